@@ -1,0 +1,104 @@
+#include "platform/engine/log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+std::mutex& SinkMutex() {
+  static std::mutex m;
+  return m;
+}
+
+LogSink& CurrentSink() {
+  static LogSink sink;
+  return sink;
+}
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "";
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Debug::Write(LogLevel level, std::string_view text) {
+  LogSink sink;
+  {
+    std::lock_guard lock(SinkMutex());
+    sink = CurrentSink();
+  }
+  if (sink) {
+    sink(level, text);
+    return;
+  }
+  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+}
+
+void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
+void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+
+LogSink Debug::SetSink(LogSink sink) {
+  std::lock_guard lock(SinkMutex());
+  LogSink old = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return old;
+}
+
+LogCapture::LogCapture() {
+  previous_ = Debug::SetSink([this](LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    records_.push_back({level, std::string(text)});
+  });
+}
+
+LogCapture::~LogCapture() { Debug::SetSink(std::move(previous_)); }
+
+std::vector<LogRecord> LogCapture::Records() const {
+  std::lock_guard lock(mutex_);
+  return records_;
+}
+
+bool LogCapture::Contains(std::string_view needle) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& r : records_)
+    if (r.text.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view needle) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& r : records_)
+    if (r.level == level && r.text.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+size_t LogCapture::Count(LogLevel level) const {
+  std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (const auto& r : records_) n += r.level == level;
+  return n;
+}
+
+std::string LogCapture::Dump() const {
+  std::lock_guard lock(mutex_);
+  std::string out;
+  for (const auto& r : records_) {
+    out += Prefix(r.level);
+    out += r.text;
+    out += '\n';
+  }
+  return out;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  records_.clear();
+}
+
+}  // namespace engine
