@@ -1,0 +1,267 @@
+#pragma once
+// The process-wide typed broadcaster. Listeners register a handler per event
+// id; a broadcast calls every handler registered for the id at that moment, in
+// subscription order. Main thread only.
+//
+// Each id has one argument list (none to four values). The first AddListener
+// or Broadcast of an id fixes it (until Reset); a listener, removal or
+// broadcast with other argument types is logged as an error and ignored.
+// Types are compared after decay: a handler taking `const std::string&` and a
+// broadcast of `std::string` agree, `int` and `long` do not.
+//
+// Handlers are compared by identity, so a window can remove what it added by
+// building an equal handler again:
+//   Messenger::AddListener(id, this, &Window::OnReply);
+//   Messenger::RemoveListener(id, this, &Window::OnReply);
+// A lambda needs an owner token (any address, usually `this`); lambda handlers
+// with the same owner are equal, so one owner has at most one lambda per id.
+//
+// Adding an equal handler again for the same id does nothing. During a
+// broadcast, handlers may add and remove listeners freely: removed listeners
+// that have not been called yet are skipped, added ones wait for the next
+// broadcast.
+
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace events {
+
+// An event id: an int, or any enumeration (converted to its value).
+class EventId {
+ public:
+  constexpr EventId(int value) : value_(value) {}  // NOLINT: implicit on purpose
+  template <typename E>
+    requires std::is_enum_v<E>
+  constexpr EventId(E value) : value_(static_cast<int>(value)) {}  // NOLINT
+  constexpr int value() const { return value_; }
+
+ private:
+  int value_;
+};
+
+// Who a handler is: a free function, an (object, member function) pair, or
+// the owner token of a lambda.
+class HandlerId {
+ public:
+  template <typename F>
+    requires std::is_function_v<F>
+  static HandlerId Function(F* fn) {
+    HandlerId id;
+    id.kind_ = Kind::Function;
+    id.Store(fn);
+    return id;
+  }
+
+  template <typename M>
+    requires std::is_member_function_pointer_v<M>
+  static HandlerId Member(const void* object, M method) {
+    HandlerId id;
+    id.kind_ = Kind::Member;
+    id.object_ = object;
+    id.Store(method);
+    return id;
+  }
+
+  static HandlerId Owned(const void* owner) {
+    HandlerId id;
+    id.kind_ = Kind::Owned;
+    id.object_ = owner;
+    return id;
+  }
+
+  bool operator==(const HandlerId& other) const {
+    if (kind_ != other.kind_ || object_ != other.object_) return false;
+    if (kind_ == Kind::Owned) return true;
+    return *type_ == *other.type_ && equal_(bits_, other.bits_);
+  }
+
+ private:
+  enum class Kind { Function, Member, Owned };
+  // Member function pointers are two words in the Itanium ABI.
+  static constexpr size_t kMaxBits = 2 * sizeof(void*);
+
+  template <typename P>
+  void Store(P pointer) {
+    static_assert(sizeof(P) <= kMaxBits && std::is_trivially_copyable_v<P>);
+    std::memcpy(bits_, &pointer, sizeof(P));
+    type_ = &typeid(P);
+    equal_ = [](const unsigned char* a, const unsigned char* b) {
+      P pa;
+      P pb;
+      std::memcpy(&pa, a, sizeof(P));
+      std::memcpy(&pb, b, sizeof(P));
+      return pa == pb;
+    };
+  }
+
+  Kind kind_ = Kind::Owned;
+  const void* object_ = nullptr;
+  const std::type_info* type_ = nullptr;
+  bool (*equal_)(const unsigned char*, const unsigned char*) = nullptr;
+  alignas(std::max_align_t) unsigned char bits_[kMaxBits] = {};
+};
+
+// A callable with its identity, for the argument list Args (decayed).
+template <typename... Args>
+class Handler {
+  static_assert(sizeof...(Args) <= 4, "an event carries at most four values");
+
+ public:
+  using Function = std::function<void(const std::decay_t<Args>&...)>;
+
+  Handler(void (*fn)(Args...)) : id_(HandlerId::Function(fn)), fn_(fn) {}  // NOLINT
+
+  template <typename T, typename C>
+    requires std::is_base_of_v<C, T>
+  Handler(T* object, void (C::*method)(Args...))
+      : id_(HandlerId::Member(static_cast<const void*>(static_cast<C*>(object)), method)),
+        fn_([target = static_cast<C*>(object), method](const std::decay_t<Args>&... args) {
+          (target->*method)(args...);
+        }) {}
+
+  template <typename T, typename C>
+    requires std::is_base_of_v<C, T>
+  Handler(const T* object, void (C::*method)(Args...) const)
+      : id_(HandlerId::Member(static_cast<const void*>(static_cast<const C*>(object)), method)),
+        fn_([target = static_cast<const C*>(object), method](const std::decay_t<Args>&... args) {
+          (target->*method)(args...);
+        }) {}
+
+  template <typename F>
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>> &&
+             std::is_invocable_v<F&, const std::decay_t<Args>&...>)
+  Handler(const void* owner, F&& fn) : id_(HandlerId::Owned(owner)), fn_(std::forward<F>(fn)) {}
+
+  const HandlerId& id() const { return id_; }
+  const Function& function() const { return fn_; }
+
+ private:
+  HandlerId id_;
+  Function fn_;
+};
+
+namespace detail {
+
+struct Signature {
+  std::type_index type;
+  const char* mangled;
+};
+
+template <typename... Ds>
+Signature SignatureOf() {
+  return {std::type_index(typeid(void (*)(Ds...))), typeid(void (*)(Ds...)).name()};
+}
+
+struct ListenerBase {
+  explicit ListenerBase(HandlerId handler) : id(std::move(handler)) {}
+  virtual ~ListenerBase() = default;
+  HandlerId id;
+  bool alive = true;
+};
+
+template <typename... Ds>
+struct Listener final : ListenerBase {
+  Listener(HandlerId handler, std::function<void(const Ds&...)> f)
+      : ListenerBase(std::move(handler)), fn(std::move(f)) {}
+  std::function<void(const Ds&...)> fn;
+};
+
+using Snapshot = std::vector<std::shared_ptr<ListenerBase>>;
+
+}  // namespace detail
+
+class Messenger {
+ public:
+  template <typename... Args>
+  static void AddListener(EventId id, Handler<Args...> handler) {
+    if (!handler.function()) return RejectEmpty(id.value());
+    using L = detail::Listener<std::decay_t<Args>...>;
+    auto listener = std::make_shared<L>(handler.id(), handler.function());
+    Add(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), std::move(listener));
+  }
+
+  template <typename... Args>
+  static void AddListener(EventId id, void (*fn)(Args...)) {
+    AddListener(id, Handler<Args...>(fn));
+  }
+
+  template <typename... Args, typename T, typename C>
+  static void AddListener(EventId id, T* object, void (C::*method)(Args...)) {
+    if (!object || !method) return RejectEmpty(id.value());
+    AddListener(id, Handler<Args...>(object, method));
+  }
+
+  template <typename... Args, typename T, typename C>
+  static void AddListener(EventId id, const T* object, void (C::*method)(Args...) const) {
+    if (!object || !method) return RejectEmpty(id.value());
+    AddListener(id, Handler<Args...>(object, method));
+  }
+
+  // Lambdas name their argument types: AddListener<int>(id, this, [](int) {...}).
+  template <typename... Args, typename F>
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>> &&
+             std::is_invocable_v<F&, const std::decay_t<Args>&...>)
+  static void AddListener(EventId id, const void* owner, F&& fn) {
+    AddListener(id, Handler<Args...>(owner, std::forward<F>(fn)));
+  }
+
+  template <typename... Args>
+  static void RemoveListener(EventId id, const Handler<Args...>& handler) {
+    Remove(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), handler.id());
+  }
+
+  template <typename... Args>
+  static void RemoveListener(EventId id, void (*fn)(Args...)) {
+    Remove(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), HandlerId::Function(fn));
+  }
+
+  template <typename... Args, typename T, typename C>
+  static void RemoveListener(EventId id, T* object, void (C::*method)(Args...)) {
+    RemoveListener(id, Handler<Args...>(object, method));
+  }
+
+  template <typename... Args, typename T, typename C>
+  static void RemoveListener(EventId id, const T* object, void (C::*method)(Args...) const) {
+    RemoveListener(id, Handler<Args...>(object, method));
+  }
+
+  // Removes the lambda that `owner` registered for the id with these types.
+  template <typename... Args>
+  static void RemoveListener(EventId id, const void* owner) {
+    Remove(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), HandlerId::Owned(owner));
+  }
+
+  // The argument types are always named: Broadcast<int, std::string>(id, 3, "x").
+  template <typename... Args>
+  static void Broadcast(EventId id, const std::decay_t<Args>&... args) {
+    using L = detail::Listener<std::decay_t<Args>...>;
+    detail::Snapshot listeners;
+    if (!Collect(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), listeners)) return;
+    for (const auto& listener : listeners) {
+      if (!listener->alive) continue;
+      static_cast<L&>(*listener).fn(args...);
+    }
+  }
+
+  // Listeners currently registered for the id.
+  static size_t ListenerCount(EventId id);
+  // Forgets every listener and every fixed signature (tests).
+  static void Reset();
+
+ private:
+  static void RejectEmpty(int id);
+  static void Add(int id, const detail::Signature& sig, std::shared_ptr<detail::ListenerBase> listener);
+  static void Remove(int id, const detail::Signature& sig, const HandlerId& handler);
+  // Copies the listeners of the id; false (logged) when the types disagree.
+  static bool Collect(int id, const detail::Signature& sig, detail::Snapshot& out);
+};
+
+}  // namespace events
