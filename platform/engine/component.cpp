@@ -1,0 +1,149 @@
+#include "platform/engine/component.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/engine/engine_internal.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/type_name.h"
+
+namespace engine {
+
+using detail::GetWorld;
+
+Component::Component(const Component& other)
+    : Object(other),
+      enabled_(other.enabled_),
+      wantsEveryFrame_(other.wantsEveryFrame_),
+      methods_(other.methods_),
+      routines_(other.routines_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+const std::string& Component::name() const { return gameObject_->name(); }
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (gameObject_) detail::Access::Sync(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && onEnabled_ && gameObject_->activeInHierarchy();
+}
+
+// ---- timed calls ----
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+  InvokeRepeating(method, delaySeconds, -1.0f);
+}
+
+void Component::InvokeRepeating(std::string_view method, float delaySeconds, float rateSeconds) {
+  if (destroying_) return;
+  const bool repeating = rateSeconds >= 0;
+  if (repeating && !(rateSeconds > 0)) {
+    Debug::LogError(fmt::format("InvokeRepeating: rate of {}.{} must be above 0",
+                                TypeName(typeid(*this)), method));
+    return;
+  }
+  auto it = methods_.find(method);
+  if (it == methods_.end()) {
+    Debug::LogError(fmt::format("Trying to Invoke method: {}.{} couldn't be called.",
+                                TypeName(typeid(*this)), method));
+    return;
+  }
+  auto& w = GetWorld();
+  detail::TimedCall call;
+  call.id = w.nextTimerId++;
+  call.owner = Handle<Component>(this);
+  call.ownerKey = this;
+  call.name = std::string(method);
+  call.fn = it->second;
+  call.due = w.time + std::max(0.0, static_cast<double>(delaySeconds));
+  call.rate = repeating ? rateSeconds : -1.0;
+  call.frame = w.frameCount;
+  w.timers.push_back(std::move(call));
+}
+
+void Component::CancelInvoke() {
+  for (auto& t : GetWorld().timers)
+    if (t.ownerKey == this) t.cancelled = true;
+}
+
+void Component::CancelInvoke(std::string_view method) {
+  for (auto& t : GetWorld().timers)
+    if (t.ownerKey == this && t.name == method) t.cancelled = true;
+}
+
+bool Component::IsInvoking() const {
+  const auto& timers = GetWorld().timers;
+  return std::any_of(timers.begin(), timers.end(),
+                     [&](auto& t) { return t.ownerKey == this && !t.cancelled; });
+}
+
+bool Component::IsInvoking(std::string_view method) const {
+  const auto& timers = GetWorld().timers;
+  return std::any_of(timers.begin(), timers.end(), [&](auto& t) {
+    return t.ownerKey == this && !t.cancelled && t.name == method;
+  });
+}
+
+// ---- routines ----
+
+RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
+  if (!routine.handle_) return {};
+  if (destroying_ || !gameObject_->activeInHierarchy()) {
+    Debug::LogError(fmt::format(
+        "Coroutine couldn't be started because the game object '{}' is inactive!", this->name()));
+    return {};
+  }
+  auto& w = GetWorld();
+  auto s = std::make_shared<detail::RoutineState>();
+  s->handle = std::exchange(routine.handle_, {});
+  s->handle.promise().state = s.get();
+  s->owner = Handle<Component>(this);
+  s->ownerKey = this;
+  s->name = std::move(name);
+  s->suspendFrame = w.frameCount;
+  w.routines.push_back(s);
+  detail::ResumeRoutine(s);
+  return RoutineHandle(s);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  return BeginRoutine({}, std::move(routine));
+}
+
+RoutineHandle Component::StartCoroutine(std::string_view name, Routine routine) {
+  return BeginRoutine(std::string(name), std::move(routine));
+}
+
+RoutineHandle Component::StartCoroutine(std::string_view name) {
+  auto it = routines_.find(name);
+  if (it == routines_.end()) {
+    Debug::LogError(fmt::format("StartCoroutine: no routine {}.{}", TypeName(typeid(*this)), name));
+    return {};
+  }
+  auto factory = it->second;  // the routine may rebind
+  return BeginRoutine(std::string(name), factory(*this));
+}
+
+void Component::StopCoroutine(std::string_view name) {
+  if (name.empty()) return;
+  auto routines = GetWorld().routines;  // stopping may start others
+  for (auto& s : routines)
+    if (s->ownerKey == this && s->name == name) detail::StopRoutine(s);
+}
+
+void Component::StopCoroutine(const RoutineHandle& routine) {
+  auto s = routine.state_.lock();
+  if (s && s->ownerKey == this) detail::StopRoutine(s);
+}
+
+void Component::StopAllCoroutines() { detail::StopRoutinesOf(this); }
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+// Script components: the lifecycle the engine drives, timed calls by method
+// name and routines. Main thread only.
+//
+// Lifecycle, as the engine calls it:
+//   Awake        once, when the component first sits on an object active in
+//                the hierarchy (at AddComponent, or at the first activation
+//                when added to an inactive object);
+//   OnEnable     each time it becomes enabled and active in the hierarchy;
+//   Start        once, in the frame after it was first enabled (before its
+//                first Update);
+//   Update       each frame while enabled and active, then LateUpdate;
+//   OnDisable    each time it stops being enabled and active (also before
+//                OnDestroy);
+//   OnDestroy    when destroyed, if Awake ran;
+//   OnApplicationQuit  when Application::Quit is called, if Awake ran.
+//
+// Routines stop when the object leaves the active hierarchy or the component
+// is destroyed; disabling the component alone leaves them running (as the
+// engines we stand in for do). Timed calls (Invoke) keep running while the
+// object is inactive and end when the component is destroyed.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+namespace detail {
+struct Access;
+}
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;  // the object's name
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  bool isActiveAndEnabled() const;
+  // Its destruction has begun (hooks running); it is freed right after.
+  bool isDestroying() const { return destroying_; }
+
+  // While this is on and the component is enabled and active, the clock never
+  // jumps ahead: every frame is stepped (for per-frame animation in Update).
+  void SetWantsEveryFrame(bool on) { wantsEveryFrame_ = on; }
+  bool wantsEveryFrame() const { return wantsEveryFrame_; }
+
+  // Timed calls of a bound method (BindMethod), on scaled game time. A delay
+  // of 0 runs in the next frame.
+  void Invoke(std::string_view method, float delaySeconds);
+  void InvokeRepeating(std::string_view method, float delaySeconds, float rateSeconds);
+  void CancelInvoke();                         // every pending call
+  void CancelInvoke(std::string_view method);  // every pending call of that name
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view method) const;
+
+  // Needs the object active in the hierarchy; otherwise logs an error and
+  // returns an empty handle.
+  RoutineHandle StartCoroutine(Routine routine);
+  RoutineHandle StartCoroutine(std::string_view name);  // a routine bound by name
+  RoutineHandle StartCoroutine(std::string_view name, Routine routine);
+  void StopCoroutine(std::string_view name);  // those started under that name
+  void StopCoroutine(const RoutineHandle& routine);
+  void StopAllCoroutines();
+
+  // Copy for Instantiate. The default has none, which makes Instantiate of an
+  // object carrying this component an error; ENGINE_CLONEABLE(Type) provides
+  // one by copy construction. Copies keep pointers and handles as they are.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+ protected:
+  Component() = default;
+  // Copies the enabled flag and bindings, not the engine state.
+  Component(const Component& other);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+
+  template <class C>
+  void BindMethod(std::string name, void (C::*method)()) {
+    static_assert(std::is_base_of_v<Component, C>);
+    methods_[std::move(name)] = [method](Component& self) { (static_cast<C&>(self).*method)(); };
+  }
+  template <class C>
+  void BindRoutine(std::string name, Routine (C::*method)()) {
+    static_assert(std::is_base_of_v<Component, C>);
+    routines_[std::move(name)] = [method](Component& self) {
+      return (static_cast<C&>(self).*method)();
+    };
+  }
+
+ private:
+  friend struct detail::Access;
+  friend class GameObject;
+
+  RoutineHandle BeginRoutine(std::string name, Routine routine);
+
+  GameObject* gameObject_ = nullptr;
+  size_t registryIndex_ = 0;
+  bool enabled_ = true;
+  bool wantsEveryFrame_ = false;
+  bool awake_ = false;
+  bool onEnabled_ = false;  // OnEnable ran without its OnDisable yet
+  bool started_ = false;
+  bool destroying_ = false;
+  std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
+  std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines_;
+};
+
+}  // namespace engine
+
+#define ENGINE_CLONEABLE(Type)                                   \
+  std::unique_ptr<::engine::Component> Clone() const override { \
+    return std::make_unique<Type>(*this);                         \
+  }

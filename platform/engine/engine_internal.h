@@ -1,0 +1,138 @@
+#pragma once
+// State shared by the engine's source files. Not for use outside
+// platform/engine.
+
+#include <chrono>
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+
+namespace engine::detail {
+
+// Slack for comparing clock values built up from float steps.
+constexpr double kClockEpsilon = 1e-9;
+
+struct RoutineState {
+  std::coroutine_handle<Routine::promise_type> handle;
+  Handle<Component> owner;
+  Component* ownerKey = nullptr;  // identity, also while the owner is being destroyed
+  std::string name;
+  WaitSpec wait;
+  int suspendFrame = 0;
+  bool running = false;
+  bool finished = false;
+  bool stopRequested = false;
+
+  ~RoutineState() {
+    if (handle) handle.destroy();
+  }
+};
+
+struct TimedCall {
+  uint64_t id = 0;
+  Handle<Component> owner;
+  Component* ownerKey = nullptr;
+  std::string name;
+  std::function<void(Component&)> fn;
+  double due = 0;     // game time
+  double rate = -1;   // < 0: once
+  int frame = 0;      // frame it was scheduled in; runs in a later one
+  bool cancelled = false;
+};
+
+struct PendingDestroy {
+  Handle<GameObject> object;
+  Handle<Component> component;
+  double due = 0;  // game time
+};
+
+struct PendingLoad {
+  std::string name;
+  std::shared_ptr<AsyncOperation> op;
+};
+
+struct World {
+  std::vector<GameObject*> objects;    // creation order; nullptr once destroyed
+  std::vector<Component*> components;  // creation order; nullptr once destroyed
+  size_t holes = 0;
+
+  std::vector<std::shared_ptr<RoutineState>> routines;
+  std::vector<TimedCall> timers;
+  uint64_t nextTimerId = 1;
+  std::vector<PendingDestroy> destroys;
+  std::vector<PendingLoad> loads;
+  bool loadingScene = false;
+
+  std::map<std::string, std::function<void()>, std::less<>> scenes;
+  std::string activeScene;
+  int loadedCount = 0;
+
+  double time = 0;
+  double real = 0;
+  double deltaTime = 0;
+  double unscaledDeltaTime = 0;
+  float timeScale = 1;
+  int frameCount = 0;
+  bool inFrame = false;
+
+  unsigned holdGeneration = 0;
+  int frameHolds = 0;
+  int externalHolds = 0;
+  std::chrono::steady_clock::time_point paceWall;
+  double paceReal = 0;
+};
+
+World& GetWorld();
+
+struct CloneNode;
+
+// Calls the lifecycle hooks; friend of Component and GameObject.
+struct Access {
+  static void FreeTree(GameObject* go);
+  static GameObject* BuildClone(CloneNode& node, GameObject* parent);
+  static GameObject* Instantiate(const GameObject* original, GameObject* parent);
+  static void MarkPersistent(GameObject& root);
+  static void Complete(AsyncOperation& op, bool failed) {
+    op.done_ = true;
+    op.failed_ = failed;
+  }
+  static void Sync(Component& c);
+  static void SyncTree(GameObject& root);
+  static void DestroyObjectNow(GameObject& go);
+  static void DestroyComponentNow(Component& c);
+  static void Register(GameObject& go);
+  static void RunStarts();
+  static void RunUpdates(bool late);
+  static void SendQuit();
+  static bool NeedsFrames();
+  static void Compact();
+  static void DestroyAll();
+};
+
+// Runs a hook, logging what it throws instead of letting it end the frame.
+void Guarded(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what,
+             const std::function<void()>& call);
+
+void StopRoutinesOf(const Component* owner);
+void CancelTimersOf(const Component* owner);
+void StopRoutine(const std::shared_ptr<RoutineState>& s);
+void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+void RunRoutinePhase();
+void RunTimerPhase();
+void EndOfFrame();
+void ResetRoutinesAndTimers();
+
+void PerformLoad(const PendingLoad& load);
+void ResetApplication();
+void ResetRandom();
+
+}  // namespace engine::detail

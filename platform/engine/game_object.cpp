@@ -1,0 +1,496 @@
+#include "platform/engine/game_object.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/engine/engine_internal.h"
+#include "platform/engine/log.h"
+#include "platform/engine/type_name.h"
+
+namespace engine {
+namespace detail {
+
+namespace {
+
+void CollectPreorder(GameObject& go, std::vector<Handle<GameObject>>& out) {
+  out.emplace_back(&go);
+  for (GameObject* child : go.children()) CollectPreorder(*child, out);
+}
+
+std::vector<Handle<Component>> ComponentHandles(const GameObject& go) {
+  std::vector<Handle<Component>> out;
+  for (Component* c : go.components()) out.emplace_back(c);
+  return out;
+}
+
+}  // namespace
+
+// Frees a subtree whose hooks have run.
+void Access::FreeTree(GameObject* go) {
+  World& w = GetWorld();
+  std::vector<GameObject*> kids = go->children();
+  for (GameObject* child : kids) FreeTree(child);
+  for (Component* c : go->components()) {
+    StopRoutinesOf(c);
+    CancelTimersOf(c);
+    c->life()->alive = false;
+    Access::DestroyComponentNow(*c);  // unregisters; hooks already ran
+  }
+  go->life()->alive = false;
+  w.objects[go->registryIndex_] = nullptr;
+  ++w.holes;
+  delete go;
+}
+
+const std::vector<Component*>& AllComponents() { return GetWorld().components; }
+
+void Guarded(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what,
+             const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("{} of {} threw: {}", what, life->alive ? TypeName(type) : "?",
+                                e.what()));
+  } catch (...) {
+    Debug::LogError(fmt::format("{} of {} threw", what, life->alive ? TypeName(type) : "?"));
+  }
+}
+
+void Access::Register(GameObject& go) {
+  World& w = GetWorld();
+  go.registryIndex_ = w.objects.size();
+  w.objects.push_back(&go);
+}
+
+void Access::Sync(Component& c) {
+  if (c.destroying_) return;
+  auto life = c.life();
+  if (!c.awake_ && c.gameObject_->activeInHierarchy()) {
+    c.awake_ = true;
+    Guarded(life, typeid(c), "Awake", [&] { c.Awake(); });
+    if (!life->alive || c.destroying_) return;
+  }
+  const bool active = c.gameObject_->activeInHierarchy();
+  const bool want = c.awake_ && c.enabled_ && active;
+  if (want && !c.onEnabled_) {
+    c.onEnabled_ = true;
+    Guarded(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
+  } else if (!want && c.onEnabled_) {
+    c.onEnabled_ = false;
+    Guarded(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+  }
+  if (life->alive && !c.gameObject_->activeInHierarchy()) StopRoutinesOf(&c);
+}
+
+void Access::SyncTree(GameObject& root) {
+  std::vector<Handle<GameObject>> nodes;
+  CollectPreorder(root, nodes);
+  for (auto& node : nodes) {
+    if (!node) continue;
+    for (auto& c : ComponentHandles(*node))
+      if (c) Sync(*c);
+  }
+}
+
+void Access::DestroyObjectNow(GameObject& go) {
+  if (go.destroying_) return;
+  std::vector<Handle<GameObject>> nodes;
+  CollectPreorder(go, nodes);
+  for (auto& node : nodes) {
+    node->destroying_ = true;
+    for (Component* c : node->components()) c->destroying_ = true;
+  }
+  for (auto& node : nodes) {
+    if (!node) continue;
+    for (auto& c : ComponentHandles(*node)) {
+      if (!c || !c->onEnabled_) continue;
+      c->onEnabled_ = false;
+      Guarded(c->life(), typeid(*c), "OnDisable", [&] { c->OnDisable(); });
+    }
+  }
+  for (auto& node : nodes) {
+    if (!node) continue;
+    for (auto& c : ComponentHandles(*node)) {
+      if (!c || !c->awake_) continue;
+      c->awake_ = false;  // OnDestroy once
+      Guarded(c->life(), typeid(*c), "OnDestroy", [&] { c->OnDestroy(); });
+    }
+  }
+  if (!nodes.front()) return;  // freed by a hook
+  if (GameObject* parent = go.parent_) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &go), siblings.end());
+    go.parent_ = nullptr;
+  }
+  FreeTree(&go);
+}
+
+void Access::DestroyComponentNow(Component& c) {
+  World& w = GetWorld();
+  GameObject* go = c.gameObject_;
+  if (c.life()->alive) {  // destroyed on its own, not with its object
+    if (c.destroying_) return;
+    c.destroying_ = true;
+    auto life = c.life();
+    if (c.onEnabled_) {
+      c.onEnabled_ = false;
+      Guarded(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.awake_) {
+      c.awake_ = false;
+      Guarded(life, typeid(c), "OnDestroy", [&] { c.OnDestroy(); });
+    }
+    if (!life->alive) return;
+    StopRoutinesOf(&c);
+    CancelTimersOf(&c);
+    life->alive = false;
+  }
+  w.components[c.registryIndex_] = nullptr;
+  ++w.holes;
+  auto& list = go->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Access::DestroyAll() {
+  World& w = GetWorld();
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<Handle<GameObject>> roots;
+    for (GameObject* go : w.objects)
+      if (go && !go->parent_) roots.emplace_back(go);
+    if (roots.empty()) break;
+    for (auto& r : roots)
+      if (r) DestroyObjectNow(*r);
+  }
+}
+
+void Access::Compact() {
+  World& w = GetWorld();
+  if (w.holes == 0) return;
+  size_t n = 0;
+  for (GameObject* go : w.objects)
+    if (go) {
+      go->registryIndex_ = n;
+      w.objects[n++] = go;
+    }
+  w.objects.resize(n);
+  n = 0;
+  for (Component* c : w.components)
+    if (c) {
+      c->registryIndex_ = n;
+      w.components[n++] = c;
+    }
+  w.components.resize(n);
+  w.holes = 0;
+}
+
+}  // namespace detail
+
+using detail::Access;
+using detail::GetWorld;
+
+// ---- Transform ----
+
+Vector3 Transform::position() const {
+  GameObject* parent = owner_->parent();
+  if (!parent) return localPosition;
+  const Transform& p = parent->transform();
+  return p.position() + p.rotation() * Vector3::Scale(p.lossyScale(), localPosition);
+}
+
+void Transform::SetPosition(Vector3 world) {
+  GameObject* parent = owner_->parent();
+  if (!parent) {
+    localPosition = world;
+    return;
+  }
+  const Transform& p = parent->transform();
+  Vector3 v = p.rotation().Inverse() * (world - p.position());
+  Vector3 s = p.lossyScale();
+  localPosition = {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+Quaternion Transform::rotation() const {
+  GameObject* parent = owner_->parent();
+  return parent ? parent->transform().rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  GameObject* parent = owner_->parent();
+  localRotation = parent ? parent->transform().rotation().Inverse() * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  GameObject* parent = owner_->parent();
+  return parent ? Vector3::Scale(parent->transform().lossyScale(), localScale) : localScale;
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  auto* go = new GameObject(std::move(name));
+  Access::Register(*go);
+  go->scene_ = GetWorld().activeScene;
+  if (parent && parent->life()->alive) {
+    go->parent_ = parent;
+    parent->children_.push_back(go);
+  }
+  return go;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* go = this; go; go = go->parent_)
+    if (!go->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool before = activeInHierarchy();
+  activeSelf_ = active;
+  if (before != activeInHierarchy() && !destroying_) Access::SyncTree(*this);
+}
+
+GameObject* GameObject::root() {
+  GameObject* go = this;
+  while (go->parent_) go = go->parent_;
+  return go;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_ || destroying_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) {
+      Debug::LogError(fmt::format("SetParent: '{}' cannot become its own descendant", name_));
+      return;
+    }
+  const bool before = activeInHierarchy();
+  const Vector3 pos = transform_.position();
+  const Quaternion rot = transform_.rotation();
+  const Vector3 scale = transform_.lossyScale();
+  const std::string scene = root()->scene_;
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(this);
+    scene_.clear();
+  } else {
+    scene_ = scene;
+  }
+  if (worldPositionStays) {
+    transform_.SetPosition(pos);
+    transform_.SetRotation(rot);
+    const Vector3 ps = parent ? parent->transform_.lossyScale() : Vector3::one();
+    transform_.localScale = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
+                             ps.z != 0 ? scale.z / ps.z : 0};
+  }
+  if (before != activeInHierarchy()) Access::SyncTree(*this);
+}
+
+GameObject* GameObject::GetChild(size_t index) const {
+  return index < children_.size() ? children_[index] : nullptr;
+}
+
+int GameObject::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::find(s.begin(), s.end(), this));
+  const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
+  s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (GameObject* child : children_)
+    if (child->name_ == name) return child;
+  return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const GameObject* at = this;
+  bool any = false;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    at = at->FindChild(part);
+    if (!at) return nullptr;
+    any = true;
+  }
+  return any ? const_cast<GameObject*>(at) : nullptr;
+}
+
+GameObject* GameObject::FindDeep(std::string_view name) const {
+  for (GameObject* child : children_) {
+    if (child->name_ == name) return child;
+    if (GameObject* found = child->FindDeep(name)) return found;
+  }
+  return nullptr;
+}
+
+std::vector<Component*> GameObject::components() const {
+  std::vector<Component*> out;
+  out.reserve(components_.size());
+  for (const auto& c : components_) out.push_back(c.get());
+  return out;
+}
+
+bool GameObject::isPersistent() const { return sceneName() == kDontDestroyOnLoadScene; }
+
+const std::string& GameObject::sceneName() const {
+  const GameObject* go = this;
+  while (go->parent_) go = go->parent_;
+  return go->scene_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  detail::World& w = GetWorld();
+  Component* c = component.get();
+  c->gameObject_ = this;
+  c->registryIndex_ = w.components.size();
+  w.components.push_back(c);
+  components_.push_back(std::move(component));
+  if (!destroying_) Access::Sync(*c);
+}
+
+bool GameObject::Visit(bool includeInactive,
+                       const std::function<bool(const GameObject&)>& visit) const {
+  if (!includeInactive && !activeInHierarchy()) return false;
+  if (visit(*this)) return true;
+  for (GameObject* child : children_)
+    if (child->Visit(includeInactive, visit)) return true;
+  return false;
+}
+
+// ---- Instantiate, Destroy, DontDestroyOnLoad ----
+
+namespace detail {
+
+struct CloneNode {
+  const GameObject* source = nullptr;
+  std::vector<std::unique_ptr<Component>> components;
+  std::vector<CloneNode> children;
+};
+
+namespace {
+
+bool CloneComponents(const GameObject& source, const std::string& path, CloneNode& node) {
+  node.source = &source;
+  for (Component* c : source.components()) {
+    std::unique_ptr<Component> copy = c->Clone();
+    if (!copy || typeid(*copy) != typeid(*c)) {
+      Debug::LogError(fmt::format("Instantiate: component {} on '{}' cannot be copied{}",
+                                  TypeName(typeid(*c)), path,
+                                  copy ? " (its Clone makes a " + TypeName(typeid(*copy)) + ")"
+                                       : ""));
+      return false;
+    }
+    node.components.push_back(std::move(copy));
+  }
+  for (GameObject* child : source.children()) {
+    node.children.emplace_back();
+    if (!CloneComponents(*child, path + "/" + child->name(), node.children.back())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GameObject* Access::BuildClone(CloneNode& node, GameObject* parent) {
+  const GameObject& src = *node.source;
+  auto* go = new GameObject(src.name());
+  Register(*go);
+  go->activeSelf_ = src.activeSelf();
+  go->layer_ = src.layer();
+  go->destroying_ = true;  // no hooks until the whole tree exists
+  go->transform_.localPosition = src.transform().localPosition;
+  go->transform_.localRotation = src.transform().localRotation;
+  go->transform_.localScale = src.transform().localScale;
+  if (parent) {
+    go->parent_ = parent;
+    parent->children_.push_back(go);
+  }
+  for (auto& c : node.components) go->Attach(std::move(c));
+  for (auto& child : node.children) BuildClone(child, go);
+  go->destroying_ = false;
+  return go;
+}
+
+GameObject* Access::Instantiate(const GameObject* original, GameObject* parent) {
+  if (!original) {
+    Debug::LogError("Instantiate: the object to copy is missing");
+    return nullptr;
+  }
+  CloneNode tree;
+  if (!CloneComponents(*original, original->name(), tree)) return nullptr;
+  if (parent && (!parent->life()->alive || parent->destroying_)) parent = nullptr;
+  GameObject* copy = BuildClone(tree, parent);
+  copy->name_ = original->name() + "(Clone)";
+  if (!parent) {
+    copy->scene_ = GetWorld().activeScene;
+    copy->transform_.localPosition = original->transform().position();
+    copy->transform_.localRotation = original->transform().rotation();
+  }
+  SyncTree(*copy);
+  return copy;
+}
+
+void Access::MarkPersistent(GameObject& root) { root.scene_ = std::string(kDontDestroyOnLoadScene); }
+
+}  // namespace detail
+
+GameObject* Instantiate(const GameObject* original, GameObject* parent) {
+  return Access::Instantiate(original, parent);
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+  if (!object) return;
+  auto& w = GetWorld();
+  w.destroys.push_back({Handle<GameObject>(object), {}, w.time + std::max(0.0f, delaySeconds)});
+}
+
+void Destroy(Component* component, float delaySeconds) {
+  if (!component) return;
+  auto& w = GetWorld();
+  w.destroys.push_back({{}, Handle<Component>(component), w.time + std::max(0.0f, delaySeconds)});
+}
+
+void DestroyImmediate(GameObject* object) {
+  if (object) Access::DestroyObjectNow(*object);
+}
+
+void DestroyImmediate(Component* component) {
+  if (component) Access::DestroyComponentNow(*component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object->root();
+  if (root != object)
+    Debug::LogWarning(fmt::format(
+        "DontDestroyOnLoad: '{}' is not a root object; keeping its root '{}'", object->name(),
+        root->name()));
+  detail::Access::MarkPersistent(*root);
+}
+
+void DontDestroyOnLoad(Component* component) {
+  if (component) DontDestroyOnLoad(component->gameObject());
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#pragma once
+// Scene objects: a tree of named objects with an active flag, a transform, a
+// layer and components; creation, search, copy (Instantiate), destruction and
+// keeping across scene loads. The engine owns every object: pointers stay
+// valid until the object is destroyed; keep a Handle to hold one longer.
+// Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/engine/vector_math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 localScale = Vector3::one();
+
+  Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
+
+  // World values, derived through the parents (scale as the product of the
+  // local scales: no shear).
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 lossyScale() const;
+
+  GameObject* gameObject() const { return owner_; }
+
+ private:
+  friend class GameObject;
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  GameObject* owner_;
+};
+
+class GameObject final : public Object {
+ public:
+  // A new active object, at the root of the active scene or under `parent`
+  // (keeping its local transform).
+  static GameObject* Create(std::string name = "New Game Object", GameObject* parent = nullptr);
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  int layer() const { return layer_; }
+  void set_layer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  GameObject* parent() const { return parent_; }
+  GameObject* root();
+  // nullptr makes it a root of its current scene. Refuses to make an object
+  // its own ancestor.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  size_t childCount() const { return children_.size(); }
+  GameObject* GetChild(size_t index) const;
+  const std::vector<GameObject*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+
+  // Searches include inactive objects. FindChild: a direct child by name.
+  // Find: a path of child names ("Camera/RetryButton"). FindDeep: the first
+  // descendant of that name, depth first.
+  GameObject* FindChild(std::string_view name) const;
+  GameObject* Find(std::string_view path) const;
+  GameObject* FindDeep(std::string_view name) const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object and its descendants, depth first; objects inactive in the
+  // hierarchy are skipped unless includeInactive.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    Visit(includeInactive, [&](const GameObject& go) {
+      found = go.GetComponent<T>();
+      return found != nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    Visit(includeInactive, [&](const GameObject& go) {
+      for (T* t : go.GetComponents<T>()) out.push_back(t);
+      return false;
+    });
+    return out;
+  }
+  // This object, then each ancestor.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* go = this; go; go = go->parent_)
+      if (T* t = go->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  std::vector<Component*> components() const;
+
+  // Kept across scene loads (marked, or under a marked root).
+  bool isPersistent() const;
+  // The scene it belongs to: the active scene's name at its creation, or
+  // "DontDestroyOnLoad".
+  const std::string& sceneName() const;
+
+ private:
+  friend struct detail::Access;
+  friend class Transform;
+  explicit GameObject(std::string name);
+  ~GameObject() override;
+
+  void Attach(std::unique_ptr<Component> component);
+  // Calls `visit` on this object and its descendants, depth first, until it
+  // returns true.
+  bool Visit(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+
+  std::string name_;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  int layer_ = 0;
+  size_t registryIndex_ = 0;
+  std::string scene_;  // roots only
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_{this};
+};
+
+inline constexpr std::string_view kDontDestroyOnLoadScene = "DontDestroyOnLoad";
+
+// A copy of `original` and its descendants, with copies of their components
+// (Component::Clone), named "<name>(Clone)". Without a parent it sits at the
+// root of the active scene at the original's world place; with one, under it
+// with the original's local transform. A component that cannot be copied is
+// logged as an error and nothing is created (nullptr).
+GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+
+// Destroys at the end of the current frame (of the next one when called
+// between frames), or after `delaySeconds` of game time.
+void Destroy(GameObject* object, float delaySeconds = 0);
+void Destroy(Component* component, float delaySeconds = 0);
+// Destroys now: OnDisable, then OnDestroy, parents before children.
+void DestroyImmediate(GameObject* object);
+void DestroyImmediate(Component* component);
+
+// Keeps the object's root (and so the object) across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+void DontDestroyOnLoad(Component* component);
+
+namespace detail {
+const std::vector<Component*>& AllComponents();  // creation order, may hold nullptr
+}
+
+// The first component of type T (or derived), in creation order, among the
+// loaded objects; only those active in the hierarchy unless includeInactive.
+// Components whose destruction has begun are left out.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  const auto& all = detail::AllComponents();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (auto* t = dynamic_cast<T*>(all[i]); t && !t->isDestroying())
+      if (includeInactive || all[i]->gameObject()->activeInHierarchy()) return t;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  const auto& all = detail::AllComponents();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (auto* t = dynamic_cast<T*>(all[i]); t && !t->isDestroying())
+      if (includeInactive || all[i]->gameObject()->activeInHierarchy()) out.push_back(t);
+  return out;
+}
+
+}  // namespace engine

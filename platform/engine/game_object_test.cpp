@@ -1,0 +1,281 @@
+#include "platform/engine/game_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> g_events;
+
+// Records its lifecycle as "<tag>.<hook>".
+class Recorder : public Component {
+ public:
+  ENGINE_CLONEABLE(Recorder)
+  explicit Recorder(std::string tag = "r") : tag(std::move(tag)) {}
+  std::string tag;
+  std::function<void()> onUpdate;
+
+ protected:
+  void Awake() override { g_events.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_events.push_back(tag + ".OnEnable"); }
+  void Start() override { g_events.push_back(tag + ".Start"); }
+  void Update() override {
+    g_events.push_back(tag + ".Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { g_events.push_back(tag + ".LateUpdate"); }
+  void OnDisable() override { g_events.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_events.push_back(tag + ".OnDestroy"); }
+};
+
+class Plain : public Component {};  // no copy
+
+class Derived : public Recorder {};  // inherits Recorder's Clone, which would slice it
+
+class GameObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Reset();
+    g_events.clear();
+  }
+  void TearDown() override { Engine::Reset(); }
+  std::vector<std::string> Take() { return std::exchange(g_events, {}); }
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(GameObjectTest, LifecycleRunsInOrder) {
+  GameObject* go = GameObject::Create("a");
+  go->AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (Events{"r.Awake", "r.OnEnable"}));
+  Engine::RunFrame();
+  EXPECT_EQ(Take(), (Events{"r.Start", "r.Update", "r.LateUpdate"}));
+  Engine::RunFrame();
+  EXPECT_EQ(Take(), (Events{"r.Update", "r.LateUpdate"}));
+  go->SetActive(false);
+  Engine::RunFrame();
+  EXPECT_EQ(Take(), (Events{"r.OnDisable"}));
+  go->SetActive(true);
+  EXPECT_EQ(Take(), (Events{"r.OnEnable"}));  // Awake and Start only once
+  DestroyImmediate(go);
+  EXPECT_EQ(Take(), (Events{"r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(GameObjectTest, InactiveObjectsDeferAwakeAndDisabledComponentsDeferStart) {
+  GameObject* parent = GameObject::Create("p");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("c", parent);
+  auto* r = child->AddComponent<Recorder>();
+  Engine::RunFrame();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+
+  r->set_enabled(false);
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Events{"r.Awake"}));
+  Engine::RunFrame();
+  EXPECT_TRUE(Take().empty());
+  r->set_enabled(true);
+  Engine::RunFrame();
+  EXPECT_EQ(Take(), (Events{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+
+  // Never awakened: no OnDestroy.
+  GameObject* sleeping = GameObject::Create("s");
+  sleeping->SetActive(false);
+  sleeping->AddComponent<Recorder>("s");
+  DestroyImmediate(sleeping);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(GameObjectTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Recorder>("b");
+  Handle<GameObject> hb(b);
+  a->onUpdate = [&] {
+    Destroy(hb.Get());
+    EXPECT_TRUE(hb);  // still there during the frame
+  };
+  Engine::RunFrame();
+  EXPECT_FALSE(hb);
+  auto events = Take();
+  // b still ran its frame, then was disabled and destroyed at the end.
+  EXPECT_EQ(Events(events.end() - 4, events.end()),
+            (Events{"a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+}
+
+TEST_F(GameObjectTest, HandlesReadEmptyAfterDestroy) {
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c", parent);
+  Handle<Recorder> rec(child->AddComponent<Recorder>());
+  Handle<Component> asComponent = rec;
+  Handle<GameObject> hp(parent), hc(child);
+  EXPECT_TRUE(rec && asComponent && hp && hc);
+
+  Handle<Recorder> alone(GameObject::Create("x")->AddComponent<Recorder>());
+  DestroyImmediate(alone.Get());  // the component alone
+  EXPECT_FALSE(alone);
+
+  Destroy(parent);
+  Engine::RunFrame();
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(rec);
+  EXPECT_TRUE(asComponent == nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>(true), nullptr);
+}
+
+TEST_F(GameObjectTest, FindsByNamePathDepthAndType) {
+  GameObject* root = GameObject::Create("UI Root");
+  GameObject* camera = GameObject::Create("Camera", root);
+  GameObject* cover = GameObject::Create("CoverTexture", camera);
+  GameObject* retry = GameObject::Create("RetryButton", camera);
+  GameObject* deep = GameObject::Create("Label", GameObject::Create("Panel", retry));
+  retry->SetActive(false);
+  auto* label = deep->AddComponent<Recorder>("label");
+
+  EXPECT_EQ(root->Find("Camera/RetryButton"), retry);
+  EXPECT_EQ(root->Find("Camera/RetryButton/Panel/Label"), deep);
+  EXPECT_EQ(root->Find("Camera/Missing"), nullptr);
+  EXPECT_EQ(root->Find("RetryButton"), nullptr);  // paths name direct children
+  EXPECT_EQ(root->Find(""), nullptr);
+  EXPECT_EQ(root->FindChild("Camera"), camera);
+  EXPECT_EQ(root->FindDeep("Label"), deep);
+  EXPECT_EQ(root->FindDeep("UI Root"), nullptr);  // descendants only
+
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);  // under an inactive object
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), label);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>(true), label);
+  auto* top = root->AddComponent<Recorder>("top");
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{top, label}));
+  EXPECT_EQ(deep->GetComponentInParent<Recorder>(), label);
+
+  EXPECT_EQ(camera->children(), (std::vector<GameObject*>{cover, retry}));
+  retry->SetSiblingIndex(0);
+  EXPECT_EQ(camera->children(), (std::vector<GameObject*>{retry, cover}));
+}
+
+TEST_F(GameObjectTest, InstantiateCopiesTheTreeAndNamesTheCopy) {
+  GameObject* tmpl = GameObject::Create("Tips");
+  tmpl->set_layer(5);
+  tmpl->AddComponent<Recorder>("t")->set_enabled(false);
+  GameObject* child = GameObject::Create("Label", tmpl);
+  child->SetActive(false);
+  child->transform().localPosition = {1, 2, 3};
+  Take();
+
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* copy = Instantiate(tmpl, parent);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Tips(Clone)");
+  EXPECT_EQ(copy->parent(), parent);
+  EXPECT_EQ(copy->layer(), 5);
+  GameObject* copiedChild = copy->Find("Label");
+  ASSERT_NE(copiedChild, nullptr);
+  EXPECT_FALSE(copiedChild->activeSelf());
+  EXPECT_EQ(copiedChild->transform().localPosition, (Vector3{1, 2, 3}));
+  auto* copied = copy->GetComponent<Recorder>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, tmpl->GetComponent<Recorder>());
+  EXPECT_FALSE(copied->enabled());
+  EXPECT_EQ(Take(), (Events{"t.Awake"}));  // the copy's own lifecycle, disabled
+
+  DestroyImmediate(tmpl);
+  EXPECT_NE(copy->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(GameObjectTest, InstantiateRefusesComponentsThatCannotBeCopied) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject*)> add;
+  };
+  const Case cases[] = {
+      {"no Clone", [](GameObject* go) { go->AddComponent<Plain>(); }},
+      {"sliced by an inherited Clone", [](GameObject* go) { go->AddComponent<Derived>(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* tmpl = GameObject::Create("T");
+    c.add(GameObject::Create("Inner", tmpl));
+    const size_t before = FindObjectsOfType<Component>(true).size();
+    LogCapture log;
+    EXPECT_EQ(Instantiate(tmpl), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "T/Inner"));
+    EXPECT_EQ(FindObjectsOfType<Component>(true).size(), before);
+    DestroyImmediate(tmpl);
+  }
+}
+
+TEST_F(GameObjectTest, WorldTransformFollowsParents) {
+  GameObject* parent = GameObject::Create("p");
+  parent->transform().localPosition = {10, 0, 0};
+  parent->transform().SetLocalEulerAngles({0, 90, 0});
+  parent->transform().localScale = {2, 2, 2};
+  GameObject* child = GameObject::Create("c", parent);
+  child->transform().localPosition = {1, 0, 0};
+  const Vector3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-5);
+  EXPECT_NEAR(p.z, -2, 1e-5);
+
+  child->SetParent(nullptr);  // keeps its world place
+  EXPECT_NEAR(child->transform().localPosition.x, 10, 1e-5);
+  EXPECT_NEAR(child->transform().localPosition.z, -2, 1e-5);
+  child->SetParent(parent, false);
+  EXPECT_NEAR(child->transform().position().x, 6, 1e-4);
+  EXPECT_NEAR(child->transform().position().z, -20, 1e-4);
+
+  for (Vector3 e : {Vector3{30, 45, 60}, Vector3{350, 10, 200}, Vector3{0, 0, 0}}) {
+    const Vector3 back = Quaternion::Euler(e).eulerAngles();
+    const Quaternion a = Quaternion::Euler(e), b = Quaternion::Euler(back);
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    EXPECT_NEAR(std::abs(dot), 1.0f, 1e-5) << e.x << "," << e.y << "," << e.z;
+  }
+  EXPECT_NEAR(Quaternion::Euler(30, 45, 60).eulerAngles().x, 30, 1e-3);
+}
+
+TEST_F(GameObjectTest, ReparentingChangesActivityAndRefusesCycles) {
+  GameObject* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  GameObject* go = GameObject::Create("go");
+  go->AddComponent<Recorder>();
+  GameObject* kid = GameObject::Create("kid", go);
+  Take();
+  go->SetParent(hidden);
+  EXPECT_EQ(Take(), (Events{"r.OnDisable"}));
+  LogCapture log;
+  go->SetParent(kid);
+  EXPECT_EQ(go->parent(), hidden);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "descendant"));
+}
+
+TEST_F(GameObjectTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+  auto* bad = GameObject::Create("bad")->AddComponent<Recorder>("bad");
+  bad->onUpdate = [] { throw std::runtime_error("boom"); };
+  GameObject::Create("good")->AddComponent<Recorder>("good");
+  LogCapture log;
+  Engine::RunFrame();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+  auto events = Take();
+  EXPECT_EQ(events.back(), "good.LateUpdate");
+}
+
+TEST_F(GameObjectTest, KeptObjectsReportTheirScene) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", root);
+  LogCapture log;
+  DontDestroyOnLoad(child);  // keeps the root, with a warning
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "root"));
+  EXPECT_TRUE(root->isPersistent());
+  EXPECT_EQ(child->sceneName(), kDontDestroyOnLoadScene);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Base of scene objects and components, and the weak handle that reads empty
+// once its target is destroyed.
+//
+// The whole engine (objects, components, scenes, clock, routines, random) is
+// main-thread only; only the log (log.h) may be used from other threads.
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+namespace detail {
+struct Life {
+  bool alive = true;
+};
+}  // namespace detail
+
+class Object {
+ public:
+  virtual ~Object() = default;
+  Object& operator=(const Object&) = delete;
+
+  // False once the engine has destroyed it (the memory is gone by then too;
+  // only a Handle may ask after that).
+  const std::shared_ptr<detail::Life>& life() const { return life_; }
+
+ protected:
+  Object() : life_(std::make_shared<detail::Life>()) {}
+  // A copy is a new object with a life of its own.
+  Object(const Object&) : Object() {}
+
+ private:
+  std::shared_ptr<detail::Life> life_;
+};
+
+// Weak reference to a GameObject or Component. Get() is nullptr once the
+// target has been destroyed; comparing with nullptr asks the same.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) : target_(target) {
+    if (target) life_ = target->life();
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Handle(const Handle<U>& other) : target_(other.target_), life_(other.life_) {}
+
+  T* Get() const { return life_ && life_->alive ? target_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() {
+    target_ = nullptr;
+    life_.reset();
+  }
+
+  friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+ private:
+  template <class U>
+  friend class Handle;
+  T* target_ = nullptr;
+  std::shared_ptr<detail::Life> life_;
+};
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "platform/engine/routine.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/engine/engine_internal.h"
+#include "platform/engine/log.h"
+#include "platform/engine/type_name.h"
+
+namespace engine {
+
+using detail::GetWorld;
+using detail::RoutineState;
+using detail::WaitKind;
+using detail::WaitSpec;
+
+namespace {
+
+std::string Describe(const RoutineState& s) {
+  std::string owner = s.owner ? TypeName(typeid(*s.owner)) : std::string("?");
+  return s.name.empty() ? "a routine of " + owner : "routine " + owner + "." + s.name;
+}
+
+WaitSpec Spec(WaitKind kind) {
+  WaitSpec spec;
+  spec.kind = kind;
+  return spec;
+}
+
+void EndRoutine(RoutineState& s) {
+  s.finished = true;
+  s.wait = {};
+  if (s.handle && !s.running) {
+    auto h = std::exchange(s.handle, {});
+    h.destroy();  // may run destructors that touch the engine
+  }
+}
+
+}  // namespace
+
+// ---- promise and waits ----
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("{} threw: {}", state ? Describe(*state) : "a routine", e.what()));
+  } catch (...) {
+    Debug::LogError(fmt::format("{} threw", state ? Describe(*state) : "a routine"));
+  }
+}
+
+detail::Awaiter Routine::promise_type::await_transform(NextFrame) {
+  return {state, Spec(WaitKind::NextFrame)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
+  WaitSpec spec = Spec(WaitKind::GameTime);
+  spec.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  return {state, std::move(spec)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+  WaitSpec spec = Spec(WaitKind::RealTime);
+  spec.due = GetWorld().real + std::max(0.0, static_cast<double>(w.seconds));
+  return {state, std::move(spec)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
+  WaitSpec spec = Spec(WaitKind::Condition);
+  spec.condition = std::move(w.condition);
+  spec.want = true;
+  return {state, std::move(spec)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
+  WaitSpec spec = Spec(WaitKind::Condition);
+  spec.condition = std::move(w.condition);
+  spec.want = false;
+  return {state, std::move(spec)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
+  WaitSpec spec = Spec(WaitKind::Routine);
+  spec.awaited = r.state_.lock();
+  return {state, std::move(spec)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
+  RoutineHandle started;
+  if (Component* owner = state ? state->owner.Get() : nullptr)
+    started = owner->StartCoroutine(std::move(child));
+  return await_transform(started);
+}
+
+detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+  WaitSpec spec = Spec(WaitKind::Async);
+  spec.op = std::move(op);
+  return {state, std::move(spec)};
+}
+
+bool detail::Awaiter::await_ready() {
+  switch (spec.kind) {
+    case WaitKind::Routine: return !spec.awaited || spec.awaited->finished;
+    case WaitKind::Async: return !spec.op || spec.op->isDone();
+    case WaitKind::Condition: return !spec.condition || spec.condition() == spec.want;
+    default: return false;
+  }
+}
+
+void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
+  state->wait = std::move(spec);
+  state->suspendFrame = GetWorld().frameCount;
+}
+
+bool RoutineHandle::IsRunning() const {
+  auto s = state_.lock();
+  return s && !s->finished;
+}
+
+// ---- running routines ----
+
+namespace detail {
+
+namespace {
+
+// Resumes routines waiting on `ended`, which has just run to its end.
+void ContinueWaiters(const std::shared_ptr<RoutineState>& ended) {
+  auto& routines = GetWorld().routines;
+  for (size_t i = 0; i < routines.size(); ++i) {
+    auto r = routines[i];
+    if (!r->finished && !r->running && r->wait.kind == WaitKind::Routine &&
+        r->wait.awaited == ended && r->owner)
+      ResumeRoutine(r);
+  }
+}
+
+bool Ready(RoutineState& s) {
+  const World& w = GetWorld();
+  switch (s.wait.kind) {
+    case WaitKind::NextFrame: return true;
+    case WaitKind::GameTime: return s.wait.due <= w.time + kClockEpsilon;
+    case WaitKind::RealTime: return s.wait.due <= w.real + kClockEpsilon;
+    case WaitKind::Condition: return s.wait.condition() == s.wait.want;
+    case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
+    case WaitKind::Async: return !s.wait.op || s.wait.op->isDone();
+    case WaitKind::None: return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
+  if (s->finished || s->running || !s->handle) return;
+  s->wait = {};
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  const bool done = s->handle.done();
+  if (done || s->stopRequested) {
+    EndRoutine(*s);
+    if (done && !s->stopRequested) ContinueWaiters(s);
+  }
+}
+
+void StopRoutine(const std::shared_ptr<RoutineState>& s) {
+  if (s->finished) return;
+  if (s->running) {
+    s->stopRequested = true;  // ends at its next suspension
+    return;
+  }
+  EndRoutine(*s);
+}
+
+void StopRoutinesOf(const Component* owner) {
+  auto& routines = GetWorld().routines;
+  for (size_t i = 0; i < routines.size(); ++i) {
+    auto s = routines[i];
+    if (s->ownerKey == owner) StopRoutine(s);
+  }
+}
+
+void RunRoutinePhase() {
+  World& w = GetWorld();
+  const size_t count = w.routines.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto s = w.routines[i];
+    if (s->finished || s->running || s->suspendFrame >= w.frameCount) continue;
+    if (!s->owner) {
+      EndRoutine(*s);
+      continue;
+    }
+    bool ready = false;
+    try {
+      ready = Ready(*s);
+    } catch (const std::exception& e) {
+      Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(*s), e.what()));
+      StopRoutine(s);
+      continue;
+    }
+    if (ready) ResumeRoutine(s);
+  }
+}
+
+void CancelTimersOf(const Component* owner) {
+  for (auto& t : GetWorld().timers)
+    if (t.ownerKey == owner) t.cancelled = true;
+}
+
+void RunTimerPhase() {
+  World& w = GetWorld();
+  for (;;) {
+    size_t best = w.timers.size();
+    for (size_t i = 0; i < w.timers.size(); ++i) {
+      const TimedCall& t = w.timers[i];
+      if (t.cancelled || t.frame >= w.frameCount || t.due > w.time + kClockEpsilon) continue;
+      if (best == w.timers.size() || t.due < w.timers[best].due ||
+          (t.due == w.timers[best].due && t.id < w.timers[best].id))
+        best = i;
+    }
+    if (best == w.timers.size()) break;
+    TimedCall& t = w.timers[best];
+    Component* owner = t.owner.Get();
+    if (!owner) {
+      t.cancelled = true;
+      continue;
+    }
+    auto fn = t.fn;  // the vector may grow during the call
+    const char* what = t.rate < 0 ? "Invoke" : "InvokeRepeating";
+    if (t.rate < 0)
+      t.cancelled = true;
+    else
+      t.due += t.rate;
+    Guarded(owner->life(), typeid(*owner), what, [&] { fn(*owner); });
+  }
+  std::erase_if(w.timers, [](const TimedCall& t) { return t.cancelled; });
+}
+
+void ResetRoutinesAndTimers() {
+  World& w = GetWorld();
+  auto routines = std::move(w.routines);
+  w.routines.clear();
+  for (auto& s : routines) StopRoutine(s);
+  w.timers.clear();
+}
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+// Routines: C++20 coroutines run by the engine's frame pump, started on a
+// component (Component::StartCoroutine) and ended with it.
+//
+//   engine::Routine Blink() {
+//     co_await engine::WaitForSeconds(2.0f);   // scaled game time
+//     co_await engine::NextFrame();
+//     co_await engine::WaitUntil([this] { return ready_; });
+//     co_await Other();                         // runs Other to its end first
+//   }
+//
+// Starting runs the body at once up to its first co_await; every later step
+// runs in the routine phase of a later frame (never the frame it suspended
+// in). A wait on a condition that already holds does not suspend. Only the
+// waits below may be awaited. Main thread only.
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class Component;
+namespace detail {
+struct Access;
+}
+
+struct NextFrame {};
+struct WaitForSeconds {
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  float seconds;
+};
+struct WaitForSecondsRealtime {
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  float seconds;
+};
+struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
+struct WaitWhile {
+  explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
+
+// Progress of a scene load; co_await it in a routine, or poll isDone().
+class AsyncOperation {
+ public:
+  bool isDone() const { return done_; }
+  float progress() const { return done_ ? 1.0f : 0.0f; }
+  // The scene was unknown; isDone() is true too.
+  bool failed() const { return failed_; }
+
+ private:
+  friend struct detail::Access;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+namespace detail {
+struct RoutineState;
+
+enum class WaitKind { None, NextFrame, GameTime, RealTime, Condition, Routine, Async };
+
+struct WaitSpec {
+  WaitKind kind = WaitKind::None;
+  double due = 0;  // GameTime: game clock; RealTime: real clock
+  std::function<bool()> condition;
+  bool want = true;  // the value of condition that ends the wait
+  std::shared_ptr<RoutineState> awaited;
+  std::shared_ptr<AsyncOperation> op;
+};
+
+struct Awaiter {
+  RoutineState* state;
+  WaitSpec spec;
+  bool await_ready();
+  void await_suspend(std::coroutine_handle<>);
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// A started routine; it can be stopped, polled or awaited by another routine.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  bool IsRunning() const;
+  friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) {
+    return !a.state_.owner_before(b.state_) && !b.state_.owner_before(a.state_);
+  }
+
+ private:
+  friend class Component;
+  friend class Routine;
+  explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
+  std::weak_ptr<detail::RoutineState> state_;
+};
+
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type {
+    detail::RoutineState* state = nullptr;
+
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept;
+
+    detail::Awaiter await_transform(NextFrame);
+    detail::Awaiter await_transform(WaitForSeconds);
+    detail::Awaiter await_transform(WaitForSecondsRealtime);
+    detail::Awaiter await_transform(WaitUntil);
+    detail::Awaiter await_transform(WaitWhile);
+    detail::Awaiter await_transform(const RoutineHandle&);
+    detail::Awaiter await_transform(Routine&&);  // started on the same component
+    detail::Awaiter await_transform(std::shared_ptr<AsyncOperation>);
+  };
+
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+ private:
+  friend class Component;
+  explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  std::coroutine_handle<promise_type> handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+#include "platform/engine/scheduler.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <thread>
+
+#include "platform/engine/application.h"
+#include "platform/engine/engine_internal.h"
+#include "platform/engine/log.h"
+
+namespace engine {
+namespace detail {
+
+World& GetWorld() {
+  static World* world = new World;  // never destroyed: no teardown-order hazards at exit
+  return *world;
+}
+
+namespace {
+
+double FrameStep() {
+  const int fps = Application::targetFrameRate();
+  return 1.0 / (fps > 0 ? fps : 30);
+}
+
+struct NextEvent {
+  double dtReal = std::numeric_limits<double>::infinity();
+  std::optional<double> gameTarget;
+  std::optional<double> realTarget;
+};
+
+// The earliest timed event, as real seconds from now.
+NextEvent FindNextEvent() {
+  World& w = GetWorld();
+  NextEvent next;
+  auto game = [&](double due) {
+    if (w.timeScale <= 0 && due > w.time) return;  // game time stands still
+    const double dt = due <= w.time ? 0 : (due - w.time) / w.timeScale;
+    if (dt < next.dtReal) next = {dt, due, std::nullopt};
+  };
+  auto real = [&](double due) {
+    const double dt = std::max(0.0, due - w.real);
+    if (dt < next.dtReal) next = {dt, std::nullopt, due};
+  };
+  for (const auto& t : w.timers)
+    if (!t.cancelled) game(t.due);
+  for (const auto& d : w.destroys) game(d.due);
+  for (const auto& s : w.routines) {
+    if (s->finished) continue;
+    if (s->wait.kind == WaitKind::GameTime) game(s->wait.due);
+    if (s->wait.kind == WaitKind::RealTime) real(s->wait.due);
+  }
+  return next;
+}
+
+void Pace(double realTarget) {
+  World& w = GetWorld();
+  const auto wall = w.paceWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(realTarget - w.paceReal));
+  std::this_thread::sleep_until(wall);
+}
+
+void RunFrameCapped(double capReal) {
+  World& w = GetWorld();
+  if (w.inFrame) {
+    Debug::LogError("RunFrame: called from inside a frame");
+    return;
+  }
+  const double step = FrameStep();
+  double dt = step;
+  std::optional<double> gameTarget, realTarget;
+  if (w.externalHolds > 0) {
+    Pace(w.real + step);
+  } else if (!Access::NeedsFrames()) {
+    const NextEvent next = FindNextEvent();
+    if (std::isfinite(next.dtReal)) {
+      if (next.dtReal > step) {
+        dt = next.dtReal;
+        gameTarget = next.gameTarget;
+        realTarget = next.realTarget;
+      }
+    } else if (std::isfinite(capReal)) {
+      dt = std::max(step, capReal - w.real);  // nothing will happen before the cap
+    }
+  }
+  if (w.real + dt >= capReal - kClockEpsilon) {
+    dt = std::max(0.0, capReal - w.real);
+    realTarget = capReal;
+    gameTarget.reset();
+  }
+
+  const double before = w.time;
+  if (gameTarget) {
+    w.time = *gameTarget;
+  } else {
+    w.time += dt * w.timeScale;
+  }
+  w.real = realTarget ? *realTarget : w.real + dt;
+  w.deltaTime = w.time - before;
+  w.unscaledDeltaTime = dt;
+  ++w.frameCount;
+
+  w.inFrame = true;
+  Access::RunStarts();
+  Access::RunUpdates(false);
+  RunTimerPhase();
+  RunRoutinePhase();
+  Access::RunUpdates(true);
+  EndOfFrame();
+  w.inFrame = false;
+  Access::Compact();
+  std::erase_if(w.routines, [](const auto& s) { return s->finished; });
+}
+
+}  // namespace
+
+void Access::RunStarts() {
+  World& w = GetWorld();
+  const size_t count = w.components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = w.components[i];
+    if (!c || c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    c->started_ = true;
+    Guarded(c->life(), typeid(*c), "Start", [c] { c->Start(); });
+  }
+}
+
+void Access::RunUpdates(bool late) {
+  World& w = GetWorld();
+  const size_t count = w.components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = w.components[i];
+    if (!c || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    if (late)
+      Guarded(c->life(), typeid(*c), "LateUpdate", [c] { c->LateUpdate(); });
+    else
+      Guarded(c->life(), typeid(*c), "Update", [c] { c->Update(); });
+  }
+}
+
+void Access::SendQuit() {
+  World& w = GetWorld();
+  const size_t count = w.components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = w.components[i];
+    if (c && c->awake_)
+      Guarded(c->life(), typeid(*c), "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  }
+}
+
+bool Access::NeedsFrames() {
+  World& w = GetWorld();
+  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
+  for (const auto& d : w.destroys)
+    if (d.due <= w.time + kClockEpsilon) return true;
+  for (const auto& s : w.routines) {
+    if (s->finished) continue;
+    switch (s->wait.kind) {
+      case WaitKind::GameTime:
+      case WaitKind::RealTime: break;
+      case WaitKind::Routine:
+        if (!s->wait.awaited || s->wait.awaited->finished) return true;
+        break;
+      default: return true;
+    }
+  }
+  for (Component* c : w.components)
+    if (c && c->onEnabled_ && !c->destroying_ && (!c->started_ || c->wantsEveryFrame_)) return true;
+  return false;
+}
+
+void EndOfFrame() {
+  World& w = GetWorld();
+  for (size_t i = 0; i < w.destroys.size(); ++i) {
+    if (w.destroys[i].due > w.time + kClockEpsilon) continue;
+    PendingDestroy d = w.destroys[i];
+    w.destroys[i].due = -1;  // done
+    if (GameObject* go = d.object.Get()) Access::DestroyObjectNow(*go);
+    if (Component* c = d.component.Get()) Access::DestroyComponentNow(*c);
+  }
+  std::erase_if(w.destroys, [](const PendingDestroy& d) { return d.due < 0; });
+  auto loads = std::move(w.loads);
+  w.loads.clear();
+  for (const auto& load : loads) PerformLoad(load);
+}
+
+}  // namespace detail
+
+using detail::GetWorld;
+
+float Time::time() { return static_cast<float>(GetWorld().time); }
+double Time::timeAsDouble() { return GetWorld().time; }
+float Time::deltaTime() { return static_cast<float>(GetWorld().deltaTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(GetWorld().unscaledDeltaTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(GetWorld().real); }
+double Time::realtimeSinceStartupAsDouble() { return GetWorld().real; }
+float Time::timeScale() { return GetWorld().timeScale; }
+int Time::frameCount() { return GetWorld().frameCount; }
+
+void Time::set_timeScale(float scale) {
+  if (!(scale >= 0)) {
+    Debug::LogError(fmt::format("Time.timeScale: {} refused, using 0", scale));
+    scale = 0;
+  }
+  GetWorld().timeScale = scale;
+}
+
+void Engine::RunFrame() { detail::RunFrameCapped(std::numeric_limits<double>::infinity()); }
+
+bool Engine::RunUntil(const std::function<bool()>& done, double maxVirtualSeconds) {
+  auto& w = GetWorld();
+  const double end = w.real + std::max(0.0, maxVirtualSeconds);
+  while (!done()) {
+    if (w.real >= end - detail::kClockEpsilon) return false;
+    detail::RunFrameCapped(end);
+  }
+  return true;
+}
+
+void Engine::RunFor(double seconds) {
+  auto& w = GetWorld();
+  const double end = w.real + std::max(0.0, seconds);
+  while (w.real < end - detail::kClockEpsilon) detail::RunFrameCapped(end);
+}
+
+bool Engine::IsIdle() { return !detail::Access::NeedsFrames(); }
+
+bool Engine::InFrame() { return GetWorld().inFrame; }
+
+void Engine::Reset() {
+  auto& w = GetWorld();
+  if (w.inFrame) {
+    Debug::LogError("Engine::Reset: called from inside a frame");
+    return;
+  }
+  w.loads.clear();
+  w.destroys.clear();
+  detail::Access::DestroyAll();
+  detail::ResetRoutinesAndTimers();
+  w.destroys.clear();
+  w.loads.clear();
+  detail::Access::Compact();
+  w.scenes.clear();
+  w.activeScene.clear();
+  w.loadedCount = 0;
+  w.loadingScene = false;
+  w.time = w.real = w.deltaTime = w.unscaledDeltaTime = 0;
+  w.timeScale = 1;
+  w.frameCount = 0;
+  ++w.holdGeneration;
+  w.frameHolds = w.externalHolds = 0;
+  detail::ResetApplication();
+  detail::ResetRandom();
+}
+
+PumpHold::PumpHold(Kind kind) : kind_(kind), generation_(GetWorld().holdGeneration) {
+  auto& w = GetWorld();
+  if (kind_ == Kind::External) {
+    if (w.externalHolds++ == 0) {
+      w.paceWall = std::chrono::steady_clock::now();
+      w.paceReal = w.real;
+    }
+  } else {
+    ++w.frameHolds;
+  }
+}
+
+PumpHold::~PumpHold() {
+  auto& w = GetWorld();
+  if (generation_ != w.holdGeneration) return;  // dropped by Engine::Reset
+  if (kind_ == Kind::External)
+    --w.externalHolds;
+  else
+    --w.frameHolds;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The process clock and frame pump. Main thread only.
+//
+// Two virtual clocks: game time (scaled by timeScale) and real time since
+// start-up (unscaled). Nothing reads the wall clock; tests and the headless
+// app drive the pump. A frame runs, in order: Start of newly enabled
+// components, Update, due timed calls, due routines, LateUpdate, then the
+// end of the frame (pending destroys, then pending scene loads).
+//
+// Frame step: one frame is 1/targetFrameRate seconds of real time. When
+// nothing needs every frame, the pump jumps both clocks straight to the next
+// due timed event (a timed call, a delayed destroy, a routine waiting game or
+// real seconds), so long waits cost one frame. Something needs every frame
+// when there is: a routine waiting for the next frame, a condition, a scene
+// load or another routine that has ended; a component not yet started; an
+// enabled, active component that asked for every frame
+// (Component::SetWantsEveryFrame); a pending destroy or scene load; or a live
+// PumpHold. While an External hold is alive the clocks do not jump and real
+// time is paced to the wall clock, so timeouts keep their meaning while
+// another thread (a socket, a worker) is awaited.
+
+#include <functional>
+
+namespace engine {
+
+class Time {
+ public:
+  static float time();  // game time at the start of this frame
+  static double timeAsDouble();
+  static float deltaTime();  // game time of this frame's step
+  static float unscaledDeltaTime();
+  static float realtimeSinceStartup();
+  static double realtimeSinceStartupAsDouble();
+  static float timeScale();
+  // Negative values are refused (logged, clamped to 0).
+  static void set_timeScale(float scale);
+  static int frameCount();
+};
+
+class Engine {
+ public:
+  static void RunFrame();
+  // Runs frames until `done` holds (checked before each frame) or
+  // maxVirtualSeconds of real time have passed; true when `done` held.
+  static bool RunUntil(const std::function<bool()>& done, double maxVirtualSeconds);
+  // Runs frames for exactly `seconds` of real time (the last frame is cut
+  // short to land on it).
+  static void RunFor(double seconds);
+  // True when nothing needs every frame (the next frame may jump).
+  static bool IsIdle();
+  static bool InFrame();
+  // Destroys every object (with their callbacks), drops routines, timed
+  // calls, scenes, clocks, screen and application settings and reseeds the
+  // random generator: a fresh process for the next test.
+  static void Reset();
+};
+
+// Keeps the pump stepping every frame while alive.
+class PumpHold {
+ public:
+  enum class Kind { Frames, External };
+  explicit PumpHold(Kind kind = Kind::Frames);
+  ~PumpHold();
+  PumpHold(const PumpHold&) = delete;
+  PumpHold& operator=(const PumpHold&) = delete;
+
+ private:
+  Kind kind_;
+  unsigned generation_;
+};
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "platform/engine/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+namespace engine {
+namespace {
+
+// Records the game time of each step of its routines and timed calls.
+class Host : public Component {
+ public:
+  Host() {
+    BindMethod("Ping", &Host::Ping);
+    BindMethod("Pong", &Host::Pong);
+    BindRoutine("Waiter", &Host::Waiter);
+  }
+  std::vector<std::string> log;
+  std::vector<double> at;
+  std::function<void()> onUpdate;
+  int pings = 0;
+
+  void Mark(std::string what) {
+    log.push_back(std::move(what));
+    at.push_back(Time::timeAsDouble());
+  }
+  void Ping() {
+    ++pings;
+    Mark("ping");
+  }
+  void Pong() { Mark("pong"); }
+
+  Routine Waiter() {
+    Mark("waiter.begin");
+    co_await WaitForSeconds(2.0f);
+    Mark("waiter.end");
+  }
+  Routine Wait(float seconds, std::string tag) {
+    co_await WaitForSeconds(seconds);
+    Mark(tag);
+  }
+  Routine Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      Mark("frame" + std::to_string(Time::frameCount()));
+      co_await NextFrame();
+    }
+  }
+
+ protected:
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+};
+
+// Counts live instances, to see a stopped routine's locals destroyed.
+struct Guard {
+  static inline int live = 0;
+  Guard() { ++live; }
+  Guard(const Guard&) = delete;
+  ~Guard() { --live; }
+};
+
+class SchedulerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Reset();
+    host = GameObject::Create("host")->AddComponent<Host>();
+    Engine::RunFrame();  // Start
+  }
+  void TearDown() override { Engine::Reset(); }
+  Host* host = nullptr;
+};
+
+TEST_F(SchedulerTest, ARoutineWaitingTwoSecondsResumesThenAndTheClockJumps) {
+  const double t0 = Time::timeAsDouble();
+  const int f0 = Time::frameCount();
+  auto r = host->StartCoroutine("Waiter");
+  EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin"}));  // first step at once
+  EXPECT_TRUE(Engine::IsIdle());
+  EXPECT_TRUE(Engine::RunUntil([&] { return !r.IsRunning(); }, 60));
+  ASSERT_EQ(host->log.size(), 2u);
+  EXPECT_DOUBLE_EQ(host->at[1], t0 + 2.0);
+  EXPECT_LE(Time::frameCount() - f0, 2);  // one jump, not 60 frames
+}
+
+TEST_F(SchedulerTest, ManyWaitsRunInTheirOrderOfDueTime) {
+  host->StartCoroutine(host->Wait(3.0f, "c"));
+  host->StartCoroutine(host->Wait(0.5f, "a"));
+  host->StartCoroutine(host->Wait(1.25f, "b"));
+  Engine::RunFor(3600);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"a", "b", "c"}));
+  const double t0 = 1.0 / 30;
+  EXPECT_DOUBLE_EQ(host->at[0], t0 + 0.5);
+  EXPECT_DOUBLE_EQ(host->at[1], t0 + 1.25);
+  EXPECT_DOUBLE_EQ(host->at[2], t0 + 3.0);
+  EXPECT_DOUBLE_EQ(Time::realtimeSinceStartupAsDouble(), t0 + 3600);
+  EXPECT_LT(Time::frameCount(), 10);
+}
+
+TEST_F(SchedulerTest, NextFrameWaitsStepOneFrameAtTheTargetRate) {
+  Application::set_targetFrameRate(40);
+  const int f0 = Time::frameCount();
+  host->StartCoroutine(host->Frames(3));
+  EXPECT_FALSE(Engine::IsIdle());
+  const double t0 = Time::timeAsDouble();
+  Engine::RunFor(1.0);
+  EXPECT_EQ(host->log.size(), 3u);
+  EXPECT_EQ(host->log[2], "frame" + std::to_string(f0 + 2));
+  EXPECT_NEAR(host->at[1] - host->at[0], 0.025, 1e-12);
+  EXPECT_NEAR(Time::timeAsDouble(), t0 + 1.0, 1e-9);
+}
+
+TEST_F(SchedulerTest, TimeScaleSlowsGameTimeOnly) {
+  Time::set_timeScale(0.5f);
+  const double g0 = Time::timeAsDouble(), r0 = Time::realtimeSinceStartupAsDouble();
+  bool realDone = false;
+  auto real = [&]() -> Routine {
+    co_await WaitForSecondsRealtime(1.0f);
+    realDone = true;
+  };
+  host->StartCoroutine(real());
+  host->StartCoroutine(host->Wait(1.0f, "game"));
+  Engine::RunFor(1.0);
+  EXPECT_TRUE(realDone);
+  EXPECT_TRUE(host->log.empty());  // only half a game second has passed
+  EXPECT_NEAR(Time::timeAsDouble() - g0, 0.5, 1e-9);
+  EXPECT_NEAR(Time::realtimeSinceStartupAsDouble() - r0, 1.0, 1e-9);
+  Engine::RunFor(1.0);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"game"}));
+  EXPECT_NEAR(host->at[0], g0 + 1.0, 1e-9);
+
+  Time::set_timeScale(0);
+  host->log.clear();
+  host->StartCoroutine(host->Wait(0.1f, "frozen"));
+  Engine::RunFor(30);
+  EXPECT_TRUE(host->log.empty());
+  LogCapture log;
+  Time::set_timeScale(-1);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "timeScale"));
+}
+
+TEST_F(SchedulerTest, ConditionsAndNestedRoutines) {
+  bool open = false;
+  auto inner = [&]() -> Routine {
+    host->Mark("inner.begin");
+    co_await WaitUntil([&] { return open; });
+    host->Mark("inner.end");
+  };
+  auto outer = [&]() -> Routine {
+    co_await inner();
+    host->Mark("outer.after");
+    co_await WaitWhile([&] { return open; });
+    host->Mark("outer.end");
+  };
+  host->StartCoroutine(outer());
+  Engine::RunFor(1);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"inner.begin"}));
+  open = true;
+  Engine::RunFrame();
+  EXPECT_EQ(host->log, (std::vector<std::string>{"inner.begin", "inner.end", "outer.after"}));
+  open = false;
+  Engine::RunFrame();
+  EXPECT_EQ(host->log.back(), "outer.end");
+}
+
+TEST_F(SchedulerTest, ARoutineCanAwaitAnotherByHandle) {
+  auto other = host->StartCoroutine(host->Wait(1.0f, "other"));
+  auto waiter = [&]() -> Routine {
+    co_await other;
+    host->Mark("after");
+  };
+  host->StartCoroutine(waiter());
+  Engine::RunFor(2);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"other", "after"}));
+  EXPECT_DOUBLE_EQ(host->at[1], host->at[0]);  // the same frame
+}
+
+TEST_F(SchedulerTest, RoutinesEndWithTheirObject) {
+  bool reached = false;
+  auto body = [&]() -> Routine {
+    Guard g;
+    co_await WaitForSeconds(1.0f);
+    reached = true;
+  };
+  host->StartCoroutine(body());
+  EXPECT_EQ(Guard::live, 1);
+  Destroy(host->gameObject());
+  Engine::RunFor(5);
+  EXPECT_FALSE(reached);
+  EXPECT_EQ(Guard::live, 0);
+}
+
+TEST_F(SchedulerTest, DeactivationStopsRoutinesButDisablingDoesNot) {
+  auto a = host->StartCoroutine(host->Wait(1.0f, "a"));
+  host->set_enabled(false);
+  Engine::RunFor(2);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"a"}));
+  auto b = host->StartCoroutine(host->Wait(1.0f, "b"));
+  host->gameObject()->SetActive(false);
+  EXPECT_FALSE(b.IsRunning());
+  host->gameObject()->SetActive(true);
+  Engine::RunFor(2);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"a"}));
+
+  host->gameObject()->SetActive(false);
+  LogCapture log;
+  EXPECT_FALSE(host->StartCoroutine(host->Wait(1.0f, "c")).IsRunning());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "inactive"));
+}
+
+TEST_F(SchedulerTest, StopByNameByHandleAndAll) {
+  host->StartCoroutine("Waiter");
+  host->StartCoroutine("Waiter");
+  auto kept = host->StartCoroutine("keep", host->Wait(2.0f, "kept"));
+  auto byHandle = host->StartCoroutine(host->Wait(2.0f, "handle"));
+  host->StopCoroutine("Waiter");
+  host->StopCoroutine(byHandle);
+  EXPECT_FALSE(byHandle.IsRunning());
+  Engine::RunFor(3);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin", "waiter.begin", "kept"}));
+  host->log.clear();
+  host->StartCoroutine("Waiter");
+  host->StartCoroutine(host->Wait(1, "x"));
+  host->StopAllCoroutines();
+  Engine::RunFor(3);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin"}));
+}
+
+TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
+  auto bad = [&]() -> Routine {
+    co_await NextFrame();
+    throw std::runtime_error("bad step");
+  };
+  auto r = host->StartCoroutine(bad());
+  host->StartCoroutine(host->Wait(0.5f, "fine"));
+  LogCapture log;
+  Engine::RunFor(1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad step"));
+  EXPECT_FALSE(r.IsRunning());
+  EXPECT_EQ(host->log, (std::vector<std::string>{"fine"}));
+}
+
+TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
+  const double t0 = Time::timeAsDouble();
+  host->Invoke("Ping", 1.5f);
+  host->Invoke("Ping", 2.5f);
+  host->Invoke("Pong", 2.0f);
+  EXPECT_TRUE(host->IsInvoking("Ping"));
+  Engine::RunFor(1.6);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"ping"}));
+  EXPECT_DOUBLE_EQ(host->at[0], t0 + 1.5);
+  host->CancelInvoke("Ping");  // every pending call of the name
+  EXPECT_FALSE(host->IsInvoking("Ping"));
+  EXPECT_TRUE(host->IsInvoking());
+  Engine::RunFor(5);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"ping", "pong"}));
+  EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST_F(SchedulerTest, RepeatingCallsKeepTheirRate) {
+  const double t0 = Time::timeAsDouble();
+  host->InvokeRepeating("Ping", 1.0f, 0.5f);
+  Engine::RunFor(3.0 + 1e-6);
+  EXPECT_EQ(host->pings, 5);  // 1, 1.5, 2, 2.5, 3
+  EXPECT_DOUBLE_EQ(host->at[4], t0 + 3.0);
+  host->CancelInvoke();
+  Engine::RunFor(3);
+  EXPECT_EQ(host->pings, 5);
+
+  LogCapture log;
+  host->InvokeRepeating("Ping", 0, 0);
+  host->Invoke("Missing", 0);
+  EXPECT_FALSE(host->IsInvoking());
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+TEST_F(SchedulerTest, AtOnceMeansTheNextFrame) {
+  int frameOfCall = -1, resumedIn = -1;
+  auto step = [&]() -> Routine {
+    co_await NextFrame();
+    resumedIn = Time::frameCount();
+  };
+  host->onUpdate = [&] {
+    if (frameOfCall < 0) {
+      frameOfCall = Time::frameCount();
+      host->Invoke("Ping", 0);
+      host->StartCoroutine(step());
+    }
+  };
+  Engine::RunFrame();
+  EXPECT_EQ(host->pings, 0);
+  EXPECT_EQ(resumedIn, -1);
+  Engine::RunFrame();
+  EXPECT_EQ(host->pings, 1);
+  EXPECT_EQ(resumedIn, frameOfCall + 1);
+}
+
+TEST_F(SchedulerTest, DestroyAfterADelayOfGameTime) {
+  Handle<GameObject> go(GameObject::Create("fly"));
+  const double t0 = Time::timeAsDouble();
+  Destroy(go.Get(), 1.5f);
+  Engine::RunUntil([&] { return !go; }, 10);
+  EXPECT_FALSE(go);
+  EXPECT_DOUBLE_EQ(Time::timeAsDouble(), t0 + 1.5);
+}
+
+TEST_F(SchedulerTest, WhatKeepsTheClockFromJumping) {
+  host->StartCoroutine(host->Wait(2.0f, "w"));
+  EXPECT_TRUE(Engine::IsIdle());
+  for (auto kind : {PumpHold::Kind::Frames, PumpHold::Kind::External}) {
+    PumpHold hold(kind);
+    EXPECT_FALSE(Engine::IsIdle());
+  }
+  {
+    PumpHold dropped;
+    Engine::Reset();  // forgets the hold; its end must not unbalance the count
+  }
+  host = GameObject::Create("host")->AddComponent<Host>();
+  Engine::RunFrame();
+  host->StartCoroutine(host->Wait(2.0f, "w"));
+  EXPECT_TRUE(Engine::IsIdle());
+  host->SetWantsEveryFrame(true);
+  EXPECT_FALSE(Engine::IsIdle());
+  const int f0 = Time::frameCount();
+  Engine::RunFor(2.0);
+  EXPECT_EQ(Time::frameCount() - f0, 60);
+  host->SetWantsEveryFrame(false);
+  auto* fresh = GameObject::Create("new")->AddComponent<Host>();
+  EXPECT_FALSE(Engine::IsIdle());  // not started yet
+  Engine::RunFrame();
+  EXPECT_TRUE(Engine::IsIdle());
+  fresh->set_enabled(false);
+  EXPECT_TRUE(Engine::IsIdle());
+}
+
+}  // namespace
+}  // namespace engine
