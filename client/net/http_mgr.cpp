@@ -1,0 +1,151 @@
+#include "client/net/http_mgr.h"
+
+#include <algorithm>
+
+#include "client/core/qv_macro.h"
+#include "client/net/net_settings.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+
+namespace QVNetworkProtocol {
+
+HttpMgr* HttpMgr::m_self = nullptr;
+
+namespace {
+
+HttpMgr::Hooks& TheHooks() {
+  static HttpMgr::Hooks hooks;
+  return hooks;
+}
+
+std::optional<std::string>& CmdUrlOverride() {
+  static std::optional<std::string> url;
+  return url;
+}
+
+std::optional<std::string>& AllServeUrlOverride() {
+  static std::optional<std::string> url;
+  return url;
+}
+
+http::HttpOptions OptionsFromSettings() {
+  http::HttpOptions o;
+  o.connectTimeoutMs = Settings().httpConnectTimeoutMs;
+  o.totalTimeoutMs = Settings().httpTotalTimeoutMs;
+  return o;
+}
+
+}  // namespace
+
+void HttpMgr::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+
+const std::string& HttpMgr::CmdUrl() { return CmdUrlOverride() ? *CmdUrlOverride() : Settings().defaultCmdUrl; }
+void HttpMgr::SetCmdUrl(std::string url) { CmdUrlOverride() = std::move(url); }
+const std::string& HttpMgr::AllServeCmdUrl() {
+  return AllServeUrlOverride() ? *AllServeUrlOverride() : Settings().allServeCmdUrl;
+}
+void HttpMgr::SetAllServeCmdUrl(std::string url) { AllServeUrlOverride() = std::move(url); }
+
+void HttpMgr::Awake() {
+  m_self = this;
+  engine::DontDestroyOnLoad(gameObject());
+  if (TheHooks().onDeviceBoot) TheHooks().onDeviceBoot();
+}
+
+void HttpMgr::OnDestroy() {
+  // Signal every worker first, then wait for them together.
+  for (auto& req : m_httpsList) req->Cancel();
+  if (m_currHttpReq) m_currHttpReq->Cancel();
+  for (auto& req : m_httpsList) req->Abort();
+  m_httpsList.clear();
+  m_currHttpReq.reset();
+  hold_.reset();
+  if (m_self == this) m_self = nullptr;
+}
+
+void HttpMgr::HttpRequest(const std::string& url, HttpCallback callback, bool needNetWait) {
+  if (m_self) m_self->_HttpRequest(url, std::move(callback), std::string(), needNetWait, 0.0f, ToInt(ProtocolId::E_MAX));
+}
+
+void HttpMgr::HttpRequest(const std::string& url, HttpCallback callback, std::string postData, bool needNetWait) {
+  if (m_self)
+    m_self->_HttpRequest(url, std::move(callback), std::move(postData), needNetWait, 0.0f, ToInt(ProtocolId::E_MAX));
+}
+
+void HttpMgr::_HttpRequest(const std::string& url, HttpCallback callback, std::string postData, bool needNetWait,
+                           float waitingAppearTime, int32_t msgId) {
+  if ((m_httpsList.size() >= kMaxPending && !needNetWait) || url.empty()) return;
+  auto req = std::make_shared<HttpInterface>(OptionsFromSettings());
+  req->m_needNetWait = needNetWait;
+  req->CallBack(std::move(callback));
+  if (needNetWait) {
+    if (TheHooks().showWaitingWindow) TheHooks().showWaitingWindow(waitingAppearTime);
+    m_currHttpReq = req;
+  }
+  req->Request(url, std::move(postData), msgId);
+  Append(std::move(req));
+}
+
+void HttpMgr::Append(std::shared_ptr<HttpInterface> req) {
+  m_httpsList.push_back(std::move(req));
+  UpdateHold();
+}
+
+void HttpMgr::UpdateHold() {
+  if (m_httpsList.empty()) {
+    hold_.reset();
+  } else if (!hold_) {
+    hold_ = std::make_unique<engine::PumpHold>(engine::PumpHold::Kind::External);
+  }
+}
+
+size_t HttpMgr::FinishedCount() const {
+  return static_cast<size_t>(std::count_if(m_httpsList.begin(), m_httpsList.end(),
+                                           [](const auto& r) { return r->CheckIfFinished(); }));
+}
+
+void HttpMgr::Update() {
+  auto it = std::find_if(m_httpsList.begin(), m_httpsList.end(),
+                         [](const std::shared_ptr<HttpInterface>& r) { return r->CheckIfFinished(); });
+  if (it == m_httpsList.end()) return;
+  std::shared_ptr<HttpInterface> req = *it;
+  m_httpsList.erase(it);
+  UpdateHold();
+  if (req->m_httpCallback) {
+    if (req->m_needNetWait && TheHooks().hideWaitingWindow) TheHooks().hideWaitingWindow();
+    req->m_httpCallback(*req);
+  }
+}
+
+void HttpMgr::HttpCmdResponse(HttpInterface& httpCntx) {
+  switch (httpCntx.httpState()) {
+    case Http::E_HTTP_STATE_DOWNLOAD_FINISHED:
+      for (const QVProtocol::RspMsgCntx& rsp : QVProtocol::ParseRspCmd(httpCntx.httpData())) {
+        events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
+        events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
+      }
+      break;
+    case Http::E_HTTP_STATE_ERROR:
+      engine::Debug::LogError("Http.HttpState.E_HTTP_STATE_ERROR");
+      if (httpCntx.m_needNetWait && TheHooks().showNetworkFailed) {
+        const bool retry = TheHooks().retryAllowed && TheHooks().retryAllowed();
+        TheHooks().showNetworkFailed(retry);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void HttpMgr::TryAgain() {
+  if (!m_self || !m_self->m_currHttpReq) return;
+  std::shared_ptr<HttpInterface> req = m_self->m_currHttpReq;
+  req->m_needNetWait = true;
+  if (TheHooks().showWaitingWindow) TheHooks().showWaitingWindow(0.0f);
+  req->Retry();
+  auto& list = m_self->m_httpsList;
+  if (std::find(list.begin(), list.end(), req) == list.end()) m_self->Append(std::move(req));
+}
+
+}  // namespace QVNetworkProtocol

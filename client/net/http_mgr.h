@@ -1,0 +1,106 @@
+#pragma once
+// Sends every HTTP request of the client. Each request runs on a worker
+// thread; the manager finishes at most one per frame on the main thread and
+// broadcasts the frames of a reply as CST_NETWORK_CMD_GLOBAL, then
+// CST_NETWORK_CMD. Requests made with the waiting flag show the waiting window
+// and, when they fail, a window that can send them again.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/net/http_worker.h"
+#include "client/net/qv_protocol.h"
+#include "platform/engine/component.h"
+#include "platform/engine/scheduler.h"
+
+namespace QVNetworkProtocol {
+
+class HttpMgr : public engine::Component {
+ public:
+  using HttpCallback = HttpInterface::HttpCallback;
+
+  // While this many requests are pending, new ones without the waiting window
+  // are dropped.
+  static constexpr size_t kMaxPending = 17;
+
+  // What the manager needs from the windows above it; any may be left empty.
+  struct Hooks {
+    std::function<void(float waitingAppearTime)> showWaitingWindow;
+    std::function<void()> hideWaitingWindow;
+    // The failure window of a waiting request; with `offerRetry` its button
+    // calls TryAgain, otherwise it only closes.
+    std::function<void(bool offerRetry)> showNetworkFailed;
+    // Logged in to the game, or checking switched-off functions at start-up.
+    std::function<bool()> retryAllowed;
+    std::function<void()> onDeviceBoot;  // statistics, at creation
+  };
+  static void SetHooks(Hooks hooks);
+
+  static HttpMgr* m_self;
+
+  // URLs; the defaults come from the settings.
+  static const std::string& CmdUrl();
+  static void SetCmdUrl(std::string url);
+  static const std::string& AllServeCmdUrl();
+  static void SetAllServeCmdUrl(std::string url);
+  static const std::string& SessionId() { return QVProtocol::SessionId(); }
+
+  template <class T>
+  static void HttpCmdRequest(int32_t msgId, const T& cmd, bool needNetWait = false) {
+    HttpCmdRequest(CmdUrl(), msgId, cmd, needNetWait, 0.0f);
+  }
+  template <class T>
+  static void HttpCmdRequest(const std::string& url, int32_t msgId, const T& cmd, bool needNetWait,
+                             float waitingAppearTime = 0.0f) {
+    if (m_self) m_self->_HttpCmdRequest(url, msgId, cmd, needNetWait, waitingAppearTime);
+  }
+  template <class T>
+  static void HttpCmdWaitingRequest(int32_t msgId, const T& cmd, float waitingAppearTime = 0.0f) {
+    HttpCmdRequest(CmdUrl(), msgId, cmd, true, waitingAppearTime);
+  }
+  template <class T>
+  static void HttpAllServeCmdRequest(int32_t msgId, const T& cmd, bool needNetWait) {
+    HttpCmdRequest(AllServeCmdUrl(), msgId, cmd, needNetWait, 0.0f);
+  }
+
+  // Raw requests: the reply bytes go to the callback unparsed.
+  static void HttpRequest(const std::string& url, HttpCallback callback, bool needNetWait);
+  static void HttpRequest(const std::string& url, HttpCallback callback, std::string postData, bool needNetWait);
+
+  template <class T>
+  void _HttpCmdRequest(const std::string& url, int32_t msgId, const T& cmd, bool needNetWait,
+                       float waitingAppearTime) {
+    _HttpRequest(url, &HttpMgr::HttpCmdResponse, QVProtocol::PackMsg(msgId, SessionId(), cmd), needNetWait,
+                 waitingAppearTime, msgId);
+  }
+  void _HttpRequest(const std::string& url, HttpCallback callback, std::string postData, bool needNetWait,
+                    float waitingAppearTime, int32_t msgId);
+
+  // The standard callback: splits the reply and broadcasts every frame.
+  static void HttpCmdResponse(HttpInterface& httpCntx);
+  // Sends the latest waiting request again.
+  static void TryAgain();
+
+  size_t PendingCount() const { return m_httpsList.size(); }
+  // Pending requests whose worker has ended (finished on coming frames).
+  size_t FinishedCount() const;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Append(std::shared_ptr<HttpInterface> req);
+  void UpdateHold();
+
+  std::vector<std::shared_ptr<HttpInterface>> m_httpsList;
+  std::shared_ptr<HttpInterface> m_currHttpReq;
+  // Keeps the clock paced to the wall while a worker is awaited.
+  std::unique_ptr<engine::PumpHold> hold_;
+};
+
+}  // namespace QVNetworkProtocol

@@ -1,0 +1,182 @@
+#include "client/net/http_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include "client/core/qv_macro.h"
+#include "client/net/net_settings.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "testkit/loopback_http_server.h"
+#include "testkit/poll.h"
+
+namespace QVNetworkProtocol {
+namespace {
+
+using testkit::ScriptFrame;
+using testkit::ScriptReply;
+
+class HttpMgrTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    QVProtocol::Reset();
+    saved = Settings();
+    ASSERT_TRUE(server.Start());
+    HttpMgr::SetCmdUrl(server.Url("/game"));
+    HttpMgr::SetHooks({
+        [this](float) { ++shown; },
+        [this] { ++hidden; },
+        [this](bool retry) { failures.push_back(retry); },
+        [this] { return loggedIn; },
+        {},
+    });
+    for (QVMacro ev : {QVMacro::CST_NETWORK_CMD_GLOBAL, QVMacro::CST_NETWORK_CMD}) {
+      events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+          ev, &seen, [this, ev](const QVProtocol::RspMsgCntx& r) {
+            seen.push_back({ev, static_cast<int32_t>(r.msgType), r.cmd.value_or(""), engine::Time::frameCount()});
+          });
+    }
+    mgr = engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+  }
+  void TearDown() override {
+    engine::Engine::Reset();  // destroys the manager, which stops its workers
+    events::Messenger::Reset();
+    HttpMgr::SetHooks({});
+    QVProtocol::Reset();
+    Settings() = saved;
+  }
+  // Waits on the wall clock (no frames) until `n` pending requests are done.
+  bool WaitFinished(size_t n) {
+    return testkit::PollUntil([&] { return mgr->FinishedCount() >= n; });
+  }
+  bool RunUntil(const std::function<bool()>& done) { return engine::Engine::RunUntil(done, 20.0); }
+
+  struct Seen {
+    QVMacro event;
+    int32_t id;
+    std::string body;
+    int frame;
+  };
+  NetSettings saved;
+  testkit::LoopbackHttpServer server;
+  HttpMgr* mgr = nullptr;
+  std::vector<Seen> seen;
+  int shown = 0;
+  int hidden = 0;
+  bool loggedIn = false;
+  std::vector<bool> failures;
+};
+
+TEST_F(HttpMgrTest, ThreeFramesBroadcastGlobalThenNormalInOneFrame) {
+  server.On(10002, ScriptReply::Frames({ScriptFrame::Ok(10002, "a"), ScriptFrame::Ok(10002, "b"),
+                                        ScriptFrame::Error(10002, 3, "c")}));
+  HttpMgr::HttpCmdWaitingRequest(10002, 0);
+  EXPECT_EQ(shown, 1);
+  ASSERT_TRUE(RunUntil([&] { return seen.size() == 6; }));
+  EXPECT_EQ(hidden, 1);
+  const char* bodies[] = {"a", "a", "b", "b", "c", "c"};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(seen[i].event, i % 2 ? QVMacro::CST_NETWORK_CMD : QVMacro::CST_NETWORK_CMD_GLOBAL) << i;
+    EXPECT_EQ(seen[i].body, bodies[i]) << i;
+    EXPECT_EQ(seen[i].frame, seen[0].frame);
+  }
+  auto reqs = server.Requests();
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].path, "/game");
+  EXPECT_EQ(reqs[0].session, Settings().defaultSessionId);
+  EXPECT_EQ(reqs[0].body, std::string("\x08\x00", 2));
+}
+
+TEST_F(HttpMgrTest, AtMostOneFinishedRequestPerFrameInListOrder) {
+  server.On(2001, ScriptReply::Frames({ScriptFrame::Ok(2001, "first")}));
+  server.On(2002, ScriptReply::Frames({ScriptFrame::Ok(2002, "second")}));
+  HttpMgr::HttpCmdRequest(2001, 0);
+  HttpMgr::HttpCmdRequest(2002, 0);
+  ASSERT_TRUE(WaitFinished(2));
+  ASSERT_TRUE(RunUntil([&] { return seen.size() == 4; }));
+  EXPECT_EQ(seen[0].id, 2001);
+  EXPECT_EQ(seen[2].id, 2002);
+  EXPECT_EQ(seen[2].frame, seen[0].frame + 1);
+  EXPECT_EQ(mgr->PendingCount(), 0u);
+}
+
+TEST_F(HttpMgrTest, SeventeenPendingDropOnlyRequestsWithoutTheWaitingWindow) {
+  ScriptReply slow;
+  slow.delay = std::chrono::seconds(30);  // cut short when the test ends
+  server.On(2001, slow);
+  for (int i = 0; i < 17; ++i) HttpMgr::HttpCmdRequest(2001, i);
+  EXPECT_EQ(mgr->PendingCount(), 17u);
+  HttpMgr::HttpCmdRequest(2001, 17);
+  EXPECT_EQ(mgr->PendingCount(), 17u);
+  HttpMgr::HttpCmdRequest(2001, 18, true);
+  EXPECT_EQ(mgr->PendingCount(), 18u);
+  HttpMgr::HttpCmdRequest("", 2001, 0, true);  // no URL: dropped
+  EXPECT_EQ(mgr->PendingCount(), 18u);
+  EXPECT_TRUE(server.WaitForRequests(18));
+}
+
+TEST_F(HttpMgrTest, FailedWaitingRequestOffersRetryOnlyAfterLogin) {
+  engine::LogCapture log;
+  int status = 500;
+  server.OnAny([&status](const testkit::ReceivedRequest& r) {
+    ScriptReply reply = ScriptReply::Frames({ScriptFrame::Ok(r.id, "ok")});
+    reply.httpStatus = status;
+    return reply;
+  });
+  HttpMgr::HttpCmdWaitingRequest(2001, 0);
+  ASSERT_TRUE(RunUntil([&] { return failures.size() == 1; }));
+  EXPECT_FALSE(failures[0]);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Http.HttpState.E_HTTP_STATE_ERROR"));
+  EXPECT_TRUE(seen.empty());
+
+  loggedIn = true;
+  HttpMgr::HttpCmdWaitingRequest(2001, 0);
+  ASSERT_TRUE(RunUntil([&] { return failures.size() == 2; }));
+  EXPECT_TRUE(failures[1]);
+
+  status = 200;  // read by the server thread only while it handles the retry
+  HttpMgr::TryAgain();
+  EXPECT_EQ(mgr->PendingCount(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen[0].body, "ok");
+  EXPECT_EQ(server.RequestCount(), 3u);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(hidden, 3);
+}
+
+TEST_F(HttpMgrTest, DeadServerAndTimeOutEndInTheErrorState) {
+  engine::LogCapture log;
+  ScriptReply slow;
+  slow.delay = std::chrono::seconds(30);
+  server.On(2001, slow);
+  Settings().httpTotalTimeoutMs = 200;
+  HttpMgr::HttpCmdWaitingRequest(2001, 0);
+  ASSERT_TRUE(RunUntil([&] { return failures.size() == 1; }));
+
+  testkit::LoopbackHttpServer dead;
+  ASSERT_TRUE(dead.Start());
+  const std::string url = dead.Url();
+  dead.Stop();
+  HttpMgr::HttpCmdRequest(url, 2001, 0, true);
+  ASSERT_TRUE(RunUntil([&] { return failures.size() == 2; }));
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(HttpMgrTest, RawRequestsHandTheBytesToTheCallback) {
+  server.OnAny([](const testkit::ReceivedRequest&) {
+    ScriptReply r;
+    r.raw = "raw bytes";
+    return r;
+  });
+  std::string got;
+  HttpMgr::HttpRequest(server.Url("/list"), [&](HttpInterface& r) { got = r.httpData(); }, false);
+  ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+  EXPECT_EQ(got, "raw bytes");
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(server.Requests()[0].method, "GET");
+}
+
+}  // namespace
+}  // namespace QVNetworkProtocol

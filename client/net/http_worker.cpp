@@ -1,0 +1,96 @@
+#include "client/net/http_worker.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/log.h"
+
+namespace QVNetworkProtocol {
+
+Http::Http(http::HttpOptions options)
+    : options_(std::move(options)), client(std::make_unique<http::HttpClient>()) {}
+
+Http::~Http() { ExitThread(); }
+
+void Http::httpRequest(const std::string& url, HttpStateCB* cb) {
+  m_myUrl = url;
+  m_httpStateCB = cb;
+  mPostData.clear();
+  Start(false);
+}
+
+void Http::httpPostRequest(const std::string& url, HttpStateCB* cb, std::string postData, int32_t msgId) {
+  m_myUrl = url;
+  m_httpStateCB = cb;
+  mPostData = std::move(postData);
+  m_msgId = msgId;
+  Start(true);
+}
+
+void Http::httpRetry() { Start(false); }
+void Http::httpPostRetry() { Start(true); }
+
+void Http::Start(bool post) {
+  if (state() == E_HTTP_STATE_DOWNLOADING) return;
+  // The previous attempt has reported its end; its thread is finishing.
+  if (m_thread.joinable()) m_thread.join();
+  if (client->Cancelled()) return;
+  SetState(E_HTTP_STATE_DOWNLOADING);
+  m_thread = std::thread(&Http::Run, this, post);
+}
+
+void Http::SetState(HttpState state) {
+  m_myHttpState.store(state, std::memory_order_release);
+  if (m_httpStateCB) m_httpStateCB->httpStateNotify(state);
+}
+
+void Http::Run(bool post) {
+  http::HttpResult r = post ? client->Post(m_myUrl, mPostData, options_) : client->Get(m_myUrl, options_);
+  if (r.ok) {
+    m_httpData = std::move(r.body);
+    SetState(E_HTTP_STATE_DOWNLOAD_FINISHED);
+  } else {
+    if (!client->Cancelled())
+      engine::Debug::LogWarning(fmt::format("Http request {} to {} failed: {}", m_msgId, m_myUrl, r.error));
+    SetState(E_HTTP_STATE_ERROR);
+  }
+}
+
+void Http::ExitThread() {
+  client->Cancel();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+HttpInterface::HttpInterface(http::HttpOptions options) : m_http(std::make_unique<Http>(std::move(options))) {}
+
+HttpInterface::~HttpInterface() { m_http.reset(); }
+
+void HttpInterface::Request(const std::string& url, std::string postData, int32_t msgId) {
+  if (postData.empty()) {
+    m_http->httpRequest(url, this);
+  } else {
+    m_isPost = true;
+    m_http->httpPostRequest(url, this, std::move(postData), msgId);
+  }
+}
+
+void HttpInterface::Retry() {
+  if (m_isPost) {
+    m_http->httpPostRetry();
+  } else {
+    m_http->httpRetry();
+  }
+}
+
+void HttpInterface::Abort() { m_http->ExitThread(); }
+
+bool HttpInterface::CheckIfFinished() const {
+  const Http::HttpState s = httpState();
+  return s == Http::E_HTTP_STATE_DOWNLOAD_FINISHED || s == Http::E_HTTP_STATE_ERROR;
+}
+
+void HttpInterface::httpStateNotify(Http::HttpState state) {
+  if (state == Http::E_HTTP_STATE_DOWNLOAD_FINISHED) m_httpData = m_http->getHttpData();
+  m_httpState.store(state, std::memory_order_release);
+}
+
+}  // namespace QVNetworkProtocol

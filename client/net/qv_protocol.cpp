@@ -1,0 +1,115 @@
+#include "client/net/qv_protocol.h"
+
+#include <fmt/format.h>
+
+#include "client/net/net_frame.h"
+#include "client/net/net_settings.h"
+#include "platform/engine/log.h"
+
+namespace QVNetworkProtocol {
+
+namespace {
+
+struct State {
+  std::optional<std::string> encryptKey;
+  std::optional<std::string> sessionId;  // absent: the default setting
+  QVProtocol::LoginHooks hooks;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void QVProtocol::SetLoginHooks(LoginHooks hooks) { S().hooks = std::move(hooks); }
+
+std::string QVProtocol::PackEncoded(int32_t msgId, std::string_view session, std::string body) {
+  if (!IsPlainId(msgId)) EncryptData(body);
+  if (session.size() > 255) engine::Debug::LogError("PackMsg session text longer than 255 bytes, cut");
+  return frame::BuildRequest(session, msgId, body);
+}
+
+std::string QVProtocol::PBSerialize(int32_t value) {
+  std::string out(1, '\x08');
+  // int32 is sign-extended to 64 bits on the wire.
+  auto v = static_cast<uint64_t>(static_cast<int64_t>(value));
+  do {
+    uint8_t b = v & 0x7F;
+    v >>= 7;
+    if (v) b |= 0x80;
+    out.push_back(static_cast<char>(b));
+  } while (v);
+  return out;
+}
+
+void QVProtocol::LogDecodeFailure(size_t size) {
+  engine::Debug::LogError(fmt::format("PBDeserialize failed on a body of {} bytes", size));
+}
+
+std::vector<QVProtocol::RspMsgCntx> QVProtocol::ParseRspCmd(std::string_view data) {
+  std::vector<RspMsgCntx> out;
+  if (data.empty()) return out;
+  frame::SplitResult split = frame::SplitReply(data);
+  if (split.error != frame::SplitError::None) {
+    engine::Debug::LogError(fmt::format("{} ({} complete frames kept, {} bytes)", frame::SplitErrorText(split.error),
+                                        split.frames.size(), data.size()));
+  }
+  out.reserve(split.frames.size());
+  for (frame::ReplyFrame& f : split.frames) {
+    RspMsgCntx r;
+    r.msgType = static_cast<ProtocolId>(f.id);
+    r.code = f.code;
+    r.cmdLen = static_cast<int32_t>(f.body.size());
+    if (!f.body.empty()) {
+      if (f.id == 1001 || f.id == 1004) {
+        // Login replies are never scrambled; a good one rekeys what follows.
+        if (f.code == 0) {
+          std::optional<std::string> session;
+          if (S().hooks.readSessionId) session = S().hooks.readSessionId(f.id, f.body);
+          if (!session) {
+            engine::Debug::LogError(fmt::format("ParseCmd login reply {} without a readable session", f.id));
+          } else if (session->size() > 255) {
+            engine::Debug::LogError("ParseCmd login reply session longer than 255 bytes, ignored");
+          } else {
+            SetSessionId(*session);
+            SetEncryptKey(*session);
+          }
+        } else if (S().hooks.onLoginError) {
+          S().hooks.onLoginError(f.id, f.body);
+        }
+      } else if (!IsPlainId(f.id)) {
+        EncryptData(f.body);
+      }
+      r.cmd = std::move(f.body);
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+void QVProtocol::SetEncryptKey(std::string_view key) {
+  if (key.empty()) return;
+  S().encryptKey = frame::DeriveBodyKey(key, Settings().protocolKey);
+}
+
+void QVProtocol::EncryptData(std::string& data) {
+  if (!S().encryptKey) return;
+  frame::Scramble(data, *S().encryptKey);
+}
+
+bool QVProtocol::HasEncryptKey() { return S().encryptKey && !S().encryptKey->empty(); }
+
+const std::string& QVProtocol::SessionId() {
+  return S().sessionId ? *S().sessionId : Settings().defaultSessionId;
+}
+
+void QVProtocol::SetSessionId(std::string session) { S().sessionId = std::move(session); }
+
+void QVProtocol::Reset() {
+  S().encryptKey.reset();
+  S().sessionId.reset();
+}
+
+}  // namespace QVNetworkProtocol

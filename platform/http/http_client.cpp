@@ -1,0 +1,140 @@
+#include "platform/http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace http {
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Sink {
+  std::string* body;
+  size_t limit;
+  bool overflow = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const size_t n = size * count;
+  if (sink->body->size() + n > sink->limit) {
+    sink->overflow = true;
+    return 0;  // makes curl fail the transfer
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+
+}  // namespace
+
+HttpClient::HttpClient() { GlobalInit(); }
+
+void HttpClient::Cancel() {
+  cancelled_.store(true, std::memory_order_release);
+  std::lock_guard lock(multiMutex_);
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+HttpClient::~HttpClient() = default;
+
+HttpResult HttpClient::Get(const std::string& url, const HttpOptions& options) {
+  return Perform(url, nullptr, options);
+}
+
+HttpResult HttpClient::Post(const std::string& url, std::string_view data, const HttpOptions& options) {
+  return Perform(url, &data, options);
+}
+
+HttpResult HttpClient::Perform(const std::string& url, const std::string_view* postData, const HttpOptions& options) {
+  HttpResult result;
+  if (Cancelled()) {
+    result.error = "cancelled";
+    return result;
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    result.error = "curl_easy_init failed";
+    return result;
+  }
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Sink sink{&result.body, options.maxBodyBytes};
+  curl_slist* headers = nullptr;
+
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  if (postData) {
+    const std::string contentType = "Content-Type: " + options.contentType;
+    headers = curl_slist_append(headers, contentType.c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postData->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData->size()));
+  }
+
+  // The multi interface so that Cancel() can wake the wait at once.
+  CURLM* multi = curl_multi_init();
+  CURLcode rc = CURLE_FAILED_INIT;
+  if (multi && curl_multi_add_handle(multi, curl) == CURLM_OK) {
+    {
+      std::lock_guard lock(multiMutex_);
+      multi_ = multi;
+    }
+    int running = 1;
+    bool cancelled = false;
+    while (running) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+      if (!running) break;
+      if (Cancelled()) {
+        cancelled = true;
+        break;
+      }
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    {
+      std::lock_guard lock(multiMutex_);
+      multi_ = nullptr;
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) rc = msg->data.result;
+    }
+    if (cancelled) rc = CURLE_ABORTED_BY_CALLBACK;
+    curl_multi_remove_handle(multi, curl);
+  }
+  if (multi) curl_multi_cleanup(multi);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  if (rc != CURLE_OK) {
+    if (sink.overflow) {
+      result.error = "reply larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+      result.error = "cancelled";
+    } else {
+      result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+    }
+    result.body.clear();
+  } else if (result.status >= 400) {
+    result.error = "HTTP status " + std::to_string(result.status);
+    result.body.clear();
+  } else {
+    result.ok = true;
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return result;
+}
+
+}  // namespace http
