@@ -1,0 +1,133 @@
+#include "client/core/qv_file_utils.h"
+
+#include <filesystem>
+
+#include "client/core/qv_app_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace {
+
+QVTableKeys& Keys() {
+  static auto* keys = new QVTableKeys();
+  return *keys;
+}
+
+void Xor(std::string& bytes, const std::string& key) {
+  if (key.empty()) return;
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+void QVFileUtils::SetTableKeys(QVTableKeys keys) {
+  if (keys.textKeyPhrase.empty() || keys.tableFileKey.empty()) {
+    engine::Debug::LogError("QVFileUtils: empty table key refused");
+    return;
+  }
+  Keys() = std::move(keys);
+}
+
+const QVTableKeys& QVFileUtils::TableKeys() { return Keys(); }
+
+std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view, bool) {
+  std::string name(fileName);
+  if (QVAppManager::IsApCheck() && name.find("RC2") != std::string::npos)
+    name = ReplaceAll(name, "RC2", "RC3");
+  std::string pathA = QVAppManager::GetDataPath() + name;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(pathA, ec)) return pathA;
+  return QVAppManager::GetInnerDataPath() + "!assets" + std::string(fileName);
+}
+
+std::string QVFileUtils::GetAbFilePath(std::string_view subPath, bool) {
+  return GetFilePath("/AssetBundles/" + std::string(subPath));
+}
+
+std::optional<std::string> QVFileUtils::ReadFileBytes(std::string_view fileName) {
+  return engine::Resources::ReadFile(GetFilePath(fileName));
+}
+
+std::optional<std::string> QVFileUtils::ReadXmlFile(std::string_view fileName, bool needDecrypt) {
+  std::optional<std::string> bytes = ReadFileBytes(fileName);
+  if (!bytes) return std::nullopt;
+  return ReadXmlFile(std::move(*bytes), needDecrypt);
+}
+
+std::string QVFileUtils::ReadXmlFile(std::string bytes, bool needDecrypt) {
+  if (!needDecrypt) return bytes;
+  DecryptTextData(bytes);
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\\' && i + 1 < bytes.size() && bytes[i + 1] == 'n') {
+      out.push_back('\n');
+      ++i;
+    } else {
+      out.push_back(bytes[i]);
+    }
+  }
+  return out;
+}
+
+void QVFileUtils::DecryptTextData(std::string& bytes) { Xor(bytes, Keys().textKeyPhrase); }
+
+void QVFileUtils::DecryptTableData(std::string& bytes) { Xor(bytes, Keys().tableFileKey); }
+
+std::optional<std::string> QVFileUtils::ReadPbFileBytes(std::string_view fileName) {
+  std::optional<std::string> bytes = ReadFileBytes(fileName);
+  if (bytes) DecryptTableData(*bytes);
+  return bytes;
+}
+
+bool QVFileUtils::ReadCSV(Rows& rows, std::string_view bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(at, end - at);
+    at = end + 1;
+    if (end < bytes.size() && bytes[end] == '\r' && at < bytes.size() && bytes[at] == '\n') ++at;
+    std::vector<std::string> cells;
+    size_t start = 0;
+    while (start <= line.size()) {
+      size_t comma = line.find(',', start);
+      if (comma == std::string_view::npos) comma = line.size();
+      if (comma > start) cells.emplace_back(line.substr(start, comma - start));
+      start = comma + 1;
+    }
+    if (!cells.empty()) rows.push_back(std::move(cells));
+  }
+  return true;
+}
+
+bool QVFileUtils::ReadCSVFile(Rows& rows, std::string_view fileName) {
+  std::optional<std::string> bytes = ReadFileBytes(fileName);
+  if (!bytes) {
+    engine::Debug::LogError(std::string(fileName) + ", the file cannot be read");
+    return false;
+  }
+  std::string_view text = *bytes;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return ReadCSV(rows, text);
+}
+
+std::shared_ptr<engine::AssetBundle> QVFileUtils::CreateAssetBundle(std::string_view fileName) {
+  return engine::AssetBundle::LoadFromFile(GetFilePath(fileName));
+}
+
+std::string QVFileUtils::GetTextureFilePath(std::string_view fileName) {
+  std::string_view base = fileName.substr(0, fileName.find('.'));
+  return QVAppManager::GetDataPath() + "/AssetBundles/Textures/" + std::string(base);
+}
+
+bool QVFileUtils::IsTextureFileExist(std::string_view fileName) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(GetTextureFilePath(fileName), ec);
+}

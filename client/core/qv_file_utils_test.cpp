@@ -1,0 +1,203 @@
+#include "client/core/qv_file_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_name_random.h"
+#include "client/core/qv_system_info.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scheduler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    QVAppManager::ResetForTests();
+    root_ = fs::temp_directory_path() / ("qv-core-" + std::to_string(std::random_device{}()));
+    // The data folder's own path holds "RC2": review mode must not touch it.
+    data_ = root_ / "RC2data";
+    package_ = root_ / "package";
+    fs::create_directories(data_);
+    fs::create_directories(package_);
+    engine::Application::set_persistentDataPath(data_.string());
+    engine::Application::set_streamingAssetsPath(package_.string());
+  }
+  void TearDown() override {
+    QVAppManager::ResetForTests();
+    QVFileUtils::SetTableKeys({});
+    engine::Engine::Reset();
+    fs::remove_all(root_);
+  }
+  static void Write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  void Review(bool sdk, bool server) {
+    QVAppManager::SetReviewSources([sdk] { return sdk; }, [] { return 2; });
+    QVAppManager::SetForApCheck(server);
+  }
+  fs::path root_, data_, package_;
+};
+
+TEST_F(DataFolders, FoldersAreCachedAndReviewNeedsBothFlags) {
+  EXPECT_EQ(QVAppManager::GetDataPath(), data_.string());
+  engine::Application::set_persistentDataPath("elsewhere");
+  EXPECT_EQ(QVAppManager::GetDataPath(), data_.string());  // cached
+  EXPECT_EQ(QVAppManager::GetInnerDataPath(), package_.string());
+
+  Review(false, true);
+  EXPECT_FALSE(QVAppManager::IsApCheck());
+  EXPECT_EQ(QVAppManager::GetPrefabReviewAffix(), "");
+  Review(true, false);
+  EXPECT_FALSE(QVAppManager::IsApCheck());
+  Review(true, true);
+  EXPECT_TRUE(QVAppManager::IsApCheck());
+  EXPECT_EQ(QVAppManager::GetPrefabReviewAffix(), "_2");
+}
+
+TEST_F(DataFolders, LookupOrderAndReviewRename) {
+  const std::string name = "/Xml/RC2/items.pb";
+  const std::string packaged = package_.string() + "!assets" + name;
+  // In neither place: the packaged form, and no bytes.
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), packaged);
+  EXPECT_EQ(QVFileUtils::ReadFileBytes("/Xml/RC2/none.pb"), std::nullopt);
+  // Packaged only: read from the package.
+  Write(package_ / "Xml/RC2/items.pb", "package");
+  EXPECT_EQ(QVFileUtils::ReadFileBytes(name), "package");
+  // The data folder's copy wins.
+  Write(data_ / "Xml/RC2/items.pb", "data rc2");
+  EXPECT_EQ(QVFileUtils::GetFilePath(name, "cn", true), data_.string() + name);
+  EXPECT_EQ(QVFileUtils::ReadFileBytes(name), "data rc2");
+
+  // Review mode: the name's RC2 becomes RC3, the data folder's path stays.
+  Review(true, true);
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), packaged);  // no RC3 copy: the package's RC2
+  Write(data_ / "Xml/RC3/items.pb", "data rc3");
+  EXPECT_EQ(QVFileUtils::GetFilePath(name), data_.string() + "/Xml/RC3/items.pb");
+  EXPECT_EQ(QVFileUtils::ReadFileBytes(name), "data rc3");
+  EXPECT_EQ(QVFileUtils::GetAbFilePath("Characters/x.ab"),
+            package_.string() + "!assets/AssetBundles/Characters/x.ab");
+}
+
+TEST_F(DataFolders, TextTablesUnscramble) {
+  std::string text = "0123456789abcdefghij";
+  std::string scrambled = text;
+  QVFileUtils::DecryptTextData(scrambled);
+  EXPECT_NE(scrambled, text);
+  EXPECT_EQ(scrambled[14] ^ text[14], scrambled[0] ^ text[0]);  // the key repeats every 14
+  std::string twice = scrambled;
+  QVFileUtils::DecryptTextData(twice);
+  EXPECT_EQ(twice, text);
+
+  auto scramble = [](std::string s) {
+    QVFileUtils::DecryptTextData(s);
+    return s;
+  };
+  struct Case {
+    std::string plain, expected;
+  };
+  for (const Case& c : std::vector<Case>{{"a\\nb", "a\nb"}, {"end\\n", "end\n"}, {"x", "x"},
+                                         {"", ""}, {"a\\", "a\\"}, {"a\\tb", "a\\tb"}}) {
+    SCOPED_TRACE(c.plain);
+    EXPECT_EQ(QVFileUtils::ReadXmlFile(scramble(c.plain), true), c.expected);
+  }
+  EXPECT_EQ(QVFileUtils::ReadXmlFile(std::string("a\\nb"), false), "a\\nb");
+
+  Write(data_ / "Xml/RC2/vipExp.rc2", scramble("<root>\\n</root>"));
+  EXPECT_EQ(QVFileUtils::ReadXmlFile("/Xml/RC2/vipExp.rc2"), "<root>\n</root>");
+  EXPECT_EQ(QVFileUtils::ReadXmlFile("/Xml/RC2/missing.rc2"), std::nullopt);
+
+  // The keys are settings; an empty one is refused without showing the keys.
+  engine::LogCapture log;
+  QVFileUtils::SetTableKeys({"", "k"});
+  EXPECT_EQ(QVFileUtils::TableKeys().textKeyPhrase, QVTableKeys::kDefaultTextKeyPhrase);
+  EXPECT_FALSE(log.Contains(QVTableKeys::kDefaultTextKeyPhrase));
+  std::string pb = "record";
+  QVFileUtils::DecryptTableData(pb);
+  Write(data_ / "Xml/RC2/items.pb", pb);
+  EXPECT_EQ(QVFileUtils::ReadPbFileBytes("/Xml/RC2/items.pb"), "record");
+}
+
+TEST_F(DataFolders, CommaSeparatedLists) {
+  QVFileUtils::Rows rows = {{"kept"}};
+  ASSERT_TRUE(QVFileUtils::ReadCSV(rows, "A,,x\r\n,,,\n\nx, y\rlast"));
+  EXPECT_EQ(rows, (QVFileUtils::Rows{{"kept"}, {"A", "x"}, {"x", " y"}, {"last"}}));
+
+  Write(data_ / "Xml/list.csv", "\xEF\xBB\xBFname,1\n");
+  rows.clear();
+  EXPECT_TRUE(QVFileUtils::ReadCSVFile(rows, "/Xml/list.csv"));
+  EXPECT_EQ(rows, (QVFileUtils::Rows{{"name", "1"}}));
+  rows.clear();
+  EXPECT_TRUE(QVFileUtils::ReadCSV(rows, "\xEF\xBB\xBFname"));
+  EXPECT_EQ(rows[0][0], "\xEF\xBB\xBFname");
+
+  engine::LogCapture log;
+  EXPECT_FALSE(QVFileUtils::ReadCSVFile(rows, "/Xml/none.csv"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/Xml/none.csv"));
+}
+
+TEST_F(DataFolders, TexturePathKeepsToTheTextureFolder) {
+  EXPECT_EQ(QVFileUtils::GetTextureFilePath("activity_banner_01.png"),
+            data_.string() + "/AssetBundles/Textures/activity_banner_01");
+  EXPECT_EQ(QVFileUtils::GetTextureFilePath("../../etc/passwd"),
+            data_.string() + "/AssetBundles/Textures/");
+}
+
+TEST_F(DataFolders, RandomNamesJoinTwoRowsAndSkipShortRows) {
+  QVNameRandom::ResetForTests();
+  Write(data_ / "Xml/RandomName/random_name.csv", "A,,x\nB,y\nsingle\n");
+  engine::LogCapture log;
+  QVNameRandom* names = QVNameRandom::SharedInstance();
+  EXPECT_EQ(names->m_randNameList.size(), 2u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "fewer than two"));
+  engine::Random::InitState(7);
+  for (int i = 0; i < 50; ++i) {
+    auto name = names->GetRandName("");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(*name == "Ay" || *name == "Bx") << *name;
+  }
+  // Only "Ay" and "Bx" exist: excluding one leaves the other; both too long gives none.
+  EXPECT_EQ(names->GetRandName("Ay"), "Bx");
+  names->m_randNameList = {{std::string(15, 'a'), std::string(15, 'b')},
+                           {std::string(15, 'c'), std::string(15, 'd')}};
+  EXPECT_EQ(names->GetRandName("old"), std::nullopt);
+  EXPECT_EQ(names->GetRandName("")->size(), 30u);
+  // Four-byte characters count two UTF-16 units: 9 of them plus one letter is 19.
+  std::string emoji;
+  for (int i = 0; i < 9; ++i) emoji += "\xF0\x9F\x98\x80";
+  names->m_randNameList = {{emoji, "q"}, {"z", "w"}};
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(names->GetRandName("old"), "zq");
+  QVNameRandom::ResetForTests();
+}
+
+TEST_F(DataFolders, DeviceLineEscapesValuesAndIsBuiltOnce) {
+  QVSystemInfo::ResetForTests();
+  engine::DeviceInfo d;
+  d.deviceName = "Bob's phone&sysMem=1";
+  d.operatingSystem = "Linux 100%";
+  engine::SystemInfo::SetDevice(d);
+  engine::Screen::SetResolution(1080, 2340, true);
+  engine::LogCapture log;
+  const std::string info = QVSystemInfo::GetInfo();
+  EXPECT_NE(info.find("&deviceName=Bob's phone%26sysMem%3D1&"), std::string::npos) << info;
+  EXPECT_NE(info.find("&OS=Linux 100%25&"), std::string::npos) << info;
+  EXPECT_EQ(info.find("sysMem=1&"), std::string::npos);
+  EXPECT_TRUE(info.starts_with("deviceModel=Headless&"));
+  EXPECT_TRUE(info.ends_with("&screenSize=1080x2340")) << info;
+  engine::Screen::SetResolution(640, 480, false);
+  EXPECT_EQ(QVSystemInfo::GetInfo(), info);
+  EXPECT_TRUE(log.Records().empty());
+  QVSystemInfo::ResetForTests();
+}
+
+}  // namespace

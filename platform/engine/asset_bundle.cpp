@@ -1,0 +1,355 @@
+#include "platform/engine/asset_bundle.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/zip/zip_archive.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using json = nlohmann::ordered_json;
+
+namespace detail {
+
+struct BundleData {
+  std::string key;  // the file's normalised path
+  std::string name;
+  std::string source;  // as logged
+  std::unique_ptr<qvzip::ZipArchive> zip;
+  std::string mainAsset;
+  std::vector<std::pair<std::string, std::pair<AssetKind, std::string>>> assets;  // name -> kind, file
+  std::vector<std::string> dependencyNames;
+  std::vector<std::shared_ptr<AssetBundle>> dependencies;
+  std::map<std::string, std::weak_ptr<Asset>, std::less<>> loaded;
+  ~BundleData();
+};
+
+}  // namespace detail
+
+namespace {
+
+struct Registry {
+  std::map<std::string, std::weak_ptr<detail::BundleData>> open;
+  std::set<std::string> opening;  // guards against dependency cycles
+  int filesOpened = 0;
+};
+
+Registry& TheRegistry() {
+  static auto* registry = new Registry();
+  return *registry;
+}
+
+std::string Normalise(const fs::path& file) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(file, ec);
+  return (ec ? file.lexically_normal() : p).string();
+}
+
+const std::pair<AssetKind, std::string>* FindAsset(const detail::BundleData& d,
+                                                   std::string_view name) {
+  for (const auto& [asset, entry] : d.assets)
+    if (asset == name) return &entry;
+  return nullptr;
+}
+
+// Where a dependency of a bundle in `folder` lies: beside it, else in the
+// same relative folder of the data folder or the package.
+fs::path DependencyFile(const fs::path& folder, const std::string& dependency) {
+  fs::path sibling = folder / dependency;
+  std::error_code ec;
+  if (fs::is_regular_file(sibling, ec)) return sibling;
+  for (const std::string* root :
+       {&Application::persistentDataPath(), &Application::streamingAssetsPath()}) {
+    if (root->empty()) continue;
+    fs::path rel = fs::path(Normalise(folder)).lexically_relative(Normalise(*root));
+    if (rel.empty() || *rel.begin() == "..") continue;
+    if (auto found = Resources::Locate((rel / dependency).string())) return *found;
+  }
+  return sibling;
+}
+
+bool ParseDescription(const std::string& text, detail::BundleData& d, std::string* error) {
+  json desc = json::parse(text, nullptr, false);
+  if (!desc.is_object()) {
+    *error = "bundle.json is not a JSON object";
+    return false;
+  }
+  if (auto it = desc.find("name"); it != desc.end()) {
+    if (!it->is_string() || it->get<std::string>().empty()) {
+      *error = "\"name\" must be text";
+      return false;
+    }
+    d.name = it->get<std::string>();
+  }
+  auto assets = desc.find("assets");
+  if (assets == desc.end() || !assets->is_object()) {
+    *error = "\"assets\" must be an object";
+    return false;
+  }
+  static const std::map<std::string, AssetKind> kinds = {{"layout", AssetKind::Layout},
+                                                         {"text", AssetKind::Text},
+                                                         {"bytes", AssetKind::Bytes},
+                                                         {"manifest", AssetKind::Manifest}};
+  for (auto it = assets->begin(); it != assets->end(); ++it) {
+    const json& a = it.value();
+    auto type = a.is_object() ? a.find("type") : a.end();
+    auto file = a.is_object() ? a.find("file") : a.end();
+    if (!a.is_object() || type == a.end() || !type->is_string() ||
+        !kinds.contains(type->get<std::string>()) || file == a.end() || !file->is_string()) {
+      *error = fmt::format("asset '{}' needs a \"type\" (layout, text, bytes, manifest) and a \"file\"",
+                           it.key());
+      return false;
+    }
+    d.assets.push_back({it.key(), {kinds.at(type->get<std::string>()), file->get<std::string>()}});
+  }
+  if (auto it = desc.find("main"); it != desc.end()) {
+    if (!it->is_string() || !FindAsset(d, it->get<std::string>())) {
+      *error = "\"main\" must name one of the assets";
+      return false;
+    }
+    d.mainAsset = it->get<std::string>();
+  } else if (!d.assets.empty()) {
+    d.mainAsset = d.assets.front().first;
+  }
+  if (auto it = desc.find("dependencies"); it != desc.end()) {
+    if (!it->is_array()) {
+      *error = "\"dependencies\" must be an array of bundle names";
+      return false;
+    }
+    for (const json& dep : *it) {
+      if (!dep.is_string() || dep.get<std::string>().empty() ||
+          !qvzip::ZipArchive::IsSafeName(dep.get<std::string>())) {
+        *error = "\"dependencies\" must be an array of bundle names";
+        return false;
+      }
+      d.dependencyNames.push_back(dep.get<std::string>());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+detail::BundleData::~BundleData() {
+  auto& open = TheRegistry().open;
+  if (auto it = open.find(key); it != open.end() && it->second.expired()) open.erase(it);
+  dependencies.clear();  // lets go of the dependencies after this bundle
+}
+
+// ---- manifest ----
+
+std::optional<AssetBundleManifest> AssetBundleManifest::Parse(std::string_view text) {
+  json doc = json::parse(text, nullptr, false);
+  if (!doc.is_object()) return std::nullopt;
+  auto bundles = doc.find("bundles");
+  if (bundles == doc.end() || !bundles->is_object()) return std::nullopt;
+  AssetBundleManifest m;
+  for (auto it = bundles->begin(); it != bundles->end(); ++it) {
+    if (!it.value().is_array()) return std::nullopt;
+    std::vector<std::string> deps;
+    for (const json& d : it.value()) {
+      if (!d.is_string()) return std::nullopt;
+      deps.push_back(d.get<std::string>());
+    }
+    m.bundles_.push_back({it.key(), std::move(deps)});
+  }
+  return m;
+}
+
+std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
+  std::vector<std::string> out;
+  for (const auto& [name, deps] : bundles_) out.push_back(name);
+  return out;
+}
+
+std::vector<std::string> AssetBundleManifest::GetDirectDependencies(std::string_view bundle) const {
+  for (const auto& [name, deps] : bundles_)
+    if (name == bundle) return deps;
+  return {};
+}
+
+std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_view bundle) const {
+  std::vector<std::string> out;
+  std::set<std::string, std::less<>> seen{std::string(bundle)};
+  // Depth first, a bundle after its own dependencies; cycles end at `seen`.
+  auto visit = [&](auto& self, std::string_view of) -> void {
+    for (const std::string& dep : GetDirectDependencies(of)) {
+      if (!seen.insert(dep).second) continue;
+      self(self, dep);
+      out.push_back(dep);
+    }
+  };
+  visit(visit, bundle);
+  return out;
+}
+
+// ---- assets ----
+
+Asset::~Asset() {
+  if (GameObject* t = template_.Get()) DestroyImmediate(t);
+}
+
+// ---- bundles ----
+
+AssetBundle::AssetBundle(std::shared_ptr<detail::BundleData> data) : data_(std::move(data)) {}
+
+AssetBundle::~AssetBundle() { Unload(false); }
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
+  Registry& reg = TheRegistry();
+  const fs::path file = Resources::FileOf(path);
+  const std::string key = Normalise(file);
+  if (auto it = reg.open.find(key); it != reg.open.end())
+    if (auto data = it->second.lock()) return std::shared_ptr<AssetBundle>(new AssetBundle(data));
+  if (reg.opening.contains(key)) {
+    Debug::LogError(fmt::format("AssetBundle '{}': depends on itself", std::string(path)));
+    return nullptr;
+  }
+  std::string error;
+  auto zip = qvzip::ZipArchive::Open(file, &error);
+  if (!zip) {
+    Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), error));
+    return nullptr;
+  }
+  auto data = std::make_shared<detail::BundleData>();
+  data->key = key;
+  data->name = file.filename().string();
+  data->source = std::string(path);
+  std::optional<std::string> desc = zip->Read("bundle.json", &error);
+  if (!desc || !ParseDescription(*desc, *data, &error)) {
+    Debug::LogError(fmt::format("AssetBundle '{}': not a bundle: {}", data->source, error));
+    return nullptr;
+  }
+  data->zip = std::move(zip);
+  ++reg.filesOpened;
+
+  reg.opening.insert(key);
+  for (const std::string& dep : data->dependencyNames) {
+    auto bundle = LoadFromFile(DependencyFile(file.parent_path(), dep).string());
+    if (bundle)
+      data->dependencies.push_back(std::move(bundle));
+    else
+      Debug::LogError(fmt::format("AssetBundle '{}': dependency '{}' cannot be opened",
+                                  data->name, dep));
+  }
+  reg.opening.erase(key);
+  reg.open[key] = data;
+  return std::shared_ptr<AssetBundle>(new AssetBundle(std::move(data)));
+}
+
+const std::string& AssetBundle::name() const {
+  static const std::string none;
+  return data_ ? data_->name : none;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+  std::vector<std::string> out;
+  if (data_)
+    for (const auto& [name, entry] : data_->assets) out.push_back(name);
+  return out;
+}
+
+bool AssetBundle::Contains(std::string_view asset) const {
+  return data_ && FindAsset(*data_, asset);
+}
+
+const std::vector<std::string>& AssetBundle::dependencies() const {
+  static const std::vector<std::string> none;
+  return data_ ? data_->dependencyNames : none;
+}
+
+std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
+  if (!data_) {
+    Debug::LogError(fmt::format("AssetBundle: LoadAsset '{}' on an unloaded bundle", name));
+    return nullptr;
+  }
+  detail::BundleData& d = *data_;
+  if (auto it = d.loaded.find(name); it != d.loaded.end()) {
+    if (auto asset = it->second.lock()) return asset;
+    d.loaded.erase(it);
+  }
+  const auto* entry = FindAsset(d, name);
+  if (!entry) return nullptr;
+  std::string error;
+  std::optional<std::string> bytes = d.zip->Read(entry->second, &error);
+  if (!bytes) {
+    Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.name, name, error));
+    return nullptr;
+  }
+  std::shared_ptr<Asset> asset(new Asset());
+  asset->name_ = std::string(name);
+  asset->kind_ = entry->first;
+  switch (entry->first) {
+    case AssetKind::Layout: {
+      GameObject* t = Resources::BuildTemplate(*bytes, d.name + "/" + entry->second);
+      if (!t) return nullptr;  // the layout loader logged it
+      asset->template_ = t;
+      break;
+    }
+    case AssetKind::Manifest:
+      asset->manifest_ = AssetBundleManifest::Parse(*bytes);
+      if (!asset->manifest_) {
+        Debug::LogError(
+            fmt::format("AssetBundle '{}': asset '{}' is not a manifest", d.name, name));
+        return nullptr;
+      }
+      asset->bytes_ = std::move(*bytes);
+      break;
+    case AssetKind::Text:
+    case AssetKind::Bytes:
+      asset->bytes_ = std::move(*bytes);
+      break;
+  }
+  d.loaded[std::string(name)] = asset;
+  return asset;
+}
+
+std::shared_ptr<Asset> AssetBundle::LoadMainAsset() {
+  if (!data_ || data_->mainAsset.empty()) return nullptr;
+  return LoadAsset(data_->mainAsset);
+}
+
+std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets() {
+  std::vector<std::shared_ptr<Asset>> out;
+  for (const std::string& name : GetAllAssetNames())
+    if (auto asset = LoadAsset(name)) out.push_back(std::move(asset));
+  return out;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+  if (!data_) return;
+  if (unloadAllLoadedObjects) {
+    for (auto& [name, weak] : data_->loaded)
+      if (auto asset = weak.lock())
+        if (GameObject* t = asset->gameObject()) DestroyImmediate(t);
+  }
+  data_.reset();
+}
+
+int AssetBundle::ReferenceCount(std::string_view bundleName) {
+  int count = 0;
+  for (const auto& [key, weak] : TheRegistry().open)
+    if (auto data = weak.lock(); data && data->name == bundleName)
+      count += static_cast<int>(weak.use_count()) - 1;  // less our own lock
+  return count;
+}
+
+std::vector<std::string> AssetBundle::OpenBundleNames() {
+  std::vector<std::string> out;
+  for (const auto& [key, weak] : TheRegistry().open)
+    if (auto data = weak.lock()) out.push_back(data->name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+int AssetBundle::FilesOpened() { return TheRegistry().filesOpened; }
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "platform/engine/asset_bundle.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/engine/application.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
+#include "platform/zip/zip_archive.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Tag : public Component {
+ public:
+  ENGINE_CLONEABLE(Tag)
+  std::string value;
+};
+
+class ResourceFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Reset();
+    ComponentRegistry::Register<Tag>(
+        "Tag", [](Tag& t, const nlohmann::json& p) { t.value = p.value("value", ""); });
+    root_ = fs::temp_directory_path() / ("qv-res-" + std::to_string(std::random_device{}()));
+    data_ = root_ / "data";
+    package_ = root_ / "package";
+    fs::create_directories(data_);
+    fs::create_directories(package_);
+    Application::set_persistentDataPath(data_.string());
+    Application::set_streamingAssetsPath(package_.string());
+  }
+  void TearDown() override {
+    Resources::UnloadUnusedAssets();
+    Engine::Reset();
+    ComponentRegistry::Unregister("Tag");
+    fs::remove_all(root_);
+  }
+  static void Write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  // A bundle file with one layout asset named like the bundle.
+  static void WriteBundle(const fs::path& file, const std::string& name,
+                          const std::vector<std::string>& deps) {
+    fs::create_directories(file.parent_path());
+    nlohmann::json desc = {{"name", name},
+                           {"main", name},
+                           {"assets",
+                            {{name, {{"type", "layout"}, {"file", name + ".json"}}},
+                             {"note", {{"type", "text"}, {"file", "note.txt"}}}}},
+                           {"dependencies", deps}};
+    const std::string layout =
+        R"({"name": ")" + name + R"(", "children": [{"name": "Label", "components": [{"kind": "Tag", "value": ")" +
+        name + R"("}]}]})";
+    std::string error;
+    ASSERT_TRUE(qvzip::ZipWriter()
+                    .Add("bundle.json", desc.dump())
+                    .Add(name + ".json", layout)
+                    .Add("note.txt", "note of " + name)
+                    .WriteTo(file, &error))
+        << error;
+  }
+  fs::path root_, data_, package_;
+};
+
+TEST_F(ResourceFolders, DataFolderFirstThenPackage) {
+  Write(package_ / "Xml/a.txt", "package a");
+  Write(package_ / "Xml/b.txt", "package b");
+  Write(data_ / "Xml/a.txt", "data a");
+  EXPECT_EQ(Resources::Locate("/Xml/a.txt"), data_ / "Xml/a.txt");
+  EXPECT_EQ(Resources::Locate("Xml/b.txt"), package_ / "Xml/b.txt");
+  EXPECT_EQ(Resources::Locate("Xml/c.txt"), std::nullopt);
+  EXPECT_EQ(Resources::Locate("Xml/../Xml/a.txt"), std::nullopt);
+  // The packaged form names a file in the package folder.
+  EXPECT_EQ(Resources::ReadFile(package_.string() + "!assets/Xml/b.txt"), "package b");
+}
+
+TEST_F(ResourceFolders, LoadsTemplatesOutOfPlay) {
+  Write(package_ / "Resources/Windows/Panel.json",
+        R"({"name": "Panel", "children": [{"name": "Title", "components": [{"kind": "Tag", "value": "p"}]}]})");
+  Write(package_ / "Resources/Texts/hello.txt", "hi");
+  GameObject* panel = Resources::Load("Windows/Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Resources::Load("Windows/Panel"), panel);  // cached
+  EXPECT_FALSE(panel->activeInHierarchy());
+  EXPECT_EQ(FindObjectOfType<Tag>(), nullptr);
+  GameObject* copy = Instantiate(panel);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_EQ(copy->name(), "Panel(Clone)");
+  EXPECT_EQ(copy->Find("Title")->GetComponent<Tag>()->value, "p");
+  EXPECT_EQ(Resources::Load("Windows/Missing"), nullptr);
+  EXPECT_EQ(Resources::LoadText("Texts/hello"), "hi");
+  // A new engine run rebuilds the template.
+  Engine::Reset();
+  Application::set_streamingAssetsPath(package_.string());
+  EXPECT_NE(Resources::Load("Windows/Panel"), nullptr);
+}
+
+TEST_F(ResourceFolders, BundleDependenciesAreCountedAndReleased) {
+  const fs::path dir = data_ / "AssetBundles/AllABS";
+  WriteBundle(dir / "common", "common", {});
+  WriteBundle(dir / "shop", "shop", {"common"});
+  WriteBundle(dir / "bag", "bag", {"common"});
+  const int opened = AssetBundle::FilesOpened();
+
+  auto shop = AssetBundle::LoadFromFile((dir / "shop").string());
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(AssetBundle::ReferenceCount("common"), 1);
+  auto bag = AssetBundle::LoadFromFile((dir / "bag").string());
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(AssetBundle::ReferenceCount("common"), 2);
+  EXPECT_EQ(AssetBundle::FilesOpened() - opened, 3);  // common read once
+
+  auto shopAsset = shop->LoadMainAsset();
+  ASSERT_NE(shopAsset, nullptr);
+  EXPECT_EQ(shopAsset->name(), "shop");
+  EXPECT_EQ(shop->LoadAsset("note")->bytes(), "note of shop");
+  EXPECT_EQ(shop->LoadAsset("missing"), nullptr);
+
+  shop->Unload(false);
+  shop->Unload(false);  // a second release does nothing
+  EXPECT_EQ(AssetBundle::ReferenceCount("common"), 1);
+  EXPECT_EQ(AssetBundle::ReferenceCount("shop"), 0);
+  // The asset outlives its bundle.
+  ASSERT_NE(shopAsset->gameObject(), nullptr);
+  GameObject* copy = Instantiate(shopAsset->gameObject());
+  EXPECT_EQ(copy->Find("Label")->GetComponent<Tag>()->value, "shop");
+
+  bag.reset();  // dropping the last handle releases too
+  EXPECT_EQ(AssetBundle::OpenBundleNames(), std::vector<std::string>{});
+
+  // Reopened from disk once closed.
+  auto again = AssetBundle::LoadFromFile((dir / "bag").string());
+  EXPECT_EQ(AssetBundle::FilesOpened() - opened, 5);
+  auto bagAsset = again->LoadAsset("bag");
+  again->Unload(true);
+  EXPECT_EQ(bagAsset->gameObject(), nullptr);
+}
+
+TEST_F(ResourceFolders, DependencyFoundInThePackage) {
+  WriteBundle(package_ / "AssetBundles/AllABS/common", "common", {});
+  WriteBundle(data_ / "AssetBundles/AllABS/shop", "shop", {"common"});
+  auto shop = AssetBundle::LoadFromFile((data_ / "AssetBundles/AllABS/shop").string());
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(AssetBundle::ReferenceCount("common"), 1);
+}
+
+TEST_F(ResourceFolders, MissingOrCorruptBundleGivesNoneAndAnError) {
+  const fs::path dir = data_ / "AssetBundles/AllABS";
+  Write(dir / "garbage", "this is not a zip");  // also makes the folder
+  std::string error;
+  ASSERT_TRUE(qvzip::ZipWriter().Add("other.txt", "x").WriteTo(dir / "nodesc", &error));
+  ASSERT_TRUE(
+      qvzip::ZipWriter().Add("bundle.json", R"({"assets": {"a": {"type": "movie"}}})").WriteTo(
+          dir / "badesc", &error));
+  for (const char* name : {"missing", "garbage", "nodesc", "badesc"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    EXPECT_EQ(AssetBundle::LoadFromFile((dir / name).string()), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, name)) << log.Dump();
+  }
+  // A bundle whose dependency is missing opens without it, with an error.
+  WriteBundle(dir / "shop", "shop", {"gone"});
+  LogCapture log;
+  auto shop = AssetBundle::LoadFromFile((dir / "shop").string());
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "dependency 'gone'"));
+  // Dependency cycles end with an error, not a loop.
+  WriteBundle(dir / "x", "x", {"y"});
+  WriteBundle(dir / "y", "y", {"x"});
+  log.Clear();
+  auto x = AssetBundle::LoadFromFile((dir / "x").string());
+  EXPECT_NE(x, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "depends on itself"));
+}
+
+TEST(AssetBundleManifestTest, AllDependenciesDepthFirstEachOnce) {
+  auto m = AssetBundleManifest::Parse(
+      R"({"bundles": {"win": ["ui", "font"], "ui": ["font", "atlas"], "font": [], "atlas": ["font"]}})");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->GetAllDependencies("win"), (std::vector<std::string>{"font", "atlas", "ui"}));
+  EXPECT_EQ(m->GetDirectDependencies("win"), (std::vector<std::string>{"ui", "font"}));
+  EXPECT_TRUE(m->GetAllDependencies("unknown").empty());
+  EXPECT_FALSE(AssetBundleManifest::Parse(R"({"bundles": {"a": "b"}})"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "platform/engine/component_registry.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
+  static auto* kinds = new std::map<std::string, ComponentRegistry::Factory, std::less<>>();
+  return *kinds;
+}
+}  // namespace
+
+void ComponentRegistry::Register(std::string kind, Factory factory) {
+  Table()[std::move(kind)] = std::move(factory);
+}
+
+void ComponentRegistry::Unregister(std::string_view kind) {
+  if (auto it = Table().find(kind); it != Table().end()) Table().erase(it);
+}
+
+bool ComponentRegistry::IsRegistered(std::string_view kind) {
+  return Table().find(kind) != Table().end();
+}
+
+std::vector<std::string> ComponentRegistry::Kinds() {
+  std::vector<std::string> out;
+  for (const auto& [kind, factory] : Table()) out.push_back(kind);
+  return out;
+}
+
+void ComponentRegistry::Clear() { Table().clear(); }
+
+Component* ComponentRegistry::Create(GameObject& target, std::string_view kind,
+                                     const nlohmann::json& props) {
+  auto it = Table().find(kind);
+  if (it == Table().end() || !it->second)
+    throw std::invalid_argument("unknown component kind '" + std::string(kind) + "'");
+  Factory factory = it->second;  // a factory may register kinds itself
+  Component* made = factory(target, props);
+  if (!made) throw std::invalid_argument("component kind '" + std::string(kind) + "' made nothing");
+  return made;
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "platform/engine/resources.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/engine/application.h"
+#include "platform/engine/layout.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPackagedMark = "!assets";
+
+struct Cache {
+  Handle<GameObject> holder;
+  std::map<std::string, Handle<GameObject>, std::less<>> templates;
+};
+
+Cache& TheCache() {
+  static auto* cache = new Cache();
+  return *cache;
+}
+
+GameObject* Holder() {
+  Cache& c = TheCache();
+  if (!c.holder) {
+    c.templates.clear();  // the old holder took its templates with it
+    GameObject* holder = GameObject::Create("(Resource templates)");
+    holder->SetActive(false);
+    DontDestroyOnLoad(holder);
+    c.holder = holder;
+  }
+  return c.holder.Get();
+}
+
+bool HasParentStep(std::string_view path) {
+  for (const fs::path& step : fs::path(path))
+    if (step == "..") return true;
+  return false;
+}
+
+std::string_view Relative(std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return path;
+}
+
+}  // namespace
+
+std::string Resources::DefaultPackageFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "package";
+  return (exe.parent_path() / "package").string();
+}
+
+std::optional<fs::path> Resources::Locate(std::string_view relative) {
+  if (HasParentStep(relative)) return std::nullopt;
+  const std::string_view rel = Relative(relative);
+  if (rel.empty()) return std::nullopt;
+  for (const std::string* root :
+       {&Application::persistentDataPath(), &Application::streamingAssetsPath()}) {
+    if (root->empty()) continue;
+    fs::path file = fs::path(*root) / rel;
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+fs::path Resources::FileOf(std::string_view path) {
+  if (size_t at = path.find(kPackagedMark); at != std::string_view::npos)
+    return fs::path(std::string(path.substr(0, at)) +
+                    std::string(path.substr(at + kPackagedMark.size())));
+  return fs::path(path);
+}
+
+bool Resources::FileExists(std::string_view path) {
+  std::error_code ec;
+  return fs::is_regular_file(FileOf(path), ec);
+}
+
+std::optional<std::string> Resources::ReadFile(std::string_view path) {
+  std::ifstream in(FileOf(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return bytes.str();
+}
+
+GameObject* Resources::BuildTemplate(std::string_view layoutText, std::string_view source) {
+  return Layout::Build(layoutText, source, Holder());
+}
+
+GameObject* Resources::Load(std::string_view path) {
+  GameObject* holder = Holder();
+  Cache& c = TheCache();
+  if (auto it = c.templates.find(path); it != c.templates.end()) {
+    if (GameObject* t = it->second.Get(); t && t->parent() == holder) return t;
+    c.templates.erase(it);
+  }
+  const std::string rel = "Resources/" + std::string(Relative(path)) + ".json";
+  std::optional<fs::path> file = Locate(rel);
+  if (!file) return nullptr;
+  std::optional<std::string> text = ReadFile(file->string());
+  if (!text) return nullptr;
+  GameObject* made = Layout::Build(*text, file->string(), holder);
+  if (made) c.templates[std::string(path)] = made;
+  return made;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  std::optional<fs::path> file = Locate("Resources/" + std::string(Relative(path)) + ".txt");
+  return file ? ReadFile(file->string()) : std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadBytes(std::string_view path) {
+  std::optional<fs::path> file = Locate("Resources/" + std::string(Relative(path)) + ".bytes");
+  return file ? ReadFile(file->string()) : std::nullopt;
+}
+
+void Resources::UnloadUnusedAssets() {
+  Cache& c = TheCache();
+  for (auto& [path, t] : c.templates)
+    if (GameObject* go = t.Get()) DestroyImmediate(go);
+  c.templates.clear();
+}
+
+}  // namespace engine

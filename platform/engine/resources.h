@@ -1,0 +1,55 @@
+#pragma once
+// Files of the game by relative path, searched in the data folder
+// (Application::persistentDataPath, filled by unpacking and downloads) first,
+// then in the package folder (Application::streamingAssetsPath; the headless
+// app points it at DefaultPackageFolder()). Packaged resources, the object
+// templates and texts that code loads by name ("Windows/BugFeedBackPanel"),
+// sit under "Resources/" in those folders:
+//
+//   Resources/<path>.json    a layout (layout.h), loaded as an object template
+//   Resources/<path>.txt     a text
+//   Resources/<path>.bytes   raw bytes
+//
+// A template is an object tree kept out of play (under an inactive holder
+// kept across scene loads); Instantiate copies it into the scene with its
+// own active flag. Main thread only.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/game_object.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  // "package" beside the running program.
+  static std::string DefaultPackageFolder();
+
+  // The file for a relative path ("Xml/a.txt" or "/Xml/a.txt"): the data
+  // folder's copy when it exists, else the package's; nullopt when neither.
+  // Refuses paths with a ".." step.
+  static std::optional<std::filesystem::path> Locate(std::string_view relative);
+
+  // The file behind a path that may be in the packaged form
+  // "<package>!assets<name>" (which names <package><name>).
+  static std::filesystem::path FileOf(std::string_view path);
+  static bool FileExists(std::string_view path);
+  static std::optional<std::string> ReadFile(std::string_view path);
+
+  // Packaged resources by path without extension; nullptr / nullopt when
+  // missing (nothing logged: callers log their own message). A broken layout
+  // is logged by the layout loader.
+  static GameObject* Load(std::string_view path);
+  static std::optional<std::string> LoadText(std::string_view path);
+  static std::optional<std::string> LoadBytes(std::string_view path);
+  // Drops the cached templates (objects copied from them stay).
+  static void UnloadUnusedAssets();
+
+  // Builds a template from layout text (nullptr after a logged error).
+  static GameObject* BuildTemplate(std::string_view layoutText, std::string_view source);
+};
+
+}  // namespace engine
