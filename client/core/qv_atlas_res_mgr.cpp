@@ -1,0 +1,259 @@
+#include "client/core/qv_atlas_res_mgr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+
+namespace {
+
+struct ShelfBundle {
+  engine::Handle<engine::GameObject> main;
+  std::map<std::string, engine::Handle<engine::GameObject>> assets;
+};
+
+std::map<std::string, ShelfBundle>& Shelf() {
+  static auto* shelf = new std::map<std::string, ShelfBundle>();
+  return *shelf;
+}
+
+QVAtlasResMgr::Environment& Env() {
+  static auto* env = new QVAtlasResMgr::Environment(QVAtlasResMgr::DefaultEnvironment());
+  return *env;
+}
+
+QVAtlasResMgr*& Self() {
+  static QVAtlasResMgr* m_self = nullptr;
+  return m_self;
+}
+
+template <class T>
+T* CarriedBy(engine::GameObject* asset) {
+  if (!asset) return nullptr;
+  if (T* t = asset->GetComponent<T>()) return t;
+  return asset->GetComponentInChildren<T>(true);
+}
+
+uikit::UIAtlas* FindIn(const QVAtlasResMgr::AtlasList& list, const std::string& spriteName) {
+  for (const auto& atlas : list)
+    if (atlas && atlas->GetSprite(spriteName)) return atlas.Get();
+  return nullptr;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+}  // namespace
+
+void QVAtlasBundleShelf::Put(const std::string& path, engine::GameObject* mainAsset,
+                             std::map<std::string, engine::GameObject*> assets) {
+  ShelfBundle bundle;
+  bundle.main = mainAsset;
+  for (auto& [name, go] : assets) bundle.assets[name] = go;
+  Shelf()[path] = std::move(bundle);
+}
+
+void QVAtlasBundleShelf::Remove(const std::string& path) { Shelf().erase(path); }
+void QVAtlasBundleShelf::Clear() { Shelf().clear(); }
+
+std::optional<engine::GameObject*> QVAtlasBundleShelf::Open(const std::string& path, const std::string& assetName) {
+  auto it = Shelf().find(path);
+  if (it == Shelf().end()) return std::nullopt;
+  if (assetName.empty()) return it->second.main.Get();
+  auto asset = it->second.assets.find(assetName);
+  return asset == it->second.assets.end() ? nullptr : asset->second.Get();
+}
+
+QVAtlasResMgr::Environment QVAtlasResMgr::DefaultEnvironment() {
+  Environment env;
+  env.getFilePath = [](const std::string& name) {
+    std::string downloaded = engine::Application::persistentDataPath() + name;
+    std::error_code ec;
+    if (!engine::Application::persistentDataPath().empty() && std::filesystem::exists(downloaded, ec))
+      return downloaded;
+    return engine::Application::streamingAssetsPath() + name;
+  };
+  env.loadBundleAsset = [](const std::string& path, const std::string& asset) {
+    return QVAtlasBundleShelf::Open(path, asset);
+  };
+  env.isDoubleModels = [] { return false; };
+  env.isFakeModel = [] { return false; };
+  env.getLanguageLocale = [] { return std::string("en_US"); };
+  env.getInnerDataPath = [] { return engine::Application::streamingAssetsPath(); };
+  return env;
+}
+
+void QVAtlasResMgr::SetEnvironment(Environment environment) {
+  Environment defaults = DefaultEnvironment();
+  if (!environment.getFilePath) environment.getFilePath = defaults.getFilePath;
+  if (!environment.loadBundleAsset) environment.loadBundleAsset = defaults.loadBundleAsset;
+  if (!environment.isDoubleModels) environment.isDoubleModels = defaults.isDoubleModels;
+  if (!environment.isFakeModel) environment.isFakeModel = defaults.isFakeModel;
+  if (!environment.getLanguageLocale) environment.getLanguageLocale = defaults.getLanguageLocale;
+  if (!environment.getInnerDataPath) environment.getInnerDataPath = defaults.getInnerDataPath;
+  Env() = std::move(environment);
+}
+
+QVAtlasResMgr* QVAtlasResMgr::SharedInstance() {
+  if (!Self()) {
+    Self() = new QVAtlasResMgr();
+    InstallSpriteHooks();
+  }
+  return Self();
+}
+
+void QVAtlasResMgr::Release() {
+  delete Self();
+  Self() = nullptr;
+}
+
+void QVAtlasResMgr::InstallSpriteHooks() {
+  uikit::UISprite::Hooks hooks = uikit::UISprite::hooks();
+  hooks.findGrayAtlas = [](const std::string& name) { return SharedInstance()->GetGrayAtlas(name); };
+  hooks.addGrayAtlas = [](uikit::UIAtlas* copy) { SharedInstance()->AddGrayAtlas(copy); };
+  hooks.textAtlas = [](uikit::UIAtlas* atlas) { return SharedInstance()->GetMultiLangTextAtlas(atlas); };
+  uikit::UISprite::SetHooks(std::move(hooks));
+}
+
+const QVAtlasResMgr::Family QVAtlasResMgr::kFamilies[5] = {
+    {"/AssetBundles/Atlases/ItemAtlas_{0:02d}.assetbundle", CST_MAX_ITEM_ATLAS, &QVAtlasResMgr::m_itemAtlasList,
+     "读取道具图集失败 path="},
+    {"/AssetBundles/Atlases/CharacterPortrait_{0:02d}_Atlas.assetbundle", CST_MAX_CHARACTER_ALTAS,
+     &QVAtlasResMgr::m_characterPortraitAtlasList, "读取角色图集失败 path="},
+    {"/AssetBundles/Atlases/CharacterFlashPortraitAtlas_{0:02d}.assetbundle", CST_MAX_FLASH_CHARACTER_ATLAS,
+     &QVAtlasResMgr::m_characterFlashPortraitAtlasList, "读取闪光角色图集失败 path="},
+    {"/AssetBundles/Atlases/CharacterPortrait_Bak_{0:02d}_Atlas.assetbundle", CST_MAX_CHARACTER_BAK_ATLAS,
+     &QVAtlasResMgr::m_characterPortraitBakAtlasList, "读取角色图集失败 path="},
+    {"/AssetBundles/Atlases/CharacterFlashPortraitAtlas_Bak_{0:02d}.assetbundle", CST_MAX_CHARACTER_BAK_ATLAS,
+     &QVAtlasResMgr::m_characteFlashPortraitBakAtlasList, "读取角色图集失败 path="},
+};
+
+std::string QVAtlasResMgr::FamilyFileName(const Family& family, int index) {
+  return fmt::format(fmt::runtime(family.pattern), index);
+}
+
+std::string QVAtlasResMgr::Locale() const {
+  std::string locale = Env().getLanguageLocale();
+  return locale.empty() ? "en_US" : locale;
+}
+
+void QVAtlasResMgr::LoadFamily(const Family& family) {
+  for (int index = 1; index <= family.count; ++index) {
+    std::string path = Env().getFilePath(FamilyFileName(family, index));
+    std::optional<engine::GameObject*> asset = Env().loadBundleAsset(path, "");
+    if (!asset) {
+      engine::Debug::LogError(family.error + path);
+      continue;
+    }
+    if (uikit::UIAtlas* atlas = CarriedBy<uikit::UIAtlas>(*asset)) (this->*family.list).push_back(atlas);
+  }
+}
+
+void QVAtlasResMgr::LoadAllAtlasRes() {
+  for (const Family& family : kFamilies) (this->*family.list).clear();
+  for (int f = 0; f < 3; ++f) LoadFamily(kFamilies[f]);
+  if (Env().isDoubleModels()) {
+    LoadFamily(kFamilies[3]);
+    LoadFamily(kFamilies[4]);
+  }
+}
+
+void QVAtlasResMgr::DeleteAllExternalAtlases() {
+  std::vector<std::string> names;
+  for (int f = 0; f < 3; ++f)
+    for (int i = 1; i <= kFamilies[f].count; ++i) names.push_back(FamilyFileName(kFamilies[f], i));
+  for (int i = 1; i <= CST_MAX_CHARACTER_BAK_ATLAS; ++i) {
+    names.push_back(FamilyFileName(kFamilies[3], i));
+    names.push_back(FamilyFileName(kFamilies[4], i));
+  }
+  std::string inner = Env().getInnerDataPath();
+  for (const std::string& name : names) {
+    std::string path = Env().getFilePath(name);
+    if (path.find(inner) != std::string::npos) continue;  // the package's own copy
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+}
+
+uikit::UIAtlas* QVAtlasResMgr::GetCharacterPortraitAtlas(const std::string& spriteName, int isFlash,
+                                                         int /*handbookIndex*/) {
+  bool flash = isFlash == 1;
+  if (Env().isFakeModel())
+    if (uikit::UIAtlas* atlas =
+            FindIn(flash ? m_characteFlashPortraitBakAtlasList : m_characterPortraitBakAtlasList, spriteName))
+      return atlas;
+  return FindIn(flash ? m_characterFlashPortraitAtlasList : m_characterPortraitAtlasList, spriteName);
+}
+
+uikit::UIAtlas* QVAtlasResMgr::GetItemAtlasByIcon(int iconName) {
+  if (uikit::UIAtlas* atlas = FindIn(m_itemAtlasList, std::to_string(iconName))) return atlas;
+  engine::Debug::LogError("[" + std::to_string(engine::Time::frameCount()) +
+                          "]所有图集里面都没这张物件图片:m_iconName:" + std::to_string(iconName));
+  return nullptr;
+}
+
+void QVAtlasResMgr::AddGrayAtlas(uikit::UIAtlas* atlas) { m_grayAtlasList.emplace_back(atlas); }
+
+uikit::UIAtlas* QVAtlasResMgr::GetGrayAtlas(const std::string& name) {
+  for (const auto& atlas : m_grayAtlasList)
+    if (atlas && atlas->gameObject()->name() == name) return atlas.Get();
+  return nullptr;
+}
+
+void QVAtlasResMgr::ReleaseAllGrayAtlases() {
+  for (const auto& atlas : m_grayAtlasList)
+    if (atlas) engine::Destroy(atlas->gameObject());
+  m_grayAtlasList.clear();
+}
+
+uikit::UIAtlas* QVAtlasResMgr::GetMultiLangTextAtlas(uikit::UIAtlas* atlas) {
+  if (!atlas) return atlas;
+  const std::string& name = atlas->gameObject()->name();
+  size_t mark = name.find("_Text_");
+  if (mark == std::string::npos) return atlas;
+  std::string locale = Locale();
+  if (name.ends_with(locale)) return atlas;
+  std::string key = name.substr(0, mark) + "_Text_" + locale;
+  if (auto it = m_multiLangTextAtlasList.find(key); it != m_multiLangTextAtlasList.end() && it->second)
+    return it->second.Get();
+  std::string path = Env().getFilePath("/AssetBundles/AllABS/" + Lower(key));
+  std::optional<engine::GameObject*> asset = Env().loadBundleAsset(path, key);
+  if (!asset) {
+    engine::Debug::LogError("读取多语言图集失败 path=" + path);
+    return atlas;
+  }
+  uikit::UIAtlas* variant = CarriedBy<uikit::UIAtlas>(*asset);
+  if (!variant) return atlas;
+  m_multiLangTextAtlasList[key] = variant;
+  return variant;
+}
+
+uikit::UIFont* QVAtlasResMgr::GetMultiLangTextUIFont(uikit::UIFont* font) {
+  if (!font) return font;
+  const std::string& name = font->gameObject()->name();
+  size_t mark = name.find("_Text_");
+  if (mark == std::string::npos) return font;
+  std::string locale = Locale();
+  if (name.find(locale) != std::string::npos) return font;
+  std::string key = name.substr(0, mark) + "_Text_" + locale;
+  if (auto it = m_multyLangTextFontList.find(key); it != m_multyLangTextFontList.end() && it->second)
+    return it->second.Get();
+  std::string path = Env().getFilePath("/AssetBundles/Atlases/" + key + ".assetbundle");
+  std::optional<engine::GameObject*> asset = Env().loadBundleAsset(path, "");
+  if (!asset) {
+    engine::Debug::LogError("读取多语言图集失败 path=" + path);
+    return font;
+  }
+  uikit::UIFont* variant = CarriedBy<uikit::UIFont>(*asset);
+  if (!variant) return font;
+  m_multyLangTextFontList[key] = variant;
+  return variant;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// Drawable widgets (label, sprite, texture) and the panels that hold them.
+// Headless: nothing is drawn, but sizes, depths, colours, alpha and clipping
+// are kept as a renderer would read them, and the touch driver uses them.
+//
+// Geometry: a widget is a width x height rectangle centred on its object's
+// world position (scaled by the object's lossy scale; rotation ignored).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/ui_atlas.h"
+#include "platform/uikit/ui_types.h"
+
+namespace uikit {
+
+class UIPanel;
+
+// The alpha of this object's own widget or panel times those of its parents.
+float FinalAlpha(const engine::GameObject* object);
+
+class UIWidget : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(UIWidget)
+
+  int depth = 0;
+  Color color = Color::white();
+  int width = 100;
+  int height = 100;
+
+  float alpha() const { return color.a; }
+  void set_alpha(float a) { color.a = a; }
+  float finalAlpha() const { return FinalAlpha(gameObject()); }
+  // The panel that draws it: the nearest one on its object or above.
+  UIPanel* panel() const;
+  Bounds worldBounds() const;
+  // Active in the hierarchy, enabled and not fully transparent.
+  bool isVisible() const;
+};
+
+class UILabel : public UIWidget {
+ public:
+  ENGINE_CLONEABLE(UILabel)
+
+  int fontSize = 20;
+  // Markup is read (colours, styles, links); off shows the text verbatim.
+  bool supportEncoding = true;
+  bool applyGradient = false;
+  Color gradientTop = Color::white();
+  Color gradientBottom = Color::FromBytes(178, 178, 178);
+
+  // The raw text, markup included.
+  const std::string& text() const { return text_; }
+  void set_text(std::string text) { text_ = std::move(text); }
+  // What the player reads: markup stripped (when supportEncoding).
+  std::string plainText() const;
+  std::vector<TextRun> runs() const;
+
+ private:
+  std::string text_;
+};
+
+class UISprite : public UIWidget {
+ public:
+  ENGINE_CLONEABLE(UISprite)
+
+  // How the game extends the sprite. Each may be empty.
+  struct Hooks {
+    // Gray copies of atlases, by the copy's name ("<atlas>(Clone)").
+    std::function<UIAtlas*(const std::string& name)> findGrayAtlas;
+    std::function<void(UIAtlas* copy)> addGrayAtlas;
+    // The variant of a text atlas (name containing "_Text_") for the
+    // player's language.
+    std::function<UIAtlas*(UIAtlas* atlas)> textAtlas;
+    // Sprite-name substitution: nothing when off; else an affix (possibly
+    // empty) tried on sprite names, with pixel-perfect resizing.
+    std::function<std::optional<std::string>()> nameSubstitution;
+  };
+  // Without hooks, gray copies are kept in a list of the kit's own.
+  static void SetHooks(Hooks hooks);
+  static const Hooks& hooks();
+
+  UIAtlas* atlas() const { return atlas_.Get(); }
+  void set_atlas(UIAtlas* atlas) { atlas_ = atlas; }
+  const std::string& spriteName() const { return spriteName_; }
+  void set_spriteName(std::string name);
+  // The atlas's data for the sprite name; nullptr when either is missing.
+  const UISpriteData* GetAtlasSprite() const;
+  // Size taken from the atlas's sprite (with its padding).
+  void MakePixelPerfect();
+
+  // Gray mode: the same sprite drawn from a gray copy of its atlas, one copy
+  // per atlas, shared. ResetOriginAtlas returns to the first atlas it had.
+  void SetGray();
+  void ResetOriginAtlas();
+  bool isGray() const { return atlas_ && atlas_ == m_grayAtlas; }
+
+  // Share of the sprite drawn (a filled sprite, such as a bar), 0..1.
+  float fillAmount = 1;
+
+  bool m_isAutoSnap = false;
+  engine::Handle<UIAtlas> m_orginAtlas;
+  engine::Handle<UIAtlas> m_grayAtlas;
+
+ protected:
+  void Awake() override;
+
+ private:
+  // True when substitution is on.
+  bool ApplyNameSubstitution();
+  engine::Handle<UIAtlas> atlas_;
+  std::string spriteName_;
+};
+
+class UITexture : public UIWidget {
+ public:
+  ENGINE_CLONEABLE(UITexture)
+
+  std::string mainTexture;  // the texture's asset name; empty for none
+  int textureWidth = 0;
+  int textureHeight = 0;
+
+  void MakePixelPerfect();
+};
+
+enum class Clipping { None, SoftClip, ConstrainButDontClip };
+
+// Centre and size, in the panel's local space.
+struct ClipRegion {
+  float x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(ClipRegion, ClipRegion) = default;
+};
+
+class UIPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(UIPanel)
+
+  int depth = 0;
+  float alpha = 1;
+  Clipping clipping = Clipping::None;
+  ClipRegion baseClipRegion{0, 0, 300, 200};
+  Vector2 clipOffset;
+  Vector2 clipSoftness;
+
+  float finalAlpha() const { return FinalAlpha(gameObject()); }
+  bool clips() const { return clipping == Clipping::SoftClip; }
+  // The clip region moved by the offset, in world space.
+  Bounds worldClipBounds() const;
+  // Whether a world point shows through this panel's and its parents' clips.
+  bool IsVisible(Vector2 worldPoint) const;
+  UIPanel* parentPanel() const;
+};
+
+}  // namespace uikit
