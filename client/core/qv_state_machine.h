@@ -1,0 +1,79 @@
+#pragma once
+// A finite-state machine per owner: a current state, an optional global state
+// and the previous state. A state keeps no reference to its owner (it gets it
+// on every call); the machine does not own its states. Main thread only.
+
+#include "client/core/qv_telegram.h"
+#include "platform/engine/log.h"
+
+namespace MyStateMachine {
+
+template <class entity_type>
+class State {
+ public:
+  virtual ~State() = default;
+  virtual void Enter(entity_type* /*owner*/) {}
+  virtual void Execute(entity_type* /*owner*/) {}
+  virtual void Exit(entity_type* /*owner*/) {}
+  // True: handled.
+  virtual bool OnMessage(entity_type* /*owner*/, const Telegram& /*telegram*/) { return false; }
+};
+
+template <class entity_type>
+class StateMachine {
+ public:
+  explicit StateMachine(entity_type* owner) : mOwner(owner) {}
+
+  // Enters it without exiting the old current state; the previous state is
+  // left as it was.
+  void SetCurrState(State<entity_type>* state) {
+    mCurrState = state;
+    if (mCurrState) mCurrState->Enter(mOwner);
+  }
+  void SetGlobalState(State<entity_type>* state) {
+    mGlobalState = state;
+    if (mGlobalState) mGlobalState->Enter(mOwner);
+  }
+
+  // Global state first, then the current one.
+  void SMUpdate() {
+    if (mGlobalState) mGlobalState->Execute(mOwner);
+    if (mCurrState) mCurrState->Execute(mOwner);
+  }
+
+  // Changing to the current state exits and re-enters it.
+  void ChangeState(State<entity_type>* state) {
+    if (!state) {
+      engine::Debug::LogError("ChangeState, state==null");
+      return;
+    }
+    mPrevState = mCurrState;
+    if (mCurrState) mCurrState->Exit(mOwner);
+    mCurrState = state;
+    mCurrState->Enter(mOwner);
+  }
+  void ChangeToPrevState() { ChangeState(mPrevState); }
+
+  // The current state sees the message before the global state.
+  bool HandleMessage(const Telegram& telegram) {
+    if (mCurrState && mOwner && mCurrState->OnMessage(mOwner, telegram)) return true;
+    if (mGlobalState && mOwner && mGlobalState->OnMessage(mOwner, telegram)) return true;
+    return false;
+  }
+
+  bool CurrStateEquals(const State<entity_type>* state) const {
+    return mCurrState && mCurrState == state;
+  }
+
+  State<entity_type>* CurrState() const { return mCurrState; }
+  State<entity_type>* PrevState() const { return mPrevState; }
+  State<entity_type>* GlobalState() const { return mGlobalState; }
+
+ private:
+  entity_type* mOwner;
+  State<entity_type>* mPrevState = nullptr;
+  State<entity_type>* mCurrState = nullptr;
+  State<entity_type>* mGlobalState = nullptr;
+};
+
+}  // namespace MyStateMachine
