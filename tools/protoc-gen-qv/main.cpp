@@ -1,0 +1,745 @@
+// protoc-gen-qv: generates the protocol record classes, their straight-line
+// writers and readers and the by-key dispatch of CmdSerializer, from all the
+// message schemas at once and the key table.
+//
+//   protoc --plugin=protoc-gen-qv=PATH --proto_path=schema/protocol
+//          --qv_out=OUT --qv_opt=keys=schema/protocol/message_keys.txt,chunks=8
+//          schema/protocol/*.proto
+//
+// Writes under OUT/generated/protocol/:
+//   messages.h         one record class per key-table name (names that no
+//                      schema defines yet get a class without fields),
+//                      MessageInfo<T>, Write/Read declarations
+//   messages_<i>.cpp   Write, Read and operator==, spread over `chunks` files
+//   dispatch.cpp       the by-key table (writer, reader, factory, class, name)
+//   testdata.h         (tests) the list of all classes, Rng, FillRandom, and
+//                      a by-key table of FillRandom and operator==
+//   testdata_<i>.cpp   FillRandom
+//   testdata_table.cpp the by-key table
+//
+// Record members are named like their fields, except that a name that is a
+// C++ keyword (or a common macro), equals its class's name, or equals a member
+// of the shared base (extensionObject, GetExtensionObject) gets a trailing
+// underscore: the field `using` becomes the member `using_`.
+//
+// Schema rules checked here: proto2, package `protocol`, top-level messages
+// only, the kinds int32, int64, uint64, bool, float, string and message
+// (lists of int32, int64, uint64, string and message), no defaults, no packed
+// lists, no enums, oneofs or extensions; every message must be in the key
+// table, and the table must be in key order.
+
+#include <google/protobuf/compiler/code_generator.h>
+#include <google/protobuf/compiler/plugin.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/io/zero_copy_stream.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/protoc-gen-qv/key_table.h"
+
+namespace qvgen {
+namespace {
+
+namespace pb = google::protobuf;
+
+enum class Kind { kInt32, kInt64, kUInt64, kBool, kFloat, kString, kMessage };
+
+struct Field {
+  std::string name;
+  std::string member;
+  int number = 0;
+  Kind kind = Kind::kInt32;
+  bool repeated = false;
+  bool required = false;
+  std::string type;  // message kind: the element class
+};
+
+struct Msg {
+  std::string name;
+  int key = 0;
+  std::string file;  // empty for classes the key table alone names
+  std::vector<Field> fields;  // ascending number
+};
+
+const std::set<std::string>& ReservedWords() {
+  static const std::set<std::string> words = {
+      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
+      "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const",
+      "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return",
+      "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum",
+      "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int",
+      "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
+      "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "return",
+      "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
+      "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+      "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+      // common macros
+      "NULL", "EOF", "errno", "assert", "unix", "linux", "major", "minor", "stdin", "stdout", "stderr",
+      // members of the shared base
+      "extensionObject", "GetExtensionObject"};
+  return words;
+}
+
+// Names the generated code uses in namespace protocol beside the classes.
+const std::set<std::string>& ReservedClassNames() {
+  static const std::set<std::string> names = {
+      "Message", "MessageInfo", "Write", "Read", "CmdSerializer", "Encode", "Decode", "DecodeList",
+      "EncodeBareInteger", "InvalidCastError", "generated", "testdata", "kMessageTypeCount"};
+  return names;
+}
+
+const char* CppType(Kind kind) {
+  switch (kind) {
+    case Kind::kInt32: return "::std::int32_t";
+    case Kind::kInt64: return "::std::int64_t";
+    case Kind::kUInt64: return "::std::uint64_t";
+    case Kind::kBool: return "bool";
+    case Kind::kFloat: return "float";
+    case Kind::kString: return "::std::string";
+    case Kind::kMessage: break;
+  }
+  return "";
+}
+
+const char* KindSuffix(Kind kind) {
+  switch (kind) {
+    case Kind::kInt32: return "Int32";
+    case Kind::kInt64: return "Int64";
+    case Kind::kUInt64: return "UInt64";
+    case Kind::kBool: return "Bool";
+    case Kind::kFloat: return "Float";
+    case Kind::kString: return "String";
+    case Kind::kMessage: break;
+  }
+  return "";
+}
+
+unsigned WireTypeOf(Kind kind) {
+  switch (kind) {
+    case Kind::kFloat: return 5;
+    case Kind::kString:
+    case Kind::kMessage: return 2;
+    default: return 0;
+  }
+}
+
+std::string Key(const Field& f) {
+  std::ostringstream s;
+  s << "0x" << std::hex << (static_cast<unsigned long>(f.number) << 3 | WireTypeOf(f.kind)) << "u";
+  return s.str();
+}
+
+std::size_t KeySize(const Field& f) {
+  std::size_t n = 1;
+  for (unsigned long k = static_cast<unsigned long>(f.number) << 3; k >= 0x80; k >>= 7) ++n;
+  return n;
+}
+
+std::string Qualified(const std::string& cls) { return "::protocol::" + cls; }
+
+class Generator final : public pb::compiler::CodeGenerator {
+ public:
+  bool Generate(const pb::FileDescriptor*, const std::string&, pb::compiler::GeneratorContext*,
+                std::string* error) const override {
+    *error = "protoc-gen-qv generates from all schema files at once";
+    return false;
+  }
+  bool HasGenerateAll() const override { return true; }
+
+  bool GenerateAll(const std::vector<const pb::FileDescriptor*>& files, const std::string& parameter,
+                   pb::compiler::GeneratorContext* context, std::string* error) const override {
+    std::string keys_path;
+    int chunks = 8;
+    for (const std::string& option : Split(parameter, ',')) {
+      if (option.empty()) continue;
+      const std::size_t eq = option.find('=');
+      const std::string name = option.substr(0, eq);
+      const std::string value = eq == std::string::npos ? "" : option.substr(eq + 1);
+      if (name == "keys") {
+        keys_path = value;
+      } else if (name == "chunks") {
+        chunks = std::atoi(value.c_str());
+        if (chunks < 1 || chunks > 256) return Err(error, "chunks must be 1 to 256");
+      } else {
+        return Err(error, "unknown option \"" + name + "\"");
+      }
+    }
+    if (keys_path.empty()) return Err(error, "the option keys=<message key table> is required");
+
+    std::ifstream in(keys_path, std::ios::binary);
+    if (!in) return Err(error, "cannot read the key table " + keys_path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> names;
+    if (std::string problem = ParseKeyTable(text.str(), names); !problem.empty()) {
+      return Err(error, keys_path + ": " + problem);
+    }
+    for (const std::string& n : names) {
+      if (ReservedWords().count(n) || ReservedClassNames().count(n)) {
+        return Err(error, keys_path + ": \"" + n + "\" cannot be a class name");
+      }
+    }
+
+    std::vector<Msg> msgs(names.size());
+    std::map<std::string, int> key_of;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      msgs[i].name = names[i];
+      msgs[i].key = static_cast<int>(i);
+      key_of[names[i]] = static_cast<int>(i);
+    }
+
+    for (const pb::FileDescriptor* file : files) {
+      if (!ReadFile(file, key_of, msgs, error)) return false;
+    }
+
+    Emit(msgs, chunks, context);
+    return true;
+  }
+
+ private:
+  static bool Err(std::string* error, const std::string& text) {
+    *error = text;
+    return false;
+  }
+
+  static std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+      if (c == sep) {
+        out.push_back(cur);
+        cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    out.push_back(cur);
+    return out;
+  }
+
+  static bool ReadFile(const pb::FileDescriptor* file, const std::map<std::string, int>& key_of,
+                       std::vector<Msg>& msgs, std::string* error) {
+    const std::string where = file->name();
+    if (file->syntax() != pb::FileDescriptor::SYNTAX_PROTO2) return Err(error, where + ": must be proto2");
+    if (file->package() != "protocol") return Err(error, where + ": package must be protocol");
+    if (file->enum_type_count() || file->extension_count() || file->service_count()) {
+      return Err(error, where + ": only messages may be declared");
+    }
+    for (int i = 0; i < file->message_type_count(); ++i) {
+      const pb::Descriptor* d = file->message_type(i);
+      const std::string at = where + ": " + d->name();
+      auto it = key_of.find(d->name());
+      if (it == key_of.end()) {
+        return Err(error, at + ": message is not in the key table (message_keys.txt)");
+      }
+      Msg& m = msgs[static_cast<std::size_t>(it->second)];
+      if (!m.file.empty()) return Err(error, at + ": also defined in " + m.file);
+      m.file = where;
+      if (d->nested_type_count() || d->enum_type_count() || d->extension_count() ||
+          d->extension_range_count() || d->oneof_decl_count()) {
+        return Err(error, at + ": nested types, enums, extensions and oneofs are not supported");
+      }
+      for (int j = 0; j < d->field_count(); ++j) {
+        const pb::FieldDescriptor* fd = d->field(j);
+        const std::string fat = at + "." + fd->name();
+        Field f;
+        f.name = fd->name();
+        f.number = fd->number();
+        f.repeated = fd->is_repeated();
+        f.required = fd->is_required();
+        switch (fd->type()) {
+          case pb::FieldDescriptor::TYPE_INT32: f.kind = Kind::kInt32; break;
+          case pb::FieldDescriptor::TYPE_INT64: f.kind = Kind::kInt64; break;
+          case pb::FieldDescriptor::TYPE_UINT64: f.kind = Kind::kUInt64; break;
+          case pb::FieldDescriptor::TYPE_BOOL: f.kind = Kind::kBool; break;
+          case pb::FieldDescriptor::TYPE_FLOAT: f.kind = Kind::kFloat; break;
+          case pb::FieldDescriptor::TYPE_STRING: f.kind = Kind::kString; break;
+          case pb::FieldDescriptor::TYPE_MESSAGE: {
+            f.kind = Kind::kMessage;
+            const pb::Descriptor* t = fd->message_type();
+            if (t->file()->package() != "protocol" || t->containing_type() != nullptr ||
+                !key_of.count(t->name())) {
+              return Err(error, fat + ": type " + t->full_name() + " is not a protocol message");
+            }
+            f.type = t->name();
+            break;
+          }
+          default:
+            return Err(error, fat + ": kind " + fd->type_name() +
+                                  " is not supported (int32, int64, uint64, bool, float, string, message)");
+        }
+        if (f.repeated && (f.kind == Kind::kBool || f.kind == Kind::kFloat)) {
+          return Err(error, fat + ": lists of " + fd->type_name() + " are not supported");
+        }
+        if (fd->has_default_value()) return Err(error, fat + ": defaults are not allowed");
+        if (fd->is_packed()) return Err(error, fat + ": lists are never packed");
+        f.member = f.name;
+        if (ReservedWords().count(f.member) || f.member == m.name) f.member += '_';
+        m.fields.push_back(std::move(f));
+      }
+      std::sort(m.fields.begin(), m.fields.end(),
+                [](const Field& a, const Field& b) { return a.number < b.number; });
+      std::set<std::string> members;
+      for (const Field& f : m.fields) {
+        if (!members.insert(f.member).second) return Err(error, at + ": two fields map to member " + f.member);
+      }
+    }
+    return true;
+  }
+
+  static void Write(pb::compiler::GeneratorContext* context, const std::string& name, const std::string& text) {
+    std::unique_ptr<pb::io::ZeroCopyOutputStream> out(context->Open("generated/protocol/" + name));
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+      void* buf;
+      int size;
+      if (!out->Next(&buf, &size)) return;
+      const std::size_t n = std::min(left, static_cast<std::size_t>(size));
+      std::memcpy(buf, p, n);
+      p += n;
+      left -= n;
+      if (n < static_cast<std::size_t>(size)) out->BackUp(size - static_cast<int>(n));
+    }
+  }
+
+  // Classes in an order where each one follows the classes it holds.
+  static std::vector<int> DefinitionOrder(const std::vector<Msg>& msgs) {
+    std::map<std::string, int> key_of;
+    for (const Msg& m : msgs) key_of[m.name] = m.key;
+    std::vector<int> order;
+    std::vector<int> state(msgs.size(), 0);  // 0 new, 1 visiting, 2 done
+    std::vector<std::pair<int, std::size_t>> stack;
+    for (std::size_t root = 0; root < msgs.size(); ++root) {
+      if (state[root]) continue;
+      stack.push_back({static_cast<int>(root), 0});
+      state[root] = 1;
+      while (!stack.empty()) {
+        auto& [k, next] = stack.back();
+        const Msg& m = msgs[static_cast<std::size_t>(k)];
+        if (next < m.fields.size()) {
+          const Field& f = m.fields[next++];
+          if (f.kind != Kind::kMessage) continue;
+          const int dep = key_of[f.type];
+          if (state[static_cast<std::size_t>(dep)] == 0) {
+            state[static_cast<std::size_t>(dep)] = 1;
+            stack.push_back({dep, 0});
+          }
+          continue;
+        }
+        state[static_cast<std::size_t>(k)] = 2;
+        order.push_back(k);
+        stack.pop_back();
+      }
+    }
+    return order;
+  }
+
+  static std::string MemberType(const Field& f) {
+    if (f.kind == Kind::kMessage) {
+      return f.repeated ? "::std::vector<" + Qualified(f.type) + ">" : "::wire::Box<" + Qualified(f.type) + ">";
+    }
+    if (f.repeated) return std::string("::std::vector<") + CppType(f.kind) + ">";
+    if (f.kind == Kind::kString) return "::std::optional<::std::string>";
+    return CppType(f.kind);
+  }
+
+  static std::string MemberInit(const Field& f) {
+    if (f.repeated || f.kind == Kind::kMessage) return "";
+    switch (f.kind) {
+      case Kind::kString: return f.required ? "" : "{::std::in_place}";
+      case Kind::kBool: return " = false";
+      case Kind::kFloat: return " = 0.0f";
+      default: return " = 0";
+    }
+  }
+
+  static std::string Header(const std::vector<Msg>& msgs) {
+    std::ostringstream o;
+    o << "// Generated by protoc-gen-qv from schema/protocol. Do not edit.\n"
+         "#pragma once\n\n"
+         "#include <cstdint>\n#include <memory>\n#include <optional>\n#include <string>\n"
+         "#include <typeinfo>\n#include <vector>\n\n"
+         "#include \"client/protocol/message.h\"\n"
+         "#include \"platform/wire/box.h\"\n"
+         "#include \"platform/wire/reader.h\"\n"
+         "#include \"platform/wire/writer.h\"\n\n"
+         "namespace protocol {\n\n"
+         "inline constexpr ::std::int32_t kMessageTypeCount = "
+      << msgs.size() << ";\n\n";
+    for (const Msg& m : msgs) o << "class " << m.name << ";\n";
+    o << "\n// Key and name of each record class.\ntemplate <class T>\nstruct MessageInfo;\n\n";
+    for (int k : DefinitionOrder(msgs)) {
+      const Msg& m = msgs[static_cast<std::size_t>(k)];
+      o << "// key " << m.key << (m.file.empty() ? "" : ", " + m.file) << "\n";
+      o << "class " << m.name << " final : public ::protocol::Message {\n public:\n";
+      for (const Field& f : m.fields) {
+        o << "  " << MemberType(f) << " " << f.member << MemberInit(f) << ";  // " << f.number << " "
+          << (f.repeated ? "repeated" : f.required ? "required" : "optional") << "\n";
+      }
+      o << "\n  friend bool operator==(const " << m.name << "& a, const " << m.name << "& b);\n};\n\n";
+    }
+    for (const Msg& m : msgs) {
+      o << "template <>\nstruct MessageInfo<" << Qualified(m.name) << "> {\n"
+        << "  static constexpr ::std::int32_t kKey = " << m.key << ";\n"
+        << "  static constexpr const char* kName = \"" << m.name << "\";\n};\n";
+    }
+    o << "\n";
+    for (const Msg& m : msgs) {
+      o << "void Write(const " << m.name << "& value, ::wire::Writer& writer);\n"
+        << "void Read(" << m.name << "& value, ::wire::Reader& reader);\n";
+    }
+    o << "\n// The by-key table behind CmdSerializer: key k selects entry k.\n"
+         "namespace generated {\n"
+         "struct Codec {\n"
+         "  // The value must be of the entry's class.\n"
+         "  void (*write)(const ::protocol::Message& value, ::wire::Writer& writer);\n"
+         "  void (*read)(::protocol::Message& value, ::wire::Reader& reader);\n"
+         "  ::std::unique_ptr<::protocol::Message> (*create)();\n"
+         "  const ::std::type_info* type;\n"
+         "  const char* name;\n"
+         "};\n"
+         "extern const Codec kCodecs[kMessageTypeCount];\n"
+         "}  // namespace generated\n\n"
+         "}  // namespace protocol\n";
+    return o.str();
+  }
+
+  static void WriteBody(std::ostringstream& o, const Msg& m) {
+    o << "void Write(const " << m.name << "& v, ::wire::Writer& w) {\n";
+    // Consecutive scalar fields share one capacity check.
+    std::vector<const Field*> run;
+    auto flush = [&] {
+      if (run.empty()) return;
+      std::size_t most = 0;
+      for (const Field* f : run) most += KeySize(*f) + (f->kind == Kind::kBool ? 1 : f->kind == Kind::kFloat ? 4 : 10);
+      o << "  {\n    char* p = w.Reserve(" << most << ");\n";
+      for (const Field* f : run) {
+        const std::string mem = "v." + f->member;
+        const std::string put = std::string("::wire::Writer::Put") + KindSuffix(f->kind) + "Field(p, " + Key(*f) + ", ";
+        std::string cond;
+        if (!f->required) {
+          cond = f->kind == Kind::kBool    ? mem
+                 : f->kind == Kind::kFloat ? mem + " != 0.0f"
+                                           : mem + " != 0";
+        }
+        if (cond.empty()) {
+          o << "    p = " << put << mem << ");\n";
+        } else {
+          o << "    if (" << cond << ") p = " << put << mem << ");\n";
+        }
+      }
+      o << "    w.Commit(p);\n  }\n";
+      run.clear();
+    };
+    for (const Field& f : m.fields) {
+      if (!f.repeated && f.kind != Kind::kString && f.kind != Kind::kMessage) {
+        run.push_back(&f);
+        continue;
+      }
+      flush();
+      const std::string key = Key(f);
+      const std::string mem = "v." + f.member;
+      if (f.kind == Kind::kMessage) {
+        if (f.repeated) {
+          o << "  for (const " << Qualified(f.type) << "& e : " << mem
+            << ") {\n    const auto t = w.BeginNested(" << key << ");\n    Write(e, w);\n    w.EndNested(t);\n  }\n";
+        } else {
+          o << "  if (" << mem << ") {\n    const auto t = w.BeginNested(" << key << ");\n    Write(*" << mem
+            << ", w);\n    w.EndNested(t);\n  }\n";
+        }
+        continue;
+      }
+      const std::string call = std::string("w.") + KindSuffix(f.kind) + "Field(" + key + ", ";
+      if (f.repeated) {
+        if (f.kind == Kind::kString) {
+          o << "  for (const ::std::string& e : " << mem << ") " << call << "e);\n";
+        } else {
+          o << "  for (const " << CppType(f.kind) << " e : " << mem << ") " << call << "e);\n";
+        }
+        continue;
+      }
+      // string
+      if (f.required) {
+        o << "  if (" << mem << ") " << call << "*" << mem << ");\n";
+      } else {
+        o << "  if (" << mem << " && !" << mem << "->empty()) " << call << "*" << mem << ");\n";
+      }
+    }
+    flush();
+    o << "  if (v.extensionObject) w.AppendUnknown(*v.extensionObject);\n}\n\n";
+
+    o << "void Read(" << m.name << "& v, ::wire::Reader& r) {\n";
+    if (m.fields.empty()) {
+      o << "  while (r.ReadFieldHeader()) r.CopyFieldTo(*v.GetExtensionObject(true));\n}\n\n";
+    } else {
+      o << "  while (const ::std::uint32_t f = r.ReadFieldHeader()) {\n    switch (f) {\n";
+      for (const Field& f : m.fields) {
+        const std::string mem = "v." + f.member;
+        o << "      case " << f.number << ":\n";
+        if (f.kind == Kind::kMessage) {
+          if (f.repeated) {
+            o << "        do {\n          const auto t = r.BeginNested();\n          Read(" << mem
+              << ".emplace_back(), r);\n          r.EndNested(t);\n        } while (r.ReadNextHeaderIf(" << f.number
+              << "));\n";
+          } else {
+            o << "        {\n          const auto t = r.BeginNested();\n          Read(" << mem
+              << ".ensure(), r);\n          r.EndNested(t);\n        }\n";
+          }
+        } else if (f.repeated) {
+          if (f.kind == Kind::kString) {
+            o << "        do {\n          r.ReadString(" << mem << ".emplace_back());\n        } while (r.ReadNextHeaderIf("
+              << f.number << "));\n";
+          } else {
+            o << "        r.Read" << KindSuffix(f.kind) << "List(" << mem << ");\n";
+          }
+        } else if (f.kind == Kind::kString) {
+          o << "        r.ReadString(" << mem << " ? *" << mem << " : " << mem << ".emplace());\n";
+        } else {
+          o << "        " << mem << " = r.Read" << KindSuffix(f.kind) << "();\n";
+        }
+        o << "        break;\n";
+      }
+      o << "      default:\n        r.CopyFieldTo(*v.GetExtensionObject(true));\n        break;\n    }\n  }\n}\n\n";
+    }
+
+    o << "bool operator==(const " << m.name << "& a, const " << m.name << "& b) {\n  return ";
+    for (const Field& f : m.fields) o << "a." << f.member << " == b." << f.member << " &&\n         ";
+    o << "a.extensionObject == b.extensionObject;\n}\n\n";
+  }
+
+  static std::string FillBody(const Msg& m) {
+    std::ostringstream o;
+    o << "void FillRandom(" << Qualified(m.name) << "& v, Rng& rng, int depth) {\n";
+    if (m.fields.empty()) o << "  (void)v;\n  (void)rng;\n";
+    o << "  (void)depth;\n";
+    for (const Field& f : m.fields) {
+      const std::string mem = "v." + f.member;
+      if (f.kind == Kind::kMessage) {
+        if (f.repeated) {
+          o << "  " << mem << ".clear();\n  if (depth < kMaxFillDepth) {\n    for (int i = 0, n = rng.Count(); i < n; ++i) FillRandom("
+            << mem << ".emplace_back(), rng, depth + 1);\n  }\n";
+        } else {
+          o << "  if (depth < kMaxFillDepth && rng.Below(2) != 0) {\n    FillRandom(" << mem
+            << ".emplace(), rng, depth + 1);\n  } else {\n    " << mem << ".reset();\n  }\n";
+        }
+      } else if (f.repeated) {
+        o << "  " << mem << ".clear();\n  for (int i = 0, n = rng.Count(); i < n; ++i) " << mem << ".push_back(rng."
+          << (f.kind == Kind::kString ? "Text" : KindSuffix(f.kind)) << "());\n";
+      } else if (f.kind == Kind::kString) {
+        if (f.required) {
+          o << "  if (rng.Below(4) == 0) {\n    " << mem << ".reset();\n  } else {\n    " << mem
+            << " = rng.Text();\n  }\n";
+        } else {
+          o << "  " << mem << " = rng.Text();\n";
+        }
+      } else {
+        o << "  " << mem << " = rng." << KindSuffix(f.kind) << "();\n";
+      }
+    }
+    o << "}\n\n";
+    return o.str();
+  }
+
+  static std::string TestHeader(const std::vector<Msg>& msgs) {
+    std::ostringstream o;
+    o << "// Generated by protoc-gen-qv. Do not edit. For tests only.\n#pragma once\n\n"
+         "#include <cmath>\n#include <cstdint>\n#include <cstring>\n#include <limits>\n#include <string>\n\n"
+         "#include \"generated/protocol/messages.h\"\n\n"
+         "namespace protocol::testdata {\n\n"
+         "template <class... Ts>\nstruct TypeList {};\n\n"
+         "// Every record class, in key order.\nusing AllMessageTypes = TypeList<\n";
+    for (std::size_t i = 0; i < msgs.size(); ++i) {
+      o << "    " << Qualified(msgs[i].name) << (i + 1 < msgs.size() ? ",\n" : ">;\n\n");
+    }
+    o << R"(// Deterministic pseudo-random values, biased toward the edges (0, -1, the
+// extremes, long texts) so that every writing rule is exercised. No NaN:
+// records are compared with ==.
+class Rng {
+ public:
+  explicit Rng(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::uint32_t Below(std::uint32_t n) { return n == 0 ? 0 : static_cast<std::uint32_t>(Next() % n); }
+  int Count() { return static_cast<int>(Below(4)); }
+  bool Bool() { return Below(2) != 0; }
+  std::int32_t Int32() {
+    switch (Below(6)) {
+      case 0: return 0;
+      case 1: return static_cast<std::int32_t>(Below(100)) + 1;
+      case 2: return -static_cast<std::int32_t>(Below(1000)) - 1;
+      case 3: return Bool() ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+      default: return static_cast<std::int32_t>(static_cast<std::uint32_t>(Next()));
+    }
+  }
+  std::int64_t Int64() {
+    switch (Below(6)) {
+      case 0: return 0;
+      case 1: return static_cast<std::int64_t>(Below(100)) + 1;
+      case 2: return -static_cast<std::int64_t>(Below(1000)) - 1;
+      case 3: return Bool() ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+      default: return static_cast<std::int64_t>(Next());
+    }
+  }
+  std::uint64_t UInt64() {
+    switch (Below(5)) {
+      case 0: return 0;
+      case 1: return Below(100) + 1;
+      case 2: return std::uint64_t{1} << 63;
+      default: return Next();
+    }
+  }
+  float Float() {
+    switch (Below(7)) {
+      case 0: return 0.0f;
+      case 1: return -0.0f;
+      case 2: return 1.5f;
+      case 3: return -std::numeric_limits<float>::max();
+      case 4: return std::numeric_limits<float>::denorm_min();
+      default: {
+        const auto bits = static_cast<std::uint32_t>(Next());
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return std::isnan(f) ? 0.25f : f;
+      }
+    }
+  }
+  std::string Text() {
+    const std::uint32_t n = Below(8) == 0 ? 120 + Below(100) : Below(6);
+    std::string s(n, 'a');
+    for (char& c : s) c = static_cast<char>(' ' + Below(95));
+    return s;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// How deep FillRandom goes into nested records.
+inline constexpr int kMaxFillDepth = 3;
+
+// Sets every field of `value` (nested records down to kMaxFillDepth, a few
+// list elements, absent required texts now and then). Leaves extensionObject alone.
+)";
+    for (const Msg& m : msgs) o << "void FillRandom(" << Qualified(m.name) << "& value, Rng& rng, int depth = 0);\n";
+    o << "\n// FillRandom and operator== by key, for tests that walk all keys at run\n"
+         "// time (a loop over keys compiles far faster than one over 1016 types).\n"
+         "struct TestOps {\n"
+         "  void (*fill)(::protocol::Message& value, Rng& rng);\n"
+         "  bool (*equal)(const ::protocol::Message& a, const ::protocol::Message& b);\n"
+         "};\n"
+         "extern const TestOps kTestOps[kMessageTypeCount];\n";
+    o << "\n}  // namespace protocol::testdata\n";
+    return o.str();
+  }
+
+  // The by-key table: one entry per class, made of small per-class thunks
+  // that live with the class's code (one huge switch compiles very slowly).
+  static std::string Dispatch(const std::vector<Msg>& msgs) {
+    std::ostringstream o;
+    o << "// Generated by protoc-gen-qv. Do not edit.\n#include <memory>\n#include <typeinfo>\n\n"
+         "#include \"generated/protocol/messages.h\"\n\nnamespace protocol::generated {\n\n";
+    for (const Msg& m : msgs) {
+      o << "void WriteAny_" << m.name << "(const ::protocol::Message&, ::wire::Writer&);\n"
+        << "void ReadAny_" << m.name << "(::protocol::Message&, ::wire::Reader&);\n"
+        << "::std::unique_ptr<::protocol::Message> New_" << m.name << "();\n";
+    }
+    o << "\nconst Codec kCodecs[kMessageTypeCount] = {\n";
+    for (const Msg& m : msgs) {
+      o << "    {&WriteAny_" << m.name << ", &ReadAny_" << m.name << ", &New_" << m.name << ", &typeid("
+        << Qualified(m.name) << "), \"" << m.name << "\"},\n";
+    }
+    o << "};\n\n}  // namespace protocol::generated\n";
+    return o.str();
+  }
+
+  static void Thunks(std::ostringstream& o, const Msg& m) {
+    const std::string q = Qualified(m.name);
+    o << "void WriteAny_" << m.name << "(const ::protocol::Message& v, ::wire::Writer& w) {\n"
+      << "  ::protocol::Write(static_cast<const " << q << "&>(v), w);\n}\n"
+      << "void ReadAny_" << m.name << "(::protocol::Message& v, ::wire::Reader& r) {\n"
+      << "  ::protocol::Read(static_cast<" << q << "&>(v), r);\n}\n"
+      << "::std::unique_ptr<::protocol::Message> New_" << m.name << "() {\n  return ::std::unique_ptr<::protocol::Message>(new " << q << "());\n}\n";
+  }
+
+  // Spreads the classes over `chunks` files of about equal work.
+  static std::vector<std::vector<int>> Chunks(const std::vector<Msg>& msgs, int chunks) {
+    std::vector<int> by_weight(msgs.size());
+    for (std::size_t i = 0; i < msgs.size(); ++i) by_weight[i] = static_cast<int>(i);
+    auto weight = [&](int k) { return 2 + 3 * static_cast<int>(msgs[static_cast<std::size_t>(k)].fields.size()); };
+    std::stable_sort(by_weight.begin(), by_weight.end(), [&](int a, int b) { return weight(a) > weight(b); });
+    std::vector<std::vector<int>> out(static_cast<std::size_t>(chunks));
+    std::vector<int> load(static_cast<std::size_t>(chunks), 0);
+    for (int k : by_weight) {
+      const auto c = static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+      out[c].push_back(k);
+      load[c] += weight(k);
+    }
+    for (auto& c : out) std::sort(c.begin(), c.end());
+    return out;
+  }
+
+  static void Emit(const std::vector<Msg>& msgs, int chunks, pb::compiler::GeneratorContext* context) {
+    Write(context, "messages.h", Header(msgs));
+    Write(context, "dispatch.cpp", Dispatch(msgs));
+    Write(context, "testdata.h", TestHeader(msgs));
+    {
+      std::ostringstream t;
+      t << "// Generated by protoc-gen-qv. Do not edit.\n#include \"generated/protocol/testdata.h\"\n\n"
+           "namespace protocol::testdata {\n\n";
+      for (const Msg& m : msgs) {
+        t << "void FillAny_" << m.name << "(::protocol::Message&, Rng&);\n"
+          << "bool EqualAny_" << m.name << "(const ::protocol::Message&, const ::protocol::Message&);\n";
+      }
+      t << "\nconst TestOps kTestOps[kMessageTypeCount] = {\n";
+      for (const Msg& m : msgs) t << "    {&FillAny_" << m.name << ", &EqualAny_" << m.name << "},\n";
+      t << "};\n\n}  // namespace protocol::testdata\n";
+      Write(context, "testdata_table.cpp", t.str());
+    }
+    const auto parts = Chunks(msgs, chunks);
+    for (std::size_t c = 0; c < parts.size(); ++c) {
+      std::ostringstream code;
+      code << "// Generated by protoc-gen-qv. Do not edit.\n#include \"generated/protocol/messages.h\"\n\n"
+              "namespace protocol {\n\n";
+      std::ostringstream fill;
+      fill << "// Generated by protoc-gen-qv. Do not edit.\n#include \"generated/protocol/testdata.h\"\n\n"
+              "namespace protocol::testdata {\n\n";
+      for (int k : parts[c]) {
+        const Msg& m = msgs[static_cast<std::size_t>(k)];
+        WriteBody(code, m);
+        fill << FillBody(m);
+        const std::string q = Qualified(m.name);
+        fill << "void FillAny_" << m.name << "(::protocol::Message& v, Rng& rng) {\n  FillRandom(static_cast<" << q
+             << "&>(v), rng);\n}\n"
+             << "bool EqualAny_" << m.name << "(const ::protocol::Message& a, const ::protocol::Message& b) {\n"
+             << "  return static_cast<const " << q << "&>(a) == static_cast<const " << q << "&>(b);\n}\n\n";
+      }
+      code << "namespace generated {\n\n";
+      for (int k : parts[c]) Thunks(code, msgs[static_cast<std::size_t>(k)]);
+      code << "\n}  // namespace generated\n}  // namespace protocol\n";
+      fill << "}  // namespace protocol::testdata\n";
+      Write(context, "messages_" + std::to_string(c) + ".cpp", code.str());
+      Write(context, "testdata_" + std::to_string(c) + ".cpp", fill.str());
+    }
+  }
+};
+
+}  // namespace
+}  // namespace qvgen
+
+int main(int argc, char* argv[]) {
+  qvgen::Generator generator;
+  return google::protobuf::compiler::PluginMain(argc, argv, &generator);
+}
