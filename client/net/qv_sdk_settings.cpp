@@ -1,0 +1,6 @@
+#include "client/net/qv_sdk_settings.h"
+
+QVSdkSettings& SdkSettings() {
+  static QVSdkSettings settings;
+  return settings;
+}
