@@ -8,80 +8,11 @@
 #include <typeinfo>
 
 #include "client/protocol/codec.h"
+#include "client/protocol/schema_test_support.h"
 
 namespace {
 
-// "08 00" -> the two bytes 0x08 0x00.
-std::string Bytes(std::string_view hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); ++i) {
-    if (hex[i] == ' ') continue;
-    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    ++i;
-  }
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(kDigits[c >> 4]);
-    out.push_back(kDigits[c & 15]);
-  }
-  return out;
-}
-
-// A record built by `fill` must encode to `hex`, and `hex` decoded into a fresh
-// record must encode to `hex` again.
-struct Case {
-  const char* what;
-  const char* hex;
-  std::function<std::string()> encode;
-  std::function<bool(std::string_view, std::string&)> reencode;
-};
-
-template <class T, class F>
-Case Make(const char* what, const char* hex, F fill) {
-  return {what, hex,
-          [fill] {
-            T m;
-            fill(m);
-            return protocol::Encode(m);
-          },
-          [](std::string_view body, std::string& out) {
-            T m;
-            if (!protocol::Decode(body, m)) return false;
-            out = protocol::Encode(m);
-            return true;
-          }};
-}
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Hex(c.encode()), c.hex);
-    std::string again;
-    ASSERT_TRUE(c.reencode(Bytes(c.hex), again));
-    EXPECT_EQ(Hex(again), c.hex);
-  }
-}
-
-// Records without fields write nothing and carry every received field through.
-template <class... T>
-void ExpectEmptyKeepsUnknown() {
-  const std::string body = Bytes("08 07 12 01 41 1D 00 00 80 3F");
-  (
-      [&] {
-        SCOPED_TRACE(typeid(T).name());
-        EXPECT_EQ(protocol::Encode(T{}), "");
-        T m;
-        ASSERT_TRUE(protocol::Decode(body, m));
-        EXPECT_EQ(Hex(protocol::Encode(m)), Hex(body));
-      }(),
-      ...);
-}
+using namespace schema_test;
 
 using namespace protocol;
 
@@ -102,7 +33,7 @@ TEST(AdminSchema, PlayerRankingServerLogBytes) {
   const std::string bannedAccount = Join({"0A 10 08", kNeg1, "10 02 1A 01 61"});
   const std::string allInfoRequest = Join({"0A 01 70 12 03 69 6F 73 18", kNeg1});
   const std::string logsFromMinus1 = Join({"20", kNeg1, "28 00 30 00 38 00"});
-  RunCases({
+  RunTable({
       Make<BannedListWCS>("defaults give an empty body", "", [](auto&) {}),
       Make<BannedListWCS>("page 20+10 with count", "08 14 10 0A 18 01",
                           [](auto& m) {
@@ -268,7 +199,7 @@ TEST(AdminSchema, NoticeMailChatBugCommentBytes) {
   const std::string commentsFull =
       Join({"08 03 12 1C 08", kNeg1, "10 00 18 00 22 01 64 28 00 40 80 80 80 80 10 52 00"});
   const std::string deleteComment = Join({"08 01 10 02 18 03 20", kNeg1});
-  RunCases({
+  RunTable({
       Make<GetBugleListWCS>("defaults give an empty body", "", [](auto&) {}),
       Make<GetBugleListWCS>("only getcount", "08 01", [](auto& m) { m.getcount = true; }),
       Make<GetBugleListWCS>("page", "10 02 18 03",
@@ -434,7 +365,7 @@ TEST(AdminSchema, ActivityShopDropBytes) {
   const std::string shop = Join({"08 01 10 00 18", kNeg1, "22 08 08 02 10 03 18 04 20 05 22 08 08 00 10 00 18 00 20 00"});
   const std::string activityList = Join({"0A 0F 08 01 18 02 30", kNeg1});
   const std::string result = Join({"0A 02 6F 6B 10", kNeg1});
-  RunCases({
+  RunTable({
       Make<GetActivityListWCS>("defaults give an empty body", "", [](auto&) {}),
       Make<GetActivityListWCS>("one activity", "08 05", [](auto& m) { m.activityId = 5; }),
       Make<GetActivityListWSC>("one item", activityList.c_str(),
@@ -521,7 +452,7 @@ TEST(AdminSchema, ExchangeAndPackageLimitBytes) {
   const std::string limits =
       Join({"0A 02 08 02 0A 15 08", kNeg1, "12 08 10 01 18 00 20 00 28 00"});
   const std::string setResult = Join({"08", kNeg1, "12 01 65"});
-  RunCases({
+  RunTable({
       Make<BlinkExchangeWListCS>("fresh record", "", [](auto&) {}),
       Make<BlinkExchangeWListCS>("one offer id", "08 07", [](auto& m) { m.blinkId = 7; }),
       Make<BlinkExchangeWListSC>("one offer", offers.c_str(),
@@ -582,7 +513,7 @@ TEST(AdminSchema, GiftCodeBytes) {
   const std::string lookup = Join({"0A 01 4B 10 01 18", kNeg1, "2A 01 73 30 80 80 80 80 10 3A 01 61"});
   const std::string answer = Join({"08", kNeg1, "12 01 78 18 01 2A 01 6D"});
   const std::string reward = Join({"0A 01 6B 10", kNeg1});
-  RunCases({
+  RunTable({
       Make<CDKey>("fresh code has no texts", "", [](auto&) {}),
       Make<CDKey>("global false is left out", "0A 01 61 12 00",
                   [](auto& m) {

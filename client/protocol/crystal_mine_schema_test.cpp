@@ -7,80 +7,11 @@
 #include <typeinfo>
 
 #include "client/protocol/codec.h"
+#include "client/protocol/schema_test_support.h"
 
 namespace {
 
-// "08 00" -> the two bytes 0x08 0x00.
-std::string Bytes(std::string_view hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); ++i) {
-    if (hex[i] == ' ') continue;
-    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    ++i;
-  }
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(kDigits[c >> 4]);
-    out.push_back(kDigits[c & 15]);
-  }
-  return out;
-}
-
-// A record built by `fill` must encode to `hex`, and `hex` decoded into a fresh
-// record must encode to `hex` again.
-struct Case {
-  const char* what;
-  const char* hex;
-  std::function<std::string()> encode;
-  std::function<bool(std::string_view, std::string&)> reencode;
-};
-
-template <class T, class F>
-Case Make(const char* what, const char* hex, F fill) {
-  return {what, hex,
-          [fill] {
-            T m;
-            fill(m);
-            return protocol::Encode(m);
-          },
-          [](std::string_view body, std::string& out) {
-            T m;
-            if (!protocol::Decode(body, m)) return false;
-            out = protocol::Encode(m);
-            return true;
-          }};
-}
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Hex(c.encode()), c.hex);
-    std::string again;
-    ASSERT_TRUE(c.reencode(Bytes(c.hex), again));
-    EXPECT_EQ(Hex(again), c.hex);
-  }
-}
-
-// Records without fields write nothing and carry every received field through.
-template <class... T>
-void ExpectEmptyKeepsUnknown() {
-  const std::string body = Bytes("08 07 12 01 41 1D 00 00 80 3F");
-  (
-      [&] {
-        SCOPED_TRACE(typeid(T).name());
-        EXPECT_EQ(protocol::Encode(T{}), "");
-        T m;
-        ASSERT_TRUE(protocol::Decode(body, m));
-        EXPECT_EQ(Hex(protocol::Encode(m)), Hex(body));
-      }(),
-      ...);
-}
+using namespace schema_test;
 
 using namespace protocol;
 
@@ -91,7 +22,7 @@ TEST(CrystalMineSchema, EncodesHandCheckedBytes) {
                                " 50 90 1C 5A 04 08 01 10 02 78 01 90 01 04 90 01 00 "
                                "98 01 FF FF FF FF FF FF FF FF FF 01";
   const std::string cardWiper = std::string("0A 0E ") + kDefaultCard;
-  RunCases({
+  RunTable({
       Make<Mine>("idle mine with defaults", "", [](auto&) {}),
       Make<Mine>("mining mine with creature, reward and offer", fullMine.c_str(),
                  [](auto& m) {

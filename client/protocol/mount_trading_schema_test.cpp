@@ -7,85 +7,16 @@
 #include <typeinfo>
 
 #include "client/protocol/codec.h"
+#include "client/protocol/schema_test_support.h"
 
 namespace {
 
-// "08 00" -> the two bytes 0x08 0x00.
-std::string Bytes(std::string_view hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); ++i) {
-    if (hex[i] == ' ') continue;
-    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    ++i;
-  }
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(kDigits[c >> 4]);
-    out.push_back(kDigits[c & 15]);
-  }
-  return out;
-}
-
-// A record built by `fill` must encode to `hex`, and `hex` decoded into a fresh
-// record must encode to `hex` again.
-struct Case {
-  const char* what;
-  const char* hex;
-  std::function<std::string()> encode;
-  std::function<bool(std::string_view, std::string&)> reencode;
-};
-
-template <class T, class F>
-Case Make(const char* what, const char* hex, F fill) {
-  return {what, hex,
-          [fill] {
-            T m;
-            fill(m);
-            return protocol::Encode(m);
-          },
-          [](std::string_view body, std::string& out) {
-            T m;
-            if (!protocol::Decode(body, m)) return false;
-            out = protocol::Encode(m);
-            return true;
-          }};
-}
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Hex(c.encode()), c.hex);
-    std::string again;
-    ASSERT_TRUE(c.reencode(Bytes(c.hex), again));
-    EXPECT_EQ(Hex(again), c.hex);
-  }
-}
-
-// Records without fields write nothing and carry every received field through.
-template <class... T>
-void ExpectEmptyKeepsUnknown() {
-  const std::string body = Bytes("08 07 12 01 41 1D 00 00 80 3F");
-  (
-      [&] {
-        SCOPED_TRACE(typeid(T).name());
-        EXPECT_EQ(protocol::Encode(T{}), "");
-        T m;
-        ASSERT_TRUE(protocol::Decode(body, m));
-        EXPECT_EQ(Hex(protocol::Encode(m)), Hex(body));
-      }(),
-      ...);
-}
+using namespace schema_test;
 
 using namespace protocol;
 
 TEST(MountTradingSchema, EncodesHandCheckedBytes) {
-  RunCases({
+  RunTable({
       Make<MountCS>("getting off still writes mountId 0", "08 00", [](auto&) {}),
       Make<MountCS>("ride mount 300", "08 AC 02", [](auto& m) { m.mountId = 300; }),
       Make<MountSC>("player 7 rides nothing", "08 07 10 00", [](auto& m) { m.playerId = 7; }),

@@ -9,72 +9,11 @@
 #include <vector>
 
 #include "client/protocol/codec.h"
+#include "client/protocol/schema_test_support.h"
 
 namespace {
 
-std::string Bytes(std::string_view hex) {
-  std::string out;
-  int hi = -1;
-  for (char ch : hex) {
-    if (std::isspace(static_cast<unsigned char>(ch))) continue;
-    int v = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : std::toupper(ch) - 'A' + 10;
-    if (hi < 0) {
-      hi = v;
-    } else {
-      out.push_back(static_cast<char>(hi * 16 + v));
-      hi = -1;
-    }
-  }
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 15]);
-  }
-  return out;
-}
-
-// One record, its exact bytes, and what decoding those bytes must give back.
-struct WireCase {
-  const char* name;
-  std::string hex;
-  std::function<std::string()> encode;
-  std::function<void(std::string_view)> decode;  // checks fields, then re-encodes
-};
-
-template <class T>
-WireCase Case(const char* name, std::function<void(T&)> fill, std::string hex,
-              std::function<void(const T&)> check = nullptr) {
-  WireCase c{name, Hex(Bytes(hex)), nullptr, nullptr};
-  c.encode = [fill] {
-    T r;
-    fill(r);
-    return protocol::Encode(r);
-  };
-  c.decode = [fill, check, hex = c.hex](std::string_view in) {
-    T r;
-    ASSERT_TRUE(protocol::Decode(in, r));
-    T sent;
-    fill(sent);
-    EXPECT_TRUE(r == sent) << "decoded record differs from the encoded one";
-    if (check) check(r);
-    EXPECT_EQ(Hex(protocol::Encode(r)), hex);
-  };
-  return c;
-}
-
-void RunTable(const std::vector<WireCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Hex(c.encode()), c.hex);
-    c.decode(Bytes(c.hex));
-  }
-}
+using namespace schema_test;
 
 TEST(SceneSchema, RecordsEncodeToHandCheckedBytes) {
   RunTable({

@@ -1,0 +1,106 @@
+#pragma once
+// Shared helpers of the schema byte tables: hex conversion and a table of
+// (record, exact bytes) cases, each checked both ways.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "client/protocol/codec.h"
+
+namespace schema_test {
+
+// "08 00" -> the two bytes 0x08 0x00; white space is ignored.
+inline std::string Bytes(std::string_view hex) {
+  std::string out;
+  int hi = -1;
+  for (char ch : hex) {
+    if (std::isspace(static_cast<unsigned char>(ch))) continue;
+    int v = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : std::toupper(ch) - 'A' + 10;
+    if (hi < 0) {
+      hi = v;
+    } else {
+      out.push_back(static_cast<char>(hi * 16 + v));
+      hi = -1;
+    }
+  }
+  return out;
+}
+
+inline std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    if (!out.empty()) out.push_back(' ');
+    out.push_back(kDigits[b >> 4]);
+    out.push_back(kDigits[b & 15]);
+  }
+  return out;
+}
+
+// One record, its exact bytes, and what decoding those bytes must give back.
+struct WireCase {
+  const char* name;
+  std::string hex;
+  std::function<std::string()> encode;
+  std::function<void(std::string_view)> decode;  // checks fields, then re-encodes
+};
+
+// The record built by `fill` encodes to `hex`; `hex` decodes to an equal
+// record (then `check` runs on it) that encodes to `hex` again.
+template <class T>
+WireCase Case(const char* name, std::function<void(T&)> fill, std::string hex,
+              std::function<void(const T&)> check = nullptr) {
+  WireCase c{name, Hex(Bytes(hex)), nullptr, nullptr};
+  c.encode = [fill] {
+    T r;
+    fill(r);
+    return protocol::Encode(r);
+  };
+  c.decode = [fill, check, hex = c.hex](std::string_view in) {
+    T r;
+    ASSERT_TRUE(protocol::Decode(in, r));
+    T sent;
+    fill(sent);
+    EXPECT_TRUE(r == sent) << "decoded record differs from the encoded one";
+    if (check) check(r);
+    EXPECT_EQ(Hex(protocol::Encode(r)), hex);
+  };
+  return c;
+}
+
+// The same case with the bytes written before the fill.
+template <class T, class F>
+WireCase Make(const char* name, const char* hex, F fill) {
+  return Case<T>(name, std::function<void(T&)>(fill), hex);
+}
+
+inline void RunTable(const std::vector<WireCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Hex(c.encode()), c.hex);
+    c.decode(Bytes(c.hex));
+  }
+}
+
+// Records without fields write nothing and carry every received field through.
+template <class... T>
+void ExpectEmptyKeepsUnknown() {
+  const std::string body = Bytes("08 07 12 01 41 1D 00 00 80 3F");
+  (
+      [&] {
+        SCOPED_TRACE(typeid(T).name());
+        EXPECT_EQ(protocol::Encode(T{}), "");
+        T m;
+        ASSERT_TRUE(protocol::Decode(body, m));
+        EXPECT_EQ(Hex(protocol::Encode(m)), Hex(body));
+      }(),
+      ...);
+}
+
+}  // namespace schema_test
