@@ -4,6 +4,7 @@
 
 #include "client/net/net_frame.h"
 #include "client/net/net_settings.h"
+#include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 
 namespace QVNetworkProtocol {
@@ -13,7 +14,7 @@ namespace {
 struct State {
   std::optional<std::string> encryptKey;
   std::optional<std::string> sessionId;  // absent: the default setting
-  QVProtocol::LoginHooks hooks;
+  QVProtocol::LoginHooks hooks = QVProtocol::DefaultLoginHooks();
 };
 
 State& S() {
@@ -24,6 +25,36 @@ State& S() {
 }  // namespace
 
 void QVProtocol::SetLoginHooks(LoginHooks hooks) { S().hooks = std::move(hooks); }
+
+namespace {
+
+template <class T>
+std::optional<std::string> SessionOf(const std::string& body) {
+  T reply;
+  if (!protocol::Decode(body, reply)) return std::nullopt;
+  return reply.sessionId.value_or(std::string());
+}
+
+}  // namespace
+
+QVProtocol::LoginHooks QVProtocol::DefaultLoginHooks() {
+  LoginHooks hooks;
+  hooks.readSessionId = [](int32_t msgId, const std::string& body) {
+    return msgId == 1004 ? SessionOf<protocol::ReloginSC>(body) : SessionOf<protocol::LoginSC>(body);
+  };
+  hooks.onLoginError = [](int32_t msgId, const std::string& body) {
+    protocol::ErrSC err;
+    protocol::Decode(body, err);
+    engine::Debug::LogWarning(fmt::format("login {} failed: {}", msgId, err.msg.value_or(std::string())));
+  };
+  return hooks;
+}
+
+std::string QVProtocol::GetErrorMsg(const RspMsgCntx& rsp) {
+  protocol::ErrSC err;
+  if (!PBDeserialize(err, rsp.cmd)) return {};
+  return err.msg.value_or(std::string());
+}
 
 std::string QVProtocol::PackEncoded(int32_t msgId, std::string_view session, std::string body) {
   if (!IsPlainId(msgId)) EncryptData(body);
@@ -70,6 +101,8 @@ std::vector<QVProtocol::RspMsgCntx> QVProtocol::ParseRspCmd(std::string_view dat
           if (S().hooks.readSessionId) session = S().hooks.readSessionId(f.id, f.body);
           if (!session) {
             engine::Debug::LogError(fmt::format("ParseCmd login reply {} without a readable session", f.id));
+          } else if (session->empty()) {
+            // No session in the reply: the key stays as it was.
           } else if (session->size() > 255) {
             engine::Debug::LogError("ParseCmd login reply session longer than 255 bytes, ignored");
           } else {
@@ -110,6 +143,7 @@ void QVProtocol::SetSessionId(std::string session) { S().sessionId = std::move(s
 void QVProtocol::Reset() {
   S().encryptKey.reset();
   S().sessionId.reset();
+  S().hooks = DefaultLoginHooks();
 }
 
 }  // namespace QVNetworkProtocol

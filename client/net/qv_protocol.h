@@ -34,6 +34,12 @@ class QVProtocol {
     std::function<void(int32_t msgId, const std::string& errorBody)> onLoginError;
   };
   static void SetLoginHooks(LoginHooks hooks);
+  // Reads `LoginSC`/`ReloginSC.sessionId`; a failed login is logged with the
+  // server's text until the UI installs its dialog.
+  static LoginHooks DefaultLoginHooks();
+
+  // The text of the `ErrSC` a failed frame carries ("" when it has none).
+  static std::string GetErrorMsg(const RspMsgCntx& rsp);
 
   // The request frame. `cmd` is a message record (encoded with the codec) or
   // a bare integer (field 1, varint).
@@ -78,7 +84,8 @@ class QVProtocol {
   static const std::string& SessionId();
   static void SetSessionId(std::string session);
 
-  // Forgets the body key and the session text (a fresh process, for tests).
+  // Forgets the body key and the session text and restores the default login
+  // hooks (a fresh process, for tests).
   static void Reset();
 
  private:

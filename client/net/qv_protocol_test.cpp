@@ -1,5 +1,7 @@
 #include "client/net/qv_protocol.h"
 
+#include "client/protocol/codec.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,32 @@ TEST_F(QVProtocolTest, FailedLoginShowsTheErrorKeepsKeyAndIsStillDelivered) {
   EXPECT_THAT(loginErrors, ElementsAre(std::make_pair(1004, std::string("bad password"))));
   EXPECT_FALSE(QVProtocol::HasEncryptKey());
   EXPECT_EQ(QVProtocol::SessionId(), Settings().defaultSessionId);
+}
+
+TEST_F(QVProtocolTest, DefaultHooksReadLoginRepliesAndErrors) {
+  QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
+  protocol::LoginSC noSession;
+  noSession.userState = 1;
+  protocol::ReloginSC relogin;
+  relogin.sessionId = "S-7";
+  protocol::ErrSC err;
+  err.msg = "server full";
+
+  // A login reply without a session leaves the key alone.
+  QVProtocol::ParseRspCmd(frame::BuildReplyFrame(0, 1001, protocol::Encode(noSession)));
+  EXPECT_FALSE(QVProtocol::HasEncryptKey());
+  EXPECT_EQ(QVProtocol::SessionId(), Settings().defaultSessionId);
+
+  QVProtocol::ParseRspCmd(frame::BuildReplyFrame(0, 1004, protocol::Encode(relogin)));
+  EXPECT_EQ(QVProtocol::SessionId(), "S-7");
+  EXPECT_TRUE(QVProtocol::HasEncryptKey());
+
+  engine::LogCapture log;
+  auto frames = QVProtocol::ParseRspCmd(frame::BuildReplyFrame(3, 1001, protocol::Encode(err)));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "server full"));
+  EXPECT_EQ(QVProtocol::GetErrorMsg(frames[0]), "server full");
+  EXPECT_EQ(QVProtocol::SessionId(), "S-7");
 }
 
 TEST_F(QVProtocolTest, OverlongLoginSessionIsRefused) {
