@@ -8,8 +8,12 @@
 #include <fmt/format.h>
 
 #include "platform/engine/application.h"
+#include "platform/engine/asset_bundle.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
+#include "platform/uikit/component_kinds.h"
 
 namespace {
 
@@ -51,6 +55,28 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Atlases and fonts are referenced, not owned, by the manager and the sprites
+// that show them, so what is loaded from a bundle file stays loaded after the
+// bundle is released (a reload loads new copies and leaves the old ones to
+// the sprites still showing them).
+std::vector<std::shared_ptr<engine::Asset>>& LoadedAtlasAssets() {
+  static auto* loaded = new std::vector<std::shared_ptr<engine::Asset>>();
+  return *loaded;
+}
+
+std::optional<engine::GameObject*> LoadFromBundleFile(const std::string& path, const std::string& assetName) {
+  // A missing file is the caller's to log, with its own text.
+  if (!engine::Resources::FileExists(path)) return std::nullopt;
+  if (!engine::ComponentRegistry::IsRegistered("UIAtlas")) uikit::RegisterComponentKinds();
+  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(path);
+  if (!bundle) return std::nullopt;
+  std::shared_ptr<engine::Asset> asset = assetName.empty() ? bundle->LoadMainAsset() : bundle->LoadAsset(assetName);
+  bundle->Unload(false);
+  if (!asset || !asset->gameObject()) return nullptr;
+  LoadedAtlasAssets().push_back(asset);
+  return asset->gameObject();
+}
+
 }  // namespace
 
 void QVAtlasBundleShelf::Put(const std::string& path, engine::GameObject* mainAsset,
@@ -82,7 +108,8 @@ QVAtlasResMgr::Environment QVAtlasResMgr::DefaultEnvironment() {
     return engine::Application::streamingAssetsPath() + name;
   };
   env.loadBundleAsset = [](const std::string& path, const std::string& asset) {
-    return QVAtlasBundleShelf::Open(path, asset);
+    if (std::optional<engine::GameObject*> shelved = QVAtlasBundleShelf::Open(path, asset)) return shelved;
+    return LoadFromBundleFile(path, asset);
   };
   env.isDoubleModels = [] { return false; };
   env.isFakeModel = [] { return false; };

@@ -4,9 +4,9 @@
 // mode), gray copies of atlases, and per-language text atlases and fonts.
 // Main thread only.
 //
-// Bundles are opened through QVAtlasResMgr::Environment. Until the engine's
-// asset bundles are wired in, the default environment opens bundles from
-// QVAtlasBundleShelf, an in-memory stand-in that tests fill.
+// Bundles are opened through QVAtlasResMgr::Environment. The default opens
+// the engine's asset bundle files; a bundle put on QVAtlasBundleShelf (an
+// in-memory stand-in that tests fill) at a path is taken in place of a file.
 
 #include <functional>
 #include <map>
@@ -55,7 +55,8 @@ class QVAtlasResMgr {
     std::function<std::string()> getInnerDataPath;
   };
   // Defaults: the data folder (persistentDataPath) before the package
-  // (streamingAssetsPath), the bundle shelf, both modes off, "en_US".
+  // (streamingAssetsPath), the shelf's bundle at the path else the bundle
+  // file, both modes off, "en_US".
   static Environment DefaultEnvironment();
   static void SetEnvironment(Environment environment);
 

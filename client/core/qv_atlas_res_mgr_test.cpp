@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/core/qv_test_bundles.h"
+#include "platform/engine/asset_bundle.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -202,6 +204,70 @@ TEST_F(QVAtlasResMgrTest, DeletesOnlyDownloadedCopies) {
   EXPECT_TRUE(fs::exists(root / "pkg/AssetBundles/Atlases/ItemAtlas_02.assetbundle"));
   mgr_->DeleteAllExternalAtlases();  // nothing left to delete: no error
   fs::remove_all(root);
+}
+
+// The default environment reads real bundle files.
+UIAtlas* MakeLooseAtlas(const std::string& name) {
+  return engine::GameObject::Create(name)->AddComponent<UIAtlas>();
+}
+
+class QVAtlasResMgrBundleFiles : public qvtest::BundleFolders {
+ protected:
+  void SetUp() override {
+    BundleFolders::SetUp();
+    QVAtlasBundleShelf::Clear();
+    QVAtlasResMgr::Release();
+    QVAtlasResMgr::SetEnvironment({});
+    mgr_ = QVAtlasResMgr::SharedInstance();
+  }
+  void TearDown() override {
+    QVAtlasResMgr::Release();
+    uikit::UISprite::SetHooks({});
+    BundleFolders::TearDown();
+  }
+  static std::string AtlasLayout(const std::string& name, const std::string& sprites) {
+    return Layout(name, R"([{"kind": "UIAtlas", "sprites": )" + sprites + "}]");
+  }
+  QVAtlasResMgr* mgr_ = nullptr;
+};
+
+TEST_F(QVAtlasResMgrBundleFiles, LoadsAtlasesFromBundleFilesAndSurvivesBadOnes) {
+  WriteBundle(package_ / "AssetBundles/Atlases/ItemAtlas_01.assetbundle",
+              {{"ItemAtlas_01", "layout", AtlasLayout("ItemAtlas_01", R"([{"name": "1001"}, {"name": "7"}])")}});
+  WriteFile(package_ / "AssetBundles/Atlases/ItemAtlas_02.assetbundle", "not a bundle");
+  // The data folder's copy wins over the package's.
+  WriteBundle(package_ / "AssetBundles/Atlases/CharacterPortrait_01_Atlas.assetbundle",
+              {{"Old", "layout", AtlasLayout("Old", R"([{"name": "pika"}])")}});
+  WriteBundle(data_ / "AssetBundles/Atlases/CharacterPortrait_01_Atlas.assetbundle",
+              {{"New", "layout", AtlasLayout("New", R"([{"name": "pika"}])")}});
+  // A main asset that carries no atlas is skipped.
+  WriteBundle(package_ / "AssetBundles/Atlases/CharacterPortrait_02_Atlas.assetbundle",
+              {{"Empty", "layout", Layout("Empty")}});
+  engine::LogCapture log;
+  mgr_->LoadAllAtlasRes();
+  mgr_->LoadAllAtlasRes();
+  ASSERT_EQ(mgr_->m_itemAtlasList.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "读取道具图集失败 path=" + (package_ / "AssetBundles/Atlases/ItemAtlas_02.assetbundle").string()));
+  struct Item {
+    int m_iconName;
+  };
+  UIAtlas* items = mgr_->GetItemAtlas(Item{7});
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(items->gameObject()->name(), "ItemAtlas_01");
+  EXPECT_EQ(engine::AssetBundle::OpenBundleNames(), std::vector<std::string>{}) << "released after loading";
+  ASSERT_EQ(mgr_->m_characterPortraitAtlasList.size(), 1u);
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("pika", 0)->gameObject()->name(), "New");
+
+  // A text atlas variant by its asset name in the build's folder.
+  UIAtlas* zh = MakeLooseAtlas("Login_Text_zh_CN");
+  WriteBundle(package_ / "AssetBundles/AllABS/login_text_en_us",
+              {{"Other", "layout", AtlasLayout("Other", "[]")},
+               {"Login_Text_en_US", "layout", AtlasLayout("Login_Text_en_US", R"([{"name": "title"}])")}});
+  UIAtlas* en = mgr_->GetMultiLangTextAtlas(zh);
+  ASSERT_NE(en, zh);
+  EXPECT_EQ(en->gameObject()->name(), "Login_Text_en_US");
+  EXPECT_NE(en->GetSprite("title"), nullptr);
 }
 
 }  // namespace

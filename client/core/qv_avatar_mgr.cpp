@@ -1,0 +1,271 @@
+#include "client/core/qv_avatar_mgr.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
+#include "client/core/qv_utils.h"
+#include "client/core/resource_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+QVAvatarMgr::Environment& Env() {
+  static auto* env = new QVAvatarMgr::Environment();
+  return *env;
+}
+
+QVAvatarMgr*& Self() {
+  static QVAvatarMgr* m_self = nullptr;
+  return m_self;
+}
+
+std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& path) {
+  QVModelUtils::EnsureComponentKinds();
+  return engine::AssetBundle::LoadFromFile(path);
+}
+
+bool IsFakeModel() { return Env().isFakeModel && Env().isFakeModel(); }
+
+std::optional<QVAvatarMgr::Species> LocalCharacter(int speciesId) {
+  return Env().getLocalCharacter ? Env().getLocalCharacter(speciesId) : std::nullopt;
+}
+
+std::optional<QVAvatarMgr::Species> OwnedCharacter(int64_t serialId) {
+  return Env().getOwnedCharacter ? Env().getOwnedCharacter(serialId) : std::nullopt;
+}
+
+// Skinned-mesh renderers on active objects under the model, the root included.
+std::vector<QVRenderer*> SkinnedRenderers(engine::GameObject* model) {
+  std::vector<QVRenderer*> out;
+  for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(false))
+    if (r->type == QVRenderer::Type::SkinnedMesh) out.push_back(r);
+  return out;
+}
+
+}  // namespace
+
+void QVAvatarMgr::SetEnvironment(Environment environment) { Env() = std::move(environment); }
+
+QVAvatarMgr* QVAvatarMgr::SharedInstance() {
+  if (!Self()) Self() = new QVAvatarMgr();
+  return Self();
+}
+
+void QVAvatarMgr::Release() {
+  delete Self();
+  Self() = nullptr;
+}
+
+std::string QVAvatarMgr::ModelBundlePath(const std::string& modelName) {
+  return QVFileUtils::GetAbFilePath(fmt::format("{0}/{1}.ab", "Characters", QVUtils::GetMD5(Lower(modelName))));
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int isFlash, bool, bool) {
+  const bool retry = IsFakeModel() && !modelName.starts_with("VX2_Hero");
+  const std::string path = ModelBundlePath(modelName);
+  if (m_avatarABList.size() > kTemplateBound) ClearAvatarABList();
+
+  std::shared_ptr<engine::Asset> avatar;
+  if (auto it = m_avatarABList.find(modelName); it != m_avatarABList.end()) {
+    avatar = it->second;
+  } else {
+    auto bundle = LoadAssetBundle(path);
+    if (!bundle) {
+      engine::Debug::LogError("Create Avatar Failed, not existing, path=" + path);
+      events::Messenger::Broadcast<std::string>(QVMacro::CREATE_AVATAR_FAIL, path);
+      if (retry) bundle = LoadAssetBundle(path);
+      if (!bundle && modelName.find("_eye") == std::string::npos && modelName.find("_body") == std::string::npos) {
+        engine::Debug::LogError("Create Avatar Failed, not existing, path=" + path);
+        bundle = LoadAssetBundle(ModelBundlePath(Env().fallbackModelName));
+      }
+      if (!bundle) return nullptr;
+    }
+    avatar = bundle->LoadMainAsset();
+    m_avatarABList[modelName] = avatar;
+    bundle->Unload(false);
+  }
+
+  engine::GameObject* original = avatar ? avatar->gameObject() : nullptr;
+  engine::GameObject* model = original ? engine::Instantiate(original) : nullptr;
+  if (!model) {
+    engine::Debug::LogError("Create Avatar Failed, e=" +
+                            std::string(original ? "the template of " + modelName + " cannot be copied"
+                                                 : "the main asset of " + path + " is not an object template"));
+    return nullptr;
+  }
+  QVModelUtils::RendererResetShaders(model);
+  if (isFlash == 1) SetFlashTex(model);
+  model->set_name(modelName);
+  QVModelUtils::PlayAnimation(model->GetComponent<QVAnimation>(), "idle", 0, true, 1);
+  CreateAvatarEffect(model, modelName, true, isFlash);
+  return model;
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatar(int speciesId) {
+  std::optional<Species> row = LocalCharacter(speciesId);
+  return CreateAvatar(row ? row->m_modelName : std::string(), 0);
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatar(int64_t serialId) {
+  std::optional<Species> row = OwnedCharacter(serialId);
+  return row ? CreateAvatar(row->m_modelName, row->m_isFlash) : nullptr;
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatarWithEffects(int speciesId) {
+  std::optional<Species> row = LocalCharacter(speciesId);
+  return row ? CreateAvatar(row->m_modelName, row->m_isFlash) : nullptr;
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatarWithEffects(const std::string& modelName, int isFlash, bool) {
+  return CreateAvatar(modelName, isFlash);
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatarAndPlayIdle(int64_t serialId) {
+  std::optional<Species> row = OwnedCharacter(serialId);
+  return row ? CreateAvatarAndPlayIdle(row->m_modelName, row->m_isFlash) : nullptr;
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatarAndPlayIdle(const std::string& modelName, int isFlash) {
+  engine::GameObject* model = CreateAvatar(modelName, isFlash);
+  QVModelUtils::PlayAnimation(model, "idle", true);
+  return model;
+}
+
+engine::GameObject* QVAvatarMgr::CreateAvatarAndPlaySpeact(const std::string& modelName, int isFlash) {
+  engine::GameObject* model = CreateAvatar(modelName, isFlash);
+  QVModelUtils::PlayAnimation(model, "speact", false);
+  return model;
+}
+
+engine::GameObject* QVAvatarMgr::CreateUiAvatar(int speciesId) {
+  std::optional<Species> row = LocalCharacter(speciesId);
+  return row ? CreateUiAvatar(row->m_modelName, row->m_isFlash) : nullptr;
+}
+
+engine::GameObject* QVAvatarMgr::CreateUiAvatar(int64_t serialId) {
+  std::optional<Species> row = OwnedCharacter(serialId);
+  return row ? CreateUiAvatar(row->m_modelName, row->m_isFlash) : nullptr;
+}
+
+engine::GameObject* QVAvatarMgr::CreateUiAvatar(const std::string& modelName, int isFlash) {
+  engine::GameObject* model = CreateAvatar(modelName, isFlash);
+  if (model) SetAvatarToUi(model);
+  return model;
+}
+
+engine::GameObject* QVAvatarMgr::CreateUiAvatarWithAnimation(int speciesId) {
+  engine::GameObject* model = CreateUiAvatar(speciesId);
+  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+  return model;
+}
+
+engine::GameObject* QVAvatarMgr::CreateUiAvatarWithAnimation(int64_t serialId) {
+  engine::GameObject* model = CreateUiAvatar(serialId);
+  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+  return model;
+}
+
+engine::GameObject* QVAvatarMgr::CreateUiAvatarWithAnimation(const std::string& modelName, int isFlash) {
+  engine::GameObject* model = CreateUiAvatar(modelName, isFlash);
+  if (model && Env().addUiAvatarAnimation) Env().addUiAvatarAnimation(model);
+  return model;
+}
+
+engine::GameObject* QVAvatarMgr::CreateBlackAvatar(int speciesId) {
+  engine::GameObject* model = CreateAvatar(speciesId);
+  if (!model) return nullptr;
+  SetAvatarToUi(model);
+  for (QVRenderer* r : SkinnedRenderers(model))
+    for (QVMaterial& m : r->materials) {
+      m.shader = "VN/Transparent/SimpleAlphaZon";
+      m.mainTexture.clear();
+      m.color = {0, 0, 0, 1};
+    }
+  return model;
+}
+
+void QVAvatarMgr::SetAvatarToUi(engine::GameObject* model) {
+  if (!model) return;
+  for (QVRenderer* r : SkinnedRenderers(model)) r->gameObject()->set_layer(QVModelUtils::kUILayer);
+  QVModelUtils::PlayAnimation(model, "idle", true);
+}
+
+void QVAvatarMgr::SetFlashTex(engine::GameObject* model) {
+  if (!model) return;
+  for (QVRenderer* r : SkinnedRenderers(model))
+    for (QVMaterial& m : r->materials) {
+      if (m.mainTexture.empty()) continue;
+      if (std::shared_ptr<engine::Asset> flash = GetAvatarFlashTexByOldName(m.mainTexture))
+        m.mainTexture = flash->name();
+    }
+}
+
+std::shared_ptr<engine::Asset> QVAvatarMgr::GetAvatarFlashTexByOldName(const std::string& textureName) {
+  auto asTexture = [](const std::shared_ptr<engine::Asset>& asset) {
+    return asset && asset->kind() == engine::AssetKind::Bytes ? asset : nullptr;
+  };
+  if (auto it = m_avatarFlashTexList.find(textureName); it != m_avatarFlashTexList.end())
+    return asTexture(it->second);
+  const std::string path = QVFileUtils::GetFilePath(
+      fmt::format("/AssetBundles/FlashTextures/{0}.ab", QVUtils::GetMD5(Lower(textureName) + "_flash")));
+  // Most textures have no flash variant: that is no error.
+  if (!engine::Resources::FileExists(path)) return nullptr;
+  auto bundle = LoadAssetBundle(path);
+  if (!bundle) return nullptr;
+  std::shared_ptr<engine::Asset> flash = bundle->LoadMainAsset();
+  m_avatarFlashTexList[textureName] = flash;
+  bundle->Unload(false);
+  return asTexture(flash);
+}
+
+const QVAvatarMgr::BodyEffectInfo* QVAvatarMgr::GetAvatarEffectInfo(const std::string& modelName) const {
+  const std::vector<BodyEffectInfo>* list = Env().getAvatarEffectInfoList ? Env().getAvatarEffectInfoList() : nullptr;
+  if (!list) return nullptr;
+  for (const BodyEffectInfo& info : *list)
+    if (info.m_avatarName == modelName) return &info;
+  return nullptr;
+}
+
+void QVAvatarMgr::CreateAvatarEffect(engine::GameObject* model, const std::string& modelName, bool isUI, int) {
+  if (!model) return;
+  const BodyEffectInfo* info = GetAvatarEffectInfo(modelName);
+  if (!info) return;
+  for (const EffectInfo& entry : info->m_infoList) {
+    engine::GameObject* effect = ResourceMgr::CreateEffectByAb(entry.m_effectName);
+    effect->SetParent(QVModelUtils::TransformGetChild(model, entry.m_boneName), false);
+    effect->transform().localPosition = {};
+    effect->transform().localScale = engine::Vector3::one();
+    effect->transform().localRotation = engine::Quaternion::identity();
+    if (isUI)
+      for (QVParticleSystem* particles : effect->GetComponentsInChildren<QVParticleSystem>(false))
+        particles->simulationSpace = QVParticleSystem::SimulationSpace::Local;
+  }
+}
+
+void QVAvatarMgr::ChangeAvatarShaderToUI(engine::GameObject* model) {
+  if (!model) return;
+  for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(true))
+    for (QVMaterial& m : r->materials)
+      if (m.shader.find("DoubleShadeWithFeather") != std::string::npos) m.shader = "Toon/DoubleShadeWithFeather(UI)";
+}
+
+void QVAvatarMgr::ClearAvatarABList() {
+  m_avatarABList.clear();
+  m_avatarFlashTexList.clear();
+}
+
+void QVAvatarMgr::LoadEffectData() {
+  QVFileUtils::ReadCSVFile(m_avatarEffectList, "/Xml/Characters/Data/AvatarBoneEffect.txt");
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The 3D models of creatures, trainers and NPCs, copied from templates that
+// are loaded once from "/AssetBundles/Characters/<md5 of the lower-cased
+// name>.ab" and cached by the name asked for. Each copy gets the running
+// build's shaders, flash textures for a flash creature (exactly 1), its name,
+// "idle" looping and the body effects the config lists for it. Callers own
+// the models they get. A missing bundle is logged, broadcast as
+// CREATE_AVATAR_FAIL and replaced by the fallback model (eye and body parts
+// excepted). Main thread only.
+//
+// The creature tables, the owned creatures, the body-effect config and the
+// window animation component live in other areas; they reach the manager
+// through QVAvatarMgr::Environment.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/asset_bundle.h"
+#include "platform/engine/game_object.h"
+
+class QVAvatarMgr {
+ public:
+  static constexpr size_t kTemplateBound = 30;
+
+  // What the manager needs of a species' config row.
+  struct Species {
+    std::string m_modelName;
+    int m_isFlash = 0;
+  };
+  // A body-effect record: effects to hang on bones of a model.
+  struct EffectInfo {
+    int m_effectType = 0;
+    std::string m_boneName;
+    std::string m_effectName;
+  };
+  struct BodyEffectInfo {
+    std::string m_avatarName;
+    std::vector<EffectInfo> m_infoList;
+  };
+
+  struct Environment {
+    std::function<bool()> isFakeModel;
+    // The species' config row by id; nothing when there is none.
+    std::function<std::optional<Species>(int speciesId)> getLocalCharacter;
+    // The species row of the player's creature by serial id; nothing when
+    // the player owns no such creature.
+    std::function<std::optional<Species>(int64_t serialId)> getOwnedCharacter;
+    // The body-effect records (nullptr: none).
+    std::function<const std::vector<BodyEffectInfo>*()> getAvatarEffectInfoList;
+    // Adds the window animation (blinking, showing off) to a window model.
+    std::function<void(engine::GameObject* model)> addUiAvatarAnimation;
+    // The model whose bundle stands in for a missing one.
+    std::string fallbackModelName = "QV_DefaultAvatar";
+  };
+  // Defaults: fake-model mode off, no rows, no owned creatures, no body
+  // effects, no window animation.
+  static void SetEnvironment(Environment environment);
+
+  static QVAvatarMgr* SharedInstance();
+  // The next SharedInstance makes a new, empty one (tests).
+  static void Release();
+
+  // The UI and main-hero flags play no part.
+  engine::GameObject* CreateAvatar(const std::string& modelName, int isFlash, bool isUI = false,
+                                   bool isMainHero = false);
+  // The species' model name (empty without a row, which ends in the
+  // fallback model), flash flag 0.
+  engine::GameObject* CreateAvatar(int speciesId);
+  engine::GameObject* CreateAvatar(int64_t serialId);
+  engine::GameObject* CreateAvatarWithEffects(int speciesId);
+  engine::GameObject* CreateAvatarWithEffects(const std::string& modelName, int isFlash, bool isMainHero);
+  engine::GameObject* CreateAvatarAndPlayIdle(int64_t serialId);
+  engine::GameObject* CreateAvatarAndPlayIdle(const std::string& modelName, int isFlash);
+  engine::GameObject* CreateAvatarAndPlaySpeact(const std::string& modelName, int isFlash);
+
+  // Window models: skinned-mesh objects on the UI layer, "idle" restarted.
+  engine::GameObject* CreateUiAvatar(int speciesId);
+  engine::GameObject* CreateUiAvatar(int64_t serialId);
+  engine::GameObject* CreateUiAvatar(const std::string& modelName, int isFlash);
+  template <class CharacterInfo>
+    requires requires(const CharacterInfo& info) {
+      info.m_modelName;
+      info.m_isFlash;
+    }
+  engine::GameObject* CreateUiAvatar(const CharacterInfo& info) {
+    return CreateUiAvatar(std::string(info.m_modelName), static_cast<int>(info.m_isFlash));
+  }
+  engine::GameObject* CreateUiAvatarWithAnimation(int speciesId);
+  engine::GameObject* CreateUiAvatarWithAnimation(int64_t serialId);
+  engine::GameObject* CreateUiAvatarWithAnimation(const std::string& modelName, int isFlash);
+
+  // A black silhouette window model of the species.
+  engine::GameObject* CreateBlackAvatar(int speciesId);
+
+  void SetAvatarToUi(engine::GameObject* model);
+  void SetFlashTex(engine::GameObject* model);
+  // The flash texture replacing the named one; nullptr when there is none.
+  std::shared_ptr<engine::Asset> GetAvatarFlashTexByOldName(const std::string& textureName);
+  // The flash flag plays no part.
+  void CreateAvatarEffect(engine::GameObject* model, const std::string& modelName, bool isUI, int isFlash);
+  const BodyEffectInfo* GetAvatarEffectInfo(const std::string& modelName) const;
+  void ChangeAvatarShaderToUI(engine::GameObject* model);
+
+  void ClearAvatarABList();
+  int GetAvatarCount() const { return static_cast<int>(m_avatarABList.size()); }
+  int GetFlashTexCount() const { return static_cast<int>(m_avatarFlashTexList.size()); }
+  void LoadEffectData();
+  const std::vector<std::vector<std::string>>& GetAvaterEffectList() const { return m_avatarEffectList; }
+
+  // The bundle file of a model name.
+  static std::string ModelBundlePath(const std::string& modelName);
+
+  std::map<std::string, std::shared_ptr<engine::Asset>> m_avatarABList;
+  std::map<std::string, std::shared_ptr<engine::Asset>> m_avatarFlashTexList;
+  std::vector<std::vector<std::string>> m_avatarEffectList;
+};

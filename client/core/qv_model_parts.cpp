@@ -1,0 +1,127 @@
+#include "client/core/qv_model_parts.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "client/core/qv_avatar_roation.h"
+#include "client/core/uv_animator.h"
+#include "platform/engine/component_registry.h"
+#include "platform/uikit/component_kinds.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+template <class T>
+void ReadIf(const json& props, const char* key, T& out) {
+  if (auto it = props.find(key); it != props.end()) out = it->get<T>();
+}
+
+QVRenderer::Type RendererType(const std::string& text) {
+  if (text == "Mesh") return QVRenderer::Type::Mesh;
+  if (text == "SkinnedMesh") return QVRenderer::Type::SkinnedMesh;
+  if (text == "Particle") return QVRenderer::Type::Particle;
+  if (text == "Other") return QVRenderer::Type::Other;
+  throw std::invalid_argument("unknown renderer type \"" + text + "\"");
+}
+
+}  // namespace
+
+bool QVAnimation::HasClip(std::string_view clip) const {
+  return std::find(clips.begin(), clips.end(), clip) != clips.end();
+}
+
+bool QVAnimation::Play(std::string_view clip) {
+  if (!HasClip(clip)) return false;
+  playing = std::string(clip);
+  crossFadeTime = 0;
+  ++plays;
+  return true;
+}
+
+bool QVAnimation::CrossFade(std::string_view clip, float fadeTime) {
+  if (!Play(clip)) return false;
+  crossFadeTime = fadeTime;
+  return true;
+}
+
+void QVModelUtils::RegisterModelComponentKinds() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<QVRenderer>("QVRenderer", [](QVRenderer& r, const json& p) {
+    if (auto it = p.find("type"); it != p.end()) r.type = RendererType(it->get<std::string>());
+    if (auto it = p.find("materials"); it != p.end()) {
+      for (const json& m : it->get<std::vector<json>>()) {
+        QVMaterial material;
+        ReadIf(m, "shader", material.shader);
+        ReadIf(m, "mainTexture", material.mainTexture);
+        r.materials.push_back(std::move(material));
+      }
+    }
+  });
+  ComponentRegistry::Register<QVAnimation>("QVAnimation", [](QVAnimation& a, const json& p) {
+    ReadIf(p, "clips", a.clips);
+  });
+  ComponentRegistry::Register<QVParticleSystem>("QVParticleSystem", [](QVParticleSystem& s, const json& p) {
+    if (auto it = p.find("simulationSpace"); it != p.end()) {
+      const std::string space = it->get<std::string>();
+      if (space == "World")
+        s.simulationSpace = QVParticleSystem::SimulationSpace::World;
+      else if (space == "Local")
+        s.simulationSpace = QVParticleSystem::SimulationSpace::Local;
+      else
+        throw std::invalid_argument("unknown simulation space \"" + space + "\"");
+    }
+  });
+  ComponentRegistry::Register<UvAnimator>("UvAnimator", [](UvAnimator& u, const json& p) {
+    ReadIf(p, "tileX", u.tileX);
+    ReadIf(p, "tileY", u.tileY);
+    ReadIf(p, "fps", u.fps);
+  });
+  ComponentRegistry::Register<QVAvatarRoation>("QVAvatarRoation");
+}
+
+void QVModelUtils::EnsureComponentKinds() {
+  if (!engine::ComponentRegistry::IsRegistered("QVRenderer")) RegisterModelComponentKinds();
+  if (!engine::ComponentRegistry::IsRegistered("UIAtlas")) uikit::RegisterComponentKinds();
+}
+
+void QVModelUtils::RendererResetShaders(engine::GameObject* object) {
+  if (!object) return;
+  for (QVRenderer* r : object->GetComponentsInChildren<QVRenderer>(true))
+    for (QVMaterial& m : r->materials) ++m.shaderBinds;
+}
+
+void QVModelUtils::MeshRendererResetMaterialsInChrildren(engine::GameObject* object) {
+  if (!object) return;
+  for (QVRenderer* r : object->GetComponentsInChildren<QVRenderer>(true))
+    if (r->type == QVRenderer::Type::Mesh)
+      for (QVMaterial& m : r->materials) ++m.shaderBinds;
+}
+
+engine::GameObject* QVModelUtils::TransformGetChild(engine::GameObject* node, std::string_view name) {
+  if (!node || !node->activeInHierarchy()) return nullptr;
+  if (node->name() == name) return node;
+  for (engine::GameObject* child : node->children())
+    if (engine::GameObject* found = TransformGetChild(child, name)) return found;
+  return nullptr;
+}
+
+QVAnimation* QVModelUtils::PlayAnimation(engine::GameObject* object, std::string_view clip, bool loop) {
+  QVAnimation* animation = object ? object->GetComponent<QVAnimation>() : nullptr;
+  if (!animation) return nullptr;
+  animation->Stop();
+  animation->alwaysAnimate = true;
+  animation->loop = loop;
+  animation->Play(clip);
+  return animation;
+}
+
+void QVModelUtils::PlayAnimation(QVAnimation* animation, std::string_view clip, float crossFadeTime, bool loop,
+                                 float speed) {
+  if (!animation || !animation->HasClip(clip)) return;
+  animation->speed = speed;
+  animation->CrossFade(clip, crossFadeTime);
+  animation->loop = loop;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// What models and effects carry in place of the renderers, materials,
+// animations and particle systems the headless engine lacks: small components
+// that record the state the client sets on them (shader and texture names,
+// texture offsets, the clip playing, the particle simulation space), and the
+// scene helpers that the model and effect loaders use on them.
+// Layout kinds (RegisterModelComponentKinds):
+//   {"kind": "QVRenderer", "type": "Mesh" | "SkinnedMesh" | "Particle" | "Other",
+//    "materials": [{"shader": "...", "mainTexture": "..."}]}
+//   {"kind": "QVAnimation", "clips": ["idle", "speact"]}
+//   {"kind": "QVParticleSystem", "simulationSpace": "World" | "Local"}
+// Main thread only.
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/uikit/ui_types.h"
+
+struct QVMaterial {
+  struct TextureTransform {
+    uikit::Vector2 offset;
+    uikit::Vector2 scale{1, 1};
+  };
+
+  std::string shader;
+  std::string mainTexture;  // the texture's asset name; empty for none
+  std::array<float, 4> color{1, 1, 1, 1};
+  // How often the shader was looked up again by its name.
+  int shaderBinds = 0;
+  std::map<std::string, TextureTransform> textures;  // by property ("_MainTex")
+
+  void SetTextureOffset(const std::string& property, uikit::Vector2 offset) { textures[property].offset = offset; }
+  void SetTextureScale(const std::string& property, uikit::Vector2 scale) { textures[property].scale = scale; }
+  TextureTransform GetTexture(const std::string& property) const {
+    auto it = textures.find(property);
+    return it == textures.end() ? TextureTransform{} : it->second;
+  }
+};
+
+// A renderer with its own copies of its materials: a copy of an object gets
+// copies of them, so changing one model never changes another.
+class QVRenderer : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVRenderer)
+  enum class Type { Mesh, SkinnedMesh, Particle, Other };
+
+  Type type = Type::Mesh;
+  std::vector<QVMaterial> materials;
+
+  // The first material; nullptr when there is none.
+  QVMaterial* material() { return materials.empty() ? nullptr : &materials.front(); }
+};
+
+// Clips by name and the one playing.
+class QVAnimation : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVAnimation)
+
+  std::vector<std::string> clips;
+  std::string playing;  // empty while stopped
+  bool loop = false;    // the wrap mode
+  float speed = 1;
+  float crossFadeTime = 0;
+  bool alwaysAnimate = false;
+  int plays = 0;  // clips started since creation
+
+  bool HasClip(std::string_view clip) const;
+  void Stop() { playing.clear(); }
+  // Starts the clip, stopping the others; false (nothing changed) without it.
+  bool Play(std::string_view clip);
+  bool CrossFade(std::string_view clip, float fadeTime);
+};
+
+class QVParticleSystem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVParticleSystem)
+  enum class SimulationSpace { World, Local };
+
+  SimulationSpace simulationSpace = SimulationSpace::World;
+};
+
+class QVModelUtils {
+ public:
+  // The layer window models are drawn on.
+  static constexpr int kUILayer = 5;
+
+  // Registers the kinds above, plus "UvAnimator" and "QVAvatarRoation".
+  // Safe to call again.
+  static void RegisterModelComponentKinds();
+  // Registers them, and the UI kit's kinds, where they are missing: bundle
+  // loaders call this before building templates.
+  static void EnsureComponentKinds();
+
+  // Every material of every renderer on the object and below (inactive ones
+  // too) looks its shader up again by name.
+  static void RendererResetShaders(engine::GameObject* object);
+  // The same for mesh renderers only.
+  static void MeshRendererResetMaterialsInChrildren(engine::GameObject* object);
+  // The first object named so among the node and its active descendants,
+  // depth first; nullptr when none.
+  static engine::GameObject* TransformGetChild(engine::GameObject* node, std::string_view name);
+  // Stops the object's animation, makes it animate off screen, sets the wrap
+  // mode and plays the clip; the component, or nullptr when there is none.
+  static QVAnimation* PlayAnimation(engine::GameObject* object, std::string_view clip, bool loop);
+  // When the component has the clip: its speed, a cross-fade to it, the wrap
+  // mode; otherwise nothing.
+  static void PlayAnimation(QVAnimation* animation, std::string_view clip, float crossFadeTime, bool loop,
+                            float speed);
+};
