@@ -129,8 +129,17 @@ std::uint64_t Reader::ReadIntegerOther(Kind kind) {
       if (kind == Kind::kUInt64 || kind == Kind::kBool) return v;
       return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(v)));
     }
-    case WireType::kFixed64:
-      return Fixed64();
+    case WireType::kFixed64: {
+      const std::uint64_t v = Fixed64();
+      if (kind == Kind::kInt32 && mode_ == Mode::kConfig) {
+        const auto s = static_cast<std::int64_t>(v);
+        if (s < std::numeric_limits<std::int32_t>::min() || s > std::numeric_limits<std::int32_t>::max()) {
+          Fail("field " + std::to_string(field_) + ": 64-bit value " + std::to_string(s) +
+               " is out of the int32 range");
+        }
+      }
+      return v;
+    }
     default:
       FailWireType(kind == Kind::kBool ? "bool" : kind == Kind::kUInt64 ? "uint64"
                    : kind == Kind::kInt64                               ? "int64"
@@ -162,6 +171,45 @@ float Reader::ReadFloatSlow() {
     return static_cast<float>(d);
   }
   FailWireType("float");
+}
+
+void Reader::ReadFloatList(std::vector<float>& out) {
+  const std::uint32_t field = field_;
+  do {
+    if (type_ == WireType::kLengthDelimited) {
+      const std::size_t n = ReadLength();
+      const std::uint8_t* saved = limit_;
+      limit_ = p_ + n;
+      while (p_ < limit_) {
+        const std::uint32_t bits = Fixed32();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        out.push_back(f);
+      }
+      limit_ = saved;
+    } else {
+      out.push_back(ReadFloat());
+    }
+  } while (ReadNextHeaderIf(field));
+}
+
+void Reader::ReadBoolList(std::vector<bool>& out) {
+  const std::uint32_t field = field_;
+  do {
+    if (type_ == WireType::kLengthDelimited) {
+      const std::size_t n = ReadLength();
+      const std::uint8_t* saved = limit_;
+      limit_ = p_ + n;
+      while (p_ < limit_) {
+        const std::uint64_t v = RawVarint();
+        if (v > 1) Fail("field " + std::to_string(field) + ": bool value " + std::to_string(v));
+        out.push_back(v != 0);
+      }
+      limit_ = saved;
+    } else {
+      out.push_back(ReadBool());
+    }
+  } while (ReadNextHeaderIf(field));
 }
 
 Reader::Item Reader::BeginGroup() {

@@ -29,8 +29,9 @@
 namespace wire {
 
 // The rule set the reader applies. Messages: strict (a bool other than 0 or 1
-// fails, a wrong wire type fails, ...).
-enum class Mode : std::uint8_t { kMessage };
+// fails, a wrong wire type fails, ...). Config records: the same, and an int32
+// that arrives as a 64-bit value must lie in the 32-bit range.
+enum class Mode : std::uint8_t { kMessage, kConfig };
 
 class Reader {
  public:
@@ -159,6 +160,10 @@ class Reader {
   void ReadInt32List(std::vector<std::int32_t>& out) { ReadIntegerList(out, Kind::kInt32); }
   void ReadInt64List(std::vector<std::int64_t>& out) { ReadIntegerList(out, Kind::kInt64); }
   void ReadUInt64List(std::vector<std::uint64_t>& out) { ReadIntegerList(out, Kind::kUInt64); }
+  // The same for floats (a packed run holds 32-bit values) and bools (a
+  // packed run holds varints, each 0 or 1).
+  void ReadFloatList(std::vector<float>& out);
+  void ReadBoolList(std::vector<bool>& out);
 
   // --- fields the record does not know ---
   void SkipField();

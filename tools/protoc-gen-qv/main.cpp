@@ -1,6 +1,7 @@
 // protoc-gen-qv: generates the protocol record classes, their straight-line
 // writers and readers and the by-key dispatch of CmdSerializer, from all the
-// message schemas at once and the key table.
+// message schemas at once and the key table. With mode=config it generates
+// the config records and the by-key table of LocalDataProtoSerializer instead.
 //
 //   protoc --plugin=protoc-gen-qv=PATH --proto_path=schema/protocol
 //          --qv_out=OUT --qv_opt=keys=schema/protocol/message_keys.txt,chunks=8
@@ -27,6 +28,16 @@
 // (lists of int32, int64, uint64, string and message), no defaults, no packed
 // lists, no enums, oneofs or extensions; every message must be in the key
 // table, and the table must be in key order.
+//
+// Config mode (--qv_opt=mode=config,keys=schema/config/record_keys.txt,
+// out=generated/config,enums=qvtest,chunks=4 over schema/config/*.proto):
+// package `config`, nested messages allowed, the kinds int32, float, bool,
+// string and message, optional or repeated (no required). Records go into
+// namespace LocalDataProto under OUT/<out>/ (records.h, records_<i>.cpp,
+// dispatch.cpp, testdata*). A nested record Outer.Inner becomes the class
+// Outer_Inner, reachable as Outer::Inner. Texts are plain strings, written
+// only when not empty; the key table is in the codec's own order; names in
+// `enums` are enumeration keys with no class (their dispatch entry is empty).
 
 #include <google/protobuf/compiler/code_generator.h>
 #include <google/protobuf/compiler/plugin.h>
@@ -63,11 +74,48 @@ struct Field {
 };
 
 struct Msg {
-  std::string name;
+  std::string name;  // as in the key table (Outer.Inner for nested records)
+  std::string cpp;   // the C++ class name (Outer_Inner)
   int key = 0;
+  bool is_enum = false;  // an enumeration key: no class
   std::string file;  // empty for classes the key table alone names
   std::vector<Field> fields;  // ascending number
+  std::vector<std::pair<std::string, std::string>> aliases;  // nested: short name, class
 };
+
+// What is generated: the protocol messages, or the config records.
+struct Target {
+  bool config = false;
+  std::string ns = "protocol";
+  std::string dir = "generated/protocol";
+  std::string package = "protocol";
+  std::string base = "::protocol::Message";
+  std::string base_header = "client/protocol/message.h";
+  std::string info = "MessageInfo";
+  std::string header = "messages.h";
+  std::string code = "messages";
+  std::string count = "kMessageTypeCount";
+  std::string all_types = "AllMessageTypes";
+  std::string schema = "schema/protocol";
+  std::set<std::string> enums;
+
+  void SetConfig() {
+    config = true;
+    ns = "LocalDataProto";
+    dir = "generated/config";
+    package = "config";
+    base = "::LocalDataProto::Record";
+    base_header = "client/config/config_record.h";
+    info = "RecordInfo";
+    header = "records.h";
+    code = "records";
+    count = "kRecordTypeCount";
+    all_types = "AllRecordTypes";
+    schema = "schema/config";
+  }
+};
+
+Target g;
 
 const std::set<std::string>& ReservedWords() {
   static const std::set<std::string> words = {
@@ -88,11 +136,13 @@ const std::set<std::string>& ReservedWords() {
   return words;
 }
 
-// Names the generated code uses in namespace protocol beside the classes.
+// Names the generated code uses in its namespace beside the classes.
 const std::set<std::string>& ReservedClassNames() {
   static const std::set<std::string> names = {
       "Message", "MessageInfo", "Write", "Read", "CmdSerializer", "Encode", "Decode", "DecodeList",
-      "EncodeBareInteger", "InvalidCastError", "generated", "testdata", "kMessageTypeCount"};
+      "EncodeBareInteger", "InvalidCastError", "generated", "testdata", "kMessageTypeCount",
+      "Record", "RecordInfo", "LocalDataProtoSerializer", "EnumValueError", "kRecordTypeCount",
+      "ReadPbFile", "ReadPbBytes"};
   return names;
 }
 
@@ -143,7 +193,13 @@ std::size_t KeySize(const Field& f) {
   return n;
 }
 
-std::string Qualified(const std::string& cls) { return "::protocol::" + cls; }
+std::string Qualified(const std::string& cls) { return "::" + g.ns + "::" + cls; }
+
+std::string FlatName(const std::string& name) {
+  std::string out = name;
+  std::replace(out.begin(), out.end(), '.', '_');
+  return out;
+}
 
 class Generator final : public pb::compiler::CodeGenerator {
  public:
@@ -158,6 +214,9 @@ class Generator final : public pb::compiler::CodeGenerator {
                    pb::compiler::GeneratorContext* context, std::string* error) const override {
     std::string keys_path;
     int chunks = 8;
+    std::string out_dir;
+    std::vector<std::string> enum_names;
+    std::string ns;
     for (const std::string& option : Split(parameter, ',')) {
       if (option.empty()) continue;
       const std::size_t eq = option.find('=');
@@ -165,6 +224,18 @@ class Generator final : public pb::compiler::CodeGenerator {
       const std::string value = eq == std::string::npos ? "" : option.substr(eq + 1);
       if (name == "keys") {
         keys_path = value;
+      } else if (name == "mode") {
+        if (value == "config") {
+          g.SetConfig();
+        } else if (value != "protocol") {
+          return Err(error, "mode must be protocol or config");
+        }
+      } else if (name == "namespace") {
+        ns = value;
+      } else if (name == "out") {
+        out_dir = value;
+      } else if (name == "enums") {
+        enum_names = Split(value, ':');
       } else if (name == "chunks") {
         chunks = std::atoi(value.c_str());
         if (chunks < 1 || chunks > 256) return Err(error, "chunks must be 1 to 256");
@@ -173,18 +244,36 @@ class Generator final : public pb::compiler::CodeGenerator {
       }
     }
     if (keys_path.empty()) return Err(error, "the option keys=<message key table> is required");
+    if (!out_dir.empty()) g.dir = out_dir;
+    if (!ns.empty()) {
+      if (!IsIdentifier(ns)) return Err(error, "namespace must be an identifier");
+      g.ns = ns;
+    }
+    if (!enum_names.empty() && !g.config) return Err(error, "enums= needs mode=config");
+    for (const std::string& e : enum_names) {
+      if (!e.empty()) g.enums.insert(e);
+    }
 
     std::ifstream in(keys_path, std::ios::binary);
     if (!in) return Err(error, "cannot read the key table " + keys_path);
     std::stringstream text;
     text << in.rdbuf();
     std::vector<std::string> names;
-    if (std::string problem = ParseKeyTable(text.str(), names); !problem.empty()) {
+    if (std::string problem = g.config ? ParseConfigKeyTable(text.str(), names) : ParseKeyTable(text.str(), names);
+        !problem.empty()) {
       return Err(error, keys_path + ": " + problem);
     }
+    std::set<std::string> flat_names;
     for (const std::string& n : names) {
-      if (ReservedWords().count(n) || ReservedClassNames().count(n)) {
+      const std::string flat = FlatName(n);
+      if (ReservedWords().count(flat) || ReservedClassNames().count(flat)) {
         return Err(error, keys_path + ": \"" + n + "\" cannot be a class name");
+      }
+      if (!flat_names.insert(flat).second) return Err(error, keys_path + ": two names make class " + flat);
+    }
+    for (const std::string& e : g.enums) {
+      if (std::find(names.begin(), names.end(), e) == names.end()) {
+        return Err(error, "enumeration " + e + " is not in the key table");
       }
     }
 
@@ -192,12 +281,30 @@ class Generator final : public pb::compiler::CodeGenerator {
     std::map<std::string, int> key_of;
     for (std::size_t i = 0; i < names.size(); ++i) {
       msgs[i].name = names[i];
+      msgs[i].cpp = FlatName(names[i]);
       msgs[i].key = static_cast<int>(i);
-      key_of[names[i]] = static_cast<int>(i);
+      msgs[i].is_enum = g.enums.count(names[i]) != 0;
+      if (!msgs[i].is_enum) key_of[names[i]] = static_cast<int>(i);
+    }
+    for (Msg& m : msgs) {
+      const std::size_t dot = m.name.rfind('.');
+      if (dot == std::string::npos) continue;
+      auto outer = key_of.find(m.name.substr(0, dot));
+      if (outer == key_of.end()) return Err(error, m.name + ": its outer name is an enumeration");
+      msgs[static_cast<std::size_t>(outer->second)].aliases.push_back({m.name.substr(dot + 1), m.cpp});
     }
 
     for (const pb::FileDescriptor* file : files) {
-      if (!ReadFile(file, key_of, msgs, error)) return false;
+      if (!(g.config ? ReadConfigFile(file, key_of, msgs, error) : ReadFile(file, key_of, msgs, error))) return false;
+    }
+    for (Msg& m : msgs) {
+      std::set<std::string> members;
+      for (const Field& f : m.fields) members.insert(f.member);
+      for (const auto& alias : m.aliases) {
+        if (members.count(alias.first) || alias.first == m.cpp) {
+          return Err(error, m.name + ": nested record " + alias.first + " clashes with a field");
+        }
+      }
     }
 
     Emit(msgs, chunks, context);
@@ -295,8 +402,85 @@ class Generator final : public pb::compiler::CodeGenerator {
     return true;
   }
 
+  static bool ReadConfigFile(const pb::FileDescriptor* file, const std::map<std::string, int>& key_of,
+                             std::vector<Msg>& msgs, std::string* error) {
+    const std::string where = file->name();
+    if (file->syntax() != pb::FileDescriptor::SYNTAX_PROTO2) return Err(error, where + ": must be proto2");
+    if (file->package() != g.package) return Err(error, where + ": package must be " + g.package);
+    if (file->enum_type_count() || file->extension_count() || file->service_count()) {
+      return Err(error, where + ": only messages may be declared");
+    }
+    for (int i = 0; i < file->message_type_count(); ++i) {
+      if (!ReadConfigMessage(file->message_type(i), where, key_of, msgs, error)) return false;
+    }
+    return true;
+  }
+
+  // The key-table name of a config message: its full name without the package.
+  static std::string ConfigName(const pb::Descriptor* d) {
+    const std::string& full = d->full_name();
+    const std::string prefix = g.package + ".";
+    return full.compare(0, prefix.size(), prefix) == 0 ? full.substr(prefix.size()) : full;
+  }
+
+  static bool ReadConfigMessage(const pb::Descriptor* d, const std::string& where,
+                                const std::map<std::string, int>& key_of, std::vector<Msg>& msgs,
+                                std::string* error) {
+    const std::string name = ConfigName(d);
+    const std::string at = where + ": " + name;
+    auto it = key_of.find(name);
+    if (it == key_of.end()) return Err(error, at + ": record is not in the key table (record_keys.txt)");
+    Msg& m = msgs[static_cast<std::size_t>(it->second)];
+    if (!m.file.empty()) return Err(error, at + ": also defined in " + m.file);
+    m.file = where;
+    if (d->enum_type_count() || d->extension_count() || d->extension_range_count() || d->oneof_decl_count()) {
+      return Err(error, at + ": enums, extensions and oneofs are not supported");
+    }
+    for (int j = 0; j < d->field_count(); ++j) {
+      const pb::FieldDescriptor* fd = d->field(j);
+      const std::string fat = at + "." + fd->name();
+      Field f;
+      f.name = fd->name();
+      f.number = fd->number();
+      f.repeated = fd->is_repeated();
+      if (fd->is_required()) return Err(error, fat + ": config fields are optional or repeated");
+      switch (fd->type()) {
+        case pb::FieldDescriptor::TYPE_INT32: f.kind = Kind::kInt32; break;
+        case pb::FieldDescriptor::TYPE_BOOL: f.kind = Kind::kBool; break;
+        case pb::FieldDescriptor::TYPE_FLOAT: f.kind = Kind::kFloat; break;
+        case pb::FieldDescriptor::TYPE_STRING: f.kind = Kind::kString; break;
+        case pb::FieldDescriptor::TYPE_MESSAGE: {
+          f.kind = Kind::kMessage;
+          const pb::Descriptor* t = fd->message_type();
+          const std::string tname = ConfigName(t);
+          if (t->file()->package() != g.package || !key_of.count(tname)) {
+            return Err(error, fat + ": type " + t->full_name() + " is not a config record");
+          }
+          f.type = FlatName(tname);
+          break;
+        }
+        default:
+          return Err(error, fat + ": kind " + fd->type_name() + " is not supported (int32, float, bool, string, message)");
+      }
+      if (fd->has_default_value()) return Err(error, fat + ": defaults are not allowed");
+      if (fd->is_packed()) return Err(error, fat + ": lists are never packed");
+      f.member = f.name;
+      if (ReservedWords().count(f.member) || f.member == m.cpp) f.member += '_';
+      m.fields.push_back(std::move(f));
+    }
+    std::sort(m.fields.begin(), m.fields.end(), [](const Field& a, const Field& b) { return a.number < b.number; });
+    std::set<std::string> members;
+    for (const Field& f : m.fields) {
+      if (!members.insert(f.member).second) return Err(error, at + ": two fields map to member " + f.member);
+    }
+    for (int k = 0; k < d->nested_type_count(); ++k) {
+      if (!ReadConfigMessage(d->nested_type(k), where, key_of, msgs, error)) return false;
+    }
+    return true;
+  }
+
   static void Write(pb::compiler::GeneratorContext* context, const std::string& name, const std::string& text) {
-    std::unique_ptr<pb::io::ZeroCopyOutputStream> out(context->Open("generated/protocol/" + name));
+    std::unique_ptr<pb::io::ZeroCopyOutputStream> out(context->Open(g.dir + "/" + name));
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -314,12 +498,12 @@ class Generator final : public pb::compiler::CodeGenerator {
   // Classes in an order where each one follows the classes it holds.
   static std::vector<int> DefinitionOrder(const std::vector<Msg>& msgs) {
     std::map<std::string, int> key_of;
-    for (const Msg& m : msgs) key_of[m.name] = m.key;
+    for (const Msg& m : msgs) key_of[m.cpp] = m.key;
     std::vector<int> order;
     std::vector<int> state(msgs.size(), 0);  // 0 new, 1 visiting, 2 done
     std::vector<std::pair<int, std::size_t>> stack;
     for (std::size_t root = 0; root < msgs.size(); ++root) {
-      if (state[root]) continue;
+      if (state[root] || msgs[root].is_enum) continue;
       stack.push_back({static_cast<int>(root), 0});
       state[root] = 1;
       while (!stack.empty()) {
@@ -348,14 +532,14 @@ class Generator final : public pb::compiler::CodeGenerator {
       return f.repeated ? "::std::vector<" + Qualified(f.type) + ">" : "::wire::Box<" + Qualified(f.type) + ">";
     }
     if (f.repeated) return std::string("::std::vector<") + CppType(f.kind) + ">";
-    if (f.kind == Kind::kString) return "::std::optional<::std::string>";
+    if (f.kind == Kind::kString) return g.config ? "::std::string" : "::std::optional<::std::string>";
     return CppType(f.kind);
   }
 
   static std::string MemberInit(const Field& f) {
     if (f.repeated || f.kind == Kind::kMessage) return "";
     switch (f.kind) {
-      case Kind::kString: return f.required ? "" : "{::std::in_place}";
+      case Kind::kString: return f.required || g.config ? "" : "{::std::in_place}";
       case Kind::kBool: return " = false";
       case Kind::kFloat: return " = 0.0f";
       default: return " = 0";
@@ -364,57 +548,65 @@ class Generator final : public pb::compiler::CodeGenerator {
 
   static std::string Header(const std::vector<Msg>& msgs) {
     std::ostringstream o;
-    o << "// Generated by protoc-gen-qv from schema/protocol. Do not edit.\n"
+    o << "// Generated by protoc-gen-qv from " << g.schema << ". Do not edit.\n"
          "#pragma once\n\n"
          "#include <cstdint>\n#include <memory>\n#include <optional>\n#include <string>\n"
          "#include <typeinfo>\n#include <vector>\n\n"
-         "#include \"client/protocol/message.h\"\n"
+         "#include \""
+      << g.base_header
+      << "\"\n"
          "#include \"platform/wire/box.h\"\n"
          "#include \"platform/wire/reader.h\"\n"
          "#include \"platform/wire/writer.h\"\n\n"
-         "namespace protocol {\n\n"
-         "inline constexpr ::std::int32_t kMessageTypeCount = "
-      << msgs.size() << ";\n\n";
-    for (const Msg& m : msgs) o << "class " << m.name << ";\n";
-    o << "\n// Key and name of each record class.\ntemplate <class T>\nstruct MessageInfo;\n\n";
+         "namespace "
+      << g.ns << " {\n\ninline constexpr ::std::int32_t " << g.count << " = " << msgs.size() << ";\n\n";
+    for (const Msg& m : msgs) {
+      if (!m.is_enum) o << "class " << m.cpp << ";\n";
+    }
+    o << "\n// Key and name of each record class.\ntemplate <class T>\nstruct " << g.info << ";\n\n";
     for (int k : DefinitionOrder(msgs)) {
       const Msg& m = msgs[static_cast<std::size_t>(k)];
-      o << "// key " << m.key << (m.file.empty() ? "" : ", " + m.file) << "\n";
-      o << "class " << m.name << " final : public ::protocol::Message {\n public:\n";
+      o << "// key " << m.key << (m.cpp != m.name ? ", " + m.name : "") << (m.file.empty() ? "" : ", " + m.file) << "\n";
+      o << "class " << m.cpp << " final : public " << g.base << " {\n public:\n";
+      for (const auto& alias : m.aliases) o << "  using " << alias.first << " = " << Qualified(alias.second) << ";\n";
       for (const Field& f : m.fields) {
         o << "  " << MemberType(f) << " " << f.member << MemberInit(f) << ";  // " << f.number << " "
           << (f.repeated ? "repeated" : f.required ? "required" : "optional") << "\n";
       }
-      o << "\n  friend bool operator==(const " << m.name << "& a, const " << m.name << "& b);\n};\n\n";
+      o << "\n  friend bool operator==(const " << m.cpp << "& a, const " << m.cpp << "& b);\n};\n\n";
     }
     for (const Msg& m : msgs) {
-      o << "template <>\nstruct MessageInfo<" << Qualified(m.name) << "> {\n"
+      if (m.is_enum) continue;
+      o << "template <>\nstruct " << g.info << "<" << Qualified(m.cpp) << "> {\n"
         << "  static constexpr ::std::int32_t kKey = " << m.key << ";\n"
         << "  static constexpr const char* kName = \"" << m.name << "\";\n};\n";
     }
     o << "\n";
     for (const Msg& m : msgs) {
-      o << "void Write(const " << m.name << "& value, ::wire::Writer& writer);\n"
-        << "void Read(" << m.name << "& value, ::wire::Reader& reader);\n";
+      if (m.is_enum) continue;
+      o << "void Write(const " << m.cpp << "& value, ::wire::Writer& writer);\n"
+        << "void Read(" << m.cpp << "& value, ::wire::Reader& reader);\n";
     }
-    o << "\n// The by-key table behind CmdSerializer: key k selects entry k.\n"
+    o << "\n// The by-key table behind the serializer: key k selects entry k"
+      << (g.config ? " (an\n// enumeration key's entry is all null)" : "")
+      << ".\n"
          "namespace generated {\n"
          "struct Codec {\n"
          "  // The value must be of the entry's class.\n"
-         "  void (*write)(const ::protocol::Message& value, ::wire::Writer& writer);\n"
-         "  void (*read)(::protocol::Message& value, ::wire::Reader& reader);\n"
-         "  ::std::unique_ptr<::protocol::Message> (*create)();\n"
+         "  void (*write)(const "
+      << g.base << "& value, ::wire::Writer& writer);\n  void (*read)(" << g.base
+      << "& value, ::wire::Reader& reader);\n  ::std::unique_ptr<" << g.base
+      << "> (*create)();\n"
          "  const ::std::type_info* type;\n"
          "  const char* name;\n"
          "};\n"
-         "extern const Codec kCodecs[kMessageTypeCount];\n"
-         "}  // namespace generated\n\n"
-         "}  // namespace protocol\n";
+         "extern const Codec kCodecs["
+      << g.count << "];\n}  // namespace generated\n\n}  // namespace " << g.ns << "\n";
     return o.str();
   }
 
   static void WriteBody(std::ostringstream& o, const Msg& m) {
-    o << "void Write(const " << m.name << "& v, ::wire::Writer& w) {\n";
+    o << "void Write(const " << m.cpp << "& v, ::wire::Writer& w) {\n";
     // Consecutive scalar fields share one capacity check.
     std::vector<const Field*> run;
     auto flush = [&] {
@@ -468,7 +660,9 @@ class Generator final : public pb::compiler::CodeGenerator {
         continue;
       }
       // string
-      if (f.required) {
+      if (g.config) {
+        o << "  if (!" << mem << ".empty()) " << call << mem << ");\n";
+      } else if (f.required) {
         o << "  if (" << mem << ") " << call << "*" << mem << ");\n";
       } else {
         o << "  if (" << mem << " && !" << mem << "->empty()) " << call << "*" << mem << ");\n";
@@ -477,7 +671,7 @@ class Generator final : public pb::compiler::CodeGenerator {
     flush();
     o << "  if (v.extensionObject) w.AppendUnknown(*v.extensionObject);\n}\n\n";
 
-    o << "void Read(" << m.name << "& v, ::wire::Reader& r) {\n";
+    o << "void Read(" << m.cpp << "& v, ::wire::Reader& r) {\n";
     if (m.fields.empty()) {
       o << "  while (r.ReadFieldHeader()) r.CopyFieldTo(*v.GetExtensionObject(true));\n}\n\n";
     } else {
@@ -485,7 +679,20 @@ class Generator final : public pb::compiler::CodeGenerator {
       for (const Field& f : m.fields) {
         const std::string mem = "v." + f.member;
         o << "      case " << f.number << ":\n";
-        if (f.kind == Kind::kMessage) {
+        if (f.kind == Kind::kMessage && g.config) {
+          // Config records: a list element is appended, and an absent
+          // sub-record stored, only once it has been read whole.
+          if (f.repeated) {
+            o << "        do {\n          const auto t = r.BeginNested();\n          " << Qualified(f.type)
+              << " e;\n          Read(e, r);\n          r.EndNested(t);\n          " << mem
+              << ".push_back(::std::move(e));\n        } while (r.ReadNextHeaderIf(" << f.number << "));\n";
+          } else {
+            o << "        {\n          const auto t = r.BeginNested();\n          ::wire::Box<" << Qualified(f.type)
+              << "> fresh;\n          Read(" << mem << " ? *" << mem
+              << " : fresh.emplace(), r);\n          r.EndNested(t);\n          if (fresh) " << mem
+              << " = ::std::move(fresh);\n        }\n";
+          }
+        } else if (f.kind == Kind::kMessage) {
           if (f.repeated) {
             o << "        do {\n          const auto t = r.BeginNested();\n          Read(" << mem
               << ".emplace_back(), r);\n          r.EndNested(t);\n        } while (r.ReadNextHeaderIf(" << f.number
@@ -495,14 +702,21 @@ class Generator final : public pb::compiler::CodeGenerator {
               << ".ensure(), r);\n          r.EndNested(t);\n        }\n";
           }
         } else if (f.repeated) {
-          if (f.kind == Kind::kString) {
+          if (f.kind == Kind::kString && g.config) {
+            o << "        do {\n          ::std::string e;\n          r.ReadString(e);\n          " << mem
+              << ".push_back(::std::move(e));\n        } while (r.ReadNextHeaderIf(" << f.number << "));\n";
+          } else if (f.kind == Kind::kString) {
             o << "        do {\n          r.ReadString(" << mem << ".emplace_back());\n        } while (r.ReadNextHeaderIf("
               << f.number << "));\n";
           } else {
             o << "        r.Read" << KindSuffix(f.kind) << "List(" << mem << ");\n";
           }
         } else if (f.kind == Kind::kString) {
-          o << "        r.ReadString(" << mem << " ? *" << mem << " : " << mem << ".emplace());\n";
+          if (g.config) {
+            o << "        r.ReadString(" << mem << ");\n";
+          } else {
+            o << "        r.ReadString(" << mem << " ? *" << mem << " : " << mem << ".emplace());\n";
+          }
         } else {
           o << "        " << mem << " = r.Read" << KindSuffix(f.kind) << "();\n";
         }
@@ -511,14 +725,14 @@ class Generator final : public pb::compiler::CodeGenerator {
       o << "      default:\n        r.CopyFieldTo(*v.GetExtensionObject(true));\n        break;\n    }\n  }\n}\n\n";
     }
 
-    o << "bool operator==(const " << m.name << "& a, const " << m.name << "& b) {\n  return ";
+    o << "bool operator==(const " << m.cpp << "& a, const " << m.cpp << "& b) {\n  return ";
     for (const Field& f : m.fields) o << "a." << f.member << " == b." << f.member << " &&\n         ";
     o << "a.extensionObject == b.extensionObject;\n}\n\n";
   }
 
   static std::string FillBody(const Msg& m) {
     std::ostringstream o;
-    o << "void FillRandom(" << Qualified(m.name) << "& v, Rng& rng, int depth) {\n";
+    o << "void FillRandom(" << Qualified(m.cpp) << "& v, Rng& rng, int depth) {\n";
     if (m.fields.empty()) o << "  (void)v;\n  (void)rng;\n";
     o << "  (void)depth;\n";
     for (const Field& f : m.fields) {
@@ -553,12 +767,18 @@ class Generator final : public pb::compiler::CodeGenerator {
     std::ostringstream o;
     o << "// Generated by protoc-gen-qv. Do not edit. For tests only.\n#pragma once\n\n"
          "#include <cmath>\n#include <cstdint>\n#include <cstring>\n#include <limits>\n#include <string>\n\n"
-         "#include \"generated/protocol/messages.h\"\n\n"
-         "namespace protocol::testdata {\n\n"
+         "#include \""
+      << g.dir << "/" << g.header << "\"\n\nnamespace " << g.ns
+      << "::testdata {\n\n"
          "template <class... Ts>\nstruct TypeList {};\n\n"
-         "// Every record class, in key order.\nusing AllMessageTypes = TypeList<\n";
-    for (std::size_t i = 0; i < msgs.size(); ++i) {
-      o << "    " << Qualified(msgs[i].name) << (i + 1 < msgs.size() ? ",\n" : ">;\n\n");
+         "// Every record class, in key order.\nusing "
+      << g.all_types << " = TypeList<\n";
+    std::vector<const Msg*> records;
+    for (const Msg& m : msgs) {
+      if (!m.is_enum) records.push_back(&m);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      o << "    " << Qualified(records[i]->cpp) << (i + 1 < records.size() ? ",\n" : ">;\n\n");
     }
     o << R"(// Deterministic pseudo-random values, biased toward the edges (0, -1, the
 // extremes, long texts) so that every writing rule is exercised. No NaN:
@@ -633,15 +853,16 @@ inline constexpr int kMaxFillDepth = 3;
 // Sets every field of `value` (nested records down to kMaxFillDepth, a few
 // list elements, absent required texts now and then). Leaves extensionObject alone.
 )";
-    for (const Msg& m : msgs) o << "void FillRandom(" << Qualified(m.name) << "& value, Rng& rng, int depth = 0);\n";
+    for (const Msg* m : records) o << "void FillRandom(" << Qualified(m->cpp) << "& value, Rng& rng, int depth = 0);\n";
     o << "\n// FillRandom and operator== by key, for tests that walk all keys at run\n"
-         "// time (a loop over keys compiles far faster than one over 1016 types).\n"
+         "// time (a loop over keys compiles far faster than one over every type)"
+      << (g.config ? ";\n// null for an enumeration key" : "")
+      << ".\n"
          "struct TestOps {\n"
-         "  void (*fill)(::protocol::Message& value, Rng& rng);\n"
-         "  bool (*equal)(const ::protocol::Message& a, const ::protocol::Message& b);\n"
-         "};\n"
-         "extern const TestOps kTestOps[kMessageTypeCount];\n";
-    o << "\n}  // namespace protocol::testdata\n";
+         "  void (*fill)("
+      << g.base << "& value, Rng& rng);\n  bool (*equal)(const " << g.base << "& a, const " << g.base
+      << "& b);\n};\nextern const TestOps kTestOps[" << g.count << "];\n";
+    o << "\n}  // namespace " << g.ns << "::testdata\n";
     return o.str();
   }
 
@@ -650,34 +871,44 @@ inline constexpr int kMaxFillDepth = 3;
   static std::string Dispatch(const std::vector<Msg>& msgs) {
     std::ostringstream o;
     o << "// Generated by protoc-gen-qv. Do not edit.\n#include <memory>\n#include <typeinfo>\n\n"
-         "#include \"generated/protocol/messages.h\"\n\nnamespace protocol::generated {\n\n";
+         "#include \""
+      << g.dir << "/" << g.header << "\"\n\nnamespace " << g.ns << "::generated {\n\n";
     for (const Msg& m : msgs) {
-      o << "void WriteAny_" << m.name << "(const ::protocol::Message&, ::wire::Writer&);\n"
-        << "void ReadAny_" << m.name << "(::protocol::Message&, ::wire::Reader&);\n"
-        << "::std::unique_ptr<::protocol::Message> New_" << m.name << "();\n";
+      if (m.is_enum) continue;
+      o << "void WriteAny_" << m.cpp << "(const " << g.base << "&, ::wire::Writer&);\n"
+        << "void ReadAny_" << m.cpp << "(" << g.base << "&, ::wire::Reader&);\n"
+        << "::std::unique_ptr<" << g.base << "> New_" << m.cpp << "();\n";
     }
-    o << "\nconst Codec kCodecs[kMessageTypeCount] = {\n";
+    o << "\nconst Codec kCodecs[" << g.count << "] = {\n";
     for (const Msg& m : msgs) {
-      o << "    {&WriteAny_" << m.name << ", &ReadAny_" << m.name << ", &New_" << m.name << ", &typeid("
-        << Qualified(m.name) << "), \"" << m.name << "\"},\n";
+      if (m.is_enum) {
+        o << "    {nullptr, nullptr, nullptr, nullptr, \"" << m.name << "\"},\n";
+        continue;
+      }
+      o << "    {&WriteAny_" << m.cpp << ", &ReadAny_" << m.cpp << ", &New_" << m.cpp << ", &typeid("
+        << Qualified(m.cpp) << "), \"" << m.name << "\"},\n";
     }
-    o << "};\n\n}  // namespace protocol::generated\n";
+    o << "};\n\n}  // namespace " << g.ns << "::generated\n";
     return o.str();
   }
 
   static void Thunks(std::ostringstream& o, const Msg& m) {
-    const std::string q = Qualified(m.name);
-    o << "void WriteAny_" << m.name << "(const ::protocol::Message& v, ::wire::Writer& w) {\n"
-      << "  ::protocol::Write(static_cast<const " << q << "&>(v), w);\n}\n"
-      << "void ReadAny_" << m.name << "(::protocol::Message& v, ::wire::Reader& r) {\n"
-      << "  ::protocol::Read(static_cast<" << q << "&>(v), r);\n}\n"
-      << "::std::unique_ptr<::protocol::Message> New_" << m.name << "() {\n  return ::std::unique_ptr<::protocol::Message>(new " << q << "());\n}\n";
+    const std::string q = Qualified(m.cpp);
+    const std::string ns = "::" + g.ns;
+    o << "void WriteAny_" << m.cpp << "(const " << g.base << "& v, ::wire::Writer& w) {\n"
+      << "  " << ns << "::Write(static_cast<const " << q << "&>(v), w);\n}\n"
+      << "void ReadAny_" << m.cpp << "(" << g.base << "& v, ::wire::Reader& r) {\n"
+      << "  " << ns << "::Read(static_cast<" << q << "&>(v), r);\n}\n"
+      << "::std::unique_ptr<" << g.base << "> New_" << m.cpp << "() {\n  return ::std::unique_ptr<" << g.base
+      << ">(new " << q << "());\n}\n";
   }
 
   // Spreads the classes over `chunks` files of about equal work.
   static std::vector<std::vector<int>> Chunks(const std::vector<Msg>& msgs, int chunks) {
-    std::vector<int> by_weight(msgs.size());
-    for (std::size_t i = 0; i < msgs.size(); ++i) by_weight[i] = static_cast<int>(i);
+    std::vector<int> by_weight;
+    for (std::size_t i = 0; i < msgs.size(); ++i) {
+      if (!msgs[i].is_enum) by_weight.push_back(static_cast<int>(i));
+    }
     auto weight = [&](int k) { return 2 + 3 * static_cast<int>(msgs[static_cast<std::size_t>(k)].fields.size()); };
     std::stable_sort(by_weight.begin(), by_weight.end(), [&](int a, int b) { return weight(a) > weight(b); });
     std::vector<std::vector<int>> out(static_cast<std::size_t>(chunks));
@@ -692,45 +923,51 @@ inline constexpr int kMaxFillDepth = 3;
   }
 
   static void Emit(const std::vector<Msg>& msgs, int chunks, pb::compiler::GeneratorContext* context) {
-    Write(context, "messages.h", Header(msgs));
+    const std::string header = "#include \"" + g.dir + "/" + g.header + "\"\n\n";
+    const std::string test_header = "#include \"" + g.dir + "/testdata.h\"\n\n";
+    Write(context, g.header, Header(msgs));
     Write(context, "dispatch.cpp", Dispatch(msgs));
     Write(context, "testdata.h", TestHeader(msgs));
     {
       std::ostringstream t;
-      t << "// Generated by protoc-gen-qv. Do not edit.\n#include \"generated/protocol/testdata.h\"\n\n"
-           "namespace protocol::testdata {\n\n";
+      t << "// Generated by protoc-gen-qv. Do not edit.\n" << test_header << "namespace " << g.ns << "::testdata {\n\n";
       for (const Msg& m : msgs) {
-        t << "void FillAny_" << m.name << "(::protocol::Message&, Rng&);\n"
-          << "bool EqualAny_" << m.name << "(const ::protocol::Message&, const ::protocol::Message&);\n";
+        if (m.is_enum) continue;
+        t << "void FillAny_" << m.cpp << "(" << g.base << "&, Rng&);\n"
+          << "bool EqualAny_" << m.cpp << "(const " << g.base << "&, const " << g.base << "&);\n";
       }
-      t << "\nconst TestOps kTestOps[kMessageTypeCount] = {\n";
-      for (const Msg& m : msgs) t << "    {&FillAny_" << m.name << ", &EqualAny_" << m.name << "},\n";
-      t << "};\n\n}  // namespace protocol::testdata\n";
+      t << "\nconst TestOps kTestOps[" << g.count << "] = {\n";
+      for (const Msg& m : msgs) {
+        if (m.is_enum) {
+          t << "    {nullptr, nullptr},\n";
+        } else {
+          t << "    {&FillAny_" << m.cpp << ", &EqualAny_" << m.cpp << "},\n";
+        }
+      }
+      t << "};\n\n}  // namespace " << g.ns << "::testdata\n";
       Write(context, "testdata_table.cpp", t.str());
     }
     const auto parts = Chunks(msgs, chunks);
     for (std::size_t c = 0; c < parts.size(); ++c) {
       std::ostringstream code;
-      code << "// Generated by protoc-gen-qv. Do not edit.\n#include \"generated/protocol/messages.h\"\n\n"
-              "namespace protocol {\n\n";
+      code << "// Generated by protoc-gen-qv. Do not edit.\n" << header << "namespace " << g.ns << " {\n\n";
       std::ostringstream fill;
-      fill << "// Generated by protoc-gen-qv. Do not edit.\n#include \"generated/protocol/testdata.h\"\n\n"
-              "namespace protocol::testdata {\n\n";
+      fill << "// Generated by protoc-gen-qv. Do not edit.\n" << test_header << "namespace " << g.ns << "::testdata {\n\n";
       for (int k : parts[c]) {
         const Msg& m = msgs[static_cast<std::size_t>(k)];
         WriteBody(code, m);
         fill << FillBody(m);
-        const std::string q = Qualified(m.name);
-        fill << "void FillAny_" << m.name << "(::protocol::Message& v, Rng& rng) {\n  FillRandom(static_cast<" << q
+        const std::string q = Qualified(m.cpp);
+        fill << "void FillAny_" << m.cpp << "(" << g.base << "& v, Rng& rng) {\n  FillRandom(static_cast<" << q
              << "&>(v), rng);\n}\n"
-             << "bool EqualAny_" << m.name << "(const ::protocol::Message& a, const ::protocol::Message& b) {\n"
+             << "bool EqualAny_" << m.cpp << "(const " << g.base << "& a, const " << g.base << "& b) {\n"
              << "  return static_cast<const " << q << "&>(a) == static_cast<const " << q << "&>(b);\n}\n\n";
       }
       code << "namespace generated {\n\n";
       for (int k : parts[c]) Thunks(code, msgs[static_cast<std::size_t>(k)]);
-      code << "\n}  // namespace generated\n}  // namespace protocol\n";
-      fill << "}  // namespace protocol::testdata\n";
-      Write(context, "messages_" + std::to_string(c) + ".cpp", code.str());
+      code << "\n}  // namespace generated\n}  // namespace " << g.ns << "\n";
+      fill << "}  // namespace " << g.ns << "::testdata\n";
+      Write(context, g.code + "_" + std::to_string(c) + ".cpp", code.str());
       Write(context, "testdata_" + std::to_string(c) + ".cpp", fill.str());
     }
   }
