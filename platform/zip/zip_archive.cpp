@@ -4,10 +4,12 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace qvzip {
 
@@ -123,6 +125,24 @@ std::optional<std::string> ZipArchive::Read(std::string_view name, std::string* 
 
 std::optional<std::string> ZipArchive::Read(std::string_view name, const std::string& password,
                                             std::string* error) const {
+  std::string bytes;
+  if (const ZipEntry* entry = Find(name))
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(entry->size, 64u << 20)));
+  auto append = [&bytes](const char* data, size_t size) {
+    bytes.append(data, size);
+    return true;
+  };
+  if (!ReadEntry(name, password, append, 64 * 1024, error)) return std::nullopt;
+  return bytes;
+}
+
+bool ZipArchive::ReadTo(std::string_view name, const Sink& sink, std::string* error,
+                        size_t blockSize) const {
+  return ReadEntry(name, password_, sink, blockSize, error);
+}
+
+bool ZipArchive::ReadEntry(std::string_view name, const std::string& password, const Sink& sink,
+                           size_t blockSize, std::string* error) const {
   const std::string entryName(name);
   size_t index = entries_.size();
   for (size_t i = 0; i < entries_.size(); ++i)
@@ -132,16 +152,16 @@ std::optional<std::string> ZipArchive::Read(std::string_view name, const std::st
     }
   if (index == entries_.size()) {
     SetError(error, "no entry '" + entryName + "'");
-    return std::nullopt;
+    return false;
   }
   const ZipEntry& entry = entries_[index];
   if (entry.symlink) {
     SetError(error, "entry '" + entryName + "' is a symbolic link");
-    return std::nullopt;
+    return false;
   }
   if (entry.encrypted && password.empty()) {
     SetError(error, "entry '" + entryName + "' is encrypted and no password is set");
-    return std::nullopt;
+    return false;
   }
   zip_t* zip = handle_->zip;
   zip_file_t* file = entry.encrypted
@@ -153,13 +173,12 @@ std::optional<std::string> ZipArchive::Read(std::string_view name, const std::st
                         (code == ZIP_ER_WRONGPASSWD ? std::string("wrong password")
                                                     : ArchiveError(zip)));
     zip_error_clear(zip);
-    return std::nullopt;
+    return false;
   }
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(std::min<uint64_t>(entry.size, 64u << 20)));
-  char buffer[64 * 1024];
+  std::vector<char> buffer(std::max<size_t>(blockSize, 1));
+  uint64_t total = 0;
   for (;;) {
-    const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+    const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
     if (n < 0) {
       const int code = zip_error_code_zip(zip_file_get_error(file));
       // Traditional encryption only shows a wrong password as a bad checksum.
@@ -168,18 +187,23 @@ std::optional<std::string> ZipArchive::Read(std::string_view name, const std::st
                                ? std::string("wrong password or damaged data")
                                : std::string(zip_error_strerror(zip_file_get_error(file)))));
       zip_fclose(file);
-      return std::nullopt;
+      return false;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    total += static_cast<uint64_t>(n);
+    if (!sink(buffer.data(), static_cast<size_t>(n))) {
+      zip_fclose(file);
+      SetError(error, "stopped");
+      return false;
+    }
   }
   const int closed = zip_fclose(file);
-  if (closed != 0 || bytes.size() != entry.size) {
+  if (closed != 0 || total != entry.size) {
     SetError(error, "cannot read entry '" + entryName + "': " +
                         (closed != 0 ? ErrorText(closed) : std::string("truncated data")));
-    return std::nullopt;
+    return false;
   }
-  return bytes;
+  return true;
 }
 
 bool ZipArchive::IsSafeName(std::string_view name) {

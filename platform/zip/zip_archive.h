@@ -48,6 +48,14 @@ class ZipArchive {
   std::optional<std::string> Read(std::string_view name, const std::string& password,
                                   std::string* error) const;
 
+  // Streams the entry's bytes to `sink` in blocks of at most `blockSize`
+  // bytes, so that no entry is held whole; `sink` returning false stops the
+  // read (a failure, error "stopped"). The same checks and errors as Read,
+  // with the archive's password.
+  using Sink = std::function<bool(const char* data, size_t size)>;
+  bool ReadTo(std::string_view name, const Sink& sink, std::string* error,
+              size_t blockSize = 64 * 1024) const;
+
   // Whether an entry name stays inside the folder it is extracted to: not
   // empty, relative, no ".." step, no backslash, no drive letter.
   static bool IsSafeName(std::string_view name);
@@ -65,6 +73,8 @@ class ZipArchive {
  private:
   ZipArchive() = default;
   bool Load(std::string* error);
+  bool ReadEntry(std::string_view name, const std::string& password, const Sink& sink,
+                 size_t blockSize, std::string* error) const;
 
   struct Handle;
   std::unique_ptr<Handle> handle_;
