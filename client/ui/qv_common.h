@@ -1,0 +1,21 @@
+#pragma once
+// Static helpers that list screens share. Main thread only.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+
+class QVCommon {
+ public:
+  // Direct children in order; nothing when there is none.
+  static std::optional<std::vector<engine::GameObject*>> GetChildArray(engine::GameObject* obj);
+  // Destroys every direct child; how many.
+  static int DestroyAllChildren(engine::GameObject* obj);
+  static void DebugForEditor(const std::string& /*info*/) {}
+  // Greys (or restores) every sprite of the root and its active descendants,
+  // except those on objects named `exclude`.
+  static void SetAllSpriteGray(engine::GameObject* root, const std::optional<std::string>& exclude);
+  static void ResetAllSpriteGray(engine::GameObject* root, const std::optional<std::string>& exclude);
+};

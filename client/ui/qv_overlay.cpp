@@ -1,0 +1,35 @@
+#include "client/ui/qv_overlay.h"
+
+#include <string>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/uikit/component_kinds.h"
+
+namespace qvui {
+
+engine::GameObject* CreateOverlay(std::string_view asset, engine::Vector3 localPosition) {
+  RegisterLayoutKinds();
+  engine::GameObject* tpl = engine::Resources::Load(asset);
+  if (!tpl) {
+    engine::Debug::LogError("missing overlay asset \"" + std::string(asset) + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  go->transform().localPosition = localPosition;
+  engine::DontDestroyOnLoad(go);
+  return go;
+}
+
+void RegisterLayoutKinds() {
+  if (!engine::ComponentRegistry::IsRegistered("UILabel")) uikit::RegisterComponentKinds();
+  if (!engine::ComponentRegistry::IsRegistered("Camera"))
+    engine::ComponentRegistry::Register<engine::Camera>("Camera", [](engine::Camera& c, const nlohmann::json& p) {
+      if (auto it = p.find("depth"); it != p.end()) c.depth = it->get<float>();
+    });
+}
+
+}  // namespace qvui

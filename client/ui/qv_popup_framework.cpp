@@ -1,0 +1,131 @@
+#include "client/ui/qv_popup_framework.h"
+
+#include "client/ui/qv_common.h"
+#include "client/ui/qv_overlay.h"
+#include "platform/engine/camera.h"
+#include "platform/uikit/ui_widget.h"
+
+engine::GameObject* WindowPopupBase::Instantiate(const std::string& path) {
+  qvui::RegisterLayoutKinds();
+  engine::GameObject* tpl = engine::Resources::Load(path);
+  if (!tpl) {
+    engine::Debug::LogError("加载的预置体为空v_PrefabPath:" + path);
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  bool hasCamera = false;
+  for (auto* cam : go->GetComponentsInChildren<engine::Camera>())
+    if (cam->isActiveAndEnabled()) hasCamera = true;
+  for (engine::GameObject* p = go->parent(); p && !hasCamera; p = p->parent())
+    if (auto* cam = p->GetComponent<engine::Camera>(); cam && cam->isActiveAndEnabled()) hasCamera = true;
+  if (!hasCamera)
+    engine::Debug::LogError("[" + std::to_string(engine::Time::frameCount()) + "]搞什么呀？都没有相机的?");
+  return go;
+}
+
+QVUIPopupAnimation* QVUIPopupAnimation::Create(engine::GameObject* go, Callback cb) {
+  if (!go) return nullptr;
+  auto* anim = go->AddComponent<QVUIPopupAnimation>();
+  anim->m_popupFinCB = std::move(cb);
+  return anim;
+}
+
+QVUIPopupAnimation* QVUIPopupAnimation::Create(engine::GameObject* go, engine::Vector3 from, engine::Vector3 to,
+                                               Callback cb) {
+  QVUIPopupAnimation* anim = Create(go, nullptr);
+  if (anim) anim->SetInfo(from, to, std::move(cb));
+  return anim;
+}
+
+void QVUIPopupAnimation::SetInfo(engine::Vector3 from, engine::Vector3 to, Callback cb) {
+  m_scaleFrom = from;
+  m_scaleTo = to;
+  m_popupFinCB = std::move(cb);
+  // The animation has already started from the default scale: apply the
+  // given one so the caller's start scale takes effect.
+  transform().localScale = from;
+}
+
+void QVUIPopupAnimation::Awake() {
+  transform().localScale = m_scaleFrom;
+  StartCoroutine("Popup", Popup());
+}
+
+engine::Routine QVUIPopupAnimation::Popup() {
+  const float growSpeed = 3, settleSpeed = 0.5f;
+  transform().localScale = m_scaleFrom;
+  float last = engine::Time::realtimeSinceStartup();
+  co_await engine::NextFrame();
+  for (;;) {
+    const float now = engine::Time::realtimeSinceStartup();
+    engine::Vector3& s = transform().localScale;
+    s.x += (now - last) * growSpeed;
+    s.y += (now - last) * growSpeed;
+    last = now;
+    if (s.x >= m_scaleTo.x) {
+      s = m_scaleTo;
+      break;
+    }
+    co_await engine::NextFrame();
+  }
+  for (;;) {
+    co_await engine::NextFrame();
+    const float now = engine::Time::realtimeSinceStartup();
+    engine::Vector3& s = transform().localScale;
+    s.x -= (now - last) * settleSpeed;
+    s.y -= (now - last) * settleSpeed;
+    last = now;
+    if (s.x < 1) {
+      s = engine::Vector3::one();
+      if (m_popupFinCB) {
+        Callback cb = m_popupFinCB;
+        cb();
+      }
+      co_return;
+    }
+  }
+}
+
+void QVParamsBinder::BindParams(engine::GameObject* go, std::vector<std::any> args) {
+  if (!go) return;
+  QVParamsBinder* b = go->GetComponent<QVParamsBinder>();
+  if (!b) b = go->AddComponent<QVParamsBinder>();
+  b->BindParams(std::move(args));
+}
+
+const std::vector<std::any>* QVParamsBinder::GetParams(engine::GameObject* go) {
+  QVParamsBinder* b = go ? go->GetComponent<QVParamsBinder>() : nullptr;
+  return b ? &b->_parames : nullptr;
+}
+
+// ---- QVCommon ----
+
+std::optional<std::vector<engine::GameObject*>> QVCommon::GetChildArray(engine::GameObject* obj) {
+  if (!obj || obj->childCount() == 0) return std::nullopt;
+  return obj->children();
+}
+
+int QVCommon::DestroyAllChildren(engine::GameObject* obj) {
+  if (!obj) return 0;
+  std::vector<engine::GameObject*> children = obj->children();
+  for (engine::GameObject* c : children) engine::Destroy(c);
+  return static_cast<int>(children.size());
+}
+
+namespace {
+template <class F>
+void ForEachSprite(engine::GameObject* root, const std::optional<std::string>& exclude, F f) {
+  if (!root) return;
+  for (uikit::UISprite* s : root->GetComponentsInChildren<uikit::UISprite>(false))
+    if (!exclude || s->gameObject()->name() != *exclude) f(*s);
+}
+}  // namespace
+
+void QVCommon::SetAllSpriteGray(engine::GameObject* root, const std::optional<std::string>& exclude) {
+  ForEachSprite(root, exclude, [](uikit::UISprite& s) { s.SetGray(); });
+}
+
+void QVCommon::ResetAllSpriteGray(engine::GameObject* root, const std::optional<std::string>& exclude) {
+  ForEachSprite(root, exclude, [](uikit::UISprite& s) { s.ResetOriginAtlas(); });
+}

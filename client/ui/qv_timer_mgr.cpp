@@ -1,0 +1,74 @@
+#include "client/ui/qv_timer_mgr.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+
+QVTimerMgr* QVTimerMgr::m_self = nullptr;
+
+void QVTimerMgr::Awake() {
+  m_self = this;
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+void QVTimerMgr::OnDestroy() {
+  if (m_self == this) m_self = nullptr;
+}
+
+void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack) {
+  StartTimer(id, delay, std::move(callBack), false);
+}
+
+void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack, bool repeat) {
+  if (!m_self) {
+    engine::Debug::LogError("No timer manager");
+    return;
+  }
+  auto timer = std::make_shared<QVTimer>(QVTimer{id, delay, 0, repeat, std::move(callBack)});
+  m_self->Stop(id);
+  m_self->m_timerList.push_back(std::move(timer));
+  m_self->UpdateWants();
+}
+
+void QVTimerMgr::StopTimer(QVTimerID id) {
+  if (m_self) m_self->Stop(id);
+}
+
+bool QVTimerMgr::IsRunning(QVTimerID id) {
+  if (!m_self) return false;
+  return std::any_of(m_self->m_timerList.begin(), m_self->m_timerList.end(),
+                     [id](const auto& t) { return t->timerID == id; });
+}
+
+void QVTimerMgr::Stop(QVTimerID id) {
+  auto it = std::find_if(m_timerList.begin(), m_timerList.end(), [id](const auto& t) { return t->timerID == id; });
+  if (it != m_timerList.end()) m_timerList.erase(it);
+  UpdateWants();
+}
+
+void QVTimerMgr::UpdateWants() {
+  // Timers count frames' time steps: every frame must be stepped while any runs.
+  SetWantsEveryFrame(!m_timerList.empty());
+}
+
+void QVTimerMgr::Update() {
+  const float dt = engine::Time::deltaTime();
+  // By index: callbacks may start and stop timers meanwhile.
+  for (size_t i = 0; i < m_timerList.size(); ++i) {
+    std::shared_ptr<QVTimer> timer = m_timerList[i];
+    timer->elapsed += dt;
+    if (timer->elapsed >= timer->delay) {
+      if (!timer->repeate) m_timerRemoveList.push_back(timer);
+      timer->elapsed = 0;
+      if (timer->callBack) {
+        TimerCallBack cb = timer->callBack;  // the callback may replace its own timer
+        cb();
+      }
+    }
+  }
+  for (const auto& done : m_timerRemoveList) std::erase(m_timerList, done);
+  m_timerRemoveList.clear();
+  UpdateWants();
+}

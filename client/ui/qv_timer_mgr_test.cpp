@@ -1,0 +1,96 @@
+#include "client/ui/qv_timer_mgr.h"
+
+#include "client/ui/qv_ui_system_run.h"
+#include "client/ui/ui_test_support.h"
+
+namespace {
+
+class TimerTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
+  }
+};
+
+TEST_F(TimerTest, StartingAnIdReplacesTheRunningTimerOfThatId) {
+  std::vector<std::string> fired;
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [&] { fired.push_back("first"); });
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.2f, [&] { fired.push_back("second"); });
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0.5f, [&] { fired.push_back("other"); });
+  engine::Engine::RunFor(0.15);
+  EXPECT_TRUE(fired.empty());
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(fired, (std::vector<std::string>{"second", "other"}));
+  EXPECT_FALSE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_1));
+}
+
+TEST_F(TimerTest, RepeatingAndStoppedTimers) {
+  int everyFrame = 0, everyHalf = 0;
+  QVTimerMgr::StartTimer(QVTimerID::E_CHECK_IF_TURN_END, 0, [&] { ++everyFrame; }, true);
+  QVTimerMgr::StartTimer(QVTimerID::E_LOAD_MAP_FINISHED, 0.5f, [&] { ++everyHalf; }, true);
+  for (int i = 0; i < 10; ++i) engine::Engine::RunFrame();
+  EXPECT_EQ(everyFrame, 10);
+  engine::Engine::RunFor(2.05);  // the clock steps every frame while timers run
+  EXPECT_EQ(everyHalf, 4);
+  QVTimerMgr::StopTimer(QVTimerID::E_LOAD_MAP_FINISHED);
+  engine::Engine::RunFor(2);
+  EXPECT_EQ(everyHalf, 4);
+}
+
+TEST_F(TimerTest, AOneShotCallbackThatRestartsItsIdKeepsTheNewTimer) {
+  int runs = 0;
+  std::function<void()> again = [&] {
+    if (++runs < 3) QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, again);
+  };
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, again);
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(runs, 3);
+}
+
+TEST_F(TimerTest, TimersRunOnGameTime) {
+  int fired = 0;
+  engine::Time::set_timeScale(0);
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [&] { ++fired; });
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(fired, 0);
+  engine::Time::set_timeScale(1);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(TimerWithoutManager, LogsAndDoesNothing) {
+  engine::Engine::Reset();
+  engine::LogCapture log;
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [] {});
+  QVTimerMgr::StopTimer(QVTimerID::E_UNKOWN_1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No timer manager"));
+}
+
+TEST_F(TimerTest, CountdownText) {
+  QVUISystemRun* run = QVUISystemRun::Instance();
+  const std::pair<int, const char*> cases[] = {
+      {0, "00:00:00"}, {45, "00:00:45"}, {3599, "00:59:59"}, {3600, "01:00:00"}, {360000, "100:00:00"}};
+  for (auto [seconds, text] : cases) EXPECT_EQ(run->GetDJS(seconds), text) << seconds;
+  EXPECT_EQ(run->GetDJS(-1), std::nullopt);
+  EXPECT_EQ(run->m_AllHours, "100");
+}
+
+TEST_F(TimerTest, TheRunnerHoldsTheReplyGateWhileSwitchedOn) {
+  QVUISystemRun* run = QVUISystemRun::Instance();
+  EXPECT_TRUE(QVUISystem::Instance()->m_bResp);
+  run->gameObject()->SetActive(false);
+  EXPECT_FALSE(QVUISystem::Instance()->m_bResp);
+  run->gameObject()->SetActive(true);
+  EXPECT_TRUE(QVUISystem::Instance()->m_bResp);
+
+  run->AddMegLister();
+  events::Messenger::Broadcast<int>(QVMacro::CST_ACTIVITYMGR_DATA, 105);
+  EXPECT_TRUE(run->m_bStar);
+  run->AddMegListerBackAttack();
+  events::Messenger::Broadcast<int>(QVMacro::CST_BACKATTACK_DATA, 202);
+  EXPECT_EQ(run->m_BackAttack_1, 1);
+  EXPECT_EQ(events::Messenger::ListenerCount(QVMacro::CST_BACKATTACK_DATA), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "client/ui/qv_ui_config_tables.h"
+
+#include <map>
+
+#include "client/ui/ui_test_support.h"
+#include "client/ui/qv_ui_xml.h"
+
+namespace {
+
+class UIConfigTest : public UiTest {
+ protected:
+  std::map<std::string, std::string, std::less<>> files;
+  QVUIConfigTables::TextSource Source() {
+    return [this](std::string_view path) -> std::optional<std::string> {
+      auto it = files.find(path);
+      if (it == files.end()) return std::nullopt;
+      return it->second;
+    };
+  }
+  void FillAll() {
+    files["/Xml/RC2/trainingSys.rc2"] =
+        "<?xml version=\"1.0\"?><root><!-- levels -->"
+        "<trainingSys><trainingLv>1</trainingLv><levelUpCost>100</levelUpCost><expPerSecond>x</expPerSecond></trainingSys>"
+        "<trainingSys><trainingLv>2</trainingLv></trainingSys>"
+        "<other><trainingLv>9</trainingLv></other></root>";
+    files["/Xml/RC2/trainingUnitUnlockCondition.rc2"] =
+        "<r><trainingUnitUnlockCondition><trainingUnitId>4</trainingUnitId><isOpenDefault>1</isOpenDefault>"
+        "</trainingUnitUnlockCondition><trainingUnitUnlockCondition><isOpenDefault>True</isOpenDefault>"
+        "</trainingUnitUnlockCondition></r>";
+    files["/Xml/RC2/vxStore.rc2"] = "<r><vxStore><unlockCrystalCost>30</unlockCrystalCost></vxStore></r>";
+    files["/Xml/RC2/unlockCondition.rc2"] = "<r/>";
+    files["/Xml/RC2/VxChoosen.rc2"] = "<r><VxChoosen><vxId>7</vxId></VxChoosen></r>";
+    files["/Xml/RC2/systemActive.rc2"] =
+        "<r><systemActive><systemName>Training</systemName><activeAccountLv>8</activeAccountLv></systemActive>"
+        "<systemActive><systemName>Eggs &amp; more</systemName><activeAccountLv>15</activeAccountLv></systemActive>"
+        "<systemActive><systemName>Eggs &amp; more</systemName><activeAccountLv>20</activeAccountLv></systemActive>"
+        "</r>";
+  }
+};
+
+TEST_F(UIConfigTest, RowsAreKeyedByPositionAndTheOpenLevelsDerived) {
+  Texts({{"ACTIVITY_TITLE_48", "Training"}, {"ACTIVITY_TITLE_180", "Eggs & more"}});
+  FillAll();
+  EXPECT_TRUE(QVUIConfigTables::LoadXmlTables(Source()));
+  auto t = QVUIConfigTables::Current();
+
+  ASSERT_EQ(t->m_TrainingSysXml.size(), 3u);  // the trailing <other> is one more row
+  EXPECT_EQ(t->m_TrainingSysXml.at(0).m_LevelUpCost, 100);
+  EXPECT_EQ(t->m_TrainingSysXml.at(0).m_ExpPerSecond, 0);  // not a number
+  EXPECT_EQ(t->m_TrainingSysXml.at(1).m_TrainingLv, 2);
+  EXPECT_EQ(t->m_TrainingSysXml.at(2).m_TrainingLv, 9);
+  EXPECT_TRUE(t->m_TrainingLockXml.at(0).m_IsOpenDefaults);
+  EXPECT_FALSE(t->m_TrainingLockXml.at(1).m_IsOpenDefaults);  // only "true" and "1"
+  EXPECT_EQ(t->m_VxStoreXml.at(0).m_UnlockCrystalCost, 30);
+  EXPECT_TRUE(t->m_ActivityunlockXml.empty());
+  EXPECT_EQ(t->m_MakePlayerXml.at(0).vxId, 7);
+  EXPECT_EQ(t->m_TraniningOpenLv, 8);
+  EXPECT_EQ(t->m_EggOpenLv, 20);  // the later row wins
+}
+
+TEST_F(UIConfigTest, ABadFileKeepsItsOldTableAndIsReported) {
+  FillAll();
+  ASSERT_TRUE(QVUIConfigTables::LoadXmlTables(Source()));
+  auto before = QVUIConfigTables::Current();
+
+  files["/Xml/RC2/vxStore.rc2"] = "<r><vxStore><unlockCrystalCost>99</unlockCrystalCost></r>";  // broken
+  files.erase("/Xml/RC2/VxChoosen.rc2");                                                          // missing
+  files["/Xml/RC2/trainingSys.rc2"] = "<r><trainingSys><trainingLv>5</trainingLv></trainingSys></r>";
+  engine::LogCapture log;
+  EXPECT_FALSE(QVUIConfigTables::LoadXmlTables(Source()));
+  auto after = QVUIConfigTables::Current();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "vxStore.rc2"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "VxChoosen.rc2"));
+  EXPECT_EQ(after->m_VxStoreXml.at(0).m_UnlockCrystalCost, 30);
+  EXPECT_EQ(after->m_MakePlayerXml.at(0).vxId, 7);
+  EXPECT_EQ(after->m_TrainingSysXml.size(), 1u);  // the good file still loads
+  // Readers holding the old tables keep a consistent snapshot.
+  EXPECT_EQ(before->m_TrainingSysXml.size(), 3u);
+}
+
+TEST_F(UIConfigTest, LoadXmlDataEmptiesTheUICacheAndRunsTheFeatureLoads) {
+  MakeWindowRoot();
+  QVUISystem* ui = QVUISystem::Instance();
+  ui->ShowUI("QVHelpPanel");
+  std::vector<std::string> order;
+  QVUIConfigTables::SetHooks({[&] { order.push_back("regn"); }, [&] { order.push_back("activity"); },
+                              [&] { order.push_back("elf"); }});
+  FillAll();
+  ui->LoadXmlData(Source());
+  QVUIConfigTables::SetHooks({});
+  EXPECT_TRUE(ui->uiObjs.empty());
+  EXPECT_EQ(order, (std::vector<std::string>{"regn", "activity", "elf"}));
+}
+
+TEST(UIXml, ReadsElementsTextAndSiblingsAndRejectsBrokenText) {
+  QVUIXmlDocument doc = QVUIXmlDocument::Parse(
+      "\xEF\xBB\xBF<root a='1'><x>  1 &lt; 2 &#x41; </x><y/><x>second</x></root>");
+  ASSERT_NE(doc.root(), nullptr) << doc.error();
+  const QVUIXmlElement* x = doc.root()->FirstChild("x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->text(), "1 < 2 A");
+  ASSERT_NE(x->NextSibling(), nullptr);
+  EXPECT_EQ(x->NextSibling()->name(), "y");
+  EXPECT_EQ(x->NextSibling()->NextSibling()->text(), "second");
+  EXPECT_EQ(doc.root()->FirstChild("z"), nullptr);
+
+  for (const char* bad : {"", "<a>", "<a></b>", "<a>&bogus;</a>", "text", "<a b=c></a>"})
+    EXPECT_EQ(QVUIXmlDocument::Parse(bad).root(), nullptr) << bad;
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "<a>";
+  EXPECT_EQ(QVUIXmlDocument::Parse(deep).root(), nullptr);
+}
+
+}  // namespace
