@@ -60,7 +60,7 @@ class PbFile : public ::testing::Test {
 TEST_F(PbFile, ReadsThePackedSampleTables) {
   UseSampleData();
   QVLocalSkillList skills;
-  ASSERT_TRUE(ReadPbFile("/Xml/RC2/skill.pb", skills));
+  ASSERT_TRUE(ReadPbFile("/Xml/Test/skill.pb", skills));
   ASSERT_EQ(skills.m_activeSkillList.size(), 2u);
   const QVLocalActiveSkillInfo& ember = skills.m_activeSkillList[0];
   EXPECT_EQ(ember.m_id, 1001);
@@ -77,10 +77,10 @@ TEST_F(PbFile, ReadsThePackedSampleTables) {
   EXPECT_TRUE(skills.m_buffInfoList[0].m_isAutoClearAfterBattle);
   EXPECT_EQ(skills.m_buffInfoList[1].m_maxTime, -1);
   // The packer wrote exactly the config encoding of what was read.
-  EXPECT_EQ(Scrambled(Encode(skills)), ReadAll(fs::path(QV_SAMPLE_DATA_DIR) / "Xml/RC2/skill.pb"));
+  EXPECT_EQ(Scrambled(Encode(skills)), ReadAll(fs::path(QV_SAMPLE_DATA_DIR) / "Xml/Test/skill.pb"));
 
   // A second read into the same record doubles its lists.
-  ASSERT_TRUE(ReadPbFile("/Xml/RC2/skill.pb", skills));
+  ASSERT_TRUE(ReadPbFile("/Xml/Test/skill.pb", skills));
   EXPECT_EQ(skills.m_activeSkillList.size(), 4u);
   EXPECT_EQ(skills.m_activeSkillList[2].m_name, "Ember");
 }

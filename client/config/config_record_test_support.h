@@ -1,0 +1,97 @@
+#pragma once
+// Shared helpers of the config record byte tables: hex conversion and a
+// table of (record, exact bytes) cases, each checked both ways, plus cases
+// whose input is not in the written form (packed runs, repeated sub-records,
+// unknown fields) and decodes to a record that writes the canonical bytes.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/config/config_codec.h"
+
+namespace config_record_test {
+
+// "08 00" -> the two bytes 0x08 0x00; white space is ignored.
+inline std::string Bytes(std::string_view hex) {
+  std::string out;
+  int hi = -1;
+  for (char ch : hex) {
+    if (std::isspace(static_cast<unsigned char>(ch))) continue;
+    const int v = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : std::toupper(ch) - 'A' + 10;
+    if (hi < 0) {
+      hi = v;
+    } else {
+      out.push_back(static_cast<char>(hi * 16 + v));
+      hi = -1;
+    }
+  }
+  return out;
+}
+
+inline std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    if (!out.empty()) out.push_back(' ');
+    out.push_back(kDigits[b >> 4]);
+    out.push_back(kDigits[b & 15]);
+  }
+  return out;
+}
+
+struct RecordCase {
+  const char* name;
+  std::function<void()> run;
+};
+
+// The record built by `fill` encodes to `hex`; `hex` decodes to an equal
+// record (then `check` runs on it) that encodes to `hex` again.
+template <class T>
+RecordCase Case(const char* name, std::function<void(T&)> fill, std::string hex,
+                std::function<void(const T&)> check = nullptr) {
+  return {name, [fill, check, hex = Hex(Bytes(hex))] {
+            T sent;
+            fill(sent);
+            EXPECT_EQ(Hex(LocalDataProto::Encode(sent)), hex);
+            T got;
+            ASSERT_TRUE(LocalDataProto::Decode(Bytes(hex), got));
+            EXPECT_TRUE(got == sent) << "decoded: " << Hex(LocalDataProto::Encode(got));
+            if (check) check(got);
+            EXPECT_EQ(Hex(LocalDataProto::Encode(got)), hex);
+          }};
+}
+
+// `input` decodes to the record built by `fill`, which encodes to `canonical`.
+template <class T>
+RecordCase Reads(const char* name, std::string input, std::function<void(T&)> fill, std::string canonical,
+                 std::function<void(const T&)> check = nullptr) {
+  return {name, [input = Bytes(input), fill, check, canonical = Hex(Bytes(canonical))] {
+            T want;
+            fill(want);
+            T got;
+            ASSERT_TRUE(LocalDataProto::Decode(input, got));
+            EXPECT_TRUE(got == want) << "decoded: " << Hex(LocalDataProto::Encode(got));
+            if (check) check(got);
+            EXPECT_EQ(Hex(LocalDataProto::Encode(got)), canonical);
+          }};
+}
+
+inline void RunTable(const std::vector<RecordCase>& cases) {
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+  }
+}
+
+// Unknown bytes as a record's extension store holds them.
+template <class T>
+void Unknown(T& record, std::string_view hex) {
+  record.GetExtensionObject(true)->Append(Bytes(hex));
+}
+
+}  // namespace config_record_test

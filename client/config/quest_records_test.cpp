@@ -1,0 +1,200 @@
+// Byte tables of the task table, the older quest list and the guide
+// (tutorial) table records.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "client/config/config_record_bytes_test_support.h"
+#include "generated/config/records.h"
+
+namespace LocalDataProto {
+namespace {
+
+using config_bytes::Case;
+
+TEST(QuestRecords, EveryFieldByNumberAndKind) {
+  config_bytes::Run({
+      Case<QVLocalTaskInfo>("task", [](auto& r) {
+        r.questId = 1;
+        r.preQuestId = 2;
+        r.nextQuestId = 3;
+        r.questName = "n";
+        r.questNeedLv = 5;
+        r.questType = 6;
+        r.questAchivementPoint = 7;
+        r.questQuality = 8;
+        r.questDescription = "d";
+        r.conditionType = "QuestType_01";
+        r.conditionArgs = 11;
+        r.conditionArgsNum = 12;
+        r.completeNpc = 13;
+        r.questDialogBefore = 14;
+        r.questDialogMiddle = 15;
+        r.questDialogAfter = 16;
+        r.questDrop = 17;
+        r.isAutoComplete = true;
+        r.questTips = 19;
+        r.conditionArgs2 = 20;
+        r.contribution = 21;
+        r.questLabel = 22;
+        r.questNameFake = "f";
+        r.questDescriptionFake = "g";
+      }, "08 01  10 02  18 03  22 01 6E  28 05  30 06  38 07  40 08  4A 01 64"
+         "52 0C 51 75 65 73 74 54 79 70 65 5F 30 31  58 0B  60 0C  68 0D  70 0E  78 0F"
+         "80 01 10  88 01 11  90 01 01  98 01 13  A0 01 14  A8 01 15  B0 01 16"
+         "BA 01 01 66  C2 01 01 67"),
+      Case<QVLocalDailyQuestInfo>("daily settings", [](auto& r) {
+        r.dailyQuestRefreshTime = 1;
+        r.dailyQuestRefreshNum = 2;
+        r.dailyQuestTotalCount = 3;
+        r.dailyQuestSpeDrop_1 = 4;
+        r.dailyQuestSpeDrop_2 = 5;
+        r.dailyQuestSpeDrop_3 = 6;
+      }, "08 01  10 02  18 03  20 04  28 05  30 06"),
+      Case<QVLocalAchievementInfo>("achievement step", [](auto& r) {
+        r.achievementPoint = 1;
+        r.achivementSpeDrop = 2;
+      }, "08 01  10 02"),
+      Case<QVLocalRewardConfig>("bounty settings", [](auto& r) {
+        r.m_rewardRefreshTime = 1;
+        r.m_rewardRefreshNum = 2;
+        r.m_refreshNum = 3;
+        r.m_rewardFinishNum = 4;
+      }, "08 01  10 02  18 03  20 04"),
+      Case<QVLocalQuestCntx>("task root", [](auto& r) {
+        r.m_taskList.emplace_back(QVLocalTaskInfo()).questId = 1;
+        r.m_dailyList.emplace_back(QVLocalDailyQuestInfo()).dailyQuestTotalCount = 3;
+        r.m_achievementList.emplace_back(QVLocalAchievementInfo()).achivementSpeDrop = 2;
+        r.m_rewardConfig.emplace().m_rewardFinishNum = 4;
+      }, "0A 02 08 01  12 02 18 03  1A 02 10 02  22 02 20 04"),
+      Case<QVLocalQusetInfo>("older quest", [](auto& r) {
+        r.m_QuestId = 1;
+        r.m_PreQuestId = 2;
+        r.m_NextQuestId = 3;
+        r.m_QuestName = "n";
+        r.m_QuestNeedLv = 5;
+        r.m_QuestType = 6;
+        r.m_QuestAchivementPoint = 7;
+        r.m_QuestQuality = 8;
+        r.m_QuestDescription = "d";
+        r.m_ConditionType = "c";
+        r.m_ConditionArgs = 11;
+        r.m_ConditionArgsNum = 12;
+        r.m_QuestDrop = 13;
+        r.m_StartNpcId = 14;
+        r.m_StartNpcChatId = 15;
+        r.m_EndNpcId = 16;
+        r.m_EndNpcChatId = 17;
+        r.m_ProgressNpcId = 18;
+        r.m_ProgressNpcChat = 19;
+      }, "08 01  10 02  18 03  22 01 6E  28 05  30 06  38 07  40 08  4A 01 64  52 01 63"
+         "58 0B  60 0C  68 0D  70 0E  78 0F  80 01 10  88 01 11  90 01 12  98 01 13"),
+  });
+
+  // Two field-4 occurrences merge into one bounty record.
+  QVLocalQuestCntx merged;
+  ASSERT_TRUE(Decode(config_bytes::Bytes("22 02 08 01  22 02 20 04"), merged));
+  ASSERT_TRUE(merged.m_rewardConfig);
+  EXPECT_EQ(merged.m_rewardConfig->m_rewardRefreshTime, 1);
+  EXPECT_EQ(merged.m_rewardConfig->m_rewardFinishNum, 4);
+
+  // The older quest file is a bare list, one field-1 entry per quest.
+  std::vector<QVLocalQusetInfo> quests(2);
+  quests[0].m_QuestId = 1;
+  quests[1].m_QuestId = 2;
+  EXPECT_EQ(config_bytes::Hex(EncodeList(quests)), "0A 02 08 01 0A 02 08 02");
+}
+
+TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
+  config_bytes::Run({
+      Case<QVTutorialInfo>("guide", [](auto& r) {
+        r.m_id = 1;
+        r.m_type = 2;
+        r.m_startStepId = 3;
+        r.m_endStepId = 4;
+        r.m_characterLvNeed = 5;
+        r.m_chapterLvNeed = 6;
+        r.m_passQuestNeed = 7;
+        r.m_skipable = true;
+        r.m_stepRecord = true;
+        r.m_prevGuideId = 10;
+        r.m_enterBattleLevel = 11;
+        r.m_activeSystemId = 12;
+        r.m_eventType = 13;
+        r.m_isFinished = true;
+        r.m_isCompleteNeedBattleFinish = true;
+        r.m_battleQuestNeed = 16;
+      }, "08 01  10 02  18 03  20 04  28 05  30 06  38 07  40 01  48 01  50 0A  58 0B  60 0C"
+         "68 0D  70 01  78 01  80 01 10"),
+      Case<QVTutorialStep>("step", [](auto& r) {
+        r.m_id = 1;
+        r.m_nextStepId = 2;
+        r.m_compenontPath = "p";
+        r.m_operationMode = 4;
+        r.m_desc = "d";
+        r.m_arrowRotation = 6;
+        r.m_needMask = true;
+        r.m_maskWidth = 8;
+        r.m_maskHeight = 9;
+        r.m_stepDuration = 10;
+        r.m_beginSubtitleId = 11;
+        r.m_endSubtitleId = 12;
+        r.m_cameraSize = 2.5f;
+        r.m_colliderName = "c";
+        r.m_arrowPosX = 15;
+        r.m_arrowPosY = 16;
+        r.m_recordStepId = 17;
+        r.m_needRecord = true;
+        r.m_actionScene = 19;
+        r.m_isEffActive = true;
+        r.m_dialogSoundFile = "s";
+        r.m_offsetCollideX = 22;
+        r.m_offsetCollideY = 23;
+        r.m_isPathFinding = true;
+        r.m_descFake = "f";
+      }, "08 01  10 02  1A 01 70  20 04  2A 01 64  30 06  38 01  40 08  48 09  50 0A  58 0B"
+         "60 0C  6D 00 00 20 40  72 01 63  78 0F  80 01 10  88 01 11  90 01 01  98 01 13"
+         "A0 01 01  AA 01 01 73  B0 01 16  B8 01 17  C0 01 01  CA 01 01 66"),
+      Case<QVTutoriaContext>("guide root", [](auto& r) {
+        r.m_stepList.emplace_back(QVTutorialStep()).m_id = 1;
+        r.m_infoList.emplace_back(QVTutorialInfo()).m_id = 2;
+      }, "0A 02 08 01  12 02 08 02"),
+  });
+}
+
+TEST(QuestRecords, SampleTaskAndGuideTables) {
+  QVLocalQuestCntx quests;
+  config_bytes::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
+  ASSERT_EQ(quests.m_taskList.size(), 3u);
+  EXPECT_EQ(quests.m_taskList[0].nextQuestId, quests.m_taskList[1].questId);
+  EXPECT_EQ(quests.m_taskList[1].conditionType, "QuestType_01");
+  ASSERT_EQ(quests.m_dailyList.size(), 1u);
+  EXPECT_EQ(quests.m_dailyList[0].dailyQuestTotalCount, 3);
+  EXPECT_EQ(quests.m_achievementList.size(), 2u);
+  ASSERT_TRUE(quests.m_rewardConfig);
+  EXPECT_EQ(quests.m_rewardConfig->m_rewardFinishNum, 5);
+
+  QVTutoriaContext guides;
+  config_bytes::ReadSampleTable("/Xml/RC2/guide.pb", guides);
+  ASSERT_EQ(guides.m_infoList.size(), 2u);
+  ASSERT_EQ(guides.m_stepList.size(), 4u);
+  // The forced guide's chain runs from its start step to its end step.
+  const QVTutorialInfo& forced = guides.m_infoList[0];
+  EXPECT_EQ(forced.m_type, 1);
+  std::int32_t step = forced.m_startStepId;
+  std::vector<std::int32_t> chain;
+  for (const QVTutorialStep& s : guides.m_stepList) {
+    if (s.m_id == step) {
+      chain.push_back(s.m_id);
+      step = s.m_nextStepId;
+    }
+  }
+  EXPECT_EQ(chain, (std::vector<std::int32_t>{101, 102, 103}));
+  EXPECT_EQ(chain.back(), forced.m_endStepId);
+  EXPECT_TRUE(guides.m_stepList[0].m_needMask);
+}
+
+}  // namespace
+}  // namespace LocalDataProto

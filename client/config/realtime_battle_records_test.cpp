@@ -1,0 +1,55 @@
+// Byte table of the real-time PvP and royal battle records of the user
+// data table.
+
+#include <gtest/gtest.h>
+
+#include "client/config/config_record_bytes_test_support.h"
+#include "generated/config/records.h"
+
+namespace LocalDataProto {
+namespace {
+
+using config_bytes::Case;
+
+template <class T>
+void FillDivision(T& r) {
+  r.m_id = 1;
+  r.m_lv = 2;
+  r.m_name = "n";
+  r.m_minScore = 4;
+  r.m_maxScore = 5;
+  r.m_upgradeId = 6;
+  r.m_rankNeedLv = 7;
+  r.m_dailyDropId = 8;
+  r.m_monthDropId = 9;
+}
+
+TEST(RealtimeBattleRecords, EveryFieldByNumberAndKind) {
+  const char* division = "08 01  10 02  1A 01 6E  20 04  28 05  30 06  38 07  40 08  48 09";
+  config_bytes::Run({
+      Case<QVLocalRealPvpDataInfo>("real-time division", FillDivision<QVLocalRealPvpDataInfo>, division),
+      Case<QVLocalRoyalDataInfo>("royal level", FillDivision<QVLocalRoyalDataInfo>, division),
+      Case<QVLocalRealPvpConfigInfo>("real-time slot", [](auto& r) {
+        r.m_sessionOrder = 1;
+        r.m_timeInDay = "10:00";
+      }, "08 01  12 05 31 30 3A 30 30"),
+      Case<QVLocalRoyalBattleSys>("royal slot", [](auto& r) {
+        r.m_sessionOrder = 1;
+        r.m_timeInDay = "t";
+      }, "08 01  12 01 74"),
+      Case<QVLocalSpInfo>("stamina points", [](auto& r) {
+        r.m_spMaxCount = 1;
+        r.m_spMaxCountExpend = 2;
+        r.m_spPerLvAdd = 3;
+        r.m_spRecoverTime = 4;
+        r.m_spRecoverNum = 5;
+      }, "08 01  10 02  18 03  20 04  28 05"),
+      Case<QVLocalRealPvpDataInfo>("a zero rank need is left out", [](auto& r) {
+        r.m_lv = 1;
+        r.m_rankNeedLv = 0;
+      }, "10 01"),
+  });
+}
+
+}  // namespace
+}  // namespace LocalDataProto

@@ -1,0 +1,59 @@
+// Byte table of the gym (road museum) table records.
+
+#include <gtest/gtest.h>
+
+#include "client/config/config_record_bytes_test_support.h"
+#include "generated/config/records.h"
+
+namespace LocalDataProto {
+namespace {
+
+using config_bytes::Case;
+
+TEST(RoadMuseumRecords, EveryFieldByNumberAndKind) {
+  config_bytes::Run({
+      Case<QVLocalRoadMuseum>("gym", [](auto& r) {
+        r.m_RoadMuseumId = 1;
+        r.m_RoadMuseumName = "n";
+        r.m_Order = 3;
+        r.m_TimeInDay = "t";
+        r.m_Element = 5;
+      }, "08 01  12 01 6E  18 03  22 01 74  28 05"),
+      Case<QVLocalRoadMuseumReward>("reward tier", [](auto& r) {
+        r.m_Id = 1;
+        r.m_Level = 2;
+        r.m_LvName = "l";
+        r.m_Name = "n";
+        r.m_RankNeed = 5;
+        r.m_WeekReward = 6;
+        r.m_TitleReward = 7;
+        r.m_NextArenaLv = 8;
+        r.m_RoadMuseumId = 9;
+      }, "08 01  10 02  1A 01 6C  22 01 6E  28 05  30 06  38 07  40 08  48 09"),
+      Case<QVLocalRoadMuseumSpecial>("ranking npc", [](auto& r) {
+        r.m_RoadMuseumId = 1;
+        r.m_NpcRank = 2;
+        r.m_NpcId = 3;
+        r.m_TitleName = 4;
+      }, "08 01  10 02  18 03  20 04"),
+      Case<QVLocalRoadMuseumInfo>("root", [](auto& r) {
+        r.m_RoadMuseum.emplace_back(QVLocalRoadMuseum()).m_RoadMuseumId = 1;
+        r.m_RoadMuseumReward.emplace_back(QVLocalRoadMuseumReward()).m_RoadMuseumId = 9;
+        r.m_RoadMuseumSpecial.emplace_back(QVLocalRoadMuseumSpecial()).m_NpcId = 3;
+      }, "0A 02 08 01  12 02 48 09  1A 02 18 03"),
+  });
+}
+
+TEST(RoadMuseumRecords, SampleGymTable) {
+  QVLocalRoadMuseumInfo gyms;
+  config_bytes::ReadSampleTable("/Xml/RC2/roadMuseum.pb", gyms);
+  ASSERT_EQ(gyms.m_RoadMuseum.size(), 1u);
+  EXPECT_EQ(gyms.m_RoadMuseum[0].m_Element, 11);
+  ASSERT_EQ(gyms.m_RoadMuseumReward.size(), 2u);
+  EXPECT_EQ(gyms.m_RoadMuseumReward[0].m_TitleReward, 0);
+  ASSERT_EQ(gyms.m_RoadMuseumSpecial.size(), 2u);
+  EXPECT_EQ(gyms.m_RoadMuseumSpecial[1].m_NpcId, 20002);
+}
+
+}  // namespace
+}  // namespace LocalDataProto
