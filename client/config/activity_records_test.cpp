@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace LocalDataProto {
 namespace {
 
-using config_bytes::Case;
+using config_record_test::Case;
 
 TEST(ActivityRecords, EveryFieldByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVLimMonActGetScore>("score way", [](auto& r) {
         r.m_type = 1;
         r.m_activityDes = "{0}";
@@ -43,14 +43,14 @@ TEST(ActivityRecords, EveryFieldByNumberAndKind) {
 
 TEST(ActivityRecords, SampleActivityAndLanguageTables) {
   QVLocalActiviyInfo activity;
-  config_bytes::ReadSampleTable("/Xml/RC2/activity.pb", activity);
+  config_record_test::ReadSampleTable("/Xml/RC2/activity.pb", activity);
   ASSERT_EQ(activity.m_limMonGetScore.size(), 3u);
   EXPECT_EQ(activity.m_limMonGetScore[2].m_type, 3);
   ASSERT_EQ(activity.m_onlineRewardList.size(), 3u);
   EXPECT_EQ(activity.m_onlineRewardList[1].m_OnlineTime, 2);
 
   QVLocalAllLanguages languages;
-  config_bytes::ReadSampleTable("/Xml/RC2/AllLanguages.pb", languages);
+  config_record_test::ReadSampleTable("/Xml/RC2/AllLanguages.pb", languages);
   ASSERT_EQ(languages.m_langList.size(), 3u);
   // Every row has all three locale columns, an empty translation included.
   for (const QVLocalAllLanguages::Info& info : languages.m_langList) EXPECT_EQ(info.m_values.size(), 3u);

@@ -7,12 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/config/config_codec.h"
+#include "client/config/qv_encrypt.h"
+#include "client/config/qv_pb_file.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
 
 namespace config_record_test {
 
@@ -61,6 +68,9 @@ RecordCase Case(const char* name, std::function<void(T&)> fill, std::string hex,
             T got;
             ASSERT_TRUE(LocalDataProto::Decode(Bytes(hex), got));
             EXPECT_TRUE(got == sent) << "decoded: " << Hex(LocalDataProto::Encode(got));
+            if (!sent.extensionObject) {
+              EXPECT_FALSE(got.extensionObject) << "field number unknown to the schema";
+            }
             if (check) check(got);
             EXPECT_EQ(Hex(LocalDataProto::Encode(got)), hex);
           }};
@@ -92,6 +102,23 @@ inline void RunTable(const std::vector<RecordCase>& cases) {
 template <class T>
 void Unknown(T& record, std::string_view hex) {
   record.GetExtensionObject(true)->Append(Bytes(hex));
+}
+
+// Reads the packed sample table `name` ("/Xml/RC2/scene.pb") into `into`,
+// and checks that the file is exactly the scrambled config encoding of what
+// was read: nothing the schema does not know, nothing the packer added.
+template <class T>
+void ReadSampleTable(const std::string& name, T& into) {
+  QVAppManager::ResetForTests();
+  QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+  const bool read = LocalDataProto::ReadPbFile(name, into);
+  QVAppManager::ResetForTests();
+  ASSERT_TRUE(read) << name;
+  std::ifstream in(std::filesystem::path(QV_SAMPLE_DATA_DIR).string() + name, std::ios::binary);
+  const std::string file(std::istreambuf_iterator<char>(in), {});
+  std::string expect = LocalDataProto::Encode(into);
+  QVEncrypt::VxMapEncrypt(QVFileUtils::TableKeys().tableFileKey, expect);
+  EXPECT_EQ(Hex(file), Hex(expect)) << name;
 }
 
 }  // namespace config_record_test

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "client/config/config_codec.h"
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace {
 
 using namespace LocalDataProto;
-using config_bytes::Bytes;
-using config_bytes::Hex;
+using config_record_test::Bytes;
+using config_record_test::Hex;
 
 // One line per root element: key, length, body.
 constexpr std::string_view kCreatureTable =

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
 #include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
@@ -165,7 +164,7 @@ TEST(DispatchPassRecords, ReadOtherWireForms) {
 
 TEST(DispatchPassRecords, SampleDispatchTable) {
   QVSendInfo send;
-  config_bytes::ReadSampleTable("/Xml/RC2/SendTask.pb", send);
+  config_record_test::ReadSampleTable("/Xml/RC2/SendTask.pb", send);
   std::set<std::int32_t> skills;
   for (const auto& s : send.m_SendSkill) skills.insert(s.m_sendSkill);
   ASSERT_FALSE(send.m_SendList.empty());

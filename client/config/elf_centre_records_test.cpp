@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "client/config/config_codec.h"
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace {
 
 using namespace LocalDataProto;
-using config_bytes::Bytes;
-using config_bytes::Hex;
+using config_record_test::Bytes;
+using config_record_test::Hex;
 
 constexpr std::string_view kElfCentreTable =
     "0a08 0803 2a016d 620173"                        // 1 skin 3, resource "m", m_skillName "s" (12)

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
 #include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
@@ -179,7 +178,7 @@ TEST(EquipmentRecords, ReadOtherWireForms) {
 
 TEST(EquipmentRecords, SampleTrainerEquipment) {
   QVElfCenterInfo centre;
-  config_bytes::ReadSampleTable("/Xml/RC2/ElfCenter.pb", centre);
+  config_record_test::ReadSampleTable("/Xml/RC2/ElfCenter.pb", centre);
   ASSERT_EQ(centre.m_QVEquipmentSysData.size(), 6u);
   std::set<std::int32_t> positions;
   for (const auto& slot : centre.m_QVEquipmentSysData) positions.insert(slot.m_equipmentPosition);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
 #include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
@@ -228,7 +227,7 @@ TEST(GuildRecords, ReadOtherWireForms) {
 
 TEST(GuildRecords, SampleGuildTables) {
   QVElfCenterInfo centre;
-  config_bytes::ReadSampleTable("/Xml/RC2/ElfCenter.pb", centre);
+  config_record_test::ReadSampleTable("/Xml/RC2/ElfCenter.pb", centre);
   EXPECT_FALSE(centre.m_Guildist.empty());
   EXPECT_FALSE(centre.m_EstablishGuildist.empty());
   EXPECT_FALSE(centre.m_FruitTreeList.empty());

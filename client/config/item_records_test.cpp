@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
 #include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
@@ -217,7 +216,7 @@ TEST(ItemRecords, ReadOtherWireForms) {
 
 TEST(ItemRecords, SampleItemTable) {
   QVLocalItemList items;
-  config_bytes::ReadSampleTable("/Xml/RC2/items.pb", items);
+  config_record_test::ReadSampleTable("/Xml/RC2/items.pb", items);
   std::set<std::int32_t> ids, drops, kinds;
   for (const auto& item : items.m_itemList) {
     EXPECT_TRUE(ids.insert(item.m_id).second) << "item " << item.m_id << " twice";

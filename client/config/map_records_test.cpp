@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace LocalDataProto {
 namespace {
 
-using config_bytes::Case;
+using config_record_test::Case;
 
 // A present vector holding only its first axis.
 wire::Box<PbVector3> X(float x) {
@@ -23,7 +23,7 @@ wire::Box<PbVector3> X(float x) {
 }
 
 TEST(MapRecords, MapFileFieldsByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<PbVector3>("vector 3", [](auto& r) {
         r.x = 1.0f;
         r.y = 2.0f;
@@ -118,7 +118,7 @@ TEST(MapRecords, MapFileFieldsByNumberAndKind) {
 // The older map form: every vector a PbVector3, the one of field N holding
 // x = N so that two swapped fields show.
 TEST(MapRecords, OlderMapFormByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVLocalMapTileData>("tile", [](auto& r) {
         r.m_name = "t";
         r.m_localPostion = X(2);
@@ -210,7 +210,7 @@ TEST(MapRecords, OlderMapFormByNumberAndKind) {
 
 TEST(MapRecords, SampleMapFileRoundTripsThroughThePacker) {
   VxLocalMap map;
-  config_bytes::ReadSampleTable("/AssetBundles/VxMaps/Pb/110000001.pb", map);
+  config_record_test::ReadSampleTable("/AssetBundles/VxMaps/Pb/110000001.pb", map);
   ASSERT_EQ(map.m_mapDataList.size(), 3u);
   EXPECT_EQ(map.m_mapDataList[0].m_localPostion, "500,0,500");
   EXPECT_TRUE(map.m_mapDataList[0].m_isStatic);

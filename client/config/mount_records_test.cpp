@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace LocalDataProto {
 namespace {
 
-using config_bytes::Case;
+using config_record_test::Case;
 
 TEST(MountRecords, EveryFieldByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVMountInfo>("mount", [](auto& r) {
         r.m_mountId = 1;
         r.m_mountTpye = 2;

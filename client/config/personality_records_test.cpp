@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "client/config/config_codec.h"
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace {
 
 using namespace LocalDataProto;
-using config_bytes::Bytes;
-using config_bytes::Hex;
+using config_record_test::Bytes;
+using config_record_test::Hex;
 
 TEST(PersonalityRecords, RootEncodesToTheHandCheckedBytes) {
   QVPersonalityInfo root;

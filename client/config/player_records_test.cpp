@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
 #include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
@@ -284,7 +283,7 @@ TEST(PlayerRecords, DecodingAppendsToTheListsAlreadyHeld) {
 
 TEST(PlayerRecords, SamplePlayerDataTable) {
   QVLocalUserData data;
-  config_bytes::ReadSampleTable("/Xml/RC2/userData.pb", data);
+  config_record_test::ReadSampleTable("/Xml/RC2/userData.pb", data);
   ASSERT_EQ(data.m_expInfoList.size(), 100u);
   ASSERT_EQ(data.m_apInfoList.size(), 100u);
   for (std::size_t i = 0; i < 100; ++i) {

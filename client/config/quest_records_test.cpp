@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace LocalDataProto {
 namespace {
 
-using config_bytes::Case;
+using config_record_test::Case;
 
 TEST(QuestRecords, EveryFieldByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVLocalTaskInfo>("task", [](auto& r) {
         r.questId = 1;
         r.preQuestId = 2;
@@ -95,7 +95,7 @@ TEST(QuestRecords, EveryFieldByNumberAndKind) {
 
   // Two field-4 occurrences merge into one bounty record.
   QVLocalQuestCntx merged;
-  ASSERT_TRUE(Decode(config_bytes::Bytes("22 02 08 01  22 02 20 04"), merged));
+  ASSERT_TRUE(Decode(config_record_test::Bytes("22 02 08 01  22 02 20 04"), merged));
   ASSERT_TRUE(merged.m_rewardConfig);
   EXPECT_EQ(merged.m_rewardConfig->m_rewardRefreshTime, 1);
   EXPECT_EQ(merged.m_rewardConfig->m_rewardFinishNum, 4);
@@ -104,11 +104,11 @@ TEST(QuestRecords, EveryFieldByNumberAndKind) {
   std::vector<QVLocalQusetInfo> quests(2);
   quests[0].m_QuestId = 1;
   quests[1].m_QuestId = 2;
-  EXPECT_EQ(config_bytes::Hex(EncodeList(quests)), "0A 02 08 01 0A 02 08 02");
+  EXPECT_EQ(config_record_test::Hex(EncodeList(quests)), "0A 02 08 01 0A 02 08 02");
 }
 
 TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVTutorialInfo>("guide", [](auto& r) {
         r.m_id = 1;
         r.m_type = 2;
@@ -166,7 +166,7 @@ TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
 
 TEST(QuestRecords, SampleTaskAndGuideTables) {
   QVLocalQuestCntx quests;
-  config_bytes::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
+  config_record_test::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
   ASSERT_EQ(quests.m_taskList.size(), 3u);
   EXPECT_EQ(quests.m_taskList[0].nextQuestId, quests.m_taskList[1].questId);
   EXPECT_EQ(quests.m_taskList[1].conditionType, "QuestType_01");
@@ -177,7 +177,7 @@ TEST(QuestRecords, SampleTaskAndGuideTables) {
   EXPECT_EQ(quests.m_rewardConfig->m_rewardFinishNum, 5);
 
   QVTutoriaContext guides;
-  config_bytes::ReadSampleTable("/Xml/RC2/guide.pb", guides);
+  config_record_test::ReadSampleTable("/Xml/RC2/guide.pb", guides);
   ASSERT_EQ(guides.m_infoList.size(), 2u);
   ASSERT_EQ(guides.m_stepList.size(), 4u);
   // The forced guide's chain runs from its start step to its end step.

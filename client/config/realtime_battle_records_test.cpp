@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace LocalDataProto {
 namespace {
 
-using config_bytes::Case;
+using config_record_test::Case;
 
 template <class T>
 void FillDivision(T& r) {
@@ -26,7 +26,7 @@ void FillDivision(T& r) {
 
 TEST(RealtimeBattleRecords, EveryFieldByNumberAndKind) {
   const char* division = "08 01  10 02  1A 01 6E  20 04  28 05  30 06  38 07  40 08  48 09";
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVLocalRealPvpDataInfo>("real-time division", FillDivision<QVLocalRealPvpDataInfo>, division),
       Case<QVLocalRoyalDataInfo>("royal level", FillDivision<QVLocalRoyalDataInfo>, division),
       Case<QVLocalRealPvpConfigInfo>("real-time slot", [](auto& r) {

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace LocalDataProto {
 namespace {
 
-using config_bytes::Case;
+using config_record_test::Case;
 
 TEST(RoadMuseumRecords, EveryFieldByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVLocalRoadMuseum>("gym", [](auto& r) {
         r.m_RoadMuseumId = 1;
         r.m_RoadMuseumName = "n";
@@ -46,7 +46,7 @@ TEST(RoadMuseumRecords, EveryFieldByNumberAndKind) {
 
 TEST(RoadMuseumRecords, SampleGymTable) {
   QVLocalRoadMuseumInfo gyms;
-  config_bytes::ReadSampleTable("/Xml/RC2/roadMuseum.pb", gyms);
+  config_record_test::ReadSampleTable("/Xml/RC2/roadMuseum.pb", gyms);
   ASSERT_EQ(gyms.m_RoadMuseum.size(), 1u);
   EXPECT_EQ(gyms.m_RoadMuseum[0].m_Element, 11);
   ASSERT_EQ(gyms.m_RoadMuseumReward.size(), 2u);

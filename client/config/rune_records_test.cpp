@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
 #include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
@@ -258,7 +257,7 @@ TEST(RuneRecords, ReadOtherWireForms) {
 
 TEST(RuneRecords, SampleRuneTable) {
   QVLocalRuneSys runes;
-  config_bytes::ReadSampleTable("/Xml/RC2/RuneSys.pb", runes);
+  config_record_test::ReadSampleTable("/Xml/RC2/RuneSys.pb", runes);
   ASSERT_FALSE(runes.m_RuneConfig.empty());
   std::set<std::int32_t> suits;
   for (const auto& s : runes.m_SuitType) suits.insert(s.m_suitType);

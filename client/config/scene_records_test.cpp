@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
+#include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
 namespace LocalDataProto {
 namespace {
 
-using config_bytes::Case;
+using config_record_test::Case;
 
 TEST(SceneRecords, EveryFieldByNumberAndKind) {
-  config_bytes::Run({
+  config_record_test::RunTable({
       Case<QVLocalVXWorldInfo>("world", [](auto& r) {
         r.m_id = 1;
         r.m_worldName = "w";
@@ -186,7 +186,7 @@ TEST(SceneRecords, EveryFieldByNumberAndKind) {
 
 TEST(SceneRecords, TheTwoAreaRewardIdsAreIndependent) {
   QVLocalVXAreaInfo area;
-  ASSERT_TRUE(Decode(config_bytes::Bytes("70 05"), area));
+  ASSERT_TRUE(Decode(config_record_test::Bytes("70 05"), area));
   EXPECT_EQ(area.m_AreaRewardId, 5);
   EXPECT_EQ(area.m_areaRewardId, 0);
   // An empty file: every list empty.
@@ -197,7 +197,7 @@ TEST(SceneRecords, TheTwoAreaRewardIdsAreIndependent) {
 
 TEST(SceneRecords, SampleSceneTable) {
   QVLocalSceneInfo scene;
-  config_bytes::ReadSampleTable("/Xml/RC2/scene.pb", scene);
+  config_record_test::ReadSampleTable("/Xml/RC2/scene.pb", scene);
   ASSERT_EQ(scene.m_VXWorldInfoList.size(), 1u);
   ASSERT_EQ(scene.m_VXAreaInfoList.size(), 1u);
   const QVLocalVXAreaInfo& area = scene.m_VXAreaInfoList[0];

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "client/config/config_record_bytes_test_support.h"
 #include "client/config/config_record_test_support.h"
 #include "generated/config/records.h"
 
@@ -149,7 +148,7 @@ TEST(VipRecords, AFlagOtherThanZeroOrOneFailsTheDecode) {
 
 TEST(VipRecords, SampleVipTable) {
   QVlocalVipdataInfo vip;
-  config_bytes::ReadSampleTable("/Xml/RC2/vipPrivilege.pb", vip);
+  config_record_test::ReadSampleTable("/Xml/RC2/vipPrivilege.pb", vip);
   ASSERT_EQ(vip.m_vipPrivilegeList.size(), 16u) << "one privilege set per VIP level 0 to 15";
   for (std::size_t i = 0; i < vip.m_vipPrivilegeList.size(); ++i) {
     EXPECT_EQ(vip.m_vipPrivilegeList[i].m_privilegeId, static_cast<std::int32_t>(i + 1));
