@@ -1,0 +1,23 @@
+// The local dev server on loopback: prints its account-server URL and serves
+// until stdin closes or a line "quit" arrives.
+#include <iostream>
+#include <string>
+
+#include "testkit/dev_server.h"
+
+int main() {
+  testkit::DevServer server;
+  if (!server.Start()) {
+    std::cerr << "qv_dev_server: could not listen on 127.0.0.1\n";
+    return 1;
+  }
+  std::cout << "login url: " << server.LoginUrl() << "\n"
+            << "game url:  " << server.GameUrl() << "\n"
+            << "accounts:  ash/pikapika (new trainer), misty/staryu (plays already)\n"
+            << std::flush;
+  std::string line;
+  while (std::getline(std::cin, line))
+    if (line == "quit") break;
+  server.Stop();
+  return 0;
+}

@@ -1,0 +1,304 @@
+#include "testkit/dev_server.h"
+
+#include <fmt/format.h>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/log.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+ScriptFrame Err(int32_t id, int32_t errCode, const std::string& msg) {
+  protocol::ErrSC err;
+  err.msg = msg;
+  err.code = errCode;
+  return ScriptFrame::Error(id, 1, protocol::Encode(err));
+}
+
+ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::vector<protocol::ServerItem> ServerList(const std::string& gameUrl, const DevAccount* acc) {
+  protocol::ServerItem s;
+  s.srvId = DevServer::kServerId;
+  s.srvName = "Viridian";
+  s.srvUrl = gameUrl;
+  s.section = 1;
+  s.recommend = true;
+  s.state = 1;
+  if (acc && acc->userState == 0) {
+    protocol::PlayerInfo p;
+    p.id = acc->playerId;
+    p.name = acc->playerName;
+    p.lv = acc->level;
+    p.iconUrl = "0";
+    s.playerInfo.emplace(std::move(p));
+  }
+  protocol::ServerItem m;
+  m.srvId = 2;
+  m.srvName = "Pewter";
+  m.srvUrl = gameUrl;
+  m.section = 1;
+  m.recommend = false;
+  m.state = 2;
+  m.maintainText = "Pewter is under maintenance until 18:00.";
+  return {s, m};
+}
+
+std::vector<protocol::ServerSection> Sections() {
+  protocol::ServerSection sec;
+  sec.sectionId = 1;
+  sec.name = "Kanto";
+  sec.state = 1;
+  sec.recommend = true;
+  return {sec};
+}
+
+// The record of a trainer as the game server sends it.
+protocol::PlayerSC PlayerRecord(const DevAccount& a) {
+  protocol::PlayerSC p;
+  p.id = a.playerId;
+  p.name = a.playerName;
+  p.crystal = 100;
+  p.gold = 1000;
+  p.actionPower = 60;
+  p.level = a.level;
+  p.exp = 0;
+  p.iconId = "1";
+  p.iconFrameId = 0;
+  return p;
+}
+
+}  // namespace
+
+std::string DevUrlDecode(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::map<std::string, std::string> DevParseQuery(const std::string& text) {
+  std::map<std::string, std::string> out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t amp = text.find('&', pos);
+    if (amp == std::string::npos) amp = text.size();
+    std::string part = text.substr(pos, amp - pos);
+    if (!part.empty()) {
+      size_t eq = part.find('=');
+      if (eq == std::string::npos) out[DevUrlDecode(part)] = "";
+      else out[DevUrlDecode(part.substr(0, eq))] = DevUrlDecode(part.substr(eq + 1));
+    }
+    pos = amp + 1;
+  }
+  return out;
+}
+
+DevServer::DevServer() {
+  AddAccount({"ash", "pikapika", 0, 1, 0, "", 1, 1, {}});
+  AddAccount({"misty", "staryu", 0, 0, 0, "Misty", 12, 0, {120001}});
+  http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
+}
+
+DevServer::~DevServer() { Stop(); }
+
+bool DevServer::Start() { return http_.Start(); }
+void DevServer::Stop() { http_.Stop(); }
+
+void DevServer::AddAccount(DevAccount account) {
+  std::lock_guard lock(mutex_);
+  if (account.accountId == 0) account.accountId = nextAccountId_++;
+  if (account.userState == 0 && account.playerId == 0) account.playerId = nextPlayerId_++;
+  accounts_[account.account] = std::move(account);
+}
+
+std::optional<DevAccount> DevServer::Account(const std::string& account) const {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(account);
+  if (it == accounts_.end()) return std::nullopt;
+  return it->second;
+}
+
+void DevServer::FailNextAccountLogin(int32_t errCode, std::string msg) {
+  std::lock_guard lock(mutex_);
+  nextLoginError_ = std::make_pair(errCode, std::move(msg));
+}
+
+void DevServer::SetCurrentGameVersion(std::string version, std::string url, std::string notice) {
+  std::lock_guard lock(mutex_);
+  currentVersion_ = std::move(version);
+  updateUrl_ = std::move(url);
+  updateNotice_ = std::move(notice);
+}
+
+void DevServer::ExpireSessions() {
+  std::lock_guard lock(mutex_);
+  sessionsExpired_ = true;
+}
+
+void DevServer::StopGameServer(int32_t countDownSeconds) {
+  std::lock_guard lock(mutex_);
+  stopCountDown_ = countDownSeconds;
+}
+
+DevAccount* DevServer::BySession(const std::string& session) {
+  auto it = sessions_.find(session);
+  if (it == sessions_.end()) return nullptr;
+  auto acc = accounts_.find(it->second);
+  return acc == accounts_.end() ? nullptr : &acc->second;
+}
+
+ScriptReply DevServer::AccountLogin(const std::string& body) {
+  protocol::LoginWCS req;
+  if (!protocol::Decode(body, req)) return One(Err(10002, 1, "bad request"));
+  std::lock_guard lock(mutex_);
+  if (nextLoginError_) {
+    auto [code, msg] = *nextLoginError_;
+    nextLoginError_.reset();
+    return One(Err(10002, code, msg));
+  }
+  // The typed credentials travel URL-encoded in `ext`.
+  auto ext = DevParseQuery(req.ext.value_or(""));
+  std::string account = ext.count("account") ? ext["account"] : req.account.value_or("");
+  std::string password = ext.count("password") ? ext["password"] : req.password.value_or("");
+  if (req.rapid && !account.empty() && !accounts_.count(account)) {
+    DevAccount quick{account, "", nextAccountId_++, 1, 0, "", 1, 1, {}};
+    accounts_[account] = quick;
+  }
+  auto it = accounts_.find(account);
+  if (it == accounts_.end() || (!req.rapid && it->second.password != password))
+    return One(Err(10002, 1, "Wrong account or password."));
+  const DevAccount& acc = it->second;
+  std::string code = fmt::format("code{}", nextCode_++);
+  codes_[code] = acc.account;
+
+  protocol::LoginWSC rsp;
+  rsp.accountId = acc.accountId;
+  rsp.code = code;
+  rsp.accountName = acc.account;
+  rsp.prevSrvId = acc.userState == 0 ? kServerId : 0;
+  rsp.srvList = ServerList(GameUrl(), &acc);
+  rsp.sectionList = Sections();
+  rsp.notice = "Welcome to the dev server.";
+  rsp.isOldAccount = acc.userState == 0;
+  return One(ScriptFrame::Ok(10002, protocol::Encode(rsp)));
+}
+
+ScriptReply DevServer::GameLogin(const std::string& body) {
+  protocol::LoginCS req;
+  if (!protocol::Decode(body, req)) return One(Err(1001, 1, "bad request"));
+  std::lock_guard lock(mutex_);
+  auto code = codes_.find(req.account.value_or(""));
+  if (code == codes_.end()) return One(Err(1001, 1, "Please log in again."));
+  DevAccount& acc = accounts_[code->second];
+  std::string session = fmt::format("dev-session-{}-{}", acc.accountId, nextCode_++);
+  sessions_[session] = acc.account;
+
+  protocol::LoginSC rsp;
+  rsp.userState = acc.userState;
+  rsp.sessionId = session;
+  ScriptReply reply = One(ScriptFrame::Login(1001, protocol::Encode(rsp), session));
+  // An existing trainer's record follows the login in the same reply, as a
+  // second frame under the player id; the client reads it as a PlayerSC.
+  if (acc.userState == 0) reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+  return reply;
+}
+
+ScriptReply DevServer::Handle(const ReceivedRequest& req) {
+  if (!req.framed) return ScriptReply{};
+  switch (req.id) {
+    case ToInt(ProtocolId::E_DEVICE_ACTIVE_21000):
+      return One(ScriptFrame::Ok(req.id));
+    case ToInt(ProtocolId::E_LOGIN_LOGIN_SERVER_10002):
+      return AccountLogin(req.body);
+    case ToInt(ProtocolId::E_GET_GAME_SERVER_LIST_10001): {
+      protocol::ServerListWSC rsp;
+      rsp.srvList = ServerList(GameUrl(), nullptr);
+      rsp.sectionList = Sections();
+      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    }
+    case ToInt(ProtocolId::E_REGISTER_ACCOUNT_10007): {
+      protocol::RegisterCS r;
+      if (!protocol::Decode(req.body, r)) return One(Err(req.id, 1, "bad request"));
+      std::lock_guard lock(mutex_);
+      if (accounts_.count(r.account.value_or(""))) return One(Err(req.id, 1, "That account exists already."));
+      accounts_[r.account.value_or("")] = {r.account.value_or(""), r.password.value_or(""), nextAccountId_++, 1, 0, "", 1, 1, {}};
+      return One(ScriptFrame::Ok(req.id));
+    }
+    case ToInt(ProtocolId::E_CHECK_GAME_VERSION_16001): {
+      protocol::VersionWCS v;
+      if (!protocol::Decode(req.body, v)) return One(Err(req.id, 1, "bad request"));
+      std::lock_guard lock(mutex_);
+      protocol::VersionWSC rsp;
+      protocol::VersionItem item;
+      item.version = currentVersion_;
+      item.url = updateUrl_;
+      item.notice = updateNotice_;
+      rsp.ver.emplace(std::move(item));
+      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    }
+    case ToInt(ProtocolId::E_LOGIN_GAME_SERVER_1001):
+      return GameLogin(req.body);
+    default:
+      break;
+  }
+
+  // Game requests past the login: they need a live session.
+  std::lock_guard lock(mutex_);
+  if (stopCountDown_) {
+    protocol::ServerStopSC stop;
+    stop.count_down = *stopCountDown_;
+    return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SERVER_SHUT_DOWN_9201), protocol::Encode(stop)));
+  }
+  DevAccount* acc = BySession(req.session);
+  if (!acc || sessionsExpired_) return One(Err(ToInt(ProtocolId::E_SESSION_EXPIRED_101), 1, "Your session has expired."));
+  switch (req.id) {
+    case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
+      protocol::CreatePlayerCS c;
+      if (!protocol::Decode(req.body, c) || c.name.value_or("").empty()) return One(Err(req.id, 1, "bad request"));
+      if (acc->userState != 1) return One(Err(req.id, 1, "This account has a trainer already."));
+      acc->playerName = *c.name;
+      acc->gender = c.gender;
+      acc->playerId = nextPlayerId_++;
+      acc->userState = 2;
+      return One(ScriptFrame::Ok(req.id, protocol::Encode(PlayerRecord(*acc))));
+    }
+    case ToInt(ProtocolId::E_CREATE_PLAYER_1006): {
+      protocol::SelectRoleCS s;
+      if (!protocol::Decode(req.body, s) || s.selectedFormationIds.size() != 1)
+        return One(Err(req.id, 1, "Choose one starter."));
+      if (acc->userState != 2) return One(Err(req.id, 1, "The starter is chosen already."));
+      acc->starters = s.selectedFormationIds;
+      acc->userState = 0;
+      return One(ScriptFrame::Ok(req.id));
+    }
+    default:
+      // Player data (1005), heartbeat (1000) and anything else: an empty success.
+      return One(ScriptFrame::Ok(req.id));
+  }
+}
+
+}  // namespace testkit
