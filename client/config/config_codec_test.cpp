@@ -12,22 +12,14 @@
 
 #include "generated/config_cases/records.h"
 #include "platform/engine/log.h"
+#include "testkit/hex.h"
 
 namespace {
 
+using testkit::Hex;
+
 using ConfigCases::CaseItem;
 using ConfigCases::CaseRecord;
-
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;

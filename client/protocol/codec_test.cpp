@@ -9,28 +9,14 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "testkit/hex.h"
 
 namespace protocol {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
+using testkit::Hex;
 
-std::string Unhex(std::string_view hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size() + 1; i += 3) {
-    out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-  }
-  return out;
-}
+std::string Unhex(std::string_view hex) { return testkit::Bytes(hex); }
 
 Ability MakeAbility(int type, int value, int base = 0) {
   Ability a;

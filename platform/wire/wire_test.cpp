@@ -9,20 +9,12 @@
 #include "platform/wire/errors.h"
 #include "platform/wire/reader.h"
 #include "platform/wire/writer.h"
+#include "testkit/hex.h"
 
 namespace wire {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
+using testkit::Hex;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
