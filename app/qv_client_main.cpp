@@ -1,32 +1,108 @@
-// The headless client. Runs the start-up as far as it is built and prints
-// what happens, so a developer can follow it without a device.
+// The headless client. Starts the loopback account and game server in this
+// process, scripts the channel SDK, and runs the start-up twice on the same
+// device, printing what happens: the wait for the SDK's review answer, the
+// device registration (sent once per device), and the login scene.
 //
-//   qv_client [--data DIR]     DIR holds the settings database (default:
-//                              ./qv-data, created when missing)
+//   qv_client [--data DIR] [--review] [--new-device]
+//
+//   --data DIR     holds the settings database (default: ./qv-data, created
+//                  when missing)
+//   --review       the SDK answers that this build is under review
+//   --new-device   forget this folder's device registration first
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "client/core/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_sdk_settings.h"
+#include "client/player/qv_app_bridge.h"
+#include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
+#include "testkit/loopback_http_server.h"
 
 namespace {
 
-void Say(const std::string& line) { engine::Debug::Log("[demo] " + line); }
+using QVNetworkProtocol::HttpMgr;
+
+void Say(const std::string& line) { std::printf("[demo] %s\n", line.c_str()); std::fflush(stdout); }
+
+bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName(); }
+
+// One start of the client, from process start to the login scene.
+bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHttpServer& server, bool review) {
+  Say("---- start " + std::to_string(number) + " ----");
+  engine::Engine::Reset();  // a fresh process
+  events::Messenger::Reset();
+  engine::Application::set_persistentDataPath(data.string());
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVAndroidSdkMgr::ResetSdkState();
+  engine::Resources::UnloadUnusedAssets();
+  qvui::RegisterLayoutKinds();
+  engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
+  sdk::ChannelSdk::Shared().EditScript([review](sdk::Script& s) { s.resVersion = review ? "0" : "1"; });
+  const size_t requestsBefore = server.RequestCount();
+  const bool registeredBefore = engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag) != 0;
+  Say(registeredBefore ? "this device is registered already" : "this device is not registered yet");
+
+  QVAppBridge::Install();
+  engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+  engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+  Say("application manager created; waiting for the channel SDK");
+  engine::Engine::RunFor(1.0);
+  Say(std::string("after 1 s: SDK ready ") + (QVAndroidSdkMgr::IsInitFin() ? "yes" : "no") + ", scene \"" +
+      engine::SceneManager::activeSceneName() + "\"");
+
+  // The SDK starts with the client's SDK bridge; its answer arrives on a later frame.
+  engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();
+  Say("channel SDK initialising");
+  if (!engine::Engine::RunUntil(&AtLogin, 10)) {
+    Say("the login scene did not load");
+    return false;
+  }
+  Say(std::string("SDK answered: review mode ") + (QVAppManager::IsApCheck() ? "on" : "off"));
+  Say("scene \"" + engine::SceneManager::activeSceneName() + "\" loaded at " +
+      std::to_string(engine::Time::realtimeSinceStartup()) + " s of virtual time");
+
+  engine::Engine::RunUntil(
+      [&] { return HttpMgr::m_self && HttpMgr::m_self->PendingCount() == 0 && engine::Time::realtimeSinceStartup() > 2; },
+      20);
+  size_t registrations = 0;
+  const auto requests = server.Requests();
+  for (size_t i = requestsBefore; i < requests.size(); ++i) registrations += requests[i].id == 21000;
+  if (registrations > 0)
+    Say("device registration sent to the account server (" + std::to_string(registrations) + " request)");
+  else
+    Say("no device registration sent");
+  Say(std::string("stored DeviceActiveFlag = ") +
+      std::to_string(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag)));
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path data = "qv-data";
+  bool review = false;
+  bool newDevice = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
       data = argv[++i];
+    } else if (arg == "--review") {
+      review = true;
+    } else if (arg == "--new-device") {
+      newDevice = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--data DIR]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--data DIR] [--review] [--new-device]\n", argv[0]);
       return 2;
     }
   }
@@ -37,34 +113,25 @@ int main(int argc, char** argv) {
     engine::Debug::LogError("cannot create data folder " + data.string() + ": " + ec.message());
     return 1;
   }
-  engine::Application::set_persistentDataPath(data.string());
-
   auto& store = engine::SettingsStore::Shared();
   if (!store.Open(data)) engine::Debug::LogWarning("settings are kept in memory only this run");
+  if (newDevice) store.DeleteKey(QVSettingKeys::kDeviceActiveFlag);
+  Say("settings in " + (data / engine::SettingsStore::kFileName).string());
 
-  const int memoryMb = engine::SystemInfo::systemMemorySize();
-  QVLaunchSettings launch = QVStoredSettings::LoadAtLaunch(store, memoryMb);
-  Say("settings read from " + (data / engine::SettingsStore::kFileName).string());
-  Say("  music " + std::string(launch.musicSwitch == 0 ? "on" : "off") +
-      ", sound " + std::string(launch.soundSwitch == 0 ? "on" : "off") +
-      ", frame rate " + std::to_string(launch.frameRankNum) +
-      ", other players shown " + std::to_string(launch.playerDisplayCount));
+  testkit::LoopbackHttpServer server;
+  if (!server.Start()) {
+    engine::Debug::LogError("cannot start the loopback server");
+    return 1;
+  }
+  server.On(21000, testkit::ScriptReply::Frames({testkit::ScriptFrame::Ok(21000)}));
+  SdkSettings().defaultDomain = server.Url("");
+  HttpMgr::SetCmdUrl(server.Url("/game"));
+  Say("loopback account server on " + server.Url("/home/Code"));
 
-  engine::Application::set_targetFrameRate(launch.frameRankNum);
-  engine::Screen::set_sleepTimeout(engine::SleepTimeout::NeverSleep);
-
-  engine::SceneManager::RegisterScene("Login", [] {
-    engine::GameObject::Create("LoginRoot");
-  });
-  engine::SceneManager::LoadScene("Login");
-  engine::Engine::RunFor(1.0);
-  Say("scene \"" + engine::SceneManager::activeSceneName() + "\" loaded; " +
-      std::to_string(engine::Time::frameCount()) + " frames in " +
-      std::to_string(engine::Time::realtimeSinceStartup()) + " s of virtual time");
-
-  // Remember that this device has run the client once.
-  store.SetInt(QVSettingKeys::kDeviceActiveFlag, 1);
+  const bool ok = RunOnce(1, data, server, review) && RunOnce(2, data, server, review);
   engine::Application::Quit();
-  Say("start-up done; the login flow is not built yet");
-  return 0;
+  engine::Engine::Reset();  // stops the HTTP workers before the server goes
+  QVAppBridge::Uninstall();
+  Say(ok ? "start-up done; the login flow is not built yet" : "start-up failed");
+  return ok ? 0 : 1;
 }

@@ -1,10 +1,41 @@
 #include "client/core/qv_app_manager.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "client/core/qv_macro.h"
+#include "client/core/qv_server_time.h"
+#include "client/core/qv_stored_settings.h"
+#include "client/core/qv_system_info.h"
+#include "client/protocol/codec.h"
 #include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
 
 std::string QVAppManager::mStaDataPath;
 std::string QVAppManager::m_staInnerDataPath;
 bool QVAppManager::m_staIsApCheck = false;
+
+int QVAppManager::m_staResVersion = 0;
+bool QVAppManager::m_staHadLogined = false;
+bool QVAppManager::m_isCheckingFunctionSwitch = false;
+int QVAppManager::m_musicSwitch = 0;
+int QVAppManager::m_soundSwitch = 0;
+int QVAppManager::m_actPushNum = 0;
+int QVAppManager::m_nolPushNum = 0;
+float QVAppManager::m_musicVolumeSize = 0;
+float QVAppManager::m_soundVolumeSize = 0;
+int QVAppManager::m_frameRankNum = 0;
+int QVAppManager::m_tripleAttackShow = 0;
+float QVAppManager::m_staScrHeightScale = 1.0f;
+bool QVAppManager::m_staIsFirstBattle = false;
+std::string QVAppManager::m_serviceContent;
+QVAppManager* QVAppManager::v_Instance = nullptr;
 
 namespace {
 std::function<bool()>& SdkSwitch() {
@@ -15,7 +46,32 @@ std::function<int()>& ReviewUi() {
   static auto* f = new std::function<int()>();
   return *f;
 }
+
+QVAppHooks& Hooks() { return QVAppHooks::Get(); }
+
+QVAppPlatformView Platform() { return Hooks().platform ? Hooks().platform() : QVAppPlatformView{}; }
+
+std::string HookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
+
+void SendToAccountServer(int32_t msgId, std::string body, bool needNetWait) {
+  if (Hooks().sendToAccountServer)
+    Hooks().sendToAccountServer(msgId, std::move(body), needNetWait);
+  else
+    engine::Debug::LogError("QVAppManager: no way to reach the account server for request " + std::to_string(msgId));
+}
+
+constexpr int32_t E_GET_SERVER_FUNC_SWITCH_10009 = 10009;
+constexpr int32_t E_DEVICE_ACTIVE_21000 = 21000;
+constexpr const char* kCoverTexture = "Camera/CoverTexture";
+constexpr const char* kRetryButton = "Camera/RetryButton";
 }  // namespace
+
+QVAppSettings& QVAppManager::Settings() {
+  static auto* settings = new QVAppSettings();
+  return *settings;
+}
+
+// ---- data folders and review mode ----
 
 std::string QVAppManager::GetDataPath() {
   if (mStaDataPath.empty()) mStaDataPath = engine::Application::persistentDataPath();
@@ -51,4 +107,289 @@ void QVAppManager::ResetForTests() {
   m_staIsApCheck = false;
   SdkSwitch() = nullptr;
   ReviewUi() = nullptr;
+}
+
+void QVAppManager::ResetAppStateForTests() {
+  m_staResVersion = 0;
+  m_staHadLogined = false;
+  m_isCheckingFunctionSwitch = false;
+  m_musicSwitch = m_soundSwitch = m_actPushNum = m_nolPushNum = 0;
+  m_musicVolumeSize = m_soundVolumeSize = 0;
+  m_frameRankNum = 0;
+  m_tripleAttackShow = 0;
+  m_staScrHeightScale = 1.0f;
+  m_staIsFirstBattle = false;
+  m_serviceContent.clear();
+  v_Instance = nullptr;
+  QVUtils::m_staScreenAspect = ScreenAspect::E_16_9;
+}
+
+// ---- class-wide operations ----
+
+void QVAppManager::GobackToLoginWindow() {
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING);
+  if (Hooks().loadingScene)
+    Hooks().loadingScene(GetLoginWindowSceneName(), false);
+  else
+    engine::SceneManager::LoadScene(GetLoginWindowSceneName());
+}
+
+void QVAppManager::GobackToLoginWindowAndLogoutSDK() {
+  if (Hooks().sdkLogout) Hooks().sdkLogout();
+  if (Hooks().statisticsLogout) Hooks().statisticsLogout();
+  GobackToLoginWindow();
+}
+
+void QVAppManager::SetScreenResolution(bool fullScr) {
+  const int w = engine::Screen::width();
+  const int h = engine::Screen::height();
+  int nw = 1280;
+  int nh = 720;
+  if (h >= 1080) {
+    nw = 1920, nh = 1080;
+  } else if (h <= 639) {
+    nw = 848, nh = 480;
+  } else if (w == 960 && h == 640) {
+    nw = 960, nh = 542;
+  } else if (h == 640) {
+    nw = 1136, nh = 640;
+  } else if (w == 1024 && h == 768) {
+    nw = 1024, nh = 576;
+  } else if (w == 1216 && h == 800) {
+    nw = 1216, nh = 684;
+  }
+  engine::Screen::SetResolution(nw, nh, fullScr);
+}
+
+ScreenAspect QVAppManager::ClassifyScreen(int width, int height, float* heightScale, bool* showBars) {
+  float scale = 1.0f;
+  bool bars = false;
+  ScreenAspect aspect = ScreenAspect::E_16_9;
+  if (height <= 0 || width <= 0) {
+    engine::Debug::LogError("QVAppManager: screen size " + std::to_string(width) + " x " + std::to_string(height) +
+                            " counts as 16:9");
+  } else {
+    const float r = static_cast<float>(width) / static_cast<float>(height);
+    if (std::fabs(r - 1.777f) < 0.01f) {
+      aspect = ScreenAspect::E_16_9;
+    } else if (std::fabs(r - 1.333f) < 0.01f) {
+      aspect = ScreenAspect::E_4_3, scale = 0.75f, bars = true;
+    } else if (std::fabs(r - 1.5f) < 0.1f) {
+      aspect = ScreenAspect::E_3_2, scale = 0.846875f;
+    } else if (std::fabs(r - 1.6f) < 0.1f) {
+      aspect = ScreenAspect::E_16_10;
+    } else if (std::fabs(r - 2.165f) < 0.1f) {
+      aspect = ScreenAspect::E_19_5__9, scale = 0.9f;
+    }
+  }
+  if (heightScale) *heightScale = scale;
+  if (showBars) *showBars = bars;
+  return aspect;
+}
+
+void QVAppManager::SetCameraViewportRect(engine::Camera* camera, float defaultY) {
+  if (!camera || !engine::Application::isPlaying()) return;
+  const ScreenAspect aspect = QVUtils::m_staScreenAspect;
+  if (aspect == ScreenAspect::E_16_9) return;
+  camera->aspect = 1.777778f;
+  float offset = 0;
+  switch (aspect) {
+    case ScreenAspect::E_4_3: offset = 0.125f; break;
+    case ScreenAspect::E_3_2: offset = 0.0765625f; break;
+    case ScreenAspect::E_16_10: offset = 0.05f; break;
+    default: return;  // 19.5:9 gets the aspect only
+  }
+  camera->rect.height = m_staScrHeightScale;
+  camera->rect.y = m_staScrHeightScale * defaultY + offset;
+}
+
+void QVAppManager::SetCameraViewportRect(const std::vector<engine::Camera*>* cameraArr) {
+  if (!cameraArr) return;
+  for (engine::Camera* camera : *cameraArr) SetCameraViewportRect(camera, 0.0f);
+}
+
+void QVAppManager::SetCameraViewportRect(engine::GameObject* cameraParentRoot, bool includeHiden) {
+  if (!cameraParentRoot) return;
+  const auto cameras = cameraParentRoot->GetComponentsInChildren<engine::Camera>(includeHiden);
+  SetCameraViewportRect(&cameras);
+}
+
+void QVAppManager::ReleaseUnusedMem() { engine::Resources::UnloadUnusedAssets(); }
+
+int64_t QVAppManager::LocalClockTicks() {
+  const QVDateTime local = QVServerTime::ToDateTime(QVServerTime::GetLocalTime());
+  return local.Ticks() - QVDateTime::kMinTicks;
+}
+
+// ---- set-up ----
+
+void QVAppManager::Awake() {
+  BindMethod("SendDeviceActiveMsg", &QVAppManager::SendDeviceActiveMsg);
+  BindMethod("ActiveRetryCheckingFuncSwitchBtn", &QVAppManager::ActiveRetryCheckingFuncSwitchBtn);
+  BindMethod("SendHeartBeat", &QVAppManager::SendHeartBeat);
+  BindMethod("StartServerCountDown", &QVAppManager::StartServerCountDown);
+  BindRoutine("CheckIfCanStart", &QVAppManager::CheckIfCanStart);
+  BindRoutine("LoadPlatformInfoProc", &QVAppManager::LoadPlatformInfoProc);
+
+  v_Instance = this;
+  if (Hooks().subscribeGlobalReplies)
+    Hooks().subscribeGlobalReplies([this](const QVReplyFrame& f) { GlobalNetworkProc(f); });
+  else
+    engine::Debug::LogWarning("QVAppManager: no reply source; the global reply handler hears nothing");
+  engine::DontDestroyOnLoad(gameObject());
+
+  QVSystemInfo::GetInfo();
+  GetDataPath();
+
+  engine::Debug::Log("Before set screen, Screen.width=" + std::to_string(engine::Screen::width()) +
+                     ", height=" + std::to_string(engine::Screen::height()));
+  if (updownBarTrans) updownBarTrans->SetActive(false);
+  bool bars = false;
+  float scale = 1.0f;
+  QVUtils::m_staScreenAspect = ClassifyScreen(engine::Screen::width(), engine::Screen::height(), &scale, &bars);
+  m_staScrHeightScale = scale;
+  if (updownBarTrans) updownBarTrans->SetActive(bars);
+
+  engine::Application::set_targetFrameRate(40);
+  SetScreenResolution(false);
+  engine::Screen::set_sleepTimeout(engine::SleepTimeout::NeverSleep);
+
+  const QVLaunchSettings s =
+      QVStoredSettings::LoadAtLaunch(engine::SettingsStore::Shared(), engine::SystemInfo::systemMemorySize());
+  if (Hooks().setPlayerDisplayCount) Hooks().setPlayerDisplayCount(s.playerDisplayCount);
+  m_musicSwitch = s.musicSwitch;
+  m_soundSwitch = s.soundSwitch;
+  m_musicVolumeSize = s.musicVolumeSize;
+  m_soundVolumeSize = s.soundVolumeSize;
+  m_frameRankNum = s.frameRankNum;
+  m_tripleAttackShow = s.tripleAttackShow;
+  m_actPushNum = s.actPushNum;
+  m_nolPushNum = s.nolPushNum;
+  engine::Application::set_targetFrameRate(m_frameRankNum);
+  if (s.resVersion >= 1) m_staResVersion = s.resVersion;
+
+  if (Hooks().preloadComeUpTipsWindow) Hooks().preloadComeUpTipsWindow();
+  StartCoroutine("CheckIfCanStart");
+  if (Hooks().initCrystalMine) Hooks().initCrystalMine();
+}
+
+void QVAppManager::OnDestroy() {
+  if (Hooks().unsubscribeGlobalReplies) Hooks().unsubscribeGlobalReplies();
+  if (v_Instance == this) v_Instance = nullptr;
+}
+
+void QVAppManager::DelayToSubmitData() {
+  if (Hooks().submitExtendData) Hooks().submitExtendData();
+}
+
+void QVAppManager::LoadLoginBackground() {
+  if (!m_coverUIRoot) return;
+  engine::GameObject* go = m_coverUIRoot->Find(kCoverTexture);
+  auto* texture = go ? go->GetComponent<uikit::UITexture>() : nullptr;
+  if (!texture) return;
+  const std::string file = Platform().innerLoginBg + ".jpg";
+  // A missing picture keeps the texture the scene gave the cover.
+  if (engine::Resources::Locate(file)) texture->mainTexture = file;
+}
+
+// ---- start-up ----
+
+engine::Routine QVAppManager::CheckIfCanStart() {
+  if (m_coverUIRoot) m_coverUIRoot->SetActive(true);
+  LoadLoginBackground();
+  if (Hooks().showWaitingWindow) Hooks().showWaitingWindow(0);
+
+  engine::Debug::Log("QVAppManager: waiting for the channel SDK");
+  while (!(Hooks().isSdkInitFin && Hooks().isSdkInitFin())) co_await engine::NextFrame();
+  engine::Debug::Log(std::string("QVAppManager: the channel SDK is ready; review mode ") +
+                     (IsApCheck() ? "on" : "off"));
+
+  if (Hooks().hideWaitingWindow) Hooks().hideWaitingWindow();
+
+  if (Hooks().isPhoneSdk && Hooks().isPhoneSdk()) {
+    StartCoroutine("LoadPlatformInfoProc");
+    co_return;
+  }
+
+  if (Hooks().loadPlatformConfig) Hooks().loadPlatformConfig();
+  LoadLoginBackground();
+  const QVAppPlatformView platform = Platform();
+  if (platform.fullScreen) SetScreenResolution(true);
+
+  if (platform.checkServerSwitchOnLaunch) {
+    if (m_coverUIRoot) {
+      if (engine::GameObject* retry = m_coverUIRoot->Find(kRetryButton)) {
+        engine::Handle<QVAppManager> self(this);
+        uikit::UIEventListener::Get(retry)->onClick = [self](engine::GameObject* go) {
+          if (self) self->DoCheckingFuncSwitchReq(go);
+        };
+      }
+    }
+    Invoke("ActiveRetryCheckingFuncSwitchBtn", 5.0f);
+    co_await engine::NextFrame();
+    m_isCheckingFunctionSwitch = true;
+    DoCheckingFuncSwitchReq(nullptr);
+    co_return;
+  }
+
+  m_startUpContinued = true;
+  Invoke("SendDeviceActiveMsg", 0.1f);
+  engine::SceneManager::LoadScene(GetLoginWindowSceneName());
+}
+
+engine::Routine QVAppManager::LoadPlatformInfoProc() {
+  if (Hooks().loadPlatformInfoFromSdk) Hooks().loadPlatformInfoFromSdk();
+  if (Platform().fullScreen) SetScreenResolution(true);
+  m_startUpContinued = true;
+  SendDeviceActiveMsg();
+  engine::SceneManager::LoadScene(GetLoginWindowSceneName());
+  co_await engine::NextFrame();
+}
+
+void QVAppManager::DoCheckingFuncSwitchReq(engine::GameObject*) {
+  protocol::CheckShieldSysWCS req;
+  req.version = Platform().gameVersion;
+  req.subPlatform = HookText(Hooks().subChannelId);
+  engine::Debug::Log("QVAppManager: asking for the switched-off functions");
+  SendToAccountServer(E_GET_SERVER_FUNC_SWITCH_10009, protocol::Encode(req), true);
+}
+
+void QVAppManager::ActiveRetryCheckingFuncSwitchBtn() {
+  if (!m_coverUIRoot) return;
+  if (engine::GameObject* retry = m_coverUIRoot->Find(kRetryButton)) retry->SetActive(true);
+}
+
+void QVAppManager::ContinueStartUp() {
+  if (m_startUpContinued) {
+    engine::Debug::Log("QVAppManager: the start-up has already gone on; this function-switch reply only updates the list");
+    return;
+  }
+  m_startUpContinued = true;
+  Invoke("SendDeviceActiveMsg", 0.1f);
+  CancelInvoke("ActiveRetryCheckingFuncSwitchBtn");
+  if (Platform().openWebviewGame && IsApCheck()) {
+    if (Hooks().openWebview) Hooks().openWebview("");
+    return;
+  }
+  engine::SceneManager::LoadScene(GetLoginWindowSceneName());
+}
+
+void QVAppManager::SendDeviceActiveMsg() {
+  if (engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag) != 0) return;
+  const QVAppPlatformView platform = Platform();
+  protocol::RegisterDeviceWCS msg;
+  msg.platform = platform.name;
+  msg.regTime = LocalClockTicks();
+  const std::string sys = QVSystemInfo::GetInfo();
+  msg.sys = sys;
+  msg.md5 = QVUtils::GetMD5(sys + std::to_string(msg.regTime) + Settings().deviceRegistrationKey);
+  msg.subPlatform = HookText(Hooks().subChannelId);
+  msg.games = HookText(Hooks().osName);
+  msg.adPlatform = platform.adPlatform;
+  msg.adSubPlatform = platform.adSubPlatform;
+  msg.adVersion = platform.adVersion;
+  msg.idfa = HookText(Hooks().idfa);
+  msg.imei = HookText(Hooks().imei);
+  engine::Debug::Log("QVAppManager: registering this device");
+  SendToAccountServer(E_DEVICE_ACTIVE_21000, protocol::Encode(msg), false);
 }

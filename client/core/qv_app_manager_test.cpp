@@ -1,0 +1,597 @@
+// The start-up manager against recorded hooks: screen fitting, the start-up
+// routine, the global reply handler, heartbeat, shut-down count-down and the
+// player data routing.
+
+#include "client/core/qv_app_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/core/qv_server_time.h"
+#include "client/core/qv_stored_settings.h"
+#include "client/core/qv_system_info.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/engine.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+struct Sent {
+  bool account;
+  int32_t id;
+  std::string body;
+  bool wait;
+};
+
+class AppManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    QVAppHooks::Reset();
+    QVReplyRoutes::Reset();
+    QVAppManager::ResetForTests();
+    QVAppManager::ResetAppStateForTests();
+    QVAppManager::Settings() = QVAppSettings{};
+    QVFunctionOpenDataMgr::Reset();
+    QVSystemInfo::ResetForTests();
+    engine::SettingsStore::Shared().DeleteAll();
+    uikit::Localization::Reset();
+    uikit::Localization::Set("test", {{"SERVER_SHUT_DOWN_TIP", "stops in {0}"}, {"TIP", "Tip"}});
+    uikit::Localization::set_language("test");
+    QVServerTime::SetDeviceClock([this] { return clockMs; });
+    engine::SceneManager::RegisterScene("LoginWindow", [] {});
+
+    QVAppHooks& h = QVAppHooks::Get();
+    h.subscribeGlobalReplies = [this](QVAppHooks::ReplyHandler f) { replies = std::move(f); };
+    h.unsubscribeGlobalReplies = [this] { replies = nullptr; };
+    h.sendToAccountServer = [this](int32_t id, std::string b, bool w) { sent.push_back({true, id, b, w}); };
+    h.sendToGameServer = [this](int32_t id, std::string b, bool w) { sent.push_back({false, id, b, w}); };
+    h.isSdkInitFin = [this] { return sdkReady; };
+    h.isPhoneSdk = [this] { return phone; };
+    h.platform = [this] { return platform; };
+    h.loadPlatformConfig = [this] { ++configLoads; };
+    h.loadPlatformInfoFromSdk = [this] { ++configLoads; };
+    h.subChannelId = [] { return std::string("Quelda_Simu"); };
+    h.osName = [] { return std::string("Android"); };
+    h.showPopup = [this](const std::string& t) { popups.push_back(t); };
+    h.showOneButtonQuery = [this](const std::string&, const std::string& text, const std::string&,
+                                  std::function<void()> ok) {
+      queries.push_back(text);
+      onQueryOk = std::move(ok);
+    };
+    h.addComeUpTip = [this](const std::string& t) { tips.push_back({t, engine::Time::time()}); };
+    h.statisticsHeartbeat = [this] { ++statsBeats; };
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    QVAppHooks::Reset();
+    QVReplyRoutes::Reset();
+    QVServerTime::SetDeviceClock(nullptr);
+    QVAppManager::ResetAppStateForTests();
+    QVAppManager::ResetForTests();
+    engine::SettingsStore::Shared().DeleteAll();
+  }
+
+  QVAppManager* Create() {
+    mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+    return mgr;
+  }
+  // The manager after the start-up reached the login scene.
+  QVAppManager* Started() {
+    sdkReady = true;
+    Create();
+    EXPECT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 5));
+    engine::Engine::RunFor(1);
+    sent.clear();
+    return mgr;
+  }
+  void Reply(int32_t id, uint8_t code = 0, std::optional<std::string> body = std::nullopt) {
+    ASSERT_TRUE(replies) << "the manager did not subscribe";
+    replies(QVReplyFrame{id, code, std::move(body)});
+  }
+  static std::string Err(const std::string& text) {
+    protocol::ErrSC e;
+    e.msg = text;
+    return protocol::Encode(e);
+  }
+  size_t Count(int32_t id) const {
+    size_t n = 0;
+    for (const auto& s : sent) n += s.id == id;
+    return n;
+  }
+
+  QVAppManager* mgr = nullptr;
+  QVAppHooks::ReplyHandler replies;
+  std::vector<Sent> sent;
+  bool sdkReady = false;
+  bool phone = false;
+  QVAppPlatformView platform;
+  int configLoads = 0;
+  std::vector<std::string> popups;
+  std::vector<std::string> queries;
+  std::function<void()> onQueryOk;
+  struct Tip {
+    std::string text;
+    float at;
+  };
+  std::vector<Tip> tips;
+  int statsBeats = 0;
+  int64_t clockMs = 1'700'000'000'000;
+};
+
+// ---- screen ----
+
+TEST(AppManagerScreen, ClassifiesByAspectRatio) {
+  struct Case {
+    int w, h;
+    ScreenAspect aspect;
+    float scale;
+    bool bars;
+  };
+  const Case cases[] = {
+      {1920, 1080, ScreenAspect::E_16_9, 1.0f, false},   {1024, 768, ScreenAspect::E_4_3, 0.75f, true},
+      {2160, 1440, ScreenAspect::E_3_2, 0.846875f, false}, {1920, 1200, ScreenAspect::E_16_10, 1.0f, false},
+      {2560, 1600, ScreenAspect::E_16_10, 1.0f, false},  {2340, 1080, ScreenAspect::E_19_5__9, 0.9f, false},
+      {2400, 1080, ScreenAspect::E_19_5__9, 0.9f, false}, {2160, 1080, ScreenAspect::E_16_9, 1.0f, false},
+      {2960, 1440, ScreenAspect::E_16_9, 1.0f, false},   {1750, 1000, ScreenAspect::E_16_9, 1.0f, false},
+      {1650, 1000, ScreenAspect::E_16_10, 1.0f, false},  {0, 0, ScreenAspect::E_16_9, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    float scale = -1;
+    bool bars = !c.bars;
+    EXPECT_EQ(QVAppManager::ClassifyScreen(c.w, c.h, &scale, &bars), c.aspect) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_EQ(bars, c.bars) << c.w << "x" << c.h;
+  }
+}
+
+TEST(AppManagerScreen, ResolutionTable) {
+  engine::Engine::Reset();
+  struct Case {
+    int w, h, nw, nh;
+  };
+  const Case cases[] = {{2340, 1080, 1920, 1080}, {960, 640, 960, 542},   {1334, 750, 1280, 720},
+                        {1280, 800, 1280, 720},   {800, 480, 848, 480},   {1024, 768, 1024, 576},
+                        {1216, 800, 1216, 684},   {1200, 640, 1136, 640}};
+  for (const Case& c : cases) {
+    engine::Screen::SetResolution(c.w, c.h, false);
+    QVAppManager::SetScreenResolution(true);
+    EXPECT_EQ(engine::Screen::width(), c.nw) << c.w << "x" << c.h;
+    EXPECT_EQ(engine::Screen::height(), c.nh) << c.w << "x" << c.h;
+    EXPECT_TRUE(engine::Screen::fullScreen());
+  }
+  engine::Engine::Reset();
+}
+
+TEST(AppManagerScreen, CameraFitting) {
+  engine::Engine::Reset();
+  auto* root = engine::GameObject::Create("Root");
+  auto* cam = engine::GameObject::Create("Cam", root)->AddComponent<engine::Camera>();
+  auto* hidden = engine::GameObject::Create("Hidden", root);
+  auto* hiddenCam = hidden->AddComponent<engine::Camera>();
+  hidden->SetActive(false);
+
+  QVUtils::m_staScreenAspect = ScreenAspect::E_4_3;
+  QVAppManager::m_staScrHeightScale = 0.75f;
+  QVAppManager::SetCameraViewportRect(cam, 1.0f);
+  EXPECT_FLOAT_EQ(cam->rect.y, 0.875f);
+  EXPECT_FLOAT_EQ(cam->rect.height, 0.75f);
+  EXPECT_FLOAT_EQ(cam->aspect, 1.777778f);
+  QVAppManager::SetCameraViewportRect(root, false);
+  EXPECT_FLOAT_EQ(cam->rect.y, 0.125f);
+  EXPECT_FLOAT_EQ(hiddenCam->rect.height, 1.0f);  // hidden ones only on request
+  QVAppManager::SetCameraViewportRect(root, true);
+  EXPECT_FLOAT_EQ(hiddenCam->rect.height, 0.75f);
+
+  QVUtils::m_staScreenAspect = ScreenAspect::E_16_9;  // untouched
+  cam->rect = {0, 0, 1, 1};
+  QVAppManager::SetCameraViewportRect(cam, 0.0f);
+  EXPECT_FLOAT_EQ(cam->rect.height, 1.0f);
+  QVAppManager::SetCameraViewportRect(static_cast<engine::Camera*>(nullptr), 0.0f);
+  QVAppManager::ResetAppStateForTests();
+  engine::Engine::Reset();
+}
+
+// ---- start-up ----
+
+TEST_F(AppManagerTest, SetUpReadsStoredSettings) {
+  auto& store = engine::SettingsStore::Shared();
+  store.SetInt(QVSettingKeys::kFramesRank, 12);  // too low: 30
+  store.SetInt(QVSettingKeys::kResVersion, 7);
+  store.SetInt(QVSettingKeys::kMusicOpenOrClose, 1);
+  int shown = -1;
+  QVAppHooks::Get().setPlayerDisplayCount = [&](int n) { shown = n; };
+  Create();
+  EXPECT_EQ(QVAppManager::v_Instance, mgr);
+  EXPECT_TRUE(mgr->gameObject()->isPersistent());
+  EXPECT_EQ(QVAppManager::m_frameRankNum, 30);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+  EXPECT_EQ(QVAppManager::m_staResVersion, 7);
+  EXPECT_EQ(QVAppManager::m_musicSwitch, 1);
+  EXPECT_FLOAT_EQ(QVAppManager::m_musicVolumeSize, 1.0f);
+  EXPECT_EQ(shown, 15);  // 4096 MB of the stand-in device
+  EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
+}
+
+TEST_F(AppManagerTest, StartUpWaitsForTheSdkThenRegistersAndLoadsTheLoginScene) {
+  Create();
+  engine::Engine::RunFor(30);
+  EXPECT_NE(engine::SceneManager::activeSceneName(), "LoginWindow");
+  EXPECT_EQ(configLoads, 0);
+  EXPECT_TRUE(sent.empty());
+
+  sdkReady = true;
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 1));
+  EXPECT_EQ(configLoads, 1);
+  EXPECT_TRUE(mgr->gameObject() != nullptr);  // kept across the load
+  engine::Engine::RunFor(1);
+  ASSERT_EQ(Count(21000), 1u);
+  EXPECT_TRUE(sent[0].account);
+  EXPECT_FALSE(sent[0].wait);
+
+  // Registered: the next launch sends nothing.
+  Reply(21000);
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag), 1);
+  engine::Engine::Reset();
+  engine::SceneManager::RegisterScene("LoginWindow", [] {});
+  sent.clear();
+  Create();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 1));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(Count(21000), 0u);
+}
+
+TEST_F(AppManagerTest, FailedRegistrationIsSentAgainNextLaunch) {
+  Started();
+  Reply(21000, 4, Err("busy"));
+  EXPECT_EQ(popups, std::vector<std::string>{"busy"});
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag), 0);
+  mgr->SendDeviceActiveMsg();
+  EXPECT_EQ(Count(21000), 1u);
+}
+
+TEST_F(AppManagerTest, PhonePathRegistersAtOnce) {
+  phone = true;
+  sdkReady = true;
+  Create();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::activeSceneName() == "LoginWindow"; }, 1));
+  EXPECT_EQ(configLoads, 1);
+  EXPECT_EQ(Count(21000), 1u);
+  EXPECT_EQ(Count(10009), 0u);  // the list comes with the account login there
+}
+
+TEST_F(AppManagerTest, DeviceRegistrationDigestUsesTheSettingAndNeverLogsIt) {
+  QVAppManager::Settings().deviceRegistrationKey = "Secret-Key-13";
+  platform.name = "Quelda";
+  platform.adPlatform = "ad";
+  QVAppHooks::Get().imei = [] { return std::string("860000000000001"); };
+  engine::LogCapture log;
+  Started();
+  mgr->SendDeviceActiveMsg();
+  ASSERT_EQ(Count(21000), 1u);
+  protocol::RegisterDeviceWCS msg;
+  ASSERT_TRUE(protocol::Decode(sent.back().body, msg));
+  EXPECT_EQ(msg.platform, "Quelda");
+  EXPECT_EQ(msg.sys, QVSystemInfo::GetInfo());
+  EXPECT_EQ(msg.md5, QVUtils::GetMD5(QVSystemInfo::GetInfo() + std::to_string(msg.regTime) + "Secret-Key-13"));
+  EXPECT_EQ(msg.subPlatform, "Quelda_Simu");
+  EXPECT_EQ(msg.games, "Android");
+  EXPECT_EQ(msg.adPlatform, "ad");
+  EXPECT_EQ(msg.imei, "860000000000001");
+  // 100-ns ticks since the year 1 of the local clock.
+  EXPECT_EQ(msg.regTime, QVAppManager::LocalClockTicks());
+  EXPECT_GT(msg.regTime, 630'000'000'000'000'000LL);
+  EXPECT_FALSE(log.Contains("Secret-Key-13"));
+  EXPECT_FALSE(log.Contains(*msg.md5));
+  EXPECT_EQ(QVAppSettings{}.deviceRegistrationKey.size(), 13u);
+}
+
+class FunctionSwitchTest : public AppManagerTest {
+ protected:
+  void SetUp() override {
+    AppManagerTest::SetUp();
+    platform.checkServerSwitchOnLaunch = true;
+    platform.gameVersion = "2.2.2";
+    sdkReady = true;
+    auto* holder = engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    mgr = holder->AddComponent<QVAppManager>();
+    cover = engine::GameObject::Create("Cover");
+    auto* cam = engine::GameObject::Create("Camera", cover.Get());
+    retry = engine::GameObject::Create("RetryButton", cam);
+    retry->SetActive(false);
+    mgr->m_coverUIRoot = cover;
+    holder->SetActive(true);  // wakes the manager with its cover set
+  }
+  // The cover belongs to the first scene: the login scene's load destroys it.
+  engine::Handle<engine::GameObject> cover;
+  engine::Handle<engine::GameObject> retry;
+};
+
+TEST_F(FunctionSwitchTest, RetriedCheckContinuesTheStartUpOnce) {
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Count(10009) == 1; }, 1));
+  EXPECT_TRUE(QVAppManager::m_isCheckingFunctionSwitch);
+  EXPECT_TRUE(sent[0].wait);
+  protocol::CheckShieldSysWCS req;
+  ASSERT_TRUE(protocol::Decode(sent[0].body, req));
+  EXPECT_EQ(req.version, "2.2.2");
+  EXPECT_EQ(req.subPlatform, "Quelda_Simu");
+
+  engine::Engine::RunFor(5.1);
+  ASSERT_TRUE(retry->activeSelf());  // shown 5 s after launch
+  uikit::UIEventListener::Get(retry.Get())->OnClick();
+  EXPECT_EQ(Count(10009), 2u);
+
+  const int loadsBefore = engine::SceneManager::loadedCount();
+  protocol::CheckShieldSysWSC list;
+  list.shieldSys = {6};
+  Reply(10009, 0, protocol::Encode(list));
+  Reply(10009, 0, protocol::Encode(list));
+  EXPECT_FALSE(QVAppManager::m_isCheckingFunctionSwitch);
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoginWindow");
+  EXPECT_EQ(engine::SceneManager::loadedCount(), loadsBefore + 1);
+  EXPECT_EQ(Count(21000), 1u);
+  EXPECT_FALSE(QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_BG_DOWNLOAD));
+}
+
+TEST_F(FunctionSwitchTest, FailedCheckStillContinuesWithTheListAsItWas) {
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Count(10009) == 1; }, 1));
+  Reply(10009, 2, Err("no list"));
+  EXPECT_EQ(popups, std::vector<std::string>{"no list"});
+  EXPECT_FALSE(QVFunctionOpenDataMgr::m_unopenBtnList.has_value());
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoginWindow");
+  EXPECT_EQ(Count(21000), 1u);
+  EXPECT_FALSE(retry);
+  EXPECT_FALSE(mgr->IsInvoking("ActiveRetryCheckingFuncSwitchBtn"));  // cancelled
+}
+
+TEST_F(FunctionSwitchTest, WebViewInReviewInsteadOfTheLoginScene) {
+  platform.openWebviewGame = true;
+  QVAppManager::SetReviewSources([] { return true; }, nullptr);
+  std::vector<std::string> opened;
+  QVAppHooks::Get().openWebview = [&](const std::string& url) { opened.push_back(url); };
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Count(10009) == 1; }, 1));
+  protocol::CheckShieldSysWSC list;
+  list.shieldSys = {6};
+  Reply(10009, 0, protocol::Encode(list));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(opened, std::vector<std::string>{""});
+  EXPECT_NE(engine::SceneManager::activeSceneName(), "LoginWindow");
+}
+
+// ---- review rule ----
+
+TEST_F(AppManagerTest, ReviewRuleFollowsFunctionSix) {
+  struct Case {
+    bool bySdk;
+    std::vector<int> list;
+    bool flagBefore;
+    bool flagAfter;
+  };
+  const Case cases[] = {
+      {false, {1, 6}, false, true}, {false, {1, 2}, true, false}, {false, {}, true, false},
+      {true, {6}, false, false},    {true, {}, true, true},
+  };
+  Started();
+  for (const Case& c : cases) {
+    platform.resSwitchBySDK = c.bySdk;
+    QVAppManager::SetForApCheck(c.flagBefore);
+    protocol::LoginWSC login;
+    login.shieldSys = c.list;
+    Reply(10002, 0, protocol::Encode(login));
+    EXPECT_EQ(QVAppManager::m_staIsApCheck, c.flagAfter) << c.bySdk << " " << c.list.size();
+    EXPECT_EQ(QVFunctionOpenDataMgr::m_unopenBtnList, c.list);
+  }
+  // Review mode also needs the SDK's flag.
+  QVAppManager::SetForApCheck(true);
+  EXPECT_FALSE(QVAppManager::IsApCheck());
+}
+
+// ---- heartbeat ----
+
+TEST_F(AppManagerTest, HeartbeatEveryTenSecondsWhileLoggedIn) {
+  Started();
+  Reply(1002);
+  EXPECT_TRUE(QVAppManager::m_staHadLogined);
+  engine::Engine::RunFor(9.9);
+  EXPECT_EQ(Count(1000), 0u);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(Count(1000), 1u);
+  engine::Engine::RunFor(30);
+  EXPECT_EQ(Count(1000), 4u);
+  for (const auto& s : sent)
+    if (s.id == 1000) {
+      EXPECT_FALSE(s.account);
+      EXPECT_FALSE(s.wait);
+      EXPECT_EQ(s.body, protocol::EncodeBareInteger(0));
+    }
+
+  // A relogin restarts it: the next beat is 10 s after it.
+  engine::Engine::RunFor(5);
+  Reply(1004);
+  engine::Engine::RunFor(9.9);
+  EXPECT_EQ(Count(1000), 4u);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(Count(1000), 5u);
+}
+
+TEST_F(AppManagerTest, SessionErrorStopsTheHeartbeat) {
+  Started();
+  Reply(1002);
+  engine::Engine::RunFor(10.1);
+  ASSERT_EQ(Count(1000), 1u);
+  Reply(101);
+  EXPECT_FALSE(QVAppManager::m_staHadLogined);
+  EXPECT_FALSE(mgr->IsInvoking("SendHeartBeat"));
+  ASSERT_EQ(queries.size(), 1u);
+  engine::Engine::RunFor(60);
+  EXPECT_EQ(Count(1000), 1u);
+
+  // Confirming goes back to the login scene after logging out.
+  int logouts = 0;
+  QVAppHooks::Get().sdkLogout = [&] { ++logouts; };
+  int closes = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING, &closes, [&] { ++closes; });
+  const int loads = engine::SceneManager::loadedCount();
+  onQueryOk();
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(logouts, 1);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(engine::SceneManager::loadedCount(), loads + 1);
+}
+
+TEST_F(AppManagerTest, HeartbeatIdleAfterTheLoginScreenReleasesThePlayer) {
+  Started();
+  Reply(1002);
+  QVAppManager::m_staHadLogined = false;
+  engine::Engine::RunFor(30);
+  EXPECT_EQ(Count(1000), 0u);
+}
+
+TEST_F(AppManagerTest, StatisticsHeartbeatOnFirstBeatThenEveryThreeMinutes) {
+  Started();
+  Reply(1002);
+  engine::Engine::RunFor(10.1);
+  EXPECT_EQ(statsBeats, 1);
+  clockMs += 180'000;  // exactly 180 s: not more
+  engine::Engine::RunFor(10);
+  EXPECT_EQ(statsBeats, 1);
+  clockMs += 1;
+  engine::Engine::RunFor(10);
+  EXPECT_EQ(statsBeats, 2);
+}
+
+// ---- shut-down ----
+
+TEST_F(AppManagerTest, ShutDownCountsDownAndReturnsToLogin) {
+  Started();
+  Reply(1002);
+  const int loads = engine::SceneManager::loadedCount();
+  const float t0 = engine::Time::time();
+  protocol::ServerStopSC stop;
+  stop.count_down = 3;
+  Reply(9201, 0, protocol::Encode(stop));
+  engine::Engine::RunFor(1.5);
+  stop.count_down = 30;
+  Reply(9201, 0, protocol::Encode(stop));  // ignored while counting
+  engine::Engine::RunFor(5);
+  ASSERT_EQ(tips.size(), 3u);
+  const char* texts[] = {"stops in 3", "stops in 2", "stops in 1"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(tips[i].text, texts[i]);
+    EXPECT_NEAR(tips[i].at - t0, static_cast<float>(i), 0.1f);
+  }
+  EXPECT_FALSE(QVAppManager::m_staHadLogined);
+  EXPECT_FALSE(mgr->m_isShutDownStart);
+  EXPECT_EQ(engine::SceneManager::loadedCount(), loads + 1);
+  EXPECT_EQ(Count(1000), 0u);  // the heartbeat never ran
+}
+
+TEST_F(AppManagerTest, ShutDownOfZeroOrLessEndsAtOnce) {
+  for (int count : {0, -5}) {
+    Started();
+    tips.clear();
+    const int loads = engine::SceneManager::loadedCount();
+    protocol::ServerStopSC stop;
+    stop.count_down = count;
+    Reply(9201, 3, protocol::Encode(stop));  // the code is not looked at
+    engine::Engine::RunFor(5);
+    ASSERT_EQ(tips.size(), 1u) << count;
+    EXPECT_EQ(tips[0].text, "stops in 0");
+    EXPECT_FALSE(mgr->m_isShutDownStart);
+    EXPECT_FALSE(mgr->IsInvoking("StartServerCountDown"));
+    EXPECT_EQ(engine::SceneManager::loadedCount(), loads + 1);
+    engine::Engine::Reset();
+    engine::SceneManager::RegisterScene("LoginWindow", [] {});
+  }
+}
+
+// ---- player data routing ----
+
+TEST_F(AppManagerTest, CreatePlayerSucceedsThenReadsAllData) {
+  Started();
+  std::vector<int32_t> routed;
+  QVReplyRoutes::Add(1002, this, [&](const QVReplyFrame& f) { routed.push_back(f.msgType); });
+  Reply(1002, 0, "record");
+  EXPECT_EQ(routed, std::vector<int32_t>{1002});
+  ASSERT_EQ(Count(1005), 1u);
+  EXPECT_FALSE(sent.back().account);
+  EXPECT_TRUE(sent.back().wait);
+  EXPECT_EQ(sent.back().body, protocol::EncodeBareInteger(0));
+}
+
+TEST_F(AppManagerTest, FailedCreatePlayerShowsOnePopupAndChangesNothing) {
+  Started();
+  int routed = 0;
+  QVReplyRoutes::Add(1002, this, [&](const QVReplyFrame&) { ++routed; });
+  Reply(1002, 5, Err("name taken"));
+  EXPECT_EQ(popups, std::vector<std::string>{"name taken"});
+  EXPECT_FALSE(QVAppManager::m_staHadLogined);
+  EXPECT_EQ(routed, 0);
+  engine::Engine::RunFor(30);
+  EXPECT_TRUE(sent.empty());  // no heartbeat, no 1005
+}
+
+TEST_F(AppManagerTest, DataRepliesRouteOnSuccessAndShowFailuresByTable) {
+  struct Case {
+    int32_t id;
+    bool popupOnFailure;
+    bool routedOnSuccess;
+  };
+  const Case cases[] = {
+      {2400, true, true},  {7101, true, true},   {7105, false, true},  {1401, true, true},  {1431, false, true},
+      {1501, false, true}, {1502, true, true},   {7001, true, true},   {7002, true, true},  {7003, false, false},
+      {7004, false, false}, {7005, true, true},  {1201, false, true},  {1211, true, true},  {1221, true, true},
+      {1461, true, true},  {7109, false, false}, {7140, false, true},  {7420, true, true},  {9102, true, true},
+      {1202, true, true},  {1911, true, true},   {5001, true, true},   {5211, false, false}, {5212, false, false},
+      {5213, true, true},  {1902, false, true},  {6603, false, true},  {7144, false, true},  {4242, false, false},
+  };
+  Started();
+  for (const Case& c : cases) {
+    int routed = 0;
+    QVReplyRoutes::Add(c.id, this, [&](const QVReplyFrame&) { ++routed; });
+    popups.clear();
+    Reply(c.id, 1, Err("bad"));
+    EXPECT_EQ(popups.size(), c.popupOnFailure ? 1u : 0u) << c.id;
+    EXPECT_EQ(routed, 0) << c.id;
+    Reply(c.id, 0, "ok");
+    EXPECT_EQ(routed, c.routedOnSuccess ? 1 : 0) << c.id;
+    QVReplyRoutes::Remove(c.id, this);
+  }
+}
+
+TEST_F(AppManagerTest, FirstVipReplyAfterReadingAllDataSubmitsOnce) {
+  Started();
+  int submits = 0;
+  QVAppHooks::Get().submitExtendData = [&] { ++submits; };
+  Reply(7401);
+  EXPECT_EQ(submits, 1);  // true since construction
+  Reply(7401);
+  EXPECT_EQ(submits, 1);
+  Reply(1005);
+  EXPECT_TRUE(mgr->isFirstEnterGame);
+  Reply(7401);
+  EXPECT_EQ(submits, 2);
+}
+
+TEST_F(AppManagerTest, BadBodiesAreLoggedAndSkipped) {
+  Started();
+  engine::LogCapture log;
+  QVFunctionOpenDataMgr::m_unopenBtnList = std::vector<int>{2};
+  Reply(10002, 0, std::string("\xff\xff\xff", 3));
+  EXPECT_EQ(QVFunctionOpenDataMgr::m_unopenBtnList, std::vector<int>{2});
+  Reply(9201, 0, std::string("\x08", 1));  // truncated: counts 0, ends at once
+  engine::Engine::RunFor(2);
+  EXPECT_EQ(tips.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not decode"));
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "client/core/qv_reply_routes.h"
+
+#include <algorithm>
+
+std::map<int32_t, std::vector<QVReplyRoutes::Entry>>& QVReplyRoutes::Table() {
+  static auto* table = new std::map<int32_t, std::vector<Entry>>();
+  return *table;
+}
+
+void QVReplyRoutes::Add(int32_t msgId, const void* owner, Route route) {
+  if (!route) return;
+  auto& entries = Table()[msgId];
+  for (auto& e : entries)
+    if (e.owner == owner) {
+      e.route = std::move(route);
+      return;
+    }
+  entries.push_back({owner, std::move(route)});
+}
+
+void QVReplyRoutes::Remove(int32_t msgId, const void* owner) {
+  auto it = Table().find(msgId);
+  if (it == Table().end()) return;
+  std::erase_if(it->second, [owner](const Entry& e) { return e.owner == owner; });
+  if (it->second.empty()) Table().erase(it);
+}
+
+bool QVReplyRoutes::Run(int32_t msgId, const QVReplyFrame& frame) {
+  auto it = Table().find(msgId);
+  if (it == Table().end()) return false;
+  // A route may add or remove routes: run a copy.
+  std::vector<Entry> entries = it->second;
+  for (const auto& e : entries) e.route(frame);
+  return true;
+}
+
+bool QVReplyRoutes::Has(int32_t msgId) { return Table().count(msgId) != 0; }
+
+void QVReplyRoutes::Reset() { Table().clear(); }

@@ -1,0 +1,34 @@
+#pragma once
+// Where the application manager's reply handlers hand a successful reply to
+// the data managers of the feature areas. Each area registers what it does
+// with the replies it owns; the manager decides when a route runs (success
+// only, in its fixed handler order) and what a failure shows. Routes of one
+// id run in registration order. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "client/core/qv_app_hooks.h"
+
+class QVReplyRoutes {
+ public:
+  using Route = std::function<void(const QVReplyFrame&)>;
+
+  // Adds `route` for the id under `owner` (any address); the same owner
+  // adding again for the id replaces its route.
+  static void Add(int32_t msgId, const void* owner, Route route);
+  static void Remove(int32_t msgId, const void* owner);
+  // Runs the routes of the id; false when there is none.
+  static bool Run(int32_t msgId, const QVReplyFrame& frame);
+  static bool Has(int32_t msgId);
+  static void Reset();  // tests
+
+ private:
+  struct Entry {
+    const void* owner;
+    Route route;
+  };
+  static std::map<int32_t, std::vector<Entry>>& Table();
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The player's record as the server last sent it: id, level, name, portrait,
+// creation time and guild name. Created on first access; dropped on relogin
+// (the next access makes a fresh one). Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace protocol {
+class PlayerSC;
+}
+
+class QVPlayer {
+ public:
+  static QVPlayer* sharedInstance();
+  static void Destroy();
+
+  void SetPlayerData(const protocol::PlayerSC& data);
+  void SetName(std::string name) { m_name = std::move(name); }
+
+  int32_t GetId() const { return m_id; }
+  int32_t GetLv() const { return m_lv; }
+  const std::string& GetName() const { return m_name; }
+  const std::string& GetPortrait() const { return m_portrait; }
+  int64_t GetCreateTime() const { return m_createTime; }
+  const std::string& GetAllianceName() const { return m_allianceName; }
+
+  // Hands the player record its replies: a created or read player (1002)
+  // sets the record, a relogin (1004) drops it.
+  static void InstallReplyRoutes();
+
+ private:
+  static std::unique_ptr<QVPlayer>& Slot();
+
+  int32_t m_id = 0;
+  int32_t m_lv = 0;
+  std::string m_name;
+  std::string m_portrait;
+  int64_t m_createTime = 0;
+  std::string m_allianceName;
+};

@@ -1,0 +1,556 @@
+#include "client/ui/qv_system_setting_window.h"
+
+#include <cmath>
+
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_stored_settings.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_statistics_sdk.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_overlay.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+
+QVSystemSettingWindow* QVSystemSettingWindow::m_self = nullptr;
+
+namespace {
+
+// Function ids of the server's switched-off list.
+constexpr int E_EXCHANGE_CODE = 1;
+constexpr int E_OFFICE_WEBSITE = 2;
+constexpr int E_SERVICE_CENTER = 3;
+
+constexpr const char* kBase = "Anchor-Center/SettingPanel/Scroll View/BaseSettingPanel/";
+
+QVSystemSettingWindow::Hooks& TheHooks() {
+  static auto* hooks = new QVSystemSettingWindow::Hooks();
+  return *hooks;
+}
+
+template <class R, class F, class... A>
+R Ask(const F& f, R fallback, A&&... args) {
+  return f ? f(std::forward<A>(args)...) : fallback;
+}
+
+template <class T>
+void Send(int32_t msgId, const T& msg, bool wait) {
+  std::string body = protocol::Encode(msg);
+  if (TheHooks().send) return TheHooks().send(msgId, std::move(body), wait);
+  if (auto* http = QVNetworkProtocol::HttpMgr::m_self)
+    http->_HttpRequest(QVNetworkProtocol::HttpMgr::CmdUrl(), &QVNetworkProtocol::HttpMgr::HttpCmdResponse,
+                       QVProtocol::PackEncoded(msgId, QVProtocol::SessionId(), std::move(body)), wait, 0.0f, msgId);
+}
+
+engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
+
+void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+void HideParent(const engine::Handle<engine::GameObject>& go) {
+  if (go && go->parent()) go->parent()->SetActive(false);
+}
+
+void ClearInput(const engine::Handle<uikit::UIInput>& in) {
+  if (in) in->set_value("");
+}
+
+}  // namespace
+
+void QVSystemSettingWindow::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+
+QVSystemSettingWindow* QVSystemSettingWindow::Create() {
+  qvui::RegisterLayoutKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("missing window asset \"") + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  go->transform().localPosition = {0, 500, 0};
+  go->transform().localScale = engine::Vector3::one();
+  go->SetActive(true);
+  auto* wnd = go->AddComponent<QVSystemSettingWindow>();
+  events::Messenger::Broadcast<>(QVMacro::CST_UIWINDOW_CREATE);
+  return wnd;
+}
+
+QVSystemSettingWindow* QVSystemSettingWindow::CreateSettingPanel() {
+  qvui::RegisterLayoutKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("missing window asset \"") + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  go->transform().localPosition = {0, 500, 0};
+  go->SetActive(true);
+  auto* wnd = go->AddComponent<QVSystemSettingWindow>();
+  wnd->FindControls();
+  wnd->ShowSettingPage();
+  return wnd;
+}
+
+void QVSystemSettingWindow::SetCombineSkillAnimClose() {
+  Store().SetInt(QVSettingKeys::kTripleAttackShow, 1);
+  QVAppManager::m_tripleAttackShow = 1;
+}
+
+// ---- set-up ----
+
+void QVSystemSettingWindow::FindControls() {
+  engine::GameObject* r = gameObject();
+  auto go = [r](const std::string& path) { return engine::Handle<engine::GameObject>(r->Find(path)); };
+  auto comp = [r]<class T>(const std::string& path, engine::Handle<T>& out) {
+    engine::GameObject* o = r->Find(path);
+    out = o ? o->GetComponent<T>() : nullptr;
+    if (!out) engine::Debug::LogWarning("SystemSetting: no " + path);
+  };
+  const std::string c = "Anchor-Center/";
+  m_closeBtn = go(c + "CloseBtn");
+  m_accountBtn = go(c + "Tabs/AccountBtn");
+  m_settingBtn = go(c + "Tabs/SettingBtn");
+  m_otherBtn = go(c + "Tabs/OtherBtn");
+  m_accClick = go(c + "Tabs/AccountBtn/Click");
+  m_accUnClick = go(c + "Tabs/AccountBtn/UnClick");
+  m_setClick = go(c + "Tabs/SettingBtn/Click");
+  m_setUnClick = go(c + "Tabs/SettingBtn/UnClick");
+  m_othClick = go(c + "Tabs/OtherBtn/Click");
+  m_othUnClick = go(c + "Tabs/OtherBtn/UnClick");
+  m_accountPannel = go(c + "AccountPanel");
+  m_settingPannel = go(c + "SettingPanel");
+  m_otherPannel = go(c + "OtherPanel");
+
+  const std::string a = c + "AccountPanel/";
+  comp(a + "AccountName", m_accountName);
+  comp(a + "AccountLevel", m_accountLevel);
+  comp(a + "PromoteLv", m_playerPromoteLvLabel);
+  comp(a + "AccountId", m_accountId);
+  comp(a + "PlayerLevel", m_playerLevel);
+  comp(a + "PlayerExp", m_playerExp);
+  comp(a + "ExpProgress", m_expProgress);
+  comp(a + "Portrait", m_accountPortrait);
+  m_renameBtn = go(a + "RenameBtn");
+  m_modifyPortraitBtn = go(a + "ModifyPortraitBtn");
+  m_renamePannel = go(a + "RenamePanel");
+  m_coverBackgroundRename = go(a + "RenamePanel/Cover");
+  comp(a + "RenamePanel/Input", m_renameInput);
+  m_randomBtn = go(a + "RenamePanel/RandomBtn");
+  m_confirmRenameBtn = go(a + "RenamePanel/ConfirmBtn");
+  m_cancelRenameBtn = go(a + "RenamePanel/CancelBtn");
+
+  const std::string b = kBase;
+  comp(b + "AudioSet/MusicToggle", m_musicBtn);
+  comp(b + "AudioSet/SoundToggle", m_soundBtn);
+  comp(b + "AudioSet/MusicSlider", m_musicRegulation);
+  comp(b + "AudioSet/SoundSlider", m_soundRegulation);
+  comp(b + "FrameSet/Low", m_lowFrames);
+  comp(b + "FrameSet/Middle", m_middleFrames);
+  comp(b + "FrameSet/High", m_highFrames);
+  comp(b + "BattleSet/HaemalToggle", m_haemalSwtichBtn);
+  comp(b + "PushSet/ActivityPush", m_activityPushBtn);
+  comp(b + "PushSet/RoutinePush", m_routinePushBtn);
+  comp(b + "OtherSet/PlayerAmountLabel", m_playerAmountLabel);
+  comp(b + "GameControllerSet/Label", m_showOrHideControllerLabel);
+  comp(b + "OtherSet/Slider", m_playerAmountSlider);
+  comp(b + "GameControllerSet/Toggle", m_showOrHideControllerToggle);
+
+  const std::string o = c + "OtherPanel/";
+  comp(o + "VersionLabel", m_versionNumLabel);
+  m_exchangeCDkeyBtn = go(o + "CDKey/ExchangeBtn");
+  m_exchangeCDkeyPannel = go(o + "ExchangePanel");
+  m_coverBackgroundCDKey = go(o + "ExchangePanel/Cover");
+  comp(o + "ExchangePanel/Input", m_CDkeyInput);
+  m_confirmExchangeBtn = go(o + "ExchangePanel/ConfirmBtn");
+  m_cancelExchangeBtn = go(o + "ExchangePanel/CancelBtn");
+  m_bugFeedbackBtn = go(o + "BugBtn");
+  m_bugFeedPannel = go(o + "BugPanel");
+  m_bugCoverBackground = go(o + "BugPanel/Cover");
+  comp(o + "BugPanel/Input", m_bugFeedbackInput);
+  m_submitBtn = go(o + "BugPanel/SubmitBtn");
+  m_cancelBtn = go(o + "BugPanel/CancelBtn");
+  m_serviceBtn = go(o + "Service/ServiceBtn");
+  m_servicePannel = go(o + "ServicePanel");
+  m_closeServiceBtn = go(o + "ServicePanel/CloseBtn");
+  m_jumpGameUrlBtn = go(o + "Website/JumpBtn");
+  m_logOutBtn = go(o + "LogOutBtn");
+}
+
+void QVSystemSettingWindow::Start() {
+  m_self = this;
+  if (!m_closeBtn) FindControls();
+
+  const int count = Ask(TheHooks().playerDisplayCount, 0);
+  if (m_playerAmountLabel) m_playerAmountLabel->set_text(uikit::Localization::Format("AMOUNT_EX_2", count));
+  if (m_playerAmountSlider) {
+    m_playerAmountSlider->set_value(float(count) / float(QVAppManager::CST_MAX_PLAYER_AMOUNT));
+    m_playerAmountSlider->onChange.Add([this] { PlayerAmountSlider(); });
+  }
+  if (m_showOrHideControllerLabel) m_showOrHideControllerLabel->set_text(uikit::Localization::Get("Controller_Touch"));
+  if (m_showOrHideControllerToggle) {
+    m_showOrHideControllerToggle->onChange.Add([this] { JoystickOnToggle(); });
+    m_showOrHideControllerToggle->set_value(Ask(TheHooks().isJoystick, false));
+  }
+  m_oldPlayerCount = count;
+  // The volume sliders' change actions, which the game's template binds.
+  if (m_musicRegulation) m_musicRegulation->onChange.Add([this] { MusicSide(); });
+  if (m_soundRegulation) m_soundRegulation->onChange.Add([this] { SoundSide(); });
+
+  BindClicks();
+  FillAccount();
+
+  auto* platform = QVPlatformDataMgr::SharedInstance();
+  if (m_logOutBtn && platform && !platform->IsExistLogout()) m_logOutBtn->SetActive(false);
+  const bool review = QVAppManager::IsApCheck();
+  auto open = [](int id) { return Ask(TheHooks().isFuncOpen, true, id); };
+  if (!open(E_OFFICE_WEBSITE) || review) HideParent(m_jumpGameUrlBtn);
+  if (!open(E_SERVICE_CENTER) || review) HideParent(m_serviceBtn);
+  if (!open(E_EXCHANGE_CODE) || review) HideParent(m_exchangeCDkeyBtn);
+  if (review) SetActive(m_modifyPortraitBtn, false);
+}
+
+void QVSystemSettingWindow::BindClicks() {
+  auto on = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
+    if (!go) return;
+    if (auto* l = uikit::UIEventListener::Get(go.Get())) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+  };
+  auto onToggle = [&on](const engine::Handle<uikit::UIToggle>& t, std::function<void()> fn) {
+    if (t) on(engine::Handle<engine::GameObject>(t->gameObject()), std::move(fn));
+  };
+  on(m_closeBtn, [this] { CloseWindow(); });
+  on(m_accountBtn, [this] { ShowAccountPage(); });
+  on(m_settingBtn, [this] { ShowSettingPage(); });
+  on(m_otherBtn, [this] { ShowOtherPage(); });
+
+  on(m_renameBtn, [this] { SetActive(m_renamePannel, true); });
+  on(m_randomBtn, [this] {
+    std::optional<std::string> name = Ask(TheHooks().randomName, std::optional<std::string>(),
+                                          Ask(TheHooks().playerName, std::string()));
+    if (m_renameInput) m_renameInput->set_value(name.value_or(""));
+  });
+  on(m_confirmRenameBtn, [this] {
+    if (!m_renameInput || m_renameInput->value().empty()) {
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PLEASE_INPUT_RENAME"));
+      return;
+    }
+    protocol::ResetNameCS req;
+    req.resetName = m_renameInput->value();
+    Send(int32_t(ProtocolId::E_CONFIRM_RENAME_MSG_6002), req, true);
+  });
+  auto cancelRename = [this] {
+    SetActive(m_renamePannel, false);
+    ClearInput(m_renameInput);
+  };
+  on(m_cancelRenameBtn, cancelRename);
+  on(m_coverBackgroundRename, cancelRename);
+
+  onToggle(m_activityPushBtn, [this] {
+    FlipSwitch(QVAppManager::m_actPushNum, QVSettingKeys::kActivityPush, m_activityPushBtn.Get(), nullptr);
+  });
+  onToggle(m_routinePushBtn, [this] {
+    FlipSwitch(QVAppManager::m_nolPushNum, QVSettingKeys::kRoutinePush, m_routinePushBtn.Get(), nullptr);
+  });
+  onToggle(m_musicBtn, [this] {
+    FlipSwitch(QVAppManager::m_musicSwitch, QVSettingKeys::kMusicOpenOrClose, m_musicBtn.Get(),
+               [](bool off) { QVSoundMgr::SetMusicMute(off); });
+  });
+  onToggle(m_soundBtn, [this] {
+    FlipSwitch(QVAppManager::m_soundSwitch, QVSettingKeys::kSoundOpenOrClose, m_soundBtn.Get(),
+               [](bool off) { QVSoundMgr::SetSoundMute(off); });
+  });
+  onToggle(m_lowFrames, [this] { SetFrameRate(30, m_lowFrames.Get()); });
+  onToggle(m_middleFrames, [this] { SetFrameRate(40, m_middleFrames.Get()); });
+  onToggle(m_highFrames, [this] { SetFrameRate(50, m_highFrames.Get()); });
+  onToggle(m_haemalSwtichBtn, [this] {
+    if (QVAppManager::IsShowtripleAttack()) {
+      m_haemalSwtichBtn->Set(false);
+      SetCombineSkillAnimClose();
+    } else {
+      m_haemalSwtichBtn->Set(true);
+      Store().SetInt(QVSettingKeys::kTripleAttackShow, 0);
+      QVAppManager::m_tripleAttackShow = 0;
+    }
+  });
+
+  on(m_exchangeCDkeyBtn, [this] { SetActive(m_exchangeCDkeyPannel, true); });
+  on(m_confirmExchangeBtn, [this] {
+    if (!m_CDkeyInput || m_CDkeyInput->value().empty()) {
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PLEASE_PRINT_CDKEY"));
+      return;
+    }
+    protocol::SendCDKeyCS req;
+    req.cdkey = m_CDkeyInput->value();
+    Send(int32_t(ProtocolId::E_EXCHANGE_CDKEY_MSG_6101), req, true);
+  });
+  auto cancelCode = [this] {
+    SetActive(m_exchangeCDkeyPannel, false);
+    ClearInput(m_CDkeyInput);
+  };
+  on(m_cancelExchangeBtn, cancelCode);
+  on(m_coverBackgroundCDKey, cancelCode);
+
+  on(m_bugFeedbackBtn, [this] { SetActive(m_bugFeedPannel, true); });
+  on(m_submitBtn, [this] {
+    if (!m_bugFeedbackInput || m_bugFeedbackInput->value().empty()) {
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PLESSE_INPUT_BUG"));
+      return;
+    }
+    protocol::SendBugMsgCS req;
+    req.bugStr = m_bugFeedbackInput->value();
+    Send(int32_t(ProtocolId::E_SUBNIT_BUG_MSG_6201), req, true);
+  });
+  auto cancelBug = [this] {
+    SetActive(m_bugFeedPannel, false);
+    ClearInput(m_bugFeedbackInput);
+  };
+  on(m_cancelBtn, cancelBug);
+  on(m_bugCoverBackground, cancelBug);
+
+  on(m_serviceBtn, [] {
+    QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("SERVICE"), QVAppManager::m_serviceContent,
+                                   uikit::Localization::Get("CLOSE"), "", nullptr, nullptr, true);
+  });
+  on(m_closeServiceBtn, [this] { SetActive(m_servicePannel, false); });
+  on(m_jumpGameUrlBtn, [] {
+    if (TheHooks().openUrl) TheHooks().openUrl(uikit::Localization::Get("OFFICIAL_WEBSITE"));
+  });
+  on(m_logOutBtn, [] {
+    QVAndroidSdkMgr::SdkLogout();
+    QVStatisticsSdk::Logout();
+  });
+}
+
+void QVSystemSettingWindow::FillAccount() {
+  const int level = Ask(TheHooks().playerLevel, 0);
+  if (m_accountName) m_accountName->set_text(Ask(TheHooks().playerName, std::string()));
+  if (m_accountLevel) m_accountLevel->set_text(uikit::Localization::Format("LEVEL", level));
+  if (m_playerLevel) m_playerLevel->set_text(uikit::Localization::Format("ACCOUNT_LEVEL", level));
+  if (m_playerPromoteLvLabel) m_playerPromoteLvLabel->set_text(uikit::Localization::Format("TOP_LEVEL", level));
+  if (m_accountId) m_accountId->set_text(uikit::Localization::Format("ACCOUNT_ID", Ask(TheHooks().playerId, int64_t(0))));
+  const int64_t exp = Ask(TheHooks().playerExp, int64_t(0));
+  const int64_t need = Ask(TheHooks().lvNeedExp, int64_t(0), level);
+  if (m_playerExp) m_playerExp->set_text(std::to_string(exp) + "/" + std::to_string(need));
+  // A level without a need (the table's last) reads as full rather than dividing by 0.
+  if (m_expProgress) m_expProgress->set_value(need > 0 ? float(exp) / float(need) : 1.0f);
+  if (m_accountPortrait) {
+    m_accountPortrait->set_spriteName(QVAppManager::IsApCheck() ? QVAppManager::GetReviewPortrait()
+                                                                : Ask(TheHooks().playerPortrait, std::string()));
+    m_accountPortrait->MakePixelPerfect();
+  }
+}
+
+// ---- pages ----
+
+void QVSystemSettingWindow::ShowPage(int page) {
+  SetActive(m_accountPannel, page == 0);
+  SetActive(m_settingPannel, page == 1);
+  SetActive(m_otherPannel, page == 2);
+  SetActive(m_accClick, page == 0);
+  SetActive(m_accUnClick, page != 0);
+  SetActive(m_setClick, page == 1);
+  SetActive(m_setUnClick, page != 1);
+  SetActive(m_othClick, page == 2);
+  SetActive(m_othUnClick, page != 2);
+}
+
+void QVSystemSettingWindow::ShowAccountPage() { ShowPage(0); }
+
+void QVSystemSettingWindow::ShowOtherPage() {
+  ShowPage(2);
+  if (m_versionNumLabel) {
+    auto* platform = QVPlatformDataMgr::SharedInstance();
+    m_versionNumLabel->set_text(
+        uikit::Localization::Format("GAME_VERSION", platform ? platform->GetGameVersion() : std::string()));
+  }
+}
+
+void QVSystemSettingWindow::ShowSettingPage() {
+  ShowPage(1);
+  if (m_musicBtn) m_musicBtn->Set(QVAppManager::m_musicSwitch == 0, false);
+  if (m_soundBtn) m_soundBtn->Set(QVAppManager::m_soundSwitch == 0, false);
+  if (m_activityPushBtn) m_activityPushBtn->Set(QVAppManager::m_actPushNum == 0, false);
+  if (m_routinePushBtn) m_routinePushBtn->Set(QVAppManager::m_nolPushNum == 0, false);
+  if (m_haemalSwtichBtn) m_haemalSwtichBtn->Set(QVAppManager::IsShowtripleAttack(), false);
+  const float music = QVAppManager::m_musicVolumeSize, sound = QVAppManager::m_soundVolumeSize;
+  if (m_musicRegulation) m_musicRegulation->set_value(music);
+  if (m_soundRegulation) m_soundRegulation->set_value(sound);
+  switch (QVAppManager::m_frameRankNum) {
+    case 30: SetFrameRate(30, m_lowFrames.Get()); break;
+    case 40: SetFrameRate(40, m_middleFrames.Get()); break;
+    case 50: SetFrameRate(50, m_highFrames.Get()); break;
+    default: break;  // an odd stored rate: no toggle, nothing stored
+  }
+}
+
+// ---- switches ----
+
+void QVSystemSettingWindow::FlipSwitch(int& field, const char* key, uikit::UIToggle* toggle,
+                                       const std::function<void(bool)>& apply) {
+  if (field != 0 && field != 1) return;
+  const int next = field == 0 ? 1 : 0;
+  if (toggle) toggle->Set(next == 0);
+  Store().SetInt(key, next);
+  field = next;
+  if (apply) apply(next != 0);
+}
+
+void QVSystemSettingWindow::SetFrameRate(int fps, uikit::UIToggle* toggle) {
+  if (toggle) toggle->Set(true);
+  engine::Application::set_targetFrameRate(fps);
+  QVAppManager::m_frameRankNum = engine::Application::targetFrameRate();
+  Store().SetInt(QVSettingKeys::kFramesRank, QVAppManager::m_frameRankNum);
+}
+
+void QVSystemSettingWindow::MusicSide() {
+  if (!m_musicRegulation) return;
+  if (m_musicRegulation->value() == 0) m_musicRegulation->set_value(QVStoredSettings::kMinVolume);  // re-enters
+  const float v = m_musicRegulation->value();
+  QVAppManager::m_musicVolumeSize = v;
+  Store().SetFloat(QVSettingKeys::kMusicSize, v);
+  QVSoundMgr::SetMusicVolume(v);
+}
+
+void QVSystemSettingWindow::SoundSide() {
+  if (!m_soundRegulation) return;
+  if (m_soundRegulation->value() == 0) m_soundRegulation->set_value(QVStoredSettings::kMinVolume);
+  const float v = m_soundRegulation->value();
+  QVAppManager::m_soundVolumeSize = v;
+  Store().SetFloat(QVSettingKeys::kSoundSize, v);
+  QVSoundMgr::SetSoundVolume(v);
+}
+
+void QVSystemSettingWindow::PlayerAmountSlider() {
+  if (!m_playerAmountSlider) return;
+  const int count = int(m_playerAmountSlider->value() * float(QVAppManager::CST_MAX_PLAYER_AMOUNT));
+  if (m_playerAmountLabel) m_playerAmountLabel->set_text(uikit::Localization::Format("AMOUNT_EX_2", count));
+  if (TheHooks().setPlayerDisplayCount) TheHooks().setPlayerDisplayCount(count);
+  QVStoredSettings::StorePlayerDisplayCount(Store(), count);
+}
+
+void QVSystemSettingWindow::JoystickOnToggle() {
+  if (!enabled() || !m_showOrHideControllerToggle) return;
+  const bool joystick = m_showOrHideControllerToggle->value();
+  if (joystick != Ask(TheHooks().isJoystick, false) && TheHooks().switchControllerMode)
+    TheHooks().switchControllerMode(joystick);
+}
+
+// ---- close and replies ----
+
+void QVSystemSettingWindow::CloseWindow() {
+  protocol::SettingCS req;
+  req.actPush = QVAppManager::m_actPushNum;
+  req.nolPush = QVAppManager::m_nolPushNum;
+  Send(int32_t(ProtocolId::E_SETTING_PUSH_MSG_6001), req, true);
+  const int count = Ask(TheHooks().playerDisplayCount, 0);
+  if (count != m_oldPlayerCount) {
+    protocol::SetSceneVisiblePlayersCS n;
+    n.n = count;
+    Send(int32_t(ProtocolId::E_SET_VISABLE_PLAYER_AMOUNT_2013), n, false);
+  }
+}
+
+void QVSystemSettingWindow::ShowError(const RspMsgCntx& rsp) {
+  QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+}
+
+void QVSystemSettingWindow::NetworkProc(const RspMsgCntx& rsp) {
+  const int id = int(rsp.msgType);
+  const bool ok = rsp.code == 0;
+  switch (id) {
+    case int(ProtocolId::E_SETTING_PUSH_MSG_6001):
+      if (!ok) return ShowError(rsp);
+      engine::Destroy(gameObject());
+      return;
+    case int(ProtocolId::E_CONFIRM_RENAME_MSG_6002): {
+      if (!ok) return ShowError(rsp);
+      const std::string name = m_renameInput ? m_renameInput->value() : std::string();
+      if (TheHooks().setPlayerName) TheHooks().setPlayerName(name);
+      if (m_accountName) m_accountName->set_text(name);
+      ClearInput(m_renameInput);
+      SetActive(m_renamePannel, false);
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("RENAME_SUCCEFUL"));
+      return;
+    }
+    case int(ProtocolId::E_GET_SETTING_PUSH_MSG_6005): {
+      if (!ok) return ShowError(rsp);
+      protocol::GetSettingInfoSC info;
+      if (!QVProtocol::PBDeserialize(info, rsp.cmd)) return;
+      auto show = [](uikit::UIToggle* t, int v) {
+        if (t && (v == 0 || v == 1)) t->Set(v == 1);
+      };
+      show(m_activityPushBtn.Get(), info.actPush);
+      show(m_routinePushBtn.Get(), info.nolPush);
+      return;
+    }
+    case int(ProtocolId::E_GET_CHARACTER_LIST_1401): {
+      if (!ok) return ShowError(rsp);
+      // GetCardsSC: field 1, the cards.
+      std::vector<protocol::Card> cards;
+      if (rsp.cmd && !protocol::DecodeList(*rsp.cmd, cards)) return;
+      if (!cards.empty()) m_cardInfo = cards.front();
+      return;
+    }
+    case int(ProtocolId::E_EXCHANGE_CDKEY_MSG_6101): {
+      if (!ok) return ShowError(rsp);
+      protocol::SendCDKeySC reply;
+      if (!QVProtocol::PBDeserialize(reply, rsp.cmd)) return;
+      ClearInput(m_CDkeyInput);
+      m_instance = reply;
+      if (reply.cardId != 0) Invoke("DelayShowCard", 0.1f);
+      return;
+    }
+    case int(ProtocolId::E_SUBNIT_BUG_MSG_6201):
+      if (!ok) return ShowError(rsp);
+      ClearInput(m_bugFeedbackInput);
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("SUBMIT_BUG_SUCCESS"));
+      return;
+    default:
+      return;
+  }
+}
+
+void QVSystemSettingWindow::DelayShowCard() {
+  if (!m_instance) return;
+  auto done = [h = engine::Handle<QVSystemSettingWindow>(this)] {
+    if (h) {
+      h->m_instance.reset();
+      h->m_cardInfo.reset();
+    }
+  };
+  if (TheHooks().showNewCreature) TheHooks().showNewCreature(m_instance->cardId, m_cardInfo, done);
+}
+
+void QVSystemSettingWindow::OnEnable() {
+  BindMethod("DelayShowCard", &QVSystemSettingWindow::DelayShowCard);
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVSystemSettingWindow::NetworkProc);
+  events::Messenger::AddListener(QVMacro::CST_BATTLE_OPEN_SCENE, this, &QVSystemSettingWindow::OnBattleOpenScene);
+  listening_ = true;
+}
+
+void QVSystemSettingWindow::OnDisable() {
+  if (!listening_) return;
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVSystemSettingWindow::NetworkProc);
+  events::Messenger::RemoveListener(QVMacro::CST_BATTLE_OPEN_SCENE, this, &QVSystemSettingWindow::OnBattleOpenScene);
+  listening_ = false;
+}
+
+void QVSystemSettingWindow::OnDestroy() {
+  if (m_self == this) m_self = nullptr;
+}

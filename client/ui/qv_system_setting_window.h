@@ -1,0 +1,122 @@
+#pragma once
+// The player's settings and account window: account page, settings page
+// (music and sound switches and volumes, frame rate, pushes, combined-skill
+// animation, shown players, controller) and other page (version, gift code,
+// bug report, customer service, website, logout). Not on the window stack.
+// A changed preference is applied and stored at once; closing reports the
+// push switches (and a changed shown-player count) to the game server and
+// the window goes only when the server acknowledges. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "client/net/qv_protocol.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_widget.h"
+
+class QVSystemSettingWindow : public engine::Component {
+ public:
+  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+  static constexpr const char* kAsset = "Windows/SystemSetting_Root";
+
+  // What the window needs from features built elsewhere; an unset hook reads
+  // its default (0, "", function open, no joystick) or does nothing.
+  struct Hooks {
+    std::function<std::string()> playerName;
+    std::function<int()> playerLevel;
+    std::function<int64_t()> playerId;
+    std::function<int64_t()> playerExp;
+    std::function<int64_t(int level)> lvNeedExp;
+    std::function<std::string()> playerPortrait;
+    // The player's new name, into the player record and the main city's label.
+    std::function<void(const std::string&)> setPlayerName;
+    std::function<bool(int funcId)> isFuncOpen;
+    std::function<int()> playerDisplayCount;
+    std::function<void(int)> setPlayerDisplayCount;
+    std::function<bool()> isJoystick;
+    // Switches the trainer's controller (and stores the choice); nothing
+    // outside the world map.
+    std::function<void(bool joystick)> switchControllerMode;
+    std::function<std::optional<std::string>(const std::string& oldName)> randomName;
+    // The new-creature window for a gift code's creature; `done` for both answers.
+    std::function<void(int cardId, const std::optional<protocol::Card>& card, std::function<void()> done)>
+        showNewCreature;
+    std::function<void(const std::string& url)> openUrl;
+    // Requests; default: HttpMgr to the game server.
+    std::function<void(int32_t msgId, std::string body, bool needNetWait)> send;
+  };
+  static void SetHooks(Hooks hooks);
+
+  // From the main city (the template's first page) and from the battle
+  // screen (straight to the settings page).
+  static QVSystemSettingWindow* Create();
+  static QVSystemSettingWindow* CreateSettingPanel();
+  static QVSystemSettingWindow* GetInstance() { return m_self; }
+  static void SetCombineSkillAnimClose();
+
+  // Pages.
+  void ShowAccountPage();
+  void ShowSettingPage();
+  void ShowOtherPage();
+  // Change actions bound on the template's sliders and toggle.
+  void MusicSide();
+  void SoundSide();
+  void PlayerAmountSlider();
+  void JoystickOnToggle();
+  // Reports and waits for the server (also on CST_BATTLE_OPEN_SCENE).
+  void CloseWindow();
+  void NetworkProc(const RspMsgCntx& rsp);
+
+  static QVSystemSettingWindow* m_self;
+
+  std::string m_portraitName;
+  int m_frameUrl = 0;
+  int m_oldPlayerCount = 0;
+  std::optional<protocol::SendCDKeySC> m_instance;
+  std::optional<protocol::Card> m_cardInfo;
+
+  // Controls, found by path below the root.
+  engine::Handle<engine::GameObject> m_closeBtn, m_accountBtn, m_settingBtn, m_otherBtn;
+  engine::Handle<engine::GameObject> m_accClick, m_accUnClick, m_setClick, m_setUnClick, m_othClick, m_othUnClick;
+  engine::Handle<engine::GameObject> m_accountPannel, m_settingPannel, m_otherPannel;
+  engine::Handle<uikit::UILabel> m_accountName, m_accountLevel, m_playerPromoteLvLabel, m_accountId, m_playerLevel,
+      m_playerExp;
+  engine::Handle<uikit::UIProgressBar> m_expProgress;
+  engine::Handle<uikit::UISprite> m_accountPortrait;
+  engine::Handle<engine::GameObject> m_renameBtn, m_renamePannel, m_randomBtn, m_confirmRenameBtn, m_cancelRenameBtn,
+      m_coverBackgroundRename, m_modifyPortraitBtn;
+  engine::Handle<uikit::UIInput> m_renameInput;
+  engine::Handle<uikit::UIToggle> m_musicBtn, m_soundBtn, m_lowFrames, m_middleFrames, m_highFrames, m_haemalSwtichBtn,
+      m_activityPushBtn, m_routinePushBtn, m_showOrHideControllerToggle;
+  engine::Handle<uikit::UISlider> m_musicRegulation, m_soundRegulation, m_playerAmountSlider;
+  engine::Handle<uikit::UILabel> m_playerAmountLabel, m_showOrHideControllerLabel, m_versionNumLabel;
+  engine::Handle<engine::GameObject> m_exchangeCDkeyBtn, m_exchangeCDkeyPannel, m_confirmExchangeBtn,
+      m_cancelExchangeBtn, m_coverBackgroundCDKey;
+  engine::Handle<uikit::UIInput> m_CDkeyInput;
+  engine::Handle<engine::GameObject> m_bugFeedbackBtn, m_bugFeedPannel, m_submitBtn, m_cancelBtn, m_bugCoverBackground;
+  engine::Handle<uikit::UIInput> m_bugFeedbackInput;
+  engine::Handle<engine::GameObject> m_serviceBtn, m_servicePannel, m_closeServiceBtn, m_jumpGameUrlBtn, m_logOutBtn;
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void FindControls();
+  void BindClicks();
+  void FillAccount();
+  void ShowPage(int page);
+  void FlipSwitch(int& field, const char* key, uikit::UIToggle* toggle, const std::function<void(bool)>& apply);
+  void SetFrameRate(int fps, uikit::UIToggle* toggle);
+  void ShowError(const RspMsgCntx& rsp);
+  void DelayShowCard();
+  void OnBattleOpenScene() { CloseWindow(); }
+  bool listening_ = false;
+};

@@ -1,0 +1,210 @@
+#include "client/ui/qv_system_setting_window.h"
+
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_stored_settings.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/ui_test_support.h"
+#include "platform/settings/settings_store.h"
+
+namespace {
+
+using Rsp = QVSystemSettingWindow::RspMsgCntx;
+using QVNetworkProtocol::ProtocolId;
+
+struct Sent {
+  int32_t id;
+  std::string body;
+  bool wait;
+};
+
+class SettingWindowTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    engine::SettingsStore::Shared().DeleteAll();
+    QVAppManager::ResetAppStateForTests();
+    QVAppManager::m_musicVolumeSize = 0.6f;
+    QVAppManager::m_soundVolumeSize = 0.7f;
+    QVAppManager::m_frameRankNum = 30;
+    Texts({{"AMOUNT_EX_2", "{0} players"}, {"PLESSE_INPUT_BUG", "type a bug"}, {"SUBMIT_BUG_SUCCESS", "thanks"}});
+    QVSystemSettingWindow::Hooks hooks;
+    hooks.send = [this](int32_t id, std::string body, bool wait) { sent.push_back({id, std::move(body), wait}); };
+    hooks.playerDisplayCount = [this] { return shown; };
+    hooks.setPlayerDisplayCount = [this](int n) { shown = n; };
+    QVSystemSettingWindow::SetHooks(hooks);
+    sound = QVSoundMgr::CreateSoundObject();
+    engine::Engine::RunFrame();
+  }
+  void TearDown() override {
+    QVSystemSettingWindow::SetHooks({});
+    engine::SettingsStore::Shared().DeleteAll();
+    UiTest::TearDown();
+  }
+
+  QVSystemSettingWindow* OpenSettings() {
+    QVSystemSettingWindow* w = QVSystemSettingWindow::Create();
+    EXPECT_TRUE(w);
+    engine::Engine::RunFrame();
+    uikit::Press(w->m_settingBtn.Get());
+    return w;
+  }
+  static void Reply(ProtocolId id, uint8_t code, std::optional<std::string> body = std::nullopt) {
+    Rsp rsp;
+    rsp.msgType = id;
+    rsp.code = code;
+    rsp.cmd = std::move(body);
+    events::Messenger::Broadcast<Rsp>(QVMacro::CST_NETWORK_CMD, rsp);
+  }
+  static std::string Popup() {
+    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
+                                                                          : "";
+  }
+  static int Stored(const char* key) { return engine::SettingsStore::Shared().GetInt(key); }
+
+  std::vector<Sent> sent;
+  int shown = 10;
+  QVSoundMgr* sound = nullptr;
+};
+
+TEST_F(SettingWindowTest, SwitchTogglesFlipTheStoredSettingsAndTheSound) {
+  QVSystemSettingWindow* w = OpenSettings();
+  ASSERT_TRUE(w->m_settingPannel->activeSelf());
+  struct Case {
+    uikit::UIToggle* toggle;
+    int* field;
+    const char* key;
+  };
+  for (Case c : {Case{w->m_musicBtn.Get(), &QVAppManager::m_musicSwitch, QVSettingKeys::kMusicOpenOrClose},
+                 Case{w->m_soundBtn.Get(), &QVAppManager::m_soundSwitch, QVSettingKeys::kSoundOpenOrClose},
+                 Case{w->m_activityPushBtn.Get(), &QVAppManager::m_actPushNum, QVSettingKeys::kActivityPush},
+                 Case{w->m_routinePushBtn.Get(), &QVAppManager::m_nolPushNum, QVSettingKeys::kRoutinePush}}) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(c.toggle);
+    EXPECT_TRUE(c.toggle->value());
+    EXPECT_EQ(uikit::Press(c.toggle->gameObject()), c.toggle->gameObject());
+    EXPECT_FALSE(c.toggle->value());
+    EXPECT_EQ(*c.field, 1);
+    EXPECT_EQ(Stored(c.key), 1);
+  }
+  EXPECT_TRUE(sound->m_bgAudioSource->mute);
+  EXPECT_TRUE(sound->m_seAudioSource->mute && sound->m_uiAudioSource->mute);
+
+  uikit::Press(w->m_musicBtn->gameObject());
+  EXPECT_TRUE(w->m_musicBtn->value());
+  EXPECT_EQ(QVAppManager::m_musicSwitch, 0);
+  EXPECT_EQ(Stored(QVSettingKeys::kMusicOpenOrClose), 0);
+  EXPECT_FALSE(sound->m_bgAudioSource->mute);
+  EXPECT_TRUE(sent.empty());  // nothing goes to the server before closing
+
+  uikit::Press(w->m_haemalSwtichBtn->gameObject());
+  EXPECT_FALSE(QVAppManager::IsShowtripleAttack());
+  EXPECT_EQ(Stored(QVSettingKeys::kTripleAttackShow), 1);
+}
+
+TEST_F(SettingWindowTest, FrameRateTogglesSetAndStoreTheRate) {
+  QVSystemSettingWindow* w = OpenSettings();
+  EXPECT_TRUE(w->m_lowFrames->value());
+  uikit::Press(w->m_highFrames->gameObject());
+  EXPECT_EQ(engine::Application::targetFrameRate(), 50);
+  EXPECT_EQ(Stored(QVSettingKeys::kFramesRank), 50);
+  EXPECT_TRUE(w->m_highFrames->value());
+  EXPECT_FALSE(w->m_lowFrames->value());
+
+  // An odd stored rate: no toggle marked, nothing stored.
+  engine::SettingsStore::Shared().DeleteAll();
+  QVAppManager::m_frameRankNum = 25;
+  QVSystemSettingWindow* w2 = QVSystemSettingWindow::CreateSettingPanel();
+  ASSERT_TRUE(w2);
+  EXPECT_FALSE(w2->m_lowFrames->value() || w2->m_middleFrames->value() || w2->m_highFrames->value());
+  EXPECT_FALSE(engine::SettingsStore::Shared().HasKey(QVSettingKeys::kFramesRank));
+}
+
+TEST_F(SettingWindowTest, SlidersStoreVolumesAndTheShownPlayerCount) {
+  QVSystemSettingWindow* w = OpenSettings();
+  EXPECT_FLOAT_EQ(w->m_musicRegulation->value(), 0.6f);
+
+  // Dragged all the way left: 0 becomes 0.01.
+  engine::GameObject* music = w->m_musicRegulation->gameObject();
+  const auto at = uikit::TouchDriver::ScreenPointOf(music);
+  uikit::TouchDriver::Drag(at, {at.x - 400, at.y});
+  EXPECT_FLOAT_EQ(w->m_musicRegulation->value(), 0.01f);
+  EXPECT_FLOAT_EQ(QVAppManager::m_musicVolumeSize, 0.01f);
+  EXPECT_FLOAT_EQ(engine::SettingsStore::Shared().GetFloat(QVSettingKeys::kMusicSize), 0.01f);
+  EXPECT_FLOAT_EQ(sound->m_bgAudioSource->volume(), 0.01f);
+
+  w->m_soundRegulation->set_value(0.2f);
+  EXPECT_FLOAT_EQ(sound->m_seAudioSource->volume(), 0.2f);
+  EXPECT_FLOAT_EQ(sound->m_uiAudioSource->volume(), 1.0f);
+
+  struct Case {
+    float slider;
+    int count, stored;
+  };
+  for (Case c : {Case{1.0f, 30, 30}, Case{0.999f, 29, 29}, Case{0.0f, 0, -1}}) {
+    w->m_playerAmountSlider->set_value(c.slider);
+    EXPECT_EQ(shown, c.count);
+    EXPECT_EQ(Stored(QVSettingKeys::kShowPlayerAmount), c.stored);
+    EXPECT_EQ(w->m_playerAmountLabel->text(), std::to_string(c.count) + " players");
+  }
+}
+
+TEST_F(SettingWindowTest, CloseReportsAndWaitsForTheServer) {
+  QVSystemSettingWindow* w = OpenSettings();
+  uikit::Press(w->m_activityPushBtn->gameObject());
+  engine::Handle<engine::GameObject> root(w->gameObject());
+
+  uikit::Press(w->m_closeBtn.Get());
+  ASSERT_EQ(sent.size(), 1u);  // the count did not change: no 2013
+  EXPECT_EQ(sent[0].id, 6001);
+  EXPECT_TRUE(sent[0].wait);
+  protocol::SettingCS req;
+  ASSERT_TRUE(protocol::Decode(sent[0].body, req));
+  EXPECT_EQ(req.actPush, 1);
+  EXPECT_EQ(req.nolPush, 0);
+
+  protocol::ErrSC err;
+  err.msg = "try later";
+  Reply(ProtocolId::E_SETTING_PUSH_MSG_6001, 3, protocol::Encode(err));
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(root);
+  EXPECT_EQ(Popup(), "try later");
+
+  w->m_playerAmountSlider->set_value(0.5f);
+  uikit::Press(w->m_closeBtn.Get());
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].id, 2013);
+  EXPECT_FALSE(sent[2].wait);
+
+  Reply(ProtocolId::E_SETTING_PUSH_MSG_6001, 0);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(root);
+  EXPECT_EQ(QVSystemSettingWindow::GetInstance(), nullptr);
+}
+
+TEST_F(SettingWindowTest, BugReportPanelSendsTheTextAndClearsItOnSuccess) {
+  QVSystemSettingWindow* w = OpenSettings();
+  uikit::Press(w->m_otherBtn.Get());
+  uikit::Press(w->m_bugFeedbackBtn.Get());
+  ASSERT_TRUE(w->m_bugFeedPannel->activeInHierarchy());
+
+  uikit::Press(w->m_submitBtn.Get());
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(Popup(), "type a bug");
+
+  w->m_bugFeedbackInput->Insert("   ");  // spaces only are sent as they are
+  uikit::Press(w->m_submitBtn.Get());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].id, 6201);
+  protocol::SendBugMsgCS req;
+  ASSERT_TRUE(protocol::Decode(sent[0].body, req));
+  EXPECT_EQ(req.bugStr, "   ");
+
+  Reply(ProtocolId::E_SUBNIT_BUG_MSG_6201, 0);
+  EXPECT_EQ(w->m_bugFeedbackInput->value(), "");
+  EXPECT_EQ(Popup(), "thanks");
+  EXPECT_TRUE(w->m_bugFeedPannel->activeInHierarchy());
+}
+
+}  // namespace

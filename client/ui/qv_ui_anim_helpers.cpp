@@ -1,0 +1,204 @@
+#include "client/ui/qv_ui_anim_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/scheduler.h"
+
+QVGODelayDeactive* QVGODelayDeactive::Create(engine::GameObject* go, float delay) {
+  if (!go) return nullptr;
+  auto* c = go->AddComponent<QVGODelayDeactive>();
+  c->m_delay = delay;
+  return c;
+}
+
+void QVGODelayDeactive::Start() { Invoke("Deactive", m_delay); }
+
+QVGOKillSelf* QVGOKillSelf::Create(engine::GameObject* go, float delay) {
+  if (!go) return nullptr;
+  auto* c = go->AddComponent<QVGOKillSelf>();
+  c->m_delay = delay;
+  return c;
+}
+
+void QVGOKillSelf::Start() { Invoke("Kill", m_delay); }
+
+void ActiveAfterTime::OnEnable() {
+  if (m_whichOne) m_whichOne->SetActive(false);
+  Invoke("Show", delay);
+}
+
+void ActiveAfterTime::OnDisable() {
+  CancelInvoke("Show");
+  if (m_whichOne) m_whichOne->SetActive(false);
+}
+
+void ActiveAfterTime::Show() {
+  if (m_whichOne) m_whichOne->SetActive(true);
+}
+
+void UnactiveAfterTime::OnEnable() { Invoke("Hide", lifetime); }
+
+void UnactiveAfterTime::Hide() {
+  if (m_whichOne) m_whichOne->SetActive(false);
+}
+
+// ---- Move towards -----------------------------------------------------------
+
+QVMoveTowards* QVMoveTowards::Create(engine::GameObject* go, float speed, float aSpeed, engine::Vector3 targetPos,
+                                     std::function<void(engine::GameObject*)> onFinished, bool isUI) {
+  if (!go) return nullptr;
+  go->SetActive(true);
+  auto* mover = go->GetComponent<QVMoveTowards>();
+  if (!mover) mover = go->AddComponent<QVMoveTowards>();
+  mover->m_isUI = isUI;
+  mover->m_alpha = aSpeed;
+  mover->MoveToPosition(speed, targetPos, std::move(onFinished));
+  return mover;
+}
+
+void QVMoveTowards::MoveToPosition(float speed, engine::Vector3 targetPos,
+                                   std::function<void(engine::GameObject*)> onFinished) {
+  StopCoroutine("MoveRoutine");
+  m_targetPos = targetPos;
+  m_speed = speed;
+  m_onFinished = std::move(onFinished);
+  if (gameObject()->activeInHierarchy()) StartCoroutine("MoveRoutine", MoveRoutine());
+}
+
+engine::Routine QVMoveTowards::MoveRoutine() {
+  float elapsed = 0;
+  auto at = [this] {
+    const engine::Vector3& p = transform().localPosition;
+    return p.x == m_targetPos.x && p.y == m_targetPos.y && p.z == m_targetPos.z;
+  };
+  while (!at()) {
+    // Steps run in frames, with that frame's time.
+    co_await engine::NextFrame();
+    engine::Vector3& p = transform().localPosition;
+    const engine::Vector3 d{m_targetPos.x - p.x, m_targetPos.y - p.y, m_targetPos.z - p.z};
+    const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float dt = engine::Time::deltaTime();
+    const float step = dt * (m_speed + m_alpha * elapsed);
+    if (step >= dist) {
+      p = m_targetPos;
+    } else if (step > 0) {
+      const float k = step / dist;
+      p = {p.x + d.x * k, p.y + d.y * k, p.z + d.z * k};
+    }
+    elapsed += dt;
+  }
+  if (m_onFinished) m_onFinished(gameObject());
+}
+
+// ---- Panel alpha ------------------------------------------------------------
+
+ToolkitPanelTweenAlpha* ToolkitPanelTweenAlpha::AlphaTo(engine::GameObject* panelObject, float to, float time,
+                                                        std::function<void()> finishedCallback) {
+  if (!panelObject) return nullptr;
+  auto* panel = panelObject->GetComponent<uikit::UIPanel>();
+  if (!panel) return nullptr;
+  auto* tween = panelObject->AddComponent<ToolkitPanelTweenAlpha>();
+  tween->m_uiPanelCS = panel;
+  tween->m_toAlpha = to;
+  tween->m_time = time;
+  tween->m_finishedCallback = std::move(finishedCallback);
+  return tween;
+}
+
+void ToolkitPanelTweenAlpha::DestroyTweenAlpha(engine::GameObject* panelObject) {
+  if (!panelObject) return;
+  if (auto* tween = panelObject->GetComponent<ToolkitPanelTweenAlpha>()) {
+    tween->m_finishedCallback = nullptr;
+    tween->done_ = true;
+    engine::DestroyImmediate(tween);
+  }
+}
+
+void ToolkitPanelTweenAlpha::Start() {
+  if (!m_uiPanelCS) m_uiPanelCS = gameObject()->GetComponent<uikit::UIPanel>();
+  if (m_uiPanelCS) m_isAdd = m_uiPanelCS->alpha < m_toAlpha;
+  if (m_time > 0) m_speed = 1 / m_time;
+  SetWantsEveryFrame(true);
+}
+
+void ToolkitPanelTweenAlpha::Update() {
+  uikit::UIPanel* panel = m_uiPanelCS.Get();
+  if (done_ || !panel) return;
+  const float step = std::min(1.0f, engine::Time::deltaTime() * m_speed);
+  if (m_isAdd && panel->alpha != 1)
+    panel->alpha = std::clamp(panel->alpha + step, 0.0f, 1.0f);
+  else if (!m_isAdd && panel->alpha != 0)
+    panel->alpha = std::clamp(panel->alpha - step, 0.0f, 1.0f);
+  if ((m_isAdd && panel->alpha == 1) || (!m_isAdd && panel->alpha == 0)) {
+    done_ = true;
+    SetWantsEveryFrame(false);
+    auto callback = std::move(m_finishedCallback);
+    m_finishedCallback = nullptr;
+    engine::Destroy(this);
+    if (callback) callback();
+  }
+}
+
+// ---- Delay, effect end, page turn -------------------------------------------
+
+void Delay::Start() {
+  // Timed calls keep running on an inactive object.
+  Invoke("ShowAll", delayTime);
+  for (engine::GameObject* child : gameObject()->children()) child->SetActive(false);
+  gameObject()->SetActive(false);
+}
+
+void Delay::ShowAll() {
+  gameObject()->SetActive(true);
+  for (engine::GameObject* child : gameObject()->children()) child->SetActive(true);
+}
+
+void QVTeXiaoOver::OnEnable() {
+  StopCoroutine("Over");
+  StartCoroutine("Over", Over());
+}
+
+engine::Routine QVTeXiaoOver::Over() {
+  co_await engine::WaitForSeconds(1.0f);
+  gameObject()->SetActive(false);
+}
+
+void PageTurn::Start() {
+  if (LeftBtn) uikit::UIEventListener::Get(LeftBtn.Get())->onClick = [this](engine::GameObject*) { LeftBtnClick(); };
+  if (RightBtn) uikit::UIEventListener::Get(RightBtn.Get())->onClick = [this](engine::GameObject*) { RightBtnClick(); };
+}
+
+void PageTurn::CenterOnCurrent() {
+  auto it = m_pagesDic.find(m_curPage);
+  // No page object for this number: the buttons change, the view stays.
+  if (it == m_pagesDic.end() || !it->second || !CurUICenterOnChild) return;
+  CurUICenterOnChild->CenterOn(it->second.Get());
+}
+
+void PageTurn::LeftBtnClick() {
+  m_curPage = std::max(1, m_curPage - 1);
+  if (RightBtn) RightBtn->SetActive(true);
+  if (m_curPage == 1 && LeftBtn) LeftBtn->SetActive(false);
+  CenterOnCurrent();
+}
+
+void PageTurn::RightBtnClick() {
+  const int pages = static_cast<int>(m_pagesDic.size());
+  m_curPage = std::min(std::max(pages, 1), m_curPage + 1);
+  if (LeftBtn) LeftBtn->SetActive(true);
+  if (m_curPage >= pages && RightBtn) RightBtn->SetActive(false);
+  CenterOnCurrent();
+}
+
+void PageTurn::SetLeftRightBtns() {
+  if (LeftBtn) LeftBtn->SetActive(true);
+  if (RightBtn) RightBtn->SetActive(true);
+  if (m_curPage == 1 && LeftBtn) LeftBtn->SetActive(false);
+  if (m_curPage >= static_cast<int>(m_pagesDic.size()) && RightBtn) RightBtn->SetActive(false);
+}
+
+void PageTurn::Reset() {
+  m_pagesDic.clear();
+  m_curPage = 1;
+}
