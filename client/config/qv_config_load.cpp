@@ -95,8 +95,10 @@ std::vector<QVConfigLoad::Step> BuiltInSteps() {
       S{9, "QVUISystem.LoadXmlData", {"the UI text tables", "/Xml/RC2/ElfCenter.pb"}, LoadUiTables},
       S{10, "QVVipLocalDataMgr.LoadLocalData", {"/Xml/RC2/vipExp.rc2", "/Xml/RC2/vipPrivilege.pb"},
         [] {
-          QVTextTable::Open("/Xml/RC2/vipExp.rc2");  // its rows belong to the VIP manager
-          Tables().vipPrivilege = QVConfigLoad::ReadRoot<LocalDataProto::QVlocalVipdataInfo>("/Xml/RC2/vipPrivilege.pb");
+          auto vipExp = QVTextTable::ReadList<QVVipExpLocalData>();
+          auto privilege = QVConfigLoad::ReadRoot<LocalDataProto::QVlocalVipdataInfo>("/Xml/RC2/vipPrivilege.pb");
+          Tables().vipExp = std::move(vipExp);
+          Tables().vipPrivilege = std::move(privilege);
         }},
       S{11, "QVTutorialDataMgr.LoadData", {"/Xml/RC2/guide.pb"},
         Root(&QVConfigTables::guide, "/Xml/RC2/guide.pb")},

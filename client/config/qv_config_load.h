@@ -56,6 +56,7 @@ struct QVConfigTables {
   std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
   std::shared_ptr<const LocalDataProto::QVPropertyInfo> property;
   std::shared_ptr<const LocalDataProto::QVSendInfo> sendTask;
+  std::vector<QVVipExpLocalData> vipExp;  // VIP levels in file order
   std::shared_ptr<const LocalDataProto::QVlocalVipdataInfo> vipPrivilege;
   std::shared_ptr<const LocalDataProto::QVTutoriaContext> guide;
   std::shared_ptr<const LocalDataProto::QVLocalUserData> userData;

@@ -140,6 +140,14 @@ void ActivityXml::Read(const TBXML& x, const TBXMLElement* r) {
   QVTextTable::Field(x, r, "levelUnlockCondition_4", XnlDate_12);
 }
 
+void QVVipExpLocalData::Read(const TBXML& x, const TBXMLElement* r) {
+  QVTextTable::Field(x, r, "vipLv", m_vipLv);
+  QVTextTable::Field(x, r, "vipDescription", m_vipDescription);
+  QVTextTable::Field(x, r, "vipExp", m_vipExp);
+  QVTextTable::Field(x, r, "totalCrystalGet", m_totalCrystalGet);
+  QVTextTable::Field(x, r, "vipPrivilegeId", m_vipPrivilegeId);
+}
+
 void ArenaXml::Read(const TBXML& x, const TBXMLElement* r) {
   QVTextTable::Field(x, r, "arenaLevelId", XnlDate_1);
   QVTextTable::Field(x, r, "arenaLevelName", XnlDate_2);

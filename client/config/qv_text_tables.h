@@ -182,6 +182,19 @@ struct ActivityXml {
   void Read(const TBXML& xml, const TBXMLElement* row);
 };
 
+// One VIP level; its privilege set is the privilege row whose id equals
+// m_vipPrivilegeId.
+struct QVVipExpLocalData {
+  static constexpr std::string_view kFile = "/Xml/RC2/vipExp.rc2";
+  static constexpr std::string_view kRow = "vipExp";
+  int m_vipLv = 0;
+  std::string m_vipDescription;
+  int m_vipExp = 0;
+  int m_totalCrystalGet = 0;
+  int m_vipPrivilegeId = 0;
+  void Read(const TBXML& xml, const TBXMLElement* row);
+};
+
 struct ArenaXml {
   static constexpr std::string_view kFile = "/Xml/RC2/arenaLevel.rc2";
   static constexpr std::string_view kRow = "arenaLevel";

@@ -10,6 +10,12 @@
 // config encoding (fields in ascending number, a scalar only when it is not
 // 0, false or "", lists unpacked), XOR-ed with the table key (--key, by
 // default the client's default table key).
+//
+//   qv-pack --text --out=build/data/Xml/RC2/vipExp.rc2 data/tables/xml/vipExp.xml
+//
+// With --text the source is a text table (XML) and its bytes are written
+// XOR-ed with the text-table phrase (--key, by default the client's default
+// phrase); nothing else changes.
 
 #include <google/protobuf/compiler/importer.h>
 #include <google/protobuf/descriptor.h>
@@ -78,16 +84,47 @@ void DropZeros(pb::Message& message) {
 }
 
 int Usage() {
-  std::cerr << "usage: qv-pack --proto_path=DIR... --root=RECORD [--list] [--key=KEY] --out=FILE SOURCE\n";
+  std::cerr << "usage: qv-pack --proto_path=DIR... --root=RECORD [--list] [--key=KEY] --out=FILE SOURCE\n"
+               "       qv-pack --text [--key=KEY] --out=FILE SOURCE\n";
   return 2;
+}
+
+// The client unscrambles with the same repeating XOR.
+void Scramble(std::string& bytes, const std::string& key) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
+}
+
+bool ReadSource(const std::string& source, std::string& bytes) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) {
+    std::cerr << "qv-pack: cannot read " << source << "\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return true;
+}
+
+int WriteOut(const std::string& out, const std::string& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(out).parent_path(), ec);
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    std::cerr << "qv-pack: cannot write " << out << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   std::vector<std::string> proto_paths;
-  std::string root, out, source, key(QVTableKeys::kDefaultTableFileKey);
-  bool list = false;
+  std::string root, out, source, key;
+  bool list = false, text_table = false, key_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -102,15 +139,27 @@ int main(int argc, char* argv[]) {
       out = v;
     } else if (const char* v = value("--key")) {
       key = v;
+      key_given = true;
     } else if (arg == "--list") {
       list = true;
+    } else if (arg == "--text") {
+      text_table = true;
     } else if (!arg.empty() && arg[0] != '-' && source.empty()) {
       source = arg;
     } else {
       return Usage();
     }
   }
-  if (proto_paths.empty() || root.empty() || out.empty() || source.empty() || key.empty()) return Usage();
+  if (out.empty() || source.empty() || (key_given && key.empty())) return Usage();
+  if (!key_given) key = text_table ? QVTableKeys::kDefaultTextKeyPhrase : QVTableKeys::kDefaultTableFileKey;
+  if (text_table) {
+    if (list || !root.empty() || !proto_paths.empty()) return Usage();
+    std::string bytes;
+    if (!ReadSource(source, bytes)) return 1;
+    Scramble(bytes, key);
+    return WriteOut(out, bytes);
+  }
+  if (proto_paths.empty() || root.empty()) return Usage();
 
   Errors errors(source);
   pb::compiler::DiskSourceTree tree;
@@ -149,32 +198,17 @@ int main(int argc, char* argv[]) {
     type = wrapper_pool.FindMessageTypeByName("qvpack.List");
   }
 
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
-    std::cerr << "qv-pack: cannot read " << source << "\n";
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (!ReadSource(source, text)) return 1;
   pb::DynamicMessageFactory factory(list ? &wrapper_pool : importer.pool());
   std::unique_ptr<pb::Message> message(factory.GetPrototype(type)->New());
   pb::TextFormat::Parser parser;
   parser.RecordErrorsTo(&errors);
-  if (!parser.ParseFromString(text.str(), message.get())) return 1;
+  if (!parser.ParseFromString(text, message.get())) return 1;
   DropZeros(*message);
 
   std::string bytes;
   if (!message->SerializeToString(&bytes)) return 1;
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
-
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(out).parent_path(), ec);
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    std::cerr << "qv-pack: cannot write " << out << "\n";
-    return 1;
-  }
-  return 0;
+  Scramble(bytes, key);
+  return WriteOut(out, bytes);
 }
