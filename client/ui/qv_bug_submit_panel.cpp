@@ -1,0 +1,93 @@
+#include "client/ui/qv_bug_submit_panel.h"
+
+#include <string>
+
+#include "client/core/qv_macro.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_overlay.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+using QVNetworkProtocol::ProtocolId;
+
+QVBugSubmitPanel* QVBugSubmitPanel::Create() {
+  qvui::RegisterLayoutKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("missing window asset \"") + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  auto* wnd = go->AddComponent<QVBugSubmitPanel>();
+  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_BUGPANEL, go)) {
+    engine::Destroy(go);
+    return nullptr;
+  }
+  // The stack places its windows at its origin; this one sits a little lower.
+  go->transform().localPosition = {0, -20, 0};
+  return wnd;
+}
+
+void QVBugSubmitPanel::FindControls() {
+  engine::GameObject* r = gameObject();
+  auto go = [r](const char* path) { return engine::Handle<engine::GameObject>(r->Find(path)); };
+  m_coverBg = go("CoverBg");
+  m_cancelBtn = go("Panel/CancelBtn");
+  m_submitBtn = go("Panel/SubmitBtn");
+  engine::GameObject* input = r->Find("Panel/BugFeedbackInput");
+  m_bugFeedbackInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
+  if (!m_bugFeedbackInput) engine::Debug::LogWarning("BugFeedBackPanel: no input");
+}
+
+void QVBugSubmitPanel::Start() {
+  FindControls();
+  auto on = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
+    if (!go) return;
+    if (auto* l = uikit::UIEventListener::Get(go.Get())) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+  };
+  auto close = [] { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_BUGPANEL); };
+  on(m_coverBg, close);
+  on(m_cancelBtn, close);
+  on(m_submitBtn, [this] { Submit(); });
+}
+
+void QVBugSubmitPanel::Submit() {
+  // No trimming and no length check here: the input's template limits it.
+  if (!m_bugFeedbackInput || m_bugFeedbackInput->value().empty()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PLESSE_INPUT_BUG"));
+    return;
+  }
+  protocol::SendBugMsgCS req;
+  req.bugStr = m_bugFeedbackInput->value();
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(int32_t(ProtocolId::E_SUBNIT_BUG_MSG_6201), req, true);
+}
+
+void QVBugSubmitPanel::NetworkProc(const RspMsgCntx& rsp) {
+  if (rsp.msgType != ProtocolId::E_SUBNIT_BUG_MSG_6201) return;
+  if (rsp.code != 0) {
+    // The text stays, so the player can send it again.
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  if (m_bugFeedbackInput) m_bugFeedbackInput->set_value("");
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("SUBMIT_BUG_SUCCESS"));
+}
+
+void QVBugSubmitPanel::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBugSubmitPanel::NetworkProc);
+  listening_ = true;
+}
+
+void QVBugSubmitPanel::OnDisable() {
+  if (!listening_) return;
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBugSubmitPanel::NetworkProc);
+  listening_ = false;
+}
