@@ -1,7 +1,9 @@
 // The headless client. Starts the loopback account and game server in this
 // process, scripts the channel SDK, and runs the start-up twice on the same
 // device, printing what happens: the wait for the SDK's review answer, the
-// device registration (sent once per device), and the login scene.
+// device registration (sent once per device), and the login scene. Then a new
+// player logs in against the in-process dev server, creates a trainer and
+// chooses a starter, up to the hand-over to the first battle.
 //
 //   qv_client [--data DIR] [--review] [--new-device]
 //
@@ -17,6 +19,7 @@
 
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
+#include "client/login/qv_login_scene.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_sdk_settings.h"
@@ -27,6 +30,7 @@
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
+#include "testkit/dev_server.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -128,10 +132,23 @@ int main(int argc, char** argv) {
   HttpMgr::SetCmdUrl(server.Url("/game"));
   Say("loopback account server on " + server.Url("/home/Code"));
 
-  const bool ok = RunOnce(1, data, server, review) && RunOnce(2, data, server, review);
+  bool ok = RunOnce(1, data, server, review) && RunOnce(2, data, server, review);
+  Say(ok ? "start-up done" : "start-up failed");
+  if (ok) {
+    Say("---- login ----");
+    testkit::DevServer dev;
+    if (!dev.Start()) {
+      engine::Debug::LogError("cannot start the dev server");
+      ok = false;
+    } else {
+      Say("dev server on " + dev.LoginUrl());
+      ok = RunLoginDemo(dev) == 0;
+      Say(ok ? "login done: the first battle is next" : "login failed");
+    }
+    engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
+  }
   engine::Application::Quit();
   engine::Engine::Reset();  // stops the HTTP workers before the server goes
   QVAppBridge::Uninstall();
-  Say(ok ? "start-up done; the login flow is not built yet" : "start-up failed");
   return ok ? 0 : 1;
 }

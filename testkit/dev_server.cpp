@@ -274,7 +274,8 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
     return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SERVER_SHUT_DOWN_9201), protocol::Encode(stop)));
   }
   DevAccount* acc = BySession(req.session);
-  if (!acc || sessionsExpired_) return One(Err(ToInt(ProtocolId::E_SESSION_EXPIRED_101), 1, "Your session has expired."));
+  // The client ends the session on a successful 101 frame; its body is not read.
+  if (!acc || sessionsExpired_) return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SESSION_EXPIRED_101), ""));
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
       protocol::CreatePlayerCS c;

@@ -13,6 +13,10 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
+namespace testkit {
+class DevServer;
+}
+
 class QVLoginScene : public engine::Component {
  public:
   static constexpr const char* kAsset = "Windows/LoginWindow";
@@ -85,3 +89,8 @@ class QVLoginScene : public engine::Component {
   bool awaitingStarter_ = false;
   std::string loginCode_;  // the account server's code for the game login
 };
+
+// Drives the login scene by taps against the dev server as a new player
+// would, printing what the screen shows; 0 once the first battle is handed
+// over, else non-zero after saying what did not happen.
+int RunLoginDemo(testkit::DevServer& server);

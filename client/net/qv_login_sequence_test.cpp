@@ -159,6 +159,7 @@ TEST_F(LoginSequenceTest, VersionCheckAndSessionEndings) {
   dev.ExpireSessions();
   auto expired = Send(dev.GameUrl(), ProtocolId::E_READ_PLAYER_ALL_DATA_1005, 0);
   EXPECT_EQ(expired.at(0).msgType, ProtocolId::E_SESSION_EXPIRED_101);
+  EXPECT_EQ(expired.at(0).code, 0);
   dev.StopGameServer(30);
   auto stop = Send(dev.GameUrl(), ProtocolId::E_READ_PLAYER_ALL_DATA_1005, 0);
   EXPECT_EQ(stop.at(0).msgType, ProtocolId::E_SERVER_SHUT_DOWN_9201);

@@ -1,0 +1,151 @@
+// The login scene driven by taps against the dev server, telling what the
+// player sees at each step.
+#include <cstdio>
+#include <optional>
+
+#include "client/login/qv_login_scene.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_login_window.h"
+#include "client/net/qv_protocol.h"
+#include "platform/engine/engine.h"
+#include "platform/uikit/inspect.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_controls.h"
+#include "testkit/dev_server.h"
+#include "testkit/poll.h"
+
+namespace {
+
+void Say(const std::string& line) {
+  std::printf("[demo] %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+class Driver {
+ public:
+  Driver(QVLoginScene* scene, std::string secret) : scene_(scene), secret_(std::move(secret)) {}
+
+  // Prints the texts the window shows; a text holding the password is left out.
+  void ShowScreen(const std::string& what) {
+    std::string line;
+    for (const auto& t : uikit::VisibleTexts(scene_->window())) {
+      if (t.empty() || (!secret_.empty() && t.find(secret_) != std::string::npos)) continue;
+      line += (line.empty() ? "" : " | ") + t;
+    }
+    Say(what + ": " + (line.empty() ? "(no text)" : line));
+  }
+  bool Type(const std::string& path, const std::string& text) {
+    auto* go = scene_->Find(path);
+    auto* in = go ? go->GetComponent<uikit::UIInput>() : nullptr;
+    if (!in) return Fail("no input \"" + path + "\" on the screen");
+    in->set_value(text);
+    return true;
+  }
+  bool Tap(const std::string& path, const std::string& what) {
+    auto* go = scene_->Find(path);
+    if (!go) return Fail(what + " is not on the screen");
+    auto within = [go](engine::GameObject* hit) {
+      for (auto* p = hit; p; p = p->parent())
+        if (p == go) return true;
+      return false;
+    };
+    // A player waits while the waiting window covers the screen.
+    testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return within(uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)));
+    });
+    Say("taps " + what);
+    auto* took = uikit::Press(go);
+    if (within(took)) return true;
+    std::string where = took ? took->name() : "nothing";
+    for (auto* p = took ? took->parent() : nullptr; p; p = p->parent()) where = p->name() + "/" + where;
+    return Fail("the tap on " + what + " went to \"" + where + "\"");
+  }
+  bool Active(const std::string& path) const {
+    auto* go = scene_->Find(path);
+    return go && go->activeInHierarchy();
+  }
+  // Runs frames until `done` holds or 10 s pass.
+  bool Await(const std::function<bool()>& done, const std::string& what) {
+    if (testkit::PollUntil([&] {
+          engine::Engine::RunFrame();
+          return done();
+        }))
+      return true;
+    return Fail(what + " did not happen within 10 s");
+  }
+  bool Fail(const std::string& why) {
+    Say("login demo failed: " + why);
+    if (scene_->window()) ShowScreen("the screen shows");
+    return false;
+  }
+
+ private:
+  QVLoginScene* scene_;
+  std::string secret_;
+};
+
+}  // namespace
+
+int RunLoginDemo(testkit::DevServer& server) {
+  const std::string account = "ash";
+  const std::string password = "pikapika";
+  if (!server.Account(account)) {
+    Say("login demo failed: the dev server has no account \"" + account + "\"");
+    return 1;
+  }
+  QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
+  if (!QVNetworkProtocol::HttpMgr::m_self)
+    engine::GameObject::Create("HttpMgr")->AddComponent<QVNetworkProtocol::HttpMgr>();
+
+  std::optional<QVLoginScene::FirstBattle> battle;
+  auto previous = QVLoginScene::onFirstBattle;
+  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle& b) { battle = b; };
+  struct Restore {
+    decltype(previous)& saved;
+    ~Restore() { QVLoginScene::onFirstBattle = saved; }
+  } restore{previous};
+
+  auto* scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+  scene->loginUrl = server.LoginUrl();
+  Driver d(scene, password);
+  if (!scene->Open()) {
+    d.Fail(std::string("the layout \"") + QVLoginScene::kAsset + "\" is missing");
+    return 1;
+  }
+  Say(std::string("window \"") + QVLoginScene::kAsset + "\" opened");
+  d.ShowScreen("login panel shows");
+
+  if (!d.Type("Camera/LoginPanel/AccountInput", account)) return 1;
+  Say("types account \"" + account + "\"");
+  if (!d.Type("Camera/LoginPanel/PasswordInput", password)) return 1;
+  Say("password typed");
+  if (!d.Tap("Camera/LoginPanel/ConfirmBtn", "the login button")) return 1;
+  if (!d.Await([&] { return d.Active("Camera/ButtonPanel"); }, "the account login")) return 1;
+  Say("logged in to the account server; the server list has " +
+      std::to_string(QVLoginWindow::m_staServerList.size()) + " server(s)");
+  Say("server chosen: \"" + QVLoginWindow::serverName + "\"");
+  d.ShowScreen("start panel shows");
+
+  if (!d.Tap("Camera/ButtonPanel/StartBtn", "the start button")) return 1;
+  if (!d.Await([&] { return d.Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); },
+               "the game login (trainer creation)"))
+    return 1;
+  Say("logged in to the game server; trainer creation panel opened");
+  d.ShowScreen("creation panel shows");
+  const std::string name = "Red";
+  if (!d.Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", name)) return 1;
+  Say("types trainer name \"" + name + "\"");
+  if (!d.Tap("Camera/PlayerCreatorPanel/Root/BoyBtn", "the boy button")) return 1;
+  if (!d.Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton", "the create button")) return 1;
+  if (!d.Await([&] { return d.Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }, "the trainer creation"))
+    return 1;
+  Say("trainer \"" + name + "\" created; starter choice opened");
+  d.ShowScreen("starter choice shows");
+  if (!d.Tap("Camera/PlayerCreatorPanel/Root/Pet3", "the first starter")) return 1;
+  Say("starter chosen: card " + std::to_string(scene->chosenCard()));
+  if (!d.Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton", "the confirm button")) return 1;
+  if (!d.Await([&] { return battle.has_value(); }, "the hand-over to the first battle")) return 1;
+  Say("first battle handed over: instance " + std::to_string(battle->instanceId) + ", map " + battle->map);
+  return 0;
+}
