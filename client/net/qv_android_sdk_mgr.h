@@ -7,14 +7,19 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "client/net/qv_protocol.h"
+#include "platform/engine/component.h"
 #include "platform/sdk/channel_sdk.h"
 
-class QVAndroidSdkMgr {
+// The instance (one, on the start-up object, kept across scene loads) takes
+// the SDK's callbacks and runs the order, purchase-record and push-key flows.
+class QVAndroidSdkMgr : public engine::Component {
  public:
   static bool IsOnDevice();
 
@@ -89,7 +94,46 @@ class QVAndroidSdkMgr {
   // Back to the values at process start.
   static void ResetSdkState();
 
+  // ---- callbacks from the SDK (main thread) ----
+  // The live bridge, or null.
+  static QVAndroidSdkMgr* Instance() { return m_self; }
+  // Routes one callback by method name; false when the name is unknown.
+  bool OnSdkCallback(std::string_view method, const std::string& arg);
+  // Process-wide: marks the SDK ready and gives the review answer.
+  static void ResVersionNotify(const std::string& resVerType);
+  void LoginNotify(const std::string& param);
+  void LogoutNotify(const std::string& param);
+  void ChargingNotify(const std::string& param);
+  void GetPushKeyNotify(const std::string& pushKey);
+
+  // ---- paid orders, purchase records, push key ----
+  // Asks the game server for an order id (1801) with the waiting window.
+  static void GetOrderId(int32_t goodId, int32_t price, const std::string& goodName, const std::string& goodIdExt);
+  void VerifyOrder(int64_t orderId, const std::string& param);
+  void CheckPurchaseRecord();
+  void DeletePurchaseRecord();
+  void SendPushKey();
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
+  engine::Routine Login3rdPartySuccProc();
+
+  // Whether the back key went down this frame; unset reads false (no input).
+  static void SetBackKeySource(std::function<bool()> wentDown);
+  // Where "LOGOUT_FAILED" is looked up; unset shows the key.
+  static void SetLocalizer(std::function<std::string(std::string_view key)> localizer);
+
+  int64_t m_currOrderId = 0;
+  // The last purchase record text; holds payment keys: never logged.
+  std::optional<std::string> m_currOrderInfoStr;
+  bool m_isVerifyNow = false;
+  std::string m_pushKey;  // never logged
+
  protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  static QVAndroidSdkMgr* m_self;
+
   // The calling convention: on device, call `method`; off-device, or when the
   // call fails (logged without arguments), the fallback.
   static void CallSdk(std::string_view method, const sdk::Args& args = {});

@@ -140,10 +140,7 @@ void QVAppBridge::Uninstall() {
 // ---- channel SDK callbacks ----
 
 void QVSdkCallbackPump::ResVersionNotify(const std::string& resVerType) {
-  QVAndroidSdkMgr::m_initFin = true;
-  const bool review = resVerType == "0";
-  QVAndroidSdkMgr::m_isResNeedSwitch = review;
-  QVAppManager::SetForApCheck(review);
+  QVAndroidSdkMgr::ResVersionNotify(resVerType);
 }
 
 void QVSdkCallbackPump::Awake() {
@@ -151,11 +148,13 @@ void QVSdkCallbackPump::Awake() {
   sdk::ChannelSdk::Shared().SetReceiver([](std::string_view method, const std::string& arg) {
     if (method == "ResVersionNotify") {
       ResVersionNotify(arg);
-    } else {
-      engine::Debug::Log("QVSdkCallbackPump: callback " + std::string(method) + " has no handler yet");
+    } else if (QVAndroidSdkMgr* bridge = QVAndroidSdkMgr::Instance();
+               !bridge || !bridge->OnSdkCallback(method, arg)) {
+      engine::Debug::Log("QVSdkCallbackPump: callback " + std::string(method) + " has no handler");
     }
   });
-  QVSdkMgr::Init();
+  // The bridge starts the SDK at its creation.
+  if (!QVAndroidSdkMgr::Instance()) gameObject()->AddComponent<QVAndroidSdkMgr>();
 }
 
 void QVSdkCallbackPump::Update() { sdk::ChannelSdk::Shared().DeliverPending(); }

@@ -25,8 +25,9 @@ class QVAppBridge {
   static void Uninstall();
 };
 
-// Starts the channel SDK and delivers its callbacks on the main thread, one
-// batch per frame. The SDK's initialisation report ("ResVersionNotify") marks
+// Starts the channel SDK (through the QVAndroidSdkMgr bridge it adds to its
+// object) and delivers its callbacks on the main thread, one batch per frame,
+// to the bridge. The SDK's initialisation report ("ResVersionNotify") marks
 // it ready and gives the review answer: "0" asks for review mode.
 class QVSdkCallbackPump : public engine::Component {
  public:
