@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/scheduler.h"
 
@@ -201,4 +202,153 @@ void PageTurn::SetLeftRightBtns() {
 void PageTurn::Reset() {
   m_pagesDic.clear();
   m_curPage = 1;
+}
+
+// ---- Clip, flip-book, pop-in, flying, mirroring, atlas cells ----------------
+
+void DelayToPlayAnimEx::Start() {
+  m_anim = gameObject()->GetComponent<QVAnimation>();
+  Invoke("Play", m_delay);
+}
+
+void DelayToPlayAnimEx::Play() {
+  QVAnimation* anim = m_anim.Get();
+  if (!anim) return;
+  anim->Stop();
+  anim->CrossFade(m_animName, 0.2f);
+  anim->loop = m_isLoop;
+}
+
+void QVUIFlash::Start() {
+  m_UISprite = gameObject()->GetComponent<uikit::UISprite>();
+  // Hundredths, halves to even (the default rounding mode).
+  m_MaxTime = m_Times > 0 ? std::nearbyint(100.0f / static_cast<float>(m_Times)) / 100.0f : 0;
+  const uikit::UISprite* sprite = m_UISprite.Get();
+  m_MaxSprint = sprite && sprite->atlas() ? static_cast<int>(sprite->atlas()->GetListOfSprites().size()) : 0;
+  SetWantsEveryFrame(true);
+}
+
+void QVUIFlash::Update() {
+  // Without frames or a rate there is nothing to play.
+  if (m_MaxSprint <= 0 || m_MaxTime <= 0 || !m_UISprite) return;
+  if (!m_Loop && !m_bLooping) return;
+  m_GoTime += engine::Time::deltaTime();
+  if (m_GoTime >= m_MaxTime) {
+    m_GoTime = 0;
+    Step();
+  }
+}
+
+void QVUIFlash::Step() {
+  uikit::UISprite* sprite = m_UISprite.Get();
+  const std::vector<std::string> names = sprite->atlas() ? sprite->atlas()->GetListOfSprites() : std::vector<std::string>{};
+  if (m_NowSprint < static_cast<int>(names.size())) sprite->set_spriteName(names[m_NowSprint]);
+  ++m_NowSprint;
+  if (m_NowSprint >= m_MaxSprint) {
+    m_NowSprint = 0;
+    if (!m_Loop) {
+      sprite->set_spriteName("");
+      m_bLooping = false;
+      SetWantsEveryFrame(false);
+    }
+  }
+}
+
+void QVTweenScaleInOut::OnEnable() {
+  StopCoroutine("Pop");
+  StartCoroutine("Pop", Pop());
+}
+
+engine::Routine QVTweenScaleInOut::Pop() {
+  engine::Vector3& s = transform().localScale;
+  s = {0.2f, 0.2f, 1};
+  while (true) {
+    co_await engine::NextFrame();
+    const float grow = m_zoomInSpeed * engine::Time::unscaledDeltaTime();
+    s = {s.x + grow, s.y + grow, s.z};
+    if (s.x >= 1.2f) {
+      s = {1.2f, 1.2f, 1};
+      break;
+    }
+  }
+  while (true) {
+    co_await engine::NextFrame();
+    const float shrink = m_zoomOutSpeed * engine::Time::unscaledDeltaTime();
+    s = {s.x - shrink, s.y - shrink, s.z};
+    if (s.x <= 1) {
+      s = {1, 1, 1};
+      break;
+    }
+  }
+}
+
+void QVLoopFlying::OnEnable() {
+  StopCoroutine("Fly");
+  StartCoroutine("Fly", Fly());
+}
+
+engine::Routine QVLoopFlying::Fly() {
+  while (true) {
+    co_await engine::NextFrame();
+    engine::Vector3& p = transform().localPosition;
+    const engine::Vector3 d{m_endPos.x - p.x, m_endPos.y - p.y, m_endPos.z - p.z};
+    const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float step = engine::Time::deltaTime() * m_speed;
+    if (step >= dist) {
+      p = m_endPos;
+    } else if (step > 0) {
+      const float k = step / dist;
+      p = {p.x + d.x * k, p.y + d.y * k, p.z + d.z * k};
+    }
+    if (p == m_endPos) p = m_starPos;
+  }
+}
+
+void FlipEffect::Start() {
+  const engine::Vector3 e = transform().rotation().eulerAngles();
+  transform().SetRotation(engine::Quaternion::Euler(360 - e.x, 180 - e.y, e.z));
+}
+
+uikit::UISpriteData* OrderByAtlas::Entry() {
+  uikit::UIAtlas* atlas = atlas_.Get();
+  if (!atlas) return nullptr;
+  for (uikit::UISpriteData& d : atlas->spriteList)
+    if (d.name == entryName_) return &d;
+  return nullptr;
+}
+
+void OrderByAtlas::OnEnable() {
+  auto* sprite = gameObject()->GetComponent<uikit::UISprite>();
+  atlas_ = sprite ? sprite->atlas() : nullptr;
+  entryName_ = sprite ? sprite->spriteName() : std::string();
+  m_spriteData = Entry();
+  if (!m_spriteData) return;
+  m_spriteX = m_spriteData->x;
+  m_spriteY = m_spriteData->y;
+  m_spriteWidth = m_spriteData->width;
+  m_spriteHeight = m_spriteData->height;
+  // A rate of zero would repeat without end within one frame.
+  if (rate > 0) InvokeRepeating("Step", 0.1f, rate);
+}
+
+void OrderByAtlas::OnDisable() {
+  CancelInvoke("Step");
+  // Looked up again: the atlas may have gone or changed its list.
+  m_spriteData = Entry();
+  if (!m_spriteData) return;
+  m_spriteData->x = m_spriteX;
+  m_spriteData->y = m_spriteY;
+}
+
+void OrderByAtlas::Step() {
+  m_spriteData = Entry();
+  if (!m_spriteData) return;
+  if (m_curRow < SpriteRow) {
+    ++m_curRow;
+  } else {
+    m_curRow = 1;
+    m_curLine = m_curLine < SpriteLine ? m_curLine + 1 : 1;
+  }
+  m_spriteData->x = m_spriteX + m_spriteWidth * (m_curRow - 1);
+  m_spriteData->y = m_spriteY + m_spriteHeight * (m_curLine - 1);
 }

@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
+#include "client/core/qv_model_parts.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/vector_math.h"
+#include "platform/uikit/ui_atlas.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -166,4 +169,108 @@ class PageTurn : public engine::Component {
   std::map<int, engine::Handle<engine::GameObject>> m_pagesDic;
   int m_perPageNum = 1;
   int m_curPage = 1;
+};
+
+// At first activation, after m_delay s, cross-fades the object's clip
+// animation to m_animName, looping or once.
+class DelayToPlayAnimEx : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(DelayToPlayAnimEx)
+  std::string m_animName;
+  float m_delay = 0;
+  bool m_isLoop = false;
+
+ protected:
+  void Awake() override { BindMethod("Play", &DelayToPlayAnimEx::Play); }
+  void Start() override;
+
+ private:
+  void Play();
+  engine::Handle<QVAnimation> m_anim;
+};
+
+// A flip-book over all sprites of the sprite's atlas, m_Times frames a
+// second; once through unless m_Loop.
+class QVUIFlash : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVUIFlash)
+  bool m_Loop = false;
+  int32_t m_Times = 0;
+  float m_GoTime = 0;
+  float m_MaxTime = 0;
+  bool m_bLooping = true;
+  engine::Handle<uikit::UISprite> m_UISprite;
+  int m_MaxSprint = 0;
+  int m_NowSprint = 0;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Step();
+};
+
+// A pop-in on real time each time the object is enabled: 0.2 up to 1.2,
+// then back to 1.
+class QVTweenScaleInOut : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVTweenScaleInOut)
+  float m_zoomInSpeed = 8;
+  float m_zoomOutSpeed = 1;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  engine::Routine Pop();
+};
+
+// Flies from m_starPos to m_endPos over and over while enabled.
+class QVLoopFlying : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVLoopFlying)
+  engine::Vector3 m_starPos;
+  engine::Vector3 m_endPos;
+  float m_speed = 20;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  engine::Routine Fly();
+};
+
+// Mirrors its object's world rotation once, at first activation.
+class FlipEffect : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(FlipEffect)
+
+ protected:
+  void Start() override;
+};
+
+// Steps the sprite's atlas entry through a grid of SpriteLine x SpriteRow
+// cells every rate s; puts the entry back when disabled.
+class OrderByAtlas : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(OrderByAtlas)
+  int SpriteLine = 2;
+  int SpriteRow = 4;
+  float rate = 0.1f;
+  uikit::UISpriteData* m_spriteData = nullptr;
+  int m_spriteX = 0, m_spriteY = 0, m_spriteWidth = 0, m_spriteHeight = 0;
+  int m_curLine = 1;
+  int m_curRow = 1;
+
+ protected:
+  void Awake() override { BindMethod("Step", &OrderByAtlas::Step); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Step();
+  engine::Handle<uikit::UIAtlas> atlas_;  // owner of m_spriteData
+  std::string entryName_;
+  uikit::UISpriteData* Entry();
 };

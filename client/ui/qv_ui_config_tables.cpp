@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "client/config/qv_pb_file.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_utils.h"
 #include "client/ui/qv_ui_system.h"
@@ -56,6 +57,15 @@ std::optional<std::map<int, Record>> ReadTable(const QVUIConfigTables::TextSourc
     rows.emplace(index, std::move(record));
   }
   return rows;
+}
+
+// A fresh root from `path`; nothing (logged) when the file does not decode.
+template <class Root>
+std::shared_ptr<const Root> ReadPbRoot(std::string_view path) {
+  auto fresh = std::make_shared<Root>();
+  if (LocalDataProto::ReadPbFile(path, *fresh)) return fresh;
+  engine::Debug::LogError("UI config table " + std::string(path) + " cannot be decoded; the old table stays");
+  return nullptr;
 }
 
 }  // namespace
@@ -131,6 +141,20 @@ bool QVUIConfigTables::LoadXmlTables(const TextSource& given) {
   return allRead;
 }
 
+bool QVUIConfigTables::LoadPbTables() {
+  auto next = std::make_shared<QVUIConfigTables>(*Current());
+  bool allRead = true;
+  auto take = [&allRead](auto& target, auto root) {
+    if (root) target = std::move(root);
+    else allRead = false;
+  };
+  take(next->m_ElfCenterInfo, ReadPbRoot<LocalDataProto::QVElfCenterInfo>("/Xml/RC2/ElfCenter.pb"));
+  take(next->m_QVPropertyInfo, ReadPbRoot<LocalDataProto::QVPropertyInfo>("/Xml/RC2/Property.pb"));
+  take(next->m_QVSendInfo, ReadPbRoot<LocalDataProto::QVSendInfo>("/Xml/RC2/SendTask.pb"));
+  SetCurrent(std::move(next));
+  return allRead;
+}
+
 void QVUISystem::LoadXmlData() { LoadXmlData({}); }
 
 void QVUISystem::LoadXmlData(const QVUIConfigTables::TextSource& source) {
@@ -139,4 +163,5 @@ void QVUISystem::LoadXmlData(const QVUIConfigTables::TextSource& source) {
   if (TheHooks().loadRegnTable) TheHooks().loadRegnTable();
   if (TheHooks().loadActivityTable) TheHooks().loadActivityTable();
   if (TheHooks().loadElfCenterTables) TheHooks().loadElfCenterTables();
+  else QVUIConfigTables::LoadPbTables();
 }

@@ -14,35 +14,8 @@
 #include <string>
 #include <string_view>
 
-struct TrainingSysXml {
-  int m_TrainingLv = 0;
-  int m_LevelUpCost = 0;
-  int m_ExpPerSecond = 0;
-};
-struct TrainingLockXml {
-  int m_TrainingUnitId = 0;
-  bool m_IsOpenDefaults = false;
-  int m_UnlockCost = 0;
-};
-struct VxStoreXml {
-  int m_StoreContent = 0;
-  int m_UnlockGoldCost = 0;
-  int m_UnlockCrystalCost = 0;
-};
-struct ActivityunlockXml {
-  int XnlDate_1 = 0;
-  int XnlDate_2 = 0;
-};
-struct MakePlayerXmlData {
-  int orederId = 0;
-  int vxId = 0;
-  int defaultLv = 0;
-};
-struct SystemActiveXml {
-  std::string XnlDate_1;  // system name, in the game's language
-  int XnlDate_2 = 0;      // open level
-  int XnlDate_3 = 0;      // feature id
-};
+#include "client/config/qv_text_tables.h"
+#include "generated/config/records.h"
 
 struct QVUIConfigTables {
   std::map<int, TrainingSysXml> m_TrainingSysXml;
@@ -54,6 +27,12 @@ struct QVUIConfigTables {
   // Derived from the feature activation table.
   int m_TraniningOpenLv = 0;
   int m_EggOpenLv = 0;
+  // The protocol-buffers tables; never null.
+  std::shared_ptr<const LocalDataProto::QVElfCenterInfo> m_ElfCenterInfo =
+      std::make_shared<LocalDataProto::QVElfCenterInfo>();
+  std::shared_ptr<const LocalDataProto::QVPropertyInfo> m_QVPropertyInfo =
+      std::make_shared<LocalDataProto::QVPropertyInfo>();
+  std::shared_ptr<const LocalDataProto::QVSendInfo> m_QVSendInfo = std::make_shared<LocalDataProto::QVSendInfo>();
 
   // The tables in use; never null.
   static std::shared_ptr<const QVUIConfigTables> Current();
@@ -64,7 +43,8 @@ struct QVUIConfigTables {
   using TextSource = std::function<std::optional<std::string>(std::string_view path)>;
   // The loads that other features own, run in the middle of LoadXmlData
   // (sign-in table, activity table) and at its end (elf centre, property and
-  // dispatch-task tables); any may be empty.
+  // dispatch-task tables); any may be empty. Without loadElfCenterTables the
+  // built-in LoadPbTables runs.
   struct Hooks {
     std::function<void()> loadRegnTable;
     std::function<void()> loadActivityTable;
@@ -74,4 +54,8 @@ struct QVUIConfigTables {
 
   // The six XML tables in their fixed order; true when all of them decoded.
   static bool LoadXmlTables(const TextSource& source = {});
+  // The elf centre, property and dispatch-task tables, read through
+  // QVFileUtils; each decodes into a fresh root that replaces the old one only
+  // when its file decoded. True when all three did.
+  static bool LoadPbTables();
 };

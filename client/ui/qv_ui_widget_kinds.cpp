@@ -37,6 +37,14 @@ void RegisterWidgetKinds() {
   Kind<QVCombatPowerUpdateWindow>("QVCombatPowerUpdateWindow");
   Kind<QVMarqueeWindow>("QVMarqueeWindow");
   Kind<QVMarqueeItem>("QVMarqueeItem");
+  Kind<ActiveAfterTime>("ActiveAfterTime");
+  Kind<UnactiveAfterTime>("UnactiveAfterTime");
+  Kind<DelayToPlayAnimEx>("DelayToPlayAnimEx");
+  Kind<QVUIFlash>("QVUIFlash");
+  Kind<QVTweenScaleInOut>("QVTweenScaleInOut");
+  Kind<QVLoopFlying>("QVLoopFlying");
+  Kind<FlipEffect>("FlipEffect");
+  Kind<OrderByAtlas>("OrderByAtlas");
   if (!engine::ComponentRegistry::IsRegistered("UIWrapContent"))
     engine::ComponentRegistry::Register<uikit::UIWrapContent>(
         "UIWrapContent", [](uikit::UIWrapContent& w, const nlohmann::json& p) {
