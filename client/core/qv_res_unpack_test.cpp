@@ -108,7 +108,10 @@ TEST_F(InnerResTest, AFailedPartLeavesTheOthersUnpackedAndOffersARetry) {
 
   // The retry unpacks again from the start.
   WriteAll(data / "assets/ARes/InnerRes.zip1", Zip({{"p1/b.txt", "one"}}));
-  dialogs[0].onOk();
+  // Forget the first dialog, so the wait below ends only on this run's outcome.
+  auto retry = dialogs[0].onOk;
+  dialogs.clear();
+  retry();
   ASSERT_TRUE(RunToEnd(c));
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(ReadAll(data / "p1/b.txt"), "one");
