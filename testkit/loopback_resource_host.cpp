@@ -18,13 +18,13 @@ struct Range {
 std::optional<Range> ParseRange(const std::string& header) {
   const std::string prefix = "bytes=";
   if (header.rfind(prefix, 0) != 0) return std::nullopt;
-  const std::string spec = header.substr(prefix.size());
-  const size_t dash = spec.find('-');
+  const std::string bounds = header.substr(prefix.size());
+  const size_t dash = bounds.find('-');
   if (dash == std::string::npos || dash == 0) return std::nullopt;
   try {
     Range r;
-    r.from = std::stoull(spec.substr(0, dash));
-    if (dash + 1 < spec.size()) r.to = std::stoull(spec.substr(dash + 1));
+    r.from = std::stoull(bounds.substr(0, dash));
+    if (dash + 1 < bounds.size()) r.to = std::stoull(bounds.substr(dash + 1));
     return r;
   } catch (...) {
     return std::nullopt;

@@ -23,9 +23,9 @@ std::string Describe(const RoutineState& s) {
 }
 
 WaitSpec Spec(WaitKind kind) {
-  WaitSpec spec;
-  spec.kind = kind;
-  return spec;
+  WaitSpec plan;
+  plan.kind = kind;
+  return plan;
 }
 
 void EndRoutine(RoutineState& s) {
@@ -56,35 +56,35 @@ detail::Awaiter Routine::promise_type::await_transform(NextFrame) {
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-  WaitSpec spec = Spec(WaitKind::GameTime);
-  spec.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
-  return {state, std::move(spec)};
+  WaitSpec plan = Spec(WaitKind::GameTime);
+  plan.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  return {state, std::move(plan)};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-  WaitSpec spec = Spec(WaitKind::RealTime);
-  spec.due = GetWorld().real + std::max(0.0, static_cast<double>(w.seconds));
-  return {state, std::move(spec)};
+  WaitSpec plan = Spec(WaitKind::RealTime);
+  plan.due = GetWorld().real + std::max(0.0, static_cast<double>(w.seconds));
+  return {state, std::move(plan)};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
-  WaitSpec spec = Spec(WaitKind::Condition);
-  spec.condition = std::move(w.condition);
-  spec.want = true;
-  return {state, std::move(spec)};
+  WaitSpec plan = Spec(WaitKind::Condition);
+  plan.condition = std::move(w.condition);
+  plan.want = true;
+  return {state, std::move(plan)};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
-  WaitSpec spec = Spec(WaitKind::Condition);
-  spec.condition = std::move(w.condition);
-  spec.want = false;
-  return {state, std::move(spec)};
+  WaitSpec plan = Spec(WaitKind::Condition);
+  plan.condition = std::move(w.condition);
+  plan.want = false;
+  return {state, std::move(plan)};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
-  WaitSpec spec = Spec(WaitKind::Routine);
-  spec.awaited = r.state_.lock();
-  return {state, std::move(spec)};
+  WaitSpec plan = Spec(WaitKind::Routine);
+  plan.awaited = r.state_.lock();
+  return {state, std::move(plan)};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
@@ -95,22 +95,22 @@ detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
 }
 
 detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
-  WaitSpec spec = Spec(WaitKind::Async);
-  spec.op = std::move(op);
-  return {state, std::move(spec)};
+  WaitSpec plan = Spec(WaitKind::Async);
+  plan.op = std::move(op);
+  return {state, std::move(plan)};
 }
 
 bool detail::Awaiter::await_ready() {
-  switch (spec.kind) {
-    case WaitKind::Routine: return !spec.awaited || spec.awaited->finished;
-    case WaitKind::Async: return !spec.op || spec.op->isDone();
-    case WaitKind::Condition: return !spec.condition || spec.condition() == spec.want;
+  switch (plan.kind) {
+    case WaitKind::Routine: return !plan.awaited || plan.awaited->finished;
+    case WaitKind::Async: return !plan.op || plan.op->isDone();
+    case WaitKind::Condition: return !plan.condition || plan.condition() == plan.want;
     default: return false;
   }
 }
 
 void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
-  state->wait = std::move(spec);
+  state->wait = std::move(plan);
   state->suspendFrame = GetWorld().frameCount;
 }
 

@@ -74,7 +74,7 @@ struct WaitSpec {
 
 struct Awaiter {
   RoutineState* state;
-  WaitSpec spec;
+  WaitSpec plan;
   bool await_ready();
   void await_suspend(std::coroutine_handle<>);
   void await_resume() const noexcept {}

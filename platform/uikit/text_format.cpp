@@ -200,25 +200,25 @@ std::string Custom(Decimal d, std::string_view pattern) {
   return Signed(d, body);
 }
 
-// "D2" -> ('D', 2); nullopt precision when no digits; false when `spec` is
+// "D2" -> ('D', 2); nullopt precision when no digits; false when `format` is
 // not a standard format.
-bool ParseStandard(std::string_view spec, char& letter, int& precision, bool& hasPrecision) {
-  if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec.size() > 3)
+bool ParseStandard(std::string_view format, char& letter, int& precision, bool& hasPrecision) {
+  if (format.empty() || !std::isalpha(static_cast<unsigned char>(format[0])) || format.size() > 3)
     return false;
-  for (size_t i = 1; i < spec.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(spec[i]))) return false;
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
-  hasPrecision = spec.size() > 1;
-  precision = hasPrecision ? std::atoi(std::string(spec.substr(1)).c_str()) : 0;
+  for (size_t i = 1; i < format.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(format[i]))) return false;
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(format[0])));
+  hasPrecision = format.size() > 1;
+  precision = hasPrecision ? std::atoi(std::string(format.substr(1)).c_str()) : 0;
   return true;
 }
 
-std::string FormatNumber(const Decimal& d, bool integral, int generalPrecision, std::string_view spec) {
-  if (spec.empty()) return General(d, generalPrecision);
+std::string FormatNumber(const Decimal& d, bool integral, int generalPrecision, std::string_view format) {
+  if (format.empty()) return General(d, generalPrecision);
   char letter = 0;
   int precision = 0;
   bool hasPrecision = false;
-  if (!ParseStandard(spec, letter, precision, hasPrecision)) return Custom(d, spec);
+  if (!ParseStandard(format, letter, precision, hasPrecision)) return Custom(d, format);
   switch (letter) {
     case 'D':
       if (!integral) break;
@@ -237,7 +237,7 @@ std::string FormatNumber(const Decimal& d, bool integral, int generalPrecision, 
     default:
       break;
   }
-  engine::Debug::LogError("uikit::Format: format \"" + std::string(spec) + "\" does not suit the value");
+  engine::Debug::LogError("uikit::Format: format \"" + std::string(format) + "\" does not suit the value");
   return General(d, generalPrecision);
 }
 
@@ -248,8 +248,8 @@ std::string FloatingSpecial(double v) {
 
 }  // namespace
 
-std::string FormatArg::ToString(std::string_view spec) const {
-  if (const auto* i = std::get_if<int64_t>(&value_)) return FormatNumber(FromInteger(*i), true, 19, spec);
+std::string FormatArg::ToString(std::string_view format) const {
+  if (const auto* i = std::get_if<int64_t>(&value_)) return FormatNumber(FromInteger(*i), true, 19, format);
   if (const auto* b = std::get_if<bool>(&value_)) return *b ? "True" : "False";
   if (const auto* s = std::get_if<std::string>(&value_)) return *s;
   double v = 0;
@@ -261,7 +261,7 @@ std::string FormatArg::ToString(std::string_view spec) const {
     v = std::get<double>(value_);
   }
   if (!std::isfinite(v)) return FloatingSpecial(v);
-  return FormatNumber(FromFloating(v, precision), false, precision, spec);
+  return FormatNumber(FromFloating(v, precision), false, precision, format);
 }
 
 std::string Format(std::string_view format, std::span<const FormatArg> args) {
@@ -285,11 +285,11 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     }
     size_t close = format.find('}', i);
     std::string_view item = close == std::string_view::npos ? format.substr(i) : format.substr(i, close - i + 1);
-    // {index[,alignment][:spec]}
+    // {index[,alignment][:format]}
     std::string_view body = close == std::string_view::npos ? std::string_view() : item.substr(1, item.size() - 2);
     size_t colon = body.find(':');
     std::string_view head = body.substr(0, colon);
-    std::string_view spec = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
+    std::string_view format = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
     size_t comma = head.find(',');
     std::string_view indexText = head.substr(0, comma);
     std::string_view alignText = comma == std::string_view::npos ? std::string_view() : head.substr(comma + 1);
@@ -316,7 +316,7 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
       i = close;
       continue;
     }
-    std::string text = args[index].ToString(spec);
+    std::string text = args[index].ToString(format);
     if (!alignText.empty()) {
       int align = std::atoi(std::string(alignText).c_str());
       size_t width = static_cast<size_t>(std::abs(align));

@@ -38,8 +38,8 @@ class FormatArg {
   FormatArg(std::string_view v) : value_(std::string(v)) {}      // NOLINT
   FormatArg(const std::string& v) : value_(v) {}                 // NOLINT
 
-  // The value formatted with `spec` (the part after ':'; empty for none).
-  std::string ToString(std::string_view spec) const;
+  // The value formatted with `format` (the part after ':'; empty for none).
+  std::string ToString(std::string_view format) const;
 
  private:
   struct Single {
