@@ -289,39 +289,41 @@ void QVSystemSettingWindow::BindClicks() {
     }
   });
 
-  on(m_exchangeCDkeyBtn, [this] { SetActive(m_exchangeCDkeyPannel, true); });
-  on(m_confirmExchangeBtn, [this] {
-    if (!m_CDkeyInput || m_CDkeyInput->value().empty()) {
-      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PLEASE_PRINT_CDKEY"));
-      return;
-    }
-    protocol::SendCDKeyCS req;
-    req.cdkey = m_CDkeyInput->value();
-    Send(int32_t(ProtocolId::E_EXCHANGE_CDKEY_MSG_6101), req, true);
-  });
-  auto cancelCode = [this] {
-    SetActive(m_exchangeCDkeyPannel, false);
-    ClearInput(m_CDkeyInput);
+  // A panel with one text input: its button opens it, submit sends the text
+  // (an empty one is refused with `emptyKey`), cancel and the cover close it
+  // and clear the input. The handles are read when pressed.
+  auto textPanel = [&](const engine::Handle<engine::GameObject>& openBtn, engine::Handle<engine::GameObject>& panel,
+                       engine::Handle<uikit::UIInput>& input, const engine::Handle<engine::GameObject>& submitBtn,
+                       const engine::Handle<engine::GameObject>& cancelBtn,
+                       const engine::Handle<engine::GameObject>& cover, const char* emptyKey,
+                       std::function<void(const std::string&)> send) {
+    on(openBtn, [&panel] { SetActive(panel, true); });
+    on(submitBtn, [&input, emptyKey, send = std::move(send)] {
+      if (!input || input->value().empty()) {
+        QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(emptyKey));
+        return;
+      }
+      send(input->value());
+    });
+    auto cancel = [&panel, &input] {
+      SetActive(panel, false);
+      ClearInput(input);
+    };
+    on(cancelBtn, cancel);
+    on(cover, cancel);
   };
-  on(m_cancelExchangeBtn, cancelCode);
-  on(m_coverBackgroundCDKey, cancelCode);
-
-  on(m_bugFeedbackBtn, [this] { SetActive(m_bugFeedPannel, true); });
-  on(m_submitBtn, [this] {
-    if (!m_bugFeedbackInput || m_bugFeedbackInput->value().empty()) {
-      QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PLESSE_INPUT_BUG"));
-      return;
-    }
-    protocol::SendBugMsgCS req;
-    req.bugStr = m_bugFeedbackInput->value();
-    Send(int32_t(ProtocolId::E_SUBNIT_BUG_MSG_6201), req, true);
-  });
-  auto cancelBug = [this] {
-    SetActive(m_bugFeedPannel, false);
-    ClearInput(m_bugFeedbackInput);
-  };
-  on(m_cancelBtn, cancelBug);
-  on(m_bugCoverBackground, cancelBug);
+  textPanel(m_exchangeCDkeyBtn, m_exchangeCDkeyPannel, m_CDkeyInput, m_confirmExchangeBtn, m_cancelExchangeBtn,
+            m_coverBackgroundCDKey, "PLEASE_PRINT_CDKEY", [](const std::string& text) {
+              protocol::SendCDKeyCS req;
+              req.cdkey = text;
+              Send(int32_t(ProtocolId::E_EXCHANGE_CDKEY_MSG_6101), req, true);
+            });
+  textPanel(m_bugFeedbackBtn, m_bugFeedPannel, m_bugFeedbackInput, m_submitBtn, m_cancelBtn, m_bugCoverBackground,
+            "PLESSE_INPUT_BUG", [](const std::string& text) {
+              protocol::SendBugMsgCS req;
+              req.bugStr = text;
+              Send(int32_t(ProtocolId::E_SUBNIT_BUG_MSG_6201), req, true);
+            });
 
   on(m_serviceBtn, [] {
     QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("SERVICE"), QVAppManager::m_serviceContent,
