@@ -3,11 +3,16 @@
 
 #include <filesystem>
 
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/login/qv_privacy_window.h"
 #include "client/login/qv_login_scene.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_user_account.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_query_window.h"
@@ -36,12 +41,29 @@ class LoginSceneTest : public testing::Test {
     dir = std::filesystem::temp_directory_path() / ("qv_login_scene_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(engine::SettingsStore::Shared().Open(dir));
+    // The player agreed to the privacy terms on an earlier start.
+    engine::SettingsStore::Shared().SetInt(QVPrivacyWindow::kPrivacyValKey, 1);
     QVUserAccount::SetCredentialFolder(dir);
     QVUserAccount::DestroyInstance();
+    UseSampleData();
     ASSERT_TRUE(dev.Start());
     engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    if (openInSetUp) OpenScene();
+  }
+  // The packed sample tables as the data folder, in English.
+  static void UseSampleData() {
+    QVPlatformDataMgr::DestroyInstance();
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    uikit::Localization::Reset();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+  }
+  void OpenScene() {
     scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
     scene->loginUrl = dev.LoginUrl();
+    scene->gameVersion = testkit::DevServer::kGameVersion;
     ASSERT_TRUE(scene->Open());
   }
   void TearDown() override {
@@ -53,6 +75,12 @@ class LoginSceneTest : public testing::Test {
     QVLoginScene::openUrl = nullptr;
     QVUserAccount::DestroyInstance();
     QVUserAccount::SetCredentialFolder({});
+    QVPrivacyWindow::quitApplication = nullptr;
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    QVPlatformDataMgr::DestroyInstance();
+    QVAppManager::ResetForTests();
+    uikit::Localization::Reset();
     engine::SettingsStore::Shared().Close();
     std::filesystem::remove_all(dir);
   }
@@ -95,6 +123,7 @@ class LoginSceneTest : public testing::Test {
   std::filesystem::path dir;
   testkit::DevServer dev;
   QVLoginScene* scene = nullptr;
+  bool openInSetUp = true;
 };
 
 TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBattle) {
@@ -120,7 +149,7 @@ TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBatt
   Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
   ASSERT_TRUE(FramesUntil([&] { return battle.has_value(); }));
   EXPECT_EQ(battle->instanceId, QVLoginScene::kFirstBattleInstanceId);
-  EXPECT_EQ(dev.Account("ash")->starters, std::vector<int32_t>{120001});
+  EXPECT_EQ(dev.Account("ash")->starters, std::vector<int32_t>{1001});  // slot 1 of the starter table
   EXPECT_FALSE(QVLoginWindow::m_createPlayer);
 }
 
