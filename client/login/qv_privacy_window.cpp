@@ -72,7 +72,7 @@ void QVPrivacyWindow::ShowText(const std::string& file0, const std::string& file
     if (auto* scroll = view->GetComponent<uikit::UIScrollView>()) scroll->ResetPosition();
 }
 
-void QVPrivacyWindow::Start() {
+void QVPrivacyWindow::Awake() {
   OnClick(gameObject(), "Camera/Panel/QuitBtn", [] {
     if (quitApplication) quitApplication();
   });
@@ -100,7 +100,8 @@ QVLoginNotice* QVLoginNotice::Create(const std::string& notice) {
   return window;
 }
 
-void QVLoginNotice::Start() {
-  SetLabel(gameObject()->Find("Camera/Panel/NoticeLabel"), m_loginNoticetext);
+void QVLoginNotice::Awake() {
   OnClick(gameObject(), "Camera/Panel/CloseBtn", [this] { engine::Destroy(gameObject()); });
 }
+
+void QVLoginNotice::Start() { SetLabel(gameObject()->Find("Camera/Panel/NoticeLabel"), m_loginNoticetext); }

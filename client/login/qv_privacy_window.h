@@ -35,7 +35,7 @@ class QVPrivacyWindow : public engine::Component {
   int32_t m_showType = 0;
 
  protected:
-  void Start() override;
+  void Awake() override;
 
  private:
   void ShowUserAgreement();
@@ -54,5 +54,6 @@ class QVLoginNotice : public engine::Component {
   std::string m_loginNoticetext;
 
  protected:
+  void Awake() override;
   void Start() override;
 };

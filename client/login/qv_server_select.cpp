@@ -164,8 +164,13 @@ engine::GameObject* qvServerSelect::NewScrollList(engine::Vector3 position) {
     return nullptr;
   }
   engine::GameObject* list = QVUISystem::InstantiateObject(tpl, holder);
-  if (auto it = m_DicServerSelect_2.find(0); it != m_DicServerSelect_2.end() && it->second)
-    engine::Destroy(it->second.Get());
+  if (auto it = m_DicServerSelect_2.find(0); it != m_DicServerSelect_2.end() && it->second) {
+    // Gone from view and from lookups at once; destroyed at the end of the frame.
+    engine::GameObject* old = it->second.Get();
+    old->SetActive(false);
+    old->set_name("QVScrollViewVertical(old)");
+    engine::Destroy(old);
+  }
   list->set_name("QVScrollViewVertical");
   list->transform().localPosition = position;
   m_DicServerSelect_2[0] = engine::Handle<engine::GameObject>(list);
