@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 
 namespace {
 
@@ -199,6 +202,53 @@ TEST(SlotSort, OrdersByTheExchangeWalkTiesIncluded) {
   slots = {&x, &y};
   QVCharacterDataMgr::SortSlotByStarLv(slots);
   EXPECT_EQ(Names(slots), "yx");
+}
+
+}  // namespace
+
+namespace {
+
+// The busy checks and the UI data store's creature hooks, wired by Install.
+class WiredToUiStore : public BusyChecks {
+ protected:
+  void SetUp() override {
+    BusyChecks::SetUp();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVCharacterDataMgr::Install();
+  }
+  void TearDown() override {
+    QVUIDataHooks::Get() = {};
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVReplyRoutes::Reset();
+    QVConfigLoad::ResetForTests();
+    BusyChecks::TearDown();
+  }
+};
+
+TEST_F(WiredToUiStore, StoreTeamsBusyWholeIdsAndItsHooksFindOwnedCards) {
+  QVUIDataMgr& store = *QVUIDataMgr::Instance();
+  store.SetFormationFightLeague("4518,0,0,0,0,0");
+  EXPECT_TRUE(Mgr().IsFormationing(Card(4518)));
+  EXPECT_FALSE(Mgr().IsFormationing(Card(51)));
+  store.m_AllianceInfo.guardianId = 7;
+  EXPECT_TRUE(Mgr().IsUnionPet(Card(7)));
+
+  // A mine formation from the server goes to the store.
+  protocol::GetFormationsSC msg;
+  auto& f = msg.formations.emplace_back();
+  f.type = QVTeamsData::E_TYPE_MINE;
+  f.info = "51,0,0,0,0,0";
+  Teams().SetTeams(msg);
+  EXPECT_TRUE(store.IsFourmation_Mine(51));
+  EXPECT_TRUE(Mgr().IsAllFormationing(Card(51)));
+
+  const auto& hooks = QVUIDataHooks::Get();
+  EXPECT_EQ(hooks.getPbCard(8), Mgr().GetPbCard(8).get());
+  EXPECT_EQ(hooks.getPbCard(404), nullptr);
+  EXPECT_EQ(hooks.findCard([](const protocol::Card& c) { return c.cardId == 5; })->id, 8);
+  EXPECT_EQ(hooks.getLocalCharacterOfCard(8)->m_id, 5);
+  hooks.parseTeamFormation(1, "8,0,0,0,0,0");
+  EXPECT_TRUE(Teams().IsInPveFormation(8));
 }
 
 }  // namespace

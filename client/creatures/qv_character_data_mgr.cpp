@@ -7,6 +7,8 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -66,6 +68,38 @@ void QVCharacterDataMgr::Install() {
   });
   QVReplyRoutes::Add(E_UPDATE_FORMATION_1502, &owner,
                      [](const QVReplyFrame&) { QVTeamsData::SharedInstance()->UpdateAllRealData(); });
+
+  // The UI data store reads owned creatures and teams through its hooks ...
+  QVUIDataHooks& ui = QVUIDataHooks::Get();
+  ui.getPbCard = [](int64_t serialId) -> const protocol::Card* { return SharedInstance()->GetPbCard(serialId).get(); };
+  ui.findCard = [](const std::function<bool(const protocol::Card&)>& match) -> const protocol::Card* {
+    for (const CardPtr& c : SharedInstance()->GetPbCharacterList()) {
+      if (match(*c)) return c.get();
+    }
+    return nullptr;
+  };
+  ui.getLocalCharacterOfCard = [](int64_t serialId) { return SharedInstance()->GetLocalCharacter(serialId); };
+  ui.parseTeamFormation = [](int team, const std::string& formation) {
+    QVTeamsData& teams = *QVTeamsData::SharedInstance();
+    if (team == QVTeamsData::E_TYPE_PVE) teams.ParseFormationInfo(teams.GetPveTeamInfo(), formation);
+    if (team == QVTeamsData::E_TYPE_PVP) teams.ParseFormationInfo(teams.GetPvpTeamInfo(), formation);
+  };
+  // ... and the busy checks read the store's teams, training list and guild record.
+  QVCharacterDataSources sources = Sources();
+  auto store = [] { return QVUIDataMgr::Instance(); };
+  sources.isTraining = [store](int64_t id) { return store()->CardIsTraining(id); };
+  sources.isPvpDefend = [store](int64_t id) {
+    const std::vector<int64_t> ids = store()->GetPVPPetList();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  sources.isFetter = [store](int64_t id) { return store()->GetPetIsFetters(id); };
+  sources.isLeague = [store](int64_t id) { return store()->GetPetIsJdls(id); };
+  sources.isAnimalTrial = [store](int64_t id) { return store()->GetPetIsAnimalTrial(id); };
+  sources.isMine = [store](int64_t id) { return store()->IsFourmation_Mine(id); };
+  sources.isUnionPve = [store](int64_t id) { return store()->GetUnionPveFormation().IsContain(id); };
+  sources.guildGuardianId = [store] { return store()->m_AllianceInfo.guardianId; };
+  sources.setMineTeam = [store](const std::string& info) { store()->F_SetMineTeam(info); };
+  SetSources(std::move(sources));
 }
 
 // ---- owned creatures ----

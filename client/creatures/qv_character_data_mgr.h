@@ -33,8 +33,8 @@ struct QVNewFetterComingInfo {
 };
 
 // Where the busy checks, the area list and the item lookups reach the stores
-// of other areas (the UI data store, the scene, the backpack). Each source
-// left empty answers "not busy", "none" or 0.
+// of other areas (the UI data store, the scene, the backpack). Install fills
+// the UI data store's; each source left empty answers "not busy", "none" or 0.
 struct QVCharacterDataSources {
   std::function<bool(int64_t serialId)> isTraining;         // in timed training
   std::function<bool(int64_t serialId)> isPvpDefend;        // in the PvP defence formation
@@ -152,7 +152,8 @@ class QVCharacterDataMgr {
 
   // Installs the species table's load step and the creature replies' routes
   // (1401 creature list, 1431 bond list, 1501 formations, 1502 saved
-  // formations) into the application core.
+  // formations) into the application core, the creature and team hooks of
+  // the UI data store, and the store's teams as sources of the busy checks.
   static void Install();
 
   static void SetSources(QVCharacterDataSources sources);
