@@ -36,6 +36,13 @@ enum class GulidFruitTree : int { RESET_STYLE_MY = 1, RESET_STYLE_XX = 4 };
 
 class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
  public:
+  // Names of the feature actions (QVUIDataHooks::actions) that the reply
+  // handler and the go-to routing run.
+  static constexpr const char* kActionCitySetMailboxRed = "QVCityMainUICtrl.SetMailboxRed";
+  static constexpr const char* kActionLuckWheelUpDataMesgUI = "QVluckWheelMgr.UpDataMesgUI";
+  static constexpr const char* kActionLuckWheelSetWebUIData2 = "QVluckWheelMgr.SetWebUIData2";
+  static constexpr const char* kActionWheelMGUpdataMesg = "QVWheelMG.UpdataMesg";
+
   // A list of owned creatures by formation slot; an entry is empty where the
   // player does not own the serial id.
   using CardSlots = std::vector<std::optional<protocol::Card>>;
@@ -94,6 +101,9 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   // The UI config tables (training, storage boxes, unlocks, starter
   // creatures, feature levels, elf centre, property, dispatch tasks).
   static std::shared_ptr<const QVUIConfigTables> Tables() { return QVUIConfigTables::Current(); }
+
+  // The owned creatures of a formation's filled slots, in slot order.
+  static CardSlots CardsOf(const Formationinfo& formation);
 
   // For tests: a fresh store.
   void ResetForTests();
@@ -174,6 +184,8 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   protocol::ItemMsg m_GetWindItem;
   bool m_PropertyFen = false, m_bGoTaskReWard = false, m_bGoGulidStudyUI = false;
   std::map<int, protocol::Group> m_FettersData;
+  // Group ids of m_FettersData in the order they were first stored.
+  std::vector<int> m_FettersOrder;
   CardSlots m_FettersCard;
   bool m_downPet = false, m_isCanTianZiLock = false, m_isCanTianZiChange = false;
   std::vector<int64_t> m_sendCards;
@@ -188,10 +200,4 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
  private:
   friend class QVSingleton<QVUIDataMgr>;
   QVUIDataMgr() = default;
-
-  CardSlots CardsOf(const Formationinfo& formation) const;
-
-  // Group ids of m_FettersData in the order they were first stored.
-  std::vector<int> fettersOrder_;
-  friend struct QVUIDataReplies;
 };
