@@ -98,6 +98,31 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   bool GetPetIsFetters(int64_t serialId) const;
   bool GetIsSendTask(int64_t serialId) const;
 
+  // ---- go-to routing and feature gates ----
+  // Routes a "go" button's OpenUIStyle id to its feature behind the level and
+  // guild gates; a refused gate shows its toast, an unknown id does nothing.
+  // Features of other areas are reached through QVUIDataHooks::actions under
+  // the names of kGoToActions.
+  void OpenUI(int style);
+  // The feature's open level from the system-activation table: 0 (Num) or
+  // 200 (Lvs) when no row names it.
+  int GetActivityOpenLvNum(int id) const;
+  int GetActivityOpenLvs(int id) const;
+  // Open when no row names it, its level is 200, or the player has the level.
+  bool GetActivityOpenLv(int id) const;
+  // The gate the friend-fight window asks before its arena fight.
+  bool GetIsLockActive(int style) const;
+  // The formation screen, with its hand-over values.
+  void OpenGoGameUI(int style1, int style2, int type, const std::optional<std::string>& titleName);
+  void OpenVictorylaneAttackUI(const std::vector<protocol::Card>& cards, const std::string& formation);
+  // Asks the server to show an owned creature in the world chat.
+  void ShowElf(int64_t petId);
+  // The creature showcase window for `card` (owner `strName`, else the player).
+  void ShowElf(const protocol::Card& card, const std::optional<std::string>& strName);
+
+  // The feature actions the go-to routing runs (names of QVUIDataHooks::actions).
+  static const std::vector<std::string>& kGoToActions();
+
   // The UI config tables (training, storage boxes, unlocks, starter
   // creatures, feature levels, elf centre, property, dispatch tasks).
   static std::shared_ptr<const QVUIConfigTables> Tables() { return QVUIConfigTables::Current(); }
