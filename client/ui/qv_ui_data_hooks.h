@@ -37,6 +37,9 @@
 //   setActivityListData(list) / setActivityStates(states)
 //                                QVLocalActivityDataMgr.SetActivityListData / SetActivityStates
 //   setUnionAllianceInfo(info)   UnionDataLogic.SetPlayerAllianceInfo
+//   setMonthCardId(kind, id)     QVShopMgr.m_normalMonthCardId (1), m_vipMonthCardId (2),
+//                                m_lifeMonthCardId (3)
+//   activityGoPveGame(title, s)  QVActivityMgr.GoPveGame
 // Feature actions (screens and controllers of other areas), by name; the
 // argument is an id where the action takes one, else 0:
 //   see QVUIDataMgr::kAction* for the names the go-to routing and the reply
@@ -77,6 +80,11 @@ struct QVUIDataHooks {
   std::function<void(const protocol::GetActivityListSC&)> setActivityListData;
   std::function<void(const protocol::GetActivityStateSC&)> setActivityStates;
   std::function<void(const protocol::AllianceInfo&)> setUnionAllianceInfo;
+  // QVShopMgr's month-card goods ids: kind 1 normal, 2 VIP, 3 life card.
+  std::function<void(int kind, int goodsId)> setMonthCardId;
+
+  // QVActivityMgr.GoPveGame: the activity entry window's page.
+  std::function<void(const std::string& title, int openStyle)> activityGoPveGame;
 
   using Action = std::function<void(int64_t arg)>;
   std::map<std::string, Action, std::less<>> actions;

@@ -67,7 +67,7 @@ bool QVUIDataMgr::IsFourmation_Mine(int64_t serialId) const {
   return std::find(ids.begin(), ids.end(), serialId) != ids.end();
 }
 
-QVUIDataMgr::CardSlots QVUIDataMgr::CardsOf(const Formationinfo& formation) const {
+QVUIDataMgr::CardSlots QVUIDataMgr::CardsOf(const Formationinfo& formation) {
   CardSlots cards;
   const std::vector<int64_t> ids = qvui::FilledSlots(formation, "team");
   if (ids.empty()) return cards;

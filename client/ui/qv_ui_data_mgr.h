@@ -36,6 +36,13 @@ enum class GulidFruitTree : int { RESET_STYLE_MY = 1, RESET_STYLE_XX = 4 };
 
 class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
  public:
+  // Names of the feature actions (QVUIDataHooks::actions) that the reply
+  // handler and the go-to routing run.
+  static constexpr const char* kActionCitySetMailboxRed = "QVCityMainUICtrl.SetMailboxRed";
+  static constexpr const char* kActionLuckWheelUpDataMesgUI = "QVluckWheelMgr.UpDataMesgUI";
+  static constexpr const char* kActionLuckWheelSetWebUIData2 = "QVluckWheelMgr.SetWebUIData2";
+  static constexpr const char* kActionWheelMGUpdataMesg = "QVWheelMG.UpdataMesg";
+
   // A list of owned creatures by formation slot; an entry is empty where the
   // player does not own the serial id.
   using CardSlots = std::vector<std::optional<protocol::Card>>;
@@ -91,9 +98,37 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   bool GetPetIsFetters(int64_t serialId) const;
   bool GetIsSendTask(int64_t serialId) const;
 
+  // ---- go-to routing and feature gates ----
+  // Routes a "go" button's OpenUIStyle id to its feature behind the level and
+  // guild gates; a refused gate shows its toast, an unknown id does nothing.
+  // Features of other areas are reached through QVUIDataHooks::actions under
+  // the names of kGoToActions.
+  void OpenUI(int style);
+  // The feature's open level from the system-activation table: 0 (Num) or
+  // 200 (Lvs) when no row names it.
+  int GetActivityOpenLvNum(int id) const;
+  int GetActivityOpenLvs(int id) const;
+  // Open when no row names it, its level is 200, or the player has the level.
+  bool GetActivityOpenLv(int id) const;
+  // The gate the friend-fight window asks before its arena fight.
+  bool GetIsLockActive(int style) const;
+  // The formation screen, with its hand-over values.
+  void OpenGoGameUI(int style1, int style2, int type, const std::optional<std::string>& titleName);
+  void OpenVictorylaneAttackUI(const std::vector<protocol::Card>& cards, const std::string& formation);
+  // Asks the server to show an owned creature in the world chat.
+  void ShowElf(int64_t petId);
+  // The creature showcase window for `card` (owner `strName`, else the player).
+  void ShowElf(const protocol::Card& card, const std::optional<std::string>& strName);
+
+  // The feature actions the go-to routing runs (names of QVUIDataHooks::actions).
+  static const std::vector<std::string>& kGoToActions();
+
   // The UI config tables (training, storage boxes, unlocks, starter
   // creatures, feature levels, elf centre, property, dispatch tasks).
   static std::shared_ptr<const QVUIConfigTables> Tables() { return QVUIConfigTables::Current(); }
+
+  // The owned creatures of a formation's filled slots, in slot order.
+  static CardSlots CardsOf(const Formationinfo& formation);
 
   // For tests: a fresh store.
   void ResetForTests();
@@ -174,6 +209,8 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   protocol::ItemMsg m_GetWindItem;
   bool m_PropertyFen = false, m_bGoTaskReWard = false, m_bGoGulidStudyUI = false;
   std::map<int, protocol::Group> m_FettersData;
+  // Group ids of m_FettersData in the order they were first stored.
+  std::vector<int> m_FettersOrder;
   CardSlots m_FettersCard;
   bool m_downPet = false, m_isCanTianZiLock = false, m_isCanTianZiChange = false;
   std::vector<int64_t> m_sendCards;
@@ -188,10 +225,4 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
  private:
   friend class QVSingleton<QVUIDataMgr>;
   QVUIDataMgr() = default;
-
-  CardSlots CardsOf(const Formationinfo& formation) const;
-
-  // Group ids of m_FettersData in the order they were first stored.
-  std::vector<int> fettersOrder_;
-  friend struct QVUIDataReplies;
 };

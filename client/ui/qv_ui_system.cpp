@@ -108,6 +108,7 @@ void QVUISystem::Init(engine::GameObject* childRoot) {
   CreateFeatureMgrs();
   if (!subscribed_) {
     events::Messenger::AddListener(QVMacro::CST_UIWINDOW_CLOSE_ALL, this, &QVUISystem::CloseAllUI);
+    events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVUISystem::OnSystemShopResp);
     subscribed_ = true;
   }
 }
@@ -246,6 +247,11 @@ void QVUISystem::ResetForTests() {
   m_BuyGetMoneyBack = nullptr;
   m_GetBuyDiamondNum = 0;
   m_ActivityingStyle = m_ActivityAllDayGetId = m_isFirstRecharge = 0;
+  m_RengnXmlData.clear();
+  m_ShopShowDate.clear();
+  m_ShopClickDate.clear();
+  m_Vip = Vip();
+  m_isRedActivity_1 = false;
   subscribed_ = false;  // the broadcaster is reset with the engine in tests
   hooks() = Hooks();
 }

@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "client/core/qv_date_time.h"
+#include "client/config/qv_data_holders.h"
+#include "client/config/qv_text_tables.h"
 #include "client/core/qv_singleton.h"
+#include "client/net/qv_protocol.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
@@ -46,6 +49,13 @@ class QVBaseUIMgr {
 };
 
 using BuyGetMoneyBack = std::function<void()>;
+
+// The player's VIP level as the UI keeps it.
+struct Vip {
+  int vipLv = 0;
+  float vipRate = 0;
+  int vipNeedCrystal = 0;
+};
 
 class QVUISystem : public QVSingleton<QVUISystem> {
  public:
@@ -176,6 +186,13 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   void GetBuyDiamond(int amount, const std::string& text);
   void GetBuyDiamondYes();
 
+  // The shared reply handler, subscribed at Init for the life of the process:
+  // mirrors the replies of teams, training, bonds, activities, mall, guild
+  // and mail into the UI data store and sets the main city's red dots.
+  void OnSystemShopResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  // Asks the server for one of the shared handler's replies (kinds 1 to 6).
+  void SetResp(int kind, int = 0, int = 0);
+
   // For tests: forget every manager, object and flag.
   void ResetForTests();
 
@@ -216,6 +233,11 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   int m_ActivyDays = 0;
   int m_ActivityAllDayGetId = 0;
   int m_isFirstRecharge = 0;
+  std::map<int, RengnXmlData> m_RengnXmlData;
+  std::map<int, MallPageModel> m_ShopShowDate;
+  std::map<int, MallExpendModel> m_ShopClickDate;
+  Vip m_Vip;
+  bool m_isRedActivity_1 = false;
 
  private:
   friend class QVSingleton<QVUISystem>;

@@ -336,6 +336,17 @@ GameObject* GameObject::Find(std::string_view path) const {
   return any ? const_cast<GameObject*>(at) : nullptr;
 }
 
+GameObject* GameObject::FindInScene(std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (GameObject* go : GetWorld().objects) {
+    if (!go || go->parent_ || go->destroying_ || go->name() != head) continue;
+    if (slash == std::string_view::npos) return go;
+    return go->Find(path.substr(slash + 1));
+  }
+  return nullptr;
+}
+
 GameObject* GameObject::FindDeep(std::string_view name) const {
   for (GameObject* child : children_) {
     if (child->name_ == name) return child;

@@ -83,6 +83,10 @@ class GameObject final : public Object {
   GameObject* FindChild(std::string_view name) const;
   GameObject* Find(std::string_view path) const;
   GameObject* FindDeep(std::string_view name) const;
+  // A loaded object by path from a root ("CityUIRoot/ChildRoot"), active or
+  // not; the first root of that name in creation order. Objects being
+  // destroyed are left out.
+  static GameObject* FindInScene(std::string_view path);
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {

@@ -1,0 +1,348 @@
+// The shared reply handler's cases of activities, sign-in, VIP rewards, the
+// mall, the wheels and their tickers, the guild and the mailbox.
+
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_data_internal.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using Rsp = QVProtocol::RspMsgCntx;
+
+constexpr size_t kRewardTiers = 20;
+
+QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+QVUISystem* UI() { return QVUISystem::Instance(); }
+QVUIDataHooks& Hooks() { return QVUIDataHooks::Get(); }
+
+
+
+
+// ---- activities ----
+
+int DisplayGroup(int type) {
+  switch (type) {
+    case 19: case 28: case 41: case 42: return 1;
+    case 20: return 3;
+    case 25: return 2;
+    default: break;
+  }
+  if (type == 1 || type == 5 || type == 6 || type >= 11) return 3;
+  if (type < 2) return 2;
+  if (type <= 4) return 1;
+  return 2;
+}
+
+// Copies at most the first 20 tiers; `dropped` hears of each one left out.
+template <class Src, class Dst, class Convert>
+void Tiers(const Src& from, Dst& to, Convert convert, const std::function<void()>& dropped = {}) {
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (i < kRewardTiers) to[i] = convert(from[i]);
+    else if (dropped) dropped();
+  }
+}
+
+void OnActivityList(const protocol::GetActivityListSC& msg) {
+  QVUISystem* ui = UI();
+  if (Hooks().setActivityListData) Hooks().setActivityListData(msg);
+  ui->SetResp(3);
+  std::map<int, ActivityIngXml_1> rows;
+  int ordinary = 0, other = 0;
+  for (size_t i = 0; i < msg.activityList.size(); ++i) {
+    const protocol::Activity& a = msg.activityList[i];
+    ActivityIngXml_1 row;
+    row.XnlDate_1 = a.activityId;
+    row.XnlDate_2 = a.activityType;
+    row.XnlDate_3 = a.activityClass == 0 ? ++ordinary : ++other;
+    row.XnlDate_4 = a.activityName.value_or("");
+    row.XnlDate_5 = a.activityIcon.value_or("");
+    row.XnlDate_6 = a.activityDateDescription.value_or("");
+    row.XnlDate_7 = a.activityStartDate.value_or("");
+    row.XnlDate_8 = a.activityEndDate.value_or("");
+    row.XnlDate_9 = a.timeInDay_1.value_or("");
+    row.XnlDate_10 = a.timeInDay_2.value_or("");
+    row.XnlDate_11 = a.timeInDay_3.value_or("");
+    row.XnlDate_12 = a.activityIntro.value_or("");
+    row.XnlDate_13 = a.activityTips.value_or("");
+    row.XnlDate_14 = a.activityCondition;
+    row.XnlDate_15 = a.activitySpeArgs;
+    row.XnlDate_18 = a.activityClass;
+    row.XnlDate_19 = DisplayGroup(a.activityType);
+    if (a.activityType == 5) ui->m_ActivyDays = a.activityId;
+    if (a.activityType == 13) ui->m_ChatShopingShow = true;
+    if (a.activityType == 12) ui->m_ActivityAllDayGetId = a.activityId;
+    Tiers(a.rewardDrops, row.XnlDate_16, [](const auto& d) { return std::optional<protocol::DropItems>(d); });
+    Tiers(a.rewardRequire, row.XnlDate_17, [](int v) { return v; },
+          [] { engine::Debug::LogError("奖励超过了20个.....报错"); });
+    auto text = [](const std::optional<std::string>& t) { return t.value_or(""); };
+    Tiers(a.requireText, row.XnlDate_20, text);
+    Tiers(a.requireStr, row.XnlDate_21, text);
+    rows.emplace(static_cast<int>(i), std::move(row));
+  }
+  if (auto* kept = Hooks().activityIngRows ? Hooks().activityIngRows() : nullptr) *kept = std::move(rows);
+  else qvui::Skipped("the ongoing-activities rows");
+  ui->m_ActivityOverData = true;
+  ui->SetResp(2);
+  QVUISystemRun::Instance()->m_bActivityIngData_1 = true;
+}
+
+int At(const std::vector<int32_t>& list, size_t i) { return i < list.size() ? list[i] : 0; }
+
+// Whether the state has a reward to claim; `needOpen` makes the award-state
+// rules ask for an open activity too.
+bool RewardDue(const protocol::ActivityState& s, bool needOpen) {
+  const std::map<int, ActivityIngXml_1>* rows = Hooks().activityIngRows ? Hooks().activityIngRows() : nullptr;
+  if (!rows) return false;
+  for (const auto& [key, e] : *rows) {
+    if (e.XnlDate_1 != s.activityId || e.XnlDate_2 == 14 || e.XnlDate_18 != 0) continue;
+    if (e.XnlDate_2 == 39 || e.XnlDate_2 == 40) {
+      for (size_t j = 0; j < kRewardTiers; ++j)
+        if (e.XnlDate_17[j] >= 1 && At(s.awardTimesLimit, j) - At(s.hasaAwardTimes, j) >= 1 &&
+            e.XnlDate_17[j] < s.ext)
+          return true;
+      continue;
+    }
+    if (needOpen && !s.isOpen) continue;
+    const bool anyDue = std::any_of(s.awardState.begin(), s.awardState.end(), [&](int v) {
+      return e.XnlDate_2 == 33 ? v >= 1 : v == 1;
+    });
+    if (anyDue) return true;
+  }
+  return false;
+}
+
+void ShowActivityDot() {
+  if (qvui::CityPresent()) qvui::CityBadge(RenPointStyle::E_REDPOINT_ACTIVITYING, 3, 3, -17);
+  else UI()->m_isRedActivity = true;
+}
+
+void OnActivityState(const protocol::UpdateActivityStateSC& msg) {
+  if (!msg.activityState) return;
+  const protocol::ActivityState& s = *msg.activityState;
+  if (s.awardState.size() > kRewardTiers) return;
+  ActivityIngXml_3 row;
+  row.XnlDate_1 = s.activityId;
+  row.XnlDate_2 = s.progress;
+  row.XnlDate_3 = s.isOpen;
+  Tiers(s.awardState, row.XmlDate, [](int v) { return v; });
+  if (auto* states = Hooks().activityIngStates ? Hooks().activityIngStates() : nullptr) {
+    if (auto it = states->find(s.activityId); it != states->end()) it->second = row;
+  } else {
+    qvui::Skipped("the ongoing-activities states");
+  }
+  if (s.isOpen && RewardDue(s, false)) ShowActivityDot();
+}
+
+void OnActivityStates(const protocol::GetActivityStateSC& msg) {
+  if (Hooks().setActivityStates) Hooks().setActivityStates(msg);
+  for (const protocol::ActivityState& s : msg.activityState)
+    if (RewardDue(s, true)) return ShowActivityDot();
+}
+
+void OnSignIn(const protocol::GetLoginCountSC& msg) {
+  const auto* rows = Hooks().signInRows ? Hooks().signInRows() : &UI()->m_RengnXmlData;
+  auto it = rows->find(msg.loginCount - 1);
+  if (it == rows->end()) {
+    engine::Debug::LogWarning("QVUISystem: no sign-in row for day " + std::to_string(msg.loginCount));
+    return;
+  }
+  const bool due = it->second.vipLvNeed == 0 ? msg.getState <= 0 : msg.getState <= 1;
+  if (due && qvui::CityPresent()) qvui::CityBadge(RenPointStyle::E_REDPOINT_RWGN, 2, 3, -17);
+}
+
+void OnVipRewards(const protocol::VipAwardSC& msg) {
+  bool due = false;
+  for (const protocol::VipReward& r : msg.vipReward) {
+    Data()->m_VipReward[r.vipId] = r;
+    if (r.state == 0 && r.vipId <= UI()->m_Vip.vipLv) due = true;
+  }
+  if (!due) return;
+  if (qvui::CityPresent()) qvui::CityBadge(RenPointStyle::E_REDPOINT_ACTIVITYING, 3, 3, -17);
+  else UI()->m_isRedActivity_1 = true;
+}
+
+// ---- mall, VIP, wheels ----
+
+template <class List, class Map>
+void ByPosition(const List& from, Map& to) {
+  to.clear();
+  for (size_t i = 0; i < from.size(); ++i) to[static_cast<int>(i)] = from[i];
+}
+
+void OnMall(const protocol::MallInfoSC& msg) {
+  QVUISystem* ui = UI();
+  QVUIDataMgr* d = Data();
+  d->vipOpenLv = msg.vipOpenLv;
+  ByPosition(msg.lotteryShow, d->m_LotteryShowModel);
+  ByPosition(msg.showItemList, d->m_ShowItemListModel);
+  if (!msg.pageList.empty()) ui->m_ShopShowDate.clear();  // no pages: the last ones stay
+  for (size_t i = 0; i < msg.pageList.size(); ++i) {
+    const protocol::MallPageModel& p = msg.pageList[i];
+    ui->m_ShopShowDate[static_cast<int>(i)] =
+        MallPageModel{p.mallGoodsId, p.orderId, p.displayPage, p.titleContent.value_or(""), p.bgPic.value_or(""),
+                      p.costType, p.costCount, p.dropId, p.isSecoundPanel, p.isdouble};
+    if (p.isMonthCard >= 1 && p.isMonthCard <= 3) {
+      if (Hooks().setMonthCardId) Hooks().setMonthCardId(p.isMonthCard, p.mallGoodsId);
+      else qvui::Skipped("the shop's month-card ids");
+    }
+  }
+  ui->m_ShopClickDate.clear();
+  for (size_t i = 0; i < msg.expendList.size(); ++i) {
+    const protocol::MallExpendModel& e = msg.expendList[i];
+    ui->m_ShopClickDate[static_cast<int>(i)] =
+        MallExpendModel{e.operationId, e.operationDescription.value_or(""), e.expendType, e.expendCount,
+                        e.totalFreeTimes, e.cooldownTime, e.freeCount, e.prevTime, e.lastCount};
+  }
+  ui->m_MouthDay = msg.monthcard;
+  ui->m_VipMouthDay = msg.vipmonthcard;
+  ui->m_MouthDayNum = msg.monthcardnum;
+  ui->m_VipMouthDayNum = msg.vipmonthcardnum;
+  ByPosition(msg.vipGift, d->m_MallVipGiftModel);
+}
+
+void OnLuckWheel(const protocol::TurntableInfoSC& msg) {
+  if (qvui::UIWindowOpen("QVluckWheel")) return;  // the open wheel window takes it
+  Data()->m_TurntableInfoSC = msg;
+}
+
+void OnRebateWheel(const protocol::RebatingRotaryTableSC& msg) {
+  protocol::RebatingRotaryTableSC& kept = Data()->m_rechargeShopData;
+  kept.getIndex = msg.getIndex;
+  kept.num = msg.num;
+  kept.recharge = msg.recharge;
+  kept.ratios = msg.ratios;
+  UI()->ShowUI("QVRechargeShop");
+}
+
+void AddTicker(std::vector<std::string>& list, size_t cap, std::string text) {
+  if (list.size() >= cap) list.erase(list.begin());
+  list.push_back(std::move(text));
+}
+
+void OnNotices(const protocol::GetNoticeSC& msg) {
+  QVUIDataMgr* d = Data();
+  for (const protocol::NoticeMsg& n : msg.noticeMsgs) {
+    const std::string text = n.msg.value_or("");
+    if ((n.msgType != 100 && n.msgType != 101) || text.empty()) continue;
+    const size_t comma = text.find(',');
+    const std::string name = text.substr(0, comma);
+    std::string ticker = "[89FC75]" + name + "[-]";
+    if (comma != std::string::npos) ticker += text.substr(comma + 1, text.find(',', comma + 1) - comma - 1);
+    if (n.msgType == 101) {
+      AddTicker(d->m_WheeMG_Mesg, 15, ticker);
+      QVUIDataHooks::Run(QVUIDataMgr::kActionWheelMGUpdataMesg);
+      continue;
+    }
+    const bool wheelOpen = qvui::UIWindowOpen("QVluckWheel");
+    const std::string own = Hooks().playerName ? Hooks().playerName() : std::string();
+    if (!own.empty() && name == own && wheelOpen) {
+      AddTicker(d->m_WheeMylMesg, 10, ticker);
+      engine::GameObject* wheel = UI()->parentTran->FindChild("QVluckWheel");
+      if (wheel->activeSelf()) QVUIDataHooks::Run(QVUIDataMgr::kActionLuckWheelUpDataMesgUI);
+    } else {
+      AddTicker(d->m_WheelMesg, 27, ticker);
+      if (wheelOpen && name != own) QVUIDataHooks::Run(QVUIDataMgr::kActionLuckWheelSetWebUIData2);
+    }
+  }
+}
+
+// ---- guild and mail ----
+
+void OnOwnGuild(const protocol::AllianceInfo& msg) {
+  Data()->m_AllianceInfo = msg;
+  if (Hooks().setPlayerGuildInfo) Hooks().setPlayerGuildInfo(msg);
+  else qvui::Skipped("the player's guild name");
+  if (Hooks().setUnionAllianceInfo) Hooks().setUnionAllianceInfo(msg);
+  if (msg.allianceId != 0 && msg.postion >= 1) UI()->SetResp(4);
+  UI()->SetResp(5);
+  UI()->SetResp(6);
+}
+
+void OnGuildNotice(const protocol::AllianceNoticeSC& msg) {
+  protocol::AllianceInfo& own = Data()->m_AllianceInfo;
+  if (msg.noticeType == 1 && own.postion >= 1) UI()->m_guildRed = true;
+  else if (msg.noticeType == 2) own.allianceId = msg.targetId;
+}
+
+void OnGuildResearch(const protocol::AllianceResearchInfoSC& msg) {
+  if (qvui::UIWindowOpen("QVGuild")) return;  // the guild window takes it
+  protocol::AllianceResearchInfoSC& kept = Data()->m_AllianceResearchInfoSC;
+  kept.attrs = msg.attrs;
+  kept.unlockIds = msg.unlockIds;
+}
+
+// True when it took the badge path (no main city screen).
+bool RaiseMailDot() {
+  if (qvui::CityPresent()) {
+    QVUIDataHooks::Run(QVUIDataMgr::kActionCitySetMailboxRed);
+    return false;
+  }
+  qvui::CityBadge(RenPointStyle::E_REDPOINT_MAILBOX, 0, 23, 12);
+  UI()->m_MailBoxRed = true;
+  return true;
+}
+
+void OnMailList(const protocol::GetMailSC& msg) {
+  if (std::any_of(msg.mailList.begin(), msg.mailList.end(), [](const auto& m) { return m.mailType != 8; }))
+    RaiseMailDot();
+  UI()->m_isRedTip = false;
+}
+
+void OnNewMail(const protocol::NewMailSC& msg) {
+  QVUISystem* ui = UI();
+  if (!msg.mail || msg.mail->mailType == 8 || !ui->m_PointTran[0]) return;
+  if (!ui->m_isRedTip) {
+    auto* run = engine::FindObjectOfType<QVUISystemRun>(true);
+    if (run && run->GetIsGame()) RaiseMailDot();
+  } else if (RaiseMailDot()) {
+    ui->m_isRedTip = false;
+  }
+}
+
+}  // namespace
+
+namespace qvui {
+
+void OnFeatureReply(const Rsp& rsp) {
+  switch (rsp.msgType) {
+    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6502: return qvui::Handle<protocol::GetActivityListSC>(rsp, OnActivityList);
+    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503:
+      return qvui::Handle<protocol::UpdateActivityStateSC>(rsp, OnActivityState);
+    case ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6506:
+      return qvui::Handle<protocol::GetActivityStateSC>(rsp, OnActivityStates);
+    case ProtocolId::E_RECHARGE_REGN_MSG_6301: return qvui::Handle<protocol::GetLoginCountSC>(rsp, OnSignIn);
+    case ProtocolId::E_SHOP_VIP_PACKAGE_6303: return qvui::Handle<protocol::VipAwardSC>(rsp, OnVipRewards);
+    case ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100: return qvui::Handle<protocol::MallInfoSC>(rsp, OnMall);
+    case ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_7107:
+      return qvui::Handle<protocol::MallReadPointSC>(rsp, [](const protocol::MallReadPointSC&) {});
+    case ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120: return qvui::Handle<protocol::TurntableInfoSC>(rsp, OnLuckWheel);
+    case ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156:
+      return qvui::Handle<protocol::RebatingRotaryTableSC>(rsp, OnRebateWheel);
+    case ProtocolId::E_RECHARGE_Vip_MSG_7401:
+      return qvui::Handle<protocol::GetVipInfoSC>(rsp, [](const protocol::GetVipInfoSC& msg) {
+        UI()->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
+      });
+    case ProtocolId::E_MARQUEE_CONTENT_MSG_5006: return qvui::Handle<protocol::GetNoticeSC>(rsp, OnNotices);
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9000: return qvui::Handle<protocol::AllianceInfo>(rsp, OnOwnGuild);
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9007:
+      return qvui::Handle<protocol::ApplyForAllianceListSC>(rsp, [](const protocol::ApplyForAllianceListSC& msg) {
+        if (!msg.items.empty()) UI()->m_guildRed = true;
+      });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9016: return qvui::Handle<protocol::AllianceNoticeSC>(rsp, OnGuildNotice);
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9028:
+      return qvui::Handle<protocol::AllianceResearchInfoSC>(rsp, OnGuildResearch);
+    case ProtocolId::E_RECHARGE_MAILBOX_MSG_5101: return qvui::Handle<protocol::GetMailSC>(rsp, OnMailList);
+    case ProtocolId::E_RECHARGE_MAILBOX_MSG_5106: return qvui::Handle<protocol::NewMailSC>(rsp, OnNewMail);
+    default: return;
+  }
+}
+
+}  // namespace qvui

@@ -1,0 +1,227 @@
+// Go-to routing of the "go" buttons, the feature gates and the other openers
+// of the UI data store (formation screen, creature showcase).
+
+#include <algorithm>
+
+#include "client/net/http_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+using uikit::Localization;
+
+QVUISystem* UI() { return QVUISystem::Instance(); }
+int PlayerLv() { return QVUISystem::hooks().playerLevel ? QVUISystem::hooks().playerLevel() : 0; }
+
+const SystemActiveXml* FeatureRow(int id) {
+  const auto& rows = QVUIDataMgr::Tables()->m_SystemActiveXml;
+  for (const auto& [key, row] : rows)
+    if (row.XnlDate_3 == id) return &row;
+  return nullptr;
+}
+
+// Refuses with the level toast below `level`.
+bool LevelGate(int level) {
+  if (PlayerLv() >= level) return true;
+  QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_181", level));
+  return false;
+}
+
+bool GuildGate() {
+  if (QVUIDataMgr::Instance()->m_AllianceInfo.allianceId != 0) return true;
+  QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_392"));
+  return false;
+}
+
+void ActivityPage(const char* titleKey, int openStyle) {
+  QVUIDataMgr::Instance()->m_GoActivityStyle = 1;
+  UI()->ShowUI("QVActivity");
+  const auto& go = QVUIDataHooks::Get().activityGoPveGame;
+  if (go) go(Localization::Get(titleKey), openStyle);
+  else engine::Debug::Log("QVUIDataMgr: the activity entry pages are not available; skipped");
+}
+
+void Exchange(int style) {
+  QVUIDataMgr::Instance()->m_elfExchangeStyle = style;
+  QVUIDataHooks::Run("QVCharacterExchangeWindow.OtherUICreate");
+}
+
+void NpcTask(int64_t npc) {
+  UI()->DelUI("QVLearningMachine");
+  QVUIDataHooks::Run("QVSceneDataMgr.SeekNpc", npc);
+}
+
+struct Route {
+  int id;
+  void (*go)();
+};
+
+// The routes by OpenUIStyle id.
+const Route kRoutes[] = {
+    {1, [] { UI()->ShowUI("QVActivityIng"); }},
+    {10001, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoElfExpUI"); }},
+    {10002,
+     [] {
+       if (!LevelGate(QVUIDataMgr::Tables()->m_TraniningOpenLv)) return;
+       QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
+       UI()->ShowUI("ElfCenter");
+     }},
+    {10003, [] { UI()->ShowUI("QVPropertyHe"); }},
+    {10004, [] { UI()->ShowUI("QVProperty"); }},
+    {10005,
+     [] {
+       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300003))) QVUIDataHooks::Run("QVTaskController.Open");
+     }},
+    {10006,
+     [] {
+       if (!LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300015))) return;
+       QVUIDataMgr::Instance()->m_bGoTaskReWard = true;
+       QVUIDataHooks::Run("QVTaskController.Open");
+     }},
+    {10007, [] { if (GuildGate()) NpcTask(110303805); }},
+    {10008, [] { QVUIDataHooks::Run("QVEffortValueGainTipsWindow.Create", 0); }},
+    {10009, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoElfMySelftUI"); }},
+    {10010, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoElfXGJSUI"); }},
+    {10011, [] { Exchange(3); }},
+    {10024, [] { Exchange(3); }},
+    {10023, [] { Exchange(2); }},
+    {10025, [] { Exchange(4); }},
+    {10012, [] { QVUIDataHooks::Run("QVCityMainUICtrl.GoFetterUI"); }},
+    {10013, [] { QVUIDataHooks::Run("QVMapWindow.SetWordMapUI"); }},
+    {10014,
+     [] {
+       if (QVUISystem::hooks().openBuyGold) QVUISystem::hooks().openBuyGold();
+       else engine::Debug::Log("QVUIDataMgr: the buy-gold dialog is not available; skipped");
+     }},
+    {10015, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateArenaShop"); }},
+    {10016, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateLmShop"); }},
+    {10017, [] { QVUIDataHooks::Run("QVRiskerShopWindow.CreateFsShop"); }},
+    {10018,
+     [] {
+       if (!GuildGate()) return;
+       QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
+       QVUIDataHooks::Run("QVCityMainUICtrl.GuildUI");
+     }},
+    {10019, [] { if (GuildGate()) QVUIDataHooks::Run("QVSceneDataMgr.SeekNpc", 110303801); }},
+    {10020, [] { QVUIDataHooks::Run("QVFunCollectWin.CreateWinByCharacter"); }},
+    {10021, [] { QVUIDataHooks::Run("QVFunCollectWin.CreateWinFirstZQ"); }},
+    {10022, [] { QVUIDataHooks::Run("QVFunCollectWin.CreateWinFirstBadge"); }},
+    {10026, [] { QVUIDataHooks::Run("QVPvePrePareWindow.Create"); }},
+    {800300005, [] { ActivityPage("ACTIVITY_TITLE_125", 1); }},
+    {800300006,
+     [] {
+       if (LevelGate(QVUIDataMgr::Instance()->GetActivityOpenLvNum(800300006))) ActivityPage("ACTIVITY_TITLE_126", 2);
+     }},
+    {800300007, [] { ActivityPage("ACTIVITY_TITLE_130", 5); }},
+    {800300008, [] { ActivityPage("ACTIVITY_TITLE_131", 6); }},
+    {800300010, [] { QVUIDataHooks::Run("QVCharacterExchangeWindow.Create"); }},
+    {800300013, [] { UI()->ShowUI("QVLightTemple"); }},
+    {800300015, [] { QVUIDataHooks::Run("QVRewardTaskWindow.Create"); }},
+    {800300016,
+     [] {
+       UI()->DelUI("QVLearningMachine");
+       ActivityPage("ACTIVITY_TITLE_128", 4);
+     }},
+    {800300018, [] { ActivityPage("ACTIVITY_TITLE_127", 3); }},
+    {800300019, [] { ActivityPage("ACTIVITY_TITLE_572", 7); }},
+    {800300100, [] { QVUIDataHooks::Run("QVMysticalShopPanel.Create"); }},
+    {800300101, [] { if (GuildGate()) UI()->ShowUI("QVGuildFruittree"); }},
+    {800300103, [] { if (GuildGate()) UI()->ShowUI("QVGuildGxRank"); }},
+    {800300104, [] { if (GuildGate()) UI()->ShowUI("QVGuildPutPet"); }},
+    {800300105, [] { if (GuildGate()) UI()->ShowUI("QVGuildTask"); }},
+    {800300999, [] { UI()->ShowUI("QVArenaReward"); }},
+    {999999999,
+     [] {
+       UI()->m_isTopGlod = true;
+       UI()->m_isTopDiamond = false;
+       UI()->ShowUI("QVShop");
+     }},
+};
+
+}  // namespace
+
+const std::vector<std::string>& QVUIDataMgr::kGoToActions() {
+  static const std::vector<std::string> names = {
+      "QVCityMainUICtrl.GoElfExpUI",       "QVCityMainUICtrl.GoElfMySelftUI",   "QVCityMainUICtrl.GoElfXGJSUI",
+      "QVCityMainUICtrl.GoFetterUI",       "QVCityMainUICtrl.GuildUI",          "QVTaskController.Open",
+      "QVSceneDataMgr.SeekNpc",            "QVEffortValueGainTipsWindow.Create", "QVCharacterExchangeWindow.OtherUICreate",
+      "QVCharacterExchangeWindow.Create",  "QVMapWindow.SetWordMapUI",          "QVRiskerShopWindow.CreateArenaShop",
+      "QVRiskerShopWindow.CreateLmShop",   "QVRiskerShopWindow.CreateFsShop",   "QVFunCollectWin.CreateWinByCharacter",
+      "QVFunCollectWin.CreateWinFirstZQ",  "QVFunCollectWin.CreateWinFirstBadge", "QVPvePrePareWindow.Create",
+      "QVRewardTaskWindow.Create",         "QVMysticalShopPanel.Create",
+  };
+  return names;
+}
+
+void QVUIDataMgr::OpenUI(int style) {
+  for (const Route& r : kRoutes)
+    if (r.id == style) return r.go();
+}
+
+int QVUIDataMgr::GetActivityOpenLvNum(int id) const {
+  const SystemActiveXml* row = FeatureRow(id);
+  return row ? row->XnlDate_2 : 0;
+}
+
+int QVUIDataMgr::GetActivityOpenLvs(int id) const {
+  const SystemActiveXml* row = FeatureRow(id);
+  return row ? row->XnlDate_2 : 200;
+}
+
+bool QVUIDataMgr::GetActivityOpenLv(int id) const {
+  const SystemActiveXml* row = FeatureRow(id);
+  return !row || row->XnlDate_2 == 200 || PlayerLv() >= row->XnlDate_2;
+}
+
+bool QVUIDataMgr::GetIsLockActive(int style) const {
+  if (style != 800300019) return false;
+  if (GetActivityOpenLv(800300019)) return true;
+  QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_573", GetActivityOpenLvNum(800300019)));
+  return false;
+}
+
+void QVUIDataMgr::OpenGoGameUI(int style1, int style2, int type, const std::optional<std::string>& titleName) {
+  m_GoGameStyle = static_cast<GoGameStyle>(style1);
+  m_GoGameOpenStyle = static_cast<GoGameOpenStyle>(style2);
+  m_GoGametype = static_cast<Formationtype>(type);
+  if (titleName) m_GoGameTitleName = *titleName;
+  else if (style1 == GOGAME_DEFEND) m_GoGameTitleName = Localization::Get("ACTIVITY_TITLE_152");
+  else if (style1 == GOGAME_ATTACK) m_GoGameTitleName = Localization::Get("ACTIVITY_TITLE_151");
+  UI()->ShowUI("QVEnterGameUI");
+}
+
+void QVUIDataMgr::OpenVictorylaneAttackUI(const std::vector<protocol::Card>& cards, const std::string& formation) {
+  m_GoGameCard = cards;
+  m_Pvp3Formation = formation;
+  OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP3, std::nullopt);
+}
+
+void QVUIDataMgr::ShowElf(int64_t petId) {
+  if (petId == 0) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_333"));
+  if (!GetActivityOpenLv(800300014))
+    return QVPopupWindow::ShowPopupWindow(Localization::Format("ACTIVITY_TITLE_336", GetActivityOpenLvs(800300014)));
+  const auto& species = QVUIDataHooks::Get().getLocalCharacterOfCard;
+  const LocalDataProto::QVLocalCharacterInfo* info = species ? species(petId) : nullptr;
+  if (!info || info->m_rare < 4) {
+    if (!info) engine::Debug::LogWarning("QVUIDataMgr.ShowElf: no species for creature " + std::to_string(petId));
+    return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_334"));
+  }
+  protocol::ItemExhibitionCS show;
+  show.itemType = 2;
+  show.petId = petId;
+  show.itemId = 0;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(5007, show, true);
+  m_bShowPetItem = true;
+}
+
+void QVUIDataMgr::ShowElf(const protocol::Card& card, const std::optional<std::string>& strName) {
+  m_ShowCard = card;
+  if (strName && !strName->empty()) m_ShowName = *strName;
+  else m_ShowName = QVUIDataHooks::Get().playerName ? QVUIDataHooks::Get().playerName() : std::string();
+  UI()->ShowUI("QVShowElf");
+}

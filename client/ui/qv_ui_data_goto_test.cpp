@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/ui_data_test_support.h"
+
+namespace {
+
+class GoToTest : public UIDataTest {
+ protected:
+  void SetUp() override {
+    UIDataTest::SetUp();
+    MakeWindowRoot();
+    Texts({{"ACTIVITY_TITLE_181", "Opens at level {0}"},
+           {"ACTIVITY_TITLE_392", "Join a guild first"},
+           {"ACTIVITY_TITLE_573", "Ring opens at {0}"},
+           {"ACTIVITY_TITLE_334", "Too common to show"},
+           {"ACTIVITY_TITLE_151", "Attack team"},
+           {"ACTIVITY_TITLE_152", "Defence team"}});
+    auto tables = std::make_shared<QVUIConfigTables>();
+    tables->m_TraniningOpenLv = 20;
+    tables->m_SystemActiveXml[0] = SystemActiveXml{"daily tasks", 15, 800300003};
+    tables->m_SystemActiveXml[1] = SystemActiveXml{"ring", 30, 800300019};
+    tables->m_SystemActiveXml[2] = SystemActiveXml{"sealed", 200, 800300020};
+    QVUIConfigTables::SetCurrent(tables);
+    QVUISystem::hooks().playerLevel = [this] { return level; };
+  }
+  static std::string Toast() {
+    if (!QVPopupWindow::m_self || !QVPopupWindow::m_self->gameObject()->activeSelf()) return "";
+    return QVPopupWindow::m_self->m_contentLabel->text();
+  }
+
+  int level = 10;
+  QVUIDataMgr* d = QVUIDataMgr::Instance();
+  QVUISystem* ui = QVUISystem::Instance();
+};
+
+TEST_F(GoToTest, TheTrainingRouteIsGatedByTheTrainingOpenLevel) {
+  d->OpenUI(10002);
+  EXPECT_EQ(Toast(), "Opens at level 20");
+  EXPECT_EQ(d->m_ElfState, ElfState::ELF_GO_MyComputer);
+  EXPECT_FALSE(ui->IsOpened("ElfCenter"));
+  level = 20;
+  d->OpenUI(10002);
+  EXPECT_EQ(d->m_ElfState, ElfState::ELF_GO_Training);
+  EXPECT_TRUE(ui->IsOpened("ElfCenter"));
+}
+
+TEST_F(GoToTest, GuildRoutesNeedAGuild) {
+  d->OpenUI(800300101);
+  EXPECT_EQ(Toast(), "Join a guild first");
+  EXPECT_FALSE(ui->IsOpened("QVGuildFruittree"));
+  d->m_AllianceInfo.allianceId = 77;
+  std::vector<int64_t> npcs;
+  QVUIDataHooks::Get().actions["QVSceneDataMgr.SeekNpc"] = [&](int64_t npc) { npcs.push_back(npc); };
+  d->OpenUI(800300101);
+  d->OpenUI(10007);
+  EXPECT_TRUE(ui->IsOpened("QVGuildFruittree"));
+  EXPECT_THAT(npcs, ::testing::ElementsAre(110303805));
+}
+
+TEST_F(GoToTest, UnlistedIdsDoNothing) {
+  const auto before = ui->openedUI;
+  for (int id : {800300014, 0, 12345, -1}) d->OpenUI(id);
+  EXPECT_EQ(Toast(), "");
+  EXPECT_EQ(ui->openedUI, before);
+}
+
+TEST_F(GoToTest, ExchangeAndShopRoutesLeaveTheirHandOverValues) {
+  int opened = 0;
+  QVUIDataHooks::Get().actions["QVCharacterExchangeWindow.OtherUICreate"] = [&](int64_t) { ++opened; };
+  d->OpenUI(10025);
+  EXPECT_EQ(d->m_elfExchangeStyle, 4);
+  EXPECT_EQ(opened, 1);
+  ui->m_isTopDiamond = true;
+  d->OpenUI(999999999);
+  EXPECT_TRUE(ui->m_isTopGlod);
+  EXPECT_FALSE(ui->m_isTopDiamond);
+  EXPECT_TRUE(ui->IsOpened("QVShop"));
+}
+
+TEST_F(GoToTest, OpenLevelLookups) {
+  EXPECT_EQ(d->GetActivityOpenLvNum(1), 0);
+  EXPECT_EQ(d->GetActivityOpenLvs(1), 200);
+  EXPECT_TRUE(d->GetActivityOpenLv(1));
+  EXPECT_EQ(d->GetActivityOpenLvNum(800300003), 15);
+  EXPECT_FALSE(d->GetActivityOpenLv(800300003));
+  EXPECT_TRUE(d->GetActivityOpenLv(800300020));  // level 200: open for everybody
+  level = 15;
+  EXPECT_TRUE(d->GetActivityOpenLv(800300003));
+}
+
+TEST_F(GoToTest, TheRingGateAsksOnlyForTheRing) {
+  EXPECT_FALSE(d->GetIsLockActive(800300005));
+  EXPECT_EQ(Toast(), "");
+  EXPECT_FALSE(d->GetIsLockActive(800300019));
+  EXPECT_EQ(Toast(), "Ring opens at 30");
+  level = 30;
+  EXPECT_TRUE(d->GetIsLockActive(800300019));
+}
+
+TEST_F(GoToTest, TheFormationScreenGetsItsHandOver) {
+  d->OpenGoGameUI(GOGAME_ATTACK, GOGAMEOPEN_NO, FORMATION_PVE, std::nullopt);
+  EXPECT_EQ(d->m_GoGameTitleName, "Attack team");
+  d->OpenGoGameUI(5, GOGAMEOPEN_NO, FORMATION_PVE, std::nullopt);
+  EXPECT_EQ(d->m_GoGameTitleName, "Attack team");  // other styles keep the title
+  d->OpenVictorylaneAttackUI({Creature(3, 1)}, "3,0,0,0,0,0");
+  EXPECT_EQ(d->m_GoGameTitleName, "Defence team");
+  EXPECT_EQ(d->m_GoGametype, FORMATION_PVP3);
+  EXPECT_EQ(d->m_GoGameOpenStyle, GOGAMEOPEN_YES);
+  EXPECT_EQ(d->m_Pvp3Formation, "3,0,0,0,0,0");
+  ASSERT_EQ(d->m_GoGameCard.size(), 1u);
+  EXPECT_TRUE(ui->IsOpened("QVEnterGameUI"));
+}
+
+TEST_F(GoToTest, OnlyRareCreaturesAreShownInChat) {
+  LocalDataProto::QVLocalCharacterInfo common, rare;
+  common.m_rare = 3;
+  rare.m_rare = 4;
+  QVUIDataHooks::Get().getLocalCharacterOfCard = [&](int64_t id) { return id == 1 ? &common : &rare; };
+  d->ShowElf(int64_t{1});
+  EXPECT_EQ(Toast(), "Too common to show");
+  EXPECT_FALSE(d->m_bShowPetItem);
+  d->ShowElf(int64_t{2});
+  EXPECT_TRUE(d->m_bShowPetItem);
+
+  QVUIDataHooks::Get().playerName = [] { return std::string("Me"); };
+  d->ShowElf(Creature(2, 9), std::nullopt);
+  EXPECT_EQ(d->m_ShowName, "Me");
+  EXPECT_EQ(d->m_ShowCard.cardId, 9);
+  EXPECT_TRUE(ui->IsOpened("QVShowElf"));
+}
+
+}  // namespace

@@ -1,0 +1,538 @@
+// The shared reply handler fed by real requests of the HTTP manager against
+// the loopback game server.
+
+#include <gmock/gmock.h>
+
+#include "client/net/http_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_system_run.h"
+#include "client/ui/ui_data_test_support.h"
+#include "platform/engine/log.h"
+#include "testkit/loopback_http_server.h"
+#include "testkit/poll.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+using QVNetworkProtocol::HttpMgr;
+using testkit::ScriptFrame;
+using testkit::ScriptReply;
+
+class ReplyTest : public UIDataTest {
+ protected:
+  void SetUp() override {
+    UIDataTest::SetUp();
+    QVSetRedPoint::Release();
+    QVNetworkProtocol::QVProtocol::Reset();
+    ASSERT_TRUE(server.Start());
+    HttpMgr::SetCmdUrl(server.Url("/game"));
+    mgr = engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    MakeWindowRoot();  // the UI system's Init subscribes the shared handler
+  }
+  void TearDown() override {
+    engine::Engine::Reset();  // stops the workers
+    QVSetRedPoint::Release();
+    QVNetworkProtocol::QVProtocol::Reset();
+    UIDataTest::TearDown();
+  }
+
+  // The server answers one request with these frames; when this returns they
+  // are handled, and so are the replies to whatever the handler asked for.
+  void Deliver(std::vector<ScriptFrame> frames) {
+    const int32_t trigger = 1005;
+    server.On(trigger, ScriptReply::Frames(std::move(frames)));
+    HttpMgr::HttpCmdRequest(trigger, 0, false);
+    Drain();
+  }
+  void Drain() {
+    ASSERT_TRUE(testkit::PollUntil([&] { return mgr->PendingCount() == 0; }, std::chrono::seconds(10),
+                                   [] { engine::Engine::RunFrame(); }));
+  }
+  template <class T>
+  void Deliver(int32_t id, const T& msg) {
+    Deliver({ScriptFrame::Ok(id, protocol::Encode(msg))});
+  }
+  // Ids of the requests the client sent besides the triggers, once `count`
+  // have arrived.
+  std::vector<int32_t> SentBesidesTriggers(size_t count) {
+    std::vector<int32_t> ids;
+    testkit::PollUntil([&] {
+      ids.clear();
+      for (const auto& r : server.Requests())
+        if (r.id != 1005) ids.push_back(r.id);
+      return ids.size() >= count;
+    });
+    return ids;
+  }
+  static std::string ErrorBody(const std::string& text) {
+    protocol::ErrSC err;
+    err.msg = text;
+    return protocol::Encode(err);
+  }
+  void ShowCity() {
+    engine::GameObject* city = engine::GameObject::Create("CityUIRoot");
+    for (int i = 0; i < 6; ++i)
+      QVUISystem::Instance()->m_PointTran[i] = engine::GameObject::Create("Anchor" + std::to_string(i), city);
+  }
+  static bool Badge(RenPointStyle style) {
+    auto& dots = QVSetRedPoint::GetInstance()->RedPoint;
+    auto it = dots.find(style);
+    return it != dots.end() && it->second;
+  }
+  void OpenWindow(const std::string& name) {
+    engine::GameObject::Create(name, QVUISystem::Instance()->parentTran.Get());
+  }
+
+  testkit::LoopbackHttpServer server;
+  HttpMgr* mgr = nullptr;
+  QVUIDataMgr* d = QVUIDataMgr::Instance();
+  QVUISystem* ui = QVUISystem::Instance();
+};
+
+protocol::Formation Team(int type, const std::string& info) {
+  protocol::Formation f;
+  f.type = type;
+  f.info = info;
+  return f;
+}
+
+// ---- teams, training, bonds ----
+
+TEST_F(ReplyTest, FormationsAreStoredByServerTypeAndThePveTeamIsReparsed) {
+  std::vector<std::pair<int, std::string>> parsed;
+  QVUIDataHooks::Get().parseTeamFormation = [&](int team, const std::string& info) { parsed.emplace_back(team, info); };
+  int broadcasts = 0;
+  events::Messenger::AddListener(QVMacro::CST_UPDATE_TEAM_FORMATION, this, [&] { ++broadcasts; });
+  protocol::GetFormationsSC msg;
+  msg.formations = {Team(1, "11,12,0,0,0,0"), Team(4, "99,0,0,0,0,0"), Team(26, "31,0,0,0,0,0"),
+                    Team(5, "51,0,0,0,0,0"), Team(12, "61,0,0,0,0,0")};
+  Deliver(1501, msg);
+  EXPECT_EQ(d->GetFormationPVE().m_FormationInfo, "11,12,0,0,0,0");
+  EXPECT_EQ(d->F_GetMineTeam().m_FormationInfo, "31,0,0,0,0,0");
+  EXPECT_EQ(d->GetDaoGuanFormationPVP(5).m_FormationInfo, "51,0,0,0,0,0");
+  EXPECT_EQ(d->F_GetRotaySDFormation().m_FormationInfo, "61,0,0,0,0,0");
+  EXPECT_EQ(d->GetFormationPVP2().m_FormationInfo, "0,0,0,0,0,0");  // type 4 is ignored
+  EXPECT_THAT(parsed, ElementsAre(std::pair<int, std::string>(1, "11,12,0,0,0,0")));
+  EXPECT_EQ(broadcasts, 1);
+}
+
+TEST_F(ReplyTest, AnErrorReplyShowsTheServerTextAndKeepsEveryFormation) {
+  d->SetFormationPVE("7,0,0,0,0,0");
+  Deliver({ScriptFrame::Error(1501, 3, ErrorBody("Team locked"))});
+  EXPECT_EQ(d->GetFormationPVE().m_FormationInfo, "7,0,0,0,0,0");
+  ASSERT_NE(QVPopupWindow::m_self, nullptr);
+  EXPECT_TRUE(uikit::ShowsText(QVPopupWindow::m_self->gameObject(), "Team locked"));
+}
+
+TEST_F(ReplyTest, AChangedFormationRoundTripsThroughTheServer) {
+  // The server keeps what the client saves and pushes it back as the list.
+  server.OnAny([](const testkit::ReceivedRequest& req) {
+    protocol::UpdateFormationCS saved;
+    protocol::Decode(req.body, saved);
+    protocol::GetFormationsSC list;
+    list.formations = saved.formations;
+    return ScriptReply::Frames({ScriptFrame::Ok(1501, protocol::Encode(list))});
+  });
+  protocol::UpdateFormationCS save;
+  save.formations = {Team(8, "9000000000001,0,3,0,0,0"), Team(25, "4,5,0,0,0,0")};
+  HttpMgr::HttpCmdRequest(1502, save, false);
+  Drain();
+  EXPECT_EQ(d->GetFormationAnimat().m_FormationInfo, "9000000000001,0,3,0,0,0");
+  EXPECT_EQ(d->GetFormationAnimat().m_FormationType, FORMATION_PVP_ANIMAT);
+  EXPECT_TRUE(d->GetPetIsAnimalTrial(9000000000001));
+  EXPECT_EQ(d->GetUnionPveFormation().m_FormationInfo, "4,5,0,0,0,0");
+}
+
+TEST_F(ReplyTest, TrainingKeepsOnlyOwnedCreatures) {
+  Own({Creature(3, 103), Creature(4, 104)});
+  protocol::GetTrainingsSC msg;
+  for (int64_t id : {4, 0, 77, 3}) msg.items.emplace_back().petId = id;  // 77 was released
+  Deliver(1681, msg);
+  ASSERT_EQ(d->m_TrainingCards.size(), 2u);
+  EXPECT_EQ(d->m_TrainingCards[0].id, 4);
+  EXPECT_EQ(d->m_TrainingCards[1].id, 3);
+  EXPECT_FALSE(d->CardIsTraining(77));
+}
+
+TEST_F(ReplyTest, BondGroupsAccumulateAndListTheirCreaturesInFirstStoredOrder) {
+  Own({Creature(5, 1), Creature(7, 1), Creature(9, 1)});
+  protocol::GroupsInfoSC first;
+  first.groups.emplace_back().groupId = 1;
+  first.groups[0].info = "7";
+  Deliver(1741, first);
+  protocol::GroupsInfoSC second;
+  second.groups.emplace_back().groupId = 3;
+  second.groups[0].info = "5,0,9";
+  Deliver(1741, second);
+  std::vector<int64_t> ids;
+  for (const auto& c : d->m_FettersCard) ids.push_back(c ? c->id : -1);
+  EXPECT_THAT(ids, ElementsAre(7, 5, 9));
+  EXPECT_TRUE(d->GetPetIsFetters(9));
+}
+
+TEST_F(ReplyTest, DispatchMenuDotsAndPassDot) {
+  ShowCity();
+  bool passShown = false;
+  events::Messenger::AddListener<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, this, [&](bool show) { passShown = show; });
+  protocol::requestSendTaskInfoSC tasks;
+  tasks.sendTaskInfos.emplace_back().cards = {Creature(21, 1), Creature(22, 1)};
+  tasks.sendTaskInfos.emplace_back().cards = {Creature(23, 1)};
+  protocol::CommonRedPointSC dots;
+  dots.typeList = {3, 2};
+  protocol::BattlePassRedPointSC pass;
+  pass.show = true;
+  Deliver({ScriptFrame::Ok(251144, protocol::Encode(tasks)), ScriptFrame::Ok(22004, protocol::Encode(dots)),
+           ScriptFrame::Ok(252074, protocol::Encode(pass))});
+  EXPECT_THAT(d->m_sendCards, ElementsAre(21, 22, 23));
+  EXPECT_TRUE(ui->m_EquipMentRed);
+  EXPECT_FALSE(ui->m_PotentialRed);
+  EXPECT_TRUE(Badge(RenPointStyle::E_REDPOINT_CITYPLAYER));
+  EXPECT_TRUE(passShown);
+}
+
+TEST_F(ReplyTest, TheDragonRaidIsLeftToAnOpenActivityWindow) {
+  DragonDate1 raid;
+  QVUIDataHooks::Get().dragonRaid = [&] { return &raid; };
+  protocol::GetDragonRaidInfoSC msg;
+  msg.battleNum = 4;
+  msg.openingIds = {1, 2, 3, 4, 5, 6, 7};
+  msg.battles.emplace_back().id = 8;
+  msg.battles[0].difficultyLevel = 2;
+  OpenWindow("QVActivity");
+  Deliver(1241, msg);
+  EXPECT_EQ(raid.remainingBattleNum, 1);
+  engine::DestroyImmediate(ui->parentTran->FindChild("QVActivity"));
+  Deliver(1241, msg);
+  EXPECT_EQ(raid.remainingBattleNum, 4);
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(raid.m_DragonDate2.at(8).difficultyLevel, 2);
+}
+
+TEST_F(ReplyTest, ABodyThatDoesNotDecodeChangesNothing) {
+  d->SetFormationPVE("7,0,0,0,0,0");
+  engine::LogCapture log;
+  Deliver({ScriptFrame::Ok(1501, std::string("\x0a\x05\x08", 3))});
+  EXPECT_EQ(d->GetFormationPVE().m_FormationInfo, "7,0,0,0,0,0");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not decode"));
+}
+
+// ---- activities, sign-in, VIP ----
+
+protocol::Activity MakeActivity(int id, int type, int cls = 0) {
+  protocol::Activity a;
+  a.activityId = id;
+  a.activityType = type;
+  a.activityClass = cls;
+  return a;
+}
+
+class ActivityReplyTest : public ReplyTest {
+ protected:
+  void SetUp() override {
+    ReplyTest::SetUp();
+    QVUIDataHooks::Get().activityIngRows = [this] { return &rows; };
+    QVUIDataHooks::Get().activityIngStates = [this] { return &states; };
+  }
+  std::map<int, ActivityIngXml_1> rows;
+  std::map<int, ActivityIngXml_3> states;
+};
+
+TEST_F(ActivityReplyTest, TheListGroupsAndNumbersActivitiesAndAsksForVipAndStates) {
+  protocol::GetActivityListSC list;
+  list.activityList = {MakeActivity(1, 2), MakeActivity(2, 7), MakeActivity(3, 19, 1), MakeActivity(4, 33),
+                       MakeActivity(5, 12, 1)};
+  for (int i = 0; i < 25; ++i) list.activityList[0].rewardRequire.push_back(i);
+  engine::LogCapture log;
+  Deliver(6502, list);
+  std::vector<int> groups, numbers;
+  for (const auto& [key, row] : rows) {
+    groups.push_back(row.XnlDate_19);
+    numbers.push_back(row.XnlDate_3);
+  }
+  EXPECT_THAT(groups, ElementsAre(1, 2, 1, 3, 3));
+  EXPECT_THAT(numbers, ElementsAre(1, 2, 1, 3, 2));
+  EXPECT_EQ(rows[0].XnlDate_17[19], 19);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 5u);
+  EXPECT_EQ(ui->m_ActivityAllDayGetId, 5);
+  EXPECT_TRUE(ui->m_ActivityOverData);
+  EXPECT_THAT(SentBesidesTriggers(2), UnorderedElementsAre(7401, 6506));
+}
+
+TEST_F(ActivityReplyTest, StateRepliesReplaceKnownRowsAndLightTheActivityDot) {
+  Deliver(6502, [] {
+    protocol::GetActivityListSC list;
+    list.activityList = {MakeActivity(9, 39)};
+    list.activityList[0].rewardRequire = {0, 10, 20};
+    return list;
+  }());
+  states[9] = ActivityIngXml_3{};
+  ui->m_isRedActivity = false;
+
+  protocol::UpdateActivityStateSC update;
+  update.activityState.emplace();
+  auto& s = *update.activityState;
+  s.activityId = 9;
+  s.isOpen = true;
+  s.awardTimesLimit = {0, 1, 1};
+  s.hasaAwardTimes = {0, 0, 1};
+  s.ext = 10;
+  s.awardState = {2};
+  Deliver(6503, update);
+  EXPECT_EQ(states[9].XmlDate[0], 2);
+  EXPECT_FALSE(ui->m_isRedActivity);  // tier 1 needs more than 10
+  s.ext = 15;
+  Deliver(6503, update);
+  EXPECT_TRUE(ui->m_isRedActivity);
+
+  ui->m_isRedActivity = false;
+  s.awardState.assign(21, 1);  // more tiers than a row holds: ignored
+  Deliver(6503, update);
+  EXPECT_FALSE(ui->m_isRedActivity);
+  EXPECT_EQ(states[9].XmlDate[0], 2);
+}
+
+TEST_F(ActivityReplyTest, AllStatesNeedAnOpenActivityForTheAwardStateRules) {
+  Deliver(6502, [] {
+    protocol::GetActivityListSC list;
+    list.activityList = {MakeActivity(4, 33)};
+    return list;
+  }());
+  ShowCity();
+  protocol::GetActivityStateSC all;
+  auto& s = all.activityState.emplace_back();
+  s.activityId = 4;
+  s.awardState = {0, 2};
+  Deliver(6506, all);
+  EXPECT_FALSE(Badge(RenPointStyle::E_REDPOINT_ACTIVITYING));
+  s.isOpen = false;
+  s.awardState = {0, 3};
+  Deliver(6506, all);
+  EXPECT_FALSE(Badge(RenPointStyle::E_REDPOINT_ACTIVITYING));
+  s.isOpen = true;
+  Deliver(6506, all);
+  EXPECT_TRUE(Badge(RenPointStyle::E_REDPOINT_ACTIVITYING));
+}
+
+TEST_F(ReplyTest, SignInIsDueByItsVipNeedAndClaimState) {
+  ShowCity();
+  ui->m_RengnXmlData[0].vipLvNeed = 2;
+  ui->m_RengnXmlData[1].vipLvNeed = 0;
+  struct Case {
+    int day, state;
+    bool due;
+  };
+  for (Case c : {Case{1, 1, true}, Case{2, 1, false}, Case{2, 0, true}, Case{5, 0, false}}) {
+    QVSetRedPoint::GetInstance()->ClearRedPoint();
+    protocol::GetLoginCountSC msg;
+    msg.loginCount = c.day;
+    msg.getState = c.state;
+    Deliver(6301, msg);
+    EXPECT_EQ(Badge(RenPointStyle::E_REDPOINT_RWGN), c.due) << c.day << "/" << c.state;
+  }
+}
+
+TEST_F(ReplyTest, VipRewardsAreKeptAndOnlyUnclaimedReachableOnesAreDue) {
+  ui->m_Vip.vipLv = 3;
+  protocol::VipAwardSC msg;
+  for (auto [id, state] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{5, 0}}) {
+    auto& r = msg.vipReward.emplace_back();
+    r.vipId = id;
+    r.state = state;
+  }
+  Deliver(6303, msg);
+  EXPECT_EQ(d->m_VipReward.size(), 3u);
+  EXPECT_FALSE(ui->m_isRedActivity_1);  // VIP 5 is out of reach
+  msg.vipReward[1].state = 0;
+  Deliver(6303, msg);
+  EXPECT_TRUE(ui->m_isRedActivity_1);
+}
+
+// ---- mall, VIP, wheels ----
+
+TEST_F(ReplyTest, AMallReplyWithoutPagesKeepsThePagesButReplacesTheRest) {
+  std::vector<std::pair<int, int>> cards;
+  QVUIDataHooks::Get().setMonthCardId = [&](int kind, int id) { cards.emplace_back(kind, id); };
+  protocol::MallInfoSC mall;
+  auto& page = mall.pageList.emplace_back();
+  page.mallGoodsId = 501;
+  page.titleContent = "VIP card";
+  page.isMonthCard = 2;
+  mall.expendList.emplace_back().cooldownTime = 60;
+  mall.vipGift.emplace_back().vipGiftOrder = 1;
+  mall.vipOpenLv = 9;
+  mall.monthcard = 12;
+  Deliver(7100, mall);
+  EXPECT_EQ(ui->m_ShopShowDate.at(0).titleContent, "VIP card");
+  EXPECT_THAT(cards, ElementsAre(std::pair{2, 501}));
+  EXPECT_EQ(d->vipOpenLv, 9);
+  EXPECT_EQ(ui->m_MouthDay, 12);
+
+  protocol::MallInfoSC next;
+  next.expendList.resize(2);
+  next.vipOpenLv = 11;
+  Deliver(7100, next);
+  EXPECT_EQ(ui->m_ShopShowDate.size(), 1u);
+  EXPECT_EQ(ui->m_ShopClickDate.size(), 2u);
+  EXPECT_TRUE(d->m_MallVipGiftModel.empty());
+}
+
+TEST_F(ReplyTest, TheLuckWheelStateIsLeftToAnOpenWheelWindow) {
+  protocol::TurntableInfoSC wheel;
+  wheel.countSurplus = 3;
+  wheel.itemAwardList.emplace_back().itemId = 10;
+  OpenWindow("QVluckWheel");
+  Deliver(7120, wheel);
+  EXPECT_EQ(d->m_TurntableInfoSC.countSurplus, 0);
+  engine::DestroyImmediate(ui->parentTran->FindChild("QVluckWheel"));
+  Deliver(7120, wheel);
+  EXPECT_EQ(d->m_TurntableInfoSC.countSurplus, 3);
+  EXPECT_EQ(d->m_TurntableInfoSC.itemAwardList.size(), 1u);
+}
+
+TEST_F(ReplyTest, VipLevelAndRebateWheel) {
+  protocol::GetVipInfoSC vip;
+  vip.vipLv = 6;
+  vip.vipRate = 0.5f;
+  protocol::RebatingRotaryTableSC rebate;
+  rebate.num = 2;
+  rebate.ratios.emplace_back().rate = 1.5f;
+  Deliver({ScriptFrame::Ok(7401, protocol::Encode(vip)), ScriptFrame::Ok(7156, protocol::Encode(rebate))});
+  EXPECT_EQ(ui->m_Vip.vipLv, 6);
+  EXPECT_FLOAT_EQ(ui->m_Vip.vipRate, 0.5f);
+  EXPECT_EQ(d->m_rechargeShopData.num, 2);
+  ASSERT_EQ(d->m_rechargeShopData.ratios.size(), 1u);
+  EXPECT_TRUE(ui->IsOpened("QVRechargeShop"));
+}
+
+protocol::GetNoticeSC Notice(int type, const std::string& text) {
+  protocol::GetNoticeSC msg;
+  auto& n = msg.noticeMsgs.emplace_back();
+  n.msgType = type;
+  n.msg = text;
+  return msg;
+}
+
+TEST_F(ReplyTest, WinNoticesFeedTheCappedTickers) {
+  QVUIDataHooks::Get().playerName = [] { return std::string("Me"); };
+  for (int i = 0; i < 27; ++i) d->m_WheelMesg.push_back("old" + std::to_string(i));
+  Deliver(5006, Notice(100, "Ann,won 3 balls,extra"));
+  ASSERT_EQ(d->m_WheelMesg.size(), 27u);
+  EXPECT_EQ(d->m_WheelMesg.front(), "old1");
+  EXPECT_EQ(d->m_WheelMesg.back(), "[89FC75]Ann[-]won 3 balls");
+
+  Deliver(5006, Notice(100, "Me,won a ball"));  // wheel closed: everybody's ticker
+  EXPECT_EQ(d->m_WheelMesg.back(), "[89FC75]Me[-]won a ball");
+  EXPECT_TRUE(d->m_WheeMylMesg.empty());
+
+  int refreshed = 0;
+  QVUIDataHooks::Get().actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [&](int64_t) { ++refreshed; };
+  OpenWindow("QVluckWheel");
+  Deliver(5006, Notice(100, "Me"));
+  EXPECT_THAT(d->m_WheeMylMesg, ElementsAre("[89FC75]Me[-]"));
+  EXPECT_EQ(refreshed, 1);
+
+  Deliver(5006, Notice(101, "Bo,won"));
+  EXPECT_THAT(d->m_WheeMG_Mesg, ElementsAre("[89FC75]Bo[-]won"));
+  const auto before = d->m_WheelMesg;
+  Deliver(5006, Notice(102, "Cy,won"));
+  Deliver(5006, Notice(100, ""));
+  EXPECT_EQ(d->m_WheelMesg, before);
+}
+
+// ---- guild and mail ----
+
+TEST_F(ReplyTest, OwnGuildRecordIsKeptAndAsksForTheFollowUps) {
+  std::string guildName;
+  QVUIDataHooks::Get().setPlayerGuildInfo = [&](const protocol::AllianceInfo& info) {
+    guildName = info.allianceName.value_or("");
+  };
+  protocol::AllianceInfo none;
+  Deliver(9000, none);
+  EXPECT_THAT(SentBesidesTriggers(2), UnorderedElementsAre(7120, 1241));
+
+  protocol::AllianceInfo officer;
+  officer.allianceId = 40;
+  officer.postion = 1;
+  officer.allianceName = "Tide";
+  Deliver(9000, officer);
+  EXPECT_THAT(SentBesidesTriggers(5), UnorderedElementsAre(7120, 1241, 9007, 7120, 1241));
+  EXPECT_EQ(d->m_AllianceInfo.allianceId, 40);
+  EXPECT_EQ(guildName, "Tide");
+}
+
+TEST_F(ReplyTest, GuildNoticesApplicationsAndResearch) {
+  protocol::AllianceNoticeSC notice;
+  notice.noticeType = 1;
+  Deliver(9016, notice);
+  EXPECT_FALSE(ui->m_guildRed);  // a plain member
+  notice.noticeType = 2;
+  notice.targetId = 77;
+  Deliver(9016, notice);
+  EXPECT_EQ(d->m_AllianceInfo.allianceId, 77);
+
+  protocol::ApplyForAllianceListSC none;
+  Deliver(9007, none);
+  EXPECT_FALSE(ui->m_guildRed);
+  protocol::ApplyForAllianceListSC one;
+  one.items.emplace_back().playerName = "Ann";
+  Deliver(9007, one);
+  EXPECT_TRUE(ui->m_guildRed);
+
+  protocol::AllianceResearchInfoSC research;
+  research.unlockIds = {3, 4};
+  OpenWindow("QVGuild");
+  Deliver(9028, research);
+  EXPECT_TRUE(d->m_AllianceResearchInfoSC.unlockIds.empty());
+  engine::DestroyImmediate(ui->parentTran->FindChild("QVGuild"));
+  Deliver(9028, research);
+  EXPECT_THAT(d->m_AllianceResearchInfoSC.unlockIds, ElementsAre(3, 4));
+}
+
+protocol::MailMsg Mail(int type) {
+  protocol::MailMsg m;
+  m.mailType = type;
+  return m;
+}
+
+TEST_F(ReplyTest, OnlyTheFirstMailListCountsAndSystemMailsRaiseNoDot) {
+  ui->m_PointTran[0] = engine::GameObject::Create("MailAnchor");
+  protocol::GetMailSC system;
+  system.mailList = {Mail(8), Mail(8), Mail(8)};
+  Deliver(5101, system);
+  EXPECT_FALSE(ui->m_MailBoxRed);
+  EXPECT_FALSE(ui->m_isRedTip);
+  protocol::GetMailSC personal;
+  personal.mailList = {Mail(3)};
+  Deliver(5101, personal);
+  EXPECT_FALSE(ui->m_MailBoxRed);
+}
+
+TEST_F(ReplyTest, ANewMailOnTheCityScreenGoesToTheCityController) {
+  ShowCity();
+  int told = 0;
+  QVUIDataHooks::Get().actions[QVUIDataMgr::kActionCitySetMailboxRed] = [&](int64_t) { ++told; };
+  protocol::NewMailSC mail;
+  mail.mail.emplace(Mail(3));
+  Deliver(5106, mail);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(ui->m_MailBoxRed);
+  EXPECT_TRUE(ui->m_isRedTip);  // the badge path was not taken
+}
+
+TEST_F(ReplyTest, ANewMailAwayFromTheCityRaisesTheBadgeOnce) {
+  ui->m_PointTran[0] = engine::GameObject::Create("MailAnchor");
+  protocol::NewMailSC mail;
+  mail.mail.emplace(Mail(8));
+  Deliver(5106, mail);
+  EXPECT_FALSE(ui->m_MailBoxRed);
+  mail.mail.emplace(Mail(2));
+  Deliver(5106, mail);
+  EXPECT_TRUE(ui->m_MailBoxRed);
+  EXPECT_TRUE(Badge(RenPointStyle::E_REDPOINT_MAILBOX));
+  EXPECT_FALSE(ui->m_isRedTip);
+}
+
+}  // namespace
