@@ -17,9 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_scene.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -164,6 +166,9 @@ int main(int argc, char** argv) {
       ok = false;
     } else {
       Say("dev server on " + dev.LoginUrl());
+      // The game's own data managers take their table loads and reply routes.
+      QVCharacterDataMgr::Install();
+      QVSkillDataMgr::InstallLoader();
       ok = PreparePhone(data) && RunLoginDemo(dev) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");
     }

@@ -7,6 +7,7 @@
 #include "client/config/qv_xml_reader.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -162,7 +163,13 @@ void DeriveElfCentreMaps(QVUIConfigTables& t, bool multiLang) {
 }  // namespace
 
 bool QVUIConfigTables::LoadPbTables() {
-  if (TheHooks().emptyWheelTexts) TheHooks().emptyWheelTexts();
+  if (TheHooks().emptyWheelTexts) {
+    TheHooks().emptyWheelTexts();
+  } else {
+    QVUIDataMgr* store = QVUIDataMgr::Instance();
+    store->m_WheelMesg.clear();
+    store->m_WheeMylMesg.clear();
+  }
   auto next = std::make_shared<QVUIConfigTables>(*Current());
   bool allRead = true;
   auto take = [&allRead](auto& target, auto root) {

@@ -56,8 +56,8 @@ struct QVUIConfigTables {
     std::function<void()> loadRegnTable;
     std::function<void()> loadActivityTable;
     std::function<void()> loadElfCenterTables;
-    // Empties the luck wheel's ticker texts of the UI data store; run as the
-    // elf centre tables load.
+    // Runs as the elf centre tables load; without it the UI data store's luck
+    // wheel ticker texts are emptied.
     std::function<void()> emptyWheelTexts;
     // Whether table texts are language keys; default: the platform
     // configuration's multi-language switch.

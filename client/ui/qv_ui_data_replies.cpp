@@ -146,12 +146,6 @@ void CityBadge(RenPointStyle style, size_t anchor, float x, float y) {
 
 }  // namespace qvui
 
-void QVUISystem::SetResp(int kind, int, int) {
-  static constexpr int32_t kIds[] = {0, 6301, 6506, 7401, 9007, 7120, 1241};
-  if (kind < 1 || kind > 6) return;
-  QVNetworkProtocol::HttpMgr::HttpCmdRequest(kIds[kind], 0, false);
-}
-
 void QVUISystem::OnSystemShopResp(const Rsp& rsp) {
   switch (rsp.msgType) {
     case ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241:

@@ -7,6 +7,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/ui_test_support.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -125,3 +126,11 @@ TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguage
 }
 
 }  // namespace
+
+TEST_F(UIPbTablesTest, LoadingEmptiesTheLuckWheelTickersWithoutAHook) {
+  QVUIDataMgr::Instance()->m_WheelMesg = {"a won 5 gems"};
+  QVUIDataMgr::Instance()->m_WheeMylMesg = {"you won 1 gem"};
+  QVUIConfigTables::LoadPbTables();
+  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
+  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheeMylMesg.empty());
+}

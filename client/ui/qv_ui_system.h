@@ -190,8 +190,6 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   // mirrors the replies of teams, training, bonds, activities, mall, guild
   // and mail into the UI data store and sets the main city's red dots.
   void OnSystemShopResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  // Asks the server for one of the shared handler's replies (kinds 1 to 6).
-  void SetResp(int kind, int = 0, int = 0);
 
   // For tests: forget every manager, object and flag.
   void ResetForTests();
