@@ -346,6 +346,11 @@ class QVCharacterDataMgr {
   bool IsPetLock(const Card& card) const;
   bool IsAllFormationing(const Card& card) const;
   bool IsFormationing(const Card& card) const;
+
+  // ---- display ----
+  // The rank sprite of the species' rarity 1 to 5; empty for a fainted
+  // creature, one with any status, or another rarity.
+  std::string GetPetRankName(const Card& card) const;
   bool IsConsumable(const Card& card) const { return !IsAllFormationing(card) && !card.locked; }
   bool IsImprMat(const Card* card) const;
   static bool IsImprMat(const SpeciesInfo* species) { return species != nullptr && species->m_type == 5; }
