@@ -17,11 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/login/qv_login_scene.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/ui/qv_overlay.h"
@@ -31,6 +33,7 @@
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "testkit/dev_server.h"
+#include "testkit/inner_res_package.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -91,6 +94,25 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   return true;
 }
 
+// The phone the login runs on: Android, English, and an application package
+// whose archive holds the sample tables (unpacked on the first start of a
+// game version).
+bool PreparePhone(const std::filesystem::path& data) {
+  const std::filesystem::path package = data / "package";
+  std::string error;
+  if (!testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, package, "InnerRes.zip", "", &error)) {
+    Say("cannot build the application package: " + error);
+    return false;
+  }
+  engine::Application::set_platform(engine::RuntimePlatform::Android);
+  QVAppManager::m_staInnerDataPath = package.string();
+  QVAppManager::mStaDataPath = data.string();
+  QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("en_US");
+  QVLocalization::SetLocaleSource([] { return QVPlatformDataMgr::SharedInstance()->GetLanguageLocale(); });
+  Say("phone: Android, language en_US, package " + package.string());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +164,7 @@ int main(int argc, char** argv) {
       ok = false;
     } else {
       Say("dev server on " + dev.LoginUrl());
-      ok = RunLoginDemo(dev) == 0;
+      ok = PreparePhone(data) && RunLoginDemo(dev) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes

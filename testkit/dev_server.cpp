@@ -54,7 +54,22 @@ std::vector<protocol::ServerItem> ServerList(const std::string& gameUrl, const D
   m.recommend = false;
   m.state = 2;
   m.maintainText = "Pewter is under maintenance until 18:00.";
-  return {s, m};
+  protocol::ServerItem g;
+  g.srvId = 3;
+  g.srvName = "Goldenrod";
+  g.srvUrl = gameUrl;
+  g.section = 2;
+  g.recommend = true;
+  g.state = 4;
+  // The review build's server: never shown outside review mode.
+  protocol::ServerItem r;
+  r.srvId = 10000;
+  r.srvName = "Review";
+  r.srvUrl = gameUrl;
+  r.section = 1;
+  r.recommend = false;
+  r.state = 1;
+  return {s, m, g, r};
 }
 
 std::vector<protocol::ServerSection> Sections() {
@@ -63,7 +78,12 @@ std::vector<protocol::ServerSection> Sections() {
   sec.name = "Kanto";
   sec.state = 1;
   sec.recommend = true;
-  return {sec};
+  protocol::ServerSection johto;
+  johto.sectionId = 2;
+  johto.name = "Johto";
+  johto.state = 1;
+  johto.recommend = false;
+  return {sec, johto};
 }
 
 // The record of a trainer as the game server sends it.
@@ -154,6 +174,31 @@ void DevServer::SetCurrentGameVersion(std::string version, std::string url, std:
   updateNotice_ = std::move(notice);
 }
 
+std::optional<std::string> DevServer::SdkUserOf(const std::map<std::string, std::string>& ext) {
+  auto pt = ext.find("pt");
+  if (pt == ext.end() || ext.count("account")) return std::nullopt;
+  for (const char* key : {"sid", "uid", "token", "accessToken", "access_token", "accesstoken"}) {
+    auto it = ext.find(key);
+    if (it != ext.end() && !it->second.empty()) return pt->second + ":" + it->second;
+  }
+  return std::nullopt;
+}
+
+std::map<std::string, std::string> DevServer::LastLoginExt() const {
+  std::lock_guard lock(mutex_);
+  return lastLoginExt_;
+}
+
+std::string DevServer::LastResVersion() const {
+  std::lock_guard lock(mutex_);
+  return lastResVersion_;
+}
+
+void DevServer::SetResourcePackages(std::vector<protocol::VersionItem> packages) {
+  std::lock_guard lock(mutex_);
+  resPackages_ = std::move(packages);
+}
+
 void DevServer::ExpireSessions() {
   std::lock_guard lock(mutex_);
   sessionsExpired_ = true;
@@ -182,14 +227,20 @@ ScriptReply DevServer::AccountLogin(const std::string& body) {
   }
   // The typed credentials travel URL-encoded in `ext`.
   auto ext = DevParseQuery(req.ext.value_or(""));
+  lastLoginExt_ = ext;
   std::string account = ext.count("account") ? ext["account"] : req.account.value_or("");
   std::string password = ext.count("password") ? ext["password"] : req.password.value_or("");
-  if (req.rapid && !account.empty() && !accounts_.count(account)) {
-    DevAccount quick{account, "", nextAccountId_++, 1, 0, "", 1, 1, {}};
-    accounts_[account] = quick;
+  // A channel SDK login: the channel has vouched for its user, who needs no
+  // password here; a user seen for the first time is a new trainer.
+  const auto sdkUser = SdkUserOf(ext);
+  const bool vouched = req.rapid || sdkUser.has_value();
+  if (sdkUser) account = *sdkUser;
+  if (vouched && !account.empty() && !accounts_.count(account)) {
+    DevAccount fresh{account, "", nextAccountId_++, 1, 0, "", 1, 1, {}};
+    accounts_[account] = fresh;
   }
   auto it = accounts_.find(account);
-  if (it == accounts_.end() || (!req.rapid && it->second.password != password))
+  if (it == accounts_.end() || (!vouched && it->second.password != password))
     return One(Err(10002, 1, "Wrong account or password."));
   const DevAccount& acc = it->second;
   std::string code = fmt::format("code{}", nextCode_++);
@@ -204,6 +255,7 @@ ScriptReply DevServer::AccountLogin(const std::string& body) {
   rsp.sectionList = Sections();
   rsp.notice = "Welcome to the dev server.";
   rsp.isOldAccount = acc.userState == 0;
+  if (sdkUser) rsp.ext = fmt::format("dev-token-{}", nextCode_++);
   return One(ScriptFrame::Ok(10002, protocol::Encode(rsp)));
 }
 
@@ -248,16 +300,29 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       accounts_[r.account.value_or("")] = {r.account.value_or(""), r.password.value_or(""), nextAccountId_++, 1, 0, "", 1, 1, {}};
       return One(ScriptFrame::Ok(req.id));
     }
+    case ToInt(ProtocolId::E_QUICK_REGISTER_10010): {
+      protocol::AutoRegisterWCS r;
+      if (!protocol::Decode(req.body, r)) return One(Err(req.id, 1, "bad request"));
+      std::lock_guard lock(mutex_);
+      const std::string account = fmt::format("tx{}", nextAccountId_);
+      accounts_[account] = {account, kQuickRegPassword, nextAccountId_++, 1, 0, "", 1, 1, {}};
+      protocol::AutoRegisterWSC rsp;
+      rsp.account = account;
+      rsp.password = kQuickRegPassword;
+      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    }
     case ToInt(ProtocolId::E_CHECK_GAME_VERSION_16001): {
       protocol::VersionWCS v;
       if (!protocol::Decode(req.body, v)) return One(Err(req.id, 1, "bad request"));
       std::lock_guard lock(mutex_);
+      lastResVersion_ = v.resversion.value_or("");
       protocol::VersionWSC rsp;
       protocol::VersionItem item;
       item.version = currentVersion_;
       item.url = updateUrl_;
       item.notice = updateNotice_;
       rsp.ver.emplace(std::move(item));
+      rsp.res = resPackages_;
       return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
     }
     case ToInt(ProtocolId::E_LOGIN_GAME_SERVER_1001):

@@ -2,8 +2,9 @@
 // The local dev server: the account server ("/home/Code"), one game server
 // ("/game") and their sample players on one loopback HTTP server. It answers
 // the login sequence (device registration, account login and registration,
-// server list, version check, game login, player creation, starter choice,
-// player data, heartbeat). Usable in-process (tests, demo) and from the
+// quick registration, channel SDK logins, server list, version check with
+// resource packages, game login, player creation, starter choice, player
+// data, heartbeat). Usable in-process (tests, demo) and from the
 // qv_dev_server executable. Requests arrive on the server's threads; every
 // public call is safe from any thread.
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/protocol/messages.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
@@ -35,6 +37,8 @@ class DevServer {
  public:
   static constexpr int32_t kServerId = 1;
   static constexpr const char* kGameVersion = "1.0.0";
+  // The password every quick-registered account gets.
+  static constexpr const char* kQuickRegPassword = "123456";
 
   // With the sample data: "ash"/"pikapika" (a new trainer) and
   // "misty"/"staryu" (a trainer who plays already, level 12).
@@ -50,6 +54,12 @@ class DevServer {
   void AddAccount(DevAccount account);
   std::optional<DevAccount> Account(const std::string& account) const;
 
+  // The `ext` of the last account login, decoded.
+  std::map<std::string, std::string> LastLoginExt() const;
+  // The resource version the last version check sent.
+  std::string LastResVersion() const;
+  // The resource packages the version check lists from now on.
+  void SetResourcePackages(std::vector<protocol::VersionItem> packages);
   // The next account login fails with this ErrSC code and text (once).
   void FailNextAccountLogin(int32_t errCode, std::string msg);
   // The version check answers that this game version is current.
@@ -64,6 +74,8 @@ class DevServer {
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);
   DevAccount* BySession(const std::string& session);  // needs mutex_
+  // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
+  static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 
   LoopbackHttpServer http_;
   mutable std::mutex mutex_;
@@ -75,6 +87,9 @@ class DevServer {
   std::string updateUrl_ = "https://example.com/update";
   std::string updateNotice_ = "A new version is out.";
   bool sessionsExpired_ = false;
+  std::map<std::string, std::string> lastLoginExt_;
+  std::string lastResVersion_;
+  std::vector<protocol::VersionItem> resPackages_;
   std::optional<int32_t> stopCountDown_;
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;

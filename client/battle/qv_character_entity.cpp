@@ -6,7 +6,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
-#include "client/battle/qv_battle_stats_source.h"
+#include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
@@ -199,7 +199,7 @@ float QVCharacterEntity::GetWeight(const QVCharacterEntity* attacker) const {
 }
 
 int32_t QVCharacterEntity::FindMaxAbility() const {
-  const QVBattleStatsSource& source = QVBattleStatsSource::Get();
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
   std::optional<QVBattleAbilityStats> ability =
       m_oldCardInfo ? source.GetCharacterAbility(*m_oldCardInfo, &m_localCharacter) : std::nullopt;
   if (!ability) return 0;

@@ -53,4 +53,8 @@ std::int32_t EffortPointsNeeded(const EffortTable& table, std::int32_t statType,
 std::vector<std::int32_t> EffortTrainingCostItems(const EffortTable& table);
 inline constexpr std::int32_t kEffortGeneralTrainingItemId = 100000026;
 
+// A float turned into an int by truncation toward zero; NaN reads 0 and a
+// value outside the int range (bad data) saturates.
+std::int32_t TruncateToInt32(float value);
+
 }  // namespace ConfigLookup

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "client/config/qv_config_load.h"
 #include "client/login/qv_login_scene.h"
+#include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_protocol.h"
@@ -33,6 +35,20 @@ class Driver {
       line += (line.empty() ? "" : " | ") + t;
     }
     Say(what + ": " + (line.empty() ? "(no text)" : line));
+  }
+  // Prints the texts another window shows.
+  void ShowWindow(engine::GameObject* window, const std::string& what) {
+    std::string line;
+    for (const auto& t : uikit::VisibleTexts(window))
+      if (!t.empty()) line += (line.empty() ? "" : " | ") + t;
+    Say(what + ": " + (line.empty() ? "(no text)" : line));
+  }
+  bool TapIn(engine::GameObject* window, const std::string& path, const std::string& what) {
+    auto* go = window->Find(path);
+    if (!go) return Fail(what + " is not on the screen");
+    Say("taps " + what);
+    if (uikit::Press(go)) return true;
+    return Fail("the tap on " + what + " went elsewhere");
   }
   bool Type(const std::string& path, const std::string& text) {
     auto* go = scene_->Find(path);
@@ -108,12 +124,23 @@ int RunLoginDemo(testkit::DevServer& server) {
 
   auto* scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
   scene->loginUrl = server.LoginUrl();
+  scene->gameVersion = testkit::DevServer::kGameVersion;
   Driver d(scene, password);
   if (!scene->Open()) {
     d.Fail(std::string("the layout \"") + QVLoginScene::kAsset + "\" is missing");
     return 1;
   }
   Say(std::string("window \"") + QVLoginScene::kAsset + "\" opened");
+  if (d.Active("Camera/UnzipPanel")) {
+    d.ShowScreen("first start of version " + scene->gameVersion + ", unpacking");
+    if (!d.Await([&] { return !d.Active("Camera/UnzipPanel"); }, "the unpack of the packaged resources")) return 1;
+    Say("packaged resources unpacked into the data folder");
+  }
+  if (!QVConfigLoad::LastResult().ok) {
+    d.Fail("the config tables did not load: " + QVConfigLoad::LastResult().error);
+    return 1;
+  }
+  Say("config tables loaded");
   d.ShowScreen("login panel shows");
 
   if (!d.Type("Camera/LoginPanel/AccountInput", account)) return 1;
@@ -124,6 +151,20 @@ int RunLoginDemo(testkit::DevServer& server) {
   if (!d.Await([&] { return d.Active("Camera/ButtonPanel"); }, "the account login")) return 1;
   Say("logged in to the account server; the server list has " +
       std::to_string(QVLoginWindow::m_staServerList.size()) + " server(s)");
+  d.Await([] { return engine::FindObjectOfType<QVPrivacyWindow>() || engine::FindObjectOfType<QVLoginNotice>(); },
+          "the consent or the notice");
+  for (int page = 0; auto* consent = engine::FindObjectOfType<QVPrivacyWindow>(); ++page) {
+    if (page == 2) return d.Fail("the consent window stays after two agrees"), 1;
+    d.ShowWindow(consent->gameObject(), "consent window shows");
+    if (!d.TapIn(consent->gameObject(), "Camera/Panel/AgreeBtn", "agree")) return 1;
+    engine::Engine::RunFrame();
+  }
+  if (auto* notice = engine::FindObjectOfType<QVLoginNotice>()) {
+    engine::Engine::RunFrame();
+    d.ShowWindow(notice->gameObject(), "login notice shows");
+    if (!d.TapIn(notice->gameObject(), "Camera/Panel/CloseBtn", "close")) return 1;
+    engine::Engine::RunFrame();
+  }
   Say("server chosen: \"" + QVLoginWindow::serverName + "\"");
   d.ShowScreen("start panel shows");
 
@@ -143,6 +184,7 @@ int RunLoginDemo(testkit::DevServer& server) {
   Say("trainer \"" + name + "\" created; starter choice opened");
   d.ShowScreen("starter choice shows");
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/Pet3", "the first starter")) return 1;
+  d.ShowScreen("starter shown");
   Say("starter chosen: card " + std::to_string(scene->chosenCard()));
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton", "the confirm button")) return 1;
   if (!d.Await([&] { return battle.has_value(); }, "the hand-over to the first battle")) return 1;

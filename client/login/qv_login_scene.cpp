@@ -1,20 +1,41 @@
 #include "client/login/qv_login_scene.h"
 
+#include <algorithm>
+
+#include "client/config/creature_lookup.h"
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_res_unpack.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_system_info.h"
+#include "client/core/qv_update_panel.h"
+#include "client/login/qv_login_labels.h"
+#include "client/login/qv_privacy_window.h"
+#include "client/login/qv_server_select.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_ios_sdk_mgr.h"
 #include "client/net/qv_login_request.h"
 #include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_sdk_mgr.h"
+#include "client/net/qv_statistics_sdk.h"
 #include "client/net/qv_user_account.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
-#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
@@ -30,58 +51,187 @@ std::function<void(const std::string&)> QVLoginScene::openUrl;
 std::function<void()> QVLoginScene::quitApplication;
 
 namespace {
+
 template <class T>
 bool DecodeReply(const Rsp& rsp, T& out) {
   return QVNetworkProtocol::QVProtocol::PBDeserialize(out, rsp.cmd);
 }
+
+QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
+
+bool OnPlatform(PlatformID id) { return Platform().GetID() == id; }
+
+// The first starter entry of a slot, in file order; none when the table has
+// no entry for it.
+const MakePlayerXmlData* StarterOfSlot(int32_t slot) {
+  for (const auto& [row, entry] : QVConfigTables::Instance().makePlayer)
+    if (entry.orederId == slot) return &entry;
+  return nullptr;
+}
+
+// The device and advertising fields every account-server request carries.
+template <class Request>
+void FillDeviceFields(Request& req) {
+  req.subPlatform = QVPlatformDataMgr::GetSubPlatform();
+  req.games = QVPlatformDataMgr::GetOsName();
+  req.adPlatform = Platform().GetAdPlatform();
+  req.adSubPlatform = Platform().GetAdSubPlatform();
+  req.adVersion = Platform().GetAdVersion();
+  req.idfa = QVSdkMgr::GetIdfa();
+  req.imei = QVSdkMgr::GetImei();
+}
+
+constexpr const char* kButtonPanel = "Camera/ButtonPanel";
+constexpr const char* kLoginPanel = "Camera/LoginPanel";
+constexpr const char* kRegisterPanel = "Camera/RegisterPanel";
+constexpr const char* kCreatorPanel = "Camera/PlayerCreatorPanel";
+constexpr const char* kUnzipPanel = "Camera/UnzipPanel";
+constexpr const char* kUpdatePanel = "Camera/UpdateResPanel";
+constexpr const char* kServerLabel = "Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label";
+
 }  // namespace
+
+QVLoginSettings& QVLoginScene::Settings() {
+  static QVLoginSettings settings;
+  return settings;
+}
+
+bool QVLoginScene::UseSdkAccounts() const { return Platform().IsUse3rdUserSystem(); }
 
 bool QVLoginScene::Open() {
   if (window_) return true;
   window_ = qvui::CreateOverlay(kAsset, {0, 0, 0});
   if (!window_) return false;
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
-  listening_ = true;
+  if (loginUrl.empty()) loginUrl = Platform().GetLoginUrl();
+  if (channel.empty()) channel = Platform().GetName();
+  if (gameVersion.empty()) gameVersion = Platform().GetGameVersion();
+  QVLoginWindow::SetLocalizer([](std::string_view key) { return Localization::Get(key); });
+
+  // At creation.
   QVLoginWindow::m_staIsOldAccount = false;
   QVLoginWindow::m_createPlayer = false;
   QVLoginWindow::m_staIsInCreatePlayerPanel = false;
   QVLoginWindow::m_currSelectedServerInfo.reset();
-  Show("Camera/ButtonPanel", false);
-  Show("Camera/RegisterPanel", false);
-  Show("Camera/PlayerCreatorPanel", false);
-  Show("Camera/LoginPanel", true);
-  if (auto* in = Find("Camera/LoginPanel/AccountInput")) {
-    if (auto* i = in->GetComponent<uikit::UIInput>()) i->set_value(QVUserAccount::SharedInstance()->GetAccountId());
+  Show(kLoginPanel, false);
+  Show(kButtonPanel, false);
+  Show(kRegisterPanel, false);
+  Show(kCreatorPanel, false);
+  if (QVAppHooks::Get().hideWaitingWindow) QVAppHooks::Get().hideWaitingWindow();
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
+  listening_ = true;
+  if (Find("Camera/LoginPanel/QuickRegBtn")) Bind("Camera/LoginPanel/QuickRegBtn", [this] { OnQuickRegisterEvent(); });
+  SetInput("Camera/LoginPanel/AccountInput", QVUserAccount::SharedInstance()->GetAccountId());
+  SetInput("Camera/LoginPanel/PasswordInput", QVUserAccount::SharedInstance()->GetPassword());
+  if (Find("Camera/PrivacyPanel/PrivacyBtn")) {
+    const bool privacy = Platform().ShowPrivacy();
+    Show("Camera/PrivacyPanel/PrivacyBtn", privacy);
+    Show("Camera/PrivacyPanel/PrivacyBtn2", privacy);
+    Bind("Camera/PrivacyPanel/PrivacyBtn", [] { QVPrivacyWindow::Create(nullptr, 2); });
+    Bind("Camera/PrivacyPanel/PrivacyBtn2", [] { QVPrivacyWindow::Create(nullptr, 1); });
   }
-  if (auto* in = Find("Camera/LoginPanel/PasswordInput")) {
-    if (auto* i = in->GetComponent<uikit::UIInput>()) i->set_value(QVUserAccount::SharedInstance()->GetPassword());
+  if (auto* panel = Find(kButtonPanel)) panel->AddComponent<qvServerSelect>();
+  if (auto* panel = Find(kUnzipPanel)) {
+    auto* unzip = panel->AddComponent<QVUnzipInnerResource>();
+    if (auto* go = panel->Find("PercentLabel")) unzip->mPercentLabel = go->GetComponent<uikit::UILabel>();
+    if (auto* go = panel->Find("Slider")) unzip->mSlider = go->GetComponent<uikit::UIProgressBar>();
   }
+  if (auto* panel = Find(kUpdatePanel)) {
+    auto* update = panel->AddComponent<QVUpdateResPanel>();
+    if (auto* go = panel->Find("Slider")) update->m_slider = go->GetComponent<uikit::UIProgressBar>();
+    if (auto* go = panel->Find("TipLabel")) update->m_tipLabel = go->GetComponent<uikit::UILabel>();
+    if (auto* go = panel->Find("LengthLabel")) update->m_lengthLabel = go->GetComponent<uikit::UILabel>();
+    if (auto* go = panel->Find("PercentLabel")) update->m_percentLabel = go->GetComponent<uikit::UILabel>();
+  }
+  BeginScene();
+  return true;
+}
+
+void QVLoginScene::BeginScene() {
+  events::Messenger::Broadcast<>(QVMacro::CST_UIWINDOW_CLOSE_ALL);
   Bind("Camera/LoginPanel/ConfirmBtn", [this] { LoginPanelConfirm(); });
+  Bind("Camera/LoginPanel/QuickPlayBtn", [this] { LoginQuickPlay(); });
   Bind("Camera/LoginPanel/RegisterBtn", [this] {
-    Show("Camera/LoginPanel", false);
-    Show("Camera/RegisterPanel", true);
+    Show(kLoginPanel, false);
+    Show(kRegisterPanel, true);
   });
   Bind("Camera/RegisterPanel/ConfirmBtn", [this] { RegisterConfirmBtnEvent(); });
   Bind("Camera/RegisterPanel/BackBtn", [this] {
     for (const char* p : {"AccountInput", "PasswordInput", "ConfirmInput"})
-      if (auto* in = Find(std::string("Camera/RegisterPanel/") + p))
-        if (auto* i = in->GetComponent<uikit::UIInput>()) i->set_value("");
-    Show("Camera/LoginPanel", true);
-    Show("Camera/RegisterPanel", false);
+      SetInput(std::string(kRegisterPanel) + "/" + p, "");
+    Show(kLoginPanel, true);
+    Show(kRegisterPanel, false);
   });
   Bind("Camera/ButtonPanel/StartBtn", [this] { StartGame(); });
-  Bind("Camera/PlayerCreatorPanel/Root/BoyBtn", [this] { m_PlayerGender = 1; });
-  Bind("Camera/PlayerCreatorPanel/Root/GirlBtn", [this] { m_PlayerGender = 0; });
+  Bind("Camera/PlayerCreatorPanel/Root/BoyBtn", [this] { OnClickBoyBtn(); });
+  Bind("Camera/PlayerCreatorPanel/Root/GirlBtn", [this] { OnClickGirlBtn(); });
   Bind("Camera/PlayerCreatorPanel/Root/MakePlayButton", [this] { OnClickMakeOKBtn(); });
   Bind("Camera/PlayerCreatorPanel/Root/ConfirmButton", [this] { PlayerCPanelConfirm(); });
   for (const char* b : {"Pet1", "Pet2", "Pet3"})
     Bind(std::string("Camera/PlayerCreatorPanel/Root/") + b, [this, b] { OnClickSelectPetBtn(b); });
-  return true;
+
+  QVUnzipInnerResource::SetConfig({Platform().GetInnerResName(), Platform().GetInnerResEncKey(),
+                                   Platform().GetInnerZipCount(), Platform().GetInnerZipFilePassword()});
+  if (!QVUnzipInnerResource::NeedsUnzip(engine::SettingsStore::Shared(), gameVersion)) {
+    ResourcesReady();
+  } else if (auto* panel = Find(kUnzipPanel)) {
+    // First start of this game version: nothing is requested until the
+    // packaged resources are unpacked.
+    engine::Debug::Log("login: unpacking the packaged resources of version " + gameVersion);
+    Show(kButtonPanel, false);
+    Show(kLoginPanel, false);
+    QVAtlasResMgr::SharedInstance()->DeleteAllExternalAtlases();
+    panel->GetComponent<QVUnzipInnerResource>()->mOnUnzipFinished = [this] { UnzipInnerResFinished(); };
+    panel->SetActive(true);
+  } else {
+    engine::Debug::LogError("login window: no unpack panel in its layout; the resources stay packed");
+    ResourcesReady();
+  }
+  QVSoundMgr::PlayBgMsc("login_bg", true);
 }
+
+void QVLoginScene::ShowAccountPanels() {
+  Show(kButtonPanel, UseSdkAccounts());
+  Show(kLoginPanel, !UseSdkAccounts());
+}
+
+void QVLoginScene::ResourcesReady() {
+  RegMsgCallback();
+  StartConfigLoad();
+  ShowAccountPanels();
+  if (QVLoginWindow::m_staIsFirstLogin) {
+    QVLoginWindow::m_staIsFirstLogin = false;
+    LoginAccountProc();
+  }
+}
+
+void QVLoginScene::UnzipInnerResFinished() {
+  engine::Debug::Log("login: the packaged resources are unpacked");
+  ShowAccountPanels();
+  RegMsgCallback();
+  engine::SettingsStore::Shared().SetString(QVUnzipInnerResource::kUnzipInnerResVerKey, gameVersion);
+  Show(kUnzipPanel, false);
+  StartConfigLoad();
+  LoginAccountProc();
+}
+
+void QVLoginScene::RegMsgCallback() {
+  if (callbacksRegistered_) return;
+  callbacksRegistered_ = true;
+  events::Messenger::AddListener<>(QVMacro::CST_DOWNLOAD_FINISHED, this, [this] { UpdateResFinished(); });
+  events::Messenger::AddListener<>(QVMacro::CST_3RD_PARTY_LOGIN_SUCC, this, [this] { Login3rdPartySucc(); });
+  BindMethod("RefreshGameServerList", &QVLoginScene::RefreshGameServerList);
+  InvokeRepeating("RefreshGameServerList", 1.0f, kServerListRefreshSeconds);
+}
+
+void QVLoginScene::StartConfigLoad() { QVConfigLoad::LoadAllLocalData(*this); }
 
 void QVLoginScene::OnDestroy() {
   if (listening_) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
-  listening_ = false;
+  if (callbacksRegistered_) {
+    events::Messenger::RemoveListener<>(QVMacro::CST_DOWNLOAD_FINISHED, this);
+    events::Messenger::RemoveListener<>(QVMacro::CST_3RD_PARTY_LOGIN_SUCC, this);
+  }
+  listening_ = callbacksRegistered_ = false;
   QVLoginWindow::m_staIsInCreatePlayerPanel = false;
 }
 
@@ -99,6 +249,11 @@ std::string QVLoginScene::InputText(const std::string& path) const {
   return in ? in->value() : std::string();
 }
 
+void QVLoginScene::SetInput(const std::string& path, const std::string& text) {
+  auto* go = Find(path);
+  if (auto* in = go ? go->GetComponent<uikit::UIInput>() : nullptr) in->set_value(text);
+}
+
 void QVLoginScene::Bind(const std::string& path, std::function<void()> fn) {
   auto* go = Find(path);
   if (!go) {
@@ -108,25 +263,115 @@ void QVLoginScene::Bind(const std::string& path, std::function<void()> fn) {
   uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
 }
 
-void QVLoginScene::SendAccountLogin(const std::string& account, const std::string& password) {
-  if (!password.empty() && !QVLoginRequest::IsSafeForPassword(loginUrl)) {
+// ---- account login ----
+
+void QVLoginScene::LoginAccountProc() {
+  QVLoginWindow::m_staIsFirstLogin = false;
+  if (!UseSdkAccounts()) {
+    Show(kLoginPanel, true);
+    return;
+  }
+  const auto platform = engine::Application::platform();
+  if (platform == engine::RuntimePlatform::Android) {
+    if (QVAndroidSdkMgr::IsLogined())
+      LoginLoginServerReq();
+    else
+      OpenLoginPanel();
+  } else if (platform == engine::RuntimePlatform::IPhonePlayer) {
+    if (QVIosSdkMgr::IsLogined())
+      LoginLoginServerReq();
+    else
+      QVIosSdkMgr::SdkLogin();
+  }
+}
+
+void QVLoginScene::OpenLoginPanel() {
+  if (QVAndroidSdkMgr::IsLogined()) {
+    if (OnPlatform(PlatformID::E_YING_YONG_BAO) || OnPlatform(PlatformID::E_SOU_GOU)) {
+      Show(kButtonPanel, true);
+      LoginLoginServerReq();
+    }
+    return;
+  }
+  if (!UseSdkAccounts())
+    Show(kLoginPanel, true);
+  else if (!OnPlatform(PlatformID::E_YING_YONG_BAO))
+    QVAndroidSdkMgr::SdkLogin();
+}
+
+void QVLoginScene::SdkLoginEvent() { QVAndroidSdkMgr::SdkLogin(); }
+
+void QVLoginScene::SdkLogoutEvent() { QVAndroidSdkMgr::SdkLogout(); }
+
+void QVLoginScene::Login3rdPartySucc() {
+  if (qvServerSelect::m_self) qvServerSelect::m_self->OnClickCloseServer();
+  Show(kButtonPanel, true);
+  LoginLoginServerReq();
+}
+
+void QVLoginScene::LoginLoginServerReq() {
+  QVLoginCredentials c = QVLoginRequest::FromSdk();
+  c.typedAccount = InputText("Camera/LoginPanel/AccountInput");
+  c.typedPassword = InputText("Camera/LoginPanel/PasswordInput");
+  protocol::LoginWCS req;
+  QVLoginRequest::FillAccount(req, channel, c, UseSdkAccounts(), QVSdkMgr::m_staAdultState);
+  const bool carriesPassword = !req.password.value_or("").empty() ||
+                               (!c.typedPassword.empty() && req.ext.value_or("").find("password=") != std::string::npos);
+  if (carriesPassword && !QVLoginRequest::IsSafeForPassword(loginUrl)) {
     engine::Debug::LogError("login: the account server is neither https nor loopback; the password is not sent");
     QVPopupWindow::ShowPopupWindow(Localization::Get("LOGIN_UNSAFE_CONNECTION"));
     return;
   }
-  QVLoginCredentials c;
-  c.typedAccount = account;
-  c.typedPassword = password;
-  protocol::LoginWCS req;
-  QVLoginRequest::FillAccount(req, channel, c, false, "-1");
+  req.version = gameVersion;
+  req.systemInfo = QVSystemInfo::GetInfo();
+  FillDeviceFields(req);
+  req.locale = Platform().GetLanguageLocale();
+  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002 version=" + gameVersion + ", platform=" + req.platform.value_or("") +
+                     ", subPlatform=" + *req.subPlatform + ", url=" + loginUrl + ", locale=" + *req.locale);
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_LOGIN_LOGIN_SERVER_10002), req, true);
 }
 
 void QVLoginScene::LoginPanelConfirm() {
   isRegister = false;
+  isQuickPlay_ = false;
+  if (InputText("Camera/LoginPanel/AccountInput").empty())
+    return QVPopupWindow::ShowPopupWindow(Localization::Get("REGISTER_ERROR_1"));
+  LoginLoginServerReq();
+}
+
+void QVLoginScene::LoginQuickPlay() {
+  protocol::LoginWCS req;
+  req.account = QVAndroidSdkMgr::SdkGetMacAddress();
+  req.platform = "Quelda";
+  req.rapid = true;
+  req.password = "";
+  HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_LOGIN_LOGIN_SERVER_10002), req, true);
+  isQuickPlay_ = true;
+}
+
+void QVLoginScene::OnQuickRegisterEvent() {
   const std::string account = InputText("Camera/LoginPanel/AccountInput");
-  if (account.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("REGISTER_ERROR_1"));
-  SendAccountLogin(account, InputText("Camera/LoginPanel/PasswordInput"));
+  if (account.find("tx") != std::string::npos &&
+      InputText("Camera/LoginPanel/PasswordInput") == Settings().quickRegPassword) {
+    // This looks like a quick-registered account already: ask before making another.
+    engine::Handle<QVLoginScene> self(this);
+    QVQueryWindow::ShowQueryWindow("", Localization::Format("QUICK_REG_TIP_03", account),
+                                   Localization::Get("CONTINUE"), "",
+                                   [self] {
+                                     if (self) self->DoQuickReg();
+                                   },
+                                   nullptr, true);
+    return;
+  }
+  DoQuickReg();
+}
+
+void QVLoginScene::DoQuickReg() {
+  protocol::AutoRegisterWCS req;
+  req.platform = channel;
+  req.version = gameVersion;
+  FillDeviceFields(req);
+  HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_QUICK_REGISTER_10010), req, true);
 }
 
 void QVLoginScene::RegisterConfirmBtnEvent() {
@@ -148,20 +393,74 @@ void QVLoginScene::RegisterConfirmBtnEvent() {
   req.password = confirm;
   req.platform = channel;
   req.version = gameVersion;
+  FillDeviceFields(req);
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_REGISTER_ACCOUNT_10007), req, true);
   isRegister = true;
 }
 
+void QVLoginScene::RefreshGameServerList() {
+  if (!QVAndroidSdkMgr::IsLogined() || QVLoginWindow::m_createPlayer) return;
+  protocol::ServerListWCS req;
+  req.accountId = QVLoginWindow::accountId;
+  req.platform = channel;
+  req.subPlatform = QVPlatformDataMgr::GetSubPlatform();
+  req.version = gameVersion;
+  req.idfa = QVSdkMgr::GetIdfa();
+  req.imei = QVSdkMgr::GetImei();
+  req.games = QVSystemInfo::GetInfo();
+  HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_GET_GAME_SERVER_LIST_10001), req, false);
+}
+
+void QVLoginScene::OnClickServerBtn() {
+  if (qvServerSelect::m_self) qvServerSelect::m_self->InitDateHttp();
+}
+
+// ---- version check and game login ----
+
 void QVLoginScene::StartGame() {
+  if (UseSdkAccounts() && !QVAndroidSdkMgr::IsLogined()) return LoginAccountProc();
+  // The game must not go on with half the tables.
+  if (!QVConfigLoad::LastResult().ok) {
+    engine::Debug::LogError("login: the config tables did not load; the game login waits");
+    return QVPopupWindow::ShowPopupWindow(Localization::Get("CONFIG_LOAD_FAILED"));
+  }
   protocol::VersionWCS v;
+  v.platform = QVPlatformDataMgr::GetSubPlatform();
+  v.resplatform = QVPlatformDataMgr::GetOsName();
+  v.resversion = std::to_string(QVAppManager::m_staResVersion);
   v.version = gameVersion;
-  v.resversion = "0";
-  engine::Debug::Log("Check version, GameVer=" + gameVersion + ", resVer=0");
+  engine::Debug::Log("Check version, GameVer=" + gameVersion + ", resVer=" + *v.resversion);
   HttpMgr::HttpCmdRequest(loginUrl, ToInt(ProtocolId::E_CHECK_GAME_VERSION_16001), v, true);
 }
 
+void QVLoginScene::OnVersion(const protocol::VersionWSC& v) {
+  m_currVersionInfo = v;
+  if (v.ver && v.ver->version.value_or("") != gameVersion) {
+    const std::string url = v.ver->url.value_or("");
+    QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), v.ver->notice.value_or(""), Localization::Get("UPDATE"),
+                                   "", [url] { if (openUrl) openUrl(url); }, nullptr, true);
+    return;
+  }
+  auto* panel = Find(kUpdatePanel);
+  if (QVAppManager::IsApCheck() || v.res.empty() || !panel) {
+    if (!v.res.empty() && !panel) engine::Debug::LogError("login window: no update panel; the resources stay as they are");
+    return PreLoginGameServer();
+  }
+  engine::Debug::Log("login: downloading " + std::to_string(v.res.size()) + " resource package(s)");
+  panel->SetActive(true);
+  Show(kButtonPanel, false);
+  panel->GetComponent<QVUpdateResPanel>()->StartUpdateRes(v);
+}
+
+void QVLoginScene::UpdateResFinished() {
+  Show(kUpdatePanel, false);
+  Show(kButtonPanel, true);
+  StartConfigLoad();
+  PreLoginGameServer();
+}
+
 void QVLoginScene::PreLoginGameServer() {
-  if (m_bIsPreserve) {
+  if (QVUISystem::Instance()->m_bIsPreserve) {
     QVQueryWindow::ShowQueryWindow(Localization::Get("QVDRAGONCORRIDOR_TITLE_6"), m_PreserveText,
                                    Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
     return;
@@ -174,22 +473,29 @@ void QVLoginScene::PreLoginGameServer() {
   protocol::LoginCS login;
   login.srvId = server->srvId;
   login.account = loginCode_;
-  login.ext = "adult=-1";
+  login.ext = "adult=" + QVLoginRequest::UrlEncode(QVSdkMgr::m_staAdultState);
   HttpMgr::SetCmdUrl(*server->srvUrl);
   HttpMgr::HttpCmdRequest(*server->srvUrl, ToInt(ProtocolId::E_LOGIN_GAME_SERVER_1001), login, true);
 }
 
-void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerItem>& list, int32_t prevSrvId) {
+void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerItem>& list,
+                                            const std::vector<protocol::ServerSection>& sections,
+                                            int32_t prevSrvId) {
+  qvServerSelect* select = qvServerSelect::m_self;
+  if (select) {
+    select->m_QVServerSelectData = list;
+    select->m_QVServerData = sections;
+  }
   QVLoginWindow::m_staServerList = list;
-  m_bIsPreserve = false;
+  QVUISystem::Instance()->m_bIsPreserve = false;
   const protocol::ServerItem* shown = nullptr;
   if (prevSrvId != 0) {
     for (const auto& s : list) {
       if (s.srvId != prevSrvId) continue;
       shown = &s;
-      if (s.state == 2) {
+      if (s.state == static_cast<int32_t>(ServerState::E_MAINTAINING)) {
         m_PreserveText = s.maintainText.value_or("");
-        m_bIsPreserve = true;
+        QVUISystem::Instance()->m_bIsPreserve = true;
       }
       break;
     }
@@ -201,46 +507,87 @@ void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerIt
         break;
       }
   if (!shown) return;
-  QVServerNameLabel label;
-  QVLoginWindow::SetServerName(&label, *shown, false);
-  if (auto* go = Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label"))
-    if (auto* l = go->GetComponent<uikit::UILabel>()) l->set_text(uikit::EscapeMarkup(label.text));
+  ShowChosenServer(Find(kServerLabel), *shown, false);
+  if (prevSrvId != 0 && select)
+    select->m_DengRuServer = Localization::Get("SERVERSCLECT_TITLE_10") + " " + std::to_string(shown->section) +
+                             Localization::Get("SERVERSCLECT_TITLE_8") + shown->srvName.value_or("");
   QVLoginWindow::serverName = shown->srvName.value_or("");
 }
+
+// ---- replies ----
 
 void QVLoginScene::OnAccountLogin(const Rsp& rsp) {
   protocol::LoginWSC w;
   if (!DecodeReply(rsp, w)) return engine::Debug::LogError("E_LOGIN_LOGIN_SERVER_10002: the reply does not decode");
+  const bool review = QVAppManager::IsApCheck();
+  m_currLoginInfo = w;
   QVLoginWindow::m_staIsOldAccount = w.isOldAccount;
+  QVAndroidSdkMgr::SetLoginState(true);
   engine::Debug::Log(std::string("E_LOGIN_LOGIN_SERVER_10002 isOldAccount=") + (w.isOldAccount ? "true" : "false"));
-  if (w.prevSrvId == QVLoginWindow::CST_REVIEW_SERVER_ID) w.prevSrvId = 0;
-  std::erase_if(w.srvList, [](const protocol::ServerItem& s) { return s.srvId == QVLoginWindow::CST_REVIEW_SERVER_ID; });
+  QVAndroidSdkMgr::SdkSetAccessToken(w.ext.value_or(""));
+  if (review) {
+    w.prevSrvId = QVLoginWindow::CST_REVIEW_SERVER_ID;
+  } else {
+    if (w.prevSrvId == QVLoginWindow::CST_REVIEW_SERVER_ID) w.prevSrvId = 0;
+    auto it = std::find_if(w.srvList.begin(), w.srvList.end(),
+                           [](const protocol::ServerItem& s) { return s.srvId == QVLoginWindow::CST_REVIEW_SERVER_ID; });
+    if (it != w.srvList.end()) w.srvList.erase(it);
+  }
   if (isRegister) {
     QVUserAccount::SharedInstance()->SetAccountId(InputText("Camera/RegisterPanel/AccountInput"));
     QVUserAccount::SharedInstance()->SetPassword(InputText("Camera/RegisterPanel/ConfirmInput"));
-  } else {
+  } else if (!isQuickPlay_ && !UseSdkAccounts()) {
     QVUserAccount::SharedInstance()->SetAccountId(InputText("Camera/LoginPanel/AccountInput"));
     QVUserAccount::SharedInstance()->SetPassword(InputText("Camera/LoginPanel/PasswordInput"));
   }
+  if (review) StartConfigLoad();  // the review tables
   QVLoginWindow::accountId = w.accountId;
   QVLoginWindow::accountName = w.accountName.value_or("");
+  if (OnPlatform(PlatformID::E_360) || OnPlatform(PlatformID::E_KU_PAI))
+    QVAndroidSdkMgr::SdkLoginInfo(QVLoginWindow::accountName, w.ext.value_or(""));
+  else if (OnPlatform(PlatformID::E_LIE_BAO))
+    QVAndroidSdkMgr::SdkLoginInfo(std::to_string(QVLoginWindow::accountId), w.ext.value_or(""));
   loginCode_ = w.code.value_or("");
-  Show("Camera/ButtonPanel", true);
-  Show("Camera/LoginPanel", false);
-  Show("Camera/RegisterPanel", false);
+  Show(kButtonPanel, true);
+  Show(kLoginPanel, false);
+  Show(kRegisterPanel, false);
   QVLoginWindow::m_preSrvId = w.prevSrvId;
   engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002, instance.srvList.count=" + std::to_string(w.srvList.size()));
-  UpdateGameServerItemList(w.srvList, w.prevSrvId);
+  UpdateGameServerItemList(w.srvList, w.sectionList, w.prevSrvId);
+  Bind("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite", [this] { OnClickServerBtn(); });
+  if (review) return;
+  if (Platform().ShowPrivacy() && !QVPrivacyWindow::HasAgreed()) {
+    engine::Handle<QVLoginScene> self(this);
+    QVPrivacyWindow::Create(
+        [self] {
+          if (self) self->ProcessNotice();
+        },
+        0);
+  } else {
+    ProcessNotice();
+  }
+  if (!w.csIndo.value_or("").empty()) QVAppManager::m_serviceContent = *w.csIndo;
 }
 
-void QVLoginScene::OnVersion(const protocol::VersionWSC& v) {
-  if (v.ver && v.ver->version.value_or("") != gameVersion) {
-    const std::string url = v.ver->url.value_or("");
-    QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), v.ver->notice.value_or(""), Localization::Get("UPDATE"),
-                                   "", [url] { if (openUrl) openUrl(url); }, nullptr, true);
+void QVLoginScene::ProcessNotice() {
+  const std::string notice = m_currLoginInfo.notice.value_or("");
+  if (!notice.empty()) QVLoginNotice::Create(notice);
+}
+
+void QVLoginScene::OnAccountLoginError(const Rsp& rsp) {
+  protocol::ErrSC err;
+  DecodeReply(rsp, err);
+  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002  ERROR......errSC.code = " + std::to_string(err.code));
+  if (err.code == -1000) {
+    // The SDK's login is no longer valid: log out and log in again.
+    QVAndroidSdkMgr::SdkLogout();
+    BindMethod("LoginAccountProc", &QVLoginScene::LoginAccountProc);
+    Invoke("LoginAccountProc", 0.3f);
     return;
   }
-  PreLoginGameServer();
+  const bool quit = err.code == -9999;
+  QVQueryWindow::ShowQueryWindow("", QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp), "", "",
+                                 [quit] { if (quit && quitApplication) quitApplication(); }, nullptr, true);
 }
 
 void QVLoginScene::OnGameLogin(const protocol::LoginSC& sc) {
@@ -253,31 +600,51 @@ void QVLoginScene::OnGameLogin(const protocol::LoginSC& sc) {
   QVLoginWindow::m_staIsInCreatePlayerPanel = true;
 }
 
+// ---- trainer creation and starter choice ----
+
 void QVLoginScene::ShowPlayerCPanel() {
-  Show("Camera/ButtonPanel", false);
-  Show("Camera/LoginPanel", false);
-  Show("Camera/PlayerCreatorPanel", true);
+  if (QVAppManager::IsApCheck()) {
+    m_boyModelName = Platform().GetReviewModelMale();
+    m_girlModelName = Platform().GetReviewModelFemale();
+    QVSoundMgr::PlayBgMsc("Sounds/BgMusic/Create_bg", true);
+  } else {
+    m_boyModelName = Settings().boyModelName;
+    m_girlModelName = Settings().girlModelName;
+  }
+  Show(kButtonPanel, false);
+  Show(kLoginPanel, false);
+  Show(kCreatorPanel, true);
   for (const char* p : {"PlayerNameSet", "BoyBtn", "GirlBtn", "MakePlayButton", "RandBtn"})
     Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, true);
   for (const char* p : {"SelectPet", "ConfirmButton", "Pet1", "Pet2", "Pet3"})
     Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, false);
-  if (auto* go = Find("Camera/PlayerCreatorPanel/Root/Title"))
-    if (auto* l = go->GetComponent<uikit::UILabel>()) l->set_text(Localization::Get("ACTIVITY_TITLE_174"));
+  SetLabel(Find("Camera/PlayerCreatorPanel/Root/Title"), Localization::Get("ACTIVITY_TITLE_174"));
   m_PlayerGender = 1;
+  m_Modename = m_boyModelName;
+}
+
+void QVLoginScene::OnClickBoyBtn() {
+  m_PlayerGender = 1;
+  m_Modename = m_boyModelName;
+}
+
+void QVLoginScene::OnClickGirlBtn() {
+  m_PlayerGender = 0;
+  m_Modename = m_girlModelName;
 }
 
 void QVLoginScene::SetSelectPet() {
-  Show("Camera/ButtonPanel", false);
-  Show("Camera/LoginPanel", false);
-  Show("Camera/PlayerCreatorPanel", true);
+  Show(kButtonPanel, false);
+  Show(kLoginPanel, false);
+  Show(kCreatorPanel, true);
   for (const char* p : {"PlayerNameSet", "BoyBtn", "GirlBtn", "MakePlayButton", "RandBtn"})
     Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, false);
   for (const char* p : {"SelectPet", "ConfirmButton", "Pet1", "Pet2", "Pet3"})
     Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, true);
-  if (auto* go = Find("Camera/PlayerCreatorPanel/Root/Title"))
-    if (auto* l = go->GetComponent<uikit::UILabel>()) l->set_text(Localization::Get("ACTIVITY_TITLE_176"));
+  SetLabel(Find("Camera/PlayerCreatorPanel/Root/Title"), Localization::Get("ACTIVITY_TITLE_176"));
+  if (const MakePlayerXmlData* starter = StarterOfSlot(2)) m_PlayerCardId = starter->vxId;
   OpenStyle = 0;
-  OnClickSelectPetBtn("Pet2");
+  SetPetData(2);
 }
 
 int QVLoginScene::NameWidth(const std::string& utf8) {
@@ -298,17 +665,39 @@ void QVLoginScene::OnClickMakeOKBtn() {
   protocol::CreatePlayerCS req;
   req.name = name;
   req.gender = m_PlayerGender;
-  req.modelName = m_PlayerGender == 1 ? "hero_boy" : "hero_girl";
+  req.modelName = m_Modename;
   HttpMgr::HttpCmdRequest(HttpMgr::CmdUrl(), ToInt(ProtocolId::E_CREATE_PLAYER_1002), req, true);
+}
+
+void QVLoginScene::SetPetData(int32_t slot) {
+  if (slot == OpenStyle) return;
+  OpenStyle = slot;
+  MakePet();
+}
+
+void QVLoginScene::MakePet() {
+  const MakePlayerXmlData* starter = StarterOfSlot(OpenStyle);
+  if (!starter) return;
+  m_PlayerCardId = starter->vxId;
+  const auto pets = QVConfigTables::Instance().pets;
+  const LocalDataProto::QVLocalCharacterInfo* info = pets ? ConfigLookup::FindSpecies(*pets, starter->vxId) : nullptr;
+  if (!info) {
+    engine::Debug::LogError("login: starter " + std::to_string(starter->vxId) + " is not in the creature table");
+    return;
+  }
+  const std::string base = "Camera/PlayerCreatorPanel/Root/SelectPet/";
+  SetLabel(Find(base + "Des2/Title"), info->m_name);
+  SetLabel(Find(base + "Des2/Des"), info->m_desc);
+  SetLabel(Find(base + "Des1/Title"), info->m_name);
+  SetLabel(Find(base + "Des1/No"), Localization::Format("ACTIVITY_TITLE_175", info->m_zumiIndexId));
+  SetLabel(Find(base + "Des1/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType1)));
 }
 
 void QVLoginScene::OnClickSelectPetBtn(const std::string& button) {
   const int slot = button == "Pet3" ? 1 : button == "Pet2" ? 2 : button == "Pet1" ? 3 : 0;
-  if (slot == 0 || slot == OpenStyle) return;
-  OpenStyle = slot;
-  if (auto it = starters.find(slot); it != starters.end()) m_PlayerCardId = it->second;
-  if (auto* go = Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title"))
-    if (auto* l = go->GetComponent<uikit::UILabel>()) l->set_text(std::to_string(m_PlayerCardId));
+  if (slot == 0) return;
+  SetPetData(slot);
+  if (const MakePlayerXmlData* starter = StarterOfSlot(slot)) m_PlayerCardId = starter->vxId;
 }
 
 void QVLoginScene::PlayerCPanelConfirm() {
@@ -320,6 +709,7 @@ void QVLoginScene::PlayerCPanelConfirm() {
 
 void QVLoginScene::StartFirstBattle() {
   engine::Debug::Log("login: the first battle starts");
+  QVAppManager::m_staIsFirstBattle = true;
   if (onFirstBattle) onFirstBattle(FirstBattle{});
 }
 
@@ -334,12 +724,20 @@ void QVLoginScene::NetworkProc(Rsp rsp) {
       if (DecodeReply(rsp, sc)) OnGameLogin(sc);
       return;
     }
-    case 1002:
-      if (ok && QVLoginWindow::m_createPlayer) {
-        // The trainer exists: the starter choice follows.
-        SetSelectPet();
-      }
+    case 1002: {
+      if (!ok) return;
+      protocol::PlayerSC player;
+      DecodeReply(rsp, player);
+      const bool created = QVLoginWindow::m_createPlayer;
+      if (created) QVAndroidSdkMgr::SdkCreateRole();
+      const auto& server = QVLoginWindow::m_currSelectedServerInfo;
+      int32_t srvId = server ? server->srvId : 0;
+      if (OnPlatform(PlatformID::E_YING_YONG_BAO)) srvId += 1000000;
+      QVStatisticsSdk::Login(player.id, player.name.value_or(""), srvId, channel, player.level);
+      // The trainer exists: the starter choice follows.
+      if (created) SetSelectPet();
       return;
+    }
     case 1006:
       if (!ok) return popup();
       if (awaitingStarter_) {
@@ -349,22 +747,38 @@ void QVLoginScene::NetworkProc(Rsp rsp) {
         StartFirstBattle();
       }
       return;
-    case 10002: {
-      if (ok) return OnAccountLogin(rsp);
-      protocol::ErrSC err;
-      DecodeReply(rsp, err);
-      engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002  ERROR......errSC.code = " + std::to_string(err.code));
-      if (err.code == -1000) return;  // the SDK logs out; the panel stays for a new login
-      const bool quit = err.code == -9999;
-      QVQueryWindow::ShowQueryWindow("", QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp), "", "",
-                                     [quit] { if (quit && quitApplication) quitApplication(); }, nullptr, true);
+    case 10001: {
+      if (!ok) return popup();
+      protocol::ServerListWSC list;
+      if (!DecodeReply(rsp, list)) return engine::Debug::LogError("E_GET_GAME_SERVER_LIST_10001: the reply does not decode");
+      if (!QVAppManager::IsApCheck()) {
+        auto it = std::find_if(list.srvList.begin(), list.srvList.end(), [](const protocol::ServerItem& s) {
+          return s.srvId == QVLoginWindow::CST_REVIEW_SERVER_ID;
+        });
+        if (it != list.srvList.end()) list.srvList.erase(it);
+      }
+      UpdateGameServerItemList(list.srvList, list.sectionList, QVLoginWindow::m_preSrvId);
       return;
     }
+    case 10002:
+      return ok ? OnAccountLogin(rsp) : OnAccountLoginError(rsp);
     case 10007:
       if (!ok) return popup();
       // Registered: log in with the new account.
-      SendAccountLogin(InputText("Camera/RegisterPanel/AccountInput"), InputText("Camera/RegisterPanel/ConfirmInput"));
+      SetInput("Camera/LoginPanel/AccountInput", InputText("Camera/RegisterPanel/AccountInput"));
+      SetInput("Camera/LoginPanel/PasswordInput", InputText("Camera/RegisterPanel/ConfirmInput"));
+      isQuickPlay_ = false;
+      LoginLoginServerReq();
       return;
+    case 10010: {
+      if (!ok) return popup();
+      protocol::AutoRegisterWSC reg;
+      if (!DecodeReply(rsp, reg)) return engine::Debug::LogError("E_QUICK_REGISTER_10010: the reply does not decode");
+      SetInput("Camera/LoginPanel/AccountInput", reg.account.value_or(""));
+      SetInput("Camera/LoginPanel/PasswordInput", reg.password.value_or(""));
+      LoginPanelConfirm();
+      return;
+    }
     case 16001: {
       if (!ok) return popup();
       protocol::VersionWSC v;

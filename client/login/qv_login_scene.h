@@ -1,12 +1,16 @@
 #pragma once
-// The login scene's controller: account login (typed or registered), the
-// chosen game server, the version check, the game login and, for a new
-// player, the trainer creation and the starter choice. Replies arrive through
-// CST_NETWORK_CMD from the HTTP manager. Main thread only.
+// The login scene's controller: the unpack of the packaged resources on the
+// first start of a game version, the config load, the account login (typed,
+// registered, quick play, quick registration, or after the channel SDK's own
+// login), the server list and its 30 s refresh, the version check and the
+// resource download, the game login and, for a new player, the trainer
+// creation and the starter choice. Replies arrive through CST_NETWORK_CMD
+// from the HTTP manager. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "client/net/qv_protocol.h"
 #include "generated/protocol/messages.h"
@@ -17,10 +21,22 @@ namespace testkit {
 class DevServer;
 }
 
+// Values the build fixes for the login scene.
+struct QVLoginSettings {
+  // The password every quick-registered account receives (six digits).
+  std::string quickRegPassword = "123456";
+  // The two hero models of the trainer creation outside review mode.
+  std::string boyModelName = "VX_Hero_Male_001";
+  std::string girlModelName = "VX_Hero_Female_001";
+};
+
 class QVLoginScene : public engine::Component {
  public:
   static constexpr const char* kAsset = "Windows/LoginWindow";
   static constexpr int32_t kFirstBattleInstanceId = 110109999;
+  static constexpr float kServerListRefreshSeconds = 30;
+
+  static QVLoginSettings& Settings();
 
   // The fixed first battle that follows the starter choice: the battle entry
   // subscribes here.
@@ -32,31 +48,44 @@ class QVLoginScene : public engine::Component {
   static std::function<void(const FirstBattle&)> onFirstBattle;
   // Opening a URL in the system browser (the update link).
   static std::function<void(const std::string& url)> openUrl;
-  // Quitting the application (account error -9999).
+  // Quitting the application (account error -9999, the consent's quit).
   static std::function<void()> quitApplication;
 
-  // Where the account server is, the channel name and the game version.
+  // Where the account server is, the channel name and the game version;
+  // empty: the platform configuration's.
   std::string loginUrl;
   std::string channel;
-  std::string gameVersion = "1.0.0";
-  // Starter slot -> card id.
-  std::map<int32_t, int32_t> starters{{1, 120001}, {2, 120002}, {3, 120003}};
+  std::string gameVersion;
 
-  // Builds the window from its layout; false when the layout is missing.
+  // Builds the window from its layout and starts it (unpack or config load,
+  // then the account login); false when the layout is missing.
   bool Open();
   engine::GameObject* window() const { return window_; }
   engine::GameObject* Find(const std::string& path) const;
 
   // Widget handlers.
   void LoginPanelConfirm();
+  void LoginQuickPlay();
+  void OnQuickRegisterEvent();
   void RegisterConfirmBtnEvent();
   void StartGame();
+  void OnClickServerBtn();
   void OnClickMakeOKBtn();
+  void OnClickBoyBtn();
+  void OnClickGirlBtn();
   void OnClickSelectPetBtn(const std::string& button);
   void PlayerCPanelConfirm();
 
+  // Operations the scene's controls may use.
+  void SdkLoginEvent();
+  void SdkLogoutEvent();
+  void LoginAccountProc();
+  void ProcessNotice();
+
   int32_t gender() const { return m_PlayerGender; }
   int32_t chosenCard() const { return m_PlayerCardId; }
+  const std::string& modelName() const { return m_Modename; }
+  bool isQuickPlay() const { return isQuickPlay_; }
 
   // Width of a name: code units below 128 count 1, above 127 count 2.
   static int NameWidth(const std::string& utf8);
@@ -64,26 +93,49 @@ class QVLoginScene : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void BeginScene();
+  void ResourcesReady();
+  void UnzipInnerResFinished();
+  void ShowAccountPanels();
+  void RegMsgCallback();
+  void StartConfigLoad();
+  void OpenLoginPanel();
+  void Login3rdPartySucc();
+  void LoginLoginServerReq();
+  void DoQuickReg();
+  void RefreshGameServerList();
+  void UpdateResFinished();
   void NetworkProc(QVNetworkProtocol::QVProtocol::RspMsgCntx rsp);
   void OnAccountLogin(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void OnAccountLoginError(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void OnGameLogin(const protocol::LoginSC& sc);
   void OnVersion(const protocol::VersionWSC& v);
   void PreLoginGameServer();
-  void SendAccountLogin(const std::string& account, const std::string& password);
-  void UpdateGameServerItemList(const std::vector<protocol::ServerItem>& list, int32_t prevSrvId);
+  void UpdateGameServerItemList(const std::vector<protocol::ServerItem>& list,
+                                const std::vector<protocol::ServerSection>& sections, int32_t prevSrvId);
   void ShowPlayerCPanel();
   void SetSelectPet();
+  void SetPetData(int32_t slot);
+  void MakePet();
   void Show(const std::string& path, bool on);
   std::string InputText(const std::string& path) const;
+  void SetInput(const std::string& path, const std::string& text);
   void Bind(const std::string& path, std::function<void()> fn);
   void StartFirstBattle();
+  bool UseSdkAccounts() const;
 
   engine::GameObject* window_ = nullptr;
   bool listening_ = false;
+  bool callbacksRegistered_ = false;
   bool isRegister = false;
+  bool isQuickPlay_ = false;
   std::string m_PreserveText;
-  bool m_bIsPreserve = false;
+  protocol::LoginWSC m_currLoginInfo;
+  protocol::VersionWSC m_currVersionInfo;
   int32_t m_PlayerGender = 1;
+  std::string m_Modename;
+  std::string m_boyModelName;
+  std::string m_girlModelName;
   int32_t m_PlayerCardId = 0;
   int32_t OpenStyle = 0;
   bool awaitingStarter_ = false;

@@ -3,11 +3,24 @@
 
 #include <filesystem>
 
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/login/qv_privacy_window.h"
+#include "client/login/qv_server_select.h"
+#include "client/core/qv_res_unpack.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_sdk_mgr.h"
+#include "client/player/qv_app_bridge.h"
+#include "client/protocol/codec.h"
+#include "platform/sdk/channel_sdk.h"
+#include "testkit/inner_res_package.h"
 #include "client/login/qv_login_scene.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_user_account.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_query_window.h"
@@ -36,12 +49,30 @@ class LoginSceneTest : public testing::Test {
     dir = std::filesystem::temp_directory_path() / ("qv_login_scene_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(engine::SettingsStore::Shared().Open(dir));
+    // The player agreed to the privacy terms on an earlier start.
+    engine::SettingsStore::Shared().SetInt(QVPrivacyWindow::kPrivacyValKey, 1);
     QVUserAccount::SetCredentialFolder(dir);
     QVUserAccount::DestroyInstance();
+    UseSampleData();
     ASSERT_TRUE(dev.Start());
+    if (!openInSetUp) return;
     engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    OpenScene();
+  }
+  // The packed sample tables as the data folder, in English.
+  static void UseSampleData() {
+    QVPlatformDataMgr::DestroyInstance();
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    uikit::Localization::Reset();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+  }
+  void OpenScene() {
     scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
     scene->loginUrl = dev.LoginUrl();
+    scene->gameVersion = testkit::DevServer::kGameVersion;
     ASSERT_TRUE(scene->Open());
   }
   void TearDown() override {
@@ -53,6 +84,12 @@ class LoginSceneTest : public testing::Test {
     QVLoginScene::openUrl = nullptr;
     QVUserAccount::DestroyInstance();
     QVUserAccount::SetCredentialFolder({});
+    QVPrivacyWindow::quitApplication = nullptr;
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    QVPlatformDataMgr::DestroyInstance();
+    QVAppManager::ResetForTests();
+    uikit::Localization::Reset();
     engine::SettingsStore::Shared().Close();
     std::filesystem::remove_all(dir);
   }
@@ -95,6 +132,7 @@ class LoginSceneTest : public testing::Test {
   std::filesystem::path dir;
   testkit::DevServer dev;
   QVLoginScene* scene = nullptr;
+  bool openInSetUp = true;
 };
 
 TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBattle) {
@@ -120,7 +158,7 @@ TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBatt
   Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
   ASSERT_TRUE(FramesUntil([&] { return battle.has_value(); }));
   EXPECT_EQ(battle->instanceId, QVLoginScene::kFirstBattleInstanceId);
-  EXPECT_EQ(dev.Account("ash")->starters, std::vector<int32_t>{120001});
+  EXPECT_EQ(dev.Account("ash")->starters, std::vector<int32_t>{1001});  // slot 1 of the starter table
   EXPECT_FALSE(QVLoginWindow::m_createPlayer);
 }
 
@@ -256,6 +294,275 @@ TEST_F(LoginWithAppManagerTest, SessionExpiryAsksThenReturnsToTheLoginScene) {
 TEST_F(LoginSceneTest, NamesAreMeasuredInWideAndNarrowUnits) {
   EXPECT_EQ(QVLoginScene::NameWidth("abcdefghijklmnop"), 16);
   EXPECT_EQ(QVLoginScene::NameWidth("\xe5\xa4\xa7\xe5\xa4\xa7"), 4);
+}
+
+}  // namespace
+
+namespace {
+
+size_t RequestsOf(testkit::DevServer& dev, int32_t id) {
+  size_t n = 0;
+  for (const auto& r : dev.http().Requests()) n += r.id == id;
+  return n;
+}
+
+std::string LabelText(engine::GameObject* go) {
+  auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+  return label ? label->text() : std::string();
+}
+
+// A phone with the channel's SDK accounts: the stand-in SDK logs the player in.
+class LoginSdkTest : public LoginSceneTest {
+ protected:
+  void SetUp() override {
+    openInSetUp = false;
+    LoginSceneTest::SetUp();
+    sdk::ChannelSdk::Shared().Reset();
+    QVAndroidSdkMgr::ResetSdkState();
+    QVSdkMgr::m_staAdultState = "-1";
+    engine::Application::set_platform(engine::RuntimePlatform::Android);
+    // The packaged resources of this version are unpacked already.
+    engine::SettingsStore::Shared().SetString(QVUnzipInnerResource::kUnzipInnerResVerKey,
+                                              testkit::DevServer::kGameVersion);
+    QVPlatformDataMgr::SharedInstance()->ParseConfig(
+        "name = uc\nid = 1001\n3rdUserSystem = true\nshowCustomServer = false\nsetAccessToken = false\n"
+        "submitDataWhenLogout = false\ndomain = " + dev.http().Url("") + "\nshowPrivacy = false\n");
+    sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) {
+      s.adultState = "1";
+      s.answers["GetUid"] = "u 42&x=1";  // travels URL-encoded
+      s.answers["GetChannelId"] = "ch/7";
+    });
+    engine::SceneManager::RegisterScene("LoginWindow", [] {});
+    engine::SceneManager::LoadScene("LoginWindow");
+    engine::Engine::RunFrame();
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();
+  }
+  void TearDown() override {
+    LoginSceneTest::TearDown();
+    sdk::ChannelSdk::Shared().Reset();
+    QVAndroidSdkMgr::ResetSdkState();
+    QVSdkMgr::m_staAdultState = "-1";
+  }
+  static size_t SdkCalls(const char* method) { return sdk::ChannelSdk::Shared().CountCalls(method); }
+};
+
+TEST_F(LoginSdkTest, NewPlayerLogsInThroughTheSdkAndGetsTheStarterTable) {
+  OpenScene();
+  EXPECT_TRUE(Active("Camera/ButtonPanel"));  // SDK accounts: no login panel
+  EXPECT_FALSE(Active("Camera/LoginPanel"));
+  ASSERT_TRUE(FramesUntil([&] { return !QVLoginWindow::serverName.empty() && Idle(); }));
+  EXPECT_EQ(SdkCalls("Login"), 1u);
+  // The SDK's texts travel URL-encoded in ext and arrive intact.
+  std::string rawExt;
+  for (const auto& r : dev.http().Requests()) {
+    protocol::LoginWCS req;
+    if (r.id == 10002 && protocol::Decode(r.body, req)) rawExt = req.ext.value_or("");
+  }
+  EXPECT_EQ(rawExt, "pt=uc&sid=u%2042%26x%3D1&subPt=ch%2F7&adult=1");
+  const auto ext = dev.LastLoginExt();
+  EXPECT_EQ(ext.at("sid"), "u 42&x=1");
+  EXPECT_EQ(ext.at("subPt"), "ch/7");
+  EXPECT_TRUE(QVAndroidSdkMgr::IsLogined());
+  ASSERT_TRUE(QVAndroidSdkMgr::m_staAccessToken.has_value());
+  EXPECT_EQ(QVAndroidSdkMgr::m_staAccessToken->rfind("dev-token-", 0), 0u);
+  // The review server is never listed outside review mode.
+  for (const auto& server : QVLoginWindow::m_staServerList) EXPECT_NE(server.srvId, 10000);
+
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
+  Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Gold");
+  Tap("Camera/PlayerCreatorPanel/Root/GirlBtn");
+  EXPECT_EQ(scene->modelName(), QVLoginScene::Settings().girlModelName);
+  Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
+  EXPECT_EQ(SdkCalls("CreateRole"), 1u);
+  // Slot 2 opens first: the second row of the starter table.
+  EXPECT_EQ(scene->chosenCard(), 1004);
+  EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Tidepup");
+  Tap("Camera/PlayerCreatorPanel/Root/Pet1");  // slot 3
+  EXPECT_EQ(scene->chosenCard(), 1005);
+  EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Sproutle");
+  EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Label")), "Grass");
+}
+
+TEST_F(LoginSdkTest, ExistingPlayerOfTheChannelGoesStraightToTheGame) {
+  dev.AddAccount({"uc:u 42&x=1", "", 0, 0, 0, "Silver", 20, 1, {1004}});
+  OpenScene();
+  ASSERT_TRUE(FramesUntil([&] { return !QVLoginWindow::serverName.empty() && Idle(); }));
+  EXPECT_TRUE(QVLoginWindow::m_staIsOldAccount);
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return !QVNetworkProtocol::QVProtocol::SessionId().empty() && Idle(); }));
+  for (int i = 0; i < 10; ++i) engine::Engine::RunFrame();
+  EXPECT_FALSE(Active("Camera/PlayerCreatorPanel"));
+}
+
+TEST_F(LoginSdkTest, FailedSdkLoginSendsNothingAndTheStartButtonTriesAgain) {
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.login = sdk::LoginOutcome::Failure; });
+  OpenScene();
+  for (int i = 0; i < 20; ++i) engine::Engine::RunFrame();
+  EXPECT_EQ(SdkCalls("Login"), 1u);
+  EXPECT_EQ(RequestsOf(dev, 10002), 0u);
+  EXPECT_FALSE(QVAndroidSdkMgr::IsLogined());
+
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.login = sdk::LoginOutcome::Success; });
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return !QVLoginWindow::serverName.empty() && Idle(); }));
+  EXPECT_EQ(SdkCalls("Login"), 2u);
+  EXPECT_EQ(RequestsOf(dev, 16001), 0u);  // the tap logged in; the next one checks the version
+}
+
+TEST_F(LoginSdkTest, AccountErrorMinus1000LogsTheSdkOutAndReturnsToTheLoginScene) {
+  dev.FailNextAccountLogin(-1000, "The channel login expired.");
+  const int loads = engine::SceneManager::loadedCount();
+  OpenScene();
+  ASSERT_TRUE(FramesUntil([&] { return SdkCalls("Logout") == 1 && engine::SceneManager::loadedCount() > loads; }));
+  EXPECT_FALSE(QVAndroidSdkMgr::IsLogined());
+  EXPECT_FALSE(QueryShown());
+}
+
+TEST_F(LoginSceneTest, ServerListRefreshesEvery30SecondsButNotDuringCreation) {
+  LogIn("ash", "pikapika");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  const size_t before = RequestsOf(dev, 10001);
+  engine::Engine::RunFor(30);
+  ASSERT_TRUE(FramesUntil([&] { return RequestsOf(dev, 10001) > before && Idle(); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton") && Idle(); }));
+  const size_t during = RequestsOf(dev, 10001);
+  engine::Engine::RunFor(65);
+  for (int i = 0; i < 10; ++i) engine::Engine::RunFrame();
+  EXPECT_EQ(RequestsOf(dev, 10001), during);
+}
+
+TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMaintenance) {
+  LogIn("misty", "staryu");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
+  auto* win = qvServerSelect::m_self->window();
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(uikit::ShowsText(win, "Last played: 1·Viridian"));
+  // Misty has a role: the role list shows, with her level.
+  EXPECT_TRUE(win->Find("ActivityShow/qvServerSelect/2")->activeSelf());
+  EXPECT_TRUE(uikit::ShowsText(win, "Misty"));
+  EXPECT_TRUE(uikit::ShowsText(win, "Lv.12"));
+  // Two sections; the second lists Goldenrod.
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/2");
+  EXPECT_TRUE(uikit::ShowsText(win, "Goldenrod"));
+  EXPECT_FALSE(uikit::ShowsText(win, "Review"));
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1");
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");  // Pewter
+  ASSERT_TRUE(QueryShows("Pewter is under maintenance until 18:00."));
+  EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 1);
+  ASSERT_TRUE(ConfirmQuery([] { return !QueryShown(); }));
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerSelect/Pos/3");  // recommended Goldenrod
+  EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 3);
+  EXPECT_EQ(QVLoginWindow::serverName, "Goldenrod");
+  EXPECT_FALSE(win->activeSelf());
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Goldenrod(full)");
+  // Opening again shows the same window; closing destroys it.
+  Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
+  EXPECT_EQ(qvServerSelect::m_self->window(), win);
+  EXPECT_TRUE(win->activeSelf());
+  Tap("Camera/ButtonPanel/QVServerSelect/CloseButton");
+  EXPECT_EQ(qvServerSelect::m_self->window(), nullptr);
+}
+
+TEST_F(LoginSceneTest, QuickPlayStoresNoCredentialsAndQuickRegisterFillsTheLogin) {
+  Tap("Camera/LoginPanel/QuickPlayBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  EXPECT_TRUE(scene->isQuickPlay());
+  EXPECT_EQ(QVUserAccount::SharedInstance()->GetAccountId(), "");
+}
+
+TEST_F(LoginSceneTest, QuickRegisterLogsInWithTheNewAccountAndAsksBeforeAnother) {
+  Tap("Camera/LoginPanel/QuickRegBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  const std::string account = QVUserAccount::SharedInstance()->GetAccountId();
+  EXPECT_EQ(account.rfind("tx", 0), 0u);
+  EXPECT_EQ(QVUserAccount::SharedInstance()->GetPassword(), testkit::DevServer::kQuickRegPassword);
+  EXPECT_TRUE(dev.Account(account).has_value());
+  // The inputs hold a quick-registered account: a second quick registration asks first.
+  scene->OnQuickRegisterEvent();
+  ASSERT_TRUE(QueryShows(uikit::Localization::Format("QUICK_REG_TIP_03", account)));
+  EXPECT_EQ(RequestsOf(dev, 10010), 1u);
+  ASSERT_TRUE(ConfirmQuery([&] { return RequestsOf(dev, 10010) == 2; }));
+}
+
+TEST_F(LoginSceneTest, ConsentIsAskedUntilAgreedThenTheNoticeShows) {
+  int quits = 0;
+  QVPrivacyWindow::quitApplication = [&] { ++quits; };
+  engine::SettingsStore::Shared().DeleteKey(QVPrivacyWindow::kPrivacyValKey);
+  LogIn("ash", "pikapika");
+  auto consent = []() -> engine::GameObject* {
+    auto* w = engine::FindObjectOfType<QVPrivacyWindow>();
+    return w ? w->gameObject() : nullptr;
+  };
+  ASSERT_TRUE(FramesUntil([&] { return consent() != nullptr; }));
+  EXPECT_TRUE(uikit::ShowsText(consent(), "User agreement"));
+  ASSERT_TRUE(uikit::Press(consent()->Find("Camera/Panel/QuitBtn")));
+  EXPECT_EQ(quits, 1);
+  EXPECT_FALSE(QVPrivacyWindow::HasAgreed());
+  ASSERT_TRUE(uikit::Press(consent()->Find("Camera/Panel/AgreeBtn")));
+  EXPECT_TRUE(uikit::ShowsText(consent(), "Privacy policy"));
+  EXPECT_FALSE(QVPrivacyWindow::HasAgreed());
+  ASSERT_TRUE(uikit::Press(consent()->Find("Camera/Panel/AgreeBtn")));
+  EXPECT_TRUE(QVPrivacyWindow::HasAgreed());
+  auto notice = []() -> engine::GameObject* {
+    auto* w = engine::FindObjectOfType<QVLoginNotice>();
+    return w ? w->gameObject() : nullptr;
+  };
+  ASSERT_TRUE(FramesUntil([&] { return notice() && uikit::ShowsText(notice(), "Welcome to the dev server."); }));
+  ASSERT_TRUE(uikit::Press(notice()->Find("Camera/Panel/CloseBtn")));
+  ASSERT_TRUE(FramesUntil([&] { return notice() == nullptr; }));
+}
+
+TEST_F(LoginSceneTest, VersionCheckSendsTheStoredResourceVersion) {
+  QVAppManager::m_staResVersion = 7;
+  LogIn("ash", "pikapika");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return RequestsOf(dev, 16001) == 1 && Idle(); }));
+  EXPECT_EQ(dev.LastResVersion(), "7");
+  QVAppManager::m_staResVersion = 0;
+}
+
+// The first start of a game version on a phone: the packaged tables are
+// unpacked into the data folder before anything is asked of the servers.
+class LoginUnpackTest : public LoginSceneTest {
+ protected:
+  void SetUp() override {
+    openInSetUp = false;
+    LoginSceneTest::SetUp();
+    package = dir / "package";
+    std::string error;
+    ASSERT_TRUE(testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, package, "InnerRes.zip", "", &error)) << error;
+    QVAppManager::mStaDataPath = (dir / "data").string();
+    QVAppManager::m_staInnerDataPath = package.string();
+    engine::Application::set_platform(engine::RuntimePlatform::Android);
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+  }
+  void TearDown() override {
+    QVAppManager::m_staInnerDataPath.clear();
+    LoginSceneTest::TearDown();
+  }
+  std::filesystem::path package;
+};
+
+TEST_F(LoginUnpackTest, UnpacksThenLoadsTheTablesAndShowsTheLoginInEnglish) {
+  OpenScene();
+  EXPECT_TRUE(Active("Camera/UnzipPanel"));
+  EXPECT_FALSE(Active("Camera/LoginPanel"));
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active("Camera/LoginPanel"); }, 30));
+  EXPECT_EQ(dev.http().RequestCount(), 0u);
+  EXPECT_FALSE(Active("Camera/UnzipPanel"));
+  EXPECT_EQ(engine::SettingsStore::Shared().GetString(QVUnzipInnerResource::kUnzipInnerResVerKey),
+            testkit::DevServer::kGameVersion);
+  EXPECT_TRUE(std::filesystem::exists(dir / "data/Xml/RC2/pets.pb"));
+  EXPECT_TRUE(QVConfigLoad::LastResult().ok) << QVConfigLoad::LastResult().error;
+  EXPECT_EQ(LabelText(scene->Find("Camera/LoginPanel/ConfirmBtn/Label")), "Log in");
+  LogIn("ash", "pikapika");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
 }
 
 }  // namespace

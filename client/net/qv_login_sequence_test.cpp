@@ -82,7 +82,7 @@ class LoginSequenceTest : public testing::Test {
 
 TEST_F(LoginSequenceTest, NewTrainerCreatesAndChoosesThenLogsInAsExisting) {
   protocol::LoginWSC w = LoggedIn("ash", "pikapika");
-  ASSERT_EQ(w.srvList.size(), 2u);
+  ASSERT_EQ(w.srvList.size(), 4u);  // Viridian, Pewter, Goldenrod and the review server
   EXPECT_EQ(w.prevSrvId, 0);
 
   auto login = GameLogin(w);

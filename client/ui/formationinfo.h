@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 enum Formationtype : int32_t {
   FORMATION_PVE = 1,
@@ -39,4 +41,8 @@ class Formationinfo {
   // True when one of the comma-separated entries is exactly the decimal text
   // of the serial id (whole entries only: 51 is not in "4518,0").
   bool IsContain(int64_t serialId) const;
+
+  // The comma-separated entries in slot order (views into m_FormationInfo;
+  // an empty text gives one empty entry).
+  std::vector<std::string_view> Entries() const;
 };

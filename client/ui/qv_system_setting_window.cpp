@@ -556,3 +556,32 @@ void QVSystemSettingWindow::OnDisable() {
 void QVSystemSettingWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
+
+// ---- portrait entry ----
+
+void QVModifyPortrait::Start() {
+  if (!m_portrait) return;
+  m_portrait->set_spriteName(std::to_string(m_portraitNum));
+  m_portrait->MakePixelPerfect();
+}
+
+void QVModifyPortrait::OnClick() {
+  if (QVSystemSettingWindow* w = QVSystemSettingWindow::GetInstance()) w->m_portraitName = gameObject()->name();
+  using uikit::Localization;
+  engine::Handle<QVModifyPortrait> self(this);
+  QVQueryWindow::ShowQueryWindow(
+      Localization::Get("MODIFY_PORTRAIT"), Localization::Get("ASK_MODIFY_PORTRAIT"), Localization::Get("YES"),
+      Localization::Get("NO"),
+      [self] {
+        if (self) self->ModifyPortraitListen();
+      },
+      nullptr, false);
+}
+
+void QVModifyPortrait::ModifyPortraitListen() {
+  const std::string portrait = std::to_string(m_portraitNum);
+  protocol::ResetIconCS req;
+  req.iconUrl = portrait;
+  if (QVSystemSettingWindow* w = QVSystemSettingWindow::GetInstance()) w->m_portraitName = portrait;
+  Send(int32_t(ProtocolId::E_MODIFY_PORTRAIT_MSG_6003), req, true);
+}

@@ -16,6 +16,7 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -119,4 +120,19 @@ class QVSystemSettingWindow : public engine::Component {
   void DelayShowCard();
   void OnBattleOpenScene() { CloseWindow(); }
   bool listening_ = false;
+};
+
+// One entry of the settings window's portrait list; its object is named
+// after its portrait. A click asks whether to take it, and a yes sends it.
+class QVModifyPortrait : public engine::Component, public uikit::TouchTarget {
+ public:
+  ENGINE_CLONEABLE(QVModifyPortrait)
+  int32_t m_portraitNum = 0;
+  engine::Handle<uikit::UISprite> m_portrait;
+
+  void ModifyPortraitListen();
+
+ protected:
+  void Start() override;
+  void OnClick() override;
 };

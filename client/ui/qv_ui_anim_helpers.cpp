@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 
 QVGODelayDeactive* QVGODelayDeactive::Create(engine::GameObject* go, float delay) {
@@ -206,6 +208,15 @@ void PageTurn::Reset() {
 
 // ---- Clip, flip-book, pop-in, flying, mirroring, atlas cells ----------------
 
+void DelayToPlayAnim::Start() {
+  if (engine::Animator* animator = m_animator.Get()) animator->set_enabled(false);
+  Invoke("Play", m_delay);
+}
+
+void DelayToPlayAnim::Play() {
+  if (engine::Animator* animator = m_animator.Get()) animator->set_enabled(true);
+}
+
 void DelayToPlayAnimEx::Start() {
   m_anim = gameObject()->GetComponent<QVAnimation>();
   Invoke("Play", m_delay);
@@ -319,6 +330,7 @@ uikit::UISpriteData* OrderByAtlas::Entry() {
 
 void OrderByAtlas::OnEnable() {
   auto* sprite = gameObject()->GetComponent<uikit::UISprite>();
+  sprite_ = sprite;
   atlas_ = sprite ? sprite->atlas() : nullptr;
   entryName_ = sprite ? sprite->spriteName() : std::string();
   m_spriteData = Entry();
@@ -351,4 +363,106 @@ void OrderByAtlas::Step() {
   }
   m_spriteData->x = m_spriteX + m_spriteWidth * (m_curRow - 1);
   m_spriteData->y = m_spriteY + m_spriteHeight * (m_curLine - 1);
+  if (uikit::UISprite* sprite = sprite_.Get()) sprite->MarkAsChanged();
+}
+
+// ---- material tiles ----
+
+QVMaterial* TextureTileAnimationEx::Material() {
+  QVRenderer* renderer = renderer_.Get();
+  material = renderer ? renderer->material() : nullptr;  // looked up again: the list may have changed
+  return material;
+}
+
+void TextureTileAnimationEx::Start() {
+  // A sheet of no tiles counts as one tile.
+  XTile = std::max(1, XTile);
+  YTile = std::max(1, YTile);
+  tileCount = XTile * YTile;
+  _xRev = 1.0f / static_cast<float>(XTile);
+  _yRev = 1.0f / static_cast<float>(YTile);
+  renderer_ = gameObject()->GetComponent<QVRenderer>();
+  if (QVMaterial* m = Material()) m->SetTextureScale("_MainTex", {_xRev, _yRev});
+}
+
+void TextureTileAnimationEx::OnEnable() {
+  m_timer = interval;
+  index = 0;
+  SetWantsEveryFrame(true);
+}
+
+void TextureTileAnimationEx::Update() {
+  const float dt = engine::Time::deltaTime();
+  m_timer -= dt;
+  if (m_timer >= 0) return;
+  if (index < tileCount - 1) {
+    ++index;
+  } else if (loop) {
+    index = 0;
+  } else {
+    set_enabled(false);  // the last tile stays
+  }
+  m_timer = std::max(interval, dt);
+  const int column = index % XTile;
+  const int row = static_cast<int>(std::floor(static_cast<float>(index) * _xRev));
+  tileOffset = {_xRev * static_cast<float>(column), _yRev * static_cast<float>(YTile - 1 - row)};
+  if (QVMaterial* m = Material()) m->SetTextureOffset("_MainTex", tileOffset);
+}
+
+// ---- arced move ----
+
+QVParabolaMove* QVParabolaMove::Create(engine::GameObject* go, engine::Vector3 srcPos, engine::Vector3 destPos,
+                                       float speed, float hight, tween::EaseType easeType) {
+  if (!go) return nullptr;
+  auto* move = go->AddComponent<QVParabolaMove>();
+  move->Move(srcPos, destPos, speed, hight, easeType);
+  return move;
+}
+
+QVParabolaMove* QVParabolaMove::Create(engine::GameObject* go, engine::Vector3 srcPos, engine::Vector3 destPos,
+                                       float speed) {
+  return Create(go, srcPos, destPos, speed, 2, tween::EaseType::linear);
+}
+
+void QVParabolaMove::Move(engine::Vector3 srcPos, engine::Vector3 destPos, float speed, float hight,
+                          tween::EaseType easeType) {
+  tween::PathMove::Options options;
+  options.time = speed > 0 ? 1 / speed : 1;
+  options.easeType = easeType;
+  options.moveToPath = true;
+  options.orientToPath = true;
+  // The middle point takes half of the destination's x and z.
+  tween::PathMove::MoveTo(gameObject(), {srcPos, {destPos.x * 0.5f, hight, destPos.z * 0.5f}, destPos}, options);
+}
+
+// ---- panel fitted to the screen ----
+
+void SubPanelPosition::Start() {
+  engine::GameObject* self = gameObject();
+  parent = self->parent();
+  child = self->childCount() > 0 ? self->GetChild(0) : nullptr;
+  self->SetParent(nullptr, true);
+  if (child) child->SetParent(nullptr, true);
+  if (size <= 0) {
+    engine::Debug::LogError("SubPanelPosition on " + self->name() + ": no design size; the panel keeps its clip");
+  }
+  const float screenW = static_cast<float>(engine::Screen::width());
+  const float screenH = static_cast<float>(engine::Screen::height());
+  if (screenDirection == ScreenDirection::horizontal) {
+    rateX = 1;
+    rateY = size > 0 ? screenH / size : 1;
+    ScaleSize = self->transform().localScale.x;
+  } else {
+    rateX = size > 0 ? screenW / size : 1;
+    rateY = 1;
+    ScaleSize = self->transform().localScale.y;
+  }
+  self->transform().localScale = {ScaleSize, ScaleSize, ScaleSize};
+  self->SetParent(parent.Get(), true);
+  if (child) child->SetParent(self, true);
+  PanelScript = self->GetComponent<uikit::UIPanel>();
+  if (uikit::UIPanel* panel = PanelScript.Get()) {
+    uikit::ClipRegion& clip = panel->baseClipRegion;
+    clip = {clip.x, clip.y, clip.width * rateX, clip.height * rateY};
+  }
 }

@@ -1,17 +1,20 @@
 #pragma once
 // Small components that time, move or fade their object: delayed hide and
-// self-destruction, show/hide after a time, straight moves with
-// acceleration and panel alpha fades. Game time is the scaled clock.
+// self-destruction, show/hide after a time, delayed animation, straight and
+// arced moves, panel alpha fades, flip-books, atlas cells and material
+// tiles, and a panel stretched to the screen. Game time is the scaled clock.
 
 #include <functional>
 #include <map>
 #include <string>
 
 #include "client/core/qv_model_parts.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/vector_math.h"
+#include "platform/tween/tween.h"
 #include "platform/uikit/ui_atlas.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
@@ -171,6 +174,21 @@ class PageTurn : public engine::Component {
   int m_curPage = 1;
 };
 
+// At first activation pauses the animator and lets it run m_delay s later.
+class DelayToPlayAnim : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(DelayToPlayAnim)
+  engine::Handle<engine::Animator> m_animator;
+  float m_delay = 0;
+
+ protected:
+  void Awake() override { BindMethod("Play", &DelayToPlayAnim::Play); }
+  void Start() override;
+
+ private:
+  void Play();
+};
+
 // At first activation, after m_delay s, cross-fades the object's clip
 // animation to m_animName, looping or once.
 class DelayToPlayAnimEx : public engine::Component {
@@ -270,7 +288,71 @@ class OrderByAtlas : public engine::Component {
 
  private:
   void Step();
+  engine::Handle<uikit::UISprite> sprite_;
   engine::Handle<uikit::UIAtlas> atlas_;  // owner of m_spriteData
   std::string entryName_;
   uikit::UISpriteData* Entry();
+};
+
+// Steps the renderer's material through an XTile x YTile sheet of tiles,
+// left to right and top to bottom, one tile every interval s.
+class TextureTileAnimationEx : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(TextureTileAnimationEx)
+  int XTile = 1;
+  int YTile = 1;
+  float interval = 0.05f;
+  bool loop = true;
+  // The renderer's shared material rather than its own; our renderers hold
+  // their own copies, so both are the renderer's first material.
+  bool share = false;
+  float _xRev = 1, _yRev = 1;
+  float m_timer = 0;
+  int index = 0;
+  int tileCount = 1;
+  QVMaterial* material = nullptr;
+  uikit::Vector2 tileOffset;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override { SetWantsEveryFrame(false); }
+  void Start() override;
+  void Update() override;
+
+ private:
+  QVMaterial* Material();
+  engine::Handle<QVRenderer> renderer_;  // owner of material
+};
+
+// Flies its object once along an arc through a raised middle point.
+class QVParabolaMove : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVParabolaMove)
+  static QVParabolaMove* Create(engine::GameObject* go, engine::Vector3 srcPos, engine::Vector3 destPos, float speed,
+                                float hight, tween::EaseType easeType);
+  // Height 2, linear.
+  static QVParabolaMove* Create(engine::GameObject* go, engine::Vector3 srcPos, engine::Vector3 destPos, float speed);
+  // Through srcPos, (destPos.x / 2, hight, destPos.z / 2) and destPos (world
+  // positions), facing along the way, in 1 / speed s (1 s for no speed).
+  void Move(engine::Vector3 srcPos, engine::Vector3 destPos, float speed, float hight, tween::EaseType easeType);
+};
+
+enum class ScreenDirection { horizontal = 0, vertical = 1 };
+
+// At first activation stretches a clipping panel's clip region to the screen
+// along one side, whose design length is `size`, and scales the object
+// uniformly by its scale on the other side.
+class SubPanelPosition : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(SubPanelPosition)
+  ScreenDirection screenDirection = ScreenDirection::horizontal;
+  float size = 0;
+  engine::Handle<engine::GameObject> parent;
+  engine::Handle<engine::GameObject> child;
+  float ScaleSize = 1;
+  float rateX = 1, rateY = 1;
+  engine::Handle<uikit::UIPanel> PanelScript;
+
+ protected:
+  void Start() override;
 };

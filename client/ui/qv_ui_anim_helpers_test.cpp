@@ -8,6 +8,7 @@
 
 #include "client/core/qv_model_parts.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/uikit.h"
 
@@ -164,10 +165,119 @@ TEST_F(AnimHelpersTest, AtlasCellsStepAndComeBack) {
     EXPECT_EQ(atlas->spriteList[0].x, 10 + 8 * (c.row - 1));
     EXPECT_EQ(atlas->spriteList[0].y, 20 + 4 * (c.line - 1));
   }
+  EXPECT_EQ(sprite->changeCount(), 5);  // every step tells the renderer
   go->SetActive(false);
   EXPECT_EQ(atlas->spriteList[0].x, 10);
   EXPECT_EQ(atlas->spriteList[0].y, 20);
   EXPECT_EQ(cells->m_curRow, 2);
+}
+
+TEST_F(AnimHelpersTest, DelayToPlayAnimHoldsTheAnimatorUntilItsDelayAfterFirstActivation) {
+  engine::GameObject* go = engine::GameObject::Create("Fx");
+  go->SetActive(false);
+  auto* animator = go->AddComponent<engine::Animator>();
+  auto* delay = go->AddComponent<DelayToPlayAnim>();
+  delay->m_animator = animator;
+  delay->m_delay = 0.5f;
+  engine::Engine::RunFor(2);  // not active yet: nothing happens
+  EXPECT_TRUE(animator->enabled());
+  go->SetActive(true);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(animator->enabled());
+  engine::Engine::RunFor(0.4);
+  EXPECT_FALSE(animator->enabled());
+  engine::Engine::RunFor(0.2);
+  EXPECT_TRUE(animator->enabled());
+  // Without an animator it only waits.
+  engine::GameObject::Create("Bare")->AddComponent<DelayToPlayAnim>();
+  engine::Engine::RunFor(1);
+}
+
+TEST_F(AnimHelpersTest, TextureTilesRunLeftToRightThenTopToBottom) {
+  engine::GameObject* go = engine::GameObject::Create("Smoke");
+  go->SetActive(false);
+  go->AddComponent<QVRenderer>()->materials.resize(1);
+  auto* tiles = go->AddComponent<TextureTileAnimationEx>();
+  tiles->XTile = 4;
+  tiles->YTile = 2;
+  tiles->loop = false;
+  go->SetActive(true);
+  engine::Engine::RunFrame();
+  const QVMaterial& m = go->GetComponent<QVRenderer>()->materials[0];
+  EXPECT_EQ(m.GetTexture("_MainTex").scale, (uikit::Vector2{0.25f, 0.5f}));
+  const uikit::Vector2 expected[] = {{0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}, {0, 0},
+                                     {0.25f, 0},    {0.5f, 0},    {0.75f, 0}};
+  for (int i = 0; i < 7; ++i) {
+    const int before = tiles->index;
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return tiles->index != before; }, 1)) << i;
+    EXPECT_EQ(tiles->index, i + 1);
+    EXPECT_EQ(m.GetTexture("_MainTex").offset, expected[i]) << i;
+  }
+  // Once through: the last tile stays and the component stops.
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !tiles->enabled(); }, 1));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(tiles->index, 7);
+  EXPECT_EQ(m.GetTexture("_MainTex").offset, (uikit::Vector2{0.75f, 0}));
+
+  // Looping goes back to the first tile; a new enabling starts over.
+  tiles->loop = true;
+  tiles->set_enabled(true);
+  EXPECT_EQ(tiles->index, 0);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return tiles->index == 7; }, 2));
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return tiles->index == 0; }, 1));
+  EXPECT_EQ(m.GetTexture("_MainTex").offset, (uikit::Vector2{0, 0.5f}));
+}
+
+TEST_F(AnimHelpersTest, AParabolaFliesThroughHalfTheDestinationRaisedToItsHeight) {
+  engine::GameObject* ball = engine::GameObject::Create("Ball");
+  QVParabolaMove::Create(ball, {0, 0, 0}, {4, 0, 2}, 0.5f);  // 2 s, height 2
+  EXPECT_EQ(ball->transform().position(), (engine::Vector3{0, 0, 0}));
+  engine::Engine::RunFor(1);
+  const engine::Vector3 top = ball->transform().position();
+  EXPECT_NEAR(top.x, 2, 0.1f);
+  EXPECT_NEAR(top.y, 2, 0.1f);
+  EXPECT_NEAR(top.z, 1, 0.1f);
+  engine::Engine::RunFor(1.1);
+  EXPECT_EQ(ball->transform().position(), (engine::Vector3{4, 0, 2}));
+
+  // No speed takes one second.
+  QVParabolaMove::Create(ball, {4, 0, 2}, {0, 0, 0}, 0, 5, tween::EaseType::easeInQuad);
+  engine::Engine::RunFor(0.9);
+  EXPECT_NE(ball->transform().position(), (engine::Vector3{0, 0, 0}));
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(ball->transform().position(), (engine::Vector3{0, 0, 0}));
+  EXPECT_EQ(ball->GetComponents<QVParabolaMove>().size(), 2u);  // one per call
+}
+
+TEST_F(AnimHelpersTest, ASubPanelStretchesItsClipAlongTheScreenAndKeepsItsPlace) {
+  engine::Screen::SetResolution(1280, 720, true);
+  struct Case {
+    ScreenDirection direction;
+    float clipW, clipH, scale;
+  };
+  for (Case c : {Case{ScreenDirection::horizontal, 400, 300 * 720.0f / 640, 0.5f},
+                 Case{ScreenDirection::vertical, 400 * 1280.0f / 640, 300, 0.25f}}) {
+    engine::GameObject* root = engine::GameObject::Create("Root");
+    root->transform().localPosition = {100, 0, 0};
+    engine::GameObject* panelObj = engine::GameObject::Create("Panel", root);
+    panelObj->transform().localScale = {0.5f, 0.25f, 1};
+    engine::GameObject* content = engine::GameObject::Create("Content", panelObj);
+    content->transform().localPosition = {10, 0, 0};
+    auto* panel = panelObj->AddComponent<uikit::UIPanel>();
+    panel->baseClipRegion = {5, 6, 400, 300};
+    auto* fit = panelObj->AddComponent<SubPanelPosition>();
+    fit->screenDirection = c.direction;
+    fit->size = 640;
+    const engine::Vector3 contentAt = content->transform().position();
+    engine::Engine::RunFrame();
+    EXPECT_EQ(panel->baseClipRegion, (uikit::ClipRegion{5, 6, c.clipW, c.clipH}));
+    EXPECT_EQ(panelObj->transform().localScale, (engine::Vector3{c.scale, c.scale, c.scale}));
+    EXPECT_EQ(panelObj->parent(), root);
+    EXPECT_EQ(content->parent(), panelObj);
+    EXPECT_EQ(content->transform().position(), contentAt);
+    EXPECT_EQ(fit->PanelScript.Get(), panel);
+    engine::DestroyImmediate(root);
+  }
 }
 
 }  // namespace

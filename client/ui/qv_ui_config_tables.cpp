@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "client/config/qv_localization.h"
 #include "client/config/qv_pb_file.h"
+#include "client/config/qv_xml_reader.h"
 #include "client/core/qv_file_utils.h"
-#include "client/core/qv_utils.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
-#include "client/ui/qv_ui_xml.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
@@ -22,46 +23,42 @@ QVUIConfigTables::Hooks& TheHooks() {
   return *h;
 }
 
-void Field(const QVUIXmlElement& row, std::string_view name, int& out) {
-  if (const QVUIXmlElement* e = row.FirstChild(name)) out = QVUtils::ParseInt(e->text());
-}
-void Field(const QVUIXmlElement& row, std::string_view name, bool& out) {
-  if (const QVUIXmlElement* e = row.FirstChild(name)) out = QVUtils::ParseBool(e->text());
-}
-void Field(const QVUIXmlElement& row, std::string_view name, std::string& out) {
-  if (const QVUIXmlElement* e = row.FirstChild(name)) out = e->text();
-}
-
-// Rows from the first element named `recordName` on, through every later
-// sibling whatever its name, keyed by position. Nothing when the file cannot
-// be read or parsed (the caller keeps its old table).
-template <class Record, class Fill>
-std::optional<std::map<int, Record>> ReadTable(const QVUIConfigTables::TextSource& source, std::string_view path,
-                                               std::string_view recordName, Fill fill) {
+// Rows from the first element named after the record on, through every
+// later sibling whatever its name, keyed by position; a root without such an
+// element gives an empty table. Nothing (logged) when the file cannot be read
+// or parsed: the caller keeps its old table.
+template <class Record>
+std::optional<std::map<int, Record>> ReadTable(const QVUIConfigTables::TextSource& source) {
+  const std::string path(Record::kFile);
   std::optional<std::string> text = source(path);
   if (!text) {
-    engine::Debug::LogError("UI config table " + std::string(path) + " cannot be read; the old table stays");
+    engine::Debug::LogError("UI config table " + path + " cannot be read; the old table stays");
     return std::nullopt;
   }
-  QVUIXmlDocument doc = QVUIXmlDocument::Parse(*text);
-  if (!doc.root()) {
-    engine::Debug::LogError("UI config table " + std::string(path) + " is not valid XML (" + doc.error() +
-                            "); the old table stays");
+  try {
+    TBXML xml(*text);
+    const TBXMLElement* root = xml.GetRootXMLElement();
+    if (!root) {
+      engine::Debug::LogError("UI config table " + path + " has no root element; the old table stays");
+      return std::nullopt;
+    }
+    std::map<int, Record> rows;
+    int index = 0;
+    for (const TBXMLElement* row = xml.childElement(Record::kRow, root); row; row = row->nextSibling, ++index) {
+      Record record;
+      record.Read(xml, row);
+      rows.emplace(index, std::move(record));
+    }
+    return rows;
+  } catch (const TBXMLException& e) {
+    engine::Debug::LogError("UI config table " + path + " is not valid XML (" + e.what() + "); the old table stays");
     return std::nullopt;
   }
-  std::map<int, Record> rows;
-  int index = 0;
-  for (const QVUIXmlElement* row = doc.root()->FirstChild(recordName); row; row = row->NextSibling(), ++index) {
-    Record record;
-    fill(*row, record);
-    rows.emplace(index, std::move(record));
-  }
-  return rows;
 }
 
 // A fresh root from `path`; nothing (logged) when the file does not decode.
 template <class Root>
-std::shared_ptr<const Root> ReadPbRoot(std::string_view path) {
+std::shared_ptr<Root> ReadPbRoot(std::string_view path) {
   auto fresh = std::make_shared<Root>();
   if (LocalDataProto::ReadPbFile(path, *fresh)) return fresh;
   engine::Debug::LogError("UI config table " + std::string(path) + " cannot be decoded; the old table stays");
@@ -89,43 +86,12 @@ bool QVUIConfigTables::LoadXmlTables(const TextSource& given) {
     else allRead = false;
   };
 
-  take(next->m_TrainingSysXml,
-       ReadTable<TrainingSysXml>(source, "/Xml/RC2/trainingSys.rc2", "trainingSys", [](const auto& e, auto& r) {
-         Field(e, "trainingLv", r.m_TrainingLv);
-         Field(e, "levelUpCost", r.m_LevelUpCost);
-         Field(e, "expPerSecond", r.m_ExpPerSecond);
-       }));
-  take(next->m_TrainingLockXml,
-       ReadTable<TrainingLockXml>(source, "/Xml/RC2/trainingUnitUnlockCondition.rc2", "trainingUnitUnlockCondition",
-                                  [](const auto& e, auto& r) {
-                                    Field(e, "trainingUnitId", r.m_TrainingUnitId);
-                                    Field(e, "isOpenDefault", r.m_IsOpenDefaults);
-                                    Field(e, "unlockCost", r.m_UnlockCost);
-                                  }));
-  take(next->m_VxStoreXml,
-       ReadTable<VxStoreXml>(source, "/Xml/RC2/vxStore.rc2", "vxStore", [](const auto& e, auto& r) {
-         Field(e, "storeContent", r.m_StoreContent);
-         Field(e, "unlockGoldCost", r.m_UnlockGoldCost);
-         Field(e, "unlockCrystalCost", r.m_UnlockCrystalCost);
-       }));
-  take(next->m_ActivityunlockXml,
-       ReadTable<ActivityunlockXml>(source, "/Xml/RC2/unlockCondition.rc2", "unlockCondition",
-                                    [](const auto& e, auto& r) {
-                                      Field(e, "unlockConditionId", r.XnlDate_1);
-                                      Field(e, "userLvCondition", r.XnlDate_2);
-                                    }));
-  take(next->m_MakePlayerXml,
-       ReadTable<MakePlayerXmlData>(source, "/Xml/RC2/VxChoosen.rc2", "VxChoosen", [](const auto& e, auto& r) {
-         Field(e, "orederId", r.orederId);
-         Field(e, "vxId", r.vxId);
-         Field(e, "defaultLv", r.defaultLv);
-       }));
-  auto active = ReadTable<SystemActiveXml>(source, "/Xml/RC2/systemActive.rc2", "systemActive",
-                                           [](const auto& e, auto& r) {
-                                             Field(e, "systemName", r.XnlDate_1);
-                                             Field(e, "activeAccountLv", r.XnlDate_2);
-                                             Field(e, "systemId", r.XnlDate_3);
-                                           });
+  take(next->m_TrainingSysXml, ReadTable<TrainingSysXml>(source));
+  take(next->m_TrainingLockXml, ReadTable<TrainingLockXml>(source));
+  take(next->m_VxStoreXml, ReadTable<VxStoreXml>(source));
+  take(next->m_ActivityunlockXml, ReadTable<ActivityunlockXml>(source));
+  take(next->m_MakePlayerXml, ReadTable<MakePlayerXmlData>(source));
+  auto active = ReadTable<SystemActiveXml>(source);
   if (active) {
     next->m_SystemActiveXml = std::move(*active);
     const std::string training = uikit::Localization::Get("ACTIVITY_TITLE_48");
@@ -141,14 +107,76 @@ bool QVUIConfigTables::LoadXmlTables(const TextSource& given) {
   return allRead;
 }
 
+namespace {
+
+bool IsMultiLang() {
+  if (TheHooks().isMultiLang) return TheHooks().isMultiLang();
+  return QVPlatformDataMgr::SharedInstance()->IsMultiLang();
+}
+
+// In multi-language mode the research texts are language keys.
+void LocalizeResearch(LocalDataProto::QVElfCenterInfo& elf) {
+  for (LocalDataProto::QVPResarchScienceData& r : elf.m_QVPResarchScienceData) {
+    r.m_researchName = QVLocalization::GetLangText(r.m_researchName);
+    r.m_researchDescribe = QVLocalization::GetLangText(r.m_researchDescribe);
+    r.m_unlockResearchDes = QVLocalization::GetLangText(r.m_unlockResearchDes);
+  }
+}
+
+void DeriveElfCentreMaps(QVUIConfigTables& t, bool multiLang) {
+  const LocalDataProto::QVElfCenterInfo& elf = *t.m_ElfCenterInfo;
+  t.m_CharacterSkinXml.clear();
+  t.m_SkinConditionXml.clear();
+  t.m_VxResetXml.clear();
+  int i = 0;
+  for (const LocalDataProto::QVCharacterSkinData& s : elf.m_CharacterSkinList) {
+    CharacterSkinXml x;
+    x.m_SkinId = s.m_SkinId;
+    x.m_SkinName = multiLang ? QVLocalization::GetLangText(s.m_SkinName) : s.m_SkinName;
+    x.m_SkinOrder = s.m_SkinOrder;
+    x.m_SkinResource = s.m_SkinResource;
+    x.m_SkinType = s.m_SkinType;
+    x.m_SkinUnlockCodition = s.m_SkinUnlockCodition;
+    x.m_passiveSkillIconId = s.m_passiveSkillIconId;
+    x.m_skillEffectType = s.m_skillEffectType;
+    x.m_zumiType = s.m_zumiType;
+    x.m_passiveSkillEffect = s.m_passiveSkillEffect;
+    x.m_passiveSkillDescribe = s.m_passiveSkillDescribe;
+    x.m_skillName = s.m_skillName;
+    t.m_CharacterSkinXml.emplace(i++, std::move(x));
+  }
+  i = 0;
+  for (const LocalDataProto::QVSkinConditionData& s : elf.m_SkinConditionList) {
+    SkinConditionXml x;
+    x.m_CrystalCost = s.m_vxExtendRecoveryPrice;
+    x.m_PriceCost = s.m_vxExtendRecoveryId;
+    x.m_UnlockId = s.m_actionTimes;
+    x.m_vipCondition = s.m_aceTrainerRefreshPrice;
+    t.m_SkinConditionXml.emplace(i++, x);
+  }
+  i = 0;
+  for (const LocalDataProto::QVResetData& r : elf.m_ResetList)
+    t.m_VxResetXml.emplace(i++, VxResetXml{r.m_VxResetOrder, r.m_VxResetPrice, r.m_VxResetReturn});
+}
+
+}  // namespace
+
 bool QVUIConfigTables::LoadPbTables() {
+  if (TheHooks().emptyWheelTexts) TheHooks().emptyWheelTexts();
   auto next = std::make_shared<QVUIConfigTables>(*Current());
   bool allRead = true;
   auto take = [&allRead](auto& target, auto root) {
     if (root) target = std::move(root);
     else allRead = false;
   };
-  take(next->m_ElfCenterInfo, ReadPbRoot<LocalDataProto::QVElfCenterInfo>("/Xml/RC2/ElfCenter.pb"));
+  const bool multiLang = IsMultiLang();
+  if (auto elf = ReadPbRoot<LocalDataProto::QVElfCenterInfo>("/Xml/RC2/ElfCenter.pb")) {
+    if (multiLang) LocalizeResearch(*elf);
+    next->m_ElfCenterInfo = std::move(elf);
+    DeriveElfCentreMaps(*next, multiLang);
+  } else {
+    allRead = false;  // the old table and its maps stay
+  }
   take(next->m_QVPropertyInfo, ReadPbRoot<LocalDataProto::QVPropertyInfo>("/Xml/RC2/Property.pb"));
   take(next->m_QVSendInfo, ReadPbRoot<LocalDataProto::QVSendInfo>("/Xml/RC2/SendTask.pb"));
   SetCurrent(std::move(next));

@@ -1,11 +1,13 @@
 #pragma once
 // The UI's XML config tables (creature-centre training levels and slot
 // unlocks, storage-box prices, activity unlock levels, starter creatures,
-// feature activation levels), each a map from row position to record.
-// A load decodes every table into a fresh map and swaps it in only when the
-// file decoded; a missing or broken file keeps the previous table and is
-// logged. Screens read the tables through Current() each time. Main thread
-// only.
+// feature activation levels), each a map from row position to record, and
+// the elf centre, property and dispatch-task tables with the skin, skin
+// condition and reset maps derived from the elf centre table. A load decodes
+// every table into a fresh map or root and swaps it in only when the file
+// decoded; a missing or broken file keeps the previous table (and what was
+// derived from it) and is logged. Screens read the tables through Current()
+// each time. Main thread only.
 
 #include <functional>
 #include <map>
@@ -33,6 +35,11 @@ struct QVUIConfigTables {
   std::shared_ptr<const LocalDataProto::QVPropertyInfo> m_QVPropertyInfo =
       std::make_shared<LocalDataProto::QVPropertyInfo>();
   std::shared_ptr<const LocalDataProto::QVSendInfo> m_QVSendInfo = std::make_shared<LocalDataProto::QVSendInfo>();
+  // From the elf centre table, keyed by position in its lists. In
+  // multi-language mode the skin names here are texts (the table keeps keys).
+  std::map<int, CharacterSkinXml> m_CharacterSkinXml;
+  std::map<int, SkinConditionXml> m_SkinConditionXml;
+  std::map<int, VxResetXml> m_VxResetXml;
 
   // The tables in use; never null.
   static std::shared_ptr<const QVUIConfigTables> Current();
@@ -49,6 +56,12 @@ struct QVUIConfigTables {
     std::function<void()> loadRegnTable;
     std::function<void()> loadActivityTable;
     std::function<void()> loadElfCenterTables;
+    // Empties the luck wheel's ticker texts of the UI data store; run as the
+    // elf centre tables load.
+    std::function<void()> emptyWheelTexts;
+    // Whether table texts are language keys; default: the platform
+    // configuration's multi-language switch.
+    std::function<bool()> isMultiLang;
   };
   static void SetHooks(Hooks hooks);
 
@@ -56,6 +69,8 @@ struct QVUIConfigTables {
   static bool LoadXmlTables(const TextSource& source = {});
   // The elf centre, property and dispatch-task tables, read through
   // QVFileUtils; each decodes into a fresh root that replaces the old one only
-  // when its file decoded. True when all three did.
+  // when its file decoded. In multi-language mode the elf centre's research
+  // texts are replaced by their texts in the current language. True when all
+  // three decoded.
   static bool LoadPbTables();
 };

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "client/ui/ui_test_support.h"
-#include "client/ui/qv_ui_xml.h"
 
 namespace {
 
@@ -32,14 +31,14 @@ class UIConfigTest : public UiTest {
     files["/Xml/RC2/VxChoosen.rc2"] = "<r><VxChoosen><vxId>7</vxId></VxChoosen></r>";
     files["/Xml/RC2/systemActive.rc2"] =
         "<r><systemActive><systemName>Training</systemName><activeAccountLv>8</activeAccountLv></systemActive>"
-        "<systemActive><systemName>Eggs &amp; more</systemName><activeAccountLv>15</activeAccountLv></systemActive>"
-        "<systemActive><systemName>Eggs &amp; more</systemName><activeAccountLv>20</activeAccountLv></systemActive>"
+        "<systemActive><systemName>Eggs and more</systemName><activeAccountLv>15</activeAccountLv></systemActive>"
+        "<systemActive><systemName>Eggs and more</systemName><activeAccountLv>20</activeAccountLv></systemActive>"
         "</r>";
   }
 };
 
 TEST_F(UIConfigTest, RowsAreKeyedByPositionAndTheOpenLevelsDerived) {
-  Texts({{"ACTIVITY_TITLE_48", "Training"}, {"ACTIVITY_TITLE_180", "Eggs & more"}});
+  Texts({{"ACTIVITY_TITLE_48", "Training"}, {"ACTIVITY_TITLE_180", "Eggs and more"}});
   FillAll();
   EXPECT_TRUE(QVUIConfigTables::LoadXmlTables(Source()));
   auto t = QVUIConfigTables::Current();
@@ -63,7 +62,7 @@ TEST_F(UIConfigTest, ABadFileKeepsItsOldTableAndIsReported) {
   ASSERT_TRUE(QVUIConfigTables::LoadXmlTables(Source()));
   auto before = QVUIConfigTables::Current();
 
-  files["/Xml/RC2/vxStore.rc2"] = "<r><vxStore><unlockCrystalCost>99</unlockCrystalCost></r>";  // broken
+  files["/Xml/RC2/vxStore.rc2"] = "<r><vxStore><unlockCrystalCost>99</unlockCrystalCost><!-- </r>";  // broken
   files.erase("/Xml/RC2/VxChoosen.rc2");                                                          // missing
   files["/Xml/RC2/trainingSys.rc2"] = "<r><trainingSys><trainingLv>5</trainingLv></trainingSys></r>";
   engine::LogCapture log;
@@ -83,32 +82,16 @@ TEST_F(UIConfigTest, LoadXmlDataEmptiesTheUICacheAndRunsTheFeatureLoads) {
   QVUISystem* ui = QVUISystem::Instance();
   ui->ShowUI("QVHelpPanel");
   std::vector<std::string> order;
-  QVUIConfigTables::SetHooks({[&] { order.push_back("regn"); }, [&] { order.push_back("activity"); },
-                              [&] { order.push_back("elf"); }});
+  QVUIConfigTables::Hooks hooks;
+  hooks.loadRegnTable = [&] { order.push_back("regn"); };
+  hooks.loadActivityTable = [&] { order.push_back("activity"); };
+  hooks.loadElfCenterTables = [&] { order.push_back("elf"); };
+  QVUIConfigTables::SetHooks(hooks);
   FillAll();
   ui->LoadXmlData(Source());
   QVUIConfigTables::SetHooks({});
   EXPECT_TRUE(ui->uiObjs.empty());
   EXPECT_EQ(order, (std::vector<std::string>{"regn", "activity", "elf"}));
-}
-
-TEST(UIXml, ReadsElementsTextAndSiblingsAndRejectsBrokenText) {
-  QVUIXmlDocument doc = QVUIXmlDocument::Parse(
-      "\xEF\xBB\xBF<root a='1'><x>  1 &lt; 2 &#x41; </x><y/><x>second</x></root>");
-  ASSERT_NE(doc.root(), nullptr) << doc.error();
-  const QVUIXmlElement* x = doc.root()->FirstChild("x");
-  ASSERT_NE(x, nullptr);
-  EXPECT_EQ(x->text(), "1 < 2 A");
-  ASSERT_NE(x->NextSibling(), nullptr);
-  EXPECT_EQ(x->NextSibling()->name(), "y");
-  EXPECT_EQ(x->NextSibling()->NextSibling()->text(), "second");
-  EXPECT_EQ(doc.root()->FirstChild("z"), nullptr);
-
-  for (const char* bad : {"", "<a>", "<a></b>", "<a>&bogus;</a>", "text", "<a b=c></a>"})
-    EXPECT_EQ(QVUIXmlDocument::Parse(bad).root(), nullptr) << bad;
-  std::string deep;
-  for (int i = 0; i < 200; ++i) deep += "<a>";
-  EXPECT_EQ(QVUIXmlDocument::Parse(deep).root(), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/ui/ui_test_support.h"
@@ -24,6 +25,8 @@ class UIPbTablesTest : public UiTest {
   }
   void TearDown() override {
     QVUIConfigTables::SetCurrent(nullptr);
+    QVUIConfigTables::SetHooks({});
+    QVLocalization::ResetForTests();
     QVAppManager::mStaDataPath.clear();
     if (!copy_.empty()) fs::remove_all(copy_);
     UiTest::TearDown();
@@ -31,6 +34,14 @@ class UIPbTablesTest : public UiTest {
   void UseDataFolder(const std::string& dir) {
     QVAppManager::mStaDataPath = dir;
     engine::Application::set_streamingAssetsPath(dir + "/no-package");
+  }
+  // Uses a copy of the sample folder in which one table is cut short.
+  void UseCopyWithBrokenTable(const std::string& table) {
+    copy_ = fs::temp_directory_path() / ("qv-ui-pb-" + std::to_string(std::random_device{}()));
+    fs::copy(QV_SAMPLE_DATA_DIR, copy_, fs::copy_options::recursive);
+    const fs::path file = copy_ / "Xml/RC2" / table;
+    fs::resize_file(file, fs::file_size(file) / 2);
+    UseDataFolder(copy_.string());
   }
   fs::path copy_;
 };
@@ -42,12 +53,7 @@ TEST_F(UIPbTablesTest, SampleTablesLoadAndABrokenFileKeepsTheOldRoot) {
   EXPECT_FALSE(*first->m_QVPropertyInfo == LocalDataProto::QVPropertyInfo());
   EXPECT_FALSE(*first->m_QVSendInfo == LocalDataProto::QVSendInfo());
 
-  // A copy of the folder whose property file is cut short.
-  copy_ = fs::temp_directory_path() / ("qv-ui-pb-" + std::to_string(std::random_device{}()));
-  fs::copy(QV_SAMPLE_DATA_DIR, copy_, fs::copy_options::recursive);
-  const fs::path property = copy_ / "Xml/RC2/Property.pb";
-  fs::resize_file(property, fs::file_size(property) / 2);
-  UseDataFolder(copy_.string());
+  UseCopyWithBrokenTable("Property.pb");
 
   engine::LogCapture log;
   EXPECT_FALSE(QVUIConfigTables::LoadPbTables());
@@ -57,6 +63,65 @@ TEST_F(UIPbTablesTest, SampleTablesLoadAndABrokenFileKeepsTheOldRoot) {
   EXPECT_NE(second->m_ElfCenterInfo, first->m_ElfCenterInfo);    // fresh roots for the good files
   EXPECT_EQ(*second->m_ElfCenterInfo, *first->m_ElfCenterInfo);
   EXPECT_EQ(*second->m_QVSendInfo, *first->m_QVSendInfo);
+}
+
+TEST_F(UIPbTablesTest, TheElfCentreMapsFollowTheTableAndTranslateInMultiLanguageMode) {
+  // Two keys of the sample table get Chinese texts; "Water study" has none.
+  auto langs = std::make_shared<LocalDataProto::QVLocalAllLanguages>();
+  for (auto [key, text] : {std::pair{"Ranger", "游侠"}, {"Fire study", "火之研究"}}) {
+    LocalDataProto::QVLocalAllLanguages::Info row;
+    row.m_key = key;
+    row.m_values = {text, key};
+    langs->m_langList.push_back(row);
+  }
+  QVLocalization::m_allLanguageInfos = langs;
+  QVLocalization::SetLocaleSource([] { return std::optional<std::string>("zh_CN"); });
+  int wheelEmptied = 0;
+  bool multi = false;
+  QVUIConfigTables::Hooks hooks;
+  hooks.emptyWheelTexts = [&] { ++wheelEmptied; };
+  hooks.isMultiLang = [&] { return multi; };
+  QVUIConfigTables::SetHooks(hooks);
+
+  ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+  auto single = QVUIConfigTables::Current();
+  EXPECT_EQ(wheelEmptied, 1);
+  ASSERT_EQ(single->m_CharacterSkinXml.size(), 2u);
+  const CharacterSkinXml& ranger = single->m_CharacterSkinXml.at(1);
+  EXPECT_EQ(ranger.m_SkinId, 2);
+  EXPECT_EQ(ranger.m_SkinName, "Ranger");
+  EXPECT_EQ(ranger.m_SkinResource, "avatar_ranger");
+  EXPECT_EQ(ranger.m_skillName, "Stride");
+  ASSERT_EQ(single->m_SkinConditionXml.size(), 1u);
+  const SkinConditionXml& cond = single->m_SkinConditionXml.at(0);
+  EXPECT_EQ(cond.m_CrystalCost, 300);
+  EXPECT_EQ(cond.m_PriceCost, 100000002);
+  EXPECT_EQ(cond.m_UnlockId, 1);
+  EXPECT_EQ(cond.m_vipCondition, 2);
+  ASSERT_EQ(single->m_VxResetXml.size(), 3u);
+  EXPECT_EQ(single->m_VxResetXml.at(1).m_VxResetPrice, 100);
+  EXPECT_FLOAT_EQ(single->m_VxResetXml.at(1).m_VxResetReturn, 0.8f);
+  EXPECT_EQ(single->m_ElfCenterInfo->m_QVPResarchScienceData[0].m_researchName, "Fire study");
+
+  multi = true;
+  ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
+  auto translated = QVUIConfigTables::Current();
+  EXPECT_EQ(translated->m_CharacterSkinXml.at(1).m_SkinName, "游侠");
+  EXPECT_EQ(translated->m_ElfCenterInfo->m_CharacterSkinList[1].m_SkinName, "Ranger");  // the table keeps its key
+  const auto& research = translated->m_ElfCenterInfo->m_QVPResarchScienceData;
+  EXPECT_EQ(research[0].m_researchName, "火之研究");
+  EXPECT_EQ(research[1].m_researchName, "Water study");  // an unknown key stays as it is
+  EXPECT_EQ(single->m_CharacterSkinXml.at(1).m_SkinName, "Ranger");  // the old snapshot is untouched
+
+  // A broken elf centre file keeps the old table and the maps made from it.
+  UseCopyWithBrokenTable("ElfCenter.pb");
+  engine::LogCapture log;
+  EXPECT_FALSE(QVUIConfigTables::LoadPbTables());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ElfCenter.pb"));
+  auto after = QVUIConfigTables::Current();
+  EXPECT_EQ(after->m_ElfCenterInfo, translated->m_ElfCenterInfo);
+  EXPECT_EQ(after->m_CharacterSkinXml.at(1).m_SkinName, "游侠");
+  EXPECT_EQ(after->m_VxResetXml.size(), 3u);
 }
 
 }  // namespace

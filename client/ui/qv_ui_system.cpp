@@ -7,6 +7,7 @@
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -64,13 +65,18 @@ std::optional<int> QVUISystem::WindowIdOf(std::string_view uiName) {
 
 bool QVUISystem::RegisterUIMgr(std::unique_ptr<QVBaseUIMgr> mgr) {
   if (!mgr) return false;
-  const std::string& name = mgr->uiName();
+  const std::string name = mgr->uiName();
   if (uiMgrs.contains(name)) {
-    engine::Debug::LogError("QVUISystem: a UI manager is already registered under \"" + name + "\"");
-    return false;
+    if (!IsPlaceholderMgr(name)) {
+      engine::Debug::LogError("QVUISystem: a UI manager is already registered under \"" + name + "\"");
+      return false;
+    }
+    QVBaseUIMgr* old = uiMgrs[name];
+    std::erase_if(ownedMgrs_, [old](const std::unique_ptr<QVBaseUIMgr>& m) { return m.get() == old; });
   }
   uiMgrs[name] = mgr.get();
   ownedMgrs_.push_back(std::move(mgr));
+  SyncFeatureMgrFields();
   return true;
 }
 
@@ -99,6 +105,7 @@ void QVUISystem::Init(engine::GameObject* childRoot) {
   }
   if (parent) parent->SetActive(true);
   parentTran = parent;
+  CreateFeatureMgrs();
   if (!subscribed_) {
     events::Messenger::AddListener(QVMacro::CST_UIWINDOW_CLOSE_ALL, this, &QVUISystem::CloseAllUI);
     subscribed_ = true;
@@ -204,7 +211,7 @@ void QVUISystem::BackStart() {
                                        "QVArenaChart",  "ElfCenter"};
   for (const char* name : kNames) DelUI(name);
   m_isRedTip = true;
-  if (hooks().clearRedPoints) hooks().clearRedPoints();
+  QVSetRedPoint::GetInstance()->ClearRedPoint();
 }
 
 void QVUISystem::ResetData() {
@@ -221,6 +228,7 @@ void QVUISystem::ResetData() {
 void QVUISystem::ResetForTests() {
   uiMgrs.clear();
   ownedMgrs_.clear();
+  SyncFeatureMgrFields();
   uiObjs.clear();
   TipObj.clear();
   openedUI.clear();
@@ -255,10 +263,6 @@ namespace {
 void ClickTo(engine::GameObject* go, uikit::UIEventListener::VoidDelegate fn) {
   if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = std::move(fn);
 }
-void PopIn(engine::GameObject* go) {
-  // The box pops from nothing to full size.
-  if (go) go->transform().localScale = engine::Vector3::one();
-}
 }  // namespace
 
 void QVUISystem::SetTip(const std::string& text) {
@@ -267,7 +271,7 @@ void QVUISystem::SetTip(const std::string& text) {
     if (tip) {
       if (auto* bgLabel = tip->Find("Bg1/Label"))
         if (auto* label = bgLabel->GetComponent<uikit::UILabel>()) label->set_text(text);
-      PopIn(tip->FindChild("Bg1"));
+      AddTweenSprint("TweenScale", tip->FindChild("Bg1"), 0.2f);
       ClickTo(tip, [this](engine::GameObject* go) { OnClickCloseTip(go); });
       if (auto* yes = tip->Find("Bg1/Tips1/YesButton"))
         ClickTo(yes, [this](engine::GameObject* go) { OnClickCloseTip(go); });
@@ -295,7 +299,7 @@ void QVUISystem::SetTipNew(const std::string& text, int tipWidth, int width, int
           if (auto* title = t->GetComponent<uikit::UILabel>())
             title->set_text(uikit::Localization::Get("QVDRAGONCORRIDOR_TITLE_6"));
       if (tipLabel) tipLabel->set_text(text);
-      PopIn(tip);
+      AddTweenSprint("TweenScale", tip, 0.2f);
       ClickTo(tip, [this](engine::GameObject* go) { OnClickCloseTip(go); });
       ReplaceTip(tip);
     }

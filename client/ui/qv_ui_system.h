@@ -18,6 +18,7 @@
 #include "client/core/qv_date_time.h"
 #include "client/core/qv_singleton.h"
 #include "client/ui/qv_ui_config_tables.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_atlas.h"
 #include "platform/uikit/ui_widget.h"
@@ -58,7 +59,11 @@ class QVUISystem : public QVSingleton<QVUISystem> {
     std::function<void()> shopGoldGet;       // the open shop's gold tab
     std::function<void()> shopDiamondGet;    // the open shop's diamond tab
     std::function<bool()> shopFunctionOff;   // the server switched the shop off
-    std::function<void()> clearRedPoints;    // the main city's red dots
+    // A trainer model built from a model name (the appearance builder of
+    // the world map); default: the avatar manager's model with its effects.
+    std::function<engine::GameObject*(const std::string& modelName)> createAppearence;
+    // Adds the window model animation (blinking, showing off) to a model.
+    std::function<void(engine::GameObject* model)> addAvatarAnimation;
   };
   static void SetHooks(Hooks hooks);
   static Hooks& hooks();
@@ -83,7 +88,9 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   int IsFirstRecharge() const { return m_isFirstRecharge; }
 
   // Registers a manager under its UI name and keeps it for the process; a
-  // second manager for a name is refused (logged) and nullptr returned.
+  // second manager for a name is refused (logged) and nullptr returned. A
+  // feature's manager takes the place of the placeholder that Init put under
+  // its name while the feature was missing.
   template <class T, class... A>
   T* CreateUIMgr(A&&... args) {
     auto mgr = std::make_unique<T>(std::forward<A>(args)...);
@@ -93,10 +100,56 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   bool RegisterUIMgr(std::unique_ptr<QVBaseUIMgr> mgr);
   QVBaseUIMgr* GetUIMgr(std::string_view uiName) const;
 
+  // Whether the manager under the name is Init's stand-in for a missing feature.
+  bool IsPlaceholderMgr(std::string_view uiName) const;
+
   bool IsOpening(std::string_view uiName) const;
   bool IsOpened(std::string_view uiName) const;
 
   // ---- helpers of the feature screens ----
+  // Tweens: each replaces the object's tween of its kind with a new one and
+  // plays it forward once; a kind text other than the one named, or a
+  // missing object, does nothing.
+  static void AddTweenSprint(std::string_view kind, engine::GameObject* go, float time);     // scale 0 -> 1
+  static void AddTweenScale(std::string_view kind, engine::GameObject* go, float time);      // scale 1.5 -> 1
+  static void AddTweenSprintNew(engine::GameObject* go, float time, engine::Vector3 from, engine::Vector3 to);
+  static void AddNewTweenSprint(std::string_view kind, engine::GameObject* go, float time);  // fade out
+  // "TweenHeight": height 40 -> height; "TweenColor": alpha 1 <-> 0.5 every
+  // 2 s without end (the time is not used).
+  static void AddTweenSprintHeight(std::string_view kind, engine::GameObject* go, int height, float time);
+  static void AddTweenSprintColor(engine::GameObject* go, uikit::Color from, uikit::Color to, float time);
+  static void AddTweenSprintPos(engine::GameObject* go, engine::Vector3 from, engine::Vector3 to, float time);
+
+  // Scroll views from the templates of styles 1 (vertical), 2 (horizontal)
+  // and 3 (vertical with a drag label), placed under `parent` with the clip
+  // region and grid settings; the map or list gets the instance. Another
+  // style is logged and makes nothing.
+  using ObjectMap = std::map<int, engine::Handle<engine::GameObject>>;
+  engine::GameObject* AddScrollView(int style, engine::GameObject* parent, engine::Vector3 position,
+                                    uikit::ClipRegion clip, engine::Vector3 gridPosition, int perLine,
+                                    float cellWidth, float cellHeight, ObjectMap& slots, int slotNumber);
+  void AddScrollView(int style, engine::GameObject* parent, engine::Vector3 position, uikit::ClipRegion clip,
+                     engine::Vector3 gridPosition, int perLine, float cellWidth, float cellHeight, ObjectMap& slots);
+  void AddScrollView_new(int style, engine::GameObject* parent, engine::Vector3 position, uikit::ClipRegion clip,
+                         engine::Vector3 gridPosition, int perLine, float cellWidth, float cellHeight,
+                         std::vector<engine::Handle<engine::GameObject>>& list);
+  // A table view (style 1, horizontal).
+  engine::GameObject* AddUITable(int style, engine::GameObject* parent, engine::Vector3 position,
+                                 uikit::ClipRegion clip, engine::Vector3 tablePosition);
+
+  // A downloaded texture by plain file name (no folder part), falling back
+  // to the default banner when it is missing or the name is not plain.
+  static void SetAbTxture(uikit::UITexture* texture, const std::string& name);
+  static constexpr const char* kDefaultBannerTexture = "activity_banner_01.png";
+  // The camera renders into a new width x height picture that the widget shows.
+  static void DelayShowTex(uikit::UITexture* texture, engine::Camera* camera, int width, int height);
+  // A trainer model (the default one for an empty name) under `parent`.
+  static engine::GameObject* GetPlayerAvacter(const std::string& modelName, engine::GameObject* parent);
+  static constexpr const char* kDefaultTrainerModel = "avatar_trainer";
+  // Asks the server for one feature's recharge state (kinds 1 to 6); the
+  // shared reply handler takes the reply. Other kinds send nothing.
+  static void SetResp(int kind, int unused1 = 0, int unused2 = 0);
+
   void SetTip(const std::string& text);
   void SetTipNew(const std::string& text, int tipWidth, int width, int height, bool withTitle);
   void OnClickCloseTip(engine::GameObject* clicked);
@@ -134,6 +187,14 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   std::vector<std::string> openingUI;
   engine::Handle<engine::GameObject> parentTran;
   engine::Handle<engine::GameObject> parentTranUp;
+  // The nineteen feature managers that Init creates, in its order.
+  QVBaseUIMgr *m_QVShopMgr = nullptr, *m_QVLotteryResultMgr = nullptr, *m_QVRegnMgr = nullptr,
+              *m_QVLightTowerMgr = nullptr, *m_QVMailboxMgr = nullptr, *m_QVLightTempleMgr = nullptr,
+              *m_QVActivityMgr = nullptr, *m_QVActivityIngMgr = nullptr, *m_QVArenaMgr = nullptr,
+              *m_QVArenaChartMgr = nullptr, *m_ElfCenterMgr = nullptr, *m_QVFourkingsMgr = nullptr,
+              *m_QVEnterGameUIMgr = nullptr, *m_QVArenaRewardMgr = nullptr, *m_QVGuildMgr = nullptr,
+              *m_QVGuildRankMgr = nullptr, *m_QVluckWheelMgr = nullptr, *m_QVShowElfMgr = nullptr,
+              *m_QVGuildApplicationMgr = nullptr;
 
   bool m_bShowShopDate = true;
   bool m_isTopDiamond = false, m_isTopGlod = false, m_isTopMonthCards = false;
@@ -161,6 +222,8 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   QVUISystem() = default;
 
   void ReplaceTip(engine::GameObject* tip);
+  void CreateFeatureMgrs();
+  void SyncFeatureMgrFields();
   engine::GameObject* UIParent();
 
   std::vector<std::unique_ptr<QVBaseUIMgr>> ownedMgrs_;

@@ -2,6 +2,7 @@
 
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_set_red_point.h"
 #include "client/ui/ui_test_support.h"
 
 using ::testing::ElementsAre;
@@ -124,10 +125,10 @@ TEST_F(UISystemTest, ASecondManagerForANameIsRefused) {
 }
 
 TEST_F(UISystemTest, BackStartClosesTheFeatureUIsAndClearsRedDots) {
-  bool cleared = false;
-  QVUISystem::Hooks hooks;
-  hooks.clearRedPoints = [&] { cleared = true; };
-  QVUISystem::SetHooks(hooks);
+  engine::GameObject* cityButton = engine::GameObject::Create("MailButton");
+  QVSetRedPoint::GetInstance()->SetCityRedPoint(RenPointStyle::E_REDPOINT_MAILBOX, cityButton, {});
+  engine::Handle<engine::GameObject> badge(QVSetRedPoint::GetInstance()->RedPoint[RenPointStyle::E_REDPOINT_MAILBOX]);
+  ASSERT_TRUE(badge);
   ui->ShowUI("QVShop");
   ui->ShowUI("QVArena");
   ui->ShowUI("QVHelpPanel");
@@ -136,7 +137,9 @@ TEST_F(UISystemTest, BackStartClosesTheFeatureUIsAndClearsRedDots) {
   EXPECT_TRUE(mgr->IsEmpty());
   EXPECT_THAT(ui->openingUI, ElementsAre("QVUISystem", "QVHelpPanel"));
   EXPECT_TRUE(ui->m_isRedTip);
-  EXPECT_TRUE(cleared);
+  EXPECT_TRUE(QVSetRedPoint::GetInstance()->RedPoint.empty());
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(badge);
 }
 
 TEST_F(UISystemTest, ASecondTipBoxReplacesTheFirstAndItsButtonClosesIt) {

@@ -45,6 +45,9 @@ void RegisterWidgetKinds() {
   Kind<QVLoopFlying>("QVLoopFlying");
   Kind<FlipEffect>("FlipEffect");
   Kind<OrderByAtlas>("OrderByAtlas");
+  Kind<DelayToPlayAnim>("DelayToPlayAnim");
+  Kind<TextureTileAnimationEx>("TextureTileAnimationEx");
+  Kind<SubPanelPosition>("SubPanelPosition");
   if (!engine::ComponentRegistry::IsRegistered("UIWrapContent"))
     engine::ComponentRegistry::Register<uikit::UIWrapContent>(
         "UIWrapContent", [](uikit::UIWrapContent& w, const nlohmann::json& p) {

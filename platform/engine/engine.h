@@ -1,6 +1,7 @@
 #pragma once
 // The whole headless engine. Main thread only, except the log.
 
+#include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"

@@ -7,10 +7,12 @@
 // world position (scaled by the object's lossy scale; rotation ignored).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/markup.h"
@@ -41,6 +43,13 @@ class UIWidget : public engine::Component {
   Bounds worldBounds() const;
   // Active in the hierarchy, enabled and not fully transparent.
   bool isVisible() const;
+  // Asks the renderer to rebuild the widget (what it draws changed under
+  // it, such as its atlas entry). Headless: counted.
+  void MarkAsChanged() { ++changeCount_; }
+  int changeCount() const { return changeCount_; }
+
+ private:
+  int changeCount_ = 0;
 };
 
 class UILabel : public UIWidget {
@@ -122,6 +131,8 @@ class UITexture : public UIWidget {
   ENGINE_CLONEABLE(UITexture)
 
   std::string mainTexture;  // the texture's asset name; empty for none
+  // A camera's picture shown in place of mainTexture; none for none.
+  std::shared_ptr<const engine::RenderTexture> renderTexture;
   int textureWidth = 0;
   int textureHeight = 0;
 

@@ -1,0 +1,150 @@
+#include "client/battle/qv_battle_data_mgr.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/battle/qv_character_entity.h"
+#include "client/core/qv_macro.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+std::unique_ptr<QVBattleDataMgr>& Slot() {
+  static auto* slot = new std::unique_ptr<QVBattleDataMgr>();
+  return *slot;
+}
+
+using T = QVInstanceType;
+
+}  // namespace
+
+QVBattleDataMgr* QVBattleDataMgr::SharedInstance() {
+  std::unique_ptr<QVBattleDataMgr>& slot = Slot();
+  if (!slot) {
+    slot.reset(new QVBattleDataMgr());
+    slot->InitBattleDataListener();
+  }
+  return slot.get();
+}
+
+void QVBattleDataMgr::Release() { Slot().reset(); }
+
+QVBattleDataMgr::~QVBattleDataMgr() {
+  if (m_listening) {
+    events::Messenger::RemoveListener(QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, this,
+                                      &QVBattleDataMgr::HandleAbilityChange);
+  }
+}
+
+void QVBattleDataMgr::InitBattleDataListener() {
+  events::Messenger::AddListener(QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, this,
+                                 &QVBattleDataMgr::HandleAbilityChange);
+  m_listening = true;
+}
+
+void QVBattleDataMgr::ReleaseAllEntities() {
+  m_heroSharedBuffList.clear();
+  m_enemySharedBuffList.clear();
+  m_characterPriorityQ.clear();
+  m_playerEntityList.clear();
+  m_usedItemList.clear();
+  m_delayStartNextRound = false;
+}
+
+QVInstanceType QVBattleDataMgr::GetCurrInstanceType() const {
+  return m_currInstanceInfo ? m_currInstanceInfo->m_type : T::E_TYPE_NORMAL;
+}
+
+const LocalDataProto::QVLocalNpc* QVBattleDataMgr::GetCurrNpcInfo() const {
+  if (!m_currInstanceInfo || !m_currInstanceInfo->m_npcInfo) return nullptr;
+  return &*m_currInstanceInfo->m_npcInfo;
+}
+
+std::int32_t QVBattleDataMgr::GetRealPvpSelfPlayerIndex() const {
+  if (!m_currInstanceInfo) {
+    engine::Debug::LogError("QVBattleDataMgr.GetRealPvpSelfPlayerIndex: no battle description");
+    return 0;
+  }
+  return m_currInstanceInfo->m_playerStandPos;
+}
+
+bool QVBattleDataMgr::TypeIn(std::initializer_list<QVInstanceType> types) const {
+  if (!m_currInstanceInfo) return false;
+  return std::find(types.begin(), types.end(), m_currInstanceInfo->m_type) != types.end();
+}
+
+bool QVBattleDataMgr::IsPveCurrInstance() const {
+  if (!m_currInstanceInfo) return true;
+  return TypeIn({T::E_TYPE_NORMAL, T::E_TYPE_NPC, T::E_TYPE_DRAGON_CORRIDOR, T::E_TYPE_MYTHICAL, T::E_TYPE_GUILD,
+                 T::E_STAR_PALACE});
+}
+
+bool QVBattleDataMgr::IsMegaPveCurrInstance() const {
+  if (!m_currInstanceInfo) return true;
+  return IsVastifyPveCurrInstance() || TypeIn({T::E_UNION_PVE});
+}
+
+bool QVBattleDataMgr::IsVastifyPveCurrInstance() const {
+  if (!m_currInstanceInfo) return true;
+  return TypeIn({T::E_TYPE_NORMAL, T::E_TYPE_NPC, T::E_TYPE_DRAGON_CORRIDOR, T::E_PVP, T::E_TYPE_MYTHICAL,
+                 T::E_TYPE_GUILD, T::E_STAR_PALACE, T::E_CHAMPION, T::E_SAFARI_TYPE, T::E_DAY_BOSS, T::E_GOLD,
+                 T::E_EXP, T::E_GUILD_BOSS});
+}
+
+bool QVBattleDataMgr::IsRealPvp() const {
+  return TypeIn({T::E_REAL_PVP, T::E_PVP_ROYAL, T::E_PVP_MULTY, T::E_PVE_DOUBLE, T::E_FairBattle});
+}
+bool QVBattleDataMgr::IsMultyPvp() const { return TypeIn({T::E_PVP_ROYAL, T::E_PVP_MULTY, T::E_PVE_DOUBLE}); }
+bool QVBattleDataMgr::IsGuildBattlePve() const { return TypeIn({T::E_TYPE_GUILD}); }
+bool QVBattleDataMgr::IsRoyalPvp() const { return TypeIn({T::E_PVP_ROYAL}); }
+bool QVBattleDataMgr::IsTeamPvp() const { return TypeIn({T::E_PVP_MULTY}); }
+bool QVBattleDataMgr::IsTeamPve() const { return TypeIn({T::E_PVE_DOUBLE}); }
+
+std::int32_t QVBattleDataMgr::F_GetSelfBattleIndex() const { return IsTeamPve() ? m_SelfPos : m_SelfBattleIndex; }
+
+void QVBattleDataMgr::TurnStartProc() {
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, m_staTurnCount);
+  ++m_staTurnCount;
+}
+
+std::int32_t QVBattleDataMgr::GetPlayerRewardExp() const {
+  if (!m_battleRewardList) return 0;
+  for (const auto& item : *m_battleRewardList) {
+    if (item.itemId == E_PLAYER_EXP) return item.itemCount;
+  }
+  return 0;
+}
+
+std::int32_t QVBattleDataMgr::GetRewardGold() const {
+  if (!m_battleRewardList) return 0;
+  for (const auto& item : *m_battleRewardList) {
+    if (item.itemId == E_GOLD) return item.itemCount;
+  }
+  return 0;
+}
+
+std::int32_t QVBattleDataMgr::GetWaveRewardGold(std::int32_t waveIndex) const {
+  if (waveIndex < 0 || static_cast<std::size_t>(waveIndex) >= m_rewardGoldList.size()) {
+    engine::Debug::LogError("QVBattleDataMgr.GetWaveRewardGold: no wave " + std::to_string(waveIndex));
+    return 0;
+  }
+  return m_rewardGoldList[static_cast<std::size_t>(waveIndex)];
+}
+
+void QVBattleDataMgr::UpdateUsingItem(std::int32_t itemId, std::int32_t amount) {
+  for (auto& used : m_usedItemList) {
+    if (used.itemId == itemId) {
+      used.num += amount;
+      return;
+    }
+  }
+  protocol::UsedItem used;
+  used.itemId = itemId;
+  used.num = amount;
+  m_usedItemList.push_back(std::move(used));
+}
+
+std::vector<LocalDataProto::QVLocalBuffInfo>& QVBattleDataMgr::GetSharedBuffList(CampType camp) {
+  return camp == CampType::E_ENEMY ? m_enemySharedBuffList : m_heroSharedBuffList;
+}

@@ -1,0 +1,330 @@
+#pragma once
+// The one store every battle component reads: the battle being fought and
+// its kind, the sides and the attack queue of the turn, the flags that pace
+// the turn loop, the turn counter, rewards and items used, and presentation
+// constants. The started, finished, auto-play and switching flags and the
+// turn counter belong to the class and outlive the shared instance. Main
+// thread only.
+
+#include <cstdint>
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/battle/qv_battle_types.h"
+#include "client/battle/qv_instance_info.h"
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+
+class QVBattlePlayerEntity;
+class QVBattleWavesPool;
+class QVCharacterEntity;
+
+// The switching state.
+enum class ChangeVxType : std::int32_t { E_NONE = 0, E_BATTLE_ING = -1, E_WAVE_END = -2 };
+
+// Ids of the telegrams sent to combatants.
+enum class QVBattleMsgID : std::int32_t {
+  E_BT_START = 10000,
+  E_BT_IDLE = 10001,
+  E_BT_MOVE = 10002,
+  E_BT_START_ATTACKING = 11110,
+  E_BT_ATTACK = 11111,
+  E_BT_SOMEONE_ATTACK_YOU = 11112,
+  E_BT_ATTACK_FINISHED = 11113,
+  E_BT_STONE = 21001,
+  E_BT_FROZEN = 21002,
+  E_BT_STUN = 21003,
+  E_BT_SILENCE = 21004,
+  E_BT_SLEEP = 21005,
+  E_BT_RECOVER_STONE = 31001,
+  E_BT_RECOVER_SILENCE = 31002,
+  E_BT_RECOVER_FROZEN = 31003,
+  E_BT_RECOVER_STUN = 31004,
+  E_BT_RECOVER_SLEEP = 31005,
+  E_BT_RECOVER_ALL = 31006,
+  E_BT_HEALING_ONCE = 32001,
+  E_BT_HEALING_ALL = 32002,
+  E_BT_BUFF_CMDER_INSPIRE = 33001,
+  E_BT_ATT_CMDER_SUPER_SKILL = 41001,
+  E_BT_ATT_DIRECT_HURT = 44444,
+  E_BT_SHOW_NORMAL_SKILL_FLAG = 50001,
+  E_BT_SHOW_SUPER_SKILL_FLAG = 50002,
+  E_BT_HIDE_SKILL_FLAG = 50003,
+  E_BT_BATTLE_MOVE_TO_STAGE = 90000,
+  E_BT_BATTLE_START = 90001,
+  E_BT_CURR_WAVE_CLEAR = 90002,
+  E_BT_GOTO_NEXT_STAGE = 90003,
+  E_BT_BATTLE_END = 90004,
+  E_BT_GO_SUPER_SKILL = 100001,
+  E_BT_GO_COMBINATION_SKILL = 100002,
+  E_BT_COMBINATION_SKILL_CALL_PARTNER = 81000001,
+  E_BT_COMBINATION_SKILL_STARTED = 81000002,
+  E_BT_COMBINATION_SKILL_FINISHED = 81000003,
+  E_BT_CS_DOUBLEBLADE_WHITEMAGE_STEP_1 = 82000001,
+  E_BT_MAX = 82000002,
+};
+
+class QVBattleDataMgr {
+ public:
+  static constexpr float CST_BATTLE_START_ILLU_TIME = 2.0f;
+  static constexpr float CST_BATTLE_END_ILLU_WIN_TIME = 1.7f;
+  static constexpr float CST_BATTLE_END_ILLU_LOST_TIME = 2.1f;
+  static constexpr float CST_BATTLE_ITEM_FOCUS_BAND_RANDVAL = 0.15f;
+  static constexpr float CST_BATTLE_ITEM_ATK_FIRST_RANDVAL = 0.25f;
+  static constexpr float CST_MUST_BE_HITTED_HIT_RATE = 10.0f;
+  static constexpr float CST_MEGA_EVO_ANIM_LENS = 5.5f;
+  static constexpr float CST_VASTIFY_ANIM_LENS = 5.5f;
+  static constexpr float CST_SELF_PLAYER_VASTIFY_POS_X = -16.0f;
+  static constexpr float CST_SELF_PLAYER_NORMAL_POS_X = -4.0f;
+  static constexpr float CST_ALL_POS_Y = 0.02f;
+  // Reward item ids the store reads.
+  static constexpr std::int32_t E_GOLD = 100000001;
+  static constexpr std::int32_t E_PLAYER_EXP = 100000004;
+
+  // Class-level battle flags.
+  static inline bool m_staIsAutoPlay = false;
+  static inline bool m_staBattleStarted = false;
+  static inline bool m_staBattleFinished = false;
+  static inline std::int32_t m_staTurnCount = 1;
+  static inline ChangeVxType m_changeVXType = ChangeVxType::E_NONE;
+
+  // Made on first use, listening from then on.
+  static QVBattleDataMgr* SharedInstance();
+  // Forgets the shared instance, which stops listening; the next
+  // SharedInstance makes a fresh one.
+  static void Release();
+
+  QVBattleDataMgr(const QVBattleDataMgr&) = delete;
+  QVBattleDataMgr& operator=(const QVBattleDataMgr&) = delete;
+  ~QVBattleDataMgr();
+
+  void InitBattleDataListener();
+  // Stage changes of a creature; the copying ability's mirror rule acts here.
+  void HandleAbilityChange(AbilityLevelType kind, std::int32_t value, QVCharacterEntity* creature);
+
+  void ReleaseAllEntities();
+  void ReleaseHeroSharedBuffList() { m_heroSharedBuffList.clear(); }
+  void ReleaseEnemySharedBuffList() { m_enemySharedBuffList.clear(); }
+  void ReleaseCharacterQList() { m_characterPriorityQ.clear(); }
+  void ReleasePlayerEntityList() { m_playerEntityList.clear(); }
+
+  // The battle being fought.
+  QVInstanceType GetCurrInstanceType() const;
+  const LocalDataProto::QVLocalNpc* GetCurrNpcInfo() const;
+  std::int32_t GetRealPvpSelfPlayerIndex() const;
+  bool IsPveCurrInstance() const;
+  bool IsMegaPveCurrInstance() const;
+  bool IsVastifyPveCurrInstance() const;
+  // These are asked only during a battle; with no description they are false.
+  bool IsRealPvp() const;
+  bool IsMultyPvp() const;
+  bool IsGuildBattlePve() const;
+  bool IsRoyalPvp() const;
+  bool IsTeamPvp() const;
+  bool IsTeamPve() const;
+
+  // The local player's side.
+  void F_SetSelfBattleindex(std::int32_t index) { m_SelfBattleIndex = index; }
+  void F_SetSelfPos(std::int32_t pos) { m_SelfPos = pos; }
+  std::int32_t F_GetSelfPos() const { return m_SelfPos; }
+  std::int32_t F_GetSelfBattleIndex() const;
+
+  // Flags and counter.
+  static bool GetIsAutoPlay() { return m_staIsAutoPlay; }
+  static void SetIsAutoPlay(bool value) { m_staIsAutoPlay = value; }
+  static bool GetBattleStarted() { return m_staBattleStarted; }
+  static void SetBattleStarted(bool value) { m_staBattleStarted = value; }
+  static bool GetBattleFinished() { return m_staBattleFinished; }
+  static void SetBattleFinished(bool value) { m_staBattleFinished = value; }
+  static ChangeVxType GetChangeVXType() { return m_changeVXType; }
+  static void SetChangeVXType(ChangeVxType value) { m_changeVXType = value; }
+  void SetDelayStartNextRound(bool value) { m_delayStartNextRound = value; }
+  bool GetDelayStartNextRound() const { return m_delayStartNextRound; }
+  void SetWaitingForTurnEnd(bool value) { m_waitingForTurnEnd = value; }
+  bool IsWaitingForTurnEnd() const { return m_waitingForTurnEnd; }
+  // Announces CST_BATTLE_TURN_START with the counter, then counts on.
+  void TurnStartProc();
+  bool IsEnemyUseNewAi() const { return false; }
+
+  // Rewards and used items.
+  void SetRewardList(std::optional<std::vector<protocol::ItemMsg>> list) { m_battleRewardList = std::move(list); }
+  const std::optional<std::vector<protocol::ItemMsg>>& GetRewardList() const { return m_battleRewardList; }
+  std::int32_t GetPlayerRewardExp() const;
+  std::int32_t GetRewardGold() const;
+  // 0 (logged) for an index outside the list.
+  std::int32_t GetWaveRewardGold(std::int32_t waveIndex) const;
+  void UpdateUsingItem(std::int32_t itemId, std::int32_t amount);
+  const std::vector<protocol::UsedItem>& GetUsedItemList() const { return m_usedItemList; }
+
+  // Shared buffs of a camp.
+  std::vector<LocalDataProto::QVLocalBuffInfo>& GetHeroSharedBuffList() { return m_heroSharedBuffList; }
+  std::vector<LocalDataProto::QVLocalBuffInfo>& GetEnemySharedBuffList() { return m_enemySharedBuffList; }
+  std::vector<LocalDataProto::QVLocalBuffInfo>& GetSharedBuffList(CampType camp);
+
+  // ---- sides and creatures ----
+  // Queries by camp, battle index or for the local side expect the sides to
+  // be registered; a missing side answers an empty list or none.
+  using EntityList = std::vector<QVCharacterEntity*>;
+  using PoolList = std::vector<QVBattleWavesPool*>;
+
+  // The live sides, ascending battle index.
+  std::vector<QVBattlePlayerEntity*> GetPlayerEntityList() const;
+  // False when the side is listed already; else listed and the list sorted.
+  bool AddAndSortPlayerEntity(QVBattlePlayerEntity* side);
+  QVBattlePlayerEntity* GetSelfPlayerEntity() const;
+  QVBattlePlayerEntity* GetEnemyPlayerEntity() const;
+  QVBattlePlayerEntity* GetPlayerEntityByCamp(CampType camp) const;
+  QVBattlePlayerEntity* GetPlayerEntityByBattleIndex(std::int32_t battleIndex) const;
+  QVBattlePlayerEntity* F_GetPlayerByBattleIndex(std::int32_t battleIndex) const {
+    return GetPlayerEntityByBattleIndex(battleIndex);
+  }
+
+  // On-field lists.
+  EntityList GetCharacterListByCamp(CampType camp) const;
+  EntityList GetFightingEntityList() const;
+  // Living creatures of the side's current wave pool.
+  EntityList GetFightingOurList(std::int32_t battleIndex) const;
+  EntityList GetFightingOurSideEntityList(std::int32_t battleIndex, bool addTeammate) const;
+  EntityList GetDeadOurList(std::int32_t battleIndex) const;
+  EntityList GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const;
+  EntityList GetCurrOpponentEntityList(const QVCharacterEntity* creature) const;
+  EntityList GetCurrRealPvpEnemyList(std::int32_t selfBattleIndex) const;
+  // Every creature of every wave pool, fainted ones included.
+  EntityList GetHeroesList() const;
+  EntityList GetEnemyList() const;
+  EntityList GetInBattleEntityList(CampType camp) const;
+
+  // Reserve: creatures with HP above 0.
+  static EntityList GetLeftEntityListByWavePool(const PoolList& pools);
+  EntityList GetLeftEntityListByCamp(CampType camp) const;
+  EntityList GetLeftEntityListByCamp(const QVCharacterEntity* creature) const;
+  static EntityList GetLeftEntityListByCamp(const QVBattlePlayerEntity* side);
+  EntityList GetLeftEntityListBySide(const QVCharacterEntity* creature) const;
+  EntityList GetLeftEntityListByCampNoExcp(const QVCharacterEntity* creature) const;
+
+  // Wave pools.
+  PoolList GetWavesPoolListByCamp(CampType camp) const;
+  QVBattleWavesPool* GetCurrWavePoolByCamp(CampType camp) const;
+  PoolList GetCurrWavePoolsWithoutSelf(std::int32_t selfBattleIndex) const;
+  static QVBattleWavesPool* FindUsableWavePool(const PoolList& pools);
+  QVBattleWavesPool* FindUsableWavePool(std::int32_t battleIndex) const;
+  PoolList FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const;
+  QVBattleWavesPool* FindWavelPoolByEntity(const QVCharacterEntity* creature) const;
+  void UpdateWavePoolState(const QVCharacterEntity* creature) const;
+  QVCharacterEntity* GetTheLastUsableEnttiy(std::int32_t battleIndex) const;
+  // The pool the AI sends in against the opponent.
+  QVBattleWavesPool* FindUsableAllelopathyWavePool(std::int32_t battleIndex, const QVCharacterEntity* opponent,
+                                                   QVBattleWavesPool* currPool) const;
+  static QVBattleWavesPool* FindUsableAllelopathyWavePool(const PoolList& pools, const QVCharacterEntity* opponent,
+                                                          QVBattleWavesPool* currPool);
+  // An attacking active skill of the source is super effective on the opponent.
+  static bool IsAllelopathy(const QVCharacterEntity* source, const QVCharacterEntity* opponent);
+
+  // Abilities and held items on the field.
+  bool IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const;
+  QVCharacterEntity* GetCurrOpponentByCharacteristic(std::int32_t ability, std::int32_t battleIndex) const;
+  bool IsCurrOpponentExistCharacteristic(std::int32_t ability, std::int32_t battleIndex) const {
+    return GetCurrOpponentByCharacteristic(ability, battleIndex) != nullptr;
+  }
+  bool IsOurSideExistCharacteristc(std::int32_t ability, std::int32_t battleIndex) const;
+  EntityList GetEntityListByCharacteristic(std::int32_t ability) const;
+  bool IsExistInvalidOppEqupment(const QVCharacterEntity* creature) const;
+  bool IsExistInvalidOppSecondCharacteristic(const QVCharacterEntity* creature) const;
+  bool IsCurrFieldExistInvalidWeatherEquipment() const;
+
+  // Idle checks of the turn loop.
+  bool AllHeroAreIdle() const;
+  bool AllEnemyAreIdle() const;
+  bool AllPlayerAreIdleOrDead() const;
+
+  // Telegrams to the creatures on the field, local side first.
+  void BrocastMsgToHeroes(std::int64_t sender, std::int32_t msgId, std::any userData = {}) const;
+  void BrocastMsgToEnemies(std::int64_t sender, std::int32_t msgId, std::any userData = {}) const;
+  void BrocastMsgToAllEntities(std::int64_t sender, std::int32_t msgId,
+                               std::any userData = {}) const;
+
+  // The battle creature factory. The combatant component comes from this
+  // hook (the ranged combatant installs it); unset, a plain combatant.
+  using CombatantFactory = std::function<QVCharacterEntity*(engine::GameObject* container)>;
+  static inline CombatantFactory s_rangeEntityFactory;
+  static constexpr const char* kRangeEntityScript = "JW_Common_Range";
+  QVCharacterEntity* CreateCharacter(std::int32_t index, const std::string& name, const std::string& scriptName,
+                                     CampType camp, float scaleFactor, float rotateY, engine::GameObject* parent,
+                                     std::int32_t isFlash, std::int32_t posIndex) const;
+  QVCharacterEntity* CreateCharacter(std::int32_t index, const std::string& name, const std::string& scriptName,
+                                     CampType camp, engine::GameObject* parent, std::int32_t isFlash,
+                                     std::int32_t posIndex = 0) const {
+    return CreateCharacter(index, name, scriptName, camp, 1.0f, 0.0f, parent, isFlash, posIndex);
+  }
+
+  // ---- special battle rules ----
+  bool IsMythicalPveImmuneSkill(std::int32_t skillId, CampType camp) const;
+  bool IsMythicalPveImmuneBuff(std::int32_t buffType, CampType camp) const;
+  bool IsGuildPveImmuneSkill(std::int32_t skillId, CampType camp) const;
+  bool IsGuildPveImmuneBuff(std::int32_t buffType, CampType camp) const;
+  bool IsDailyBossImmuneSkill(std::int32_t /*skillId*/, CampType /*camp*/) const { return false; }
+  bool IsGlodExpBossImmuneSkill(std::int32_t /*skillId*/, CampType /*camp*/) const { return false; }
+  static bool IsBossNeedScale(const std::string* name);
+  static bool IsBossNeedScale(const std::string& name) { return IsBossNeedScale(&name); }
+  static bool IsBoss(const std::string* name);
+  static bool IsBoss(const std::string& name) { return IsBoss(&name); }
+  static bool IsFourKing(const std::string& npcModelName);
+  // The switch after a successful switching attack; false with fewer than two
+  // creatures left on that side.
+  bool AutoChangeCharacterBySkill(CampType changeCamp, QVCharacterEntity* orgEntity) const;
+  bool OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* user) const;
+  static void ChangeVXByBatonPass(QVCharacterEntity* source, QVCharacterEntity* replacement,
+                                  QVCharacterEntity* batonPassUser);
+  // The creature switch window, which the battle screen installs: every
+  // creature of the local side, the confirm callback, the shown opponent and
+  // the Baton Pass source. Unset, the Baton Pass switch picks the first idle
+  // pool as the enemy's would.
+  using ChangeWindowOpener =
+      std::function<void(const EntityList& creatures,
+                         std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)> onConfirm,
+                         QVCharacterEntity* opponent, QVCharacterEntity* batonPassSource)>;
+  static inline ChangeWindowOpener s_openCharacterChangeWindow;
+  static bool IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCharacterEntity* creature);
+  static bool RemoveFreezeDebuffByUseSkill(std::int32_t skillId, QVCharacterEntity* creature);
+
+  std::optional<std::vector<protocol::ItemMsg>> m_battleRewardList;
+  std::vector<std::int32_t> m_rewardGoldList;
+  std::int32_t m_waveAmount = 0;
+  std::optional<QVInstanceItemInfo> m_currInstanceInfo;
+  bool m_battleIsWin = false;
+  bool m_isInSkillReview = false;
+  bool m_isLastTimeUsePetball = false;
+  bool m_isAddingExp = false;
+  bool m_isEscapeBattle = false;
+  bool m_isNeedToCheckLastFieldBattle = true;
+  bool m_isHunting = false;
+  std::vector<protocol::UsedItem> m_usedItemList;
+  std::vector<engine::Handle<QVBattlePlayerEntity>> m_characterPriorityQ;  // the attack queue of the turn
+  std::vector<engine::Handle<QVBattlePlayerEntity>> m_playerEntityList;    // ascending battle index
+  std::vector<LocalDataProto::QVLocalBuffInfo> m_heroSharedBuffList;
+  std::vector<LocalDataProto::QVLocalBuffInfo> m_enemySharedBuffList;
+  bool m_delayStartNextRound = false;
+  bool m_waitingForTurnEnd = false;
+  std::int32_t m_SelfBattleIndex = 0;
+  std::int32_t m_SelfPos = 0;
+  bool m_isUseIonDeluge = false;
+  std::int32_t m_isUseAfterYouCount = 0;
+  bool m_isBatonPass = false;
+  bool m_isMegaEvoThisTurn = false;
+  bool m_isSelfMegaEvoAnimFin = false;
+  bool m_isVastifyThisTurn = false;
+  bool m_isSelfVastifyAnimFin = false;
+
+ private:
+  QVBattleDataMgr() = default;
+  bool TypeIn(std::initializer_list<QVInstanceType> types) const;
+  bool IsBossImmune(bool listed, CampType camp, std::initializer_list<QVInstanceType> types) const;
+
+  bool m_listening = false;
+};

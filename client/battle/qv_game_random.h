@@ -1,0 +1,33 @@
+#pragma once
+// The battle's seeded generator: a 48-bit linear congruential generator, so
+// two clients seeded alike draw the same numbers in the same order. All
+// arithmetic is unsigned 64-bit with wrap-around; the state keeps 48 bits.
+
+#include <cstdint>
+
+class QVGameRandom {
+ public:
+  static constexpr std::int64_t m_multiplier = 0x5DEECE66DLL;
+  static constexpr std::int64_t m_addend = 11;
+  static constexpr std::int64_t m_mask = (std::int64_t{1} << 48) - 1;
+
+  // The seed is scrambled with the multiplier.
+  explicit QVGameRandom(std::int64_t seed);
+  // Seeded with the engine's frame count, unscrambled (battles never use it).
+  QVGameRandom();
+
+  std::int64_t v_seed() const { return m_seed; }
+
+  // One step, then the top `bits` of the state (0 to 32) as a signed value.
+  std::int32_t next(int bits);
+  // One step, then the state's bits 16 to 47 as a signed value.
+  std::int32_t nextInt();
+  // [0, bound), or -1 without a step when bound < 1. A rejected draw takes
+  // another step, so one call may take more than one.
+  std::int32_t Random(std::int32_t bound);
+
+ private:
+  void Step();
+
+  std::int64_t m_seed = 0;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// The battle's shared seeded generators and the small formulas that draw
+// from them, plus the stage multipliers, the battle log line and copies of
+// skill records.
+//
+// Two streams come from one seed: the rule stream (hit, critical, status
+// chances, multi-hit counts...) and the pick stream, which stands where the
+// rules would otherwise take the engine's unseeded random (random target
+// picks, the escape roll). Both follow the battle's seed, so a battle replays
+// from its seed and both clients of a real-time battle pick alike. Main
+// thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "client/battle/qv_game_random.h"
+#include "generated/config/records.h"
+
+namespace protocol {
+class Card;
+}
+class QVCharacterEntity;
+
+class QVGameUtils {
+ public:
+  QVGameUtils() = delete;
+
+  static constexpr float m_AccEvFixedValue = 3.0f;
+  static constexpr float m_StatsFixedVaule = 2.0f;
+  static constexpr const char* MountPoint = "Mounts_point";
+  struct Rotation {
+    float x, y, z;
+  };
+  static constexpr Rotation MountRatation{90.0f, 90.0f, 0.0f};
+
+  // Replaces both streams with fresh ones from the seed.
+  static void CreateGameRandom(std::int64_t seed);
+  // The rule stream's state (0, logged, before any battle seeded it).
+  static std::int64_t F_GetRandomSeed();
+  // The rule stream itself; made from seed 0 (logged) when no battle has
+  // seeded it yet, so a stray draw is still reproducible.
+  static QVGameRandom& GameRandom();
+
+  // Rule stream draws.
+  static std::int32_t Random(std::int32_t bound);
+  // min + Random(max - min + 1): both ends included; max < min gives min - 1
+  // without a draw.
+  static std::int32_t RandomRange(std::int32_t min, std::int32_t max);
+  static float RandomRange(float min, float max);
+  // One draw; true when (r + 1) / 100 <= probability.
+  static bool ProbabilityHappend(float probability);
+  static std::int32_t GetAttackNumber();
+  static std::int32_t GetMagnitudeSkillPower();
+  // Critical stage 0 to 3 (clamped); stage 3 hits without a draw.
+  static bool IsHitVitalpart(std::int32_t level, const protocol::Card* card);
+
+  // Pick stream draws, in the engine random's shapes.
+  // [min, max); bounds swapped when max < min; min when equal.
+  static std::int32_t PickRange(std::int32_t minInclusive, std::int32_t maxExclusive);
+  // [0, 1], both ends reachable.
+  static float PickValue();
+  static std::int64_t F_GetPickSeed();
+
+  // Stage multipliers, no draw.
+  static float Accuracy(float accuracyStage, float evasionStage);
+  static float StatsValueFix(float stat, float stage);
+  // Power of the skills that grow as HP falls; 0 when maxHp is 0.
+  static std::int32_t GetPowerByLeftHp(std::int64_t currentHp, std::int64_t maxHp);
+  // A defender element that resists `element`: the first immune one, else the
+  // last resisting one; -1 when none (or for an element outside the chart).
+  static std::int32_t FindTypeOppressive(std::int32_t element);
+
+  // The battle log line: broadcasts CST_BATTLE_UPDATE_DIALOG (text, creature
+  // or nullptr).
+  static void ShowBattleTips(const std::string& text, QVCharacterEntity* creature);
+
+  static LocalDataProto::QVCharacterProfBuffInfo BufferClone(const LocalDataProto::QVCharacterProfBuffInfo& b);
+  static LocalDataProto::QVCharacterProfBulletInfo BulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b);
+
+  // Forgets both streams (tests).
+  static void ResetForTests();
+
+ private:
+  static std::unique_ptr<QVGameRandom> m_gameRandom;
+  static std::unique_ptr<QVGameRandom> m_pickRandom;
+};

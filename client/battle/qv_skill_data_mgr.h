@@ -1,0 +1,115 @@
+#pragma once
+// The skill tables of the process: active, passive and combination skills,
+// status-effect rows and buff contexts, upgrade tables, Z-moves and fury
+// gains, plus the shared skill profile that every runtime skill is made
+// from. Every lookup walks its list in file order and the first match wins;
+// rows are shared with every caller. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+class QVSkillInfo;
+
+class QVSkillDataMgr {
+ public:
+  static constexpr std::int32_t CST_MAX_USABLE_SKILL_AMOUNT = 4;
+  static constexpr float CST_MAX_SUPER_SKILL_FURY = 1000.0f;
+  static constexpr const char* kSkillFile = "/Xml/RC2/skill.pb";
+  static constexpr const char* kProfileFile = "/Xml/Characters/ProfilesPb/VX_Monster_Common.pb";
+
+  static QVSkillDataMgr* SharedInstance();
+
+  // Reads the skill table and the shared profile; on failure logs it and
+  // keeps the tables it had. Returns whether both were read.
+  bool LoadLocalData();
+  // The same, throwing the read error (the config load step's contract).
+  void LoadLocalDataOrThrow();
+  // Makes this manager the loader of the skill step of the config load.
+  static void InstallLoader();
+  // Takes over tables built elsewhere (tests, tools).
+  void UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList> table,
+                 std::shared_ptr<LocalDataProto::QVCharacterProfile> profile);
+  bool IsLoaded() const { return m_table != nullptr; }
+  // In fake-model mode, swaps active skills' names and descriptions for
+  // their substitutes (in the shared rows) and reloads the profile.
+  void ChangeNameToFake();
+
+  // Lookups; a missing row is nullptr.
+  const LocalDataProto::QVLocalActiveSkillInfo* GetActiveSkillInfo(std::int32_t id) const;
+  const LocalDataProto::QVLocalActiveSkillInfo* GetActiveSkillInfoByMachine(std::int32_t machineId) const;
+  const std::vector<LocalDataProto::QVLocalActiveSkillInfo>& GetAllActiveSkillInfo() const;
+  const LocalDataProto::QVLocalPassiveSkillInfo* GetPassiveSkillInfo(std::int32_t id) const;
+  const LocalDataProto::QVLocalSkillUpgradeValue* GetSkillUpgradeValue(std::int32_t id) const;
+  const LocalDataProto::QVLocalSkillUpgradeCondInfo* GetSkillUpgradeCondInfo(std::int32_t skillLevel) const;
+  const LocalDataProto::QVLocalCombineSkillUpgradeInfo* GetCombineSkillUpgradeInfo(std::int32_t level) const;
+  float GetCombineSkillBuffUpgradeValue(std::int32_t level) const;
+  std::int32_t GetCombineSkillDmgUpgradeValue(std::int32_t level) const;
+  std::int32_t GetCombineSkillDmgUpgradeValueById(std::int32_t groupId) const;
+  std::int32_t GetMaxCombineSkillLevel() const;
+  const std::vector<LocalDataProto::QVLocalCombineSkillInfo>& GetCombineSkillInfoList() const;
+  // Always 0: no creature has a group of its own.
+  std::int32_t GetCombineSkillGroupId(std::int32_t /*characterId*/) const { return 0; }
+  const LocalDataProto::QVLocalCombineSkillInfo* GetCombineSkillInfo(std::int32_t characterId) const;
+  const LocalDataProto::QVLocalCombineSkillInfo* GetCombineSkillInfoByGroupId(std::int32_t groupId) const;
+  const LocalDataProto::QVLocalActiveSkillInfo* GetCsActiveSkillInfo(std::int32_t characterId) const;
+  const LocalDataProto::QVLocalActiveSkillInfo* GetCsActiveSkillInfo(
+      const LocalDataProto::QVLocalCharacterInfo* character) const;
+  const LocalDataProto::QVLocalBuffInfo* GetBuffInfo(std::int32_t id) const;
+  // The status-effect rows of a buff context in entry order; empty for none.
+  std::vector<const LocalDataProto::QVLocalBuffInfo*> GetBuffInfoList(std::int32_t contextId) const;
+  bool CheckIsSkillUpgraded(const LocalDataProto::QVLocalActiveSkillInfo&, std::int32_t) const { return false; }
+  bool CheckIsSkillUpgraded(const LocalDataProto::QVLocalPassiveSkillInfo&, std::int32_t) const { return false; }
+  const LocalDataProto::QVCharacterProfSkillInfo* GetProfSkillInfo(std::int32_t id) const;
+  const std::shared_ptr<LocalDataProto::QVCharacterProfile>& GetSkillProperty() const { return m_skillProperty; }
+  const std::vector<LocalDataProto::QVCharacterEmojiInfo>& GetEmojiInfoList() const;
+  const LocalDataProto::QVLocalZMoveInfo* GetZSkillInfo(std::int32_t skillId, std::int32_t grade,
+                                                        const protocol::Card* card) const;
+  std::vector<const LocalDataProto::QVLocalZMoveInfo*> GetZSkillListById(std::int32_t skillId) const;
+  const std::vector<LocalDataProto::QVLocalZMoveInfo>& GetZMoveList() const;
+  // The card's level of the skill; 0 when the card does not have it.
+  std::int32_t GetSkillLv(std::int32_t skillId, const protocol::Card& card) const;
+
+  // The lists of skills and effects not allowed in some modes, as the
+  // user-data table gives them; empty until then.
+  void SetRealPvpNotSupportSkillList(std::vector<std::int32_t> list) { m_realPvpNotSupportSkillList = std::move(list); }
+  void SetGuildWarNotSupportSkillList(std::vector<std::int32_t> list) { m_guildWarNotSupportSkillList = std::move(list); }
+  void SetGuildWarNotSupportBuffList(std::vector<std::int32_t> list) { m_guildWarNotSupportBuffList = std::move(list); }
+  bool IsSkillNotSupportInRealPvp(std::int32_t skillId) const;
+  bool IsSkillNotSupportInGuildWar(std::int32_t skillId) const;
+  bool IsBuffNotSupportInGuildWar(std::int32_t buffId) const;
+
+  // Fury gains of the super-skill gauge, per mille of the table.
+  float GetNormalAttackFury() const;
+  float GetCriticalAttackFury() const { return GetNormalAttackFury(); }
+  float GetNormalSkillFury() const;
+  float GetCombineSkillFury() const;
+  float GetKillFury() const;
+  float GetBeHitedFury(float damage, std::int64_t maxHp) const;
+
+  // Player-facing descriptions with the green upgrade bonuses.
+  std::string GetSkillDesc(const LocalDataProto::QVLocalActiveSkillInfo& row, std::int32_t skillLevel) const;
+  std::string GetSkillDesc(const LocalDataProto::QVLocalPassiveSkillInfo& row, std::int32_t skillLevel) const;
+  std::string GetCombineSkillDesc(const LocalDataProto::QVLocalActiveSkillInfo& row, std::int32_t level) const;
+  static std::string GetCombinationSkillIcon(std::int32_t groupId);
+
+  // A new runtime skill from the shared profile row and the active row of
+  // the id; none without a profile row. It has no owner yet.
+  std::shared_ptr<QVSkillInfo> CreateSkillInfo(std::int32_t id) const;
+
+  // A fresh, empty manager (tests).
+  static void ResetForTests();
+
+ private:
+  void LoadProfile();
+
+  std::shared_ptr<LocalDataProto::QVLocalSkillList> m_table;
+  std::shared_ptr<LocalDataProto::QVCharacterProfile> m_skillProperty;
+  std::vector<std::int32_t> m_realPvpNotSupportSkillList;
+  std::vector<std::int32_t> m_guildWarNotSupportSkillList;
+  std::vector<std::int32_t> m_guildWarNotSupportBuffList;
+};

@@ -1,0 +1,273 @@
+#include "client/battle/qv_skill_info.h"
+
+#include <algorithm>
+
+#include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_field_buffer_mgr.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_vx_element.h"
+#include "client/core/qv_macro.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+// The E_CONSUME_OPPONENT_PP held-item kind.
+constexpr std::int32_t kConsumeOpponentPPEquipment = 24;
+
+std::function<void(const std::string&)>& TableErrorNotifier() {
+  static std::function<void(const std::string&)> notifier;
+  return notifier;
+}
+
+// The fields a new skill takes from its source (a profile row or a skill);
+// both spell them alike.
+template <class Source>
+void CopyCreateFields(const Source& src, QVSkillInfo& dst) {
+  dst.m_id = src.m_id;
+  dst.m_name = src.m_name;
+  dst.m_eSkillType = src.m_eSkillType;
+  dst.m_eEffectType = src.m_eEffectType;
+  dst.m_eAttackType = src.m_eAttackType;
+  dst.m_damagePercent = src.m_damagePercent;
+  dst.m_extraDamage = src.m_extraDamage;
+  dst.m_healing = src.m_healing;
+  dst.m_furyPercent = src.m_furyPercent;
+  dst.m_targetOffset = src.m_targetOffset;
+  dst.m_csCharacterIndex = src.m_csCharacterIndex;
+  dst.m_trigRate = src.m_trigRate;
+  dst.m_maxBuffTarget = src.m_maxBuffTarget;
+  dst.m_prefabName = src.m_prefabName;
+  dst.m_attackPriority = src.m_attackPriority;
+  dst.m_qteAnim = src.m_qteAnim;
+  dst.m_elementType = src.m_elementType;
+  dst.m_classType = src.m_classType;
+  dst.m_skillType = src.m_skillType;
+}
+
+// The fields both kinds of copy take last from the source.
+template <class Source>
+void CopyUseFields(const Source& src, QVSkillInfo& dst) {
+  dst.m_isPhysicalAtk = src.m_isPhysicalAtk;
+  dst.m_useLifeToBuff = src.m_useLifeToBuff;
+  dst.m_preActionSoundInfo = src.m_preActionSoundInfo;
+  dst.m_inActionSoundInfo = src.m_inActionSoundInfo;
+  dst.m_cskillIllustrationInfo = src.m_cskillIllustrationInfo;
+  dst.m_maxPPVal = src.m_maxPPVal;
+  dst.m_currPPVal = src.m_maxPPVal;  // full PP
+  dst.m_animName = src.m_animName;
+  dst.m_preAnimName = src.m_preAnimName;
+  dst.m_skillPower = src.m_skillPower;
+  dst.m_hitRate = src.m_hitRate;
+  dst.m_scaleCoefficient = src.m_scaleCoefficient;
+  dst.m_modeList = src.m_modeList;
+  dst.m_modeArgsList = src.m_modeArgsList;
+}
+
+template <class Source>
+std::shared_ptr<QVSkillInfo> CreateFrom(const Source& src) {
+  auto skill = std::make_shared<QVSkillInfo>();
+  CopyCreateFields(src, *skill);
+  skill->m_bulletList = src.m_bulletList;
+  skill->m_buffInfoList = src.m_buffInfoList;
+  skill->m_effectInfoList = src.m_effectInfoList;
+  CopyUseFields(src, *skill);
+  skill->m_skillPriority = src.m_skillPriority;
+  return skill;
+}
+
+}  // namespace
+
+std::shared_ptr<QVSkillInfo> QVSkillInfo::Create(const LocalDataProto::QVCharacterProfSkillInfo& profile) {
+  return CreateFrom(profile);
+}
+
+std::shared_ptr<QVSkillInfo> QVSkillInfo::Create(const QVSkillInfo& skill) { return CreateFrom(skill); }
+
+std::shared_ptr<QVSkillInfo> QVSkillInfo::Clone() const { return Create(*this); }
+
+std::shared_ptr<QVSkillInfo> QVSkillInfo::SkillRealClone() const {
+  auto copy = std::make_shared<QVSkillInfo>();
+  CopyCreateFields(*this, *copy);
+  // The owner first, so a Z-move finds its row; its Z values and records are
+  // then replaced by the source's below.
+  copy->Owner(Owner());
+  copy->m_bulletList.clear();
+  for (const BulletRecord& bullet : m_bulletList) copy->m_bulletList.push_back(QVGameUtils::BulletClone(bullet));
+  copy->m_buffInfoList.clear();
+  for (const BuffRecord& buff : m_buffInfoList) copy->m_buffInfoList.push_back(QVGameUtils::BufferClone(buff));
+  copy->m_effectInfoList = m_effectInfoList;
+  CopyUseFields(*this, *copy);
+  copy->m_skillPriority = 0;
+  return copy;
+}
+
+void QVSkillInfo::SetDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalActiveSkillInfo& row,
+                              std::int32_t /*level*/) {
+  skill.m_id = row.m_id;
+  skill.m_name = row.m_name;
+  if (row.m_classType == static_cast<std::int32_t>(ClassType::E_SPECIAL)) {
+    skill.m_eEffectType = static_cast<std::int32_t>(EffectType::E_MAGICAL_ATTACK);
+  } else if (row.m_classType == static_cast<std::int32_t>(ClassType::E_PHYSICAL)) {
+    skill.m_eEffectType = static_cast<std::int32_t>(EffectType::E_PYSICAL_ATTACK);
+  }
+  skill.m_skillType = row.m_skillType;
+  skill.m_elementType = row.m_elementType;
+  skill.m_skillPower = row.m_power;
+  skill.m_hitRate = row.m_hitRate;
+  skill.m_skillPriority = row.m_skillPriority;
+  skill.m_maxPPVal = row.m_ppVal;
+  skill.m_scaleCoefficient = row.m_scaleCoefficient;
+  skill.m_modeList = row.m_modeList;
+  skill.m_modeArgsList = row.m_modeArgsList;
+  skill.m_classType = row.m_classType;
+  skill.m_preAnimName = row.m_preAnimName;
+  skill.m_animName = row.m_animName;
+  SetBuffValue(skill, row.m_buffContext.get(), false);
+}
+
+void QVSkillInfo::Owner(QVCharacterEntity* owner) {
+  engine::Handle<QVCharacterEntity> handle(owner);
+  if (!handle) return;
+  m_owner = handle;
+  m_curLocalZMoveInfo.reset();
+  if (m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) || !owner->m_cardInfo) return;
+  const protocol::Card& card = *owner->m_cardInfo;
+  const LocalDataProto::QVLocalZMoveInfo* row =
+      QVSkillDataMgr::SharedInstance()->GetZSkillInfo(m_id, card.zSkillGrade, &card);
+  if (!row) {
+    engine::Debug::LogError("没有找到当前Z技能信息,skillId:" + std::to_string(m_id) + "  Lv:" +
+                            std::to_string(card.zSkillGrade));
+    return;
+  }
+  m_curLocalZMoveInfo = *row;
+  m_skillPower = static_cast<float>(row->m_power);
+  m_currPPVal = row->m_pp;
+  m_maxPPVal = row->m_pp;
+  m_hitRate = row->m_hitRate;
+  SetZSkillBuff(card.zSkillBuffIds);
+}
+
+void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharacterEntity*>& targets) {
+  std::vector<QVCharacterEntity*> others;
+  for (QVCharacterEntity* target : targets) {
+    if (target && target != user) others.push_back(target);
+  }
+  std::int32_t cost = 1;
+  const bool pressure = std::any_of(others.begin(), others.end(), [](const QVCharacterEntity* t) {
+    return t->GetCharacteristicId(nullptr) == QVCharacteristicMgr::Pressure;
+  });
+  if (pressure) {
+    const auto& current = user ? user->GetCurrUseSkillInfo() : nullptr;
+    cost = (current && IsIgnoreBeHitterCharacteristic(current->m_id)) ? 1 : 2;
+  }
+  const auto drainer = std::find_if(others.begin(), others.end(), [](const QVCharacterEntity* t) {
+    return t->GetEquipmentType() == kConsumeOpponentPPEquipment;
+  });
+  if (drainer != others.end()) {
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0024_NEW", (*drainer)->m_characterName),
+                                user);
+    cost += 1;
+  }
+  if (m_currPPVal <= 0) return;
+  m_currPPVal = std::max(m_currPPVal - cost, 0);
+  events::Messenger::Broadcast<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, user ? user->GetId() : 0);
+}
+
+bool QVSkillInfo::HasMode(MoveMode mode) const {
+  return std::find(m_modeList.begin(), m_modeList.end(), static_cast<std::int32_t>(mode)) != m_modeList.end();
+}
+
+void QVSkillInfo::TargetAffectSkill(const QVCharacterEntity* target, float defaultPower,
+                                    const QVCharacterEntity* attacker) {
+  const float d = defaultPower;
+  if (!target) return;
+  if (m_id == LowKick || m_id == GrassKnot) {
+    const float w = target->GetWeight(attacker);
+    if (w >= 0.1f && w <= 9.9f) {
+      m_skillPower = 20.0f;
+    } else if (w >= 10.0f && w <= 24.9f) {
+      m_skillPower = 40.0f;
+    } else if (w >= 25.0f && w <= 49.9f) {
+      m_skillPower = 60.0f;
+    } else if (w >= 50.0f && w <= 99.9f) {
+      m_skillPower = 80.0f;
+    } else if (w >= 100.0f && w <= 199.9f) {
+      m_skillPower = 100.0f;
+    } else {
+      m_skillPower = w >= 200.0f ? 120.0f : 20.0f;
+    }
+  }
+  if (target->IsExistBuffer(QVCharacterBuffer::Minimize) && IsCrushSkill(*this)) m_skillPower = 2.0f * d;
+  if (target->IsExistBuffer(QVCharacterBuffer::Dig) && m_id == Earthquake) m_skillPower = 2.0f * d;
+
+  const QVCharacterEntity* owner = Owner();
+  if (!owner) return;
+  const auto& current = owner->GetCurrUseSkillInfo();
+  if (QVFieldBufferMgr::GetFieldBuffer(QVFieldBufferMgr::QVFieldBuffer_GrassyTerrain, owner) && current &&
+      current->m_elementType == QVVXElementType::E_GRASS) {
+    m_skillPower = m_skillPower + 0.5f * d;
+  }
+  switch (owner->GetCharacteristicId(nullptr)) {
+    case QVCharacteristicMgr::SheerForce: {
+      const bool carriesEffects = std::any_of(m_bulletList.begin(), m_bulletList.end(),
+                                              [](const BulletRecord& b) { return !b.m_buffInfoList.empty(); });
+      if (carriesEffects) m_skillPower = d * 1.3f;
+      break;
+    }
+    case QVCharacteristicMgr::IronFist:
+      if (IsPunchType(m_id)) m_skillPower = d * 1.2f;
+      break;
+    case QVCharacteristicMgr::Rivalry: {
+      const std::int32_t mine = owner->GetGender();
+      const std::int32_t theirs = target->GetGender();
+      if (target->GetCharacteristicId(nullptr) != QVCharacteristicMgr::Rivalry && mine != 0 && theirs != 0) {
+        m_skillPower = d * (mine == theirs ? 1.25f : 0.75f);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void QVSkillInfo::HandleContinusSkillFaild() {
+  if (!HasMode(MoveMode::E_TURN_BY_TURN_ATK)) return;
+  QVCharacterEntity* owner = Owner();
+  if (!owner) return;
+  QVCharacterBuffer* running = owner->FindBuffer(QVCharacterBuffer::ContinuousSkill);
+  if (running && running->m_info.m_skillId != Rollout && running->m_turnCount < running->m_durationTurn) {
+    owner->RemoveBuffer(running);
+  }
+}
+
+bool QVSkillInfo::IsCrushSkill(const QVSkillInfo& skill) {
+  return skill.m_id == BodySlam || skill.m_id == Stomp || skill.m_id == DragonRush || skill.m_id == FlyingPress;
+}
+
+bool QVSkillInfo::IsNeedToCalcStab(const QVSkillInfo& skill) {
+  if (skill.m_classType != static_cast<std::int32_t>(ClassType::E_STATUS)) return true;
+  switch (skill.m_id) {
+    case ThunderWave:
+    case PoisonPowder:
+    case StunSpore:
+    case Toxic:
+    case PoisonGas:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void QVSkillInfo::SetTableErrorNotifier(std::function<void(const std::string&)> notifier) {
+  TableErrorNotifier() = std::move(notifier);
+}
+
+void QVSkillInfo::ReportTableError(const std::string& text) {
+  engine::Debug::LogError(text);
+  if (TableErrorNotifier()) TableErrorNotifier()(text);
+}

@@ -1,0 +1,300 @@
+// Runtime skills: copies, owner and Z-moves, PP, power per target, and the
+// filling of status-effect records from the tables.
+
+#include <gtest/gtest.h>
+
+#include "client/battle/battle_test_support.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/config/skill_lookup.h"
+#include "client/core/qv_macro.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using S = QVSkillInfo;
+using Buff = LocalDataProto::QVLocalBuffContext::Buff;
+
+Buff Entry(std::int32_t id, std::int32_t type, std::int32_t effectType, float rate, std::int32_t trig = 1) {
+  Buff entry;
+  entry.m_info.emplace();
+  entry.m_info->m_id = id;
+  entry.m_info->m_buffType = type;
+  entry.m_info->m_buffEffectType = effectType;
+  entry.m_info->m_propertyValue = 0.5f;
+  entry.m_info->m_time = 3;
+  entry.m_trigRate = rate;
+  entry.m_trigType = trig;
+  return entry;
+}
+
+class SkillInfoTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    LoadSampleSkills();
+  }
+  std::shared_ptr<QVSkillInfo> Make(std::int32_t id) {
+    auto skill = QVSkillDataMgr::SharedInstance()->CreateSkillInfo(id);
+    EXPECT_NE(skill, nullptr) << id;
+    return skill;
+  }
+};
+
+TEST_F(SkillInfoTest, CopiesStartAtFullPpAndStandAlone) {
+  auto skill = Make(S::BodySlam);
+  TestCombatant* owner = MakeCombatant("Snor", 0);
+  skill->Owner(owner);
+  skill->m_maxPPVal = 10;
+  skill->m_currPPVal = 3;
+  skill->m_skillPriority = 2;
+
+  auto clone = skill->Clone();
+  EXPECT_EQ(clone->m_currPPVal, 10);
+  EXPECT_EQ(clone->Owner(), nullptr);
+  EXPECT_EQ(clone->m_skillPriority, 2);
+
+  auto full = skill->SkillRealClone();
+  EXPECT_EQ(full->m_currPPVal, 10);
+  EXPECT_EQ(full->m_skillPriority, 0);
+  EXPECT_EQ(full->Owner(), owner);
+  full->m_bulletList[0].m_buffInfoList[0].m_hitRate = 0.9f;
+  full->m_skillPower = 1.0f;
+  EXPECT_FLOAT_EQ(skill->m_bulletList[0].m_buffInfoList[0].m_hitRate, 0.3f);
+  EXPECT_NE(skill->m_skillPower, 1.0f);
+}
+
+TEST_F(SkillInfoTest, OwnerIgnoresAMissingCombatantAndForgetsADestroyedOne) {
+  auto skill = Make(S::Tackle);
+  TestCombatant* owner = MakeCombatant("A", 0);
+  skill->Owner(owner);
+  skill->Owner(nullptr);
+  EXPECT_EQ(skill->Owner(), owner);
+  engine::DestroyImmediate(owner->gameObject());
+  EXPECT_EQ(skill->Owner(), nullptr);
+}
+
+TEST_F(SkillInfoTest, ZMoveTakesTheRowOfItsOwnersGrade) {
+  auto z = Make(S::InfernoOverdriveSpe);
+  ASSERT_EQ(z->m_skillType, static_cast<std::int32_t>(S::SkillType1::E_Z_SKILL));
+  const float profilePower = z->m_skillPower;
+
+  TestCombatant* cardless = MakeCombatant("NoCard", 9);
+  z->Owner(cardless);
+  EXPECT_FALSE(z->m_curLocalZMoveInfo.has_value());
+  EXPECT_FLOAT_EQ(z->m_skillPower, profilePower);
+
+  TestCombatant* owner = MakeCombatant("Fire", 9);
+  owner->m_cardInfo.emplace().zSkillGrade = 3;
+  z->Owner(owner);
+  ASSERT_TRUE(z->m_curLocalZMoveInfo.has_value());
+  EXPECT_FLOAT_EQ(z->m_skillPower, 200.0f);
+  EXPECT_EQ(z->m_currPPVal, 2);
+  EXPECT_EQ(z->m_maxPPVal, 2);
+
+  engine::LogCapture log;
+  owner->m_cardInfo->zSkillGrade = 9;
+  z->Owner(owner);
+  EXPECT_FALSE(z->m_curLocalZMoveInfo.has_value());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "skillId:400110641"));
+}
+
+TEST_F(SkillInfoTest, ZMoveEffectsGoToTheSkillOrItsProjectiles) {
+  auto z = Make(S::InfernoOverdriveSpe);
+  // In the sample 700203 rides on the projectiles; 700201 and 700202 are the user's.
+  z->SetZSkillBuff({700201, 700202, 700203, 999});
+  const auto* own = QVSkillDataMgr::SharedInstance()->GetBuffInfo(700202);
+  ASSERT_NE(own, nullptr);
+  std::size_t projectile = 0;
+  for (std::int32_t id : {700201, 700202, 700203}) {
+    const auto* row = QVSkillDataMgr::SharedInstance()->GetBuffInfo(id);
+    if (row->m_buffEffectType == 2 || row->m_buffEffectType == 4) ++projectile;
+  }
+  ASSERT_FALSE(z->m_bulletList.empty());
+  EXPECT_EQ(z->m_bulletList[0].m_buffInfoList.size(), projectile);
+  EXPECT_EQ(z->m_buffInfoList.size(), 3 - projectile);
+  for (const auto& r : z->m_bulletList[0].m_buffInfoList) EXPECT_EQ(r.m_addType, QVCharacterBuffer::E_IN_BULLET);
+
+  // Without projectiles a projectile effect is not applied at all.
+  z->m_bulletList.clear();
+  z->SetZSkillBuff({700203});
+  EXPECT_TRUE(z->m_buffInfoList.empty());
+}
+
+TEST_F(SkillInfoTest, ConsumePpCosts) {
+  auto skill = Make(S::Tackle);
+  TestCombatant* user = MakeCombatant("User", 0);
+  TestCombatant* foe = MakeCombatant("Foe", 0, -1, QVCharacteristicMgr::Pressure);
+  TestCombatant* drainer = MakeCombatant("Drain", 0);
+  TestCombatant* drainer2 = MakeCombatant("Drain2", 0);
+  drainer->m_testEquipmentType = 24;
+  drainer2->m_testEquipmentType = 24;
+  std::vector<std::int64_t> updates;
+  events::Messenger::AddListener<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, this,
+                                               [&](std::int64_t id) { updates.push_back(id); });
+  int tips = 0;
+  events::Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this, [&](const std::string&, QVCharacterEntity*) { ++tips; });
+
+  skill->m_currPPVal = 10;
+  skill->ConsumePP(user, {user, foe});
+  EXPECT_EQ(skill->m_currPPVal, 8);
+  user->m_currUseSkillInfo = std::make_shared<QVSkillInfo>();
+  user->m_currUseSkillInfo->m_id = S::SunsteelStrike;
+  skill->ConsumePP(user, {foe});
+  EXPECT_EQ(skill->m_currPPVal, 7);
+
+  skill->ConsumePP(user, {drainer, drainer2});
+  EXPECT_EQ(skill->m_currPPVal, 5);
+  EXPECT_EQ(tips, 1);
+
+  skill->m_currPPVal = 1;
+  user->m_currUseSkillInfo.reset();
+  skill->ConsumePP(user, {foe});
+  EXPECT_EQ(skill->m_currPPVal, 0);
+  const std::size_t before = updates.size();
+  skill->ConsumePP(user, {foe});
+  EXPECT_EQ(skill->m_currPPVal, 0);
+  EXPECT_EQ(updates.size(), before);
+  EXPECT_EQ(updates.front(), user->GetId());
+}
+
+TEST_F(SkillInfoTest, PowerForOneTarget) {
+  auto kick = std::make_shared<QVSkillInfo>();
+  kick->m_id = S::LowKick;
+  TestCombatant* target = MakeCombatant("T", 0);
+  struct Case {
+    float weight, power;
+  };
+  for (const Case& c : {Case{200, 120}, Case{0.05f, 20}, Case{9.95f, 20}, Case{10, 40}, Case{49.9f, 60},
+                        Case{75, 80}, Case{150, 100}, Case{5, 20}}) {
+    target->m_weight = c.weight;
+    kick->TargetAffectSkill(target, 50, nullptr);
+    EXPECT_FLOAT_EQ(kick->m_skillPower, c.power) << c.weight;
+  }
+
+  auto slam = Make(S::BodySlam);
+  GiveBuffer(target, QVCharacterBuffer::Minimize);
+  slam->TargetAffectSkill(target, 85, nullptr);
+  EXPECT_FLOAT_EQ(slam->m_skillPower, 170.0f);
+
+  // Sheer Force needs a projectile that carries an effect; the power is D x 1.3.
+  TestCombatant* owner = MakeCombatant("Owner", 0, -1, QVCharacteristicMgr::SheerForce);
+  slam->Owner(owner);
+  slam->TargetAffectSkill(target, 85, owner);
+  EXPECT_FLOAT_EQ(slam->m_skillPower, 85.0f * 1.3f);
+  auto tackle = Make(S::Tackle);
+  tackle->Owner(owner);
+  tackle->m_skillPower = 40;
+  tackle->TargetAffectSkill(target, 40, owner);
+  EXPECT_FLOAT_EQ(tackle->m_skillPower, 40.0f);
+
+  owner->m_currCharacteristicId = QVCharacteristicMgr::Rivalry;
+  owner->m_cardInfo.emplace().gender = 1;
+  target->m_cardInfo.emplace().gender = 2;
+  tackle->TargetAffectSkill(target, 40, owner);
+  EXPECT_FLOAT_EQ(tackle->m_skillPower, 30.0f);
+}
+
+TEST_F(SkillInfoTest, FailedRampageEndsUnlessRollout) {
+  auto thrash = std::make_shared<QVSkillInfo>();
+  thrash->m_modeList = {static_cast<std::int32_t>(S::MoveMode::E_TURN_BY_TURN_ATK)};
+  TestCombatant* owner = MakeCombatant("O", 0);
+  thrash->Owner(owner);
+  GiveBuffer(owner, QVCharacterBuffer::ContinuousSkill, S::Rollout, 1, 3);
+  thrash->HandleContinusSkillFaild();
+  EXPECT_TRUE(owner->IsExistBuffer(QVCharacterBuffer::ContinuousSkill));
+  owner->m_buffList.clear();
+  GiveBuffer(owner, QVCharacterBuffer::ContinuousSkill, S::Thrash, 1, 3);
+  thrash->HandleContinusSkillFaild();
+  EXPECT_FALSE(owner->IsExistBuffer(QVCharacterBuffer::ContinuousSkill));
+}
+
+TEST_F(SkillInfoTest, BuffContextOverwritesRecordsInOrder) {
+  QVSkillInfo skill;
+  skill.m_name = "Probe";
+  skill.m_buffInfoList.resize(1);
+  skill.m_bulletList.resize(1);
+  skill.m_bulletList[0].m_buffInfoList.resize(2);
+  skill.m_bulletList[0].m_buffInfoList[0].m_targetType = QVCharacterBuffer::E_TO_MYSELF;
+  LocalDataProto::QVLocalBuffContext context;
+  context.m_buffList = {Entry(1, 2001, 0, 0.4f, 2), Entry(0, 2002, 0, 1.0f), Entry(2, 2003, 1, 1.0f),
+                        Entry(3, 1001, 2, 0.3f), Entry(4, 1002, 4, 0.2f)};
+  std::vector<std::string> reported;
+  QVSkillInfo::SetTableErrorNotifier([&](const std::string& text) { reported.push_back(text); });
+  engine::LogCapture log;
+  QVSkillInfo::SetBuffValue(skill, &context, false);
+  QVSkillInfo::SetTableErrorNotifier(nullptr);
+
+  // Two own effects for one record: the first is written, then the error.
+  EXPECT_EQ(skill.m_buffInfoList[0].m_buffType, 2001);
+  EXPECT_FLOAT_EQ(skill.m_buffInfoList[0].m_hitRate, 0.4f);
+  EXPECT_EQ(skill.m_buffInfoList[0].m_addType, 2);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], "技能BUFF数量出错, profSkill.name=Probe, id=0, count=1");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "count=1"));
+  // Projectile records: a user-aimed record stays so, the other aims at the enemy.
+  const auto& carried = skill.m_bulletList[0].m_buffInfoList;
+  EXPECT_EQ(carried[0].m_buffType, 1001);
+  EXPECT_EQ(carried[0].m_targetType, QVCharacterBuffer::E_TO_MYSELF);
+  EXPECT_EQ(carried[1].m_buffType, 1002);
+  EXPECT_EQ(carried[1].m_targetType, QVCharacterBuffer::E_TO_ENEMY);
+  EXPECT_EQ(carried[1].m_addType, QVCharacterBuffer::E_IN_BULLET);
+
+  // With the Z-move flag the records past those written go.
+  QVSkillInfo z;
+  z.m_buffInfoList.resize(3);
+  LocalDataProto::QVLocalBuffContext one;
+  one.m_buffList = {Entry(1, 2001, 0, 1.0f)};
+  QVSkillInfo::SetBuffValue(z, &one, true);
+  EXPECT_EQ(z.m_buffInfoList.size(), 1u);
+}
+
+TEST_F(SkillInfoTest, CombinationSkillSetUp) {
+  QVSkillInfo skill;
+  skill.m_attackPriority = QVBattlePriority::E_FRONT;
+  LocalDataProto::QVLocalActiveSkillInfo row;
+  row.m_id = 77;
+  row.m_priority = 3;
+  row.m_targetAmount = 2;
+  row.m_skillEffType = 2;
+  row.m_hpFeedback = 3;  // keeps the effect type of the class
+  row.m_value = 1.5f;
+  QVSkillInfo::SetCsDataInfo(skill, row, 2);
+  EXPECT_EQ(skill.m_attackPriority, QVBattlePriority::E_FRONT);  // unchanged
+  EXPECT_EQ(skill.m_eEffectType, static_cast<std::int32_t>(S::EffectType::E_MAGICAL_ATTACK));
+  EXPECT_FLOAT_EQ(skill.m_damagePercent, 1.5f);
+  EXPECT_EQ(skill.m_extraDamage, 10);
+  row.m_hpFeedback = 0;  // no HP change: a debuff when aimed at the enemy
+  row.m_targetType = 1;
+  QVSkillInfo::SetCsDataInfo(skill, row, 2);
+  EXPECT_EQ(skill.m_eEffectType, static_cast<std::int32_t>(S::EffectType::E_DEBUFF));
+
+  row.m_priority = 12;
+  row.m_targetAmount = 4;
+  QVSkillInfo::SetCsDataInfo(skill, row, 0);  // no level row: no bonus
+  EXPECT_EQ(skill.m_eAttackType, static_cast<std::int32_t>(S::AttackType::E_RANGE_RAND_ONE_BY_ONE));
+  EXPECT_EQ(skill.m_attackPriority, QVBattlePriority::E_ALLS);
+
+  row.m_hpFeedback = 2;
+  skill.m_healing.emplace();
+  QVSkillInfo::SetCsDataInfo(skill, row, 1);
+  EXPECT_EQ(skill.m_eEffectType, static_cast<std::int32_t>(S::EffectType::E_HEALING));
+  EXPECT_FLOAT_EQ(skill.m_healing->m_healingPercent, 1.5f);
+  EXPECT_EQ(skill.m_healing->m_extraHealingHp, 5);
+  EXPECT_TRUE(skill.m_healing->m_isMagicalAtkPercent);
+}
+
+TEST_F(SkillInfoTest, PassiveSkillRecords) {
+  QVSkillInfo skill;
+  skill.m_buffInfoList.resize(1);
+  const auto* passive = QVSkillDataMgr::SharedInstance()->GetPassiveSkillInfo(410000001);
+  QVSkillInfo::SetDataInfo(skill, passive, 0);
+  EXPECT_EQ(skill.m_buffInfoList[0].m_buffType, 112002);
+  EXPECT_FLOAT_EQ(skill.m_buffInfoList[0].m_buffValue, 0.1f);
+  QVSkillInfo::SetDataInfo(skill, passive, 2);
+  EXPECT_FLOAT_EQ(skill.m_buffInfoList[0].m_buffValue, 0.1f + 2.0f * 0.02f);
+  QVSkillInfo::SetDataInfo(skill, nullptr, 2);
+  EXPECT_TRUE(skill.m_buffInfoList.empty());
+}
+
+}  // namespace

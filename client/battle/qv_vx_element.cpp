@@ -1,0 +1,261 @@
+#include "client/battle/qv_vx_element.h"
+
+#include <string>
+
+#include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/battle/qv_weather_mgr.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using E = QVVXElementType;
+using Ability = QVCharacteristicMgr;
+
+// [skill element][defender element].
+constexpr float CST_ELEMENT_TYPE_RELATION[18][18] = {
+    {1, 1, 1, 1, 1, 0.5f, 1, 0, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {2, 1, 0.5f, 0.5f, 1, 2, 0.5f, 0, 2, 1, 1, 1, 1, 0.5f, 2, 1, 2, 0.5f},
+    {1, 2, 1, 1, 1, 0.5f, 2, 1, 0.5f, 1, 1, 2, 0.5f, 1, 1, 1, 1, 1},
+    {1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 0.5f, 0, 1, 1, 2, 1, 1, 1, 1, 1, 2},
+    {1, 1, 0, 2, 1, 2, 0.5f, 1, 2, 2, 1, 0.5f, 2, 1, 1, 1, 1, 1},
+    {1, 0.5f, 2, 1, 0.5f, 1, 2, 1, 0.5f, 2, 1, 1, 1, 1, 2, 1, 1, 1},
+    {1, 0.5f, 0.5f, 0.5f, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 2, 1, 2, 1, 1, 2, 0.5f},
+    {0, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 1},
+    {1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 0.5f, 0.5f, 1, 0.5f, 1, 2, 1, 1, 2},
+    {1, 1, 1, 1, 1, 0.5f, 2, 1, 2, 0.5f, 0.5f, 2, 1, 1, 2, 0.5f, 1, 1},
+    {1, 1, 1, 1, 2, 2, 1, 1, 1, 2, 0.5f, 0.5f, 1, 1, 1, 0.5f, 1, 1},
+    {1, 1, 0.5f, 0.5f, 2, 2, 0.5f, 1, 0.5f, 0.5f, 2, 0.5f, 1, 1, 1, 0.5f, 1, 1},
+    {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 2, 0.5f, 0.5f, 1, 1, 0.5f, 1, 1},
+    {1, 2, 1, 2, 1, 1, 1, 1, 0.5f, 1, 1, 1, 1, 0.5f, 1, 1, 0, 1},
+    {1, 1, 2, 1, 2, 1, 1, 1, 0.5f, 0.5f, 0.5f, 2, 1, 1, 0.5f, 2, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 1, 0.5f, 1, 1, 1, 1, 1, 1, 2, 1, 0},
+    {1, 0.5f, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 0.5f, 0.5f},
+    {1, 2, 1, 0.5f, 1, 1, 1, 1, 0.5f, 0.5f, 1, 1, 1, 1, 1, 2, 2, 1},
+};
+
+float Chart(std::int32_t s, std::int32_t t) { return CST_ELEMENT_TYPE_RELATION[s][t]; }
+
+// A defender factor: 1 for an absent second element, and strong winds take
+// the edge off Rock, Electric and Ice against Flying.
+float DefenderFactor(std::int32_t s, std::int32_t t, WeatherMgr::BattleWeatherType weather) {
+  if (t == E::E_NONE) return 1.0f;
+  if (t == E::E_FLYING && weather == WeatherMgr::BWStrongWinds &&
+      (s == E::E_ROCK || s == E::E_ELECTRIC || s == E::E_ICE)) {
+    return 1.0f;
+  }
+  return Chart(s, t);
+}
+
+float FlyingFactor(std::int32_t t1, std::int32_t t2) {
+  return Chart(E::E_FLYING, t1) * (t2 == E::E_NONE ? 1.0f : Chart(E::E_FLYING, t2));
+}
+
+std::int32_t AbilityOf(const QVCharacterEntity* creature) {
+  return creature ? creature->GetCharacteristicId(nullptr) : Ability::NONE;
+}
+
+void LogAbility(const char* ability) {
+  engine::Debug::Log(std::string("GetElementFactor: decided by ability ") + ability);
+}
+
+}  // namespace
+
+float QVVXElementCntx::GetFactor(std::int32_t skilltype, std::int32_t playertype) {
+  if (!IsChartElement(skilltype) || !IsChartElement(playertype)) {
+    engine::Debug::LogError("QVVXElementCntx.GetFactor: element outside the chart: " + std::to_string(skilltype) +
+                            " against " + std::to_string(playertype));
+    return 1.0f;
+  }
+  return Chart(skilltype, playertype);
+}
+
+QVVXElementType QVVXElementCntx::GetHighestFactorEle(std::int32_t targetEle1, std::int32_t targetEle2) {
+  if (!IsChartElement(targetEle1) || (targetEle2 != E::E_NONE && !IsChartElement(targetEle2))) {
+    engine::Debug::LogError("QVVXElementCntx.GetHighestFactorEle: element outside the chart: " +
+                            std::to_string(targetEle1) + "/" + std::to_string(targetEle2));
+    return E::E_NORMAL;
+  }
+  std::int32_t best = E::E_NORMAL;
+  // Fairy is never offered: Normal to Dark only.
+  for (std::int32_t i = E::E_NORMAL; i < E::E_FAIRY; ++i) {
+    const float g = Chart(i, targetEle1) * (targetEle2 != E::E_NONE ? Chart(i, targetEle2) : 1.0f);
+    if (g > 1.0f) best = i;
+  }
+  return static_cast<QVVXElementType>(best);
+}
+
+float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
+                                        const QVCharacterEntity* T, const QVCharacterEntity* A,
+                                        const QVSkillInfo* K) {
+  std::int32_t s = skillEleType;
+  const std::int32_t t1 = enemyType1;
+  const std::int32_t t2 = enemyType2;
+  engine::Debug::Log("GetElementFactor: skill element " + std::to_string(s) + " against " +
+                     (T ? T->m_characterName : std::string("(none)")) + " " + std::to_string(t1) + "/" +
+                     std::to_string(t2));
+  if (s == E::E_NOT_ELEMENT) return 1.0f;
+  if (A && T && A->IsExistBuffer(QVCharacterBuffer::Electrify)) s = E::E_ELECTRIC;
+  if (!IsChartElement(s) || !IsChartElement(t1) || (t2 != E::E_NONE && !IsChartElement(t2))) {
+    engine::Debug::LogError("QVVXElementCntx.GetElementFactor: element outside the chart: " + std::to_string(s) +
+                            " against " + std::to_string(t1) + "/" + std::to_string(t2));
+    return 1.0f;
+  }
+
+  const std::int32_t aAbility = AbilityOf(A);
+  const float noEffect = (A && aAbility == Ability::Researcher) ? 1.0f : 0.0f;
+
+  const WeatherMgr::BattleWeatherType weather = WeatherMgr::GetCurrBattleWeather(A);
+  float f1 = DefenderFactor(s, t1, weather);
+  float f2 = DefenderFactor(s, t2, weather);
+
+  if (T && T->IsExistBuffer(QVCharacterBuffer::Foresight) && (s == E::E_NORMAL || s == E::E_FIGHTING)) {
+    if (t1 == E::E_GHOST) f1 = 1.0f;
+    if (t2 == E::E_GHOST) f2 = 1.0f;
+  }
+
+  if (A) {
+    if (aAbility == Ability::AssimilationMetal) {
+      if (A->HasElement(E::E_STEEL) && !A->HasElement(s)) {
+        LogAbility("AssimilationMetal");
+        return 1.0f;
+      }
+    } else if (aAbility == Ability::SkySmash) {
+      if (f1 * f2 <= 1.0f && s == A->GetElement2()) {
+        const float g = FlyingFactor(t1, t2);
+        if (g > 1.0f) {
+          LogAbility("SkySmash");
+          return g + QVCharacteristicMgr::GetCharacteristicSpeArg(Ability::SkySmash, 0);
+        }
+      }
+    }
+  }
+
+  if (T && A && T->GetCharacteristicId(A) == Ability::ImmortalMetal && A->HasElement(E::E_STEEL) &&
+      (s == E::E_FIGHTING || s == E::E_GROUND || s == E::E_FIRE) && f1 * f2 > 1.0f) {
+    LogAbility("ImmortalMetal");
+    return 1.0f;
+  }
+
+  if (T && T->IsExistBuffer(QVCharacterBuffer::MiracleEye) && s == E::E_PSYCHIC && (f1 == 0.0f || f2 == 0.0f)) {
+    f1 = 1.0f;
+    f2 = 1.0f;
+  }
+
+  if (T) {
+    std::int32_t tAbility = T->GetCharacteristicId(nullptr);
+    if (K && QVSkillInfo::IsIgnoreBeHitterCharacteristic(K->m_id)) tAbility = Ability::NONE;
+    struct Immunity {
+      std::int32_t ability;
+      const char* name;
+      std::int32_t elements[4];
+      float result;
+    };
+    static constexpr Immunity kImmunities[] = {
+        {Ability::StealPower, "StealPower", {E::E_GROUND, -1, -1, -1}, 0.0f},
+        {Ability::RockArmor, "RockArmor", {E::E_FIGHTING, E::E_STEEL, -1, -1}, 0.0f},
+        {Ability::GroudBlackHole, "GroudBlackHole", {E::E_WATER, E::E_GROUND, -1, -1}, 0.0f},
+        {Ability::FrozenStorm, "FrozenStorm", {E::E_FIGHTING, -1, -1, -1}, 0.0f},
+        {Ability::MagicDefend, "MagicDefend", {E::E_STEEL, E::E_WATER, E::E_GRASS, -1}, 0.0f},
+        {Ability::CrackWall, "CrackWall", {E::E_WATER, E::E_GRASS, E::E_ICE, -1}, 0.0f},
+        {Ability::DarkSky, "DarkSky", {E::E_GROUND, -1, -1, -1}, 0.0f},
+        {Ability::OriginPower, "OriginPower", {E::E_GROUND, -1, -1, -1}, 0.0f},
+        {Ability::IceShield, "IceShield", {E::E_FIGHTING, E::E_ROCK, E::E_STEEL, E::E_FIRE}, 1.0f},
+    };
+    for (const Immunity& immunity : kImmunities) {
+      if (tAbility != immunity.ability) continue;
+      for (std::int32_t e : immunity.elements) {
+        if (e == s) {
+          LogAbility(immunity.name);
+          return immunity.result;
+        }
+      }
+    }
+  }
+
+  if (s == E::E_GROUND && T) {
+    const bool flying = T->HasElement(E::E_FLYING);
+    const bool grounded = T->IsInGround(A);
+    if (flying && grounded) {
+      const float r = f1 != 0.0f ? f1 : f2;
+      return r == 0.0f ? 1.0f : r;
+    }
+    if (!grounded) {
+      if (K && K->m_id == QVSkillInfo::ThousandArrows && !T->IsExistBuffer(QVCharacterBuffer::SmackDown) && flying) {
+        return 1.0f;
+      }
+      return noEffect;
+    }
+  }
+
+  if (K && T && s == E::E_POISON && T->SkillNoEffectByType(*K)) return noEffect;
+
+  float b1 = 1.0f;
+  float b2 = 1.0f;
+  if (K && K->m_id == QVSkillInfo::FlyingPress) {
+    b1 = Chart(E::E_FLYING, t1);
+    b2 = t2 == E::E_NONE ? 1.0f : Chart(E::E_FLYING, t2);
+  }
+
+  if (T && A) {
+    if ((f1 == 0.0f || f2 == 0.0f || b1 == 0.0f || b2 == 0.0f) && aAbility == Ability::Researcher) {
+      LogAbility("Researcher");
+      return 1.0f;
+    }
+    if ((f1 == 0.0f || f2 == 0.0f) && (s == E::E_NORMAL || s == E::E_FIGHTING) && T->HasElement(E::E_GHOST) &&
+        aAbility == Ability::Scrappy) {
+      LogAbility("Scrappy");
+      return 1.0f;
+    }
+
+    if (aAbility == Ability::ThunderCircle && s == E::E_ELECTRIC &&
+        A->GetHpLeftPercent() >= QVCharacteristicMgr::GetCharacteristicSpeArg(Ability::ThunderCircle, 0)) {
+      LogAbility("ThunderCircle");
+      return 2.0f;
+    }
+    struct Fixed {
+      std::int32_t ability;
+      const char* name;
+      std::int32_t element;
+    };
+    static constexpr Fixed kFixed[] = {
+        {Ability::PunishSword, "PunishSword", E::E_FIGHTING},
+        {Ability::SpiritPower, "SpiritPower", E::E_PSYCHIC},
+        {Ability::MerlinPower, "MerlinPower", E::E_FAIRY},
+        {Ability::BugPower, "BugPower", E::E_BUG},
+    };
+    for (const Fixed& fixed : kFixed) {
+      if (aAbility == fixed.ability && s == fixed.element) {
+        LogAbility(fixed.name);
+        return QVCharacteristicMgr::GetCharacteristicSpeArg(fixed.ability, 0);
+      }
+    }
+  }
+
+  if (K && K->m_id == QVSkillInfo::FreezeDry && T && T->HasElement(E::E_WATER)) f1 = f1 * 4.0f;
+
+  if (T && T->BuffAvoidAttack(K)) return noEffect;
+
+  return f1 * f2 * b1 * b2;
+}
+
+float QVVXElementCntx::GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {
+  if (!K || !T) {
+    engine::Debug::LogError("QVVXElementCntx.GetElementFactor: no skill or no target");
+    return 1.0f;
+  }
+  std::int32_t s = K->m_elementType;
+  if (A) {
+    const std::int32_t ability = A->GetCharacteristicId(nullptr);
+    if (ability == Ability::RisingStar) {
+      if (s == E::E_NORMAL) s = E::E_STEEL;
+    } else if (ability == Ability::SkySkin) {
+      if (s == E::E_NORMAL) s = E::E_FLYING;
+    } else if (ability == Ability::StrongFireCross && s == E::E_ICE) {
+      s = E::E_FIRE;
+    }
+  }
+  return GetElementFactor(s, T->GetElement1(), T->GetElement2(), T, A, K);
+}

@@ -1,0 +1,220 @@
+#include "client/creatures/qv_character_data_mgr.h"
+
+#include <algorithm>
+
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
+constexpr int32_t E_FETTER_INTIMACY_1431 = 1431;
+constexpr int32_t E_GET_FORMATIONS_1501 = 1501;
+constexpr int32_t E_UPDATE_FORMATION_1502 = 1502;
+constexpr int kSpeciesLoadStep = 3;
+
+std::unique_ptr<QVCharacterDataMgr>& Slot() {
+  static auto* slot = new std::unique_ptr<QVCharacterDataMgr>();
+  return *slot;
+}
+
+QVCharacterDataSources& MutableSources() {
+  static auto* sources = new QVCharacterDataSources();
+  return *sources;
+}
+
+template <class T>
+bool DecodeReply(const QVReplyFrame& frame, T& msg, const char* what) {
+  if (!frame.cmd || frame.cmd->empty()) return true;
+  if (protocol::Decode(*frame.cmd, msg)) return true;
+  engine::Debug::LogError(std::string("QVCharacterDataMgr: the ") + what + " does not decode; the store is unchanged");
+  return false;
+}
+
+}  // namespace
+
+QVCharacterDataMgr* QVCharacterDataMgr::SharedInstance() {
+  if (!Slot()) Slot() = std::make_unique<QVCharacterDataMgr>();
+  return Slot().get();
+}
+
+void QVCharacterDataMgr::ResetForTests() { Slot().reset(); }
+
+void QVCharacterDataMgr::SetSources(QVCharacterDataSources sources) { MutableSources() = std::move(sources); }
+
+const QVCharacterDataSources& QVCharacterDataMgr::Sources() { return MutableSources(); }
+
+void QVCharacterDataMgr::Install() {
+  QVConfigLoad::SetLoader(kSpeciesLoadStep, [] { SharedInstance()->LoadLocalCharacterData(); });
+  static const char owner = 0;
+  QVReplyRoutes::Add(E_GET_CHARACTER_LIST_1401, &owner, [](const QVReplyFrame& frame) {
+    protocol::GetCardsSC msg;
+    if (DecodeReply(frame, msg, "creature list")) SharedInstance()->SetPbCharacterList(std::move(msg.cards));
+  });
+  QVReplyRoutes::Add(E_FETTER_INTIMACY_1431, &owner, [](const QVReplyFrame& frame) {
+    protocol::CombineSkillInfosSC msg;
+    if (DecodeReply(frame, msg, "bond list")) SharedInstance()->UpdateFetterIntimacyList(msg);
+  });
+  QVReplyRoutes::Add(E_GET_FORMATIONS_1501, &owner, [](const QVReplyFrame& frame) {
+    protocol::GetFormationsSC msg;
+    if (DecodeReply(frame, msg, "formation list")) QVTeamsData::SharedInstance()->SetTeams(msg);
+  });
+  QVReplyRoutes::Add(E_UPDATE_FORMATION_1502, &owner,
+                     [](const QVReplyFrame&) { QVTeamsData::SharedInstance()->UpdateAllRealData(); });
+
+  // The UI data store reads owned creatures and teams through its hooks ...
+  QVUIDataHooks& ui = QVUIDataHooks::Get();
+  ui.getPbCard = [](int64_t serialId) -> const protocol::Card* { return SharedInstance()->GetPbCard(serialId).get(); };
+  ui.findCard = [](const std::function<bool(const protocol::Card&)>& match) -> const protocol::Card* {
+    for (const CardPtr& c : SharedInstance()->GetPbCharacterList()) {
+      if (match(*c)) return c.get();
+    }
+    return nullptr;
+  };
+  ui.getLocalCharacterOfCard = [](int64_t serialId) { return SharedInstance()->GetLocalCharacter(serialId); };
+  ui.parseTeamFormation = [](int team, const std::string& formation) {
+    QVTeamsData& teams = *QVTeamsData::SharedInstance();
+    if (team == QVTeamsData::E_TYPE_PVE) teams.ParseFormationInfo(teams.GetPveTeamInfo(), formation);
+    if (team == QVTeamsData::E_TYPE_PVP) teams.ParseFormationInfo(teams.GetPvpTeamInfo(), formation);
+  };
+  // ... and the busy checks read the store's teams, training list and guild record.
+  QVCharacterDataSources sources = Sources();
+  auto store = [] { return QVUIDataMgr::Instance(); };
+  sources.isTraining = [store](int64_t id) { return store()->CardIsTraining(id); };
+  sources.isPvpDefend = [store](int64_t id) {
+    const std::vector<int64_t> ids = store()->GetPVPPetList();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  sources.isFetter = [store](int64_t id) { return store()->GetPetIsFetters(id); };
+  sources.isLeague = [store](int64_t id) { return store()->GetPetIsJdls(id); };
+  sources.isAnimalTrial = [store](int64_t id) { return store()->GetPetIsAnimalTrial(id); };
+  sources.isMine = [store](int64_t id) { return store()->IsFourmation_Mine(id); };
+  sources.isUnionPve = [store](int64_t id) { return store()->GetUnionPveFormation().IsContain(id); };
+  sources.guildGuardianId = [store] { return store()->m_AllianceInfo.guardianId; };
+  sources.setMineTeam = [store](const std::string& info) { store()->F_SetMineTeam(info); };
+  SetSources(std::move(sources));
+}
+
+// ---- owned creatures ----
+
+void QVCharacterDataMgr::AddPbCard(std::vector<Card> cards) {
+  std::vector<CardPtr> objects;
+  objects.reserve(cards.size());
+  for (Card& card : cards) objects.push_back(std::make_shared<Card>(std::move(card)));
+  AddPbCard(std::move(objects));
+}
+
+void QVCharacterDataMgr::AddPbCard(std::vector<CardPtr> cards) {
+  const bool wasEmpty = m_pbCharacterList.empty();
+  bool added = false;
+  for (CardPtr& card : cards) {
+    if (!card) continue;
+    if (CheckIfContainPbCard(*card)) {
+      UpdatePbCard(*card);
+    } else {
+      m_pbCharacterList.push_back(std::move(card));
+      added = true;
+    }
+  }
+  if (added && !wasEmpty) events::Messenger::Broadcast<>(QVMacro::CST_CHARACTER_NEW_COMING);
+}
+
+bool QVCharacterDataMgr::CheckIfContainPbCard(const Card& card) const { return GetPbCard(card.id) != nullptr; }
+
+void QVCharacterDataMgr::UpdatePbCard(const Card& from) {
+  CardPtr stored = GetPbCard(from.id);
+  if (!stored) return;
+  Card& to = *stored;
+  if (&to != &from) {
+    to.cardId = from.cardId;
+    to.exp = from.exp;
+    to.star = from.star;
+    to.level = from.level;
+    to.strengthenExp = from.strengthenExp;
+    to.strengthenLevel = from.strengthenLevel;
+    to.following = from.following;
+    to.quality = from.quality;
+    to.individualAbilityResetTimes = from.individualAbilityResetTimes;
+    to.name = from.name;
+    to.hp = from.hp;
+    to.personalityId = from.personalityId;
+    to.hpMaxAdd = from.hpMaxAdd;
+    to.physicalDamageAdd = from.physicalDamageAdd;
+    to.physicalDefenceAdd = from.physicalDefenceAdd;
+    to.specialDamageAdd = from.specialDamageAdd;
+    to.specialDefenceAdd = from.specialDefenceAdd;
+    to.speedAdd = from.speedAdd;
+    to.skillStrengthAdd = from.skillStrengthAdd;
+    to.characteristicId = from.characteristicId;
+    to.hpAddValue = from.hpAddValue;
+    to.physicalDamageAddValue = from.physicalDamageAddValue;
+    to.physicalDefenceAddValue = from.physicalDefenceAddValue;
+    to.specialDamageAddValue = from.specialDamageAddValue;
+    to.specialDefenceAddValue = from.specialDefenceAddValue;
+    to.speedAddValue = from.speedAddValue;
+    to.zSkillGrade = from.zSkillGrade;
+    to.skillStrengthAddValue = from.skillStrengthAddValue;
+    to.isSecondCharacteristicOpen = from.isSecondCharacteristicOpen;
+    to.secondCharacteristicId = from.secondCharacteristicId;
+    // Lists are replaced wholesale; the stored vectors themselves stay.
+    to.megaInfo.assign(from.megaInfo.begin(), from.megaInfo.end());
+    to.fettersbattleAttributeAdd.assign(from.fettersbattleAttributeAdd.begin(), from.fettersbattleAttributeAdd.end());
+    to.individualAbility.assign(from.individualAbility.begin(), from.individualAbility.end());
+    to.skills.assign(from.skills.begin(), from.skills.end());
+    to.hardAbility.assign(from.hardAbility.begin(), from.hardAbility.end());
+    to.individualAbilitiesHistory.assign(from.individualAbilitiesHistory.begin(),
+                                         from.individualAbilitiesHistory.end());
+    to.equipments.assign(from.equipments.begin(), from.equipments.end());
+    to.buff.assign(from.buff.begin(), from.buff.end());
+    to.zSkillBuffIds.assign(from.zSkillBuffIds.begin(), from.zSkillBuffIds.end());
+    to.runes.assign(from.runes.begin(), from.runes.end());
+    to.pStones.assign(from.pStones.begin(), from.pStones.end());
+  }
+  events::Messenger::Broadcast<CardPtr>(QVMacro::CST_CHARACTER_INFO_IS_UPDATED, stored);
+}
+
+void QVCharacterDataMgr::RemovePbCard(int64_t serialId) {
+  auto it = std::find_if(m_pbCharacterList.begin(), m_pbCharacterList.end(),
+                         [&](const CardPtr& c) { return c->id == serialId; });
+  if (it != m_pbCharacterList.end()) m_pbCharacterList.erase(it);
+}
+
+void QVCharacterDataMgr::RemovePbCard(const Card& card) {
+  auto it = std::find_if(m_pbCharacterList.begin(), m_pbCharacterList.end(),
+                         [&](const CardPtr& c) { return c.get() == &card; });
+  if (it != m_pbCharacterList.end()) m_pbCharacterList.erase(it);
+}
+
+QVCharacterDataMgr::CardPtr QVCharacterDataMgr::GetPbCard(int64_t serialId) const {
+  for (const CardPtr& c : m_pbCharacterList) {
+    if (c->id == serialId) return c;
+  }
+  return nullptr;
+}
+
+QVCharacterDataMgr::CardPtr QVCharacterDataMgr::GetPbCardByPetId(int32_t speciesId) const {
+  for (const CardPtr& c : m_pbCharacterList) {
+    if (c->cardId == speciesId) return c;
+  }
+  return nullptr;
+}
+
+int32_t QVCharacterDataMgr::GetPbCharacterAmount(int32_t speciesId) const {
+  return static_cast<int32_t>(std::count_if(m_pbCharacterList.begin(), m_pbCharacterList.end(),
+                                            [&](const CardPtr& c) { return c->cardId == speciesId; }));
+}
+
+QVCharacterDataMgr::CardList QVCharacterDataMgr::GetPbCardList(int32_t speciesId) const {
+  CardList found;
+  for (const CardPtr& c : m_pbCharacterList) {
+    if (c->cardId == speciesId) found.push_back(c);
+  }
+  return found;
+}

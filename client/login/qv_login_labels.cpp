@@ -1,0 +1,17 @@
+#include "client/login/qv_login_labels.h"
+
+#include "client/net/qv_login_window.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/ui_widget.h"
+
+void SetMarkupLabel(engine::GameObject* go, const std::string& text) {
+  if (auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr) label->set_text(text);
+}
+
+void SetLabel(engine::GameObject* go, const std::string& text) { SetMarkupLabel(go, uikit::EscapeMarkup(text)); }
+
+void ShowChosenServer(engine::GameObject* label, const protocol::ServerItem& server, bool needRewrite) {
+  QVServerNameLabel shown;
+  QVLoginWindow::SetServerName(&shown, server, needRewrite);
+  SetLabel(label, shown.text);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// What the UI data store needs from areas that depend on the UI module and so
+// cannot be called from here directly (creatures and teams, the player record,
+// items, the arena, the feature screens). Each area fills its members at
+// start-up with QVUIDataHooks::Get(); a member left empty is logged where it is
+// needed and the step is skipped. Main thread only.
+//
+// Creatures (client/creatures):
+//   getPbCard(serialId)          the owned creature with that serial id, or null
+//                                (QVCharacterDataMgr.GetPbCard); the pointer is
+//                                read at once and not kept.
+//   findCard(match)              the first owned creature, in the creature
+//                                manager's order, that `match` accepts, or null
+//                                (a walk of GetPbCharacterList).
+//   getLocalCharacterOfCard(id)  the species record of an owned creature, or null
+//                                (QVCharacterDataMgr.GetLocalCharacter by serial id).
+//   parseTeamFormation(team, t)  re-parses a team of QVTeamsData from a formation
+//                                text (ParseFormationInfo on GetPveTeamInfo for
+//                                team 1, GetPvpTeamInfo for team 2).
+// Player (client/player):
+//   playerName()                 QVPlayer.GetName; the level, gold and crystals
+//                                come from QVUISystem::Hooks.
+//   setPlayerGuildInfo(info)     QVPlayer.SetGuildInfo.
+// Items (client/items):
+//   firstItemIdOfType(type)      id of the first item record of that type, 0 when none.
+//   backpackCount(itemId)        how many of the item the backpack holds, 0 when none.
+// Arena (client/pvp):
+//   arenaDan()                   the player's arena level (QVArenaMgr.GetArenaData().m_Dan).
+//   arenaLevelRow(key)           the arena level row of that key (QVArenaMgr.m_ArenaXml), or null.
+// Feature stores of areas not in this module (their managers own the data and
+// hand out their maps; null or empty means the reply is only logged):
+//   activityIngRows()            QVActivityIngMgr.m_ActivityIngXml_1
+//   activityIngStates()          QVActivityIngMgr.m_ActivityIngXml_3
+//   dragonRaid()                 QVActivityMgr.m_DragonDate1
+//   signInRows()                 QVUISystem.m_RengnXmlData as the sign-in feature loads it
+//   vipTimeToPrice()             QVVipLocalDataMgr.m_vipTimeToPriceList
+//   setActivityListData(list) / setActivityStates(states)
+//                                QVLocalActivityDataMgr.SetActivityListData / SetActivityStates
+//   setUnionAllianceInfo(info)   UnionDataLogic.SetPlayerAllianceInfo
+// Feature actions (screens and controllers of other areas), by name; the
+// argument is an id where the action takes one, else 0:
+//   see QVUIDataMgr::kAction* for the names the go-to routing and the reply
+//   handler use.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/config/qv_data_holders.h"
+#include "client/config/qv_text_tables.h"
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+struct QVUIDataHooks {
+  std::function<const protocol::Card*(int64_t serialId)> getPbCard;
+  std::function<const protocol::Card*(const std::function<bool(const protocol::Card&)>& match)> findCard;
+  std::function<const LocalDataProto::QVLocalCharacterInfo*(int64_t serialId)> getLocalCharacterOfCard;
+  std::function<void(int team, const std::string& formation)> parseTeamFormation;
+
+  std::function<std::string()> playerName;
+  std::function<void(const protocol::AllianceInfo&)> setPlayerGuildInfo;
+
+  std::function<int(int itemType)> firstItemIdOfType;
+  std::function<int(int itemId)> backpackCount;
+
+  std::function<int()> arenaDan;
+  std::function<const ArenaXml*(int key)> arenaLevelRow;
+
+  std::function<std::map<int, ActivityIngXml_1>*()> activityIngRows;
+  std::function<std::map<int, ActivityIngXml_3>*()> activityIngStates;
+  std::function<DragonDate1*()> dragonRaid;
+  std::function<const std::map<int, RengnXmlData>*()> signInRows;
+  std::function<const std::vector<LocalDataProto::QVLocalVipTimeToPriceData>*()> vipTimeToPrice;
+  std::function<void(const protocol::GetActivityListSC&)> setActivityListData;
+  std::function<void(const protocol::GetActivityStateSC&)> setActivityStates;
+  std::function<void(const protocol::AllianceInfo&)> setUnionAllianceInfo;
+
+  using Action = std::function<void(int64_t arg)>;
+  std::map<std::string, Action, std::less<>> actions;
+
+  static QVUIDataHooks& Get();
+  // Runs the named action; false (logged) when no area registered it.
+  static bool Run(std::string_view action, int64_t arg = 0);
+};

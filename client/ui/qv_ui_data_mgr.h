@@ -1,0 +1,197 @@
+#pragma once
+// The UI-side data store: the team of every battle mode as a formation text,
+// values one screen leaves for the next, and mirrors of the replies several
+// screens share. Created on first use, never reset (a new login's replies
+// overwrite it). The UI config tables it answers from live in
+// QVUIConfigTables::Current(); what it needs of other areas goes through
+// QVUIDataHooks. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/core/qv_singleton.h"
+#include "client/ui/formationinfo.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/game_object.h"
+
+enum class ElfState : int { ELF_GO_MyComputer = 0, ELF_GO_Recovery = 1, ELF_GO_Home = 2, ELF_GO_Training = 3 };
+enum class ElfHomeStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
+enum class ElfTraningStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
+// 0/1 one or ten gold draws, 2/3 diamond, 4/5 VIP.
+enum class LotteryResultStyle : int {};
+// Difficulty tabs 0 to 3.
+enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0 };
+enum GoGameStyle : int { GOGAME_ATTACK = 0, GOGAME_DEFEND = 1 };
+enum GoGameOpenStyle : int { GOGAMEOPEN_NO = 0, GOGAMEOPEN_YES = 1 };
+// Reset tiers 1 to 3.
+enum class ResetStyle : int { RESET_STYLE_ONE = 1 };
+// Fruit tree tabs 1 to 4.
+enum class GulidFruitTree : int { RESET_STYLE_MY = 1, RESET_STYLE_XX = 4 };
+
+class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
+ public:
+  // A list of owned creatures by formation slot; an entry is empty where the
+  // player does not own the serial id.
+  using CardSlots = std::vector<std::optional<protocol::Card>>;
+
+  // ---- formations ----
+  void SetFormationPVE(const std::string& info);
+  void SetFormationPVP(const std::string& info);
+  void SetFormationPVP2(const std::string& info);
+  // Stores only for type FORMATION_PVP_ROAD_MUSEUM.
+  void SetDaoGuanFormationPVP(const std::string& info, int type);
+  void SetFormationFightLeague(const std::string& info);
+  void SetFormationAnimat(const std::string& info);
+  void F_SetRoyalTeam(const std::string& info);
+  void F_SetRoyalSDTeam(const std::string& info);
+  void F_SetTeamPVP(const std::string& info);
+  void SetFormationSend(const std::string& info);
+  void SetUnionPveFormation(const std::string& info);
+  void F_SetMineTeam(const std::string& info);
+
+  Formationinfo& GetFormationPVE() { return m_FormationPVE; }
+  Formationinfo& GetFormationPVP() { return m_FormationPVP; }
+  Formationinfo& GetFormationPVP2() { return m_FormationPVP2; }
+  // The road museum's element modes share its one formation.
+  Formationinfo& GetDaoGuanFormationPVP(int /*type*/) { return m_FormationPVP_ROADMUSEUM; }
+  Formationinfo& GetFormationFightLeague() { return m_Formation_FightLeague; }
+  Formationinfo& GetFormationAnimat() { return m_Formation_Animat; }
+  Formationinfo& F_GetRotayFormation() { return m_FormationPVP_Royal; }
+  Formationinfo& F_GetRotaySDFormation() { return m_FormationPVP_Royal_SD; }
+  Formationinfo& F_GetTeamPVP() { return m_Formation_TEAM_PVP; }
+  Formationinfo& F_GetTeamPVE() { return m_Formation_TEAM_PVE; }
+  Formationinfo& GetFormationSend() { return m_Send_Task; }
+  Formationinfo& GetUnionPveFormation() { return m_unionPveFormation; }
+  Formationinfo& F_GetMineTeam() { return m_Fourmation_Mine; }
+
+  // Membership compares whole entries: 51 is not in "4518,0,0,0,0,0".
+  bool IsInTeamPvp(int64_t serialId) const { return m_Formation_TEAM_PVP.IsContain(serialId); }
+  bool IsInTeamPve(int64_t serialId) const { return m_Formation_TEAM_PVE.IsContain(serialId); }
+  bool IsInRoyalSD(int64_t serialId) const { return m_FormationPVP_Royal_SD.IsContain(serialId); }
+  bool GetPetIsJdls(int64_t serialId) const { return m_Formation_FightLeague.IsContain(serialId); }
+  bool GetPetIsAnimalTrial(int64_t serialId) const { return m_Formation_Animat.IsContain(serialId); }
+  // As the others, but an empty slot ("0") never matches.
+  bool IsFourmation_Mine(int64_t serialId) const;
+
+  CardSlots GetCardsAnimat() const { return CardsOf(m_Formation_Animat); }
+  CardSlots GetMineTeamCardList() const { return CardsOf(m_Fourmation_Mine); }
+  CardSlots GetUnionPveCardList() const { return CardsOf(m_unionPveFormation); }
+  // The arena team's serial ids, empty slots left out.
+  std::vector<int64_t> GetPVPPetList() const;
+
+  std::vector<protocol::Card>& GetTrainingCards() { return m_TrainingCards; }
+  bool CardIsTraining(int64_t serialId) const;
+  CardSlots& GetFettersPet() { return m_FettersCard; }
+  bool GetPetIsFetters(int64_t serialId) const;
+  bool GetIsSendTask(int64_t serialId) const;
+
+  // The UI config tables (training, storage boxes, unlocks, starter
+  // creatures, feature levels, elf centre, property, dispatch tasks).
+  static std::shared_ptr<const QVUIConfigTables> Tables() { return QVUIConfigTables::Current(); }
+
+  // For tests: a fresh store.
+  void ResetForTests();
+
+  // ---- formations ----
+  Formationinfo m_FormationPVE;
+  Formationinfo m_FormationPVP;
+  Formationinfo m_FormationPVP2;
+  Formationinfo m_FormationPVP_ROADMUSEUM;
+  Formationinfo m_Formation_FightLeague;
+  Formationinfo m_Formation_Animat;
+  Formationinfo m_FormationPVP_Royal;
+  Formationinfo m_FormationPVP_Royal_SD;
+  Formationinfo m_Formation_TEAM_PVP;
+  Formationinfo m_Formation_TEAM_PVE;
+  Formationinfo m_Send_Task;
+  Formationinfo m_unionPveFormation;
+  Formationinfo m_Fourmation_Mine;
+
+  // ---- shared state, in declaration order ----
+  std::map<int, protocol::VipReward> m_VipReward;
+  std::map<int, protocol::MallVipGiftModel> m_MallVipGiftModel;
+  ElfState m_ElfState = ElfState::ELF_GO_MyComputer;
+  std::map<int, protocol::TrainingItem> m_ElfCenterTraining;
+  ElfHomeStyle m_ElfHomeStyle = ElfHomeStyle::ELF_GO_DJ;
+  ElfTraningStyle m_ElfTraningStyle = ElfTraningStyle::ELF_GO_DJ;
+  ElfTraningStyle m_ElfReseStyle = ElfTraningStyle::ELF_GO_DJ;
+  LotteryResultStyle m_LotteryResultStyle{};
+  protocol::LotteryMsg m_LotteryMsgOne;
+  std::vector<protocol::LotteryMsg> m_LotteryMsgTen;
+  bool m_bLotteryResultAgain = false;
+  std::map<int, protocol::LotteryShowModel> m_LotteryShowModel;
+  std::map<int, protocol::ShowItemListModel> m_ShowItemListModel;
+  int vipOpenLv = 11;
+  int64_t m_GetItemId = 0;
+  FourKingsLvStyle m_FourKingsLvStyle = FourKingsLvStyle::FOURKINGS_ONE;
+  std::vector<protocol::Card> m_TrainingCards;
+  GoGameStyle m_GoGameStyle = GOGAME_ATTACK;
+  GoGameOpenStyle m_GoGameOpenStyle = GOGAMEOPEN_NO;
+  Formationtype m_GoGametype = FORMATION_PVP2;
+  std::string m_GoGameTitleName;
+  std::vector<protocol::Card> m_GoGameCard;
+  std::string m_Pvp3Formation;
+  int m_GoActivityStyle = 0;
+  int m_ElfHomeFindid = 0;
+  ResetStyle m_ResetStyle = ResetStyle::RESET_STYLE_ONE;
+  protocol::SkinInfo m_SkinInfo;
+  protocol::AllianceInfoSC m_AllianceInfoSC;
+  protocol::AllianceJoinListSC m_AllianceJoinListSC;
+  protocol::ApplyForAllianceListSC m_ApplyForAllianceListSC;
+  protocol::AllianceLogListSC m_AllianceLogListSC;
+  // allianceId 0: the player is in no guild.
+  protocol::AllianceInfo m_AllianceInfo;
+  std::vector<protocol::AllianceRankingInfo> m_AllianceRankingInfo;
+  std::vector<protocol::ServerItem> m_ServerItem;
+  protocol::TurntableInfoSC m_TurntableInfoSC;
+  protocol::TurntableRankSC m_TurntableRankSC;
+  protocol::TurntableSC m_TurntableSC;
+  std::vector<std::string> m_WheelMesg, m_WheeMylMesg, m_WheeMG_Mesg;
+  bool m_bShowPetItem = false;
+  std::string m_ShowName;
+  protocol::Card m_ShowCard;
+  int m_ShowPlayerId = 0;
+  protocol::PlayerAllianceTreeInfoSC m_GuildTreeInfo;
+  GulidFruitTree m_GulidFruitTree = GulidFruitTree::RESET_STYLE_MY;
+  protocol::ListGuardianCardSC m_ListGuardianCardSC;
+  int m_SelectPetShowStyle = 0;
+  int64_t m_SelectPetId = 0;
+  protocol::GetAllianceTaskInfoSC m_GetAllianceTaskInfoSC;
+  protocol::AllianceResearchInfoSC m_AllianceResearchInfoSC;
+  int m_StudyUpElf = 0;
+  int m_awlyersActivity = 0, m_awlyersNum = 0;
+  int m_elfExchangeStyle = 1;
+  int m_rechargeRank = 1;
+  std::map<int64_t, protocol::Card> m_AreaChartLookPet;
+  protocol::RoughTrainingColumnListSC m_RoughData;
+  protocol::Card m_TeXingCard;
+  protocol::ItemMsg m_GetWindItem;
+  bool m_PropertyFen = false, m_bGoTaskReWard = false, m_bGoGulidStudyUI = false;
+  std::map<int, protocol::Group> m_FettersData;
+  CardSlots m_FettersCard;
+  bool m_downPet = false, m_isCanTianZiLock = false, m_isCanTianZiChange = false;
+  std::vector<int64_t> m_sendCards;
+  std::optional<protocol::BattlePassInfoSC> m_battlePassInfo;
+  protocol::RebatingRotaryTableSC m_rechargeShopData;
+  engine::Handle<engine::GameObject> m_firstCZObj;
+  std::vector<int> m_sendSkillList;
+  int m_animalTrialFloor = 0;
+  int m_sendUpdataNums = 0;
+  bool m_topGadeisShow = false, m_isShopBuyBox = false;
+
+ private:
+  friend class QVSingleton<QVUIDataMgr>;
+  QVUIDataMgr() = default;
+
+  CardSlots CardsOf(const Formationinfo& formation) const;
+
+  // Group ids of m_FettersData in the order they were first stored.
+  std::vector<int> fettersOrder_;
+  friend struct QVUIDataReplies;
+};
