@@ -91,6 +91,15 @@ class BattleTest : public ::testing::Test {
   }
 };
 
+// A sample card of the species at the level.
+inline protocol::Card SampleCard(std::int32_t level, std::int32_t speciesId = 1001) {
+  protocol::Card card;
+  card.id = 5000 + level;
+  card.cardId = speciesId;
+  card.level = level;
+  return card;
+}
+
 // Stats of a sample card: a flat formula on the card's level, so the numbers
 // in the tests follow from the cards.
 class SampleCreatureSource : public QVBattleCreatureSource {
@@ -131,14 +140,6 @@ class BattleSidesTest : public BattleTest {
     QVBattlePlayerEntity* side = QVBattlePlayerEntity::Create(camp, battleIndex, root_, "trainer" + std::to_string(battleIndex));
     store_->AddAndSortPlayerEntity(side);
     return side;
-  }
-
-  static protocol::Card SampleCard(std::int32_t level, std::int32_t speciesId = 1001) {
-    protocol::Card card;
-    card.id = 5000 + level;
-    card.cardId = speciesId;
-    card.level = level;
-    return card;
   }
 
   // A creature of the side from a sample card, in the given pool (a new pool
