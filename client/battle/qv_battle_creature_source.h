@@ -1,15 +1,34 @@
 #pragma once
-// What battle code needs of the creature collection: species records and the
-// player's bond list. The creature module installs its own source; until
-// then the species come from the loaded creature table and the bond list is
-// empty.
+// What battle code needs of the creature collection: species records, the
+// player's bond list, a creature's computed statistics from its card and
+// species (or an enemy record) and the species' skill lists. The creature
+// module installs its own source; until then species and skill lists come
+// from the loaded creature table, the bond list is empty and no statistics
+// can be computed.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+
+// A creature's computed statistics, as the creature formulas give them.
+struct QVBattleAbilityStats {
+  std::int64_t m_hp = 0;
+  std::int32_t m_physicalDmg = 0;
+  std::int32_t m_magicalDmg = 0;
+  std::int32_t m_physicalDef = 0;
+  std::int32_t m_magicalDef = 0;
+  std::int32_t m_speed = 0;
+  float m_criticalRate = 0;
+  float m_criticalDamage = 0;
+  float m_dodge = 0;
+  float m_block = 0;
+  float m_weaknessAtkRate = 0;
+  float m_penetration = 0;
+};
 
 class QVBattleCreatureSource {
  public:
@@ -19,6 +38,21 @@ class QVBattleCreatureSource {
   virtual const LocalDataProto::QVLocalCharacterInfo* GetLocalCharacter(std::int32_t speciesId) const;
   // The player's bonds as the server sent them.
   virtual std::vector<protocol::CombineSkillInfo> GetFetterIntimacyList() const { return {}; }
+
+  // Statistics of a card of the species (none: the card's own species).
+  virtual std::optional<QVBattleAbilityStats> GetCharacterAbility(
+      const protocol::Card& /*card*/, const LocalDataProto::QVLocalCharacterInfo* /*species*/) const {
+    return std::nullopt;
+  }
+  // Statistics of a card fighting as the enemy record.
+  virtual std::optional<QVBattleAbilityStats> GetCharacterAbility(
+      const protocol::Card& /*card*/, const LocalDataProto::QVLocalEnemyInfo& /*enemy*/) const {
+    return std::nullopt;
+  }
+  // Skill ids of the species' grow and study lists, in list order (by
+  // default from the loaded creature table).
+  virtual std::vector<std::int32_t> GetGrowSkillList(std::int32_t growId) const;
+  virtual std::vector<std::int32_t> GetStudySkillList(std::int32_t studyId) const;
 
   static const QVBattleCreatureSource& Current();
   // None restores the default source.

@@ -43,12 +43,6 @@ void QVBattleDataMgr::InitBattleDataListener() {
   m_listening = true;
 }
 
-void QVBattleDataMgr::HandleAbilityChange(AbilityLevelType /*kind*/, std::int32_t /*value*/,
-                                          QVCharacterEntity* /*creature*/) {
-  // Mirroring the change onto opponents with the copying ability needs the
-  // side's fighting lists; it comes with the side and creature queries.
-}
-
 void QVBattleDataMgr::ReleaseAllEntities() {
   m_heroSharedBuffList.clear();
   m_enemySharedBuffList.clear();

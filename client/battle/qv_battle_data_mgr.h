@@ -7,17 +7,22 @@
 // thread only.
 
 #include <cstdint>
+#include <any>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "client/battle/qv_battle_types.h"
 #include "client/battle/qv_instance_info.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 
 class QVBattlePlayerEntity;
+class QVBattleWavesPool;
 class QVCharacterEntity;
 
 // The switching state.
@@ -162,6 +167,132 @@ class QVBattleDataMgr {
   std::vector<LocalDataProto::QVLocalBuffInfo>& GetEnemySharedBuffList() { return m_enemySharedBuffList; }
   std::vector<LocalDataProto::QVLocalBuffInfo>& GetSharedBuffList(CampType camp);
 
+  // ---- sides and creatures ----
+  // Queries by camp, battle index or for the local side expect the sides to
+  // be registered; a missing side answers an empty list or none.
+  using EntityList = std::vector<QVCharacterEntity*>;
+  using PoolList = std::vector<QVBattleWavesPool*>;
+
+  // The live sides, ascending battle index.
+  std::vector<QVBattlePlayerEntity*> GetPlayerEntityList() const;
+  // False when the side is listed already; else listed and the list sorted.
+  bool AddAndSortPlayerEntity(QVBattlePlayerEntity* side);
+  QVBattlePlayerEntity* GetSelfPlayerEntity() const;
+  QVBattlePlayerEntity* GetEnemyPlayerEntity() const;
+  QVBattlePlayerEntity* GetPlayerEntityByCamp(CampType camp) const;
+  QVBattlePlayerEntity* GetPlayerEntityByBattleIndex(std::int32_t battleIndex) const;
+  QVBattlePlayerEntity* F_GetPlayerByBattleIndex(std::int32_t battleIndex) const {
+    return GetPlayerEntityByBattleIndex(battleIndex);
+  }
+
+  // On-field lists.
+  EntityList GetCharacterListByCamp(CampType camp) const;
+  EntityList GetFightingEntityList() const;
+  // Living creatures of the side's current wave pool.
+  EntityList GetFightingOurList(std::int32_t battleIndex) const;
+  EntityList GetFightingOurSideEntityList(std::int32_t battleIndex, bool addTeammate) const;
+  EntityList GetDeadOurList(std::int32_t battleIndex) const;
+  EntityList GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const;
+  EntityList GetCurrOpponentEntityList(const QVCharacterEntity* creature) const;
+  EntityList GetCurrRealPvpEnemyList(std::int32_t selfBattleIndex) const;
+  // Every creature of every wave pool, fainted ones included.
+  EntityList GetHeroesList() const;
+  EntityList GetEnemyList() const;
+  EntityList GetInBattleEntityList(CampType camp) const;
+
+  // Reserve: creatures with HP above 0.
+  static EntityList GetLeftEntityListByWavePool(const PoolList& pools);
+  EntityList GetLeftEntityListByCamp(CampType camp) const;
+  EntityList GetLeftEntityListByCamp(const QVCharacterEntity* creature) const;
+  static EntityList GetLeftEntityListByCamp(const QVBattlePlayerEntity* side);
+  EntityList GetLeftEntityListBySide(const QVCharacterEntity* creature) const;
+  EntityList GetLeftEntityListByCampNoExcp(const QVCharacterEntity* creature) const;
+
+  // Wave pools.
+  PoolList GetWavesPoolListByCamp(CampType camp) const;
+  QVBattleWavesPool* GetCurrWavePoolByCamp(CampType camp) const;
+  PoolList GetCurrWavePoolsWithoutSelf(std::int32_t selfBattleIndex) const;
+  static QVBattleWavesPool* FindUsableWavePool(const PoolList& pools);
+  QVBattleWavesPool* FindUsableWavePool(std::int32_t battleIndex) const;
+  PoolList FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const;
+  QVBattleWavesPool* FindWavelPoolByEntity(const QVCharacterEntity* creature) const;
+  void UpdateWavePoolState(const QVCharacterEntity* creature) const;
+  QVCharacterEntity* GetTheLastUsableEnttiy(std::int32_t battleIndex) const;
+  // The pool the AI sends in against the opponent.
+  QVBattleWavesPool* FindUsableAllelopathyWavePool(std::int32_t battleIndex, const QVCharacterEntity* opponent,
+                                                   QVBattleWavesPool* currPool) const;
+  static QVBattleWavesPool* FindUsableAllelopathyWavePool(const PoolList& pools, const QVCharacterEntity* opponent,
+                                                          QVBattleWavesPool* currPool);
+  // An attacking active skill of the source is super effective on the opponent.
+  static bool IsAllelopathy(const QVCharacterEntity* source, const QVCharacterEntity* opponent);
+
+  // Abilities and held items on the field.
+  bool IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const;
+  QVCharacterEntity* GetCurrOpponentByCharacteristic(std::int32_t ability, std::int32_t battleIndex) const;
+  bool IsCurrOpponentExistCharacteristic(std::int32_t ability, std::int32_t battleIndex) const {
+    return GetCurrOpponentByCharacteristic(ability, battleIndex) != nullptr;
+  }
+  bool IsOurSideExistCharacteristc(std::int32_t ability, std::int32_t battleIndex) const;
+  EntityList GetEntityListByCharacteristic(std::int32_t ability) const;
+  bool IsExistInvalidOppEqupment(const QVCharacterEntity* creature) const;
+  bool IsExistInvalidOppSecondCharacteristic(const QVCharacterEntity* creature) const;
+  bool IsCurrFieldExistInvalidWeatherEquipment() const;
+
+  // Idle checks of the turn loop.
+  bool AllHeroAreIdle() const;
+  bool AllEnemyAreIdle() const;
+  bool AllPlayerAreIdleOrDead() const;
+
+  // Telegrams to the creatures on the field, local side first.
+  void BrocastMsgToHeroes(std::int64_t sender, std::int32_t msgId, std::any userData = {}) const;
+  void BrocastMsgToEnemies(std::int64_t sender, std::int32_t msgId, std::any userData = {}) const;
+  void BrocastMsgToAllEntities(std::int64_t sender, std::int32_t msgId,
+                               std::any userData = {}) const;
+
+  // The battle creature factory. The combatant component comes from this
+  // hook (the ranged combatant installs it); unset, a plain combatant.
+  using CombatantFactory = std::function<QVCharacterEntity*(engine::GameObject* container)>;
+  static inline CombatantFactory s_rangeEntityFactory;
+  static constexpr const char* kRangeEntityScript = "JW_Common_Range";
+  QVCharacterEntity* CreateCharacter(std::int32_t index, const std::string& name, const std::string& scriptName,
+                                     CampType camp, float scaleFactor, float rotateY, engine::GameObject* parent,
+                                     std::int32_t isFlash, std::int32_t posIndex) const;
+  QVCharacterEntity* CreateCharacter(std::int32_t index, const std::string& name, const std::string& scriptName,
+                                     CampType camp, engine::GameObject* parent, std::int32_t isFlash,
+                                     std::int32_t posIndex = 0) const {
+    return CreateCharacter(index, name, scriptName, camp, 1.0f, 0.0f, parent, isFlash, posIndex);
+  }
+
+  // ---- special battle rules ----
+  bool IsMythicalPveImmuneSkill(std::int32_t skillId, CampType camp) const;
+  bool IsMythicalPveImmuneBuff(std::int32_t buffType, CampType camp) const;
+  bool IsGuildPveImmuneSkill(std::int32_t skillId, CampType camp) const;
+  bool IsGuildPveImmuneBuff(std::int32_t buffType, CampType camp) const;
+  bool IsDailyBossImmuneSkill(std::int32_t /*skillId*/, CampType /*camp*/) const { return false; }
+  bool IsGlodExpBossImmuneSkill(std::int32_t /*skillId*/, CampType /*camp*/) const { return false; }
+  static bool IsBossNeedScale(const std::string* name);
+  static bool IsBossNeedScale(const std::string& name) { return IsBossNeedScale(&name); }
+  static bool IsBoss(const std::string* name);
+  static bool IsBoss(const std::string& name) { return IsBoss(&name); }
+  static bool IsFourKing(const std::string& npcModelName);
+  // The switch after a successful switching attack; false with fewer than two
+  // creatures left on that side.
+  bool AutoChangeCharacterBySkill(CampType changeCamp, QVCharacterEntity* orgEntity) const;
+  bool OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* user) const;
+  static void ChangeVXByBatonPass(QVCharacterEntity* source, QVCharacterEntity* replacement,
+                                  QVCharacterEntity* batonPassUser);
+  // The creature switch window, which the battle screen installs: every
+  // creature of the local side, the confirm callback, the shown opponent and
+  // the Baton Pass source. Unset, the Baton Pass switch picks the first idle
+  // pool as the enemy's would.
+  using ChangeWindowOpener =
+      std::function<void(const EntityList& creatures,
+                         std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)> onConfirm,
+                         QVCharacterEntity* opponent, QVCharacterEntity* batonPassSource)>;
+  static inline ChangeWindowOpener s_openCharacterChangeWindow;
+  static bool IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCharacterEntity* creature);
+  static bool RemoveFreezeDebuffByUseSkill(std::int32_t skillId, QVCharacterEntity* creature);
+
   std::optional<std::vector<protocol::ItemMsg>> m_battleRewardList;
   std::vector<std::int32_t> m_rewardGoldList;
   std::int32_t m_waveAmount = 0;
@@ -193,6 +324,7 @@ class QVBattleDataMgr {
  private:
   QVBattleDataMgr() = default;
   bool TypeIn(std::initializer_list<QVInstanceType> types) const;
+  bool IsBossImmune(bool listed, CampType camp, std::initializer_list<QVInstanceType> types) const;
 
   bool m_listening = false;
 };

@@ -2,91 +2,319 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/core/qv_macro.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+
+using Ch = QVCharacteristicIds;
 
 namespace {
 
-// Abilities that a mold-breaker attacker reads as none.
-constexpr std::array<std::int32_t, 21> kBreakableAbilities = {
-    QVCharacteristicMgr::BattleArmor, QVCharacteristicMgr::SandVeil,    QVCharacteristicMgr::ThickFat,
-    QVCharacteristicMgr::ShellArmor,  QVCharacteristicMgr::TangledFeet, QVCharacteristicMgr::SnowCloak,
-    QVCharacteristicMgr::Heatproof,   QVCharacteristicMgr::Simple,      QVCharacteristicMgr::DrySkin,
-    QVCharacteristicMgr::Contrary,    QVCharacteristicMgr::HeavyMetal,  QVCharacteristicMgr::LightMetal,
-    QVCharacteristicMgr::Multiscale,  QVCharacteristicMgr::Overcoat,    QVCharacteristicMgr::WonderSkin,
-    QVCharacteristicMgr::MagicBounce, QVCharacteristicMgr::AromaVeil,   QVCharacteristicMgr::FlowerVeil,
-    QVCharacteristicMgr::FurCoat,     QVCharacteristicMgr::Bulletproof, QVCharacteristicMgr::SweetVeil,
+constexpr int32_t kElementGrass = 11;
+constexpr int32_t kElementGround = 4;
+constexpr int32_t kElementRock = 5;
+constexpr int32_t kElementSteel = 8;
+constexpr int32_t kElementIce = 14;
+
+constexpr int32_t kSkillLeechSeed = 400100034;
+constexpr int32_t kSkillBide = 400100131;
+constexpr int32_t kClassStatus = 3;
+
+// Abilities a mold-breaker attacker does not see.
+constexpr std::array<int32_t, 21> kMoldBreakerIgnored = {
+    400500003, 400500007, 400500045, 400500066, 400500068, 400500072, 400500075,
+    400500076, 400500077, 400500126, 400500134, 400500135, 400500136, 400500142,
+    400500147, 400500156, 400500165, 400500166, 400500169, 400500171, 400500175,
 };
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
 
 }  // namespace
 
-std::int32_t QVCharacterEntity::GetCharacteristicId(const QVCharacterEntity* attacker) const {
-  if (IsExistBuffer(QVCharacterBuffer::GastroAcid)) return QVCharacteristicMgr::NONE;
-  if (!attacker) return m_currCharacteristicId;
-  if (QVCharacteristicMgr::IsUserExistMoldBreakerType(attacker)) {
-    const bool breakable = std::find(kBreakableAbilities.begin(), kBreakableAbilities.end(),
-                                     m_currCharacteristicId) != kBreakableAbilities.end();
-    return breakable ? QVCharacteristicMgr::NONE : m_currCharacteristicId;
-  }
-  if (attacker->GetCharacteristicId(nullptr) == QVCharacteristicMgr::ThousandMegaThunder) {
-    return QVCharacteristicMgr::NONE;
-  }
-  return m_currCharacteristicId;
+QVCharacterEntity::QVCharacterEntity() { m_activeSkillInfoList.reserve(4); }
+
+QVCharacterEntity::~QVCharacterEntity() = default;
+
+int32_t QVCharacterEntity::GetBattleIndex() const { return m_playerEntity ? m_playerEntity->GetBattleIndex() : 0; }
+
+// ---- hit points ----
+
+void QVCharacterEntity::SetCurrHp(int64_t hp) {
+  m_currHp = static_cast<double>(hp) + kHpEpsilon;
+  int64_t full = GetDefaultHp();
+  m_hpLeftPercent = full > 0 ? static_cast<float>(static_cast<double>(hp) / static_cast<double>(full)) : 0.0f;
 }
 
-float QVCharacterEntity::GetWeight(const QVCharacterEntity* /*attacker*/) const { return m_weight; }
+void QVCharacterEntity::AddCurrHp(int64_t value, bool /*checkFocusBand*/, bool /*checkDead*/,
+                                  bool /*checkHealBlock*/) {
+  int64_t hp = std::clamp<int64_t>(GetCurrHp() + value, 0, GetDefaultHp());
+  SetCurrHp(hp);
+}
 
-std::int32_t QVCharacterEntity::GetGender() const { return m_cardInfo ? m_cardInfo->gender : 0; }
-
-bool QVCharacterEntity::HasElement(std::int32_t element) const {
-  return m_element1 == element || m_element2 == element || m_element3 == element;
+float QVCharacterEntity::HpPercent() const {
+  int64_t full = GetDefaultHp();
+  if (full == 0) return 0;
+  return static_cast<float>(GetCurrHp()) / static_cast<float>(full);
 }
 
 float QVCharacterEntity::GetHpLeftPercent() const {
-  const std::int64_t full = GetDefaultHp();
-  if (full <= 0) return 0.0f;
+  int64_t full = GetDefaultHp();
+  if (full == 0) return 0;
   return static_cast<float>(static_cast<double>(GetCurrHp()) / static_cast<double>(full));
 }
 
-QVCharacterBuffer* QVCharacterEntity::FindBuffer(std::int32_t buffType) const {
-  for (const auto& buffer : m_buffList) {
-    if (buffer && buffer->GetBuffType() == buffType) return buffer.get();
+bool QVCharacterEntity::IsIdle() const {
+  return m_battleState == QVEntityBattleState::E_PREPARE_TO_ATTACK || m_battleState == QVEntityBattleState::E_IDLE;
+}
+
+// ---- elements ----
+
+void QVCharacterEntity::ChangeElementSlot(ElementType& slot, int32_t slotNumber, ElementType e, ElementType lowest) {
+  if (e < lowest || e > 100) return;
+  slot = e;
+  events::Messenger::Broadcast<int32_t, int32_t, QVCharacterEntity*>(QVMacro::BATTLE_CHANGE_TYPE, slotNumber, e,
+                                                                     this);
+}
+
+void QVCharacterEntity::ChangeElement1(ElementType e) { ChangeElementSlot(m_element1, 1, e, 0); }
+void QVCharacterEntity::ChangeElement2(ElementType e) { ChangeElementSlot(m_element2, 2, e, -1); }
+void QVCharacterEntity::ChangeElement3(ElementType e) { ChangeElementSlot(m_element3, 3, e, -1); }
+
+void QVCharacterEntity::ResetElement() {
+  m_element1 = m_defaultElement1;
+  m_element2 = m_defaultElement2;
+  m_element3 = kNoElement;
+}
+
+bool QVCharacterEntity::IsContainElementType(ElementType type) const {
+  if (type == kNoElement) return false;
+  return m_element1 == type || m_element2 == type || m_element3 == type;
+}
+
+bool QVCharacterEntity::HasElement(int32_t element) const {
+  return m_element1 == element || m_element2 == element || m_element3 == element;
+}
+
+bool QVCharacterEntity::IsGroundType() const { return IsContainElementType(kElementGround); }
+bool QVCharacterEntity::IsRockType() const { return IsContainElementType(kElementRock); }
+bool QVCharacterEntity::IsSteelType() const { return IsContainElementType(kElementSteel); }
+bool QVCharacterEntity::IsIceType() const { return IsContainElementType(kElementIce); }
+
+bool QVCharacterEntity::IsExistSameElementType(const QVCharacterEntity* other) const {
+  if (!other) return false;
+  for (ElementType e : {other->m_element1, other->m_element2, other->m_element3}) {
+    if (e != kNoElement && IsContainElementType(e)) return true;
   }
-  return nullptr;
+  return false;
 }
 
-void QVCharacterEntity::RemoveBuffer(const QVCharacterBuffer* buffer) {
-  if (!buffer) return;
-  const std::int32_t type = buffer->GetBuffType();
-  const auto it = std::find_if(m_buffList.begin(), m_buffList.end(),
-                               [type](const auto& b) { return b && b->GetBuffType() == type; });
-  if (it != m_buffList.end()) m_buffList.erase(it);
-}
-
-bool QVCharacterEntity::SkillNoEffectByType(const QVSkillInfo& skill) const {
-  switch (skill.m_id) {
-    case QVSkillInfo::ThunderWave:
-      return m_element1 == QVVXElementType::E_GROUND || m_element2 == QVVXElementType::E_GROUND ||
-             m_element3 == QVVXElementType::E_GRASS;
-    case QVSkillInfo::LeechSeed:
-    case QVSkillInfo::PoisonPowder:
-    case QVSkillInfo::SleepPowder:
-    case QVSkillInfo::StunSpore:
-    case QVSkillInfo::Spore:
-      return HasElement(QVVXElementType::E_GRASS);
+bool QVCharacterEntity::SkillNoEffectByType(int32_t skillId) const {
+  switch (skillId) {
+    case 400100034:  // LeechSeed
+    case 400100036:  // PoisonPowder
+    case 400100037:  // SleepPowder
+    case 400100050:  // StunSpore
+    case 400100158:  // Spore
+      return IsContainElementType(kElementGrass);
+    case 400100004:  // ThunderWave
+      return IsContainElementType(kElementGround);
     default:
       return false;
   }
 }
+
+bool QVCharacterEntity::SkillNoEffectByType(const QVSkillInfo& skill) const { return SkillNoEffectByType(skill.m_id); }
 
 bool QVCharacterEntity::BuffAvoidAttack(const QVSkillInfo* skill) const {
   if (!skill || !QVVXElementCntx::IsChartElement(skill->m_elementType)) return false;
   return IsExistBuffer(QVCharacterBuffer::FATE_FIGHT_AVOID_NORMAL_ATTACK + skill->m_elementType);
 }
 
-bool QVCharacterEntity::IsInGround(const QVCharacterEntity* attacker) const {
-  if (IsExistBuffer(QVCharacterBuffer::SmackDown)) return true;
-  return !HasElement(QVVXElementType::E_FLYING) && GetCharacteristicId(attacker) != QVCharacteristicMgr::Levitate;
+bool QVCharacterEntity::SkillsNoEffectByRepeat(const QVSkillInfo* skill, std::string& text) const {
+  if (!skill || skill->m_id != kSkillLeechSeed || !IsExistBuffer(QVCharacterBuffer::LeechSeed)) return false;
+  text = uikit::Localization::Get("BATTLE_DLG_041");
+  return true;
+}
+
+bool QVCharacterEntity::SkillIgoreType(const QVSkillInfo* skill) {
+  return skill && (skill->m_id == kSkillBide || skill->m_classType == kClassStatus);
+}
+
+// ---- skills ----
+
+void QVCharacterEntity::SetCurrUseSkillInfo(Skill info) {
+  if (info) m_currUseSkillType = info->m_classType;
+  m_currUseSkillInfo = std::move(info);
+}
+
+void QVCharacterEntity::SelectSkillById(int32_t skillId) {
+  for (const Skill& skill : m_activeSkillInfoList) {
+    if (skill && skill->m_id == skillId) {
+      SetCurrUseSkillInfo(skill);
+      return;
+    }
+  }
+}
+
+bool QVCharacterEntity::IsCurZSkill(int32_t skillId) const { return m_zSkillInfo && m_zSkillInfo->m_id == skillId; }
+
+bool QVCharacterEntity::IsInUsedSkillList(int32_t skillId) const {
+  return std::any_of(m_historySkillList.begin(), m_historySkillList.end(),
+                     [&](const UsedSkill& u) { return u.UseSkillId == skillId; });
+}
+
+bool QVCharacterEntity::IsInSilence() const { return IsExistBuffer(QVCharacterBuffer::E_IN_SILENCE); }
+
+// ---- abilities ----
+
+int32_t QVCharacterEntity::GetCharacteristicId(const QVCharacterEntity* attacker) const {
+  if (IsExistBuffer(QVCharacterBuffer::GastroAcid)) return 0;
+  if (!attacker) return m_currCharacteristicId;
+  if (QVCharacteristicMgr::IsUserExistMoldBreakerType(attacker)) {
+    bool ignored = std::find(kMoldBreakerIgnored.begin(), kMoldBreakerIgnored.end(), m_currCharacteristicId) !=
+                   kMoldBreakerIgnored.end();
+    return ignored ? 0 : m_currCharacteristicId;
+  }
+  if (attacker->GetCharacteristicId() == Ch::ThousandMegaThunder) return 0;
+  return m_currCharacteristicId;
+}
+
+float QVCharacterEntity::GetWeight(const QVCharacterEntity* attacker) const {
+  int32_t ability = GetCharacteristicId(attacker);
+  if (ability == Ch::HeavyMetal) return m_weight * 2;
+  if (ability == Ch::LightMetal) return m_weight * 0.5f;
+  return m_weight;
+}
+
+int32_t QVCharacterEntity::FindMaxAbility() const {
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  std::optional<QVBattleAbilityStats> ability =
+      m_oldCardInfo ? source.GetCharacterAbility(*m_oldCardInfo, &m_localCharacter) : std::nullopt;
+  if (!ability) return 0;
+  const std::array<int32_t, 4> firstFour = {ability->m_physicalDmg, ability->m_physicalDef, ability->m_magicalDmg,
+                                            ability->m_magicalDef};
+  int32_t best = 0;
+  for (int32_t i = 1; i < 4; ++i) {
+    if (firstFour[i] > firstFour[best]) best = i;
+  }
+  if (ability->m_speed > firstFour[best]) return 5;
+  return best + 1;
+}
+
+// ---- stat stages ----
+
+void QVCharacterEntity::AnnounceStageChange(AbilityLevelType type, int32_t change) {
+  events::Messenger::Broadcast<AbilityLevelType, int32_t, QVCharacterEntity*>(
+      QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, type, change, this);
+}
+
+void QVCharacterEntity::AttackLevel(int32_t level) {
+  AnnounceStageChange(AbilityLevelType::E_Ability_Atk, level - m_attackLevelValue);
+  m_attackLevelValue = Clamp(level, -6, 6);
+}
+void QVCharacterEntity::SpecAttackLevel(int32_t level) {
+  AnnounceStageChange(AbilityLevelType::E_Ability_SpeAtk, level - m_speAttackLevelValue);
+  m_speAttackLevelValue = Clamp(level, -6, 6);
+}
+void QVCharacterEntity::DefenseLevel(int32_t level) {
+  AnnounceStageChange(AbilityLevelType::E_Ability_Def, level - m_defenseLevelValue);
+  m_defenseLevelValue = Clamp(level, -6, 6);
+}
+void QVCharacterEntity::SpecDefenseLevel(int32_t level) {
+  AnnounceStageChange(AbilityLevelType::E_Ability_SpeDef, level - m_speDefenseLevelValue);
+  m_speDefenseLevelValue = Clamp(level, -6, 6);
+}
+void QVCharacterEntity::SpeedLevel(int32_t level) {
+  AnnounceStageChange(AbilityLevelType::E_Ability_Speed, level - m_speedLevelValue);
+  m_speedLevelValue = Clamp(level, -6, 6);
+  engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " SpeedLevel=" +
+                     std::to_string(m_speedLevelValue) + " name=" + m_characterName +
+                     " player=" + (m_playerEntity ? m_playerEntity->m_playerName : std::string()));
+}
+
+int32_t QVCharacterEntity::SpeedLevel() const {
+  int32_t level = m_speedLevelValue;
+  if (GetCharacteristicId() == Ch::IceCurtain) level += 1;
+  if (QVBattleDataMgr::SharedInstance()->IsCurrOpponentExistCharacteristic(Ch::RockLock, GetBattleIndex()))
+    level -= 1;
+  return level;
+}
+
+void QVCharacterEntity::AccuracyLevelValue(int32_t level) { m_accuracyLevelValue = Clamp(level, -6, 6); }
+void QVCharacterEntity::EvasionLevelValue(int32_t level) { m_evasionLevelValue = Clamp(level, -6, 6); }
+void QVCharacterEntity::VitalLevel(int32_t level) { m_vitalLevelValue = Clamp(level, 0, 3); }
+
+void QVCharacterEntity::ResetAbility() {
+  m_accuracyLevelValue = 0;
+  m_evasionLevelValue = 0;
+  m_attackLevelValue = 0;
+  m_defenseLevelValue = 0;
+  m_speAttackLevelValue = 0;
+  m_speDefenseLevelValue = 0;
+  m_speedLevelValue = 0;
+}
+
+void QVCharacterEntity::ResetAblityLv() {
+  AttackLevel(0);
+  DefenseLevel(0);
+  SpecAttackLevel(0);
+  SpecDefenseLevel(0);
+  SpeedLevel(0);
+  AccuracyLevelValue(0);
+  EvasionLevelValue(0);
+  VitalLevel(0);
+  m_stockpileCount = 0;
+}
+
+// ---- small accessors ----
+
+void QVCharacterEntity::PlayAnimation(const std::string& name, float crossFadeTime, bool loop) {
+  QVModelUtils::PlayAnimation(m_animation.Get(), name, crossFadeTime, loop, 1);
+}
+
+bool QVCharacterEntity::AnimationIsPlaying(const std::string& name) const {
+  const QVAnimation* animation = m_animation.Get();
+  return animation && animation->playing == name;
+}
+
+int32_t QVCharacterEntity::GetBulletSpeed() const {
+  switch (m_standPos) {
+    case 1: return 18;
+    case 2: return 16;
+    case 3: return 28;
+    case 4: return 22;
+    case 5: return 32;
+    default: return 40;
+  }
+}
+
+int32_t QVCharacterEntity::GetRunningSpeed(engine::Vector3 src, engine::Vector3 dest) {
+  engine::Vector3 d = dest - src;
+  float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  if (distance > 4 && distance < 6) return 14;
+  if (distance > 6 && distance < 10) return 16;
+  if (distance > 10 && distance < 15) return 20;
+  if (distance > 15) return 24;
+  return 12;
+}
+
+engine::Vector3 QVCharacterEntity::GetFloatingTextPos() const {
+  return gameObject() ? gameObject()->transform().localPosition + engine::Vector3{0, 2.2f, -2} : engine::Vector3{};
+}
+
+engine::Vector3 QVCharacterEntity::GetHitPoint() const {
+  engine::Vector3 local = gameObject() ? gameObject()->transform().localPosition : engine::Vector3{};
+  return local + engine::Vector3{0, m_height * 0.5f + 0.2f, 0};
 }

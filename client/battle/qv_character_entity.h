@@ -1,10 +1,13 @@
 #pragma once
-// One creature in battle. This holds the part of the combatant record that
-// skills, the element chart and the battle store read so far: camp, name,
-// card, weight, elements, ability, HP, status effects and the skill of the
-// turn. The combatant's set-up, stages, hit pipeline and states join it as
-// they are built; the queries marked overridable answer from the fields
-// here until then.
+// One creature taking part in a battle: its record (level, HP, statistics and
+// their stat stages, elements, abilities, status effects, skills, held item),
+// the bookkeeping battle rules read from turn to turn, and the scene objects
+// that show it. Stat getters apply stages, items, abilities, weather and field
+// effects; the rules never read the stored statistic fields for a hit.
+//
+// HP is stored as a whole number plus 0.0333 in doubles and always read back
+// truncated; rates are integers in hundredths; stages run -6 .. +6 (the
+// critical stage 0 .. 3). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -14,66 +17,543 @@
 
 #include "client/battle/qv_battle_types.h"
 #include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_effect_property.h"
 #include "client/core/qv_entity_messaging.h"
+#include "client/core/qv_model_parts.h"
+#include "client/core/qv_state_machine.h"
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "platform/engine/game_object.h"
 
+class QVBattlePlayerEntity;
 class QVSkillInfo;
+class QVBullet;
+
+// A creature's battle state.
+enum class QVEntityBattleState : int32_t {
+  E_START = 0,
+  E_IDLE = 1,
+  E_RUNNING_TO_TARGET = 2,
+  E_RUNNING_BACK = 3,
+  E_PREPARE_TO_ATTACK = 4,
+  E_MOVE_AHEAD = 5,
+  E_VICTORY = 6,
+  E_APPEAR = 7,
+  E_CHANGE_VX = 8,
+  E_NORMAL_ATTACK = 100,
+  E_CRITICAL_ATTACK = 101,
+  E_NORMAL_SKILL_ATTACK = 102,
+  E_SUPER_SKILL_ATTACK = 103,
+  E_COMBINATION_SKILL_ATTACK = 104,
+  E_SUPER_SKILL_PRE_QTE = 105,
+  E_BE_HITTED = 201,
+  E_BE_CATCHING = 202,
+  E_STUN = 1001,
+  E_SLEEP = 1002,
+  E_STONE = 1003,
+  E_FROZEN = 1004,
+  E_CHAOS = 1005,
+  E_SILENCE = 1006,
+  E_NUMB = 1007,
+  E_DEAD = 44444444,
+  E_MAX = 44444445,
+};
 
 class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
  public:
+  enum class HeroCombatType : int32_t { E_START = 0, E_NEAR_COMBAT = 1, E_FAR_COMBAT = 2, E_MAX = 3 };
+  enum class ClassType : int32_t { E_START = 0, E_WARRIOR = 1, E_WIZARD = 2, E_ASSASSIN = 3, E_KNIGHT = 4, E_MAX = 5 };
+  enum class Direction : int32_t { E_LEFT = 0, E_RIGHT = 1 };
+  enum class IndirectDamageType : int32_t { E_LeechSeedType = 0, E_WeatherType = 1, E_ConfusionType = 2 };
+
+  struct AbsorbsDamageCntx {
+    int32_t m_buffType = 0;
+    int32_t m_finalDamage = 0;
+    int32_t m_absorbsDamage = 0;
+  };
+  struct UsedSkill {
+    int32_t UseSkillId = 0;
+    bool IsFaild = false;
+    int32_t Round = 0;
+    int32_t mClassType = 0;
+    int32_t mElementType = 0;
+  };
+  struct Injury {
+    int64_t CardId = 0;
+    QVCharacterEntity* m_attacker = nullptr;
+    int32_t Round = 0;
+    int32_t Type = 0;
+    int32_t SkillId = 0;
+    float InjuryValue = 0;
+  };
+
+  using Skill = std::shared_ptr<QVSkillInfo>;
+  using ElementType = int32_t;  // a QVVXElementType value; -1 is none
+  static constexpr ElementType kNoElement = -1;
   // HP is stored as a whole number plus this, and read back truncated.
   static constexpr double kHpEpsilon = static_cast<double>(0.0333f);
+  using BuffList = std::vector<std::unique_ptr<QVCharacterBuffer>>;
 
-  CampType m_eCamp = CampType::E_START;
-  std::string m_characterName;
-  std::optional<protocol::Card> m_cardInfo;
-  float m_weight = 0.0f;
-  std::int32_t m_element1 = -1;
-  std::int32_t m_element2 = -1;
-  std::int32_t m_element3 = -1;
-  std::int32_t m_currCharacteristicId = 0;
-  double m_defaultHp = 0.0;
-  double m_currHp = 0.0;
-  std::vector<std::unique_ptr<QVCharacterBuffer>> m_buffList;  // oldest first
-  std::shared_ptr<QVSkillInfo> m_currUseSkillInfo;              // chosen for this turn
+  QVCharacterEntity();
+  ~QVCharacterEntity() override;
 
+  // Base operations
+  bool HandleMessage(const Telegram& telegram) override;
+  // End of set-up from a wave record.
+  virtual void Init();
+  virtual void SetBattleState(QVEntityBattleState state) { m_battleState = state; }
+  QVEntityBattleState GetBattleState() const { return m_battleState; }
+
+  // Identity and side
+  QVBattlePlayerEntity* GetPlayerEntity() const { return m_playerEntity; }
+  void SetPlayerEntity(QVBattlePlayerEntity* side) { m_playerEntity = side; }
+  int32_t GetBattleIndex() const;
+  void SetCampType(CampType camp) { m_eCamp = camp; }
   CampType GetCampType() const { return m_eCamp; }
-
-  // The ability of the moment as the attacker sees it (attacker may be none).
-  std::int32_t GetCharacteristicId(const QVCharacterEntity* attacker) const;
-  float GetWeight(const QVCharacterEntity* attacker) const;
+  void SetClassType(ClassType type) { m_eClass = type; }
+  ClassType GetClassType() const { return m_eClass; }
+  void SetCombatType(HeroCombatType type) { m_eCombatType = type; }
+  HeroCombatType GetCombatType() const { return m_eCombatType; }
+  void SetDiretion(Direction direction) { m_eDirection = direction; }
+  Direction GetDirection() const { return m_eDirection; }
+  int32_t GetLv() const { return m_lv; }
+  void SetLv(int32_t lv) { m_lv = lv; }
+  const std::string& ModleName() const { return m_localCharacter.m_modelName; }
   // 0 unknown, else the card's gender.
-  std::int32_t GetGender() const;
+  int32_t GetGender() const { return m_cardInfo ? m_cardInfo->gender : 0; }
 
-  std::int32_t GetElement1() const { return m_element1; }
-  std::int32_t GetElement2() const { return m_element2; }
-  std::int32_t GetElement3() const { return m_element3; }
-  // The element stands in any of the three slots.
-  bool HasElement(std::int32_t element) const;
-
-  void SetCurrHp(std::int64_t hp) { m_currHp = static_cast<double>(hp) + kHpEpsilon; }
-  void SetDefaultHp(std::int64_t hp) { m_defaultHp = static_cast<double>(hp) + kHpEpsilon; }
-  std::int64_t GetCurrHp() const { return static_cast<std::int64_t>(m_currHp); }
-  std::int64_t GetDefaultHp() const { return static_cast<std::int64_t>(m_defaultHp); }
-  // Current over full HP, in double precision, as a float; 0 at no full HP.
+  // Hit points
+  int64_t GetCurrHp() const { return static_cast<int64_t>(m_currHp); }
+  int64_t GetDefaultHp() const { return static_cast<int64_t>(m_defaultHp); }
+  int64_t GetDefaultHpLimit() const { return static_cast<int64_t>(m_defaultHpLimit); }
+  // Store whole numbers; the HP pipeline owns the rules of change.
+  void SetCurrHp(int64_t hp);
+  void SetDefaultHp(int64_t hp) { m_defaultHp = static_cast<double>(hp) + kHpEpsilon; }
+  void SetDefaultHpLimit(int64_t hp) { m_defaultHpLimit = static_cast<double>(hp) + kHpEpsilon; }
+  // Adds (or with a negative value takes) HP, kept within 0 .. full HP. The
+  // hit pipeline adds the focus-band, faint and heal-block rules the flags name.
+  virtual void AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock);
+  float HpPercent() const;
   float GetHpLeftPercent() const;
+  bool IsDead() const { return GetCurrHp() == 0; }
 
-  QVCharacterBuffer* FindBuffer(std::int32_t buffType) const;
-  bool IsExistBuffer(std::int32_t buffType) const { return FindBuffer(buffType) != nullptr; }
-  // Removes the first effect of the same type as `buffer`.
-  void RemoveBuffer(const QVCharacterBuffer* buffer);
+  // States
+  bool IsPrepareToAttack() const { return m_battleState == QVEntityBattleState::E_PREPARE_TO_ATTACK; }
+  bool IsIdle() const;
+  bool IsIdleOrDead() const { return IsDead() || IsIdle(); }
 
-  const std::shared_ptr<QVSkillInfo>& GetCurrUseSkillInfo() const { return m_currUseSkillInfo; }
-
-  // Whether the skill cannot touch this creature because of its elements
-  // (Thunder Wave on Ground, powders and seeds on Grass).
+  // Elements
+  ElementType GetElement1() const { return m_element1; }
+  ElementType GetElement2() const { return m_element2; }
+  ElementType GetElement3() const { return m_element3; }
+  void SetElement1(ElementType e) { m_element1 = e; }
+  void SetElement2(ElementType e) { m_element2 = e; }
+  void SetElement3(ElementType e) { m_element3 = e; }
+  // Slot 1 takes 0 .. 100, slots 2 and 3 also -1; each change is announced
+  // with BATTLE_CHANGE_TYPE (slot, element, creature).
+  void ChangeElement1(ElementType e);
+  void ChangeElement2(ElementType e);
+  void ChangeElement3(ElementType e);
+  void ResetElement();
+  bool IsContainElementType(ElementType type) const;
+  // The element stands in any of the three slots.
+  bool HasElement(int32_t element) const;
+  bool IsGroundType() const;
+  bool IsRockType() const;
+  bool IsSteelType() const;
+  bool IsIceType() const;
+  bool IsExistSameElementType(const QVCharacterEntity* other) const;
+  // The skill does nothing to this creature because of its element.
+  bool SkillNoEffectByType(int32_t skillId) const;
   bool SkillNoEffectByType(const QVSkillInfo& skill) const;
   // Whether a bond effect shields it from attacks of the skill's element.
   bool BuffAvoidAttack(const QVSkillInfo* skill) const;
+  bool SkillsNoEffectByRepeat(const QVSkillInfo* skill, std::string& text) const;
+  static bool SkillIgoreType(const QVSkillInfo* skill);
 
-  // Overridable until the held-item rules land: the held item's kind, 0 none.
-  virtual std::int32_t GetEquipmentType() const { return 0; }
-  // Overridable until the lifecycle rules land: grounded unless Flying or
-  // levitating, and always under Smack Down.
+  // Skills and history
+  const Skill& GetCurrUseSkillInfo() const { return m_currUseSkillInfo; }
+  int32_t GetCurrUseSkillType() const { return m_currUseSkillType; }
+  void SetCurrUseSkillInfo(Skill info);
+  // Makes the active skill with that id the chosen one (skill choice refines it).
+  virtual void SelectSkillById(int32_t skillId);
+  bool IsCurZSkill(int32_t skillId) const;
+  const std::vector<UsedSkill>& UsedSkillList() const { return m_historySkillList; }
+  std::vector<UsedSkill>& UsedSkillList() { return m_historySkillList; }
+  bool IsInUsedSkillList(int32_t skillId) const;
+  std::vector<Injury>& InjuryList() { return m_injuryList; }
+  BuffList& BufferList() { return m_buffList; }
+  const BuffList& BufferList() const { return m_buffList; }
+  int32_t GetCombinationSkillDmg() const { return 0; }
+
+  // Flags
+  int32_t SubstituteHp() const { return m_substituteHp; }
+  void SubstituteHp(int32_t hp) { m_substituteHp = hp; }
+  bool ClamAbilityUsed() const { return m_clamAbilityUse; }
+  void ClamAbilityUsed(bool v) { m_clamAbilityUse = v; }
+  float FireElementCoe() const { return m_fireElementCoe; }
+  void FireElementCoe(float v) { m_fireElementCoe = v; }
+  void SetAssuranceEffective(bool yes) { m_isAssuranceEffective = yes; }
+  bool IsAssuranceEffectived() const { return m_isAssuranceEffective; }
+  bool Chaos() const { return m_isInChaos; }
+  void Chaos(bool v) { m_isInChaos = v; }
+  bool IsInChaos() const { return m_isInChaos; }
+  bool IsInTaunt() const { return m_isInTaunt; }
+  bool IsInvinsible() const { return m_isInvinsible; }
+  bool IsTransform() const { return m_isTransform; }
+  bool IsInSilence() const;
+  void SetWeight(float weight) { m_weight = weight; }
+  MyStateMachine::StateMachine<QVCharacterEntity>* GetStateMachine() { return &m_stateMachine; }
+
+  // Abilities
+  void ResetCharacteristicId() { m_currCharacteristicId = m_defaultCharacteristicId; }
+  void SetCurrCharacteristicId(int32_t id) { m_currCharacteristicId = id; }
+  // The ability of the moment as an attacker sees it (none: as nobody does).
+  int32_t GetCharacteristicId(const QVCharacterEntity* attacker = nullptr) const;
+  int32_t GetSecondCharacteristicId() const { return m_secondCharacteristicId; }
+  float GetWeight(const QVCharacterEntity* attacker = nullptr) const;
+  // 1 attack, 2 defence, 3 special attack, 4 special defence, 5 speed; 0
+  // without computed statistics.
+  int32_t FindMaxAbility() const;
+
+  // Stat stages. Setters take the wanted level.
+  int32_t AttackLevel() const { return m_attackLevelValue; }
+  void AttackLevel(int32_t level);
+  int32_t DefenseLevel() const { return m_defenseLevelValue; }
+  void DefenseLevel(int32_t level);
+  int32_t SpecAttackLevel() const { return m_speAttackLevelValue; }
+  void SpecAttackLevel(int32_t level);
+  int32_t SpecDefenseLevel() const { return m_speDefenseLevelValue; }
+  void SpecDefenseLevel(int32_t level);
+  // Plus one under IceCurtain, minus one while an opponent has RockLock (not clamped again).
+  int32_t SpeedLevel() const;
+  void SpeedLevel(int32_t level);
+  int32_t AccuracyLevelValue() const { return m_accuracyLevelValue; }
+  void AccuracyLevelValue(int32_t level);
+  int32_t EvasionLevelValue() const { return m_evasionLevelValue; }
+  void EvasionLevelValue(int32_t level);
+  int32_t VitalLevel() const { return m_vitalLevelValue; }
+  void VitalLevel(int32_t level);
+  // Zeroes the stage fields from accuracy to speed directly.
+  void ResetAbility();
+  // Every stage to 0 through its setter; the stockpile count cleared.
+  void ResetAblityLv();
+
+  // Combat statistics (stages, held item, second ability, abilities, weather,
+  // status and field effects applied).
+  int32_t GetCurrPhysicalDamage() { return GetCurrPhysicalDamage(false, false); }
+  int32_t GetCurrPhysicalDamage(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  int32_t GetCurrMagicalDamage() { return GetCurrMagicalDamage(false, false); }
+  int32_t GetCurrMagicalDamage(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  int32_t GetCurrPhysicalDefend() { return GetCurrPhysicalDefend(false, false); }
+  int32_t GetCurrPhysicalDefend(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  int32_t GetCurrMagicalDefend() { return GetCurrMagicalDefend(false, false); }
+  int32_t GetCurrMagicalDefend(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  // The attacking statistic for a projectile: physical or special, critical flag given.
+  int32_t GetCurrDamage(int32_t skillElement, bool isPhysical, bool isCritical, bool isIgnoreAbilityLv);
+  int32_t GetSpeed();
+  float GetHitRate() const;
+  float GetDodge(const QVCharacterEntity* attacker) const;
+  float GetCriticalChance() const;
+  float GetCriticalDamage() const;
+  float GetWeaknessAtkRate() const { return m_weaknessAtkRate * 0.01f; }
+  float GetBlock() const { return m_block * 0.01f; }
+  float GetPenetration() const { return m_penetration * 0.01f; }
+  float GetSpeedBonus() const;
+
+  void SetDefaultPhysicalDamage(int32_t v) { m_defaultPhysicalDamage = m_currPhysicalDamage = v; }
+  void SetDefaultMagicalDamage(int32_t v) { m_defaultMagicalDamage = m_currMagicalDamage = v; }
+  void SetDefaultPhysicalDefend(int32_t v) { m_defaultPhysicalDefend = m_currPhysicalDefend = v; }
+  void SetDefaultMagicalDefend(int32_t v) { m_defaultMagicalDefend = m_currMagicalDefend = v; }
+  void SetDafaultSpeed(int32_t v) { m_defaultSpeed = m_speed = v; }
+  void SetCurrPhysicalDamage(int32_t v) { m_currPhysicalDamage = v; }
+  void SetCurrMagicalDamage(int32_t v) { m_currMagicalDamage = v; }
+  void SetCurrPhysicalDefend(int32_t v) { m_currPhysicalDefend = v; }
+  void SetCurrMagicalDefend(int32_t v) { m_currMagicalDefend = v; }
+  void SetSpeed(int32_t v) { m_speed = v; }
+  int32_t GetDefaultPhysicalDamage() const { return m_defaultPhysicalDamage; }
+  int32_t GetDefaultMagicalDamage() const { return m_defaultMagicalDamage; }
+  int32_t GetDefaultPhysicalDefend() const { return m_defaultPhysicalDefend; }
+  int32_t GetDefaultMagicalDefend() const { return m_defaultMagicalDefend; }
+  int32_t GetDefaultSpeed() const { return m_defaultSpeed; }
+  // Float forms store value x 100 truncated; integer forms store the hundredths.
+  void SetHitRate(float v) { m_hitRate = static_cast<int32_t>(v * 100); }
+  void SetHitRate(int32_t v) { m_hitRate = v; }
+  void SetCriticalChance(float v) { m_criticalChance = static_cast<int32_t>(v * 100); }
+  void SetCriticalChance(int32_t v) { m_criticalChance = v; }
+  void SetCriticalDamage(float v) { m_criticalDamage = static_cast<int32_t>(v * 100); }
+  void SetCriticalDamage(int32_t v) { m_criticalDamage = v; }
+  void SetDodge(float v) { m_dodge = static_cast<int32_t>(v * 100); }
+  void SetDodge(int32_t v) { m_dodge = v; }
+  void SetWeaknessAtkRate(float v) { m_weaknessAtkRate = static_cast<int32_t>(v * 100); }
+  void SetWeaknessAtkRate(int32_t v) { m_weaknessAtkRate = v; }
+  void SetBlock(float v) { m_block = static_cast<int32_t>(v * 100); }
+  void SetBlock(int32_t v) { m_block = v; }
+  void SetPenetration(float v) { m_penetration = static_cast<int32_t>(v * 100); }
+  void SetPenetration(int32_t v) { m_penetration = v; }
+
+  // Bonus sums over live status effects (buff values) or config rows (property values).
+  static float GetPhysicalDamageBonus(const BuffList& list);
+  static float GetPhysicalDefendBonus(const BuffList& list);
+  static float GetMagicalDamageBonus(const BuffList& list);
+  static float GetMagicalDefendBonus(const BuffList& list);
+  static float GetHitRateBonus(const BuffList& list);
+  static float GetCriticalChanceBonus(const BuffList& list);
+  static float GetCriticalDamageBonus(const BuffList& list);
+  static float GetCriticalChanceBonus(const std::vector<LocalDataProto::QVLocalBuffInfo>& list);
+  static float GetCriticalDamageBonus(const std::vector<LocalDataProto::QVLocalBuffInfo>& list);
+
+  // Absorb shields: the damage left after the first shield of the hit's kind.
+  int32_t DoAbsorbsBufferDecHp(int32_t realDamage, bool isPhysical);
+  int32_t DoAbsorbsBufferDecHp(int32_t damage, QVCharacterBuffer* buffer);
+  QVCharacterBuffer* FindHpLimitAbsorbsShieldBuffer() const;
+  QVCharacterBuffer* FindPhysicalAbsorbsShieldBuffer() const;
+  QVCharacterBuffer* FindMagicalAbsorbsShieldBuffer() const;
+
+  // Held item (the held-item rules fill these; without an item they are neutral).
+  float GetEquipmentAbilityIncPercent(int32_t incType) const;
+  int32_t GetEquipmentAbilityIncLv(int32_t incType) const;
+  float GetSecondCharacteristicAddVal(AbilityLevelType abType) const;
+  float GetEqupmentBuffAddAbVal(int32_t incType) const;
+  // The held item works now (not suppressed); its config record or nullptr.
+  const LocalDataProto::QVLocalItemInfo* GetWorkingEquipment() const;
+  bool IsExistInvalidEqItem() const;
+  // The held item's kind, 0 none.
+  virtual int32_t GetEquipmentType() const;
+
+  // Status effects
+  QVCharacterBuffer* FindBuffer(int32_t type) const;
+  bool IsExistBuffer(int32_t type) const { return FindBuffer(type) != nullptr; }
+  QVCharacterBuffer* FindExpceptionDebuffer() const;
+  QVCharacterBuffer* HaveExceptionBuffer() const { return FindExpceptionDebuffer(); }
+  void RemoveBuffer(int32_t type);
+  // Removes the first effect of the same type as `buffer`.
+  void RemoveBuffer(const QVCharacterBuffer* buffer);
+  // The ability rules' veto on a status effect about to land (true blocks
+  // it); none installed lets every effect through.
+  using PreAddBuffHook = bool (*)(const LocalDataProto::QVCharacterProfBuffInfo& record, QVCharacterEntity* creator,
+                                  QVCharacterEntity* owner, int32_t skillPower, bool ignoreFullMetalBody);
+  static inline PreAddBuffHook s_preAddBuffCharacteristicProc = nullptr;
+  // Adds a status effect built here; a rate other than exactly 1 draws one roll.
+  QVCharacterBuffer* AddBufferDynamic(int32_t bufftype, int32_t durationturn, QVCharacterEntity* creater, float rate,
+                                      float value, bool ignoreFullMetalBody, bool needCheckCharacteristic,
+                                      int32_t triggedType);
+  // The one path that puts a status effect on the combatant: field
+  // protection, restart of a matching effect, field types placed on the
+  // side, otherwise the kind of the type attached.
+  QVCharacterBuffer* AddBufferInner(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
+                                    int32_t skillpower);
+  // Raises or lowers one of the five main stats by a stage, chosen at random.
+  void RandomFiveAbilityLv(bool isInc);
+  // Ground-bound effects reach it.
   virtual bool IsInGround(const QVCharacterEntity* attacker) const;
+  void ResetEmoji();
+  void SetEmoji(int32_t emojiType);
+
+  // Presentation
+  void InitCom(bool reload);
+  void InitEffectList();
+  void CreateDefaultEffects(const std::string& modelName);
+  void PreloadSkillBulletPrefabs(const QVSkillInfo* /*skill*/) {}
+  void PlayAnimation(const std::string& name, float crossFadeTime, bool loop);
+  bool AnimationIsPlaying(const std::string& name) const;
+  int32_t GetBulletSpeed() const;
+  static int32_t GetRunningSpeed(engine::Vector3 src, engine::Vector3 dest);
+  engine::Vector3 GetFloatingTextPos() const;
+  engine::Vector3 GetHitPoint() const;
+  engine::Vector3 GetHitEffPoint() const { return GetHitPoint(); }
+  float GetHeadBuffEffHeight() const { return m_height + 0.5f; }
+
+  // ---- record ----
+  // Identity, side and configuration
+  QVEntityBattleState m_battleState = QVEntityBattleState::E_START;
+  CampType m_eCamp = CampType::E_START;
+  ClassType m_eClass = ClassType::E_START;
+  HeroCombatType m_eCombatType = HeroCombatType::E_START;
+  Direction m_eDirection = Direction::E_RIGHT;
+  QVBattlePlayerEntity* m_playerEntity = nullptr;
+  int32_t m_standPos = 0;
+  std::string m_characterName;
+  std::string m_mastersName;
+  std::string m_iconName;
+  std::optional<protocol::Card> m_cardInfo;
+  std::optional<protocol::Card> m_oldCardInfo;
+  LocalDataProto::QVLocalCharacterInfo m_localCharacter;
+  std::optional<LocalDataProto::QVLocalCharacterStarUpgradeAbility> m_starAblity;
+  std::optional<LocalDataProto::QVLocalCharacterUpgradeAblityList> m_qualityAblity;
+  float m_weight = 0;
+  float m_width = 1;
+  float m_height = 2;
+
+  // Level, hit points and statistics
+  int32_t m_lv = 0;
+  double m_defaultHp = 0;
+  double m_defaultHpLimit = 0;
+  double m_currHp = 0;
+  int64_t m_hpBeforeBattle = 0;
+  float m_hpLeftPercent = 1;
+  int32_t m_defaultPhysicalDamage = 0, m_currPhysicalDamage = 0;
+  int32_t m_defaultMagicalDamage = 0, m_currMagicalDamage = 0;
+  int32_t m_defaultPhysicalDefend = 0, m_currPhysicalDefend = 0;
+  int32_t m_defaultMagicalDefend = 0, m_currMagicalDefend = 0;
+  int32_t m_speed = 0, m_defaultSpeed = 0;
+  int32_t m_hitRate = 0;
+  int32_t m_criticalChance = 0;
+  int32_t m_criticalDamage = 0;
+  int32_t m_dodge = 0;
+  int32_t m_weaknessAtkRate = 0, m_block = 0, m_penetration = 0;
+
+  // Stat stages
+  int32_t m_attackLevelValue = 0;
+  int32_t m_defenseLevelValue = 0;
+  int32_t m_speAttackLevelValue = 0;
+  int32_t m_speDefenseLevelValue = 0;
+  int32_t m_speedLevelValue = 0;
+  int32_t m_accuracyLevelValue = 0;
+  int32_t m_evasionLevelValue = 0;
+  int32_t m_vitalLevelValue = 0;
+
+  // Elements and abilities
+  ElementType m_element1 = kNoElement, m_element2 = kNoElement, m_element3 = kNoElement;
+  ElementType m_defaultElement1 = kNoElement, m_defaultElement2 = kNoElement;
+  int32_t m_defaultCharacteristicId = 0;
+  int32_t m_currCharacteristicId = 0;
+  int32_t m_secondCharacteristicId = 0;
+  bool m_isCharacteristicTraced = false;
+  bool m_isPowerTrick = false;
+
+  // Status effects and shields
+  BuffList m_buffList;  // oldest first
+  BuffList m_passiveBuffList;
+  engine::Handle<engine::GameObject> m_commonBuffEff, m_commonDebuffEff;
+  AbsorbsDamageCntx m_absorbsDamageCntx;
+  float m_LastProtectBufferRate = 1;
+  bool m_isInTaunt = false, m_isInChaos = false, m_isInvinsible = false;
+
+  // Skills and targets
+  Skill m_normalAttackInfo, m_criticalAttackInfo;
+  Skill m_normalSkillInfo, m_superSkillInfo;
+  std::vector<Skill> m_activeSkillInfoList;
+  std::vector<Skill> m_defaultSkillInfoList;
+  std::vector<Skill> m_specialSkillInfoList;
+  std::vector<Skill> m_passiveSkillInfoList;
+  std::vector<Skill> m_combinationSkillInfoList;
+  Skill m_zSkillInfo;
+  QVCharacterEntity* m_fetterEntity = nullptr;
+  bool m_isCombineSkillReady = false;
+  Skill m_currUseSkillInfo;  // chosen for this turn
+  int32_t m_currUseSkillType = 4;  // QVSkillInfo class type E_MAX
+  Skill m_currSkillClone;
+  std::vector<UsedSkill> m_historySkillList;
+  int32_t m_currAutoUseSkillIndex = 0;
+  std::vector<QVCharacterEntity*> m_targetList;
+  std::vector<QVCharacterEntity*> m_attackerList;
+  bool m_isInOrder = false, m_isSuperSkillInOrder = false;
+
+  // Turn and action bookkeeping
+  int32_t m_battleTurnCount = 1;
+  int32_t m_battleTurnEndCount = 1;
+  int32_t m_inBattleTotalTurn = 0;
+  bool m_isFirstAppear = false;
+  int32_t m_appearTime = 0;
+  bool m_appearByBatonPass = false;
+  bool m_isSkipThisTurn = false;
+  int32_t m_battleActionType = 0;  // a QVBattleActionType value
+  QVCharacterEntity* m_changeVxTargetEntity = nullptr;
+  bool m_isPursuited = false;
+  bool m_isLastAttacker = false;
+
+  // Damage intake
+  std::vector<Injury> m_injuryList;
+  int64_t m_behitBulletGuid = 0;
+  bool m_behitMiss = false;
+  int64_t m_bulletGuid = 0;
+  bool m_isAssuranceEffective = false;
+  int32_t m_damageStatistics = 0;
+  int32_t m_reActDamages = 0;
+  int32_t m_substituteHp = 0;
+  bool m_isLeechSeed = false, m_isWeather = false, m_isConfusion = false;
+  int32_t mDeadCount = 0;
+
+  // Held item and berry
+  std::optional<LocalDataProto::QVLocalItemInfo> m_equipmentItemInfo;
+  std::vector<float> m_equipmentSpeArgs;
+  bool mHaveAddedUnlimitEqBuff = false;
+  bool mCurrTurnAddEqDodgeBuff = false;
+  bool m_haveTrigMagicKettle = false, m_haveTriggedRebornAmulet = false, m_haveTriggedLifeCrystal = false;
+  int32_t m_lifeCrystalTurnCount = 0;
+  int32_t m_colorfulDenfenceTimes = 3;
+  bool m_haveReleasedGravityUp = false;
+  float m_gravityUpDmg = 0;
+  int32_t m_gravityUpTurnCount = 0;
+  int32_t m_soulMetronomeTimes = 0;
+  std::optional<LocalDataProto::QVLocalItemInfo> m_autoUseBerries;
+  bool BerriesHaveUsed = false;
+  int32_t m_cureType = 0;
+
+  // Ability counters
+  bool m_clamAbilityUse = false;
+  int32_t m_fightBraveTimes = 3;
+  int32_t m_crashTimes = 2, m_crashTurnCount = 0;
+  bool m_crashTrue = false;
+  bool m_strategicBlock = false;
+  int32_t m_beDamageBySkillTimes = 0, m_poisonArmorCount = 0, m_MercuryCount = 0, m_thunderStorageCount = 0;
+  int32_t m_FierceTurnCount = 0;
+  int32_t m_poisonBurstCount = 0;
+  bool m_ghostDetection = false;
+  float m_fireElementCoe = 1;
+  bool m_isParentalBondFirstCanHit = false;
+  int32_t m_isParentalBondHitCount = 0, m_firstParentalBondDamage = 0;
+  bool m_isUseKingShield = false, m_isUseSpikyShield = false;
+  int32_t m_stockpileCount = 0, m_stockpileDefence = 0, m_stockpileSpecDefense = 0;
+  int32_t m_echoedVoiceCount = 0;
+  bool m_isNewAvatarByIllusion = false, m_isTransform = false;
+
+  // Catching and drops
+  int32_t m_droppingType = 1;  // QVBattleDroppingItem::DroppingType E_GOLD
+  std::optional<protocol::CatchPetSC> m_catchVxInfo;
+  int32_t m_currCatchBallId = 0;
+  bool m_isCatchedProcFinished = false;
+
+  // Presentation: engine objects the battle screen fills; empty in a headless run.
+  MyStateMachine::StateMachine<QVCharacterEntity> m_stateMachine{this};
+  engine::Handle<engine::GameObject> m_avatar, m_RealAvatar, m_SubstituteAvatar, m_TransformAvater;
+  engine::Handle<QVAnimation> m_animation;
+  std::vector<engine::Handle<QVRenderer>> m_SMRendererArr;
+  engine::Handle<engine::GameObject> m_boot, m_shadow, m_effectRoot, m_buffEffectRoot;
+  float m_effRotationY = 0;
+  float m_defaultAvatarRotationY = 0;
+  engine::Vector3 m_prepareCombatPos;
+  QVEffectProperty::List m_activeSkillEffectList;
+  std::vector<LocalDataProto::QVCharacterProfEffectInfo> m_effectInfoList;
+  std::vector<engine::Handle<engine::GameObject>> m_defaultEffectList;
+  std::string m_beHittedSoundEff, m_deadSoundEff;
+  engine::Handle<engine::GameObject> m_appearEff, m_stunEffect;
+  std::vector<LocalDataProto::QVCharacterEmojiInfo> m_emojiList;
+  int32_t m_emojiType = 0;  // the facial expression shown
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Turn events and the listeners the turn rules fill.
+  virtual void TurnStart(int32_t /*turn*/) {}
+  virtual void TurnEnd(int32_t /*turn*/) {}
+  virtual void WeatherChangeProc(int32_t /*weather*/) {}
+  virtual void SomeOneDownOrDead(QVCharacterEntity* /*creature*/) {}
+  void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }
+
+ private:
+  void AnnounceStageChange(AbilityLevelType type, int32_t change);
+  void ChangeElementSlot(ElementType& slot, int32_t slotNumber, ElementType e, ElementType lowest);
+  int32_t AttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  int32_t MagicalAttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  int32_t DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  int32_t MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  int32_t AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
+  int32_t DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
+  bool m_registered = false;
 };

@@ -1,0 +1,484 @@
+// The store's queries over the sides of the battle: sides, creatures on the
+// field and in reserve, wave pools, abilities and held items on the field,
+// the idle checks of the turn loop, telegrams and the creature factory.
+
+#include <algorithm>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/battle/qv_vx_element.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_entity_messaging.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace {
+
+using EntityList = QVBattleDataMgr::EntityList;
+using PoolList = QVBattleDataMgr::PoolList;
+
+// Held-item kinds the field queries look for.
+constexpr std::int32_t kEquipSuppressOpponentItems = 22;  // E_ADD_ATK_SATK_AND_EMM_EQUIPMENT
+constexpr std::int32_t kEquipInvalidWeatherKnockOff = 14;
+constexpr std::int32_t kEquipInvalidWeather = 25;
+constexpr std::int32_t kEquipDisturbedGem = 44;
+constexpr std::int32_t kSkillClassStatus = 3;
+
+void Append(EntityList& out, const EntityList& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+bool Contains(const EntityList& list, const QVCharacterEntity* c) {
+  return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+PoolList PoolsOf(const QVBattlePlayerEntity* side) {
+  PoolList out;
+  if (!side) return out;
+  for (const auto& pool : side->m_wavePoolList) out.push_back(pool.get());
+  return out;
+}
+
+bool IsIdleState(const QVCharacterEntity* c) {
+  const QVEntityBattleState s = c->GetBattleState();
+  return s == QVEntityBattleState::E_IDLE || s == QVEntityBattleState::E_PREPARE_TO_ATTACK;
+}
+
+bool AllIdle(const QVBattlePlayerEntity* side) {
+  if (!side) return true;
+  return std::all_of(side->m_currEntityList.begin(), side->m_currEntityList.end(),
+                     [](const QVCharacterEntity* c) { return !c || IsIdleState(c); });
+}
+
+void SendToField(const QVBattlePlayerEntity* side, std::int64_t sender, std::int32_t msgId, const std::any& userData) {
+  if (!side) return;
+  for (QVCharacterEntity* c : side->m_currEntityList) {
+    if (c) MyStateMachine::EntityMessageManager::SendMsg(sender, c->GetId(), msgId, userData);
+  }
+}
+
+}  // namespace
+
+// ---- sides ----
+
+std::vector<QVBattlePlayerEntity*> QVBattleDataMgr::GetPlayerEntityList() const {
+  std::vector<QVBattlePlayerEntity*> out;
+  out.reserve(m_playerEntityList.size());
+  for (const auto& handle : m_playerEntityList) {
+    if (QVBattlePlayerEntity* side = handle.Get()) out.push_back(side);
+  }
+  return out;
+}
+
+bool QVBattleDataMgr::AddAndSortPlayerEntity(QVBattlePlayerEntity* side) {
+  if (!side) return false;
+  for (const auto& handle : m_playerEntityList) {
+    if (handle.Get() == side) return false;
+  }
+  m_playerEntityList.emplace_back(side);
+  std::stable_sort(m_playerEntityList.begin(), m_playerEntityList.end(), [](const auto& a, const auto& b) {
+    const std::int32_t ia = a ? a->GetBattleIndex() : 0;
+    const std::int32_t ib = b ? b->GetBattleIndex() : 0;
+    return ia < ib;
+  });
+  return true;
+}
+
+QVBattlePlayerEntity* QVBattleDataMgr::GetSelfPlayerEntity() const { return GetPlayerEntityByBattleIndex(m_SelfBattleIndex); }
+
+QVBattlePlayerEntity* QVBattleDataMgr::GetEnemyPlayerEntity() const {
+  const bool teamPve = IsTeamPve();
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    if (side->GetBattleIndex() == m_SelfBattleIndex) continue;
+    if (teamPve && side->GetCampType() != CampType::E_ENEMY) continue;
+    return side;
+  }
+  return nullptr;
+}
+
+QVBattlePlayerEntity* QVBattleDataMgr::GetPlayerEntityByCamp(CampType camp) const {
+  return camp == CampType::E_PLAYER ? GetSelfPlayerEntity() : GetEnemyPlayerEntity();
+}
+
+QVBattlePlayerEntity* QVBattleDataMgr::GetPlayerEntityByBattleIndex(std::int32_t battleIndex) const {
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    if (side->GetBattleIndex() == battleIndex) return side;
+  }
+  return nullptr;
+}
+
+// ---- creatures of a side ----
+
+EntityList QVBattleDataMgr::GetCharacterListByCamp(CampType camp) const {
+  const QVBattlePlayerEntity* side = GetPlayerEntityByCamp(camp);
+  return side ? side->m_currEntityList : EntityList{};
+}
+
+EntityList QVBattleDataMgr::GetHeroesList() const {
+  EntityList out;
+  for (QVBattleWavesPool* pool : PoolsOf(GetSelfPlayerEntity())) Append(out, pool->m_characterList);
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetEnemyList() const {
+  EntityList out;
+  for (QVBattleWavesPool* pool : PoolsOf(GetEnemyPlayerEntity())) Append(out, pool->m_characterList);
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetInBattleEntityList(CampType camp) const {
+  return camp == CampType::E_PLAYER ? GetHeroesList() : GetEnemyList();
+}
+
+EntityList QVBattleDataMgr::GetFightingEntityList() const {
+  EntityList out;
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) Append(out, side->m_currEntityList);
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetFightingOurList(std::int32_t battleIndex) const {
+  EntityList out;
+  const QVBattlePlayerEntity* side = GetPlayerEntityByBattleIndex(battleIndex);
+  if (!side || !side->m_currWavePool) return out;
+  for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
+    if (c && !c->IsDead()) out.push_back(c);
+  }
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetFightingOurSideEntityList(std::int32_t battleIndex, bool addTeammate) const {
+  EntityList out = GetFightingOurList(battleIndex);
+  if (!addTeammate || out.empty()) return out;
+  const QVBattlePlayerEntity* side = out.front()->GetPlayerEntity();
+  if (side && side->m_teamMatePlayerEntity) Append(out, GetFightingOurList(side->m_teamMatePlayerEntity->GetBattleIndex()));
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetDeadOurList(std::int32_t battleIndex) const {
+  EntityList out;
+  const QVBattlePlayerEntity* side = GetPlayerEntityByBattleIndex(battleIndex);
+  if (!side || !side->m_currWavePool) return out;
+  for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
+    if (c && c->IsDead()) out.push_back(c);
+  }
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const {
+  EntityList out;
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    if (side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) continue;
+    if (!addTeammate && side->m_teamMatePlayerEntity &&
+        side->m_teamMatePlayerEntity->GetBattleIndex() == selfBattleIndex)
+      continue;
+    for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
+      if (c && !c->IsDead()) out.push_back(c);
+    }
+  }
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetCurrOpponentEntityList(const QVCharacterEntity* creature) const {
+  if (!creature) return {};
+  const std::int32_t battleIndex = creature->GetBattleIndex();
+  if (IsRealPvp()) return GetCurrRealPvpEnemyList(battleIndex);
+  EntityList out = GetFightingEnemyList(battleIndex, false);
+  if (!out.empty()) return out;
+  for (QVBattleWavesPool* pool : FindUsableWavePoolsWithoutSelf(creature)) Append(out, pool->m_characterList);
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetCurrRealPvpEnemyList(std::int32_t selfBattleIndex) const {
+  EntityList out = GetFightingEnemyList(selfBattleIndex, false);
+  const QVBattlePlayerEntity* self = GetPlayerEntityByBattleIndex(selfBattleIndex);
+  const std::int32_t mateIndex =
+      self && self->m_teamMatePlayerEntity ? self->m_teamMatePlayerEntity->GetBattleIndex() : -99;
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    const std::int32_t index = side->GetBattleIndex();
+    if (index == selfBattleIndex || index == mateIndex) continue;
+    QVCharacterEntity* c = side->m_changeCharacterEntity ? side->m_changeCharacterEntity : side->m_currCharacterEntity;
+    if (c && !Contains(out, c)) out.push_back(c);
+  }
+  return out;
+}
+
+PoolList QVBattleDataMgr::GetCurrWavePoolsWithoutSelf(std::int32_t selfBattleIndex) const {
+  PoolList out;
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    if (side->GetBattleIndex() != selfBattleIndex) out.push_back(side->m_currWavePool);
+  }
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetLeftEntityListByWavePool(const PoolList& pools) {
+  EntityList out;
+  for (const QVBattleWavesPool* pool : pools) {
+    if (!pool) continue;
+    for (QVCharacterEntity* c : pool->m_characterList) {
+      if (c && c->GetCurrHp() > 0) out.push_back(c);
+    }
+  }
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetLeftEntityListByCamp(CampType camp) const {
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    if (side->GetCampType() == camp) return GetLeftEntityListByCamp(side);
+  }
+  return {};
+}
+
+EntityList QVBattleDataMgr::GetLeftEntityListByCamp(const QVCharacterEntity* creature) const {
+  return creature ? GetLeftEntityListByCamp(creature->GetPlayerEntity()) : EntityList{};
+}
+
+EntityList QVBattleDataMgr::GetLeftEntityListByCamp(const QVBattlePlayerEntity* side) {
+  return side ? GetLeftEntityListByWavePool(PoolsOf(side)) : EntityList{};
+}
+
+EntityList QVBattleDataMgr::GetLeftEntityListBySide(const QVCharacterEntity* creature) const {
+  if (!creature || !creature->GetPlayerEntity()) return {};
+  const QVBattlePlayerEntity* side = creature->GetPlayerEntity();
+  EntityList out = GetLeftEntityListByCamp(side);
+  if (side->m_teamMatePlayerEntity) Append(out, GetLeftEntityListByCamp(side->m_teamMatePlayerEntity));
+  return out;
+}
+
+EntityList QVBattleDataMgr::GetLeftEntityListByCampNoExcp(const QVCharacterEntity* creature) const {
+  EntityList out;
+  for (QVCharacterEntity* c : GetLeftEntityListByCamp(creature)) {
+    if (!c->HaveExceptionBuffer()) out.push_back(c);
+  }
+  return out;
+}
+
+// ---- wave pools ----
+
+PoolList QVBattleDataMgr::GetWavesPoolListByCamp(CampType camp) const {
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    if (side->GetCampType() == camp) return PoolsOf(side);
+  }
+  return {};
+}
+
+QVBattleWavesPool* QVBattleDataMgr::GetCurrWavePoolByCamp(CampType camp) const {
+  const QVBattlePlayerEntity* side = GetPlayerEntityByCamp(camp);
+  return side ? side->m_currWavePool : nullptr;
+}
+
+QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(const PoolList& pools) {
+  for (QVBattleWavesPool* pool : pools) {
+    if (pool && pool->m_state == QVBattleWavesPool::State::E_IDLE) return pool;
+  }
+  return nullptr;
+}
+
+QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(std::int32_t battleIndex) const {
+  return FindUsableWavePool(PoolsOf(GetPlayerEntityByBattleIndex(battleIndex)));
+}
+
+PoolList QVBattleDataMgr::FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const {
+  PoolList out;
+  const std::int32_t self = creature ? creature->GetBattleIndex() : 0;
+  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+    if (side->GetBattleIndex() == self) continue;
+    if (QVBattleWavesPool* pool = FindUsableWavePool(PoolsOf(side))) out.push_back(pool);
+  }
+  return out;
+}
+
+QVBattleWavesPool* QVBattleDataMgr::FindWavelPoolByEntity(const QVCharacterEntity* creature) const {
+  const QVBattlePlayerEntity* side = creature ? creature->GetPlayerEntity() : nullptr;
+  return side ? side->GetWavePoolByEntity(creature) : nullptr;
+}
+
+void QVBattleDataMgr::UpdateWavePoolState(const QVCharacterEntity* creature) const {
+  if (!creature || creature->GetCurrHp() <= 0 || !creature->GetPlayerEntity()) return;
+  for (QVBattleWavesPool* pool : PoolsOf(creature->GetPlayerEntity())) {
+    if (pool->m_state != QVBattleWavesPool::State::E_ALL_DEAD) continue;
+    const bool holds = std::any_of(pool->m_characterList.begin(), pool->m_characterList.end(),
+                                   [&](const QVCharacterEntity* c) { return c && c->GetId() == creature->GetId(); });
+    if (holds) pool->m_state = QVBattleWavesPool::State::E_IDLE;
+  }
+}
+
+QVCharacterEntity* QVBattleDataMgr::GetTheLastUsableEnttiy(std::int32_t battleIndex) const {
+  const PoolList pools = PoolsOf(GetPlayerEntityByBattleIndex(battleIndex));
+  for (auto it = pools.rbegin(); it != pools.rend(); ++it) {
+    if ((*it)->m_state != QVBattleWavesPool::State::E_IDLE) continue;
+    return (*it)->m_characterList.empty() ? nullptr : (*it)->m_characterList.front();
+  }
+  return nullptr;
+}
+
+bool QVBattleDataMgr::IsAllelopathy(const QVCharacterEntity* source, const QVCharacterEntity* opponent) {
+  if (!source || !opponent) return false;
+  for (const auto& skill : source->m_activeSkillInfoList) {
+    if (!skill || skill->m_classType == kSkillClassStatus) continue;
+    if (QVVXElementCntx::GetElementFactor(skill->m_elementType, opponent->GetElement1(), opponent->GetElement2(),
+                                          nullptr, nullptr, nullptr) > 1.0f)
+      return true;
+  }
+  return false;
+}
+
+QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(const PoolList& pools,
+                                                                  const QVCharacterEntity* opponent,
+                                                                  QVBattleWavesPool* currPool) {
+  auto firstOf = [](const QVBattleWavesPool* pool) -> const QVCharacterEntity* {
+    return pool && !pool->m_characterList.empty() ? pool->m_characterList.front() : nullptr;
+  };
+  if (currPool && IsAllelopathy(firstOf(currPool), opponent)) return currPool;
+  QVBattleWavesPool* firstIdle = nullptr;
+  for (QVBattleWavesPool* pool : pools) {
+    if (!pool || pool->m_state != QVBattleWavesPool::State::E_IDLE) continue;
+    if (!firstIdle) firstIdle = pool;
+    if (!opponent) break;
+    if (IsAllelopathy(firstOf(pool), opponent)) return pool;
+  }
+  return currPool ? currPool : firstIdle;
+}
+
+QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(std::int32_t battleIndex,
+                                                                  const QVCharacterEntity* opponent,
+                                                                  QVBattleWavesPool* currPool) const {
+  return FindUsableAllelopathyWavePool(PoolsOf(GetPlayerEntityByBattleIndex(battleIndex)), opponent, currPool);
+}
+
+// ---- abilities and held items on the field ----
+
+bool QVBattleDataMgr::IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const {
+  for (QVCharacterEntity* c : GetFightingEntityList()) {
+    if (c && c != skip && !c->IsDead() && c->GetCharacteristicId() == ability) return true;
+  }
+  return false;
+}
+
+QVCharacterEntity* QVBattleDataMgr::GetCurrOpponentByCharacteristic(std::int32_t ability,
+                                                                    std::int32_t battleIndex) const {
+  const QVBattlePlayerEntity* self = GetPlayerEntityByBattleIndex(battleIndex);
+  const QVBattlePlayerEntity* mate = self ? self->m_teamMatePlayerEntity : nullptr;
+  for (QVCharacterEntity* c : GetFightingEnemyList(battleIndex, true)) {
+    if (mate && c->GetPlayerEntity() == mate) continue;
+    if (!c->IsDead() && c->GetCharacteristicId() == ability) return c;
+  }
+  return nullptr;
+}
+
+bool QVBattleDataMgr::IsOurSideExistCharacteristc(std::int32_t ability, std::int32_t battleIndex) const {
+  const EntityList ours = GetFightingOurSideEntityList(battleIndex, true);
+  return std::any_of(ours.begin(), ours.end(),
+                     [ability](const QVCharacterEntity* c) { return c->GetCharacteristicId() == ability; });
+}
+
+EntityList QVBattleDataMgr::GetEntityListByCharacteristic(std::int32_t ability) const {
+  EntityList out;
+  for (QVCharacterEntity* c : GetFightingEntityList()) {
+    if (c && c->GetCharacteristicId() == ability) out.push_back(c);
+  }
+  return out;
+}
+
+bool QVBattleDataMgr::IsExistInvalidOppEqupment(const QVCharacterEntity* creature) const {
+  if (!creature || creature->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment) return false;
+  for (QVCharacterEntity* c : GetFightingEnemyList(creature->GetBattleIndex(), false)) {
+    if (!c->IsDead() && c->GetEquipmentType() == kEquipSuppressOpponentItems) return true;
+  }
+  return false;
+}
+
+bool QVBattleDataMgr::IsExistInvalidOppSecondCharacteristic(const QVCharacterEntity* creature) const {
+  if (!creature) return false;
+  for (QVCharacterEntity* c : GetFightingEnemyList(creature->GetBattleIndex(), false)) {
+    if (!c->IsDead() && c->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment) return true;
+  }
+  return false;
+}
+
+bool QVBattleDataMgr::IsCurrFieldExistInvalidWeatherEquipment() const {
+  for (QVCharacterEntity* c : GetFightingEntityList()) {
+    if (!c || c->IsDead()) continue;
+    const std::int32_t kind = c->GetEquipmentType();
+    if (kind == kEquipInvalidWeather || kind == kEquipInvalidWeatherKnockOff || kind == kEquipDisturbedGem)
+      return true;
+  }
+  return false;
+}
+
+// ---- idle checks ----
+
+bool QVBattleDataMgr::AllHeroAreIdle() const { return AllIdle(GetSelfPlayerEntity()); }
+
+bool QVBattleDataMgr::AllEnemyAreIdle() const { return AllIdle(GetEnemyPlayerEntity()); }
+
+bool QVBattleDataMgr::AllPlayerAreIdleOrDead() const {
+  const std::vector<QVBattlePlayerEntity*> sides = GetPlayerEntityList();
+  return std::all_of(sides.begin(), sides.end(), [](const QVBattlePlayerEntity* s) { return s->IsIdleOrDead(); });
+}
+
+// ---- telegrams ----
+
+void QVBattleDataMgr::BrocastMsgToHeroes(std::int64_t sender, std::int32_t msgId, std::any userData) const {
+  SendToField(GetSelfPlayerEntity(), sender, msgId, userData);
+}
+
+void QVBattleDataMgr::BrocastMsgToEnemies(std::int64_t sender, std::int32_t msgId, std::any userData) const {
+  SendToField(GetEnemyPlayerEntity(), sender, msgId, userData);
+}
+
+void QVBattleDataMgr::BrocastMsgToAllEntities(std::int64_t sender, std::int32_t msgId, std::any userData) const {
+  BrocastMsgToHeroes(sender, msgId, userData);
+  BrocastMsgToEnemies(sender, msgId, userData);
+}
+
+// ---- creature factory ----
+
+QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const std::string& name,
+                                                    const std::string& scriptName, CampType camp, float scaleFactor,
+                                                    float /*rotateY*/, engine::GameObject* parent, std::int32_t isFlash,
+                                                    std::int32_t /*posIndex*/) const {
+  // The container is a scene object only; without the packaged template a
+  // bare object stands in.
+  engine::GameObject* container = nullptr;
+  if (const engine::GameObject* tpl = engine::Resources::Load("Characters/CharacterContainer")) {
+    container = engine::Instantiate(tpl, parent);
+  }
+  if (!container) container = engine::GameObject::Create(name, parent);
+  container->transform().localPosition = {};
+  container->transform().localScale = engine::Vector3::one() * scaleFactor;
+  container->set_name(name);
+
+  if (scriptName != kRangeEntityScript) {
+    engine::Debug::LogWarning("Add entity script failed, not exist, name=" + scriptName);
+    engine::Destroy(container);
+    return nullptr;
+  }
+  QVCharacterEntity* entity =
+      s_rangeEntityFactory ? s_rangeEntityFactory(container) : container->AddComponent<QVCharacterEntity>();
+  if (!entity) {
+    engine::Destroy(container);
+    return nullptr;
+  }
+
+  engine::GameObject* model = QVAvatarMgr::SharedInstance()
+                                  ? QVAvatarMgr::SharedInstance()->CreateAvatarWithEffects(name, isFlash, false)
+                                  : nullptr;
+  if (model) {
+    model->set_name(name);
+    model->SetParent(container, false);
+    model->transform().localPosition = {};
+    model->transform().localScale = engine::Vector3::one() * (IsBossNeedScale(name) ? 1.5f : scaleFactor);
+    const float yaw = camp == CampType::E_PLAYER ? -90.0f : 90.0f;
+    model->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+  }
+  entity->m_avatar = model;
+  entity->m_RealAvatar = model;
+  entity->m_characterName = name;
+  entity->m_standPos = index;
+  entity->m_prepareCombatPos = camp == CampType::E_PLAYER ? engine::Vector3{-2.5f, 0.0f, 0.0f}
+                                                          : engine::Vector3{6.0f, 0.0f, 0.0f};
+  container->transform().localPosition = entity->m_prepareCombatPos;
+  container->SetActive(false);
+  return entity;
+}

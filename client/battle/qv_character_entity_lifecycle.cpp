@@ -1,0 +1,327 @@
+// The combatant's scene life: registration, finding its model's parts, its
+// skill and body effects, the turn and weather listeners while it is on the
+// field, and the small operations on its status-effect list.
+
+#include <sstream>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_bullet_manager.h"
+#include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_field_buffer_mgr.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_weather_mgr.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_utils.h"
+#include "client/core/resource_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+
+using Ch = QVCharacteristicIds;
+using BT = QVCharacterBuffer;
+
+namespace {
+
+constexpr int32_t kElementFlying = 2;
+constexpr int32_t kEmojiSad = 3;
+
+// Weather abilities: a leaving holder takes its weather away unless another
+// living combatant holds one of the same group.
+struct WeatherAbilityGroup {
+  std::array<int32_t, 3> abilities;
+  WeatherMgr::BattleWeatherType weather;
+};
+const std::array<WeatherAbilityGroup, 3> kWeatherGroups = {{
+    {{Ch::PrimordialSea, Ch::UltimateSea, Ch::SuperInvasion}, WeatherMgr::BattleWeatherType::BWHeavyRain},
+    {{Ch::DesolateLand, Ch::UltimatePlace, Ch::EarthBurst}, WeatherMgr::BattleWeatherType::BWExtremelyHarshSunlight},
+    {{Ch::DeltaStream, Ch::SkyLord, Ch::SkyThunder}, WeatherMgr::BattleWeatherType::BWStrongWinds},
+}};
+
+std::string LastPathPart(const std::string& path) {
+  std::string last;
+  std::stringstream in(path);
+  for (std::string part; std::getline(in, part, '/');)
+    if (!part.empty()) last = part;
+  return last;
+}
+
+engine::GameObject* ChildOf(engine::GameObject* go, std::string_view name) {
+  return go ? go->FindChild(name) : nullptr;
+}
+
+}  // namespace
+
+void QVCharacterEntity::Awake() {
+  SetId();
+  MyStateMachine::EntityManager::Instance()->RegisterEntity(this);
+  m_registered = true;
+}
+
+void QVCharacterEntity::Start() {
+  InitCom(false);
+  ResetEmoji();
+}
+
+void QVCharacterEntity::OnDestroy() {
+  if (m_registered) MyStateMachine::EntityManager::Instance()->RemoveEntity(this);
+  m_registered = false;
+  for (QVEffectProperty& p : m_activeSkillEffectList) {
+    if (engine::GameObject* go = p.m_instance.Get()) engine::Destroy(go);
+  }
+}
+
+bool QVCharacterEntity::HandleMessage(const Telegram& telegram) { return m_stateMachine.HandleMessage(telegram); }
+
+void QVCharacterEntity::InitCom(bool reload) {
+  engine::GameObject* model = m_avatar.Get();
+  auto findBoot = [&]() -> engine::GameObject* {
+    engine::GameObject* boot = ChildOf(model, "Boot");
+    return boot ? boot : ChildOf(model, "boot");
+  };
+  auto collectRenderers = [&]() {
+    m_SMRendererArr.clear();
+    if (!model) return;
+    for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(false))
+      if (r->type == QVRenderer::Type::SkinnedMesh) m_SMRendererArr.emplace_back(r);
+  };
+  if (model && (!m_animation || reload)) m_animation = model->GetComponent<QVAnimation>();
+  if (!m_boot || reload) m_boot = findBoot();
+  if (reload || m_SMRendererArr.empty()) {
+    engine::GameObject* boot = m_boot.Get();
+    if (reload && boot && !boot->activeSelf()) {
+      boot->SetActive(true);
+      collectRenderers();
+      boot->SetActive(false);
+    } else {
+      collectRenderers();
+    }
+  }
+  if (!m_shadow) m_shadow = ChildOf(gameObject(), "CharacterShadow");
+}
+
+void QVCharacterEntity::Init() {
+  float modelYaw = m_avatar ? m_avatar->transform().localEulerAngles().y : 0.0f;
+  m_effectRoot = ChildOf(gameObject(), "EffectsRoot");
+  if (engine::GameObject* root = m_effectRoot.Get()) root->transform().SetLocalEulerAngles({0, modelYaw + 90, 0});
+  m_buffEffectRoot = ChildOf(gameObject(), "BuffEffectsRoot");
+  m_effRotationY = modelYaw + 90;
+  InitEffectList();
+  m_weight = m_localCharacter.m_weight;
+}
+
+void QVCharacterEntity::InitEffectList() {
+  for (const LocalDataProto::QVCharacterProfEffectInfo& info : m_effectInfoList) {
+    if (info.m_skillType != 0) {
+      engine::Debug::LogError("_____--------________------__Wrong effect type....");
+      return;
+    }
+    if (info.m_path.empty()) continue;
+    engine::GameObject* effect = ResourceMgr::CreateEffectByAb(LastPathPart(info.m_path));
+    if (!effect) continue;
+    if (!info.m_noParent) {
+      engine::GameObject* parent = nullptr;
+      if (info.m_boneName.empty()) {
+        parent = m_effectRoot.Get();
+      } else if (info.m_boneName == "Root") {
+        parent = gameObject();
+      } else {
+        parent = QVModelUtils::TransformGetChild(gameObject(), info.m_boneName);
+      }
+      if (parent) effect->SetParent(parent, false);
+    }
+    engine::Vector3 position;
+    if (!info.m_position.empty()) {
+      auto p = QVUtils::ParseVector3(info.m_position);
+      position = {p[0], p[1], p[2]};
+      engine::Vector3 offset = QVBulletManager::GetBulletOffset(ModleName(), info.m_positionList);
+      if (!(offset == engine::Vector3{})) position = offset;
+      if (m_eCamp == CampType::E_ENEMY) position.x = -position.x;
+    }
+    effect->transform().localPosition = position;
+    if (!info.m_useDefaultRotate) {
+      effect->transform().SetRotation(engine::Quaternion::identity());
+      effect->transform().localRotation = engine::Quaternion::identity();
+    }
+    effect->transform().localScale = engine::Vector3::one();
+    effect->SetActive(false);
+
+    QVEffectProperty property;
+    property.m_isPreActions = info.m_isPreEffect;
+    property.m_instance = effect;
+    property.m_effectName = info.m_path;
+    property.m_belongSkillId = info.m_belongSkillId;
+    property.m_defaultRotation = effect->transform().localEulerAngles();
+    m_activeSkillEffectList.push_back(std::move(property));
+  }
+}
+
+void QVCharacterEntity::CreateDefaultEffects(const std::string& modelName) {
+  const auto* info = QVAvatarMgr::SharedInstance()->GetAvatarEffectInfo(modelName);
+  if (!info) return;
+  for (const auto& entry : info->m_infoList) {
+    engine::GameObject* effect = ResourceMgr::CreateEffectByAb(entry.m_effectName);
+    if (!effect) continue;
+    if (engine::GameObject* bone = QVModelUtils::TransformGetChild(m_avatar.Get(), entry.m_boneName))
+      effect->SetParent(bone, false);
+    effect->transform().localPosition = {};
+    effect->transform().localScale = engine::Vector3::one();
+    effect->transform().localRotation = engine::Quaternion::identity();
+    m_defaultEffectList.emplace_back(effect);
+  }
+}
+
+void QVCharacterEntity::ResetEmoji() { SetEmoji(FindExpceptionDebuffer() ? kEmojiSad : 0); }
+
+void QVCharacterEntity::SetEmoji(int32_t emojiType) { m_emojiType = emojiType; }
+
+// ---- on the field ----
+
+void QVCharacterEntity::OnEnable() {
+  m_isCharacteristicTraced = false;
+  m_isPowerTrick = false;
+  using events::Messenger;
+  Messenger::AddListener(QVMacro::CST_BATTLE_TURN_START, this, &QVCharacterEntity::TurnStart);
+  Messenger::AddListener(QVMacro::CST_BATTLE_TURN_END, this, &QVCharacterEntity::TurnEnd);
+  Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
+  Messenger::AddListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
+  Messenger::AddListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);
+}
+
+void QVCharacterEntity::OnDisable() {
+  m_ghostDetection = false;
+  m_isAssuranceEffective = false;
+  m_isCharacteristicTraced = false;
+  m_isPowerTrick = false;
+  m_isTransform = false;
+  using events::Messenger;
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_START, this, &QVCharacterEntity::TurnStart);
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_END, this, &QVCharacterEntity::TurnEnd);
+  Messenger::RemoveListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
+  Messenger::RemoveListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
+  Messenger::RemoveListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);
+
+  int32_t ability = m_currCharacteristicId;
+  for (const WeatherAbilityGroup& group : kWeatherGroups) {
+    if (std::find(group.abilities.begin(), group.abilities.end(), ability) == group.abilities.end()) continue;
+    QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+    bool another = false;
+    for (int32_t a : group.abilities) another = another || store->IsCurrExistCharacteristic(a, this);
+    if (!another && WeatherMgr::CurrentWeather() == group.weather)
+      WeatherMgr::SetCurrentWeather(WeatherMgr::BattleWeatherType::BWNONE);
+  }
+  m_currCharacteristicId = m_defaultCharacteristicId;
+  events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_BATTLE_DOWN_OR_DEAD, this);
+}
+
+// ---- status effects ----
+
+QVCharacterBuffer* QVCharacterEntity::FindBuffer(int32_t type) const {
+  for (const auto& b : m_buffList)
+    if (b && b->GetBuffType() == type) return b.get();
+  return nullptr;
+}
+
+QVCharacterBuffer* QVCharacterEntity::FindExpceptionDebuffer() const {
+  for (const auto& b : m_buffList)
+    if (b && QVCharacterBuffer::IsExceptionBuffer(b->GetBuffType())) return b.get();
+  return nullptr;
+}
+
+void QVCharacterEntity::RemoveBuffer(int32_t type) {
+  if (m_battleState == QVEntityBattleState::E_DEAD) return;
+  auto it = std::find_if(m_buffList.begin(), m_buffList.end(),
+                         [&](const auto& b) { return b && b->GetBuffType() == type; });
+  if (it == m_buffList.end()) return;
+  QVCharacterBuffer* buffer = it->get();
+  events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this, type);
+  buffer->RemoveBuffEffects();
+  std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
+                    std::to_string(type) + " owner=" + m_characterName +
+                    (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
+  if (QVCharacterEntity* creator = buffer->m_creator) {
+    log += " creator=" + creator->m_characterName +
+           (creator->m_playerEntity ? "(" + creator->m_playerEntity->m_playerName + ")" : std::string());
+  }
+  if (buffer->m_info.m_skillId != 0) log += " skill=" + std::to_string(buffer->m_info.m_skillId);
+  engine::Debug::Log(log);
+  m_buffList.erase(it);
+}
+
+void QVCharacterEntity::RemoveBuffer(const QVCharacterBuffer* buffer) {
+  if (!buffer) return;
+  const int32_t type = buffer->GetBuffType();
+  const auto it =
+      std::find_if(m_buffList.begin(), m_buffList.end(), [type](const auto& b) { return b && b->GetBuffType() == type; });
+  if (it != m_buffList.end()) m_buffList.erase(it);
+}
+
+QVCharacterBuffer* QVCharacterEntity::AddBufferDynamic(int32_t bufftype, int32_t durationturn,
+                                                       QVCharacterEntity* creater, float rate, float value,
+                                                       bool ignoreFullMetalBody, bool needCheckCharacteristic,
+                                                       int32_t triggedType) {
+  engine::Debug::Log("AddBufferDynamic name=" + m_characterName + " type=" + std::to_string(bufftype));
+  LocalDataProto::QVCharacterProfBuffInfo record;
+  record.m_hitRate = rate;
+  record.m_durationTurn = durationturn;
+  record.m_buffType = bufftype;
+  record.m_buffValue = value;
+  record.m_actionType = triggedType;
+  if (rate != 1.0f && !QVGameUtils::ProbabilityHappend(rate)) return nullptr;
+  if (needCheckCharacteristic && s_preAddBuffCharacteristicProc &&
+      s_preAddBuffCharacteristicProc(record, creater, this, 0, ignoreFullMetalBody))
+    return nullptr;
+  return AddBufferInner(QVCharacterBuffer::CreateInfo(record), creater, 0);
+}
+
+QVCharacterBuffer* QVCharacterEntity::AddBufferInner(const LocalDataProto::QVCharacterProfBuffInfo& info,
+                                                     QVCharacterEntity* creator, int32_t /*skillpower*/) {
+  if (QVFieldBufferMgr::HandleFieldBufferForSelf(info, creator, this)) return nullptr;
+  for (const auto& b : m_buffList) {
+    if (b && b->GetBuffType() == info.m_buffType && b->m_info.m_id == info.m_id) {
+      b->RestartBuff(&info, creator);
+      return b.get();
+    }
+  }
+  if (QVCharacterBuffer::IsFieldBufferType(info.m_buffType)) {
+    QVBattlePlayerEntity* side = creator ? creator->GetPlayerEntity() : m_playerEntity;
+    int32_t battleIndex = side ? side->GetBattleIndex() : GetBattleIndex();
+    int32_t turn = QVBattleDataMgr::m_staTurnCount;
+    QVFieldBufferMgr::Instance()->CreateFieldBuffer(battleIndex, info.m_buffType, info.m_durationTurn, turn, creator);
+    if (info.m_buffType == BT::WideGuard && side && side->m_teamMatePlayerEntity) {
+      QVFieldBufferMgr::Instance()->CreateFieldBuffer(side->m_teamMatePlayerEntity->GetBattleIndex(), info.m_buffType,
+                                                      info.m_durationTurn, turn, creator);
+    }
+    return nullptr;
+  }
+  std::unique_ptr<QVCharacterBuffer> buffer = QVCharacterBuffer::CreateKind(info.m_buffType);
+  QVCharacterBuffer* added = buffer.get();
+  m_buffList.push_back(std::move(buffer));
+  added->SetInfo(this, info, creator);
+  return added;
+}
+
+void QVCharacterEntity::RandomFiveAbilityLv(bool isInc) {
+  int32_t r = QVGameUtils::RandomRange(0, 4);
+  int32_t type = isInc ? BT::IncreasePhysicalAtkLv + r : BT::DecreasePhysicalAtkLv + r;
+  AddBufferDynamic(type, -1, this, 1, isInc ? 1.0f : -1.0f, false, true, 0);
+  engine::Debug::Log("RandomFiveAbilityLv name=" + m_characterName + " type=" + std::to_string(type));
+}
+
+bool QVCharacterEntity::IsInGround(const QVCharacterEntity* attacker) const {
+  if (IsExistBuffer(BT::SmackDown) || IsExistBuffer(BT::Ingrain)) return true;
+  if (QVFieldBufferMgr::Instance()->IsFindBuffer(GetBattleIndex(), BT::Gravity)) return true;
+  if (const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment()) {
+    if (item->m_id == -1) return true;
+    if (item->m_id == -2) return false;
+  }
+  bool levitating = GetCharacteristicId() == Ch::Levitate &&
+                    !(attacker && QVCharacteristicMgr::IsIgnoreBeHitterCharacteristic(attacker));
+  if (levitating) return false;
+  if (IsContainElementType(kElementFlying)) return false;
+  return !IsExistBuffer(BT::Telekinesis) && !IsExistBuffer(BT::MagnetRise) && !IsExistBuffer(BT::Fly);
+}
