@@ -8,12 +8,15 @@
 #include <string>
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_turn_reactions.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
@@ -92,4 +95,92 @@ class BattleTest : public ::testing::Test {
     QVFileUtils::SetTableKeys(QVTableKeys());
     ASSERT_TRUE(QVSkillDataMgr::SharedInstance()->LoadLocalData());
   }
+};
+
+// A sample card of the species at the level.
+inline protocol::Card SampleCard(std::int32_t level, std::int32_t speciesId = 1001) {
+  protocol::Card card;
+  card.id = 5000 + level;
+  card.cardId = speciesId;
+  card.level = level;
+  return card;
+}
+
+// Stats of a sample card: a flat formula on the card's level, so the numbers
+// in the tests follow from the cards.
+class SampleCreatureSource : public QVBattleCreatureSource {
+ public:
+  std::optional<QVBattleAbilityStats> GetCharacterAbility(
+      const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo* /*species*/) const override {
+    QVBattleAbilityStats s;
+    s.m_hp = 10LL * card.level + 40;
+    s.m_physicalDmg = 2 * card.level + 10;
+    s.m_physicalDef = 2 * card.level + 8;
+    s.m_magicalDmg = 2 * card.level + 6;
+    s.m_magicalDef = 2 * card.level + 4;
+    s.m_speed = 2 * card.level + 2;
+    return s;
+  }
+};
+
+// Battles with sides: sides registered in the store, wave pools, and
+// combatants made from sample cards.
+class BattleSidesTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    QVBattleDataMgr::Release();
+    QVBattleDataMgr::m_staTurnCount = 1;
+    QVBattleDataMgr::SetIsAutoPlay(false);
+    QVBattleCreatureSource::Install(std::make_shared<SampleCreatureSource>());
+    store_ = QVBattleDataMgr::SharedInstance();
+    root_ = engine::GameObject::Create("BattleRoot");
+  }
+  void TearDown() override {
+    QVFieldBufferMgr::ResetForTests();
+    QVBattleDataMgr::Release();
+    BattleTest::TearDown();
+  }
+
+  QVBattlePlayerEntity* AddSide(CampType camp, std::int32_t battleIndex) {
+    QVBattlePlayerEntity* side = QVBattlePlayerEntity::Create(camp, battleIndex, root_, "trainer" + std::to_string(battleIndex));
+    store_->AddAndSortPlayerEntity(side);
+    return side;
+  }
+
+  // A creature of the side from a sample card, in the given pool (a new pool
+  // when none), put on the field when asked.
+  TestCombatant* AddCreature(QVBattlePlayerEntity* side, const std::string& name, std::int32_t level,
+                             QVBattleWavesPool* pool = nullptr, bool onField = true, std::int32_t element1 = 0,
+                             std::int32_t element2 = -1, std::int32_t ability = 0) {
+    TestCombatant* c = MakeCombatant(name, element1, element2, ability);
+    const protocol::Card card = SampleCard(level);
+    const auto stats = QVBattleCreatureSource::Current().GetCharacterAbility(card, nullptr);
+    c->m_cardInfo = card;
+    c->m_oldCardInfo = card;
+    c->m_lv = level;
+    c->SetDefaultHp(stats->m_hp);
+    c->SetCurrHp(stats->m_hp);
+    c->SetDefaultPhysicalDamage(stats->m_physicalDmg);
+    c->SetDefaultPhysicalDefend(stats->m_physicalDef);
+    c->SetDefaultMagicalDamage(stats->m_magicalDmg);
+    c->SetDefaultMagicalDefend(stats->m_magicalDef);
+    c->SetDafaultSpeed(stats->m_speed);
+    c->SetHitRate(100);
+    c->m_eCamp = side->GetCampType();
+    c->SetPlayerEntity(side);
+    c->m_battleState = QVEntityBattleState::E_IDLE;
+    if (!pool) pool = side->AddWavePool();
+    pool->m_characterList.push_back(c);
+    if (onField) {
+      side->m_currWavePool = pool;
+      pool->m_state = QVBattleWavesPool::State::E_IN_BATTLE;
+      side->AddEntity(c);
+      side->m_currCharacterEntity = c;
+    }
+    return c;
+  }
+
+  QVBattleDataMgr* store_ = nullptr;
+  engine::GameObject* root_ = nullptr;
 };

@@ -19,6 +19,22 @@ const LocalDataProto::QVLocalCharacterInfo* QVBattleCreatureSource::GetLocalChar
                                  [speciesId](const auto& row) { return row.m_id == speciesId; });
 }
 
+std::vector<std::int32_t> QVBattleCreatureSource::GetGrowSkillList(std::int32_t growId) const {
+  std::vector<std::int32_t> ids;
+  if (const auto& pets = QVConfigTables::Instance().pets) {
+    for (const auto* row : ConfigLookup::GrowSkills(*pets, growId)) ids.push_back(row->m_skillId);
+  }
+  return ids;
+}
+
+std::vector<std::int32_t> QVBattleCreatureSource::GetStudySkillList(std::int32_t studyId) const {
+  std::vector<std::int32_t> ids;
+  if (const auto& pets = QVConfigTables::Instance().pets) {
+    for (const auto* row : ConfigLookup::StudySkills(*pets, studyId)) ids.push_back(row->m_skillId);
+  }
+  return ids;
+}
+
 const QVBattleCreatureSource& QVBattleCreatureSource::Current() { return *Slot(); }
 
 void QVBattleCreatureSource::Install(std::shared_ptr<const QVBattleCreatureSource> source) {

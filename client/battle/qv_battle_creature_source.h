@@ -2,9 +2,9 @@
 // What battle code needs of the creature collection: species records, the
 // player's bond list, a creature's computed statistics from its card and
 // species (or an enemy record) and the species' skill lists. The creature
-// module installs its own source; until then the species come from the
-// loaded creature table, the bond list is empty and no statistics can be
-// computed.
+// module installs its own source; until then species and skill lists come
+// from the loaded creature table, the bond list is empty and no statistics
+// can be computed.
 
 #include <cstdint>
 #include <memory>
@@ -49,9 +49,10 @@ class QVBattleCreatureSource {
       const protocol::Card& /*card*/, const LocalDataProto::QVLocalEnemyInfo& /*enemy*/) const {
     return std::nullopt;
   }
-  // Skill ids of the species' grow and study lists, in list order.
-  virtual std::vector<std::int32_t> GetGrowSkillList(std::int32_t /*growId*/) const { return {}; }
-  virtual std::vector<std::int32_t> GetStudySkillList(std::int32_t /*studyId*/) const { return {}; }
+  // Skill ids of the species' grow and study lists, in list order (by
+  // default from the loaded creature table).
+  virtual std::vector<std::int32_t> GetGrowSkillList(std::int32_t growId) const;
+  virtual std::vector<std::int32_t> GetStudySkillList(std::int32_t studyId) const;
 
   static const QVBattleCreatureSource& Current();
   // None restores the default source.

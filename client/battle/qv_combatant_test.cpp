@@ -1,0 +1,322 @@
+// The combatant record: stat stages and their broadcast, the combat
+// statistics with stages, abilities, weather, status and field effects,
+// absorb shields, elements, and the healing record.
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "client/battle/battle_test_support.h"
+#include "client/battle/qv_healing.h"
+#include "client/core/qv_macro.h"
+
+namespace {
+
+using Ch = QVCharacteristicIds;
+using BT = QVCharacterBuffer;
+using E = QVVXElementTypes;
+using Stage = std::tuple<AbilityLevelType, std::int32_t, QVCharacterEntity*>;
+
+class CombatantTest : public BattleSidesTest {
+ protected:
+  void SetUp() override {
+    BattleSidesTest::SetUp();
+    player_ = AddSide(CampType::E_PLAYER, 1);
+    enemy_ = AddSide(CampType::E_ENEMY, 2);
+    // Level 10: attack 30, defence 28, special attack 26, special defence 24, speed 22, HP 140.
+    hero_ = AddCreature(player_, "hero", 10);
+    foe_ = AddCreature(enemy_, "foe", 10);
+    QVFieldBufferMgr::Instance()->Init();
+    events::Messenger::AddListener<AbilityLevelType, std::int32_t, QVCharacterEntity*>(
+        QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, this,
+        [this](AbilityLevelType t, std::int32_t v, QVCharacterEntity* c) { stages_.emplace_back(t, v, c); });
+  }
+  void GiveValued(QVCharacterEntity* c, std::int32_t type, float value) {
+    GiveBuffer(c, type);
+    c->m_buffList.back()->m_buffValue = value;
+  }
+
+  QVBattlePlayerEntity* player_ = nullptr;
+  QVBattlePlayerEntity* enemy_ = nullptr;
+  TestCombatant* hero_ = nullptr;
+  TestCombatant* foe_ = nullptr;
+  std::vector<Stage> stages_;
+};
+
+TEST_F(CombatantTest, StageSettersBroadcastTheRequestedChangeThenClamp) {
+  using Set = void (*)(QVCharacterEntity*, std::int32_t);
+  using Get = std::int32_t (*)(const QVCharacterEntity*);
+  struct Case {
+    Set set;
+    Get get;
+    AbilityLevelType type;
+  };
+  const Case cases[] = {
+      {[](QVCharacterEntity* e, std::int32_t v) { e->AttackLevel(v); },
+       [](const QVCharacterEntity* e) { return e->AttackLevel(); }, AbilityLevelType::E_Ability_Atk},
+      {[](QVCharacterEntity* e, std::int32_t v) { e->SpecAttackLevel(v); },
+       [](const QVCharacterEntity* e) { return e->SpecAttackLevel(); }, AbilityLevelType::E_Ability_SpeAtk},
+      {[](QVCharacterEntity* e, std::int32_t v) { e->DefenseLevel(v); },
+       [](const QVCharacterEntity* e) { return e->DefenseLevel(); }, AbilityLevelType::E_Ability_Def},
+      {[](QVCharacterEntity* e, std::int32_t v) { e->SpecDefenseLevel(v); },
+       [](const QVCharacterEntity* e) { return e->SpecDefenseLevel(); }, AbilityLevelType::E_Ability_SpeDef},
+      {[](QVCharacterEntity* e, std::int32_t v) { e->SpeedLevel(v); },
+       [](const QVCharacterEntity* e) { return e->SpeedLevel(); }, AbilityLevelType::E_Ability_Speed},
+  };
+  for (const Case& c : cases) {
+    stages_.clear();
+    c.set(hero_, 4);
+    c.set(hero_, 9);
+    EXPECT_EQ(c.get(hero_), 6);
+    c.set(hero_, -6);
+    c.set(hero_, -9);
+    EXPECT_EQ(c.get(hero_), -6);
+    const std::vector<Stage> want = {
+        {c.type, 4, hero_}, {c.type, 5, hero_}, {c.type, -12, hero_}, {c.type, -3, hero_}};
+    EXPECT_EQ(stages_, want) << static_cast<int>(c.type);
+  }
+}
+
+TEST_F(CombatantTest, AccuracyEvasionAndVitalStagesClampSilently) {
+  hero_->AccuracyLevelValue(8);
+  hero_->EvasionLevelValue(-8);
+  EXPECT_EQ(hero_->AccuracyLevelValue(), 6);
+  EXPECT_EQ(hero_->EvasionLevelValue(), -6);
+  hero_->VitalLevel(5);
+  EXPECT_EQ(hero_->VitalLevel(), 3);
+  hero_->VitalLevel(-1);
+  EXPECT_EQ(hero_->VitalLevel(), 0);
+  EXPECT_TRUE(stages_.empty());
+}
+
+TEST_F(CombatantTest, ResetAblityLvGoesThroughTheSettersAndClearsStockpile) {
+  hero_->AttackLevel(2);
+  hero_->m_stockpileCount = 3;
+  stages_.clear();
+  hero_->ResetAblityLv();
+  EXPECT_EQ(hero_->AttackLevel(), 0);
+  EXPECT_EQ(hero_->m_stockpileCount, 0);
+  ASSERT_EQ(stages_.size(), 5u);
+  EXPECT_EQ(stages_[0], Stage(AbilityLevelType::E_Ability_Atk, -2, hero_));
+}
+
+TEST_F(CombatantTest, SpeedStageReadsIceCurtainAndOpposingRockLockUnclamped) {
+  hero_->SpeedLevel(6);
+  hero_->m_currCharacteristicId = Ch::IceCurtain;
+  EXPECT_EQ(hero_->SpeedLevel(), 7);
+  foe_->m_currCharacteristicId = Ch::RockLock;
+  EXPECT_EQ(hero_->SpeedLevel(), 6);
+  hero_->m_currCharacteristicId = 0;
+  hero_->SpeedLevel(-6);
+  EXPECT_EQ(hero_->SpeedLevel(), -7);
+  // A fainted RockLock holder does not count.
+  foe_->SetCurrHp(0);
+  EXPECT_EQ(hero_->SpeedLevel(), -6);
+}
+
+TEST_F(CombatantTest, CriticalHitsIgnoreLoweredAttackAndRaisedDefence) {
+  hero_->m_attackLevelValue = -3;
+  EXPECT_EQ(hero_->GetCurrPhysicalDamage(false, false), 12);  // 30 * 2/5
+  EXPECT_EQ(hero_->GetCurrPhysicalDamage(true, false), 30);
+  hero_->m_attackLevelValue = 3;
+  EXPECT_EQ(hero_->GetCurrPhysicalDamage(true, false), 75);
+  EXPECT_EQ(hero_->GetCurrPhysicalDamage(true, true), 30);
+
+  hero_->m_defenseLevelValue = 2;
+  EXPECT_EQ(hero_->GetCurrPhysicalDefend(false, false), 56);
+  EXPECT_EQ(hero_->GetCurrPhysicalDefend(true, false), 28);
+  hero_->m_defenseLevelValue = -2;
+  EXPECT_EQ(hero_->GetCurrPhysicalDefend(true, false), 14);
+  hero_->m_speDefenseLevelValue = 1;
+  EXPECT_EQ(hero_->GetCurrMagicalDefend(), 36);
+  EXPECT_EQ(hero_->GetCurrMagicalDefend(true, false), 24);
+}
+
+TEST_F(CombatantTest, BurnHalvesAttackExceptFacadeAndGuts) {
+  struct Case {
+    std::int32_t ability;
+    bool facade;
+    std::int32_t attack;
+  };
+  for (const Case& c : {Case{0, false, 15}, Case{0, true, 30}, Case{Ch::Guts, false, 45},
+                        Case{Ch::Hustle, false, 22}, Case{Ch::HugePower, false, 30}}) {
+    hero_->m_buffList.clear();
+    GiveBuffer(hero_, BT::Burn);
+    hero_->m_currCharacteristicId = c.ability;
+    hero_->m_currSkillClone = nullptr;
+    if (c.facade) {
+      hero_->m_currSkillClone = std::make_shared<QVSkillInfo>();
+      hero_->m_currSkillClone->m_id = 400100256;
+    }
+    EXPECT_EQ(hero_->GetCurrPhysicalDamage(), c.attack) << c.ability << " facade " << c.facade;
+  }
+}
+
+TEST_F(CombatantTest, WonderRoomSwapsTheDefencesAndPowerTrickTheAttackPair) {
+  hero_->m_element1 = E::E_ROCK;
+  WeatherMgr::SetCurrentWeather(WeatherMgr::BWSandstorm);
+  EXPECT_EQ(hero_->GetCurrPhysicalDefend(), 28);
+  EXPECT_EQ(hero_->GetCurrMagicalDefend(), 36);
+  QVFieldBufferMgr::Instance()->CreateFieldBuffer(1, QVFieldBufferMgr::QVFieldBuffer_WonderRoom, 5, 1, hero_);
+  EXPECT_EQ(hero_->GetCurrPhysicalDefend(), 36);
+  EXPECT_EQ(hero_->GetCurrMagicalDefend(), 28);
+  QVFieldBufferMgr::Instance()->RemoveFieldBuffer(QVFieldBufferMgr::QVFieldBuffer_WonderRoom);
+
+  hero_->m_isPowerTrick = true;
+  EXPECT_EQ(hero_->GetCurrPhysicalDamage(), 28);
+  EXPECT_EQ(hero_->GetCurrPhysicalDefend(), 30);
+  EXPECT_EQ(hero_->GetCurrMagicalDefend(), 36);
+}
+
+TEST_F(CombatantTest, SpeedAppliesWeatherAbilityTailwindAndParalysisInOrder) {
+  hero_->m_currCharacteristicId = Ch::SwiftSwim;
+  WeatherMgr::SetCurrentWeather(WeatherMgr::BWHeavyRain);
+  EXPECT_EQ(hero_->GetSpeed(), 44);
+  QVFieldBufferMgr::Instance()->CreateFieldBuffer(1, QVFieldBufferMgr::QVFieldBuffer_Tailwind, 4, 1, hero_);
+  EXPECT_EQ(hero_->GetSpeed(), 88);
+  EXPECT_EQ(foe_->GetSpeed(), 22);  // the other side has no tailwind
+
+  GiveBuffer(foe_, BT::Paralysis);
+  EXPECT_EQ(foe_->GetSpeed(), 11);
+  EXPECT_FLOAT_EQ(foe_->GetSpeedBonus(), -0.25f);
+  foe_->m_currCharacteristicId = Ch::QuickFeet;
+  EXPECT_EQ(foe_->GetSpeed(), 33);
+}
+
+TEST_F(CombatantTest, DodgeIgnoresTheStoredValueAndHitRateReadsAbilities) {
+  hero_->SetDodge(50);
+  EXPECT_FLOAT_EQ(hero_->GetDodge(nullptr), 0.0f);
+  hero_->m_currCharacteristicId = Ch::SandVeil;
+  WeatherMgr::SetCurrentWeather(WeatherMgr::BWSandstorm);
+  EXPECT_FLOAT_EQ(hero_->GetDodge(nullptr), 0.2f);
+  // A mold breaker does not see SandVeil.
+  foe_->m_currCharacteristicId = Ch::MoldBreaker;
+  EXPECT_FLOAT_EQ(hero_->GetDodge(foe_), 0.0f);
+
+  EXPECT_FLOAT_EQ(hero_->GetHitRate(), 1.0f);
+  hero_->m_currCharacteristicId = Ch::Compoundeyes;
+  EXPECT_FLOAT_EQ(hero_->GetHitRate(), 1.3f);
+}
+
+TEST_F(CombatantTest, CriticalChanceSumsOwnPassiveAndSharedRecords) {
+  hero_->SetCriticalChance(0.05f);
+  GiveValued(hero_, BT::E_INCREASE_CRITICAL_CHANCE, 0.1f);
+  LocalDataProto::QVLocalBuffInfo shared;
+  shared.m_buffType = BT::E_INCREASE_CRITICAL_CHANCE;
+  shared.m_propertyValue = 0.2f;
+  store_->GetSharedBuffList(CampType::E_PLAYER).push_back(shared);
+  EXPECT_NEAR(hero_->GetCriticalChance(), 0.35f, 1e-6);
+  EXPECT_NEAR(foe_->GetCriticalChance(), 0.0f, 1e-6);
+}
+
+TEST_F(CombatantTest, AbsorbShieldTakesItsShareAndPrefersTheHpLimitShield) {
+  EXPECT_EQ(hero_->DoAbsorbsBufferDecHp(100, true), 100);
+  GiveValued(hero_, BT::E_MAGICAL_ABSORBS_SHIELD, 0.5f);
+  GiveValued(hero_, BT::E_PHYSICAL_ABSORBS_SHIELD, 0.3f);
+  EXPECT_EQ(hero_->DoAbsorbsBufferDecHp(100, true), 70);
+  EXPECT_EQ(hero_->m_absorbsDamageCntx.m_absorbsDamage, 30);
+  EXPECT_EQ(hero_->m_absorbsDamageCntx.m_buffType, BT::E_PHYSICAL_ABSORBS_SHIELD);
+  EXPECT_EQ(hero_->DoAbsorbsBufferDecHp(100, false), 50);
+  EXPECT_EQ(hero_->DoAbsorbsBufferDecHp(0, true), 0);
+  GiveValued(hero_, BT::E_HP_LIMIT_ABSORBS_SHIELD, 0.1f);
+  EXPECT_EQ(hero_->DoAbsorbsBufferDecHp(100, true), 90);
+  EXPECT_EQ(hero_->m_buffList.size(), 3u);  // shields are not used up here
+}
+
+TEST_F(CombatantTest, ElementSlotsAndTheirEvents) {
+  std::vector<std::tuple<std::int32_t, std::int32_t, QVCharacterEntity*>> changes;
+  events::Messenger::AddListener<std::int32_t, std::int32_t, QVCharacterEntity*>(
+      QVMacro::BATTLE_CHANGE_TYPE, this,
+      [&](std::int32_t slot, std::int32_t e, QVCharacterEntity* c) { changes.emplace_back(slot, e, c); });
+  hero_->m_element1 = E::E_WATER;
+  hero_->m_element2 = E::E_FLYING;
+  hero_->ChangeElement1(-1);
+  EXPECT_EQ(hero_->GetElement1(), E::E_WATER);
+  hero_->ChangeElement2(-1);
+  EXPECT_EQ(hero_->GetElement2(), -1);
+  hero_->ChangeElement3(E::E_GRASS);
+  hero_->ChangeElement1(101);
+  const decltype(changes) want = {{2, -1, hero_}, {3, E::E_GRASS, hero_}};
+  EXPECT_EQ(changes, want);
+
+  hero_->m_defaultElement1 = E::E_FIRE;
+  hero_->m_defaultElement2 = -1;
+  hero_->ResetElement();
+  EXPECT_EQ(std::make_tuple(hero_->GetElement1(), hero_->GetElement2(), hero_->GetElement3()),
+            std::make_tuple(static_cast<std::int32_t>(E::E_FIRE), -1, -1));
+
+  TestCombatant* blank = MakeCombatant("blank", -1);
+  EXPECT_FALSE(hero_->IsExistSameElementType(blank));
+  EXPECT_FALSE(blank->IsContainElementType(-1));
+}
+
+TEST_F(CombatantTest, ElementImmunitiesReadEverySlot) {
+  constexpr std::int32_t kThunderWave = 400100004, kSpore = 400100158, kVineWhip = 400100035;
+  hero_->m_element1 = E::E_WATER;
+  EXPECT_FALSE(hero_->SkillNoEffectByType(kThunderWave));
+  hero_->m_element3 = E::E_GROUND;
+  EXPECT_TRUE(hero_->SkillNoEffectByType(kThunderWave));
+  hero_->m_element3 = E::E_GRASS;
+  EXPECT_FALSE(hero_->SkillNoEffectByType(kThunderWave));
+  EXPECT_TRUE(hero_->SkillNoEffectByType(kSpore));
+  EXPECT_FALSE(hero_->SkillNoEffectByType(kVineWhip));
+
+  QVSkillInfo leech;
+  leech.m_id = 400100034;
+  std::string text;
+  EXPECT_FALSE(hero_->SkillsNoEffectByRepeat(&leech, text));
+  GiveBuffer(hero_, BT::LeechSeed);
+  EXPECT_TRUE(hero_->SkillsNoEffectByRepeat(&leech, text));
+}
+
+TEST_F(CombatantTest, HpIsStoredAboveTheWholeNumberAndReadTruncated) {
+  hero_->m_currHp = 0.6;
+  EXPECT_TRUE(hero_->IsDead());
+  EXPECT_TRUE(hero_->IsIdleOrDead());
+  hero_->SetCurrHp(70);
+  EXPECT_EQ(hero_->GetCurrHp(), 70);
+  EXPECT_FLOAT_EQ(hero_->GetHpLeftPercent(), 0.5f);
+  hero_->AddCurrHp(500, false, false, false);
+  EXPECT_EQ(hero_->GetCurrHp(), 140);
+  hero_->AddCurrHp(-500, false, false, false);
+  EXPECT_EQ(hero_->GetCurrHp(), 0);
+}
+
+TEST_F(CombatantTest, SmallAccessorsByTable) {
+  for (auto [pos, speed] : {std::pair{0, 40}, {1, 18}, {2, 16}, {3, 28}, {4, 22}, {5, 32}, {6, 40}}) {
+    hero_->m_standPos = pos;
+    EXPECT_EQ(hero_->GetBulletSpeed(), speed) << pos;
+  }
+  for (auto [d, speed] : {std::pair{3.0f, 12}, {5.0f, 14}, {6.0f, 12}, {8.0f, 16}, {10.0f, 12}, {12.0f, 20},
+                          {15.0f, 12}, {20.0f, 24}}) {
+    EXPECT_EQ(QVCharacterEntity::GetRunningSpeed({}, {d, 0, 0}), speed) << d;
+  }
+  hero_->m_battleState = QVEntityBattleState::E_PREPARE_TO_ATTACK;
+  EXPECT_TRUE(hero_->IsIdle());
+  EXPECT_TRUE(hero_->IsPrepareToAttack());
+  hero_->m_battleState = QVEntityBattleState::E_BE_HITTED;
+  EXPECT_FALSE(hero_->IsIdleOrDead());
+  EXPECT_FLOAT_EQ(hero_->GetHeadBuffEffHeight(), 2.5f);
+  EXPECT_FLOAT_EQ(hero_->GetHitPoint().y, 1.2f);
+}
+
+TEST(HealingTest, CreateFormsAndDestroyDelay) {
+  LocalDataProto::QVCharacterProfHealingInfo config;
+  config.m_effectPath = "Effects/Heal";
+  config.m_healingHp = 25;
+  config.m_delay = 0.4f;
+  const auto healing = QVHealing::Create(config, nullptr, 4);
+  EXPECT_EQ(healing->m_effectPath, "Effects/Heal");
+  EXPECT_FLOAT_EQ(healing->m_healingHp, 25);
+  EXPECT_EQ(healing->m_belongSkillType, 4);
+  EXPECT_EQ(healing->Clone()->m_belongSkillType, 4);
+
+  EXPECT_FLOAT_EQ(QVHealing::Create("fx", 10, 0.5f, 0)->DelayToDestroy(), 0.0f);
+  EXPECT_FLOAT_EQ(QVHealing::Create("fx", 10, 0.5f)->DelayToDestroy(), 2.0f);
+  EXPECT_FLOAT_EQ(QVHealing::Create("fx", 10, 0.5f, 3)->m_delay, 0.5f);
+  healing->DelayToDestroy(0);
+  EXPECT_FLOAT_EQ(healing->DelayToDestroy(), 2.0f);
+}
+
+}  // namespace
