@@ -10,6 +10,7 @@
 // critical stage 0 .. 3). Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -338,11 +339,52 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   QVCharacterBuffer* AddBufferDynamic(int32_t bufftype, int32_t durationturn, QVCharacterEntity* creater, float rate,
                                       float value, bool ignoreFullMetalBody, bool needCheckCharacteristic,
                                       int32_t triggedType);
-  // The one path that puts a status effect on the combatant: field
-  // protection, restart of a matching effect, field types placed on the
-  // side, otherwise the kind of the type attached.
+  // The one path that puts a status effect on the combatant: protections,
+  // immunities and refusals, restart of a matching effect, field types
+  // placed on a side, otherwise the kind of the type attached. None when
+  // blocked, turned into something else or placed on a side.
   QVCharacterBuffer* AddBufferInner(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
                                     int32_t skillpower);
+  // ---- adding and ending status effects (qv_character_entity_buffers_*.cpp) ----
+  QVCharacterBuffer* FindBuffer(int32_t type, int32_t id) const;
+  bool IsContainBuffer(int32_t type, int32_t id) const { return FindBuffer(type, id) != nullptr; }
+  QVCharacterBuffer* AddBuffer(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
+                               int32_t skillpower);
+  // A skill's effects, each after its chance roll and the ability veto; in
+  // a routine on the creature that applies the whole list at once.
+  void AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
+                     QVCharacterEntity* creator, int32_t skillpower);
+  engine::Routine AddBuffListNow(std::vector<LocalDataProto::QVCharacterProfBuffInfo> buffList,
+                                 QVCharacterEntity* creator, int32_t skillpower);
+  void AddPassiveBuff(const QVCharacterBuffer::Info* info);
+  bool TypeImmuneBuffer(int32_t buffertype) const;
+  // The one-condition rule; true (tip shown) blocks.
+  bool ExceptionBuffHandle(int32_t buffertype);
+  bool BerriesCanStopBuffer(int32_t buffertype);
+  bool ConsumeBerries();
+  // An effect ran out: end processing, removal, marker check.
+  void BuffFinished(int32_t type, int32_t id);
+  void SpecialBuffFinishedProc(int32_t type);
+  // The first effect with this type and id; no end processing.
+  void RemoveBuffer(int32_t type, int32_t id);
+  // Out of the list, not destroyed.
+  std::unique_ptr<QVCharacterBuffer> RemoveBufferItemOnly(const QVCharacterBuffer* buffer);
+  void BuffProc(const QVCharacterBuffer::Info& /*info*/) {}
+  static bool IsUnmovableDebuff(int32_t type);
+  void RemoveUnmovableDebuff(int32_t type);
+  // At a cleared wave: the legacy debuffs.
+  void RemoveAllDebuff();
+  // At a switch-out: all but major conditions, bond effects and Knock Off.
+  void RemoveAllLimitBuffers();
+  // At a faint or a catch: everything, and the markers.
+  void ClearAllBuffers();
+  void RemovePhysicalAbsorbsShieldBuff();
+  void RemoveMagicalAbsorbsShieldBuff();
+  void RemoveHpAbsorbsShieldBuff();
+  void CheckAndCreateCommonBuffEff(int32_t type);
+  void CheckAndCreateCommonDebuffEff(int32_t type);
+  void CheckAndDestroyBuffEff();
+  void CheckAndDestroyDebuffEff();
   // Raises or lowers one of the five main stats by a stage, chosen at random.
   void RandomFiveAbilityLv(bool isInc);
   // Ground-bound effects reach it.
@@ -553,6 +595,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t MagicalAttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
   int32_t DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
   int32_t MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  void ApplyBuffList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList, QVCharacterEntity* creator,
+                     int32_t skillpower);
+  void RemoveShieldBuffer(int32_t type);
+  // Each matching effect gets the end processing (of endType, or of its own
+  // type for 0), loses its effects and is removed after the walk.
+  void EndAndRemoveWhere(const std::function<bool(int32_t)>& match, int32_t endType);
   int32_t AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   int32_t DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   bool m_registered = false;
