@@ -51,6 +51,7 @@ engine::GameObject* ChildOf(engine::GameObject* go, std::string_view name) {
 }  // namespace
 
 void QVCharacterEntity::Awake() {
+  BindMethod("DelayChangeToPrevState", &QVCharacterEntity::DelayChangeToPrevState);
   SetId();
   MyStateMachine::EntityManager::Instance()->RegisterEntity(this);
   m_registered = true;
