@@ -20,12 +20,14 @@ QVBufferRules::Seams DefaultSeams() {
     e->AddCurrHp(static_cast<int64_t>(value), true, true, true);
     return e->GetCurrHp() - before;
   };
-  s.setCurrHp = [](QVCharacterEntity* e, int64_t hp, bool /*updateView*/, bool checkDead) {
-    e->SetCurrHp(hp);
+  s.setCurrHp = [](QVCharacterEntity* e, int64_t hp, bool updateView, bool checkDead) {
+    e->SetCurrHp(hp, updateView, false);
     if (checkDead && e->GetCurrHp() < 1) {
       if (auto& dead = QVBufferRules::seams().changeToDeadState) dead(e);
     }
   };
+  s.changeToDeadState = [](QVCharacterEntity* e) { e->ChangeToDeadState(); };
+  s.changeToIdleState = [](QVCharacterEntity* e) { e->ChangeToIdleState(); };
   return s;
 }
 

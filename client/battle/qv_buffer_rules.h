@@ -19,7 +19,7 @@ class QVBufferRules {
     // Sets HP; with checkDead a creature at 0 enters its dead state.
     // Default: stores HP, then changeToDeadState at 0 when checkDead.
     std::function<void(QVCharacterEntity*, int64_t hp, bool updateView, bool checkDead)> setCurrHp;
-    // Default: nothing (the fainting rules fill it).
+    // Default: the combatant's dead state.
     std::function<void(QVCharacterEntity*)> changeToDeadState;
     // The Berserk record of a drop below half HP. Default: nothing.
     std::function<void(QVCharacterEntity*, int64_t before, int64_t after, int32_t indirectType)>
@@ -30,7 +30,7 @@ class QVBufferRules {
     // Grows (or shrinks) the HP limit by delta; 0 puts it back to default.
     // Default: nothing.
     std::function<void(QVCharacterEntity*, int32_t delta)> updateHpLimit;
-    // A fresh idle state. Default: nothing (the state machine fills it).
+    // A fresh idle state. Default: the combatant's idle state.
     std::function<void(QVCharacterEntity*)> changeToIdleState;
     // Launches a delayed attack's stored projectile at the target. Default:
     // nothing (the projectile code fills it).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/battle/qv_behaviour_buffers.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -10,19 +11,25 @@
 
 int32_t QVCombatantSeams::EncoreSkillId(const QVCharacterBuffer* encore) {
   if (!encore) return 0;
-  return s_encoreSkillId ? s_encoreSkillId(encore) : encore->GetInfo().m_skillId;
+  if (s_encoreSkillId) return s_encoreSkillId(encore);
+  if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore)) return kind->SkillId;
+  return encore->GetInfo().m_skillId;
 }
 
 std::string QVCombatantSeams::EncoreSkillName(const QVCharacterBuffer* encore) {
   if (!encore) return {};
   if (s_encoreSkillName) return s_encoreSkillName(encore);
+  if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore); kind && !kind->SkillName.empty())
+    return kind->SkillName;
   const auto* row = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(EncoreSkillId(encore));
   return row ? row->m_name : std::string();
 }
 
 int32_t QVCombatantSeams::DisableLastSkillId(const QVCharacterBuffer* disable) {
   if (!disable) return 0;
-  return s_disableLastSkillId ? s_disableLastSkillId(disable) : disable->GetInfo().m_skillId;
+  if (s_disableLastSkillId) return s_disableLastSkillId(disable);
+  if (const auto* kind = dynamic_cast<const QVDisableBuffer*>(disable)) return kind->LastSkillId;
+  return disable->GetInfo().m_skillId;
 }
 
 void QVCombatantSeams::ClearAllBuffers(QVCharacterEntity* entity) {
@@ -31,9 +38,7 @@ void QVCombatantSeams::ClearAllBuffers(QVCharacterEntity* entity) {
     s_clearAllBuffers(entity);
     return;
   }
-  for (auto& buffer : entity->m_buffList)
-    if (buffer) buffer->RemoveBuffEffects();
-  entity->m_buffList.clear();
+  entity->ClearAllBuffers();
 }
 
 void QVCombatantSeams::RemoveAllDebuff(QVCharacterEntity* entity) {
@@ -42,8 +47,7 @@ void QVCombatantSeams::RemoveAllDebuff(QVCharacterEntity* entity) {
     s_removeAllDebuff(entity);
     return;
   }
-  engine::Debug::LogWarning("RemoveAllDebuff: no status-effect rules installed; " + entity->m_characterName +
-                            " keeps its effects");
+  entity->RemoveAllDebuff();
 }
 
 void QVCombatantSeams::RecoverSubstituteAvatar(QVCharacterEntity* entity) {

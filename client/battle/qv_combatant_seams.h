@@ -18,8 +18,7 @@ class QVCombatantSeams {
  public:
   using EntityHook = std::function<void(QVCharacterEntity*)>;
 
-  // Status effects. Unset: every effect is taken off with its shown effects
-  // (clear) / nothing is removed (debuffs, logged).
+  // Status effects. Unset: the combatant's own clearing rules.
   static inline EntityHook s_clearAllBuffers;
   static inline EntityHook s_removeAllDebuff;
   // Substitute and Transform undone. Unset: nothing.
@@ -36,8 +35,8 @@ class QVCombatantSeams {
   // The battle camera's position mode now. Unset: -1 (unknown).
   static inline std::function<int32_t()> s_cameraPositionMode;
 
-  // What the Encore and Disable kinds carry. Unset: the effect record's
-  // m_skillId (the encored or disabled skill) and the skill's table name.
+  // What the Encore and Disable kinds carry. Unset: the kinds' own fields
+  // (the effect record's m_skillId for another kind) and the skill's table name.
   static inline std::function<int32_t(const QVCharacterBuffer*)> s_encoreSkillId;
   static inline std::function<std::string(const QVCharacterBuffer*)> s_encoreSkillName;
   static inline std::function<int32_t(const QVCharacterBuffer*)> s_disableLastSkillId;

@@ -166,3 +166,20 @@ TEST_F(LingeringTest, RoostGroundsTheFlyingElementWhileItLasts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without test seams the effects reach the combatant's own dead state.
+TEST_F(LingeringTest, ADrainToZeroEntersTheCombatantsDeadState) {
+  QVBufferRules::ResetSeams();
+  m_self->SetDefaultHp(80);
+  m_self->SetCurrHp(5);
+  m_foe->SetCurrHp(50);
+  TurnStart();
+  Add(m_self, BT::LeechSeed, -1, m_foe);
+  TurnEnd();
+  EXPECT_EQ(m_self->GetCurrHp(), 0);
+  EXPECT_EQ(m_self->m_battleState, QVEntityBattleState::E_DEAD);
+}
+
+}  // namespace
