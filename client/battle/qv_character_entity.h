@@ -126,13 +126,54 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int64_t GetCurrHp() const { return static_cast<int64_t>(m_currHp); }
   int64_t GetDefaultHp() const { return static_cast<int64_t>(m_defaultHp); }
   int64_t GetDefaultHpLimit() const { return static_cast<int64_t>(m_defaultHpLimit); }
-  // Store whole numbers; the HP pipeline owns the rules of change.
+  // Stores a whole number as it stands (no rule runs; set-up and tests).
   void SetCurrHp(int64_t hp);
-  void SetDefaultHp(int64_t hp) { m_defaultHp = static_cast<double>(hp) + kHpEpsilon; }
+  // Full HP, HP limit and current HP.
+  void SetDefaultHp(int64_t hp) {
+    m_defaultHp = m_defaultHpLimit = static_cast<double>(hp) + kHpEpsilon;
+    SetCurrHp(hp);
+  }
   void SetDefaultHpLimit(int64_t hp) { m_defaultHpLimit = static_cast<double>(hp) + kHpEpsilon; }
-  // Adds (or with a negative value takes) HP, kept within 0 .. full HP. The
-  // hit pipeline adds the focus-band, faint and heal-block rules the flags name.
-  virtual void AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock);
+  // Adds (or with a negative value takes) HP within 0 .. full HP, with the
+  // focus-band save, the faint check and Heal Block as asked; the change made.
+  virtual int64_t AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock);
+  int64_t AddCurrHp(float hp) { return AddCurrHp(static_cast<int64_t>(hp), true, true, true); }
+
+  // ---- hit pipeline and HP changes ----
+  // A projectile arrived: avoidance, element, protection, damage, reactions
+  // and the status effects it carries.
+  void BeHittedProc(QVBullet* bullet);
+  bool BeHitElementType(float elementFactor, QVBullet* bullet, QVSkillInfo* skill);
+  float BeHitted(int32_t skillId, QVBullet* bullet, bool isSetHp);
+  // Takes a projectile's damage (substitute, shields, protections, saves).
+  float DecCurrHp(QVBullet* bullet);
+  void BeHitAddBuffer(QVBullet* bullet, float damage);
+  bool DoHurtAndEscapeSkillEvent(QVSkillInfo* skill);
+  bool IsHaveSubstitute() const;
+  // Adds decHp (negative takes HP); below 1 stores 0 with the faint check.
+  void DecCurrHp(float decHp);
+  float DecCurrHpByPercent(float percent, bool canDie = false);
+  // Stores HP with the faint, revive and HP-threshold rules.
+  void SetCurrHp(int64_t hp, bool updateview, bool checkDead);
+  void UpdateDefaultHp(int64_t hp) { m_defaultHp = static_cast<double>(hp) + kHpEpsilon; }
+  int32_t ResetDefaultHp();
+  void UpdateHpLimit(int64_t val);
+  void ChangeToDeadState();
+  void SetDamageedLowerHalfHP(int64_t beforeHP, int64_t afterHP, IndirectDamageType type);
+  // The state changes the state machine owns; unset, only the battle state.
+  using StateHook = void (*)(QVCharacterEntity* creature);
+  static inline StateHook s_changeToDeadState = nullptr;
+  static inline StateHook s_changeToBeHitState = nullptr;
+  // Applies a status-effect list to `owner` (the status-effect rules' list
+  // application); unset, every record goes through AddBufferInner.
+  using BuffListHook = void (*)(QVCharacterEntity* owner, const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& list,
+                                QVCharacterEntity* creator, int32_t skillPower);
+  static inline BuffListHook s_addBuffListNow = nullptr;
+  void AddBuffListNow(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& list, QVCharacterEntity* creator,
+                      int32_t skillPower);
+  // Drives a side out (the switching rules); unset, nothing switches.
+  using ForceChangeHook = bool (*)(CampType camp, int32_t skillId);
+  static inline ForceChangeHook s_forceToChangeVX = nullptr;
   float HpPercent() const;
   float GetHpLeftPercent() const;
   bool IsDead() const { return GetCurrHp() == 0; }
@@ -317,9 +358,39 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   float GetEqupmentBuffAddAbVal(int32_t incType) const;
   // The held item works now (not suppressed); its config record or nullptr.
   const LocalDataProto::QVLocalItemInfo* GetWorkingEquipment() const;
-  bool IsExistInvalidEqItem() const;
+  virtual bool IsExistInvalidEqItem() const;
   // The held item's kind, 0 none.
   virtual int32_t GetEquipmentType() const;
+  // The held item exists and works now (KnockOff, Embargo, an opponent that
+  // voids items); the record when it does.
+  bool IsExistEquipmentItem(bool checkInvalidEq) const;
+  const LocalDataProto::QVLocalItemInfo* GetEquipmetnItemInfo(bool checkInvalidEq) const;
+  const LocalDataProto::QVLocalBuffInfo* GetEquipmentBuffInfo(bool checkInvalidEq) const;
+  void BeHittedEquipmentProc(QVBullet* bullet, QVCharacterEntity* targetEntity, float finalDamage);
+  static float EquipmentDamageSub(float orgDamage, QVCharacterEntity* attacker, QVCharacterEntity* targetEnttiy);
+
+  // ---- held items and berries ----
+  bool IsEquipmentMatchElement(const std::vector<int32_t>& elements) const;
+  float GetEquipmentElementInc(int32_t skillElement) const;
+  int32_t GetEquipmentSkillHitHeartRate(int32_t skillElement) const;
+  static float EquipmentDamageAdd(float baseDamage, QVCharacterEntity* attacker, QVCharacterEntity* target);
+  void AddEquipmentBuff(QVCharacterEntity* creature);
+  bool IsInLifeCrystal() const;
+  bool IsEquipBigRoot() const { return false; }
+  const LocalDataProto::QVLocalItemInfo* GetBerryItemInfo() const {
+    return m_autoUseBerries ? &*m_autoUseBerries : nullptr;
+  }
+  int32_t GetBerryItemId() const { return m_autoUseBerries ? m_autoUseBerries->m_id : 0; }
+  bool IsAutoAddHpBerries() const;
+  void BerriesAutoAddHp();
+  void ProduceBerries() { BerriesHaveUsed = false; }
+  bool IsBarriesHaveUsed() const { return BerriesHaveUsed; }
+  void BeHitByThorns(float percent) { DecCurrHpByPercent(percent, true); }
+  // Whether the berry may be eaten now (marks it eaten); the status-effect
+  // rules install the full check. Unset: eaten unless Heal Block stops it.
+  using BerryHook = bool (*)(QVCharacterEntity* creature);
+  static inline BerryHook s_consumeBerries = nullptr;
+  bool ConsumeBerries();
 
   // Status effects
   QVCharacterBuffer* FindBuffer(int32_t type) const;
