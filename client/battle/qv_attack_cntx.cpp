@@ -125,8 +125,8 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
     s_abilityHook(AbilityStep::ElectricField, c, w, shot);
   }
 
-  float& power = shot.m_prof.m_skillPower;
-  switch (shot.m_prof.m_skillId) {
+  float& power = shot.m_skillPower;
+  switch (shot.m_skillId) {
     case S::Wake_UpSlap:
       if (target->IsExistBuffer(BT::Sleep)) {
         w.powerFactor *= 2;
@@ -170,7 +170,7 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
   if (s_abilityHook) s_abilityHook(AbilityStep::ElfSpace, c, w, shot);
 
   c.m_stab = SameElementFactor(attacker, element, power);
-  if (shot.m_prof.m_skillId == S::ChipAway || shot.m_prof.m_skillId == S::SacredSword) w.ignoreLevels = true;
+  if (shot.m_skillId == S::ChipAway || shot.m_skillId == S::SacredSword) w.ignoreLevels = true;
 
   // Bond bonuses of the attacker, then of the target.
   if (auto* b = FindBond(attacker, 13, {element}); b && b->value > 0) c.m_skillPower *= b->value;

@@ -140,7 +140,7 @@ void QVBattleDataMgr::RemoveAttackerQueueByEntity(QVBattlePlayerEntity* side) {
   const auto& onField = side->GetCurrEntityList();
   if (!onField.empty() && onField.front() && !onField.front()->IsExistBuffer(QVCharacterBuffer::Stiff)) {
     onField.front()->SetCurrUseSkillInfo(nullptr);
-    onField.front()->m_targetList.clear();
+    onField.front()->ClearTargetList();
   }
   side->m_battleActionType = QVBattleActionType::DO_NOTHING;
   for (auto it = m_characterPriorityQ.begin(); it != m_characterPriorityQ.end(); ++it) {

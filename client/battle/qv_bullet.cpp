@@ -61,9 +61,9 @@ void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& re
   m_prof.m_hitRate = h * skill->m_hitRate;
   m_prof.m_isPhysical = physical;
   m_prof.m_elementType = skill->m_elementType;
-  m_prof.m_skillId = skill->m_id;
+  m_skillId = skill->m_id;
   m_prof.m_prefabFlipType = 2;
-  m_prof.m_skillPower = skill->m_id == S::TripleKick ? record.m_skillPower : skill->m_skillPower;
+  m_skillPower = skill->m_id == S::TripleKick ? record.m_skillPower : skill->m_skillPower;
   m_bulletSkillInfo = std::move(skill);
 }
 
@@ -142,7 +142,7 @@ void QVBullet::BulletDoThorns(float damage) {
   const int32_t ability = attacker->GetCharacteristicId();
   if (skill->HasMode(Mode::E_THORNS)) {
     float share = 0;
-    switch (m_info.m_prof.m_skillId) {
+    switch (m_info.m_skillId) {
       case S::JumpKick:
       case S::HighJumpKick:
         if (damage == 0 && ability != Ch::MagicGuard) {
@@ -220,7 +220,7 @@ void QVBullet::BulletDamgeResult(float damage) {
       }
       const bool bigRoot = attacker->IsEquipBigRoot();
       float r = bigRoot ? 0.8f : 0.5f;
-      const int32_t id = m_info.m_prof.m_skillId;
+      const int32_t id = m_info.m_skillId;
       if (id == S::HornLeech) r = bigRoot ? 0.65f : 0.5f;
       if (id == S::ParabolicCharge) r = bigRoot ? 0.85f : 0.65f;
       if (id == S::DrainingKiss) r = bigRoot ? 0.95f : 0.75f;
@@ -260,5 +260,5 @@ void QVBullet::BulletDamgeResult(float damage) {
       break;
   }
   if (damage > 0 && skill->HasMode(Mode::E_STAY_STRAIT))
-    attacker->AddBuffListNow(skill->m_buffInfoList, skill->Owner() ? skill->Owner() : attacker, 0);
+    attacker->AddBufferList(skill->m_buffInfoList, skill->Owner() ? skill->Owner() : attacker, 0);
 }

@@ -33,6 +33,9 @@ class QVBullet : public MyStateMachine::BaseGameEntity {
    public:
     // The config projectile (records cannot be derived from).
     LocalDataProto::QVCharacterProfBulletInfo m_prof;
+    // Decided per launch: the firing skill and the power of this hit.
+    std::int32_t m_skillId = 0;
+    float m_skillPower = 0;
     QVCharacterEntity* m_orgTargetEntity = nullptr;
     QVCharacterEntity* m_targetEntity = nullptr;
     QVCharacterEntity* m_owner = nullptr;

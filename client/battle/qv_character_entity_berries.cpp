@@ -114,13 +114,6 @@ bool QVCharacterEntity::IsAutoAddHpBerries() const {
   return m_autoUseBerries->m_medicineEffectInfo->m_effectId == QVItem::BERRIES_AddHp;
 }
 
-bool QVCharacterEntity::ConsumeBerries() {
-  if (s_consumeBerries) return s_consumeBerries(this);
-  if (BerriesHaveUsed) return false;
-  BerriesHaveUsed = true;
-  return !IsExistBuffer(BT::HealBlock);
-}
-
 void QVCharacterEntity::BerriesAutoAddHp() {
   if (!m_autoUseBerries || !m_autoUseBerries->m_medicineEffectInfo) return;
   if (GetCurrHp() > GetDefaultHp() / 2 || IsExistBuffer(BT::KnockOff)) return;

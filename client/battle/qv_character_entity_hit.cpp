@@ -238,13 +238,7 @@ float QVCharacterEntity::BeHitted(int32_t skillId, QVBullet* bullet, bool /*isSe
   if (GetCurrHp() >= 1) {
     countDamage();
     if (IsAutoAddHpBerries()) BerriesAutoAddHp();
-    if (m_battleState == QVEntityBattleState::E_IDLE || m_battleState == QVEntityBattleState::E_PREPARE_TO_ATTACK ||
-        m_battleState == QVEntityBattleState::E_BE_HITTED) {
-      if (s_changeToBeHitState)
-        s_changeToBeHitState(this);
-      else
-        m_battleState = QVEntityBattleState::E_BE_HITTED;
-    }
+    ChangeToBeHittedState();  // from idle, prepare-attack or be-hit only
     return result;
   }
   if (attacker) {
@@ -455,7 +449,7 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
     return;
   }
   if (!list.empty() && list.front().m_targetType == BT::E_TO_MYSELF && damage > 0) {
-    if (attacker) attacker->AddBuffListNow(list, attacker, 0);
+    if (attacker) attacker->AddBufferList(list, attacker, 0);
     return;
   }
   if (IsDead()) return;
@@ -466,7 +460,7 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
     if (sleepy) {
       PlainTip("BATTLE_DLG_1052", this);
       if (!attacker || attacker->GetCharacteristicId() == Ch::SleeplessPerson) return;
-      attacker->AddBuffListNow(list, this, 0);
+      attacker->AddBufferList(list, this, 0);
       return;
     }
   }
@@ -478,7 +472,7 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
                  list.end());
     }
     if (IsExistBuffer(BT::MagicCoat) && skill && QVSkillInfo::CanReboundByMagicCoat(skill->m_id)) {
-      if (attacker) attacker->AddBuffListNow(list, this, 0);
+      if (attacker) attacker->AddBufferList(list, this, 0);
       return;
     }
   } else if (!(skill && (QVSkillInfo::IsNotProtectByProtectSkill(skill->m_id) ||
@@ -486,17 +480,7 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
                           skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_STATUS))))) {
     return;
   }
-  AddBuffListNow(list, attacker, skill ? static_cast<int32_t>(skill->m_skillPower) : 0);
-}
-
-void QVCharacterEntity::AddBuffListNow(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& list,
-                                       QVCharacterEntity* creator, int32_t skillPower) {
-  if (s_addBuffListNow) {
-    s_addBuffListNow(this, list, creator, skillPower);
-    return;
-  }
-  const auto copy = list;  // the list may belong to a projectile this reaches
-  for (const auto& record : copy) AddBufferInner(record, creator, skillPower);
+  AddBufferList(list, attacker, skill ? static_cast<int32_t>(skill->m_skillPower) : 0);
 }
 
 bool QVCharacterEntity::DoHurtAndEscapeSkillEvent(QVSkillInfo* skill) {
@@ -623,27 +607,6 @@ void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
       TipFor("BATTLE_DLG_EQ_00052_1", this);
     }
   }
-}
-
-void QVCharacterEntity::ChangeToDeadState() {
-  engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState " + m_characterName);
-  auto seedOpponents = [this] {
-    for (QVCharacterEntity* foe : QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(GetBattleIndex(), false)) {
-      if (!foe) continue;
-      if (GetCharacteristicId() == Ch::Parasite) PlainTip("BATTLE_DLG_1050_1", foe);
-      if (!foe->HasElement(E::E_GRASS)) foe->AddBufferDynamic(BT::LeechSeed, -1, this, 1.0f, 0, false, true, 0);
-    }
-  };
-  if (GetCharacteristicId() == Ch::Parasite) seedOpponents();
-  if (GetEquipmentType() == QVItem::INFINITY_LEECH) {
-    PlainTip("BATTLE_DLG_EQ_00055", this);
-    seedOpponents();
-  }
-  QVCharacteristicMgr::HandleStrategicBlockadeLevelProc(this);
-  if (s_changeToDeadState)
-    s_changeToDeadState(this);
-  else
-    m_battleState = QVEntityBattleState::E_DEAD;
 }
 
 int32_t QVCharacterEntity::ResetDefaultHp() {
