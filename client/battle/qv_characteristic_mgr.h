@@ -10,6 +10,7 @@
 #include "client/battle/qv_characteristic_ids.h"
 
 class QVCharacterEntity;
+class QVBullet;
 
 class QVCharacteristicMgr : public QVCharacteristicIds {
  public:
@@ -24,4 +25,19 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   static bool IsUserExistMoldBreakerType(const QVCharacterEntity* creature);
   static bool IsIgnoreBeHitterCharacteristic(std::int32_t abilityId);
   static bool IsIgnoreBeHitterCharacteristic(const QVCharacterEntity* creature);
+
+  // Hooks of the hit pipeline. The ability rules fill them; until then they
+  // are neutral (nothing absorbed, dodged or triggered).
+  // An ability of the target absorbs the hit (true ends it).
+  static bool DoBeHitCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target);
+  // An ability of the target absorbs an effect-only hit (true ends it).
+  static bool DoDebuffHitCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target);
+  static void DoBeHurtCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target, float damage,
+                                         float elementFactor);
+  static void DoBeHittedMissCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target);
+  // The time-key ability voids this HP change.
+  static bool TimeKeyCharacteristicProc(QVCharacterEntity* creature);
+  static bool IsTriggerParentalBond(const QVCharacterEntity* attacker);
+  static bool IsTriggerGalvanize(const QVCharacterEntity* attacker);
+  static void HandleStrategicBlockadeLevelProc(QVCharacterEntity* creature);
 };
