@@ -21,6 +21,7 @@
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_macro.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
@@ -103,6 +104,16 @@ class BattleTest : public ::testing::Test {
 };
 
 // A sample card of the species at the level.
+// Counts CST_I_AM_DEAD broadcasts (dead-state entries) while it lives.
+struct FaintCounter {
+  int count = 0;
+  FaintCounter() { events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &FaintCounter::Dead); }
+  ~FaintCounter() { events::Messenger::RemoveListener(QVMacro::CST_I_AM_DEAD, this, &FaintCounter::Dead); }
+  FaintCounter(const FaintCounter&) = delete;
+  FaintCounter& operator=(const FaintCounter&) = delete;
+  void Dead(QVCharacterEntity* /*entity*/) { ++count; }
+};
+
 inline protocol::Card SampleCard(std::int32_t level, std::int32_t speciesId = 1001) {
   protocol::Card card;
   card.id = 5000 + level;

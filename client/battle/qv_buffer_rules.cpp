@@ -15,18 +15,20 @@ namespace {
 
 QVBufferRules::Seams DefaultSeams() {
   QVBufferRules::Seams s;
-  s.addCurrHp = [](QVCharacterEntity* e, float value) -> int64_t {
-    const int64_t before = e->GetCurrHp();
-    e->AddCurrHp(static_cast<int64_t>(value), true, true, true);
-    return e->GetCurrHp() - before;
-  };
+  s.addCurrHp = [](QVCharacterEntity* e, float value) { return e->AddCurrHp(value); };
   s.setCurrHp = [](QVCharacterEntity* e, int64_t hp, bool updateView, bool checkDead) {
-    e->SetCurrHp(hp, updateView, false);
-    if (checkDead && e->GetCurrHp() < 1) {
-      if (auto& dead = QVBufferRules::seams().changeToDeadState) dead(e);
-    }
+    e->SetCurrHp(hp, updateView, checkDead);
   };
-  s.changeToDeadState = [](QVCharacterEntity* e) { e->ChangeToDeadState(); };
+  // An HP change may already have fainted it: the dead state is entered once.
+  s.changeToDeadState = [](QVCharacterEntity* e) {
+    if (e->GetBattleState() != QVEntityBattleState::E_DEAD) e->ChangeToDeadState();
+  };
+  s.setDamageedLowerHalfHP = [](QVCharacterEntity* e, int64_t before, int64_t after, int32_t type) {
+    e->SetDamageedLowerHalfHP(before, after, static_cast<QVCharacterEntity::IndirectDamageType>(type));
+  };
+  s.isAutoAddHpBerries = [](QVCharacterEntity* e) { return e->IsAutoAddHpBerries(); };
+  s.berriesAutoAddHp = [](QVCharacterEntity* e) { e->BerriesAutoAddHp(); };
+  s.updateHpLimit = [](QVCharacterEntity* e, int32_t delta) { e->UpdateHpLimit(delta); };
   s.changeToIdleState = [](QVCharacterEntity* e) { e->ChangeToIdleState(); };
   return s;
 }

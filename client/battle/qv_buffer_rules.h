@@ -14,21 +14,21 @@ class QVBufferRules {
  public:
   struct Seams {
     // The float HP change with every check of the hit pipeline; returns the
-    // change made. Default: truncated, kept within 0 .. full HP.
+    // change made. Default: the combatant's AddCurrHp.
     std::function<int64_t(QVCharacterEntity*, float value)> addCurrHp;
     // Sets HP; with checkDead a creature at 0 enters its dead state.
-    // Default: stores HP, then changeToDeadState at 0 when checkDead.
+    // Default: the combatant's SetCurrHp.
     std::function<void(QVCharacterEntity*, int64_t hp, bool updateView, bool checkDead)> setCurrHp;
-    // Default: the combatant's dead state.
+    // Default: the combatant's dead state, unless it is already dead.
     std::function<void(QVCharacterEntity*)> changeToDeadState;
-    // The Berserk record of a drop below half HP. Default: nothing.
+    // The Berserk record of a drop below half HP. Default: the combatant's.
     std::function<void(QVCharacterEntity*, int64_t before, int64_t after, int32_t indirectType)>
         setDamageedLowerHalfHP;
-    // The held HP berry would act now / eat it. Defaults: false / nothing.
+    // The held HP berry would act now / eat it. Defaults: the combatant's.
     std::function<bool(QVCharacterEntity*)> isAutoAddHpBerries;
     std::function<void(QVCharacterEntity*)> berriesAutoAddHp;
     // Grows (or shrinks) the HP limit by delta; 0 puts it back to default.
-    // Default: nothing.
+    // Default: the combatant's UpdateHpLimit.
     std::function<void(QVCharacterEntity*, int32_t delta)> updateHpLimit;
     // A fresh idle state. Default: the combatant's idle state.
     std::function<void(QVCharacterEntity*)> changeToIdleState;

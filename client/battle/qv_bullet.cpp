@@ -67,6 +67,12 @@ void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& re
   m_bulletSkillInfo = std::move(skill);
 }
 
+void QVBullet::Info::RollBuffChances() {
+  const bool sheerForce = m_owner && m_owner->GetCharacteristicId() == Ch::SheerForce;
+  for (auto& entry : m_prof.m_buffInfoList)
+    entry.m_rate = sheerForce ? 999.0f : static_cast<float>(QVGameUtils::RandomRange(0, 100)) * 0.01f;
+}
+
 // ---- the projectile ----
 
 int32_t QVBullet::GetOwnerEntityCharacteristic() const {

@@ -57,6 +57,11 @@ class QVBullet : public MyStateMachine::BaseGameEntity {
     // Fills the record for one projectile of `skill` fired by `owner`.
     void SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record, std::shared_ptr<QVSkillInfo> skill,
                  QVCharacterEntity* owner);
+    // The chances of the carried status effects, rolled once the record's hit
+    // is decided: one draw per entry (none under Sheer Force, whose 999 lets
+    // no entry land). The entries are this record's own copies, so each
+    // target keeps its own rolls.
+    void RollBuffChances();
     void SetTargetEntity(QVCharacterEntity* entity) { m_orgTargetEntity = m_targetEntity = entity; }
     void ChangeTargetEntity(QVCharacterEntity* entity) { m_targetEntity = entity; }
     float HitEffDelayDestroy() const { return m_prof.m_hitEffDelayDestroy; }

@@ -64,7 +64,6 @@ void QVCharacterEntity::ChangeToDeadState() {
     SeedNonGrassEnemies(this, nullptr);
   }
   QVCharacteristicMgr::HandleStrategicBlockadeLevelProc(this);
-  QVCombatantSeams::DeadCharacteristicProc(this);
   m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_DeadState>());
 }
 

@@ -1,10 +1,7 @@
 #include "client/battle/qv_combatant_seams.h"
 
-#include <algorithm>
-
 #include "client/battle/qv_behaviour_buffers.h"
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "platform/engine/log.h"
@@ -62,21 +59,13 @@ void QVCombatantSeams::AppearCharacteristicProc(QVCharacterEntity* entity) {
   if (entity && s_appearCharacteristicProc) s_appearCharacteristicProc(entity);
 }
 
-void QVCombatantSeams::DeadCharacteristicProc(QVCharacterEntity* entity) {
-  if (entity && s_deadCharacteristicProc) s_deadCharacteristicProc(entity);
-}
-
 void QVCombatantSeams::RemoveAttackerQueueByEntity(QVCharacterEntity* entity) {
   if (!entity) return;
   if (s_removeAttackerQueueByEntity) {
     s_removeAttackerQueueByEntity(entity);
     return;
   }
-  QVBattlePlayerEntity* side = entity->GetPlayerEntity();
-  if (!side) return;
-  auto& queue = QVBattleDataMgr::SharedInstance()->m_characterPriorityQ;
-  queue.erase(std::remove_if(queue.begin(), queue.end(), [side](const auto& h) { return h.Get() == side; }),
-              queue.end());
+  QVBattleDataMgr::SharedInstance()->RemoveAttackerQueueByEntity(entity);
 }
 
 void QVCombatantSeams::ResetForTests() {
@@ -85,7 +74,6 @@ void QVCombatantSeams::ResetForTests() {
   s_recoverSubstituteAvatar = nullptr;
   s_resetToSelfFromTransform = nullptr;
   s_appearCharacteristicProc = nullptr;
-  s_deadCharacteristicProc = nullptr;
   s_removeAttackerQueueByEntity = nullptr;
   s_setBallTexForReview = nullptr;
   s_cameraPositionMode = nullptr;

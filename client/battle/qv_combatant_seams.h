@@ -24,11 +24,10 @@ class QVCombatantSeams {
   // Substitute and Transform undone. Unset: nothing.
   static inline EntityHook s_recoverSubstituteAvatar;
   static inline EntityHook s_resetToSelfFromTransform;
-  // Ability hooks on entering the field and on fainting. Unset: nothing.
+  // Ability hook on entering the field. Unset: nothing.
   static inline EntityHook s_appearCharacteristicProc;
-  static inline EntityHook s_deadCharacteristicProc;
-  // The side's pending action dropped for this turn. Unset: the side's
-  // entries leave the store's attack queue.
+  // The side's pending action dropped for this turn. Unset: the store's
+  // attack-queue removal for the creature's side.
   static inline EntityHook s_removeAttackerQueueByEntity;
   // The ball's texture for review mode. Unset: nothing.
   static inline std::function<void(engine::GameObject* ballEffect)> s_setBallTexForReview;
@@ -49,7 +48,6 @@ class QVCombatantSeams {
   static void RecoverSubstituteAvatar(QVCharacterEntity* entity);
   static void ResetToSelfFromTransform(QVCharacterEntity* entity);
   static void AppearCharacteristicProc(QVCharacterEntity* entity);
-  static void DeadCharacteristicProc(QVCharacterEntity* entity);
   static void RemoveAttackerQueueByEntity(QVCharacterEntity* entity);
   static int32_t CameraPositionMode() { return s_cameraPositionMode ? s_cameraPositionMode() : -1; }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,6 +425,74 @@ TEST_F(HitTest, ProjectileLandsByTimeOnTheVirtualClock) {
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return destroyed; }, 5.0));
   EXPECT_EQ(foe_->GetCurrHp(), 70);
   EXPECT_NEAR(engine::Time::time(), 0.8f, 0.05f);
+}
+
+// Lands `info` by time on the virtual clock.
+void Land(QVBullet::Info info) {
+  bool destroyed = false;
+  info.m_isHit = true;
+  info.m_destroyCallBack = [&](QVBullet*) { destroyed = true; };
+  QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info));
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return destroyed; }, 5.0));
+}
+
+TEST_F(HitTest, AFaintingProjectileEntersTheDeadStateOnce) {
+  FaintCounter faints;
+  foe_->SetCurrHp(20);
+  QVBullet::Info info;
+  info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
+  info.SetTargetEntity(foe_);
+  info.m_finalDamage = 30;
+  Land(std::move(info));
+  EXPECT_EQ(foe_->GetCurrHp(), 0);
+  EXPECT_EQ(foe_->GetBattleState(), QVEntityBattleState::E_DEAD);
+  EXPECT_EQ(faints.count, 1);
+  const auto& field = enemy_->GetCurrEntityList();
+  EXPECT_EQ(std::count(field.begin(), field.end(), foe_), 0);
+}
+
+TEST_F(HitTest, CarriedStatusEffectRollsPerTarget) {
+  TestCombatant* second = AddCreature(enemy_, "foe2", 10);
+  LocalDataProto::QVCharacterProfBulletInfo entry;
+  auto& burn = entry.m_buffInfoList.emplace_back();
+  burn.m_buffType = BT::Burn;
+  burn.m_durationTurn = 3;
+  burn.m_hitRate = 0.5f;
+  auto skill = Skill(S::Tackle, E::E_NORMAL, true, 40);
+  auto record = [&](QVCharacterEntity* target) {
+    QVBullet::Info info;
+    info.SetInfo(entry, skill, hero_);
+    info.SetTargetEntity(target);
+    info.m_finalDamage = 1;
+    info.RollBuffChances();
+    return info;
+  };
+  // A seed whose two draws fall on both sides of the chance: a roll shared
+  // between the records would give both targets the same outcome.
+  bool found = false;
+  for (std::int64_t seed = 1; seed <= 64 && !found; ++seed) {
+    QVGameUtils::CreateGameRandom(seed);
+    QVBullet::Info a = record(foe_);
+    QVBullet::Info b = record(second);
+    const bool aLands = a.m_prof.m_buffInfoList[0].m_rate <= 0.5f;
+    const bool bLands = b.m_prof.m_buffInfoList[0].m_rate <= 0.5f;
+    if (aLands == bLands) continue;
+    found = true;
+    Land(std::move(a));
+    Land(std::move(b));
+    EXPECT_EQ(foe_->IsExistBuffer(BT::Burn), aLands) << seed;
+    EXPECT_EQ(second->IsExistBuffer(BT::Burn), bLands) << seed;
+  }
+  ASSERT_TRUE(found);
+
+  // Sheer Force draws nothing and no carried effect lands.
+  hero_->m_currCharacteristicId = Ch::SheerForce;
+  QVGameUtils::CreateGameRandom(7);
+  QVBullet::Info info = record(second);
+  EXPECT_FLOAT_EQ(info.m_prof.m_buffInfoList[0].m_rate, 999.0f);
+  const std::int32_t next = QVGameUtils::RandomRange(0, 1000);
+  QVGameUtils::CreateGameRandom(7);
+  EXPECT_EQ(QVGameUtils::RandomRange(0, 1000), next);
 }
 
 }  // namespace

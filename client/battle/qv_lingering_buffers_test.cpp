@@ -169,8 +169,9 @@ TEST_F(LingeringTest, RoostGroundsTheFlyingElementWhileItLasts) {
 namespace {
 
 // Without test seams the effects reach the combatant's own dead state.
-TEST_F(LingeringTest, ADrainToZeroEntersTheCombatantsDeadState) {
+TEST_F(LingeringTest, ADrainToZeroEntersTheCombatantsDeadStateOnce) {
   QVBufferRules::ResetSeams();
+  FaintCounter faints;
   m_self->SetDefaultHp(80);
   m_self->SetCurrHp(5);
   m_foe->SetCurrHp(50);
@@ -179,6 +180,7 @@ TEST_F(LingeringTest, ADrainToZeroEntersTheCombatantsDeadState) {
   TurnEnd();
   EXPECT_EQ(m_self->GetCurrHp(), 0);
   EXPECT_EQ(m_self->m_battleState, QVEntityBattleState::E_DEAD);
+  EXPECT_EQ(faints.count, 1);  // the drain fainted it; the effect's own faint call adds nothing
 }
 
 }  // namespace
