@@ -499,6 +499,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool m_strategicBlock = false;
   int32_t m_beDamageBySkillTimes = 0, m_poisonArmorCount = 0, m_MercuryCount = 0, m_thunderStorageCount = 0;
   int32_t m_FierceTurnCount = 0;
+  bool m_shieldsDownCoreApplied = false;  // ShieldsDown's flat stat change is in force
   int32_t m_poisonBurstCount = 0;
   bool m_ghostDetection = false;
   float m_fireElementCoe = 1;

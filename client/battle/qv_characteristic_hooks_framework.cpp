@@ -1,0 +1,134 @@
+// What every ability hook shares: the default services, the ability queries
+// and the small combatant steps the rules are written in.
+
+#include <algorithm>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_characteristic_rules.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_weather_mgr.h"
+#include "client/config/qv_config_load.h"
+#include "platform/engine/log.h"
+
+using namespace qv_ability;
+
+namespace {
+
+QVCharacteristicServices DefaultServices() {
+  QVCharacteristicServices s;
+  s.changeToWeather = [](std::int32_t weather, bool /*showTip*/, std::int32_t /*turns*/) {
+    WeatherMgr::SetCurrentWeather(static_cast<WeatherMgr::BattleWeatherType>(weather));
+    return true;
+  };
+  s.createNewAvatar = [](Entity* creature, const std::string& /*model*/, std::int32_t /*isFlash*/, bool illusion) {
+    if (illusion) creature->m_isNewAvatarByIllusion = true;
+  };
+  s.recoverAvatarForIllusion = [](Entity* creature) { creature->m_isNewAvatarByIllusion = false; };
+  s.isInLifeCrystal = [](const Entity*) { return false; };
+  s.equipmentItemInfo = [](const Entity* creature) { return creature->GetWorkingEquipment(); };
+  s.currUseSkillTargetType = [](const Entity* creature) -> std::int32_t {
+    const auto& skill = creature->GetCurrUseSkillInfo();
+    if (!skill) return 0;
+    const auto* row = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(skill->m_id);
+    return row ? row->m_skillTargetType : 0;
+  };
+  return s;
+}
+
+}  // namespace
+
+QVCharacteristicServices& QVCharacteristicServices::Get() {
+  static QVCharacteristicServices services = DefaultServices();
+  return services;
+}
+
+void QVCharacteristicServices::Reset() { Get() = DefaultServices(); }
+
+void QVCharacteristicMgr::InstallHooks() {
+  QVCharacterEntity::s_preAddBuffCharacteristicProc = &QVCharacteristicMgr::PreAddBuffCharacteristicProc;
+}
+
+std::string QVCharacteristicMgr::GetCharacteristicName(std::int32_t abilityId) {
+  const auto& property = QVConfigTables::Instance().property;
+  if (property) {
+    for (const auto& ability : property->m_VxAbilityList) {
+      if (ability.m_vxAbilityId == abilityId) return ability.m_vxAbilityName;
+    }
+  }
+  return uikit::Localization::Get("NONE");
+}
+
+bool QVCharacteristicMgr::IsCharacteristicTracable(std::int32_t abilityId) {
+  return abilityId != Trace && abilityId != ThousandMegaThunder;
+}
+
+std::vector<std::int32_t> QVCharacteristicMgr::GetCurrCharacteristicsInBattle() {
+  std::vector<std::int32_t> out;
+  for (const Entity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {
+    if (c && !c->IsDead()) out.push_back(c->GetCharacteristicId());
+  }
+  return out;
+}
+
+std::optional<std::vector<std::int32_t>> QVCharacteristicMgr::GetEnemyCharacteristicsInBattle(
+    const QVCharacterEntity* creature) {
+  if (!creature) return std::nullopt;
+  std::vector<std::int32_t> out;
+  for (const Entity* c : FightingEnemies(creature)) out.push_back(c->GetCharacteristicId());
+  return out;
+}
+
+namespace qv_ability {
+
+std::vector<Entity*> FightingEnemies(const Entity* who) {
+  if (!who) return {};
+  return QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(who->GetBattleIndex(), false);
+}
+
+std::vector<Entity*> Opponents(const Entity* who) {
+  return QVBattleDataMgr::SharedInstance()->GetCurrOpponentEntityList(who);
+}
+
+std::vector<Entity*> HoldersOnField(std::int32_t ability) {
+  std::vector<Entity*> out;
+  for (Entity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {
+    if (c && !c->IsDead() && c->GetCharacteristicId() == ability) out.push_back(c);
+  }
+  return out;
+}
+
+void SetDelayNextRound() { QVBattleDataMgr::SharedInstance()->SetDelayStartNextRound(true); }
+
+void RemoveAllExcBuffer(Entity* who) {
+  for (std::int32_t type : {BT::Burn, BT::Sleep, BT::Freeze, BT::Paralysis, BT::Poison}) who->RemoveBuffer(type);
+}
+
+bool IsNeedToTrace(const Entity* who) { return who->GetCharacteristicId() == Ch::Trace && !who->m_isCharacteristicTraced; }
+
+bool IsTriggerBerserk(const Entity* who) { return !who->m_isLeechSeed && !who->m_isWeather && !who->m_isConfusion; }
+
+void ChangeCurrCharacteristicIdByTrace(Entity* who, std::int32_t ability) {
+  who->SetCurrCharacteristicId(ability);
+  if (ability == Ch::Intimidate) QVCharacteristicMgr::IntimidateProc(who);
+}
+
+void RandomAllAbilityLv(Entity* who, bool raise, std::int32_t n) {
+  // Dodge comes before the critical stage in this draw.
+  static constexpr Stat kOrder[8] = {kAtk, kDef, kSpA, kSpD, kSpe, kEva, kCrit, kAcc};
+  const std::int32_t r = QVGameUtils::RandomRange(0, 7);
+  if (r < 0 || r > 7) return;
+  Stage(who, kOrder[r], raise ? n : -n);
+}
+
+void AddAbilityByBeastBoost(Entity* own, std::int32_t abilityFlag) {
+  if (abilityFlag < 1 || abilityFlag > 5) {
+    engine::Debug::LogError("AddAbilityByBeastBoost: no stat " + std::to_string(abilityFlag));
+    return;
+  }
+  Raise(own, static_cast<Stat>(abilityFlag - 1));
+}
+
+bool IsNullSex(const Entity* who) { return who->m_localCharacter.m_isNullSex; }
+
+}  // namespace qv_ability
