@@ -10,12 +10,14 @@
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_buffer_rules.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/qv_turn_reactions.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/config/qv_config_load.h"
@@ -38,6 +40,8 @@ class BattleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
+    QVTurnReactions::ResetForTests();
+    QVBufferRules::ResetSeams();
     events::Messenger::Reset();
     uikit::Localization::Reset();
     QVGameUtils::ResetForTests();
@@ -56,6 +60,8 @@ class BattleTest : public ::testing::Test {
     events::Messenger::Reset();
     uikit::Localization::Reset();
     engine::Engine::Reset();
+    QVTurnReactions::ResetForTests();
+    QVBufferRules::ResetSeams();
   }
 
   TestCombatant* MakeCombatant(std::string name, std::int32_t element1, std::int32_t element2 = -1,

@@ -66,7 +66,7 @@ class AbilityHookTest : public BattleSidesTest {
         [this](const std::string& text, QVCharacterEntity*) { lines_.push_back(text); });
   }
   void TearDown() override {
-    QVCharacterEntity::s_preAddBuffCharacteristicProc = nullptr;
+    QVCharacteristicMgr::UninstallHooks();
     QVCharacteristicServices::Reset();
     BattleSidesTest::TearDown();
   }

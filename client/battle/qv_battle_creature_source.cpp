@@ -35,6 +35,29 @@ std::vector<std::int32_t> QVBattleCreatureSource::GetStudySkillList(std::int32_t
   return ids;
 }
 
+const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVBattleCreatureSource::GetStarUpgardeAbility(
+    std::int32_t star) const {
+  const auto& pets = QVConfigTables::Instance().pets;
+  return pets ? ConfigLookup::FindStarRates(*pets, star) : nullptr;
+}
+
+const LocalDataProto::QVLocalCharacterUpgradeAblityList* QVBattleCreatureSource::GetUpgardeAblity(
+    std::int32_t quality) const {
+  const auto& pets = QVConfigTables::Instance().pets;
+  return pets ? ConfigLookup::FindQualityRates(*pets, quality) : nullptr;
+}
+
+const LocalDataProto::QVLocalItemInfo* QVBattleCreatureSource::GetEquipmentItemAt(const protocol::Card& card,
+                                                                                    std::int32_t pos) const {
+  const auto& items = QVConfigTables::Instance().items;
+  for (const protocol::Equipment& e : card.equipments) {
+    if (e.pos != pos) continue;
+    return items ? ConfigLookup::FindFirst(items->m_itemList, [&](const auto& r) { return r.m_id == e.itemId; })
+                 : nullptr;
+  }
+  return nullptr;
+}
+
 const QVBattleCreatureSource& QVBattleCreatureSource::Current() { return *Slot(); }
 
 void QVBattleCreatureSource::Install(std::shared_ptr<const QVBattleCreatureSource> source) {

@@ -28,6 +28,7 @@ struct QVBattleAbilityStats {
   float m_block = 0;
   float m_weaknessAtkRate = 0;
   float m_penetration = 0;
+  std::int32_t m_lv = 1;
 };
 
 class QVBattleCreatureSource {
@@ -54,6 +55,19 @@ class QVBattleCreatureSource {
   virtual std::vector<std::int32_t> GetGrowSkillList(std::int32_t growId) const;
   virtual std::vector<std::int32_t> GetStudySkillList(std::int32_t studyId) const;
 
+  // Statistics of the card at another level (a level-up during the battle).
+  virtual std::optional<QVBattleAbilityStats> GetCharacterAbilityAtLevel(
+      const protocol::Card& /*card*/, std::int32_t /*lv*/,
+      const LocalDataProto::QVLocalCharacterInfo* /*species*/) const {
+    return std::nullopt;
+  }
+  // Star and quality rate rows, the item of an equipment slot (1 berry,
+  // 2 held item) and the copy of a card kept from the battle's start.
+  virtual const LocalDataProto::QVLocalCharacterStarUpgradeAbility* GetStarUpgardeAbility(std::int32_t star) const;
+  virtual const LocalDataProto::QVLocalCharacterUpgradeAblityList* GetUpgardeAblity(std::int32_t quality) const;
+  virtual const LocalDataProto::QVLocalItemInfo* GetEquipmentItemAt(const protocol::Card& card,
+                                                                     std::int32_t pos) const;
+  virtual protocol::Card CloneCardInfo(const protocol::Card& card) const { return card; }
   static const QVBattleCreatureSource& Current();
   // None restores the default source.
   static void Install(std::shared_ptr<const QVBattleCreatureSource> source);

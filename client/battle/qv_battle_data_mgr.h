@@ -238,6 +238,23 @@ class QVBattleDataMgr {
   bool IsExistInvalidOppSecondCharacteristic(const QVCharacterEntity* creature) const;
   bool IsCurrFieldExistInvalidWeatherEquipment() const;
 
+  // Target finding by a skill's attack priority among the creatures on the
+  // field of the local side (camp E_PLAYER) or the enemy side; none for no
+  // target. Random picks draw from the battle's pick stream.
+  std::optional<EntityList> FindCharacterList(std::int32_t myPos, CampType camp, std::int32_t priority,
+                                              bool withoutSelf, bool isFindEnemy) const;
+  std::optional<EntityList> FindCharacterList(std::int32_t myPos, CampType camp, std::int32_t priority,
+                                              bool isFindEnemy) const {
+    return FindCharacterList(myPos, camp, priority, false, isFindEnemy);
+  }
+  static std::optional<EntityList> FindCharacterListByPriority(const EntityList& list, std::int32_t myPos,
+                                                               std::int32_t priority, bool withoutSelf,
+                                                               bool isFindEnemy);
+  // The predicted target of a front attack, for display.
+  std::optional<EntityList> FindProbablyCharacterList(std::int32_t myPos, CampType camp, std::int32_t priority,
+                                                      bool withoutSelf = false) const;
+  static QVCharacterEntity* FindTheLessHpRateCharacter(const EntityList& list);
+
   // Idle checks of the turn loop.
   bool AllHeroAreIdle() const;
   bool AllEnemyAreIdle() const;

@@ -138,7 +138,11 @@ bool QVBattlePlayerEntity::IsExistBuffer(int32_t type) const {
 
 void QVBattlePlayerEntity::RemoveBuffer(const QVCharacterBuffer* buff) {
   auto it = std::find_if(m_buffList.begin(), m_buffList.end(), [&](const auto& b) { return b.get() == buff; });
-  if (it != m_buffList.end()) m_buffList.erase(it);
+  if (it == m_buffList.end()) return;
+  // Destroyed at the end of the frame: the effect may be the caller.
+  std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
+  m_buffList.erase(it);
+  QVCharacterBuffer::Release(std::move(removed));
 }
 
 QVCharacterBuffer* QVBattlePlayerEntity::AddBuffer(const QVCharacterBuffer::Info* info, QVCharacterEntity* creator,
@@ -150,10 +154,10 @@ QVCharacterBuffer* QVBattlePlayerEntity::AddBuffer(const QVCharacterBuffer::Info
   }
   if (info->m_buffType != QVCharacterBuffer::DoomDesire && info->m_buffType != QVCharacterBuffer::FutureSight)
     return nullptr;
-  std::unique_ptr<QVCharacterBuffer> buff = QVCharacterBuffer::CreateKind(info->m_buffType);
+  std::unique_ptr<QVCharacterBuffer> buff = QVCharacterBuffer::Attach(gameObject(), target, *info, creator);
   QVCharacterBuffer* added = buff.get();
+  added->m_side = this;
   m_buffList.push_back(std::move(buff));
-  added->SetInfo(target, *info, creator);
   return added;
 }
 

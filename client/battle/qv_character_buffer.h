@@ -6,6 +6,7 @@
 // themselves by type (RegisterKind), so the combatant's adding path builds
 // the right class. The owner's buff list owns its effects.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,14 +14,20 @@
 #include <vector>
 
 #include "generated/config/records.h"
+#include "platform/engine/routine.h"
 
 class QVCharacterEntity;
 class QVSkillInfo;
 class QVBullet;
+class QVBattlePlayerEntity;
+class QVBufferHost;
+namespace engine {
+class GameObject;
+}
 
 class QVCharacterBuffer {
  public:
-  virtual ~QVCharacterBuffer() = default;
+  virtual ~QVCharacterBuffer();
 
   // The config entry an effect is made from; the effect owns its copy.
   using Info = LocalDataProto::QVCharacterProfBuffInfo;
@@ -105,6 +112,25 @@ class QVCharacterBuffer {
   static bool IsSuperExceptionBuffer(int32_t buffType) { return IsExceptionBuffer(buffType) || buffType == Confused; }
   // Side and field types that become field effects rather than status effects.
   static bool IsFieldBufferType(int32_t buffType);
+  // Type groups the battle rules ask about.
+  static bool IsExceptionBufferNotSleep(int32_t buffType) { return buffType >= Burn && buffType <= Poison; }
+  static bool IsDebuff(int32_t buffType);
+  static bool IsCommonBuff(int32_t buffType);
+  static bool IsCommonDebuff(int32_t buffType);
+  static bool IsFateBuff(int32_t buffType) { return buffType >= FATE_FIGHT_ADD_HP_ROUND && buffType <= FATE_FIGHT_AVOID_FAIRY_ATTACK; }
+  static bool IsReduceAbilityBuffer(int32_t buffType);
+  static bool IsDescreaseAbilityLvBuffer(int32_t buffType) { return IsReduceAbilityBuffer(buffType); }
+  static bool IsIncreaseAbilityLvBuffer(int32_t buffType);
+  static bool IsAbilityLvBuffer(int32_t buffType) {
+    return IsReduceAbilityBuffer(buffType) || IsIncreaseAbilityLvBuffer(buffType);
+  }
+  static bool CanPassToNextPlayerByBatonPass(int32_t buffType);
+  static bool IsNeedToShow(int32_t buffType);
+  // The localised name ("BUFF_TYPE_{0}").
+  static std::string GetBuffName(int32_t buffType);
+  // Index 0 .. 6 of the random stat-change ability; E_MAX (logged) otherwise.
+  static int32_t GetIncAbilityLvBuffTypeByIndex(int32_t index);
+  static int32_t GetDecAbilityLvBuffTypeByIndex(int32_t index);
 
   // The effect type of a passive skill's ability kind.
   static int32_t GetPassiveBuffType(int32_t passiveType);
@@ -115,23 +141,69 @@ class QVCharacterBuffer {
   static std::unique_ptr<QVCharacterBuffer> CreateKind(int32_t buffType);
 
   int32_t GetBuffType() const { return m_info.m_buffType; }
+  int32_t GetBuffId() const { return m_info.m_id; }
 
-  // Binds the effect to its owner and (re)starts it.
+  // ---- engine life ----
+  // A new effect of the type's kind attached to `go` (the owner's object, or
+  // the side's for the delayed attacks) and bound with SetInfo; the caller
+  // appends it to its list. Its first run comes in the next frame (at once
+  // when there is no object to attach to).
+  // `kind` replaces the type's kind when given.
+  static std::unique_ptr<QVCharacterBuffer> Attach(engine::GameObject* go, QVCharacterEntity* owner,
+                                                   const Info& info, QVCharacterEntity* creator,
+                                                   std::unique_ptr<QVCharacterBuffer> kind = nullptr);
+  // Takes an effect out of service after it left its list: the disable and
+  // destroy steps run at the end of the frame, then it is freed.
+  static void Release(std::unique_ptr<QVCharacterBuffer> buffer);
+  // Its own life steps; the host component on the attached object calls them.
+  virtual void FirstRunStep();
+  void EnableStep();
+  void DisableStep();
+  void DestroyStep();
+  QVBufferHost* Host() const;
+  bool IsReleased() const { return m_released; }
+
+  // Turn counting and ending.
+  void TurnStart(int32_t turn);
+  void TurnEnd(int32_t turn);
+  void CharacterDead(QVCharacterEntity* entity);
+  // Ends the effect: effects off, the owner's end rules, removal.
+  void Finished();
+  // Frame-driven expiry (nothing in the battle starts it).
+  engine::Routine DoProc();
+  bool CheckOnDoDotOrHot() const;
+  void DoDotOrHot();
+
+  // Binds the effect (duration, value, stage change); the adder calls it
+  // right after attaching, RestartBuff with a new entry.
   virtual void SetInfo(QVCharacterEntity* owner, const Info& info, QVCharacterEntity* creator);
-  // Restarts with a new entry and creator when given.
+  // (Re)starts: start action, start effect and, 0.5 s later, start text. The
+  // turn count is kept.
   virtual void RestartBuff(const Info* info, QVCharacterEntity* creator);
+  void RestartBuff() { RestartBuff(nullptr, nullptr); }
   const Info& GetInfo() const { return m_info; }
-  // Takes the effect's shown effects off the owner's model.
+  // Applies a stage change to the owner for the stage types.
+  void SetProperty(int32_t buffertype, int32_t value);
+
+  // Texts and visual effects.
+  void ShowBuffText();
+  void ShowStartEffect();
+  engine::Routine ShowInEffect();
+  // Takes the effect's shown effects off the owner's model and plays the out
+  // effect (once).
   virtual void RemoveBuffEffects();
+  bool BufferActive() const { return m_bufferActive; }
 
   // Asked before the owner uses a skill; false cancels it (base: only Stiff refuses).
   virtual bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips);
   virtual bool DoBufferActionSkilling(int32_t /*skillId*/) { return true; }
+  virtual void DoBufferActionAfterSkill(int32_t /*skillId*/) {}
   virtual void DoBufferActionRoundStart(int32_t /*currentRound*/) {}
   virtual void DoBufferActionRoundEnd(int32_t /*currentRound*/) {}
   virtual void DoBufferActionBeHited(QVBullet* /*bullet*/) {}
   virtual void DoBufferStartAction() {}
   virtual void DoBufferDestroyAction() {}
+  virtual void DoBufferPreMeesageHandle() {}
   virtual void SetDuration() { m_durationTurn = m_info.m_durationTurn; }
 
   void SetExistTurnCount(int32_t count) { m_turnCount = count; }
@@ -142,20 +214,45 @@ class QVCharacterBuffer {
   float m_buffValue = 0;
   QVCharacterEntity* m_owner = nullptr;
   QVCharacterEntity* m_creator = nullptr;
+  // The projectile record of the delayed attacks, damage computed; the
+  // projectile code reads it back.
+  std::any m_bulletInfo;
   int32_t m_oldTurn = 0;
   Info m_info;
+  // What the lingering effects put on the owner's model: effect assets and
+  // overlay material paths (the battle screen shows them).
+  std::vector<std::string> m_effectGoList;
+  std::vector<std::string> m_effectMatList;
   int32_t m_absorbsDamage = 0;
+  int32_t m_bufferProperty = 0;  // never assigned: E_NONE
   int32_t m_propertyValue = 0;
   float m_startBuffTurnPercent = 0;
   int32_t m_incHpLimitVal = 0;
   int32_t m_buffLv = 0;
   bool m_bufferActive = true;
+  // Set when the effect sits in a side's list (the delayed attacks).
+  QVBattlePlayerEntity* m_side = nullptr;
+
+  QVCharacterBuffer() = default;
+  QVCharacterBuffer(const QVCharacterBuffer&) = delete;
+  QVCharacterBuffer& operator=(const QVCharacterBuffer&) = delete;
+
+ private:
+  friend class QVBufferHost;
+  QVBufferHost* m_host = nullptr;
+  bool m_enabled = false;
+  bool m_destroyStepDone = false;
+  bool m_released = false;
 };
 
-// Poison keeps whether it poisons badly (its rules live with the major conditions).
+// Poison keeps whether it poisons badly; its rules live with the major
+// conditions (qv_major_condition_buffers.cpp).
 class QVPoisonBuffer : public QVCharacterBuffer {
  public:
   bool m_isToxic = false;
-  int32_t m_toxicCount = 1;
-  void ResetToxic() { m_toxicCount = 1; }
+  int32_t m_toxicRatio = 1;  // sixteenths lost at the next turn end of a toxic poison
+  void ResetToxic() { m_toxicRatio = 1; }
+  void DoBufferStartAction() override;
+  void DoBufferActionRoundEnd(int32_t currentRound) override;
+  void DoBufferDestroyAction() override;
 };

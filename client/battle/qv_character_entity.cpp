@@ -1,4 +1,5 @@
 #include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_character_entity_states.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +44,10 @@ int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, l
 
 }  // namespace
 
-QVCharacterEntity::QVCharacterEntity() { m_activeSkillInfoList.reserve(4); }
+QVCharacterEntity::QVCharacterEntity() {
+  m_activeSkillInfoList.reserve(4);
+  m_stateMachine.SetGlobalState(StateInstance<QVCharacterEntity_GlobalState>());
+}
 
 QVCharacterEntity::~QVCharacterEntity() = default;
 
@@ -157,15 +161,6 @@ bool QVCharacterEntity::SkillIgoreType(const QVSkillInfo* skill) {
 void QVCharacterEntity::SetCurrUseSkillInfo(Skill info) {
   if (info) m_currUseSkillType = info->m_classType;
   m_currUseSkillInfo = std::move(info);
-}
-
-void QVCharacterEntity::SelectSkillById(int32_t skillId) {
-  for (const Skill& skill : m_activeSkillInfoList) {
-    if (skill && skill->m_id == skillId) {
-      SetCurrUseSkillInfo(skill);
-      return;
-    }
-  }
 }
 
 bool QVCharacterEntity::IsCurZSkill(int32_t skillId) const { return m_zSkillInfo && m_zSkillInfo->m_id == skillId; }
@@ -286,7 +281,7 @@ void QVCharacterEntity::PlayAnimation(const std::string& name, float crossFadeTi
 
 bool QVCharacterEntity::AnimationIsPlaying(const std::string& name) const {
   const QVAnimation* animation = m_animation.Get();
-  return animation && animation->playing == name;
+  return animation && animation->IsPlaying(name);
 }
 
 int32_t QVCharacterEntity::GetBulletSpeed() const {

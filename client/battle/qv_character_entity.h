@@ -10,12 +10,15 @@
 // critical stage 0 .. 3). Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/battle/qv_battle_types.h"
+#include "client/battle/qv_battle_wave_info.h"
+#include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_effect_property.h"
 #include "client/core/qv_entity_messaging.h"
@@ -26,8 +29,10 @@
 #include "platform/engine/game_object.h"
 
 class QVBattlePlayerEntity;
+class QVBattleWavesPool;
 class QVSkillInfo;
 class QVBullet;
+struct QVInstanceItemInfo;
 
 // A creature's battle state.
 enum class QVEntityBattleState : int32_t {
@@ -175,8 +180,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   const Skill& GetCurrUseSkillInfo() const { return m_currUseSkillInfo; }
   int32_t GetCurrUseSkillType() const { return m_currUseSkillType; }
   void SetCurrUseSkillInfo(Skill info);
-  // Makes the active skill with that id the chosen one (skill choice refines it).
-  virtual void SelectSkillById(int32_t skillId);
+  // The skill of a recorded command: forced by a status effect, ThunderBomb
+  // when charged, else the active skill; false for a Z skill or none found.
+  virtual bool SelectSkillById(int32_t skillId);
   bool IsCurZSkill(int32_t skillId) const;
   const std::vector<UsedSkill>& UsedSkillList() const { return m_historySkillList; }
   std::vector<UsedSkill>& UsedSkillList() { return m_historySkillList; }
@@ -338,11 +344,52 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   QVCharacterBuffer* AddBufferDynamic(int32_t bufftype, int32_t durationturn, QVCharacterEntity* creater, float rate,
                                       float value, bool ignoreFullMetalBody, bool needCheckCharacteristic,
                                       int32_t triggedType);
-  // The one path that puts a status effect on the combatant: field
-  // protection, restart of a matching effect, field types placed on the
-  // side, otherwise the kind of the type attached.
+  // The one path that puts a status effect on the combatant: protections,
+  // immunities and refusals, restart of a matching effect, field types
+  // placed on a side, otherwise the kind of the type attached. None when
+  // blocked, turned into something else or placed on a side.
   QVCharacterBuffer* AddBufferInner(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
                                     int32_t skillpower);
+  // ---- adding and ending status effects (qv_character_entity_buffers_*.cpp) ----
+  QVCharacterBuffer* FindBuffer(int32_t type, int32_t id) const;
+  bool IsContainBuffer(int32_t type, int32_t id) const { return FindBuffer(type, id) != nullptr; }
+  QVCharacterBuffer* AddBuffer(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
+                               int32_t skillpower);
+  // A skill's effects, each after its chance roll and the ability veto; in
+  // a routine on the creature that applies the whole list at once.
+  void AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
+                     QVCharacterEntity* creator, int32_t skillpower);
+  engine::Routine AddBuffListNow(std::vector<LocalDataProto::QVCharacterProfBuffInfo> buffList,
+                                 QVCharacterEntity* creator, int32_t skillpower);
+  void AddPassiveBuff(const QVCharacterBuffer::Info* info);
+  bool TypeImmuneBuffer(int32_t buffertype) const;
+  // The one-condition rule; true (tip shown) blocks.
+  bool ExceptionBuffHandle(int32_t buffertype);
+  bool BerriesCanStopBuffer(int32_t buffertype);
+  bool ConsumeBerries();
+  // An effect ran out: end processing, removal, marker check.
+  void BuffFinished(int32_t type, int32_t id);
+  void SpecialBuffFinishedProc(int32_t type);
+  // The first effect with this type and id; no end processing.
+  void RemoveBuffer(int32_t type, int32_t id);
+  // Out of the list, not destroyed.
+  std::unique_ptr<QVCharacterBuffer> RemoveBufferItemOnly(const QVCharacterBuffer* buffer);
+  void BuffProc(const QVCharacterBuffer::Info& /*info*/) {}
+  static bool IsUnmovableDebuff(int32_t type);
+  void RemoveUnmovableDebuff(int32_t type);
+  // At a cleared wave: the legacy debuffs.
+  void RemoveAllDebuff();
+  // At a switch-out: all but major conditions, bond effects and Knock Off.
+  void RemoveAllLimitBuffers();
+  // At a faint or a catch: everything, and the markers.
+  void ClearAllBuffers();
+  void RemovePhysicalAbsorbsShieldBuff();
+  void RemoveMagicalAbsorbsShieldBuff();
+  void RemoveHpAbsorbsShieldBuff();
+  void CheckAndCreateCommonBuffEff(int32_t type);
+  void CheckAndCreateCommonDebuffEff(int32_t type);
+  void CheckAndDestroyBuffEff();
+  void CheckAndDestroyDebuffEff();
   // Raises or lowers one of the five main stats by a stage, chosen at random.
   void RandomFiveAbilityLv(bool isInc);
   // Ground-bound effects reach it.
@@ -363,6 +410,206 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   engine::Vector3 GetHitPoint() const;
   engine::Vector3 GetHitEffPoint() const { return GetHitPoint(); }
   float GetHeadBuffEffHeight() const { return m_height + 0.5f; }
+
+
+  // ---- set-up from the wave record and life on the stage ----
+  // Copies identity, items, abilities, elements, statistics and skills from
+  // the wave record, restores what the battle kind keeps, then runs Init.
+  void SetProperty(const QVBattleWaveInfo::Property& property, CampType camp);
+  void SetEquipmentItemInfo(const LocalDataProto::QVLocalItemInfo* item);
+  void SetSecondCharacteristicId(int32_t id) { m_secondCharacteristicId = id; }
+  void FixedProperty(const QVInstanceItemInfo& /*instance*/) {}
+  // Full recovery on a level-up during the battle.
+  void LevelUpRecover(int32_t newLevel);
+  void DoAppear();
+  void DoFieldAppear();
+  void ChangeToBeCatchedState(const protocol::CatchPetSC& catchInfo, int32_t ballId);
+  void ChangeToIdleState();
+  bool IsBeCatched() const { return m_catchVxInfo && m_catchVxInfo->catchRs; }
+  void DoSkillEvent(int32_t skillIndex);
+  void Hide(bool hide);
+  engine::GameObject* CreateBulletPrefab(const LocalDataProto::QVCharacterProfBulletInfo& bullet) const;
+  void ActiveSkillEffectList(QVEffectProperty::List& list) const;
+  static std::string GetEffectNameBySkillElement(int32_t element);
+  void SetEffectRootRotation(float angle);
+  void ResetEffectRootRotation();
+  void SetTeamPvpEffRootRotation(float angle);
+  void ResetTeamPvpEffRootRotation();
+  void SetDefaultAvatarRotationY(float angle) { m_defaultAvatarRotationY = angle; }
+  float GetDefaultAvatarRotationY() const { return m_defaultAvatarRotationY; }
+  void AddToEntityList();
+  void RemoveFromEntityList();
+  std::vector<std::unique_ptr<QVBattleWavesPool>>* GetWavesPoolList() const;
+  int64_t GetLostHp() const { return m_hpBeforeBattle - GetCurrHp(); }
+  bool IsNullSex() const { return m_localCharacter.m_isNullSex; }
+  bool IsFirstBattleTurn() const { return m_battleTurnCount == 2; }
+  void ResetProtectBufferRate() { m_LastProtectBufferRate = 1; }
+  void RemoveAllExcBuffer();
+  int32_t FindExpceptionDebufferType() const;
+  void ReloadSkillData() {}
+  void ChangeFinishedProc() {}
+  // HP in whole numbers, at most the full HP; the view update broadcasts
+  // CST_UPDATE_HP, the death check faints a creature left at 0.
+  void SetCurrHp(int64_t hp, bool updateView, bool checkDead);
+
+  // ---- state machine ----
+  class QVCharacterEntity_GlobalState;
+  class QVCharacterEntity_IdleState;
+  class QVCharacterEntity_PrepareAttackState;
+  class QVCharacterEntity_NormalAttackState;
+  class QVCharacterEntity_CriticalAttackState;
+  class QVCharacterEntity_NormalSkillState;
+  class QVCharacterEntity_ActiveSkillState;
+  class QVCharacterEntity_SuperSkillState;
+  class QVCharacterEntity_BeHittedState;
+  class QVCharacterEntity_DeadState;
+  class QVCharacterEntity_VictoryState;
+  class QVCharacterEntity_AppearState;
+  class QVCharacterEntity_FieldAppearState;
+  class QVCharacterEntity_BeCatchedState;
+  using EntityState = MyStateMachine::State<QVCharacterEntity>;
+  // The one stateless instance of each state class.
+  template <class S>
+  static EntityState* StateInstance();
+
+  virtual void GlobalStateEnter() {}
+  virtual void GlobalStateExecute();
+  virtual void GlobalStateExit() {}
+  virtual bool GlobalStateOnMessage(const Telegram& telegram);
+  virtual void NormalAttackStateEnter() {}
+  virtual void NormalAttackStateExecute() {}
+  virtual void NormalAttackStateExit();
+  virtual bool AttackStateOnMessage(const Telegram& /*telegram*/) { return false; }
+  virtual void CriticalAttackStateEnter() {}
+  virtual void CriticalAttackStateExecute() {}
+  virtual void CriticalAttackStateExit();
+  virtual bool CriticalStateOnMessage(const Telegram& /*telegram*/) { return false; }
+  // The active-skill action fills these.
+  virtual void NormalSkillStateEnter() {}
+  virtual void NormalSkillStateExecute() {}
+  virtual void NormalSkillStateExit() {}
+  virtual bool NormalSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
+  virtual void ActiveSkillStateEnter() {}
+  virtual void ActiveSkillStateExecute() {}
+  virtual void ActiveSkillStateExit() {}
+  virtual bool ActiveSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
+  virtual void SuperSkillStateEnter() {}
+  virtual void SuperSkillStateExecute() {}
+  virtual void SuperSkillStateExit();
+  virtual bool SuperSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
+  // The catch flow fills these.
+  virtual void BeCatchedStateEnter() { SetBattleState(QVEntityBattleState::E_BE_CATCHING); }
+  virtual void BeCatchedStateExecute() {}
+  virtual void BeCatchedStateExit() {}
+  void PreEnterActiveSkillState() { ActiveSkillStateEnter(); }
+  void PreSuperSkillStateEnter() {}
+  void IdleStateEnter();
+  void PrepareAttackStateEnter();
+  void PrepareAttackStateExit();
+  bool PrepareAttackMessageHandler(const Telegram& /*telegram*/) { return false; }
+  void BeHittedStateEnter();
+  void BeHittedStateExit();
+  void VictoryStateEnter();
+  void AppearStateEnter();
+  void AppearStateExit();
+  void FieldAppearStateEnter();
+  void DeadStateEnter();
+  // Entries the battle flow and the hit handling use.
+  void DelayChangeToPrevState();
+  void DoBattleAction();
+  // A hit that left at least 1 HP: be-hit from idle, prepare-attack or be-hit.
+  void ChangeToBeHittedState();
+  void ChangeToDeadState();
+  void ResetAvatarRotation();
+  void DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo);
+  // Routines that pause and resume across frames.
+  engine::Routine BeHittedWaiting();
+  engine::Routine VictoryProc();
+  engine::Routine CheckAndDoBlink();
+  engine::Routine DoResetAvatarRotateNow();
+  engine::Routine DelayToPlaySoundProc(LocalDataProto::QVCharacterProfSoundInfo soundInfo);
+  engine::Routine OurSideAppearProc();
+  engine::Routine EnemyAppearProc();
+  engine::Routine EnemyFieldAppearProc();
+  engine::Routine DeadAndRemoveThePortrait();
+  // Waits while the clip plays, by its length from the model's data; no
+  // wait without an animation component or a length.
+  engine::Routine WaitWhileClipPlays(std::string clip);
+
+  // ---- entering the field ----
+  void DoHealingWish();
+  void DoFirstAppearEquipmentBuffProc();
+
+  // ---- fainting ----
+  void HandleBuffInEnemyWhenDead();
+  static void AddAbilityByBeastBoost(QVCharacterEntity* own, int32_t abilityFlag);
+  // Grudge: the attacker's first active skill with the hitting skill's id
+  // loses 4 PP (not below 0).
+  static void DrainPPByGrudge(QVCharacterEntity* attacker, int32_t skillId);
+  struct SkillIdMatch {
+    int32_t id;
+    bool operator()(const Skill& skill) const;
+  };
+
+  // ---- skill choice ----
+  Skill GetSkillInfoByIndex(int32_t index) const;
+  Skill GetSkillInfoById(int32_t skillId) const;
+  Skill GetSkillInfoBySkillId(int32_t skillId) const { return GetSkillInfoById(skillId); }
+  int32_t GetSkillIndexById(int32_t skillId) const;
+  Skill FindSpecialSkillInfo(int32_t skillId) const;
+  const Skill& GetSelectedSkillInfo() const { return m_currUseSkillInfo; }
+  bool IsExistUsableSkill() const;
+  bool HaveEnegryChargeBuffer() const;
+  bool IsExistStiffBuffType() const;
+  void SetSkipThisTurn(bool skip) { m_isSkipThisTurn = skip; }
+  bool IsSkipThisTurn() const { return m_isSkipThisTurn; }
+  void StautsNeedSkipRound();
+  void DoActiveSkillToDefault();
+  void ResetUsedSkill() { m_historySkillList.clear(); }
+  bool IsSkillReleaseOk(const QVSkillInfo& skill) const;
+  bool SkillNeedAddBufferToSelf(const QVSkillInfo& skill) const;
+  bool AiChooseSkillOk(const QVSkillInfo& skill, const QVCharacterEntity* enemy) const;
+  bool CheckHaveSkillCanRelease(const QVSkillInfo* leaveOut) const;
+  bool SelectSkillByIndex(int32_t index);
+  bool SelectSkillByBuff();
+  void SelectSkillByAuto(QVCharacterEntity* target);
+  void SelectSkillByNewAI(QVCharacterEntity* target);
+  void SelectSkillByDefaultAI(QVCharacterEntity* target);
+  bool ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const;
+  void SetBattleActionInfo(int32_t actionType, int32_t skillId, QVCharacterEntity* changeEntity);
+  void SetBattleActionInfo(int32_t actionType, const Skill& skill);
+  int32_t GetCurrUseSkillPriority();
+  int32_t GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const;
+  // The ability rules' veto on an automatic skill choice (true: the skill may
+  // not be chosen); none installed vetoes nothing.
+  using SelectSkillVeto = bool (*)(int32_t skillId, const QVCharacterEntity* creature);
+  static inline SelectSkillVeto s_selectSkillByAutoProc = nullptr;
+
+  // ---- targets ----
+  using EntityList = std::vector<QVCharacterEntity*>;
+  using TargetList = std::optional<EntityList>;
+  const TargetList& FindEnemies(int32_t priority);
+  const TargetList& FindPartners(int32_t priority, bool needRefindTarget);
+  void ClearTargetList() { m_targetList.reset(); }
+  void SetTargetList(TargetList list);
+  const TargetList& F_GetTargetList() const { return m_targetList; }
+  int32_t F_GetTargetListCount() const { return m_targetList ? static_cast<int32_t>(m_targetList->size()) : 0; }
+  void F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity);
+  // A null skill answers none and leaves the list as it was.
+  TargetList FindTargetList(const QVSkillInfo* skill, bool needRefindTarget);
+  bool HandleSpeFindTargt(const QVSkillInfo& skill);
+  TargetList FindProbablyTargetList(const QVSkillInfo& skill) const;
+  TargetList FindProbablyEnemies(int32_t priority) const;
+  TargetList FindProbablyPartners(int32_t priority) const;
+
+  // ---- leave-battle and hit checks ----
+  // None: it may leave; else the reason.
+  std::optional<std::string> CanLeaveBattle(bool checkOnly);
+  bool GetBulletCanHitMe(QVBullet::Info& bullet);
+  bool IsHaveNotInFieldBuffer() const;
+  bool SkillAgainstFiledBuffer(int32_t skillId, bool& canAttack, bool& doublePower) const;
+  bool WeatherAffectHit(int32_t /*skillId*/) const { return false; }
+  float WeatherAffectHitProbability(const QVBullet::Info& bullet) const { return bullet.m_hitRate; }
 
   // ---- record ----
   // Identity, side and configuration
@@ -446,7 +693,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   Skill m_currSkillClone;
   std::vector<UsedSkill> m_historySkillList;
   int32_t m_currAutoUseSkillIndex = 0;
-  std::vector<QVCharacterEntity*> m_targetList;
+  std::optional<std::vector<QVCharacterEntity*>> m_targetList;
   std::vector<QVCharacterEntity*> m_attackerList;
   bool m_isInOrder = false, m_isSuperSkillInOrder = false;
 
@@ -539,10 +786,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override;
 
-  // Turn events and the listeners the turn rules fill.
-  virtual void TurnStart(int32_t /*turn*/) {}
-  virtual void TurnEnd(int32_t /*turn*/) {}
+  // Turn boundaries, run by the turn reactions in their order: the ability
+  // hooks (turn end only while it has HP); the rest of the turn rules fill in.
+  virtual void TurnStart(int32_t turn);
+  virtual void TurnEnd(int32_t turn);
   virtual void WeatherChangeProc(int32_t /*weather*/) {}
   virtual void SomeOneDownOrDead(QVCharacterEntity* /*creature*/) {}
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }
@@ -554,6 +803,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t MagicalAttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
   int32_t DefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
   int32_t MagicalDefenceComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);
+  void ApplyBuffList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList, QVCharacterEntity* creator,
+                     int32_t skillpower);
+  void RemoveShieldBuffer(int32_t type);
+  // Each matching effect gets the end processing (of endType, or of its own
+  // type for 0), loses its effects and is removed after the walk.
+  void EndAndRemoveWhere(const std::function<bool(int32_t)>& match, int32_t endType);
   int32_t AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   int32_t DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   bool m_registered = false;

@@ -6,13 +6,16 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_buffer_visuals.h"
 #include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_turn_reactions.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
@@ -42,14 +45,6 @@ const std::array<WeatherAbilityGroup, 3> kWeatherGroups = {{
     {{Ch::DeltaStream, Ch::SkyLord, Ch::SkyThunder}, WeatherMgr::BattleWeatherType::BWStrongWinds},
 }};
 
-std::string LastPathPart(const std::string& path) {
-  std::string last;
-  std::stringstream in(path);
-  for (std::string part; std::getline(in, part, '/');)
-    if (!part.empty()) last = part;
-  return last;
-}
-
 engine::GameObject* ChildOf(engine::GameObject* go, std::string_view name) {
   return go ? go->FindChild(name) : nullptr;
 }
@@ -57,6 +52,7 @@ engine::GameObject* ChildOf(engine::GameObject* go, std::string_view name) {
 }  // namespace
 
 void QVCharacterEntity::Awake() {
+  BindMethod("DelayChangeToPrevState", &QVCharacterEntity::DelayChangeToPrevState);
   SetId();
   MyStateMachine::EntityManager::Instance()->RegisterEntity(this);
   m_registered = true;
@@ -121,7 +117,7 @@ void QVCharacterEntity::InitEffectList() {
       return;
     }
     if (info.m_path.empty()) continue;
-    engine::GameObject* effect = ResourceMgr::CreateEffectByAb(LastPathPart(info.m_path));
+    engine::GameObject* effect = ResourceMgr::CreateEffectByAb(QVEffectAssetName(info.m_path));
     if (!effect) continue;
     if (!info.m_noParent) {
       engine::GameObject* parent = nullptr;
@@ -185,11 +181,20 @@ void QVCharacterEntity::OnEnable() {
   m_isCharacteristicTraced = false;
   m_isPowerTrick = false;
   using events::Messenger;
-  Messenger::AddListener(QVMacro::CST_BATTLE_TURN_START, this, &QVCharacterEntity::TurnStart);
-  Messenger::AddListener(QVMacro::CST_BATTLE_TURN_END, this, &QVCharacterEntity::TurnEnd);
+  // Turn steps run in the order the turn reactions keep (qv_turn_reactions.h).
+  QVTurnReactions::Enrol(
+      this, [this](int32_t turn) { TurnStart(turn); }, [this](int32_t turn) { TurnEnd(turn); });
   Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
   Messenger::AddListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
   Messenger::AddListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);
+}
+
+void QVCharacterEntity::TurnStart(int32_t turn) {
+  QVCombatantSeams::TurnStartCharacteristicProc(this, turn, m_isFirstAppear);
+}
+
+void QVCharacterEntity::TurnEnd(int32_t turn) {
+  if (GetCurrHp() > 0) QVCombatantSeams::TurnEndCharacteristicProc(this, turn);
 }
 
 void QVCharacterEntity::OnDisable() {
@@ -199,8 +204,7 @@ void QVCharacterEntity::OnDisable() {
   m_isPowerTrick = false;
   m_isTransform = false;
   using events::Messenger;
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_START, this, &QVCharacterEntity::TurnStart);
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_END, this, &QVCharacterEntity::TurnEnd);
+  QVTurnReactions::Withdraw(this);
   Messenger::RemoveListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
   Messenger::RemoveListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
   Messenger::RemoveListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);
@@ -249,15 +253,14 @@ void QVCharacterEntity::RemoveBuffer(int32_t type) {
   }
   if (buffer->m_info.m_skillId != 0) log += " skill=" + std::to_string(buffer->m_info.m_skillId);
   engine::Debug::Log(log);
+  // Destroyed at the end of the frame: the effect may be the caller.
+  std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
   m_buffList.erase(it);
+  QVCharacterBuffer::Release(std::move(removed));
 }
 
 void QVCharacterEntity::RemoveBuffer(const QVCharacterBuffer* buffer) {
-  if (!buffer) return;
-  const int32_t type = buffer->GetBuffType();
-  const auto it =
-      std::find_if(m_buffList.begin(), m_buffList.end(), [type](const auto& b) { return b && b->GetBuffType() == type; });
-  if (it != m_buffList.end()) m_buffList.erase(it);
+  if (buffer) RemoveBuffer(buffer->GetBuffType());
 }
 
 QVCharacterBuffer* QVCharacterEntity::AddBufferDynamic(int32_t bufftype, int32_t durationturn,
@@ -276,33 +279,6 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferDynamic(int32_t bufftype, int32_t
       s_preAddBuffCharacteristicProc(record, creater, this, 0, ignoreFullMetalBody))
     return nullptr;
   return AddBufferInner(QVCharacterBuffer::CreateInfo(record), creater, 0);
-}
-
-QVCharacterBuffer* QVCharacterEntity::AddBufferInner(const LocalDataProto::QVCharacterProfBuffInfo& info,
-                                                     QVCharacterEntity* creator, int32_t /*skillpower*/) {
-  if (QVFieldBufferMgr::HandleFieldBufferForSelf(info, creator, this)) return nullptr;
-  for (const auto& b : m_buffList) {
-    if (b && b->GetBuffType() == info.m_buffType && b->m_info.m_id == info.m_id) {
-      b->RestartBuff(&info, creator);
-      return b.get();
-    }
-  }
-  if (QVCharacterBuffer::IsFieldBufferType(info.m_buffType)) {
-    QVBattlePlayerEntity* side = creator ? creator->GetPlayerEntity() : m_playerEntity;
-    int32_t battleIndex = side ? side->GetBattleIndex() : GetBattleIndex();
-    int32_t turn = QVBattleDataMgr::m_staTurnCount;
-    QVFieldBufferMgr::Instance()->CreateFieldBuffer(battleIndex, info.m_buffType, info.m_durationTurn, turn, creator);
-    if (info.m_buffType == BT::WideGuard && side && side->m_teamMatePlayerEntity) {
-      QVFieldBufferMgr::Instance()->CreateFieldBuffer(side->m_teamMatePlayerEntity->GetBattleIndex(), info.m_buffType,
-                                                      info.m_durationTurn, turn, creator);
-    }
-    return nullptr;
-  }
-  std::unique_ptr<QVCharacterBuffer> buffer = QVCharacterBuffer::CreateKind(info.m_buffType);
-  QVCharacterBuffer* added = buffer.get();
-  m_buffList.push_back(std::move(buffer));
-  added->SetInfo(this, info, creator);
-  return added;
 }
 
 void QVCharacterEntity::RandomFiveAbilityLv(bool isInc) {

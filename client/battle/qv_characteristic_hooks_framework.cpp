@@ -6,6 +6,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
+#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/config/qv_config_load.h"
@@ -47,6 +48,22 @@ void QVCharacteristicServices::Reset() { Get() = DefaultServices(); }
 
 void QVCharacteristicMgr::InstallHooks() {
   QVCharacterEntity::s_preAddBuffCharacteristicProc = &QVCharacteristicMgr::PreAddBuffCharacteristicProc;
+  QVCharacterEntity::s_selectSkillByAutoProc = &QVCharacteristicMgr::SelectSkillByAutoProc;
+  QVCombatantSeams::s_appearCharacteristicProc = [](Entity* e) { AppearCharacteristicProc(e); };
+  QVCombatantSeams::s_deadCharacteristicProc = &QVCharacteristicMgr::HandleStrategicBlockadeLevelProc;
+  QVCombatantSeams::s_turnStartCharacteristicProc = [](Entity* e, std::int32_t turn, bool wasFirst) {
+    TurnStartCharacteristicProc(turn, wasFirst, e);
+  };
+  QVCombatantSeams::s_turnEndCharacteristicProc = [](Entity* e, std::int32_t turn) { TurnEndProc(turn, e); };
+}
+
+void QVCharacteristicMgr::UninstallHooks() {
+  QVCharacterEntity::s_preAddBuffCharacteristicProc = nullptr;
+  QVCharacterEntity::s_selectSkillByAutoProc = nullptr;
+  QVCombatantSeams::s_appearCharacteristicProc = nullptr;
+  QVCombatantSeams::s_deadCharacteristicProc = nullptr;
+  QVCombatantSeams::s_turnStartCharacteristicProc = nullptr;
+  QVCombatantSeams::s_turnEndCharacteristicProc = nullptr;
 }
 
 std::string QVCharacteristicMgr::GetCharacteristicName(std::int32_t abilityId) {
@@ -100,10 +117,6 @@ std::vector<Entity*> HoldersOnField(std::int32_t ability) {
 
 void SetDelayNextRound() { QVBattleDataMgr::SharedInstance()->SetDelayStartNextRound(true); }
 
-void RemoveAllExcBuffer(Entity* who) {
-  for (std::int32_t type : {BT::Burn, BT::Sleep, BT::Freeze, BT::Paralysis, BT::Poison}) who->RemoveBuffer(type);
-}
-
 bool IsNeedToTrace(const Entity* who) { return who->GetCharacteristicId() == Ch::Trace && !who->m_isCharacteristicTraced; }
 
 bool IsTriggerBerserk(const Entity* who) { return !who->m_isLeechSeed && !who->m_isWeather && !who->m_isConfusion; }
@@ -120,15 +133,5 @@ void RandomAllAbilityLv(Entity* who, bool raise, std::int32_t n) {
   if (r < 0 || r > 7) return;
   Stage(who, kOrder[r], raise ? n : -n);
 }
-
-void AddAbilityByBeastBoost(Entity* own, std::int32_t abilityFlag) {
-  if (abilityFlag < 1 || abilityFlag > 5) {
-    engine::Debug::LogError("AddAbilityByBeastBoost: no stat " + std::to_string(abilityFlag));
-    return;
-  }
-  Raise(own, static_cast<Stat>(abilityFlag - 1));
-}
-
-bool IsNullSex(const Entity* who) { return who->m_localCharacter.m_isNullSex; }
 
 }  // namespace qv_ability

@@ -128,7 +128,7 @@ const Table<HitRow>& OwnerRows() {
        React([](Hit& h) { return Contact(h) && Chance(0.3f); }, [](Hit& h) { Give(h.attacker, BT::Burn, h.owner); })},
       {Ch::CuteCharm, React(
                           [](Hit& h) {
-                            return Contact(h) && !IsNullSex(h.owner) && !IsNullSex(h.attacker) &&
+                            return Contact(h) && !h.owner->IsNullSex() && !h.attacker->IsNullSex() &&
                                    h.owner->GetGender() != h.attacker->GetGender() && Chance(0.3f);
                           },
                           [](Hit& h) { Give(h.attacker, BT::Attract, h.owner); })},

@@ -210,7 +210,7 @@ const Table<HurtRow>& AttackerRows() {
       {Ch::SpiritDeterrence,
        By(OnA0, "BATTLE_DLG_1203", [](Hurt& h) { Lower(h.owner, Coin() ? kAtk : kSpA, 1, h.attacker); })},
       {Ch::Moxie, By(Fainted, "BATTLE_DLG_254", [](Hurt& h) { Raise(h.attacker, kAtk); })},
-      {Ch::BeastBoost, By(Fainted, nullptr, [](Hurt& h) { AddAbilityByBeastBoost(h.attacker, h.attacker->FindMaxAbility()); })},
+      {Ch::BeastBoost, By(Fainted, nullptr, [](Hurt& h) { Entity::AddAbilityByBeastBoost(h.attacker, h.attacker->FindMaxAbility()); })},
       {Ch::EvilPower, By(Fainted, "BATTLE_DLG_1016",
                          [](Hurt& h) {
                            Raise(h.attacker, kAtk);

@@ -117,11 +117,11 @@ const Table<TurnRow>& TurnEndRows() {
        [](Entity* o, std::int32_t) {
          if (!Rain() || !o->HaveExceptionBuffer()) return;
          Announce(o, "BATTLE_DLG_112");
-         RemoveAllExcBuffer(o);
+         o->RemoveAllExcBuffer();
        }},
       {Ch::ShedSkin,
        [](Entity* o, std::int32_t) {
-         if (o->HaveExceptionBuffer() && Chance(0.3f)) RemoveAllExcBuffer(o);
+         if (o->HaveExceptionBuffer() && Chance(0.3f)) o->RemoveAllExcBuffer();
        }},
       {Ch::RainDish,
        [](Entity* o, std::int32_t) {

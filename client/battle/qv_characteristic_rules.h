@@ -110,16 +110,12 @@ std::vector<Entity*> Opponents(const Entity* who);
 std::vector<Entity*> HoldersOnField(std::int32_t ability);
 void SetDelayNextRound();
 
-// Combatant steps the ability rules use.
-void RemoveAllExcBuffer(Entity* who);
+// Combatant steps the ability rules use that the combatant does not have yet.
 bool IsNeedToTrace(const Entity* who);
 bool IsTriggerBerserk(const Entity* who);
 void ChangeCurrCharacteristicIdByTrace(Entity* who, std::int32_t ability);
 // One of the eight stages chosen by RandomRange(0, 7), by n stages.
 void RandomAllAbilityLv(Entity* who, bool raise, std::int32_t n);
-// Raises the stat FindMaxAbility names (1 attack .. 5 speed).
-void AddAbilityByBeastBoost(Entity* own, std::int32_t abilityFlag);
-bool IsNullSex(const Entity* who);
 
 // A hook's rows: the ability id to the rule.
 template <class Fn>

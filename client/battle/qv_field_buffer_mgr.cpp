@@ -1,5 +1,6 @@
 #include "client/battle/qv_field_buffer_mgr.h"
 
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_turn_reactions.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -40,12 +42,12 @@ void QVFieldBufferMgr::Subscribe(bool on) {
   if (on == m_listening) return;
   m_listening = on;
   if (on) {
-    Messenger::AddListener(QVMacro::CST_BATTLE_TURN_START, this, &QVFieldBufferMgr::TurnStart);
-    Messenger::AddListener(QVMacro::CST_BATTLE_TURN_END, this, &QVFieldBufferMgr::TurnEnd);
+    // Expiry runs in the order the turn reactions keep (qv_turn_reactions.h).
+    QVTurnReactions::Enrol(
+        this, [this](int32_t turn) { TurnStart(turn); }, [this](int32_t turn) { TurnEnd(turn); });
     Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVFieldBufferMgr::BattleEndFieldBufferClose);
   } else {
-    Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_START, this, &QVFieldBufferMgr::TurnStart);
-    Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_END, this, &QVFieldBufferMgr::TurnEnd);
+    QVTurnReactions::Withdraw(this);
     Messenger::RemoveListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVFieldBufferMgr::BattleEndFieldBufferClose);
   }
 }

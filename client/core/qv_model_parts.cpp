@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/uv_animator.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/scheduler.h"
 #include "platform/uikit/component_kinds.h"
 
 namespace {
@@ -36,6 +37,7 @@ bool QVAnimation::HasClip(std::string_view clip) const {
 bool QVAnimation::Play(std::string_view clip) {
   if (!HasClip(clip)) return false;
   playing = std::string(clip);
+  startedAt = engine::Time::timeAsDouble();
   crossFadeTime = 0;
   ++plays;
   return true;
@@ -45,6 +47,18 @@ bool QVAnimation::CrossFade(std::string_view clip, float fadeTime) {
   if (!Play(clip)) return false;
   crossFadeTime = fadeTime;
   return true;
+}
+
+float QVAnimation::ClipLength(std::string_view clip) const {
+  auto it = clipLengths.find(clip);
+  return it == clipLengths.end() ? 0.0f : it->second;
+}
+
+bool QVAnimation::IsPlaying(std::string_view clip) const {
+  if (playing.empty() || playing != clip) return false;
+  if (loop) return true;
+  const double elapsed = (engine::Time::timeAsDouble() - startedAt) * static_cast<double>(speed);
+  return elapsed < static_cast<double>(ClipLength(clip));
 }
 
 void QVModelUtils::RegisterModelComponentKinds() {
@@ -62,6 +76,9 @@ void QVModelUtils::RegisterModelComponentKinds() {
   });
   ComponentRegistry::Register<QVAnimation>("QVAnimation", [](QVAnimation& a, const json& p) {
     ReadIf(p, "clips", a.clips);
+    if (auto it = p.find("clipLengths"); it != p.end()) {
+      for (const auto& [clip, length] : it->items()) a.clipLengths[clip] = length.get<float>();
+    }
   });
   ComponentRegistry::Register<QVParticleSystem>("QVParticleSystem", [](QVParticleSystem& s, const json& p) {
     if (auto it = p.find("simulationSpace"); it != p.end()) {

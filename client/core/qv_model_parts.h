@@ -7,7 +7,7 @@
 // Layout kinds (RegisterModelComponentKinds):
 //   {"kind": "QVRenderer", "type": "Mesh" | "SkinnedMesh" | "Particle" | "Other",
 //    "materials": [{"shader": "...", "mainTexture": "..."}]}
-//   {"kind": "QVAnimation", "clips": ["idle", "speact"]}
+//   {"kind": "QVAnimation", "clips": ["idle", "speact"], "clipLengths": {"speact": 1.2}}
 //   {"kind": "QVParticleSystem", "simulationSpace": "World" | "Local"}
 // Main thread only.
 
@@ -68,12 +68,19 @@ class QVAnimation : public engine::Component {
   float crossFadeTime = 0;
   bool alwaysAnimate = false;
   int plays = 0;  // clips started since creation
+  // Clip lengths in seconds at speed 1, from the model's data; a clip
+  // without one ends as soon as it starts.
+  std::map<std::string, float, std::less<>> clipLengths;
+  double startedAt = 0;  // game time the playing clip started
 
   bool HasClip(std::string_view clip) const;
   void Stop() { playing.clear(); }
   // Starts the clip, stopping the others; false (nothing changed) without it.
   bool Play(std::string_view clip);
   bool CrossFade(std::string_view clip, float fadeTime);
+  float ClipLength(std::string_view clip) const;
+  // The clip is the one playing and, unless it loops, has not run its length.
+  bool IsPlaying(std::string_view clip) const;
 };
 
 class QVParticleSystem : public engine::Component {

@@ -5,6 +5,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/creatures/qv_creature_battle_source.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -52,6 +53,7 @@ void QVCharacterDataMgr::SetSources(QVCharacterDataSources sources) { MutableSou
 const QVCharacterDataSources& QVCharacterDataMgr::Sources() { return MutableSources(); }
 
 void QVCharacterDataMgr::Install() {
+  QVBattleCreatureSource::Install(std::make_shared<QVCreatureBattleSource>());
   QVConfigLoad::SetLoader(kSpeciesLoadStep, [] { SharedInstance()->LoadLocalCharacterData(); });
   static const char owner = 0;
   QVReplyRoutes::Add(E_GET_CHARACTER_LIST_1401, &owner, [](const QVReplyFrame& frame) {

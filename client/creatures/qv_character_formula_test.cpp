@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/creatures/creatures_test_support.h"
+#include "client/creatures/qv_creature_battle_source.h"
 
 namespace {
 
@@ -229,6 +230,22 @@ TEST_F(Formula, PowerAndMissingRows) {
   EXPECT_EQ(none.m_lv, 30);
   // The level-up window computes at another level than the card's.
   EXPECT_EQ(Mgr().GetCharacterAbility(card, 1, Mgr().GetLocalCharacter(1)->m_abilityInfo.get(), nullptr).m_hp, 33);
+}
+
+// The battle reads the same numbers through its creature source.
+TEST_F(Formula, TheBattleSourceAnswersTheFormula) {
+  const protocol::Card card = Standard();
+  QVCreatureBattleSource source;
+  const std::optional<QVBattleAbilityStats> stats = source.GetCharacterAbility(card, nullptr);
+  ASSERT_TRUE(stats);
+  const QVCharacterAbility direct = Mgr().GetCharacterAbility(card, *Mgr().GetLocalCharacter(1));
+  EXPECT_EQ(stats->m_hp, direct.m_hp);
+  EXPECT_EQ(stats->m_speed, direct.m_speed);
+  EXPECT_EQ(stats->m_lv, card.level);
+  EXPECT_EQ(source.GetCharacterAbilityAtLevel(card, 1, nullptr)->m_hp, 33);
+  protocol::Card unknown = card;
+  unknown.cardId = 404;
+  EXPECT_FALSE(source.GetCharacterAbility(unknown, nullptr));
 }
 
 TEST_F(Formula, EffortPointsToStatPoints) {

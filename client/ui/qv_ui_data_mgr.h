@@ -6,6 +6,7 @@
 // QVUIConfigTables::Current(); what it needs of other areas goes through
 // QVUIDataHooks. Main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <map>
@@ -13,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "client/core/qv_date_time.h"
 #include "client/core/qv_singleton.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/vector_math.h"
+#include "platform/uikit/ui_widget.h"
 
 enum class ElfState : int { ELF_GO_MyComputer = 0, ELF_GO_Recovery = 1, ELF_GO_Home = 2, ELF_GO_Training = 3 };
 enum class ElfHomeStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
@@ -122,6 +126,67 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
 
   // The feature actions the go-to routing runs (names of QVUIDataHooks::actions).
   static const std::vector<std::string>& kGoToActions();
+
+  // ---- lookups for the screens ----
+  // A lookup whose table or hook is missing logs it and gives its miss value.
+
+  // Points still needed for arena level row `levelRow`: 0 when reached, for
+  // rows above 7 and for rows the table lacks.
+  int GetArenaNextLvNum(int currentScore, int levelRow) const;
+  // The name of the player's arena level row (isNext, at most row 7) or of
+  // the row two below it (at least row 0); "" when the row is missing.
+  std::string GetArenaName(bool isNext) const;
+  // The skin's resource name; "0" for an unknown skin.
+  std::string GetPlayerAvatarName(int skinId) const;
+  // Countdowns "mm:ss" and "hh:mm:ss" (100 hours and more print all hour
+  // digits); a negative count shows as zero.
+  static std::string GetTimeForCome_(int seconds);
+  static std::string GetTimeForCome(int64_t seconds);
+  // The dispatch-task power coefficient of the player's level; 0 when none.
+  float GetSendData() const;
+  // The dispatch skills the creature brings, in table order (a skill twice
+  // when two rows give it). The list is m_sendSkillList, cleared by the next
+  // call; empty without a species or a creature.
+  const std::vector<int>& GetSendSkillList(const LocalDataProto::QVLocalCharacterInfo* species,
+                                           const protocol::Card* card);
+  // Free dispatch-task refreshes a day: the price rows that cost nothing.
+  int GetSendTimesMax() const;
+  // The price of refresh number `purchaseCount`; 0 when no row prices it.
+  int GetSendTimesPrice(int purchaseCount) const;
+  // Member cap (20) and experience to the next level (100000) of a guild
+  // level, the defaults standing for a level the table lacks.
+  int GetGuildMaxNum(int guildLevel) const;
+  int GetGuildMaxExp(int guildLevel) const;
+  // The guild research factors by effect type 1 to 7 (index type - 1), 1.0
+  // where no unlocked research sets one; all 1.0 outside a guild.
+  std::vector<float> GetGuildStudyData() const;
+  // Whether the free draw of mall cost entry 2 * drawIndex is ready.
+  bool GetIsCanEggs(int drawIndex) const;
+  // A server time stamp (ms since 1970-01-01 UTC) as local date and time.
+  static QVDateTime ToDateTime(int64_t milliseconds);
+  // Server time now minus the time stamp.
+  using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, QVDateTime::kTicksPerSecond>>;
+  static TimeSpan GetBetweenTime(int64_t milliseconds);
+  static int GetDays(int64_t seconds) { return static_cast<int>(seconds / 86400); }
+  // The item's name in its quality colour; "" without a record.
+  static std::string GetItemNameColor(const LocalDataProto::QVLocalItemInfo* item);
+  // A new endless scroll view under `parent` (style 1 horizontal, else
+  // vertical) with its clip region, grid position, row size and index
+  // range; the caller fills the rows. Null when the template is missing.
+  static engine::GameObject* GetloopScrollObj(int style, engine::Vector3 scrollViewPos,
+                                              uikit::ClipRegion scrollViewSize, engine::Vector3 gridPos,
+                                              engine::GameObject* parent, int moves, int minIndex, int maxIndex);
+  // The player owns a creature of the species.
+  bool GetPetIsGet(int speciesId) const;
+  int64_t GetGuardianPet() const { return m_AllianceInfo.guardianId; }
+  // Withdraws the guild guardian: asks the server (waiting window shown) and
+  // forgets the guardian at once.
+  void SetGuardianPet();
+  // The universal item (the first of item type 24) and how many are held.
+  int GetUniversalId() const;
+  int GetUniversalNum() const;
+  // Crystals and gold for their item ids, else the backpack count.
+  int GetPbItemNum(int itemId) const;
 
   // The UI config tables (training, storage boxes, unlocks, starter
   // creatures, feature levels, elf centre, property, dispatch tasks).

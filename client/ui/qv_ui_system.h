@@ -143,6 +143,10 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   void AddScrollView_new(int style, engine::GameObject* parent, engine::Vector3 position, uikit::ClipRegion clip,
                          engine::Vector3 gridPosition, int perLine, float cellWidth, float cellHeight,
                          std::vector<engine::Handle<engine::GameObject>>& list);
+  // An instance of a list template under `parent` at `position`, its panel
+  // clipped to `clip`; null (logged) when the template is missing.
+  static engine::GameObject* PlaceTemplate(const char* asset, engine::GameObject* parent, engine::Vector3 position,
+                                           uikit::ClipRegion clip);
   // A table view (style 1, horizontal).
   engine::GameObject* AddUITable(int style, engine::GameObject* parent, engine::Vector3 position,
                                  uikit::ClipRegion clip, engine::Vector3 tablePosition);

@@ -88,10 +88,8 @@ void QVUISystem::AddTweenSprintPos(engine::GameObject* go, engine::Vector3 from,
 
 // ---- scroll views and tables ----
 
-namespace {
-
-engine::GameObject* PlaceTemplate(const char* asset, engine::GameObject* parent, engine::Vector3 position,
-                                  uikit::ClipRegion clip) {
+engine::GameObject* QVUISystem::PlaceTemplate(const char* asset, engine::GameObject* parent,
+                                              engine::Vector3 position, uikit::ClipRegion clip) {
   engine::GameObject* view = QVUISystem::InstantiateObject(engine::Resources::Load(asset), parent);
   if (!view) {
     engine::Debug::LogError(std::string("QVUISystem: no template \"") + asset + "\"");
@@ -102,6 +100,8 @@ engine::GameObject* PlaceTemplate(const char* asset, engine::GameObject* parent,
   return view;
 }
 
+namespace {
+
 engine::GameObject* MakeScrollView(int style, engine::GameObject* parent, engine::Vector3 position,
                                    uikit::ClipRegion clip, engine::Vector3 gridPosition, int perLine,
                                    float cellWidth, float cellHeight) {
@@ -111,7 +111,7 @@ engine::GameObject* MakeScrollView(int style, engine::GameObject* parent, engine
     engine::Debug::LogError("QVUISystem.AddScrollView: no scroll view of style " + std::to_string(style));
     return nullptr;
   }
-  engine::GameObject* view = PlaceTemplate(kTemplates[style - 1], parent, position, clip);
+  engine::GameObject* view = QVUISystem::PlaceTemplate(kTemplates[style - 1], parent, position, clip);
   if (!view) return nullptr;
   if (engine::GameObject* gridObj = view->FindChild("Grid")) {
     gridObj->transform().localPosition = gridPosition;

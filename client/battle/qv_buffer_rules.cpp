@@ -1,0 +1,103 @@
+#include "client/battle/qv_buffer_rules.h"
+
+#include <algorithm>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_game_utils.h"
+#include "platform/uikit/localization.h"
+
+using Ch = QVCharacteristicIds;
+
+namespace {
+
+QVBufferRules::Seams DefaultSeams() {
+  QVBufferRules::Seams s;
+  s.addCurrHp = [](QVCharacterEntity* e, float value) -> int64_t {
+    const int64_t before = e->GetCurrHp();
+    e->AddCurrHp(static_cast<int64_t>(value), true, true, true);
+    return e->GetCurrHp() - before;
+  };
+  s.setCurrHp = [](QVCharacterEntity* e, int64_t hp, bool updateView, bool checkDead) {
+    e->SetCurrHp(hp, updateView, false);
+    if (checkDead && e->GetCurrHp() < 1) {
+      if (auto& dead = QVBufferRules::seams().changeToDeadState) dead(e);
+    }
+  };
+  s.changeToDeadState = [](QVCharacterEntity* e) { e->ChangeToDeadState(); };
+  s.changeToIdleState = [](QVCharacterEntity* e) { e->ChangeToIdleState(); };
+  return s;
+}
+
+}  // namespace
+
+QVBufferRules::Seams& QVBufferRules::seams() {
+  static Seams s = DefaultSeams();
+  return s;
+}
+
+void QVBufferRules::ResetSeams() { seams() = DefaultSeams(); }
+
+int64_t QVBufferRules::AddCurrHp(QVCharacterEntity* entity, float value) {
+  if (!entity || !seams().addCurrHp) return 0;
+  return seams().addCurrHp(entity, value);
+}
+
+void QVBufferRules::SetCurrHp(QVCharacterEntity* entity, int64_t hp, bool updateView, bool checkDead) {
+  if (entity && seams().setCurrHp) seams().setCurrHp(entity, hp, updateView, checkDead);
+}
+
+void QVBufferRules::OwnerTip(const char* key, QVCharacterEntity* owner) {
+  if (owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, owner->m_characterName), owner);
+}
+
+void QVBufferRules::Drain(QVCharacterEntity* owner, QVCharacterEntity* creator, int64_t loss, DrainRule rule) {
+  if (!owner) return;
+  if (loss < owner->GetCurrHp()) {
+    AddCurrHp(owner, static_cast<float>(-loss));
+    if (rule.berryCheck) BerryCheck(owner);
+  } else {
+    SetCurrHp(owner, 0, rule.updateView, true);
+    if (rule.knockOutReward) KnockOutReward(creator);
+  }
+}
+
+bool QVBufferRules::MagicGuard(QVCharacterEntity* owner) {
+  if (!owner || owner->GetCharacteristicId() != Ch::MagicGuard) return false;
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_114", owner->m_characterName), owner);
+  return true;
+}
+
+void QVBufferRules::TurnDelay() { QVBattleDataMgr::SharedInstance()->SetDelayStartNextRound(true); }
+
+void QVBufferRules::BerryCheck(QVCharacterEntity* owner) {
+  if (!owner || owner->GetCurrHp() < 1) return;
+  if (seams().isAutoAddHpBerries && seams().isAutoAddHpBerries(owner) && seams().berriesAutoAddHp)
+    seams().berriesAutoAddHp(owner);
+}
+
+void QVBufferRules::KnockOutReward(QVCharacterEntity* creator) {
+  if (!creator || creator->IsDead() || creator->GetCharacteristicId() != Ch::MoreBrave) return;
+  if (!creator->m_cardInfo) return;
+  const auto fighting = QVBattleDataMgr::SharedInstance()->GetFightingEntityList();
+  const bool onField = std::any_of(fighting.begin(), fighting.end(), [&](const QVCharacterEntity* c) {
+    return c && c->m_cardInfo && c->m_cardInfo->id == creator->m_cardInfo->id;
+  });
+  if (!onField) return;
+  creator->m_fightBraveTimes -= 1;
+  const float share = QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::MoreBrave, 0);
+  const float gain = static_cast<float>(creator->GetDefaultHp()) * share;
+  AddCurrHp(creator, gain);
+  QVGameUtils::ShowBattleTips(
+      uikit::Localization::Format("BATTLE_DLG_1036", creator->m_characterName, static_cast<int64_t>(gain)), nullptr);
+}
+
+void QVBufferRules::HealBonus(QVCharacterEntity* healed) {
+  if (!healed || healed->GetCharacteristicId() != Ch::BlessingVoice) return;
+  const float chance = QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::BlessingVoice, 0);
+  if (!QVGameUtils::ProbabilityHappend(chance)) return;
+  QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_1041_1"), nullptr);
+  healed->AddBufferDynamic(QVCharacterBuffer::IncreaseSpecialAtkLv, -1, healed, 1, 1, false, true, 0);
+}

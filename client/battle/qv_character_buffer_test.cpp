@@ -1,0 +1,157 @@
+#include "client/battle/qv_character_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "client/battle/qv_buffer_visuals.h"
+#include "client/battle/status_effect_test_support.h"
+
+namespace {
+
+using BT = QVCharacterBuffer;
+
+class CharacterBufferTest : public StatusEffectTest {};
+
+// When an effect ends by counting: added in the middle of a turn or between
+// a turn end and the next turn start.
+TEST_F(CharacterBufferTest, EndsAtTheTurnEndItsDurationReaches) {
+  struct Case {
+    bool midTurn;
+    int32_t duration;
+    int32_t turnEndsSurvived;
+  } cases[] = {{true, 1, 0}, {true, 3, 2}, {false, 2, 0}, {false, 4, 2}, {true, -1, 10}, {false, -2, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "midTurn " << c.midTurn << " duration " << c.duration);
+    if (c.midTurn) TurnStart();
+    Add(m_self, BT::HelpingHand, c.duration);
+    int survived = 0;
+    if (c.midTurn) {
+      TurnEnd();
+      if (Has(m_self, BT::HelpingHand)) ++survived;
+    }
+    while (Has(m_self, BT::HelpingHand) && survived < 10) {
+      FullTurn();
+      if (Has(m_self, BT::HelpingHand)) ++survived;
+    }
+    EXPECT_EQ(survived, c.turnEndsSurvived);
+    m_self->RemoveBuffer(BT::HelpingHand);
+    engine::Engine::RunFrame();
+  }
+}
+
+TEST_F(CharacterBufferTest, RestartKeepsTheCountAndRollsANewDuration) {
+  TurnStart();
+  BT* confused = Add(m_self, BT::Confused, 3);
+  ExpectRange(2, 4);
+  TurnEnd();
+  TurnStart();
+  EXPECT_EQ(confused->m_turnCount, 2);
+  EXPECT_EQ(Add(m_self, BT::Confused, 3), confused);
+  EXPECT_EQ(confused->m_turnCount, 2);
+  EXPECT_EQ(confused->m_durationTurn, ExpectRange(2, 4));
+  EXPECT_EQ(m_self->BufferList().size(), 1u);
+}
+
+TEST_F(CharacterBufferTest, StageChangesFollowAbilitiesAndClamp) {
+  Texts({{"BATTLE_DLG_10015", "{0} up {1}"}});
+  m_self->m_currCharacteristicId = QVCharacteristicIds::Contrary;
+  Add(m_self, BT::IncreasePhysicalAtkLv, -1, m_self, 0, 1);
+  EXPECT_EQ(m_self->AttackLevel(), -1);
+  EXPECT_TRUE(Tipped("BATTLE_DLG_201"));
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(Tipped("Pika up 1"));
+
+  m_foe->m_currCharacteristicId = QVCharacteristicIds::Simple;
+  Add(m_foe, BT::IncreaseSpeedLv, -1, m_foe, 0, 1);
+  EXPECT_EQ(m_foe->m_speedLevelValue, 2);
+
+  m_self->m_currCharacteristicId = 0;
+  m_self->DefenseLevel(6);
+  BT* up = m_self->AddBufferInner(Info(BT::IncreasePhysicalDefLv, -1, 7, 2), m_self, 0);
+  EXPECT_EQ(m_self->DefenseLevel(), 6);
+  EXPECT_EQ(up->m_propertyValue, 2);
+}
+
+TEST_F(CharacterBufferTest, EquipmentStageEffectLowersDefencesBeforeItEnds) {
+  Add(m_self, BT::EQ_ADD_ATK_SATK_SUB_AB_LV, 1);
+  TurnEnd();
+  EXPECT_FALSE(Has(m_self, BT::EQ_ADD_ATK_SATK_SUB_AB_LV));
+  EXPECT_EQ(m_self->DefenseLevel(), -1);
+  EXPECT_EQ(m_self->SpecDefenseLevel(), -1);
+}
+
+TEST_F(CharacterBufferTest, StartTextComesHalfASecondLaterOnceAfterQuickRestarts) {
+  Texts({{"BATTLE_DLG_10018", "{0} accuracy {1}"}, {"BATTLE_DLG_10010", "{0} burned"}});
+  Add(m_self, BT::DecreaseHitRateLv, -1, nullptr, 0, -2);
+  EXPECT_FALSE(Tipped("Pika accuracy 2"));
+  engine::Engine::RunFor(0.25);
+  // A restart has no first run to wait for; a bare frame could jump the clock.
+  m_self->AddBufferInner(Info(BT::DecreaseHitRateLv, -1, 1, -2), nullptr, 0);
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(m_tips.empty());
+  engine::Engine::RunFor(0.3);
+  EXPECT_EQ(m_tips, std::vector<std::string>{"Pika accuracy 2"});
+
+  m_tips.clear();
+  Add(m_self, BT::IncreaseHitRateLv, -1);
+  engine::Engine::RunFor(1);
+  EXPECT_TRUE(m_tips.empty());  // 2008 has no start text
+
+  BT::Info passive = Info(BT::Burn, -1);
+  passive.m_isPassive = true;
+  passive.m_effectStart.ensure().m_path = "Effects/Buff/Fire_Start";
+  std::vector<QVBufferVisual> shown;
+  events::Messenger::AddListener<QVBufferVisual>(QVBattleVisualEvent::E_BUFFER_VISUAL, this,
+                                                 [&](const QVBufferVisual& v) { shown.push_back(v); });
+  m_foe->AddBufferInner(passive, nullptr, 0);
+  engine::Engine::RunFor(1);
+  EXPECT_TRUE(m_tips.empty());
+  EXPECT_TRUE(std::find(m_labels.begin(), m_labels.end(), BT::Burn) == m_labels.end());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].m_asset, "Fire_Start");
+}
+
+TEST_F(CharacterBufferTest, LingeringEffectsWaitTheirDelayAndLeaveOnce) {
+  BT::Info info = Info(BT::Curse, 1);
+  auto& glow = info.m_effectInList.emplace_back();
+  glow.m_path = "Effects/Buff/Curse_Glow";
+  glow.m_delay = 0.4f;
+  glow.m_anchor = 2;
+  auto& mat = info.m_effectInList.emplace_back();
+  mat.m_path = "Materials/CurseOverlay";
+  mat.m_isMat = true;
+  info.m_effectOut.ensure().m_path = "Effects/Buff/Curse_Out";
+  std::vector<QVBufferVisual> shown;
+  events::Messenger::AddListener<QVBufferVisual>(QVBattleVisualEvent::E_BUFFER_VISUAL, this,
+                                                 [&](const QVBufferVisual& v) { shown.push_back(v); });
+  TurnStart();
+  BT* curse = m_self->AddBufferInner(info, m_foe, 0);
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(shown.empty());
+  engine::Engine::RunFor(0.5);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].m_kind, QVBufferVisual::Kind::E_IN_EFFECT);
+  EXPECT_FLOAT_EQ(shown[0].m_localPosition.y, m_self->m_height * 0.5f);
+  EXPECT_EQ(curse->m_effectMatList, std::vector<std::string>{"Materials/CurseOverlay"});
+  shown.clear();
+  TurnEnd();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].m_kind, QVBufferVisual::Kind::E_REMOVE_EFFECTS);
+  EXPECT_EQ(shown[0].m_effects, std::vector<std::string>{"Curse_Glow"});
+  EXPECT_EQ(shown[1].m_kind, QVBufferVisual::Kind::E_OUT_EFFECT);
+  EXPECT_EQ(shown[1].m_asset, "Effects/Buff/Curse_Out");
+}
+
+TEST_F(CharacterBufferTest, TypeGroupsAndIndexMaps) {
+  EXPECT_EQ(BT::GetDecAbilityLvBuffTypeByIndex(4), BT::DecreaseHitRateLv);
+  EXPECT_EQ(BT::GetIncAbilityLvBuffTypeByIndex(6), BT::IncreaseDodgeLv);
+  engine::LogCapture log;
+  EXPECT_EQ(BT::GetDecAbilityLvBuffTypeByIndex(7), BT::E_MAX);
+  EXPECT_EQ(BT::GetIncAbilityLvBuffTypeByIndex(-1), BT::E_MAX);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "index 7"));
+  EXPECT_TRUE(BT::IsDebuff(BT::E_IN_STUN));
+  EXPECT_FALSE(BT::IsDebuff(BT::Burn));
+  EXPECT_FALSE(BT::IsCommonBuff(BT::E_INCREASE_HIT_HEART_RATE));
+  EXPECT_TRUE(BT::IsCommonDebuff(BT::E_REDUCE_HIT_RATE));
+}
+
+}  // namespace

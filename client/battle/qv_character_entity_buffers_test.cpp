@@ -1,0 +1,196 @@
+// Adding status effects through the combatant's gate, and taking them off.
+
+#include <gtest/gtest.h>
+
+#include "client/battle/status_effect_test_support.h"
+
+namespace {
+
+using BT = QVCharacterBuffer;
+using Ch = QVCharacteristicIds;
+
+class CombatantBuffersTest : public StatusEffectTest {
+ public:
+  void HoldBerry(QVCharacterEntity* c, int32_t effectId) {
+    auto& berry = c->m_autoUseBerries.emplace();
+    berry.m_name = "Lum";
+    berry.m_medicineEffectInfo.ensure().m_effectId = effectId;
+  }
+};
+
+// Each case sets up the receiver, adds one effect, and says whether it landed
+// and which tip the gate showed (empty: none).
+TEST_F(CombatantBuffersTest, GateRefusalsInOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(CombatantBuffersTest&, TestCombatant*)> setUp;
+    int32_t type;
+    int32_t skillPower;
+    bool lands;
+    const char* tip;
+  } cases[] = {
+      {"fire burn from an attack", [](auto&, auto* c) { c->m_element2 = 9; }, BT::Burn, 60, false, ""},
+      {"fire burn from a status skill", [](auto&, auto* c) { c->m_element2 = 9; }, BT::Burn, 0, false,
+       "BATTLE_DLG_030"},
+      {"third-element fire still refuses burn", [](auto&, auto* c) { c->m_element3 = 9; }, BT::Burn, 0, false,
+       "BATTLE_DLG_030"},
+      {"third-element poison does not protect", [](auto&, auto* c) { c->m_element3 = 3; }, BT::Poison, 0, true, ""},
+      {"steel refuses poison", [](auto&, auto* c) { c->m_element2 = 8; }, BT::Poison, 0, false, "BATTLE_DLG_030"},
+      {"freeze in harsh sunlight",
+       [](auto&, auto*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWExtremelyHarshSunlight); }, BT::Freeze, 0,
+       false, ""},
+      {"second condition", [](auto& t, auto* c) { t.Add(c, BT::Burn, -1); }, BT::Sleep, 0, false,
+       "BATTLE_DLG_BUFFER_11"},
+      {"same condition again", [](auto& t, auto* c) { t.Add(c, BT::Burn, -1, nullptr, 0, 0, 0); }, BT::Burn, 0,
+       false, "BATTLE_DLG_BUFFER_03"},
+      {"yawn on a burned creature", [](auto& t, auto* c) { t.Add(c, BT::Burn, -1); }, BT::Yawn, 0, false,
+       "BATTLE_DLG_BUFFER_11"},
+      // Immunity comes before the one-condition rule: no condition tip.
+      {"fire and burned", [](auto& t, auto* c) { t.Add(c, BT::Paralysis, -1); c->m_element1 = 9; }, BT::Burn, 60,
+       false, ""},
+      {"evasion under miracle eye", [](auto& t, auto* c) { t.Add(c, BT::MiracleEye, -1); }, BT::IncreaseDodgeLv, 0,
+       false, "BATTLE_DLG_BUFFER_27"},
+      {"cure-all berry", [](auto& t, auto* c) { t.HoldBerry(c, 4018); }, BT::Poison, 0, false,
+       "BATTLE_AUTO_USE_BERRIES_TIPS1"},
+      {"berry under knock off", [](auto& t, auto* c) { t.HoldBerry(c, 4018); t.Add(c, BT::KnockOff, -1); },
+       BT::Poison, 0, true, ""},
+      {"berry under embargo", [](auto& t, auto* c) { t.HoldBerry(c, 4016); t.Add(c, BT::Embargo, -1); },
+       BT::Poison, 0, true, ""},
+      {"berry against unnerve",
+       [](auto& t, auto* c) {
+         t.HoldBerry(c, 4018);
+         t.m_foe->m_currCharacteristicId = Ch::Unnerve;
+       },
+       BT::Poison, 0, true, "BATTLE_DLG_202"},
+      {"quick feet", [](auto&, auto* c) { c->m_currCharacteristicId = Ch::QuickFeet; }, BT::Paralysis, 0, true,
+       "BATTLE_DLG_130"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestCombatant* target = MakeSide(CampType::E_PLAYER, 3, "Target", 0);
+    c.setUp(*this, target);
+    m_tips.clear();
+    const size_t before = target->BufferList().size();
+    BT* got = target->AddBufferInner(Info(c.type, -1, 2), m_foe, c.skillPower);
+    EXPECT_EQ(got != nullptr, c.lands);
+    EXPECT_EQ(target->BufferList().size(), before + (c.lands ? 1 : 0));
+    EXPECT_EQ(m_tips.empty() ? std::string() : m_tips.front(), std::string(c.tip));
+    WeatherMgr::SetCurrentWeather(WeatherMgr::BWNONE);
+    m_foe->m_currCharacteristicId = 0;
+  }
+}
+
+TEST_F(CombatantBuffersTest, BerryIsEatenOnce) {
+  HoldBerry(m_self, 4018);
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::Poison, -1), m_foe, 0), nullptr);
+  EXPECT_TRUE(m_self->BerriesHaveUsed);
+  EXPECT_EQ(m_self->m_cureType, BT::Poison);
+  EXPECT_NE(m_self->AddBufferInner(Info(BT::Poison, -1), m_foe, 0), nullptr);
+}
+
+TEST_F(CombatantBuffersTest, StatDropSwapAndColorfulDefence) {
+  m_self->m_testEquipmentType = 33;
+  BT* swapped = m_self->AddBufferInner(Info(BT::DecreasePhysicalAtkLv, -1, 1, -1), m_foe, 0);
+  ASSERT_NE(swapped, nullptr);
+  EXPECT_EQ(swapped->GetBuffType(), BT::IncreasePhysicalAtkLv);
+  EXPECT_EQ(m_self->AttackLevel(), 1);
+  BT* own = m_self->AddBufferInner(Info(BT::DecreaseSpeedLv, -1, 1, -1), m_self, 0);
+  EXPECT_EQ(own->GetBuffType(), BT::DecreaseSpeedLv);
+
+  m_foe->m_testEquipmentType = 46;
+  for (int i = 0; i < 4; ++i) m_foe->AddBufferInner(Info(BT::HelpingHand, -1, 10 + i), m_self, 0);
+  EXPECT_EQ(m_foe->m_colorfulDenfenceTimes, -1);
+  m_foe->m_colorfulDenfenceTimes = 1;
+  m_tips.clear();
+  EXPECT_NE(m_foe->AddBufferInner(Info(BT::Burn, -1), m_self, 0), nullptr);
+  EXPECT_EQ(m_tips, std::vector<std::string>{"BATTLE_DLG_EQ_00046"});
+}
+
+TEST_F(CombatantBuffersTest, ListRollsEachRecordWithSereneGrace) {
+  m_foe->m_currCharacteristicId = Ch::SereneGrace;
+  std::vector<LocalDataProto::QVCharacterProfBuffInfo> list(3);
+  list[0] = Info(BT::Burn, -1);
+  list[0].m_rate = 0.55f;
+  list[0].m_hitRate = 0.3f;
+  list[1] = Info(BT::Paralysis, -1);  // blocked: one condition already
+  list[1].m_rate = 0;
+  list[2] = Info(BT::DecreaseSpeedLv, -1, 1, -1);
+  list[2].m_rate = 0.9f;
+  list[2].m_hitRate = 0.3f;
+  m_self->AddBufferList(list, m_foe, 60);
+  EXPECT_TRUE(Has(m_self, BT::Burn));
+  EXPECT_FALSE(Has(m_self, BT::Paralysis));
+  EXPECT_FALSE(Has(m_self, BT::DecreaseSpeedLv));
+}
+
+TEST_F(CombatantBuffersTest, FieldTypesGoToTheCreatorsSide) {
+  QVFieldBufferMgr::Instance()->Init();
+  EXPECT_EQ(m_self->AddBufferInner(Info(BT::Reflect, 5), m_self, 0), nullptr);
+  EXPECT_TRUE(QVFieldBufferMgr::Instance()->IsFindBuffer(1, BT::Reflect));
+  EXPECT_TRUE(m_self->BufferList().empty());
+  EXPECT_NE(m_self->AddBufferInner(Info(BT::WideGuard, 1), m_self, 0), nullptr);
+  m_self->AddBufferInner(Info(BT::Uproar, 3), m_foe, 0);
+  EXPECT_TRUE(QVFieldBufferMgr::Instance()->IsFindBuffer(2, BT::Uproar));
+}
+
+TEST_F(CombatantBuffersTest, SwitchOutKeepsConditionsAndKnockOff) {
+  auto* poison = static_cast<QVPoisonBuffer*>(Add(m_self, BT::Poison, -1, m_foe, 400100116));
+  poison->m_toxicRatio = 4;
+  Add(m_self, BT::Confused, 3);
+  Add(m_self, BT::IncreasePhysicalAtkLv, -1, m_self, 0, 1);
+  Add(m_self, BT::KnockOff, -1);
+  Add(m_self, BT::FATE_FIGHT_ADD_HP_ROUND, -1);
+  m_self->RemoveAllLimitBuffers();
+  std::vector<int32_t> left;
+  for (const auto& b : m_self->BufferList()) left.push_back(b->GetBuffType());
+  EXPECT_EQ(left, (std::vector<int32_t>{BT::Poison, BT::KnockOff, BT::FATE_FIGHT_ADD_HP_ROUND}));
+  EXPECT_EQ(poison->m_toxicRatio, 1);
+
+  m_self->m_currCharacteristicId = Ch::NaturalCure;
+  m_self->RemoveAllLimitBuffers();
+  ASSERT_EQ(m_self->BufferList().size(), 1u);
+  EXPECT_EQ(m_self->BufferList()[0]->GetBuffType(), BT::KnockOff);
+}
+
+TEST_F(CombatantBuffersTest, WaveClearTakesLegacyDebuffsOnly) {
+  int idles = 0;
+  QVBufferRules::seams().changeToIdleState = [&](QVCharacterEntity*) { ++idles; };
+  Add(m_self, BT::E_IN_STUN, -1);
+  Add(m_self, BT::Burn, -1);
+  Add(m_self, BT::DecreaseSpeedLv, -1);
+  m_self->RemoveAllDebuff();
+  EXPECT_EQ(idles, 1);
+  EXPECT_FALSE(Has(m_self, BT::E_IN_STUN));
+  EXPECT_TRUE(Has(m_self, BT::Burn));
+  EXPECT_TRUE(Has(m_self, BT::DecreaseSpeedLv));
+
+  m_self->m_battleState = QVEntityBattleState::E_DEAD;
+  Add(m_self, BT::E_IN_FROZEN, -1);
+  m_self->ClearAllBuffers();
+  EXPECT_EQ(idles, 1);
+  EXPECT_TRUE(m_self->BufferList().empty());
+}
+
+TEST_F(CombatantBuffersTest, MarkersFollowTheCommonEffects) {
+  TurnStart();
+  Add(m_self, BT::E_INCREASE_PHYSICAL_ATTACK, 1);
+  Add(m_self, BT::E_INCREASE_SPEED, 2);
+  ASSERT_TRUE(m_self->m_commonBuffEff);
+  EXPECT_FALSE(m_self->m_commonDebuffEff);
+  TurnEnd();
+  EXPECT_TRUE(m_self->m_commonBuffEff);
+  FullTurn();
+  EXPECT_FALSE(m_self->m_commonBuffEff);
+}
+
+TEST_F(CombatantBuffersTest, RemoveByObjectTakesTheFirstOfItsType) {
+  BT* first = Add(m_self, BT::HelpingHand, -1);
+  m_self->AddBufferInner(Info(BT::HelpingHand, -1, 2), nullptr, 0);
+  BT* second = m_self->FindBuffer(BT::HelpingHand, 2);
+  m_self->RemoveBuffer(second);
+  ASSERT_EQ(m_self->BufferList().size(), 1u);
+  EXPECT_EQ(m_self->BufferList()[0].get(), second);
+  EXPECT_NE(first, second);
+}
+
+}  // namespace

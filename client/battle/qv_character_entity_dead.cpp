@@ -1,0 +1,163 @@
+// Fainting: what happens at once when a combatant faints (faint effects of
+// abilities and held items, battle bookkeeping, releasing the creatures it
+// traps, clearing its status effects) and its departure from the stage over
+// about eight seconds. Also the Beast Boost raise and Grudge's PP drain.
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_character_entity_states.h"
+#include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+using Ch = QVCharacteristicIds;
+using BT = QVCharacterBuffer;
+
+namespace {
+
+constexpr const char* kPlayerFaintEffect = "Effects/Common/VX_Eff_ZumiBall_08";
+constexpr const char* kEnemyFaintEffect = "Effects/Common/VX_Eff_ZumiBall/VX_Eff_ZumiBall_03";
+constexpr const char* kFadeShader = "VN/Transparent/SimpleAlphaZon";
+constexpr int32_t kElementGrass = 11;
+constexpr int32_t kEquipInfinityLeech = 55;
+constexpr int32_t kEmojiPain = 1;
+constexpr int32_t kSlotStateDead = 2;
+
+void SeedNonGrassEnemies(QVCharacterEntity* source) {
+  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  for (QVCharacterEntity* enemy : store->GetFightingEnemyList(source->GetBattleIndex(), true)) {
+    if (enemy && !enemy->IsContainElementType(kElementGrass))
+      enemy->AddBufferDynamic(BT::LeechSeed, -1, source, 1, 0, false, true,
+                              static_cast<int32_t>(BT::TriggedType::E_NONE));
+  }
+}
+
+void SetMaterialsColour(const std::vector<engine::Handle<QVRenderer>>& renderers, std::array<float, 4> colour) {
+  for (const auto& r : renderers)
+    if (QVRenderer* renderer = r.Get())
+      for (QVMaterial& m : renderer->materials) m.color = colour;
+}
+
+}  // namespace
+
+void QVCharacterEntity::ChangeToDeadState() {
+  engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
+                     m_characterName);
+  if (m_currCharacteristicId == Ch::Parasite) {
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1050_1", m_characterName), this);
+    SeedNonGrassEnemies(this);
+  }
+  if (GetEquipmentType() == kEquipInfinityLeech) {
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", m_characterName), this);
+    SeedNonGrassEnemies(this);
+  }
+  QVCombatantSeams::DeadCharacteristicProc(this);
+  m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_DeadState>());
+}
+
+void QVCharacterEntity::DeadStateEnter() {
+  SetBattleState(QVEntityBattleState::E_DEAD);
+  if (engine::GameObject* shadow = m_shadow.Get()) shadow->SetActive(false);
+  if (IsExistBuffer(BT::Substitute)) QVCombatantSeams::RecoverSubstituteAvatar(this);
+  if (IsExistBuffer(BT::Transform)) QVCombatantSeams::ResetToSelfFromTransform(this);
+  QVModelUtils::PlayAnimation(m_animation.Get(), "dead", 0.2f, false, 1);
+  SetEmoji(kEmojiPain);
+  if (m_playerEntity) m_playerEntity->AddDeadInfo(this, QVBattleDataMgr::m_staTurnCount);
+  QVCombatantSeams::RemoveAttackerQueueByEntity(this);
+  events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this);
+  if (m_eCamp == CampType::E_PLAYER)
+    events::Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE,
+                                                   m_cardInfo ? m_cardInfo->id : 0, kSlotStateDead);
+  RemoveFromEntityList();
+  HandleBuffInEnemyWhenDead();
+  m_currUseSkillInfo.reset();
+  QVCombatantSeams::ClearAllBuffers(this);
+  if (gameObject() && gameObject()->activeInHierarchy()) {
+    StartCoroutine("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
+  } else {
+    engine::Debug::LogWarning("DeadStateEnter: " + m_characterName + " is not on the stage; no departure shown");
+  }
+}
+
+void QVCharacterEntity::HandleBuffInEnemyWhenDead() {
+  for (QVCharacterEntity* other : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {
+    if (!other || other == this) continue;
+    QVCharacterBuffer* trap = other->FindBuffer(BT::PartiallyTrapped);
+    if (trap && trap->m_creator == this) other->RemoveBuffer(BT::PartiallyTrapped);
+  }
+}
+
+engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
+  co_await engine::WaitForSeconds(1.0f);
+
+  const bool player = m_eCamp == CampType::E_PLAYER;
+  const char* path = player ? kPlayerFaintEffect : kEnemyFaintEffect;
+  engine::GameObject* original = engine::Resources::Load(path);
+  if (engine::GameObject* effect = original ? engine::Instantiate(original, gameObject()) : nullptr) {
+    effect->transform().localPosition = {};
+    effect->transform().localScale = engine::Vector3::one();
+    effect->SetActive(true);
+    QVGOKillSelf::Create(effect, 2.0f);
+  } else {
+    engine::Debug::LogWarning("Faint effect missing, skipped: " + std::string(path));
+  }
+  std::string tip;
+  if (player)
+    tip = uikit::Localization::Format("BATTLE_DLG_021", m_characterName);
+  else if (m_mastersName.empty())
+    tip = uikit::Localization::Format("BATTLE_DLG_005", m_characterName);
+  else
+    tip = uikit::Localization::Format("BATTLE_DLG_047", m_mastersName, m_characterName);
+  QVGameUtils::ShowBattleTips(tip, nullptr);
+  co_await engine::WaitForSeconds(0.5f);
+
+  events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
+  QVSoundMgr::PlaySeByBigPackage(QVCharacterEntityCry(m_localCharacter), "shout");
+  if (!m_SMRendererArr.empty()) {
+    for (const auto& r : m_SMRendererArr)
+      if (QVRenderer* renderer = r.Get())
+        for (QVMaterial& m : renderer->materials) {
+          m.shader = kFadeShader;
+          m.color = {1, 1, 1, 1};
+        }
+    // The colour written in a frame is the one computed in the frame before.
+    std::array<float, 4> colour{1, 1, 1, 1};
+    float fadeTime = 0;
+    for (;;) {
+      fadeTime += engine::Time::deltaTime() * 2;
+      SetMaterialsColour(m_SMRendererArr, colour);
+      colour[3] = 1 - std::min(std::max(fadeTime, 0.0f), 1.0f);
+      if (fadeTime > 1) break;
+      co_await engine::NextFrame();
+    }
+  }
+  SetMaterialsColour(m_SMRendererArr, {1, 1, 1, 1});
+  Hide(true);
+  co_await engine::WaitForSeconds(6.0f);
+
+  if (gameObject()) gameObject()->SetActive(false);
+}
+
+void QVCharacterEntity::AddAbilityByBeastBoost(QVCharacterEntity* own, int32_t abilityFlag) {
+  if (!own || abilityFlag < 1 || abilityFlag > 5) return;
+  own->AddBufferDynamic(BT::IncreasePhysicalAtkLv + (abilityFlag - 1), -1, own, 1, 1, false, true,
+                        static_cast<int32_t>(BT::TriggedType::E_NONE));
+}
+
+void QVCharacterEntity::DrainPPByGrudge(QVCharacterEntity* attacker, int32_t skillId) {
+  if (!attacker) return;
+  auto& list = attacker->m_activeSkillInfoList;
+  auto it = std::find_if(list.begin(), list.end(), SkillIdMatch{skillId});
+  if (it != list.end()) (*it)->m_currPPVal = std::max((*it)->m_currPPVal - 4, 0);
+  events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, attacker);
+}

@@ -1,0 +1,253 @@
+// The combatant's state machine: the global state with the battle's
+// telegrams, idle, prepare-attack, be-hit, victory and the preview attack
+// states, plus the small routines other steps start on the combatant.
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_character_entity_states.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_healing.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+constexpr int32_t kEmojiEyeClose = 6;
+constexpr int32_t kEmojiPain = 1;
+constexpr int32_t kCameraAnimVictory = 3;
+
+// Turns `from` toward `to` by at most maxRadians, its length changing by at
+// most maxLength (the engine's vector rotate-towards).
+engine::Vector3 RotateTowards(engine::Vector3 from, engine::Vector3 to, float maxRadians, float maxLength) {
+  auto length = [](engine::Vector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+  const float lenFrom = length(from);
+  const float lenTo = length(to);
+  float newLen = lenFrom + std::clamp(lenTo - lenFrom, -maxLength, maxLength);
+  if (lenFrom < 1e-6f || lenTo < 1e-6f) {
+    engine::Vector3 d = to - from;
+    float dl = length(d);
+    return dl <= maxLength || dl < 1e-6f ? to : from + d * (maxLength / dl);
+  }
+  engine::Vector3 a = from * (1.0f / lenFrom);
+  engine::Vector3 b = to * (1.0f / lenTo);
+  float cosAngle = std::clamp(a.x * b.x + a.y * b.y + a.z * b.z, -1.0f, 1.0f);
+  float angle = std::acos(cosAngle);
+  engine::Vector3 dir = b;
+  if (angle > maxRadians && angle > 1e-6f) {
+    float t = maxRadians / angle;
+    float s = std::sin(angle);
+    float wa = std::sin((1 - t) * angle) / s;
+    float wb = std::sin(t * angle) / s;
+    dir = a * wa + b * wb;
+  }
+  return dir * newLen;
+}
+
+}  // namespace
+
+void QVCharacterEntity::Update() { m_stateMachine.SMUpdate(); }
+
+// ---- global state ----
+
+void QVCharacterEntity::GlobalStateExecute() {
+  if (m_battleState == QVEntityBattleState::E_IDLE && QVBattleDataMgr::GetBattleStarted() &&
+      !QVBattleDataMgr::GetBattleFinished())
+    m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_PrepareAttackState>());
+}
+
+bool QVCharacterEntity::GlobalStateOnMessage(const Telegram& telegram) {
+  switch (static_cast<QVBattleMsgID>(telegram.mMsgId)) {
+    case QVBattleMsgID::E_BT_BATTLE_START:
+      if (gameObject()) gameObject()->transform().localPosition = m_prepareCombatPos;
+      if (m_battleState != QVEntityBattleState::E_IDLE) ChangeToIdleState();
+      break;
+    case QVBattleMsgID::E_BT_CURR_WAVE_CLEAR:
+      QVCombatantSeams::RemoveAllDebuff(this);
+      break;
+    case QVBattleMsgID::E_BT_BATTLE_END: {
+      const bool* lost = std::any_cast<bool>(&telegram.mUserData);
+      if (!lost) {
+        engine::Debug::LogError("E_BT_BATTLE_END without a result flag for " + m_characterName);
+        break;
+      }
+      if (!*lost) m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_VictoryState>());
+      break;
+    }
+    case QVBattleMsgID::E_BT_HEALING_ONCE: {
+      std::shared_ptr<QVHealing> healing;
+      if (const auto* p = std::any_cast<std::shared_ptr<QVHealing>>(&telegram.mUserData)) healing = *p;
+      if (!healing) {
+        engine::Debug::LogError("E_BT_HEALING_ONCE without a heal for " + m_characterName);
+        break;
+      }
+      AddCurrHp(static_cast<int64_t>(healing->m_healingHp), true, true, true);
+      if (!healing->m_effectPath.empty()) {
+        engine::GameObject* effect = engine::Resources::Load(healing->m_effectPath);
+        if (effect) effect = engine::Instantiate(effect);
+        if (!effect) {
+          engine::Debug::LogWarning("Healing effect missing: " + healing->m_effectPath);
+          break;
+        }
+        effect->transform().localPosition = gameObject() ? gameObject()->transform().localPosition : engine::Vector3{};
+        effect->transform().localScale = engine::Vector3::one();
+        QVGOKillSelf::Create(effect, healing->DelayToDestroy());
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
+// ---- idle and waiting ----
+
+void QVCharacterEntity::IdleStateEnter() {
+  SetBattleState(QVEntityBattleState::E_IDLE);
+  ResetEmoji();
+  if (!m_animation && gameObject()) {
+    if (QVAnimation* animation = gameObject()->GetComponentInChildren<QVAnimation>(true)) m_animation = animation;
+  }
+  QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0.3f, true, 1);
+  if (GetCurrHp() <= 0) ChangeToDeadState();
+}
+
+void QVCharacterEntity::PrepareAttackStateEnter() {
+  SetBattleState(QVEntityBattleState::E_PREPARE_TO_ATTACK);
+  StopCoroutine("CheckAndDoBlink");
+  StartCoroutine("CheckAndDoBlink", CheckAndDoBlink());
+}
+
+void QVCharacterEntity::PrepareAttackStateExit() {
+  m_isInOrder = false;
+  StopCoroutine("CheckAndDoBlink");
+}
+
+engine::Routine QVCharacterEntity::CheckAndDoBlink() {
+  for (;;) {
+    if (!HaveExceptionBuffer()) {
+      // Blinking is presentation: the engine's own random, never the battle's.
+      co_await engine::WaitForSeconds(engine::Random::Range(3.0f, 6.0f));
+      SetEmoji(kEmojiEyeClose);
+      co_await engine::WaitForSeconds(0.1f);
+      ResetEmoji();
+    } else {
+      co_await engine::NextFrame();
+    }
+  }
+}
+
+// ---- hits ----
+
+void QVCharacterEntity::ChangeToBeHittedState() {
+  if (GetCurrHp() < 1) return;
+  if (m_battleState == QVEntityBattleState::E_IDLE || m_battleState == QVEntityBattleState::E_PREPARE_TO_ATTACK ||
+      m_battleState == QVEntityBattleState::E_BE_HITTED)
+    m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_BeHittedState>());
+}
+
+void QVCharacterEntity::BeHittedStateEnter() {
+  if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
+  SetBattleState(QVEntityBattleState::E_BE_HITTED);
+  StopCoroutine("BeHittedWaiting");
+  StartCoroutine("BeHittedWaiting", BeHittedWaiting());
+  SetEmoji(kEmojiPain);
+}
+
+void QVCharacterEntity::BeHittedStateExit() { StopCoroutine("BeHittedWaiting"); }
+
+engine::Routine QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
+  // The clip's own length from the model's data decides; a missing
+  // component or length never holds the combatant back.
+  while (QVAnimation* animation = m_animation.Get()) {
+    if (!animation->IsPlaying(clip)) break;
+    const double left = animation->startedAt + animation->ClipLength(clip) / std::max(animation->speed, 1e-3f) -
+                        engine::Time::timeAsDouble();
+    if (left > 0) {
+      co_await engine::WaitForSeconds(static_cast<float>(left));
+    } else {
+      co_await engine::NextFrame();
+    }
+  }
+}
+
+engine::Routine QVCharacterEntity::BeHittedWaiting() {
+  QVModelUtils::PlayAnimation(m_animation.Get(), "hurt", 0, false, 1);
+  co_await WaitWhileClipPlays("hurt");
+  ChangeToIdleState();
+}
+
+// ---- victory ----
+
+void QVCharacterEntity::VictoryStateEnter() {
+  SetBattleState(QVEntityBattleState::E_VICTORY);
+  events::Messenger::Broadcast<int32_t>(QVMacro::BATTLE_DO_CAMERA_ANIM, kCameraAnimVictory);
+  if (IsExistBuffer(QVCharacterBuffer::Substitute)) QVCombatantSeams::RecoverSubstituteAvatar(this);
+  if (IsExistBuffer(QVCharacterBuffer::Transform)) QVCombatantSeams::ResetToSelfFromTransform(this);
+  QVModelUtils::PlayAnimation(m_animation.Get(), "speact", 0.3f, false, 1);
+  StartCoroutine("VictoryProc", VictoryProc());
+}
+
+engine::Routine QVCharacterEntity::VictoryProc() {
+  co_await WaitWhileClipPlays("speact");
+  ChangeToIdleState();
+}
+
+// ---- the skill preview's attack states ----
+
+void QVCharacterEntity::NormalAttackStateExit() { QVCombatantSeams::RemoveAttackerQueueByEntity(this); }
+void QVCharacterEntity::CriticalAttackStateExit() { QVCombatantSeams::RemoveAttackerQueueByEntity(this); }
+
+void QVCharacterEntity::SuperSkillStateExit() {
+  if (engine::GameObject* root = m_buffEffectRoot.Get()) root->SetActive(true);
+  m_isSuperSkillInOrder = false;
+  QVCombatantSeams::RemoveAttackerQueueByEntity(this);
+  events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_SHOW_SUPER_SKILL_ILLUSTRATION, this, false);
+}
+
+// ---- entries ----
+
+void QVCharacterEntity::DelayChangeToPrevState() { ChangeToIdleState(); }
+
+void QVCharacterEntity::DoBattleAction() {
+  m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_ActiveSkillState>());
+}
+
+void QVCharacterEntity::ResetAvatarRotation() {
+  StopCoroutine("DoResetAvatarRotateNow");
+  StartCoroutine("DoResetAvatarRotateNow", DoResetAvatarRotateNow());
+}
+
+engine::Routine QVCharacterEntity::DoResetAvatarRotateNow() {
+  const engine::Vector3 target{0, m_defaultAvatarRotationY, 0};
+  float step = 0;
+  for (;;) {
+    engine::GameObject* model = m_avatar.Get();
+    if (!model) co_return;
+    step += engine::Time::deltaTime() * 2000;
+    engine::Vector3 angles = RotateTowards(model->transform().localEulerAngles(), target, step, 6);
+    model->transform().SetLocalEulerAngles(angles);
+    if (std::fabs(model->transform().localEulerAngles().y - target.y) < 1) co_return;
+    co_await engine::NextFrame();
+  }
+}
+
+void QVCharacterEntity::DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo) {
+  if (!soundInfo) return;
+  StartCoroutine("DelayToPlaySound", DelayToPlaySoundProc(*soundInfo));
+}
+
+engine::Routine QVCharacterEntity::DelayToPlaySoundProc(LocalDataProto::QVCharacterProfSoundInfo soundInfo) {
+  co_await engine::WaitForSeconds(soundInfo.m_delay);
+  QVSoundMgr::PlaySeByBigPackage(soundInfo.m_path, "base");
+}

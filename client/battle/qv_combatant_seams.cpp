@@ -1,0 +1,105 @@
+#include "client/battle/qv_combatant_seams.h"
+
+#include <algorithm>
+
+#include "client/battle/qv_behaviour_buffers.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "platform/engine/log.h"
+
+int32_t QVCombatantSeams::EncoreSkillId(const QVCharacterBuffer* encore) {
+  if (!encore) return 0;
+  if (s_encoreSkillId) return s_encoreSkillId(encore);
+  if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore)) return kind->SkillId;
+  return encore->GetInfo().m_skillId;
+}
+
+std::string QVCombatantSeams::EncoreSkillName(const QVCharacterBuffer* encore) {
+  if (!encore) return {};
+  if (s_encoreSkillName) return s_encoreSkillName(encore);
+  if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore); kind && !kind->SkillName.empty())
+    return kind->SkillName;
+  const auto* row = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(EncoreSkillId(encore));
+  return row ? row->m_name : std::string();
+}
+
+int32_t QVCombatantSeams::DisableLastSkillId(const QVCharacterBuffer* disable) {
+  if (!disable) return 0;
+  if (s_disableLastSkillId) return s_disableLastSkillId(disable);
+  if (const auto* kind = dynamic_cast<const QVDisableBuffer*>(disable)) return kind->LastSkillId;
+  return disable->GetInfo().m_skillId;
+}
+
+void QVCombatantSeams::ClearAllBuffers(QVCharacterEntity* entity) {
+  if (!entity) return;
+  if (s_clearAllBuffers) {
+    s_clearAllBuffers(entity);
+    return;
+  }
+  entity->ClearAllBuffers();
+}
+
+void QVCombatantSeams::RemoveAllDebuff(QVCharacterEntity* entity) {
+  if (!entity) return;
+  if (s_removeAllDebuff) {
+    s_removeAllDebuff(entity);
+    return;
+  }
+  entity->RemoveAllDebuff();
+}
+
+void QVCombatantSeams::RecoverSubstituteAvatar(QVCharacterEntity* entity) {
+  if (entity && s_recoverSubstituteAvatar) s_recoverSubstituteAvatar(entity);
+}
+
+void QVCombatantSeams::ResetToSelfFromTransform(QVCharacterEntity* entity) {
+  if (entity && s_resetToSelfFromTransform) s_resetToSelfFromTransform(entity);
+}
+
+void QVCombatantSeams::AppearCharacteristicProc(QVCharacterEntity* entity) {
+  if (entity && s_appearCharacteristicProc) s_appearCharacteristicProc(entity);
+}
+
+void QVCombatantSeams::DeadCharacteristicProc(QVCharacterEntity* entity) {
+  if (entity && s_deadCharacteristicProc) s_deadCharacteristicProc(entity);
+}
+
+void QVCombatantSeams::TurnStartCharacteristicProc(QVCharacterEntity* entity, int32_t turn, bool wasFirst) {
+  if (entity && s_turnStartCharacteristicProc) s_turnStartCharacteristicProc(entity, turn, wasFirst);
+}
+
+void QVCombatantSeams::TurnEndCharacteristicProc(QVCharacterEntity* entity, int32_t turn) {
+  if (entity && s_turnEndCharacteristicProc) s_turnEndCharacteristicProc(entity, turn);
+}
+
+void QVCombatantSeams::RemoveAttackerQueueByEntity(QVCharacterEntity* entity) {
+  if (!entity) return;
+  if (s_removeAttackerQueueByEntity) {
+    s_removeAttackerQueueByEntity(entity);
+    return;
+  }
+  QVBattlePlayerEntity* side = entity->GetPlayerEntity();
+  if (!side) return;
+  auto& queue = QVBattleDataMgr::SharedInstance()->m_characterPriorityQ;
+  queue.erase(std::remove_if(queue.begin(), queue.end(), [side](const auto& h) { return h.Get() == side; }),
+              queue.end());
+}
+
+void QVCombatantSeams::ResetForTests() {
+  s_clearAllBuffers = nullptr;
+  s_removeAllDebuff = nullptr;
+  s_recoverSubstituteAvatar = nullptr;
+  s_resetToSelfFromTransform = nullptr;
+  s_appearCharacteristicProc = nullptr;
+  s_deadCharacteristicProc = nullptr;
+  s_turnStartCharacteristicProc = nullptr;
+  s_turnEndCharacteristicProc = nullptr;
+  s_removeAttackerQueueByEntity = nullptr;
+  s_setBallTexForReview = nullptr;
+  s_cameraPositionMode = nullptr;
+  s_encoreSkillId = nullptr;
+  s_encoreSkillName = nullptr;
+  s_disableLastSkillId = nullptr;
+}

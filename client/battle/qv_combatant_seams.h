@@ -1,0 +1,64 @@
+#pragma once
+// Where the combatant's states call into rules built elsewhere: clearing
+// status effects, form changes, ability hooks, the attack queue and the
+// battle camera. Each is installed by the code that owns the rule; until
+// then the fallback named beside it serves. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QVCharacterEntity;
+class QVCharacterBuffer;
+namespace engine {
+class GameObject;
+}
+
+class QVCombatantSeams {
+ public:
+  using EntityHook = std::function<void(QVCharacterEntity*)>;
+
+  // Status effects. Unset: the combatant's own clearing rules.
+  static inline EntityHook s_clearAllBuffers;
+  static inline EntityHook s_removeAllDebuff;
+  // Substitute and Transform undone. Unset: nothing.
+  static inline EntityHook s_recoverSubstituteAvatar;
+  static inline EntityHook s_resetToSelfFromTransform;
+  // Ability hooks on entering the field and on fainting. Unset: nothing.
+  static inline EntityHook s_appearCharacteristicProc;
+  static inline EntityHook s_deadCharacteristicProc;
+  // Ability hooks of the combatant's turn start (with whether it had just
+  // come onto the field) and turn end. Unset: nothing.
+  static inline std::function<void(QVCharacterEntity*, int32_t turn, bool wasFirst)> s_turnStartCharacteristicProc;
+  static inline std::function<void(QVCharacterEntity*, int32_t turn)> s_turnEndCharacteristicProc;
+  // The side's pending action dropped for this turn. Unset: the side's
+  // entries leave the store's attack queue.
+  static inline EntityHook s_removeAttackerQueueByEntity;
+  // The ball's texture for review mode. Unset: nothing.
+  static inline std::function<void(engine::GameObject* ballEffect)> s_setBallTexForReview;
+  // The battle camera's position mode now. Unset: -1 (unknown).
+  static inline std::function<int32_t()> s_cameraPositionMode;
+
+  // What the Encore and Disable kinds carry. Unset: the kinds' own fields
+  // (the effect record's m_skillId for another kind) and the skill's table name.
+  static inline std::function<int32_t(const QVCharacterBuffer*)> s_encoreSkillId;
+  static inline std::function<std::string(const QVCharacterBuffer*)> s_encoreSkillName;
+  static inline std::function<int32_t(const QVCharacterBuffer*)> s_disableLastSkillId;
+
+  static int32_t EncoreSkillId(const QVCharacterBuffer* encore);
+  static std::string EncoreSkillName(const QVCharacterBuffer* encore);
+  static int32_t DisableLastSkillId(const QVCharacterBuffer* disable);
+  static void ClearAllBuffers(QVCharacterEntity* entity);
+  static void RemoveAllDebuff(QVCharacterEntity* entity);
+  static void RecoverSubstituteAvatar(QVCharacterEntity* entity);
+  static void ResetToSelfFromTransform(QVCharacterEntity* entity);
+  static void AppearCharacteristicProc(QVCharacterEntity* entity);
+  static void DeadCharacteristicProc(QVCharacterEntity* entity);
+  static void TurnStartCharacteristicProc(QVCharacterEntity* entity, int32_t turn, bool wasFirst);
+  static void TurnEndCharacteristicProc(QVCharacterEntity* entity, int32_t turn);
+  static void RemoveAttackerQueueByEntity(QVCharacterEntity* entity);
+  static int32_t CameraPositionMode() { return s_cameraPositionMode ? s_cameraPositionMode() : -1; }
+
+  // Every hook unset (tests).
+  static void ResetForTests();
+};

@@ -1,0 +1,397 @@
+// The combatant's set-up from a wave record per battle kind, and its life on
+// the stage driven by the virtual clock: appearing, idle and prepare-attack,
+// be-hit and victory clips, and fainting.
+
+#include "client/battle/battle_test_support.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/core/qv_macro.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using BT = QVCharacterBuffer;
+using State = QVEntityBattleState;
+
+class CombatantStageTest : public BattleSidesTest {
+ protected:
+  void SetUp() override {
+    BattleSidesTest::SetUp();
+    QVCombatantSeams::ResetForTests();
+    QVBattleDataMgr::SetBattleStarted(false);
+    QVBattleDataMgr::SetBattleFinished(false);
+    events::Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_DIALOG, this, &CombatantStageTest::OnTip);
+  }
+  void TearDown() override {
+    QVBattleDataMgr::SetBattleStarted(false);
+    QVCombatantSeams::ResetForTests();
+    BattleSidesTest::TearDown();
+  }
+  void OnTip(std::string text, QVCharacterEntity*) { tips_.push_back(std::move(text)); }
+
+  void SetKind(QVInstanceType type, bool fullRestore = false, std::string fieldEffect = "") {
+    QVInstanceItemInfo info;
+    info.m_type = type;
+    info.m_isFullHpAndState = fullRestore;
+    info.m_fieldAppearEffPath = std::move(fieldEffect);
+    store_->m_currInstanceInfo = info;
+  }
+
+  // An animation component on the creature's model with clip lengths.
+  static QVAnimation* GiveModel(QVCharacterEntity* c, std::map<std::string, float, std::less<>> lengths) {
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    model->SetParent(c->gameObject(), false);
+    QVAnimation* animation = model->AddComponent<QVAnimation>();
+    for (const auto& [clip, length] : lengths) animation->clips.push_back(clip);
+    animation->clips.push_back("idle");
+    animation->clipLengths = std::move(lengths);
+    c->m_avatar = model;
+    c->m_animation = animation;
+    return animation;
+  }
+
+  std::vector<std::string> tips_;
+};
+
+// ---- set-up from the wave record ----
+
+struct KindCase {
+  const char* name;
+  QVInstanceType type;
+  CampType camp;
+  bool hpFromCard;
+  bool ppFromCard;
+  bool storedBurn;
+};
+
+class SetPropertyKinds : public CombatantStageTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(SetPropertyKinds, HpPpAndStoredEffectsFollowTheBattleKind) {
+  LoadSampleSkills();
+  const KindCase& k = GetParam();
+  SetKind(k.type);
+  QVBattleWaveInfo::Property property;
+  property.m_localCharacter = LocalDataProto::QVLocalCharacterInfo{};
+  property.m_localCharacter->m_name = "Sproutle";
+  property.m_localCharacter->m_elementType1 = 11;
+  property.m_localCharacter->m_elementType2 = -1;
+  property.m_ability.m_hp = 100;
+  property.m_ability.m_criticalDamage = 0.25f;
+  property.m_ability.m_dodge = 0.1f;
+  property.m_ability.m_lv = 12;
+  property.m_bodyHeight = {1.5f, 4.0f};
+  protocol::Card card = SampleCard(12);
+  card.hp = 55;
+  auto skill = [](int32_t id, int32_t pp, bool use, int32_t order) {
+    protocol::Skill s;
+    s.skillId = id;
+    s.pp = pp;
+    s.using_ = use;
+    s.order = order;
+    return s;
+  };
+  card.skills = {skill(400100062, 3, true, 2), skill(400100022, 1, true, 1), skill(400100006, 5, false, 0),
+                 skill(499999999, 5, true, 3)};
+  protocol::Buff burn;
+  burn.buffId = BT::Burn;
+  card.buff.push_back(burn);
+  property.m_cardInfo = card;
+
+  TestCombatant* c = MakeCombatant("c", 0);
+  c->m_element2 = 7;  // a config element of -1 keeps the constructed value
+  c->SetProperty(property, k.camp);
+
+  EXPECT_EQ(c->m_characterName, "Sproutle");
+  EXPECT_EQ(c->m_element1, 11);
+  EXPECT_EQ(c->m_element2, 7);
+  EXPECT_EQ(c->m_defaultHp, 100 + QVCharacterEntity::kHpEpsilon);
+  EXPECT_EQ(c->GetCurrHp(), k.hpFromCard ? 55 : 100);
+  EXPECT_EQ(c->m_hpBeforeBattle, c->GetCurrHp());
+  EXPECT_EQ(c->m_criticalDamage, 175);
+  EXPECT_EQ(c->m_dodge, 10);
+  EXPECT_EQ(c->m_hitRate, 100);
+  EXPECT_EQ(c->m_lv, 12);
+  EXPECT_EQ(c->m_height, 3.0f);
+  EXPECT_EQ(c->m_width, 1.5f);
+  EXPECT_EQ(c->m_crashTurnCount, -1);
+
+  // In-use skills in the card's order; the unknown one is dropped.
+  ASSERT_EQ(c->m_activeSkillInfoList.size(), 2u);
+  EXPECT_EQ(c->m_activeSkillInfoList[0]->m_id, 400100022);
+  EXPECT_EQ(c->m_activeSkillInfoList[1]->m_id, 400100062);
+  const auto& first = *c->m_activeSkillInfoList[0];
+  EXPECT_EQ(first.m_currPPVal, k.ppFromCard ? 1 : first.m_maxPPVal);
+  EXPECT_EQ(c->m_defaultSkillInfoList, c->m_activeSkillInfoList);
+  ASSERT_EQ(c->m_specialSkillInfoList.size(), 2u);
+  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_id, QVSkillInfo::Struggle);
+  EXPECT_EQ(c->m_specialSkillInfoList[1]->m_id, QVSkillInfo::NoPropertySkill);
+  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_currPPVal, 0);
+  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_elementType, 999999);
+  EXPECT_EQ(c->IsExistBuffer(BT::Burn), k.storedBurn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SetPropertyKinds,
+    ::testing::Values(KindCase{"PveOwn", QVInstanceType::E_TYPE_NORMAL, CampType::E_PLAYER, true, true, true},
+                      KindCase{"PveEnemy", QVInstanceType::E_TYPE_NPC, CampType::E_ENEMY, false, false, true},
+                      KindCase{"Champion", QVInstanceType::E_CHAMPION, CampType::E_PLAYER, true, true, false},
+                      KindCase{"RealPvp", QVInstanceType::E_REAL_PVP, CampType::E_PLAYER, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CombatantStageTest, NormalizeMakesEveryActiveSkillNormal) {
+  LoadSampleSkills();
+  SetKind(QVInstanceType::E_REAL_PVP);
+  QVBattleWaveInfo::Property property;
+  property.m_localCharacter = LocalDataProto::QVLocalCharacterInfo{};
+  property.m_ability.m_hp = 30;
+  protocol::Card card = SampleCard(5);
+  card.characteristicId = QVCharacteristicIds::Normalize;
+  protocol::Skill s;
+  s.skillId = 400100022;  // a Flying skill in the sample table
+  s.using_ = true;
+  card.skills.push_back(s);
+  property.m_cardInfo = card;
+  TestCombatant* c = MakeCombatant("c", 0);
+  c->SetProperty(property, CampType::E_PLAYER);
+  ASSERT_EQ(c->m_activeSkillInfoList.size(), 1u);
+  EXPECT_EQ(c->m_activeSkillInfoList[0]->m_elementType, 0);
+  EXPECT_EQ(c->m_specialSkillInfoList[0]->m_elementType, 999999);
+}
+
+TEST_F(CombatantStageTest, EffectNamesByElement) {
+  EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(0), "VX_Eff_SkillEff_CommonSkill_General");
+  EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(17), "VX_Eff_SkillEff_CommonSkill_Fairy");
+  EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(18), "");
+  EXPECT_EQ(QVCharacterEntity::GetEffectNameBySkillElement(-1), "");
+}
+
+// ---- appearing on the virtual clock ----
+
+TEST_F(CombatantStageTest, BallAppearanceReachesIdleAfterItsWaitsEvenWithoutAssets) {
+  SetKind(QVInstanceType::E_TYPE_NPC);
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->m_battleState = State::E_START;
+  engine::LogCapture logs;
+  c->DoAppear();
+  EXPECT_EQ(c->GetBattleState(), State::E_APPEAR);
+  EXPECT_EQ(c->m_battleTurnCount, 1);
+  engine::Engine::RunFor(2.05);
+  EXPECT_EQ(c->GetBattleState(), State::E_APPEAR);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+  EXPECT_EQ(c->m_appearTime, 1);
+  EXPECT_EQ(side->GetCurrCharacterEntity(), c);
+  ASSERT_FALSE(tips_.empty());
+  EXPECT_EQ(tips_.front(), uikit::Localization::Format("BATTLE_DLG_001", "Pip"));
+}
+
+TEST_F(CombatantStageTest, TrainerEnemyGetsTheTrainerTip) {
+  SetKind(QVInstanceType::E_TYPE_NPC);
+  QVBattlePlayerEntity* side = AddSide(CampType::E_ENEMY, 1);
+  TestCombatant* c = AddCreature(side, "Rox", 10);
+  c->m_mastersName = "Brock";
+  c->DoAppear();
+  engine::Engine::RunFor(2.2);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+  ASSERT_FALSE(tips_.empty());
+  EXPECT_EQ(tips_.front(), uikit::Localization::Format("BATTLE_DLG_011", "Brock", "Rox"));
+}
+
+TEST_F(CombatantStageTest, FieldAppearanceTimeDependsOnTheEffect) {
+  for (const auto& [path, seconds] : {std::pair<std::string, double>{"Effects/Field/Factory_01", 3.2},
+                                      std::pair<std::string, double>{"Effects/Field/Grass_01", 4.6}}) {
+    SetKind(QVInstanceType::E_TYPE_NORMAL, false, path);
+    QVBattlePlayerEntity* side = AddSide(CampType::E_ENEMY, 1);
+    TestCombatant* c = AddCreature(side, "Wild", 3);
+    c->DoFieldAppear();
+    engine::Engine::RunFor(seconds - 0.05);
+    EXPECT_EQ(c->GetBattleState(), State::E_APPEAR) << path;
+    engine::Engine::RunFor(0.1);
+    EXPECT_EQ(c->GetBattleState(), State::E_IDLE) << path;
+    EXPECT_EQ(c->m_appearTime, 0) << path;
+    store_->ReleasePlayerEntityList();
+  }
+}
+
+TEST_F(CombatantStageTest, HealingWishRestoresTheNextCreatureOnce) {
+  SetKind(QVInstanceType::E_TYPE_NPC);
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->SetCurrHp(20);
+  GiveBuffer(c, BT::Poison);
+  auto skill = std::make_shared<QVSkillInfo>();
+  skill->m_maxPPVal = 10;
+  skill->m_currPPVal = 2;
+  c->m_activeSkillInfoList = {skill};
+  side->SetNeedToHealingWish(true, true);  // Lunar Dance
+  c->DoAppear();
+  engine::Engine::RunFor(2.2);
+  EXPECT_EQ(c->GetCurrHp(), c->GetDefaultHp());
+  EXPECT_FALSE(c->IsExistBuffer(BT::Poison));
+  EXPECT_EQ(skill->m_currPPVal, 10);
+  EXPECT_FALSE(side->IsNeedToDoHealingWish());
+}
+
+// ---- idle, prepare-attack, be-hit and victory ----
+
+TEST_F(CombatantStageTest, IdleTurnsToPrepareAttackOnlyDuringCombat) {
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->ChangeToIdleState();
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+  QVBattleDataMgr::SetBattleStarted(true);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(c->GetBattleState(), State::E_PREPARE_TO_ATTACK);
+
+  // Battle start re-enters idle from prepare-attack; the next step prepares again.
+  Telegram start;
+  start.mMsgId = static_cast<int32_t>(QVBattleMsgID::E_BT_BATTLE_START);
+  EXPECT_FALSE(c->HandleMessage(start));
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(c->GetBattleState(), State::E_PREPARE_TO_ATTACK);
+}
+
+TEST_F(CombatantStageTest, BeHitWaitsForTheHurtClipLength) {
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  GiveModel(c, {{"hurt", 0.5f}});
+  c->ChangeToIdleState();
+  c->ChangeToBeHittedState();
+  EXPECT_EQ(c->GetBattleState(), State::E_BE_HITTED);
+  engine::Engine::RunFor(0.4);
+  EXPECT_EQ(c->GetBattleState(), State::E_BE_HITTED);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+}
+
+TEST_F(CombatantStageTest, BeHitWithoutAModelReturnsToIdleAtOnce) {
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->ChangeToIdleState();
+  c->ChangeToBeHittedState();
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+}
+
+TEST_F(CombatantStageTest, BattleEndPlaysVictoryOnlyForTheWinningSide) {
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  GiveModel(c, {{"speact", 1.2f}});
+  c->ChangeToIdleState();
+  Telegram end;
+  end.mMsgId = static_cast<int32_t>(QVBattleMsgID::E_BT_BATTLE_END);
+  end.mUserData = true;  // lost
+  c->HandleMessage(end);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+  end.mUserData = false;
+  c->HandleMessage(end);
+  EXPECT_EQ(c->GetBattleState(), State::E_VICTORY);
+  engine::Engine::RunFor(1.1);
+  EXPECT_EQ(c->GetBattleState(), State::E_VICTORY);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+}
+
+// ---- fainting ----
+
+TEST_F(CombatantStageTest, FaintingKeepsTheBooksAndReleasesItsOwnTraps) {
+  QVBattleDataMgr::m_staTurnCount = 4;
+  QVBattlePlayerEntity* own = AddSide(CampType::E_PLAYER, 0);
+  QVBattlePlayerEntity* foe = AddSide(CampType::E_ENEMY, 1);
+  TestCombatant* c = AddCreature(own, "Pip", 10);
+  TestCombatant* trapped = AddCreature(foe, "Rox", 10);
+  TestCombatant* other = AddCreature(own, "Bud", 10, own->GetCurrWavePool());
+  own->m_currCharacterEntity = c;
+  GiveBuffer(trapped, BT::PartiallyTrapped);
+  trapped->m_buffList.back()->m_creator = c;
+  GiveBuffer(other, BT::PartiallyTrapped);
+  other->m_buffList.back()->m_creator = trapped;
+  GiveBuffer(c, BT::Burn);
+  store_->m_characterPriorityQ.emplace_back(own);
+
+  std::vector<QVCharacterEntity*> dead;
+  std::vector<int64_t> slots;
+  struct Sink {
+    std::vector<QVCharacterEntity*>* dead;
+    std::vector<int64_t>* slots;
+    void Dead(QVCharacterEntity* e) { dead->push_back(e); }
+    void Slot(int64_t id, int32_t) { slots->push_back(id); }
+  } sink{&dead, &slots};
+  events::Messenger::AddListener(QVMacro::CST_I_AM_DEAD, &sink, &Sink::Dead);
+  events::Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
+
+  c->SetCurrHp(0, false, true);
+  EXPECT_EQ(c->GetBattleState(), State::E_DEAD);
+  EXPECT_EQ(own->GetDeathEntityCount(), 1);
+  EXPECT_TRUE(own->IsCurrTurnExistDeathEntity(4));
+  EXPECT_TRUE(store_->m_characterPriorityQ.empty());
+  EXPECT_EQ(dead, std::vector<QVCharacterEntity*>{c});
+  EXPECT_EQ(slots, std::vector<int64_t>{c->m_cardInfo->id});
+  const auto& field = own->GetCurrEntityList();
+  EXPECT_EQ(std::count(field.begin(), field.end(), c), 0);
+  EXPECT_FALSE(trapped->IsExistBuffer(BT::PartiallyTrapped));
+  EXPECT_TRUE(other->IsExistBuffer(BT::PartiallyTrapped));
+  EXPECT_TRUE(c->m_buffList.empty());
+
+  // The departure: the tip after a second, the object gone after about eight.
+  engine::Engine::RunFor(1.1);
+  ASSERT_FALSE(tips_.empty());
+  EXPECT_EQ(tips_.back(), uikit::Localization::Format("BATTLE_DLG_021", "Pip"));
+  EXPECT_TRUE(c->gameObject()->activeSelf());
+  engine::Engine::RunFor(7.5);
+  EXPECT_FALSE(c->gameObject()->activeSelf());
+  events::Messenger::RemoveListener(QVMacro::CST_I_AM_DEAD, &sink, &Sink::Dead);
+  events::Messenger::RemoveListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
+}
+
+TEST_F(CombatantStageTest, EnemyFaintTipsAndNoSlotEvent) {
+  QVBattlePlayerEntity* foe = AddSide(CampType::E_ENEMY, 1);
+  TestCombatant* wild = AddCreature(foe, "Wild", 3);
+  int slotEvents = 0;
+  struct Sink {
+    int* n;
+    void Slot(int64_t, int32_t) { ++*n; }
+  } sink{&slotEvents};
+  events::Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
+  wild->m_mastersName = "Misty";
+  wild->ChangeToDeadState();
+  engine::Engine::RunFor(1.1);
+  EXPECT_EQ(slotEvents, 0);
+  ASSERT_FALSE(tips_.empty());
+  EXPECT_EQ(tips_.back(), uikit::Localization::Format("BATTLE_DLG_047", "Misty", "Wild"));
+  events::Messenger::RemoveListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
+}
+
+TEST_F(CombatantStageTest, IdleWithNoHpFaints) {
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  c->SetCurrHp(0);
+  c->ChangeToIdleState();
+  EXPECT_EQ(c->GetBattleState(), State::E_DEAD);
+}
+
+TEST_F(CombatantStageTest, BeastBoostAndGrudge) {
+  QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+  TestCombatant* c = AddCreature(side, "Pip", 10);
+  QVCharacterEntity::AddAbilityByBeastBoost(c, 5);
+  EXPECT_TRUE(c->IsExistBuffer(BT::IncreaseSpeedLv));
+  const size_t before = c->m_buffList.size();
+  QVCharacterEntity::AddAbilityByBeastBoost(c, 0);
+  EXPECT_EQ(c->m_buffList.size(), before);
+
+  for (auto [pp, left] : {std::pair{3, 0}, std::pair{10, 6}}) {
+    auto skill = std::make_shared<QVSkillInfo>();
+    skill->m_id = 400100033;
+    skill->m_currPPVal = pp;
+    c->m_activeSkillInfoList = {skill};
+    QVCharacterEntity::DrainPPByGrudge(c, 400100033);
+    EXPECT_EQ(skill->m_currPPVal, left);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The one place that decides in which order everything reacting to a turn
+// boundary runs. Status effects, combatants and field effects do not listen
+// to CST_BATTLE_TURN_START / CST_BATTLE_TURN_END themselves: they enrol here,
+// and this runs their reactions in ascending enrolment order. A participant
+// enrols when it becomes active (a combatant when enabled, a status effect
+// when attached or when its combatant comes back on the field, the field
+// effects at battle set-up) and withdraws when it becomes inactive; coming
+// back enrols it anew at the end. Reactions draw from the seeded generator,
+// so this order is part of the battle's outcome: it must come out the same
+// on both clients and on every replay.
+//
+// Within one boundary a participant enrolled during the run waits for the
+// next boundary, and one withdrawn during the run is skipped if it has not
+// run yet. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QVTurnReactions {
+ public:
+  using Reaction = std::function<void(std::int32_t turn)>;
+
+  // Enrols `who` at the end of the order; nothing when it is enrolled already.
+  static void Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd);
+  static void Withdraw(const void* who);
+  static bool IsEnrolled(const void* who);
+  // Enrolled participants in running order (tests and logs).
+  static std::vector<const void*> Order();
+
+  // The broadcaster's listeners; also callable directly.
+  static void RunTurnStart(std::int32_t turn);
+  static void RunTurnEnd(std::int32_t turn);
+
+  // Runs `fn` after the current turn boundary's reactions have all returned,
+  // or after the next boundary's when none is running: a safe point to free
+  // what a reaction may still be using.
+  static void AfterRun(std::function<void()> fn);
+
+  static void ResetForTests();
+
+ private:
+  struct Entry {
+    const void* who = nullptr;
+    std::uint64_t seq = 0;
+    Reaction start, end;
+  };
+  static void Run(std::int32_t turn, bool start);
+  static void Listen();
+
+  static inline std::vector<Entry> m_entries;
+  static inline std::uint64_t m_nextSeq = 1;
+  static inline int m_running = 0;
+  static inline std::vector<std::function<void()>> m_afterRun;
+};

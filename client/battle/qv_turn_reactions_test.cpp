@@ -1,0 +1,75 @@
+#include "client/battle/qv_turn_reactions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/battle/status_effect_test_support.h"
+
+namespace {
+
+class TurnReactionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QVTurnReactions::ResetForTests(); }
+  void TearDown() override { QVTurnReactions::ResetForTests(); }
+  void Enrol(const void* who, const std::string& name) {
+    QVTurnReactions::Enrol(who, [this, name](int32_t) { m_log.push_back("start " + name); },
+                           [this, name](int32_t) { m_log.push_back("end " + name); });
+  }
+  std::vector<std::string> m_log;
+  int a = 0, b = 0, c = 0;
+};
+
+TEST_F(TurnReactionsTest, RunsInEnrolmentOrderAndReEnrolsAtTheBack) {
+  Enrol(&a, "a");
+  Enrol(&b, "b");
+  Enrol(&c, "c");
+  Enrol(&a, "a");  // already enrolled: keeps its place
+  QVTurnReactions::Withdraw(&b);
+  Enrol(&b, "b");  // back from the bench: last
+  QVTurnReactions::RunTurnEnd(1);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"end a", "end c", "end b"}));
+}
+
+TEST_F(TurnReactionsTest, EnrolledDuringARunWaitsWithdrawnIsSkipped) {
+  QVTurnReactions::Enrol(&a, nullptr, [this](int32_t) {
+    m_log.push_back("a");
+    Enrol(&c, "c");
+    QVTurnReactions::Withdraw(&b);
+  });
+  Enrol(&b, "b");
+  bool freed = false;
+  QVTurnReactions::AfterRun([&] { freed = true; });
+  QVTurnReactions::RunTurnEnd(1);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"a"}));
+  EXPECT_TRUE(freed);
+  m_log.clear();
+  QVTurnReactions::RunTurnStart(2);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"start c"}));
+}
+
+// The same battle from the same seed draws the same numbers in the same
+// order: the turn-end rolls of several effects on two combatants.
+class TurnOrderReplayTest : public StatusEffectTest {
+ protected:
+  std::vector<std::string> Play() {
+    m_tips.clear();
+    Add(m_self, QVCharacterBuffer::Freeze, -1);
+    Add(m_foe, QVCharacterBuffer::Yawn, 2, m_self);
+    Add(m_foe, QVCharacterBuffer::Confused, 3);
+    for (int i = 0; i < 6; ++i) FullTurn();
+    std::vector<std::string> log = m_tips;
+    log.push_back(std::to_string(QVGameUtils::F_GetRandomSeed()));
+    return log;
+  }
+};
+
+TEST_F(TurnOrderReplayTest, ReplaysIdentically) {
+  const std::vector<std::string> first = Play();
+  TearDown();
+  SetUp();
+  EXPECT_EQ(Play(), first);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "client/creatures/qv_creature_battle_source.h"
+
+#include "client/creatures/qv_character_data_mgr.h"
+
+namespace {
+
+QVCharacterDataMgr& Mgr() { return *QVCharacterDataMgr::SharedInstance(); }
+
+QVBattleAbilityStats ToBattle(const QVCharacterAbility& a) {
+  QVBattleAbilityStats s;
+  s.m_hp = a.m_hp;
+  s.m_physicalDmg = a.m_physicalDmg;
+  s.m_magicalDmg = a.m_magicalDmg;
+  s.m_physicalDef = a.m_physicalDef;
+  s.m_magicalDef = a.m_magicalDef;
+  s.m_speed = a.m_speed;
+  s.m_criticalRate = a.m_criticalRate;
+  s.m_criticalDamage = a.m_criticalDmg;
+  s.m_dodge = a.m_dodge;
+  s.m_block = a.m_block;
+  s.m_weaknessAtkRate = a.m_weaknessAtkRate;
+  s.m_penetration = a.m_penetration;
+  s.m_lv = a.m_lv;
+  return s;
+}
+
+}  // namespace
+
+const LocalDataProto::QVLocalCharacterInfo* QVCreatureBattleSource::GetLocalCharacter(std::int32_t speciesId) const {
+  return Mgr().GetLocalCharacter(speciesId);
+}
+
+std::vector<protocol::CombineSkillInfo> QVCreatureBattleSource::GetFetterIntimacyList() const {
+  std::vector<protocol::CombineSkillInfo> list;
+  for (const auto& bond : Mgr().GetFetterIntimacyList())
+    if (bond) list.push_back(*bond);
+  return list;
+}
+
+std::optional<QVBattleAbilityStats> QVCreatureBattleSource::GetCharacterAbility(
+    const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo* species) const {
+  if (!species) species = Mgr().GetLocalCharacter(card.cardId);
+  if (!species) return std::nullopt;
+  return ToBattle(Mgr().GetCharacterAbility(card, *species));
+}
+
+std::optional<QVBattleAbilityStats> QVCreatureBattleSource::GetCharacterAbility(
+    const protocol::Card& card, const LocalDataProto::QVLocalEnemyInfo& enemy) const {
+  return ToBattle(Mgr().GetCharacterAbility(card, enemy));
+}
+
+std::optional<QVBattleAbilityStats> QVCreatureBattleSource::GetCharacterAbilityAtLevel(
+    const protocol::Card& card, std::int32_t lv, const LocalDataProto::QVLocalCharacterInfo* species) const {
+  if (!species) species = Mgr().GetLocalCharacter(card.cardId);
+  if (!species) return std::nullopt;
+  protocol::Card atLevel = card;
+  atLevel.level = lv;
+  return ToBattle(Mgr().GetCharacterAbility(atLevel, *species));
+}
+
+const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVCreatureBattleSource::GetStarUpgardeAbility(
+    std::int32_t star) const {
+  return Mgr().GetStarUpgardeAbility(star);
+}
+
+const LocalDataProto::QVLocalCharacterUpgradeAblityList* QVCreatureBattleSource::GetUpgardeAblity(
+    std::int32_t quality) const {
+  return Mgr().GetUpgardeAblity(quality);
+}
+
+protocol::Card QVCreatureBattleSource::CloneCardInfo(const protocol::Card& card) const {
+  return Mgr().CloneCardInfo(card);
+}

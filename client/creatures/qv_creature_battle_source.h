@@ -1,0 +1,21 @@
+#pragma once
+// The battle's view of the creature collection, answered by the creature
+// data manager: species, bonds, computed statistics and the star and
+// quality rows. Installed by QVCharacterDataMgr::Install.
+
+#include "client/battle/qv_battle_creature_source.h"
+
+class QVCreatureBattleSource : public QVBattleCreatureSource {
+ public:
+  const LocalDataProto::QVLocalCharacterInfo* GetLocalCharacter(std::int32_t speciesId) const override;
+  std::vector<protocol::CombineSkillInfo> GetFetterIntimacyList() const override;
+  std::optional<QVBattleAbilityStats> GetCharacterAbility(
+      const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo* species) const override;
+  std::optional<QVBattleAbilityStats> GetCharacterAbility(const protocol::Card& card,
+                                                          const LocalDataProto::QVLocalEnemyInfo& enemy) const override;
+  std::optional<QVBattleAbilityStats> GetCharacterAbilityAtLevel(
+      const protocol::Card& card, std::int32_t lv, const LocalDataProto::QVLocalCharacterInfo* species) const override;
+  const LocalDataProto::QVLocalCharacterStarUpgradeAbility* GetStarUpgardeAbility(std::int32_t star) const override;
+  const LocalDataProto::QVLocalCharacterUpgradeAblityList* GetUpgardeAblity(std::int32_t quality) const override;
+  protocol::Card CloneCardInfo(const protocol::Card& card) const override;
+};
