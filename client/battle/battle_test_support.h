@@ -29,11 +29,16 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
-// A combatant whose held-item kind a test sets.
+// A combatant whose held-item kind a test may set (0: its real held item).
 class TestCombatant : public QVCharacterEntity {
  public:
   std::int32_t m_testEquipmentType = 0;
-  std::int32_t GetEquipmentType() const override { return m_testEquipmentType; }
+  std::int32_t GetEquipmentType() const override {
+    return m_testEquipmentType ? m_testEquipmentType : QVCharacterEntity::GetEquipmentType();
+  }
+  bool IsExistInvalidEqItem() const override {
+    return m_testEquipmentType ? m_testEquipmentType == 22 : QVCharacterEntity::IsExistInvalidEqItem();
+  }
 };
 
 class BattleTest : public ::testing::Test {

@@ -54,6 +54,10 @@ class QVBattleCreatureSource {
   // default from the loaded creature table).
   virtual std::vector<std::int32_t> GetGrowSkillList(std::int32_t growId) const;
   virtual std::vector<std::int32_t> GetStudySkillList(std::int32_t studyId) const;
+  // The species' base-stat total of a card, and the card's fighting power
+  // (the creature collection fills them; 0 without it).
+  virtual std::int32_t GetLocalAbilityTotal(const protocol::Card& /*card*/) const { return 0; }
+  virtual std::int32_t GetPetPowerNum(const protocol::Card& /*card*/) const { return 0; }
 
   // Statistics of the card at another level (a level-up during the battle).
   virtual std::optional<QVBattleAbilityStats> GetCharacterAbilityAtLevel(

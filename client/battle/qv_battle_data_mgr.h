@@ -21,6 +21,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 
+class QVAttackCntx;
 class QVBattlePlayerEntity;
 class QVBattleWavesPool;
 class QVCharacterEntity;
@@ -279,6 +280,28 @@ class QVBattleDataMgr {
                                      std::int32_t posIndex = 0) const {
     return CreateCharacter(index, name, scriptName, camp, 1.0f, 0.0f, parent, isFlash, posIndex);
   }
+
+  // ---- damage ----
+  // The HP one hit takes: element chart, random spread, damage-shaping
+  // abilities, the level formula, growth, Z-skill modes, Final Gambit and the
+  // held-item bonus. tipStr gets the text to show when the hit lands.
+  static float CalcDamage(QVAttackCntx& cntx, std::string& tipStr);
+  static void DisposeZSkill(QVAttackCntx& cntx, float& finalDmg);
+
+  // ---- attack queue ----
+  void SortAttacksQueue();
+  void ResetAttackQueue();
+  void ClearAttackerQueue() { m_characterPriorityQ.clear(); }
+  void F_AddAttackQueueByPlayer(QVBattlePlayerEntity* side);
+  void F_AddAttackQueueByEntity(const QVCharacterEntity* creature);
+  bool IsCharacterQueueEmpty() const { return F_GetCharacterQCount() == 0; }
+  std::int32_t F_GetCharacterQCount() const;
+  std::vector<QVBattlePlayerEntity*> GetCharacterQList() const;
+  // None (logged) for an index outside the queue.
+  QVBattlePlayerEntity* F_GetCharacterQByIndex(std::int32_t index) const;
+  bool IsAllAttackersEntityActed() const;
+  void RemoveAttackerQueueByEntity(const QVCharacterEntity* creature);
+  void RemoveAttackerQueueByEntity(QVBattlePlayerEntity* side);
 
   // ---- special battle rules ----
   bool IsMythicalPveImmuneSkill(std::int32_t skillId, CampType camp) const;

@@ -21,7 +21,6 @@ using EntityList = QVBattleDataMgr::EntityList;
 using PoolList = QVBattleDataMgr::PoolList;
 
 // Held-item kinds the field queries look for.
-constexpr std::int32_t kEquipSuppressOpponentItems = 22;  // E_ADD_ATK_SATK_AND_EMM_EQUIPMENT
 constexpr std::int32_t kEquipInvalidWeatherKnockOff = 14;
 constexpr std::int32_t kEquipInvalidWeather = 25;
 constexpr std::int32_t kEquipDisturbedGem = 44;
@@ -383,7 +382,8 @@ EntityList QVBattleDataMgr::GetEntityListByCharacteristic(std::int32_t ability) 
 bool QVBattleDataMgr::IsExistInvalidOppEqupment(const QVCharacterEntity* creature) const {
   if (!creature || creature->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment) return false;
   for (QVCharacterEntity* c : GetFightingEnemyList(creature->GetBattleIndex(), false)) {
-    if (!c->IsDead() && c->GetEquipmentType() == kEquipSuppressOpponentItems) return true;
+    // The item's own kind: asking whether it works would ask this side back.
+    if (!c->IsDead() && c->IsExistInvalidEqItem()) return true;
   }
   return false;
 }

@@ -1,40 +1,106 @@
 #pragma once
-// A projectile of a skill. So far its record: the projectile row of the
-// skill profile plus the use it belongs to (attacker, skill, target) and
-// the decisions made for it when the volley was built.
+// A projectile: carries one hit of a skill from the attacker to its target,
+// hands the hit to the target's hit pipeline and then applies the attacker's
+// side of it (recoil, drain, cleared hazards, follow-up effects).
+//
+// A projectile lands by time, never by waiting for a collider contact or an
+// exact position: launch delay + flight time + combo delay on the game clock.
+// A contact with the current target may land it earlier; either way it lands
+// once, so no projectile can stall a battle. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "client/battle/qv_characteristic_context.h"
+#include "client/core/qv_entity_messaging.h"
 #include "generated/config/records.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/vector_math.h"
 
 class QVCharacterEntity;
 class QVSkillInfo;
+class QVBullet;
 
-class QVBullet {
+class QVBullet : public MyStateMachine::BaseGameEntity {
  public:
-  // The generated rows cannot be derived from, so the record holds its
-  // projectile row; the rule values a volley sets per hit sit beside it.
+  using DestroyCallBack = std::function<void(QVBullet*)>;
+
+  // The hit record: the config projectile plus what one launch decided.
   class Info {
    public:
-    Info() = default;
-    explicit Info(const LocalDataProto::QVCharacterProfBulletInfo& row)
-        : m_record(row), m_hitRate(row.m_hitRate), m_damage(row.m_damage), m_isPhysical(row.m_isPhysical),
-          m_elementType(row.m_elementType) {}
-
-    LocalDataProto::QVCharacterProfBulletInfo m_record;
-    float m_hitRate = 0;  // 0 to 1; 0 stands for no hit rate
-    float m_damage = 0;
-    bool m_isPhysical = false;
-    std::int32_t m_elementType = 0;
-    QVCharacterEntity* m_owner = nullptr;
-    std::shared_ptr<QVSkillInfo> m_bulletSkillInfo;
-    QVCharacterEntity* m_targetEntity = nullptr;
+    // The config projectile (records cannot be derived from).
+    LocalDataProto::QVCharacterProfBulletInfo m_prof;
+    // Decided per launch: the firing skill and the power of this hit.
     std::int32_t m_skillId = 0;
     float m_skillPower = 0;
-    float m_finalDamage = 0;
+    QVCharacterEntity* m_orgTargetEntity = nullptr;
+    QVCharacterEntity* m_targetEntity = nullptr;
+    QVCharacterEntity* m_owner = nullptr;
+    bool m_isFlying = false;
+    DestroyCallBack m_destroyCallBack;
+    engine::Vector3 m_targetPos;  // in the target parent's local space
+    bool m_isCombinationSkill = false;
+    std::shared_ptr<QVSkillInfo> m_bulletSkillInfo;
     bool m_isHitVitalpart = false;
+    int64_t m_guid = 0;
+    float m_finalDamage = 0;
+    bool m_isHit = false;
+    bool m_isMiss = false;
+    std::string m_tipStr;
     bool m_isFirstOne = false;
+    float m_combotHitDelay = 0;
     bool m_isRestrained = false;
+
+    // Fills the record for one projectile of `skill` fired by `owner`.
+    void SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record, std::shared_ptr<QVSkillInfo> skill,
+                 QVCharacterEntity* owner);
+    // The hit as the ability rules read it; its skill is this launch's own
+    // copy, so a rule that changes the skill changes only this use.
+    QVAbilityShot AbilityShot() const;
+    void SetTargetEntity(QVCharacterEntity* entity) { m_orgTargetEntity = m_targetEntity = entity; }
+    void ChangeTargetEntity(QVCharacterEntity* entity) { m_targetEntity = entity; }
+    float HitEffDelayDestroy() const { return m_prof.m_hitEffDelayDestroy; }
+    void HitEffDelayDestroy(float v) { m_prof.m_hitEffDelayDestroy = v <= 0 ? 1.0f : v; }
   };
+
+  Info& GetInfo() { return m_info; }
+  const Info& GetInfo() const { return m_info; }
+  void SetInfo(Info info) { m_info = std::move(info); }
+  QVSkillInfo* GetSkillInfo() const { return m_info.m_bulletSkillInfo.get(); }
+  QVCharacterEntity* GetOwnerEntity() const { return m_info.m_owner; }
+  void SetTargetEntity(QVCharacterEntity* entity) { m_info.SetTargetEntity(entity); }
+  void ChangeTargetEntity(QVCharacterEntity* entity) { m_info.ChangeTargetEntity(entity); }
+  int32_t GetOwnerEntityCharacteristic() const;
+  bool IsMeeleeAttack() const;
+
+  // Attacker-side consequences once the target's pipeline knows the damage.
+  void BulletDoThorns(float damage);
+  void BulletDamgeResult(float damage);
+
+  // The game seconds from the start of flight to the hit (generate time,
+  // flight, combo or hit delay).
+  float LandingDelay() const;
+  // A collider contact: lands the hit now when `entity` is the current target.
+  void OnContact(QVCharacterEntity* entity);
+  bool HadHitted() const { return m_hadHitted; }
+
+  QVCharacterEntity* m_beHitter = nullptr;
+  float m_flightDistance = 0;  // from launch point to m_targetPos
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine FlyAndLand(float delay);
+  void ScheduleHit();
+  void Hit();
+
+  Info m_info;
+  bool m_hadHitted = false;
+  bool m_landed = false;
 };

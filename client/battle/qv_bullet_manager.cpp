@@ -1,5 +1,9 @@
 #include "client/battle/qv_bullet_manager.h"
 
+#include <cmath>
+
+#include "client/battle/qv_character_entity.h"
+
 engine::Vector3 QVBulletManager::GetBulletOffset(
     const std::string& modelName, const std::vector<LocalDataProto::QVCharacterEffectPositionInfo>& list) {
   for (const auto& entry : list) {
@@ -8,4 +12,28 @@ engine::Vector3 QVBulletManager::GetBulletOffset(
     return {entry.m_position->x, entry.m_position->y, entry.m_position->z};
   }
   return {};
+}
+
+engine::GameObject* QVBulletManager::CreateBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
+                                                  QVBullet::Info bulletInfo) {
+  engine::GameObject* parent = nullptr;
+  if (QVCharacterEntity* target = bulletInfo.m_targetEntity) {
+    if (engine::GameObject* go = target->gameObject()) parent = go->parent();
+  }
+  engine::GameObject* object = engine::GameObject::Create("NoneSolidBullet", parent);
+  object->transform().localPosition = startPos;
+  const engine::Vector3 d = bulletInfo.m_targetPos - startPos;
+  const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  // Every straight flight takes about 0.3 s.
+  if (distance != 0) bulletInfo.m_prof.m_speed = std::fabs(distance) * 3.33f;
+  QVBullet* bullet = object->AddComponent<QVBullet>();
+  bullet->SetId();
+  bullet->m_flightDistance = distance;
+  bullet->SetInfo(std::move(bulletInfo));
+  if (bulletEff) {
+    bulletEff->SetParent(object, false);
+    bulletEff->transform().localPosition = {};
+    bulletEff->SetActive(true);
+  }
+  return object;
 }

@@ -1,15 +1,21 @@
 #pragma once
-// Projectiles of the battle. So far only the per-model offsets that skill
-// and body effects share with projectile spawning.
+// Projectiles of the battle: creating one from its hit record, and the
+// per-model offsets that skill and body effects share with spawning.
 
 #include <string>
 #include <vector>
 
 #include "generated/config/records.h"
+#include "client/battle/qv_bullet.h"
 #include "platform/engine/vector_math.h"
 
 class QVBulletManager {
  public:
+  // A projectile object under the target's parent at startPos (local), with
+  // `effect` as its shown child when given. A straight flight lasts about
+  // 0.3 s whatever the distance; the hit lands by time (QVBullet).
+  static engine::GameObject* CreateBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
+                                          QVBullet::Info bulletInfo);
   // The offset listed for the model, or zero.
   static engine::Vector3 GetBulletOffset(const std::string& modelName,
                                          const std::vector<LocalDataProto::QVCharacterEffectPositionInfo>& list);

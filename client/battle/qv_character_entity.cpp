@@ -61,12 +61,6 @@ void QVCharacterEntity::SetCurrHp(int64_t hp) {
   m_hpLeftPercent = full > 0 ? static_cast<float>(static_cast<double>(hp) / static_cast<double>(full)) : 0.0f;
 }
 
-void QVCharacterEntity::AddCurrHp(int64_t value, bool /*checkFocusBand*/, bool /*checkDead*/,
-                                  bool /*checkHealBlock*/) {
-  int64_t hp = std::clamp<int64_t>(GetCurrHp() + value, 0, GetDefaultHp());
-  SetCurrHp(hp);
-}
-
 float QVCharacterEntity::HpPercent() const {
   int64_t full = GetDefaultHp();
   if (full == 0) return 0;

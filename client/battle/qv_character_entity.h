@@ -131,13 +131,44 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int64_t GetCurrHp() const { return static_cast<int64_t>(m_currHp); }
   int64_t GetDefaultHp() const { return static_cast<int64_t>(m_defaultHp); }
   int64_t GetDefaultHpLimit() const { return static_cast<int64_t>(m_defaultHpLimit); }
-  // Store whole numbers; the HP pipeline owns the rules of change.
+  // Stores a whole number as it stands (no rule runs; set-up and tests).
   void SetCurrHp(int64_t hp);
-  void SetDefaultHp(int64_t hp) { m_defaultHp = static_cast<double>(hp) + kHpEpsilon; }
+  // Full HP, HP limit and current HP.
+  void SetDefaultHp(int64_t hp) {
+    m_defaultHp = m_defaultHpLimit = static_cast<double>(hp) + kHpEpsilon;
+    SetCurrHp(hp);
+  }
   void SetDefaultHpLimit(int64_t hp) { m_defaultHpLimit = static_cast<double>(hp) + kHpEpsilon; }
-  // Adds (or with a negative value takes) HP, kept within 0 .. full HP. The
-  // hit pipeline adds the focus-band, faint and heal-block rules the flags name.
-  virtual void AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock);
+  // Adds (or with a negative value takes) HP within 0 .. full HP, with the
+  // focus-band save, the faint check and Heal Block as asked; the change made.
+  virtual int64_t AddCurrHp(int64_t value, bool checkFocusBand, bool checkDead, bool checkHealBlock);
+  int64_t AddCurrHp(float hp) { return AddCurrHp(static_cast<int64_t>(hp), true, true, true); }
+
+  // ---- hit pipeline and HP changes ----
+  // A projectile arrived: avoidance, element, protection, damage, reactions
+  // and the status effects it carries.
+  void BeHittedProc(QVBullet* bullet);
+  bool BeHitElementType(float elementFactor, QVBullet* bullet, QVSkillInfo* skill);
+  float BeHitted(int32_t skillId, QVBullet* bullet, bool isSetHp);
+  // Takes a projectile's damage (substitute, shields, protections, saves).
+  float DecCurrHp(QVBullet* bullet);
+  void BeHitAddBuffer(QVBullet* bullet, float damage);
+  bool DoHurtAndEscapeSkillEvent(QVSkillInfo* skill);
+  bool IsHaveSubstitute() const;
+  // Adds decHp (negative takes HP); below 1 stores 0 with the faint check.
+  void DecCurrHp(float decHp);
+  float DecCurrHpByPercent(float percent, bool canDie = false);
+  // Stores HP in whole numbers within 0 .. full HP, with the revive and
+  // HP-threshold rules; the view update broadcasts CST_UPDATE_HP, the death
+  // check faints a creature left at 0 unless it is already dead.
+  void SetCurrHp(int64_t hp, bool updateview, bool checkDead);
+  void UpdateDefaultHp(int64_t hp) { m_defaultHp = static_cast<double>(hp) + kHpEpsilon; }
+  int32_t ResetDefaultHp();
+  void UpdateHpLimit(int64_t val);
+  void SetDamageedLowerHalfHP(int64_t beforeHP, int64_t afterHP, IndirectDamageType type);
+  // Drives a side out (the switching rules); unset, nothing switches.
+  using ForceChangeHook = bool (*)(CampType camp, int32_t skillId);
+  static inline ForceChangeHook s_forceToChangeVX = nullptr;
   float HpPercent() const;
   float GetHpLeftPercent() const;
   bool IsDead() const { return GetCurrHp() == 0; }
@@ -323,9 +354,34 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   float GetEqupmentBuffAddAbVal(int32_t incType) const;
   // The held item works now (not suppressed); its config record or nullptr.
   const LocalDataProto::QVLocalItemInfo* GetWorkingEquipment() const;
-  bool IsExistInvalidEqItem() const;
+  virtual bool IsExistInvalidEqItem() const;
   // The held item's kind, 0 none.
   virtual int32_t GetEquipmentType() const;
+  // The held item exists and works now (KnockOff, Embargo, an opponent that
+  // voids items); the record when it does.
+  bool IsExistEquipmentItem(bool checkInvalidEq) const;
+  const LocalDataProto::QVLocalItemInfo* GetEquipmetnItemInfo(bool checkInvalidEq) const;
+  const LocalDataProto::QVLocalBuffInfo* GetEquipmentBuffInfo(bool checkInvalidEq) const;
+  void BeHittedEquipmentProc(QVBullet* bullet, QVCharacterEntity* targetEntity, float finalDamage);
+  static float EquipmentDamageSub(float orgDamage, QVCharacterEntity* attacker, QVCharacterEntity* targetEnttiy);
+
+  // ---- held items and berries ----
+  bool IsEquipmentMatchElement(const std::vector<int32_t>& elements) const;
+  float GetEquipmentElementInc(int32_t skillElement) const;
+  int32_t GetEquipmentSkillHitHeartRate(int32_t skillElement) const;
+  static float EquipmentDamageAdd(float baseDamage, QVCharacterEntity* attacker, QVCharacterEntity* target);
+  void AddEquipmentBuff(QVCharacterEntity* creature);
+  bool IsInLifeCrystal() const;
+  bool IsEquipBigRoot() const { return false; }
+  const LocalDataProto::QVLocalItemInfo* GetBerryItemInfo() const {
+    return m_autoUseBerries ? &*m_autoUseBerries : nullptr;
+  }
+  int32_t GetBerryItemId() const { return m_autoUseBerries ? m_autoUseBerries->m_id : 0; }
+  bool IsAutoAddHpBerries() const;
+  void BerriesAutoAddHp();
+  void ProduceBerries() { BerriesHaveUsed = false; }
+  bool IsBarriesHaveUsed() const { return BerriesHaveUsed; }
+  void BeHitByThorns(float percent) { DecCurrHpByPercent(percent, true); }
 
   // Status effects
   QVCharacterBuffer* FindBuffer(int32_t type) const;
@@ -366,6 +422,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // The one-condition rule; true (tip shown) blocks.
   bool ExceptionBuffHandle(int32_t buffertype);
   bool BerriesCanStopBuffer(int32_t buffertype);
+  // Eats the held berry (once) unless an opponent's ability or, for the HP
+  // berry, Heal Block prevents it; false when not eaten.
   bool ConsumeBerries();
   // An effect ran out: end processing, removal, marker check.
   void BuffFinished(int32_t type, int32_t id);
@@ -448,9 +506,6 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t FindExpceptionDebufferType() const;
   void ReloadSkillData() {}
   void ChangeFinishedProc() {}
-  // HP in whole numbers, at most the full HP; the view update broadcasts
-  // CST_UPDATE_HP, the death check faints a creature left at 0.
-  void SetCurrHp(int64_t hp, bool updateView, bool checkDead);
 
   // ---- state machine ----
   class QVCharacterEntity_GlobalState;
@@ -609,7 +664,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool IsHaveNotInFieldBuffer() const;
   bool SkillAgainstFiledBuffer(int32_t skillId, bool& canAttack, bool& doublePower) const;
   bool WeatherAffectHit(int32_t /*skillId*/) const { return false; }
-  float WeatherAffectHitProbability(const QVBullet::Info& bullet) const { return bullet.m_hitRate; }
+  float WeatherAffectHitProbability(const QVBullet::Info& bullet) const { return bullet.m_prof.m_hitRate; }
 
   // ---- record ----
   // Identity, side and configuration

@@ -181,6 +181,7 @@ bool QVCharacterEntity::BerriesCanStopBuffer(int32_t buffertype) {
 }
 
 bool QVCharacterEntity::ConsumeBerries() {
+  if (BerriesHaveUsed) return false;  // a berry is eaten once
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (QVCharacterEntity* o = store->GetCurrOpponentByCharacteristic(Ch::Unnerve, GetBattleIndex())) {
     Tip(Localization::Format("BATTLE_DLG_202", o->m_characterName, m_characterName), nullptr);
@@ -246,7 +247,7 @@ void QVCharacterEntity::AddBufferList(const std::vector<LocalDataProto::QVCharac
                                       QVCharacterEntity* creator, int32_t skillpower) {
   // A routine needs an active object; a creature off the field still gets them.
   if (!isActiveAndEnabled()) {
-    ApplyBuffList(buffList, creator, skillpower);
+    ApplyBuffList(std::vector(buffList), creator, skillpower);  // the list may belong to a projectile it ends
     return;
   }
   StartCoroutine(AddBuffListNow(buffList, creator, skillpower));

@@ -10,6 +10,7 @@
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
@@ -29,14 +30,17 @@ constexpr const char* kPlayerFaintEffect = "Effects/Common/VX_Eff_ZumiBall_08";
 constexpr const char* kEnemyFaintEffect = "Effects/Common/VX_Eff_ZumiBall/VX_Eff_ZumiBall_03";
 constexpr const char* kFadeShader = "VN/Transparent/SimpleAlphaZon";
 constexpr int32_t kElementGrass = 11;
-constexpr int32_t kEquipInfinityLeech = 55;
 constexpr int32_t kEmojiPain = 1;
 constexpr int32_t kSlotStateDead = 2;
 
-void SeedNonGrassEnemies(QVCharacterEntity* source) {
+// Every living opponent without Grass gets Leech Seed from `source`; with
+// `tipKey` each opponent's name is shown first.
+void SeedNonGrassEnemies(QVCharacterEntity* source, const char* tipKey) {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  for (QVCharacterEntity* enemy : store->GetFightingEnemyList(source->GetBattleIndex(), true)) {
-    if (enemy && !enemy->IsContainElementType(kElementGrass))
+  for (QVCharacterEntity* enemy : store->GetFightingEnemyList(source->GetBattleIndex(), false)) {
+    if (!enemy) continue;
+    if (tipKey) QVGameUtils::ShowBattleTips(uikit::Localization::Format(tipKey, enemy->m_characterName), nullptr);
+    if (!enemy->IsContainElementType(kElementGrass))
       enemy->AddBufferDynamic(BT::LeechSeed, -1, source, 1, 0, false, true,
                               static_cast<int32_t>(BT::TriggedType::E_NONE));
   }
@@ -53,13 +57,10 @@ void SetMaterialsColour(const std::vector<engine::Handle<QVRenderer>>& renderers
 void QVCharacterEntity::ChangeToDeadState() {
   engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
                      m_characterName);
-  if (m_currCharacteristicId == Ch::Parasite) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1050_1", m_characterName), this);
-    SeedNonGrassEnemies(this);
-  }
-  if (GetEquipmentType() == kEquipInfinityLeech) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", m_characterName), this);
-    SeedNonGrassEnemies(this);
+  if (GetCharacteristicId() == Ch::Parasite) SeedNonGrassEnemies(this, "BATTLE_DLG_1050_1");
+  if (GetEquipmentType() == QVItem::INFINITY_LEECH) {
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", m_characterName), nullptr);
+    SeedNonGrassEnemies(this, nullptr);
   }
   QVCombatantSeams::DeadCharacteristicProc(this);
   m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_DeadState>());

@@ -118,11 +118,11 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
   const SI* skill = bullet.m_bulletSkillInfo.get();
   const int32_t skillId = skill ? skill->m_id : bullet.m_skillId;
   const bool isStatus = skill && skill->m_classType == kClassStatus;
-  const int32_t element = skill ? skill->m_elementType : bullet.m_elementType;
+  const int32_t element = skill ? skill->m_elementType : bullet.m_prof.m_elementType;
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
 
   // 2-5: the hit rate.
-  float a = bullet.m_hitRate;
+  float a = bullet.m_prof.m_hitRate;
   bool accuracyApplies = true;
   if (a == 0 && isStatus) {
     a = 1;

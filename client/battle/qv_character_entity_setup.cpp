@@ -252,13 +252,6 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
   m_hpBeforeBattle = GetCurrHp();
 }
 
-void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateView, bool checkDead) {
-  const int64_t full = GetDefaultHp();
-  SetCurrHp(std::clamp<int64_t>(hp, 0, std::max<int64_t>(full, 0)));
-  if (updateView) events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, GetId());
-  if (checkDead && GetCurrHp() == 0 && m_battleState != QVEntityBattleState::E_DEAD) ChangeToDeadState();
-}
-
 void QVCharacterEntity::LevelUpRecover(int32_t newLevel) {
   if (!m_cardInfo) return;
   std::optional<QVBattleAbilityStats> ability =

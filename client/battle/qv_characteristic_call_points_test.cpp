@@ -1,8 +1,12 @@
 // The ability hooks reached through the combatant's own paths once they are
 // installed: the turn boundaries in the turn reactions' order, entering the
-// field, fainting and the automatic skill choice.
+// field, fainting, the automatic skill choice, the damage inputs and the hit
+// pipeline's hit, miss and damage points.
 
 #include "client/battle/characteristic_test_support.h"
+#include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_bullet.h"
+#include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_turn_reactions.h"
 #include "platform/engine/engine.h"
 
@@ -73,6 +77,86 @@ TEST_F(AbilityCallPointTest, AutomaticChoiceAsksTheAbilityVeto) {
   QVCharacteristicMgr::UninstallHooks();
   hero_->m_currCharacteristicId = Ch::Insomnia;
   EXPECT_TRUE(hero_->ChooseSkillIsOk(*rest, tips));
+}
+
+// ---- the hit pipeline ----
+
+QVBullet::Info ShotOf(QVCharacterEntity* attacker, QVCharacterEntity* target, std::shared_ptr<QVSkillInfo> skill) {
+  QVBullet::Info info;
+  info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, std::move(skill), attacker);
+  info.SetTargetEntity(target);
+  info.m_prof.m_damage = 10;
+  info.m_isHit = true;
+  info.m_isFirstOne = true;
+  return info;
+}
+
+TEST_F(AbilityCallPointTest, DamageInputsTakeTheAbilityFactors) {
+  struct Case {
+    const char* name;
+    std::int32_t attackerAbility, targetAbility, targetElement;
+    float power, damage;  // the ratios to the same hit without abilities
+  };
+  const Case cases[] = {
+      {"AttackerKillingInstinctRaisesPower", Ch::KillingInstinct, 0, 0, 1.5f, 1},
+      {"TargetKillingInstinctRaisesPower", 0, Ch::KillingInstinct, 0, 1.25f, 1},
+      {"ElfSpaceOnTheFieldWeakensAFairyTarget", Ch::ElfSpace, 0, 17, 1, 0.9f},
+  };
+  SetArgs({{Ch::KillingInstinct, {0.5f, 0.25f}}, {Ch::ElfSpace, {0.2f, 0.1f}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    enemy_->SetElement1(c.targetElement);
+    hero_->m_currCharacteristicId = c.attackerAbility;
+    enemy_->m_currCharacteristicId = c.targetAbility;
+    QVBullet::Info info = ShotOf(hero_, enemy_, MakeSkill(1, 0, 40));
+    QVCharacteristicMgr::UninstallHooks();
+    const QVAttackCntx plain = QVAttackCntx::Create(info, enemy_);
+    QVCharacteristicMgr::InstallHooks();
+    const QVAttackCntx shaped = QVAttackCntx::Create(info, enemy_);
+    EXPECT_FLOAT_EQ(shaped.m_skillPower, plain.m_skillPower * c.power);
+    EXPECT_FLOAT_EQ(shaped.m_damage, plain.m_damage * c.damage);
+  }
+}
+
+TEST_F(AbilityCallPointTest, LandingShotsCallTheHitMissAndDamageHooks) {
+  struct Case {
+    const char* name;
+    std::int32_t attackerAbility, targetAbility, element;
+    bool isHit;
+    float finalDamage;
+    Lines lines;
+    BuffSet attackerBuffs;
+    float usePower;  // the power of the use's copy afterwards
+  };
+  const Case cases[] = {
+      {"WaterBubbleDoublesTheUsesCopy", 0, Ch::WaterBubble, 10, true, 1, {"BATTLE_DLG_261"}, {}, 80},
+      {"AuroraShieldHealsOnAMiss", 0, Ch::AuroraShield, 0, false, 1, {"BATTLE_DLG_017", "BATTLE_DLG_1017"}, {}, 40},
+      {"MoxieRaisesAttackOnAFaint", Ch::Moxie, 0, 0, true, 1000, {"BATTLE_DLG_254"}, {{BT::IncreasePhysicalAtkLv, 1}},
+       40},
+  };
+  SetArgs({{Ch::AuroraShield, {0.1f}}});
+  QVFieldBufferMgr::Instance()->Init();
+  const auto stored = MakeSkill(1, 0, 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero_->m_currCharacteristicId = c.attackerAbility;
+    enemy_->m_currCharacteristicId = c.targetAbility;
+    enemy_->SetCurrHp(enemy_->GetDefaultHp() - 5);
+    stored->m_elementType = c.element;
+    const auto copy = stored->SkillRealClone();
+    QVBullet::Info info = ShotOf(hero_, enemy_, copy);
+    info.m_isHit = c.isHit;
+    info.m_finalDamage = c.finalDamage;
+    bool landed = false;
+    info.m_destroyCallBack = [&](QVBullet*) { landed = true; };
+    QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info));
+    lines_.clear();
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return landed; }, 5.0));
+    for (const std::string& line : c.lines) EXPECT_NE(std::find(lines_.begin(), lines_.end(), line), lines_.end()) << line;
+    EXPECT_EQ(Buffs(hero_), c.attackerBuffs);
+    EXPECT_FLOAT_EQ(copy->m_skillPower, c.usePower);
+    EXPECT_FLOAT_EQ(stored->m_skillPower, 40);
+  }
 }
 
 }  // namespace

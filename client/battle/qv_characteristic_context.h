@@ -38,9 +38,9 @@ struct QVAbilityDamageInputs {
   bool m_ignoreLevels = false;
 };
 
-// Combatant and battle services the ability rules call whose owners live
-// elsewhere (weather, models, held items, skill targets). Each has a small
-// default so the rules run headless; the owning code installs the real one.
+// Battle services the ability rules call whose owners are not built yet
+// (weather changes, models). Each has a small default so the rules run
+// headless; the owning code installs the real one.
 struct QVCharacteristicServices {
   // WeatherMgr.ChangeToWeather (weather, show tip, turns; -1 without end).
   std::function<bool(std::int32_t weather, bool showTip, std::int32_t turns)> changeToWeather;
@@ -49,12 +49,6 @@ struct QVCharacteristicServices {
       createNewAvatar;
   // Ends an Illusion look.
   std::function<void(QVCharacterEntity* creature)> recoverAvatarForIllusion;
-  // The held life crystal protects the creature now.
-  std::function<bool(const QVCharacterEntity* creature)> isInLifeCrystal;
-  // The held item when it works, else none.
-  std::function<const LocalDataProto::QVLocalItemInfo*(const QVCharacterEntity* creature)> equipmentItemInfo;
-  // The target type of the creature's current skill.
-  std::function<std::int32_t(const QVCharacterEntity* creature)> currUseSkillTargetType;
 
   static QVCharacteristicServices& Get();
   // Back to the defaults (tests).

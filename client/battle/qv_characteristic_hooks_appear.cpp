@@ -307,12 +307,12 @@ void QVCharacteristicMgr::ForewarnProc(QVCharacterEntity* owner) {
 
 void QVCharacteristicMgr::FriskProc(QVCharacterEntity* owner) {
   for (Entity* e : Opponents(owner)) {
-    if (const auto* item = QVCharacteristicServices::Get().equipmentItemInfo(e)) {
+    if (const auto* item = e->GetWorkingEquipment()) {
       Say(owner, "BATTLE_DLG_127", Name(owner), Name(e), item->m_name);
       SetDelayNextRound();
     }
-    if (e->m_autoUseBerries && !e->BerriesHaveUsed) {
-      Say(owner, "BATTLE_DLG_127", Name(owner), Name(e), e->m_autoUseBerries->m_name);
+    if (const auto* berry = e->GetBerryItemInfo(); berry && !e->IsBarriesHaveUsed()) {
+      Say(owner, "BATTLE_DLG_127", Name(owner), Name(e), berry->m_name);
       SetDelayNextRound();
     }
   }

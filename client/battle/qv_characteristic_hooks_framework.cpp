@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
 #include "client/battle/qv_combatant_seams.h"
-#include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/config/qv_config_load.h"
 #include "platform/engine/log.h"
@@ -26,15 +26,23 @@ QVCharacteristicServices DefaultServices() {
     if (illusion) creature->m_isNewAvatarByIllusion = true;
   };
   s.recoverAvatarForIllusion = [](Entity* creature) { creature->m_isNewAvatarByIllusion = false; };
-  s.isInLifeCrystal = [](const Entity*) { return false; };
-  s.equipmentItemInfo = [](const Entity* creature) { return creature->GetWorkingEquipment(); };
-  s.currUseSkillTargetType = [](const Entity* creature) -> std::int32_t {
-    const auto& skill = creature->GetCurrUseSkillInfo();
-    if (!skill) return 0;
-    const auto* row = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(skill->m_id);
-    return row ? row->m_skillTargetType : 0;
-  };
   return s;
+}
+
+// The damage inputs' ability points: the inputs of this hit in, the
+// abilities' changes back out.
+void AdjustAttackCntx(QVAttackCntx::AbilityStep step, QVAttackCntx& cntx, QVAttackCntx::Working& working,
+                      QVBullet::Info& info) {
+  const QVAbilityShot shot = info.AbilityShot();
+  QVAbilityDamageInputs io{cntx.m_damage, working.powerFactor, working.defenceFactor, working.ignoreLevels};
+  if (step == QVAttackCntx::AbilityStep::BeforePower)
+    QVCharacteristicMgr::ApplyAbilityDamageInputs(shot, cntx.m_targetEntity, io);
+  else
+    QVCharacteristicMgr::ApplyElfSpaceDamage(shot, cntx.m_targetEntity, io);
+  cntx.m_damage = io.m_damage;
+  working.powerFactor = io.m_powerFactor;
+  working.defenceFactor = io.m_defenceFactor;
+  working.ignoreLevels = io.m_ignoreLevels;
 }
 
 }  // namespace
@@ -55,6 +63,7 @@ void QVCharacteristicMgr::InstallHooks() {
     TurnStartCharacteristicProc(turn, wasFirst, e);
   };
   QVCombatantSeams::s_turnEndCharacteristicProc = [](Entity* e, std::int32_t turn) { TurnEndProc(turn, e); };
+  QVAttackCntx::s_abilityHook = &AdjustAttackCntx;
 }
 
 void QVCharacteristicMgr::UninstallHooks() {
@@ -64,6 +73,7 @@ void QVCharacteristicMgr::UninstallHooks() {
   QVCombatantSeams::s_deadCharacteristicProc = nullptr;
   QVCombatantSeams::s_turnStartCharacteristicProc = nullptr;
   QVCombatantSeams::s_turnEndCharacteristicProc = nullptr;
+  QVAttackCntx::s_abilityHook = nullptr;
 }
 
 std::string QVCharacteristicMgr::GetCharacteristicName(std::int32_t abilityId) {

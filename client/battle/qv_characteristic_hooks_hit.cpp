@@ -292,7 +292,7 @@ bool QVCharacteristicMgr::DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCha
   if (attacker->GetCharacteristicId() == ThousandMegaThunder) d = NONE;
   Hit hit{bullet, owner, attacker, bullet.m_skill, d};
 
-  if (bullet.m_finalDamage > 0 && QVCharacteristicServices::Get().isInLifeCrystal(owner)) {
+  if (bullet.m_finalDamage > 0 && owner->IsInLifeCrystal()) {
     Announce(owner, "BATTLE_DLG_EQ_00052_2");
     return true;
   }

@@ -178,7 +178,7 @@ bool QVCharacteristicMgr::IsTriggerParentalBond(const QVCharacterEntity* entity)
   if (Skill::ParentalBondNoEffect(skill->m_id)) return false;
   const QVInstanceType kind = QVBattleDataMgr::SharedInstance()->GetCurrInstanceType();
   if (kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY || kind == QVInstanceType::E_PVE_DOUBLE) {
-    const std::int32_t target = QVCharacteristicServices::Get().currUseSkillTargetType(entity);
+    const std::int32_t target = entity->GetCurrUseSkillTargetType(nullptr);
     if (target >= 3 && target <= 5) return false;
   }
   return true;

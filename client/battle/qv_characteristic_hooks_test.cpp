@@ -293,9 +293,15 @@ TEST_F(AbilityHookTest, FierceNinjaChangesOnlyTheCopyOfEachUse) {
 }
 
 TEST_F(AbilityHookTest, ParentalBondIsRefusedForSpreadSkillsInDoubleBattles) {
+  // A skill whose table row aims at every foe.
+  auto table = std::make_shared<LocalDataProto::QVLocalSkillList>();
+  LocalDataProto::QVLocalActiveSkillInfo row;
+  row.m_id = 1;
+  row.m_skillTargetType = 3;
+  table->m_activeSkillList.push_back(row);
+  QVSkillDataMgr::SharedInstance()->UseTables(table, std::make_shared<LocalDataProto::QVCharacterProfile>());
   hero_->m_currCharacteristicId = Ch::ParentalBond;
   hero_->SetCurrUseSkillInfo(MakeSkill(1, 0, 40));
-  QVCharacteristicServices::Get().currUseSkillTargetType = [](const QVCharacterEntity*) { return 3; };
   EXPECT_TRUE(QVCharacteristicMgr::IsTriggerParentalBond(hero_));
   QVInstanceItemInfo info;
   info.m_type = QVInstanceType::E_PVE_DOUBLE;

@@ -171,10 +171,10 @@ const Table<TurnRow>& TurnEndRows() {
        }},
       {Ch::Harvest,
        [](Entity* o, std::int32_t) {
-         if (!o->m_autoUseBerries || !o->BerriesHaveUsed) return;
+         if (!o->GetBerryItemInfo() || !o->IsBarriesHaveUsed()) return;
          if (!Sun() && !Coin()) return;
          Announce(o, "BATTLE_DLG_206");
-         o->BerriesHaveUsed = false;
+         o->ProduceBerries();
        }},
       {Ch::Moody,
        [](Entity* o, std::int32_t) {

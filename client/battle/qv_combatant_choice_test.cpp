@@ -338,7 +338,7 @@ TEST_P(HitChecks, StepsDecideTheHit) {
   QVBullet::Info bullet;
   bullet.m_owner = me_;
   bullet.m_bulletSkillInfo = skill;
-  bullet.m_hitRate = k.hitRate;
+  bullet.m_prof.m_hitRate = k.hitRate;
   bullet.m_skillPower = 50;
   EXPECT_EQ(target_->GetBulletCanHitMe(bullet), k.hit);
   EXPECT_EQ(bullet.m_skillPower, k.powerAfter);
@@ -364,7 +364,7 @@ TEST_F(CombatantChoiceTest, OneHitKoRollsByLevelDifference) {
   QVBullet::Info bullet;
   bullet.m_owner = me_;
   bullet.m_bulletSkillInfo = skill;
-  bullet.m_hitRate = 1.0f;
+  bullet.m_prof.m_hitRate = 1.0f;
   for (int64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
     me_->m_lv = 50;
     target_->m_lv = 50;
@@ -383,7 +383,7 @@ TEST_F(CombatantChoiceTest, MatBlockStopsDamagingSkillsOnly) {
   me_->m_targetList = std::vector<QVCharacterEntity*>{target_};
   QVBullet::Info bullet;
   bullet.m_owner = me_;
-  bullet.m_hitRate = 0;
+  bullet.m_prof.m_hitRate = 0;
   bullet.m_bulletSkillInfo = MakeSkill(1, kNormal, 1, 10);
   bullet.m_bulletSkillInfo->m_modeList = {17};
   EXPECT_FALSE(target_->GetBulletCanHitMe(bullet));

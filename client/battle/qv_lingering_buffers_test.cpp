@@ -92,11 +92,10 @@ TEST_F(LingeringTest, LeechSeedDrainsByOwnersFullHp) {
     int32_t ability;
     int64_t ownerHp;
     int64_t ownerAfter, creatorAfter;
-  } cases[] = {{0, 5, 0, 60}, {0, 80, 70, 60}, {Ch::LiquidOoze, 80, 70, 40}, {Ch::MagicGuard, 80, 80, 50}};
+  } cases[] = {{0, 80, 70, 60}, {Ch::LiquidOoze, 80, 70, 40}, {Ch::MagicGuard, 80, 80, 50}, {0, 5, 0, 60}};
+  // The fainting case last: the owner stays fainted.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ability);
-    int deaths = 0;
-    QVBufferRules::seams().changeToDeadState = [&](QVCharacterEntity*) { ++deaths; };
     m_self->m_currCharacteristicId = c.ability;
     m_self->SetDefaultHp(80);
     m_self->SetCurrHp(c.ownerHp);
@@ -106,7 +105,7 @@ TEST_F(LingeringTest, LeechSeedDrainsByOwnersFullHp) {
     TurnEnd();
     EXPECT_EQ(m_self->GetCurrHp(), c.ownerAfter);
     EXPECT_EQ(m_foe->GetCurrHp(), c.creatorAfter);
-    EXPECT_EQ(deaths, c.ownerAfter == 0 ? 1 : 0);
+    EXPECT_EQ(m_self->m_battleState == QVEntityBattleState::E_DEAD, c.ownerAfter == 0);
     m_self->RemoveBuffer(BT::LeechSeed);
     engine::Engine::RunFrame();
   }

@@ -1,0 +1,279 @@
+#include "client/battle/qv_bullet.h"
+
+#include <algorithm>
+
+#include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_field_buffer_mgr.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_skill_info.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
+
+using BT = QVCharacterBuffer;
+using Ch = QVCharacteristicIds;
+using Mode = QVSkillInfo::MoveMode;
+using S = QVSkillIds;
+
+namespace {
+
+// A parabola always takes one second.
+constexpr float kParabolaSeconds = 1.0f;
+
+void TipWith(const char* key, const QVCharacterEntity* c) {
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->m_characterName), nullptr);
+}
+
+// The attacker loses x: no focus band, faint and Heal Block checks on; it
+// counts for Assurance.
+void Lose(QVCharacterEntity* attacker, float x) {
+  attacker->AddCurrHp(-static_cast<int64_t>(x), false, true, true);
+  attacker->SetAssuranceEffective(true);
+}
+
+float ModeArg(const QVSkillInfo* skill, std::size_t i) {
+  return skill && i < skill->m_modeArgsList.size() ? skill->m_modeArgsList[i] : 0.0f;
+}
+
+}  // namespace
+
+// ---- the hit record ----
+
+void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record,
+                             std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner) {
+  if (!skill) {
+    engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" + std::to_string(record.m_id));
+    return;
+  }
+  auto buffs = std::move(m_prof.m_buffInfoList);
+  m_prof = record;
+  m_prof.m_buffInfoList = std::move(buffs);
+  m_prof.m_buffInfoList.insert(m_prof.m_buffInfoList.end(), record.m_buffInfoList.begin(),
+                               record.m_buffInfoList.end());
+  m_owner = owner;
+  const bool physical = skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_PHYSICAL);
+  float h = owner ? owner->GetHitRate() : 0.0f;
+  if (physical && owner && owner->GetCharacteristicId() == Ch::Hustle) h *= 0.8f;
+  if (QVFieldBufferMgr::Instance()->IsExistBuffer(QVFieldBufferMgr::QVFieldBuffer_Gravity) &&
+      !skill->HasMode(Mode::E_ONE_HIT_KILL))
+    h *= 1.67f;
+  m_prof.m_hitRate = h * skill->m_hitRate;
+  m_prof.m_isPhysical = physical;
+  m_prof.m_elementType = skill->m_elementType;
+  m_skillId = skill->m_id;
+  m_prof.m_prefabFlipType = 2;
+  m_skillPower = skill->m_id == S::TripleKick ? record.m_skillPower : skill->m_skillPower;
+  m_bulletSkillInfo = std::move(skill);
+}
+
+QVAbilityShot QVBullet::Info::AbilityShot() const {
+  QVAbilityShot shot;
+  shot.m_owner = m_owner;
+  shot.m_skill = m_bulletSkillInfo.get();
+  shot.m_elementType = m_prof.m_elementType;
+  shot.m_skillPower = m_skillPower;
+  shot.m_skillId = m_skillId;
+  shot.m_damage = m_prof.m_damage;
+  shot.m_finalDamage = m_finalDamage;
+  shot.m_isHitVitalpart = m_isHitVitalpart;
+  shot.m_isFirstOne = m_isFirstOne;
+  shot.m_isRestrained = m_isRestrained;
+  return shot;
+}
+
+// ---- the projectile ----
+
+int32_t QVBullet::GetOwnerEntityCharacteristic() const {
+  return m_info.m_owner ? m_info.m_owner->GetCharacteristicId() : Ch::ImmortalMetal;
+}
+
+bool QVBullet::IsMeeleeAttack() const {
+  const QVSkillInfo* skill = GetSkillInfo();
+  return skill && skill->HasMode(Mode::E_MEELEE_ATK);
+}
+
+float QVBullet::LandingDelay() const {
+  const auto& prof = m_info.m_prof;
+  float delay = 0;
+  if (prof.m_speed > 0 && !prof.m_isGenAtTarget) {
+    delay += prof.m_generateTime;
+    delay += prof.m_isParabolaMove ? kParabolaSeconds : m_flightDistance / prof.m_speed;
+  }
+  if (m_info.m_combotHitDelay > 0)
+    delay += m_info.m_combotHitDelay;
+  else if (prof.m_isGenAtTarget)
+    delay += prof.m_hitDelay;
+  return std::max(delay, 0.0f);
+}
+
+void QVBullet::Start() { StartCoroutine(FlyAndLand(LandingDelay())); }
+
+engine::Routine QVBullet::FlyAndLand(float delay) {
+  if (delay > 0) co_await engine::WaitForSeconds(delay);
+  if (!m_hadHitted) {
+    m_hadHitted = true;
+    Hit();
+  }
+}
+
+void QVBullet::OnContact(QVCharacterEntity* entity) {
+  m_beHitter = entity;
+  if (!entity || m_hadHitted || entity != m_info.m_targetEntity) return;
+  QVCharacterEntity* owner = m_info.m_owner;
+  if (!owner || (owner->GetCampType() != CampType::E_PLAYER && owner->GetCampType() != CampType::E_ENEMY)) return;
+  m_hadHitted = true;
+  StopAllCoroutines();
+  const float wait = m_info.m_combotHitDelay > 0 ? m_info.m_combotHitDelay
+                     : m_info.m_prof.m_isGenAtTarget ? m_info.m_prof.m_hitDelay
+                                                     : 0.0f;
+  StartCoroutine([](QVBullet* self, float w) -> engine::Routine {
+    if (w > 0) co_await engine::WaitForSeconds(w);
+    self->Hit();
+  }(this, wait));
+}
+
+void QVBullet::Hit() {
+  if (m_landed) return;
+  m_landed = true;
+  if (gameObject()) gameObject()->transform().localPosition = m_info.m_targetPos;
+  if (QVCharacterEntity* target = m_info.m_targetEntity) target->BeHittedProc(this);
+  engine::Destroy(gameObject(), std::max(m_info.m_prof.m_prefabDelayDestroy, 0.0f));
+}
+
+void QVBullet::OnDestroy() {
+  if (m_info.m_destroyCallBack) {
+    DestroyCallBack callback = std::move(m_info.m_destroyCallBack);
+    callback(this);
+  }
+}
+
+// ---- attacker-side consequences ----
+
+void QVBullet::BulletDoThorns(float damage) {
+  QVCharacterEntity* attacker = m_info.m_owner;
+  QVSkillInfo* skill = GetSkillInfo();
+  if (!attacker || !skill) return;
+  const int32_t ability = attacker->GetCharacteristicId();
+  if (skill->HasMode(Mode::E_THORNS)) {
+    float share = 0;
+    switch (m_info.m_skillId) {
+      case S::JumpKick:
+      case S::HighJumpKick:
+        if (damage == 0 && ability != Ch::MagicGuard) {
+          attacker->BeHitByThorns(ModeArg(skill, 1));
+          attacker->SetAssuranceEffective(true);
+        }
+        return;
+      case S::Struggle: {
+        float part = ModeArg(skill, 1);
+        if (QVCharacteristicMgr::IsTriggerParentalBond(attacker)) part *= 0.5f;
+        attacker->BeHitByThorns(part);
+        attacker->SetAssuranceEffective(true);
+        return;
+      }
+      case S::TakeDown:
+      case S::Submission:
+      case S::HeadCharge:
+        share = 0.25f;
+        break;
+      case S::DoubleEdge:
+      case S::VoltTackle:
+      case S::BraveBird:
+      case S::WoodHammer:
+      case S::FlareBlitz:
+        share = 1.0f / 3.0f;
+        break;
+      case S::HeadSmash:
+      case S::LightofRuin:
+        share = 0.5f;
+        break;
+      default:
+        return;
+    }
+    if (ability == Ch::RockHead) {
+      TipWith("BATTLE_DLG_087", attacker);
+    } else if (ability == Ch::MagicGuard) {
+      TipWith("BATTLE_DLG_099", attacker);
+    } else {
+      TipWith("BATTLE_DLG_049", attacker);
+      Lose(attacker, damage * share);
+    }
+    return;
+  }
+  QVCharacterEntity* target = m_info.m_targetEntity;
+  if (skill->HasMode(Mode::E_MEELEE_ATK) && target && target->GetCharacteristicId() == Ch::IronBarbs &&
+      ability != Ch::MagicGuard) {
+    TipWith("BATTLE_DLG_219", target);
+    Lose(attacker, static_cast<float>(attacker->GetDefaultHp()) / 8.0f);
+  }
+}
+
+void QVBullet::BulletDamgeResult(float damage) {
+  QVCharacterEntity* attacker = m_info.m_owner;
+  QVCharacterEntity* target = m_info.m_targetEntity;
+  QVSkillInfo* skill = GetSkillInfo();
+  if (!attacker || !skill) return;
+  switch (skill->m_id) {
+    case S::Absorb:
+    case S::MegaDrain:
+    case S::DreamEater:
+    case S::LeechLife:
+    case S::GigaDrain:
+    case S::DrainPunch:
+    case S::HornLeech:
+    case S::ParabolicCharge:
+    case S::DrainingKiss:
+    case S::OblivionWing:
+    case S::ColorfulZCrystals: {
+      if (target && target->GetCharacteristicId() == Ch::LiquidOoze) {
+        if (attacker->GetCharacteristicId() != Ch::MagicGuard) {
+          TipWith("BATTLE_DLG_097", target);
+          attacker->AddCurrHp(-static_cast<int64_t>(damage * 0.5f), true, true, true);
+        }
+        break;
+      }
+      const bool bigRoot = attacker->IsEquipBigRoot();
+      float r = bigRoot ? 0.8f : 0.5f;
+      const int32_t id = m_info.m_skillId;
+      if (id == S::HornLeech) r = bigRoot ? 0.65f : 0.5f;
+      if (id == S::ParabolicCharge) r = bigRoot ? 0.85f : 0.65f;
+      if (id == S::DrainingKiss) r = bigRoot ? 0.95f : 0.75f;
+      if (id == S::OblivionWing) r = bigRoot ? 0.97f : 0.75f;
+      attacker->AddCurrHp(static_cast<int64_t>(damage * r), true, true, true);
+      if (attacker->GetCharacteristicId() == Ch::BlessingVoice &&
+          QVGameUtils::ProbabilityHappend(QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::BlessingVoice, 0))) {
+        TipWith("BATTLE_DLG_1041_1", attacker);
+        attacker->AddBufferDynamic(BT::IncreaseSpecialAtkLv, -1, attacker, 1.0f, 1, false, true, 0);
+      }
+      break;
+    }
+    case S::RapidSpin:
+      if (damage > 0) {
+        attacker->RemoveBuffer(BT::PartiallyTrapped);
+        attacker->RemoveBuffer(BT::LeechSeed);
+        QVFieldBufferMgr* field = QVFieldBufferMgr::Instance();
+        for (int32_t hazard : {QVFieldBufferMgr::QVFieldBuffer_Spikes, QVFieldBufferMgr::QVFieldBuffer_ToxicSpikes,
+                               QVFieldBufferMgr::QVFieldBuffer_StealthRock, QVFieldBufferMgr::QVFieldBuffer_StickyWeb})
+          field->RemoveFieldBuffer(attacker->GetBattleIndex(), hazard);
+      }
+      break;
+    case S::TriAttack:
+      if (target) {
+        static constexpr int32_t kStatus[] = {BT::Burn, BT::Freeze, BT::Paralysis};
+        target->AddBufferDynamic(kStatus[QVGameUtils::Random(3)], -1, attacker, 0.2f, 0, false, true, 0);
+      }
+      break;
+    case S::PowerUpPunch:
+      attacker->AddBufferDynamic(BT::IncreasePhysicalAtkLv, -1, attacker, 1.0f, 1, false, true, 0);
+      break;
+    case S::ShowPoint:
+      attacker->AddBufferDynamic(BT::DecreasePhysicalDefLv, -1, attacker, 1.0f, -1, false, true, 0);
+      attacker->AddBufferDynamic(BT::DecreaseSpecialDefLv, -1, attacker, 1.0f, -1, false, true, 0);
+      break;
+    default:
+      break;
+  }
+  if (damage > 0 && skill->HasMode(Mode::E_STAY_STRAIT))
+    attacker->AddBufferList(skill->m_buffInfoList, skill->Owner() ? skill->Owner() : attacker, 0);
+}

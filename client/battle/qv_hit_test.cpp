@@ -1,0 +1,429 @@
+// The hit half of a battle: the damage product, HP changes with faints and
+// last-HP saves, berries, held items, the attack queue and projectiles that
+// land by time.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/battle/battle_test_support.h"
+#include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_bullet.h"
+#include "client/battle/qv_bullet_manager.h"
+#include "client/battle/qv_game_entity_utils.h"
+#include "client/battle/qv_item_types.h"
+#include "client/core/qv_macro.h"
+
+namespace {
+
+using BT = QVCharacterBuffer;
+using E = QVVXElementTypes;
+using S = QVSkillIds;
+using Ch = QVCharacteristicIds;
+
+std::shared_ptr<QVSkillInfo> Skill(std::int32_t id, std::int32_t element, bool physical, float power) {
+  auto s = std::make_shared<QVSkillInfo>();
+  s->m_id = id;
+  s->m_elementType = element;
+  s->m_classType = static_cast<std::int32_t>(physical ? QVSkillInfo::ClassType::E_PHYSICAL
+                                                      : QVSkillInfo::ClassType::E_SPECIAL);
+  s->m_skillPower = power;
+  s->m_hitRate = 1;
+  s->m_currPPVal = 10;
+  return s;
+}
+
+LocalDataProto::QVLocalItemInfo HeldItem(std::int32_t type, std::vector<float> args = {}, float chance = 0) {
+  LocalDataProto::QVLocalItemInfo item;
+  item.m_id = 9000 + type;
+  LocalDataProto::QVLocalItemEquipEffect effect;
+  effect.m_equipmentType = type;
+  effect.m_speParaList = std::move(args);
+  effect.m_buffHitRate = chance;
+  item.m_equipEffectInfo.emplace(effect);
+  return item;
+}
+
+class HitTest : public BattleSidesTest {
+ protected:
+  void SetUp() override {
+    BattleSidesTest::SetUp();
+    player_ = AddSide(CampType::E_PLAYER, 1);
+    enemy_ = AddSide(CampType::E_ENEMY, 2);
+    // Level 10: attack 30, defence 28, special attack 26, special defence 24, speed 22, HP 140.
+    hero_ = AddCreature(player_, "hero", 10);
+    foe_ = AddCreature(enemy_, "foe", 10);
+    QVFieldBufferMgr::Instance()->Init();
+    for (TestCombatant* c : {hero_, foe_}) {
+      c->m_qualityAblity.emplace().m_phyDmg = 1;
+      c->m_starAblity.emplace().m_physicalAtkRate = 1;
+    }
+  }
+  void Hold(TestCombatant* c, const LocalDataProto::QVLocalItemInfo& item) {
+    c->m_equipmentItemInfo = item;
+    c->m_equipmentSpeArgs = item.m_equipEffectInfo->m_speParaList;
+  }
+
+  // The shot the volley would fire at the target.
+  QVBullet::Info Shot(QVCharacterEntity* attacker, QVCharacterEntity* target, std::shared_ptr<QVSkillInfo> skill,
+                      bool critical) {
+    QVBullet::Info info;
+    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, std::move(skill), attacker);
+    info.SetTargetEntity(target);
+    info.m_isHitVitalpart = critical;
+    info.m_isHit = true;
+    info.m_prof.m_damage = static_cast<float>(
+        attacker->GetCurrDamage(info.m_prof.m_elementType, info.m_prof.m_isPhysical, critical, false));
+    return info;
+  }
+  float Damage(QVCharacterEntity* attacker, QVCharacterEntity* target, std::shared_ptr<QVSkillInfo> skill,
+               bool critical, std::int64_t seed, QVAttackCntx* out = nullptr) {
+    QVBullet::Info info = Shot(attacker, target, std::move(skill), critical);
+    QVGameUtils::CreateGameRandom(seed);
+    QVAttackCntx cntx = QVAttackCntx::Create(info, target);
+    std::string tip;
+    float d = QVBattleDataMgr::CalcDamage(cntx, tip);
+    if (out) *out = cntx;
+    return d;
+  }
+  static std::int32_t SpreadFor(std::int64_t seed) {
+    QVGameUtils::CreateGameRandom(seed);
+    return QVGameUtils::RandomRange(85, 100);
+  }
+  // A projectile component for the pipeline; no frame runs it.
+  QVBullet* Bullet(QVCharacterEntity* attacker, QVCharacterEntity* target, std::shared_ptr<QVSkillInfo> skill,
+                   float finalDamage) {
+    engine::GameObject* go = engine::GameObject::Create("shot");
+    QVBullet* b = go->AddComponent<QVBullet>();
+    QVBullet::Info info;
+    info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, std::move(skill), attacker);
+    info.SetTargetEntity(target);
+    info.m_isHit = true;
+    info.m_finalDamage = finalDamage;
+    b->SetInfo(std::move(info));
+    return b;
+  }
+
+
+ public:
+  QVBattlePlayerEntity* player_ = nullptr;
+  QVBattlePlayerEntity* enemy_ = nullptr;
+  TestCombatant* hero_ = nullptr;
+  TestCombatant* foe_ = nullptr;
+};
+
+// The product in its fixed grouping, from hand-worked inputs.
+float Product(std::int32_t r, float e, float critical, float stab, float power, float attack, float defence,
+              std::int32_t level) {
+  const float factors = 1.0f * ((static_cast<float>(r) * 0.01f) * (e * ((critical * stab) * 1.0f)));
+  const float lv = static_cast<float>(2 * level + 10) * 0.004f;
+  return factors * (((power * ((attack / defence) * lv)) + 2) * 2.0f * 0.5f);
+}
+
+TEST_F(HitTest, DamageProductOfHandWorkedCases) {
+  struct Case {
+    const char* name;
+    std::int32_t attackerElement1, targetElement1, targetElement2, skillElement;
+    bool physical, critical;
+    std::function<void(HitTest*)> prepare;
+    float e, critical_, stab, attack, defence;
+  };
+  const Case cases[] = {
+      {"plain, same element", 0, 0, -1, E::E_NORMAL, true, false, nullptr, 1, 1, 1.5f, 30, 28},
+      {"no same element", 10, 0, -1, E::E_NORMAL, true, false, nullptr, 1, 1, 1, 30, 28},
+      {"dual weakness", 9, E::E_GRASS, E::E_BUG, E::E_FIRE, false, false, nullptr, 4, 1, 1.5f, 26, 24},
+      {"dual resistance", 9, E::E_WATER, E::E_ROCK, E::E_FIRE, false, false, nullptr, 0.25f, 1, 1.5f, 26, 24},
+      {"weak and resisted", 9, E::E_GRASS, E::E_WATER, E::E_FIRE, false, false, nullptr, 1, 1, 1.5f, 26, 24},
+      {"critical ignores a raised defence", 0, 0, -1, E::E_NORMAL, true, true,
+       [](HitTest* t) { t->foe_->DefenseLevel(2); }, 1, 1.5f, 1.5f, 30, 28},
+      {"raised defence stage", 0, 0, -1, E::E_NORMAL, true, false, [](HitTest* t) { t->foe_->DefenseLevel(2); }, 1,
+       1, 1.5f, 30, 56},
+      {"lowered attack stage", 0, 0, -1, E::E_NORMAL, true, false, [](HitTest* t) { t->hero_->AttackLevel(-1); },
+       1, 1, 1.5f, 20, 28},
+      {"burn halves attack", 0, 0, -1, E::E_NORMAL, true, false, [](HitTest* t) { GiveBuffer(t->hero_, BT::Burn); },
+       1, 1, 1.5f, 15, 28},
+      {"sandstorm guards a rock", 10, E::E_ROCK, -1, E::E_WATER, false, false,
+       [](HitTest*) { WeatherMgr::SetCurrentWeather(WeatherMgr::BWSandstorm); }, 2, 1, 1.5f, 26, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero_->m_element1 = c.attackerElement1;
+    foe_->m_element1 = c.targetElement1;
+    foe_->m_element2 = c.targetElement2;
+    if (c.prepare) c.prepare(this);
+    const std::int64_t seed = 77;
+    const float d = Damage(hero_, foe_, Skill(S::Tackle, c.skillElement, c.physical, 40), c.critical, seed);
+    EXPECT_FLOAT_EQ(d, Product(SpreadFor(seed), c.e, c.critical_, c.stab, 40, c.attack, c.defence, 10));
+    // Reset what the case changed.
+    hero_->AttackLevel(0);
+    foe_->DefenseLevel(0);
+    hero_->m_buffList.clear();
+    WeatherMgr::SetCurrentWeather(WeatherMgr::BWNONE);
+  }
+}
+
+TEST_F(HitTest, DamageEdgesOfTheFormula) {
+  // Level 50, power 50, attack equal to defence, full spread: (50 x 0.44 + 2) x 2 x 0.5 = 24.
+  std::int64_t seed = 1;
+  while (SpreadFor(seed) != 100) ++seed;
+  hero_->m_lv = 50;
+  hero_->m_element1 = E::E_WATER;
+  foe_->SetDefaultPhysicalDefend(30);
+  EXPECT_NEAR(Damage(hero_, foe_, Skill(S::Tackle, E::E_NORMAL, true, 50), false, seed), 24.0f, 1e-4f);
+
+  // A defence of 0 counts as 1: a finite, positive hit.
+  foe_->SetDefaultPhysicalDefend(0);
+  const float d = Damage(hero_, foe_, Skill(S::Tackle, E::E_NORMAL, true, 50), false, seed);
+  EXPECT_FLOAT_EQ(d, Product(100, 1, 1, 1, 50, 30, 1, 50));
+
+  // Power 0 deals nothing and marks nothing, even super effective.
+  foe_->m_element1 = E::E_FIRE;
+  QVAttackCntx cntx;
+  EXPECT_EQ(Damage(hero_, foe_, Skill(S::WaterGun, E::E_WATER, false, 0), false, seed, &cntx), 0.0f);
+  EXPECT_FALSE(cntx.m_isRestrained);
+  EXPECT_GT(Damage(hero_, foe_, Skill(S::WaterGun, E::E_WATER, false, 40), false, seed, &cntx), 0.0f);
+  EXPECT_TRUE(cntx.m_isRestrained);
+
+  // A pursued target takes double.
+  foe_->m_element1 = 0;
+  foe_->SetDefaultPhysicalDefend(28);
+  const float plain = Damage(hero_, foe_, Skill(S::Tackle, E::E_NORMAL, true, 40), false, seed);
+  foe_->m_isPursuited = true;
+  EXPECT_FLOAT_EQ(Damage(hero_, foe_, Skill(S::Tackle, E::E_NORMAL, true, 40), false, seed), 2 * plain);
+}
+
+TEST_F(HitTest, FinalGambitDealsTheUsersHpAndLeavesItAtZero) {
+  hero_->SetCurrHp(77);
+  auto gambit = Skill(S::FinalGambit, E::E_FIGHTING, false, 0);
+  hero_->SetCurrUseSkillInfo(gambit);
+  EXPECT_FLOAT_EQ(Damage(hero_, foe_, gambit, false, 5), 77.0f);
+  EXPECT_EQ(hero_->GetCurrHp(), 0);
+}
+
+TEST_F(HitTest, HpChangesFaintAndSurvive) {
+  // A loss past 0 faints, once.
+  hero_->AddCurrHp(-500, true, true, true);
+  EXPECT_EQ(hero_->GetCurrHp(), 0);
+  EXPECT_EQ(hero_->GetBattleState(), QVEntityBattleState::E_DEAD);
+
+  // A focus band that always holds keeps 1 HP.
+  foe_->m_testEquipmentType = 0;
+  Hold(foe_, HeldItem(QVItem::E_FOCUS_BAND, {1.0f}));
+  EXPECT_EQ(foe_->AddCurrHp(-500, true, true, true), -139);
+  EXPECT_EQ(foe_->GetCurrHp(), 1);
+  EXPECT_NE(foe_->GetBattleState(), QVEntityBattleState::E_DEAD);
+  // Without the focus check it does not.
+  foe_->AddCurrHp(-5, false, true, true);
+  EXPECT_EQ(foe_->GetCurrHp(), 0);
+}
+
+TEST_F(HitTest, GainsAndLossesByAbilityAndHealBlock) {
+  foe_->SetDefaultHp(300);
+  foe_->m_currCharacteristicId = Ch::Multiscale;
+  EXPECT_EQ(foe_->AddCurrHp(-200, true, true, true), -100);
+  GiveBuffer(foe_, BT::HealBlock);
+  EXPECT_EQ(foe_->AddCurrHp(50, true, true, true), 0);
+  EXPECT_EQ(foe_->AddCurrHp(50, true, true, false), 50);
+  EXPECT_EQ(foe_->AddCurrHp(1000, true, true, false), 50);  // capped at full HP
+}
+
+TEST_F(HitTest, ProjectileDamageWithLastHpSaves) {
+  struct Case {
+    const char* name;
+    std::int32_t skillId;
+    std::int32_t ability;
+    std::int64_t hp;
+    bool focusBand;
+    float damage;
+    std::int64_t hpAfter;
+    float reported;
+  };
+  const Case cases[] = {
+      {"plain", S::Tackle, 0, 100, false, 30, 70, 30},
+      {"fatal", S::Tackle, 0, 10, false, 50, 0, 10},
+      {"false swipe leaves 1", S::FalseSwipe, 0, 10, false, 50, 1, 9},
+      {"focus band leaves 1", S::Tackle, 0, 10, true, 50, 1, 9},
+      {"sturdy at full HP", S::Tackle, Ch::Sturdy, 140, false, 140, 1, 139},
+      {"sturdy below full HP", S::Tackle, Ch::Sturdy, 139, false, 139, 0, 139},
+      {"rounds half to even", S::Tackle, 0, 100, false, 20.5f, 80, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    foe_->SetDefaultHp(140);
+    foe_->SetCurrHp(c.hp);
+    foe_->m_battleState = QVEntityBattleState::E_IDLE;
+    foe_->m_currCharacteristicId = c.ability;
+    foe_->m_equipmentItemInfo.reset();
+    if (c.focusBand) Hold(foe_, HeldItem(QVItem::E_FOCUS_BAND, {1.0f}));
+    QVBullet* b = Bullet(hero_, foe_, Skill(c.skillId, E::E_NORMAL, true, 40), c.damage);
+    EXPECT_FLOAT_EQ(foe_->DecCurrHp(b), c.reported);
+    EXPECT_EQ(foe_->GetCurrHp(), c.hpAfter);
+  }
+}
+
+TEST_F(HitTest, ScreensHalveProjectileDamage) {
+  QVFieldBufferMgr::Instance()->CreateFieldBuffer(2, QVFieldBufferMgr::QVFieldBuffer_Reflect, 5, 1, foe_);
+  QVBullet* b = Bullet(hero_, foe_, Skill(S::Tackle, E::E_NORMAL, true, 40), 40);
+  EXPECT_FLOAT_EQ(foe_->DecCurrHp(b), 20);
+  QVBullet* special = Bullet(hero_, foe_, Skill(S::WaterGun, E::E_WATER, false, 40), 40);
+  EXPECT_FLOAT_EQ(foe_->DecCurrHp(special), 40);
+}
+
+TEST_F(HitTest, EndeavorNeverHeals) {
+  auto endeavor = Skill(S::Endeavor, E::E_NORMAL, true, 1);
+  hero_->SetCurrHp(10);
+  foe_->SetDefaultHp(300);
+  foe_->SetCurrHp(200);
+  float damage = -1;
+  EXPECT_TRUE(QVGameEntityUtils::HandleSpeSkillHit(Bullet(hero_, foe_, endeavor, 0), foe_, damage));
+  EXPECT_FLOAT_EQ(damage, 190);
+  hero_->SetDefaultHp(300);
+  hero_->SetCurrHp(200);
+  foe_->SetCurrHp(10);
+  EXPECT_TRUE(QVGameEntityUtils::HandleSpeSkillHit(Bullet(hero_, foe_, endeavor, 0), foe_, damage));
+  EXPECT_FLOAT_EQ(damage, 0);
+  EXPECT_FLOAT_EQ(foe_->DecCurrHp(Bullet(hero_, foe_, endeavor, 0)), 0);
+  EXPECT_EQ(foe_->GetCurrHp(), 10);
+}
+
+TEST_F(HitTest, HpBerryAtItsThreshold) {
+  LocalDataProto::QVLocalItemInfo berry;
+  berry.m_id = 4444;
+  LocalDataProto::QVLocalItemMedicineEffect effect;
+  effect.m_effectId = QVItem::BERRIES_AddHp;
+  effect.m_hpCoverVal = 20;
+  berry.m_medicineEffectInfo.emplace(effect);
+  foe_->SetDefaultHp(100);
+  foe_->m_autoUseBerries = berry;
+
+  foe_->SetCurrHp(51);
+  ASSERT_TRUE(foe_->IsAutoAddHpBerries());
+  foe_->BerriesAutoAddHp();
+  EXPECT_EQ(foe_->GetCurrHp(), 51);
+  EXPECT_FALSE(foe_->IsBarriesHaveUsed());
+
+  // A hit to half HP eats it at once.
+  foe_->SetCurrHp(80);
+  foe_->BeHitted(S::Tackle, Bullet(hero_, foe_, Skill(S::Tackle, E::E_NORMAL, true, 40), 30), false);
+  EXPECT_EQ(foe_->GetCurrHp(), 70);
+  EXPECT_TRUE(foe_->IsBarriesHaveUsed());
+  EXPECT_FALSE(foe_->IsAutoAddHpBerries());
+  foe_->SetCurrHp(10);
+  foe_->BerriesAutoAddHp();
+  EXPECT_EQ(foe_->GetCurrHp(), 10);  // eaten already
+
+  // Knock Off keeps it in the bag.
+  foe_->ProduceBerries();
+  GiveBuffer(foe_, BT::KnockOff);
+  foe_->BerriesAutoAddHp();
+  EXPECT_EQ(foe_->GetCurrHp(), 10);
+}
+
+TEST_F(HitTest, HeldItemBonuses) {
+  hero_->m_testEquipmentType = 0;
+  auto badge = HeldItem(QVItem::E_BLOOD_BADGE);
+  Hold(hero_, badge);
+  hero_->SetCurrHp(hero_->GetDefaultHp());
+  EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(40, hero_, foe_), 0);
+  hero_->SetCurrHp(35);  // a quarter of 140
+  EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(40, hero_, foe_), 30);
+  EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageAdd(0, hero_, foe_), 0);
+
+  // A base-stat item for Fire and Water on a Grass creature gives nothing; for all elements it gives.
+  auto base = HeldItem(QVItem::E_INC_BASE_ABILITY);
+  base.m_equipEffectInfo->m_elementType = {E::E_FIRE, E::E_WATER};
+  base.m_equipEffectInfo->m_abilityIncTypes = {QVItem::E_INC_PHYSICAL_ATK, QVItem::E_INC_PHYSICAL_ATK};
+  base.m_equipEffectInfo->m_abilityIncPercents = {0.2f, 0.5f};
+  hero_->m_element1 = E::E_GRASS;
+  Hold(hero_, base);
+  EXPECT_FLOAT_EQ(hero_->GetEquipmentAbilityIncPercent(QVItem::E_INC_PHYSICAL_ATK), 0);
+  base.m_equipEffectInfo->m_elementType = {QVItem::kAllElements};
+  Hold(hero_, base);
+  EXPECT_FLOAT_EQ(hero_->GetEquipmentAbilityIncPercent(QVItem::E_INC_PHYSICAL_ATK), 0.2f);
+  EXPECT_EQ(hero_->GetCurrPhysicalDamage(), 36);  // 30 x 1.2
+  // Knock Off silences an item below kind 14.
+  GiveBuffer(hero_, BT::KnockOff);
+  EXPECT_EQ(hero_->GetEquipmentType(), 0);
+
+  // The reflect guard sends the whole hit back.
+  hero_->SetCurrHp(140);
+  auto guard = HeldItem(QVItem::E_REFLECT_GUARD, {}, 1.0f);
+  Hold(foe_, guard);
+  EXPECT_FLOAT_EQ(QVCharacterEntity::EquipmentDamageSub(50, hero_, foe_), 0);
+  EXPECT_EQ(hero_->GetCurrHp(), 140 - 50);
+}
+
+TEST_F(HitTest, AttackOrder) {
+  auto use = [](TestCombatant* c, std::int32_t priority) {
+    auto s = Skill(S::Tackle, 0, true, 40);
+    s->m_skillPriority = priority;
+    c->SetCurrUseSkillInfo(s);
+  };
+  auto order = [this] {
+    store_->SortAttacksQueue();
+    std::vector<QVCharacterEntity*> out;
+    for (QVBattlePlayerEntity* side : store_->GetCharacterQList()) out.push_back(side->m_currCharacterEntity);
+    return out;
+  };
+  using List = std::vector<QVCharacterEntity*>;
+  use(hero_, 0);
+  use(foe_, 0);
+  hero_->SetDafaultSpeed(10);
+  foe_->SetDafaultSpeed(50);
+  EXPECT_EQ(order(), (List{foe_, hero_}));
+  EXPECT_TRUE(hero_->m_isLastAttacker);
+  EXPECT_FALSE(foe_->m_isLastAttacker);
+  use(hero_, 1);
+  EXPECT_EQ(order(), (List{hero_, foe_}));
+  use(hero_, 0);
+  hero_->SetDafaultSpeed(50);
+  EXPECT_EQ(order(), (List{hero_, foe_}));  // equal speed: lower battle index
+  QVFieldBufferMgr::Instance()->CreateFieldBuffer(1, QVFieldBufferMgr::QVFieldBuffer_TrickRoom, 5, 1, hero_);
+  hero_->SetDafaultSpeed(60);
+  EXPECT_EQ(order(), (List{foe_, hero_}));  // slower first
+  hero_->m_isSkipThisTurn = true;
+  EXPECT_EQ(order(), (List{foe_}));
+  EXPECT_EQ(store_->F_GetCharacterQByIndex(1), nullptr);
+}
+
+TEST_F(HitTest, FirstStrikeItemRollsOnTheSeededGenerator) {
+  auto use = [](TestCombatant* c) { c->SetCurrUseSkillInfo(Skill(S::Tackle, 0, true, 40)); };
+  use(hero_);
+  use(foe_);
+  hero_->SetDafaultSpeed(50);
+  foe_->SetDafaultSpeed(10);
+  foe_->m_testEquipmentType = QVItem::E_ATTACK_FIRST;
+  for (std::int64_t seed = 1; seed <= 12; ++seed) {
+    QVGameUtils::CreateGameRandom(seed);
+    const bool wins = QVGameUtils::ProbabilityHappend(QVBattleDataMgr::CST_BATTLE_ITEM_ATK_FIRST_RANDVAL);
+    QVGameUtils::CreateGameRandom(seed);
+    store_->SortAttacksQueue();
+    EXPECT_EQ(store_->F_GetCharacterQByIndex(0), wins ? enemy_ : player_) << seed;
+  }
+}
+
+TEST_F(HitTest, ProjectileLandsByTimeOnTheVirtualClock) {
+  foe_->SetCurrHp(100);
+  QVBullet::Info info;
+  info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
+  info.SetTargetEntity(foe_);
+  info.m_isHit = true;
+  info.m_finalDamage = 30;
+  info.m_targetPos = {3, 0, 0};
+  info.m_combotHitDelay = 0.5f;
+  bool destroyed = false;
+  info.m_destroyCallBack = [&](QVBullet*) { destroyed = true; };
+  engine::GameObject* shot = QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(info));
+  QVBullet* bullet = shot->GetComponent<QVBullet>();
+  // About 0.3 s of flight plus the combo delay; no collider contact needed.
+  EXPECT_NEAR(bullet->LandingDelay(), 0.8f, 0.01f);
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(foe_->GetCurrHp(), 100);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return destroyed; }, 5.0));
+  EXPECT_EQ(foe_->GetCurrHp(), 70);
+  EXPECT_NEAR(engine::Time::time(), 0.8f, 0.05f);
+}
+
+}  // namespace
