@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
@@ -166,9 +167,11 @@ int main(int argc, char** argv) {
       ok = false;
     } else {
       Say("dev server on " + dev.LoginUrl());
-      // The game's own data managers take their table loads and reply routes.
+      // The game's own data managers take their table loads and reply routes;
+      // the battle takes its ability hooks.
       QVCharacterDataMgr::Install();
       QVSkillDataMgr::InstallLoader();
+      QVCharacteristicMgr::InstallHooks();
       ok = PreparePhone(data) && RunLoginDemo(dev) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");
     }

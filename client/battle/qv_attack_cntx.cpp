@@ -118,12 +118,7 @@ QVAttackCntx QVAttackCntx::Create(QVBullet::Info& shot, QVCharacterEntity* targe
   const protocol::Card* card = attacker->m_cardInfo ? &*attacker->m_cardInfo : nullptr;
   w.powerFactor = card && card->skillStrengthAdd > 0 ? card->skillStrengthAdd : 1.0f;
 
-  if (s_abilityHook) {
-    s_abilityHook(AbilityStep::Attacker, c, w, shot);
-    s_abilityHook(AbilityStep::Fierce, c, w, shot);
-    s_abilityHook(AbilityStep::Target, c, w, shot);
-    s_abilityHook(AbilityStep::ElectricField, c, w, shot);
-  }
+  if (s_abilityHook) s_abilityHook(AbilityStep::BeforePower, c, w, shot);
 
   float& power = shot.m_skillPower;
   switch (shot.m_skillId) {

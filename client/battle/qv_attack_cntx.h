@@ -35,10 +35,11 @@ class QVAttackCntx {
     bool isPhysical = false;
     bool ignoreLevels = false;
   };
-  // Points where the ability rules adjust the inputs: the attacker's ability,
-  // the fierce atmosphere, the target's ability, the electric field (before
-  // the power is fixed) and the elf space (after). None installed: neutral.
-  enum class AbilityStep : int32_t { Attacker = 1, Fierce = 2, Target = 3, ElectricField = 4, ElfSpace = 5 };
+  // Points where the ability rules adjust the inputs: before the power is
+  // fixed (the attacker's ability, the fierce atmosphere, the target's
+  // ability, the electric field, in that order) and after it (the elf space).
+  // None installed: neutral.
+  enum class AbilityStep : int32_t { BeforePower = 1, ElfSpace = 2 };
   using AbilityHook = void (*)(AbilityStep step, QVAttackCntx& cntx, Working& working, QVBullet::Info& shot);
   static inline AbilityHook s_abilityHook = nullptr;
 

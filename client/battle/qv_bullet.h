@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/qv_characteristic_context.h"
 #include "client/core/qv_entity_messaging.h"
 #include "generated/config/records.h"
 #include "platform/engine/game_object.h"
@@ -62,6 +63,9 @@ class QVBullet : public MyStateMachine::BaseGameEntity {
     // no entry land). The entries are this record's own copies, so each
     // target keeps its own rolls.
     void RollBuffChances();
+    // The hit as the ability rules read it; its skill is this launch's own
+    // copy, so a rule that changes the skill changes only this use.
+    QVAbilityShot AbilityShot() const;
     void SetTargetEntity(QVCharacterEntity* entity) { m_orgTargetEntity = m_targetEntity = entity; }
     void ChangeTargetEntity(QVCharacterEntity* entity) { m_targetEntity = entity; }
     float HitEffDelayDestroy() const { return m_prof.m_hitEffDelayDestroy; }

@@ -635,8 +635,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void SetBattleActionInfo(int32_t actionType, const Skill& skill);
   int32_t GetCurrUseSkillPriority();
   int32_t GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const;
-  // The ability rules' veto on an automatic skill choice (true allows);
-  // none installed: an Insomnia holder may not choose Rest.
+  // The ability rules' veto on an automatic skill choice (true: the skill may
+  // not be chosen); none installed vetoes nothing.
   using SelectSkillVeto = bool (*)(int32_t skillId, const QVCharacterEntity* creature);
   static inline SelectSkillVeto s_selectSkillByAutoProc = nullptr;
 
@@ -801,6 +801,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool m_strategicBlock = false;
   int32_t m_beDamageBySkillTimes = 0, m_poisonArmorCount = 0, m_MercuryCount = 0, m_thunderStorageCount = 0;
   int32_t m_FierceTurnCount = 0;
+  bool m_shieldsDownCoreApplied = false;  // ShieldsDown's flat stat change is in force
   int32_t m_poisonBurstCount = 0;
   bool m_ghostDetection = false;
   float m_fireElementCoe = 1;
@@ -842,9 +843,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void OnDestroy() override;
   void Update() override;
 
-  // Turn events and the listeners the turn rules fill.
-  virtual void TurnStart(int32_t /*turn*/) {}
-  virtual void TurnEnd(int32_t /*turn*/) {}
+  // Turn boundaries, run by the turn reactions in their order: the ability
+  // hooks (turn end only while it has HP); the rest of the turn rules fill in.
+  virtual void TurnStart(int32_t turn);
+  virtual void TurnEnd(int32_t turn);
   virtual void WeatherChangeProc(int32_t /*weather*/) {}
   virtual void SomeOneDownOrDead(QVCharacterEntity* /*creature*/) {}
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }

@@ -8,7 +8,6 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_characteristic_ids.h"
-#include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
@@ -63,7 +62,7 @@ void QVCharacterEntity::ChangeToDeadState() {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", m_characterName), nullptr);
     SeedNonGrassEnemies(this, nullptr);
   }
-  QVCharacteristicMgr::HandleStrategicBlockadeLevelProc(this);
+  QVCombatantSeams::DeadCharacteristicProc(this);
   m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_DeadState>());
 }
 

@@ -93,10 +93,11 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
       QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_017"), nullptr);
       m_behitMiss = true;
       if (attacker && !attacker->m_historySkillList.empty()) attacker->m_historySkillList.back().IsFaild = true;
-      QVCharacteristicMgr::DoBeHittedMissCharacteristicProc(bullet, this);
+      QVCharacteristicMgr::DoBeHittedMissCharacteristicProc(info.AbilityShot(), this);
       return;
     }
-    const bool absorbed = QVCharacteristicMgr::DoBeHitCharacteristicProc(bullet, this);
+    QVAbilityShot shot = info.AbilityShot();
+    const bool absorbed = QVCharacteristicMgr::DoBeHitCharacteristicProc(shot, this);
     m_behitMiss = false;
     if (absorbed) return;
     QVGameEntityUtils::BeHittedSpeSkillProc(bullet, this, canAddBuff);
@@ -104,7 +105,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     const float damage = BeHitted(skillId, bullet, false);
     if (damage > 0) {
       BeHittedEquipmentProc(bullet, this, damage);
-      QVCharacteristicMgr::DoBeHurtCharacteristicProc(bullet, this, damage, elementFactor);
+      QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
       if (m_playerEntity) m_playerEntity->DoFlameBurstProc(skillId);
       for (std::size_t i = 0; i < m_buffList.size(); ++i) {
         if (m_buffList[i]) m_buffList[i]->DoBufferActionBeHited(bullet);
@@ -133,7 +134,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_017"), nullptr);
     return;
   }
-  if (QVCharacteristicMgr::DoDebuffHitCharacteristicProc(bullet, this)) {
+  if (QVCharacteristicMgr::DoDebuffHitCharacteristicProc(info.AbilityShot(), this)) {
     m_behitMiss = false;
     return;
   }

@@ -124,11 +124,7 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
   tips.clear();
   if (GetEquipmentType() == kEquipAssaultVest && skill.m_classType == kClassStatus) return false;
   if (skill.m_id == SI::Teleport) return false;
-  if (s_selectSkillByAutoProc) {
-    if (!s_selectSkillByAutoProc(skill.m_id, this)) return false;
-  } else if (GetCharacteristicId() == Ch::Insomnia && skill.m_id == SI::Rest) {
-    return false;
-  }
+  if (s_selectSkillByAutoProc && s_selectSkillByAutoProc(skill.m_id, this)) return false;
   if (const QVCharacterBuffer* disable = FindBuffer(BT::Disable)) {
     if (QVCombatantSeams::DisableLastSkillId(disable) == skill.m_id) {
       tips = uikit::Localization::Format("BATTLE_TIP_0013", m_characterName);

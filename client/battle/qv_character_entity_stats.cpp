@@ -63,13 +63,7 @@ float SumRows(const std::vector<LocalDataProto::QVLocalBuffInfo>& list, int32_t 
 }
 
 // SkyFetter: its side's fainted creatures times argument 0, at most argument 1.
-float SkyFetterAddVal(const QVCharacterEntity* entity) {
-  if (entity->GetCharacteristicId() != kSkyFetter || !entity->GetPlayerEntity()) return 0;
-  float perFaint = QVCharacteristicMgr::GetCharacteristicSpeArg(kSkyFetter, 0);
-  float cap = QVCharacteristicMgr::GetCharacteristicSpeArg(kSkyFetter, 1);
-  float value = static_cast<float>(entity->GetPlayerEntity()->GetDeathEntitys().size()) * perFaint;
-  return value < cap ? value : cap;
-}
+float SkyFetterAddVal(const QVCharacterEntity* entity) { return QVCharacteristicMgr::GetSkyFetterAddVal(entity); }
 
 }  // namespace
 

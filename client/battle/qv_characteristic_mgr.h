@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "client/battle/qv_characteristic_context.h"
 #include "client/battle/qv_characteristic_ids.h"
+#include "generated/config/records.h"
 
 class QVCharacterEntity;
-class QVBullet;
+class QVSkillInfo;
 
 class QVCharacteristicMgr : public QVCharacteristicIds {
  public:
@@ -26,18 +29,86 @@ class QVCharacteristicMgr : public QVCharacteristicIds {
   static bool IsIgnoreBeHitterCharacteristic(std::int32_t abilityId);
   static bool IsIgnoreBeHitterCharacteristic(const QVCharacterEntity* creature);
 
-  // Hooks of the hit pipeline. The ability rules fill them; until then they
-  // are neutral (nothing absorbed, dodged or triggered).
-  // An ability of the target absorbs the hit (true ends it).
-  static bool DoBeHitCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target);
-  // An ability of the target absorbs an effect-only hit (true ends it).
-  static bool DoDebuffHitCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target);
-  static void DoBeHurtCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target, float damage,
-                                         float elementFactor);
-  static void DoBeHittedMissCharacteristicProc(QVBullet* bullet, QVCharacterEntity* target);
-  // The time-key ability voids this HP change.
-  static bool TimeKeyCharacteristicProc(QVCharacterEntity* creature);
-  static bool IsTriggerParentalBond(const QVCharacterEntity* attacker);
-  static bool IsTriggerGalvanize(const QVCharacterEntity* attacker);
-  static void HandleStrategicBlockadeLevelProc(QVCharacterEntity* creature);
+  // The ability's display name; the localised "NONE" without a record.
+  static std::string GetCharacteristicName(std::int32_t abilityId);
+  // Trace copies anything but Trace and ThousandMegaThunder.
+  static bool IsCharacteristicTracable(std::int32_t abilityId);
+  // The current ability of every living fighting creature, in fighting order.
+  static std::vector<std::int32_t> GetCurrCharacteristicsInBattle();
+  // Those of the creature's living fighting enemies (team-mates excluded);
+  // none for no creature.
+  static std::optional<std::vector<std::int32_t>> GetEnemyCharacteristicsInBattle(const QVCharacterEntity* creature);
+
+  // Puts the ability hooks on the combatant's paths: the status-effect and
+  // skill-choice vetoes, entering the field, fainting and the turn
+  // boundaries. The client installs them at start-up.
+  static void InstallHooks();
+  // Takes them all off again (tests).
+  static void UninstallHooks();
+
+  // ---- entering the field ----
+  // True when a five-turn weather was set, Intimidate acted or Imposter
+  // transformed.
+  static bool AppearCharacteristicProc(QVCharacterEntity* owner);
+  static void HandleForceTractionCharacteristicProc(QVCharacterEntity* entity);
+  static void HandleStrategicBlockadeLevelProc(QVCharacterEntity* entity);
+  static void IntimidateProc(QVCharacterEntity* owner);
+  static void TraceProc(QVCharacterEntity* owner);
+  static void DownloadProc(QVCharacterEntity* owner);
+  static void AnticipationProc(QVCharacterEntity* owner);
+  static void ForewarnProc(QVCharacterEntity* owner);
+  static void FriskProc(QVCharacterEntity* owner);
+  static bool ImposterProc(QVCharacterEntity* owner);
+
+  // ---- turn start and end ----
+  static void TurnStartCharacteristicProc(std::int32_t turnCount, bool isFirstInBattle, QVCharacterEntity* owner);
+  static void TurnEndProc(std::int32_t turnCount, QVCharacterEntity* owner);
+
+  // ---- around a skill use ----
+  // True: the skill fails this turn.
+  static bool PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner);
+  // Before the bullets are made; changes only the given skill copy.
+  static void PreRealAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner);
+  static void DoCharacteristicAfterSkillFinished(QVCharacterEntity* owner, const QVSkillInfo* skillInfo);
+  static bool IsTriggerParentalBond(const QVCharacterEntity* entity);
+  static bool IsTriggerGalvanize(const QVCharacterEntity* entity);
+  // True: the skill may not be chosen.
+  static bool SelectSkillByManualProc(std::int32_t skillId, QVCharacterEntity* owner);
+  static bool SelectSkillByAutoProc(std::int32_t skillId, const QVCharacterEntity* owner);
+
+  // ---- before a status effect lands ----
+  // True blocks the effect.
+  static bool PreAddBuffCharacteristicProc(const LocalDataProto::QVCharacterProfBuffInfo& buffInfo,
+                                           QVCharacterEntity* creator, QVCharacterEntity* owner,
+                                           std::int32_t skillPower, bool ignoreFullMetalBody);
+  static bool FlowerVeilProc(const LocalDataProto::QVCharacterProfBuffInfo& buffInfo, const QVCharacterEntity* creator,
+                             QVCharacterEntity* owner);
+  static bool SweetVeilProc(const LocalDataProto::QVCharacterProfBuffInfo& buffInfo, const QVCharacterEntity* creator,
+                            QVCharacterEntity* owner);
+
+  // ---- hit and missed ----
+  // True cancels the hit (no damage, no effects).
+  static bool DoBeHitCharacteristicProc(QVAbilityShot& bullet, QVCharacterEntity* owner);
+  // True cancels a status skill's effect.
+  static bool DoDebuffHitCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner);
+  static bool DoBeHittedMissCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner);
+  // True: the HP change is skipped.
+  static bool TimeKeyCharacteristicProc(QVCharacterEntity* entity);
+
+  // ---- damaged ----
+  // After damage above 0 was dealt; always false.
+  static bool DoBeHurtCharacteristicProc(const QVAbilityShot& bullet, QVCharacterEntity* owner, float finalDamage,
+                                         float factor);
+  static float GetSkyFetterAddVal(const QVCharacterEntity* owner);
+
+  // ---- damage inputs, in the order the damage inputs apply them ----
+  // The attacker's ability, then FierceAtmosphere on the field, then the
+  // target's ability, then ElectricField; ElfSpace acts once the power is fixed.
+  static void ApplyAttackerDamageAbility(const QVAbilityShot& shot, QVCharacterEntity* target, QVAbilityDamageInputs& io);
+  static void ApplyFierceAtmosphereDamage(const QVAbilityShot& shot, QVAbilityDamageInputs& io);
+  static void ApplyTargetDamageAbility(const QVAbilityShot& shot, QVCharacterEntity* target, QVAbilityDamageInputs& io);
+  static void ApplyElectricFieldDamage(const QVAbilityShot& shot, QVAbilityDamageInputs& io);
+  static void ApplyElfSpaceDamage(const QVAbilityShot& shot, const QVCharacterEntity* target, QVAbilityDamageInputs& io);
+  // All four steps before the power is fixed, in order.
+  static void ApplyAbilityDamageInputs(const QVAbilityShot& shot, QVCharacterEntity* target, QVAbilityDamageInputs& io);
 };

@@ -59,6 +59,18 @@ void QVCombatantSeams::AppearCharacteristicProc(QVCharacterEntity* entity) {
   if (entity && s_appearCharacteristicProc) s_appearCharacteristicProc(entity);
 }
 
+void QVCombatantSeams::DeadCharacteristicProc(QVCharacterEntity* entity) {
+  if (entity && s_deadCharacteristicProc) s_deadCharacteristicProc(entity);
+}
+
+void QVCombatantSeams::TurnStartCharacteristicProc(QVCharacterEntity* entity, int32_t turn, bool wasFirst) {
+  if (entity && s_turnStartCharacteristicProc) s_turnStartCharacteristicProc(entity, turn, wasFirst);
+}
+
+void QVCombatantSeams::TurnEndCharacteristicProc(QVCharacterEntity* entity, int32_t turn) {
+  if (entity && s_turnEndCharacteristicProc) s_turnEndCharacteristicProc(entity, turn);
+}
+
 void QVCombatantSeams::RemoveAttackerQueueByEntity(QVCharacterEntity* entity) {
   if (!entity) return;
   if (s_removeAttackerQueueByEntity) {
@@ -74,6 +86,9 @@ void QVCombatantSeams::ResetForTests() {
   s_recoverSubstituteAvatar = nullptr;
   s_resetToSelfFromTransform = nullptr;
   s_appearCharacteristicProc = nullptr;
+  s_deadCharacteristicProc = nullptr;
+  s_turnStartCharacteristicProc = nullptr;
+  s_turnEndCharacteristicProc = nullptr;
   s_removeAttackerQueueByEntity = nullptr;
   s_setBallTexForReview = nullptr;
   s_cameraPositionMode = nullptr;

@@ -24,8 +24,13 @@ class QVCombatantSeams {
   // Substitute and Transform undone. Unset: nothing.
   static inline EntityHook s_recoverSubstituteAvatar;
   static inline EntityHook s_resetToSelfFromTransform;
-  // Ability hook on entering the field. Unset: nothing.
+  // Ability hooks on entering the field and on fainting. Unset: nothing.
   static inline EntityHook s_appearCharacteristicProc;
+  static inline EntityHook s_deadCharacteristicProc;
+  // Ability hooks of the combatant's turn start (with whether it had just
+  // come onto the field) and turn end. Unset: nothing.
+  static inline std::function<void(QVCharacterEntity*, int32_t turn, bool wasFirst)> s_turnStartCharacteristicProc;
+  static inline std::function<void(QVCharacterEntity*, int32_t turn)> s_turnEndCharacteristicProc;
   // The side's pending action dropped for this turn. Unset: the store's
   // attack-queue removal for the creature's side.
   static inline EntityHook s_removeAttackerQueueByEntity;
@@ -48,6 +53,9 @@ class QVCombatantSeams {
   static void RecoverSubstituteAvatar(QVCharacterEntity* entity);
   static void ResetToSelfFromTransform(QVCharacterEntity* entity);
   static void AppearCharacteristicProc(QVCharacterEntity* entity);
+  static void DeadCharacteristicProc(QVCharacterEntity* entity);
+  static void TurnStartCharacteristicProc(QVCharacterEntity* entity, int32_t turn, bool wasFirst);
+  static void TurnEndCharacteristicProc(QVCharacterEntity* entity, int32_t turn);
   static void RemoveAttackerQueueByEntity(QVCharacterEntity* entity);
   static int32_t CameraPositionMode() { return s_cameraPositionMode ? s_cameraPositionMode() : -1; }
 

@@ -47,11 +47,15 @@ std::int64_t QVGameUtils::F_GetPickSeed() { return m_pickRandom ? m_pickRandom->
 QVGameRandom& QVGameUtils::GameRandom() { return Ensure(m_gameRandom, "the battle generator"); }
 
 void QVGameUtils::ResetForTests() {
+  s_scriptedDrawForTests = nullptr;
   m_gameRandom.reset();
   m_pickRandom.reset();
 }
 
-std::int32_t QVGameUtils::Random(std::int32_t bound) { return GameRandom().Random(bound); }
+std::int32_t QVGameUtils::Random(std::int32_t bound) {
+  if (s_scriptedDrawForTests && bound >= 1) return s_scriptedDrawForTests(bound);
+  return GameRandom().Random(bound);
+}
 
 std::int32_t QVGameUtils::RandomRange(std::int32_t min, std::int32_t max) {
   const std::int64_t span = static_cast<std::int64_t>(max) - min + 1;

@@ -11,6 +11,7 @@
 // thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,9 @@ class QVGameUtils {
 
   // Forgets both streams (tests).
   static void ResetForTests();
+  // Tests: while set, every rule-stream draw asks this (bound in, value
+  // out) instead of the generator, so a test scripts the draws in order.
+  static inline std::function<std::int32_t(std::int32_t bound)> s_scriptedDrawForTests;
 
  private:
   static std::unique_ptr<QVGameRandom> m_gameRandom;

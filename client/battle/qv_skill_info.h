@@ -187,6 +187,8 @@ class QVSkillInfo : public QVSkillIds {
   static void SetCsDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalActiveSkillInfo& row, std::int32_t level);
   // Overwrites the existing records in order from a buff context.
   static void SetBuffValue(QVSkillInfo& skill, const LocalDataProto::QVLocalBuffContext* context, bool isZSkill);
+  // A status-effect record from a buff table row with the given chance.
+  static BuffRecord MakeBuffRecord(const LocalDataProto::QVLocalBuffInfo& row, float hitRate);
   // Replaces the records by those of a Z-move's status-effect ids.
   void SetZSkillBuff(const std::vector<std::int32_t>& buffIds);
 

@@ -47,6 +47,20 @@ void LogShortProfile(const QVSkillInfo& skill, const char* where) {
 
 }  // namespace
 
+QVSkillInfo::BuffRecord QVSkillInfo::MakeBuffRecord(const LocalDataProto::QVLocalBuffInfo& row, float hitRate) {
+  Record record;
+  record.m_buffType = row.m_buffType;
+  record.m_buffValue = row.m_propertyValue;
+  record.m_hitRate = hitRate;
+  record.m_durationTurn = row.m_time;
+  record.m_maxDurationTurn = row.m_maxTime;
+  record.m_isPhysical = row.m_propertyType == 1;
+  record.m_buffProperty = row.m_propertyType;
+  record.m_specialArgs = static_cast<float>(row.m_specialArgs);
+  record.m_isAutoClearAfterBattle = row.m_isAutoClearAfterBattle;
+  return record;
+}
+
 void QVSkillInfo::SetZSkillBuff(const std::vector<std::int32_t>& buffIds) {
   m_buffInfoList.clear();
   for (BulletRecord& bullet : m_bulletList) bullet.m_buffInfoList.clear();
@@ -56,16 +70,7 @@ void QVSkillInfo::SetZSkillBuff(const std::vector<std::int32_t>& buffIds) {
       engine::Debug::LogError("QVSkillInfo.SetZSkillBuff: no status-effect row " + std::to_string(id));
       continue;
     }
-    Record record;
-    record.m_buffType = row->m_buffType;
-    record.m_buffValue = row->m_propertyValue;
-    record.m_hitRate = row->m_zSkillBuffRate;
-    record.m_durationTurn = row->m_time;
-    record.m_maxDurationTurn = row->m_maxTime;
-    record.m_isPhysical = row->m_propertyType == 1;
-    record.m_buffProperty = row->m_propertyType;
-    record.m_specialArgs = static_cast<float>(row->m_specialArgs);
-    record.m_isAutoClearAfterBattle = row->m_isAutoClearAfterBattle;
+    Record record = MakeBuffRecord(*row, row->m_zSkillBuffRate);
     if (ConfigLookup::IsProjectileBuff(*row)) {
       record.m_targetType = QVCharacterBuffer::E_TO_ENEMY;
       record.m_addType = QVCharacterBuffer::E_IN_BULLET;

@@ -1,0 +1,147 @@
+// What every ability hook shares: the default services, the ability queries
+// and the small combatant steps the rules are written in.
+
+#include <algorithm>
+
+#include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_characteristic_rules.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_weather_mgr.h"
+#include "client/config/qv_config_load.h"
+#include "platform/engine/log.h"
+
+using namespace qv_ability;
+
+namespace {
+
+QVCharacteristicServices DefaultServices() {
+  QVCharacteristicServices s;
+  s.changeToWeather = [](std::int32_t weather, bool /*showTip*/, std::int32_t /*turns*/) {
+    WeatherMgr::SetCurrentWeather(static_cast<WeatherMgr::BattleWeatherType>(weather));
+    return true;
+  };
+  s.createNewAvatar = [](Entity* creature, const std::string& /*model*/, std::int32_t /*isFlash*/, bool illusion) {
+    if (illusion) creature->m_isNewAvatarByIllusion = true;
+  };
+  s.recoverAvatarForIllusion = [](Entity* creature) { creature->m_isNewAvatarByIllusion = false; };
+  return s;
+}
+
+// The damage inputs' ability points: the inputs of this hit in, the
+// abilities' changes back out.
+void AdjustAttackCntx(QVAttackCntx::AbilityStep step, QVAttackCntx& cntx, QVAttackCntx::Working& working,
+                      QVBullet::Info& info) {
+  const QVAbilityShot shot = info.AbilityShot();
+  QVAbilityDamageInputs io{cntx.m_damage, working.powerFactor, working.defenceFactor, working.ignoreLevels};
+  if (step == QVAttackCntx::AbilityStep::BeforePower)
+    QVCharacteristicMgr::ApplyAbilityDamageInputs(shot, cntx.m_targetEntity, io);
+  else
+    QVCharacteristicMgr::ApplyElfSpaceDamage(shot, cntx.m_targetEntity, io);
+  cntx.m_damage = io.m_damage;
+  working.powerFactor = io.m_powerFactor;
+  working.defenceFactor = io.m_defenceFactor;
+  working.ignoreLevels = io.m_ignoreLevels;
+}
+
+}  // namespace
+
+QVCharacteristicServices& QVCharacteristicServices::Get() {
+  static QVCharacteristicServices services = DefaultServices();
+  return services;
+}
+
+void QVCharacteristicServices::Reset() { Get() = DefaultServices(); }
+
+void QVCharacteristicMgr::InstallHooks() {
+  QVCharacterEntity::s_preAddBuffCharacteristicProc = &QVCharacteristicMgr::PreAddBuffCharacteristicProc;
+  QVCharacterEntity::s_selectSkillByAutoProc = &QVCharacteristicMgr::SelectSkillByAutoProc;
+  QVCombatantSeams::s_appearCharacteristicProc = [](Entity* e) { AppearCharacteristicProc(e); };
+  QVCombatantSeams::s_deadCharacteristicProc = &QVCharacteristicMgr::HandleStrategicBlockadeLevelProc;
+  QVCombatantSeams::s_turnStartCharacteristicProc = [](Entity* e, std::int32_t turn, bool wasFirst) {
+    TurnStartCharacteristicProc(turn, wasFirst, e);
+  };
+  QVCombatantSeams::s_turnEndCharacteristicProc = [](Entity* e, std::int32_t turn) { TurnEndProc(turn, e); };
+  QVAttackCntx::s_abilityHook = &AdjustAttackCntx;
+}
+
+void QVCharacteristicMgr::UninstallHooks() {
+  QVCharacterEntity::s_preAddBuffCharacteristicProc = nullptr;
+  QVCharacterEntity::s_selectSkillByAutoProc = nullptr;
+  QVCombatantSeams::s_appearCharacteristicProc = nullptr;
+  QVCombatantSeams::s_deadCharacteristicProc = nullptr;
+  QVCombatantSeams::s_turnStartCharacteristicProc = nullptr;
+  QVCombatantSeams::s_turnEndCharacteristicProc = nullptr;
+  QVAttackCntx::s_abilityHook = nullptr;
+}
+
+std::string QVCharacteristicMgr::GetCharacteristicName(std::int32_t abilityId) {
+  const auto& property = QVConfigTables::Instance().property;
+  if (property) {
+    for (const auto& ability : property->m_VxAbilityList) {
+      if (ability.m_vxAbilityId == abilityId) return ability.m_vxAbilityName;
+    }
+  }
+  return uikit::Localization::Get("NONE");
+}
+
+bool QVCharacteristicMgr::IsCharacteristicTracable(std::int32_t abilityId) {
+  return abilityId != Trace && abilityId != ThousandMegaThunder;
+}
+
+std::vector<std::int32_t> QVCharacteristicMgr::GetCurrCharacteristicsInBattle() {
+  std::vector<std::int32_t> out;
+  for (const Entity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {
+    if (c && !c->IsDead()) out.push_back(c->GetCharacteristicId());
+  }
+  return out;
+}
+
+std::optional<std::vector<std::int32_t>> QVCharacteristicMgr::GetEnemyCharacteristicsInBattle(
+    const QVCharacterEntity* creature) {
+  if (!creature) return std::nullopt;
+  std::vector<std::int32_t> out;
+  for (const Entity* c : FightingEnemies(creature)) out.push_back(c->GetCharacteristicId());
+  return out;
+}
+
+namespace qv_ability {
+
+std::vector<Entity*> FightingEnemies(const Entity* who) {
+  if (!who) return {};
+  return QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(who->GetBattleIndex(), false);
+}
+
+std::vector<Entity*> Opponents(const Entity* who) {
+  return QVBattleDataMgr::SharedInstance()->GetCurrOpponentEntityList(who);
+}
+
+std::vector<Entity*> HoldersOnField(std::int32_t ability) {
+  std::vector<Entity*> out;
+  for (Entity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {
+    if (c && !c->IsDead() && c->GetCharacteristicId() == ability) out.push_back(c);
+  }
+  return out;
+}
+
+void SetDelayNextRound() { QVBattleDataMgr::SharedInstance()->SetDelayStartNextRound(true); }
+
+bool IsNeedToTrace(const Entity* who) { return who->GetCharacteristicId() == Ch::Trace && !who->m_isCharacteristicTraced; }
+
+bool IsTriggerBerserk(const Entity* who) { return !who->m_isLeechSeed && !who->m_isWeather && !who->m_isConfusion; }
+
+void ChangeCurrCharacteristicIdByTrace(Entity* who, std::int32_t ability) {
+  who->SetCurrCharacteristicId(ability);
+  if (ability == Ch::Intimidate) QVCharacteristicMgr::IntimidateProc(who);
+}
+
+void RandomAllAbilityLv(Entity* who, bool raise, std::int32_t n) {
+  // Dodge comes before the critical stage in this draw.
+  static constexpr Stat kOrder[8] = {kAtk, kDef, kSpA, kSpD, kSpe, kEva, kCrit, kAcc};
+  const std::int32_t r = QVGameUtils::RandomRange(0, 7);
+  if (r < 0 || r > 7) return;
+  Stage(who, kOrder[r], raise ? n : -n);
+}
+
+}  // namespace qv_ability

@@ -1,0 +1,200 @@
+// Abilities around a skill use: the checks before it, the effects added to
+// its bullets, the reactions once it has finished, and the choice filters.
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_characteristic_rules.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/core/qv_app_hooks.h"
+#include "platform/engine/log.h"
+
+using namespace qv_ability;
+
+namespace {
+
+using Skill = QVSkillInfo;
+
+bool FieldHas(std::int32_t ability) { return QVBattleDataMgr::SharedInstance()->IsCurrExistCharacteristic(ability, nullptr); }
+bool Contains(const std::vector<std::int32_t>& list, std::int32_t v) {
+  for (std::int32_t x : list)
+    if (x == v) return true;
+  return false;
+}
+bool FierceActive() {
+  for (const Entity* holder : HoldersOnField(Ch::FierceAtmosphere))
+    if (holder->m_FierceTurnCount > 0) return true;
+  return false;
+}
+void Plain(Entity* shown, const char* key) { QVGameUtils::ShowBattleTips(uikit::Localization::Get(key), shown); }
+
+// One step of the pre-attack checks: an answer ends the checks.
+using PreAttackStep = std::optional<bool>(Skill* skill, Entity* owner, const std::vector<std::int32_t>& enemies);
+
+std::optional<bool> TypeChange(Skill* skill, Entity* owner, const std::vector<std::int32_t>&) {
+  const std::int32_t a = owner->GetCharacteristicId();
+  if ((a == Ch::Protean || a == Ch::TransformFetter) && skill->m_id != Skill::Struggle) {
+    owner->ChangeElement1(skill->m_elementType);
+    const std::string element = uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(skill->m_elementType));
+    Say(owner, a == Ch::Protean ? "BATTLE_DLG_241" : "BATTLE_DLG_294", Name(owner), Name(owner), element);
+  }
+  if (a == Ch::Concentrated && skill->m_id == Skill::Rest) {
+    Announce(owner, "BATTLE_DLG_1039");
+    return true;
+  }
+  return std::nullopt;
+}
+
+// In order; the last step always answers.
+const std::vector<std::function<PreAttackStep>>& PreAttackSteps() {
+  static const std::vector<std::function<PreAttackStep>> steps = {
+      [](Skill* s, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
+        if (Contains(e, Ch::HeartReader) && s->m_skillPriority > 0) return Plain(o, "BATTLE_DLG_1062"), true;
+        return std::nullopt;
+      },
+      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+        if (FierceActive() && s->m_id == Skill::Rest) return Plain(o, "BATTLE_DLG_1083_1"), true;
+        return std::nullopt;
+      },
+      [](Skill*, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
+        if (Contains(e, Ch::Lazy) && Chance(Arg(Ch::Lazy, 0))) return Announce(o, "BATTLE_DLG_1047"), true;
+        return std::nullopt;
+      },
+      TypeChange,
+      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+        if (s->m_id != Skill::SelfDestruct && s->m_id != Skill::Explosion) return std::nullopt;
+        if (FieldHas(Ch::Damp) && !QVCharacteristicMgr::IsUserExistMoldBreakerType(o))
+          return Announce(o, "BATTLE_DLG_056"), true;
+        return false;
+      },
+      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+        if (s->m_id != Skill::Rest) return std::nullopt;
+        if (o->GetCharacteristicId() == Ch::VitalSpirit) return Announce(o, "BATTLE_DLG_137"), true;
+        if (FieldHas(Ch::ElectricField)) return Announce(o, "BATTLE_DLG_1038_1"), true;
+        return false;
+      },
+      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+        if (s->m_id != Skill::Transform) return std::nullopt;
+        if (o->GetCharacteristicId() == Ch::Illusion && o->m_isNewAvatarByIllusion)
+          return Announce(o, "BATTLE_DLG_212"), true;
+        return false;
+      },
+      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+        const std::int32_t a = o->GetCharacteristicId();
+        if (IsStatusSkill(s) && a == Ch::Prankster) Announce(o, "BATTLE_DLG_231");
+        if (s->m_elementType == kFlying && s->m_skillPriority <= 0 && a == Ch::GaleWings && o->GetHpLeftPercent() >= 1.0f)
+          Announce(o, "BATTLE_DLG_233");
+        return false;
+      },
+  };
+  return steps;
+}
+
+// A bullet buff from the buff record with the chance; every bullet of the
+// skill copy carries it from now on.
+void AddBulletBuff(Skill* skill, std::int32_t recordId, float chance) {
+  const LocalDataProto::QVLocalBuffInfo* record = QVSkillDataMgr::SharedInstance()->GetBuffInfo(recordId);
+  if (!record) {
+    engine::Debug::LogError("PreRealAttackCharacteristicProc: no buff record " + std::to_string(recordId));
+    return;
+  }
+  LocalDataProto::QVCharacterProfBuffInfo buff = Skill::MakeBuffRecord(*record, chance);
+  buff.m_targetType = 2;
+  for (auto& bullet : skill->m_bulletList) bullet.m_buffInfoList.push_back(buff);
+}
+
+using RealAttackRow = void(Skill* skill, Entity* owner, std::int32_t ability);
+const Table<RealAttackRow>& RealAttackRows() {
+  static const Table<RealAttackRow> rows = {
+      {Ch::GhostlyThunder,
+       [](Skill* s, Entity*, std::int32_t a) {
+         if (s->m_skillPower <= 0) return;
+         if (s->m_elementType == kElectric) AddBulletBuff(s, 400300011, Arg(a, 0));
+         if (s->m_elementType == kGhost) AddBulletBuff(s, 400300003, Arg(a, 1));
+       }},
+      {Ch::EarthThunder,
+       [](Skill* s, Entity* o, std::int32_t) {
+         if (s->m_elementType != kRock || s->m_skillPower <= 0) return;
+         Announce(o, "BATTLE_DLG_1079_1");
+         if (!HasMode(s, 12)) s->m_modeList.push_back(12);
+       }},
+      {Ch::FierceNinja,
+       [](Skill* s, Entity*, std::int32_t a) {
+         if (s->m_elementType != kDark || s->m_skillPower <= 0) return;
+         static constexpr std::int32_t kRecords[4] = {400300003, 400300004, 400300007, 400300008};
+         const std::int32_t pick = QVGameUtils::Random(4);
+         if (pick < 0 || pick > 3) return;
+         AddBulletBuff(s, kRecords[pick], Arg(a, 0));
+       }},
+  };
+  return rows;
+}
+
+using AfterSkillRow = void(Entity* enemy, Entity* owner);
+const Table<AfterSkillRow>& AfterSkillRows() {
+  static const Table<AfterSkillRow> rows = {
+      {Ch::UpanishadBlock,
+       [](Entity* e, Entity* o) {
+         Announce(e, "BATTLE_DLG_1158");
+         Raise(e, Coin() ? kSpD : kDef, 1, o);
+       }},
+      {Ch::UpanishadDodge,
+       [](Entity* e, Entity* o) {
+         Announce(e, "BATTLE_DLG_1159");
+         Raise(e, Coin() ? kEva : kSpe, 1, o);
+       }},
+  };
+  return rows;
+}
+
+}  // namespace
+
+bool QVCharacteristicMgr::PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner) {
+  if (!skillInfo || !owner) return false;
+  const std::vector<std::int32_t> enemies = GetEnemyCharacteristicsInBattle(owner).value_or(std::vector<std::int32_t>{});
+  for (const auto& step : PreAttackSteps()) {
+    if (const std::optional<bool> answer = step(skillInfo, owner, enemies)) return *answer;
+  }
+  return false;
+}
+
+void QVCharacteristicMgr::PreRealAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner) {
+  if (!skillInfo || !owner) return;
+  const std::int32_t ability = owner->GetCharacteristicId();
+  RunVoid(RealAttackRows(), ability, skillInfo, owner, ability);
+}
+
+void QVCharacteristicMgr::DoCharacteristicAfterSkillFinished(QVCharacterEntity* owner, const QVSkillInfo* skillInfo) {
+  if (!owner || !skillInfo || !AnyOf(skillInfo->m_elementType, {kFlying, kFairy, kPsychic})) return;
+  for (Entity* enemy : FightingEnemies(owner)) RunVoid(AfterSkillRows(), enemy->GetCharacteristicId(owner), enemy, owner);
+}
+
+bool QVCharacteristicMgr::IsTriggerParentalBond(const QVCharacterEntity* entity) {
+  if (!entity || !entity->GetCurrUseSkillInfo()) return false;
+  const Skill* skill = entity->GetCurrUseSkillInfo().get();
+  if (entity->GetCharacteristicId() != ParentalBond) return false;
+  if (skill->m_classType != static_cast<std::int32_t>(Skill::ClassType::E_PHYSICAL) &&
+      skill->m_classType != static_cast<std::int32_t>(Skill::ClassType::E_SPECIAL))
+    return false;
+  if (HasMode(skill, 1) || HasMode(skill, 6) || entity->IsCurZSkill(skill->m_id)) return false;
+  if (Skill::ParentalBondNoEffect(skill->m_id)) return false;
+  const QVInstanceType kind = QVBattleDataMgr::SharedInstance()->GetCurrInstanceType();
+  if (kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY || kind == QVInstanceType::E_PVE_DOUBLE) {
+    const std::int32_t target = entity->GetCurrUseSkillTargetType(nullptr);
+    if (target >= 3 && target <= 5) return false;
+  }
+  return true;
+}
+
+bool QVCharacteristicMgr::IsTriggerGalvanize(const QVCharacterEntity* entity) {
+  return entity && entity->GetCharacteristicId() == Galvanize && entity->HasElement(kElectric) &&
+         entity->GetCurrUseSkillInfo() && entity->GetCurrUseSkillInfo()->m_elementType == kNormal;
+}
+
+bool QVCharacteristicMgr::SelectSkillByManualProc(std::int32_t skillId, QVCharacterEntity* owner) {
+  if (!SelectSkillByAutoProc(skillId, owner)) return false;
+  if (QVAppHooks::Get().showPopup) QVAppHooks::Get().showPopup(uikit::Localization::Format("BATTLE_DLG_083", Name(owner)));
+  return true;
+}
+
+bool QVCharacteristicMgr::SelectSkillByAutoProc(std::int32_t skillId, const QVCharacterEntity* owner) {
+  return owner && skillId == Skill::Rest && owner->GetCharacteristicId() == Insomnia;
+}
