@@ -10,6 +10,7 @@
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_res_unpack.h"
 #include "client/core/qv_sound_mgr.h"
@@ -155,6 +156,7 @@ bool QVLoginScene::Open() {
 
 void QVLoginScene::ReleaseAllPbData() {
   if (engine::GameObject* self = engine::GameObject::FindInScene("SelfPlayer(Clone)")) engine::Destroy(self);
+  QVExternalResDownloadDataMgr::Release();
   // The first battle returns here with the new player's data still needed.
   if (QVAppManager::m_staIsFirstBattle) return;
   if (QVLoginHooks::Get().clearCreatureServerData) QVLoginHooks::Get().clearCreatureServerData();

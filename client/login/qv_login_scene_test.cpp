@@ -6,6 +6,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
+#include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
@@ -592,9 +593,11 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     auto* run = engine::GameObject::Create("UISystemRun")->AddComponent<QVUISystemRun>();
     run->m_BackAttack_1 = 3;
     engine::GameObject::Create("SelfPlayer(Clone)");
+    QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
     OpenScene();
     engine::Engine::RunFrame();
     EXPECT_EQ(engine::GameObject::FindInScene("SelfPlayer(Clone)"), nullptr);
+    EXPECT_FALSE(QVExternalResDownloadDataMgr::SharedInstance()->WasChecked());  // released in both cases
     EXPECT_EQ(creatureClears, firstBattle ? 0 : 1);
     EXPECT_EQ(QVAppManager::m_staHadLogined, firstBattle);
     EXPECT_EQ(run->m_BackAttack_1, firstBattle ? 3 : 0);
