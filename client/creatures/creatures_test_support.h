@@ -10,6 +10,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/player/qv_player.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/log.h"
@@ -30,6 +31,7 @@ class CreaturesTest : public ::testing::Test {
     QVConfigTables::Instance().skills.reset();
     QVConfigTables::Instance().items.reset();
     QVPlayer::Destroy();
+    QVLoginHooks::Reset();
   }
 
   static QVCharacterDataMgr& Mgr() { return *QVCharacterDataMgr::SharedInstance(); }

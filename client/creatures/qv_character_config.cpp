@@ -8,6 +8,7 @@
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
 namespace {
@@ -54,6 +55,24 @@ void QVCharacterDataMgr::SetLocalCharacterData(std::shared_ptr<CreatureTable> ta
 const QVCharacterDataMgr::CreatureTable& QVCharacterDataMgr::Table() const {
   static const CreatureTable* empty = new CreatureTable();
   return m_localRoot ? *m_localRoot : *empty;
+}
+
+void QVCharacterDataMgr::ChangeCharacterResNameToFake() {
+  if (Table().m_characterList.empty() || Table().m_enemyList.empty()) {
+    try {
+      LoadLocalCharacterData();
+    } catch (const QVConfigLoadError& e) {
+      engine::Debug::LogError(std::string("fake names: the species table did not load: ") + e.what());
+      return;
+    }
+  }
+  if (!m_localRoot) return;
+  for (SpeciesInfo& row : m_localRoot->m_characterList) {
+    if (!row.m_fakeModleRes.empty()) row.m_modelName = row.m_fakeModleRes;
+    if (!row.m_fakeName.empty()) row.m_name = row.m_fakeName;
+  }
+  for (QVLocalEnemyInfo& enemy : m_localRoot->m_enemyList)
+    if (!enemy.m_nameFake.empty()) enemy.m_name = enemy.m_nameFake;
 }
 
 const QVCharacterDataMgr::SpeciesInfo* QVCharacterDataMgr::GetLocalCharacter(int32_t speciesId) const {

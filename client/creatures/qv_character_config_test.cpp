@@ -5,6 +5,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/creatures/creatures_test_support.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/uikit/localization.h"
@@ -35,6 +36,70 @@ TEST_F(SpeciesTable, LoadsThroughItsConfigLoadStepAndKeepsTheTableWhenTheFileBre
   EXPECT_NE(Mgr().GetLocalCharacter(1001), nullptr);
 
   QVConfigLoad::ResetForTests();
+  QVAppManager::ResetForTests();
+}
+
+// The login scene reaches the manager through the hooks that Install fills.
+TEST_F(SpeciesTable, TheLoginSceneGetsStarterStatsAndClearsTheServerData) {
+  QVConfigLoad::ResetForTests();
+  QVPlatformDataMgr::DestroyInstance();
+  QVFileUtils::SetTableKeys(QVTableKeys());
+  QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+  QVCharacterDataMgr::Install();
+  Mgr().LoadLocalCharacterData();
+  QVLoginHooks& login = QVLoginHooks::Get();
+
+  // The dev server's starter of slot 2 as the starter card shows it.
+  protocol::Card starter = MakeCard(0, 1004, 5);
+  starter.quality = 1;
+  starter.star = 1;
+  const std::optional<QVCharacterDataMgr::AbilityInfo> shown = login.characterAbility(starter);
+  ASSERT_TRUE(shown.has_value());
+  const QVCharacterAbility formula = Mgr().GetCharacterAbility(starter, *Mgr().GetLocalCharacter(1004));
+  EXPECT_GT(formula.m_hp, 0);
+  EXPECT_EQ(shown->m_hp, formula.m_hp);
+  EXPECT_EQ(shown->m_physicalDmg, formula.m_physicalDmg);
+  EXPECT_EQ(shown->m_physicalDef, formula.m_physicalDef);
+  EXPECT_EQ(shown->m_magicalDmg, formula.m_magicalDmg);
+  EXPECT_EQ(shown->m_magicalDef, formula.m_magicalDef);
+  EXPECT_EQ(shown->m_speed, formula.m_speed);
+  EXPECT_FALSE(login.characterAbility(MakeCard(0, 999999)).has_value());
+
+  Own({MakeCard(1, 1004), MakeCard(2, 1001)});
+  Mgr().GetFetterIntimacyList().push_back(std::make_shared<protocol::CombineSkillInfo>());
+  login.clearCreatureServerData();
+  EXPECT_TRUE(Mgr().GetPbCharacterList().empty());
+  EXPECT_TRUE(Mgr().GetFetterIntimacyList().empty());
+
+  QVAppManager::ResetForTests();
+}
+
+TEST_F(SpeciesTable, FakeNamesAndModelsReplaceTheRealOnesOnlyWhenGiven) {
+  auto& t = UseTable();
+  auto& faked = AddSpecies(t, 10);
+  faked.m_name = "Real";
+  faked.m_fakeName = "Fake";
+  faked.m_fakeModleRes = "pet_fake";
+  auto& plain = AddSpecies(t, 11);
+  plain.m_name = "Plain";
+  auto& enemy = t.m_enemyList.emplace_back();
+  enemy.m_name = "Wild";
+  enemy.m_nameFake = "Wild fake";
+  t.m_enemyList.emplace_back().m_name = "Boss";
+  QVCharacterDataMgr::Install();
+  QVLoginHooks::Get().changeCharacterResNameToFake();
+  EXPECT_EQ(Mgr().GetLocalCharacter(10)->m_name, "Fake");
+  EXPECT_EQ(Mgr().GetLocalCharacterModelName(10), "pet_fake");
+  EXPECT_EQ(Mgr().GetLocalCharacter(11)->m_name, "Plain");
+  EXPECT_EQ(Mgr().GetLocalCharacterModelName(11), "pet_11");
+  EXPECT_EQ(t.m_enemyList[0].m_name, "Wild fake");
+  EXPECT_EQ(t.m_enemyList[1].m_name, "Boss");
+
+  // An empty table is loaded first; a table that cannot load leaves it empty.
+  UseTable();
+  QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR "/missing";
+  EXPECT_NO_THROW(QVLoginHooks::Get().changeCharacterResNameToFake());
+  EXPECT_TRUE(Mgr().GetLocalCharacterList().empty());
   QVAppManager::ResetForTests();
 }
 

@@ -1,12 +1,14 @@
 #include "client/creatures/qv_character_data_mgr.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/qv_creature_battle_source.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -86,6 +88,23 @@ void QVCharacterDataMgr::Install() {
     if (team == QVTeamsData::E_TYPE_PVE) teams.ParseFormationInfo(teams.GetPveTeamInfo(), formation);
     if (team == QVTeamsData::E_TYPE_PVP) teams.ParseFormationInfo(teams.GetPvpTeamInfo(), formation);
   };
+  // The login scene empties the server data, shows starter stats and swaps in fake names here.
+  QVLoginHooks& login = QVLoginHooks::Get();
+  login.clearCreatureServerData = [] { SharedInstance()->ClearServerData(); };
+  login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
+    const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);
+    if (!species) return std::nullopt;
+    const QVCharacterAbility a = SharedInstance()->GetCharacterAbility(card, *species);
+    AbilityInfo out;
+    out.m_hp = a.m_hp;
+    out.m_physicalDmg = a.m_physicalDmg;
+    out.m_physicalDef = a.m_physicalDef;
+    out.m_magicalDmg = a.m_magicalDmg;
+    out.m_magicalDef = a.m_magicalDef;
+    out.m_speed = a.m_speed;
+    return out;
+  };
+  login.changeCharacterResNameToFake = [] { SharedInstance()->ChangeCharacterResNameToFake(); };
   // ... and the busy checks read the store's teams, training list and guild record.
   QVCharacterDataSources sources = Sources();
   auto store = [] { return QVUIDataMgr::Instance(); };

@@ -153,7 +153,8 @@ class QVCharacterDataMgr {
   // Installs the species table's load step and the creature replies' routes
   // (1401 creature list, 1431 bond list, 1501 formations, 1502 saved
   // formations) into the application core, the creature and team hooks of
-  // the UI data store, and the store's teams as sources of the busy checks.
+  // the UI data store and of the login scene, and the store's teams as
+  // sources of the busy checks.
   static void Install();
 
   static void SetSources(QVCharacterDataSources sources);
@@ -183,6 +184,8 @@ class QVCharacterDataMgr {
   int32_t GetPbCharacterAmount(int32_t speciesId) const;
   CardList GetPbCardList(int32_t speciesId) const;
   void ClearPbCharacterList() { m_pbCharacterList = CardList(); }
+  // Empties the server's creature list and bond list (a new login).
+  void ClearServerData();
 
   // ---- species table ----
   // Reads "/Xml/RC2/pets.pb"; on failure throws QVConfigLoadError and keeps
@@ -192,6 +195,10 @@ class QVCharacterDataMgr {
   // Takes a decoded table as the species configuration (the loader's last step).
   void SetLocalCharacterData(std::shared_ptr<CreatureTable> table);
   const CreatureTable& Table() const;
+  // Fake-model mode: every non-empty fake model and name of a species, and
+  // fake name of an enemy, replaces its real one. Loads the table first when
+  // it has no species or no enemies.
+  void ChangeCharacterResNameToFake();
   std::shared_ptr<CreatureTable> TableRoot() const { return m_localRoot; }
 
   const SpeciesInfo* GetLocalCharacter(int32_t speciesId) const;

@@ -61,6 +61,11 @@ int32_t QVCharacterDataMgr::GetFetterSkillLv(int32_t groupId) const {
   return 0;
 }
 
+void QVCharacterDataMgr::ClearServerData() {
+  ClearPbCharacterList();
+  ClearFetterIntimacyList();
+}
+
 void QVCharacterDataMgr::ClearFetterIntimacyList() {
   m_fetterIntimacyList.clear();
   m_isFirstFetterDataComing = true;

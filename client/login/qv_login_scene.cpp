@@ -1,17 +1,22 @@
 #include "client/login/qv_login_scene.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_res_unpack.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_system_info.h"
 #include "client/core/qv_update_panel.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_labels.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
@@ -29,7 +34,9 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -120,6 +127,7 @@ bool QVLoginScene::Open() {
   events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
   listening_ = true;
   if (Find("Camera/LoginPanel/QuickRegBtn")) Bind("Camera/LoginPanel/QuickRegBtn", [this] { OnQuickRegisterEvent(); });
+  ReleaseAllPbData();
   SetInput("Camera/LoginPanel/AccountInput", QVUserAccount::SharedInstance()->GetAccountId());
   SetInput("Camera/LoginPanel/PasswordInput", QVUserAccount::SharedInstance()->GetPassword());
   if (Find("Camera/PrivacyPanel/PrivacyBtn")) {
@@ -144,6 +152,18 @@ bool QVLoginScene::Open() {
   }
   BeginScene();
   return true;
+}
+
+void QVLoginScene::ReleaseAllPbData() {
+  if (engine::GameObject* self = engine::GameObject::FindInScene("SelfPlayer(Clone)")) engine::Destroy(self);
+  QVExternalResDownloadDataMgr::Release();
+  // The first battle returns here with the new player's data still needed.
+  if (QVAppManager::m_staIsFirstBattle) return;
+  if (QVLoginHooks::Get().clearCreatureServerData) QVLoginHooks::Get().clearCreatureServerData();
+  QVAppManager::m_staHadLogined = false;
+  if (auto* run = engine::FindObjectOfType<QVUISystemRun>()) run->m_BackAttack_1 = 0;
+  QVUISystem::Instance()->ResetData();
+  QVAtlasResMgr::SharedInstance()->ReleaseAllGrayAtlases();
 }
 
 void QVLoginScene::BeginScene() {
@@ -456,7 +476,14 @@ void QVLoginScene::UpdateResFinished() {
   Show(kUpdatePanel, false);
   Show(kButtonPanel, true);
   StartConfigLoad();
+  ChangeToFake();
   PreLoginGameServer();
+}
+
+void QVLoginScene::ChangeToFake() {
+  if (!Platform().IsFakeModel()) return;
+  engine::Debug::Log("login: fake-model names and models replace the real ones");
+  if (QVLoginHooks::Get().changeCharacterResNameToFake) QVLoginHooks::Get().changeCharacterResNameToFake();
 }
 
 void QVLoginScene::PreLoginGameServer() {
@@ -487,6 +514,7 @@ void QVLoginScene::UpdateGameServerItemList(const std::vector<protocol::ServerIt
     select->m_QVServerData = sections;
   }
   QVLoginWindow::m_staServerList = list;
+  QVUIDataMgr::Instance()->m_ServerItem = list;
   QVUISystem::Instance()->m_bIsPreserve = false;
   const protocol::ServerItem* shown = nullptr;
   if (prevSrvId != 0) {
@@ -525,6 +553,7 @@ void QVLoginScene::OnAccountLogin(const Rsp& rsp) {
   QVAndroidSdkMgr::SetLoginState(true);
   engine::Debug::Log(std::string("E_LOGIN_LOGIN_SERVER_10002 isOldAccount=") + (w.isOldAccount ? "true" : "false"));
   QVAndroidSdkMgr::SdkSetAccessToken(w.ext.value_or(""));
+  ChangeToFake();
   if (review) {
     w.prevSrvId = QVLoginWindow::CST_REVIEW_SERVER_ID;
   } else {
@@ -691,6 +720,26 @@ void QVLoginScene::MakePet() {
   SetLabel(Find(base + "Des1/Title"), info->m_name);
   SetLabel(Find(base + "Des1/No"), Localization::Format("ACTIVITY_TITLE_175", info->m_zumiIndexId));
   SetLabel(Find(base + "Des1/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType1)));
+  protocol::Card card;
+  card.cardId = starter->vxId;
+  card.level = starter->defaultLv;
+  card.quality = 1;
+  card.star = 1;
+  const auto& abilityOf = QVLoginHooks::Get().characterAbility;
+  const std::optional<LocalDataProto::QVLocalAbilityInfo> a = abilityOf ? abilityOf(card) : std::nullopt;
+  // Without stats the rows stay empty rather than show the previous creature's.
+  if (!a) engine::Debug::LogError("login: no stats for starter " + std::to_string(starter->vxId));
+  SetLabel(Find(base + "Des1/virtue/Title"), Localization::Get("BASE_ATTR"));
+  const LocalDataProto::QVLocalAbilityInfo v = a.value_or(LocalDataProto::QVLocalAbilityInfo{});
+  const std::pair<const char*, int32_t> rows[] = {{"HP_EX", v.m_hp},
+                                                  {"PHYSICAL_DMG_EX", v.m_physicalDmg},
+                                                  {"PHYSICAL_DEF_EX", v.m_physicalDef},
+                                                  {"MAGICAL_DMG_EX", v.m_magicalDmg},
+                                                  {"MAGICAL_DEF_EX", v.m_magicalDef},
+                                                  {"SPEED_EX", v.m_speed}};
+  for (size_t i = 0; i < std::size(rows); ++i)
+    SetLabel(Find(base + "Des1/virtue/Virtue" + std::to_string(i + 1)),
+             a ? Localization::Get(rows[i].first) + std::string(13, ' ') + std::to_string(rows[i].second) : "");
 }
 
 void QVLoginScene::OnClickSelectPetBtn(const std::string& button) {

@@ -93,6 +93,8 @@ class QVLoginScene : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Empties what a previous session left in the shared stores.
+  void ReleaseAllPbData();
   void BeginScene();
   void ResourcesReady();
   void UnzipInnerResFinished();
@@ -111,6 +113,8 @@ class QVLoginScene : public engine::Component {
   void OnGameLogin(const protocol::LoginSC& sc);
   void OnVersion(const protocol::VersionWSC& v);
   void PreLoginGameServer();
+  // Fake-model mode only: the managers put their fake names and models in place.
+  void ChangeToFake();
   void UpdateGameServerItemList(const std::vector<protocol::ServerItem>& list,
                                 const std::vector<protocol::ServerSection>& sections, int32_t prevSrvId);
   void ShowPlayerCPanel();

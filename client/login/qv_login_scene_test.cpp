@@ -6,7 +6,9 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
+#include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
 #include "client/core/qv_res_unpack.h"
@@ -24,6 +26,9 @@
 #include "client/net/qv_user_account.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -82,6 +87,8 @@ class LoginSceneTest : public testing::Test {
     QVLoginScene::onFirstBattle = nullptr;
     QVLoginScene::quitApplication = nullptr;
     QVLoginScene::openUrl = nullptr;
+    QVLoginHooks::Reset();
+    QVUIDataMgr::Instance()->ResetForTests();
     QVUserAccount::DestroyInstance();
     QVUserAccount::SetCredentialFolder({});
     QVPrivacyWindow::quitApplication = nullptr;
@@ -563,6 +570,131 @@ TEST_F(LoginUnpackTest, UnpacksThenLoadsTheTablesAndShowsTheLoginInEnglish) {
   EXPECT_EQ(LabelText(scene->Find("Camera/LoginPanel/ConfirmBtn/Label")), "Log in");
   LogIn("ash", "pikapika");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
+}
+
+// The scene opened by each test, after it has set up what the scene finds.
+class LoginLateOpenTest : public LoginSceneTest {
+ protected:
+  void SetUp() override {
+    openInSetUp = false;
+    LoginSceneTest::SetUp();
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+  }
+};
+
+TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBattleReturns) {
+  for (const bool firstBattle : {false, true}) {
+    SCOPED_TRACE(firstBattle ? "back from the first battle" : "a new session");
+    int creatureClears = 0;
+    QVLoginHooks::Get().clearCreatureServerData = [&] { ++creatureClears; };
+    QVAppManager::m_staIsFirstBattle = firstBattle;
+    QVAppManager::m_staHadLogined = true;
+    QVUISystem::Instance()->m_isRedActivity = true;
+    auto* run = engine::GameObject::Create("UISystemRun")->AddComponent<QVUISystemRun>();
+    run->m_BackAttack_1 = 3;
+    engine::GameObject::Create("SelfPlayer(Clone)");
+    QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
+    OpenScene();
+    engine::Engine::RunFrame();
+    EXPECT_EQ(engine::GameObject::FindInScene("SelfPlayer(Clone)"), nullptr);
+    EXPECT_FALSE(QVExternalResDownloadDataMgr::SharedInstance()->WasChecked());  // released in both cases
+    EXPECT_EQ(creatureClears, firstBattle ? 0 : 1);
+    EXPECT_EQ(QVAppManager::m_staHadLogined, firstBattle);
+    EXPECT_EQ(run->m_BackAttack_1, firstBattle ? 3 : 0);
+    EXPECT_EQ(QVUISystem::Instance()->m_isRedActivity, firstBattle);
+    engine::Destroy(scene->gameObject());
+    engine::Destroy(run->gameObject());
+    engine::Engine::RunFrame();
+  }
+  QVAppManager::m_staIsFirstBattle = false;
+}
+
+TEST_F(LoginSceneTest, TheUiDataStoreKeepsTheLastServerList) {
+  QVUIDataMgr::Instance()->m_ServerItem.emplace_back().srvId = 777;
+  LogIn("misty", "staryu");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  auto ids = [](const std::vector<protocol::ServerItem>& list) {
+    std::vector<int32_t> out;
+    for (const auto& s : list) out.push_back(s.srvId);
+    return out;
+  };
+  const std::vector<int32_t> received = ids(QVLoginWindow::m_staServerList);
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(ids(QVUIDataMgr::Instance()->m_ServerItem), received);  // the old list is gone
+  // The 30 s refresh replaces it again.
+  QVUIDataMgr::Instance()->m_ServerItem.clear();
+  const size_t before = RequestsOf(dev, 10001);
+  engine::Engine::RunFor(30);
+  ASSERT_TRUE(FramesUntil([&] { return RequestsOf(dev, 10001) > before && Idle(); }));
+  EXPECT_EQ(ids(QVUIDataMgr::Instance()->m_ServerItem), received);
+}
+
+TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {
+  std::vector<protocol::Card> asked;
+  QVLoginHooks::Get().characterAbility =
+      [&](const protocol::Card& card) -> std::optional<LocalDataProto::QVLocalAbilityInfo> {
+    asked.push_back(card);
+    if (card.cardId == 1005) return std::nullopt;  // a creature the formulas do not know
+    LocalDataProto::QVLocalAbilityInfo a;
+    a.m_hp = card.cardId + 1;
+    a.m_physicalDmg = 2;
+    a.m_physicalDef = 3;
+    a.m_magicalDmg = 4;
+    a.m_magicalDef = 5;
+    a.m_speed = 6;
+    return a;
+  };
+  LogIn("ash", "pikapika");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
+  Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Red");
+  Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
+
+  // Slot 2 opens first: a card of the starter at its default level, quality 1 and star 1.
+  ASSERT_EQ(asked.size(), 1u);
+  int32_t defaultLv = 0;
+  for (const auto& [row, entry] : QVConfigTables::Instance().makePlayer)
+    if (entry.vxId == 1004) defaultLv = entry.defaultLv;
+  EXPECT_EQ(asked[0].cardId, 1004);
+  EXPECT_EQ(asked[0].level, defaultLv);
+  EXPECT_EQ(asked[0].quality, 1);
+  EXPECT_EQ(asked[0].star, 1);
+  const std::string virtue = "Camera/PlayerCreatorPanel/Root/SelectPet/Des1/virtue/";
+  const std::string gap(13, ' ');
+  EXPECT_EQ(LabelText(scene->Find(virtue + "Title")), "Base stats");
+  const std::pair<const char*, std::string> rows[] = {
+      {"Virtue1", "HP" + gap + "1005"},       {"Virtue2", "Attack" + gap + "2"},
+      {"Virtue3", "Defence" + gap + "3"},     {"Virtue4", "Sp. Attack" + gap + "4"},
+      {"Virtue5", "Sp. Defence" + gap + "5"}, {"Virtue6", "Speed" + gap + "6"}};
+  for (const auto& [label, text] : rows) EXPECT_EQ(LabelText(scene->Find(virtue + label)), text) << label;
+
+  // Without stats the card shows its creature and no numbers of the one before.
+  Tap("Camera/PlayerCreatorPanel/Root/Pet1");  // slot 3
+  EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Sproutle");
+  EXPECT_EQ(scene->chosenCard(), 1005);
+  for (const auto& [label, text] : rows) EXPECT_EQ(LabelText(scene->Find(virtue + label)), "") << label;
+}
+
+TEST_F(LoginLateOpenTest, FakeModelModeSwapsTheCreatureNamesAfterTheLoginOfANewAccountOnly) {
+  QVPlatformDataMgr::SharedInstance()->ParseConfig("isDoubleModels = true\n");
+  int swaps = 0;
+  QVLoginHooks::Get().changeCharacterResNameToFake = [&] { ++swaps; };
+  OpenScene();
+  const struct {
+    const char* account;
+    const char* password;
+    int swaps;
+  } cases[] = {{"misty", "staryu", 0}, {"ash", "pikapika", 1}};  // misty's account is an old one
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.account);
+    swaps = 0;
+    LogIn(c.account, c.password);
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+    EXPECT_EQ(swaps, c.swaps);
+    scene->Find("Camera/LoginPanel")->SetActive(true);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// What the login scene needs from the stores above it (the creature manager
+// and its neighbours). Their install code fills these; an unset hook does
+// nothing and answers none. Main thread only.
+#include <functional>
+#include <optional>
+
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+struct QVLoginHooks {
+  // Empties the creature manager's server data (owned creatures and bonds).
+  std::function<void()> clearCreatureServerData;
+  // The six base stats of a card by the creature formulas (the rates stay
+  // 0); none when its config creature is unknown.
+  std::function<std::optional<LocalDataProto::QVLocalAbilityInfo>(const protocol::Card& card)> characterAbility;
+  // Copies the creature table's non-empty fake names and models over the real ones.
+  std::function<void()> changeCharacterResNameToFake;
+
+  static QVLoginHooks& Get();
+  static void Reset();  // tests
+};
