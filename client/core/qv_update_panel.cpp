@@ -124,16 +124,9 @@ engine::Routine QVUpdateResPanel::UpdateProgress() {
         FinishedStep();
         break;
       case QVProgressStep::FetchFailed:
-        needBreak = true;
-        QVUpdateProgress::ShowRetryDialog(step, [self] {
-          if (self) self->UpdateResProc();
-        });
-        break;
       case QVProgressStep::UnzipFailed:
         needBreak = true;
-        QVUpdateProgress::ShowRetryDialog(step, [self] {
-          if (self) self->Reupdate();
-        });
+        QVUpdateProgress::OfferRetry(step, self);
         break;
       case QVProgressStep::KeepPolling:
         break;

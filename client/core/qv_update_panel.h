@@ -30,6 +30,17 @@ class QVUpdateProgress {
   static std::string FormatLength(int64_t received, int64_t size);
   // The one-button retry dialog of a failed step.
   static void ShowRetryDialog(QVProgressStep step, std::function<void()> retry);
+  // The retry dialog of a failed step of a download window: a failed fetch
+  // starts the fetch again, a failed unzip the whole update.
+  template <typename Window>
+  static void OfferRetry(QVProgressStep step, engine::Handle<Window> window) {
+    const bool fetch = step == QVProgressStep::FetchFailed;
+    ShowRetryDialog(step, [window, fetch] {
+      if (!window) return;
+      if (fetch) window->UpdateResProc();
+      else window->Reupdate();
+    });
+  }
 };
 
 class QVUpdateResPanel : public engine::Component {

@@ -1,10 +1,10 @@
 #include "client/ui/qv_ui_system.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_server_time.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
@@ -410,14 +410,7 @@ int QVUISystem::GetABCNumFromString(std::string_view utf8) {
   return n;
 }
 
-QVDateTime QVUISystem::ToDateTime(int64_t milliseconds) {
-  const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const int64_t offsetSeconds = local.tm_gmtoff;
-  return QVDateTime::FromTicks((milliseconds + offsetSeconds * 1000) * QVDateTime::kTicksPerMillisecond,
-                               QVDateTimeKind::Local);
-}
+QVDateTime QVUISystem::ToDateTime(int64_t milliseconds) { return QVServerTime::ToDateTime(milliseconds); }
 
 // ---- recharge paths ----
 
