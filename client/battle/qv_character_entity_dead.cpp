@@ -82,7 +82,7 @@ void QVCharacterEntity::DeadStateEnter() {
   RemoveFromEntityList();
   HandleBuffInEnemyWhenDead();
   m_currUseSkillInfo.reset();
-  QVCombatantSeams::ClearAllBuffers(this);
+  ClearAllBuffers();
   if (gameObject() && gameObject()->activeInHierarchy()) {
     StartCoroutine("DeadAndRemoveThePortrait", DeadAndRemoveThePortrait());
   } else {

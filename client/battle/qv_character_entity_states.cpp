@@ -72,7 +72,7 @@ bool QVCharacterEntity::GlobalStateOnMessage(const Telegram& telegram) {
       if (m_battleState != QVEntityBattleState::E_IDLE) ChangeToIdleState();
       break;
     case QVBattleMsgID::E_BT_CURR_WAVE_CLEAR:
-      QVCombatantSeams::RemoveAllDebuff(this);
+      RemoveAllDebuff();
       break;
     case QVBattleMsgID::E_BT_BATTLE_END: {
       const bool* lost = std::any_cast<bool>(&telegram.mUserData);

@@ -8,14 +8,12 @@
 
 int32_t QVCombatantSeams::EncoreSkillId(const QVCharacterBuffer* encore) {
   if (!encore) return 0;
-  if (s_encoreSkillId) return s_encoreSkillId(encore);
   if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore)) return kind->SkillId;
   return encore->GetInfo().m_skillId;
 }
 
 std::string QVCombatantSeams::EncoreSkillName(const QVCharacterBuffer* encore) {
   if (!encore) return {};
-  if (s_encoreSkillName) return s_encoreSkillName(encore);
   if (const auto* kind = dynamic_cast<const QVEncoreBuffer*>(encore); kind && !kind->SkillName.empty())
     return kind->SkillName;
   const auto* row = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(EncoreSkillId(encore));
@@ -24,27 +22,8 @@ std::string QVCombatantSeams::EncoreSkillName(const QVCharacterBuffer* encore) {
 
 int32_t QVCombatantSeams::DisableLastSkillId(const QVCharacterBuffer* disable) {
   if (!disable) return 0;
-  if (s_disableLastSkillId) return s_disableLastSkillId(disable);
   if (const auto* kind = dynamic_cast<const QVDisableBuffer*>(disable)) return kind->LastSkillId;
   return disable->GetInfo().m_skillId;
-}
-
-void QVCombatantSeams::ClearAllBuffers(QVCharacterEntity* entity) {
-  if (!entity) return;
-  if (s_clearAllBuffers) {
-    s_clearAllBuffers(entity);
-    return;
-  }
-  entity->ClearAllBuffers();
-}
-
-void QVCombatantSeams::RemoveAllDebuff(QVCharacterEntity* entity) {
-  if (!entity) return;
-  if (s_removeAllDebuff) {
-    s_removeAllDebuff(entity);
-    return;
-  }
-  entity->RemoveAllDebuff();
 }
 
 void QVCombatantSeams::RecoverSubstituteAvatar(QVCharacterEntity* entity) {
@@ -81,8 +60,6 @@ void QVCombatantSeams::RemoveAttackerQueueByEntity(QVCharacterEntity* entity) {
 }
 
 void QVCombatantSeams::ResetForTests() {
-  s_clearAllBuffers = nullptr;
-  s_removeAllDebuff = nullptr;
   s_recoverSubstituteAvatar = nullptr;
   s_resetToSelfFromTransform = nullptr;
   s_appearCharacteristicProc = nullptr;
@@ -92,7 +69,4 @@ void QVCombatantSeams::ResetForTests() {
   s_removeAttackerQueueByEntity = nullptr;
   s_setBallTexForReview = nullptr;
   s_cameraPositionMode = nullptr;
-  s_encoreSkillId = nullptr;
-  s_encoreSkillName = nullptr;
-  s_disableLastSkillId = nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Where the combatant's states call into rules built elsewhere: clearing
-// status effects, form changes, ability hooks, the attack queue and the
-// battle camera. Each is installed by the code that owns the rule; until
-// then the fallback named beside it serves. Main thread only.
+// Where the combatant's states call into rules built elsewhere: form
+// changes, ability hooks, the attack queue and the battle camera, and what
+// the Encore and Disable kinds carry. Each hook is installed by the code
+// that owns the rule; until then the fallback named beside it serves. Main
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -18,9 +19,6 @@ class QVCombatantSeams {
  public:
   using EntityHook = std::function<void(QVCharacterEntity*)>;
 
-  // Status effects. Unset: the combatant's own clearing rules.
-  static inline EntityHook s_clearAllBuffers;
-  static inline EntityHook s_removeAllDebuff;
   // Substitute and Transform undone. Unset: nothing.
   static inline EntityHook s_recoverSubstituteAvatar;
   static inline EntityHook s_resetToSelfFromTransform;
@@ -39,17 +37,11 @@ class QVCombatantSeams {
   // The battle camera's position mode now. Unset: -1 (unknown).
   static inline std::function<int32_t()> s_cameraPositionMode;
 
-  // What the Encore and Disable kinds carry. Unset: the kinds' own fields
-  // (the effect record's m_skillId for another kind) and the skill's table name.
-  static inline std::function<int32_t(const QVCharacterBuffer*)> s_encoreSkillId;
-  static inline std::function<std::string(const QVCharacterBuffer*)> s_encoreSkillName;
-  static inline std::function<int32_t(const QVCharacterBuffer*)> s_disableLastSkillId;
-
+  // What the Encore and Disable kinds carry: the kinds' own fields (the
+  // effect record's m_skillId for another kind) and the skill's table name.
   static int32_t EncoreSkillId(const QVCharacterBuffer* encore);
   static std::string EncoreSkillName(const QVCharacterBuffer* encore);
   static int32_t DisableLastSkillId(const QVCharacterBuffer* disable);
-  static void ClearAllBuffers(QVCharacterEntity* entity);
-  static void RemoveAllDebuff(QVCharacterEntity* entity);
   static void RecoverSubstituteAvatar(QVCharacterEntity* entity);
   static void ResetToSelfFromTransform(QVCharacterEntity* entity);
   static void AppearCharacteristicProc(QVCharacterEntity* entity);
