@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QVCharacterEntity;
+class QVSkillInfo;
 
 class WeatherMgr {
  public:
@@ -26,6 +27,17 @@ class WeatherMgr {
   // The weather as it acts on the creature: none for a creature whose own
   // ability voids it, else the field's weather.
   static BattleWeatherType GetCurrBattleWeather(const QVCharacterEntity* creature);
+
+  // What the weather does to a skill about to be used (its per-use copy):
+  // power and accuracy by element and a few named skills.
+  static void WeatherAffectToAttackSkill(QVSkillInfo& skill, const QVCharacterEntity* owner);
+  // Growth in sunlight doubles its two stat raises.
+  static void WeatherAffectToSelfBuffer(QVSkillInfo& skill, const QVCharacterEntity* owner);
+  // Solar Beam needs no charging turn in intense sunlight.
+  static bool WeatherAffectFocusEnegrySkill(const QVSkillInfo& skill);
+  // Heavy rain stops Fire skills, extremely harsh sunlight Water skills
+  // (status skills excepted).
+  static bool CanUseSkillInWeather(const QVSkillInfo& skill, const QVCharacterEntity* creature);
 
  private:
   static inline BattleWeatherType m_currentWeather = BWNONE;

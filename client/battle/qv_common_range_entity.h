@@ -1,0 +1,59 @@
+#pragma once
+// The concrete creature of every battle. On top of the combatant record it
+// runs a chosen active skill: attacking, status-effect or healing flow, the
+// wind-up (rolls, charging and storing skills, PP), the volley of
+// projectiles with every hit decided before it flies, and the finish
+// (ability hooks, switching out after U-turn-like skills, back to idle).
+// The flows are routines on the creature; each ends in the idle state.
+// Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "client/battle/qv_bullet.h"
+#include "client/battle/qv_character_entity.h"
+#include "platform/engine/routine.h"
+
+class QVSkillInfo;
+
+class QVCommonRangeEntity : public QVCharacterEntity {
+ public:
+  void Init() override;
+  void ActiveSkillStateEnter() override;
+  void ActiveSkillStateExecute() override;
+  void ActiveSkillStateExit() override;
+  bool ActiveSkillStateOnMessage(const Telegram& telegram) override;
+
+  // ---- skill flow (qv_common_range_entity.cpp) ----
+  engine::Routine DoActiveSkillAttack();
+  // Whether the skill strikes this turn; may change the clip to play.
+  bool PreRealAttack(std::string& animName, QVSkillInfo& skill);
+  // The last projectile of the volley is gone (none: finish at once).
+  void ASBulletDestroyCallBack(QVBullet* bullet);
+  engine::Routine ASAttackFinished(std::optional<QVBullet::Info> info);
+  // The current skill's effects of one phase (main phase by default).
+  void ActiveActiveSkillEffects(bool isPreEffect = false);
+  void ActiveActiveSkillEffects(bool isPreEffect, engine::Vector3 targetPos);
+  // Plays the skill clip or the model's nearest fallback; the played name
+  // goes to m_currSkillAnimName.
+  void PlaySkillAnimation(const std::string& name);
+  // The tip of a two-turn skill's charging turn.
+  void SkillShowTips(const QVSkillInfo& skill);
+  bool IsTriggedSpiritCapture();
+  void DelayToChangeToIdle();
+
+  // ---- status-effect and healing flows (qv_common_range_entity_support.cpp) ----
+  engine::Routine DoActiveSkillBuff();
+  engine::Routine DoActiveSkillHealing();
+
+  // ---- volley and skill adjustments (qv_common_range_entity_volley.cpp) ----
+  // One record per projectile entry and target, hit, critical hit, damage
+  // and status chances decided here; the last record, or none.
+  std::optional<QVBullet::Info> DoBulletProc(bool& isTargetDead);
+  // The per-skill rules, then the adjustments every skill copy gets.
+  void HandleSpeSkill(QVSkillInfo& skill);
+
+  // The clip actually played for the current skill.
+  std::string m_currSkillAnimName;
+};
