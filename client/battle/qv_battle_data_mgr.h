@@ -267,8 +267,8 @@ class QVBattleDataMgr {
   void BrocastMsgToAllEntities(std::int64_t sender, std::int32_t msgId,
                                std::any userData = {}) const;
 
-  // The battle creature factory. The combatant component comes from this
-  // hook (the ranged combatant installs it); unset, a plain combatant.
+  // The battle creature factory: a test may install its own combatant kind;
+  // unset, the ranged combatant every battle uses.
   using CombatantFactory = std::function<QVCharacterEntity*(engine::GameObject* container)>;
   static inline CombatantFactory s_rangeEntityFactory;
   static constexpr const char* kRangeEntityScript = "JW_Common_Range";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -455,7 +456,7 @@ QVCharacterEntity* QVBattleDataMgr::CreateCharacter(std::int32_t index, const st
     return nullptr;
   }
   QVCharacterEntity* entity =
-      s_rangeEntityFactory ? s_rangeEntityFactory(container) : container->AddComponent<QVCharacterEntity>();
+      s_rangeEntityFactory ? s_rangeEntityFactory(container) : container->AddComponent<QVCommonRangeEntity>();
   if (!entity) {
     engine::Destroy(container);
     return nullptr;
