@@ -63,3 +63,15 @@ const QVBattleCreatureSource& QVBattleCreatureSource::Current() { return *Slot()
 void QVBattleCreatureSource::Install(std::shared_ptr<const QVBattleCreatureSource> source) {
   Slot() = source ? std::move(source) : std::make_shared<QVBattleCreatureSource>();
 }
+
+protocol::Card QVBattleCreatureSource::CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const {
+  protocol::Card card;
+  if (waveEnemy.m_localEnemyInfo) {
+    card.id = waveEnemy.m_localEnemyInfo->m_id;
+    card.cardId = waveEnemy.m_localEnemyInfo->m_petId;
+    card.level = waveEnemy.m_localEnemyInfo->m_lv;
+  }
+  card.gender = waveEnemy.m_sex;
+  card.personalityId = waveEnemy.m_personalityId;
+  return card;
+}

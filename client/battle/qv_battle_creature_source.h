@@ -72,6 +72,16 @@ class QVBattleCreatureSource {
   virtual const LocalDataProto::QVLocalItemInfo* GetEquipmentItemAt(const protocol::Card& card,
                                                                      std::int32_t pos) const;
   virtual protocol::Card CloneCardInfo(const protocol::Card& card) const { return card; }
+  // The enemy record of that id, or none.
+  virtual const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t /*enemyId*/) const {
+    return nullptr;
+  }
+  // The card of a level's enemy entry (by default its enemy record's
+  // species and level).
+  virtual protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const;
+  // Adds battle experience to the card; the levels gained as a fraction
+  // (0 without the creature collection).
+  virtual float LevelUp(protocol::Card& /*card*/, std::int32_t /*exp*/) const { return 0; }
   static const QVBattleCreatureSource& Current();
   // None restores the default source.
   static void Install(std::shared_ptr<const QVBattleCreatureSource> source);

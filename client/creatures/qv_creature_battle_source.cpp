@@ -71,3 +71,13 @@ const LocalDataProto::QVLocalCharacterUpgradeAblityList* QVCreatureBattleSource:
 protocol::Card QVCreatureBattleSource::CloneCardInfo(const protocol::Card& card) const {
   return Mgr().CloneCardInfo(card);
 }
+
+const LocalDataProto::QVLocalEnemyInfo* QVCreatureBattleSource::GetLocalEnemyInfo(std::int32_t enemyId) const {
+  return Mgr().GetLocalEnemyInfo(enemyId);
+}
+
+protocol::Card QVCreatureBattleSource::CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const {
+  return Mgr().CreateCardInfo(waveEnemy);
+}
+
+float QVCreatureBattleSource::LevelUp(protocol::Card& card, std::int32_t exp) const { return Mgr().LevelUp(card, exp); }

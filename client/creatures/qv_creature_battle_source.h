@@ -18,4 +18,7 @@ class QVCreatureBattleSource : public QVBattleCreatureSource {
   const LocalDataProto::QVLocalCharacterStarUpgradeAbility* GetStarUpgardeAbility(std::int32_t star) const override;
   const LocalDataProto::QVLocalCharacterUpgradeAblityList* GetUpgardeAblity(std::int32_t quality) const override;
   protocol::Card CloneCardInfo(const protocol::Card& card) const override;
+  const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t enemyId) const override;
+  protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const override;
+  float LevelUp(protocol::Card& card, std::int32_t exp) const override;
 };

@@ -1,0 +1,165 @@
+#pragma once
+// Runs one battle inside the battle scene: builds both sides and their wave
+// pools from the battle description, seeds the battle's random generator,
+// brings the first creatures on stage, then drives the battle with three
+// routines: the turn loop, the attack-queue runner and the wave-end
+// watcher. When a side has no usable wave left it reports the result to
+// the game server. Lives on an object of the battle scene and dies with it;
+// one battle at a time. Main thread only.
+//
+// The creatures, sides and pools belong to the battle data store and the
+// sides; this component reads their lists in place and never copies them.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_wave_info.h"
+#include "client/battle/qv_character_entity.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+
+class QVBattleEntityManager : public engine::Component {
+ public:
+  using EntityList = std::vector<QVCharacterEntity*>;
+  using PoolList = std::vector<std::unique_ptr<QVBattleWavesPool>>;
+
+  static QVBattleEntityManager* GetInstance() { return m_self; }
+  static QVCharacterEntity* GetCurrPlayerEntity() { return m_staCurrHeroEntity; }
+  static QVCharacterEntity* GetCurrEnemyEntity() { return m_staCurrEnemyEntity; }
+  static QVCharacterEntity* GetCurrOpponentEntity(CampType ownCamp) {
+    return ownCamp == CampType::E_PLAYER ? m_staCurrEnemyEntity : m_staCurrHeroEntity;
+  }
+
+  // ---- set-up and waves ----
+  void StartBattle();
+  void BattleStartNow();
+  void CreateEnemyWaveInfos();
+  // False when a card's species or wave record could not be made (the
+  // waves made so far stay).
+  bool CreateWaveInfosForPvp(const std::vector<protocol::Card>& cards);
+  void CreateHeroes(QVBattlePlayerEntity* heroSide);
+  void CreateHeroWavePool(std::vector<QVBattleWaveInfo>& waveInfos, QVBattlePlayerEntity* heroSide);
+  void CreateEnemyPoolList(QVBattlePlayerEntity* enemySide);
+  void ShowWaveEnemy(QVBattleWavesPool* pool, bool isWaveEnd = false);
+  void ShowWaveEnemy(std::int32_t waveIndex);
+  void ShowWaveHero(QVBattleWavesPool* pool);
+  void ShowWaveHero(std::int32_t waveIndex);
+  void ShowWavePool(QVBattleWavesPool* pool);
+  void ShowNextWaveEnemies();
+  void HideEntities(const EntityList& selected, bool hide);
+  bool IsPvpType() const;
+  void SetIsBattleStarted(bool started);
+  EntityList GetHeroesList() const;
+  void UpdateWavePoolState(QVCharacterEntity* creature);
+  std::int32_t GetLeftEntityAmountByCamp(CampType camp) const;
+  void DestroyAllEntities();
+  void DeInit();
+
+  // ---- turns ----
+  void StartTurnManager();
+  void StopTurnManager();
+  void ClearAttackerQueue();
+  void DoManualSkill(QVCharacterEntity* creature);
+  void PlayerSkipThisTurn();
+  void TurnEndProcess(std::int32_t turn);
+
+  // ---- wave end, battle end and the result ----
+  void StartCheckWaveEndRoutine();
+  void StopCheckIfWaveEnd();
+  void StopAllBattleRoutines();
+  void DoBattleFailed();
+  void BattleEndProc(bool isLost);
+  void SendChampionResultMsg(bool isWin);
+  void SendMythicalAnimalResultMsg(bool isWin);
+  void SendMineFightBattleResult(bool isWin);
+  void SetAllCardInfoForStorage(protocol::PassLevelCS& msg);
+  std::vector<protocol::UsedItem> GetAllUsedItemList() const;
+  std::vector<protocol::UsedItem> GetBerryUsedItemList() const;
+  EntityList GetOurAllBattleEntityList() const;
+  bool IsNextWave() const { return m_isNextWave; }
+  void SetIsNextWave(bool value) { m_isNextWave = value; }
+
+  // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
+  static inline std::optional<std::int64_t> s_fixedSeed;
+  // What the battle screen and the tutorials do at the start; unset in a
+  // headless run: no portrait dialog, no guide.
+  static inline std::function<void(const LocalDataProto::QVLocalNpc* npc, const std::string& openingLine)>
+      s_npcOpeningDialog;
+  static inline std::function<bool()> s_npcDialogRunning;
+  static inline std::function<void(std::int32_t instanceId)> s_battleStartTutorial;
+  static constexpr std::int32_t kVxSlotInBattle = 1;  // slot state E_BATTLE
+  // Screens, switching, the real-time channel and the backpack fill these;
+  // unset, the headless fallback named beside each serves.
+  static inline std::function<void(const LocalDataProto::QVLocalNpc* npc)> s_npcClosingDialog;  // none
+  static inline std::function<bool(std::int32_t npcId)> s_isPassLevel;                           // not passed
+  static inline std::function<bool()> s_battleDialogProcessing;                                   // idle
+  static inline std::function<void()> s_openCharacterChangeWindow;  // first usable creature comes in
+  static inline std::function<void(QVCharacterEntity* out, QVCharacterEntity* in)> s_preChangeCharacter;  // no switch
+  static inline std::function<void(QVBattlePlayerEntity* side)> s_realPvpDoActionReq;                    // nothing
+  static inline std::function<void()> s_realPvpTurnEnd;                                                   // nothing
+  static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
+  static inline std::function<void()> s_backFromFirstBattle;           // nothing
+  static inline std::function<std::int32_t(std::int32_t itemId)> s_backpackItemCount;  // 0
+
+  // ---- record ----
+  std::int32_t m_currWaveIndex = 0;
+  engine::Handle<engine::GameObject> m_characterLayer;
+  bool m_isFirstWave = true;
+  bool m_isInSelectingSkill = false;
+  bool m_isRealPvpReady = false;
+  bool m_isWaitingNextWave = false;
+  bool m_changeVXQueryFlag = false;
+  std::vector<QVBattleWaveInfo> m_waveInfoList;
+  bool m_isNextWave = false;
+  std::int32_t m_playerEntityDeadCount = 0;
+  bool m_isRealPvpTurnEndMsgBack = true;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  // The on-stage lists and pools of the two sides, read in place.
+  const EntityList& HeroEntityList() const;
+  const EntityList& EnemyEntityList() const;
+  QVBattlePlayerEntity* HeroSide() const { return m_heroSide.Get(); }
+  QVBattlePlayerEntity* EnemySide() const { return m_enemySide.Get(); }
+  void BuildPools(std::vector<QVBattleWaveInfo>& waveInfos, QVBattlePlayerEntity* side);
+  std::int32_t NextEnemyPropertyId() { return ++m_enemyPropertySeq + 10000; }
+
+  engine::Routine DoPrepareProc();
+  engine::Routine CheckIfCanStartCombat();
+  engine::Routine TurnManagerUpdate();
+  engine::Routine AttackQManagerUpdate();
+  engine::Routine CheckIfWaveEnd();
+  engine::Routine BattleForceFailed();
+  engine::Routine AddWaveExp(bool isMiddleWave);
+  engine::Routine WaitAllIdle(bool heroes, bool enemies);
+  void StartAttackQManager();
+  void StopAttackQManager();
+  void SelectEnemySkill(QVCharacterEntity* enemy);
+  bool HeroChoiceMade(QVCharacterEntity* hero) const;
+  void SendPassLevel(bool isLost);
+
+  // Event handlers
+  void OnTurnEnd(std::int32_t turn) { TurnEndProcess(turn); }
+  void OnManualSkill(QVCharacterEntity* creature) { DoManualSkill(creature); }
+  void OnUseItemSucc(QVCharacterEntity* creature) { UpdateWavePoolState(creature); }
+  void OnHideUnselected(EntityList list, bool hide) { HideEntities(list, hide); }
+
+  engine::Handle<QVBattlePlayerEntity> m_heroSide, m_enemySide;
+  std::int32_t m_enemyPropertySeq = 0;
+
+  static inline QVBattleEntityManager* m_self = nullptr;
+  static inline QVCharacterEntity* m_staCurrHeroEntity = nullptr;
+  static inline QVCharacterEntity* m_staCurrEnemyEntity = nullptr;
+};

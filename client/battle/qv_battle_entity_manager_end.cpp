@@ -1,0 +1,318 @@
+// When a wave and when the battle is over, the experience a cleared wave
+// gives, and the result report to the game server.
+
+#include <cmath>
+
+#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_item_types.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/net/protocol_id.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
+
+void MarkCurrentPoolDead(QVBattlePlayerEntity* side) {
+  if (side && side->GetCurrWavePool()) side->GetCurrWavePool()->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
+}
+
+std::int32_t Msg(QVBattleMsgID id) { return static_cast<std::int32_t>(id); }
+
+}  // namespace
+
+void QVBattleEntityManager::StartCheckWaveEndRoutine() {
+  StopCheckIfWaveEnd();
+  if (!Store().IsRealPvp()) StartCoroutine("CheckIfWaveEnd", CheckIfWaveEnd());
+}
+
+void QVBattleEntityManager::StopCheckIfWaveEnd() { StopCoroutine("CheckIfWaveEnd"); }
+
+void QVBattleEntityManager::StopAllBattleRoutines() {
+  StopCheckIfWaveEnd();
+  StopCoroutine("RealPvpWaveEnd");
+  StopTurnManager();
+  StopCoroutine("CheckIfCanStartCombat");
+  StopAttackQManager();
+}
+
+void QVBattleEntityManager::DoBattleFailed() {
+  StopAllBattleRoutines();
+  StartCoroutine("BattleForceFailed", BattleForceFailed());
+}
+
+engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
+  QVBattleDataMgr& store = Store();
+  bool heroWaveDead = false;
+  bool enemyWaveDead = false;
+  // Step 1: one side has nobody left on stage.
+  for (;;) {
+    if (QVBattleDataMgr::GetBattleStarted() && QVBattleDataMgr::GetChangeVXType() == ChangeVxType::E_NONE) {
+      if (EnemyEntityList().empty()) {
+        enemyWaveDead = true;
+        MarkCurrentPoolDead(EnemySide());
+      }
+      if (HeroEntityList().empty()) {
+        heroWaveDead = true;
+        MarkCurrentPoolDead(HeroSide());
+        ++m_playerEntityDeadCount;
+      }
+      if (heroWaveDead || enemyWaveDead) break;
+    }
+    co_await engine::NextFrame();
+  }
+  QVBattleDataMgr::SetBattleStarted(false);
+  m_isNextWave = true;
+  store.BrocastMsgToHeroes(0, Msg(QVBattleMsgID::E_BT_CURR_WAVE_CLEAR));
+  StopTurnManager();
+
+  co_await WaitAllIdle(true, true);
+  if (enemyWaveDead) ++m_currWaveIndex;
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_WAVE_CLEAR, m_currWaveIndex);
+
+  bool gameOver = false;
+  bool lost = false;
+  QVBattleWavesPool* heroPool = store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_PLAYER));
+  if (heroWaveDead) {
+    if (!heroPool) {
+      gameOver = true;
+      lost = true;
+    } else if (QVBattleDataMgr::GetIsAutoPlay()) {
+      co_await engine::WaitForSeconds(2.0f);
+      ShowWaveHero(heroPool);
+    }
+  }
+  if (enemyWaveDead && !store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_ENEMY))) {
+    // Both sides wiped out at once is a win.
+    gameOver = true;
+    lost = false;
+  }
+  QVBattleDataMgr::SetBattleStarted(false);
+
+  if (gameOver) {
+    events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_QUEUE_PORTRAIT);
+    store.ClearAttackerQueue();
+    if (lost) co_await engine::WaitForSeconds(1.0f);
+    else co_await AddWaveExp(false);
+    events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_FINISHED, lost);
+    events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_CURR_WEAK_TUTORIAL);
+    QVBattleDataMgr::SetBattleFinished(true);
+    co_await WaitAllIdle(true, false);
+    store.BrocastMsgToHeroes(0, Msg(QVBattleMsgID::E_BT_BATTLE_END), lost);
+    events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
+    if (lost) {
+      events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_LOST_PANEL);
+    } else {
+      if (m_staCurrEnemyEntity) m_staCurrEnemyEntity->Hide(true);
+      const QVInstanceType kind = store.GetCurrInstanceType();
+      if (!store.m_currInstanceInfo || kind == QVInstanceType::E_TYPE_NORMAL) {
+        QVSoundMgr::PlayBgMsc("field_victory", false);
+      } else if (kind == QVInstanceType::E_TYPE_NPC || kind == QVInstanceType::E_PVP ||
+                 kind == QVInstanceType::E_REAL_PVP || kind == QVInstanceType::E_CHAMPION ||
+                 kind == QVInstanceType::E_UNION_PVE || kind == QVInstanceType::E_MINE_FIGHT ||
+                 kind == QVInstanceType::E_TYPE_MYTHICAL) {
+        QVSoundMgr::PlayBgMsc("npc_victory", false);
+      }
+    }
+    co_await WaitAllIdle(true, true);
+    if (!lost && store.GetCurrInstanceType() == QVInstanceType::E_TYPE_NPC && s_npcClosingDialog) {
+      const LocalDataProto::QVLocalNpc* npc = store.GetCurrNpcInfo();
+      if (npc && npc->m_battleChatAfter >= 1 && !(s_isPassLevel && s_isPassLevel(npc->m_id))) {
+        if (m_staCurrHeroEntity) m_staCurrHeroEntity->Hide(true);
+        s_npcClosingDialog(npc);
+        co_await engine::WaitUntil([] { return !s_npcDialogRunning || !s_npcDialogRunning(); });
+      }
+    }
+    BattleEndProc(lost);
+    co_return;
+  }
+
+  co_await WaitAllIdle(true, false);
+  if (enemyWaveDead) {
+    co_await engine::WaitForSeconds(2.0f);
+    co_await AddWaveExp(true);
+    ShowWaveEnemy(store.FindUsableWavePool(store.GetWavesPoolListByCamp(CampType::E_ENEMY)));
+  }
+  co_await WaitAllIdle(false, true);
+  const std::int32_t heroesLeft = GetLeftEntityAmountByCamp(CampType::E_PLAYER);
+  if (!QVBattleDataMgr::GetIsAutoPlay() && heroWaveDead) {
+    co_await engine::WaitForSeconds(enemyWaveDead ? 4.0f : 2.0f);
+    if (heroesLeft < 2 || !s_openCharacterChangeWindow) {
+      ShowWaveHero(heroPool);
+    } else {
+      m_changeVXQueryFlag = true;
+      s_openCharacterChangeWindow();
+      co_await engine::WaitUntil([this] { return !m_changeVXQueryFlag; });
+      co_await engine::WaitForSeconds(2.0f);
+    }
+  }
+  co_await WaitAllIdle(false, true);
+  events::Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_UPDATE_WAVE_COUNT, m_currWaveIndex,
+                                                           static_cast<std::int32_t>(m_waveInfoList.size()));
+  store.ClearAttackerQueue();
+  // Restarting the watcher ends this routine; nothing runs after it.
+  StopTurnManager();
+  StopCoroutine("CheckIfCanStartCombat");
+  StopAttackQManager();
+  QVBattleDataMgr::SetBattleStarted(false);
+  StartCoroutine("CheckIfCanStartCombat", CheckIfCanStartCombat());
+  StartTurnManager();
+  StartCheckWaveEndRoutine();
+}
+
+engine::Routine QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
+  QVBattleDataMgr& store = Store();
+  QVCharacterEntity* enemy = m_staCurrEnemyEntity;
+  QVCharacterEntity* hero = m_staCurrHeroEntity;
+  if (!store.IsPveCurrInstance() || !enemy || enemy->IsBeCatched() || !hero || !hero->m_cardInfo) co_return;
+  if (isMiddleWave && hero->IsDead()) co_return;
+  if (hero->m_cardInfo->level > 99 || !enemy->m_cardInfo) co_return;
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const LocalDataProto::QVLocalEnemyInfo* record = source.GetLocalEnemyInfo(static_cast<std::int32_t>(enemy->m_cardInfo->id));
+  if (!record) co_return;
+  double exp = record->m_exp;
+  if (hero->GetEquipmentType() == QVItem::E_LUCKY_EGG) exp *= 1.5;
+  const std::int32_t oldLevel = hero->m_cardInfo->level;
+  const float gained = source.LevelUp(*hero->m_cardInfo, static_cast<std::int32_t>(std::trunc(exp)));
+  if (gained <= 0) co_return;
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_029", hero->m_characterName, record->m_exp), nullptr);
+  co_await engine::WaitForSeconds(0.6f);
+  events::Messenger::Broadcast<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP, hero,
+                                                                        oldLevel, gained);
+  co_await engine::WaitUntil([] { return !Store().m_isAddingExp; });
+}
+
+engine::Routine QVBattleEntityManager::BattleForceFailed() {
+  QVBattleDataMgr& store = Store();
+  QVBattleDataMgr::SetBattleStarted(false);
+  events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_QUEUE_PORTRAIT);
+  store.ClearAttackerQueue();
+  events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_FINISHED, true);
+  events::Messenger::Broadcast<>(QVMacro::CST_CLEAR_CURR_WEAK_TUTORIAL);
+  QVBattleDataMgr::SetBattleFinished(true);
+  co_await WaitAllIdle(true, false);
+  store.BrocastMsgToHeroes(0, Msg(QVBattleMsgID::E_BT_BATTLE_END), true);
+  events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_LOST_PANEL);
+  BattleEndProc(true);
+}
+
+void QVBattleEntityManager::BattleEndProc(bool isLost) {
+  QVBattleDataMgr& store = Store();
+  QVBattleDataMgr::SetBattleStarted(false);
+  store.m_battleIsWin = !isLost;
+  events::Messenger::Broadcast<>(QVMacro::RTP_HIDE_COUNT_DOWN);
+  if (store.IsPveCurrInstance()) {
+    SendPassLevel(isLost);
+    return;
+  }
+  switch (store.GetCurrInstanceType()) {
+    case QVInstanceType::E_PLUNDER_FIGHT_BACK:
+      return;
+    case QVInstanceType::E_FIRST_BATTLE:
+      if (!isLost && s_backFromFirstBattle) s_backFromFirstBattle();
+      return;
+    default:
+      if (!isLost) engine::Debug::LogError("Wrong instance type");
+      return;
+  }
+}
+
+void QVBattleEntityManager::SendPassLevel(bool isLost) {
+  protocol::PassLevelCS msg;
+  msg.remainCardNum = isLost ? -1 : m_playerEntityDeadCount;
+  msg.useTime = QVBattleDataMgr::m_staTurnCount;
+  msg.roundCount = QVBattleDataMgr::m_staTurnCount;
+  msg.damageCount = HeroSide() ? HeroSide()->GetDamageStatistics() : 0;
+  SetAllCardInfoForStorage(msg);
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(static_cast<std::int32_t>(QVNetworkProtocol::ProtocolId::E_BATTLE_RESULT_1203), msg, true);
+}
+
+void QVBattleEntityManager::SetAllCardInfoForStorage(protocol::PassLevelCS& msg) {
+  const std::optional<QVInstanceItemInfo>& info = Store().m_currInstanceInfo;
+  if (info && info->m_isFullHpAndState) return;
+  for (QVCharacterEntity* creature : GetOurAllBattleEntityList()) {
+    if (!creature || !creature->m_cardInfo) continue;
+    protocol::Card& card = *creature->m_cardInfo;
+    card.hp = static_cast<std::int32_t>(creature->GetCurrHp());
+    protocol::CurrCard curr;
+    curr.cardId = card.id;
+    curr.hp = card.hp;
+    curr.level = card.level;
+    curr.exp = card.exp;
+    if (creature->IsHaveSubstitute()) QVCombatantSeams::RecoverSubstituteAvatar(creature);
+    if (creature->IsTransform()) QVCombatantSeams::ResetToSelfFromTransform(creature);
+    creature->ResetElement();
+    for (const QVCharacterEntity::Skill& skill : creature->m_activeSkillInfoList) {
+      if (!skill) continue;
+      protocol::UsedSkill used;
+      used.skillId = skill->m_id;
+      used.times = skill->m_currPPVal;
+      curr.usedSkill.push_back(used);
+      for (protocol::Skill& cardSkill : card.skills) {
+        if (cardSkill.skillId == skill->m_id) {
+          cardSkill.pp = skill->m_currPPVal;
+          break;
+        }
+      }
+    }
+    card.buff.clear();
+    if (!creature->IsDead()) {
+      if (const QVCharacterBuffer* problem = creature->FindExpceptionDebuffer()) {
+        protocol::Buff buff;
+        buff.buffId = problem->m_info.m_buffType;
+        buff.rounds = problem->m_durationTurn;
+        curr.buff.push_back(buff);
+        card.buff.push_back(buff);
+      }
+    }
+    msg.currCard.push_back(std::move(curr));
+  }
+  msg.usedItem = GetAllUsedItemList();
+}
+
+std::vector<protocol::UsedItem> QVBattleEntityManager::GetBerryUsedItemList() const {
+  std::vector<protocol::UsedItem> list;
+  for (QVCharacterEntity* creature : GetOurAllBattleEntityList()) {
+    if (!creature || !creature->IsBarriesHaveUsed()) continue;
+    protocol::UsedItem used;
+    used.itemId = creature->GetBerryItemId();
+    used.num = 0;
+    if (creature->m_cardInfo) used.cardId = creature->m_cardInfo->id;
+    list.push_back(used);
+  }
+  return list;
+}
+
+std::vector<protocol::UsedItem> QVBattleEntityManager::GetAllUsedItemList() const {
+  std::vector<protocol::UsedItem> list = GetBerryUsedItemList();
+  for (const protocol::UsedItem& bagItem : Store().GetUsedItemList()) {
+    protocol::UsedItem used;
+    used.itemId = bagItem.itemId;
+    used.num = s_backpackItemCount ? s_backpackItemCount(bagItem.itemId) : 0;
+    list.push_back(used);
+  }
+  return list;
+}
+
+QVBattleEntityManager::EntityList QVBattleEntityManager::GetOurAllBattleEntityList() const {
+  EntityList list;
+  QVBattlePlayerEntity* side = HeroSide();
+  if (!side) return list;
+  for (const auto& pool : side->GetWavesPoolList()) {
+    if (!pool) continue;
+    for (QVCharacterEntity* creature : pool->m_characterList)
+      if (creature) list.push_back(creature);
+  }
+  return list;
+}

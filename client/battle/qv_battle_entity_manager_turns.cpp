@@ -1,0 +1,200 @@
+// The turn loop and the attack-queue runner. The loop prepares a turn only
+// once the runner has emptied the queue of the previous one, and the head
+// side's acting flag keeps a side from acting twice.
+
+#include "client/battle/qv_battle_entity_manager.h"
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/core/qv_macro.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
+
+constexpr std::int32_t kChangeVx = static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX);
+constexpr std::int32_t kUseSkill = static_cast<std::int32_t>(QVBattleActionType::USE_SKILL);
+
+// A substitute with no HP left ends and the creature shows itself again.
+void CheckAndResetSubstitute(QVCharacterEntity* creature) {
+  if (creature->IsExistBuffer(QVCharacterBuffer::Substitute) && creature->SubstituteHp() < 1) {
+    creature->RemoveBuffer(QVCharacterBuffer::Substitute);
+    QVCombatantSeams::RecoverSubstituteAvatar(creature);
+  }
+}
+
+}  // namespace
+
+void QVBattleEntityManager::StartTurnManager() {
+  StopTurnManager();
+  StartCoroutine("TurnManagerUpdate", TurnManagerUpdate());
+}
+
+void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate"); }
+
+void QVBattleEntityManager::StartAttackQManager() {
+  StopAttackQManager();
+  StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
+}
+
+void QVBattleEntityManager::StopAttackQManager() { StopCoroutine("AttackQManagerUpdate"); }
+
+void QVBattleEntityManager::ClearAttackerQueue() { Store().ClearAttackerQueue(); }
+
+void QVBattleEntityManager::DoManualSkill(QVCharacterEntity* creature) {
+  // Outside real-time PvP the turn loop sees the chosen skill on the creature.
+  if (Store().IsRealPvp() && creature && s_realPvpDoActionReq) s_realPvpDoActionReq(creature->GetPlayerEntity());
+}
+
+void QVBattleEntityManager::PlayerSkipThisTurn() {
+  if (!m_staCurrHeroEntity) return;
+  Store().RemoveAttackerQueueByEntity(m_staCurrHeroEntity);
+  m_staCurrHeroEntity->SetSkipThisTurn(true);
+}
+
+void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
+  if (Store().IsRealPvp() && s_realPvpTurnEnd) s_realPvpTurnEnd();
+}
+
+void QVBattleEntityManager::SelectEnemySkill(QVCharacterEntity* enemy) {
+  CheckAndResetSubstitute(enemy);
+  enemy->SetSkipThisTurn(false);
+  enemy->StautsNeedSkipRound();
+  QVCharacterEntity* target = m_staCurrHeroEntity;
+  if (!target && !HeroEntityList().empty()) target = HeroEntityList().front();
+  enemy->SelectSkillByAuto(target);
+}
+
+bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
+  return hero->GetSelectedSkillInfo() || hero->IsSkipThisTurn() || hero->m_battleActionType == kChangeVx;
+}
+
+engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
+  QVBattleDataMgr& store = Store();
+  for (;;) {
+    co_await engine::WaitForSeconds(0.1f);
+    const bool realPvp = store.IsRealPvp();
+    if ((realPvp && !m_isRealPvpTurnEndMsgBack) || !store.IsCharacterQueueEmpty() ||
+        !QVBattleDataMgr::GetBattleStarted() || m_isWaitingNextWave || store.IsWaitingForTurnEnd()) {
+      co_await engine::NextFrame();
+      continue;
+    }
+    if (store.GetDelayStartNextRound()) {
+      store.SetDelayStartNextRound(false);
+      co_await engine::WaitForSeconds(1.5f);
+    }
+    m_isRealPvpTurnEndMsgBack = false;
+    if (!QVBattleDataMgr::GetBattleFinished()) {
+      StopAttackQManager();
+      m_staCurrHeroEntity = nullptr;
+      m_staCurrEnemyEntity = nullptr;
+      if (QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_BATTLE_ING && !HeroEntityList().empty()) {
+        m_staCurrHeroEntity = HeroEntityList().front();
+        events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, m_staCurrHeroEntity);
+      }
+      if (!EnemyEntityList().empty()) {
+        m_staCurrEnemyEntity = EnemyEntityList().front();
+        if (!realPvp) SelectEnemySkill(m_staCurrEnemyEntity);
+      }
+
+      if (QVCharacterEntity* hero = m_staCurrHeroEntity) {
+        hero->SetSkipThisTurn(false);
+        if (store.GetCurrInstanceType() == QVInstanceType::E_UNION_PVE && s_unionPveMaxTurnCount &&
+            QVBattleDataMgr::m_staTurnCount > s_unionPveMaxTurnCount()) {
+          DoBattleFailed();
+          co_return;
+        }
+        CheckAndResetSubstitute(hero);
+        m_isInSelectingSkill = false;
+        hero->StautsNeedSkipRound();
+        hero->SelectSkillByBuff();
+        if (QVBattleDataMgr::GetIsAutoPlay()) {
+          if (!hero->GetSelectedSkillInfo()) hero->SelectSkillByAuto(m_staCurrEnemyEntity);
+          events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+        } else {
+          events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+          m_isInSelectingSkill = true;
+          if (const auto& forced = hero->GetSelectedSkillInfo()) {
+            events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+            if (realPvp && hero->GetPlayerEntity()) {
+              hero->GetPlayerEntity()->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, forced->m_id, hero, nullptr);
+              if (s_realPvpDoActionReq) s_realPvpDoActionReq(hero->GetPlayerEntity());
+            }
+          } else {
+            events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
+            events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+            QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_002", hero->m_characterName), nullptr);
+            // The player's choice, checked once per frame.
+            for (;;) {
+              if (HeroChoiceMade(hero)) break;
+              if (QVBattleDataMgr::GetIsAutoPlay()) {
+                hero->SelectSkillByAuto(m_staCurrEnemyEntity);
+                events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+              }
+              co_await engine::NextFrame();
+            }
+            events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+            if (hero->IsSkipThisTurn() && hero->GetPlayerEntity()) {
+              hero->GetPlayerEntity()->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, -1, hero, nullptr);
+            }
+          }
+        }
+      }
+    }
+
+    // Turn start.
+    if (!realPvp) {
+      store.SortAttacksQueue();
+    } else if (m_staCurrHeroEntity && m_staCurrHeroEntity->IsSkipThisTurn() && m_staCurrHeroEntity->GetPlayerEntity()) {
+      m_staCurrHeroEntity->GetPlayerEntity()->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, -999, m_staCurrHeroEntity,
+                                                               nullptr);
+      if (s_realPvpDoActionReq) s_realPvpDoActionReq(m_staCurrHeroEntity->GetPlayerEntity());
+    }
+    m_isInSelectingSkill = false;
+    QVBattleDataMgr::SetChangeVXType(ChangeVxType::E_NONE);
+    m_isNextWave = false;
+    if (realPvp) {
+      StopTurnManager();
+      co_return;
+    }
+    store.TurnStartProc();
+    StartAttackQManager();
+    co_await engine::NextFrame();
+  }
+}
+
+engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
+  QVBattleDataMgr& store = Store();
+  for (;;) {
+    const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
+    if (engine::Time::timeScale() != 0 && QVBattleDataMgr::GetBattleStarted() && !panelBusy &&
+        !store.IsCharacterQueueEmpty()) {
+      QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
+      if (side && !side->m_isProcessingAction) {
+        side->m_isProcessingAction = true;
+        side->m_hadDoThisAction = true;
+        const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
+        QVCharacterEntity* creature = side->m_currCharacterEntity;
+        if (action == kUseSkill) {
+          if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
+          else store.RemoveAttackerQueueByEntity(side);
+        } else if (action == kChangeVx) {
+          if (side->m_changeCharacterEntity && s_preChangeCharacter) {
+            s_preChangeCharacter(creature, side->m_changeCharacterEntity);
+          } else {
+            side->m_isChangeFinished = true;
+            store.RemoveAttackerQueueByEntity(side);
+          }
+        } else {
+          store.RemoveAttackerQueueByEntity(side);
+        }
+      }
+    }
+    co_await engine::NextFrame();
+  }
+}
