@@ -119,6 +119,8 @@ class QVBattleEntityManager : public engine::Component {
   bool m_isNextWave = false;
   std::int32_t m_playerEntityDeadCount = 0;
   bool m_isRealPvpTurnEndMsgBack = true;
+  // The result has been sent (or the kind sends none): nothing more runs.
+  bool m_isBattleEnded = false;
 
  protected:
   void Awake() override;

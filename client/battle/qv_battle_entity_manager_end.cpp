@@ -210,6 +210,7 @@ engine::Routine QVBattleEntityManager::BattleForceFailed() {
 void QVBattleEntityManager::BattleEndProc(bool isLost) {
   QVBattleDataMgr& store = Store();
   QVBattleDataMgr::SetBattleStarted(false);
+  m_isBattleEnded = true;
   store.m_battleIsWin = !isLost;
   events::Messenger::Broadcast<>(QVMacro::RTP_HIDE_COUNT_DOWN);
   if (store.IsPveCurrInstance()) {

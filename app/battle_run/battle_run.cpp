@@ -1,0 +1,248 @@
+#include "app/battle_run/battle_run.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_field_buffer_mgr.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_turn_reactions.h"
+#include "client/battle/qv_weather_mgr.h"
+#include "client/battle/qv_battle_creature_source.h"
+#include "client/config/chapter_lookup.h"
+#include "client/config/skill_lookup.h"
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_timer_mgr.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+namespace battle_sim {
+namespace {
+
+struct SampleData {
+  std::shared_ptr<const LocalDataProto::QVLocalChapterList> chapters;
+  uikit::Localization::Dictionary texts;
+};
+
+std::optional<SampleData>& Data() {
+  static std::optional<SampleData> data;
+  return data;
+}
+
+// Every clip a creature plays: entrances, idle, hurt, victory and the skill
+// clips of the sample profile, all of one length.
+const char* const kClips[] = {"idle", "hit", "crash", "wing", "tail", "gush", "snarl", "buffact", "debuffact",
+                              "hurt", "speact", "appear", "die", "Attack01", "Attack02", "Skill01", "Skill02"};
+
+void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
+  if (!creature || clipSeconds <= 0 || creature->m_animation) return;
+  engine::GameObject* model = engine::GameObject::Create("Model", creature->gameObject());
+  QVAnimation* animation = model->AddComponent<QVAnimation>();
+  for (const char* clip : kClips) {
+    animation->clips.emplace_back(clip);
+    animation->clipLengths[clip] = clipSeconds;
+  }
+  creature->m_avatar = model;
+  creature->m_animation = animation;
+}
+
+// Records what the rules decide, in the order they decide it.
+class Recorder {
+ public:
+  explicit Recorder(bool on, float clipSeconds) : on_(on), clipSeconds_(clipSeconds) {
+    using events::Messenger;
+    Messenger::AddListener<std::vector<std::unique_ptr<QVBattleWavesPool>>*, std::int32_t>(
+        QVMacro::CST_BATTLE_INIT_VX_LIST, this,
+        [this](std::vector<std::unique_ptr<QVBattleWavesPool>>* pools, std::int32_t) {
+          for (const auto& pool : *pools)
+            for (QVCharacterEntity* c : pool->m_characterList) GiveModel(c, clipSeconds_);
+        });
+    if (!on_) return;
+    Messenger::AddListener<std::string, QVCharacterEntity*>(
+        QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
+        [this](const std::string& text, QVCharacterEntity*) { lines.push_back("  " + text); });
+    Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, this,
+                                         [this](std::int32_t turn) { lines.push_back(fmt::format("turn {}", turn)); });
+    Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this, [this](std::int32_t turn) {
+      std::string hp = fmt::format("end of turn {}:", turn);
+      for (QVCharacterEntity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList())
+        hp += fmt::format(" {} {}/{}", c->m_characterName, c->GetCurrHp(), c->GetDefaultHp());
+      lines.push_back(hp);
+    });
+  }
+  ~Recorder() {
+    using events::Messenger;
+    Messenger::RemoveListener<std::vector<std::unique_ptr<QVBattleWavesPool>>*, std::int32_t>(
+        QVMacro::CST_BATTLE_INIT_VX_LIST, this);
+    if (!on_) return;
+    Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this);
+    Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, this);
+    Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this);
+  }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  std::vector<std::string> lines;
+
+ private:
+  bool on_;
+  float clipSeconds_;
+};
+
+// A team creature at full HP knowing the first four skills of its species'
+// grow list, each with full PP.
+protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level) {
+  protocol::Card card;
+  card.id = serial;
+  card.cardId = speciesId;
+  card.level = level;
+  card.star = 1;
+  card.quality = 1;
+  card.personalityId = 1;
+  card.gender = 1;
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const LocalDataProto::QVLocalCharacterInfo* species = source.GetLocalCharacter(speciesId);
+  if (!species) return card;
+  const auto& skills = QVConfigTables::Instance().skills;
+  for (std::int32_t id : source.GetGrowSkillList(species->m_growSkillReference)) {
+    const LocalDataProto::QVLocalActiveSkillInfo* row = skills ? ConfigLookup::FindActiveSkill(*skills, id) : nullptr;
+    if (!row || card.skills.size() == 4) continue;
+    protocol::Skill& skill = card.skills.emplace_back();
+    skill.skillId = id;
+    skill.pp = row->m_ppVal;
+    skill.using_ = true;
+    skill.order = static_cast<std::int32_t>(card.skills.size());
+  }
+  if (const auto stats = source.GetCharacterAbility(card, species)) card.hp = static_cast<std::int32_t>(stats->m_hp);
+  return card;
+}
+
+void ResetBattleState() {
+  engine::Engine::Reset();
+  QVTurnReactions::ResetForTests();
+  QVFieldBufferMgr::ResetForTests();
+  QVBattleDataMgr::Release();
+  QVGameUtils::ResetForTests();
+  WeatherMgr::SetCurrentWeather(WeatherMgr::BWNONE);
+  QVBattleDataMgr::m_staTurnCount = 1;
+  QVBattleDataMgr::SetIsAutoPlay(true);
+  QVBattleDataMgr::SetBattleStarted(false);
+  QVBattleDataMgr::SetBattleFinished(false);
+  QVBattleDataMgr::SetChangeVXType(ChangeVxType::E_NONE);
+}
+
+}  // namespace
+
+bool LoadSampleData(const std::string& dataDir) {
+  if (Data()) return true;
+  QVAppManager::mStaDataPath = dataDir;
+  engine::Application::set_streamingAssetsPath(dataDir + "/no-package");
+  QVFileUtils::SetTableKeys(QVTableKeys());
+  QVCharacterDataMgr::Install();
+  QVSkillDataMgr::InstallLoader();
+  const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
+  if (!loaded.ok) {
+    engine::Debug::LogError(fmt::format("Sample tables not loaded: step {} ({}) {}: {}", loaded.failedStep,
+                                        loaded.loader, loaded.fileName, loaded.error));
+    return false;
+  }
+  SampleData data;
+  try {
+    data.chapters = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalChapterList>("/Xml/RC2/chapter.pb");
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("Sample chapters not loaded: ") + e.what());
+    return false;
+  }
+  std::ifstream texts(dataDir + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
+  if (texts) {
+    std::stringstream bytes;
+    bytes << texts.rdbuf();
+    data.texts = uikit::Localization::ReadDictionary(bytes.str());
+  } else {
+    engine::Debug::LogWarning("English texts not found; battle lines show their keys");
+  }
+  Data() = std::move(data);
+  return true;
+}
+
+Result Run(const Options& options) {
+  Result result;
+  if (!Data()) {
+    engine::Debug::LogError("battle_sim: sample data not loaded");
+    return result;
+  }
+  const LocalDataProto::QVLocalLevelInfo* level = ConfigLookup::FindLevel(*Data()->chapters, options.levelId);
+  if (!level) {
+    engine::Debug::LogError(fmt::format("battle_sim: level {} not in the sample chapters", options.levelId));
+    return result;
+  }
+  ResetBattleState();
+  uikit::Localization::Set("English", Data()->texts);
+  uikit::Localization::set_language("English");
+  protocol::PlayerSC player;
+  player.name = "Sim";
+  player.level = 30;
+  QVPlayer::sharedInstance()->SetPlayerData(player);
+
+  engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
+  if (!options.gameServerUrl.empty()) {
+    QVNetworkProtocol::HttpMgr::SetCmdUrl(options.gameServerUrl);
+    engine::GameObject::Create("HttpMgr")->AddComponent<QVNetworkProtocol::HttpMgr>();
+  }
+
+  QVInstanceItemInfo info;
+  info.m_id = level->m_id;
+  info.m_type = QVInstanceType::E_TYPE_NORMAL;
+  info.m_localLevelInfo = *level;
+  info.m_playerStandPos = 0;
+  info.m_opponentStandPos = 1;
+  std::int64_t serial = 1;
+  for (const auto& [species, lv] : options.team) info.m_playerCardList.push_back(TeamCard(serial++, species, lv));
+  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  store->InitBattleDataListener();
+  store->m_currInstanceInfo = std::move(info);
+
+  Recorder recorder(options.transcript, options.clipSeconds);
+  QVBattleEntityManager::s_fixedSeed = options.seed;
+  engine::GameObject* scene = engine::GameObject::Create("BattleScene");
+  QVBattleEntityManager* manager = scene->AddComponent<QVBattleEntityManager>();
+  manager->m_characterLayer = engine::GameObject::Create("CharacterLayer", scene);
+  manager->StartBattle();
+
+  const bool ended = engine::Engine::RunUntil(
+      [manager] {
+        return manager->m_isBattleEnded &&
+               (!QVNetworkProtocol::HttpMgr::m_self || QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0);
+      },
+      options.maxGameSeconds);
+  result.finished = ended;
+  result.won = store->m_battleIsWin;
+  result.turns = QVBattleDataMgr::m_staTurnCount - 1;
+  result.gameSeconds = engine::Time::timeAsDouble();
+  result.transcript = std::move(recorder.lines);
+  result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
+  QVBattleEntityManager::s_fixedSeed.reset();
+  engine::Destroy(scene);
+  engine::Engine::RunFrame();
+  return result;
+}
+
+}  // namespace battle_sim

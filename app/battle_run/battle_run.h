@@ -1,0 +1,48 @@
+#pragma once
+// A whole PvE battle from the sample tables, run headless on the engine's
+// virtual clock with auto play on both sides: the means to replay a battle
+// from its seed, compare transcripts and measure speed. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace battle_sim {
+
+struct Options {
+  std::int64_t seed = 7;
+  std::int32_t levelId = 10104;
+  // Species and level of each creature of the player's team, in order.
+  std::vector<std::pair<std::int32_t, std::int32_t>> team{{1001, 9}, {1004, 9}, {1005, 9}};
+  // Length of every creature animation clip in seconds (the pacing profile);
+  // 0 gives the creatures no animation at all.
+  float clipSeconds = 0.8f;
+  // Where the result report goes (a game-server command URL); empty: not sent.
+  std::string gameServerUrl;
+  // Keep the transcript (off when only speed matters).
+  bool transcript = true;
+  // Game seconds after which the battle counts as stalled.
+  double maxGameSeconds = 3600;
+};
+
+struct Result {
+  bool finished = false;  // the battle reached its end
+  bool won = false;
+  std::int32_t turns = 0;
+  double gameSeconds = 0;
+  // Battle log lines, turn starts and every creature's HP at each turn end:
+  // everything the rules decided, nothing of the pacing.
+  std::vector<std::string> transcript;
+};
+
+// Reads the sample tables from the packed data folder once per process;
+// false (logged) when they cannot be read.
+bool LoadSampleData(const std::string& dataDir);
+
+// Runs one battle to its end (or until it stalls). Resets the engine first.
+Result Run(const Options& options);
+
+}  // namespace battle_sim
