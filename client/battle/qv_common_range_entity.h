@@ -56,4 +56,9 @@ class QVCommonRangeEntity : public QVCharacterEntity {
 
   // The clip actually played for the current skill.
   std::string m_currSkillAnimName;
+
+ private:
+  // The rules of individual skills, run on the copy before the common
+  // adjustments.
+  void HandleSkillSpecificRules(QVSkillInfo& skill);
 };

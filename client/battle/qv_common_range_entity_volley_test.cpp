@@ -1,0 +1,455 @@
+// The volley of an attacking skill (one record per round, entry and
+// target, every decision made before the projectiles fly) and the common
+// adjustments of a skill copy.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/battle/characteristic_test_support.h"
+#include "client/battle/qv_bullet.h"
+#include "client/battle/qv_common_range_entity.h"
+#include "client/battle/qv_item_types.h"
+#include "client/battle/qv_vx_element.h"
+
+namespace {
+
+using El = QVVXElementTypes;
+using S = QVSkillIds;
+using Mode = QVSkillInfo::MoveMode;
+
+// Draws answered by their bound, from a list per bound while it lasts, else
+// by default: the critical roll (bound 100) misses while a certain hit
+// passes, the damage spread (bound 16) is its top, status-effect rolls
+// (bound 101) are 0.
+class DrawsByBound {
+ public:
+  explicit DrawsByBound(std::map<std::int32_t, std::vector<std::int32_t>> lists = {}) : lists_(std::move(lists)) {
+    QVGameUtils::s_scriptedDrawForTests = [this](std::int32_t bound) {
+      bounds_.push_back(bound);
+      if (auto it = lists_.find(bound); it != lists_.end()) {
+        std::size_t& next = next_[bound];
+        if (next < it->second.size()) return it->second[next++];
+      }
+      if (bound == 100) return 50;
+      if (bound == 16) return 15;
+      return 0;
+    };
+  }
+  ~DrawsByBound() { QVGameUtils::s_scriptedDrawForTests = nullptr; }
+  int Count(std::int32_t bound) const { return static_cast<int>(std::count(bounds_.begin(), bounds_.end(), bound)); }
+
+ private:
+  std::map<std::int32_t, std::vector<std::int32_t>> lists_;
+  std::map<std::int32_t, std::size_t> next_;
+  std::vector<std::int32_t> bounds_;
+};
+
+class VolleyTest : public AbilityHookTest {
+ protected:
+  void SetUp() override {
+    AbilityHookTest::SetUp();
+    user_ = AddCreature<QVCommonRangeEntity>(me_, "user", 10);
+    // Growth factors of the damage formula.
+    user_->m_qualityAblity.emplace().m_phyDmg = 1;
+    user_->m_starAblity.emplace().m_physicalAtkRate = 1;
+    foeA_ = AddCreature(foe_, "foeA", 10);
+    foeB_ = AddCreature(foe_, "foeB", 10);
+    foeC_ = AddCreature(foe_, "foeC", 10);
+  }
+  void TearDown() override {
+    QVCharacterEntity::s_forceToChangeVX = nullptr;
+    AbilityHookTest::TearDown();
+  }
+
+  static LocalDataProto::QVCharacterProfBuffInfo Status(std::int32_t type, float rate) {
+    LocalDataProto::QVCharacterProfBuffInfo b;
+    b.m_buffType = type;
+    b.m_rate = rate;
+    return b;
+  }
+
+  // A physical Normal skill of one projectile entry carrying a burn.
+  static std::shared_ptr<QVSkillInfo> Attack(std::int32_t id = S::Tackle, float power = 40) {
+    auto skill = std::make_shared<QVSkillInfo>();
+    skill->m_id = id;
+    skill->m_elementType = El::E_NORMAL;
+    skill->m_classType = static_cast<std::int32_t>(QVSkillInfo::ClassType::E_PHYSICAL);
+    skill->m_skillPower = power;
+    skill->m_hitRate = 1;
+    LocalDataProto::QVCharacterProfBulletInfo entry;
+    entry.m_id = 1;
+    entry.m_buffHitRate = 1;
+    entry.m_skillPower = power;
+    entry.m_buffInfoList.push_back(Status(QVCharacterBuffer::Burn, 0.3f));
+    skill->m_bulletList.push_back(entry);
+    return skill;
+  }
+
+  // The stored skill is chosen; the volley works on its copy.
+  void Use(const std::shared_ptr<QVSkillInfo>& stored, std::vector<QVCharacterEntity*> targets) {
+    stored_ = stored;
+    user_->m_currUseSkillInfo = stored;
+    user_->m_currSkillClone = QVSkillInfo::Create(*stored);
+    user_->m_targetList = std::move(targets);
+  }
+
+  // The records the created projectiles carry, in creation order.
+  static std::vector<const QVBullet::Info*> Records() {
+    std::vector<const QVBullet::Info*> out;
+    for (const QVBullet* b : engine::FindObjectsOfType<QVBullet>()) out.push_back(&b->GetInfo());
+    return out;
+  }
+
+  // Projectiles of an earlier volley go now.
+  static void ClearProjectiles() {
+    for (QVBullet* b : engine::FindObjectsOfType<QVBullet>()) engine::DestroyImmediate(b->gameObject());
+  }
+
+  QVCommonRangeEntity* user_ = nullptr;
+  TestCombatant* foeA_ = nullptr;
+  TestCombatant* foeB_ = nullptr;
+  TestCombatant* foeC_ = nullptr;
+  std::shared_ptr<QVSkillInfo> stored_;
+};
+
+// ---- the volley ----
+
+TEST_F(VolleyTest, NoTargetsOrNoEntriesMakeNoRecord) {
+  bool dead = true;
+  user_->m_currSkillClone = Attack();
+  EXPECT_FALSE(user_->DoBulletProc(dead).has_value());
+  EXPECT_FALSE(dead);
+  user_->m_targetList = std::vector<QVCharacterEntity*>{};
+  EXPECT_FALSE(user_->DoBulletProc(dead).has_value());
+
+  auto skill = Attack();
+  skill->m_bulletList.clear();
+  Use(skill, {foeA_});
+  EXPECT_FALSE(user_->DoBulletProc(dead).has_value());
+  EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(VolleyTest, TwoTargetsOneEntryGiveTwoRecordsHalfASecondApart) {
+  DrawsByBound draws;
+  Use(Attack(), {foeA_, foeB_});
+  bool dead = true;
+  auto last = user_->DoBulletProc(dead);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_FALSE(dead);
+
+  auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_FLOAT_EQ(records[0]->m_combotHitDelay, 0.0f);
+  EXPECT_FLOAT_EQ(records[1]->m_combotHitDelay, 0.5f);
+  EXPECT_EQ(records[0]->m_targetEntity, foeA_);
+  EXPECT_EQ(records[1]->m_targetEntity, foeB_);
+  for (const auto* r : records) {
+    EXPECT_EQ(r->m_owner, user_);
+    EXPECT_TRUE(r->m_isFirstOne);
+    EXPECT_TRUE(r->m_isHit);
+    EXPECT_GT(r->m_finalDamage, 0.0f);
+    EXPECT_EQ(r->m_guid, user_->m_bulletGuid);
+    // The per-use copy, never the stored skill.
+    EXPECT_EQ(r->m_bulletSkillInfo, user_->m_currSkillClone);
+  }
+  // Only the last projectile finishes the attack.
+  EXPECT_FALSE(records[0]->m_destroyCallBack);
+  EXPECT_TRUE(records[1]->m_destroyCallBack);
+  EXPECT_TRUE(last->m_destroyCallBack);
+  EXPECT_EQ(last->m_targetEntity, foeB_);
+}
+
+TEST_F(VolleyTest, DeadTargetGetsNoRecordAndNoFinishCallback) {
+  DrawsByBound draws;
+  foeB_->SetCurrHp(0);
+  Use(Attack(), {foeA_, foeB_});
+  bool dead = false;
+  auto last = user_->DoBulletProc(dead);
+  EXPECT_TRUE(dead);
+  ASSERT_TRUE(last.has_value());
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0]->m_targetEntity, foeA_);
+  EXPECT_FALSE(Records()[0]->m_destroyCallBack);
+}
+
+TEST_F(VolleyTest, SpacePowerDoubleScalesTheSecondRound) {
+  SetArgs({{Ch::SpacePower, {1.0f, 0.5f}}});
+  user_->m_currCharacteristicId = Ch::SpacePower;
+  DrawsByBound draws;
+  Use(Attack(), {foeA_, foeB_});
+  bool dead = false;
+  ASSERT_TRUE(user_->DoBulletProc(dead).has_value());
+
+  auto records = Records();
+  ASSERT_EQ(records.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(records[i]->m_combotHitDelay, 0.5f * static_cast<float>(i));
+  EXPECT_FLOAT_EQ(records[2]->m_finalDamage, records[0]->m_finalDamage * 0.5f);
+  EXPECT_FLOAT_EQ(records[3]->m_finalDamage, records[1]->m_finalDamage * 0.5f);
+  EXPECT_NE(std::find(lines_.begin(), lines_.end(), "BATTLE_DLG_1018"), lines_.end());
+}
+
+TEST_F(VolleyTest, OnlyTheFirstMaxBuffTargetsCanReceiveStatusEffects) {
+  DrawsByBound draws;
+  auto skill = Attack();
+  skill->m_maxBuffTarget = 1;
+  Use(skill, {foeA_, foeB_, foeC_});
+  bool dead = false;
+  user_->DoBulletProc(dead);
+  auto records = Records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_FLOAT_EQ(records[0]->m_prof.m_buffHitRate, 1.0f);
+  EXPECT_FLOAT_EQ(records[1]->m_prof.m_buffHitRate, 0.0f);
+  EXPECT_FLOAT_EQ(records[2]->m_prof.m_buffHitRate, 0.0f);
+}
+
+TEST_F(VolleyTest, CriticalHitRulesApplyInOrderTheLaterWinning) {
+  struct Case {
+    const char* name;
+    std::int32_t skillId;
+    std::int32_t userAbility;
+    std::int32_t targetAbility;
+    bool luckyChant;
+    bool poisoned;
+    bool critical;
+  };
+  const Case cases[] = {
+      {"plain roll misses", S::Tackle, 0, 0, false, false, false},
+      {"Storm Throw always", S::StormThrow, 0, 0, false, false, true},
+      {"Frost Breath always", S::FrostBreath, 0, 0, false, false, true},
+      {"Shell Armor beats Storm Throw", S::StormThrow, 0, Ch::ShellArmor, false, false, false},
+      {"Battle Armor beats Frost Breath", S::FrostBreath, 0, Ch::BattleArmor, false, false, false},
+      {"Lucky Chant stops Storm Throw", S::StormThrow, 0, 0, true, false, false},
+      {"Merciless under Lucky Chant", S::Tackle, Ch::Merciless, 0, true, true, true},
+      {"Merciless needs poison", S::Tackle, Ch::Merciless, 0, false, false, false},
+      {"Shell Armor beats Merciless", S::Tackle, Ch::Merciless, Ch::ShellArmor, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearProjectiles();
+    QVFieldBufferMgr::ResetForTests();
+    if (c.luckyChant) {
+      QVFieldBufferMgr::Instance()->Init();
+      QVFieldBufferMgr::Instance()->CreateFieldBuffer(foe_->GetBattleIndex(), QVFieldBufferMgr::QVFieldBuffer_LuckyChant,
+                                                      5, 1, foeA_);
+      ASSERT_NE(QVFieldBufferMgr::GetFieldBuffer(QVFieldBufferMgr::QVFieldBuffer_LuckyChant, foeA_), nullptr);
+    }
+    foeA_->m_buffList.clear();
+    if (c.poisoned) GiveBuffer(foeA_, QVCharacterBuffer::Poison);
+    foeA_->m_currCharacteristicId = c.targetAbility;
+    user_->m_currCharacteristicId = c.userAbility;
+    DrawsByBound draws;
+    Use(Attack(c.skillId), {foeA_});
+    bool dead = false;
+    auto last = user_->DoBulletProc(dead);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->m_isHitVitalpart, c.critical);
+  }
+}
+
+TEST_F(VolleyTest, EachTargetKeepsItsOwnStatusRoll) {
+  DrawsByBound draws({{101, {10, 70}}});
+  auto stored = Attack();
+  Use(stored, {foeA_, foeB_});
+  bool dead = false;
+  user_->DoBulletProc(dead);
+  auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records[0]->m_prof.m_buffInfoList.size(), 1u);
+  ASSERT_EQ(records[1]->m_prof.m_buffInfoList.size(), 1u);
+  EXPECT_FLOAT_EQ(records[0]->m_prof.m_buffInfoList[0].m_rate, 0.10f);
+  EXPECT_FLOAT_EQ(records[1]->m_prof.m_buffInfoList[0].m_rate, 0.70f);
+  EXPECT_EQ(draws.Count(101), 2);
+  // Neither the stored skill nor the use's copy is written.
+  EXPECT_FLOAT_EQ(stored->m_bulletList[0].m_buffInfoList[0].m_rate, 0.3f);
+  EXPECT_FLOAT_EQ(user_->m_currSkillClone->m_bulletList[0].m_buffInfoList[0].m_rate, 0.3f);
+}
+
+TEST_F(VolleyTest, SheerForceMarksEveryEntryWithoutDrawing) {
+  user_->m_currCharacteristicId = Ch::SheerForce;
+  DrawsByBound draws;
+  auto skill = Attack();
+  skill->m_bulletList[0].m_buffInfoList.push_back(Status(QVCharacterBuffer::Flinch, 0.1f));
+  Use(skill, {foeA_, foeB_});
+  bool dead = false;
+  user_->DoBulletProc(dead);
+  auto records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  for (const auto* r : records)
+    for (const auto& entry : r->m_prof.m_buffInfoList) EXPECT_FLOAT_EQ(entry.m_rate, 999.0f);
+  EXPECT_EQ(draws.Count(101), 0);
+}
+
+TEST_F(VolleyTest, ParentalBondSecondHitFollowsTheFirst) {
+  user_->m_currCharacteristicId = Ch::ParentalBond;
+  // At a 50 % hit rate the first hit roll fails and the second passes:
+  // (critical, hit) per record.
+  user_->SetHitRate(50);
+  DrawsByBound draws({{100, {50, 99, 50, 0}}});
+  auto skill = Attack();
+  Use(skill, {foeA_});
+  bool dead = false;
+  user_->DoBulletProc(dead);
+  auto records = Records();
+  ASSERT_EQ(records.size(), 2u);  // the ability adds the second hit
+  EXPECT_FALSE(records[0]->m_isHit);
+  EXPECT_FALSE(records[1]->m_isHit);
+  EXPECT_FALSE(user_->m_isParentalBondFirstCanHit);
+}
+
+TEST_F(VolleyTest, GravityItemAddsTheSumOnTheReleasingUse) {
+  LocalDataProto::QVLocalItemInfo item;
+  item.m_id = 77;
+  item.m_equipEffectInfo.emplace().m_equipmentType = QVItem::E_GRAVITY_UP;
+  item.m_equipEffectInfo->m_speParaList = {3};
+  user_->m_equipmentItemInfo = item;
+  ASSERT_EQ(user_->GetEquipmentType(), QVItem::E_GRAVITY_UP);
+
+  std::vector<float> firstHits;
+  for (int use = 0; use < 3; ++use) {
+    ClearProjectiles();
+    DrawsByBound draws;
+    Use(Attack(), {foeA_, foeB_});
+    bool dead = false;
+    user_->DoBulletProc(dead);
+    auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    if (use < 2) {
+      firstHits.push_back(records[0]->m_finalDamage);
+      EXPECT_FALSE(user_->m_haveReleasedGravityUp);
+    } else {
+      EXPECT_TRUE(user_->m_haveReleasedGravityUp);
+      const float sum = firstHits[0] + firstHits[1] + firstHits[0];  // every use hits alike
+      EXPECT_FLOAT_EQ(user_->m_gravityUpDmg, sum);
+      EXPECT_FLOAT_EQ(records[0]->m_finalDamage, firstHits[0] + sum);
+      EXPECT_FLOAT_EQ(records[1]->m_finalDamage, firstHits[0] + sum);
+    }
+  }
+  EXPECT_EQ(user_->m_gravityUpTurnCount, 3);
+}
+
+// ---- the common adjustments ----
+
+TEST_F(VolleyTest, TripleKickHitsGrowByItsEntryPower) {
+  auto skill = Attack(S::TripleKick, 10);
+  skill->m_modeList = {static_cast<std::int32_t>(Mode::E_COMBO_ATK)};
+  skill->m_bulletList[0].m_skillPower = 10;
+  user_->HandleSpeSkill(*skill);
+  ASSERT_EQ(skill->m_bulletList.size(), 3u);
+  EXPECT_FLOAT_EQ(skill->m_bulletList[0].m_skillPower, 10);
+  EXPECT_FLOAT_EQ(skill->m_bulletList[1].m_skillPower, 20);
+  EXPECT_FLOAT_EQ(skill->m_bulletList[2].m_skillPower, 30);
+}
+
+TEST_F(VolleyTest, ComboHitCountComesFromTheModeArgumentsOrTheAttackNumber) {
+  struct Case {
+    std::vector<float> args;
+    std::int32_t draw;
+    std::int32_t bound;
+    std::size_t hits;
+  };
+  const Case cases[] = {
+      {{2, 5}, 0, 4, 2},  // RandomRange(2, 5): both ends
+      {{2, 5}, 3, 4, 5},
+      {{0, 0}, 11, 12, 5},  // GetAttackNumber
+      {{0, 0}, 0, 12, 2},
+      {{}, 5, 12, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draw);
+    ScriptedDraws draws({c.draw});
+    auto skill = Attack(S::FuryAttack, 15);
+    skill->m_modeList = {static_cast<std::int32_t>(Mode::E_COMBO_ATK)};
+    skill->m_modeArgsList = c.args;
+    user_->HandleSpeSkill(*skill);
+    EXPECT_EQ(skill->m_bulletList.size(), c.hits);
+    EXPECT_EQ(draws.Bounds(), (std::vector<std::int32_t>{c.bound}));
+  }
+}
+
+TEST_F(VolleyTest, BonemerangKeepsItsEntriesAndSkipsLaterAdjustments) {
+  user_->m_currCharacteristicId = Ch::Technician;
+  auto skill = Attack(S::Bonemerang, 50);
+  skill->m_modeList = {static_cast<std::int32_t>(Mode::E_COMBO_ATK)};
+  skill->m_bulletList.push_back(skill->m_bulletList[0]);
+  user_->HandleSpeSkill(*skill);
+  EXPECT_EQ(skill->m_bulletList.size(), 2u);
+  EXPECT_FLOAT_EQ(skill->m_skillPower, 50);
+}
+
+TEST_F(VolleyTest, TechnicianRaisesPowersUpToSixty) {
+  user_->m_currCharacteristicId = Ch::Technician;
+  const std::pair<float, float> cases[] = {{60, 90}, {61, 61}, {0, 0}, {10, 15}};
+  for (const auto& [power, expected] : cases) {
+    auto skill = Attack(S::Tackle, power);
+    user_->HandleSpeSkill(*skill);
+    EXPECT_FLOAT_EQ(skill->m_skillPower, expected) << power;
+  }
+}
+
+TEST_F(VolleyTest, PixilateTurnsOnlyNormalSkillsIntoFairy) {
+  user_->m_currCharacteristicId = Ch::Pixilate;
+  auto normal = Attack(S::Tackle, 80);
+  user_->HandleSpeSkill(*normal);
+  EXPECT_EQ(normal->m_elementType, El::E_FAIRY);
+  EXPECT_FLOAT_EQ(normal->m_skillPower, 96);
+
+  auto fire = Attack(S::Ember, 80);
+  fire->m_elementType = El::E_FIRE;
+  user_->HandleSpeSkill(*fire);
+  EXPECT_EQ(fire->m_elementType, El::E_FIRE);
+  EXPECT_FLOAT_EQ(fire->m_skillPower, 80);
+}
+
+TEST_F(VolleyTest, ForcedSwitchEndsAtSuctionCupsAndGoesOnAfterIngrain) {
+  user_->m_currCharacteristicId = Ch::Technician;
+  static int calls;
+  calls = 0;
+  QVCharacterEntity::s_forceToChangeVX = [](CampType camp, std::int32_t) {
+    EXPECT_EQ(camp, CampType::E_ENEMY);
+    ++calls;
+    return true;
+  };
+  auto roar = [] {
+    auto skill = Attack(S::Roar, 40);
+    skill->m_modeList = {static_cast<std::int32_t>(Mode::E_FORCE_ESCAPE)};
+    return skill;
+  };
+
+  user_->m_targetList = std::vector<QVCharacterEntity*>{foeA_};
+  foeA_->m_currCharacteristicId = Ch::SuctionCups;
+  auto skill = roar();
+  user_->HandleSpeSkill(*skill);
+  EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_089"}));
+  EXPECT_FLOAT_EQ(skill->m_skillPower, 40);  // no Technician
+  EXPECT_EQ(calls, 0);
+
+  lines_.clear();
+  foeA_->m_currCharacteristicId = 0;
+  GiveBuffer(foeA_, QVCharacterBuffer::Ingrain);
+  skill = roar();
+  user_->HandleSpeSkill(*skill);
+  EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_030", "BATTLE_DLG_117"}));
+  EXPECT_FLOAT_EQ(skill->m_skillPower, 60);
+  EXPECT_EQ(calls, 0);
+
+  lines_.clear();
+  foeA_->m_buffList.clear();
+  skill = roar();
+  user_->HandleSpeSkill(*skill);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_117"}));
+
+  // Without the switching rules the switch fails.
+  lines_.clear();
+  QVCharacterEntity::s_forceToChangeVX = nullptr;
+  skill = roar();
+  user_->HandleSpeSkill(*skill);
+  EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_030", "BATTLE_DLG_117"}));
+}
+
+}  // namespace
