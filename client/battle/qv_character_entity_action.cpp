@@ -75,6 +75,14 @@ void MoveInAttackQueue(QVBattlePlayerEntity* side, bool toFront) {
   }
 }
 
+// Needs nothing of the combatant that asked: it may be gone by then.
+void AnnounceTurnEndIfNobodyIsLeft() {
+  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  if (!IsTeamLockstepKind(store->GetCurrInstanceType()) && store->IsCharacterQueueEmpty())
+    events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
+  store->SetWaitingForTurnEnd(false);
+}
+
 }  // namespace
 
 void QVCharacterEntity::DoBattleAction() {
@@ -126,12 +134,13 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     return endWithDelay();
   }
   if (m_eCamp == CampType::E_PLAYER) {
+    // Asked of the enemy camp: are the bosses immune to the player's skill?
     using Immunity = bool (QVBattleDataMgr::*)(int32_t, CampType) const;
     static constexpr Immunity kImmunities[] = {
         &QVBattleDataMgr::IsMythicalPveImmuneSkill, &QVBattleDataMgr::IsGuildPveImmuneSkill,
         &QVBattleDataMgr::IsDailyBossImmuneSkill, &QVBattleDataMgr::IsGlodExpBossImmuneSkill};
     for (Immunity immune : kImmunities) {
-      if (!(store->*immune)(chosenId, m_eCamp)) continue;
+      if (!(store->*immune)(chosenId, CampType::E_ENEMY)) continue;
       const TargetList targets = FindTargetList(m_currUseSkillInfo.get(), false);
       if (targets && !targets->empty() && targets->front()) {
         Tip(uikit::Localization::Format("BATTLE_TIP_0034", targets->front()->m_characterName,
@@ -371,15 +380,10 @@ void QVCharacterEntity::ActiveSkillStateExit() {
     QVCombatantSeams::s_stopRealPvpWaveEndConroutine();
   store->SetWaitingForTurnEnd(true);
   EnsureTimerMgr();
-  QVTimerMgr::StartTimer(QVTimerID::E_DELAY_SKIP_THIS_TURN, kTurnEndCheckDelay, [this] { CheckIfTurnEnd(); });
+  QVTimerMgr::StartTimer(QVTimerID::E_DELAY_SKIP_THIS_TURN, kTurnEndCheckDelay, AnnounceTurnEndIfNobodyIsLeft);
 }
 
-void QVCharacterEntity::CheckIfTurnEnd() {
-  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  if (!IsTeamLockstepKind(store->GetCurrInstanceType()) && store->IsCharacterQueueEmpty())
-    events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
-  store->SetWaitingForTurnEnd(false);
-}
+void QVCharacterEntity::CheckIfTurnEnd() { AnnounceTurnEndIfNobodyIsLeft(); }
 
 void QVCharacterEntity::NormalSkillStateExit() { QVCombatantSeams::RemoveAttackerQueueByEntity(this); }
 

@@ -135,6 +135,64 @@ TEST_F(ActionTest, IonDelugeTurnsTheNormalSkillElectricForThisActionOnly) {
   EXPECT_EQ(skill->m_elementType, 0);
 }
 
+TEST_F(ActionTest, AnImmuneBossWithATargetRefusesTheSkill) {
+  QVInstanceItemInfo instance;
+  instance.m_type = QVInstanceType::E_TYPE_MYTHICAL;
+  store_->m_currInstanceInfo = instance;
+  QVSkillDataMgr::SharedInstance()->SetGuildWarNotSupportSkillList({400100001});
+  ASSERT_TRUE(store_->IsMythicalPveImmuneSkill(400100001, CampType::E_ENEMY));
+  Act(Skill(400100001, 0, kPhysical));
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_TIP_0034"});
+  EXPECT_TRUE(hero_->UsedSkillList().empty());
+
+  // No target to be immune: the action goes on (and fails for want of a target).
+  engine::Engine::RunFor(1.9);
+  foe_->RemoveEntity(enemy_);
+  Act(Skill(400100001, 0, kPhysical));
+  EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_TIP_009"});
+  EXPECT_EQ(hero_->UsedSkillList().size(), 1u);
+}
+
+// ---- abilities of the user ----
+
+struct UserAbilityCase {
+  const char* name;
+  std::int32_t ability;
+  std::int32_t element;
+  std::vector<std::int32_t> draws;
+  std::vector<std::string> lines;  // before the announcement
+  BuffSet heroBuffs;
+  BuffSet foeBuffs;
+};
+class UserAbilityTest : public ActionTest, public ::testing::WithParamInterface<UserAbilityCase> {};
+
+TEST_P(UserAbilityTest, ActsOnTheSkillAboutToBeUsed) {
+  const UserAbilityCase& c = GetParam();
+  SetArgs({{Ch::IntensifyMetal, {0.3f}}, {Ch::LavaPower, {0.2f}}, {Ch::LightningPower, {}}});
+  hero_->m_currCharacteristicId = c.ability;
+  ScriptedDraws draws(c.draws);
+  Act(Skill(400100001, c.element, kPhysical));
+  EXPECT_TRUE(draws.AllUsed());
+  std::vector<std::string> expected = c.lines;
+  expected.push_back("BATTLE_DLG_003");
+  EXPECT_EQ(lines_, expected);
+  EXPECT_EQ(Buffs(hero_), c.heroBuffs);
+  EXPECT_EQ(Buffs(enemy_), c.foeBuffs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UserAbilityTest,
+    ::testing::Values(
+        UserAbilityCase{"IntensifyMetalSecondDrawOnly", Ch::IntensifyMetal, 8, {kFail, kPass}, {"BATTLE_DLG_291_NEW"},
+                        {{BT::IncreaseSpecialDefLv, 1.0f}}, {}},
+        UserAbilityCase{"IntensifyMetalBothFail", Ch::IntensifyMetal, 8, {kFail, kFail}, {}, {}, {}},
+        UserAbilityCase{"IntensifyMetalNotSteel", Ch::IntensifyMetal, 0, {}, {}, {}, {}},
+        UserAbilityCase{"LavaPowerBurnsTheTarget", Ch::LavaPower, 0, {kPass}, {"BATTLE_DLG_292_NEW"}, {},
+                        {{BT::Burn, 0.0f}}},
+        UserAbilityCase{"LightningPowerElectric", Ch::LightningPower, 12, {}, {"BATTLE_DLG_1040_NEW"},
+                        {{BT::IncreasePhysicalAtkLv, 1.0f}, {BT::IncreaseSpecialAtkLv, 1.0f}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Healing Wish ----
 
 TEST_F(ActionTest, HealingWishWithNobodyToSendInFailsAndKeepsTheUser) {
