@@ -89,6 +89,10 @@ int32_t QVBattlePlayerEntity::GetSpeed() const {
   return 0;
 }
 
+int32_t QVBattlePlayerEntity::GetCurrUseSkillPriority() const {
+  return m_currCharacterEntity ? m_currCharacterEntity->GetCurrUseSkillPriority() : 0;
+}
+
 int32_t QVBattlePlayerEntity::GetCharacteristicId() const {
   if (m_currCharacterEntity) return m_currCharacterEntity->GetCharacteristicId(nullptr);
   if (m_changeCharacterEntity) return m_changeCharacterEntity->GetCharacteristicId(nullptr);

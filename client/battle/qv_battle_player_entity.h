@@ -83,6 +83,8 @@ class QVBattlePlayerEntity : public engine::Component {
                         QVCharacterEntity* changeEntity);
   int32_t GetSpeed() const;
   int32_t GetCharacteristicId() const;
+  // The acting creature's skill priority; 0 without one.
+  int32_t GetCurrUseSkillPriority() const;
   void SetIsLastAttack(bool val);
   std::vector<QVCharacterEntity*> GetTargetEntityList() const;
   bool IsIdleOrDead() const;

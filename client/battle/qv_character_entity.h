@@ -539,14 +539,16 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   virtual void CriticalAttackStateExecute() {}
   virtual void CriticalAttackStateExit();
   virtual bool CriticalStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  // The active-skill action fills these.
+  // The active-skill action (qv_character_entity_action.cpp).
   virtual void NormalSkillStateEnter() {}
   virtual void NormalSkillStateExecute() {}
-  virtual void NormalSkillStateExit() {}
+  virtual void NormalSkillStateExit();
   virtual bool NormalSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  virtual void ActiveSkillStateEnter() {}
+  // Announces an allowed action; the ranged combatant then runs the skill.
+  virtual void ActiveSkillStateEnter();
   virtual void ActiveSkillStateExecute() {}
-  virtual void ActiveSkillStateExit() {}
+  // Every way out of the action: after-effects, clean-up, turn-end check.
+  virtual void ActiveSkillStateExit();
   virtual bool ActiveSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
   virtual void SuperSkillStateEnter() {}
   virtual void SuperSkillStateExecute() {}
@@ -556,7 +558,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   virtual void BeCatchedStateEnter() { SetBattleState(QVEntityBattleState::E_BE_CATCHING); }
   virtual void BeCatchedStateExecute() {}
   virtual void BeCatchedStateExit() {}
-  void PreEnterActiveSkillState() { ActiveSkillStateEnter(); }
+  // The pre-checks of an action: blocked ones return to idle 1.8 s later.
+  void PreEnterActiveSkillState();
   void PreSuperSkillStateEnter() {}
   void IdleStateEnter();
   void PrepareAttackStateEnter();
@@ -590,6 +593,28 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // Waits while the clip plays, by its length from the model's data; no
   // wait without an animation component or a length.
   engine::Routine WaitWhileClipPlays(std::string clip);
+
+  // ---- active-skill action ----
+  // Takes out the charging and hiding effects of a failed action.
+  void CantAttackRemoveBuffer();
+  // Taunt, Torment and Encore may force Struggle on the current skill.
+  void HandleTauntBufferSkill(const QVSkillInfo& skill);
+  void HandleTormentSkill(const QVSkillInfo& skill);
+  void HandleEncoreSkill(const QVSkillInfo& skill);
+  // False when a fighting enemy under Imprison knows the skill.
+  bool HandleImprisonBuffSkill(const QVSkillInfo& skill) const;
+  void HandleIonDelugeEffect(const QVSkillInfo& skill);
+  // Skills that call other skills; may replace the current skill.
+  bool HandleMetronome(QVSkillInfo* skill);
+  bool HandleAssistSkill(QVSkillInfo* skill);
+  void PreHandleSpeSkill(QVSkillInfo* skill, bool& verdict);
+  // Broadcasts the turn end once no side is left to act (not in team lockstep battles).
+  void CheckIfTurnEnd();
+  // The substitute doll's model in place of the creature's and back.
+  void ShowSubstituteAvatar();
+  void HideSubstituteAvatar();
+  // A doll left below 1 HP goes, and the own figure comes back.
+  void CheckAndResetSubstitute();
 
   // ---- entering the field ----
   void DoHealingWish();
@@ -746,6 +771,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   Skill m_currUseSkillInfo;  // chosen for this turn
   int32_t m_currUseSkillType = 4;  // QVSkillInfo class type E_MAX
   Skill m_currSkillClone;
+  Skill m_ionDelugeSkill;  // turned Electric for the running action
   std::vector<UsedSkill> m_historySkillList;
   int32_t m_currAutoUseSkillIndex = 0;
   std::optional<std::vector<QVCharacterEntity*>> m_targetList;
@@ -843,10 +869,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void OnDestroy() override;
   void Update() override;
 
-  // Turn boundaries, run by the turn reactions in their order: the ability
-  // hooks (turn end only while it has HP); the rest of the turn rules fill in.
+  // Turn boundaries, run by the turn reactions in their order
+  // (qv_character_entity_turns.cpp).
   virtual void TurnStart(int32_t turn);
   virtual void TurnEnd(int32_t turn);
+  void DoGrassyTerrainBuff();
   virtual void WeatherChangeProc(int32_t /*weather*/) {}
   virtual void SomeOneDownOrDead(QVCharacterEntity* /*creature*/) {}
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }

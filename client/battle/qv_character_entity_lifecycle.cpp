@@ -12,7 +12,6 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_characteristic_mgr.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_turn_reactions.h"
@@ -187,14 +186,6 @@ void QVCharacterEntity::OnEnable() {
   Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVCharacterEntity::WeatherChangeProc);
   Messenger::AddListener(QVMacro::BATTLE_REMOVE_BUFFER_IN_BATTLING, this, &QVCharacterEntity::RemoveBufferByEvent);
   Messenger::AddListener(QVMacro::E_BATTLE_DOWN_OR_DEAD, this, &QVCharacterEntity::SomeOneDownOrDead);
-}
-
-void QVCharacterEntity::TurnStart(int32_t turn) {
-  QVCombatantSeams::TurnStartCharacteristicProc(this, turn, m_isFirstAppear);
-}
-
-void QVCharacterEntity::TurnEnd(int32_t turn) {
-  if (GetCurrHp() > 0) QVCombatantSeams::TurnEndCharacteristicProc(this, turn);
 }
 
 void QVCharacterEntity::OnDisable() {

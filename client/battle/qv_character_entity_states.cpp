@@ -219,10 +219,6 @@ void QVCharacterEntity::SuperSkillStateExit() {
 
 void QVCharacterEntity::DelayChangeToPrevState() { ChangeToIdleState(); }
 
-void QVCharacterEntity::DoBattleAction() {
-  m_stateMachine.ChangeState(StateInstance<QVCharacterEntity_ActiveSkillState>());
-}
-
 void QVCharacterEntity::ResetAvatarRotation() {
   StopCoroutine("DoResetAvatarRotateNow");
   StartCoroutine("DoResetAvatarRotateNow", DoResetAvatarRotateNow());

@@ -67,6 +67,7 @@ void QVCombatantSeams::ResetForTests() {
   s_turnStartCharacteristicProc = nullptr;
   s_turnEndCharacteristicProc = nullptr;
   s_removeAttackerQueueByEntity = nullptr;
+  s_stopRealPvpWaveEndConroutine = nullptr;
   s_setBallTexForReview = nullptr;
   s_cameraPositionMode = nullptr;
 }

@@ -32,6 +32,9 @@ class QVCombatantSeams {
   // The side's pending action dropped for this turn. Unset: the store's
   // attack-queue removal for the creature's side.
   static inline EntityHook s_removeAttackerQueueByEntity;
+  // A real-time PvP battle's wave-end routine stopped when an action ends.
+  // Unset: nothing.
+  static inline std::function<void()> s_stopRealPvpWaveEndConroutine;
   // The ball's texture for review mode. Unset: nothing.
   static inline std::function<void(engine::GameObject* ballEffect)> s_setBallTexForReview;
   // The battle camera's position mode now. Unset: -1 (unknown).
