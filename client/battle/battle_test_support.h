@@ -70,11 +70,11 @@ class BattleTest : public ::testing::Test {
     QVBufferRules::ResetSeams();
   }
 
-  TestCombatant* MakeCombatant(std::string name, std::int32_t element1, std::int32_t element2 = -1,
-                               std::int32_t ability = 0) {
+  // A combatant of kind C (a QVCharacterEntity) on a new scene object.
+  template <class C = TestCombatant>
+  C* MakeCombatant(std::string name, std::int32_t element1, std::int32_t element2 = -1, std::int32_t ability = 0) {
     engine::GameObject* go = engine::GameObject::Create(name);
-    TestCombatant* c = go->AddComponent<TestCombatant>();
-    c->SetId();
+    C* c = go->AddComponent<C>();  // Awake gives it its id and registers it for telegrams
     c->m_characterName = std::move(name);
     c->m_element1 = element1;
     c->m_element2 = element2;
@@ -166,10 +166,11 @@ class BattleSidesTest : public BattleTest {
 
   // A creature of the side from a sample card, in the given pool (a new pool
   // when none), put on the field when asked.
-  TestCombatant* AddCreature(QVBattlePlayerEntity* side, const std::string& name, std::int32_t level,
-                             QVBattleWavesPool* pool = nullptr, bool onField = true, std::int32_t element1 = 0,
-                             std::int32_t element2 = -1, std::int32_t ability = 0) {
-    TestCombatant* c = MakeCombatant(name, element1, element2, ability);
+  template <class C = TestCombatant>
+  C* AddCreature(QVBattlePlayerEntity* side, const std::string& name, std::int32_t level,
+                 QVBattleWavesPool* pool = nullptr, bool onField = true, std::int32_t element1 = 0,
+                 std::int32_t element2 = -1, std::int32_t ability = 0) {
+    C* c = MakeCombatant<C>(name, element1, element2, ability);
     const protocol::Card card = SampleCard(level);
     const auto stats = QVBattleCreatureSource::Current().GetCharacterAbility(card, nullptr);
     c->m_cardInfo = card;
