@@ -249,6 +249,65 @@ TEST_F(RangeEntityTest, FutureSightLeavesTheComputedHitWithTheSide) {
   EXPECT_EQ(foe_->GetCurrHp(), foe_->GetDefaultHp());  // nothing struck yet
 }
 
+// ---- finishing ----
+
+struct SwitchWindowSpy {
+  std::vector<QVCharacterEntity*> opened;
+  SwitchWindowSpy() {
+    events::Messenger::AddListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this, &SwitchWindowSpy::Open);
+  }
+  ~SwitchWindowSpy() {
+    events::Messenger::RemoveListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this, &SwitchWindowSpy::Open);
+  }
+  SwitchWindowSpy(const SwitchWindowSpy&) = delete;
+  SwitchWindowSpy& operator=(const SwitchWindowSpy&) = delete;
+  void Open(QVCharacterEntity* entity) { opened.push_back(entity); }
+};
+
+TEST_F(RangeEntityTest, SwitchingSkillsSendOutTheRightCreatureOnAHit) {
+  // Two creatures in reserve, so the player picks the one coming in.
+  AddCreature<QVCommonRangeEntity>(player_, "Res1", 10, nullptr, false);
+  AddCreature<QVCommonRangeEntity>(player_, "Res2", 10, nullptr, false);
+  QVCommonRangeEntity* mate = AddCreature<QVCommonRangeEntity>(player_, "Mate", 10);
+  GiveBuffer(mate, BT::MagicCoat);
+  struct Case {
+    std::int32_t skillId;
+    bool miss;
+    QVCharacterEntity* aimed;
+    QVCharacterEntity* leaving;  // none: nobody switches
+  };
+  const Case cases[] = {
+      {SI::U_turn, false, foe_, user_},       {SI::VoltSwitch, false, foe_, user_},
+      {SI::VoltSwitch, true, foe_, nullptr},  {SI::PartingShot, false, foe_, user_},
+      {SI::PartingShot, false, mate, mate},   {SI::Tackle, false, foe_, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skillId);
+    SwitchWindowSpy spy;
+    user_->SetCurrUseSkillInfo(MakeSkill(c.skillId, SI::EffectType::E_PYSICAL_ATTACK));
+    QVBullet* bullet = engine::GameObject::Create("Bullet")->AddComponent<QVBullet>();
+    QVBullet::Info info;
+    info.SetTargetEntity(c.aimed);
+    info.m_isMiss = c.miss;
+    bullet->SetInfo(info);
+    user_->ASBulletDestroyCallBack(bullet);
+    ASSERT_TRUE(RunToIdle());
+    if (c.leaving) {
+      ASSERT_EQ(spy.opened.size(), 1u);
+      EXPECT_EQ(spy.opened[0], c.leaving);
+    } else {
+      EXPECT_TRUE(spy.opened.empty());
+    }
+  }
+}
+
+TEST_F(RangeEntityTest, MementoLeavesTheUserAtZeroHp) {
+  user_->SetCurrUseSkillInfo(MakeSkill(SI::Memento, SI::EffectType::E_DEBUFF));
+  user_->ASBulletDestroyCallBack(nullptr);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(user_->GetCurrHp(), 0);
+}
+
 // ---- clips ----
 
 TEST_F(RangeEntityTest, SkillClipFallsBackToTheFirstClipTheModelHas) {
