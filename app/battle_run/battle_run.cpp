@@ -1,5 +1,6 @@
 #include "app/battle_run/battle_run.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_turn_reactions.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/battle/qv_battle_creature_source.h"
@@ -72,19 +74,41 @@ class Recorder {
     Messenger::AddListener<std::vector<std::unique_ptr<QVBattleWavesPool>>*, std::int32_t>(
         QVMacro::CST_BATTLE_INIT_VX_LIST, this,
         [this](std::vector<std::unique_ptr<QVBattleWavesPool>>* pools, std::int32_t) {
-          for (const auto& pool : *pools)
-            for (QVCharacterEntity* c : pool->m_characterList) GiveModel(c, clipSeconds_);
+          for (const auto& pool : *pools) {
+            for (QVCharacterEntity* c : pool->m_characterList) {
+              GiveModel(c, clipSeconds_);
+              std::string skills;
+              for (const auto& skill : c->m_activeSkillInfoList)
+                if (skill) skills += fmt::format(" {}({} PP)", skill->m_name, skill->m_currPPVal);
+              engine::Debug::Log(fmt::format("battle_sim: {} level {} HP {}/{} skills:{}", c->m_characterName,
+                                             c->GetLv(), c->GetCurrHp(), c->GetDefaultHp(), skills));
+            }
+          }
         });
     if (!on_) return;
+    // A faint is written where the rules decide it; the battle log shows its
+    // line a second later as the creature leaves, which is pacing, not rules.
+    Messenger::AddListener<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this, [this](QVCharacterEntity* c) {
+      const std::string line = DepartureLine(*c);
+      lines.push_back("  " + line);
+      departures_.push_back(line);
+    });
     Messenger::AddListener<std::string, QVCharacterEntity*>(
-        QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
-        [this](const std::string& text, QVCharacterEntity*) { lines.push_back("  " + text); });
+        QVMacro::CST_BATTLE_UPDATE_DIALOG, this, [this](const std::string& text, QVCharacterEntity*) {
+          auto it = std::find(departures_.begin(), departures_.end(), text);
+          if (it != departures_.end()) {
+            departures_.erase(it);
+            return;
+          }
+          lines.push_back("  " + text);
+        });
     Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, this,
                                          [this](std::int32_t turn) { lines.push_back(fmt::format("turn {}", turn)); });
     Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this, [this](std::int32_t turn) {
       std::string hp = fmt::format("end of turn {}:", turn);
       for (QVCharacterEntity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList())
-        hp += fmt::format(" {} {}/{}", c->m_characterName, c->GetCurrHp(), c->GetDefaultHp());
+        hp += fmt::format(" {}{} {}/{}", c->GetCampType() == CampType::E_PLAYER ? "P:" : "E:", c->m_characterName,
+                          c->GetCurrHp(), c->GetDefaultHp());
       lines.push_back(hp);
     });
   }
@@ -93,6 +117,7 @@ class Recorder {
     Messenger::RemoveListener<std::vector<std::unique_ptr<QVBattleWavesPool>>*, std::int32_t>(
         QVMacro::CST_BATTLE_INIT_VX_LIST, this);
     if (!on_) return;
+    Messenger::RemoveListener<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this);
     Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this);
     Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, this);
     Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this);
@@ -103,8 +128,16 @@ class Recorder {
   std::vector<std::string> lines;
 
  private:
+  // The line the battle log shows when the creature leaves the field.
+  static std::string DepartureLine(const QVCharacterEntity& c) {
+    if (c.GetCampType() == CampType::E_PLAYER) return uikit::Localization::Format("BATTLE_DLG_021", c.m_characterName);
+    if (c.m_mastersName.empty()) return uikit::Localization::Format("BATTLE_DLG_005", c.m_characterName);
+    return uikit::Localization::Format("BATTLE_DLG_047", c.m_mastersName, c.m_characterName);
+  }
+
   bool on_;
   float clipSeconds_;
+  std::vector<std::string> departures_;
 };
 
 // A team creature at full HP knowing the first four skills of its species'

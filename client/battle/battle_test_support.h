@@ -70,12 +70,11 @@ class BattleTest : public ::testing::Test {
     QVBufferRules::ResetSeams();
   }
 
-  // A combatant of kind T (any QVCharacterEntity) on its own scene object.
-  template <class T = TestCombatant>
-  T* MakeCombatant(std::string name, std::int32_t element1, std::int32_t element2 = -1, std::int32_t ability = 0) {
+  // A combatant of kind C (a QVCharacterEntity) on a new scene object.
+  template <class C = TestCombatant>
+  C* MakeCombatant(std::string name, std::int32_t element1, std::int32_t element2 = -1, std::int32_t ability = 0) {
     engine::GameObject* go = engine::GameObject::Create(name);
-    T* c = go->AddComponent<T>();
-    c->SetId();
+    C* c = go->AddComponent<C>();  // Awake gives it its id and registers it for telegrams
     c->m_characterName = std::move(name);
     c->m_element1 = element1;
     c->m_element2 = element2;
@@ -167,11 +166,11 @@ class BattleSidesTest : public BattleTest {
 
   // A creature of the side from a sample card, in the given pool (a new pool
   // when none), put on the field when asked.
-  template <class T = TestCombatant>
-  T* AddCreature(QVBattlePlayerEntity* side, const std::string& name, std::int32_t level,
+  template <class C = TestCombatant>
+  C* AddCreature(QVBattlePlayerEntity* side, const std::string& name, std::int32_t level,
                  QVBattleWavesPool* pool = nullptr, bool onField = true, std::int32_t element1 = 0,
                  std::int32_t element2 = -1, std::int32_t ability = 0) {
-    T* c = MakeCombatant<T>(name, element1, element2, ability);
+    C* c = MakeCombatant<C>(name, element1, element2, ability);
     const protocol::Card card = SampleCard(level);
     const auto stats = QVBattleCreatureSource::Current().GetCharacterAbility(card, nullptr);
     c->m_cardInfo = card;

@@ -76,7 +76,11 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   store.BrocastMsgToHeroes(0, Msg(QVBattleMsgID::E_BT_CURR_WAVE_CLEAR));
   StopTurnManager();
 
-  co_await WaitAllIdle(true, true);
+  // The action that cleared the wave announces its turn end 0.01 s after it
+  // ends; wait for that too, so the turn-end effects always come before the
+  // wave's experience and the report, whatever the animation lengths.
+  co_await engine::WaitUntil(
+      [&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle() && !store.IsWaitingForTurnEnd(); });
   if (enemyWaveDead) ++m_currWaveIndex;
   events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_WAVE_CLEAR, m_currWaveIndex);
 

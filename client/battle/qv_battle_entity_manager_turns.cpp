@@ -5,7 +5,6 @@
 #include "client/battle/qv_battle_entity_manager.h"
 
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
@@ -19,14 +18,6 @@ QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 
 constexpr std::int32_t kChangeVx = static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX);
 constexpr std::int32_t kUseSkill = static_cast<std::int32_t>(QVBattleActionType::USE_SKILL);
-
-// A substitute with no HP left ends and the creature shows itself again.
-void CheckAndResetSubstitute(QVCharacterEntity* creature) {
-  if (creature->IsExistBuffer(QVCharacterBuffer::Substitute) && creature->SubstituteHp() < 1) {
-    creature->RemoveBuffer(QVCharacterBuffer::Substitute);
-    QVCombatantSeams::RecoverSubstituteAvatar(creature);
-  }
-}
 
 }  // namespace
 
@@ -62,7 +53,7 @@ void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
 }
 
 void QVBattleEntityManager::SelectEnemySkill(QVCharacterEntity* enemy) {
-  CheckAndResetSubstitute(enemy);
+  enemy->CheckAndResetSubstitute();
   enemy->SetSkipThisTurn(false);
   enemy->StautsNeedSkipRound();
   QVCharacterEntity* target = m_staCurrHeroEntity;
@@ -109,7 +100,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
           DoBattleFailed();
           co_return;
         }
-        CheckAndResetSubstitute(hero);
+        hero->CheckAndResetSubstitute();
         m_isInSelectingSkill = false;
         hero->StautsNeedSkipRound();
         hero->SelectSkillByBuff();

@@ -150,7 +150,7 @@ void QVBattlePlayerEntity::RemoveBuffer(const QVCharacterBuffer* buff) {
 }
 
 QVCharacterBuffer* QVBattlePlayerEntity::AddBuffer(const QVCharacterBuffer::Info* info, QVCharacterEntity* creator,
-                                                   QVCharacterEntity* target) {
+                                                   QVCharacterEntity* target, std::any bulletInfo) {
   if (!info) return nullptr;
   if (QVCharacterBuffer* existing = FindBuffer(info->m_buffType, info->m_id)) {
     existing->RestartBuff(info, creator);
@@ -161,15 +161,17 @@ QVCharacterBuffer* QVBattlePlayerEntity::AddBuffer(const QVCharacterBuffer::Info
   std::unique_ptr<QVCharacterBuffer> buff = QVCharacterBuffer::Attach(gameObject(), target, *info, creator);
   QVCharacterBuffer* added = buff.get();
   added->m_side = this;
+  added->m_bulletInfo = std::move(bulletInfo);
   m_buffList.push_back(std::move(buff));
   return added;
 }
 
 void QVBattlePlayerEntity::AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& infoList,
-                                         QVCharacterEntity* creator, QVCharacterEntity* target) {
+                                         QVCharacterEntity* creator, QVCharacterEntity* target,
+                                         const std::any& bulletInfo) {
   for (const auto& record : infoList) {
     QVCharacterBuffer::Info info = QVCharacterBuffer::CreateInfo(record);
-    AddBuffer(&info, creator, target);
+    AddBuffer(&info, creator, target, bulletInfo);
   }
 }
 

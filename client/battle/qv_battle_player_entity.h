@@ -6,6 +6,7 @@
 // result reports read. Battles are fought between sides: the attack queue
 // orders sides, not creatures.
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,14 +93,15 @@ class QVBattlePlayerEntity : public engine::Component {
   bool IsOursideExistCharacteristic(int32_t characteristicId) const;
   void DoFlameBurstProc(int32_t skillId);
 
-  // Side-wide delayed attacks (Future Sight, Doom Desire).
+  // Side-wide delayed attacks (Future Sight, Doom Desire); a new one keeps
+  // the projectile record (a QVBullet::Info) it fires later.
   QVCharacterBuffer* FindBuffer(int32_t type, int32_t id) const;
   bool IsExistBuffer(int32_t type) const;
   void RemoveBuffer(const QVCharacterBuffer* buff);
   QVCharacterBuffer* AddBuffer(const QVCharacterBuffer::Info* info, QVCharacterEntity* creator,
-                               QVCharacterEntity* target);
+                               QVCharacterEntity* target, std::any bulletInfo = {});
   void AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& infoList,
-                     QVCharacterEntity* creator, QVCharacterEntity* target);
+                     QVCharacterEntity* creator, QVCharacterEntity* target, const std::any& bulletInfo = {});
 
   void AddDeadInfo(QVCharacterEntity* entity, int32_t currTurn);
   int32_t GetDeathEntityCount() const { return static_cast<int32_t>(m_deadInfoList.size()); }

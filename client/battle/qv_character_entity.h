@@ -585,6 +585,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   engine::Routine VictoryProc();
   engine::Routine CheckAndDoBlink();
   engine::Routine DoResetAvatarRotateNow();
+  // Turns the model frame by frame toward the yaw (the step growing by
+  // 2000 degrees a second) until it is within 1 degree.
+  engine::Routine RotateAvatarTowards(float yaw);
   engine::Routine DelayToPlaySoundProc(LocalDataProto::QVCharacterProfSoundInfo soundInfo);
   engine::Routine OurSideAppearProc();
   engine::Routine EnemyAppearProc();

@@ -224,8 +224,10 @@ void QVCharacterEntity::ResetAvatarRotation() {
   StartCoroutine("DoResetAvatarRotateNow", DoResetAvatarRotateNow());
 }
 
-engine::Routine QVCharacterEntity::DoResetAvatarRotateNow() {
-  const engine::Vector3 target{0, m_defaultAvatarRotationY, 0};
+engine::Routine QVCharacterEntity::DoResetAvatarRotateNow() { co_await RotateAvatarTowards(m_defaultAvatarRotationY); }
+
+engine::Routine QVCharacterEntity::RotateAvatarTowards(float yaw) {
+  const engine::Vector3 target{0, yaw, 0};
   float step = 0;
   for (;;) {
     engine::GameObject* model = m_avatar.Get();

@@ -1,9 +1,434 @@
+// The attacking flow of a chosen skill: dispatch by effect type, wind-up,
+// the decision whether the skill strikes this turn, the volley, the waits on
+// the clip and the finish.
+
 #include "client/battle/qv_common_range_entity.h"
 
+#include <array>
+#include <map>
+#include <string_view>
+
+#include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_effect_property.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_instance_info.h"
+#include "client/battle/qv_real_pvp_layout.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/battle/qv_vx_element.h"
+#include "client/battle/qv_weather_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+using BT = QVCharacterBuffer;
+using SI = QVSkillInfo;
+using Ch = QVCharacteristicMgr;
+using Elem = QVVXElementTypes;
+using uikit::Localization;
+
+constexpr float kTurningWindUp = 0.5f;
+constexpr float kWindUp = 0.7f;
+constexpr float kNoTargetDelay = 1.8f;
+constexpr float kIdleCrossFade = 0.2f;
+constexpr int32_t kEmojiAnger = 4;
+
+// The skill clips by index, and for each the clips tried in order when the
+// model lacks it.
+constexpr std::array<std::string_view, 8> kSkillClips = {"hit",  "crash", "wing",    "tail",
+                                                         "gush", "snarl", "buffact", "debuffact"};
+constexpr std::array<std::array<std::string_view, 8>, 8> kClipFallbacks = {{
+    {"hit", "wing", "crash", "debuffact", "buffact", "snarl", "gush", "tail"},
+    {"crash", "hit", "wing", "debuffact", "buffact", "snarl", "gush", "tail"},
+    {"wing", "hit", "crash", "debuffact", "buffact", "snarl", "gush", "tail"},
+    {"tail", "debuffact", "buffact", "snarl", "gush", "wing", "crash", "hit"},
+    {"gush", "debuffact", "buffact", "snarl", "tail", "wing", "crash", "hit"},
+    {"snarl", "debuffact", "buffact", "gush", "tail", "wing", "crash", "hit"},
+    {"buffact", "debuffact", "snarl", "gush", "tail", "wing", "crash", "hit"},
+    {"debuffact", "buffact", "snarl", "gush", "tail", "wing", "crash", "hit"},
+}};
+
+const std::map<std::string, int32_t, std::less<>>& SkillClipIndex() {
+  static const std::map<std::string, int32_t, std::less<>> index = [] {
+    std::map<std::string, int32_t, std::less<>> m;
+    for (size_t i = 0; i < kSkillClips.size(); ++i) m.emplace(std::string(kSkillClips[i]), static_cast<int32_t>(i));
+    return m;
+  }();
+  return index;
+}
+
+bool IsChargingSkill(const QVSkillInfo& skill) { return skill.HasMode(SI::MoveMode::E_FOCUS_ENERGY_ATK); }
+
+}  // namespace
+
 void QVCommonRangeEntity::Init() { QVCharacterEntity::Init(); }
-void QVCommonRangeEntity::ActiveSkillStateEnter() { QVCharacterEntity::ActiveSkillStateEnter(); }
+
+void QVCommonRangeEntity::ActiveSkillStateEnter() {
+  QVCharacterEntity::ActiveSkillStateEnter();
+  // A flow left from an earlier use must not act on this one.
+  for (const char* flow : {"DoActiveSkillAttack", "DoActiveSkillBuff", "DoActiveSkillHealing", "ASAttackFinished"})
+    StopCoroutine(flow);
+  const Skill& skill = m_currUseSkillInfo;
+  if (!skill) {
+    engine::Debug::LogError("ActiveSkillStateEnter without a skill for " + m_characterName);
+  } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_BUFF) ||
+             skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_DEBUFF)) {
+    StartCoroutine("DoActiveSkillBuff", DoActiveSkillBuff());
+    return;
+  } else if (skill->m_eEffectType == static_cast<int32_t>(SI::EffectType::E_HEALING)) {
+    StartCoroutine("DoActiveSkillHealing", DoActiveSkillHealing());
+    return;
+  } else if (F_GetTargetListCount() > 0) {
+    StartCoroutine("DoActiveSkillAttack", DoActiveSkillAttack());
+    return;
+  }
+  ClearTargetList();
+  Invoke("DelayChangeToPrevState", kNoTargetDelay);
+}
+
 void QVCommonRangeEntity::ActiveSkillStateExecute() { QVCharacterEntity::ActiveSkillStateExecute(); }
 void QVCommonRangeEntity::ActiveSkillStateExit() { QVCharacterEntity::ActiveSkillStateExit(); }
 bool QVCommonRangeEntity::ActiveSkillStateOnMessage(const Telegram& telegram) {
   return QVCharacterEntity::ActiveSkillStateOnMessage(telegram);
+}
+
+std::vector<QVCharacterEntity*> QVCommonRangeEntity::Targets() const {
+  return m_targetList ? *m_targetList : std::vector<QVCharacterEntity*>{};
+}
+
+void QVCommonRangeEntity::RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries,
+                                        bool shareOneRoll) {
+  if (entries.empty()) return;
+  const float shared = shareOneRoll ? static_cast<float>(QVGameUtils::RandomRange(0, 100)) * 0.01f : 0.0f;
+  for (auto& entry : entries)
+    entry.m_rate = shareOneRoll ? shared : static_cast<float>(QVGameUtils::RandomRange(0, 100)) * 0.01f;
+}
+
+engine::Routine QVCommonRangeEntity::TurnToFirstTarget() {
+  QVCharacterEntity* target = F_GetTargetListCount() > 0 ? (*m_targetList)[0] : nullptr;
+  if (!target) co_return;
+  const float yaw = QVRealPvpLayout::GetRoyalPvpRotateY(GetDefaultAvatarRotationY(), target->GetDefaultAvatarRotationY());
+  if (QVBattleDataMgr::SharedInstance()->GetCurrInstanceType() == QVInstanceType::E_PVP_ROYAL) {
+    SetEffectRootRotation(yaw);
+  } else if (m_playerEntity && target->GetPlayerEntity()) {
+    SetTeamPvpEffRootRotation(QVRealPvpLayout::GetTeamPvpEffRotate(
+        m_playerEntity->m_posIndex, target->GetPlayerEntity()->m_posIndex, m_effRotationY));
+  }
+  co_await RotateAvatarTowards(yaw);
+}
+
+engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
+  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  const QVInstanceType kind = store->GetCurrInstanceType();
+  const bool turns = kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
+                     kind == QVInstanceType::E_PVE_DOUBLE;
+  if (turns && F_GetTargetListCount() == 1) {
+    co_await engine::WaitForSeconds(kTurningWindUp);
+    co_await TurnToFirstTarget();
+  } else {
+    co_await engine::WaitForSeconds(kWindUp);
+  }
+
+  // Wind-up.
+  const Skill used = m_currUseSkillInfo;
+  if (!used) {
+    engine::Debug::LogError("DoActiveSkillAttack without a skill for " + m_characterName);
+    ChangeToIdleState();
+    co_return;
+  }
+  SetEmoji(kEmojiAnger);
+  const Skill clone = used->SkillRealClone();
+  m_currSkillClone = clone;
+  Ch::PreRealAttackCharacteristicProc(clone.get(), this);
+  std::string animName = clone->m_animName;
+  RollBuffRates(clone->m_buffInfoList, clone->m_id == SI::OminousWind || clone->m_id == SI::SilverWind);
+  if (IsExistBuffer(BT::Electrify)) clone->m_elementType = Elem::E_ELECTRIC;
+  if (SI::IsContinuousSkill(clone->m_id) && IsExistBuffer(BT::ContinuousSkill)) used->NoComsumePPValue(true);
+  m_echoedVoiceCount = clone->m_id == SI::EchoedVoice ? m_echoedVoiceCount + 1 : 0;
+
+  const bool isAttack = PreRealAttack(animName, *clone);
+  DelayToPlaySound(isAttack ? clone->m_inActionSoundInfo.get() : clone->m_preActionSoundInfo.get());
+  PlaySkillAnimation(animName);
+
+  if (used->NoComsumePPValue()) {
+    used->NoComsumePPValue(false);
+  } else if (!IsChargingSkill(*used)) {
+    used->ConsumePP(this, Targets());
+  } else if (HaveEnegryChargeBuffer() || clone->m_mustConsumePPForFocusCharge) {
+    // A charge started this turn, or a rule that makes the release pay.
+    clone->m_mustConsumePPForFocusCharge = false;
+    used->ConsumePP(this, Targets());
+  }
+
+  bool isTargetDead = false;
+  std::optional<QVBullet::Info> lastRecord;
+  if (isAttack) lastRecord = DoBulletProc(isTargetDead);
+
+  co_await WaitWhileClipPlays(m_currSkillAnimName);
+
+  if (IsChargingSkill(*clone) || clone->m_id == SI::Bide) {
+    if (isAttack) {
+      PlayAnimation("idle", kIdleCrossFade, true);
+    } else {
+      SkillShowTips(*clone);
+      ChangeToIdleState();
+    }
+  } else {
+    PlayAnimation("idle", kIdleCrossFade, true);
+  }
+
+  if (isTargetDead) {
+    ASBulletDestroyCallBack(nullptr);
+    co_return;  // stopped: nothing may run past this point
+  }
+  if (clone->m_bulletList.empty() || !isAttack || !lastRecord) {
+    QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, clone->m_id);
+    co_await engine::NextFrame();
+    ChangeToIdleState();
+    ResetEmoji();
+    co_return;
+  }
+  // The last projectile's destroy callback carries on with the finish.
+  ResetEmoji();
+}
+
+void QVCommonRangeEntity::StoreDelayedHit(QVSkillInfo& skill) {
+  const std::vector<QVCharacterEntity*> targets = Targets();
+  QVCharacterEntity* first = targets.empty() ? nullptr : targets.front();
+  const bool ignoreStages = first && first->GetCharacteristicId() == Ch::Unaware &&
+                            !Ch::IsUserExistMoldBreakerType(this) && !SI::IsIgnoreBeHitterCharacteristic(skill.m_id);
+  const std::shared_ptr<QVSkillInfo> shot =
+      m_currSkillClone.get() == &skill ? m_currSkillClone : std::shared_ptr<QVSkillInfo>(skill.SkillRealClone());
+  QVBullet::Info record;
+  if (skill.m_bulletList.empty()) {
+    engine::Debug::LogError("Delayed hit without a projectile entry, skill=" + std::to_string(skill.m_id));
+    record.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, shot, this);
+  } else {
+    record.SetInfo(skill.m_bulletList.front(), shot, this);
+  }
+  record.m_owner = this;
+  record.SetTargetEntity(nullptr);
+  record.m_prof.m_speed = 0;
+  record.m_isHitVitalpart = false;
+  record.m_prof.m_damage = static_cast<float>(
+      GetCurrDamage(record.m_prof.m_elementType, record.m_prof.m_isPhysical, false, ignoreStages));
+  if (first) {
+    record.m_isHit = first->GetBulletCanHitMe(record);
+    if (record.m_isHit) {
+      QVAttackCntx cntx = QVAttackCntx::Create(record, first);
+      record.m_finalDamage = QVBattleDataMgr::CalcDamage(cntx, record.m_tipStr);
+      record.m_isRestrained = cntx.m_isRestrained;
+    }
+  }
+  record.m_guid = m_bulletGuid;
+  if (m_playerEntity) m_playerEntity->AddBufferList(skill.m_buffInfoList, this, this, std::any(record));
+}
+
+bool QVCommonRangeEntity::ChargeTurn(QVSkillInfo& skill) {
+  ActiveActiveSkillEffects(true);
+  AddBufferList(skill.m_buffInfoList, this, 0);
+  return false;
+}
+
+bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skill) {
+  const int32_t id = skill.m_id;
+  if (id == SI::DoomDesire || id == SI::FutureSight) {
+    const std::vector<QVCharacterEntity*> targets = Targets();
+    if (!targets.empty() && targets.front() && targets.front()->IsExistBuffer(BT::Protect)) {
+      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_052"), this);
+    } else {
+      StoreDelayedHit(skill);
+    }
+    if (m_currUseSkillInfo) m_currUseSkillInfo->ConsumePP(this, targets);
+    return false;
+  }
+
+  if (IsChargingSkill(skill)) {
+    bool charged = HaveEnegryChargeBuffer();
+    const WeatherMgr::BattleWeatherType weather = WeatherMgr::GetCurrBattleWeather(this);
+    if ((id == SI::SolarBeam || id == SI::SolarBlade) && weather == WeatherMgr::BWExtremelyHarshSunlight)
+      charged = true;
+    const int32_t ability = GetCharacteristicId();
+    if (ability == Ch::Photosynthesis &&
+        (weather == WeatherMgr::BWExtremelyHarshSunlight || weather == WeatherMgr::BWIntenseSunlight)) {
+      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1095_1", m_characterName), this);
+      charged = true;
+    }
+    if (ability == Ch::NewForestPower && skill.m_elementType == Elem::E_GRASS) {
+      skill.m_mustConsumePPForFocusCharge = true;
+      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1145_2", m_characterName), this);
+      charged = true;
+    }
+    if (charged || WeatherMgr::WeatherAffectFocusEnegrySkill(skill)) {
+      animName = skill.m_animName;
+      ActiveActiveSkillEffects();
+      for (int32_t type : {BT::EnergyCharge, BT::Dig, BT::Dive, BT::Fly, BT::ShadowForce}) RemoveBuffer(type);
+      return true;
+    }
+    animName = skill.m_preAnimName.empty() ? skill.m_animName : skill.m_preAnimName;
+    return ChargeTurn(skill);
+  }
+
+  if (id == SI::Bide) {
+    QVCharacterBuffer* bide = FindBuffer(BT::Bide);
+    if (bide && bide->m_oldTurn + 1 == QVBattleDataMgr::m_staTurnCount) {
+      animName = skill.m_preAnimName;
+      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_10027", m_characterName), this);
+      ActiveActiveSkillEffects(true);
+      return false;
+    }
+    if (bide) {
+      ActiveActiveSkillEffects();
+      animName = skill.m_animName;
+      // The last creature that hurt it in the storing turn, else the turn before.
+      const int32_t round = bide->m_oldTurn + 1;
+      QVCharacterEntity* striker = nullptr;
+      bool found = false;
+      for (const Injury& injury : m_injuryList) {
+        if (injury.Round == round) {
+          striker = injury.m_attacker;
+          found = true;
+        }
+      }
+      if (!found) {
+        for (const Injury& injury : m_injuryList) {
+          if (injury.Round + 1 == round) {
+            striker = injury.m_attacker;
+            found = true;
+          }
+        }
+      }
+      if (found) SetTargetList(EntityList{striker});
+      return true;
+    }
+    animName = skill.m_preAnimName;
+    return ChargeTurn(skill);
+  }
+
+  if (F_GetTargetListCount() == 1 && (*m_targetList)[0]) {
+    ActiveActiveSkillEffects(false, (*m_targetList)[0]->transform().position());
+  } else {
+    ActiveActiveSkillEffects();
+  }
+  animName = skill.m_animName;
+  if (id == SI::Rest) RemoveAllExcBuffer();
+  if (SkillNeedAddBufferToSelf(skill)) {
+    WeatherMgr::WeatherAffectToSelfBuffer(skill, this);
+    AddBufferList(skill.m_buffInfoList, this, 0);
+  }
+  return true;
+}
+
+void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
+  StopCoroutine("DoActiveSkillAttack");
+  std::optional<QVBullet::Info> info;
+  if (bullet) info = bullet->GetInfo();
+  StartCoroutine("ASAttackFinished", ASAttackFinished(std::move(info)));
+}
+
+engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<QVBullet::Info> info) {
+  const Skill used = m_currUseSkillInfo;
+  if (!used) co_return;
+  Ch::DoCharacteristicAfterSkillFinished(this, used.get());
+  if (used->m_id == SI::Memento) {
+    // The fainting flow takes over from here.
+    SetCurrHp(0, true, true);
+    co_return;
+  }
+  co_await WaitWhileClipPlays(m_currSkillAnimName);
+  if (!AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
+  ResetEmoji();
+
+  QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);
+  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  if (info && !info->m_isMiss && !IsDead() && !store->IsRealPvp()) {
+    QVCharacterEntity* leaving = nullptr;
+    if (used->m_id == SI::U_turn || used->m_id == SI::VoltSwitch) {
+      leaving = this;
+    } else if (used->m_id == SI::PartingShot) {
+      // A reflected Parting Shot sends away the creature it was aimed at.
+      QVCharacterEntity* aimed = info->m_orgTargetEntity;
+      const bool reflected = aimed && (info->m_targetEntity == this || aimed->IsExistBuffer(BT::MagicCoat));
+      leaving = reflected ? aimed : this;
+    }
+    if (leaving) store->AutoChangeCharacterBySkill(leaving->GetCampType(), leaving);
+  }
+  ChangeToIdleState();
+}
+
+bool QVCommonRangeEntity::IsTriggedSpiritCapture() {
+  if (GetCharacteristicId() != Ch::SpiritCapture || !m_currUseSkillInfo ||
+      m_currUseSkillInfo->m_classType != static_cast<int32_t>(SI::ClassType::E_STATUS))
+    return false;
+  if (!QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::SpiritCapture, 0))) return false;
+  engine::Debug::Log("SpiritCapture name=" + m_characterName);
+  QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", m_characterName), this);
+  return true;
+}
+
+void QVCommonRangeEntity::PlaySkillAnimation(const std::string& name) {
+  m_currSkillAnimName = name;
+  QVAnimation* animation = m_animation.Get();
+  if (!animation) return;
+  std::string played = name;
+  const auto& index = SkillClipIndex();
+  const auto row = index.find(name);
+  if (row == index.end()) {
+    engine::Debug::LogError("PlaySkillAnimation, Wrong name=" + name);
+  } else {
+    for (std::string_view clip : kClipFallbacks[row->second]) {
+      if (animation->HasClip(clip)) {
+        played = std::string(clip);
+        break;
+      }
+    }
+  }
+  m_currSkillAnimName = played;
+  PlayAnimation(played, kIdleCrossFade, false);
+}
+
+void QVCommonRangeEntity::SkillShowTips(const QVSkillInfo& skill) {
+  struct Row {
+    int32_t skillId;
+    const char* key;
+  };
+  static constexpr Row kTips[] = {
+      {SI::SkullBash, "BATTLE_DLG_10006"}, {SI::SolarBeam, "BATTLE_DLG_10007"}, {SI::RazorWind, "BATTLE_DLG_10028"},
+      {SI::Fly, "BATTLE_DLG_10025"},       {SI::Dig, "BATTLE_DLG_10024"},       {SI::SkyAttack, "BATTLE_DLG_10026"},
+      {SI::Dive, "BATTLE_DLG_10036"},
+  };
+  for (const Row& row : kTips) {
+    if (row.skillId == skill.m_id) {
+      QVGameUtils::ShowBattleTips(Localization::Format(row.key, m_characterName), this);
+      return;
+    }
+  }
+}
+
+void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect) {
+  const int32_t id = m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0;
+  if (m_eCamp == CampType::E_PLAYER) {
+    QVEffectProperty::ActiveEffListLeft(m_activeSkillEffectList, true, id, isPreEffect);
+  } else {
+    QVEffectProperty::ActiveEffListRight(m_activeSkillEffectList, true, id, isPreEffect);
+  }
+}
+
+void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect, engine::Vector3 targetPos) {
+  const int32_t id = m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0;
+  if (m_eCamp == CampType::E_PLAYER) {
+    QVEffectProperty::ActiveEffListLeft(m_activeSkillEffectList, true, id, isPreEffect, targetPos);
+  } else {
+    QVEffectProperty::ActiveEffListRight(m_activeSkillEffectList, true, id, isPreEffect, targetPos);
+  }
+}
+
+void QVCommonRangeEntity::DelayToChangeToIdle() {
+  ChangeToIdleState();
+  QVCombatantSeams::RemoveAttackerQueueByEntity(this);
 }

@@ -8,8 +8,10 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_character_entity.h"
@@ -57,8 +59,29 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // The clip actually played for the current skill.
   std::string m_currSkillAnimName;
 
+  // Shows a floating battle text (parent, text, start position, flying
+  // time); the battle screen installs it, unset nothing is shown.
+  static inline std::function<void(engine::GameObject*, const std::string&, engine::Vector3, float)>
+      s_createFloatingText;
+
  private:
   // The rules of individual skills, run on the copy before the common
   // adjustments.
   void HandleSkillSpecificRules(QVSkillInfo& skill);
+  // The current targets, none as an empty list.
+  std::vector<QVCharacterEntity*> Targets() const;
+  // The turning step of the layouts with more than two sides.
+  engine::Routine TurnToFirstTarget();
+  // Fresh chance rolls for a skill's status-effect entries.
+  static void RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries, bool shareOneRoll);
+  // The charge or storing turn: pre-phase effects and the skill's effects
+  // on the user; never strikes.
+  bool ChargeTurn(QVSkillInfo& skill);
+  // The delayed hit computed now and left with the user's side.
+  void StoreDelayedHit(QVSkillInfo& skill);
+  // One application of a status skill.
+  void ApplyStatusSkillOnce(const QVSkillInfo& used);
+  // The HP a fixed-healing skill gives.
+  float FixedHealingHp(const QVSkillInfo& used) const;
+  void SendHealing(const LocalDataProto::QVCharacterProfHealingInfo& config, float hp);
 };

@@ -597,8 +597,3 @@ void QVCommonRangeEntity::HandleSpeSkill(QVSkillInfo& skill) {
 }
 
 void QVCommonRangeEntity::HandleSkillSpecificRules(QVSkillInfo& /*skill*/) {}
-
-// -- link stand-in, removed at merge --
-bool QVCommonRangeEntity::IsTriggedSpiritCapture() { return false; }
-void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* /*bullet*/) {}
-// -- link stand-in, removed at merge --
