@@ -52,6 +52,12 @@ class RangeEntityTest : public BattleSidesTest {
     skill->Owner(user_);
     return skill;
   }
+  // A status or healing skill that target finding aims at the user alone.
+  std::shared_ptr<QVSkillInfo> MakeSelfSkill(std::int32_t id, SI::EffectType type) {
+    auto skill = MakeSkill(id, type);
+    skill->m_attackPriority = QVBattlePriority::E_SELF;
+    return skill;
+  }
   static LocalDataProto::QVCharacterProfBuffInfo Entry(std::int32_t type, std::int32_t turns = 2) {
     LocalDataProto::QVCharacterProfBuffInfo entry;
     entry.m_buffType = type;
@@ -60,9 +66,10 @@ class RangeEntityTest : public BattleSidesTest {
     return entry;
   }
 
-  void Use(const std::shared_ptr<QVSkillInfo>& skill, QVCharacterEntity::TargetList targets) {
+  // The action finds the targets itself, from the skill's attack priority.
+  void Use(const std::shared_ptr<QVSkillInfo>& skill) {
     user_->SetCurrUseSkillInfo(skill);
-    user_->SetTargetList(std::move(targets));
+    user_->ClearTargetList();
     user_->DoBattleAction();
   }
   // Every stage but speed at `level`.
@@ -86,6 +93,20 @@ class RangeEntityTest : public BattleSidesTest {
     return idle && UserIdle();
   }
 
+  // As RunToIdle, keeping the last targets the flow held: the end of the
+  // action clears them.
+  bool RunToIdleNotingTargets(QVCharacterEntity::EntityList& held) {
+    held.clear();
+    const bool idle = engine::Engine::RunUntil(
+        [&] {
+          if (user_->F_GetTargetListCount() > 0) held = *user_->F_GetTargetList();
+          return UserIdle();
+        },
+        10);
+    engine::Engine::RunFor(0.1);
+    return idle && UserIdle();
+  }
+
   QVBattlePlayerEntity* player_ = nullptr;
   QVBattlePlayerEntity* enemy_ = nullptr;
   QVCommonRangeEntity* user_ = nullptr;
@@ -97,7 +118,7 @@ class RangeEntityTest : public BattleSidesTest {
 
 TEST_F(RangeEntityTest, PlainAttackWindsUpThenReturnsToIdleWithOnePpSpent) {
   auto tackle = MakeSkill(SI::Tackle, SI::EffectType::E_PYSICAL_ATTACK);
-  Use(tackle, QVCharacterEntity::EntityList{foe_});
+  Use(tackle);
   engine::Engine::RunFor(0.6);
   EXPECT_FALSE(UserIdle());
   EXPECT_EQ(tackle->m_currPPVal, 10);
@@ -110,19 +131,36 @@ TEST_F(RangeEntityTest, PlainAttackWindsUpThenReturnsToIdleWithOnePpSpent) {
 }
 
 TEST_F(RangeEntityTest, NoTargetsGoesBackToIdleAfterTheDelay) {
-  Use(MakeSkill(SI::Tackle, SI::EffectType::E_PYSICAL_ATTACK), std::nullopt);
-  engine::Engine::RunFor(1.7);
-  EXPECT_FALSE(UserIdle());
-  engine::Engine::RunFor(0.2);
-  EXPECT_TRUE(UserIdle());
-  EXPECT_FALSE(user_->F_GetTargetList().has_value());
+  // The opponent's field is empty: the front search finds no list at all and
+  // the action fails; the spread search finds an empty one, which the action
+  // lets through and the attacking flow turns back.
+  struct Case {
+    std::int32_t skillId;
+    bool failedAction;
+  };
+  const Case cases[] = {{SI::Tackle, true}, {SI::Earthquake, false}};
+  enemy_->RemoveEntity(foe_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skillId);
+    tips_.clear();
+    auto skill = MakeSkill(c.skillId, SI::EffectType::E_PYSICAL_ATTACK);
+    Use(skill);
+    EXPECT_EQ(Tipped(uikit::Localization::Format("BATTLE_TIP_009", "Pip", skill->m_name)), c.failedAction);
+    EXPECT_EQ(Tipped(uikit::Localization::Format("BATTLE_DLG_003", "Pip", skill->m_name)), !c.failedAction);
+    engine::Engine::RunFor(1.7);
+    EXPECT_FALSE(UserIdle());
+    engine::Engine::RunFor(0.2);
+    EXPECT_TRUE(UserIdle());
+    EXPECT_FALSE(user_->F_GetTargetList().has_value());
+    EXPECT_EQ(skill->m_currPPVal, 10);
+  }
 }
 
 TEST_F(RangeEntityTest, SolarBeamChargesThenFiresOnTheNextUse) {
   auto beam = MakeSkill(SI::SolarBeam, SI::EffectType::E_MAGICAL_ATTACK, {6});
   beam->m_buffInfoList.push_back(Entry(BT::EnergyCharge));
 
-  Use(beam, QVCharacterEntity::EntityList{foe_});
+  Use(beam);
   ASSERT_TRUE(RunToIdle());
   EXPECT_TRUE(user_->HaveEnegryChargeBuffer());
   EXPECT_EQ(user_->m_currSkillAnimName, "buffact");
@@ -130,7 +168,7 @@ TEST_F(RangeEntityTest, SolarBeamChargesThenFiresOnTheNextUse) {
   EXPECT_EQ(beam->m_currPPVal, 9);  // paid on the charging turn
 
   tips_.clear();
-  Use(beam, QVCharacterEntity::EntityList{foe_});
+  Use(beam);
   ASSERT_TRUE(RunToIdle());
   EXPECT_FALSE(user_->HaveEnegryChargeBuffer());
   EXPECT_EQ(user_->m_currSkillAnimName, "hit");
@@ -157,7 +195,7 @@ TEST_F(RangeEntityTest, ChargingSkillsReleaseAtOnceInStrongSunlight) {
     WeatherMgr::SetCurrentWeather(c.weather);
     auto skill = MakeSkill(c.skillId, SI::EffectType::E_MAGICAL_ATTACK, {6});
     skill->m_buffInfoList.push_back(Entry(BT::EnergyCharge));
-    Use(skill, QVCharacterEntity::EntityList{foe_});
+    Use(skill);
     ASSERT_TRUE(RunToIdle());
     EXPECT_EQ(user_->HaveEnegryChargeBuffer(), !c.fires);
     EXPECT_EQ(user_->m_currSkillAnimName, c.fires ? "hit" : "buffact");
@@ -172,13 +210,13 @@ TEST_F(RangeEntityTest, BideStoresForTwoTurnsThenStrikesTheLastAttacker) {
   bide->m_buffInfoList.push_back(Entry(BT::Bide, 3));
 
   QVBattleDataMgr::m_staTurnCount = 4;
-  Use(bide, QVCharacterEntity::EntityList{foe_});
+  Use(bide);
   ASSERT_TRUE(RunToIdle());
   ASSERT_NE(user_->FindBuffer(BT::Bide), nullptr);
   EXPECT_EQ(user_->m_currSkillAnimName, "buffact");
 
   QVBattleDataMgr::m_staTurnCount = 5;
-  Use(bide, QVCharacterEntity::EntityList{foe_});
+  Use(bide);
   ASSERT_TRUE(RunToIdle());
   EXPECT_TRUE(Tipped(uikit::Localization::Format("BATTLE_DLG_10027", "Pip")));
   EXPECT_EQ(user_->m_currSkillAnimName, "buffact");
@@ -188,25 +226,28 @@ TEST_F(RangeEntityTest, BideStoresForTwoTurnsThenStrikesTheLastAttacker) {
   user_->m_injuryList.push_back({0, other, 5, 0, 0, 10});
   user_->m_injuryList.push_back({0, foe_, 4, 0, 0, 10});
   QVBattleDataMgr::m_staTurnCount = 6;
-  Use(bide, QVCharacterEntity::EntityList{foe_});
-  ASSERT_TRUE(RunToIdle());
+  Use(bide);
+  QVCharacterEntity::EntityList struck;
+  ASSERT_TRUE(RunToIdleNotingTargets(struck));
   EXPECT_EQ(user_->m_currSkillAnimName, "hit");
-  ASSERT_EQ(user_->F_GetTargetListCount(), 1);
-  EXPECT_EQ((*user_->F_GetTargetList())[0], other);
+  EXPECT_EQ(struck, QVCharacterEntity::EntityList{other});
 }
 
 TEST_F(RangeEntityTest, BideStrikesTheAttackerOfTheTurnBeforeWhenTheStoringTurnWasQuiet) {
   auto bide = MakeSkill(SI::Bide, SI::EffectType::E_PYSICAL_ATTACK);
   bide->m_buffInfoList.push_back(Entry(BT::Bide, 3));
+  // `other` is off the field, so only the stored hits can aim at it.
+  QVCommonRangeEntity* other = AddCreature<QVCommonRangeEntity>(enemy_, "Zap", 10, nullptr, false);
   QVBattleDataMgr::m_staTurnCount = 4;
-  Use(bide, QVCharacterEntity::EntityList{user_});
+  Use(bide);
   ASSERT_TRUE(RunToIdle());
-  user_->m_injuryList.push_back({0, foe_, 4, 0, 0, 10});
+  user_->m_injuryList.push_back({0, foe_, 3, 0, 0, 10});
+  user_->m_injuryList.push_back({0, other, 4, 0, 0, 10});
   QVBattleDataMgr::m_staTurnCount = 6;
-  Use(bide, QVCharacterEntity::EntityList{user_});
-  ASSERT_TRUE(RunToIdle());
-  ASSERT_EQ(user_->F_GetTargetListCount(), 1);
-  EXPECT_EQ((*user_->F_GetTargetList())[0], foe_);
+  Use(bide);
+  QVCharacterEntity::EntityList struck;
+  ASSERT_TRUE(RunToIdleNotingTargets(struck));
+  EXPECT_EQ(struck, QVCharacterEntity::EntityList{other});
 }
 
 TEST_F(RangeEntityTest, FutureSightAgainstProtectStoresNothingButSpendsPp) {
@@ -214,7 +255,7 @@ TEST_F(RangeEntityTest, FutureSightAgainstProtectStoresNothingButSpendsPp) {
   sight->m_buffInfoList.push_back(Entry(BT::FutureSight, 3));
   sight->m_bulletList.emplace_back();
   GiveBuffer(foe_, BT::Protect);
-  Use(sight, QVCharacterEntity::EntityList{foe_});
+  Use(sight);
   ASSERT_TRUE(RunToIdle());
   EXPECT_TRUE(Tipped(uikit::Localization::Format("BATTLE_DLG_052")));
   EXPECT_FALSE(player_->IsExistBuffer(BT::FutureSight));
@@ -231,7 +272,7 @@ TEST_F(RangeEntityTest, FutureSightLeavesTheComputedHitWithTheSide) {
   sight->m_bulletList.push_back(bullet);
   user_->m_bulletGuid = 77;
   user_->m_qualityAblity.emplace().m_phyDmg = 1;  // a growth rate, so the formula gives damage
-  Use(sight, QVCharacterEntity::EntityList{foe_});
+  Use(sight);
   ASSERT_TRUE(RunToIdle());
   EXPECT_EQ(sight->m_currPPVal, 9);  // once, though it carries the charging mode
   ASSERT_TRUE(player_->IsExistBuffer(BT::FutureSight));
@@ -353,9 +394,9 @@ TEST_F(RangeEntityTest, UnknownClipNameIsLogged) {
 
 TEST_F(RangeEntityTest, AcupressureWithEveryStageAtTheTopChangesNothing) {
   SetStages(user_, 6, 6);
-  auto acupressure = MakeSkill(SI::Acupressure, SI::EffectType::E_BUFF);
+  auto acupressure = MakeSelfSkill(SI::Acupressure, SI::EffectType::E_BUFF);
   acupressure->m_buffInfoList.push_back(Entry(BT::IncreasePhysicalAtkLv));
-  Use(acupressure, QVCharacterEntity::EntityList{user_});
+  Use(acupressure);
   ASSERT_TRUE(RunToIdle());
   EXPECT_TRUE(Tipped(uikit::Localization::Format("BATTLE_TIP_0031", "Pip")));
   EXPECT_TRUE(user_->m_buffList.empty());
@@ -364,19 +405,19 @@ TEST_F(RangeEntityTest, AcupressureWithEveryStageAtTheTopChangesNothing) {
 
 TEST_F(RangeEntityTest, AcupressureRaisesTheOnlyStageLeftByTwo) {
   SetStages(user_, 6, 2);
-  Use(MakeSkill(SI::Acupressure, SI::EffectType::E_BUFF), QVCharacterEntity::EntityList{user_});
+  Use(MakeSelfSkill(SI::Acupressure, SI::EffectType::E_BUFF));
   ASSERT_TRUE(RunToIdle());
   EXPECT_TRUE(user_->IsExistBuffer(BT::IncreaseSpeedLv));
   EXPECT_EQ(user_->SpeedLevel(), 4);
 }
 
 TEST_F(RangeEntityTest, RecoverUnderHealBlockSpendsPpAndHealsNothing) {
-  auto recover = MakeSkill(SI::Recover, SI::EffectType::E_HEALING);
+  auto recover = MakeSelfSkill(SI::Recover, SI::EffectType::E_HEALING);
   recover->m_eAttackType = static_cast<std::int32_t>(SI::AttackType::E_HEALING_ONE);
   recover->m_healing.emplace();
   GiveBuffer(user_, BT::HealBlock);
   user_->SetCurrHp(20);
-  Use(recover, QVCharacterEntity::EntityList{user_});
+  Use(recover);
   ASSERT_TRUE(RunToIdle());
   EXPECT_TRUE(Tipped(uikit::Localization::Format("BATTLE_TIP_0029", "Pip")));
   EXPECT_EQ(recover->m_currPPVal, 9);
@@ -396,11 +437,11 @@ TEST_F(RangeEntityTest, SynthesisHealsByTheWeather) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.weather));
     WeatherMgr::SetCurrentWeather(c.weather);
-    auto synthesis = MakeSkill(SI::Synthesis, SI::EffectType::E_HEALING);
+    auto synthesis = MakeSelfSkill(SI::Synthesis, SI::EffectType::E_HEALING);
     synthesis->m_eAttackType = static_cast<std::int32_t>(SI::AttackType::E_HEALING_ONE);
     synthesis->m_healing.emplace();
     user_->SetCurrHp(1);
-    Use(synthesis, QVCharacterEntity::EntityList{user_});
+    Use(synthesis);
     ASSERT_TRUE(RunToIdle());
     EXPECT_EQ(user_->GetCurrHp(), 1 + c.healed);
     EXPECT_EQ(synthesis->m_currPPVal, 9);
@@ -408,17 +449,25 @@ TEST_F(RangeEntityTest, SynthesisHealsByTheWeather) {
 }
 
 TEST_F(RangeEntityTest, GivingOwnHpCostsTenPercentAndGivesThatToEachTarget) {
-  QVCommonRangeEntity* mate = AddCreature<QVCommonRangeEntity>(player_, "Mate", 10, nullptr, false);
+  // Two partners beside the user on its field; the opponent is no partner.
+  user_->m_standPos = 1;
+  QVCommonRangeEntity* mateA = AddCreature<QVCommonRangeEntity>(player_, "MateA", 10, player_->m_currWavePool);
+  QVCommonRangeEntity* mateB = AddCreature<QVCommonRangeEntity>(player_, "MateB", 10, player_->m_currWavePool);
+  mateA->m_standPos = 2;
+  mateB->m_standPos = 3;
   auto share = MakeSkill(SI::HealOrder, SI::EffectType::E_HEALING);
+  share->m_attackPriority = QVBattlePriority::E_ALL_WITHOUT_SELF;
   share->m_eAttackType = static_cast<std::int32_t>(SI::AttackType::E_HEALING_ONE_FOR_ALL);
   share->m_healing.emplace();
-  mate->SetCurrHp(50);
+  mateA->SetCurrHp(50);
+  mateB->SetCurrHp(50);
   foe_->SetCurrHp(50);
-  Use(share, QVCharacterEntity::EntityList{mate, foe_});
+  Use(share);
   ASSERT_TRUE(RunToIdle());
   EXPECT_EQ(user_->GetCurrHp(), 140 - 14);
-  EXPECT_EQ(mate->GetCurrHp(), 64);
-  EXPECT_EQ(foe_->GetCurrHp(), 64);
+  EXPECT_EQ(mateA->GetCurrHp(), 64);
+  EXPECT_EQ(mateB->GetCurrHp(), 64);
+  EXPECT_EQ(foe_->GetCurrHp(), 50);
   EXPECT_EQ(share->m_currPPVal, 10);  // this path spends no PP
 }
 
