@@ -2,8 +2,10 @@
 // both sides, prints the turn-by-turn log and the result, and reports the
 // result to an in-process loopback game server.
 //
-//   battle_sim [--seed N] [--level ID] [--data DIR] [--check] [--verbose]
+//   battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check] [--verbose]
 //
+// --ability gives every team creature that ability; --draws scripts every
+// chance roll to succeed or to fail instead of the seeded generator.
 // --check plays the battle twice under each of two pacing profiles
 // (different animation clip lengths) and fails unless all four rule
 // transcripts are identical and the battle ended.
@@ -24,7 +26,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: battle_sim [--seed N] [--level ID] [--data DIR] [--check] [--verbose]\n");
+  std::fprintf(stderr, "usage: battle_sim [--seed N] [--level ID] [--data DIR] [--ability ID] [--draws seeded|succeed|fail] [--check] [--verbose]\n");
   return 2;
 }
 
@@ -87,6 +89,14 @@ int main(int argc, char** argv) {
     } else if (arg == "--level" && i + 1 < argc && ParseInt(argv[i + 1], value)) {
       options.levelId = static_cast<std::int32_t>(value);
       ++i;
+    } else if (arg == "--ability" && i + 1 < argc && ParseInt(argv[i + 1], value)) {
+      options.teamAbilities.assign(options.team.size(), static_cast<std::int32_t>(value));
+      ++i;
+    } else if (arg == "--draws" && i + 1 < argc) {
+      const std::string mode = argv[++i];
+      if (mode == "succeed") options.draws = battle_sim::Options::Draws::AlwaysSucceed;
+      else if (mode == "fail") options.draws = battle_sim::Options::Draws::AlwaysFail;
+      else if (mode != "seeded") return Usage();
     } else if (arg == "--data" && i + 1 < argc) {
       dataDir = argv[++i];
     } else {

@@ -10,6 +10,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
@@ -69,14 +70,21 @@ void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
 // Records what the rules decide, in the order they decide it.
 class Recorder {
  public:
-  explicit Recorder(bool on, float clipSeconds) : on_(on), clipSeconds_(clipSeconds) {
+  Recorder(const Options& options) : on_(options.transcript), clipSeconds_(options.clipSeconds), options_(options) {
     using events::Messenger;
     Messenger::AddListener<std::vector<std::unique_ptr<QVBattleWavesPool>>*, std::int32_t>(
         QVMacro::CST_BATTLE_INIT_VX_LIST, this,
-        [this](std::vector<std::unique_ptr<QVBattleWavesPool>>* pools, std::int32_t) {
+        [this](std::vector<std::unique_ptr<QVBattleWavesPool>>* pools, std::int32_t camp) {
+          const std::vector<std::int32_t>& abilities = camp == 1 ? options_.teamAbilities : options_.enemyAbilities;
+          std::size_t slot = 0;
           for (const auto& pool : *pools) {
             for (QVCharacterEntity* c : pool->m_characterList) {
               GiveModel(c, clipSeconds_);
+              if (slot < abilities.size() && abilities[slot] != 0) {
+                c->m_defaultCharacteristicId = abilities[slot];
+                c->m_currCharacteristicId = abilities[slot];
+              }
+              ++slot;
               std::string skills;
               for (const auto& skill : c->m_activeSkillInfoList)
                 if (skill) skills += fmt::format(" {}({} PP)", skill->m_name, skill->m_currPPVal);
@@ -102,6 +110,14 @@ class Recorder {
           }
           lines.push_back("  " + text);
         });
+    Messenger::AddListener<AbilityLevelType, std::int32_t, QVCharacterEntity*>(
+        QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, this, [this](AbilityLevelType type, std::int32_t change, QVCharacterEntity* c) {
+          if (change == 0) return;  // set-up resets every stage
+          static const char* const kStats[] = {"none", "attack", "special attack", "defence", "special defence", "speed"};
+          const auto index = static_cast<std::size_t>(type);
+          lines.push_back(fmt::format("  [{}{} {} {:+d}]", c->GetCampType() == CampType::E_PLAYER ? "P:" : "E:",
+                                      c->m_characterName, index < 6 ? kStats[index] : "stage", change));
+        });
     Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, this,
                                          [this](std::int32_t turn) { lines.push_back(fmt::format("turn {}", turn)); });
     Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this, [this](std::int32_t turn) {
@@ -119,6 +135,8 @@ class Recorder {
     if (!on_) return;
     Messenger::RemoveListener<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this);
     Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this);
+    Messenger::RemoveListener<AbilityLevelType, std::int32_t, QVCharacterEntity*>(
+        QVMacro::E_CHARACTER_ABILITY_LEVEL_CHANGE, this);
     Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, this);
     Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this);
   }
@@ -137,6 +155,7 @@ class Recorder {
 
   bool on_;
   float clipSeconds_;
+  const Options& options_;
   std::vector<std::string> departures_;
 };
 
@@ -191,6 +210,7 @@ bool LoadSampleData(const std::string& dataDir) {
   QVFileUtils::SetTableKeys(QVTableKeys());
   QVCharacterDataMgr::Install();
   QVSkillDataMgr::InstallLoader();
+  QVCharacteristicMgr::InstallHooks();
   const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
   if (!loaded.ok) {
     engine::Debug::LogError(fmt::format("Sample tables not loaded: step {} ({}) {}: {}", loaded.failedStep,
@@ -253,7 +273,11 @@ Result Run(const Options& options) {
   store->InitBattleDataListener();
   store->m_currInstanceInfo = std::move(info);
 
-  Recorder recorder(options.transcript, options.clipSeconds);
+  Recorder recorder(options);
+  if (options.draws != Options::Draws::Seeded) {
+    const bool succeed = options.draws == Options::Draws::AlwaysSucceed;
+    QVGameUtils::s_scriptedDrawForTests = [succeed](std::int32_t bound) { return succeed ? 0 : std::max(0, bound - 1); };
+  }
   QVBattleEntityManager::s_fixedSeed = options.seed;
   engine::GameObject* scene = engine::GameObject::Create("BattleScene");
   QVBattleEntityManager* manager = scene->AddComponent<QVBattleEntityManager>();
@@ -273,6 +297,7 @@ Result Run(const Options& options) {
   result.transcript = std::move(recorder.lines);
   result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
   QVBattleEntityManager::s_fixedSeed.reset();
+  QVGameUtils::s_scriptedDrawForTests = nullptr;
   engine::Destroy(scene);
   engine::Engine::RunFrame();
   return result;

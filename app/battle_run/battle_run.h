@@ -24,6 +24,14 @@ struct Options {
   std::string gameServerUrl;
   // Keep the transcript (off when only speed matters).
   bool transcript = true;
+  // Abilities given in place of the species' own: the team by slot, the
+  // enemies by wave (0: keep the creature's own).
+  std::vector<std::int32_t> teamAbilities;
+  std::vector<std::int32_t> enemyAbilities;
+  // Every chance roll from the seeded generator, or scripted to always
+  // succeed or always fail (each draw answers the lowest or highest value).
+  enum class Draws { Seeded, AlwaysSucceed, AlwaysFail };
+  Draws draws = Draws::Seeded;
   // Game seconds after which the battle counts as stalled.
   double maxGameSeconds = 3600;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/battle_run/battle_run.h"
+#include "client/battle/qv_characteristic_ids.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
@@ -103,6 +104,86 @@ TEST_F(WholeBattle, TheGameServerReceivesTheLevelResult) {
     EXPECT_EQ(report.remainCardNum, -1);
     for (const protocol::CurrCard& card : report.currCard) EXPECT_EQ(card.hp, 0);
   }
+}
+
+}  // namespace
+
+// ---- abilities through whole battles ----
+
+namespace {
+
+struct AbilityCase {
+  const char* name;
+  std::int32_t ability;
+  battle_sim::Options::Draws draws;
+  std::vector<std::string> expected;  // lines the transcript must hold
+  std::vector<std::string> absent;    // lines it must not hold
+};
+
+void PrintTo(const AbilityCase& c, std::ostream* os) { *os << c.name; }
+
+class AbilityInBattle : public WholeBattle, public ::testing::WithParamInterface<AbilityCase> {};
+
+bool Holds(const std::vector<std::string>& transcript, const std::string& line) {
+  return std::find(transcript.begin(), transcript.end(), line) != transcript.end();
+}
+
+TEST_P(AbilityInBattle, ActsAtItsHookInARealBattle) {
+  const AbilityCase& c = GetParam();
+  battle_sim::Options options;
+  options.seed = 11;
+  options.levelId = 10104;
+  options.team = {{1001, 9}, {1004, 9}, {1005, 9}};
+  options.teamAbilities = {c.ability, c.ability, c.ability};
+  options.draws = c.draws;
+  const battle_sim::Result result = battle_sim::Run(options);
+  ASSERT_TRUE(result.finished);
+  for (const std::string& line : c.expected) EXPECT_TRUE(Holds(result.transcript, line)) << line << "\n" << Joined(result.transcript);
+  for (const std::string& line : c.absent) EXPECT_FALSE(Holds(result.transcript, line)) << line;
+}
+
+}  // namespace
+
+namespace {
+
+using Draws = battle_sim::Options::Draws;
+
+// One row per hook: the ability, how the rolls go, and what the battle log
+// must (or must not) show. Every team creature has the ability.
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, AbilityInBattle,
+    ::testing::Values(
+        AbilityCase{"EnteringTheFieldIntimidateLowersTheOpponentsAttack", QVCharacteristicIds::Intimidate, Draws::Seeded,
+                    {"  BATTLE_DLG_057", "  [E:Tidepup attack -1]"}, {}},
+        AbilityCase{"TurnEndSpeedBoostRaisesSpeed", QVCharacteristicIds::SpeedBoost, Draws::Seeded,
+                    {"  BATTLE_DLG_10019", "  [P:Emberkit speed +1]"}, {}},
+        AbilityCase{"BeforeAStatusInsomniaBlocksSleep", QVCharacteristicIds::Insomnia, Draws::AlwaysSucceed, {"  BATTLE_DLG_070"},
+                    {"  Sproutle could not use Tackle!"}},
+        AbilityCase{"WhenHitWaterAbsorbCancelsWaterSkills", QVCharacteristicIds::WaterAbsorb, Draws::Seeded, {"  BATTLE_DLG_1011"}, {}},
+        AbilityCase{"WhenDamagedBraveShieldAnswersEveryHit", QVCharacteristicIds::BraveShield, Draws::Seeded, {"  BATTLE_DLG_299"}, {}},
+        AbilityCase{"AroundASkillUseTechnicianPowersWeakSkills", QVCharacteristicIds::Technician, Draws::Seeded, {"  BATTLE_DLG_117"}, {}}),
+    [](const ::testing::TestParamInfo<AbilityCase>& info) { return std::string(info.param.name); });
+
+std::ptrdiff_t CountOf(const std::vector<std::string>& transcript, const std::string& line) {
+  return std::count(transcript.begin(), transcript.end(), line);
+}
+
+// A turn-end roll of Shed Skin: when every roll succeeds a sleeping creature
+// wakes after one turn; when every roll fails it sleeps on.
+TEST_F(WholeBattle, ShedSkinCuresOnlyWhenItsRollSucceeds) {
+  battle_sim::Options options;
+  options.seed = 11;
+  options.levelId = 10104;
+  options.team = {{1001, 9}, {1004, 9}, {1005, 9}};
+  options.teamAbilities = {QVCharacteristicIds::ShedSkin, QVCharacteristicIds::ShedSkin, QVCharacteristicIds::ShedSkin};
+  options.draws = Draws::AlwaysSucceed;
+  const battle_sim::Result cured = battle_sim::Run(options);
+  options.draws = Draws::AlwaysFail;
+  const battle_sim::Result asleep = battle_sim::Run(options);
+  ASSERT_TRUE(cured.finished);
+  ASSERT_TRUE(asleep.finished);
+  EXPECT_LT(CountOf(cured.transcript, "  Sproutle could not use Tackle!"),
+            CountOf(asleep.transcript, "  Sproutle could not use Tackle!"));
 }
 
 }  // namespace

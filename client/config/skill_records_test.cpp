@@ -321,7 +321,7 @@ bool LoadSample(const std::string& name, T& table) {
 
 // The sample skill table and the common profile: enough moves of every
 // class for a battle, each buff resolvable, each move with a presentation
-// that has room for its buffs.
+// that has room for its buffs where the battle applies them.
 TEST(SkillSample, CoversABattle) {
   QVLocalSkillList t;
   ASSERT_TRUE(LoadSample("/Xml/RC2/skill.pb", t));
@@ -341,10 +341,17 @@ TEST(SkillSample, CoversABattle) {
     ASSERT_NE(shown, nullptr);
     std::size_t own = 0, carried = 0;
     for (const auto* slot : SkillBuffSlots(s)) (IsProjectileBuff(*slot->m_info) ? carried : own)++;
-    EXPECT_GE(shown->m_buffInfoList.size(), own);
-    for (const QVCharacterProfBulletInfo& b : shown->m_bulletList) EXPECT_GE(b.m_buffInfoList.size(), carried);
-    if (carried > 0) {
-      EXPECT_FALSE(shown->m_bulletList.empty());
+    // Status and debuff moves fire no projectile in battle: the status
+    // routine applies the move's own entries, so those carry every buff.
+    const bool statusRoutine = shown->m_eEffectType == 7 || shown->m_eEffectType == 8;
+    if (statusRoutine) {
+      EXPECT_GE(shown->m_buffInfoList.size(), own + carried);
+    } else {
+      EXPECT_GE(shown->m_buffInfoList.size(), own);
+      for (const QVCharacterProfBulletInfo& b : shown->m_bulletList) EXPECT_GE(b.m_buffInfoList.size(), carried);
+      if (carried > 0) {
+        EXPECT_FALSE(shown->m_bulletList.empty());
+      }
     }
   }
   EXPECT_EQ(classes, (std::set<int>{1, 2, 3}));
