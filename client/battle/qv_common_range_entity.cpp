@@ -12,6 +12,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_effect_property.h"
 #include "client/battle/qv_game_utils.h"
@@ -138,7 +139,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   const Skill used = m_currUseSkillInfo;
   if (!used) {
     engine::Debug::LogError("DoActiveSkillAttack without a skill for " + m_characterName);
-    ChangeToIdleState();
+    EndSkillFlow();
     co_return;
   }
   SetEmoji(kEmojiAnger);
@@ -176,7 +177,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
       PlayAnimation("idle", kIdleCrossFade, true);
     } else {
       SkillShowTips(*clone);
-      ChangeToIdleState();
+      EndSkillFlow();
     }
   } else {
     PlayAnimation("idle", kIdleCrossFade, true);
@@ -189,7 +190,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   if (clone->m_bulletList.empty() || !isAttack || !lastRecord) {
     QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, clone->m_id);
     co_await engine::NextFrame();
-    ChangeToIdleState();
+    EndSkillFlow();
     ResetEmoji();
     co_return;
   }
@@ -358,7 +359,7 @@ engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<QVBullet::In
     }
     if (leaving) store->AutoChangeCharacterBySkill(leaving->GetCampType(), leaving);
   }
-  ChangeToIdleState();
+  EndSkillFlow();
 }
 
 bool QVCommonRangeEntity::IsTriggedSpiritCapture() {
@@ -426,6 +427,15 @@ void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect, engine::Vec
   } else {
     QVEffectProperty::ActiveEffListRight(m_activeSkillEffectList, true, id, isPreEffect, targetPos);
   }
+}
+
+// The end of a flow: a creature that fainted during its own skill (recoil,
+// a drain) stays in the dead state instead of going through idle into a
+// second faint, and one already back in idle is not entered again.
+void QVCommonRangeEntity::EndSkillFlow() {
+  if (m_stateMachine.CurrStateEquals(StateInstance<QVCharacterEntity_DeadState>())) return;
+  if (m_stateMachine.CurrStateEquals(StateInstance<QVCharacterEntity_IdleState>())) return;
+  ChangeToIdleState();
 }
 
 void QVCommonRangeEntity::DelayToChangeToIdle() {

@@ -65,6 +65,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
       s_createFloatingText;
 
  private:
+  void EndSkillFlow();
   // The rules of individual skills, run on the copy before the common
   // adjustments.
   void HandleSkillSpecificRules(QVSkillInfo& skill);

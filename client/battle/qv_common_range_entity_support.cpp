@@ -118,7 +118,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillBuff() {
   const Skill used = m_currUseSkillInfo;
   if (!used) {
     engine::Debug::LogError("DoActiveSkillBuff without a skill for " + m_characterName);
-    ChangeToIdleState();
+    EndSkillFlow();
     co_return;
   }
   PlaySkillAnimation(used->m_animName);
@@ -142,7 +142,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillBuff() {
   PlayAnimation("idle", kIdleCrossFade, true);
   co_await engine::WaitForSeconds(kSkillDelay);
   QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);
-  ChangeToIdleState();
+  EndSkillFlow();
 }
 
 float QVCommonRangeEntity::FixedHealingHp(const QVSkillInfo& used) const {
@@ -197,7 +197,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
   const Skill used = m_currUseSkillInfo;
   if (!used) {
     engine::Debug::LogError("DoActiveSkillHealing without a skill for " + m_characterName);
-    ChangeToIdleState();
+    EndSkillFlow();
     co_return;
   }
   // A skill row without its healing config heals nothing, at once.
@@ -252,5 +252,5 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
   PlayAnimation("idle", kIdleCrossFade, true);
   co_await engine::WaitForSeconds(config.m_delayToDestroy > 0 ? config.m_delayToDestroy : kSkillDelay);
   QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, used->m_id);
-  ChangeToIdleState();
+  EndSkillFlow();
 }

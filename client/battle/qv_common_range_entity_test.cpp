@@ -116,6 +116,23 @@ class RangeEntityTest : public BattleSidesTest {
 
 // ---- attacking skills ----
 
+// A creature that faints while its own skill plays out (recoil, a drain)
+// stays fainted: the end of the skill does not send it back through idle
+// into a second faint.
+TEST_F(RangeEntityTest, FaintingDuringItsOwnSkillFaintsOnce) {
+  FaintCounter faints;
+  auto tackle = MakeSkill(SI::Tackle, SI::EffectType::E_PYSICAL_ATTACK);
+  Use(tackle);
+  engine::Engine::RunFor(0.3);
+  ASSERT_FALSE(UserIdle());
+  user_->SetCurrHp(0, true, true);
+  ASSERT_EQ(faints.count, 1);
+  engine::Engine::RunFor(5);
+  EXPECT_EQ(faints.count, 1);
+  EXPECT_EQ(user_->GetBattleState(), QVEntityBattleState::E_DEAD);
+  EXPECT_EQ(player_->GetDeathEntityCount(), 1);
+}
+
 TEST_F(RangeEntityTest, PlainAttackWindsUpThenReturnsToIdleWithOnePpSpent) {
   auto tackle = MakeSkill(SI::Tackle, SI::EffectType::E_PYSICAL_ATTACK);
   Use(tackle);
