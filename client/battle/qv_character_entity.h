@@ -607,10 +607,16 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // False when a fighting enemy under Imprison knows the skill.
   bool HandleImprisonBuffSkill(const QVSkillInfo& skill) const;
   void HandleIonDelugeEffect(const QVSkillInfo& skill);
-  // Skills that call other skills; may replace the current skill.
+  // Skills that call other skills; may replace the current skill. False
+  // blocks the action (nothing to call).
   bool HandleMetronome(QVSkillInfo* skill);
   bool HandleAssistSkill(QVSkillInfo* skill);
   void PreHandleSpeSkill(QVSkillInfo* skill, bool& verdict);
+  // Turn the calling skill's own effect off.
+  void StopMirrorMoveEffect();
+  void StopMetronomeEffect();
+  void StopSleepTalkEffect();
+  void StopAssistEffect();
   // Broadcasts the turn end once no side is left to act (not in team lockstep battles).
   void CheckIfTurnEnd();
   // The substitute doll's model in place of the creature's and back.

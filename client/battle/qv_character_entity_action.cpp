@@ -191,8 +191,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
 
   if (m_targetList) {
     if (verdict) {
-      HandleMetronome(m_currUseSkillInfo.get());
-      verdict = HandleAssistSkill(m_currUseSkillInfo.get());
+      verdict = HandleMetronome(m_currUseSkillInfo.get()) && HandleAssistSkill(m_currUseSkillInfo.get());
       PreHandleSpeSkill(m_currUseSkillInfo.get(), verdict);
     }
     const QVSkillInfo& skill = *m_currUseSkillInfo;

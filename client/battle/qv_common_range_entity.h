@@ -56,6 +56,17 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // The per-skill rules, then the adjustments every skill copy gets.
   void HandleSpeSkill(QVSkillInfo& skill);
 
+  // ---- stage swaps (qv_common_range_entity_special.cpp) ----
+  // Exchange the stages of their stats between the two creatures and
+  // re-create the stage effects that show them.
+  static void SwapPowerLevel(QVCharacterEntity* source, QVCharacterEntity* destination);
+  static void SwapDefendLevel(QVCharacterEntity* source, QVCharacterEntity* destination);
+  static void SwapSpeedAbilityLevel(QVCharacterEntity* source, QVCharacterEntity* destination);
+  static void SwapAccuracyAbilityLevel(QVCharacterEntity* source, QVCharacterEntity* destination);
+  static void SwapDodgeAbilityLevel(QVCharacterEntity* source, QVCharacterEntity* destination);
+  // The five above in that order.
+  static void SwapAllAbilityLevel(QVCharacterEntity* source, QVCharacterEntity* destination);
+
   // The clip actually played for the current skill.
   std::string m_currSkillAnimName;
 
@@ -67,7 +78,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
  private:
   void EndSkillFlow();
   // The rules of individual skills, run on the copy before the common
-  // adjustments.
+  // adjustments (qv_common_range_entity_special.cpp).
   void HandleSkillSpecificRules(QVSkillInfo& skill);
   // The current targets, none as an empty list.
   std::vector<QVCharacterEntity*> Targets() const;

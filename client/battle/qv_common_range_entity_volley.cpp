@@ -595,5 +595,3 @@ void QVCommonRangeEntity::HandleSpeSkill(QVSkillInfo& skill) {
   AdjustByAuras(*this, skill);
   AdjustByUserAbility(*this, skill);
 }
-
-void QVCommonRangeEntity::HandleSkillSpecificRules(QVSkillInfo& /*skill*/) {}
