@@ -148,14 +148,13 @@ TEST_F(RangeEntityTest, PlainAttackWindsUpThenReturnsToIdleWithOnePpSpent) {
 }
 
 TEST_F(RangeEntityTest, NoTargetsGoesBackToIdleAfterTheDelay) {
-  // The opponent's field is empty: the front search finds no list at all and
-  // the action fails; the spread search finds an empty one, which the action
-  // lets through and the attacking flow turns back.
+  // The opponent's field is empty: the front search finds no list at all,
+  // the spread search an empty one; the skill checks block both.
   struct Case {
     std::int32_t skillId;
     bool failedAction;
   };
-  const Case cases[] = {{SI::Tackle, true}, {SI::Earthquake, false}};
+  const Case cases[] = {{SI::Tackle, true}, {SI::Earthquake, true}};
   enemy_->RemoveEntity(foe_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skillId);
