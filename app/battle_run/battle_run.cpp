@@ -248,6 +248,7 @@ Result Run(const Options& options) {
     return result;
   }
   ResetBattleState();
+  engine::Application::set_targetFrameRate(options.frameRate);
   uikit::Localization::Set("English", Data()->texts);
   uikit::Localization::set_language("English");
   protocol::PlayerSC player;

@@ -20,6 +20,9 @@ struct Options {
   // Length of every creature animation clip in seconds (the pacing profile);
   // 0 gives the creatures no animation at all.
   float clipSeconds = 0.8f;
+  // Frames per second of the engine's pump (the turn loop and the attack
+  // queue are polled once per frame).
+  int frameRate = 30;
   // Where the result report goes (a game-server command URL); empty: not sent.
   std::string gameServerUrl;
   // Keep the transcript (off when only speed matters).

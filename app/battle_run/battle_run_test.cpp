@@ -63,9 +63,13 @@ TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {
   const battle_sim::Result fast = battle_sim::Run(options);
   options.clipSeconds = 0;
   const battle_sim::Result bare = battle_sim::Run(options);
+  options.frameRate = 10;
+  const battle_sim::Result coarse = battle_sim::Run(options);
+  options.frameRate = 30;
   ASSERT_TRUE(slow.finished);
   EXPECT_EQ(slow.transcript, fast.transcript);
   EXPECT_EQ(slow.transcript, bare.transcript);
+  EXPECT_EQ(slow.transcript, coarse.transcript);
   EXPECT_GT(slow.gameSeconds, fast.gameSeconds);
 
   options.seed = 8;
