@@ -321,14 +321,16 @@ class QVBattleDataMgr {
   bool OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* user) const;
   static void ChangeVXByBatonPass(QVCharacterEntity* source, QVCharacterEntity* replacement,
                                   QVCharacterEntity* batonPassUser);
-  // The creature switch window, which the battle screen installs: every
-  // creature of the local side, the confirm callback, the shown opponent and
-  // the Baton Pass source. Unset, the Baton Pass switch picks the first idle
-  // pool as the enemy's would.
-  using ChangeWindowOpener =
-      std::function<void(const EntityList& creatures,
-                         std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)> onConfirm,
-                         QVCharacterEntity* opponent, QVCharacterEntity* batonPassSource)>;
+  // The creature switch window, which the battle screen installs: the
+  // creature to replace (or none), the candidates, the confirm callback
+  // (source, chosen, Baton Pass user), the cancel callback (source; none when
+  // the choice cannot be declined), the shown opponent and the Baton Pass
+  // user. Unset, every switch takes the first usable creature.
+  using ChangeWindowOpener = std::function<void(
+      QVCharacterEntity* source, const EntityList& creatures,
+      std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)> onConfirm,
+      std::function<void(QVCharacterEntity*)> onCancel, QVCharacterEntity* opponent,
+      QVCharacterEntity* batonPassSource)>;
   static inline ChangeWindowOpener s_openCharacterChangeWindow;
   static bool IsLastTurnUsedSkillIdSucc(std::int32_t skillId, const QVCharacterEntity* creature);
   static bool RemoveFreezeDebuffByUseSkill(std::int32_t skillId, QVCharacterEntity* creature);

@@ -169,7 +169,7 @@ bool QVBattleDataMgr::OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* us
   }
   if (user->GetCampType() == CampType::E_PLAYER && !GetIsAutoPlay() && s_openCharacterChangeWindow) {
     const EntityList enemies = GetCharacterListByCamp(CampType::E_ENEMY);
-    s_openCharacterChangeWindow(GetHeroesList(), &QVBattleDataMgr::ChangeVXByBatonPass,
+    s_openCharacterChangeWindow(user, GetHeroesList(), &QVBattleDataMgr::ChangeVXByBatonPass, nullptr,
                                 enemies.empty() ? nullptr : enemies.front(), user);
     return true;
   }

@@ -35,7 +35,10 @@ std::string PlayerName() {
 
 // ---- lifecycle ----
 
-void QVBattleEntityManager::Awake() { m_self = this; }
+void QVBattleEntityManager::Awake() {
+  m_self = this;
+  QVCharacterEntity::s_forceToChangeVX = &QVBattleEntityManager::ForceToChangeVXOfInstance;
+}
 
 void QVBattleEntityManager::Start() {
   const QVInstanceItemInfo* info = Store().m_currInstanceInfo ? &*Store().m_currInstanceInfo : nullptr;
@@ -50,6 +53,10 @@ void QVBattleEntityManager::OnEnable() {
   Messenger::AddListener(QVMacro::CST_HIDE_UNSELECTED_ENTITY, this, &QVBattleEntityManager::OnHideUnselected);
   Messenger::AddListener(QVMacro::CST_BATTLE_TURN_END, this, &QVBattleEntityManager::OnTurnEnd);
   Messenger::AddListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVBattleEntityManager::OnManualSkill);
+  Messenger::AddListener(QVMacro::CST_BATTLE_CHANGE_VX, this, &QVBattleEntityManager::OnChangeVX);
+  Messenger::AddListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
+  Messenger::AddListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
+                         &QVBattleEntityManager::OnForceOpenWindow);
 }
 
 void QVBattleEntityManager::OnDisable() {
@@ -60,10 +67,17 @@ void QVBattleEntityManager::OnDisable() {
   Messenger::RemoveListener(QVMacro::CST_HIDE_UNSELECTED_ENTITY, this, &QVBattleEntityManager::OnHideUnselected);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_END, this, &QVBattleEntityManager::OnTurnEnd);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVBattleEntityManager::OnManualSkill);
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_CHANGE_VX, this, &QVBattleEntityManager::OnChangeVX);
+  Messenger::RemoveListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
+  Messenger::RemoveListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
+                            &QVBattleEntityManager::OnForceOpenWindow);
 }
 
 void QVBattleEntityManager::OnDestroy() {
-  if (m_self == this) m_self = nullptr;
+  if (m_self == this) {
+    m_self = nullptr;
+    QVCharacterEntity::s_forceToChangeVX = nullptr;
+  }
   DeInit();
 }
 

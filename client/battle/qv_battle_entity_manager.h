@@ -85,6 +85,33 @@ class QVBattleEntityManager : public engine::Component {
   bool IsNextWave() const { return m_isNextWave; }
   void SetIsNextWave(bool value) { m_isNextWave = value; }
 
+  // ---- switching (qv_battle_entity_manager_switch.cpp) ----
+  void InCombatChangeVX(QVCharacterEntity* targetEntity);
+  // Starts the switch routine; nothing without a creature to bring in.
+  void PreChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
+                          bool isBatonPass = false, bool isChangeOnly = false);
+  void ForceToOpenCharacterChangeWindow(QVCharacterEntity* entity);
+  void OpenCharacterChangeWindow();
+  // An opponent's skill drives the camp's creature out; false when it fails.
+  bool ForceToChangeVX(CampType camp, std::int32_t skillId);
+  void ChangeVXQueryConfirmByEntity(QVCharacterEntity* srcEntity, QVCharacterEntity* replaceEntity,
+                                    QVCharacterEntity* batonPassEntity);
+  void ChangeVXQueryCancel(QVCharacterEntity* srcEntity);
+  void ChangeVXQueryCancelWithEmpty() { ChangeVXQueryCancel(nullptr); }
+  void ChangeVXQueryConfirm();
+  void ChangeVXQueryConfirmByForce(QVCharacterEntity* srcEntity, QVCharacterEntity* changeEntity,
+                                   QVCharacterEntity* batonPassEntity);
+  void ChangeVXQueryCancelByForce(QVCharacterEntity* srcEntity);
+  QVBattleWavesPool* FindUsableWavePool(CampType camp) const;
+  QVBattleWavesPool* FindUsableAllelopathyWavePool(CampType camp, const QVCharacterEntity* opponentEntity,
+                                                   QVBattleWavesPool* currSelfPool) const;
+  void ShowWaveByEntity(QVCharacterEntity* entity);
+  void ShowWaveHeroByEntity(QVCharacterEntity* entity);
+  void ShowWaveEnemyByEntity(QVCharacterEntity* entity);
+  void PreForceBattleEnd(bool isWin, const std::string& dialog);
+  // The creature of the camp now acting (tests and set-up).
+  static void SetCurrEntityOfCamp(CampType camp, QVCharacterEntity* entity);
+
   // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
   static inline std::optional<std::int64_t> s_fixedSeed;
   // What the battle screen and the tutorials do at the start; unset in a
@@ -99,8 +126,6 @@ class QVBattleEntityManager : public engine::Component {
   static inline std::function<void(const LocalDataProto::QVLocalNpc* npc)> s_npcClosingDialog;  // none
   static inline std::function<bool(std::int32_t npcId)> s_isPassLevel;                           // not passed
   static inline std::function<bool()> s_battleDialogProcessing;                                   // idle
-  static inline std::function<void()> s_openCharacterChangeWindow;  // first usable creature comes in
-  static inline std::function<void(QVCharacterEntity* out, QVCharacterEntity* in)> s_preChangeCharacter;  // no switch
   static inline std::function<void(QVBattlePlayerEntity* side)> s_realPvpDoActionReq;                    // nothing
   static inline std::function<void()> s_realPvpTurnEnd;                                                   // nothing
   static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
@@ -115,6 +140,8 @@ class QVBattleEntityManager : public engine::Component {
   bool m_isRealPvpReady = false;
   bool m_isWaitingNextWave = false;
   bool m_changeVXQueryFlag = false;
+  // The forced switch window was answered by its own confirm or cancel.
+  bool m_forceWindowAnswered = false;
   std::vector<QVBattleWaveInfo> m_waveInfoList;
   bool m_isNextWave = false;
   std::int32_t m_playerEntityDeadCount = 0;
@@ -151,12 +178,24 @@ class QVBattleEntityManager : public engine::Component {
   void SelectEnemySkill(QVCharacterEntity* enemy);
   bool HeroChoiceMade(QVCharacterEntity* hero) const;
   void SendPassLevel(bool isLost);
+  engine::Routine DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
+                                    bool isBatonPass, bool isChangeOnly);
+  engine::Routine DoForceOpenCharacterChangeWindow(QVCharacterEntity* entity);
+  engine::Routine PreForceBattleEndProc(bool isWin, std::string dialog);
+  // Sends the side's recorded command over the real-time channel and hides the own count-down.
+  void SendRealPvpCmd(QVBattlePlayerEntity* side);
+  static bool ForceToChangeVXOfInstance(CampType camp, std::int32_t skillId);
 
   // Event handlers
   void OnTurnEnd(std::int32_t turn) { TurnEndProcess(turn); }
   void OnManualSkill(QVCharacterEntity* creature) { DoManualSkill(creature); }
   void OnUseItemSucc(QVCharacterEntity* creature) { UpdateWavePoolState(creature); }
   void OnHideUnselected(EntityList list, bool hide) { HideEntities(list, hide); }
+  void OnChangeVX(QVCharacterEntity* target) { InCombatChangeVX(target); }
+  void OnPreChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce, bool isBatonPass) {
+    PreChangeCharacter(oldEntity, newEntity, isForce, isBatonPass);
+  }
+  void OnForceOpenWindow(QVCharacterEntity* entity) { ForceToOpenCharacterChangeWindow(entity); }
 
   engine::Handle<QVBattlePlayerEntity> m_heroSide, m_enemySide;
   std::int32_t m_enemyPropertySeq = 0;

@@ -6,7 +6,6 @@
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
-#include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
@@ -44,6 +43,8 @@ void QVBattleEntityManager::StopAllBattleRoutines() {
   StopTurnManager();
   StopCoroutine("CheckIfCanStartCombat");
   StopAttackQManager();
+  StopCoroutine("DoChangeCharacter");
+  StopCoroutine("DoForceOpenCharacterChangeWindow");
 }
 
 void QVBattleEntityManager::DoBattleFailed() {
@@ -151,11 +152,11 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   const std::int32_t heroesLeft = GetLeftEntityAmountByCamp(CampType::E_PLAYER);
   if (!QVBattleDataMgr::GetIsAutoPlay() && heroWaveDead) {
     co_await engine::WaitForSeconds(enemyWaveDead ? 4.0f : 2.0f);
-    if (heroesLeft < 2 || !s_openCharacterChangeWindow) {
+    if (heroesLeft < 2) {
       ShowWaveHero(heroPool);
     } else {
       m_changeVXQueryFlag = true;
-      s_openCharacterChangeWindow();
+      OpenCharacterChangeWindow();
       co_await engine::WaitUntil([this] { return !m_changeVXQueryFlag; });
       co_await engine::WaitForSeconds(2.0f);
     }
@@ -255,8 +256,8 @@ void QVBattleEntityManager::SetAllCardInfoForStorage(protocol::PassLevelCS& msg)
     curr.hp = card.hp;
     curr.level = card.level;
     curr.exp = card.exp;
-    if (creature->IsHaveSubstitute()) QVCombatantSeams::RecoverSubstituteAvatar(creature);
-    if (creature->IsTransform()) QVCombatantSeams::ResetToSelfFromTransform(creature);
+    if (creature->IsHaveSubstitute()) creature->RecoverSubstituteAvatar();
+    if (creature->IsTransform()) creature->ResetToSelfFromTransform();
     creature->ResetElement();
     for (const QVCharacterEntity::Skill& skill : creature->m_activeSkillInfoList) {
       if (!skill) continue;

@@ -175,8 +175,8 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
           if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
           else store.RemoveAttackerQueueByEntity(side);
         } else if (action == kChangeVx) {
-          if (side->m_changeCharacterEntity && s_preChangeCharacter) {
-            s_preChangeCharacter(creature, side->m_changeCharacterEntity);
+          if (side->m_changeCharacterEntity) {
+            PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
           } else {
             side->m_isChangeFinished = true;
             store.RemoveAttackerQueueByEntity(side);

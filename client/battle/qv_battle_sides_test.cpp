@@ -409,9 +409,10 @@ TEST_F(SwitchBySkillTest, BatonPassRefusalsAndTheWindow) {
 
   QVCharacterEntity* shownOpponent = nullptr;
   QVBattleDataMgr::s_openCharacterChangeWindow =
-      [&](const QVBattleDataMgr::EntityList& creatures,
+      [&](QVCharacterEntity*, const QVBattleDataMgr::EntityList& creatures,
           std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)> onConfirm,
-          QVCharacterEntity* opponent, QVCharacterEntity* source) {
+          std::function<void(QVCharacterEntity*)> onCancel, QVCharacterEntity* opponent, QVCharacterEntity* source) {
+        EXPECT_FALSE(onCancel);  // a Baton Pass cannot be declined
         EXPECT_EQ(creatures.size(), 2u);
         shownOpponent = opponent;
         onConfirm(nullptr, next_, source);

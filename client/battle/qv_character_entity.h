@@ -625,6 +625,31 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // A doll left below 1 HP goes, and the own figure comes back.
   void CheckAndResetSubstitute();
 
+  // ---- form changes, switching out and Baton Pass (qv_character_entity_change.cpp) ----
+  // Takes the other creature's statistics, stages, skills (5/5 PP copies),
+  // elements and ability; HP, level and held items stay its own.
+  void SetPropertyByTransform(QVCharacterEntity* other);
+  void ResetToSelfFromTransform();
+  bool IsTransformStatus() const;
+  // Shows another model ("VX_Pet" is the substitute doll's).
+  bool CreateNewAvatar(const std::string& modelName, int32_t isFlash, bool isMega = false);
+  bool CreateNewAvatarForIllusion(const std::string& modelName, int32_t isFlash);
+  void RecoverAvatarForIllusion();
+  void RecoverAvatar();
+  // The doll goes for good; the transform or own model comes back.
+  void RecoverSubstituteAvatar();
+  // Clean-up of a creature switched out.
+  void DoActionBeChange();
+  // At a switch-out: what this creature bound opponents with is handed over
+  // or dropped; Regenerator heals.
+  void ChangePetHandleBuff(QVCharacterEntity* incoming, const std::vector<QVCharacterEntity*>& enemies);
+  // Run on the creature coming in by Baton Pass.
+  void PassStatusByBatonPassSkill(QVCharacterEntity* leaving);
+  void SetAblityByOtherPlayer(const QVCharacterEntity* other);
+  void SetIsPursuited(bool value) { m_isPursuited = value; }
+  bool GetIsPursuited() const { return m_isPursuited; }
+  static constexpr const char* kSubstituteModel = "VX_Pet";
+
   // ---- entering the field ----
   void DoHealingWish();
   void DoFirstAppearEquipmentBuffProc();
@@ -883,11 +908,16 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   virtual void TurnStart(int32_t turn);
   virtual void TurnEnd(int32_t turn);
   void DoGrassyTerrainBuff();
-  virtual void WeatherChangeProc(int32_t /*weather*/) {}
-  virtual void SomeOneDownOrDead(QVCharacterEntity* /*creature*/) {}
+  // Event WEATHER_CHANGE (current, real, last weather, duration): the
+  // weather abilities announce themselves, and the sun thaws every creature.
+  virtual void WeatherChangeProc(int32_t currWeather, int32_t realWeather, int32_t lastWeather, int32_t duration);
+  // Drops the Attract and CantEscape effects that creature made.
+  virtual void SomeOneDownOrDead(QVCharacterEntity* creature);
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }
 
  private:
+  // The transform model while transformed, else the own one, shown.
+  void ShowOwnOrTransformModel();
   void AnnounceStageChange(AbilityLevelType type, int32_t change);
   void ChangeElementSlot(ElementType& slot, int32_t slotNumber, ElementType e, ElementType lowest);
   int32_t AttackComputation(bool isHitVitalpart, bool isIgnoreAbilityLv);

@@ -399,10 +399,7 @@ void QVCharacterEntity::ShowSubstituteAvatar() {
 
 void QVCharacterEntity::HideSubstituteAvatar() {
   if (m_avatar.Get() == m_RealAvatar.Get()) return;
-  engine::GameObject* transform = m_TransformAvater.Get();
-  m_avatar = transform && IsExistBuffer(BT::Transform) ? m_TransformAvater : m_RealAvatar;
-  InitCom(true);
-  Hide(false);
+  ShowOwnOrTransformModel();
   if (engine::GameObject* doll = m_SubstituteAvatar.Get()) doll->SetActive(false);
   PlayAnimation("idle", 0.2f, true);
 }
@@ -410,5 +407,5 @@ void QVCharacterEntity::HideSubstituteAvatar() {
 void QVCharacterEntity::CheckAndResetSubstitute() {
   if (!IsHaveSubstitute() || m_substituteHp >= 1) return;
   RemoveBuffer(BT::Substitute);
-  QVCombatantSeams::RecoverSubstituteAvatar(this);
+  RecoverSubstituteAvatar();
 }

@@ -373,19 +373,18 @@ TEST_F(ActionTest, FoulPlayGivesTheBorrowedAttackBack) {
 
 TEST_F(ActionTest, ASpentDollGoesAtTheEndOfTheAction) {
   GiveBuffer(hero_, BT::Substitute);
-  int recovered = 0;
-  QVCombatantSeams::s_recoverSubstituteAvatar = [&](QVCharacterEntity*) { ++recovered; };
+  hero_->m_SubstituteAvatar = engine::GameObject::Create("VX_Pet", hero_->gameObject());
   hero_->SubstituteHp(5);
   Act(Skill(400100001, 0, kPhysical));
   hero_->ChangeToIdleState();
   EXPECT_TRUE(hero_->IsHaveSubstitute());
-  EXPECT_EQ(recovered, 0);
+  EXPECT_TRUE(hero_->m_SubstituteAvatar);
 
   hero_->SubstituteHp(0);
   Act(Skill(400100001, 0, kPhysical));
   hero_->ChangeToIdleState();
   EXPECT_FALSE(hero_->IsHaveSubstitute());
-  EXPECT_EQ(recovered, 1);
+  EXPECT_FALSE(hero_->m_SubstituteAvatar);
 }
 
 }  // namespace

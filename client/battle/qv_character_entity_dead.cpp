@@ -69,8 +69,8 @@ void QVCharacterEntity::ChangeToDeadState() {
 void QVCharacterEntity::DeadStateEnter() {
   SetBattleState(QVEntityBattleState::E_DEAD);
   if (engine::GameObject* shadow = m_shadow.Get()) shadow->SetActive(false);
-  if (IsExistBuffer(BT::Substitute)) QVCombatantSeams::RecoverSubstituteAvatar(this);
-  if (IsExistBuffer(BT::Transform)) QVCombatantSeams::ResetToSelfFromTransform(this);
+  if (IsExistBuffer(BT::Substitute)) RecoverSubstituteAvatar();
+  if (IsExistBuffer(BT::Transform)) ResetToSelfFromTransform();
   QVModelUtils::PlayAnimation(m_animation.Get(), "dead", 0.2f, false, 1);
   SetEmoji(kEmojiPain);
   if (m_playerEntity) m_playerEntity->AddDeadInfo(this, QVBattleDataMgr::m_staTurnCount);

@@ -192,8 +192,8 @@ engine::Routine QVCharacterEntity::BeHittedWaiting() {
 void QVCharacterEntity::VictoryStateEnter() {
   SetBattleState(QVEntityBattleState::E_VICTORY);
   events::Messenger::Broadcast<int32_t>(QVMacro::BATTLE_DO_CAMERA_ANIM, kCameraAnimVictory);
-  if (IsExistBuffer(QVCharacterBuffer::Substitute)) QVCombatantSeams::RecoverSubstituteAvatar(this);
-  if (IsExistBuffer(QVCharacterBuffer::Transform)) QVCombatantSeams::ResetToSelfFromTransform(this);
+  if (IsExistBuffer(QVCharacterBuffer::Substitute)) RecoverSubstituteAvatar();
+  if (IsExistBuffer(QVCharacterBuffer::Transform)) ResetToSelfFromTransform();
   QVModelUtils::PlayAnimation(m_animation.Get(), "speact", 0.3f, false, 1);
   StartCoroutine("VictoryProc", VictoryProc());
 }

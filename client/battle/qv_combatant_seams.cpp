@@ -26,14 +26,6 @@ int32_t QVCombatantSeams::DisableLastSkillId(const QVCharacterBuffer* disable) {
   return disable->GetInfo().m_skillId;
 }
 
-void QVCombatantSeams::RecoverSubstituteAvatar(QVCharacterEntity* entity) {
-  if (entity && s_recoverSubstituteAvatar) s_recoverSubstituteAvatar(entity);
-}
-
-void QVCombatantSeams::ResetToSelfFromTransform(QVCharacterEntity* entity) {
-  if (entity && s_resetToSelfFromTransform) s_resetToSelfFromTransform(entity);
-}
-
 void QVCombatantSeams::AppearCharacteristicProc(QVCharacterEntity* entity) {
   if (entity && s_appearCharacteristicProc) s_appearCharacteristicProc(entity);
 }
@@ -60,8 +52,6 @@ void QVCombatantSeams::RemoveAttackerQueueByEntity(QVCharacterEntity* entity) {
 }
 
 void QVCombatantSeams::ResetForTests() {
-  s_recoverSubstituteAvatar = nullptr;
-  s_resetToSelfFromTransform = nullptr;
   s_appearCharacteristicProc = nullptr;
   s_deadCharacteristicProc = nullptr;
   s_turnStartCharacteristicProc = nullptr;

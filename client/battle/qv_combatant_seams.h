@@ -1,6 +1,6 @@
 #pragma once
-// Where the combatant's states call into rules built elsewhere: form
-// changes, ability hooks, the attack queue and the battle camera, and what
+// Where the combatant's states call into rules built elsewhere: ability
+// hooks, the attack queue and the battle camera, and what
 // the Encore and Disable kinds carry. Each hook is installed by the code
 // that owns the rule; until then the fallback named beside it serves. Main
 // thread only.
@@ -19,9 +19,6 @@ class QVCombatantSeams {
  public:
   using EntityHook = std::function<void(QVCharacterEntity*)>;
 
-  // Substitute and Transform undone. Unset: nothing.
-  static inline EntityHook s_recoverSubstituteAvatar;
-  static inline EntityHook s_resetToSelfFromTransform;
   // Ability hooks on entering the field and on fainting. Unset: nothing.
   static inline EntityHook s_appearCharacteristicProc;
   static inline EntityHook s_deadCharacteristicProc;
@@ -45,8 +42,6 @@ class QVCombatantSeams {
   static int32_t EncoreSkillId(const QVCharacterBuffer* encore);
   static std::string EncoreSkillName(const QVCharacterBuffer* encore);
   static int32_t DisableLastSkillId(const QVCharacterBuffer* disable);
-  static void RecoverSubstituteAvatar(QVCharacterEntity* entity);
-  static void ResetToSelfFromTransform(QVCharacterEntity* entity);
   static void AppearCharacteristicProc(QVCharacterEntity* entity);
   static void DeadCharacteristicProc(QVCharacterEntity* entity);
   static void TurnStartCharacteristicProc(QVCharacterEntity* entity, int32_t turn, bool wasFirst);
