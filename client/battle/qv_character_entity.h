@@ -877,7 +877,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   virtual void TurnStart(int32_t turn);
   virtual void TurnEnd(int32_t turn);
   void DoGrassyTerrainBuff();
-  virtual void WeatherChangeProc(int32_t /*weather*/) {}
+  // WEATHER_CHANGE: set, in effect, previous weather, duration.
+  void WeatherChangeProc(int32_t current, int32_t real, int32_t last, int32_t duration);
   virtual void SomeOneDownOrDead(QVCharacterEntity* /*creature*/) {}
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }
 
