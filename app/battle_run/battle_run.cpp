@@ -193,7 +193,7 @@ void ResetBattleState() {
   QVFieldBufferMgr::ResetForTests();
   QVBattleDataMgr::Release();
   QVGameUtils::ResetForTests();
-  WeatherMgr::SetCurrentWeather(WeatherMgr::BWNONE);
+  WeatherMgr::ResetForTests();
   QVBattleDataMgr::m_staTurnCount = 1;
   QVBattleDataMgr::SetIsAutoPlay(true);
   QVBattleDataMgr::SetBattleStarted(false);

@@ -10,6 +10,10 @@
 
 #include "app/battle_run/battle_run.h"
 #include "client/battle/qv_characteristic_ids.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/core/qv_macro.h"
+#include "platform/events/messenger.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
@@ -108,6 +112,29 @@ TEST_F(WholeBattle, TheGameServerReceivesTheLevelResult) {
     EXPECT_EQ(report.remainCardNum, -1);
     for (const protocol::CurrCard& card : report.currCard) EXPECT_EQ(card.hp, 0);
   }
+}
+
+TEST_F(WholeBattle, AnExperienceBarThatNeverFinishesDoesNotHoldTheBattle) {
+  // A bar whose target cannot be reached (a level missing from the
+  // experience table) keeps the adding flag set for good.
+  const char owner = 0;
+  int gains = 0;
+  events::Messenger::AddListener<QVCharacterEntity*, std::int32_t, float>(
+      QVMacro::CST_BATTLE_UPDATE_PET_EXP, &owner, [&gains](QVCharacterEntity*, std::int32_t, float) {
+        ++gains;
+        QVBattleDataMgr::SharedInstance()->m_isAddingExp = true;
+      });
+  engine::LogCapture log;
+  battle_sim::Options options = SmallBattle();
+  options.levelId = 10104;
+  options.team = {{1001, 9}, {1004, 9}, {1005, 9}};
+  options.maxGameSeconds = 1200;
+  const battle_sim::Result result = battle_sim::Run(options);
+  events::Messenger::RemoveListener<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP,
+                                                                             &owner);
+  ASSERT_GT(gains, 0) << "the battle gave no experience; the case needs a cleared wave";
+  EXPECT_TRUE(result.finished);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "did not finish"));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class BattleTest : public ::testing::Test {
     QVConfigLoad::ResetForTests();
     QVBattleCreatureSource::Install(nullptr);
     QVFieldBufferMgr::ResetForTests();
-    WeatherMgr::SetCurrentWeather(WeatherMgr::BWNONE);
+    WeatherMgr::ResetForTests();
   }
   void TearDown() override {
     QVBattleCreatureSource::Install(nullptr);

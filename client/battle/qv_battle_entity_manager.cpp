@@ -8,6 +8,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_weather_mgr.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
@@ -102,6 +103,8 @@ void QVBattleEntityManager::StartBattle() {
 void QVBattleEntityManager::BattleStartNow() {
   QVBattleDataMgr& store = Store();
   m_currWaveIndex = 0;
+  // Before any creature enrols: weather damage opens every turn end.
+  WeatherMgr::Instance();
   if (!store.IsRealPvp()) {
     QVGameUtils::CreateGameRandom(s_fixedSeed ? *s_fixedSeed : engine::Time::frameCount());
   }
@@ -110,8 +113,12 @@ void QVBattleEntityManager::BattleStartNow() {
 
   if (IsPvpType()) {
     if (!CreateWaveInfosForPvp(info.m_enemyList)) {
-      // A battle against a side that could not be built is no battle.
+      // A battle against a side that could not be built is no battle: it
+      // ends unplayed, with no result reported and no win left standing.
       engine::Debug::LogError("Battle aborted: an enemy card has no species record");
+      store.m_battleIsWin = false;
+      m_isBattleEnded = true;
+      QVBattleDataMgr::SetBattleStarted(false);
       QVBattleDataMgr::SetBattleFinished(true);
       return;
     }

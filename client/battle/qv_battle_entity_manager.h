@@ -79,9 +79,17 @@ class QVBattleEntityManager : public engine::Component {
   void SendMythicalAnimalResultMsg(bool isWin);
   void SendMineFightBattleResult(bool isWin);
   void SetAllCardInfoForStorage(protocol::PassLevelCS& msg);
+  void SetAllCardInfoForStorage(protocol::EndChallengeCS& msg);
+  // Writes each creature's HP and skill points into its card in `cards`.
+  static void SaveCardInfoForChampion(std::vector<protocol::Card>& cards, const EntityList& creatures);
   std::vector<protocol::UsedItem> GetAllUsedItemList() const;
   std::vector<protocol::UsedItem> GetBerryUsedItemList() const;
   EntityList GetOurAllBattleEntityList() const;
+  // The two sides when something other than StartBattle built them (tests, tools).
+  void SetSides(QVBattlePlayerEntity* heroSide, QVBattlePlayerEntity* enemySide) {
+    m_heroSide = heroSide;
+    m_enemySide = enemySide;
+  }
   bool IsNextWave() const { return m_isNextWave; }
   void SetIsNextWave(bool value) { m_isNextWave = value; }
 
@@ -131,6 +139,8 @@ class QVBattleEntityManager : public engine::Component {
   static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
   static inline std::function<void()> s_backFromFirstBattle;           // nothing
   static inline std::function<std::int32_t(std::int32_t itemId)> s_backpackItemCount;  // 0
+  // The union battle's record (its boss id goes into the report).
+  static inline std::function<const LocalDataProto::QVLocalGuildPveData*()> s_unionPveLocalData;  // none, logged
 
   // ---- record ----
   std::int32_t m_currWaveIndex = 0;
@@ -185,6 +195,7 @@ class QVBattleEntityManager : public engine::Component {
   // Sends the side's recorded command over the real-time channel and hides the own count-down.
   void SendRealPvpCmd(QVBattlePlayerEntity* side);
   static bool ForceToChangeVXOfInstance(CampType camp, std::int32_t skillId);
+  void SendUnionPveResult(bool isLost);
 
   // Event handlers
   void OnTurnEnd(std::int32_t turn) { TurnEndProcess(turn); }

@@ -1,7 +1,10 @@
 // When a wave and when the battle is over, the experience a cleared wave
-// gives, and the result report to the game server.
+// gives and the forced failure. The reports are in
+// qv_battle_result_reports.cpp.
 
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
@@ -11,9 +14,7 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
-#include "client/net/http_mgr.h"
-#include "client/protocol/codec.h"
-#include "client/net/protocol_id.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -194,7 +195,19 @@ engine::Routine QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   co_await engine::WaitForSeconds(0.6f);
   events::Messenger::Broadcast<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP, hero,
                                                                         oldLevel, gained);
-  co_await engine::WaitUntil([] { return !Store().m_isAddingExp; });
+  // The bar animation clears the flag when it reaches its target; a target
+  // it can never reach (a level the experience table lacks) must not hold
+  // the battle. The bar needs a third of a second per level and three
+  // seconds per level-up window; past twice that the wait gives up.
+  const double limit = 10.0 + 2.0 * 4.0 * std::ceil(static_cast<double>(gained));
+  const double until = engine::Time::timeAsDouble() + limit;
+  const std::string heroName = hero->m_characterName;
+  co_await engine::WaitUntil([until] { return !Store().m_isAddingExp || engine::Time::timeAsDouble() >= until; });
+  if (Store().m_isAddingExp) {
+    engine::Debug::LogError(fmt::format("Experience bar of {} did not finish in {} s; the battle goes on",
+                                        heroName, limit));
+    Store().m_isAddingExp = false;
+  }
 }
 
 engine::Routine QVBattleEntityManager::BattleForceFailed() {
@@ -210,115 +223,4 @@ engine::Routine QVBattleEntityManager::BattleForceFailed() {
   events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_LOST_PANEL);
   BattleEndProc(true);
-}
-
-void QVBattleEntityManager::BattleEndProc(bool isLost) {
-  QVBattleDataMgr& store = Store();
-  QVBattleDataMgr::SetBattleStarted(false);
-  m_isBattleEnded = true;
-  store.m_battleIsWin = !isLost;
-  events::Messenger::Broadcast<>(QVMacro::RTP_HIDE_COUNT_DOWN);
-  if (store.IsPveCurrInstance()) {
-    SendPassLevel(isLost);
-    return;
-  }
-  switch (store.GetCurrInstanceType()) {
-    case QVInstanceType::E_PLUNDER_FIGHT_BACK:
-      return;
-    case QVInstanceType::E_FIRST_BATTLE:
-      if (!isLost && s_backFromFirstBattle) s_backFromFirstBattle();
-      return;
-    default:
-      if (!isLost) engine::Debug::LogError("Wrong instance type");
-      return;
-  }
-}
-
-void QVBattleEntityManager::SendPassLevel(bool isLost) {
-  protocol::PassLevelCS msg;
-  msg.remainCardNum = isLost ? -1 : m_playerEntityDeadCount;
-  msg.useTime = QVBattleDataMgr::m_staTurnCount;
-  msg.roundCount = QVBattleDataMgr::m_staTurnCount;
-  msg.damageCount = HeroSide() ? HeroSide()->GetDamageStatistics() : 0;
-  SetAllCardInfoForStorage(msg);
-  QVNetworkProtocol::HttpMgr::HttpCmdRequest(static_cast<std::int32_t>(QVNetworkProtocol::ProtocolId::E_BATTLE_RESULT_1203), msg, true);
-}
-
-void QVBattleEntityManager::SetAllCardInfoForStorage(protocol::PassLevelCS& msg) {
-  const std::optional<QVInstanceItemInfo>& info = Store().m_currInstanceInfo;
-  if (info && info->m_isFullHpAndState) return;
-  for (QVCharacterEntity* creature : GetOurAllBattleEntityList()) {
-    if (!creature || !creature->m_cardInfo) continue;
-    protocol::Card& card = *creature->m_cardInfo;
-    card.hp = static_cast<std::int32_t>(creature->GetCurrHp());
-    protocol::CurrCard curr;
-    curr.cardId = card.id;
-    curr.hp = card.hp;
-    curr.level = card.level;
-    curr.exp = card.exp;
-    if (creature->IsHaveSubstitute()) creature->RecoverSubstituteAvatar();
-    if (creature->IsTransform()) creature->ResetToSelfFromTransform();
-    creature->ResetElement();
-    for (const QVCharacterEntity::Skill& skill : creature->m_activeSkillInfoList) {
-      if (!skill) continue;
-      protocol::UsedSkill used;
-      used.skillId = skill->m_id;
-      used.times = skill->m_currPPVal;
-      curr.usedSkill.push_back(used);
-      for (protocol::Skill& cardSkill : card.skills) {
-        if (cardSkill.skillId == skill->m_id) {
-          cardSkill.pp = skill->m_currPPVal;
-          break;
-        }
-      }
-    }
-    card.buff.clear();
-    if (!creature->IsDead()) {
-      if (const QVCharacterBuffer* problem = creature->FindExpceptionDebuffer()) {
-        protocol::Buff buff;
-        buff.buffId = problem->m_info.m_buffType;
-        buff.rounds = problem->m_durationTurn;
-        curr.buff.push_back(buff);
-        card.buff.push_back(buff);
-      }
-    }
-    msg.currCard.push_back(std::move(curr));
-  }
-  msg.usedItem = GetAllUsedItemList();
-}
-
-std::vector<protocol::UsedItem> QVBattleEntityManager::GetBerryUsedItemList() const {
-  std::vector<protocol::UsedItem> list;
-  for (QVCharacterEntity* creature : GetOurAllBattleEntityList()) {
-    if (!creature || !creature->IsBarriesHaveUsed()) continue;
-    protocol::UsedItem used;
-    used.itemId = creature->GetBerryItemId();
-    used.num = 0;
-    if (creature->m_cardInfo) used.cardId = creature->m_cardInfo->id;
-    list.push_back(used);
-  }
-  return list;
-}
-
-std::vector<protocol::UsedItem> QVBattleEntityManager::GetAllUsedItemList() const {
-  std::vector<protocol::UsedItem> list = GetBerryUsedItemList();
-  for (const protocol::UsedItem& bagItem : Store().GetUsedItemList()) {
-    protocol::UsedItem used;
-    used.itemId = bagItem.itemId;
-    used.num = s_backpackItemCount ? s_backpackItemCount(bagItem.itemId) : 0;
-    list.push_back(used);
-  }
-  return list;
-}
-
-QVBattleEntityManager::EntityList QVBattleEntityManager::GetOurAllBattleEntityList() const {
-  EntityList list;
-  QVBattlePlayerEntity* side = HeroSide();
-  if (!side) return list;
-  for (const auto& pool : side->GetWavesPoolList()) {
-    if (!pool) continue;
-    for (QVCharacterEntity* creature : pool->m_characterList)
-      if (creature) list.push_back(creature);
-  }
-  return list;
 }

@@ -206,8 +206,7 @@ void QVCharacterEntity::OnDisable() {
     QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
     bool another = false;
     for (int32_t a : group.abilities) another = another || store->IsCurrExistCharacteristic(a, this);
-    if (!another && WeatherMgr::CurrentWeather() == group.weather)
-      WeatherMgr::SetCurrentWeather(WeatherMgr::BattleWeatherType::BWNONE);
+    if (!another) WeatherMgr::RemoveSpecialWeather(group.weather);
   }
   m_currCharacteristicId = m_defaultCharacteristicId;
   events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_BATTLE_DOWN_OR_DEAD, this);

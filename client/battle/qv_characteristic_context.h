@@ -39,11 +39,9 @@ struct QVAbilityDamageInputs {
 };
 
 // Battle services the ability rules call whose owners are not built yet
-// (weather changes, models). Each has a small default so the rules run
+// (models). Each has a small default so the rules run
 // headless; the owning code installs the real one.
 struct QVCharacteristicServices {
-  // WeatherMgr.ChangeToWeather (weather, show tip, turns; -1 without end).
-  std::function<bool(std::int32_t weather, bool showTip, std::int32_t turns)> changeToWeather;
   // Shows another model on the creature (an Illusion look when `illusion`).
   std::function<void(QVCharacterEntity* creature, const std::string& modelName, std::int32_t isFlash, bool illusion)>
       createNewAvatar;

@@ -27,7 +27,7 @@ bool InSun(const Entity* who) {
 // the hook's result.
 std::function<AppearRow> Weather(W::BattleWeatherType weather, std::int32_t turns) {
   return [weather, turns](Entity*, const Enemies&, std::int32_t) {
-    const bool set = QVCharacteristicServices::Get().changeToWeather(weather, true, turns);
+    const bool set = W::ChangeToWeather(weather, true, turns);
     return turns == 5 && set;
   };
 }

@@ -18,10 +18,6 @@ namespace {
 
 QVCharacteristicServices DefaultServices() {
   QVCharacteristicServices s;
-  s.changeToWeather = [](std::int32_t weather, bool /*showTip*/, std::int32_t /*turns*/) {
-    WeatherMgr::SetCurrentWeather(static_cast<WeatherMgr::BattleWeatherType>(weather));
-    return true;
-  };
   s.createNewAvatar = [](Entity* creature, const std::string& /*model*/, std::int32_t /*isFlash*/, bool illusion) {
     if (illusion) creature->m_isNewAvatarByIllusion = true;
   };

@@ -69,9 +69,10 @@ TEST_P(AppearHookTest, RunsTheNewcomersRowThenTheFoesReaction) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, AppearHookTest,
     ::testing::Values(
-        HookCase{"DrizzleSetsFiveTurnRain", Ch::Drizzle, 0, {}, {}, {}, {}, {}, true, nullptr,
+        HookCase{"DrizzleSetsFiveTurnRain", Ch::Drizzle, 0, {}, {}, {"WEATHER_MSG_TIPS2"}, {}, {}, true, nullptr,
                  [](TestCombatant*, TestCombatant*) { EXPECT_EQ(WeatherMgr::CurrentWeather(), WeatherMgr::BWRain); }},
-        HookCase{"PrimordialSeaSetsEndlessRainUnreported", Ch::PrimordialSea, 0, {}, {}, {}, {}, {}, false, nullptr,
+        HookCase{"PrimordialSeaSetsEndlessRainUnreported", Ch::PrimordialSea, 0, {}, {}, {"WEATHER_MSG_TIPS12"}, {}, {},
+                 false, nullptr,
                  [](TestCombatant*, TestCombatant*) {
                    EXPECT_EQ(WeatherMgr::CurrentWeather(), WeatherMgr::BWHeavyRain);
                  }},

@@ -67,7 +67,7 @@ void BlessingVoiceCheck(Entity& user) {
 }
 
 void ChangeWeather(int32_t weather) {
-  QVCharacteristicServices::Get().changeToWeather(weather, true, kWeatherSkillTurns);
+  WeatherMgr::ChangeToWeather(weather, true, kWeatherSkillTurns);
 }
 
 void ReleaseStockpile(Entity& user) {

@@ -3,10 +3,13 @@
 // boundary runs. Status effects, combatants and field effects do not listen
 // to CST_BATTLE_TURN_START / CST_BATTLE_TURN_END themselves: they enrol here,
 // and this runs their reactions in ascending enrolment order. A participant
-// enrols when it becomes active (a combatant when enabled, a status effect
-// when attached or when its combatant comes back on the field, the field
-// effects at battle set-up) and withdraws when it becomes inactive; coming
-// back enrols it anew at the end. Reactions draw from the seeded generator,
+// enrols when it becomes active (the weather at the battle set-up before any
+// creature, so its damage and expiry open every turn end and set a
+// creature's weather flag before its own turn end reads and clears it; a
+// combatant when enabled, a status effect when attached or when its
+// combatant comes back on the field, the field effects at battle set-up)
+// and withdraws when it becomes inactive; coming back enrols it anew at the
+// end. Reactions draw from the seeded generator,
 // so this order is part of the battle's outcome: it must come out the same
 // on both clients and on every replay.
 //

@@ -5,11 +5,6 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
 
-WeatherMgr::BattleWeatherType WeatherMgr::GetCurrBattleWeather(const QVCharacterEntity* creature) {
-  if (creature && creature->GetCharacteristicId(nullptr) == QVCharacteristicMgr::ThousandMegaThunder) return BWNONE;
-  return m_currentWeather;
-}
-
 namespace {
 constexpr std::int32_t kFire = 9;
 constexpr std::int32_t kWater = 10;

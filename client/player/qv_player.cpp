@@ -1,8 +1,10 @@
 #include "client/player/qv_player.h"
 
+#include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "platform/events/messenger.h"
 
 std::unique_ptr<QVPlayer>& QVPlayer::Slot() {
   static auto* slot = new std::unique_ptr<QVPlayer>();
@@ -23,6 +25,18 @@ void QVPlayer::SetPlayerData(const protocol::PlayerSC& data) {
   m_portrait = data.iconId.value_or("");
   m_createTime = data.createTime;
   m_allianceName = data.allianceName.value_or("");
+}
+
+void QVPlayer::SetVipInfo(const protocol::GetVipInfoSC& info) {
+  m_vipInfo = info;
+  events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_VIP_LV);
+}
+
+protocol::PlayerInfoVerify QVPlayer::CreatePlayerInfoVerify() const {
+  protocol::PlayerInfoVerify verify;
+  verify.playerLv = m_lv;
+  verify.playerVipLv = GetVipLv();
+  return verify;
 }
 
 void QVPlayer::InstallReplyRoutes() {

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-namespace protocol {
-class PlayerSC;
-}
+#include "generated/protocol/messages.h"
 
 class QVPlayer {
  public:
@@ -26,6 +25,14 @@ class QVPlayer {
   int64_t GetCreateTime() const { return m_createTime; }
   const std::string& GetAllianceName() const { return m_allianceName; }
 
+  // The last VIP record; broadcasts CST_UPDATE_VIP_LV.
+  void SetVipInfo(const protocol::GetVipInfoSC& info);
+  const std::optional<protocol::GetVipInfoSC>& GetVipInfo() const { return m_vipInfo; }
+  // -1 while no VIP record is held.
+  int32_t GetVipLv() const { return m_vipInfo ? m_vipInfo->vipLv : -1; }
+  // The levels the battle reports carry for the server to check.
+  protocol::PlayerInfoVerify CreatePlayerInfoVerify() const;
+
   // Hands the player record its replies: a created or read player (1002)
   // sets the record, a relogin (1004) drops it.
   static void InstallReplyRoutes();
@@ -39,4 +46,5 @@ class QVPlayer {
   std::string m_portrait;
   int64_t m_createTime = 0;
   std::string m_allianceName;
+  std::optional<protocol::GetVipInfoSC> m_vipInfo;
 };
