@@ -35,7 +35,11 @@ std::string PlayerName() {
 
 // ---- lifecycle ----
 
-void QVBattleEntityManager::Awake() { m_self = this; }
+void QVBattleEntityManager::Awake() {
+  m_self = this;
+  BindMethod("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc);
+  BindMethod("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed);
+}
 
 void QVBattleEntityManager::Start() {
   const QVInstanceItemInfo* info = Store().m_currInstanceInfo ? &*Store().m_currInstanceInfo : nullptr;
@@ -50,6 +54,7 @@ void QVBattleEntityManager::OnEnable() {
   Messenger::AddListener(QVMacro::CST_HIDE_UNSELECTED_ENTITY, this, &QVBattleEntityManager::OnHideUnselected);
   Messenger::AddListener(QVMacro::CST_BATTLE_TURN_END, this, &QVBattleEntityManager::OnTurnEnd);
   Messenger::AddListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVBattleEntityManager::OnManualSkill);
+  AddEscapeListeners();
 }
 
 void QVBattleEntityManager::OnDisable() {
@@ -60,6 +65,7 @@ void QVBattleEntityManager::OnDisable() {
   Messenger::RemoveListener(QVMacro::CST_HIDE_UNSELECTED_ENTITY, this, &QVBattleEntityManager::OnHideUnselected);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_END, this, &QVBattleEntityManager::OnTurnEnd);
   Messenger::RemoveListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVBattleEntityManager::OnManualSkill);
+  RemoveEscapeListeners();
 }
 
 void QVBattleEntityManager::OnDestroy() {
