@@ -236,18 +236,26 @@ bool LoadSampleData(const std::string& dataDir) {
   return true;
 }
 
-Result Run(const Options& options) {
-  Result result;
+struct Session::Impl {
+  explicit Impl(const Options& o) : options(o), recorder(options) {}
+  Options options;
+  Recorder recorder;
+  engine::GameObject* scene = nullptr;
+  QVBattleEntityManager* manager = nullptr;
+};
+
+Session::Session(const Options& options) {
   if (!Data()) {
     engine::Debug::LogError("battle_sim: sample data not loaded");
-    return result;
+    return;
   }
   const LocalDataProto::QVLocalLevelInfo* level = ConfigLookup::FindLevel(*Data()->chapters, options.levelId);
   if (!level) {
     engine::Debug::LogError(fmt::format("battle_sim: level {} not in the sample chapters", options.levelId));
-    return result;
+    return;
   }
   ResetBattleState();
+  QVBattleDataMgr::SetIsAutoPlay(options.autoPlay);
   engine::Application::set_targetFrameRate(options.frameRate);
   uikit::Localization::Set("English", Data()->texts);
   uikit::Localization::set_language("English");
@@ -264,7 +272,8 @@ Result Run(const Options& options) {
 
   QVInstanceItemInfo info;
   info.m_id = level->m_id;
-  info.m_type = QVInstanceType::E_TYPE_NORMAL;
+  info.m_type = static_cast<QVInstanceType>(options.instanceType);
+  info.m_isCanCatch = options.canCatch;
   info.m_localLevelInfo = *level;
   info.m_playerStandPos = 0;
   info.m_opponentStandPos = 1;
@@ -274,34 +283,60 @@ Result Run(const Options& options) {
   store->InitBattleDataListener();
   store->m_currInstanceInfo = std::move(info);
 
-  Recorder recorder(options);
+  impl_ = std::make_unique<Impl>(options);
   if (options.draws != Options::Draws::Seeded) {
     const bool succeed = options.draws == Options::Draws::AlwaysSucceed;
     QVGameUtils::s_scriptedDrawForTests = [succeed](std::int32_t bound) { return succeed ? 0 : std::max(0, bound - 1); };
   }
   QVBattleEntityManager::s_fixedSeed = options.seed;
-  engine::GameObject* scene = engine::GameObject::Create("BattleScene");
-  QVBattleEntityManager* manager = scene->AddComponent<QVBattleEntityManager>();
-  manager->m_characterLayer = engine::GameObject::Create("CharacterLayer", scene);
-  manager->StartBattle();
+  impl_->scene = engine::GameObject::Create("BattleScene");
+  impl_->manager = impl_->scene->AddComponent<QVBattleEntityManager>();
+  impl_->manager->m_characterLayer = engine::GameObject::Create("CharacterLayer", impl_->scene);
+  impl_->manager->StartBattle();
+}
 
+Session::~Session() {
+  if (impl_ && impl_->scene) Finish(false);
+}
+
+bool Session::ok() const { return impl_ != nullptr; }
+QVBattleEntityManager* Session::manager() const { return impl_ ? impl_->manager : nullptr; }
+
+const std::vector<std::string>& Session::transcript() const {
+  static const std::vector<std::string> kNone;
+  return impl_ ? impl_->recorder.lines : kNone;
+}
+
+Result Session::Finish(bool finished) {
+  Result result;
+  if (!impl_ || !impl_->scene) return result;
+  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  result.finished = finished;
+  result.won = store->m_battleIsWin;
+  result.turns = QVBattleDataMgr::m_staTurnCount - 1;
+  result.gameSeconds = engine::Time::timeAsDouble();
+  result.transcript = std::move(impl_->recorder.lines);
+  result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
+  QVBattleEntityManager::s_fixedSeed.reset();
+  QVGameUtils::s_scriptedDrawForTests = nullptr;
+  engine::Destroy(impl_->scene);
+  impl_->scene = nullptr;
+  impl_->manager = nullptr;
+  engine::Engine::RunFrame();
+  return result;
+}
+
+Result Run(const Options& options) {
+  Session session(options);
+  if (!session.ok()) return Result{};
+  QVBattleEntityManager* manager = session.manager();
   const bool ended = engine::Engine::RunUntil(
       [manager] {
         return manager->m_isBattleEnded &&
                (!QVNetworkProtocol::HttpMgr::m_self || QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0);
       },
       options.maxGameSeconds);
-  result.finished = ended;
-  result.won = store->m_battleIsWin;
-  result.turns = QVBattleDataMgr::m_staTurnCount - 1;
-  result.gameSeconds = engine::Time::timeAsDouble();
-  result.transcript = std::move(recorder.lines);
-  result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
-  QVBattleEntityManager::s_fixedSeed.reset();
-  QVGameUtils::s_scriptedDrawForTests = nullptr;
-  engine::Destroy(scene);
-  engine::Engine::RunFrame();
-  return result;
+  return session.Finish(ended);
 }
 
 }  // namespace battle_sim

@@ -4,11 +4,14 @@
 // from its seed, compare transcripts and measure speed. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "generated/protocol/messages.h"
+
+class QVBattleEntityManager;
 
 namespace battle_sim {
 
@@ -37,6 +40,11 @@ struct Options {
   Draws draws = Draws::Seeded;
   // Game seconds after which the battle counts as stalled.
   double maxGameSeconds = 3600;
+  // Off: the player's creature waits for a command each turn (a test gives it).
+  bool autoPlay = true;
+  // The battle kind (a QVInstanceType value) and whether balls may be thrown.
+  std::int32_t instanceType = 0;
+  bool canCatch = false;
 };
 
 struct Result {
@@ -55,5 +63,25 @@ bool LoadSampleData(const std::string& dataDir);
 
 // Runs one battle to its end (or until it stalls). Resets the engine first.
 Result Run(const Options& options);
+
+// One battle set up and started (the engine reset first), for callers that
+// drive it themselves; Finish collects the result and tears the scene down.
+class Session {
+ public:
+  explicit Session(const Options& options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // False (logged) when the data or the level is missing: nothing started.
+  bool ok() const;
+  QVBattleEntityManager* manager() const;
+  const std::vector<std::string>& transcript() const;
+  Result Finish(bool finished);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace battle_sim

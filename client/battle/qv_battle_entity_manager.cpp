@@ -39,6 +39,8 @@ std::string PlayerName() {
 void QVBattleEntityManager::Awake() {
   m_self = this;
   QVCharacterEntity::s_forceToChangeVX = &QVBattleEntityManager::ForceToChangeVXOfInstance;
+  BindMethod("DoEscapeSucc", &QVBattleEntityManager::DoEscapeSucc);
+  BindMethod("DoEscapeFailed", &QVBattleEntityManager::DoEscapeFailed);
 }
 
 void QVBattleEntityManager::Start() {
@@ -58,6 +60,7 @@ void QVBattleEntityManager::OnEnable() {
   Messenger::AddListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
   Messenger::AddListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
                          &QVBattleEntityManager::OnForceOpenWindow);
+  AddEscapeListeners();
 }
 
 void QVBattleEntityManager::OnDisable() {
@@ -72,6 +75,7 @@ void QVBattleEntityManager::OnDisable() {
   Messenger::RemoveListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
   Messenger::RemoveListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
                             &QVBattleEntityManager::OnForceOpenWindow);
+  RemoveEscapeListeners();
 }
 
 void QVBattleEntityManager::OnDestroy() {

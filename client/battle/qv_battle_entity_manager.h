@@ -119,6 +119,20 @@ class QVBattleEntityManager : public engine::Component {
   void PreForceBattleEnd(bool isWin, const std::string& dialog);
   // The creature of the camp now acting (tests and set-up).
   static void SetCurrEntityOfCamp(CampType camp, QVCharacterEntity* entity);
+  // ---- escape and catching ----
+  void PreDoEscape(std::int32_t escapeTime);
+  void DoEscapeSucc();
+  void DoEscapeFailed();
+  // The roll alone: x = escapeTime * 30 + heroSpeed * 128 / enemySpeed in
+  // single precision (infinite for an enemy speed of 0); succeeds when
+  // x >= 255 or r < x, r being uniform in [0, 255].
+  static bool EscapeRollSucceeds(std::int32_t escapeTime, std::int32_t heroSpeed, std::int32_t enemySpeed, float r);
+  // The game server's verdict on a thrown ball, for the current enemy.
+  static void CatchPetSuccProc(const protocol::CatchPetSC& reply, std::int32_t ballId);
+  void _CatchPetSuccProc(const protocol::CatchPetSC& reply, std::int32_t ballId);
+  // The battle screen's report of an abandoned battle; unset, a PvE battle
+  // reports itself lost (PassLevelCS) and other kinds send nothing.
+  static inline std::function<void()> s_interruptNetworkProc;
 
   // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
   static inline std::optional<std::int64_t> s_fixedSeed;
@@ -207,6 +221,10 @@ class QVBattleEntityManager : public engine::Component {
     PreChangeCharacter(oldEntity, newEntity, isForce, isBatonPass);
   }
   void OnForceOpenWindow(QVCharacterEntity* entity) { ForceToOpenCharacterChangeWindow(entity); }
+  void AddEscapeListeners();
+  void RemoveEscapeListeners();
+  bool EscapeBlockedOnField(QVCharacterEntity* hero) const;
+  void ReportInterruptedBattle();
 
   engine::Handle<QVBattlePlayerEntity> m_heroSide, m_enemySide;
   std::int32_t m_enemyPropertySeq = 0;

@@ -30,6 +30,7 @@
 
 class QVBattlePlayerEntity;
 class QVBattleWavesPool;
+struct QVUIItemBaseItem;
 class QVSkillInfo;
 class QVBullet;
 struct QVInstanceItemInfo;
@@ -482,6 +483,30 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void DoAppear();
   void DoFieldAppear();
   void ChangeToBeCatchedState(const protocol::CatchPetSC& catchInfo, int32_t ballId);
+  // ---- catching and bag items (qv_character_entity_catch.cpp) ----
+  engine::Routine BeCatchedProc();
+  // The answers of the new-creature window.
+  void RenameVX() { m_isCatchedProcFinished = true; }
+  void RenameFin() { m_isCatchedProcFinished = true; }
+  void RenameCancel() { m_isCatchedProcFinished = true; }
+  void FreeVX() { m_isCatchedProcFinished = true; }
+  // The new-creature window (card, name, confirm, release or empty for no
+  // release button, to the mailbox); unset, the creature is kept at once.
+  using CatchAnswer = std::function<void()>;
+  static inline std::function<void(const protocol::Card& card, const std::string& name, CatchAnswer confirm,
+                                   CatchAnswer release, bool isToMail)>
+      s_showGetCharacterWindow;
+  // A battle-bag medicine given to this creature; use type 1 (HP/PP) or 2
+  // (status); `skill` for a medicine that restores one skill's PP.
+  void UseItem(const QVUIItemBaseItem& item, int32_t useType, bool skipTurn);
+  void UseItem(const QVUIItemBaseItem& item, int32_t useType, QVSkillInfo* skill, bool skipTurn);
+  bool UsePpRecoverItem(const QVUIItemBaseItem& item, QVSkillInfo* skill);
+  bool UsePpRecoverItemToAllSkill(const QVUIItemBaseItem& item);
+  bool UseHpRecoverItem(const QVUIItemBaseItem& item);
+  bool UseStatusRecoverItem(const QVUIItemBaseItem& item);
+  void PlayerSkipThisTurn();
+  // The backpack drops an emptied stack; unset, nothing more happens.
+  static inline std::function<void(const protocol::ItemMsg& stack)> s_removePbItem;
   void ChangeToIdleState();
   bool IsBeCatched() const { return m_catchVxInfo && m_catchVxInfo->catchRs; }
   void DoSkillEvent(int32_t skillIndex);
@@ -554,8 +579,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   virtual void SuperSkillStateExecute() {}
   virtual void SuperSkillStateExit();
   virtual bool SuperSkillStateOnMessage(const Telegram& /*telegram*/) { return false; }
-  // The catch flow fills these.
-  virtual void BeCatchedStateEnter() { SetBattleState(QVEntityBattleState::E_BE_CATCHING); }
+  // The caught state (qv_character_entity_catch.cpp).
+  virtual void BeCatchedStateEnter();
   virtual void BeCatchedStateExecute() {}
   virtual void BeCatchedStateExit() {}
   // The pre-checks of an action: blocked ones return to idle 1.8 s later.

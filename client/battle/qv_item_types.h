@@ -1,6 +1,7 @@
 #pragma once
 // Held-item kinds (QVItem::EquipmentType) and the statistics an item raises
-// (QVItem::EquipmentIncAbilityType), as the item tables number them.
+// (QVItem::EquipmentIncAbilityType), as the item tables number them; ball ids
+// and the battle use of bag items.
 
 #include <cstdint>
 
@@ -86,4 +87,35 @@ struct QVItem {
     BERRIES_CureEverything = 4018,
   };
   static constexpr std::int32_t kAllElements = 99;
+
+  // Ball item ids. 100200005 has no name: it is thrown only at one species.
+  enum PetBallId : std::int32_t {
+    BabyBall = 100200001,
+    UltraBall = 100200002,
+    GreatBall = 100200003,
+    MasterBall = 100200004,
+    LureBall = 100200006,
+    TimerBall = 100200007,
+    QuickBall = 100200008,
+    DreamBall = 100200009,
+    FastBall = 100200010,
+    LevelBall = 100200011,
+    DuskBall = 100200012,
+    MoonBall = 100200013,
+    HeavyBall = 100200014,
+    CherishBall = 100200015,
+    DiveBall = 100200016,
+    NestBall = 100200017,
+    ParkBall = 100200018,
+    HealBall = 100200019,
+    PremierBall = 100200020,
+    NetBall = 100200021,
+    LuxuryBall = 100200022,
+    LoveBall = 100200023,
+    Max = 100200024,
+  };
+  static constexpr std::int32_t kUnnamedBall = 100200005;
+  static constexpr std::int32_t kUnnamedBallTarget = 170100013;
+  // How a bag item is used in battle.
+  enum BattleUseType : std::int32_t { E_HP_PP = 1, E_STATUS = 2, E_BATTLE = 3, E_PETBALL = 4 };
 };

@@ -1,0 +1,153 @@
+#include "client/battle/qv_battle_item_mgr.h"
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_ui_battle_using_item_slot.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_waiting_window.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+
+constexpr auto kCatchPet = static_cast<std::int32_t>(ProtocolId::E_CATCH_PET_2006);
+constexpr float kThrowLockSeconds = 20.0f;
+constexpr float kThrowDelay = 1.5f;
+constexpr std::int32_t kMinTiredForBall = 2;
+
+void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
+
+}  // namespace
+
+void QVBattleItemMgr::OnEnable() {
+  using events::Messenger;
+  Messenger::AddListener(QVMacro::CST_BATTLE_PRE_USING_ITEM, this, &QVBattleItemMgr::PreUsingItem);
+  Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
+                                     [this](const RspMsgCntx& reply) { NetworkProc(reply); });
+}
+
+void QVBattleItemMgr::OnDisable() {
+  using events::Messenger;
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_PRE_USING_ITEM, this, &QVBattleItemMgr::PreUsingItem);
+  Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
+  m_currItemSlot = slot;
+  if (!slot || !slot->m_itemData || !slot->m_itemData->m_localItem) {
+    engine::Debug::LogError("PreUsingItem: the slot holds no item");
+    return;
+  }
+  const LocalDataProto::QVLocalItemInfo& item = *slot->m_itemData->m_localItem;
+  switch (item.m_useType) {
+    case QVItem::E_HP_PP:
+    case QVItem::E_STATUS: {
+      QVBattleEntityManager* manager = QVBattleEntityManager::GetInstance();
+      if (!manager) {
+        engine::Debug::LogError("PreUsingItem: no battle");
+        return;
+      }
+      if (s_openUseItemWindow) s_openUseItemWindow(manager->GetHeroesList(), slot->m_itemData);
+      else engine::Debug::LogWarning("PreUsingItem: no item-use window");
+      return;
+    }
+    case QVItem::E_PETBALL:
+      break;
+    default:
+      return;
+  }
+
+  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  const bool canCatch = store->m_currInstanceInfo && store->m_currInstanceInfo->m_isCanCatch;
+  if (store->GetCurrInstanceType() != QVInstanceType::E_TYPE_NORMAL || !canCatch) {
+    Popup("BATTLE_TIP_008");
+    return;
+  }
+  if (s_playerTired && s_playerTired() <= kMinTiredForBall && !store->m_isHunting) {
+    Popup("BATTLE_TIP_0026");
+    return;
+  }
+  QVCharacterEntity* wild = QVBattleEntityManager::GetCurrEnemyEntity();
+  const std::int32_t wildSpecies = wild && wild->m_cardInfo ? wild->m_cardInfo->cardId : 0;
+  if (!QVAppManager::IsApCheck() && item.m_id == QVItem::kUnnamedBall && wildSpecies != QVItem::kUnnamedBallTarget) {
+    Popup("BATTLE_TIP_0014");
+    return;
+  }
+  if (item.m_id == QVItem::MasterBall) {
+    engine::Handle<QVBattleItemMgr> self = this;
+    QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("TIP"), uikit::Localization::Get("BATTLE_TIP_0015"), "", "",
+                                   [self] {
+                                     if (QVBattleItemMgr* mgr = self.Get()) mgr->DoUsingPetball();
+                                   },
+                                   nullptr);
+    return;
+  }
+  DoUsingPetball();
+}
+
+void QVBattleItemMgr::DoUsingPetball() {
+  StopCoroutine("UsingPetball");
+  StartCoroutine("UsingPetball", UsingPetball());
+}
+
+engine::Routine QVBattleItemMgr::UsingPetball() {
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+  QVLockScreenWindow::Create(kThrowLockSeconds);
+  QVUIBattleUsingItemSlot* slot = m_currItemSlot.Get();
+  const std::string ballName = slot && slot->m_itemData && slot->m_itemData->m_localItem
+                                   ? slot->m_itemData->m_localItem->m_name
+                                   : std::string();
+  const QVPlayer* player = QVPlayer::sharedInstance();
+  QVGameUtils::ShowBattleTips(
+      uikit::Localization::Format("BATTLE_DLG_022", player ? player->GetName() : std::string(), ballName), nullptr);
+  co_await engine::WaitForSeconds(kThrowDelay);
+
+  slot = m_currItemSlot.Get();
+  QVCharacterEntity* wild = QVBattleEntityManager::GetCurrEnemyEntity();
+  if (!slot || !wild || !wild->m_cardInfo) {
+    engine::Debug::LogError("UsingPetball: the ball or the wild creature is gone; nothing thrown");
+    QVLockScreenWindow::Hide();
+    co_return;
+  }
+  protocol::CatchPetCS request;
+  request.itemId = slot->GetItemSerId();
+  request.petId = wild->m_cardInfo->cardId;
+  request.hp = static_cast<std::int32_t>(wild->GetCurrHp());
+  for (const auto& buffer : wild->BufferList()) {
+    if (!buffer) continue;
+    protocol::Buff& buff = request.buff.emplace_back();
+    buff.buffId = buffer->GetBuffType();
+    buff.rounds = buffer->m_turnCount;
+  }
+  m_currUsePetBallId = request.itemId;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(kCatchPet, request);
+  co_await engine::NextFrame();
+}
+
+void QVBattleItemMgr::NetworkProc(const RspMsgCntx& reply) {
+  if (static_cast<std::int32_t>(reply.msgType) != kCatchPet) return;
+  if (reply.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(reply));
+    return;
+  }
+  protocol::CatchPetSC result;
+  if (!reply.cmd || !protocol::Decode(std::string_view(*reply.cmd), result)) {
+    // Nothing is played on a reply we cannot read; the throw's lock runs out.
+    engine::Debug::LogError("Catch reply unreadable: ignored");
+    return;
+  }
+  QVBattleEntityManager::CatchPetSuccProc(result, m_currUsePetBallId);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Turns a tapped battle-bag item into an action: a medicine opens the
+// item-use window, a ball is thrown at the wild creature. The thrown ball
+// goes to the game server as a catch request (2006); the server decides the
+// catch and its verdict is handed to the battle. Lives on an object of the
+// battle scene. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/battle/qv_item_types.h"
+#include "client/protocol/codec.h"
+#include "client/net/qv_protocol.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+
+class QVCharacterEntity;
+class QVUIBattleUsingItemSlot;
+struct QVUIItemBaseItem;
+
+class QVBattleItemMgr : public engine::Component {
+ public:
+  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+
+  void PreUsingItem(QVUIBattleUsingItemSlot* slot);
+  void DoUsingPetball();
+  void NetworkProc(const RspMsgCntx& reply);
+
+  // What other areas provide; unset, the fallback beside each serves.
+  // The item-use window over the whole team: nothing opens.
+  static inline std::function<void(const std::vector<QVCharacterEntity*>& creatures,
+                                   std::shared_ptr<QVUIItemBaseItem> item)>
+      s_openUseItemWindow;
+  // The player's stamina: unknown, not checked.
+  static inline std::function<std::int32_t()> s_playerTired;
+
+  engine::Handle<QVUIBattleUsingItemSlot> m_currItemSlot;
+  std::int32_t m_currUsePetBallId = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Routine UsingPetball();
+};
