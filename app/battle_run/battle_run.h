@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "generated/protocol/messages.h"
+
+class QVBattleEntityManager;
+namespace engine {
+class GameObject;
+}
 
 namespace battle_sim {
 
@@ -37,6 +44,9 @@ struct Options {
   Draws draws = Draws::Seeded;
   // Game seconds after which the battle counts as stalled.
   double maxGameSeconds = 3600;
+  // Off: the turn loop waits for the player's choice (a screen or a test
+  // makes it).
+  bool autoPlay = true;
 };
 
 struct Result {
@@ -55,5 +65,36 @@ bool LoadSampleData(const std::string& dataDir);
 
 // Runs one battle to its end (or until it stalls). Resets the engine first.
 Result Run(const Options& options);
+
+class Recorder;
+
+// One battle set up but not yet started, for callers that drive the clock
+// themselves (a battle screen on top, a test tapping its buttons). The
+// constructor resets the engine; objects made after it and before Start
+// see the battle from its first event.
+class Session {
+ public:
+  explicit Session(const Options& options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // False (logged) when the sample data or the level is missing.
+  bool ok() const { return manager_ != nullptr; }
+  QVBattleEntityManager* manager() const { return manager_; }
+  void Start();
+  // Pumps the clock until the battle ends or stalls.
+  bool RunToEnd();
+  bool Ended() const;
+  // The outcome so far (the transcript moves out).
+  Result TakeResult();
+
+ private:
+  const Options options_;
+  std::unique_ptr<Recorder> recorder_;
+  engine::GameObject* scene_ = nullptr;
+  QVBattleEntityManager* manager_ = nullptr;
+  bool finished_ = false;
+};
 
 }  // namespace battle_sim
