@@ -56,6 +56,7 @@ class ByHand : public ::testing::Test {
     options.gameServerUrl = server.Url("/game");
     session = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session->ok());
+    session->Start();
     ASSERT_TRUE(RunUntil([this] { return manager()->m_isInSelectingSkill; }));
     hero = QVBattleEntityManager::GetCurrPlayerEntity();
     wild = QVBattleEntityManager::GetCurrEnemyEntity();

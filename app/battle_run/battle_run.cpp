@@ -67,6 +67,8 @@ void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
   creature->m_animation = animation;
 }
 
+}  // namespace
+
 // Records what the rules decide, in the order they decide it.
 class Recorder {
  public:
@@ -159,6 +161,8 @@ class Recorder {
   std::vector<std::string> departures_;
 };
 
+namespace {
+
 // A team creature at full HP knowing the first four skills of its species'
 // grow list, each with full PP.
 protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level) {
@@ -187,7 +191,7 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
   return card;
 }
 
-void ResetBattleState() {
+void ResetBattleState(bool autoPlay) {
   engine::Engine::Reset();
   QVTurnReactions::ResetForTests();
   QVFieldBufferMgr::ResetForTests();
@@ -195,7 +199,7 @@ void ResetBattleState() {
   QVGameUtils::ResetForTests();
   WeatherMgr::ResetForTests();
   QVBattleDataMgr::m_staTurnCount = 1;
-  QVBattleDataMgr::SetIsAutoPlay(true);
+  QVBattleDataMgr::SetIsAutoPlay(autoPlay);
   QVBattleDataMgr::SetBattleStarted(false);
   QVBattleDataMgr::SetBattleFinished(false);
   QVBattleDataMgr::SetChangeVXType(ChangeVxType::E_NONE);
@@ -236,15 +240,7 @@ bool LoadSampleData(const std::string& dataDir) {
   return true;
 }
 
-struct Session::Impl {
-  explicit Impl(const Options& o) : options(o), recorder(options) {}
-  Options options;
-  Recorder recorder;
-  engine::GameObject* scene = nullptr;
-  QVBattleEntityManager* manager = nullptr;
-};
-
-Session::Session(const Options& options) {
+Session::Session(const Options& options) : options_(options) {
   if (!Data()) {
     engine::Debug::LogError("battle_sim: sample data not loaded");
     return;
@@ -254,8 +250,7 @@ Session::Session(const Options& options) {
     engine::Debug::LogError(fmt::format("battle_sim: level {} not in the sample chapters", options.levelId));
     return;
   }
-  ResetBattleState();
-  QVBattleDataMgr::SetIsAutoPlay(options.autoPlay);
+  ResetBattleState(options.autoPlay);
   engine::Application::set_targetFrameRate(options.frameRate);
   uikit::Localization::Set("English", Data()->texts);
   uikit::Localization::set_language("English");
@@ -283,60 +278,59 @@ Session::Session(const Options& options) {
   store->InitBattleDataListener();
   store->m_currInstanceInfo = std::move(info);
 
-  impl_ = std::make_unique<Impl>(options);
+  recorder_ = std::make_unique<Recorder>(options_);
   if (options.draws != Options::Draws::Seeded) {
     const bool succeed = options.draws == Options::Draws::AlwaysSucceed;
     QVGameUtils::s_scriptedDrawForTests = [succeed](std::int32_t bound) { return succeed ? 0 : std::max(0, bound - 1); };
   }
   QVBattleEntityManager::s_fixedSeed = options.seed;
-  impl_->scene = engine::GameObject::Create("BattleScene");
-  impl_->manager = impl_->scene->AddComponent<QVBattleEntityManager>();
-  impl_->manager->m_characterLayer = engine::GameObject::Create("CharacterLayer", impl_->scene);
-  impl_->manager->StartBattle();
+  scene_ = engine::GameObject::Create("BattleScene");
+  manager_ = scene_->AddComponent<QVBattleEntityManager>();
+  manager_->m_characterLayer = engine::GameObject::Create("CharacterLayer", scene_);
 }
 
 Session::~Session() {
-  if (impl_ && impl_->scene) Finish(false);
-}
-
-bool Session::ok() const { return impl_ != nullptr; }
-QVBattleEntityManager* Session::manager() const { return impl_ ? impl_->manager : nullptr; }
-
-const std::vector<std::string>& Session::transcript() const {
-  static const std::vector<std::string> kNone;
-  return impl_ ? impl_->recorder.lines : kNone;
-}
-
-Result Session::Finish(bool finished) {
-  Result result;
-  if (!impl_ || !impl_->scene) return result;
-  QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-  result.finished = finished;
-  result.won = store->m_battleIsWin;
-  result.turns = QVBattleDataMgr::m_staTurnCount - 1;
-  result.gameSeconds = engine::Time::timeAsDouble();
-  result.transcript = std::move(impl_->recorder.lines);
-  result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
   QVBattleEntityManager::s_fixedSeed.reset();
   QVGameUtils::s_scriptedDrawForTests = nullptr;
-  engine::Destroy(impl_->scene);
-  impl_->scene = nullptr;
-  impl_->manager = nullptr;
-  engine::Engine::RunFrame();
+  if (scene_) {
+    engine::Destroy(scene_);
+    engine::Engine::RunFrame();
+  }
+}
+
+void Session::Start() {
+  if (manager_) manager_->StartBattle();
+}
+
+bool Session::Ended() const {
+  return manager_ && manager_->m_isBattleEnded &&
+         (!QVNetworkProtocol::HttpMgr::m_self || QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0);
+}
+
+bool Session::RunToEnd() {
+  if (!manager_) return false;
+  finished_ = engine::Engine::RunUntil([this] { return Ended(); }, options_.maxGameSeconds);
+  return finished_;
+}
+
+Result Session::TakeResult() {
+  Result result;
+  if (!manager_) return result;
+  result.finished = finished_ || Ended();
+  result.won = QVBattleDataMgr::SharedInstance()->m_battleIsWin;
+  result.turns = QVBattleDataMgr::m_staTurnCount - 1;
+  result.gameSeconds = engine::Time::timeAsDouble();
+  result.transcript = std::move(recorder_->lines);
+  result.transcript.push_back(fmt::format("result: {} after {} turns", result.won ? "won" : "lost", result.turns));
   return result;
 }
 
 Result Run(const Options& options) {
   Session session(options);
   if (!session.ok()) return Result{};
-  QVBattleEntityManager* manager = session.manager();
-  const bool ended = engine::Engine::RunUntil(
-      [manager] {
-        return manager->m_isBattleEnded &&
-               (!QVNetworkProtocol::HttpMgr::m_self || QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0);
-      },
-      options.maxGameSeconds);
-  return session.Finish(ended);
+  session.Start();
+  session.RunToEnd();
+  return session.TakeResult();
 }
 
 }  // namespace battle_sim

@@ -4,14 +4,18 @@
 // from its seed, compare transcripts and measure speed. Main thread only.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "generated/protocol/messages.h"
 
 class QVBattleEntityManager;
+namespace engine {
+class GameObject;
+}
 
 namespace battle_sim {
 
@@ -40,7 +44,8 @@ struct Options {
   Draws draws = Draws::Seeded;
   // Game seconds after which the battle counts as stalled.
   double maxGameSeconds = 3600;
-  // Off: the player's creature waits for a command each turn (a test gives it).
+  // Off: the turn loop waits for the player's choice (a screen or a test
+  // makes it).
   bool autoPlay = true;
   // The battle kind (a QVInstanceType value) and whether balls may be thrown.
   std::int32_t instanceType = 0;
@@ -64,8 +69,12 @@ bool LoadSampleData(const std::string& dataDir);
 // Runs one battle to its end (or until it stalls). Resets the engine first.
 Result Run(const Options& options);
 
-// One battle set up and started (the engine reset first), for callers that
-// drive it themselves; Finish collects the result and tears the scene down.
+class Recorder;
+
+// One battle set up but not yet started, for callers that drive the clock
+// themselves (a battle screen on top, a test tapping its buttons). The
+// constructor resets the engine; objects made after it and before Start
+// see the battle from its first event.
 class Session {
  public:
   explicit Session(const Options& options);
@@ -73,15 +82,22 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // False (logged) when the data or the level is missing: nothing started.
-  bool ok() const;
-  QVBattleEntityManager* manager() const;
-  const std::vector<std::string>& transcript() const;
-  Result Finish(bool finished);
+  // False (logged) when the sample data or the level is missing.
+  bool ok() const { return manager_ != nullptr; }
+  QVBattleEntityManager* manager() const { return manager_; }
+  void Start();
+  // Pumps the clock until the battle ends or stalls.
+  bool RunToEnd();
+  bool Ended() const;
+  // The outcome so far (the transcript moves out).
+  Result TakeResult();
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  const Options options_;
+  std::unique_ptr<Recorder> recorder_;
+  engine::GameObject* scene_ = nullptr;
+  QVBattleEntityManager* manager_ = nullptr;
+  bool finished_ = false;
 };
 
 }  // namespace battle_sim

@@ -717,6 +717,17 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool ChooseSkillIsOk(const QVSkillInfo& skill, std::string& tips) const;
   void SetBattleActionInfo(int32_t actionType, int32_t skillId, QVCharacterEntity* changeEntity);
   void SetBattleActionInfo(int32_t actionType, const Skill& skill);
+  // The player's choice of a skill on a button, with every check of a manual
+  // choice; a use is recorded on the creature, an escape by Teleport is
+  // started, a refusal changes nothing and carries the text to show (empty
+  // when the rule that refused has shown its own).
+  struct ManualSkillChoice {
+    enum class Outcome { Refused, Used, Escaped };
+    Outcome outcome = Outcome::Refused;
+    std::string tip;
+    Skill skill;  // the skill used: Struggle when no other can be
+  };
+  ManualSkillChoice ChooseSkillByManual(const Skill& skill);
   int32_t GetCurrUseSkillPriority();
   int32_t GetCurrUseSkillTargetType(const LocalDataProto::QVLocalActiveSkillInfo* record) const;
   // The ability rules' veto on an automatic skill choice (true: the skill may

@@ -1,0 +1,72 @@
+#include "client/battle_ui/qv_battle_screen.h"
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_dialog_panel.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/ui/qv_overlay.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+engine::Handle<engine::GameObject>& Screen() {
+  static engine::Handle<engine::GameObject> screen;
+  return screen;
+}
+
+}  // namespace
+
+void QVBattleScreen::RegisterLayoutKinds() {
+  using engine::ComponentRegistry;
+  qvui::RegisterLayoutKinds();
+  if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
+  ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
+  ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");
+  ComponentRegistry::Register<QVBattleDialogPanel>("QVBattleDialogPanel");
+  ComponentRegistry::Register<QVBattleSkillBtn>("QVBattleSkillBtn", [](QVBattleSkillBtn& b, const nlohmann::json& p) {
+    b.m_index = p.value("index", 0);
+  });
+  ComponentRegistry::Register<QVBattleHpBar>("QVBattleHpBar", [](QVBattleHpBar& bar, const nlohmann::json& p) {
+    const int camp = p.value("camp", 1);
+    if (camp != 1 && camp != 2) throw std::invalid_argument("camp must be 1 (player) or 2 (enemy)");
+    bar.m_campType = static_cast<CampType>(camp);
+    bar.m_posIndex = p.value("place", 1);
+  });
+}
+
+engine::GameObject* QVBattleScreen::Open() {
+  if (Screen()) return Screen().Get();
+  RegisterLayoutKinds();
+  engine::GameObject* root = qvui::CreateOverlay(kAsset, {0, 0, 0});
+  if (!root) return nullptr;
+  Screen() = root;
+  if (QVBattleSkillPanel* panel = SkillPanel()) panel->Show();
+  // The attack queue waits for the dialog line; the line bounds its own wait.
+  QVBattleEntityManager::s_battleDialogProcessing = [] { return QVBattleDialogPanel::IsProcessing(); };
+  return root;
+}
+
+void QVBattleScreen::Close() {
+  QVBattleEntityManager::s_battleDialogProcessing = nullptr;
+  if (engine::GameObject* root = Screen().Get()) engine::DestroyImmediate(root);
+  Screen().Reset();
+}
+
+engine::GameObject* QVBattleScreen::Root() { return Screen().Get(); }
+
+QVBattleUICtrl* QVBattleScreen::Hud() { return Root() ? Root()->GetComponent<QVBattleUICtrl>() : nullptr; }
+QVBattleHpBar* QVBattleScreen::PlayerBar() {
+  return battle_ui::FindIn<QVBattleHpBar>(Root(), "Camera/HpBars/PlayerHpBar");
+}
+QVBattleHpBar* QVBattleScreen::EnemyBar() {
+  return battle_ui::FindIn<QVBattleHpBar>(Root(), "Camera/HpBars/EnemyHpBar");
+}
+QVBattleSkillPanel* QVBattleScreen::SkillPanel() {
+  return battle_ui::FindIn<QVBattleSkillPanel>(Root(), "Camera/SkillPanel");
+}
+QVBattleDialogPanel* QVBattleScreen::Dialog() {
+  return battle_ui::FindIn<QVBattleDialogPanel>(Root(), "Camera/Dialogs/DialogPanel");
+}

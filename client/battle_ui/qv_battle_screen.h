@@ -1,0 +1,29 @@
+#pragma once
+// The battle screen's head-up part: builds the screen from its layout, makes
+// its four skill buttons and lets the battle's attack queue wait on the
+// dialog line. One screen at a time. Main thread only.
+
+#include "platform/engine/game_object.h"
+
+class QVBattleUICtrl;
+class QVBattleHpBar;
+class QVBattleSkillPanel;
+class QVBattleDialogPanel;
+
+class QVBattleScreen {
+ public:
+  static constexpr const char* kAsset = "Battle/BattleUI_UI Root";
+
+  // Registers the screen's component kinds for layouts; safe to call again.
+  static void RegisterLayoutKinds();
+  // Builds the screen (nullptr, logged, when the layout is missing).
+  static engine::GameObject* Open();
+  static void Close();
+  static engine::GameObject* Root();
+
+  static QVBattleUICtrl* Hud();
+  static QVBattleHpBar* PlayerBar();
+  static QVBattleHpBar* EnemyBar();
+  static QVBattleSkillPanel* SkillPanel();
+  static QVBattleDialogPanel* Dialog();
+};

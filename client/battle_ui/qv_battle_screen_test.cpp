@@ -1,0 +1,225 @@
+// A PvE battle from the sample tables played through the battle screen with
+// auto play off: the skill panel, the skill buttons, the HP bars and the
+// dialog line, driven by the touch driver on the virtual clock.
+
+#include "client/battle_ui/qv_battle_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/battle_run/battle_run.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/battle_ui/qv_battle_dialog_panel.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/core/qv_macro.h"
+#include "client/ui/qv_popup_window.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/settings/settings_store.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using events::Messenger;
+
+class BattleScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)); }
+
+  void SetUp() override {
+    battle_sim::Options options;
+    options.levelId = 10101;
+    options.team = {{1001, 9}};
+    options.autoPlay = false;
+    options.transcript = false;
+    session_ = std::make_unique<battle_sim::Session>(options);
+    ASSERT_TRUE(session_->ok());
+    uikit::TouchDriver::Reset();
+    engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
+    engine::SettingsStore::Shared().SetInt("AutoPlay", 0);
+    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    ASSERT_NE(QVBattleScreen::Open(), nullptr);
+    Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++panelShown_; });
+    Messenger::AddListener<std::string, QVCharacterEntity*>(
+        QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
+        [this](const std::string& text, QVCharacterEntity*) { lines_.push_back(text); });
+    Messenger::AddListener<std::int64_t>(QVMacro::CST_UPDATE_HP, this, [this](std::int64_t id) { hpEvents_.push_back(id); });
+    session_->Start();
+  }
+
+  void TearDown() override {
+    Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
+    Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this);
+    Messenger::RemoveListener<std::int64_t>(QVMacro::CST_UPDATE_HP, this);
+    QVBattleScreen::Close();
+    session_.reset();
+  }
+
+  // Runs until the turn loop asks for the player's choice.
+  bool RunToSkillPanel() {
+    const int before = panelShown_;
+    return engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120);
+  }
+  static QVBattleSkillBtn* Button(int index) { return QVBattleScreen::SkillPanel()->Button(index); }
+  static QVCharacterEntity* Hero() { return QVBattleEntityManager::GetCurrPlayerEntity(); }
+  static std::string PopupText() {
+    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
+                                                                            : std::string();
+  }
+
+  std::unique_ptr<battle_sim::Session> session_;
+  int panelShown_ = 0;
+  std::vector<std::string> lines_;
+  std::vector<std::int64_t> hpEvents_;
+};
+
+TEST_F(BattleScreen, ATappedSkillPlaysTheTurnAndTheBarsAndDialogFollow) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  ASSERT_NE(hero, nullptr);
+  QVBattleSkillBtn* first = Button(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->owner(), hero);
+  ASSERT_TRUE(first->skill());
+  EXPECT_EQ(first->m_nameLabel->text(), first->skill()->m_name);
+  EXPECT_EQ(first->m_ppValLabel->text(), battle_ui::Fraction(first->skill()->m_currPPVal, first->skill()->m_maxPPVal));
+
+  QVBattleHpBar* playerBar = QVBattleScreen::PlayerBar();
+  QVBattleHpBar* enemyBar = QVBattleScreen::EnemyBar();
+  ASSERT_TRUE(playerBar && enemyBar);
+  EXPECT_EQ(playerBar->owner(), hero);
+  ASSERT_NE(enemyBar->owner(), nullptr);
+  EXPECT_EQ(playerBar->m_nameLabel->plainText(), hero->m_characterName);
+
+  // Without a tap the turn loop keeps waiting.
+  engine::Engine::RunFor(5);
+  EXPECT_FALSE(hero->GetSelectedSkillInfo());
+
+  const int ppBefore = first->skill()->m_currPPVal;
+  ASSERT_EQ(uikit::TouchDriver::Press(first->gameObject()), first->gameObject());
+  EXPECT_TRUE(hero->GetSelectedSkillInfo());
+  EXPECT_EQ(first->owner(), nullptr);  // a second tap does nothing until the next turn
+  // The turn plays: someone takes damage and the next choice is asked for.
+  ASSERT_TRUE(RunToSkillPanel() || session_->Ended());
+  EXPECT_FALSE(hpEvents_.empty());
+  EXPECT_LE(first->skill()->m_currPPVal, ppBefore);
+
+  // Once the bars settle they show the creatures' HP.
+  engine::Engine::RunFor(2);
+  for (QVBattleHpBar* bar : {playerBar, enemyBar}) {
+    QVCharacterEntity* c = bar->owner();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(bar->m_hpLabel->text(), battle_ui::Fraction(c->GetCurrHp(), c->GetDefaultHp()));
+    EXPECT_FLOAT_EQ(bar->m_hpSlider->value(), c->GetHpLeftPercent());
+  }
+  // The dialog line has typed the battle's own lines.
+  ASSERT_FALSE(lines_.empty());
+  const std::string shown = QVBattleScreen::Dialog()->m_contentLabel->text();
+  EXPECT_NE(std::find(lines_.begin(), lines_.end(), shown), lines_.end()) << shown;
+}
+
+TEST_F(BattleScreen, ARefusedChoiceShowsTheBattlesTextAndRecordsNothing) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  ASSERT_GE(hero->m_activeSkillInfoList.size(), 2u);
+  hero->m_activeSkillInfoList[0]->m_currPPVal = 0;
+  ASSERT_EQ(uikit::TouchDriver::Press(Button(0)->gameObject()), Button(0)->gameObject());
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("BATTLE_TIP_013"));
+  EXPECT_FALSE(hero->GetSelectedSkillInfo());
+  EXPECT_EQ(Button(0)->owner(), hero);  // the command stays open
+
+  // With PP back the same button takes the choice.
+  hero->m_activeSkillInfoList[0]->m_currPPVal = 5;
+  uikit::TouchDriver::Press(Button(0)->gameObject());
+  EXPECT_EQ(hero->GetSelectedSkillInfo(), hero->m_activeSkillInfoList[0]);
+}
+
+TEST_F(BattleScreen, ServerNamesShowVerbatimOnTheBar) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  hero->m_characterName = "[ff0000]Red[-] [b]x";
+  QVBattleScreen::PlayerBar()->ShowHpBar(hero, true);
+  EXPECT_EQ(QVBattleScreen::PlayerBar()->m_nameLabel->plainText(), "[ff0000]Red[-] [b]x");
+}
+
+TEST_F(BattleScreen, ALocalisedTextWithABadPlaceholderShowsAsWritten) {
+  engine::LogCapture log;
+  uikit::Localization::Set("Broken", {{"WEATHER_TIP_900100002", "Rain for {0} turns {3}"}});
+  uikit::Localization::set_language("Broken");
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  hud->WeatherProc(900100002, 900100002, 0, 5);
+  EXPECT_EQ(hud->m_weatherLabel->text(), "Rain for 4 turns {3}");
+  EXPECT_TRUE(hud->m_weatherSprite->gameObject()->parent()->activeSelf());
+  hud->WeatherProc(0, 0, 900100002, 0);
+  EXPECT_FALSE(hud->m_weatherSprite->gameObject()->parent()->activeSelf());
+}
+
+TEST_F(BattleScreen, AHiddenDialogLineHoldsNothingUp) {
+  QVBattleDialogPanel* dialog = QVBattleScreen::Dialog();
+  ASSERT_NE(dialog, nullptr);
+  engine::Engine::RunFor(0.1);
+  for (const char* line : {"one", "two", "three"})
+    Messenger::Broadcast<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, line, nullptr);
+  EXPECT_TRUE(QVBattleDialogPanel::IsProcessing());
+  dialog->gameObject()->SetActive(false);
+  EXPECT_FALSE(QVBattleDialogPanel::IsProcessing());
+  EXPECT_FALSE(QVBattleEntityManager::s_battleDialogProcessing());
+  // Shown again, the queue is typed out and the wait ends.
+  dialog->gameObject()->SetActive(true);
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return !QVBattleDialogPanel::IsProcessing(); }, 10));
+  engine::Engine::RunFor(2);
+  EXPECT_EQ(dialog->m_contentLabel->text(), "three");
+}
+
+TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  // A normal battle starts in manual play.
+  EXPECT_FALSE(QVBattleDataMgr::GetIsAutoPlay());
+  EXPECT_EQ(hud->m_autoPlayLabel->plainText(), uikit::Localization::Get("MANUAL"));
+
+  // Below VIP 3 the speed cycles 1, 1.5, 1 with the VIP popup on the way back.
+  ASSERT_EQ(hud->currSpeed(), 1.0f);
+  std::vector<float> speeds;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(uikit::TouchDriver::Press(hud->m_speedBtnGO.Get()), hud->m_speedBtnGO.Get());
+    speeds.push_back(engine::Time::timeScale());
+  }
+  EXPECT_EQ(speeds, (std::vector<float>{1.5f, 1.0f}));
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("OPEN_THREE_VIP"));
+  EXPECT_EQ(engine::SettingsStore::Shared().GetFloat("BattleSpeed"), 1.0f);
+
+  // Auto play switched on mid-choice: the turn loop picks the skill itself.
+  ASSERT_EQ(uikit::TouchDriver::Press(hud->m_autoPlayBtnGO.Get()), hud->m_autoPlayBtnGO.Get());
+  EXPECT_TRUE(QVBattleDataMgr::GetIsAutoPlay());
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt("AutoPlay"), 1);
+  EXPECT_TRUE(engine::Engine::RunUntil([] { return !Hero() || Hero()->GetSelectedSkillInfo(); }, 5));
+
+  // The flee button asks the battle to escape, counting the attempts; what
+  // the escape does is the battle's (its own tests).
+  std::vector<std::int32_t> attempts;
+  Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this,
+                                       [&](std::int32_t n) { attempts.push_back(n); });
+  uikit::TouchDriver::Press(hud->m_pauseBtnGO.Get());
+  Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this);
+  EXPECT_EQ(attempts, (std::vector<std::int32_t>{1}));
+}
+
+}  // namespace

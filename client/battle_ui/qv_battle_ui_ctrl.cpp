@@ -1,0 +1,412 @@
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_effect_property.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+using battle_ui::ChildAt;
+using battle_ui::FindIn;
+using events::Messenger;
+using L = uikit::Localization;
+
+namespace {
+
+constexpr const char* kSpeedKey = "BattleSpeed";
+constexpr const char* kAutoPlayKey = "AutoPlay";
+constexpr float kFadePerSecond = 4;
+
+QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
+QVInstanceType Kind() { return Store().GetCurrInstanceType(); }
+engine::SettingsStore& Settings() { return engine::SettingsStore::Shared(); }
+
+void Bind(engine::GameObject* go, std::function<void()> fn) {
+  if (!go) return;
+  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+}
+
+void Unbind(engine::GameObject* go) {
+  if (auto* listener = go ? go->GetComponent<uikit::UIEventListener>() : nullptr) listener->onClick = nullptr;
+}
+
+// Places a short-lived effect under a child of the display (nothing when the
+// asset is missing).
+void PlaceEffect(engine::GameObject* root, const char* parentPath, const char* asset) {
+  engine::GameObject* parent = ChildAt(root, parentPath);
+  if (!parent) return;
+  if (engine::GameObject* eff = QVEffectProperty::CreateUiEffect(parent, asset)) QVGOKillSelf::Create(eff, 3);
+}
+
+}  // namespace
+
+void QVBattleUICtrl::Awake() {
+  engine::GameObject* go = gameObject();
+  const std::string top = "Camera/BattlePanel/";
+  m_camera = FindIn<engine::Camera>(go, "Camera");
+  m_battleUiPanel = FindIn<uikit::UIPanel>(go, "Camera/BattlePanel");
+  m_battleUIPanel = ChildAt(go, "Camera/BattlePanel");
+  m_pauseBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/PauseBtn");
+  m_speedBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/SpeedBtn");
+  m_autoPlayBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn");
+  m_speedLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/SpeedBtn/Label");
+  m_speedUpEff = ChildAt(go, top + "Anchor-TopRight/Btns/SpeedBtn/SpeedUpEff");
+  m_autoPlayLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Label");
+  m_autoPlayBtnLight = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Light");
+  m_autoPlayEff = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/AutoPlayEff");
+  m_btnsTw = FindIn<tween::TweenPosition>(go, top + "Anchor-TopRight/Btns");
+  m_timeLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/TimeLabel");
+  m_lootPanel = ChildAt(go, top + "Anchor-TopLeft/LootPanel");
+  m_goldAmountLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/GoldLabel");
+  m_itemAmountLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/ItemSet/Label");
+  m_stageNameLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/StageName/Label");
+  m_animalTrialUI = ChildAt(go, top + "Anchor-TopLeft/AnimalTrial");
+  m_animalTrialNum = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/AnimalTrial/Label");
+  m_weatherSprite = FindIn<uikit::UISprite>(go, top + "Anchor-TopLeft/Weather/Sprite");
+  m_weatherLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/Weather/Label");
+  m_dialogsTw = FindIn<tween::TweenPosition>(go, "Camera/Dialogs");
+  m_readyBattleSet = ChildAt(go, "Camera/ReadySet");
+  m_battleEndWinEff = ChildAt(go, "Camera/WinEff");
+  m_battleEndLostEff = ChildAt(go, "Camera/LostEff");
+  m_battleResultPanel = ChildAt(go, "Camera/ResultPanel");
+  m_pausePanel = ChildAt(go, "Camera/PausePanel");
+  m_continueBtn = ChildAt(go, "Camera/PausePanel/ContinueBtn");
+
+  Messenger::AddListener(QVMacro::CST_BATTLE_FINISHED, this, &QVBattleUICtrl::BattleFinished);
+  Messenger::AddListener(QVMacro::CST_HIDE_BATTLE_UI, this, &QVBattleUICtrl::HideBattleUI);
+  Messenger::AddListener(QVMacro::CST_HIDE_BATTLE_UI_AND_MAP, this, &QVBattleUICtrl::HideBattleUI);
+  Messenger::AddListener(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, this, &QVBattleUICtrl::ActiveCamera);
+  Messenger::AddListener(QVMacro::CST_BATTLE_WAVE_CLEAR, this, &QVBattleUICtrl::WaveClear);
+  Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVBattleUICtrl::WeatherProc);
+  Messenger::AddListener(QVMacro::WEATHER_TURN_UPDATE, this, &QVBattleUICtrl::UpdateWeatherInfo);
+  m_listening = true;
+  m_self = this;
+  if (m_camera) QVAppManager::SetCameraViewportRect(m_camera.Get(), 0);
+  if (Store().m_currInstanceInfo && Kind() == QVInstanceType::E_TYPE_NORMAL && m_camera) m_camera->set_enabled(false);
+}
+
+void QVBattleUICtrl::OnEnable() {
+  if (m_btnsTw) {
+    m_btnsTw->set_enabled(false);
+    m_btnsTw->gameObject()->transform().localPosition = {0, 100, 0};
+  }
+  if (m_dialogsTw) {
+    m_dialogsTw->set_enabled(false);
+    m_dialogsTw->gameObject()->transform().localPosition = {0, -150, 0};
+  }
+  if (!Store().IsPveCurrInstance()) ActiveCamera(true);
+}
+
+void QVBattleUICtrl::Start() {
+  RegBtnsEvent();
+  if (QVAppManager::m_staIsFirstBattle) {
+    QVBattleDataMgr::SetIsAutoPlay(false);
+    for (engine::GameObject* go : {m_pauseBtnGO.Get(), m_speedBtnGO.Get(), m_autoPlayBtnGO.Get(), m_lootPanel.Get()})
+      battle_ui::SetActive(go, false);
+    if (m_stageNameLabel) battle_ui::SetActive(m_stageNameLabel->gameObject()->parent(), false);
+  } else {
+    const std::int32_t level = QVPlayer::sharedInstance()->GetLv();
+    bool autoPlay = Settings().GetInt(kAutoPlayKey) > 0;
+    if (level < 5) {
+      autoPlay = false;
+      Settings().SetInt(kAutoPlayKey, 0);
+      m_isOpenSpeedUp = false;
+    } else {
+      m_isOpenSpeedUp = true;
+    }
+    const QVInstanceType kind = Kind();
+    autoPlay = autoPlay && kind != QVInstanceType::E_REAL_PVP && kind != QVInstanceType::E_PVP &&
+               kind != QVInstanceType::E_TYPE_NORMAL;
+    QVBattleDataMgr::SetIsAutoPlay(autoPlay);
+    ShowAutoPlay(autoPlay);
+    if (level <= 1) {
+      m_currSpeed = 1;
+    } else {
+      const float stored = Settings().GetFloat(kSpeedKey);
+      m_currSpeed = stored == 0 ? 1 : stored;
+    }
+    SetBattleSpeed();
+  }
+  StopCoroutine("CalcTime");
+  StartCoroutine("CalcTime", CalcTime());
+  SetAnimalTrialUI();
+  if (m_stageNameLabel) {
+    const auto& info = Store().m_currInstanceInfo;
+    m_stageNameLabel->set_text(info && info->m_localLevelInfo ? info->m_localLevelInfo->m_name : "");
+  }
+}
+
+void QVBattleUICtrl::OnDestroy() { CleanUp(); }
+
+void QVBattleUICtrl::CleanUp() {
+  if (m_cleanedUp) return;
+  m_cleanedUp = true;
+  if (m_listening) {
+    Messenger::RemoveListener(QVMacro::CST_BATTLE_FINISHED, this, &QVBattleUICtrl::BattleFinished);
+    Messenger::RemoveListener(QVMacro::CST_HIDE_BATTLE_UI, this, &QVBattleUICtrl::HideBattleUI);
+    Messenger::RemoveListener(QVMacro::CST_HIDE_BATTLE_UI_AND_MAP, this, &QVBattleUICtrl::HideBattleUI);
+    Messenger::RemoveListener(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, this, &QVBattleUICtrl::ActiveCamera);
+    Messenger::RemoveListener(QVMacro::CST_BATTLE_WAVE_CLEAR, this, &QVBattleUICtrl::WaveClear);
+    Messenger::RemoveListener(QVMacro::WEATHER_CHANGE, this, &QVBattleUICtrl::WeatherProc);
+    Messenger::RemoveListener(QVMacro::WEATHER_TURN_UPDATE, this, &QVBattleUICtrl::UpdateWeatherInfo);
+    m_listening = false;
+  }
+  engine::Time::set_timeScale(1);
+  if (m_self == this) m_self = nullptr;
+  m_staIsHide = false;
+  QVSoundMgr::StopSoundEffect();
+  if (QVSoundMgr* sound = QVSoundMgr::SharedInstance()) sound->SetAudioPitch(1);
+}
+
+// ---- buttons ----
+
+void QVBattleUICtrl::RegBtnsEvent() {
+  Bind(m_pauseBtnGO.Get(), [this] { PauseBtnEvent(); });
+  Bind(m_speedBtnGO.Get(), [this] { SpeedBtnEvent(); });
+  Bind(m_autoPlayBtnGO.Get(), [this] { AutoPlayBtnEvent(); });
+  Bind(m_continueBtn.Get(), [this] { ContinuePlayBtnEvent(); });
+}
+
+void QVBattleUICtrl::UnRegBtnsEvent() {
+  for (engine::GameObject* go : {m_pauseBtnGO.Get(), m_speedBtnGO.Get(), m_autoPlayBtnGO.Get(), m_continueBtn.Get()})
+    Unbind(go);
+}
+
+void QVBattleUICtrl::PauseBtnEvent() {
+  Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, m_escapeTime);
+  ++m_escapeTime;
+}
+
+void QVBattleUICtrl::ContinuePlayBtnEvent() {
+  battle_ui::SetActive(m_pausePanel.Get(), false);
+  engine::Time::set_timeScale(m_currSpeed);
+}
+
+void QVBattleUICtrl::ContinuePlay() { engine::Time::set_timeScale(m_currSpeed); }
+
+void QVBattleUICtrl::SetBattleSpeed() {
+  if (Store().IsRealPvp()) {
+    engine::Time::set_timeScale(CST_GAME_SPEED_X2);
+    battle_ui::SetText(m_speedLabel.Get(), "2");
+    return;
+  }
+  engine::Time::set_timeScale(m_currSpeed);
+  if (m_currSpeed == 1) battle_ui::SetText(m_speedLabel.Get(), "1");
+  else if (m_currSpeed == CST_GAME_SPEED_X2) battle_ui::SetText(m_speedLabel.Get(), "2");
+  else if (m_currSpeed == CST_GAME_SPEED_X3 && QVPlayer::sharedInstance()->GetVipLv() >= 3)
+    battle_ui::SetText(m_speedLabel.Get(), "3");
+  if (QVSoundMgr* sound = QVSoundMgr::SharedInstance()) sound->SetAudioPitch(m_currSpeed);
+  battle_ui::SetActive(m_speedUpEff.Get(), m_currSpeed > 1);
+  if (!QVAppManager::m_staIsFirstBattle) Settings().SetFloat(kSpeedKey, m_currSpeed);
+}
+
+void QVBattleUICtrl::SpeedBtnEvent() {
+  if (Store().IsRealPvp()) {
+    QVPopupWindow::ShowPopupWindow(L::Get("REAL_PVP_CANT_SPEED_UP"));
+    return;
+  }
+  const bool vip3 = QVPlayer::sharedInstance()->GetVipLv() >= 3;
+  if (m_currSpeed == 1) {
+    m_currSpeed = CST_GAME_SPEED_X2;
+  } else if (m_currSpeed == CST_GAME_SPEED_X2 && vip3) {
+    m_currSpeed = CST_GAME_SPEED_X3;
+  } else {
+    m_currSpeed = 1;
+    if (!vip3) QVPopupWindow::ShowPopupWindow(L::Get("OPEN_THREE_VIP"));
+  }
+  SetBattleSpeed();
+}
+
+void QVBattleUICtrl::ShowAutoPlay(bool on) {
+  battle_ui::SetText(m_autoPlayLabel.Get(), on ? uikit::Format("[a8ffff]{0}[-]", L::Get("AUTO"))
+                                                : uikit::Format("[fffad0]{0}[-]", L::Get("MANUAL")));
+  battle_ui::SetActive(m_autoPlayBtnLight.Get(), on);
+  battle_ui::SetActive(m_autoPlayEff.Get(), on);
+}
+
+void QVBattleUICtrl::AutoPlayBtnEvent() {
+  if (!m_isOpenSpeedUp) {
+    QVPopupWindow::ShowPopupWindow(L::Get("OPEN_AUTO_PLAY"));
+    return;
+  }
+  if (Kind() == QVInstanceType::E_REAL_PVP) {
+    QVPopupWindow::ShowPopupWindow(L::Get("AUTO_PLAY_TIP_3"));
+    return;
+  }
+  const bool on = !QVBattleDataMgr::GetIsAutoPlay();
+  QVBattleDataMgr::SetIsAutoPlay(on);
+  ShowAutoPlay(on);
+  Settings().SetInt(kAutoPlayKey, on ? 1 : 0);
+  Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_AUTO_PLAY, on);
+}
+
+// ---- timer ----
+
+engine::Routine QVBattleUICtrl::CalcTime() {
+  for (;;) {
+    co_await engine::WaitForSeconds(1.0f);
+    ++m_elapsedTime;
+    battle_ui::SetText(m_timeLabel.Get(), uikit::Format("{0:D2}:{1:D2}", m_elapsedTime / 60, m_elapsedTime % 60));
+  }
+}
+
+void QVBattleUICtrl::PauseTimeCounter(bool isPause) {
+  StopCoroutine("CalcTime");
+  if (!isPause) StartCoroutine("CalcTime", CalcTime());
+}
+
+void QVBattleUICtrl::BattleFinished(bool /*lost*/) {
+  StopCoroutine("CalcTime");
+  engine::Time::set_timeScale(1);
+}
+
+// ---- showing and hiding ----
+
+void QVBattleUICtrl::HideBattleUI(bool hide, bool /*hideDroppingItem*/) {
+  if (hide) UnRegBtnsEvent();
+  else RegBtnsEvent();
+  if (QVBattleDataMgr::GetIsAutoPlay()) battle_ui::SetActive(m_autoPlayEff.Get(), !hide);
+  if (m_currSpeed > 1) battle_ui::SetActive(m_speedUpEff.Get(), !hide);
+  m_staIsHide = hide;
+  StopCoroutine("HideBattleUIProc");
+  battle_ui::SetActive(m_lootPanel.Get(), !hide);
+  if (gameObject()->activeInHierarchy()) StartCoroutine("HideBattleUIProc", HideBattleUIProc());
+}
+
+engine::Routine QVBattleUICtrl::HideBattleUIProc() {
+  if (!m_battleUiPanel) co_return;
+  const bool hiding = m_staIsHide;
+  for (;;) {
+    if (!m_battleUiPanel) co_return;
+    float& alpha = m_battleUiPanel->alpha;
+    alpha += (hiding ? -kFadePerSecond : kFadePerSecond) * engine::Time::deltaTime();
+    if (hiding && alpha <= 0) {
+      alpha = 0.01f;
+      co_return;
+    }
+    if (!hiding && alpha >= 1) {
+      alpha = 1;
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+void QVBattleUICtrl::ActiveCamera(bool isActive) {
+  if (m_camera) m_camera->set_enabled(isActive);
+  if (!isActive) return;
+  if (m_btnsTw) m_btnsTw->set_enabled(true);
+  if (m_dialogsTw) m_dialogsTw->set_enabled(true);
+}
+
+void QVBattleUICtrl::CombinationCGStart() {
+  if (m_camera) m_camera->set_enabled(false);
+}
+
+void QVBattleUICtrl::CombinationCGEnd() {
+  if (m_camera) m_camera->set_enabled(true);
+}
+
+void QVBattleUICtrl::BattleReadyStart() {
+  if (!m_readyBattleSet) return;
+  m_readyBattleSet->SetActive(true);
+  QVGOKillSelf::Create(m_readyBattleSet.Get(), 3);
+}
+
+void QVBattleUICtrl::ShowBattleEndIllustration(bool isWin) {
+  battle_ui::SetActive(m_battleUIPanel.Get(), false);
+  battle_ui::SetActive(isWin ? m_battleEndWinEff.Get() : m_battleEndLostEff.Get(), true);
+}
+
+// ---- loot ----
+
+void QVBattleUICtrl::RewardItem(std::int32_t type, std::int32_t amount) {
+  if (type == kDropGold) {
+    m_currRewardGold += amount;
+    StopCoroutine("DoGoldLabelAnim");
+    StartCoroutine("DoGoldLabelAnim", DoGoldLabelAnim());
+    return;
+  }
+  if (m_itemAmountLabel) {
+    std::int32_t shown = 0;
+    try {
+      shown = std::stoi(m_itemAmountLabel->plainText());
+    } catch (const std::exception&) {
+      shown = 0;
+    }
+    m_itemAmountLabel->set_text(std::to_string(shown + 1));
+  }
+  if (!m_staIsHide)
+    PlaceEffect(gameObject(), "Camera/BattlePanel/Anchor-TopLeft/LootPanel/ItemSet/Sprite",
+                "Effects/UI/JW_Eff_UI_BattleUI_panelChest_02");
+}
+
+engine::Routine QVBattleUICtrl::DoGoldLabelAnim() {
+  if (!m_goldAmountLabel) co_return;
+  std::int32_t start = 0;
+  try {
+    start = std::stoi(m_goldAmountLabel->plainText());
+  } catch (const std::exception&) {
+    start = 0;
+  }
+  const std::int32_t difference = m_currRewardGold - start;
+  if (!m_staIsHide)
+    PlaceEffect(gameObject(), "Camera/BattlePanel/Anchor-TopLeft/LootPanel/BgSprite",
+                "Effects/UI/JW_Eff_UI_BattleUI_panelGold_02");
+  const std::int32_t step = std::max(1, difference / 30);
+  std::int32_t counted = 0;
+  while (counted < difference) {
+    counted += step;
+    if (m_goldAmountLabel) m_goldAmountLabel->set_text(std::to_string(start + std::min(difference, counted)));
+    co_await engine::NextFrame();
+  }
+}
+
+// ---- weather and floors ----
+
+void QVBattleUICtrl::WeatherProc(std::int32_t current, std::int32_t /*effective*/, std::int32_t /*previous*/,
+                                 std::int32_t duration) {
+  engine::GameObject* badge = m_weatherSprite ? m_weatherSprite->gameObject()->parent() : nullptr;
+  if (current == 0) {
+    battle_ui::SetActive(badge, false);
+    return;
+  }
+  battle_ui::SetActive(badge, true);
+  UpdateWeatherInfo(current, duration - 1);
+}
+
+void QVBattleUICtrl::UpdateWeatherInfo(std::int32_t current, std::int32_t turnsLeft) {
+  battle_ui::SetSprite(m_weatherSprite.Get(), fmt::format("weather_{}", current));
+  battle_ui::SetText(m_weatherLabel.Get(), L::Format(fmt::format("WEATHER_TIP_{}", current), turnsLeft));
+}
+
+void QVBattleUICtrl::SetAnimalTrialUI() {
+  const bool trial = Kind() == QVInstanceType::E_TYPE_MYTHICAL;
+  battle_ui::SetActive(m_animalTrialUI.Get(), trial);
+  if (trial) battle_ui::SetText(m_animalTrialNum.Get(), std::to_string(QVUIDataMgr::Instance()->m_animalTrialFloor * 10 - 9));
+}
+
+void QVBattleUICtrl::WaveClear(std::int32_t waveIndex) {
+  if (!m_animalTrialUI || !m_animalTrialUI->activeSelf()) return;
+  if (waveIndex < 10)
+    battle_ui::SetText(m_animalTrialNum.Get(),
+                       std::to_string(waveIndex + QVUIDataMgr::Instance()->m_animalTrialFloor * 10 - 9));
+  else
+    m_animalTrialUI->SetActive(false);
+}
