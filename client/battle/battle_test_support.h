@@ -46,6 +46,12 @@ class BattleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
+    ResetBattleGlobals();
+  }
+
+ public:
+  // The process-wide battle state every battle test starts from.
+  static void ResetBattleGlobals() {
     QVTurnReactions::ResetForTests();
     QVBufferRules::ResetSeams();
     events::Messenger::Reset();
@@ -57,6 +63,8 @@ class BattleTest : public ::testing::Test {
     QVFieldBufferMgr::ResetForTests();
     WeatherMgr::ResetForTests();
   }
+
+ protected:
   void TearDown() override {
     QVBattleCreatureSource::Install(nullptr);
     QVSkillDataMgr::ResetForTests();

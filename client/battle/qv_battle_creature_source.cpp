@@ -75,3 +75,27 @@ protocol::Card QVBattleCreatureSource::CreateCardInfo(const LocalDataProto::QVLo
   card.personalityId = waveEnemy.m_personalityId;
   return card;
 }
+
+protocol::Card QVBattleCreatureSource::CreateEnemyCardInfo(const protocol::Enemy& enemy) const {
+  protocol::Card card;
+  card.id = enemy.id;
+  card.cardId = enemy.petId;
+  card.level = enemy.level;
+  card.star = enemy.star;
+  card.quality = enemy.quality;
+  card.gender = enemy.gender;
+  card.personalityId = enemy.personalityId;
+  return card;
+}
+
+bool QVBattleCreatureSource::IsPveFormationUsable() const {
+  for (const protocol::Card& card : GetPveTeamCardList())
+    if (card.hp > 0) return true;
+  return false;
+}
+
+protocol::Formation QVBattleCreatureSource::PackChampionFormation(const std::vector<protocol::Card>& /*cards*/) const {
+  protocol::Formation formation;
+  formation.type = 4;  // the champion road's line-up; the team data packs the slots
+  return formation;
+}

@@ -79,6 +79,24 @@ class QVBattleCreatureSource {
   // The card of a level's enemy entry (by default its enemy record's
   // species and level).
   virtual protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const;
+  // The card of a server-sent enemy (by default its species, level, star,
+  // quality, gender and personality), and of an animal-trial enemy with its
+  // enemy record (by default the same card).
+  virtual protocol::Card CreateEnemyCardInfo(const protocol::Enemy& enemy) const;
+  virtual protocol::Card CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
+                                                   const LocalDataProto::QVLocalEnemyInfo& /*row*/) const {
+    return CreateEnemyCardInfo(enemy);
+  }
+  // The player's PvE team in slot order, empty slots skipped (the team data
+  // fills it; empty without), and the teams of the animal trial and the
+  // union battle.
+  virtual std::vector<protocol::Card> GetPveTeamCardList() const { return {}; }
+  virtual std::vector<protocol::Card> GetAnimalTrialCardList() const { return {}; }
+  virtual std::vector<protocol::Card> GetUnionPveCardList() const { return {}; }
+  // A creature of the PvE team has HP above 0.
+  bool IsPveFormationUsable() const;
+  // The cards as a champion-road team line-up.
+  virtual protocol::Formation PackChampionFormation(const std::vector<protocol::Card>& cards) const;
   // Adds battle experience to the card; the levels gained as a fraction
   // (0 without the creature collection).
   virtual float LevelUp(protocol::Card& /*card*/, std::int32_t /*exp*/) const { return 0; }

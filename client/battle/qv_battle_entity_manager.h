@@ -153,8 +153,6 @@ class QVBattleEntityManager : public engine::Component {
   static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
   static inline std::function<void()> s_backFromFirstBattle;           // nothing
   static inline std::function<std::int32_t(std::int32_t itemId)> s_backpackItemCount;  // 0
-  // The union battle's record (its boss id goes into the report).
-  static inline std::function<const LocalDataProto::QVLocalGuildPveData*()> s_unionPveLocalData;  // none, logged
 
   // ---- record ----
   std::int32_t m_currWaveIndex = 0;

@@ -9,6 +9,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
@@ -104,7 +105,7 @@ void QVBattleEntityManager::BattleEndProc(bool isLost) {
 void QVBattleEntityManager::SendUnionPveResult(bool isLost) {
   protocol::endAllianceFightCS msg;
   msg.dmgCount = EnemySide() ? Clamp32(EnemySide()->GetAllHpLost()) : 0;
-  const LocalDataProto::QVLocalGuildPveData* record = s_unionPveLocalData ? s_unionPveLocalData() : nullptr;
+  const LocalDataProto::QVLocalGuildPveData* record = QVBattleManager::GetUnionPveLocalData();
   if (record) {
     msg.dungeonId = record->m_guildBossId;
   } else {

@@ -9,6 +9,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_info.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -54,7 +55,7 @@ class ResultReports : public BattleSidesTest {
   void TearDown() override {
     engine::Engine::Reset();  // stops the HTTP workers
     server.Stop();
-    QVBattleEntityManager::s_unionPveLocalData = nullptr;
+    QVBattleManager::m_localUnionPveData.reset();
     QVBattleEntityManager::s_backFromFirstBattle = nullptr;
     QVPlayer::Destroy();
     BattleSidesTest::TearDown();
@@ -104,7 +105,7 @@ class ResultReports : public BattleSidesTest {
 TEST_F(ResultReports, UnionBattleReportsTheWinTheBossDamageAndThePlayer) {
   LocalDataProto::QVLocalGuildPveData record;
   record.m_guildBossId = 702;
-  QVBattleEntityManager::s_unionPveLocalData = [&record] { return &record; };
+  QVBattleManager::m_localUnionPveData = record;
   Kind(QVInstanceType::E_UNION_PVE);
   foe->SetCurrHp(100);
   const auto msg = Receive<protocol::endAllianceFightCS>(false, ProtocolId::E_UNION_PVE_RESULT_9046);

@@ -1,6 +1,8 @@
 #include "client/creatures/qv_creature_battle_source.h"
 
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/ui/qv_ui_data_mgr.h"
 
 namespace {
 
@@ -81,3 +83,51 @@ protocol::Card QVCreatureBattleSource::CreateCardInfo(const LocalDataProto::QVLo
 }
 
 float QVCreatureBattleSource::LevelUp(protocol::Card& card, std::int32_t exp) const { return Mgr().LevelUp(card, exp); }
+
+protocol::Card QVCreatureBattleSource::CreateEnemyCardInfo(const protocol::Enemy& enemy) const {
+  return Mgr().CreateCardInfo(enemy);
+}
+
+protocol::Card QVCreatureBattleSource::CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
+                                                                 const LocalDataProto::QVLocalEnemyInfo& row) const {
+  return Mgr().CreateAniamlTrialCardInfo(enemy, row);
+}
+
+namespace {
+
+std::vector<protocol::Card> Copies(const QVCharacterDataMgr::CardList& cards) {
+  std::vector<protocol::Card> out;
+  for (const auto& card : cards)
+    if (card) out.push_back(*card);
+  return out;
+}
+
+std::vector<protocol::Card> Copies(const QVUIDataMgr::CardSlots& slots) {
+  std::vector<protocol::Card> out;
+  for (const auto& card : slots)
+    if (card) out.push_back(*card);
+  return out;
+}
+
+}  // namespace
+
+std::vector<protocol::Card> QVCreatureBattleSource::GetPveTeamCardList() const {
+  QVTeamsData* teams = QVTeamsData::SharedInstance();
+  return teams ? Copies(teams->GetPveTeamCardList()) : std::vector<protocol::Card>{};
+}
+
+std::vector<protocol::Card> QVCreatureBattleSource::GetAnimalTrialCardList() const {
+  QVUIDataMgr* ui = QVUIDataMgr::Instance();
+  return ui ? Copies(ui->GetCardsAnimat()) : std::vector<protocol::Card>{};
+}
+
+std::vector<protocol::Card> QVCreatureBattleSource::GetUnionPveCardList() const {
+  QVUIDataMgr* ui = QVUIDataMgr::Instance();
+  return ui ? Copies(ui->GetUnionPveCardList()) : std::vector<protocol::Card>{};
+}
+
+protocol::Formation QVCreatureBattleSource::PackChampionFormation(const std::vector<protocol::Card>& cards) const {
+  QVCharacterDataMgr::CardList ptrs;
+  for (const protocol::Card& card : cards) ptrs.push_back(std::make_shared<protocol::Card>(card));
+  return QVTeamsData::TeamInfo(QVTeamsData::E_TYPE_CHAMPION).PackData(ptrs);
+}

@@ -21,4 +21,11 @@ class QVCreatureBattleSource : public QVBattleCreatureSource {
   const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t enemyId) const override;
   protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const override;
   float LevelUp(protocol::Card& card, std::int32_t exp) const override;
+  protocol::Card CreateEnemyCardInfo(const protocol::Enemy& enemy) const override;
+  protocol::Card CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
+                                           const LocalDataProto::QVLocalEnemyInfo& row) const override;
+  std::vector<protocol::Card> GetPveTeamCardList() const override;
+  std::vector<protocol::Card> GetAnimalTrialCardList() const override;
+  std::vector<protocol::Card> GetUnionPveCardList() const override;
+  protocol::Formation PackChampionFormation(const std::vector<protocol::Card>& cards) const override;
 };

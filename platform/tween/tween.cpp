@@ -100,6 +100,8 @@ void TweenScale::OnSample(float t) { transform().localScale = Lerp(from, to, t);
 
 void TweenPosition::OnSample(float t) { transform().localPosition = Lerp(from, to, t); }
 
+void TweenRotation::OnSample(float t) { transform().SetLocalEulerAngles(Lerp(from, to, t)); }
+
 void TweenColor::OnSample(float t) {
   const uikit::Color c{Lerp(from.r, to.r, t), Lerp(from.g, to.g, t), Lerp(from.b, to.b, t), Lerp(from.a, to.a, t)};
   for (uikit::UIWidget* w : gameObject()->GetComponents<uikit::UIWidget>()) w->color = c;

@@ -87,6 +87,18 @@ class TweenPosition : public UITweener {
   void OnSample(float eased) override;
 };
 
+// Local rotation as Euler angles in degrees, interpolated per axis (so a
+// turn from 0 to 360 goes once round).
+class TweenRotation : public UITweener {
+ public:
+  ENGINE_CLONEABLE(TweenRotation)
+  engine::Vector3 from;
+  engine::Vector3 to;
+
+ protected:
+  void OnSample(float eased) override;
+};
+
 // The colour of every widget on the object.
 class TweenColor : public UITweener {
  public:

@@ -1,0 +1,478 @@
+// Battle entry: the entries of the main battle kinds against the loopback
+// game server, the flash and reply ordering, the assembled battle scene and
+// its tear-down back to the world scene.
+
+#include "client/battle/qv_battle_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "client/battle/battle_test_support.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_instance_item.h"
+#include "client/battle/qv_scene_data_mgr.h"
+#include "client/core/qv_test_bundles.h"
+#include "client/net/http_mgr.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/tween/tween.h"
+#include "testkit/loopback_http_server.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using testkit::ScriptFrame;
+using testkit::ScriptReply;
+
+constexpr std::int32_t kForestArea = 1;
+constexpr std::int32_t kDojoArea = 2;
+
+protocol::Card TeamCard(std::int64_t id, std::int32_t species, std::int32_t level) {
+  protocol::Card card = SampleCard(level, species);
+  card.id = id;
+  card.hp = 10 * level + 40;
+  protocol::Skill& skill = card.skills.emplace_back();
+  skill.skillId = 400100001;
+  skill.pp = 30;
+  skill.using_ = true;
+  return card;
+}
+
+// The player's team and a few enemy records, on top of the flat sample stats.
+class EntrySource : public SampleCreatureSource {
+ public:
+  std::vector<protocol::Card> team{TeamCard(11, 1001, 9), TeamCard(12, 1004, 9)};
+  std::vector<protocol::Card> GetPveTeamCardList() const override { return team; }
+  const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t enemyId) const override {
+    for (const auto& row : enemies)
+      if (row.m_id == enemyId) return &row;
+    return nullptr;
+  }
+  std::vector<LocalDataProto::QVLocalEnemyInfo> enemies = [] {
+    std::vector<LocalDataProto::QVLocalEnemyInfo> rows;
+    for (std::int32_t id : {501, 502}) {
+      LocalDataProto::QVLocalEnemyInfo& row = rows.emplace_back();
+      row.m_id = id;
+      row.m_petId = 1005;
+      row.m_lv = 4;
+    }
+    return rows;
+  }();
+};
+
+class BattleEntry : public qvtest::BundleFolders {
+ protected:
+  void SetUp() override {
+    BundleFolders::SetUp();
+    BattleTest::ResetBattleGlobals();
+    QVBattleDataMgr::Release();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVSkillDataMgr::InstallLoader();
+    QVCharacteristicMgr::InstallHooks();
+    ASSERT_TRUE(QVConfigLoad::RunSteps().ok);
+    QVConfigTables::Instance().scene = SceneTable();
+    source = std::make_shared<EntrySource>();
+    QVBattleCreatureSource::Install(source);
+    QVBattleDataMgr::SetIsAutoPlay(true);
+    QVBattleDataMgr::SharedInstance()->InitBattleDataListener();
+    QVBattleEntityManager::s_fixedSeed = 7;
+    QVSceneDataMgr::m_CurrentSceneId = kForestArea;
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::EnterBattle;
+
+    WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Forest.assetbundle",
+                {{"Forest", "layout", Layout("ForestMap")}});
+    WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Forest_VxCircel.assetbundle",
+                {{"Circle", "layout", Layout("Circle")}});
+    WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_SkyBox_Day.assetbundle",
+                {{"Sky", "layout", Layout("DaySky")}});
+    WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_PVPArea.assetbundle",
+                {{"Arena", "layout", Layout("ArenaMap")}});
+    WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Beach.assetbundle",
+                {{"Beach", "layout", Layout("BeachMap")}});
+    WriteFile(package_ / "Resources/Effects/Maps/VX_Eff_SceneEff_Forest.json", Layout("ForestEffect"));
+
+    ASSERT_TRUE(server.Start());
+    HttpMgr::SetCmdUrl(server.Url("/game"));
+    engine::SceneManager::RegisterScene("World", [this] {
+      engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+      engine::GameObject* holder = engine::GameObject::Create("BattleManager");
+      battleRoot = engine::Resources::BuildTemplate(Layout("BattleSceneRoot", "[]", "[" + Layout("CharacterLayer") + "]"),
+                                                   "test");
+      QVBattleManager* created = holder->AddComponent<QVBattleManager>();
+      created->m_root = battleRoot;
+    });
+    engine::SceneManager::LoadScene("World");
+    manager = QVBattleManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+  }
+  void TearDown() override {
+    engine::Engine::Reset();  // stops the HTTP workers
+    server.Stop();
+    QVBattleEntityManager::s_fixedSeed.reset();
+    QVBattleManager::m_localUnionPveData.reset();
+    QVBattleManager::m_dogzTrialInfo.reset();
+    QVBattleManager::s_playerAp = nullptr;
+    QVBattleManager::s_openQuickRecovery = nullptr;
+    QVSceneDataMgr::m_CurrentSceneId = 0;
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Birth;
+    QVConfigTables::Instance().scene.reset();
+    QVBattleDataMgr::Release();
+    BattleTest::ResetBattleGlobals();
+    BundleFolders::TearDown();
+  }
+
+  static std::shared_ptr<LocalDataProto::QVLocalSceneInfo> SceneTable() {
+    auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
+    auto& forest = scene->m_VXAreaInfoList.emplace_back();
+    forest.m_id = kForestArea;
+    forest.m_battleMap = "VX_BattleScene_Forest";
+    forest.m_battleSkyBox = "VX_BattleScene_SkyBox_Day";
+    auto& dojo = scene->m_VXAreaInfoList.emplace_back();
+    dojo.m_id = kDojoArea;
+    dojo.m_battleMap = "VX_BattleScene_Dojo";
+    dojo.m_battleSkyBox = "null";
+    return scene;
+  }
+
+  static LocalDataProto::QVLocalNpc Npc(std::int32_t areaId = kForestArea) {
+    LocalDataProto::QVLocalNpc npc;
+    npc.m_id = 10104;
+    npc.m_areaId = areaId;
+    npc.m_name = "Ranger Ivy";
+    npc.m_NpcResName = "npc_ranger";
+    npc.m_petList = {501, 502};
+    return npc;
+  }
+
+  static protocol::Enemy WildEnemy() {
+    protocol::Enemy enemy;
+    enemy.id = 77;
+    enemy.enemyId = 501;
+    enemy.petId = 1005;
+    enemy.level = 4;
+    return enemy;
+  }
+
+  bool RunUntilBattleStarted() {
+    return engine::Engine::RunUntil(
+        [] { return QVBattleDataMgr::GetBattleStarted() && QVBattleEntityManager::GetInstance() != nullptr; }, 30.0);
+  }
+
+  template <class T>
+  T Request(std::int32_t id) {
+    T msg;
+    for (const auto& r : server.Requests())
+      if (r.id == id) EXPECT_TRUE(protocol::Decode(r.body, msg));
+    return msg;
+  }
+
+  engine::GameObject* Child(const char* name) const {
+    engine::GameObject* root = manager->m_tempRoot.Get();
+    return root ? root->Find(name) : nullptr;
+  }
+
+  // The battle closes as the battle screen's leave button closes it.
+  void CloseAndExpectWorld() {
+    events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+    engine::Engine::RunFrame();
+    EXPECT_FALSE(manager->m_tempRoot);
+    EXPECT_EQ(QVBattleEntityManager::GetInstance(), nullptr);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "World");
+    EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
+    EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_isHunting);
+  }
+
+  const QVInstanceItemInfo& Current() const { return *QVBattleDataMgr::SharedInstance()->m_currInstanceInfo; }
+
+  testkit::LoopbackHttpServer server;
+  std::shared_ptr<EntrySource> source;
+  QVBattleManager* manager = nullptr;
+  engine::GameObject* battleRoot = nullptr;
+};
+
+TEST_F(BattleEntry, WildEncounterAsksTheServerAndOpensTheAreasForest) {
+  protocol::EnemyAppearedSC appeared;
+  appeared.enemy.push_back(WildEnemy());
+  server.On(2007, ScriptReply::Frames({ScriptFrame::Ok(2007, protocol::Encode(appeared))}));
+  QVBattleDataMgr::SharedInstance()->m_isNeedToCheckLastFieldBattle = false;
+
+  QVBattleManager::OnTriggerVX("grass");
+  EXPECT_TRUE(manager->m_isStartFlashScreen);
+  QVBattleManager::OnTriggerVX("grass");  // ignored while the flash runs
+  ASSERT_TRUE(RunUntilBattleStarted());
+
+  ASSERT_EQ(server.RequestCount(), 1u);
+  const auto req = Request<protocol::EnemyAppearedCS>(2007);
+  EXPECT_EQ(req.appearType, "grass");
+  ASSERT_EQ(req.fights.size(), 2u);
+  EXPECT_EQ(req.fights[0].cardId, 11);
+
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_TYPE_NORMAL);
+  EXPECT_EQ(Current().m_id, QVInstanceItem::kServerBattleId);
+  EXPECT_TRUE(Current().m_isCanCatch);
+  ASSERT_EQ(Current().m_localLevelInfo->m_waveList.size(), 1u);
+  EXPECT_EQ(Current().m_playerCardList.size(), 2u);
+  EXPECT_EQ(Current().m_fieldAppearEffPath, "Effects/Common/VX_Eff_CommonEff_GrassSceneTransform");
+  EXPECT_FALSE(manager->m_currAppearedVxInfo);
+
+  // The assembled scene: template copy, map, two circles, a turning sky, the forest effect.
+  ASSERT_NE(Child("ForestMap(Clone)"), nullptr);
+  EXPECT_FLOAT_EQ(Child("ForestMap(Clone)")->transform().localPosition.y, -0.15f);
+  int circles = 0;
+  for (engine::GameObject* c : manager->m_tempRoot->children()) circles += c->name() == "Circle(Clone)";
+  EXPECT_EQ(circles, 2);
+  ASSERT_NE(Child("DaySky(Clone)"), nullptr);
+  EXPECT_NE(Child("DaySky(Clone)")->GetComponent<tween::TweenRotation>(), nullptr);
+  EXPECT_NE(Child("ForestEffect(Clone)"), nullptr);
+  QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+  EXPECT_EQ(battle->gameObject(), manager->m_tempRoot.Get());
+  ASSERT_TRUE(battle->m_characterLayer);
+  EXPECT_EQ(battle->m_characterLayer->name(), "CharacterLayer");
+
+  CloseAndExpectWorld();
+}
+
+TEST_F(BattleEntry, NpcBattleStartsOnTheReplyAndTheFlashEnd) {
+  server.On(1202, ScriptReply::Frames({ScriptFrame::Ok(1202, protocol::Encode(protocol::StartLevelSC{}))}));
+  EXPECT_TRUE(QVBattleManager::OnNpcBattle(Npc()));
+  EXPECT_FALSE(QVBattleManager::OnNpcBattle(Npc()));  // a flash is running
+  ASSERT_TRUE(RunUntilBattleStarted());
+
+  const auto req = Request<protocol::StartLevelCS>(1202);
+  EXPECT_EQ(req.levelId, 10104);
+  EXPECT_EQ(req.fights.size(), 2u);
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_TYPE_NPC);
+  EXPECT_EQ(Current().m_id, 10104);
+  ASSERT_EQ(Current().m_localLevelInfo->m_waveList.size(), 2u);
+  EXPECT_EQ(Current().m_localLevelInfo->m_waveList[1].m_enemyList[0].m_id, 502);
+  EXPECT_EQ(Current().m_targetName, "Ranger Ivy");
+  EXPECT_FALSE(manager->m_currBattleNpc);
+  EXPECT_NE(Child("ForestMap(Clone)"), nullptr);
+  EXPECT_NE(Child("ForestEffect(Clone)"), nullptr);
+  CloseAndExpectWorld();
+}
+
+TEST_F(BattleEntry, ArenaBattleBuildsItsDescriptionAndOpensThePvpArena) {
+  const std::vector<protocol::Card> own{TeamCard(21, 1001, 8)};
+  const std::vector<protocol::Card> enemy{TeamCard(31, 1005, 8), TeamCard(32, 1004, 8)};
+  server.On(1603, ScriptReply::Frames({ScriptFrame::Ok(1603)}));
+  QVBattleManager::OnNormalPvpBattle(own, enemy, 4040, "Rival");
+  ASSERT_TRUE(RunUntilBattleStarted());
+
+  const auto req = Request<protocol::StartChallengeCS>(1603);
+  EXPECT_EQ(req.targetId, 4040);
+  ASSERT_EQ(req.fights.size(), 1u);
+  EXPECT_EQ(req.fights[0].cardId, 21);
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_PVP);
+  EXPECT_EQ(Current().m_id, 110109999);
+  EXPECT_EQ(Current().m_mapIdNameList, std::vector<std::string>{"map_01_01"});
+  EXPECT_EQ(Current().m_enemyList.size(), 2u);
+  EXPECT_EQ(Current().m_targetName, "Rival");
+  EXPECT_TRUE(Current().m_isFullHpAndState);
+  EXPECT_NE(Child("ArenaMap(Clone)"), nullptr);
+  EXPECT_EQ(Child("Circle(Clone)"), nullptr);
+  EXPECT_EQ(Child("ForestMap(Clone)"), nullptr);
+  CloseAndExpectWorld();
+}
+
+TEST_F(BattleEntry, ErrorRepliesShowTheServersTextAndLaunchNothing) {
+  protocol::ErrSC err;
+  err.msg = "no stamina";
+  server.On(1202, ScriptReply::Frames({ScriptFrame::Error(1202, 5, protocol::Encode(err))}));
+  engine::LogCapture log;
+  ASSERT_TRUE(QVBattleManager::OnNpcBattle(Npc()));
+  engine::Engine::RunUntil([&] { return server.RequestCount() == 1 && HttpMgr::m_self->PendingCount() == 0; }, 30.0);
+  engine::Engine::RunFor(2.0);
+  EXPECT_FALSE(manager->m_tempRoot);
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+  EXPECT_FALSE(manager->m_isStartFlashScreen);
+}
+
+TEST_F(BattleEntry, HuntingLaunchesAtTheFlashEndAndFishingShowsTheBeach) {
+  server.On(2022, ScriptReply::Frames({ScriptFrame::Ok(2022)}));
+  QVBattleManager::OnHuntingVX(WildEnemy());
+  EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_isHunting);
+  ASSERT_TRUE(RunUntilBattleStarted());
+  EXPECT_EQ(Request<protocol::StartHuntingCS>(2022).enemyPId, 77);
+  EXPECT_TRUE(Current().m_isFullHpAndState);
+  EXPECT_TRUE(Current().m_isCanCatch);
+  ASSERT_EQ(Current().m_enemyList.size(), 1u);
+  CloseAndExpectWorld();
+
+  QVBattleManager::OnFishingVX(WildEnemy());
+  ASSERT_TRUE(RunUntilBattleStarted());
+  int huntingStarts = 0;
+  for (const auto& r : server.Requests()) huntingStarts += r.id == 2022;
+  EXPECT_EQ(huntingStarts, 1);  // fishing asks nothing
+  EXPECT_FALSE(Current().m_isFullHpAndState);
+  EXPECT_NE(Child("BeachMap(Clone)"), nullptr);
+  EXPECT_EQ(Child("DaySky(Clone)"), nullptr);  // the sunny sky bundle is absent: skipped
+  EXPECT_EQ(Current().m_fieldAppearEffPath, "Effects/Common/VX_Eff_CommonEff_WaterSceneTransform");
+  CloseAndExpectWorld();
+
+  // The next battle uses the area's own map again.
+  QVBattleManager::OnFishingVX(WildEnemy());  // flash runs; superseded below
+  manager->HideFlashScreen();
+  manager->m_isStartFlashScreen = false;
+  manager->m_currHuntingVxInfo.reset();
+  manager->m_isFishing = false;
+  QVInstanceItem::GoBattle(WildEnemy(), false, true, false);
+  ASSERT_TRUE(RunUntilBattleStarted());
+  EXPECT_NE(Child("ForestMap(Clone)"), nullptr);
+}
+
+TEST_F(BattleEntry, WildReplyBeforeTheFlashEndWaitsAndAfterItLaunchesAtOnce) {
+  protocol::EnemyAppearedSC appeared;
+  appeared.enemy.push_back(WildEnemy());
+  QVNetworkProtocol::QVProtocol::RspMsgCntx rsp;
+  rsp.msgType = QVNetworkProtocol::ProtocolId::E_APPEAR_PET_2007;
+  rsp.cmd = protocol::Encode(appeared);
+  server.On(2007, ScriptReply::Frames({ScriptFrame::Ok(9999)}));  // the real reply is fed by hand
+
+  QVBattleManager::OnTriggerVX("grass");
+  manager->NetworkProc(rsp);
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+  engine::Engine::RunFor(QVTriggerVxScreenFlash::kFinishSeconds + 0.1);
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+  EXPECT_TRUE(manager->m_tempRoot);
+  CloseAndExpectWorld();
+  QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.reset();
+
+  QVBattleManager::OnTriggerVX("grass");
+  engine::Engine::RunFor(QVTriggerVxScreenFlash::kFinishSeconds + 0.1);
+  EXPECT_FALSE(manager->m_isStartFlashScreen);
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+  manager->NetworkProc(rsp);
+  EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+}
+
+TEST_F(BattleEntry, FirstEncounterReplyOfTheProgramAsksBeforeResumingAFieldBattle) {
+  protocol::EnemyAppearedSC appeared;
+  appeared.enemy.push_back(WildEnemy());
+  QVNetworkProtocol::QVProtocol::RspMsgCntx rsp;
+  rsp.msgType = QVNetworkProtocol::ProtocolId::E_APPEAR_PET_2007;
+  rsp.cmd = protocol::Encode(appeared);
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_isNeedToCheckLastFieldBattle);
+  manager->NetworkProc(rsp);
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_isNeedToCheckLastFieldBattle);
+  EXPECT_TRUE(manager->m_currAppearedVxInfo);
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);  // waits for the player's answer
+}
+
+TEST_F(BattleEntry, FourKingsTicketAndADeadTeamRefuseTheNpcBattle) {
+  int closes = 0;
+  struct Counter {
+    int* n;
+    void Closed() { ++*n; }
+  } counter{&closes};
+  events::Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, &counter, &Counter::Closed);
+  LocalDataProto::QVLocalNpc king = Npc();
+  king.m_NpcResName = "JW_NPC_FourKing_Ice";
+  king.m_apCost = 5;
+  ASSERT_TRUE(QVBattleDataMgr::IsFourKing(king.m_NpcResName)) << "sample Four Kings name";
+  QVBattleManager::s_playerAp = [] { return 4; };
+  EXPECT_FALSE(QVBattleManager::OnNpcBattle(king));
+  EXPECT_EQ(closes, 1);
+  QVBattleManager::s_playerAp = [] { return 5; };
+  EXPECT_TRUE(QVBattleManager::OnNpcBattle(king));
+  manager->HideFlashScreen();
+  manager->m_isStartFlashScreen = false;
+
+  for (auto& card : source->team) card.hp = 0;
+  EXPECT_FALSE(QVBattleManager::OnNpcBattle(Npc()));
+  EXPECT_EQ(closes, 2);  // each refusal undoes the caller's transition once
+  events::Messenger::RemoveListener(QVMacro::CST_BATTLE_CLOSE_SCENE, &counter, &Counter::Closed);
+}
+
+TEST_F(BattleEntry, NpcInADojoAreaHasNoCirclesAndNoSceneEffect) {
+  WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Dojo.assetbundle", {{"Dojo", "layout", Layout("DojoMap")}});
+  WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Dojo_VxCircel.assetbundle",
+              {{"Circle", "layout", Layout("Circle")}});
+  QVInstanceItem::GoBattle(Npc(kDojoArea));
+  ASSERT_TRUE(RunUntilBattleStarted());
+  EXPECT_NE(Child("DojoMap(Clone)"), nullptr);
+  EXPECT_EQ(Child("Circle(Clone)"), nullptr);
+  EXPECT_EQ(Child("ForestEffect(Clone)"), nullptr);
+  EXPECT_EQ(Child("DaySky(Clone)"), nullptr);  // "null" sky
+}
+
+TEST_F(BattleEntry, ChampionTrialAndUnionBattlesLaunchAtTheFlashEnd) {
+  server.On(2502, ScriptReply::Frames({ScriptFrame::Ok(2502)}));
+  protocol::ChampionTarget target;
+  target.name = "Champion";
+  target.defCards = {TeamCard(41, 1005, 9)};
+  QVBattleManager::OnChampionBattle(3, {TeamCard(21, 1001, 9)}, target);
+  ASSERT_TRUE(RunUntilBattleStarted());
+  const auto req = Request<protocol::EnterChampionBattleCS>(2502);
+  EXPECT_EQ(req.enterId, 3);
+  EXPECT_EQ(req.petIs, std::vector<std::int64_t>{21});
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_CHAMPION);
+  EXPECT_EQ(Current().m_id, 3);
+  EXPECT_EQ(Current().m_targetName, "Champion");
+  CloseAndExpectWorld();
+
+  LocalDataProto::QVLocalGuildPveData boss;
+  boss.m_guildBossId = 702;
+  boss.m_bossListId = {501};
+  QVBattleManager::OnUnionPveBattle(boss);
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_UNION_PVE);
+  ASSERT_NE(QVBattleManager::GetUnionPveLocalData(), nullptr);
+  EXPECT_EQ(QVBattleManager::GetUnionPveLocalData()->m_guildBossId, 702);  // kept for the report
+  CloseAndExpectWorld();
+
+  protocol::DogzTrialStartBattleSC trial;
+  trial.enemy.push_back(WildEnemy());
+  QVBattleManager::OnMythicalAnimalBattle(trial);
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_TYPE_MYTHICAL);
+  EXPECT_EQ(Current().m_enemyList.size(), 1u);
+  EXPECT_FALSE(QVBattleManager::m_dogzTrialInfo);
+}
+
+TEST_F(BattleEntry, MissingTemplateOrDescriptionIsLoggedAndFallsBack) {
+  engine::LogCapture log;
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_OPEN_SCENE);  // no description
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no battle description"));
+  EXPECT_FALSE(manager->m_tempRoot);
+
+  manager->m_root.Reset();
+  QVInstanceItem::GoBattle(Npc());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "template missing"));
+  ASSERT_TRUE(RunUntilBattleStarted());
+  ASSERT_NE(QVBattleEntityManager::GetInstance(), nullptr);
+  EXPECT_TRUE(QVBattleEntityManager::GetInstance()->m_characterLayer);
+
+  QVSceneDataMgr::m_CurrentSceneId = 999;  // an area the table does not hold
+  CloseAndExpectWorld();
+  QVInstanceItem::GoBattle(WildEnemy(), true, false, false);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No battle map"));
+  EXPECT_TRUE(RunUntilBattleStarted());
+}
+
+TEST_F(BattleEntry, EntriesDoNothingWithoutABattleManager) {
+  engine::DestroyImmediate(manager->gameObject());
+  ASSERT_EQ(QVBattleManager::GetInstance(), nullptr);
+  EXPECT_FALSE(QVBattleManager::OnNpcBattle(Npc()));
+  QVBattleManager::OnTriggerVX("grass");
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// Developer entries exist only where NDEBUG is not defined.
+template <class T>
+concept HasDeveloperEntries = requires(T& t) { t.TESTCASE_NpcBattle(); };
+#ifdef NDEBUG
+static_assert(!HasDeveloperEntries<QVBattleManager> && !QVBattleManager::kHasTestEntries);
+#else
+static_assert(HasDeveloperEntries<QVBattleManager> && QVBattleManager::kHasTestEntries);
+TEST_F(BattleEntry, DeveloperEntriesLaunchThroughTheLauncher) {
+  manager->TESTCASE_FieldBattle();
+  ASSERT_TRUE(RunUntilBattleStarted());
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_TYPE_NORMAL);
+}
+#endif
+
+}  // namespace
