@@ -12,6 +12,7 @@
 #include "client/net/net_frame.h"
 #include "client/net/net_settings.h"
 #include "platform/engine/log.h"
+#include "testkit/loopback_socket.h"
 
 namespace testkit {
 
@@ -27,19 +28,11 @@ LoopbackBattleServer::~LoopbackBattleServer() { Stop(); }
 bool LoopbackBattleServer::Start() {
   if (listenFd_ >= 0) return false;
   if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) return false;
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = 0;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 8) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    engine::Debug::LogError("LoopbackBattleServer could not listen on 127.0.0.1");
+  listenFd_ = ListenOnLoopback(port_, "LoopbackBattleServer");
+  if (listenFd_ < 0) {
     Stop();
     return false;
   }
-  port_ = ntohs(addr.sin_port);
   thread_ = std::thread(&LoopbackBattleServer::Run, this);
   return true;
 }
@@ -63,17 +56,7 @@ void LoopbackBattleServer::On(int32_t id, std::vector<ScriptFrame> replies) {
   scripts_[id] = std::move(replies);
 }
 
-bool LoopbackBattleServer::SendLocked(const std::string& bytes) {
-  if (clientFd_ < 0) return false;
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(clientFd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
+bool LoopbackBattleServer::SendLocked(const std::string& bytes) { return SendAll(clientFd_, bytes); }
 
 bool LoopbackBattleServer::Push(const ScriptFrame& f) {
   std::string body = f.body;

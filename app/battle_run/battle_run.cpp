@@ -159,6 +159,8 @@ class Recorder {
   std::vector<std::string> departures_;
 };
 
+}  // namespace
+
 // A team creature at full HP knowing the first four skills of its species'
 // grow list, each with full PP.
 protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level) {
@@ -187,6 +189,8 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
   return card;
 }
 
+namespace {
+
 void ResetBattleState() {
   engine::Engine::Reset();
   QVTurnReactions::ResetForTests();
@@ -202,6 +206,8 @@ void ResetBattleState() {
 }
 
 }  // namespace
+
+void ResetForBattle() { ResetBattleState(); }
 
 bool LoadSampleData(const std::string& dataDir) {
   if (Data()) return true;

@@ -43,6 +43,7 @@ void QVBattleEntityManager::Awake() {
 
 void QVBattleEntityManager::Start() {
   const QVInstanceItemInfo* info = Store().m_currInstanceInfo ? &*Store().m_currInstanceInfo : nullptr;
+  if (Store().IsRealPvp()) SendRealPvpReady();
   if (info && info->m_type != QVInstanceType::E_TYPE_NORMAL) QVSoundMgr::PlayBgMsc("battle_bg");
 }
 
@@ -58,6 +59,7 @@ void QVBattleEntityManager::OnEnable() {
   Messenger::AddListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
   Messenger::AddListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
                          &QVBattleEntityManager::OnForceOpenWindow);
+  SubscribeRealPvp(true);
 }
 
 void QVBattleEntityManager::OnDisable() {
@@ -72,6 +74,7 @@ void QVBattleEntityManager::OnDisable() {
   Messenger::RemoveListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
   Messenger::RemoveListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
                             &QVBattleEntityManager::OnForceOpenWindow);
+  SubscribeRealPvp(false);
 }
 
 void QVBattleEntityManager::OnDestroy() {
