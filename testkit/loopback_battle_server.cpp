@@ -12,6 +12,7 @@
 #include "client/net/net_frame.h"
 #include "client/net/net_settings.h"
 #include "platform/engine/log.h"
+#include "testkit/loopback_socket.h"
 
 namespace testkit {
 
@@ -25,37 +26,15 @@ LoopbackBattleServer::LoopbackBattleServer(std::string channelKey)
 LoopbackBattleServer::~LoopbackBattleServer() { Stop(); }
 
 bool LoopbackBattleServer::Start() {
-  if (listenFd_ >= 0) return false;
-  if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) return false;
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = 0;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 8) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    engine::Debug::LogError("LoopbackBattleServer could not listen on 127.0.0.1");
-    Stop();
-    return false;
-  }
-  port_ = ntohs(addr.sin_port);
+  if (!listener_.Open("LoopbackBattleServer")) return false;
   thread_ = std::thread(&LoopbackBattleServer::Run, this);
   return true;
 }
 
 void LoopbackBattleServer::Stop() {
-  if (wake_[1] >= 0) {
-    const char b = 1;
-    [[maybe_unused]] ssize_t n = ::write(wake_[1], &b, 1);
-  }
+  listener_.Wake();
   if (thread_.joinable()) thread_.join();
-  if (listenFd_ >= 0) ::close(listenFd_);
-  listenFd_ = -1;
-  for (int& fd : wake_) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  listener_.Close();
 }
 
 void LoopbackBattleServer::On(int32_t id, std::vector<ScriptFrame> replies) {
@@ -63,17 +42,7 @@ void LoopbackBattleServer::On(int32_t id, std::vector<ScriptFrame> replies) {
   scripts_[id] = std::move(replies);
 }
 
-bool LoopbackBattleServer::SendLocked(const std::string& bytes) {
-  if (clientFd_ < 0) return false;
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(clientFd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
+bool LoopbackBattleServer::SendLocked(const std::string& bytes) { return SendAll(clientFd_, bytes); }
 
 bool LoopbackBattleServer::Push(const ScriptFrame& f) {
   std::string body = f.body;
@@ -125,14 +94,14 @@ bool LoopbackBattleServer::WaitForDisconnect(std::chrono::milliseconds timeout) 
 
 void LoopbackBattleServer::Run() {
   for (;;) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    pollfd fds[2] = {{listener_.listenFd(), POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (fds[1].revents) return;
     if (!(fds[0].revents & POLLIN)) continue;
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = ::accept4(listener_.listenFd(), nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     {
       std::lock_guard lock(writeMutex_);
@@ -162,7 +131,7 @@ void LoopbackBattleServer::Serve(int fd) {
   std::string pending;
   char buffer[4096];
   for (;;) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    pollfd fds[2] = {{fd, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;

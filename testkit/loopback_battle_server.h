@@ -14,6 +14,8 @@
 
 #include "testkit/script_frame.h"
 
+#include "testkit/loopback_socket.h"
+
 namespace testkit {
 
 struct ChannelMessage {
@@ -29,7 +31,7 @@ class LoopbackBattleServer {
 
   bool Start();
   void Stop();
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
 
   // Frames sent back for every message with this id.
   void On(int32_t id, std::vector<ScriptFrame> replies);
@@ -53,9 +55,7 @@ class LoopbackBattleServer {
   bool SendLocked(const std::string& bytes);  // needs writeMutex_
 
   std::string key_;
-  int listenFd_ = -1;
-  int wake_[2] = {-1, -1};
-  int port_ = 0;
+  LoopbackListener listener_;
   std::thread thread_;
 
   std::mutex writeMutex_;  // the current connection's socket

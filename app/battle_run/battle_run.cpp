@@ -163,6 +163,8 @@ class Recorder {
 
 namespace {
 
+}  // namespace
+
 // A team creature at full HP knowing the first four skills of its species'
 // grow list, each with full PP.
 protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level) {
@@ -191,6 +193,8 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
   return card;
 }
 
+namespace {
+
 void ResetBattleState(bool autoPlay) {
   engine::Engine::Reset();
   QVTurnReactions::ResetForTests();
@@ -206,6 +210,8 @@ void ResetBattleState(bool autoPlay) {
 }
 
 }  // namespace
+
+void ResetForBattle() { ResetBattleState(true); }
 
 bool LoadSampleData(const std::string& dataDir) {
   if (Data()) return true;

@@ -66,6 +66,12 @@ struct Result {
 // false (logged) when they cannot be read.
 bool LoadSampleData(const std::string& dataDir);
 
+// A creature of the sample species at full HP with the first four skills
+// of its grow list; `serial` is its card id.
+protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_t level);
+// Resets the engine and every battle-wide state, as Run does first.
+void ResetForBattle();
+
 // Runs one battle to its end (or until it stalls). Resets the engine first.
 Result Run(const Options& options);
 

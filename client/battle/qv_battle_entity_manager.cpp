@@ -45,6 +45,7 @@ void QVBattleEntityManager::Awake() {
 
 void QVBattleEntityManager::Start() {
   const QVInstanceItemInfo* info = Store().m_currInstanceInfo ? &*Store().m_currInstanceInfo : nullptr;
+  if (Store().IsRealPvp()) SendRealPvpReady();
   if (info && info->m_type != QVInstanceType::E_TYPE_NORMAL) QVSoundMgr::PlayBgMsc("battle_bg");
 }
 
@@ -61,6 +62,7 @@ void QVBattleEntityManager::OnEnable() {
   Messenger::AddListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
                          &QVBattleEntityManager::OnForceOpenWindow);
   AddEscapeListeners();
+  SubscribeRealPvp(true);
 }
 
 void QVBattleEntityManager::OnDisable() {
@@ -76,6 +78,7 @@ void QVBattleEntityManager::OnDisable() {
   Messenger::RemoveListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
                             &QVBattleEntityManager::OnForceOpenWindow);
   RemoveEscapeListeners();
+  SubscribeRealPvp(false);
 }
 
 void QVBattleEntityManager::OnDestroy() {

@@ -19,6 +19,7 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_battle_wave_info.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/net/tcp_lc_client.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -148,11 +149,25 @@ class QVBattleEntityManager : public engine::Component {
   static inline std::function<void(const LocalDataProto::QVLocalNpc* npc)> s_npcClosingDialog;  // none
   static inline std::function<bool(std::int32_t npcId)> s_isPassLevel;                           // not passed
   static inline std::function<bool()> s_battleDialogProcessing;                                   // idle
-  static inline std::function<void(QVBattlePlayerEntity* side)> s_realPvpDoActionReq;                    // nothing
-  static inline std::function<void()> s_realPvpTurnEnd;                                                   // nothing
   static inline std::function<std::int32_t()> s_unionPveMaxTurnCount;  // no limit
   static inline std::function<void()> s_backFromFirstBattle;           // nothing
   static inline std::function<std::int32_t(std::int32_t itemId)> s_backpackItemCount;  // 0
+
+  // ---- real-time PvP rounds (qv_battle_entity_manager_realpvp.cpp) ----
+  // The shared generator from the match reply (code 0 with a seed); false otherwise.
+  static bool CreateRealPvpRandom(const protocol::PVPMatchResultSC& reply);
+  void TcpLcNetworkProc(QVNetworkProtocol::MsgNode msgCntx);
+  void RealPvpDoActionReq(QVBattlePlayerEntity* playerEntity);
+  void RealPvpDoActionReq(QVCharacterEntity* entity);
+  std::vector<protocol::PVPRoundState> GetRealPvpEntitiesStateByCamp(CampType camp) const;
+  void RealPvpDoTurnEndReq();
+  void RealPvpOpTimeOutProc();
+  void RealPvpUpdateAttackersAction(const protocol::PVPRoundActionsSC& reply);
+  QVCharacterEntity* FindFightingEntityByBattleIndex(std::int32_t battleIndex) const;
+  QVCharacterEntity* FindEntityBySerId(CampType camp, std::int64_t id) const;
+  void RealPvpRunAttackQueue();
+  void StartRealPvpWaveEndRoutine();
+  void StopRealPvpWaveEndRoutine();
 
   // ---- record ----
   std::int32_t m_currWaveIndex = 0;
@@ -207,10 +222,19 @@ class QVBattleEntityManager : public engine::Component {
   // Sends the side's recorded command over the real-time channel and hides the own count-down.
   void SendRealPvpCmd(QVBattlePlayerEntity* side);
   static bool ForceToChangeVXOfInstance(CampType camp, std::int32_t skillId);
+  void SubscribeRealPvp(bool on);
+  static void SendRealPvpReady();
+  engine::Routine RealPvpTurnEndProc();
+  engine::Routine CheckIfRealPvpChangeCharacterFin();
+  engine::Routine RealPvpCheckIfWaveEnd();
+  engine::Routine DelayedRealPvpRunAttackQueue();
+  void RealPvpTurnEndMsgBack();
+  bool AllSidesChangeFinished() const;
   void SendUnionPveResult(bool isLost);
 
   // Event handlers
   void OnTurnEnd(std::int32_t turn) { TurnEndProcess(turn); }
+  void OnRealPvpTimeOut() { RealPvpOpTimeOutProc(); }
   void OnManualSkill(QVCharacterEntity* creature) { DoManualSkill(creature); }
   void OnUseItemSucc(QVCharacterEntity* creature) { UpdateWavePoolState(creature); }
   void OnHideUnselected(EntityList list, bool hide) { HideEntities(list, hide); }

@@ -72,7 +72,7 @@ bool QVBattleEntityManager::ForceToChangeVXOfInstance(CampType camp, std::int32_
 
 void QVBattleEntityManager::SendRealPvpCmd(QVBattlePlayerEntity* side) {
   if (!side) return;
-  if (s_realPvpDoActionReq) s_realPvpDoActionReq(side);
+  RealPvpDoActionReq(side);
   events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
 }
 

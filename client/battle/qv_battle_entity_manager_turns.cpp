@@ -39,7 +39,7 @@ void QVBattleEntityManager::ClearAttackerQueue() { Store().ClearAttackerQueue();
 
 void QVBattleEntityManager::DoManualSkill(QVCharacterEntity* creature) {
   // Outside real-time PvP the turn loop sees the chosen skill on the creature.
-  if (Store().IsRealPvp() && creature && s_realPvpDoActionReq) s_realPvpDoActionReq(creature->GetPlayerEntity());
+  if (Store().IsRealPvp() && creature) RealPvpDoActionReq(creature->GetPlayerEntity());
 }
 
 void QVBattleEntityManager::PlayerSkipThisTurn() {
@@ -49,7 +49,9 @@ void QVBattleEntityManager::PlayerSkipThisTurn() {
 }
 
 void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
-  if (Store().IsRealPvp() && s_realPvpTurnEnd) s_realPvpTurnEnd();
+  if (!Store().IsRealPvp()) return;
+  StopCoroutine("RealPvpTurnEndProc");
+  StartCoroutine("RealPvpTurnEndProc", RealPvpTurnEndProc());
 }
 
 void QVBattleEntityManager::SelectEnemySkill(QVCharacterEntity* enemy) {
@@ -107,6 +109,8 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
         if (QVBattleDataMgr::GetIsAutoPlay()) {
           if (!hero->GetSelectedSkillInfo()) hero->SelectSkillByAuto(m_staCurrEnemyEntity);
           events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+          // The automatic choice travels at once; the opponent waits for it.
+          if (realPvp && !hero->IsSkipThisTurn()) RealPvpDoActionReq(hero->GetPlayerEntity());
         } else {
           events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
           m_isInSelectingSkill = true;
@@ -114,7 +118,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
             events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
             if (realPvp && hero->GetPlayerEntity()) {
               hero->GetPlayerEntity()->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, forced->m_id, hero, nullptr);
-              if (s_realPvpDoActionReq) s_realPvpDoActionReq(hero->GetPlayerEntity());
+              RealPvpDoActionReq(hero->GetPlayerEntity());
             }
           } else {
             events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
@@ -144,7 +148,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
     } else if (m_staCurrHeroEntity && m_staCurrHeroEntity->IsSkipThisTurn() && m_staCurrHeroEntity->GetPlayerEntity()) {
       m_staCurrHeroEntity->GetPlayerEntity()->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, -999, m_staCurrHeroEntity,
                                                                nullptr);
-      if (s_realPvpDoActionReq) s_realPvpDoActionReq(m_staCurrHeroEntity->GetPlayerEntity());
+      RealPvpDoActionReq(m_staCurrHeroEntity->GetPlayerEntity());
     }
     m_isInSelectingSkill = false;
     QVBattleDataMgr::SetChangeVXType(ChangeVxType::E_NONE);

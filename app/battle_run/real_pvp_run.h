@@ -1,0 +1,38 @@
+#pragma once
+// One client of a real-time PvP battle from the sample tables, run headless
+// with auto play against a battle server: logs in with the match reply's
+// token, plays the relayed rounds and records a hash of the battle state at
+// every turn end. Two processes running this against one server play the
+// same battle in lockstep. Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace battle_sim {
+
+struct RealPvpOptions {
+  protocol::PVPMatchResultSC match;  // host, port, token and the shared seed
+  std::int32_t seat = 0;             // the own battle index; the opponent has the other
+  // Both teams by seat: species and level of each creature, in order.
+  std::vector<std::pair<std::int32_t, std::int32_t>> teams[2] = {{{1001, 9}, {1004, 9}}, {{1004, 9}, {1001, 9}}};
+  int maxTurns = 6;             // stop after this many turn ends
+  double maxGameSeconds = 120;  // counts as stalled after this (game time runs at wall speed)
+};
+
+struct RealPvpResult {
+  bool finished = false;  // the battle ended, or maxTurns turn ends were played
+  // One hash per turn end: turn count, then HP, stat stages and status
+  // effects of every creature of both teams, in card id order.
+  std::vector<std::uint64_t> turnHashes;
+};
+
+// Card ids of a seat's creatures: seat 0 from 1, seat 1 from 101.
+std::int64_t RealPvpCardSerial(std::int32_t seat, std::size_t slot);
+
+RealPvpResult RunRealPvp(const RealPvpOptions& options);
+
+}  // namespace battle_sim

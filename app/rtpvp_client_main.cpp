@@ -1,0 +1,44 @@
+// One headless client of a real-time PvP battle: plays the battle from the
+// sample tables with auto play against a battle server and writes the
+// battle-state hash of each turn end, one per line.
+//   rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] --out FILE
+// Exits 0 when the battle ended or the turns were played, 1 otherwise.
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/battle_run/battle_run.h"
+#include "app/battle_run/real_pvp_run.h"
+
+int main(int argc, char** argv) {
+  battle_sim::RealPvpOptions options;
+  options.match.code = 0;
+  options.match.host = "127.0.0.1";
+  std::string out;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    const char* value = argv[i + 1];
+    if (key == "--port") options.match.port = std::atoi(value);
+    else if (key == "--token") options.match.token = value;
+    else if (key == "--seed") options.match.randomSeed = std::strtoll(value, nullptr, 10);
+    else if (key == "--seat") options.seat = std::atoi(value);
+    else if (key == "--turns") options.maxTurns = std::atoi(value);
+    else if (key == "--out") out = value;
+    else {
+      std::cerr << "unknown option " << key << "\n";
+      return 2;
+    }
+  }
+  if (out.empty() || options.match.port <= 0) {
+    std::cerr << "usage: rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] --out FILE\n";
+    return 2;
+  }
+  if (!battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)) return 1;
+  const battle_sim::RealPvpResult result = battle_sim::RunRealPvp(options);
+  std::ofstream file(out, std::ios::trunc);
+  for (std::uint64_t hash : result.turnHashes) file << hash << "\n";
+  return result.finished && file ? 0 : 1;
+}

@@ -1,0 +1,456 @@
+// Real-time PvP rounds: the own side's command goes to the battle server,
+// the server relays every side's commands back, and both clients play them
+// through the same attack queue from the same seeded generator. A relayed
+// command is checked against the battle state before it is recorded; one
+// that does not fit is logged and played as a skip, which every client of
+// the match decides alike because they all hold the same state.
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/net/protocol_id.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/tcp_lc_mgr.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
+
+using QVNetworkProtocol::ProtocolId;
+constexpr std::int32_t kReadyToPlay = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012);
+constexpr std::int32_t kActionReq = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_ACTION_REQ_10013);
+constexpr std::int32_t kActionList = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_ACTION_LIST_10014);
+
+// Special skill ids of a command.
+constexpr std::int32_t kAutoOrSwitchInTurn = -1;
+constexpr std::int32_t kSwitchAtWaveEnd = -2;
+constexpr std::int32_t kSkipTurn = -999;
+constexpr std::int32_t kContinuousSkillBuff = 10000;
+constexpr float kRelayedRunDelay = 0.1f;
+constexpr float kTurnEndDelay = 0.5f;
+constexpr float kTimeOutCountDown = 10.0f;
+
+void ShowSelfCountDown(bool show) { events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, show); }
+void ShowOpponentCountDown(bool show) {
+  events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, show);
+}
+void HideSkillPanel() { events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL); }
+void ResetCountDown() {
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_RESET_COUNT_DOWN,
+                                             static_cast<std::int32_t>(kTimeOutCountDown));
+}
+
+bool IsKnownActionType(std::int32_t type) {
+  switch (static_cast<QVBattleActionType>(type)) {
+    case QVBattleActionType::NONE:
+    case QVBattleActionType::USE_SKILL:
+    case QVBattleActionType::CHANGE_VX:
+    case QVBattleActionType::TURN_END:
+    case QVBattleActionType::USE_ITEM:
+    case QVBattleActionType::USE_NULL:
+    case QVBattleActionType::ENTER_SCENE:
+    case QVBattleActionType::DO_NOTHING:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A skill the acting creature may use: one it knows, one of its special
+// skills, or any id while a status effect forces its skill (the forced one
+// is then taken whatever the id says).
+bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId) {
+  if (skillId == kAutoOrSwitchInTurn || skillId == kSkipTurn) return true;
+  if (skillId <= 0) return false;
+  return actor.GetSkillInfoById(skillId) || actor.FindSpecialSkillInfo(skillId) || actor.IsExistStiffBuffType();
+}
+
+// The first creature of the pool, or none.
+QVCharacterEntity* FirstOf(const QVBattleWavesPool* pool) {
+  return pool && !pool->m_characterList.empty() ? pool->m_characterList.front() : nullptr;
+}
+
+}  // namespace
+
+bool QVBattleEntityManager::CreateRealPvpRandom(const protocol::PVPMatchResultSC& reply) {
+  if (reply.code != 0) return false;
+  QVGameUtils::CreateGameRandom(reply.randomSeed);
+  return true;
+}
+
+void QVBattleEntityManager::SubscribeRealPvp(bool on) {
+  using events::Messenger;
+  if (on) {
+    Messenger::AddListener(QVMacro::TCPLC_NETWORK_CMD, this, &QVBattleEntityManager::TcpLcNetworkProc);
+    Messenger::AddListener(QVMacro::RTP_OP_TIME_OUT, this, &QVBattleEntityManager::OnRealPvpTimeOut);
+    QVCombatantSeams::s_stopRealPvpWaveEndConroutine = [] {
+      if (QVBattleEntityManager* self = GetInstance()) self->StopRealPvpWaveEndRoutine();
+    };
+  } else {
+    Messenger::RemoveListener(QVMacro::TCPLC_NETWORK_CMD, this, &QVBattleEntityManager::TcpLcNetworkProc);
+    Messenger::RemoveListener(QVMacro::RTP_OP_TIME_OUT, this, &QVBattleEntityManager::OnRealPvpTimeOut);
+    QVCombatantSeams::s_stopRealPvpWaveEndConroutine = nullptr;
+  }
+}
+
+// ---- the channel ----
+
+void QVBattleEntityManager::SendRealPvpReady() { QVNetworkProtocol::TcpLcMgr::SendCmdWaitingRequest(kReadyToPlay, 1); }
+
+void QVBattleEntityManager::TcpLcNetworkProc(QVNetworkProtocol::MsgNode msgCntx) {
+  if (msgCntx.msgType == kReadyToPlay) {
+    if (msgCntx.retCode != 0) {
+      QVPopupWindow::ShowPopupWindow("ready to play has a error, code=" + std::to_string(msgCntx.retCode));
+      return;
+    }
+    m_isRealPvpReady = true;
+  } else if (msgCntx.msgType == kActionList) {
+    protocol::PVPRoundActionsSC reply;
+    if (!QVNetworkProtocol::QVProtocol::PBDeserialize(reply, msgCntx.msg)) {
+      engine::Debug::LogError("Real-time round script could not be read; ignored");
+      return;
+    }
+    RealPvpUpdateAttackersAction(reply);
+  }
+}
+
+// ---- the own commands ----
+
+std::vector<protocol::PVPRoundState> QVBattleEntityManager::GetRealPvpEntitiesStateByCamp(CampType camp) const {
+  std::vector<protocol::PVPRoundState> states;
+  const EntityList team = camp == CampType::E_PLAYER ? GetHeroesList() : Store().GetEnemyList();
+  for (const QVCharacterEntity* creature : team) {
+    if (!creature) continue;
+    protocol::PVPRoundState& state = states.emplace_back();
+    state.cardId = creature->m_cardInfo ? creature->m_cardInfo->id : 0;
+    state.hp = static_cast<std::int32_t>(creature->GetCurrHp());
+    state.level = creature->GetLv();
+    if (creature->GetBerryItemId() != 0 && !creature->IsBarriesHaveUsed()) state.itemId_pos1 = creature->GetBerryItemId();
+  }
+  return states;
+}
+
+void QVBattleEntityManager::RealPvpDoActionReq(QVBattlePlayerEntity* playerEntity) {
+  if (!playerEntity) return;
+  protocol::PVPActionCS cmd;
+  cmd.type = static_cast<std::int32_t>(playerEntity->m_battleActionType);
+  cmd.skillId = playerEntity->m_currUseSkillId;
+  if (const QVCharacterEntity* in = playerEntity->m_changeCharacterEntity) {
+    if (in->m_cardInfo) cmd.cardId = in->m_cardInfo->id;
+    cmd.targetBattleIndex = in->m_standPos;
+  }
+  cmd.selfState = GetRealPvpEntitiesStateByCamp(CampType::E_PLAYER);
+  cmd.targetState = GetRealPvpEntitiesStateByCamp(CampType::E_ENEMY);
+  engine::Debug::Log(fmt::format("Real-time command sent: type {} skill {} card {}", cmd.type, cmd.skillId, cmd.cardId));
+  QVNetworkProtocol::TcpLcMgr::SendCmdWaitingRequest(kActionReq, cmd);
+}
+
+void QVBattleEntityManager::RealPvpDoActionReq(QVCharacterEntity* entity) {
+  if (entity) RealPvpDoActionReq(entity->GetPlayerEntity());
+}
+
+void QVBattleEntityManager::RealPvpDoTurnEndReq() {
+  for (QVBattlePlayerEntity* side : Store().GetPlayerEntityList()) {
+    if (!side || side->GetCampType() != CampType::E_PLAYER) continue;
+    m_isRealPvpTurnEndMsgBack = false;
+    side->SetBattleCmdInfo(QVBattleActionType::TURN_END, 0, nullptr, nullptr);
+    RealPvpDoActionReq(side);
+    return;
+  }
+  engine::Debug::LogError("RealPvpDoTurnEndReq: the player has no side; no turn end sent");
+}
+
+void QVBattleEntityManager::RealPvpOpTimeOutProc() {
+  HideSkillPanel();
+  if (m_changeVXQueryFlag) {
+    ChangeVXQueryCancel(nullptr);
+    QVQueryWindow::HideWindowProc();
+    return;
+  }
+  QVCharacterEntity* hero = m_staCurrHeroEntity;
+  if (!hero) return;
+  hero->SelectSkillByAuto(m_staCurrEnemyEntity);
+  RealPvpDoActionReq(hero->GetPlayerEntity());
+  ShowSelfCountDown(false);
+}
+
+// ---- the relayed commands ----
+
+QVCharacterEntity* QVBattleEntityManager::FindFightingEntityByBattleIndex(std::int32_t battleIndex) const {
+  for (QVCharacterEntity* c : {m_staCurrEnemyEntity, m_staCurrHeroEntity}) {
+    if (c && !c->IsDead() && c->m_standPos == battleIndex) return c;
+  }
+  return nullptr;
+}
+
+QVCharacterEntity* QVBattleEntityManager::FindEntityBySerId(CampType camp, std::int64_t id) const {
+  QVBattlePlayerEntity* side = camp == CampType::E_ENEMY ? EnemySide() : HeroSide();
+  if (!side) return nullptr;
+  for (const auto& pool : side->GetWavesPoolList()) {
+    if (!pool) continue;
+    for (QVCharacterEntity* c : pool->m_characterList)
+      if (c && c->m_cardInfo && c->m_cardInfo->id == id) return c;
+  }
+  return nullptr;
+}
+
+void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoundActionsSC& reply) {
+  ShowSelfCountDown(false);
+  ShowOpponentCountDown(false);
+  bool allSwitches = true;
+  for (const protocol::PVPAction& action : reply.actions)
+    engine::Debug::Log(fmt::format("Real-time command relayed: seat {} type {} skill {} card {}", action.actionBattleIndex,
+                                   action.type, action.skillId, action.cardId));
+  for (const protocol::PVPAction& action : reply.actions) {
+    std::int32_t type = action.type;
+    if (type == static_cast<std::int32_t>(QVBattleActionType::TURN_END)) {
+      RealPvpTurnEndMsgBack();
+      return;
+    }
+    const std::int32_t battleIndex = action.actionBattleIndex;
+    std::int32_t skillId = action.skillId;
+    for (QVBattlePlayerEntity* side : Store().GetPlayerEntityList()) {
+      if (!side || side->GetBattleIndex() != battleIndex) continue;
+      QVCharacterEntity* actor = FindFightingEntityByBattleIndex(battleIndex);
+      QVCharacterEntity* in = FindEntityBySerId(side->GetCampType(), action.cardId);
+      bool skip = false;
+      if (!IsKnownActionType(type)) {
+        engine::Debug::LogError(fmt::format("Relayed action of seat {} has the unknown type {}; played as a skip",
+                                            battleIndex, type));
+        skip = true;
+      } else if (type == static_cast<std::int32_t>(QVBattleActionType::USE_SKILL) && actor &&
+                 !CreatureMayUse(*actor, skillId)) {
+        engine::Debug::LogError(fmt::format("Relayed skill {} is not one {} can use; played as a skip", skillId,
+                                            actor->m_characterName));
+        skip = true;
+      } else if (type == static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX) && in &&
+                 (in->IsDead() || in == actor || in->GetPlayerEntity() != side)) {
+        engine::Debug::LogError(fmt::format("Relayed switch of seat {} names a creature that cannot come in; declined",
+                                            battleIndex));
+        in = nullptr;
+      }
+      if (skip) {
+        type = static_cast<std::int32_t>(QVBattleActionType::USE_SKILL);
+        skillId = kSkipTurn;
+        in = nullptr;
+      }
+      side->SetBattleCmdInfo(static_cast<QVBattleActionType>(type), skillId, actor, in);
+      // A skip travels as -999; the runner drops a creature that skips. A
+      // real choice clears a skip left from an earlier turn.
+      if (actor && type == static_cast<std::int32_t>(QVBattleActionType::USE_SKILL))
+        actor->SetSkipThisTurn(skillId == kSkipTurn);
+      if (type != static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX)) allSwitches = false;
+    }
+  }
+  StopCoroutine("CheckIfRealPvpChangeCharacterFin");
+  StopCoroutine("DelayedRealPvpRunAttackQueue");
+  if (allSwitches) {
+    RealPvpRunAttackQueue();
+    StartCoroutine("CheckIfRealPvpChangeCharacterFin", CheckIfRealPvpChangeCharacterFin());
+  } else {
+    Store().TurnStartProc();
+    StartCoroutine("DelayedRealPvpRunAttackQueue", DelayedRealPvpRunAttackQueue());
+  }
+}
+
+engine::Routine QVBattleEntityManager::DelayedRealPvpRunAttackQueue() {
+  co_await engine::WaitForSeconds(kRelayedRunDelay);
+  RealPvpRunAttackQueue();
+}
+
+void QVBattleEntityManager::RealPvpTurnEndMsgBack() {
+  m_isRealPvpTurnEndMsgBack = true;
+  QVCharacterEntity* hero = HeroEntityList().empty() ? nullptr : m_staCurrHeroEntity;
+  if (!hero && !HeroEntityList().empty()) hero = HeroEntityList().front();
+  if (hero) {
+    if (!hero->IsExistStiffBuffType()) {
+      events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
+      ShowSelfCountDown(true);
+      // Auto play answers at once what the time-out would answer later.
+      QVCharacterEntity* foe = m_staCurrEnemyEntity;
+      if (QVBattleDataMgr::GetIsAutoPlay() && !m_isWaitingNextWave && !hero->IsDead() && foe && !foe->IsDead() &&
+          !EnemyEntityList().empty()) {
+        HideSkillPanel();
+        hero->SelectSkillByAuto(m_staCurrEnemyEntity);
+        RealPvpDoActionReq(hero->GetPlayerEntity());
+        ShowSelfCountDown(false);
+      }
+    } else if (EnemyEntityList().empty()) {
+      ResetCountDown();
+    } else {
+      ResetCountDown();
+      ShowOpponentCountDown(true);
+      StopTurnManager();
+      const bool selected = hero->SelectSkillByBuff();
+      const std::int32_t skillId =
+          selected && hero->GetSelectedSkillInfo() ? hero->GetSelectedSkillInfo()->m_id : kAutoOrSwitchInTurn;
+      if (QVBattlePlayerEntity* side = hero->GetPlayerEntity()) {
+        side->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, skillId, hero, nullptr);
+        RealPvpDoActionReq(side);
+      }
+    }
+  }
+  // A watcher that has taken the wave's turn end waits for this one itself.
+  if (!(m_isWaitingNextWave && m_isNextWave)) StartRealPvpWaveEndRoutine();
+}
+
+void QVBattleEntityManager::RealPvpRunAttackQueue() {
+  Store().SortAttacksQueue();
+  StartAttackQManager();
+}
+
+bool QVBattleEntityManager::AllSidesChangeFinished() const {
+  for (QVBattlePlayerEntity* side : Store().GetPlayerEntityList())
+    if (side && !side->m_isChangeFinished) return false;
+  return true;
+}
+
+engine::Routine QVBattleEntityManager::RealPvpTurnEndProc() {
+  co_await engine::WaitForSeconds(kTurnEndDelay);
+  co_await engine::WaitUntil([this] { return AllSidesChangeFinished(); });
+  RealPvpDoTurnEndReq();
+}
+
+engine::Routine QVBattleEntityManager::CheckIfRealPvpChangeCharacterFin() {
+  co_await engine::WaitUntil([this] { return AllSidesChangeFinished(); });
+  RealPvpDoTurnEndReq();
+}
+
+// ---- the wave end ----
+
+void QVBattleEntityManager::StartRealPvpWaveEndRoutine() {
+  StopRealPvpWaveEndRoutine();
+  StartCoroutine("RealPvpWaveEnd", RealPvpCheckIfWaveEnd());
+}
+
+void QVBattleEntityManager::StopRealPvpWaveEndRoutine() { StopCoroutine("RealPvpWaveEnd"); }
+
+engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
+  QVBattleDataMgr& store = Store();
+  bool heroWaveDead = false;
+  bool enemyWaveDead = false;
+  bool gameOver = false;
+  bool lost = false;
+  for (;;) {
+    if (QVBattleDataMgr::GetBattleStarted() && QVBattleDataMgr::GetChangeVXType() == ChangeVxType::E_NONE) {
+      if (EnemyEntityList().empty() && !enemyWaveDead) {
+        enemyWaveDead = true;
+        if (EnemySide() && EnemySide()->GetCurrWavePool())
+          EnemySide()->GetCurrWavePool()->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
+      }
+      if (HeroEntityList().empty() && !heroWaveDead) {
+        heroWaveDead = true;
+        if (HeroSide() && HeroSide()->GetCurrWavePool())
+          HeroSide()->GetCurrWavePool()->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
+        ++m_playerEntityDeadCount;
+      }
+      if (heroWaveDead || enemyWaveDead) break;
+    }
+    co_await engine::NextFrame();
+  }
+  m_isWaitingNextWave = true;
+  StopTurnManager();
+  HideSkillPanel();
+
+  co_await engine::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
+  m_isRealPvpTurnEndMsgBack = false;
+  m_isNextWave = true;
+  store.BrocastMsgToHeroes(0, static_cast<std::int32_t>(QVBattleMsgID::E_BT_CURR_WAVE_CLEAR));
+
+  co_await engine::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_WAVE_CLEAR, m_currWaveIndex - 1);
+  if (heroWaveDead && !FindUsableWavePool(CampType::E_PLAYER)) {
+    gameOver = true;
+    lost = true;
+  }
+  // Checked second: both last creatures fainting together is a win.
+  if (enemyWaveDead && GetLeftEntityAmountByCamp(CampType::E_ENEMY) < 1) {
+    gameOver = true;
+    lost = false;
+  }
+
+  if (gameOver) {
+    QVBattleDataMgr::SetBattleStarted(false);
+    store.ClearAttackerQueue();
+    events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_FINISHED, lost);
+    events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, true);
+    QVBattleDataMgr::SetBattleFinished(true);
+    store.BrocastMsgToHeroes(0, static_cast<std::int32_t>(QVBattleMsgID::E_BT_BATTLE_END), lost);
+    events::Messenger::Broadcast<bool, bool>(QVMacro::CST_HIDE_BATTLE_UI, true, false);
+    HideSkillPanel();
+    if (!lost) {
+      const QVInstanceType kind = store.GetCurrInstanceType();
+      if (kind == QVInstanceType::E_TYPE_NORMAL) QVSoundMgr::PlayBgMsc("field_victory", false);
+      else if (kind == QVInstanceType::E_TYPE_NPC) QVSoundMgr::PlayBgMsc("npc_victory", false);
+    }
+    BattleEndProc(lost);
+    co_return;
+  }
+
+  co_await engine::WaitUntil([&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle(); });
+  const std::int32_t left = GetLeftEntityAmountByCamp(CampType::E_PLAYER);
+  const bool autoPlay = QVBattleDataMgr::GetIsAutoPlay();
+  QVCharacterEntity* hero = m_staCurrHeroEntity;
+  if (heroWaveDead && left >= 2) {
+    if (!m_changeVXQueryFlag) {
+      m_changeVXQueryFlag = true;
+      // Auto play takes the first usable creature, as the time-out does.
+      if (autoPlay) ChangeVXQueryCancel(nullptr);
+      else OpenCharacterChangeWindow();
+      if (m_changeVXQueryFlag) ShowSelfCountDown(true);
+    }
+    co_await engine::WaitWhile([this] { return m_changeVXQueryFlag; });
+  } else if (heroWaveDead) {
+    QVCharacterEntity* first = FirstOf(FindUsableWavePool(CampType::E_PLAYER));
+    QVBattlePlayerEntity* side = first ? first->GetPlayerEntity() : HeroSide();
+    if (side) {
+      side->SetBattleCmdInfo(QVBattleActionType::CHANGE_VX, kSwitchAtWaveEnd, nullptr, first);
+      RealPvpDoActionReq(side);
+    }
+    ShowSelfCountDown(false);
+  } else if (left >= 2 && hero && !hero->IsExistBuffer(kContinuousSkillBuff) && !autoPlay) {
+    m_changeVXQueryFlag = true;
+    QVQueryWindow::ShowQueryWindow(
+        "TIP", "BATTLE_TIP_IF_CHANGE_VX", "", "", [this] { OpenCharacterChangeWindow(); },
+        [this] { ChangeVXQueryCancelWithEmpty(); });
+    ShowSelfCountDown(true);
+    co_await engine::WaitWhile([this] { return m_changeVXQueryFlag; });
+  } else {
+    // The switch is declined (auto play always declines).
+    QVBattlePlayerEntity* side = hero ? hero->GetPlayerEntity() : HeroSide();
+    if (side) {
+      side->SetBattleCmdInfo(QVBattleActionType::CHANGE_VX, kSwitchAtWaveEnd, nullptr, nullptr);
+      RealPvpDoActionReq(side);
+    }
+    ShowSelfCountDown(false);
+  }
+
+  co_await engine::WaitUntil([this, &store] {
+    return !HeroEntityList().empty() && !EnemyEntityList().empty() && store.AllHeroAreIdle() &&
+           store.AllEnemyAreIdle();
+  });
+  co_await engine::WaitUntil([this] { return m_isRealPvpTurnEndMsgBack; });
+  events::Messenger::Broadcast<std::int32_t, std::int32_t>(QVMacro::CST_UPDATE_WAVE_COUNT, m_currWaveIndex,
+                                                           static_cast<std::int32_t>(m_waveInfoList.size()));
+  m_isWaitingNextWave = false;
+  store.ClearAttackerQueue();
+  StopAllBattleRoutines();
+  StartCheckWaveEndRoutine();
+  StartCoroutine("CheckIfCanStartCombat", CheckIfCanStartCombat());
+  StartTurnManager();
+}

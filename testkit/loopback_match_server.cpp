@@ -1,0 +1,175 @@
+#include "testkit/loopback_match_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "client/protocol/codec.h"
+#include "client/net/net_frame.h"
+#include "client/net/net_settings.h"
+#include "client/net/protocol_id.h"
+#include "platform/engine/log.h"
+#include "testkit/loopback_socket.h"
+
+namespace testkit {
+
+namespace frame = QVNetworkProtocol::frame;
+using QVNetworkProtocol::ProtocolId;
+
+namespace {
+
+constexpr std::int32_t Id(ProtocolId id) { return static_cast<std::int32_t>(id); }
+
+std::string SeatToken(int seat) { return "match-seat-" + std::to_string(seat); }
+
+}  // namespace
+
+LoopbackMatchServer::LoopbackMatchServer(std::int64_t randomSeed)
+    : seed_(randomSeed), key_(frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})) {}
+
+LoopbackMatchServer::~LoopbackMatchServer() { Stop(); }
+
+bool LoopbackMatchServer::Start() {
+  if (!listener_.Open("LoopbackMatchServer")) return false;
+  acceptThread_ = std::thread(&LoopbackMatchServer::Accept, this);
+  return true;
+}
+
+void LoopbackMatchServer::Stop() {
+  listener_.Wake();
+  if (acceptThread_.joinable()) acceptThread_.join();
+  for (std::thread& t : serveThreads_)
+    if (t.joinable()) t.join();
+  serveThreads_.clear();
+  listener_.Close();
+}
+
+protocol::PVPMatchResultSC LoopbackMatchServer::MatchResult(int seat) const {
+  protocol::PVPMatchResultSC reply;
+  reply.code = 0;
+  reply.host = "127.0.0.1";
+  reply.port = listener_.port();
+  reply.token = SeatToken(seat);
+  reply.randomSeed = seed_;
+  return reply;
+}
+
+size_t LoopbackMatchServer::RelayedRounds() const {
+  std::lock_guard lock(mutex_);
+  return rounds_;
+}
+
+void LoopbackMatchServer::Accept() {
+  for (;;) {
+    pollfd fds[2] = {{listener_.listenFd(), POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents) return;
+    if (!(fds[0].revents & POLLIN)) continue;
+    const int fd = ::accept4(listener_.listenFd(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) serveThreads_.emplace_back(&LoopbackMatchServer::Serve, this, fd);
+  }
+}
+
+void LoopbackMatchServer::SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body) {
+  if (fd < 0) return;
+  std::string scrambled = body;
+  frame::Scramble(scrambled, key_);
+  SendAll(fd, frame::BuildReplyFrame(code, id, scrambled));
+}
+
+void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::string& body) {
+  if (id == Id(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001)) {
+    protocol::PVPLoginCS login;
+    seat = -1;
+    if (protocol::Decode(body, login) && login.token) {
+      for (int s = 0; s < kSeats; ++s)
+        if (*login.token == SeatToken(s)) seat = s;
+    }
+    if (seat < 0) {
+      SendTo(fd, 1, id, {});
+      return;
+    }
+    seats_[seat].fd = fd;
+    SendTo(fd, 0, id, {});
+    return;
+  }
+  if (seat < 0) return;  // nothing before a login
+  if (id == Id(ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012)) {
+    seats_[seat].ready = true;
+    for (const Seat& s : seats_)
+      if (!s.ready) return;
+    for (const Seat& s : seats_) SendTo(s.fd, 0, id, {});
+    return;
+  }
+  if (id != Id(ProtocolId::E_REAL_PVP_ACTION_REQ_10013)) return;
+  protocol::PVPActionCS cmd;
+  if (!protocol::Decode(body, cmd)) {
+    SendTo(fd, 1, id, {});
+    return;
+  }
+  SendTo(fd, 0, id, {});
+  protocol::PVPAction& action = seats_[seat].actions.emplace_back();
+  action.type = cmd.type;
+  action.actionBattleIndex = seat;
+  action.skillId = cmd.skillId;
+  action.cardId = cmd.cardId;
+  for (const Seat& s : seats_)
+    if (s.actions.empty()) return;
+  protocol::PVPRoundActionsSC round;
+  for (Seat& s : seats_) {
+    round.actions.push_back(s.actions.front());
+    s.actions.pop_front();
+  }
+  ++rounds_;
+  const std::string relay = protocol::Encode(round);
+  for (const Seat& s : seats_) SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_ACTION_LIST_10014), relay);
+}
+
+void LoopbackMatchServer::Serve(int fd) {
+  std::string pending;
+  char buffer[4096];
+  int seat = -1;
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[1].revents) break;
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<size_t>(n));
+    bool corrupt = false;
+    while (pending.size() >= frame::kChannelHeaderLen) {
+      const int64_t bodyLen = int64_t{frame::GetInt32BE(pending.data())} - 4;
+      if (bodyLen < 0 || bodyLen > frame::kMaxBodyLen) {
+        engine::Debug::LogError("LoopbackMatchServer corrupt frame from a player");
+        corrupt = true;
+        break;
+      }
+      if (pending.size() < frame::kChannelHeaderLen + static_cast<size_t>(bodyLen)) break;
+      const std::int32_t id = frame::GetInt32BE(pending.data() + 4);
+      std::string body = pending.substr(frame::kChannelHeaderLen, static_cast<size_t>(bodyLen));
+      pending.erase(0, frame::kChannelHeaderLen + static_cast<size_t>(bodyLen));
+      frame::Scramble(body, key_);
+      std::lock_guard lock(mutex_);
+      Handle(fd, seat, id, body);
+    }
+    if (corrupt) break;
+  }
+  std::lock_guard lock(mutex_);
+  for (Seat& s : seats_)
+    if (s.fd == fd) s.fd = -1;
+  ::close(fd);
+}
+
+}  // namespace testkit

@@ -1,0 +1,62 @@
+#pragma once
+// A loopback real-time battle server for one match of two players: each
+// player logs in with its seat's token, both are told to play once both are
+// ready, and the server relays the round: once it holds the next action of
+// every seat it sends all of them, in seat order, to both players. The
+// shared seed goes out with the match reply the test hands each player.
+// Binds 127.0.0.1 on a port the OS chooses.
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+#include "testkit/loopback_socket.h"
+
+namespace testkit {
+
+class LoopbackMatchServer {
+ public:
+  static constexpr int kSeats = 2;
+
+  explicit LoopbackMatchServer(std::int64_t randomSeed);
+  ~LoopbackMatchServer();
+
+  bool Start();
+  void Stop();
+  int port() const { return listener_.port(); }
+
+  // The match reply of the seat (code 0, this server, the seat's token, the seed).
+  protocol::PVPMatchResultSC MatchResult(int seat) const;
+  // Rounds relayed so far.
+  size_t RelayedRounds() const;
+
+ private:
+  struct Seat {
+    int fd = -1;
+    bool ready = false;
+    std::deque<protocol::PVPAction> actions;
+  };
+  void Accept();
+  void Serve(int fd);
+  void SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body);  // needs mutex_
+  void Handle(int fd, int& seat, std::int32_t id, const std::string& body);          // needs mutex_
+
+  std::int64_t seed_;
+  std::string key_;
+  LoopbackListener listener_;
+  std::thread acceptThread_;
+  std::vector<std::thread> serveThreads_;
+
+  mutable std::mutex mutex_;
+  std::array<Seat, kSeats> seats_;
+  size_t rounds_ = 0;
+};
+
+}  // namespace testkit
