@@ -99,7 +99,7 @@ class Recorder {
     // A faint is written where the rules decide it; the battle log shows its
     // line a second later as the creature leaves, which is pacing, not rules.
     Messenger::AddListener<QVCharacterEntity*>(QVMacro::CST_I_AM_DEAD, this, [this](QVCharacterEntity* c) {
-      const std::string line = DepartureLine(*c);
+      const std::string line = c->DepartureTip();
       lines.push_back("  " + line);
       departures_.push_back(line);
     });
@@ -148,12 +148,6 @@ class Recorder {
   std::vector<std::string> lines;
 
  private:
-  // The line the battle log shows when the creature leaves the field.
-  static std::string DepartureLine(const QVCharacterEntity& c) {
-    if (c.GetCampType() == CampType::E_PLAYER) return uikit::Localization::Format("BATTLE_DLG_021", c.m_characterName);
-    if (c.m_mastersName.empty()) return uikit::Localization::Format("BATTLE_DLG_005", c.m_characterName);
-    return uikit::Localization::Format("BATTLE_DLG_047", c.m_mastersName, c.m_characterName);
-  }
 
   bool on_;
   float clipSeconds_;

@@ -49,36 +49,28 @@ void QVBattleEntityManager::Start() {
   if (info && info->m_type != QVInstanceType::E_TYPE_NORMAL) QVSoundMgr::PlayBgMsc("battle_bg");
 }
 
-void QVBattleEntityManager::OnEnable() {
-  using events::Messenger;
-  Messenger::AddListener(QVMacro::CST_BATTLE_FORCE_FAILED, this, &QVBattleEntityManager::DoBattleFailed);
-  Messenger::AddListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, this, &QVBattleEntityManager::PlayerSkipThisTurn);
-  Messenger::AddListener(QVMacro::BATTLE_USE_ITEM_SUCC, this, &QVBattleEntityManager::OnUseItemSucc);
-  Messenger::AddListener(QVMacro::CST_HIDE_UNSELECTED_ENTITY, this, &QVBattleEntityManager::OnHideUnselected);
-  Messenger::AddListener(QVMacro::CST_BATTLE_TURN_END, this, &QVBattleEntityManager::OnTurnEnd);
-  Messenger::AddListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVBattleEntityManager::OnManualSkill);
-  Messenger::AddListener(QVMacro::CST_BATTLE_CHANGE_VX, this, &QVBattleEntityManager::OnChangeVX);
-  Messenger::AddListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
-  Messenger::AddListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
-                         &QVBattleEntityManager::OnForceOpenWindow);
-  AddEscapeListeners();
-  SubscribeRealPvp(true);
-}
+void QVBattleEntityManager::OnEnable() { Subscribe(true); }
 
-void QVBattleEntityManager::OnDisable() {
-  using events::Messenger;
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_FORCE_FAILED, this, &QVBattleEntityManager::DoBattleFailed);
-  Messenger::RemoveListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, this, &QVBattleEntityManager::PlayerSkipThisTurn);
-  Messenger::RemoveListener(QVMacro::BATTLE_USE_ITEM_SUCC, this, &QVBattleEntityManager::OnUseItemSucc);
-  Messenger::RemoveListener(QVMacro::CST_HIDE_UNSELECTED_ENTITY, this, &QVBattleEntityManager::OnHideUnselected);
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_TURN_END, this, &QVBattleEntityManager::OnTurnEnd);
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVBattleEntityManager::OnManualSkill);
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_CHANGE_VX, this, &QVBattleEntityManager::OnChangeVX);
-  Messenger::RemoveListener(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, this, &QVBattleEntityManager::OnPreChangeCharacter);
-  Messenger::RemoveListener(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, this,
-                            &QVBattleEntityManager::OnForceOpenWindow);
-  RemoveEscapeListeners();
-  SubscribeRealPvp(false);
+void QVBattleEntityManager::OnDisable() { Subscribe(false); }
+
+// One list adds and removes every listener, so the two can never drift apart.
+void QVBattleEntityManager::Subscribe(bool on) {
+  auto link = [this, on](auto id, auto method) {
+    if (on) events::Messenger::AddListener(id, this, method);
+    else events::Messenger::RemoveListener(id, this, method);
+  };
+  link(QVMacro::CST_BATTLE_FORCE_FAILED, &QVBattleEntityManager::DoBattleFailed);
+  link(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, &QVBattleEntityManager::PlayerSkipThisTurn);
+  link(QVMacro::BATTLE_USE_ITEM_SUCC, &QVBattleEntityManager::OnUseItemSucc);
+  link(QVMacro::CST_HIDE_UNSELECTED_ENTITY, &QVBattleEntityManager::OnHideUnselected);
+  link(QVMacro::CST_BATTLE_TURN_END, &QVBattleEntityManager::OnTurnEnd);
+  link(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, &QVBattleEntityManager::OnManualSkill);
+  link(QVMacro::CST_BATTLE_CHANGE_VX, &QVBattleEntityManager::OnChangeVX);
+  link(QVMacro::BATTLE_PRE_CHANGE_CHARACTER, &QVBattleEntityManager::OnPreChangeCharacter);
+  link(QVMacro::BATTLE_FORCE_OPEN_CHARACTER_CHANGE_WINDOW, &QVBattleEntityManager::OnForceOpenWindow);
+  link(QVMacro::CST_BATTLE_DO_ESCAPE, &QVBattleEntityManager::PreDoEscape);
+  link(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY, &QVBattleEntityManager::DoEscapeSucc);
+  SubscribeRealPvp(on);
 }
 
 void QVBattleEntityManager::OnDestroy() {

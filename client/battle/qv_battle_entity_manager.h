@@ -223,6 +223,8 @@ class QVBattleEntityManager : public engine::Component {
   void SendRealPvpCmd(QVBattlePlayerEntity* side);
   static bool ForceToChangeVXOfInstance(CampType camp, std::int32_t skillId);
   void SubscribeRealPvp(bool on);
+  // Adds (on) or removes every listener of the manager.
+  void Subscribe(bool on);
   static void SendRealPvpReady();
   engine::Routine RealPvpTurnEndProc();
   engine::Routine CheckIfRealPvpChangeCharacterFin();
@@ -243,8 +245,6 @@ class QVBattleEntityManager : public engine::Component {
     PreChangeCharacter(oldEntity, newEntity, isForce, isBatonPass);
   }
   void OnForceOpenWindow(QVCharacterEntity* entity) { ForceToOpenCharacterChangeWindow(entity); }
-  void AddEscapeListeners();
-  void RemoveEscapeListeners();
   bool EscapeBlockedOnField(QVCharacterEntity* hero) const;
   void ReportInterruptedBattle();
 

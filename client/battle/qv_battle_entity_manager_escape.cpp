@@ -54,18 +54,6 @@ bool IsForfeitKind(T kind) {
 
 }  // namespace
 
-void QVBattleEntityManager::AddEscapeListeners() {
-  using events::Messenger;
-  Messenger::AddListener(QVMacro::CST_BATTLE_DO_ESCAPE, this, &QVBattleEntityManager::PreDoEscape);
-  Messenger::AddListener(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY, this, &QVBattleEntityManager::DoEscapeSucc);
-}
-
-void QVBattleEntityManager::RemoveEscapeListeners() {
-  using events::Messenger;
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_DO_ESCAPE, this, &QVBattleEntityManager::PreDoEscape);
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_ESCAPE_IMMEDIATLY, this, &QVBattleEntityManager::DoEscapeSucc);
-}
-
 bool QVBattleEntityManager::EscapeRollSucceeds(std::int32_t escapeTime, std::int32_t heroSpeed,
                                                std::int32_t enemySpeed, float r) {
   const float speedPart = enemySpeed == 0 ? std::numeric_limits<float>::infinity()

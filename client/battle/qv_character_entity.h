@@ -681,6 +681,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
 
   // ---- fainting ----
   void HandleBuffInEnemyWhenDead();
+  // The battle log's line as the fainted creature leaves the field.
+  std::string DepartureTip() const;
   static void AddAbilityByBeastBoost(QVCharacterEntity* own, int32_t abilityFlag);
   // Grudge: the attacker's first active skill with the hitting skill's id
   // loses 4 PP (not below 0).

@@ -98,6 +98,12 @@ void QVCharacterEntity::HandleBuffInEnemyWhenDead() {
   }
 }
 
+std::string QVCharacterEntity::DepartureTip() const {
+  if (m_eCamp == CampType::E_PLAYER) return uikit::Localization::Format("BATTLE_DLG_021", m_characterName);
+  if (m_mastersName.empty()) return uikit::Localization::Format("BATTLE_DLG_005", m_characterName);
+  return uikit::Localization::Format("BATTLE_DLG_047", m_mastersName, m_characterName);
+}
+
 engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
   co_await engine::WaitForSeconds(1.0f);
 
@@ -112,14 +118,7 @@ engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
   } else {
     engine::Debug::LogWarning("Faint effect missing, skipped: " + std::string(path));
   }
-  std::string tip;
-  if (player)
-    tip = uikit::Localization::Format("BATTLE_DLG_021", m_characterName);
-  else if (m_mastersName.empty())
-    tip = uikit::Localization::Format("BATTLE_DLG_005", m_characterName);
-  else
-    tip = uikit::Localization::Format("BATTLE_DLG_047", m_mastersName, m_characterName);
-  QVGameUtils::ShowBattleTips(tip, nullptr);
+  QVGameUtils::ShowBattleTips(DepartureTip(), nullptr);
   co_await engine::WaitForSeconds(0.5f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
