@@ -196,18 +196,25 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
       ++position;
       continue;
     }
-    QVBattleWaveInfo waveInfo;
-    waveInfo.m_id = waveInfo.m_index = position;
-    QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(*species, false);
-    property.m_prefabName = property.m_iconName = species->m_modelName;
-    property.SetAbilityInfo(card, *species);
-    property.m_cardInfo = card;
-    property.m_standPos = info->m_opponentStandPos;
-    property.m_profile.m_id = 10001 + position;
-    waveInfo.m_characterList.push_back(std::move(property));
-    m_waveInfoList.push_back(std::move(waveInfo));
+    AddCardWave(card, *species, position, info->m_opponentStandPos);
     ++position;
   }
+}
+
+// An enemy card as a wave of its own: wave number and property id follow
+// the card's position in the list.
+void QVBattleEntityManager::AddCardWave(const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo& species,
+                                        std::int32_t position, std::int32_t standPos) {
+  QVBattleWaveInfo waveInfo;
+  waveInfo.m_id = waveInfo.m_index = position;
+  QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(species, false);
+  property.m_prefabName = property.m_iconName = species.m_modelName;
+  property.SetAbilityInfo(card, species);
+  property.m_cardInfo = card;
+  property.m_standPos = standPos;
+  property.m_profile.m_id = 10001 + position;
+  waveInfo.m_characterList.push_back(std::move(property));
+  m_waveInfoList.push_back(std::move(waveInfo));
 }
 
 bool QVBattleEntityManager::CreateWaveInfosForPvp(const std::vector<protocol::Card>& cards) {
@@ -220,16 +227,7 @@ bool QVBattleEntityManager::CreateWaveInfosForPvp(const std::vector<protocol::Ca
       events::Messenger::Broadcast<std::string>(QVMacro::CREATE_AVATAR_FAIL, std::string());
       return false;
     }
-    QVBattleWaveInfo waveInfo;
-    waveInfo.m_id = waveInfo.m_index = position;
-    QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(*species, false);
-    property.m_prefabName = property.m_iconName = species->m_modelName;
-    property.SetAbilityInfo(card, *species);
-    property.m_cardInfo = card;
-    property.m_standPos = standPos;
-    property.m_profile.m_id = 10001 + position;
-    waveInfo.m_characterList.push_back(std::move(property));
-    m_waveInfoList.push_back(std::move(waveInfo));
+    AddCardWave(card, *species, position, standPos);
     ++position;
   }
   return true;

@@ -200,6 +200,8 @@ class QVBattleEntityManager : public engine::Component {
   QVBattlePlayerEntity* HeroSide() const { return m_heroSide.Get(); }
   QVBattlePlayerEntity* EnemySide() const { return m_enemySide.Get(); }
   void BuildPools(std::vector<QVBattleWaveInfo>& waveInfos, QVBattlePlayerEntity* side);
+  void AddCardWave(const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo& species,
+                   std::int32_t position, std::int32_t standPos);
   std::int32_t NextEnemyPropertyId() { return ++m_enemyPropertySeq + 10000; }
 
   engine::Routine DoPrepareProc();
