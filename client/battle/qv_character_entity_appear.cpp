@@ -12,6 +12,7 @@
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_field_buffer_mgr.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
@@ -30,11 +31,6 @@ constexpr const char* kPlayerBall = "Effects/Common/VX_Eff_ZumiBall/VX_Eff_ZumiB
 constexpr const char* kEnemyBall = "Effects/Common/VX_Eff_ZumiBall/VX_Eff_ZumiBall_04";
 constexpr const char* kThrowSound = "VX_SE_Petball_Throw";
 
-// Held-item kinds read on appearing.
-constexpr int32_t kEquipConfused = 11;
-constexpr int32_t kEquipAtkSatkAndEmm = 22;
-constexpr int32_t kEquipDefSdefInvalidWeather = 25;
-constexpr int32_t kEquipFireBlade = 26;
 
 engine::GameObject* CreateEffectUnder(const std::string& path, engine::GameObject* parent) {
   engine::GameObject* original = path.empty() ? nullptr : engine::Resources::Load(path);
@@ -185,12 +181,12 @@ void QVCharacterEntity::DoHealingWish() {
 void QVCharacterEntity::DoFirstAppearEquipmentBuffProc() {
   const int32_t type = GetEquipmentType();
   if (m_appearTime == 1) {
-    if (type == kEquipConfused) {
+    if (type == QVItem::E_CONFUSED) {
       engine::Debug::Log("DoFirstAppearEquipmentBuffProc confused name=" + m_characterName);
       AddBufferDynamic(BT::Confused, QVGameUtils::RandomRange(1, 5), nullptr, 1, 0, false, true,
                        static_cast<int32_t>(BT::TriggedType::E_NONE));
       m_attackLevelValue = 1;
-    } else if (type == kEquipFireBlade) {
+    } else if (type == QVItem::E_FIRE_BLADE) {
       return;
     } else if (const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment()) {
       const auto& effect = *item->m_equipEffectInfo;
@@ -207,8 +203,8 @@ void QVCharacterEntity::DoFirstAppearEquipmentBuffProc() {
       }
     }
   }
-  if (type == kEquipAtkSatkAndEmm)
+  if (type == QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT)
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0022_NEW", m_characterName), this);
-  else if (type == kEquipDefSdefInvalidWeather)
+  else if (type == QVItem::E_ADD_DEF_SDEF_INVALID_WEATHER)
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0025_NEW", m_characterName), this);
 }
