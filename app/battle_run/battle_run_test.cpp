@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         AbilityCase{"EnteringTheFieldIntimidateLowersTheOpponentsAttack", QVCharacteristicIds::Intimidate, Draws::Seeded,
                     {"  BATTLE_DLG_057", "  [E:Tidepup attack -1]"}, {}},
         AbilityCase{"TurnEndSpeedBoostRaisesSpeed", QVCharacteristicIds::SpeedBoost, Draws::Seeded,
-                    {"  BATTLE_DLG_10019", "  [P:Emberkit speed +1]"}, {}},
+                    {"  Emberkit's Speed rose!", "  [P:Emberkit speed +1]"}, {}},
         AbilityCase{"BeforeAStatusInsomniaBlocksSleep", QVCharacteristicIds::Insomnia, Draws::AlwaysSucceed, {"  BATTLE_DLG_070"},
                     {"  Sproutle could not use Tackle!"}},
         AbilityCase{"WhenHitWaterAbsorbCancelsWaterSkills", QVCharacteristicIds::WaterAbsorb, Draws::Seeded, {"  BATTLE_DLG_1011"}, {}},
