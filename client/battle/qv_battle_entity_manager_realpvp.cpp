@@ -14,6 +14,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_real_pvp_turn_clock.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
@@ -101,6 +102,9 @@ void QVBattleEntityManager::SubscribeRealPvp(bool on) {
     QVCombatantSeams::s_stopRealPvpWaveEndConroutine = [] {
       if (QVBattleEntityManager* self = GetInstance()) self->StopRealPvpWaveEndRoutine();
     };
+    // The turn's time limit, whose time-out sends the default command.
+    if (Store().IsRealPvp() && !gameObject()->GetComponent<QVRealPvpTurnClock>())
+      gameObject()->AddComponent<QVRealPvpTurnClock>();
   } else {
     Messenger::RemoveListener(QVMacro::TCPLC_NETWORK_CMD, this, &QVBattleEntityManager::TcpLcNetworkProc);
     Messenger::RemoveListener(QVMacro::RTP_OP_TIME_OUT, this, &QVBattleEntityManager::OnRealPvpTimeOut);

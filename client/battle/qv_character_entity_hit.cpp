@@ -48,6 +48,12 @@ void BroadcastHp(const QVCharacterEntity* c) {
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, c->GetId());
 }
 
+// For the screen's floating texts: a miss, or a hit that did damage.
+void BroadcastHitResult(QVCharacterEntity* c, bool missed, bool critical, float damage) {
+  events::Messenger::Broadcast<QVCharacterEntity*, bool, bool, float>(QVMacro::CST_BATTLE_HIT_RESULT, c, missed,
+                                                                      critical, damage);
+}
+
 bool IsInfiltrator(const QVCharacterEntity* attacker) {
   return attacker && attacker->GetCharacteristicId() == Ch::Infiltrator;
 }
@@ -91,6 +97,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
       info.m_isMiss = true;
       if (skill) skill->HandleContinusSkillFaild();
       QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_017"), nullptr);
+      BroadcastHitResult(this, true, false, 0);
       m_behitMiss = true;
       if (attacker && !attacker->m_historySkillList.empty()) attacker->m_historySkillList.back().IsFaild = true;
       QVCharacteristicMgr::DoBeHittedMissCharacteristicProc(info.AbilityShot(), this);
@@ -104,6 +111,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     if (BeHitElementType(elementFactor, bullet, skill)) return;
     const float damage = BeHitted(skillId, bullet, false);
     if (damage > 0) {
+      BroadcastHitResult(this, false, info.m_isHitVitalpart, damage);
       BeHittedEquipmentProc(bullet, this, damage);
       QVCharacteristicMgr::DoBeHurtCharacteristicProc(info.AbilityShot(), this, damage, elementFactor);
       if (m_playerEntity) m_playerEntity->DoFlameBurstProc(skillId);
@@ -132,6 +140,7 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
   // Effect-only projectile.
   if (!info.m_isHit) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_017"), nullptr);
+    BroadcastHitResult(this, true, false, 0);
     return;
   }
   if (QVCharacteristicMgr::DoDebuffHitCharacteristicProc(info.AbilityShot(), this)) {

@@ -2,6 +2,7 @@
 
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
+#include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
@@ -22,6 +23,7 @@ engine::Handle<engine::GameObject>& Screen() {
 void QVBattleScreen::RegisterLayoutKinds() {
   using engine::ComponentRegistry;
   qvui::RegisterLayoutKinds();
+  battle_ui::RegisterFeedbackKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");
@@ -46,11 +48,13 @@ engine::GameObject* QVBattleScreen::Open() {
   if (QVBattleSkillPanel* panel = SkillPanel()) panel->Show();
   // The attack queue waits for the dialog line; the line bounds its own wait.
   QVBattleEntityManager::s_battleDialogProcessing = [] { return QVBattleDialogPanel::IsProcessing(); };
+  battle_ui::OpenFeedbackPanels(root);
   return root;
 }
 
 void QVBattleScreen::Close() {
   QVBattleEntityManager::s_battleDialogProcessing = nullptr;
+  battle_ui::CloseFeedbackPanels();
   if (engine::GameObject* root = Screen().Get()) engine::DestroyImmediate(root);
   Screen().Reset();
 }

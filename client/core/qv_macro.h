@@ -305,6 +305,7 @@ enum class QVMacro : int {
   CAST_GOGAME_SEND_TASK_GO,
   CAST_GOGAME_SEND_TASK_REWARD,
   CST_CLICK_SENDTASK_BTN,  // 300
+  CST_BATTLE_HIT_RESULT,  // (QVCharacterEntity* target, bool missed, bool critical, float damage)
 };
 
-inline constexpr int kQVMacroCount = 301;
+inline constexpr int kQVMacroCount = 302;

@@ -1,0 +1,51 @@
+#include "client/battle_ui/qv_battle_real_pvp_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/battle/qv_real_pvp_turn_clock.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+
+using battle_ui::FindIn;
+
+namespace {
+
+// 6 and more in yellow, 5 and less in red; a count run out reads "0".
+void ShowCount(uikit::UILabel* yellow, uikit::UILabel* red, std::int32_t count) {
+  if (count >= 6) {
+    battle_ui::SetText(yellow, std::to_string(count));
+    battle_ui::SetText(red, "");
+  } else {
+    battle_ui::SetText(red, std::to_string(std::max(count, 0)));
+    battle_ui::SetText(yellow, "");
+  }
+}
+
+}  // namespace
+
+void QVBattleRealPvpPanel::Awake() {
+  engine::GameObject* go = gameObject();
+  m_selfWaitingSet = battle_ui::ChildAt(go, "SelfWaitingSet");
+  m_opponentWaitingSet = battle_ui::ChildAt(go, "OpponentWaitingSet");
+  m_selfRedTimeLabel = FindIn<uikit::UILabel>(go, "SelfWaitingSet/RedTimeLabel");
+  m_selfYellowTimeLabel = FindIn<uikit::UILabel>(go, "SelfWaitingSet/YellowTimeLabel");
+  m_opponentRedTimeLabel = FindIn<uikit::UILabel>(go, "OpponentWaitingSet/RedTimeLabel");
+  m_opponentYellowTimeLabel = FindIn<uikit::UILabel>(go, "OpponentWaitingSet/YellowTimeLabel");
+}
+
+void QVBattleRealPvpPanel::Start() {
+  // Outside a real-time battle there is no clock and the template stays.
+  SetWantsEveryFrame(QVRealPvpTurnClock::Current() != nullptr);
+  Refresh();
+}
+
+void QVBattleRealPvpPanel::Refresh() {
+  const QVRealPvpTurnClock* clock = QVRealPvpTurnClock::Current();
+  if (!clock) return;
+  const bool self = clock->window() == QVRealPvpTurnClock::Window::Self;
+  const bool opponent = clock->opponentShown();
+  battle_ui::SetActive(m_selfWaitingSet.Get(), self);
+  battle_ui::SetActive(m_opponentWaitingSet.Get(), opponent);
+  if (self) ShowCount(m_selfYellowTimeLabel.Get(), m_selfRedTimeLabel.Get(), clock->countDown());
+  if (opponent) ShowCount(m_opponentYellowTimeLabel.Get(), m_opponentRedTimeLabel.Get(), clock->countDown());
+}
