@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
@@ -18,6 +19,7 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_macro.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
@@ -179,6 +181,12 @@ bool QVBattleDataMgr::OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* us
 
 void QVBattleDataMgr::ChangeVXByBatonPass(QVCharacterEntity* /*source*/, QVCharacterEntity* replacement,
                                           QVCharacterEntity* batonPassUser) {
+  if (QVBattleEntityManager::SwitchInRefusal(replacement, false, true)) {
+    engine::Debug::LogError("ChangeVXByBatonPass: the chosen creature cannot come in; first usable comes in");
+    const QVBattleWavesPool* pool =
+        batonPassUser ? SharedInstance()->FindUsableWavePool(batonPassUser->GetBattleIndex()) : nullptr;
+    replacement = FirstOf(pool);
+  }
   AnnouncePreChange(batonPassUser, replacement, true);
 }
 

@@ -96,6 +96,13 @@ class QVBattleEntityManager : public engine::Component {
 
   // ---- switching (qv_battle_entity_manager_switch.cpp) ----
   void InCombatChangeVX(QVCharacterEntity* targetEntity);
+  // Why the player may not bring `incoming` in now, as the text to show;
+  // none when the switch may go ahead. `duringTurn`: the player's own switch
+  // for this turn (fainted, already on the field, auto play, the creature on
+  // the field may not leave); otherwise a replacement asked for by the battle
+  // (on the field, fainted). Unless `checkOnly`, a blocking ability of the
+  // leaving creature also locks the screen briefly.
+  static std::optional<std::string> SwitchInRefusal(QVCharacterEntity* incoming, bool duringTurn, bool checkOnly);
   // Starts the switch routine; nothing without a creature to bring in.
   void PreChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,
                           bool isBatonPass = false, bool isChangeOnly = false);

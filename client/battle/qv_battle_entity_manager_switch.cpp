@@ -7,6 +7,8 @@
 // through the attack queue.
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
@@ -78,15 +80,49 @@ void QVBattleEntityManager::SendRealPvpCmd(QVBattlePlayerEntity* side) {
 
 // ---- the player's choices ----
 
+std::optional<std::string> QVBattleEntityManager::SwitchInRefusal(QVCharacterEntity* incoming, bool duringTurn,
+                                                                   bool checkOnly) {
+  using L = uikit::Localization;
+  if (!incoming) return L::Get("BATTLE_TIP_004");
+  const QVBattlePlayerEntity* own = incoming->GetPlayerEntity();
+  const bool onField = own && std::find(own->GetCurrEntityList().begin(), own->GetCurrEntityList().end(), incoming) !=
+                                  own->GetCurrEntityList().end();
+  if (!duringTurn) {
+    if (onField) return L::Get("BATTLE_TIP_0019");
+    if (incoming->IsDead()) return L::Get("BATTLE_TIP_004");
+    return std::nullopt;
+  }
+  if (incoming->IsDead()) return L::Get("BATTLE_TIP_004");
+  if (onField) return L::Get("BATTLE_TIP_001");
+  QVBattleDataMgr& store = Store();
+  if (QVBattleDataMgr::GetIsAutoPlay() && !store.IsRealPvp()) return L::Get("BATTLE_TIP_003");
+  QVCharacterEntity* leaving = m_staCurrHeroEntity;
+  const QVInstanceType kind = store.GetCurrInstanceType();
+  if (kind == QVInstanceType::E_PVP_ROYAL || kind == QVInstanceType::E_PVP_MULTY ||
+      kind == QVInstanceType::E_PVE_DOUBLE) {
+    const QVBattlePlayerEntity* self = store.GetSelfPlayerEntity();
+    leaving = self && !self->GetCurrEntityList().empty() ? self->GetCurrEntityList().front() : nullptr;
+  }
+  if (leaving) return leaving->CanLeaveBattle(checkOnly);
+  return std::nullopt;
+}
+
 void QVBattleEntityManager::InCombatChangeVX(QVCharacterEntity* targetEntity) {
   QVBattleDataMgr& store = Store();
-  store.m_isLastTimeUsePetball = false;
-  HideSkillPanel();
   QVCharacterEntity* hero = m_staCurrHeroEntity;
   if (!hero || !targetEntity) {
     engine::Debug::LogError("InCombatChangeVX: no creature on the field or none chosen; switch ignored");
     return;
   }
+  // The screen shows the refusal before it sends the choice; one arriving
+  // anyway (a stale window) must not bring in a fainted or fielded creature.
+  if (const std::optional<std::string> refusal = SwitchInRefusal(targetEntity, true, true)) {
+    engine::Debug::LogWarning("InCombatChangeVX: " + targetEntity->m_characterName + " cannot come in (" + *refusal +
+                              "); switch ignored");
+    return;
+  }
+  store.m_isLastTimeUsePetball = false;
+  HideSkillPanel();
   if (!store.IsRealPvp()) {
     hero->SetBattleActionInfo(kChangeVx, kSwitchInTurn, targetEntity);
     return;
@@ -123,10 +159,10 @@ void QVBattleEntityManager::ChangeVXQueryConfirmByEntity(QVCharacterEntity* /*sr
     if (realPvp) SendRealPvpCmd(RecordWaveEndSwitch(onField, onField, replaceEntity));
     return;
   }
-  QVBattleWavesPool* pool = store.FindWavelPoolByEntity(replaceEntity);
+  QVBattleWavesPool* pool = SwitchInRefusal(replaceEntity, false, true) ? nullptr : store.FindWavelPoolByEntity(replaceEntity);
   if (!pool) {
     // Nothing chosen that can come in: the battle must still go on.
-    engine::Debug::LogError("ChangeVXQueryConfirmByEntity: the chosen creature is in no pool; first usable comes in");
+    engine::Debug::LogError("ChangeVXQueryConfirmByEntity: the chosen creature cannot come in; first usable comes in");
     pool = FindUsableWavePool(CampType::E_PLAYER);
   }
   if (!realPvp) {
@@ -163,6 +199,11 @@ void QVBattleEntityManager::ChangeVXQueryConfirmByForce(QVCharacterEntity* srcEn
                                                         QVCharacterEntity* /*batonPassEntity*/) {
   m_changeVXQueryFlag = false;
   m_forceWindowAnswered = true;
+  if (SwitchInRefusal(changeEntity, false, true)) {
+    // A fainted or fielded pick cannot come in; the battle must still go on.
+    engine::Debug::LogError("ChangeVXQueryConfirmByForce: the chosen creature cannot come in; first usable comes in");
+    changeEntity = FirstOf(FindUsableWavePool(CampType::E_PLAYER));
+  }
   PreChangeCharacter(srcEntity, changeEntity, false);
 }
 

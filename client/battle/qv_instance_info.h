@@ -56,6 +56,7 @@ struct QVInstanceItemInfo {
   bool m_isFullHpAndState = false;
   bool m_isCanCatch = false;
   bool m_isPrivatePvp = false;
+  std::int32_t m_teamPvpselfPosIndex = 0;  // the player's position in a multi-player PvP battle
   std::optional<protocol::Formation> m_formation;  // the champion team as the report sends it
   std::int64_t m_mineID = 0;
   std::string m_fieldAppearEffPath;

@@ -5,6 +5,8 @@
 #include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_switch_window.h"
+#include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/ui/qv_overlay.h"
@@ -24,6 +26,7 @@ void QVBattleScreen::RegisterLayoutKinds() {
   using engine::ComponentRegistry;
   qvui::RegisterLayoutKinds();
   battle_ui::RegisterFeedbackKinds();
+  battle_ui::RegisterSwitchWindowKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");
@@ -49,12 +52,14 @@ engine::GameObject* QVBattleScreen::Open() {
   // The attack queue waits for the dialog line; the line bounds its own wait.
   QVBattleEntityManager::s_battleDialogProcessing = [] { return QVBattleDialogPanel::IsProcessing(); };
   battle_ui::OpenFeedbackPanels(root);
+  battle_ui::OpenSwitchUi(root);
   return root;
 }
 
 void QVBattleScreen::Close() {
   QVBattleEntityManager::s_battleDialogProcessing = nullptr;
   battle_ui::CloseFeedbackPanels();
+  battle_ui::CloseSwitchUi();
   if (engine::GameObject* root = Screen().Get()) engine::DestroyImmediate(root);
   Screen().Reset();
 }
@@ -74,3 +79,9 @@ QVBattleSkillPanel* QVBattleScreen::SkillPanel() {
 QVBattleDialogPanel* QVBattleScreen::Dialog() {
   return battle_ui::FindIn<QVBattleDialogPanel>(Root(), "Camera/Dialogs/DialogPanel");
 }
+
+// ---- party list and switch window ----
+QVBattleVxListPanel* QVBattleScreen::PartyList() {
+  return battle_ui::FindIn<QVBattleVxListPanel>(Root(), "Camera/VxListPanel");
+}
+QVUICharacterChangeWindow* QVBattleScreen::SwitchWindow() { return QVUICharacterChangeWindow::Current(); }

@@ -9,6 +9,8 @@ class QVBattleUICtrl;
 class QVBattleHpBar;
 class QVBattleSkillPanel;
 class QVBattleDialogPanel;
+class QVBattleVxListPanel;
+class QVUICharacterChangeWindow;
 
 class QVBattleScreen {
  public:
@@ -26,4 +28,10 @@ class QVBattleScreen {
   static QVBattleHpBar* EnemyBar();
   static QVBattleSkillPanel* SkillPanel();
   static QVBattleDialogPanel* Dialog();
+
+  // ---- party list and switch window ----
+  // The party cells ("Camera/VxListPanel/Grid/slot000"...).
+  static QVBattleVxListPanel* PartyList();
+  // The switch window now open, or nullptr.
+  static QVUICharacterChangeWindow* SwitchWindow();
 };

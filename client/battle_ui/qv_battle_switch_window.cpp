@@ -1,0 +1,314 @@
+#include "client/battle_ui/qv_battle_switch_window.h"
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_party_list.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/battle_ui/qv_show_skill_window.h"
+#include "client/core/qv_macro.h"
+#include "client/ui/qv_overlay.h"
+#include "client/ui/qv_popup_framework.h"
+#include "client/ui/qv_popup_window.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+using battle_ui::FindIn;
+using events::Messenger;
+using L = uikit::Localization;
+
+namespace {
+
+engine::Handle<QVUICharacterChangeWindow>& OpenWindow() {
+  static engine::Handle<QVUICharacterChangeWindow> window;
+  return window;
+}
+
+QVUICharacterChangeWindow* NewWindow() {
+  engine::GameObject* go = qvui::CreateOverlay(QVUICharacterChangeWindow::kAsset, {0, 0, 0});
+  if (!go) return nullptr;
+  auto* window = go->GetComponent<QVUICharacterChangeWindow>();
+  if (!window) {
+    engine::Debug::LogError("QVUICharacterChangeWindow: its layout has no window component");
+    engine::DestroyImmediate(go);
+    return nullptr;
+  }
+  OpenWindow() = window;
+  return window;
+}
+
+void Bind(engine::GameObject* button, std::function<void()> action) {
+  if (!button) return;
+  uikit::UIEventListener::Get(button)->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
+}
+
+}  // namespace
+
+// ---- candidate row ----
+
+void QVUICharacterItemUsingListItem::Awake() {
+  engine::GameObject* go = gameObject();
+  m_nameLabel = FindIn<uikit::UILabel>(go, "NameLabel");
+  m_lvLabel = FindIn<uikit::UILabel>(go, "LvLabel");
+  m_hpSlider = FindIn<uikit::UIProgressBar>(go, "HpSlider");
+  m_hpLabel = FindIn<uikit::UILabel>(go, "HpLabel");
+  m_statusSprite = FindIn<uikit::UISprite>(go, "StatusSprite");
+}
+
+QVUICharacterItemUsingListItem* QVUICharacterItemUsingListItem::Create(QVCharacterEntity* entity, const void* itemInfo,
+                                                                       engine::GameObject* parent,
+                                                                       QVCharacterEntity* enemyEntity) {
+  if (itemInfo) engine::Debug::LogWarning("QVUICharacterItemUsingListItem: items are not used on switch rows");
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl || !entity) {
+    engine::Debug::LogError(std::string("QVUICharacterItemUsingListItem: no layout ") + kAsset + " or no creature");
+    return nullptr;
+  }
+  engine::GameObject* go = battle_ui::InstantiateUnder(tpl, parent, tpl->name());
+  auto* row = go->GetComponent<QVUICharacterItemUsingListItem>();
+  if (!row) {
+    engine::Debug::LogError("QVUICharacterItemUsingListItem: its layout has no row component");
+    engine::DestroyImmediate(go);
+    return nullptr;
+  }
+  row->Show(entity, enemyEntity);
+  return row;
+}
+
+void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, QVCharacterEntity* enemyEntity) {
+  m_entity = entity;
+  m_enemyEntity = enemyEntity;
+  if (!entity) return;
+  battle_ui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+  battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
+  battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
+  battle_ui::SetText(m_hpLabel.Get(), battle_ui::Fraction(entity->GetCurrHp(), entity->GetDefaultHp()));
+  battle_ui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(battle_ui::SlotStateOf(entity), entity));
+}
+
+void QVUICharacterItemUsingListItem::OnClick() {
+  QVCharacterEntity* entity = m_entity.Get();
+  if (!entity) return;
+  if (const std::optional<std::string> refusal = QVBattleEntityManager::SwitchInRefusal(entity, false, true)) {
+    QVPopupWindow::ShowPopupWindow(*refusal);
+    return;
+  }
+  if (auto* window = gameObject()->GetComponentInParent<QVUICharacterChangeWindow>())
+    window->ShowSkillPanel(entity, nullptr, m_enemyEntity.Get());
+}
+
+// ---- skill panel ----
+
+void QVUICharacterUseItemSkillPanel::Awake() {
+  m_gridCS = FindIn<uikit::UIGrid>(gameObject(), "Grid");
+  m_skillItem = battle_ui::ChildAt(gameObject(), "SkillItem");
+  m_nameLabel = FindIn<uikit::UILabel>(gameObject(), "NameLabel");
+  if (m_skillItem) m_skillItem->SetActive(false);
+}
+
+void QVUICharacterUseItemSkillPanel::Show(QVCharacterEntity* entity, const void* /*itemInfo*/, bool noTouch,
+                                          QVCharacterEntity* opponentEntity) {
+  m_currEntity = entity;
+  if (!m_gridCS || !m_skillItem) {
+    engine::Debug::LogError("QVUICharacterUseItemSkillPanel: no row template or grid in its layout");
+    return;
+  }
+  for (engine::GameObject* child : std::vector<engine::GameObject*>(m_gridCS->gameObject()->children()))
+    engine::DestroyImmediate(child);
+  if (!entity) return;
+  battle_ui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
+  int shown = 0;
+  for (const auto& skill : entity->m_activeSkillInfoList) {
+    if (!skill || shown == kMaxRows) continue;
+    engine::GameObject* go =
+        battle_ui::InstantiateUnder(m_skillItem.Get(), m_gridCS->gameObject(), fmt::format("skill{:02d}", shown++));
+    if (noTouch)
+      for (auto* collider : go->GetComponentsInChildren<uikit::BoxCollider>(true)) collider->set_enabled(false);
+    if (auto* row = go->GetComponent<QVShowSkillItem>()) row->Fill(*skill, opponentEntity);
+  }
+  m_gridCS->Reposition();
+}
+
+std::vector<QVShowSkillItem*> QVUICharacterUseItemSkillPanel::Rows() const {
+  return battle_ui::ChildrenWith<QVShowSkillItem>(m_gridCS ? m_gridCS->gameObject() : nullptr);
+}
+
+// ---- window ----
+
+void QVUICharacterChangeWindow::Awake() {
+  engine::GameObject* go = gameObject();
+  m_camera = battle_ui::ChildAt(go, "Camera");
+  m_gridCS = FindIn<uikit::UIGrid>(go, "Camera/VxListPanel/Grid");
+  m_vxListPanel = battle_ui::ChildAt(go, "Camera/VxListPanel");
+  m_closeBtn = battle_ui::ChildAt(go, "Camera/CloseBtn");
+  m_skillPanelCS = FindIn<QVUICharacterUseItemSkillPanel>(go, "Camera/SkillPanel");
+  m_skillPanelCloseBtn = battle_ui::ChildAt(go, "Camera/SkillPanel/CloseBtn");
+  m_skillPanelReplaceBtn = battle_ui::ChildAt(go, "Camera/SkillPanel/ReplaceBtn");
+  Bind(m_closeBtn.Get(), [this] { CloseWindow(); });
+  Bind(m_skillPanelCloseBtn.Get(), [this] { CloseSkillPanel(); });
+  Bind(m_skillPanelReplaceBtn.Get(), [this] { ReplaceEvent(); });
+  Messenger::AddListener<>(QVMacro::RTP_OP_TIME_OUT, this, [this] { RealPvpOpTimeOutProc(); });
+  if (m_camera) QVUIPopupAnimation::Create(m_camera.Get(), nullptr);
+}
+
+void QVUICharacterChangeWindow::OnDestroy() { Messenger::RemoveListener<>(QVMacro::RTP_OP_TIME_OUT, this); }
+
+QVUICharacterChangeWindow* QVUICharacterChangeWindow::Current() {
+  QVUICharacterChangeWindow* window = OpenWindow().Get();
+  return window && !window->m_finished ? window : nullptr;
+}
+
+QVUICharacterChangeWindow* QVUICharacterChangeWindow::Create(QVCharacterEntity* src, const EntityList& entityList,
+                                                             ConfirmCallBack confirm, CancelCallBack cancel,
+                                                             QVCharacterEntity* enemyEntity,
+                                                             QVCharacterEntity* batonPassEntity) {
+  QVUICharacterChangeWindow* window = NewWindow();
+  if (window) window->Show(src, entityList, std::move(confirm), std::move(cancel), enemyEntity, batonPassEntity);
+  return window;
+}
+
+QVUICharacterChangeWindow* QVUICharacterChangeWindow::Create(QVCharacterEntity* src, QVCharacterEntity* destEntity,
+                                                             ConfirmCallBack confirm, CancelCallBack cancel,
+                                                             QVCharacterEntity* enemyEntity) {
+  QVUICharacterChangeWindow* window = NewWindow();
+  if (window) window->ShowSkillPanelOnly(src, destEntity, std::move(confirm), std::move(cancel), enemyEntity);
+  return window;
+}
+
+void QVUICharacterChangeWindow::Show(QVCharacterEntity* src, const EntityList& entityList, ConfirmCallBack confirm,
+                                     CancelCallBack cancel, QVCharacterEntity* enemyEntity,
+                                     QVCharacterEntity* batonPassEntity) {
+  m_confirmCallBack = std::move(confirm);
+  m_cancelCallBack = std::move(cancel);
+  m_srcEntity = src;
+  m_batonPassEntity = batonPassEntity;
+  // A Baton Pass must hand over: no way out of the choice.
+  if (batonPassEntity) battle_ui::SetActive(m_closeBtn.Get(), false);
+  if (!m_gridCS) {
+    engine::Debug::LogError("QVUICharacterChangeWindow: no candidate grid in its layout");
+    return;
+  }
+  for (QVCharacterEntity* entity : entityList)
+    QVUICharacterItemUsingListItem::Create(entity, nullptr, m_gridCS->gameObject(), enemyEntity);
+  m_gridCS->Reposition();
+}
+
+void QVUICharacterChangeWindow::ShowSkillPanelOnly(QVCharacterEntity* src, QVCharacterEntity* destEntity,
+                                                   ConfirmCallBack confirm, CancelCallBack cancel,
+                                                   QVCharacterEntity* enemyEntity) {
+  m_confirmCallBack = std::move(confirm);
+  m_cancelCallBack = std::move(cancel);
+  m_srcEntity = src;
+  m_isShowSkillPanelOnly = true;
+  ShowSkillPanel(destEntity, nullptr, enemyEntity);
+}
+
+void QVUICharacterChangeWindow::ShowSkillPanel(QVCharacterEntity* entity, const void* itemInfo,
+                                               QVCharacterEntity* opponentEntity) {
+  if (!entity || entity->IsDead()) {
+    QVPopupWindow::ShowPopupWindow(L::Get("BATTLE_TIP_004"));
+    return;
+  }
+  battle_ui::SetActive(m_vxListPanel.Get(), false);
+  if (!m_skillPanelCS) {
+    engine::Debug::LogError("QVUICharacterChangeWindow: no skill panel in its layout");
+    return;
+  }
+  m_skillPanelCS->gameObject()->SetActive(true);
+  m_skillPanelCS->Show(entity, itemInfo, true, opponentEntity);
+}
+
+bool QVUICharacterChangeWindow::IsSkillPanelShown() const {
+  return m_skillPanelCS && m_skillPanelCS->gameObject()->activeSelf();
+}
+
+std::vector<QVUICharacterItemUsingListItem*> QVUICharacterChangeWindow::Rows() const {
+  return battle_ui::ChildrenWith<QVUICharacterItemUsingListItem>(m_gridCS ? m_gridCS->gameObject() : nullptr);
+}
+
+// The window is marked gone before any callback runs, so a callback may open
+// another one.
+bool QVUICharacterChangeWindow::Finish() {
+  if (m_finished) return false;
+  m_finished = true;
+  engine::Destroy(gameObject());
+  return true;
+}
+
+void QVUICharacterChangeWindow::CloseWindow() {
+  if (!Finish()) return;
+  CancelCallBack cancel = std::move(m_cancelCallBack);
+  if (cancel) cancel(m_srcEntity.Get());
+}
+
+void QVUICharacterChangeWindow::CloseSkillPanel() {
+  if (m_isShowSkillPanelOnly) {
+    CloseWindow();
+    return;
+  }
+  if (m_skillPanelCS) m_skillPanelCS->gameObject()->SetActive(false);
+  battle_ui::SetActive(m_vxListPanel.Get(), true);
+}
+
+void QVUICharacterChangeWindow::ReplaceEvent() {
+  if (!Finish()) return;
+  ConfirmCallBack confirm = std::move(m_confirmCallBack);
+  QVCharacterEntity* chosen = m_skillPanelCS ? m_skillPanelCS->m_currEntity.Get() : nullptr;
+  if (confirm) confirm(m_srcEntity.Get(), chosen, m_batonPassEntity.Get());
+}
+
+void QVUICharacterChangeWindow::RealPvpOpTimeOutProc() { Dismiss(); }
+
+void QVUICharacterChangeWindow::Dismiss() { Finish(); }
+
+// ---- the screen's part ----
+
+namespace battle_ui {
+
+void RegisterSwitchWindowKinds() {
+  using engine::ComponentRegistry;
+  if (ComponentRegistry::IsRegistered("QVUICharacterChangeWindow")) return;
+  ComponentRegistry::Register<QVUICharacterChangeWindow>("QVUICharacterChangeWindow");
+  ComponentRegistry::Register<QVUICharacterItemUsingListItem>("QVUICharacterItemUsingListItem");
+  ComponentRegistry::Register<QVUICharacterUseItemSkillPanel>("QVUICharacterUseItemSkillPanel");
+  ComponentRegistry::Register<QVUICharacterBattleSlot>("QVUICharacterBattleSlot");
+  ComponentRegistry::Register<QVBattleVxListPanel>("QVBattleVxListPanel",
+                                                   [](QVBattleVxListPanel& panel, const nlohmann::json& p) {
+                                                     panel.m_listenToBattle = p.value("listen", false);
+                                                   });
+  ComponentRegistry::Register<QVShowSkillWindow>("QVShowSkillWindow");
+  ComponentRegistry::Register<QVShowSkillItem>("QVShowSkillItem");
+}
+
+void OpenSwitchUi(engine::GameObject* screenRoot) {
+  RegisterSwitchWindowKinds();
+  QVBattleDataMgr::s_openCharacterChangeWindow =
+      [](QVCharacterEntity* src, const QVBattleDataMgr::EntityList& creatures,
+         QVUICharacterChangeWindow::ConfirmCallBack confirm, QVUICharacterChangeWindow::CancelCallBack cancel,
+         QVCharacterEntity* opponent, QVCharacterEntity* batonPassSource) {
+        if (QVUICharacterChangeWindow::Create(src, creatures, confirm, cancel, opponent, batonPassSource)) return;
+        // No window to ask: answer as a declined choice so the battle goes on.
+        if (cancel) cancel(src);
+        else if (confirm) confirm(src, nullptr, batonPassSource);
+      };
+  engine::GameObject* parent = ChildAt(screenRoot, "Camera");
+  engine::GameObject* tpl = engine::Resources::Load(QVBattleVxListPanel::kAsset);
+  if (!parent || !tpl) {
+    engine::Debug::LogError(std::string("battle screen: no party list (") + QVBattleVxListPanel::kAsset + ")");
+    return;
+  }
+  engine::GameObject* panel = engine::Instantiate(tpl, parent);
+  panel->set_name("VxListPanel");
+  panel->SetActive(true);
+}
+
+void CloseSwitchUi() {
+  QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
+  if (QVUICharacterChangeWindow* window = QVUICharacterChangeWindow::Current()) window->Dismiss();
+}
+
+}  // namespace battle_ui

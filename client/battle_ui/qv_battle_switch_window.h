@@ -1,0 +1,142 @@
+#pragma once
+// The creature switch window: a modal list of the team, the skills of the
+// creature the player picks, and a replace button that hands the choice to
+// whoever opened the window. The battle opens it through its switch-window
+// hook (after a faint, for Baton Pass and self-switching skills, in real-time
+// PvP); a party cell opens it on one creature. The window only collects the
+// choice: whether a creature may come in is the battle's answer. Main thread
+// only.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/battle/qv_character_entity.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+class QVUICharacterChangeWindow;
+class QVShowSkillItem;
+
+// One candidate of the list: name, level, HP and whether it is fainted or on
+// the field. A tap opens the skill panel on it unless the battle refuses it.
+class QVUICharacterItemUsingListItem : public engine::Component, public uikit::TouchTarget {
+ public:
+  ENGINE_CLONEABLE(QVUICharacterItemUsingListItem)
+  static constexpr const char* kAsset = "Characters/UICharacterItemUsingListItem";
+
+  // A row for `entity` under `parent` (no item: a switch candidate).
+  static QVUICharacterItemUsingListItem* Create(QVCharacterEntity* entity, const void* itemInfo,
+                                                engine::GameObject* parent, QVCharacterEntity* enemyEntity);
+  void Show(QVCharacterEntity* entity, QVCharacterEntity* enemyEntity);
+  void OnClick() override;
+
+  QVCharacterEntity* entity() const { return m_entity.Get(); }
+
+  engine::Handle<uikit::UILabel> m_nameLabel;
+  engine::Handle<uikit::UILabel> m_lvLabel;
+  engine::Handle<uikit::UIProgressBar> m_hpSlider;
+  engine::Handle<uikit::UILabel> m_hpLabel;
+  engine::Handle<uikit::UISprite> m_statusSprite;
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Handle<QVCharacterEntity> m_entity;
+  engine::Handle<QVCharacterEntity> m_enemyEntity;
+};
+
+// The skills of one creature, up to four rows that take no touches here.
+class QVUICharacterUseItemSkillPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVUICharacterUseItemSkillPanel)
+  static constexpr int kMaxRows = 4;
+
+  void Show(QVCharacterEntity* entity, const void* itemInfo, bool noTouch, QVCharacterEntity* opponentEntity);
+  std::vector<QVShowSkillItem*> Rows() const;
+
+  engine::Handle<QVCharacterEntity> m_currEntity;
+  engine::Handle<uikit::UIGrid> m_gridCS;
+  engine::Handle<engine::GameObject> m_skillItem;
+  engine::Handle<uikit::UILabel> m_nameLabel;
+
+ protected:
+  void Awake() override;
+};
+
+class QVUICharacterChangeWindow : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVUICharacterChangeWindow)
+  static constexpr const char* kAsset = "CommonWindows/CharacterChangeWindow_UIRoot";
+  using ConfirmCallBack = std::function<void(QVCharacterEntity*, QVCharacterEntity*, QVCharacterEntity*)>;
+  using CancelCallBack = std::function<void(QVCharacterEntity*)>;
+  using EntityList = std::vector<QVCharacterEntity*>;
+
+  // Each returns the window, or nullptr (logged) when its layout is missing.
+  static QVUICharacterChangeWindow* Create(QVCharacterEntity* src, const EntityList& entityList,
+                                           ConfirmCallBack confirm, CancelCallBack cancel,
+                                           QVCharacterEntity* enemyEntity = nullptr,
+                                           QVCharacterEntity* batonPassEntity = nullptr);
+  // The single-creature form: the skill panel of `destEntity` at once.
+  static QVUICharacterChangeWindow* Create(QVCharacterEntity* src, QVCharacterEntity* destEntity,
+                                           ConfirmCallBack confirm, CancelCallBack cancel,
+                                           QVCharacterEntity* enemyEntity);
+  // The window now open, or nullptr.
+  static QVUICharacterChangeWindow* Current();
+
+  void Show(QVCharacterEntity* src, const EntityList& entityList, ConfirmCallBack confirm, CancelCallBack cancel,
+            QVCharacterEntity* enemyEntity, QVCharacterEntity* batonPassEntity);
+  void ShowSkillPanelOnly(QVCharacterEntity* src, QVCharacterEntity* destEntity, ConfirmCallBack confirm,
+                          CancelCallBack cancel, QVCharacterEntity* enemyEntity);
+  void ShowSkillPanel(QVCharacterEntity* entity, const void* itemInfo, QVCharacterEntity* opponentEntity);
+  void CloseWindow();
+  void CloseSkillPanel();
+  void ReplaceEvent();
+  void RealPvpOpTimeOutProc();
+  // Closes without answering (the screen going away).
+  void Dismiss();
+
+  // The candidate rows, in list order.
+  std::vector<QVUICharacterItemUsingListItem*> Rows() const;
+  bool IsSkillPanelShown() const;
+
+  engine::Handle<uikit::UIGrid> m_gridCS;
+  engine::Handle<engine::GameObject> m_closeBtn;
+  engine::Handle<QVUICharacterUseItemSkillPanel> m_skillPanelCS;
+  engine::Handle<engine::GameObject> m_vxListPanel;
+  engine::Handle<engine::GameObject> m_skillPanelCloseBtn;
+  engine::Handle<engine::GameObject> m_skillPanelReplaceBtn;
+  engine::Handle<engine::GameObject> m_camera;
+
+  ConfirmCallBack m_confirmCallBack;
+  CancelCallBack m_cancelCallBack;
+  engine::Handle<QVCharacterEntity> m_srcEntity;
+  engine::Handle<QVCharacterEntity> m_batonPassEntity;
+  bool m_isShowSkillPanelOnly = false;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // Marks the window gone; true the first time only, so one answer is given.
+  bool Finish();
+  bool m_finished = false;
+};
+
+namespace battle_ui {
+
+// Registers the component kinds of the switch window, the party list and the
+// skill list window; safe to call again.
+void RegisterSwitchWindowKinds();
+// With the battle screen: the battle's switch-window hook and the party list
+// under `screenRoot`; closing drops both and any open switch window.
+void OpenSwitchUi(engine::GameObject* screenRoot);
+void CloseSwitchUi();
+
+}  // namespace battle_ui
