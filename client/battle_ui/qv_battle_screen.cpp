@@ -6,6 +6,7 @@
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -22,6 +23,7 @@ engine::Handle<engine::GameObject>& Screen() {
 void QVBattleScreen::RegisterLayoutKinds() {
   using engine::ComponentRegistry;
   qvui::RegisterLayoutKinds();
+  RegisterZSkillPanelKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");
