@@ -34,7 +34,7 @@ class SkillPreviewTest : public BattleTest {
     Review::RegisterScene();
     engine::SceneManager::RegisterScene(Review::kCitySceneName, [] { engine::GameObject::Create("CityRoot"); });
     engine::SceneManager::LoadScene(Review::kCitySceneName);
-    Messenger::AddListener<>(QVMacro::CST_BATTLE_TURN_END, this, [this] { ++turnEnds_; });
+    Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this, [this](std::int32_t) { ++turnEnds_; });
     Messenger::AddListener<float, float>(QVMacro::CST_BATTLE_BIG_SKILL_SHOW, this,
                                          [this](float, float time) { bigSkillTimes_.push_back(time); });
   }

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
-#include "client/ui/qv_overlay.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -19,8 +19,8 @@ void RegisterZSkillPanelKinds() {
 }
 
 QVBattleZSkillPanel* QVBattleZSkillPanel::Create(engine::GameObject* parent) {
-  qvui::RegisterLayoutKinds();
-  RegisterZSkillPanelKinds();
+  // The layout holds the screen's skill button too.
+  QVBattleScreen::RegisterLayoutKinds();
   const engine::GameObject* tpl = engine::Resources::Load(kAsset);
   if (!tpl) {
     engine::Debug::LogError(std::string("Z-skill panel layout missing: ") + kAsset);

@@ -32,14 +32,16 @@ class ZSkillPanelTest : public ::testing::Test {
     panel_ = QVBattleZSkillPanel::Create(root_);
     owner_ = engine::GameObject::Create("Owner")->AddComponent<QVCharacterEntity>();
     owner_->m_eCamp = CampType::E_PLAYER;
+    protocol::Card card;
+    card.zSkillGrade = 1;
+    owner_->m_cardInfo = card;
+    // The Z-move row of the sample table gives power and description.
     zSkill_ = std::make_shared<QVSkillInfo>();
-    zSkill_->m_name = "Inferno Overdrive";
-    zSkill_->m_skillPower = 175;
-    zSkill_->m_hitRate = 0.85f;
+    zSkill_->m_id = 400110641;
+    zSkill_->m_skillType = static_cast<std::int32_t>(QVSkillInfo::SkillType1::E_Z_SKILL);
     zSkill_->m_classType = 2;
-    zSkill_->m_curLocalZMoveInfo.emplace();
-    zSkill_->m_curLocalZMoveInfo->m_skillDesc = "A blaze of full power.";
     zSkill_->Owner(owner_);
+    zSkill_->m_hitRate = 0.85f;  // as a battle rule may have left it
   }
   void TearDown() override {
     engine::Destroy(root_);
@@ -57,9 +59,8 @@ class ZSkillPanelTest : public ::testing::Test {
 
 TEST_F(ZSkillPanelTest, ShowsTheZSkillWithTheStatusEffectsItAdds) {
   ASSERT_NE(panel_, nullptr);
-  protocol::Card card;
-  card.zSkillBuffIds = {700101, 0, 424242, 700102};  // 0 and unknown ids are skipped
-  owner_->m_cardInfo = card;
+  ASSERT_TRUE(zSkill_->m_curLocalZMoveInfo);
+  owner_->m_cardInfo->zSkillBuffIds = {700101, 0, 424242, 700102};  // 0 and unknown ids are skipped
   panel_->Init(zSkill_, owner_);
   EXPECT_EQ(Text(panel_->LbPower), "175");
   EXPECT_EQ(Text(panel_->LbHitRate), "85%");
@@ -71,7 +72,7 @@ TEST_F(ZSkillPanelTest, ShowsTheZSkillWithTheStatusEffectsItAdds) {
   EXPECT_EQ(panel_->ZSkillBtn->skill(), zSkill_);
 
   // A card without Z-skill effects shows the description alone.
-  owner_->m_cardInfo = protocol::Card{};
+  owner_->m_cardInfo->zSkillBuffIds.clear();
   panel_->Init(zSkill_, owner_);
   EXPECT_EQ(Text(panel_->LbDesc), "A blaze of full power.");
 }
