@@ -585,7 +585,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   virtual void BeCatchedStateExit() {}
   // The pre-checks of an action: blocked ones return to idle 1.8 s later.
   void PreEnterActiveSkillState();
-  void PreSuperSkillStateEnter() {}
+  void PreSuperSkillStateEnter() { SuperSkillStateEnter(); }
   void IdleStateEnter();
   void PrepareAttackStateEnter();
   void PrepareAttackStateExit();

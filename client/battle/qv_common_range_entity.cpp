@@ -21,6 +21,7 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
+#include "client/battle/qv_z_skill_camera_ctrl.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
@@ -155,6 +156,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   const bool isAttack = PreRealAttack(animName, *clone);
   DelayToPlaySound(isAttack ? clone->m_inActionSoundInfo.get() : clone->m_preActionSoundInfo.get());
   PlaySkillAnimation(animName);
+  if (isAttack) QVBattleZSkillCameraCtrl::AnnounceBigSkill(*this, *used, m_currSkillAnimName);
 
   if (used->NoComsumePPValue()) {
     used->NoComsumePPValue(false);

@@ -67,6 +67,16 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // The five above in that order.
   static void SwapAllAbilityLevel(QVCharacterEntity* source, QVCharacterEntity* destination);
 
+  // ---- skill preview actions (qv_skill_preview_states.cpp) ----
+  // Each plays the preview skill of its slot and returns to idle when the
+  // clip ends (at least kPreviewActionTime later).
+  static constexpr float kPreviewActionTime = 1.0f;
+  void NormalAttackStateEnter() override;
+  void CriticalAttackStateEnter() override;
+  void NormalSkillStateEnter() override;
+  void SuperSkillStateEnter() override;
+  engine::Routine PreviewActionProc(QVEntityBattleState state, Skill skill);
+
   // The clip actually played for the current skill.
   std::string m_currSkillAnimName;
 
@@ -77,6 +87,7 @@ class QVCommonRangeEntity : public QVCharacterEntity {
 
  private:
   void EndSkillFlow();
+  void StartPreviewAction(QVEntityBattleState state, const Skill& skill);
   // The rules of individual skills, run on the copy before the common
   // adjustments (qv_common_range_entity_special.cpp).
   void HandleSkillSpecificRules(QVSkillInfo& skill);

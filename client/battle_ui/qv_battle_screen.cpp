@@ -9,6 +9,7 @@
 #include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -27,6 +28,7 @@ void QVBattleScreen::RegisterLayoutKinds() {
   qvui::RegisterLayoutKinds();
   battle_ui::RegisterFeedbackKinds();
   battle_ui::RegisterSwitchWindowKinds();
+  RegisterZSkillPanelKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");

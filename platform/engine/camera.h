@@ -30,6 +30,8 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};
   float depth = 0;
   float orthographicSize = 5;
+  // Layers it draws, one bit per layer (all by default).
+  int cullingMask = -1;
   // Where it renders; none renders to the screen.
   std::shared_ptr<RenderTexture> targetTexture;
 

@@ -59,6 +59,8 @@ class UILabel : public UIWidget {
   int fontSize = 20;
   // Markup is read (colours, styles, links); off shows the text verbatim.
   bool supportEncoding = true;
+  // Extra space between lines, in pixels.
+  int spacingY = 0;
   bool applyGradient = false;
   Color gradientTop = Color::white();
   Color gradientBottom = Color::FromBytes(178, 178, 178);
