@@ -1,6 +1,7 @@
 #include "client/battle_ui/qv_battle_screen.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
@@ -22,6 +23,7 @@ engine::Handle<engine::GameObject>& Screen() {
 void QVBattleScreen::RegisterLayoutKinds() {
   using engine::ComponentRegistry;
   qvui::RegisterLayoutKinds();
+  RegisterBottomBarKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");
@@ -43,6 +45,7 @@ engine::GameObject* QVBattleScreen::Open() {
   engine::GameObject* root = qvui::CreateOverlay(kAsset, {0, 0, 0});
   if (!root) return nullptr;
   Screen() = root;
+  QVBattleBottomRightBarPanel::Attach(root);
   if (QVBattleSkillPanel* panel = SkillPanel()) panel->Show();
   // The attack queue waits for the dialog line; the line bounds its own wait.
   QVBattleEntityManager::s_battleDialogProcessing = [] { return QVBattleDialogPanel::IsProcessing(); };
@@ -69,4 +72,13 @@ QVBattleSkillPanel* QVBattleScreen::SkillPanel() {
 }
 QVBattleDialogPanel* QVBattleScreen::Dialog() {
   return battle_ui::FindIn<QVBattleDialogPanel>(Root(), "Camera/Dialogs/DialogPanel");
+}
+
+// ---- bottom-right bar and bag ----
+QVBattleBottomRightBarPanel* QVBattleScreen::BottomBar() {
+  return battle_ui::FindIn<QVBattleBottomRightBarPanel>(Root(), kBottomBarPath);
+}
+QVBattleBackpackPanel* QVBattleScreen::Bag() {
+  QVBattleBottomRightBarPanel* bar = BottomBar();
+  return bar ? bar->Bag() : nullptr;
 }

@@ -9,6 +9,8 @@ class QVBattleUICtrl;
 class QVBattleHpBar;
 class QVBattleSkillPanel;
 class QVBattleDialogPanel;
+class QVBattleBottomRightBarPanel;
+class QVBattleBackpackPanel;
 
 class QVBattleScreen {
  public:
@@ -26,4 +28,13 @@ class QVBattleScreen {
   static QVBattleHpBar* EnemyBar();
   static QVBattleSkillPanel* SkillPanel();
   static QVBattleDialogPanel* Dialog();
+
+  // The bottom-right bar and its bag. Paths below Root() for touches: the
+  // bag tab kBottomBarPath + "/Root/BagTab", a category kBagPath + "/Menu/HpPpBtn"
+  // (StatusBtn, BattleBtn, BallBtn), an item cell kBagPath + "/List/Grid/slot_001",
+  // a creature of the item-use window kBottomBarPath + "/UseItemWindow/Grid/row_1".
+  static constexpr const char* kBottomBarPath = "Camera/BattleBottomRightBar";
+  static constexpr const char* kBagPath = "Camera/BattleBottomRightBar/Root/BagPanel";
+  static QVBattleBottomRightBarPanel* BottomBar();
+  static QVBattleBackpackPanel* Bag();
 };
