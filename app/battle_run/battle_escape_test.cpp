@@ -17,6 +17,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -184,6 +185,40 @@ TEST_F(ByHand, EscapeOutsideTheChoiceOrUnderAutoPlayIsRefused) {
   manager()->PreDoEscape(0);
   EXPECT_FALSE(Store().m_isEscapeBattle);
   EXPECT_FALSE(RunUntil([this] { return !RequestsOf(kPassLevel).empty(); }, 5));
+}
+
+TEST_F(ByHand, TheBattleCountsEscapeAttemptsAndNamesTheCreatureAsGiven) {
+  std::vector<std::string> tips;
+  events::Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
+      [&tips](const std::string& text, QVCharacterEntity*) { tips.push_back(text); });
+  Begin();
+  hero->m_characterName = "[ff0000]Pip{1}";
+  hero->SetSpeed(0);  // x = 30 per attempt: the roll alone decides
+  for (int32_t attempt : {1, 2}) {
+    ASSERT_EQ(manager()->NextEscapeTime(), attempt);
+    quiet_.Clear();
+    events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, 0);
+    EXPECT_TRUE(quiet_.Contains("Escape attempt " + std::to_string(attempt) + " ")) << quiet_.Dump();
+    ASSERT_FALSE(tips.empty());
+    const std::string& line = tips.back();
+    EXPECT_TRUE(line == uikit::Localization::Format("BATTLE_DLG_028", hero->m_characterName) ||
+                line == uikit::Localization::Format("BATTLE_DLG_027", hero->m_characterName))
+        << line;
+    EXPECT_NE(line.find("[ff0000]Pip{1}"), std::string::npos) << line;
+    if (Store().m_isEscapeBattle) break;  // got away at the first roll
+    ASSERT_TRUE(RunUntilTurnEnded());
+    ASSERT_TRUE(RunUntil([this] { return manager()->m_isInSelectingSkill; }));
+  }
+  // Refused presses are no attempts; a new battle counts from 1 again.
+  events::Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this);
+  session.reset();
+  Begin();
+  EXPECT_EQ(manager()->NextEscapeTime(), 1);
+  QVBattleDataMgr::SetIsAutoPlay(true);
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, 0);
+  QVBattleDataMgr::SetIsAutoPlay(false);
+  EXPECT_EQ(manager()->NextEscapeTime(), 1);
 }
 
 // ---- balls ----

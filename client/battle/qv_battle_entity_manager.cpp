@@ -95,6 +95,7 @@ void QVBattleEntityManager::StartBattle() {
   QVBattleDataMgr::SetBattleStarted(false);
   QVBattleDataMgr::SetBattleFinished(false);
   Store().m_isEscapeBattle = false;
+  m_escapeTime = 1;
   if (QVAvatarMgr* avatars = QVAvatarMgr::SharedInstance()) avatars->ClearAvatarABList();
   BattleStartNow();
 }

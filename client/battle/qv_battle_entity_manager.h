@@ -128,7 +128,11 @@ class QVBattleEntityManager : public engine::Component {
   // The creature of the camp now acting (tests and set-up).
   static void SetCurrEntityOfCamp(CampType camp, QVCharacterEntity* entity);
   // ---- escape and catching ----
+  // The flee button's request: escapeTime above 0 rolls with that attempt
+  // number, 0 with the battle's own count (1 for the first roll of a battle,
+  // one more after every roll).
   void PreDoEscape(std::int32_t escapeTime);
+  std::int32_t NextEscapeTime() const { return m_escapeTime; }
   void DoEscapeSucc();
   void DoEscapeFailed();
   // The roll alone: x = escapeTime * 30 + heroSpeed * 128 / enemySpeed in
@@ -181,6 +185,7 @@ class QVBattleEntityManager : public engine::Component {
   engine::Handle<engine::GameObject> m_characterLayer;
   bool m_isFirstWave = true;
   bool m_isInSelectingSkill = false;
+  std::int32_t m_escapeTime = 1;  // the attempt number of the next escape roll
   bool m_isRealPvpReady = false;
   bool m_isWaitingNextWave = false;
   bool m_changeVXQueryFlag = false;

@@ -109,6 +109,8 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
   }
   if (store.m_isEscapeBattle) return;
   m_isInSelectingSkill = false;
+  if (escapeTime <= 0) escapeTime = m_escapeTime;
+  m_escapeTime = escapeTime + 1;
 
   QVCharacterEntity* hero = m_staCurrHeroEntity;
   const std::int32_t heroSpeed = hero ? hero->GetSpeed() : 0;
@@ -126,14 +128,16 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
   engine::Debug::Log("Escape attempt " + std::to_string(escapeTime) + (success ? " succeeded" : " failed"));
 
   QVLockScreenWindow::Create(kEscapeLockSeconds);
+  // The lines name the player's creature as the server gave it.
+  const std::string heroName = hero ? hero->m_characterName : std::string();
   if (success) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_027"), nullptr);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_027", heroName), nullptr);
     StopAllBattleRoutines();
     store.m_isEscapeBattle = true;
     CancelInvoke("DoEscapeSucc");
     Invoke("DoEscapeSucc", kEscapeResultDelay);
   } else {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_028"), nullptr);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_028", heroName), nullptr);
     CancelInvoke("DoEscapeFailed");
     Invoke("DoEscapeFailed", kEscapeResultDelay);
   }

@@ -35,17 +35,15 @@ void QVTriggerVxScreenFlash::Awake() {
   if (!m_blackBg) m_blackBg = gameObject()->FindChild("BlackBg");
 }
 
-void QVTriggerVxScreenFlash::OnEnable() { StartCoroutine("DoFlashAnim", DoFlashAnim()); }
+void QVTriggerVxScreenFlash::OnEnable() {
+  StopCoroutine("DoFlashAnim");
+  StartCoroutine("DoFlashAnim", DoFlashAnim());
+}
 
 void QVTriggerVxScreenFlash::Show(Callback callback) {
+  // Shown while already active, the running flash goes on with the new callback.
   m_callBack = std::move(callback);
-  if (gameObject()->activeSelf()) {
-    // Already shown: start over.
-    StopCoroutine("DoFlashAnim");
-    StartCoroutine("DoFlashAnim", DoFlashAnim());
-  } else {
-    gameObject()->SetActive(true);
-  }
+  gameObject()->SetActive(true);
 }
 
 void QVTriggerVxScreenFlash::Hide() {

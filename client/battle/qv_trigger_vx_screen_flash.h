@@ -2,7 +2,8 @@
 // The white-then-black screen flash that covers the change from the world to
 // a battle. One flash, kept across scene loads, serves every encounter: Show
 // starts it and 0.75 s later both backgrounds go off and the callback runs;
-// Hide cancels a pending finish. Main thread only.
+// Hide cancels a pending finish; showing it while it runs only replaces the
+// callback. Main thread only.
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "client/battle_ui/qv_battle_screen.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
@@ -29,6 +30,7 @@ void QVBattleScreen::RegisterLayoutKinds() {
   battle_ui::RegisterFeedbackKinds();
   battle_ui::RegisterSwitchWindowKinds();
   RegisterZSkillPanelKinds();
+  RegisterBottomBarKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");
@@ -50,6 +52,7 @@ engine::GameObject* QVBattleScreen::Open() {
   engine::GameObject* root = qvui::CreateOverlay(kAsset, {0, 0, 0});
   if (!root) return nullptr;
   Screen() = root;
+  QVBattleBottomRightBarPanel::Attach(root);
   if (QVBattleSkillPanel* panel = SkillPanel()) panel->Show();
   // The attack queue waits for the dialog line; the line bounds its own wait.
   QVBattleEntityManager::s_battleDialogProcessing = [] { return QVBattleDialogPanel::IsProcessing(); };
@@ -87,3 +90,11 @@ QVBattleVxListPanel* QVBattleScreen::PartyList() {
   return battle_ui::FindIn<QVBattleVxListPanel>(Root(), "Camera/VxListPanel");
 }
 QVUICharacterChangeWindow* QVBattleScreen::SwitchWindow() { return QVUICharacterChangeWindow::Current(); }
+// ---- bottom-right bar and bag ----
+QVBattleBottomRightBarPanel* QVBattleScreen::BottomBar() {
+  return battle_ui::FindIn<QVBattleBottomRightBarPanel>(Root(), kBottomBarPath);
+}
+QVBattleBackpackPanel* QVBattleScreen::Bag() {
+  QVBattleBottomRightBarPanel* bar = BottomBar();
+  return bar ? bar->Bag() : nullptr;
+}

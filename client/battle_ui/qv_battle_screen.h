@@ -11,6 +11,8 @@ class QVBattleSkillPanel;
 class QVBattleDialogPanel;
 class QVBattleVxListPanel;
 class QVUICharacterChangeWindow;
+class QVBattleBottomRightBarPanel;
+class QVBattleBackpackPanel;
 
 class QVBattleScreen {
  public:
@@ -34,4 +36,12 @@ class QVBattleScreen {
   static QVBattleVxListPanel* PartyList();
   // The switch window now open, or nullptr.
   static QVUICharacterChangeWindow* SwitchWindow();
+  // The bottom-right bar and its bag. Paths below Root() for touches: the
+  // bag tab kBottomBarPath + "/Root/BagTab", a category kBagPath + "/Menu/HpPpBtn"
+  // (StatusBtn, BattleBtn, BallBtn), an item cell kBagPath + "/List/Grid/slot_001",
+  // a creature of the item-use window kBottomBarPath + "/UseItemWindow/Grid/row_1".
+  static constexpr const char* kBottomBarPath = "Camera/BattleBottomRightBar";
+  static constexpr const char* kBagPath = "Camera/BattleBottomRightBar/Root/BagPanel";
+  static QVBattleBottomRightBarPanel* BottomBar();
+  static QVBattleBackpackPanel* Bag();
 };

@@ -17,6 +17,7 @@
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
@@ -70,10 +71,13 @@ class BattleScreen : public ::testing::Test {
     session_.reset();
   }
 
-  // Runs until the turn loop asks for the player's choice.
+  // Runs until the turn loop asks for the player's choice and the bottom bar
+  // has settled (the screen takes no touches while it slides).
   bool RunToSkillPanel() {
     const int before = panelShown_;
-    return engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120);
+    if (!engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120)) return false;
+    engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
+    return true;
   }
   static QVBattleSkillBtn* Button(int index) { return QVBattleScreen::SkillPanel()->Button(index); }
   static QVCharacterEntity* Hero() { return QVBattleEntityManager::GetCurrPlayerEntity(); }
@@ -212,14 +216,15 @@ TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   EXPECT_EQ(engine::SettingsStore::Shared().GetInt("AutoPlay"), 1);
   EXPECT_TRUE(engine::Engine::RunUntil([] { return !Hero() || Hero()->GetSelectedSkillInfo(); }, 5));
 
-  // The flee button asks the battle to escape, counting the attempts; what
-  // the escape does is the battle's (its own tests).
+  // The flee button asks the battle to escape; the battle counts the
+  // attempts and decides (its own tests).
   std::vector<std::int32_t> attempts;
   Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this,
                                        [&](std::int32_t n) { attempts.push_back(n); });
+  engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);  // the bar went down
   uikit::TouchDriver::Press(hud->m_pauseBtnGO.Get());
   Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this);
-  EXPECT_EQ(attempts, (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(attempts, (std::vector<std::int32_t>{0}));
 }
 
 }  // namespace

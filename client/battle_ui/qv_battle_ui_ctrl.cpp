@@ -188,10 +188,8 @@ void QVBattleUICtrl::UnRegBtnsEvent() {
     Unbind(go);
 }
 
-void QVBattleUICtrl::PauseBtnEvent() {
-  Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, m_escapeTime);
-  ++m_escapeTime;
-}
+// The battle counts the attempts: 0 asks for its own count.
+void QVBattleUICtrl::PauseBtnEvent() { Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, 0); }
 
 void QVBattleUICtrl::ContinuePlayBtnEvent() {
   battle_ui::SetActive(m_pausePanel.Get(), false);

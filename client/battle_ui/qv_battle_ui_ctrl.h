@@ -84,7 +84,6 @@ class QVBattleUICtrl : public engine::Component {
   float m_currSpeed = CST_GAME_SPEED_X2;
   std::int32_t m_elapsedTime = 0;
   std::int32_t m_currRewardGold = 0;
-  std::int32_t m_escapeTime = 1;
   bool m_isOpenSpeedUp = false;
   bool m_listening = false;
   bool m_cleanedUp = false;

@@ -1,0 +1,464 @@
+#include "client/battle_ui/qv_battle_bottom_bar.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_item_mgr.h"
+#include "client/battle/qv_item_types.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/battle_ui/qv_battle_camera.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_waiting_window.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using events::Messenger;
+using battle_ui::ChildAt;
+using battle_ui::FindIn;
+
+constexpr std::int32_t kMythicalBattleItem = 32;  // QVItem::E_MYTHICAL_BATTLE_ITEM
+constexpr std::int32_t kPpOneSkill = 1;
+
+QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
+void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
+
+void BindClick(engine::GameObject* go, std::function<void()> fn) {
+  if (!go) return;
+  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+}
+
+// Every collider under `parent` takes touches or ignores them.
+void SetBoxCollidersUsableInChildren(engine::GameObject* parent, bool usable) {
+  if (!parent) return;
+  for (uikit::BoxCollider* c : parent->GetComponentsInChildren<uikit::BoxCollider>(true)) c->set_enabled(usable);
+}
+
+std::string SlotName(std::size_t index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "slot_%03zu", index);
+  return name;
+}
+
+}  // namespace
+
+// ---- bar ----
+
+QVBattleBottomRightBarPanel* QVBattleBottomRightBarPanel::Attach(engine::GameObject* screenRoot) {
+  engine::GameObject* camera = ChildAt(screenRoot, "Camera");
+  if (!camera) return nullptr;
+  if (auto* bar = FindIn<QVBattleBottomRightBarPanel>(camera, "BattleBottomRightBar")) return bar;
+  RegisterBottomBarKinds();
+  const engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("Battle bar: asset ") + kAsset + " is missing");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl, camera);
+  go->set_name("BattleBottomRightBar");
+  return go->GetComponent<QVBattleBottomRightBarPanel>();
+}
+
+void QVBattleBottomRightBarPanel::Awake() {
+  m_staIsShown = true;
+  engine::GameObject* go = gameObject();
+  m_root = ChildAt(go, "Root");
+  m_skillPanelToggle = FindIn<uikit::UIToggle>(go, "Root/SkillTab");
+  m_bagPanelToggle = FindIn<uikit::UIToggle>(go, "Root/BagTab");
+  m_zSkillBtn = ChildAt(go, "Root/ZSkillBtn");
+  m_zSkillSpt = FindIn<uikit::UISprite>(go, "Root/ZSkillBtn/Sprite");
+  m_bagPanel = ChildAt(go, "Root/BagPanel");
+  if (m_root) m_root->transform().localPosition = m_starPos;
+  BindClick(m_zSkillBtn.Get(), [this] { HandleZSkillBtn(); });
+  BindClick(m_skillPanelToggle ? m_skillPanelToggle->gameObject() : nullptr, [this] { HandleSkillBtn(); });
+  BindClick(m_bagPanelToggle ? m_bagPanelToggle->gameObject() : nullptr, [this] { HandleBagBtn(); });
+
+  Messenger::AddListener<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL, this, [this] { HidePanel(); });
+  Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ShowPanel(); });
+  Messenger::AddListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, this,
+                                             [this](QVCharacterEntity* e) { UpdateOwner(e); });
+  m_listening = true;
+  // The battle's item hooks point at the backpack and this bar's window while the screen exists.
+  engine::Handle<QVBattleBottomRightBarPanel> self = this;
+  QVBattleItemMgr::s_openUseItemWindow = [self](const std::vector<QVCharacterEntity*>& creatures,
+                                                std::shared_ptr<QVUIItemBaseItem> item) {
+    QVBattleUseItemWindow* window = self ? self->UseItemWindow() : nullptr;
+    if (window) window->Open(creatures, std::move(item));
+    else engine::Debug::LogWarning("Battle bag: no item-use window");
+  };
+  QVBattleEntityManager::s_backpackItemCount = [](std::int32_t itemId) {
+    return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId);
+  };
+  QVCharacterEntity::s_removePbItem = [](const protocol::ItemMsg& stack) {
+    QVItemDataMgr::SharedInstance()->RemovePbItem(stack);
+  };
+
+  if (QVAppManager::IsApCheck()) battle_ui::SetActive(m_zSkillBtn.Get(), false);
+  // Outside the PvE kinds there is no bag: the Z-skill button takes its place.
+  if (Store().m_currInstanceInfo && !Store().IsPveCurrInstance() && m_bagPanelToggle) {
+    engine::GameObject* bagTab = m_bagPanelToggle->gameObject();
+    bagTab->SetActive(false);
+    if (m_zSkillBtn) m_zSkillBtn->transform().localPosition = bagTab->transform().localPosition;
+  }
+  battle_ui::SetActive(m_bagPanel.Get(), false);
+  battle_ui::SetActive(m_root.Get(), false);
+  battle_ui::SetActive(m_zSkillBtn.Get(), false);
+}
+
+void QVBattleBottomRightBarPanel::Start() {
+  if (m_skillPanelToggle) m_skillPanelToggle->Set(true, false);
+}
+
+void QVBattleBottomRightBarPanel::OnDestroy() {
+  m_staIsShown = true;
+  if (!m_listening) return;
+  QVBattleItemMgr::s_openUseItemWindow = nullptr;
+  QVBattleEntityManager::s_backpackItemCount = nullptr;
+  QVCharacterEntity::s_removePbItem = nullptr;
+  Messenger::RemoveListener<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL, this);
+  Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
+  Messenger::RemoveListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, this);
+  m_listening = false;
+}
+
+engine::GameObject* QVBattleBottomRightBarPanel::SkillPanelObject() const {
+  engine::GameObject* camera = gameObject()->parent();
+  return camera ? camera->FindChild("SkillPanel") : nullptr;
+}
+
+QVBattleBackpackPanel* QVBattleBottomRightBarPanel::Bag() const {
+  return m_bagPanel ? m_bagPanel->GetComponent<QVBattleBackpackPanel>() : nullptr;
+}
+
+QVBattleUseItemWindow* QVBattleBottomRightBarPanel::UseItemWindow() const {
+  return FindIn<QVBattleUseItemWindow>(gameObject(), "UseItemWindow");
+}
+
+void QVBattleBottomRightBarPanel::ShowSkillPanel(bool show) {
+  engine::GameObject* panel = SkillPanelObject();
+  if (!panel) return;
+  if (auto* p = panel->GetComponent<uikit::UIPanel>()) p->alpha = show ? 1.0f : 0.0f;
+  SetBoxCollidersUsableInChildren(panel, show && m_staIsShown);
+  battle_ui::SetActive(m_bagPanel.Get(), !show);
+}
+
+void QVBattleBottomRightBarPanel::ShowPanel() {
+  SetBoxCollidersUsableInChildren(SkillPanelObject(), false);
+  SetBoxCollidersUsableInChildren(m_root.Get(), false);
+  battle_ui::SetActive(m_root.Get(), true);
+  m_staIsShown = false;
+  engine::Handle<QVBattleBottomRightBarPanel> self = this;
+  if (m_root)
+    QVMoveTowards::Create(m_root.Get(), kMoveSpeed, kMoveAcceleration, {0, 0, 0},
+                          [self](engine::GameObject*) {
+                            if (auto* bar = self.Get()) bar->ShowFin();
+                          },
+                          true);
+  // After a ball the bag stays the open tab.
+  if (!Store().m_isLastTimeUsePetball) {
+    if (m_skillPanelToggle) m_skillPanelToggle->Set(true, false);
+    m_currentBtnType = kSkillBtnType;
+    ShowSkillPanel(true);
+  }
+  QVLockScreenWindow::Create(kLockSeconds);
+  if (!m_root) ShowFin();
+}
+
+void QVBattleBottomRightBarPanel::ShowFin() {
+  m_staIsShown = true;
+  m_isFirstShow = false;
+  SetBoxCollidersUsableInChildren(m_root.Get(), true);
+  const bool bagOpen = m_bagPanel && m_bagPanel->activeSelf();
+  SetBoxCollidersUsableInChildren(SkillPanelObject(), !bagOpen);
+}
+
+void QVBattleBottomRightBarPanel::HidePanel() {
+  m_staIsShown = false;
+  engine::Handle<QVBattleBottomRightBarPanel> self = this;
+  if (m_root)
+    QVMoveTowards::Create(m_root.Get(), kMoveSpeed, kMoveAcceleration, m_starPos,
+                          [self](engine::GameObject*) {
+                            if (auto* bar = self.Get()) bar->HideFin();
+                          },
+                          true);
+  if (auto* window = UseItemWindow()) window->Close();
+  QVLockScreenWindow::Create(kLockSeconds);
+}
+
+void QVBattleBottomRightBarPanel::HideFin() { battle_ui::SetActive(m_root.Get(), false); }
+
+void QVBattleBottomRightBarPanel::UpdateOwner(QVCharacterEntity* entity) {
+  QVCharacterEntity* current = m_owner.Get();
+  if (current && entity && current->GetBattleIndex() != entity->GetBattleIndex()) return;
+  m_owner = entity;
+  const bool hasZ = entity && entity->m_zSkillInfo;
+  if (m_zSkillSpt) {
+    if (hasZ) m_zSkillSpt->ResetOriginAtlas();
+    else m_zSkillSpt->SetGray();
+  }
+  if (auto* toggle = m_zSkillBtn ? m_zSkillBtn->GetComponent<uikit::UIToggle>() : nullptr) {
+    if (!hasZ) toggle->Set(false, false);
+    toggle->set_enabled(hasZ);
+  }
+  battle_ui::SetActive(m_zSkillBtn.Get(), hasZ && !QVAppManager::IsApCheck());
+}
+
+void QVBattleBottomRightBarPanel::HandleZSkillBtn() {
+  QVCharacterEntity* entity = m_owner.Get();
+  if (!entity || !entity->m_zSkillInfo) {
+    Popup("ZSKILL_NOT_HAVE");
+    battle_ui::SetActive(m_zSkillPanel.Get(), false);
+    return;
+  }
+  if (QVBattleDataMgr::GetIsAutoPlay()) {
+    Popup("BATTLE_TIP_006");
+    battle_ui::SetActive(m_zSkillPanel.Get(), false);
+    return;
+  }
+  m_currentBtnType = kZSkillBtnType;
+  battle_ui::SetActive(m_zSkillPanel.Get(), true);
+}
+
+void QVBattleBottomRightBarPanel::HandleSkillBtn() {
+  if (m_currentBtnType == kSkillBtnType && !(m_bagPanel && m_bagPanel->activeSelf())) return;
+  if (m_changePetLockOtherBtn) return;
+  if (QVBattleDataMgr::GetIsAutoPlay()) {
+    Popup("AUTO_BATTLE_CANT_USE");
+    return;
+  }
+  m_currentBtnType = kSkillBtnType;
+  battle_ui::SetActive(m_zSkillPanel.Get(), false);
+  ShowSkillPanel(true);
+}
+
+void QVBattleBottomRightBarPanel::HandleBagBtn() {
+  battle_ui::SetActive(m_zSkillPanel.Get(), false);
+  ShowSkillPanel(false);
+}
+
+// ---- bag ----
+
+void QVBattleBackpackPanel::Awake() {
+  Store().m_isLastTimeUsePetball = false;
+  engine::GameObject* go = gameObject();
+  m_typesMenuRoot = ChildAt(go, "Menu");
+  m_itemListRoot = ChildAt(go, "List");
+  m_ppHpTypeBtn = ChildAt(go, "Menu/HpPpBtn");
+  m_statusTypeBtn = ChildAt(go, "Menu/StatusBtn");
+  m_battleTypeBtn = ChildAt(go, "Menu/BattleBtn");
+  m_zumiballTypeBtn = ChildAt(go, "Menu/BallBtn");
+  m_itemBackBtn = ChildAt(go, "List/BackBtn");
+  m_itemGrisCS = FindIn<uikit::UIGrid>(go, "List/Grid");
+  BindClick(m_ppHpTypeBtn.Get(), [this] { ShowItemList(QVItem::E_HP_PP); });
+  BindClick(m_statusTypeBtn.Get(), [this] { ShowItemList(QVItem::E_STATUS); });
+  BindClick(m_battleTypeBtn.Get(), [this] { ShowItemList(QVItem::E_BATTLE); });
+  BindClick(m_zumiballTypeBtn.Get(), [this] { ShowItemList(QVItem::E_PETBALL); });
+  BindClick(m_itemBackBtn.Get(), [this] { BackToMenu(); });
+  Messenger::AddListener<QVUIBattleUsingItemSlot*>(QVMacro::CST_BATTLE_PRE_USING_ITEM, this,
+                                                   [this](QVUIBattleUsingItemSlot* s) { PreUsingItem(s); });
+  Messenger::AddListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this,
+                                             [this](QVCharacterEntity* c) { DoManualSkill(c); });
+  Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ShowPanel(); });
+
+}
+
+void QVBattleBackpackPanel::OnDestroy() {
+  Messenger::RemoveListener<QVUIBattleUsingItemSlot*>(QVMacro::CST_BATTLE_PRE_USING_ITEM, this);
+  Messenger::RemoveListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this);
+  Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
+}
+
+void QVBattleBackpackPanel::OnEnable() {
+  if (Store().m_isLastTimeUsePetball && ShowItemList(QVItem::E_PETBALL)) return;
+  BackToMenu();
+}
+
+bool QVBattleBackpackPanel::ShowItemList(std::int32_t useType) {
+  battle_ui::SetActive(m_typesMenuRoot.Get(), false);
+  battle_ui::SetActive(m_itemListRoot.Get(), true);
+  for (auto& slot : m_slotsList)
+    if (QVUIBattleUsingItemSlot* s = slot.Get()) engine::DestroyImmediate(s->gameObject());
+  m_slotsList.clear();
+  engine::GameObject* grid = m_itemGrisCS ? m_itemGrisCS->gameObject() : nullptr;
+  if (!grid) {
+    engine::Debug::LogError("Battle bag: the layout has no item grid");
+    return false;
+  }
+  const bool mythical =
+      Store().m_currInstanceInfo && Store().GetCurrInstanceType() == QVInstanceType::E_TYPE_MYTHICAL;
+  for (const QVItemDataMgr::Entry& entry : QVItemDataMgr::SharedInstance()->GetPbItemList()) {
+    if (!entry) continue;
+    const LocalDataProto::QVLocalItemInfo* info = QVItemDataMgr::GetLocalItemInfo(entry->itemId);
+    if (!info) {
+      engine::Debug::LogError("Battle bag: no item record for id " + std::to_string(entry->itemId) +
+                              "; the listing stops");
+      return false;
+    }
+    if (info->m_useType != useType) continue;
+    if (mythical != (info->m_type == kMythicalBattleItem)) continue;
+    if (entry->itemCount < 1) continue;  // a used-up stack the backpack still holds
+    QVUIBattleUsingItemSlot* slot = QVUIBattleUsingItemSlot::Create(entry, grid);
+    if (!slot) continue;
+    slot->gameObject()->set_name(SlotName(m_slotsList.size() + 1));
+    slot->gameObject()->AddComponent<uikit::UIDragScrollView>();
+    m_slotsList.emplace_back(slot);
+  }
+  if (useType == QVItem::E_PETBALL && !m_slotsList.empty()) SortSlots();
+  m_itemGrisCS->Reposition();
+  return !m_slotsList.empty();
+}
+
+void QVBattleBackpackPanel::SortSlots() {
+  auto id = [](const engine::Handle<QVUIBattleUsingItemSlot>& h) { return h ? h->GetItemSerId() : 0; };
+  for (std::size_t i = 0; i + 1 < m_slotsList.size(); ++i)
+    for (std::size_t j = i; j < m_slotsList.size(); ++j)
+      if (id(m_slotsList[j]) < id(m_slotsList[i])) std::swap(m_slotsList[i], m_slotsList[j]);
+  for (std::size_t i = 0; i < m_slotsList.size(); ++i)
+    if (m_slotsList[i]) m_slotsList[i]->gameObject()->set_name(SlotName(i + 1));
+  // The grid lays the cells out in the order of their names.
+  if (m_itemGrisCS) m_itemGrisCS->sorting = uikit::Sorting::Alphabetic;
+}
+
+void QVBattleBackpackPanel::BackToMenu() {
+  battle_ui::SetActive(m_typesMenuRoot.Get(), true);
+  battle_ui::SetActive(m_itemListRoot.Get(), false);
+}
+
+void QVBattleBackpackPanel::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
+  const bool ball = slot && slot->m_itemData && slot->m_itemData->m_localItem &&
+                    slot->m_itemData->m_localItem->m_useType == QVItem::E_PETBALL;
+  Store().m_isLastTimeUsePetball = ball;
+}
+
+void QVBattleBackpackPanel::DoManualSkill(QVCharacterEntity*) { Store().m_isLastTimeUsePetball = false; }
+
+void QVBattleBackpackPanel::ShowPanel() {
+  if (m_itemGrisCS) m_itemGrisCS->repositionNow = true;
+}
+
+std::vector<QVUIBattleUsingItemSlot*> QVBattleBackpackPanel::Slots() const {
+  std::vector<QVUIBattleUsingItemSlot*> out;
+  for (const auto& h : m_slotsList)
+    if (QVUIBattleUsingItemSlot* s = h.Get(); s && !s->isDestroying()) out.push_back(s);
+  return out;
+}
+
+bool QVBattleBackpackPanel::MenuShown() const { return m_typesMenuRoot && m_typesMenuRoot->activeSelf(); }
+
+// ---- item-use window ----
+
+void QVBattleUseItemWindow::Awake() {
+  engine::GameObject* go = gameObject();
+  m_grid = FindIn<uikit::UIGrid>(go, "Grid");
+  m_rowPreb = ChildAt(go, "Row");
+  m_closeBtn = ChildAt(go, "CloseBtn");
+  battle_ui::SetActive(m_rowPreb.Get(), false);
+  BindClick(m_closeBtn.Get(), [this] { Close(); });
+}
+
+void QVBattleUseItemWindow::OnDestroy() { m_item.reset(); }
+
+void QVBattleUseItemWindow::Open(const std::vector<QVCharacterEntity*>& creatures, std::shared_ptr<QVUIItemBaseItem> item) {
+  if (!item || !item->m_localItem) return;
+  m_item = std::move(item);
+  m_creatures.clear();
+  ClearRows();
+  gameObject()->SetActive(true);
+  for (QVCharacterEntity* creature : creatures) {
+    if (!creature) continue;
+    m_creatures.emplace_back(creature);
+    engine::Handle<QVCharacterEntity> handle = creature;
+    const std::string text = creature->m_characterName + "  " +
+                             battle_ui::Fraction(creature->GetCurrHp(), creature->GetDefaultHp());
+    AddRow(text, [this, handle] {
+      QVCharacterEntity* c = handle.Get();
+      if (!c) return;
+      const auto& effect = m_item->m_localItem->m_medicineEffectInfo;
+      if (m_item->m_localItem->m_useType == QVItem::E_HP_PP && effect && effect->m_ppCoverType == kPpOneSkill)
+        ShowSkills(c);
+      else
+        Use(c, nullptr);
+    });
+  }
+  if (m_grid) m_grid->Reposition();
+}
+
+void QVBattleUseItemWindow::ShowSkills(QVCharacterEntity* creature) {
+  ClearRows();
+  engine::Handle<QVCharacterEntity> handle = creature;
+  for (const auto& skill : creature->m_activeSkillInfoList) {
+    if (!skill) continue;
+    std::weak_ptr<QVSkillInfo> weak = skill;
+    AddRow(skill->m_name + "  " + battle_ui::Fraction(skill->m_currPPVal, skill->m_maxPPVal), [this, handle, weak] {
+      QVCharacterEntity* c = handle.Get();
+      std::shared_ptr<QVSkillInfo> s = weak.lock();
+      if (c && s) Use(c, s.get());
+    });
+  }
+  if (m_grid) m_grid->Reposition();
+}
+
+void QVBattleUseItemWindow::Use(QVCharacterEntity* creature, QVSkillInfo* skill) {
+  std::shared_ptr<QVUIItemBaseItem> item = m_item;
+  Close();
+  creature->UseItem(*item, item->m_localItem->m_useType, skill, true);
+}
+
+void QVBattleUseItemWindow::Close() {
+  ClearRows();
+  m_item.reset();
+  gameObject()->SetActive(false);
+}
+
+void QVBattleUseItemWindow::ClearRows() {
+  engine::GameObject* grid = m_grid ? m_grid->gameObject() : nullptr;
+  if (!grid) return;
+  // A row's own tap may be what clears them: they go at the end of the frame.
+  std::vector<engine::GameObject*> rows(grid->children().begin(), grid->children().end());
+  for (engine::GameObject* row : rows) {
+    row->set_name("(removed)");
+    row->SetActive(false);
+    engine::Destroy(row);
+  }
+  m_rowCount = 0;
+}
+
+engine::GameObject* QVBattleUseItemWindow::AddRow(const std::string& text, std::function<void()> onTap) {
+  if (!m_rowPreb || !m_grid) return nullptr;
+  engine::GameObject* row = engine::Instantiate(m_rowPreb.Get(), m_grid->gameObject());
+  row->SetActive(true);
+  row->set_name("row_" + std::to_string(++m_rowCount));
+  if (auto* label = FindIn<uikit::UILabel>(row, "NameLabel")) label->set_text(text);
+  BindClick(row, std::move(onTap));
+  return row;
+}
+
+std::vector<engine::GameObject*> QVBattleUseItemWindow::Rows() const {
+  std::vector<engine::GameObject*> out;
+  if (m_grid)
+    for (engine::GameObject* row : m_grid->gameObject()->children())
+      if (row->activeSelf()) out.push_back(row);
+  return out;
+}
+
+void RegisterBottomBarKinds() {
+  using engine::ComponentRegistry;
+  RegisterBattleCameraKinds();
+  if (ComponentRegistry::IsRegistered("QVBattleBottomRightBarPanel")) return;
+  ComponentRegistry::Register<QVBattleBottomRightBarPanel>("QVBattleBottomRightBarPanel");
+  ComponentRegistry::Register<QVBattleBackpackPanel>("QVBattleBackpackPanel");
+  ComponentRegistry::Register<QVBattleUseItemWindow>("QVBattleUseItemWindow");
+  ComponentRegistry::Register<QVUIBattleUsingItemSlot>("QVUIBattleUsingItemSlot");
+}
