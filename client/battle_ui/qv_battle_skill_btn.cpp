@@ -6,6 +6,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_popup_window.h"
@@ -188,7 +189,10 @@ void QVBattleSkillBtn::IonDelugeChange(bool isChange) {
 void QVBattleSkillBtn::OnClickEvent() {
   QVBattleDataMgr& store = *QVBattleDataMgr::SharedInstance();
   const bool lockstep = IsTeamLockstep(store);
-  if (lockstep) SetSelectVisible(true);
+  if (lockstep) {
+    SkillSelectEffectMgr::F_SetLastSelectVisible(false);
+    SetSelectVisible(true);
+  }
   if (!m_owner || !m_skillInfo || !QVBattleDataMgr::GetBattleStarted()) return;
   using Outcome = QVCharacterEntity::ManualSkillChoice::Outcome;
   const QVCharacterEntity::ManualSkillChoice choice = m_owner.Get()->ChooseSkillByManual(m_skillInfo);
@@ -211,6 +215,7 @@ void QVBattleSkillBtn::OnClickEvent() {
 void QVBattleSkillBtn::SetSelectVisible(bool visible) {
   if (!IsRoyal(*QVBattleDataMgr::SharedInstance())) return;
   battle_ui::SetActive(m_SelectEffect.Get(), visible);
+  if (visible) SkillSelectEffectMgr::F_SetSelectObj(m_SelectEffect.Get());
 }
 
 // ---- panel ----

@@ -20,6 +20,7 @@
 #include "client/battle/qv_vx_element.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_party_list.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
@@ -71,7 +72,10 @@ class SwitchScreen : public ::testing::Test {
 
   bool RunToSkillPanel() {
     const int before = panelShown_;
-    return engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120);
+    if (!engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120)) return false;
+    // The bottom bar takes no taps while it slides in.
+    engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
+    return true;
   }
   static QVCharacterEntity* Hero() { return QVBattleEntityManager::GetCurrPlayerEntity(); }
   static std::string PopupText() {
