@@ -83,6 +83,11 @@ class QVBattleCreatureSource {
   // quality, gender and personality), and of an animal-trial enemy with its
   // enemy record (by default the same card).
   virtual protocol::Card CreateEnemyCardInfo(const protocol::Enemy& enemy) const;
+  // The individual values of a server-sent list as a stat block (the
+  // creature collection reads them; none without it).
+  virtual LocalDataProto::QVLocalAbilityInfo GetPersonalAbility(const std::vector<protocol::Ability>& /*list*/) const {
+    return {};
+  }
   virtual protocol::Card CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
                                                    const LocalDataProto::QVLocalEnemyInfo& /*row*/) const {
     return CreateEnemyCardInfo(enemy);

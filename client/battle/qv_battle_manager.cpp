@@ -321,12 +321,7 @@ void QVBattleManager::_OnNormalPvpBattle(const std::vector<protocol::Card>& play
                                          const std::vector<protocol::Card>& enemyCards, std::int64_t targetId,
                                          const std::string& targetName) {
   if (NeedDownload()) return;
-  QVInstanceItemInfo info;
-  info.m_id = QVInstanceItem::kServerBattleId;
-  info.m_type = QVInstanceType::E_PVP;
-  info.m_mapIdNameList.push_back(QVInstanceItem::kServerBattleMap);
-  info.m_localLevelInfo.emplace();
-  info.m_localLevelInfo->m_id = info.m_id;
+  QVInstanceItemInfo info = QVInstanceItem::ServerBattleInfo(QVInstanceType::E_PVP);
   info.m_enemyList = enemyCards;
   info.m_playerCardList = playerCards;
   info.m_targetId = targetId;

@@ -12,6 +12,7 @@
 #include "client/battle/qv_scene_data_mgr.h"
 #include "client/core/qv_test_bundles.h"
 #include "client/net/http_mgr.h"
+#include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -27,6 +28,7 @@ using testkit::ScriptReply;
 
 constexpr std::int32_t kForestArea = 1;
 constexpr std::int32_t kDojoArea = 2;
+constexpr std::int32_t kOwnId = 900;
 
 protocol::Card TeamCard(std::int64_t id, std::int32_t species, std::int32_t level) {
   protocol::Card card = SampleCard(level, species);
@@ -44,6 +46,15 @@ class EntrySource : public SampleCreatureSource {
  public:
   std::vector<protocol::Card> team{TeamCard(11, 1001, 9), TeamCard(12, 1004, 9)};
   std::vector<protocol::Card> GetPveTeamCardList() const override { return team; }
+  // HP and speed of the server's individual values, enough to see them arrive.
+  LocalDataProto::QVLocalAbilityInfo GetPersonalAbility(const std::vector<protocol::Ability>& list) const override {
+    LocalDataProto::QVLocalAbilityInfo info;
+    for (const protocol::Ability& a : list) {
+      if (a.type == 1) info.m_hp = a.value;
+      if (a.type == 6) info.m_speed = a.value;
+    }
+    return info;
+  }
   const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t enemyId) const override {
     for (const auto& row : enemies)
       if (row.m_id == enemyId) return &row;
@@ -92,6 +103,11 @@ class BattleEntry : public qvtest::BundleFolders {
     WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Beach.assetbundle",
                 {{"Beach", "layout", Layout("BeachMap")}});
     WriteFile(package_ / "Resources/Effects/Maps/VX_Eff_SceneEff_Forest.json", Layout("ForestEffect"));
+    WriteFile(package_ / "Resources/Battle/RoyalPvpRoot.json", Layout("RoyalPvpRoot"));
+    protocol::PlayerSC player;
+    player.id = kOwnId;
+    QVPlayer::Destroy();
+    QVPlayer::sharedInstance()->SetPlayerData(player);
 
     ASSERT_TRUE(server.Start());
     HttpMgr::SetCmdUrl(server.Url("/game"));
@@ -115,6 +131,9 @@ class BattleEntry : public qvtest::BundleFolders {
     QVBattleManager::m_dogzTrialInfo.reset();
     QVBattleManager::s_playerAp = nullptr;
     QVBattleManager::s_openQuickRecovery = nullptr;
+    QVBattleEntityManager::s_backFromFirstBattle = nullptr;
+    QVAppManager::m_staIsFirstBattle = false;
+    QVPlayer::Destroy();
     QVSceneDataMgr::m_CurrentSceneId = 0;
     QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Birth;
     QVConfigTables::Instance().scene.reset();
@@ -459,6 +478,237 @@ TEST_F(BattleEntry, EntriesDoNothingWithoutABattleManager) {
   QVBattleManager::OnTriggerVX("grass");
   engine::Engine::RunFor(1.0);
   EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+protocol::PVPPlayer Player(std::int32_t id, std::int32_t seat, const char* name, std::vector<protocol::Card> cards = {}) {
+  protocol::PVPPlayer p;
+  p.playerId = id;
+  p.battleIndex = seat;
+  p.name = name;
+  p.modelName = std::string("VX_") + name;
+  p.defCards = std::move(cards);
+  return p;
+}
+
+protocol::PVPGetBattleSC Teams(std::vector<std::vector<protocol::PVPPlayer>> teams) {
+  protocol::PVPGetBattleSC msg;
+  for (auto& players : teams) msg.teams.emplace_back().players = std::move(players);
+  return msg;
+}
+
+std::vector<std::string> TeamNames(const std::vector<protocol::PVPTeam>& teams) {
+  std::vector<std::string> names;
+  for (const auto& team : teams) names.push_back(team.players.empty() ? "" : team.players.front().name.value_or(""));
+  return names;
+}
+
+std::vector<std::int64_t> CardIds(const std::vector<protocol::Card>& cards) {
+  std::vector<std::int64_t> ids;
+  for (const auto& card : cards) ids.push_back(card.id);
+  return ids;
+}
+
+// The launcher entries of the relayed, team and mine battles: each fills its
+// description, resets the turn counter and opens its scene.
+TEST_F(BattleEntry, LauncherKindsFillTheirDescriptionAndOpenTheirScene) {
+  using T = QVInstanceType;
+  const std::vector<std::string> serverMap{"map_01_01"};
+  const protocol::Card own = TeamCard(21, 1001, 8);
+  const protocol::Card foe = TeamCard(31, 1005, 8);
+  struct Case {
+    const char* name;
+    std::function<void()> launch;
+    T type;
+    std::int32_t id;
+    std::vector<std::string> maps;
+    bool levelRecord;
+    const char* sceneChild;  // the scene's root or an object in it
+    std::function<void(const QVInstanceItemInfo&)> check;
+  };
+  const Case cases[] = {
+      {"one-to-one, own team second",
+       [&] { QVInstanceItem::GoBattle(Teams({{Player(5, 1, "Rival", {foe})}, {Player(kOwnId, 2, "Me", {own})}}), false); },
+       T::E_REAL_PVP, 110109999, serverMap, true, "ArenaMap(Clone)",
+       [](const QVInstanceItemInfo& i) {
+         EXPECT_EQ(i.m_playerStandPos, 2);
+         EXPECT_EQ(i.m_opponentStandPos, 1);
+         EXPECT_EQ(i.m_targetName, "Rival");
+         EXPECT_EQ(i.m_targetAvatarName, "VX_Rival");
+         EXPECT_EQ(CardIds(i.m_enemyList), std::vector<std::int64_t>{31});
+         EXPECT_EQ(CardIds(i.m_playerCardList), std::vector<std::int64_t>{21});
+         EXPECT_TRUE(i.m_isFullHpAndState);
+         EXPECT_FALSE(i.m_isPrivatePvp);
+       }},
+      {"private one-to-one, own team first",
+       [&] { QVInstanceItem::GoBattle(Teams({{Player(kOwnId, 1, "Me", {own})}, {Player(5, 2, "Rival", {foe})}}), true); },
+       T::E_REAL_PVP, 110109999, serverMap, true, "ArenaMap(Clone)",
+       [](const QVInstanceItemInfo& i) {
+         EXPECT_EQ(i.m_playerStandPos, 1);
+         EXPECT_EQ(i.m_opponentStandPos, 2);
+         EXPECT_EQ(CardIds(i.m_enemyList), std::vector<std::int64_t>{31});
+         EXPECT_TRUE(i.m_isPrivatePvp);
+       }},
+      {"royal",
+       [] {
+         protocol::PVPGetBattleSC msg = Teams({{Player(1, 1, "A")}, {Player(2, 2, "B")}, {Player(kOwnId, 3, "C")},
+                                              {Player(4, 4, "D")}});
+         msg.dmScores = {30, 10, -10, -30};
+         QVInstanceItem::GoRoyalBattle(msg, true);
+       },
+       T::E_PVP_ROYAL, 110109999, serverMap, true, "RoyalPvpRoot(Clone)",
+       [](const QVInstanceItemInfo& i) {
+         EXPECT_EQ(TeamNames(i.m_allPlayerList), (std::vector<std::string>{"C", "D", "A", "B"}));
+         EXPECT_EQ(i.m_dmScores, (std::vector<std::int32_t>{30, 10, -10, -30}));
+         EXPECT_TRUE(i.m_IsSD);
+         EXPECT_TRUE(i.m_isFullHpAndState);
+       }},
+      {"team PvP",
+       [] { QVInstanceItem::GoTeamPvpBattle(Teams({{Player(1, 1, "A")}, {Player(kOwnId, 2, "B")}, {Player(3, 3, "C")}})); },
+       T::E_PVP_MULTY, 110109999, serverMap, true, "ArenaMap(Clone)",
+       [](const QVInstanceItemInfo& i) {
+         EXPECT_EQ(TeamNames(i.m_teamPVpPlayerList), (std::vector<std::string>{"B", "A", "C"}));
+         EXPECT_TRUE(i.m_isFullHpAndState);
+       }},
+      {"team PvE",
+       [] {
+         protocol::DoubleZoneChallengeSC msg;
+         msg.diff = 3;
+         msg.players = {Player(kOwnId, 1, "Me"), Player(5, 2, "Friend")};
+         QVInstanceItem::GoTeamPVEBattle(msg, Npc());
+       },
+       T::E_PVE_DOUBLE, 110109999, serverMap, true, "ArenaMap(Clone)",
+       [](const QVInstanceItemInfo& i) {
+         EXPECT_EQ(i.m_pvePlayerList.size(), 2u);
+         EXPECT_EQ(i.m_Difficulty, 3);
+         ASSERT_TRUE(i.m_npcInfo);
+         EXPECT_EQ(i.m_npcInfo->m_id, 10104);
+       }},
+      {"mine fight", [&] { QVInstanceItem::GoMineFightBattle({own}, {foe}, 7001); }, T::E_MINE_FIGHT, 0, {}, true,
+       "ForestMap(Clone)",
+       [](const QVInstanceItemInfo& i) {
+         EXPECT_EQ(i.m_localLevelInfo->m_id, 0);
+         EXPECT_TRUE(i.m_localLevelInfo->m_waveList.empty());
+         EXPECT_EQ(i.m_mineID, 7001);
+         EXPECT_FALSE(i.m_isCanCatch);
+         EXPECT_EQ(CardIds(i.m_playerCardList), std::vector<std::int64_t>{21});
+         EXPECT_EQ(CardIds(i.m_enemyList), std::vector<std::int64_t>{31});
+       }},
+      {"royal, bare", [] { QVInstanceItem::GoRoyalBattle(); }, T::E_PVP_ROYAL, 110109999, {}, false,
+       "RoyalPvpRoot(Clone)", nullptr},
+      {"team PvP, bare", [] { QVInstanceItem::GoTeamPvpBattle(); }, T::E_PVP_MULTY, 110109999, {}, false,
+       "ArenaMap(Clone)", nullptr},
+      {"team PvE, bare", [] { QVInstanceItem::GoTeamPveBattle(); }, T::E_PVE_DOUBLE, 110109999, {}, false,
+       "ArenaMap(Clone)", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.reset();
+    QVBattleDataMgr::m_staTurnCount = 5;
+    c.launch();
+    ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+    EXPECT_EQ(QVBattleDataMgr::m_staTurnCount, 1);
+    EXPECT_EQ(Current().m_type, c.type);
+    EXPECT_EQ(Current().m_id, c.id);
+    EXPECT_EQ(Current().m_mapIdNameList, c.maps);
+    EXPECT_EQ(Current().m_localLevelInfo.has_value(), c.levelRecord);
+    if (c.check) c.check(Current());
+    engine::Engine::RunFrame();
+    ASSERT_TRUE(manager->m_tempRoot);
+    EXPECT_TRUE(manager->m_tempRoot->name() == c.sceneChild || Child(c.sceneChild)) << c.sceneChild;
+    CloseAndExpectWorld();
+  }
+}
+
+TEST_F(BattleEntry, RelayedBattleNeedsTwoTeamsAndFindsTheOpponentWithoutTheOwnId) {
+  engine::LogCapture log;
+  QVInstanceItem::GoBattle(Teams({{Player(kOwnId, 1, "Me")}}), false);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "two are needed"));
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+
+  // Nobody carries the own id: the own team is team 0, the opponent team 1.
+  QVInstanceItem::GoBattle(Teams({{Player(5, 1, "A", {TeamCard(41, 1001, 5)})}, {Player(6, 2, "B", {TeamCard(51, 1005, 5)})}}),
+                           false);
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+  EXPECT_EQ(CardIds(Current().m_playerCardList), std::vector<std::int64_t>{41});
+  EXPECT_EQ(CardIds(Current().m_enemyList), std::vector<std::int64_t>{51});
+  EXPECT_EQ(Current().m_targetName, "B");  // the last other player wins
+}
+
+// The mine fight starts from the launcher and its end reports to the mine
+// with the mine's id (here the battle screen's forced failure ends it).
+TEST_F(BattleEntry, MineFightStartsAndReportsTheMine) {
+  server.On(9610, ScriptReply::Frames({ScriptFrame::Ok(9610)}));
+  QVInstanceItem::GoMineFightBattle(source->team, {TeamCard(31, 1004, 2)}, 7001);
+  ASSERT_TRUE(RunUntilBattleStarted());
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_FORCE_FAILED);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return server.RequestCount() >= 1; }, 60.0));
+  const auto report = Request<protocol::endMineChallengeCS>(9610);
+  EXPECT_EQ(report.id, 7001);
+  EXPECT_FALSE(report.isWin);
+}
+
+// What the launcher carries over of names, flags and individual values.
+TEST_F(BattleEntry, LauncherCarriesOpponentModelsMythicalFlagAndIndividualValues) {
+  auto scene = SceneTable();
+  scene->m_NpcList.push_back(Npc());
+  QVConfigTables::Instance().scene = scene;
+  LocalDataProto::QVLocalNpc npc = Npc();
+  QVInstanceItem::GoBattle(npc);
+  EXPECT_EQ(Current().m_targetAvatarName, "npc_ranger");
+
+  protocol::ChampionTarget target;
+  target.modelUrl = "VX_Champion";
+  QVInstanceItem::GoBattle({TeamCard(21, 1001, 9)}, target, 3);
+  EXPECT_EQ(Current().m_targetAvatarName, "VX_Champion");
+
+  protocol::Enemy mythical = WildEnemy();
+  mythical.enemyId = npc.m_id;
+  QVInstanceItem::GoBattle(mythical, true, false, true);
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_TYPE_NPC);
+  EXPECT_TRUE(Current().m_isMythAnimalBattle);
+  EXPECT_EQ(Current().m_targetAvatarName, "npc_ranger");
+  QVInstanceItem::GoBattle(WildEnemy(), true, true, false);
+  EXPECT_FALSE(Current().m_isMythAnimalBattle);
+  EXPECT_TRUE(Current().m_targetAvatarName.empty());
+
+  protocol::EnemyAppearedSC appeared;
+  protocol::Enemy wild = WildEnemy();
+  for (auto [type, value] : {std::pair{1, 25}, std::pair{6, 31}}) {
+    protocol::Ability& a = wild.individualAbility.emplace_back();
+    a.type = type;
+    a.value = value;
+  }
+  appeared.enemy.push_back(wild);
+  QVInstanceItem::GoBattle(appeared);
+  const auto& entry = Current().m_localLevelInfo->m_waveList.at(0).m_enemyList.at(0);
+  ASSERT_TRUE(entry.m_personalAbility);
+  EXPECT_EQ(entry.m_personalAbility->m_hp, 25);
+  EXPECT_EQ(entry.m_personalAbility->m_speed, 31);
+}
+
+// The login's first battle: fixed description, no creatures on either side,
+// won at once, and the way back to the login taken once.
+TEST_F(BattleEntry, FirstBattleLaunchesWinsAndGoesBackToTheLoginOnce) {
+  int backToLogin = 0;
+  QVBattleEntityManager::s_backFromFirstBattle = [&] { ++backToLogin; };
+  QVAppManager::m_staIsFirstBattle = true;  // as the login sets it
+  QVInstanceItem::GoFirstBattle();
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_FIRST_BATTLE);
+  EXPECT_EQ(Current().m_id, 110109999);
+  EXPECT_EQ(Current().m_mapIdNameList, std::vector<std::string>{"map_08_01"});
+  ASSERT_EQ(Current().m_localLevelInfo->m_id, 110109999);
+  ASSERT_EQ(Current().m_localLevelInfo->m_waveList.size(), 1u);
+  const auto& wave = Current().m_localLevelInfo->m_waveList[0];
+  EXPECT_EQ(wave.m_id, 1);
+  EXPECT_EQ(wave.m_startDialog, 500020001);
+  EXPECT_EQ(wave.m_endDialog, 500020007);
+
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return backToLogin > 0; }, 600.0));
+  EXPECT_TRUE(QVBattleDataMgr::GetBattleFinished());
+  EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  engine::Engine::RunFor(30.0);
+  EXPECT_EQ(backToLogin, 1);
+  EXPECT_EQ(server.RequestCount(), 0u);  // the first battle reports nothing
 }
 
 // Developer entries exist only where NDEBUG is not defined.

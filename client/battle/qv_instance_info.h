@@ -43,21 +43,36 @@ enum class QVInstanceType : std::int32_t {
 
 struct QVInstanceItemInfo {
   std::int32_t m_id = 0;
+  std::int32_t m_index = 0;
   QVInstanceType m_type = QVInstanceType::E_TYPE_NORMAL;
   std::vector<std::string> m_mapIdNameList;
   std::optional<LocalDataProto::QVLocalLevelInfo> m_localLevelInfo;
   std::optional<LocalDataProto::QVLocalNpc> m_npcInfo;
   std::int64_t m_targetId = 0;
   std::string m_targetName;
+  std::string m_targetAvatarName;  // the opponent's model or avatar
   std::vector<protocol::Card> m_playerCardList;
   std::vector<protocol::Card> m_enemyList;
-  std::int32_t m_playerStandPos = 0;  // the local player's stand position in relayed battles
-  std::int32_t m_opponentStandPos = 0;
+  std::int32_t m_enemyLightId = 0;
+  // Stand positions: the local player's and the opponent's seat in relayed battles.
+  std::int32_t m_playerStandPos = 1;
+  std::int32_t m_opponentStandPos = 2;
   bool m_isFullHpAndState = false;
   bool m_isCanCatch = false;
   bool m_isPrivatePvp = false;
   std::int32_t m_teamPvpselfPosIndex = 0;  // the player's position in a multi-player PvP battle
+  bool m_isMythAnimalBattle = false;
   std::optional<protocol::Formation> m_formation;  // the champion team as the report sends it
   std::int64_t m_mineID = 0;
   std::string m_fieldAppearEffPath;
+  // Royal battle: every team, the player's first, and the server's score
+  // changes by finishing place; m_IsSD is its SD variant.
+  std::vector<protocol::PVPTeam> m_allPlayerList;
+  std::vector<std::int32_t> m_dmScores;
+  bool m_IsSD = false;
+  // Team battles: the pairing as the server sent it.
+  std::vector<protocol::PVPPlayer> m_pvePlayerList;
+  std::int32_t m_Difficulty = 0;
+  std::vector<protocol::PVPTeam> m_teamPVpPlayerList;
+  std::int32_t m_teamPvpselfPosIndex = 0;
 };

@@ -17,10 +17,15 @@ const QVBattleCreatureSource& Source() { return QVBattleCreatureSource::Current(
 
 }  // namespace
 
-QVInstanceItem::Info QVInstanceItem::ServerBattleInfo(QVInstanceType type) {
+QVInstanceItem::Info QVInstanceItem::BareBattleInfo(QVInstanceType type) {
   Info info;
   info.m_type = type;
   info.m_id = kServerBattleId;
+  return info;
+}
+
+QVInstanceItem::Info QVInstanceItem::ServerBattleInfo(QVInstanceType type) {
+  Info info = BareBattleInfo(type);
   info.m_mapIdNameList.push_back(kServerBattleMap);
   info.m_localLevelInfo.emplace();
   info.m_localLevelInfo->m_id = info.m_id;
@@ -59,6 +64,7 @@ void QVInstanceItem::GoBattle(const LocalDataProto::QVLocalNpc& npcInfo) {
   info.m_playerCardList = Source().GetPveTeamCardList();
   info.m_npcInfo = npcInfo;
   info.m_targetName = npcInfo.m_name;
+  info.m_targetAvatarName = npcInfo.m_NpcResName;
   info.m_isFullHpAndState = QVBattleDataMgr::IsFourKing(npcInfo.m_NpcResName);
   GoBattle(std::move(info));
 }
@@ -74,6 +80,7 @@ void QVInstanceItem::GoBattle(const protocol::EnemyAppearedSC& enemyData) {
     enemy.m_pos = 0;
     enemy.m_personalityId = e.personalityId;
     enemy.m_sex = e.gender;
+    enemy.m_personalAbility.emplace(Source().GetPersonalAbility(e.individualAbility));
     if (const auto* row = Source().GetLocalEnemyInfo(e.enemyId)) enemy.m_localEnemyInfo.emplace(*row);
   }
   info.m_playerCardList = Source().GetPveTeamCardList();
@@ -87,8 +94,14 @@ void QVInstanceItem::GoBattle(const protocol::Enemy& enemyData, bool fullState, 
   info.m_enemyList.push_back(Source().CreateEnemyCardInfo(enemyData));
   info.m_isFullHpAndState = fullState;
   info.m_isCanCatch = canCatch;
+  info.m_isMythAnimalBattle = isMythAnimalBattle;
   if (isMythAnimalBattle) {
-    if (const auto* npc = QVSceneDataMgr::GetNpcInfo(enemyData.enemyId)) info.m_npcInfo = *npc;
+    if (const auto* npc = QVSceneDataMgr::GetNpcInfo(enemyData.enemyId)) {
+      info.m_npcInfo = *npc;
+      info.m_targetAvatarName = npc->m_NpcResName;
+    } else {
+      engine::Debug::LogWarning(fmt::format("NPC {} of the mythical enemy not found", enemyData.enemyId));
+    }
   }
   GoBattle(std::move(info));
 }
@@ -116,6 +129,7 @@ void QVInstanceItem::GoBattle(const std::vector<protocol::Card>& playerCardList,
   info.m_playerCardList = playerCardList;
   info.m_formation = Source().PackChampionFormation(playerCardList);
   info.m_targetName = targetInfo.name.value_or(std::string());
+  info.m_targetAvatarName = targetInfo.modelUrl.value_or(std::string());
   info.m_enemyList = targetInfo.defCards;
   GoBattle(std::move(info));
 }

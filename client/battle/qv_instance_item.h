@@ -35,9 +35,43 @@ class QVInstanceItem {
   // A union battle against the record's bosses.
   static void GoBattleByUnionPve(const LocalDataProto::QVLocalGuildPveData& localGuildPveData);
 
+  // A relayed one-to-one battle from the server's two teams; private for a
+  // friend room, ring room or league battle. Not launched without two teams.
+  static void GoBattle(const protocol::PVPGetBattleSC& instance, bool isPrivatePvp);
+  // A royal battle: the teams rotated so that the player's comes first.
+  static void GoRoyalBattle(const protocol::PVPGetBattleSC& instance, bool isSD);
+  // A crystal mine fight; the mine's id goes back with the result.
+  static void GoMineFightBattle(const std::vector<protocol::Card>& playerCards,
+                                const std::vector<protocol::Card>& enemyCards, std::int64_t id);
+  // Team battles: the player's teams first, then the others.
+  static void GoTeamPvpBattle(const protocol::PVPGetBattleSC& instance);
+  static void GoTeamPVEBattle(const protocol::DoubleZoneChallengeSC& instance, const LocalDataProto::QVLocalNpc& npcData);
+  // The same kinds with nothing but their kind and id.
+  static void GoTeamPvpBattle();
+  static void GoRoyalBattle();
+  static void GoTeamPveBattle();
+
+  // The fixed first battle of a new account, which the login starts after
+  // the starter choice (the login also sets the app's first-battle flag).
+  static constexpr const char* kFirstBattleMap = "map_08_01";
+  static constexpr std::int32_t kFirstBattleStartDialog = 500020001;
+  static constexpr std::int32_t kFirstBattleEndDialog = 500020007;
+  static Info FirstBattleInfo();
+  static void GoFirstBattle();
+
+  // The royal order: the first team that holds the player and the teams
+  // after it, then the teams before it; as sent when none holds the player.
+  static std::vector<protocol::PVPTeam> RoyalOrder(const std::vector<protocol::PVPTeam>& teams, std::int32_t playerId);
+  // The team PvP order: every team that holds the player, then the others,
+  // each group in message order.
+  static std::vector<protocol::PVPTeam> TeamPvpOrder(const std::vector<protocol::PVPTeam>& teams,
+                                                     std::int32_t playerId);
+
   // A description of a battle against no configured level: the id, the map
   // and a level record without waves.
   static Info ServerBattleInfo(QVInstanceType type);
+  // The same without the map and the level record.
+  static Info BareBattleInfo(QVInstanceType type);
   // One wave per enemy id, each with the enemy's record when it exists.
   static std::vector<LocalDataProto::QVLocalWaveInfo> WavesOfEnemyIds(const std::vector<std::int32_t>& enemyIds);
 };

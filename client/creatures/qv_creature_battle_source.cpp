@@ -88,6 +88,11 @@ protocol::Card QVCreatureBattleSource::CreateEnemyCardInfo(const protocol::Enemy
   return Mgr().CreateCardInfo(enemy);
 }
 
+LocalDataProto::QVLocalAbilityInfo QVCreatureBattleSource::GetPersonalAbility(
+    const std::vector<protocol::Ability>& list) const {
+  return QVCharacterDataMgr::GetPersonalAbility(list);
+}
+
 protocol::Card QVCreatureBattleSource::CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
                                                                  const LocalDataProto::QVLocalEnemyInfo& row) const {
   return Mgr().CreateAniamlTrialCardInfo(enemy, row);

@@ -22,6 +22,7 @@ class QVCreatureBattleSource : public QVBattleCreatureSource {
   protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const override;
   float LevelUp(protocol::Card& card, std::int32_t exp) const override;
   protocol::Card CreateEnemyCardInfo(const protocol::Enemy& enemy) const override;
+  LocalDataProto::QVLocalAbilityInfo GetPersonalAbility(const std::vector<protocol::Ability>& list) const override;
   protocol::Card CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,
                                            const LocalDataProto::QVLocalEnemyInfo& row) const override;
   std::vector<protocol::Card> GetPveTeamCardList() const override;
