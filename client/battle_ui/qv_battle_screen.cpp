@@ -3,6 +3,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
@@ -22,6 +23,7 @@ engine::Handle<engine::GameObject>& Screen() {
 void QVBattleScreen::RegisterLayoutKinds() {
   using engine::ComponentRegistry;
   qvui::RegisterLayoutKinds();
+  RegisterResultPanelKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");

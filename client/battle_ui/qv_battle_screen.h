@@ -9,6 +9,7 @@ class QVBattleUICtrl;
 class QVBattleHpBar;
 class QVBattleSkillPanel;
 class QVBattleDialogPanel;
+class QVBattleResultPanel;
 
 class QVBattleScreen {
  public:
@@ -26,4 +27,12 @@ class QVBattleScreen {
   static QVBattleHpBar* EnemyBar();
   static QVBattleSkillPanel* SkillPanel();
   static QVBattleDialogPanel* Dialog();
+
+  // ---- result panels (qv_battle_result_panel.cpp) ----
+  static QVBattleResultPanel* ResultPanel();
+  // Whether a result page is on screen.
+  static bool IsResultShown();
+  // The button that leaves the battle from the PvE page shown (back to the
+  // map), once the page offers it; nullptr before.
+  static engine::GameObject* ResultContinueButton();
 };
