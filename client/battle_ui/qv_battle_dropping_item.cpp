@@ -31,6 +31,8 @@ void RegisterDroppingItemKinds() {
   using engine::ComponentRegistry;
   if (!ComponentRegistry::IsRegistered("QVBattleDroppingItem"))
     ComponentRegistry::Register<QVBattleDroppingItem>("QVBattleDroppingItem");
+  if (!ComponentRegistry::IsRegistered("QVUIBattleDroppingSlot"))
+    ComponentRegistry::Register<QVUIBattleDroppingSlot>("QVUIBattleDroppingSlot");
   if (!ComponentRegistry::IsRegistered("Animator")) ComponentRegistry::Register<engine::Animator>("Animator");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "client/ui/qv_ui_item_slot.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/component.h"
@@ -62,4 +63,11 @@ class QVBattleDroppingItem : public engine::Component {
   engine::Routine PickUpRoutine(bool needFlying, bool announce);
   engine::Routine FadeRoutine();
   bool m_listening = false;
+};
+
+// The item cell of a dropped item: a long press shows the item's detail card
+// at the cell, the release closes it (the base cell's long press).
+class QVUIBattleDroppingSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVUIBattleDroppingSlot)
 };

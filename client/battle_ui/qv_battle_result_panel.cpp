@@ -73,6 +73,7 @@ void RegisterResultPanelKinds() {
   if (ComponentRegistry::IsRegistered("QVBattleResultPanel")) return;
   ComponentRegistry::Register<QVBattleResultPanel>("QVBattleResultPanel");
   ComponentRegistry::Register<QVBattleResultPvePanel>("QVBattleResultPvePanel");
+  ComponentRegistry::Register<QVBattleResultCharacterItem>("QVBattleResultCharacterItem");
   ComponentRegistry::Register<QVBattleResultArenaPanel>("QVBattleResultArenaPanel");
   ComponentRegistry::Register<QVBattleResultRealPvpPanel>("QVBattleResultRealPvpPanel");
   ComponentRegistry::Register<QVBattleResultRoadMuseumPvpPanel>("QVBattleResultRoadMuseumPvpPanel");
@@ -404,4 +405,94 @@ engine::GameObject* QVBattleScreen::ResultContinueButton() {
   engine::GameObject* button = pve->m_losePanel && pve->m_losePanel->activeSelf() ? pve->m_loseBackToMapBtn.Get()
                                                                                   : pve->m_backToMapBtn.Get();
   return button && button->activeInHierarchy() ? button : nullptr;
+}
+
+engine::Routine QVBattleResultPvePanel::DelayToShowPlayerData() {
+  co_await engine::NextFrame();
+  QVPlayer* player = QVPlayer::sharedInstance();
+  const std::int32_t level = player->GetLv();
+  const std::int32_t needed = LvNeedExp(level);
+  battle_ui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", level));
+  battle_ui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(player->GetCurrExp(), needed));
+  if (m_playerExpSlider) m_playerExpSlider->set_value(ExpFraction(player->GetCurrExp(), needed, level));
+  if (m_lastPlayerLv < level) {
+    co_await engine::WaitForSeconds(0.3f);
+    if (const auto& open = QVBattleResultSources::Current().openAccountUpgradeWindow) open();
+  }
+  QVLockScreenWindow::Hide();
+  const auto& info = Store().m_currInstanceInfo;
+  const bool ordinary = info && (info->m_type == QVInstanceType::E_TYPE_NORMAL || info->m_type == QVInstanceType::E_TYPE_NPC);
+  SetActive(ordinary ? m_normalInstanceBtns.Get() : m_dragonInstanceBtns.Get(), true);
+}
+
+// ---- creature result item ----
+
+void QVBattleResultCharacterItem::Awake() {
+  engine::GameObject* go = gameObject();
+  m_expSlider = FindIn<uikit::UIProgressBar>(go, "ExpSlider");
+  m_expLabel = FindIn<uikit::UILabel>(go, "ExpLabel");
+  m_intimacyLabel = FindIn<uikit::UILabel>(go, "IntimacyLabel");
+  m_lvLabel = FindIn<uikit::UILabel>(go, "LvLabel");
+  if (m_expSlider) {
+    m_thumbEff = QVEffectProperty::CreateUiEffect(m_expSlider->gameObject(), "Effects/UI/JW_Eff_BattleCompleteUI_expAdd");
+    if (m_thumbEff) {
+      m_thumbEff->transform().localPosition = {0, 0, 0};
+      m_thumbEff->transform().localScale = {1, 1, 1};
+    }
+  }
+  SetActive(m_thumbEff.Get(), false);
+}
+
+void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::int32_t exp, std::int32_t intimacy) {
+  battle_ui::SetText(m_expLabel.Get(), L::Format("EXP_ADD", exp));
+  const QVCharacterDataMgr& mgr = *QVCharacterDataMgr::SharedInstance();
+  const protocol::Card card = entity.m_cardInfo.value_or(protocol::Card{});
+  const protocol::Card old = entity.m_oldCardInfo.value_or(card);
+  const std::int32_t need = mgr.GetCurrLvNeedExp(card.level);
+  if (need == 0) {
+    // The last level: no division by its need.
+    battle_ui::SetText(m_expLabel.Get(), L::Get("MAX_LEVEL"));
+    if (m_expSlider) m_expSlider->set_value(1);
+  } else {
+    const std::int32_t oldNeed = mgr.GetCurrLvNeedExp(old.level);
+    m_oldLv = old.level;
+    battle_ui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
+    const float target = static_cast<float>(card.exp) / static_cast<float>(need) + static_cast<float>(card.level - old.level);
+    if (target > 0) {
+      const float from = oldNeed > 0 ? static_cast<float>(old.exp) / static_cast<float>(oldNeed) : 0.0f;
+      StopCoroutine("DoExpUpdateAnim");
+      StartCoroutine("DoExpUpdateAnim", DoExpUpdateAnim(from, target));
+    } else if (m_expSlider) {
+      m_expSlider->set_value(static_cast<float>(card.exp) / static_cast<float>(need));
+    }
+  }
+  if (intimacy >= 1) battle_ui::SetText(m_intimacyLabel.Get(), uikit::Format("{0}+{1}", L::Get("INTIMACY_VALUE"), intimacy));
+  else if (intimacy == -1) battle_ui::SetText(m_intimacyLabel.Get(), L::Get("INTIMACY_IS_FULL"));
+}
+
+engine::Routine QVBattleResultCharacterItem::DoExpUpdateAnim(float oldValue, float newValue) {
+  SetActive(m_thumbEff.Get(), true);
+  float running = oldValue;
+  std::int32_t shown = 0;
+  const std::int32_t maxLv = QVCharacterDataMgr::SharedInstance()->m_maxLv;
+  for (;;) {
+    running = std::min(running + 3 * engine::Time::deltaTime(), newValue);
+    if (running >= 1) {
+      const float whole = std::floor(running);
+      if (m_expSlider) m_expSlider->set_value(running - whole);
+      if (static_cast<float>(shown) < whole && m_oldLv < maxLv) {
+        ++shown;
+        if (engine::GameObject* eff =
+                QVEffectProperty::CreateUiEffect(gameObject(), "Effects/UI/JW_Eff_BattleCompleteUI_CharacterLvUp"))
+          QVGOKillSelf::Create(eff, 3);
+        ++m_oldLv;
+        battle_ui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
+      }
+    } else if (m_expSlider) {
+      m_expSlider->set_value(running);
+    }
+    if (running == newValue) break;
+    co_await engine::NextFrame();
+  }
+  SetActive(m_thumbEff.Get(), false);
 }

@@ -22,6 +22,7 @@
 #include "platform/uikit/ui_widget.h"
 
 class QVBattleUICtrl;
+class QVCharacterEntity;
 class QVBattleResultArenaPanel;
 class QVBattleResultRealPvpPanel;
 class QVBattleResultRoadMuseumPvpPanel;
@@ -51,6 +52,8 @@ class QVBattleResultPvePanel : public engine::Component {
   void ShowResult(const protocol::PassLevelSC& reply, bool isWin, const protocol::Card* cardInfo, bool isBoss);
   void ShowWinPanel(const protocol::PassLevelSC& reply);
   void ShowLosePanel();
+  // The player data at once, without the bar animation.
+  engine::Routine DelayToShowPlayerData();
 
   void BackToCity();
   void BackToMap();
@@ -94,6 +97,28 @@ class QVBattleResultPvePanel : public engine::Component {
 
   std::vector<engine::Handle<engine::GameObject>> m_rewardSlots;
   bool m_winDone = false;
+};
+
+// One creature of the player's team on a result page: its experience gained
+// with the bar running through its level-ups, and its intimacy.
+class QVBattleResultCharacterItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVBattleResultCharacterItem)
+
+  void SetInfo(const QVCharacterEntity& entity, std::int32_t exp, std::int32_t intimacy);
+
+  engine::Handle<uikit::UIProgressBar> m_expSlider;
+  engine::Handle<uikit::UILabel> m_expLabel, m_intimacyLabel;
+  // The creature's level as its preview slot shows it.
+  engine::Handle<uikit::UILabel> m_lvLabel;
+  engine::Handle<engine::GameObject> m_thumbEff;
+  std::int32_t m_oldLv = 0;
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Routine DoExpUpdateAnim(float oldValue, float newValue);
 };
 
 class QVBattleResultPanel : public engine::Component {

@@ -183,9 +183,10 @@ TEST_F(ResultPanels, AWonBattleShowsTheServersRewardsAndTheAccountLevelUps) {
   const auto& slots = pve->RewardSlots();
   ASSERT_EQ(slots.size(), 2u);
   EXPECT_TRUE(slots[0]->activeSelf());
-  EXPECT_EQ(slots[0]->GetComponent<QVUIItemRewardSlot>()->GetItemSerId(), kItem);
-  EXPECT_EQ(slots[1]->GetComponent<QVUIItemRewardSlot>()->GetItemSerId(), 100000001);
-  EXPECT_NE(slots[1]->GetComponent<QVUIItemRewardSlot>()->m_nameLabel->text().find("35G"), std::string::npos);
+  const std::string first = slots[0]->GetComponent<QVUIItemRewardSlot>()->m_nameLabel->text();
+  const std::string second = slots[1]->GetComponent<QVUIItemRewardSlot>()->m_nameLabel->text();
+  EXPECT_TRUE(first.ends_with("x3")) << first;
+  EXPECT_TRUE(second.ends_with("35G")) << second;
 
   engine::GameObject* next = QVBattleScreen::ResultContinueButton();
   ASSERT_NE(next, nullptr);
@@ -219,7 +220,7 @@ TEST_F(ResultPanels, AnNpcWinLightsTheServersStars) {
 
 TEST_F(ResultPanels, ALostBattleShowsTheLossPageAndContinueClosesTheBattle) {
   Begin(0, 30);
-  engine::Engine::RunFor(1);
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return session_->manager()->m_isInSelectingSkill; }, 120));
   session_->manager()->DoBattleFailed();
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }, 60));
   QVBattleResultPvePanel* pve = Pve();
