@@ -449,8 +449,9 @@ void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::
   const protocol::Card card = entity.m_cardInfo.value_or(protocol::Card{});
   const protocol::Card old = entity.m_oldCardInfo.value_or(card);
   const std::int32_t need = mgr.GetCurrLvNeedExp(card.level);
-  if (need == 0) {
-    // The last level: no division by its need.
+  if (need <= 0) {
+    // The last level (or one the table lacks): no division by its need.
+    if (need < 0) engine::Debug::LogWarning("No experience figure for creature level " + std::to_string(card.level));
     battle_ui::SetText(m_expLabel.Get(), L::Get("MAX_LEVEL"));
     if (m_expSlider) m_expSlider->set_value(1);
   } else {

@@ -14,6 +14,8 @@
 #include "app/battle_run/battle_run.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
@@ -249,6 +251,49 @@ TEST_F(ResultPanels, AFailedOrUnreadableResultReply) {
   QVBattleDataMgr::SharedInstance()->m_isEscapeBattle = true;
   Deliver(ProtocolId::E_BATTLE_RESULT_1203, protocol::Encode(protocol::PassLevelSC{}));
   EXPECT_EQ(closed_, 1);
+}
+
+TEST_F(ResultPanels, ACreatureItemRunsItsBarThroughItsLevelUps) {
+  Begin(0, 30);
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return session_->manager()->m_isInSelectingSkill; }, 120));
+  QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
+  ASSERT_TRUE(hero && hero->m_cardInfo);
+  const std::int32_t need11 = QVCharacterDataMgr::SharedInstance()->GetCurrLvNeedExp(11);
+  ASSERT_GT(need11, 0);
+  auto makeItem = [] {
+    engine::GameObject* go = engine::GameObject::Create("CharacterItem");
+    engine::GameObject::Create("ExpSlider", go)->AddComponent<uikit::UIProgressBar>();
+    for (const char* name : {"ExpLabel", "IntimacyLabel", "LvLabel"})
+      engine::GameObject::Create(name, go)->AddComponent<uikit::UILabel>();
+    return go->AddComponent<QVBattleResultCharacterItem>();
+  };
+  struct Case {
+    std::int32_t oldLv, newLv, newExp, intimacy;
+    std::string lv, exp, intimacyText;
+    float bar;
+  };
+  const std::vector<Case> cases = {
+      {9, 11, need11 / 2, 5, "11", uikit::Localization::Format("EXP_ADD", 40),
+       uikit::Localization::Get("INTIMACY_VALUE") + "+5", static_cast<float>(need11 / 2) / need11},
+      // Past the table's last level: the maximum text and a full bar, no division.
+      {100, 101, 0, -1, "", uikit::Localization::Get("MAX_LEVEL"), uikit::Localization::Get("INTIMACY_IS_FULL"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.newLv);
+    protocol::Card old = *hero->m_cardInfo;
+    old.level = c.oldLv;
+    old.exp = 0;
+    hero->m_oldCardInfo = old;
+    hero->m_cardInfo->level = c.newLv;
+    hero->m_cardInfo->exp = c.newExp;
+    QVBattleResultCharacterItem* item = makeItem();
+    item->SetInfo(*hero, 40, c.intimacy);
+    engine::Engine::RunFor(2);
+    EXPECT_EQ(item->m_lvLabel->text(), c.lv);
+    EXPECT_EQ(item->m_expLabel->text(), c.exp);
+    EXPECT_EQ(item->m_intimacyLabel->text(), c.intimacyText);
+    EXPECT_NEAR(item->m_expSlider->value(), c.bar, 1e-4);
+  }
 }
 
 // ---- PvP panels from scripted results ----
