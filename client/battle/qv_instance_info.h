@@ -60,7 +60,6 @@ struct QVInstanceItemInfo {
   bool m_isFullHpAndState = false;
   bool m_isCanCatch = false;
   bool m_isPrivatePvp = false;
-  std::int32_t m_teamPvpselfPosIndex = 0;  // the player's position in a multi-player PvP battle
   bool m_isMythAnimalBattle = false;
   std::optional<protocol::Formation> m_formation;  // the champion team as the report sends it
   std::int64_t m_mineID = 0;

@@ -5,6 +5,7 @@
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/battle_ui/qv_battle_party_list.h"
@@ -31,6 +32,7 @@ void QVBattleScreen::RegisterLayoutKinds() {
   battle_ui::RegisterSwitchWindowKinds();
   RegisterZSkillPanelKinds();
   RegisterBottomBarKinds();
+  RegisterResultPanelKinds();
   if (ComponentRegistry::IsRegistered("QVBattleUICtrl")) return;
   ComponentRegistry::Register<QVBattleUICtrl>("QVBattleUICtrl");
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");

@@ -13,6 +13,7 @@ class QVBattleVxListPanel;
 class QVUICharacterChangeWindow;
 class QVBattleBottomRightBarPanel;
 class QVBattleBackpackPanel;
+class QVBattleResultPanel;
 
 class QVBattleScreen {
  public:
@@ -44,4 +45,11 @@ class QVBattleScreen {
   static constexpr const char* kBagPath = "Camera/BattleBottomRightBar/Root/BagPanel";
   static QVBattleBottomRightBarPanel* BottomBar();
   static QVBattleBackpackPanel* Bag();
+  // ---- result panels (qv_battle_result_panel.cpp) ----
+  static QVBattleResultPanel* ResultPanel();
+  // Whether a result page is on screen.
+  static bool IsResultShown();
+  // The button that leaves the battle from the PvE page shown (back to the
+  // map), once the page offers it; nullptr before.
+  static engine::GameObject* ResultContinueButton();
 };

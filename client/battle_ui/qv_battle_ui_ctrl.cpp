@@ -97,6 +97,7 @@ void QVBattleUICtrl::Awake() {
   Messenger::AddListener(QVMacro::WEATHER_TURN_UPDATE, this, &QVBattleUICtrl::UpdateWeatherInfo);
   m_listening = true;
   m_self = this;
+  AttachResultPanels();
   if (m_camera) QVAppManager::SetCameraViewportRect(m_camera.Get(), 0);
   if (Store().m_currInstanceInfo && Kind() == QVInstanceType::E_TYPE_NORMAL && m_camera) m_camera->set_enabled(false);
 }
@@ -167,6 +168,7 @@ void QVBattleUICtrl::CleanUp() {
     Messenger::RemoveListener(QVMacro::WEATHER_TURN_UPDATE, this, &QVBattleUICtrl::UpdateWeatherInfo);
     m_listening = false;
   }
+  DetachResultPanels();
   engine::Time::set_timeScale(1);
   if (m_self == this) m_self = nullptr;
   m_staIsHide = false;

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "client/net/qv_protocol.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/tween/tween.h"
 #include "platform/uikit/ui_widget.h"
+
+class QVBattleResultPanel;
 
 class QVBattleUICtrl : public engine::Component {
  public:
@@ -64,6 +67,17 @@ class QVBattleUICtrl : public engine::Component {
   engine::Handle<uikit::UISprite> m_weatherSprite;
   engine::Handle<uikit::UILabel> m_weatherLabel;
 
+  // ---- battle result (qv_battle_ui_ctrl_result.cpp) ----
+  // The close-scene operations of the result panels' exit buttons.
+  void BackToMap();
+  void BackToCity();
+  void Rechallenge();
+  void GotoNextStage();
+  // The result replies of every battle kind.
+  void NetworkProc(QVNetworkProtocol::QVProtocol::RspMsgCntx rsp);
+  void ShowLostPanel();
+  QVBattleResultPanel* ResultPanel() const;
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -80,6 +94,8 @@ class QVBattleUICtrl : public engine::Component {
   engine::Routine CalcTime();
   engine::Routine HideBattleUIProc();
   engine::Routine DoGoldLabelAnim();
+  void AttachResultPanels();
+  void DetachResultPanels();
 
   float m_currSpeed = CST_GAME_SPEED_X2;
   std::int32_t m_elapsedTime = 0;
@@ -87,6 +103,7 @@ class QVBattleUICtrl : public engine::Component {
   bool m_isOpenSpeedUp = false;
   bool m_listening = false;
   bool m_cleanedUp = false;
+  bool m_resultListening = false;
   static inline bool m_staIsHide = false;
   static inline QVBattleUICtrl* m_self = nullptr;
 };

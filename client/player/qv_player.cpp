@@ -21,6 +21,7 @@ void QVPlayer::Destroy() { Slot().reset(); }
 void QVPlayer::SetPlayerData(const protocol::PlayerSC& data) {
   m_id = data.id;
   m_lv = data.level;
+  m_currExp = data.exp;
   m_name = data.name.value_or("");
   m_portrait = data.iconId.value_or("");
   m_createTime = data.createTime;

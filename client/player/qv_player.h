@@ -20,6 +20,8 @@ class QVPlayer {
 
   int32_t GetId() const { return m_id; }
   int32_t GetLv() const { return m_lv; }
+  // Experience within the current level.
+  int32_t GetCurrExp() const { return m_currExp; }
   const std::string& GetName() const { return m_name; }
   const std::string& GetPortrait() const { return m_portrait; }
   int64_t GetCreateTime() const { return m_createTime; }
@@ -42,6 +44,7 @@ class QVPlayer {
 
   int32_t m_id = 0;
   int32_t m_lv = 0;
+  int32_t m_currExp = 0;
   std::string m_name;
   std::string m_portrait;
   int64_t m_createTime = 0;

@@ -1,0 +1,345 @@
+#include "client/battle_ui/qv_battle_result_pvp_panels.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/core/qv_macro.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+using battle_ui::ChildAt;
+using battle_ui::FindIn;
+using battle_ui::SetActive;
+using battle_ui::SetText;
+using events::Messenger;
+using QVNetworkProtocol::ProtocolId;
+using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+using L = uikit::Localization;
+
+namespace {
+
+const QVBattleResultSources& Sources() { return QVBattleResultSources::Current(); }
+
+template <class T>
+T Read(const std::function<T()>& source, T fallback) {
+  return source ? source() : fallback;
+}
+
+ArenaData Arena() { return Sources().arenaData ? Sources().arenaData().value_or(ArenaData{}) : ArenaData{}; }
+
+protocol::PVPBattleSC Season() {
+  return Sources().realPvpSeason ? Sources().realPvpSeason().value_or(protocol::PVPBattleSC{}) : protocol::PVPBattleSC{};
+}
+
+std::string RealPvpLevelName(std::int32_t level) {
+  return Sources().realPvpLevelName ? Sources().realPvpLevelName(level) : std::string("not found");
+}
+
+std::int32_t RealPvpNeeded(std::int32_t score, std::int32_t level) {
+  return Sources().realPvpNextLevelNeededScore ? Sources().realPvpNextLevelNeededScore(score, level) : 0;
+}
+
+std::string ScoreText(std::int32_t score) { return L::Format("BATTLE_RS_SCORE_TIP", score); }
+
+bool IsPrivatePvp() {
+  const auto& info = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
+  return info && info->m_isPrivatePvp;
+}
+
+void ShowErrorOf(const RspMsgCntx& rsp) {
+  QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+}
+
+}  // namespace
+
+namespace battle_result {
+
+std::string WinScoreLine(std::int32_t score, std::int32_t gain) {
+  return uikit::Format("{0} [00ff00](+{1})[-]", ScoreText(score), gain);
+}
+
+std::string ArenaLoseScoreLine(std::int32_t score, std::int32_t change) {
+  return uikit::Format("{0} [ff0000](-{1})[-]", ScoreText(score), std::abs(static_cast<std::int64_t>(change)));
+}
+
+std::string SignedLoseScoreLine(std::int32_t score, std::int32_t change) {
+  return uikit::Format("{0} [ff0000]({1})[-]", ScoreText(score), change);
+}
+
+}  // namespace battle_result
+
+// ---- shared ----
+
+void QVBattleResultPvpPanelBase::Awake() {
+  engine::GameObject* go = gameObject();
+  m_winPanel = ChildAt(go, "WinPanel");
+  m_losePanel = ChildAt(go, "LosePanel");
+  m_backBtn = ChildAt(go, "BackBtn");
+  m_scoreLabel = FindIn<uikit::UILabel>(go, "DataSet/ScoreLabel");
+  m_leftTipLabel = FindIn<uikit::UILabel>(go, "DataSet/LeftTipLabel");
+  m_rightTipLabel = FindIn<uikit::UILabel>(go, "DataSet/RightTipLabel");
+  m_battleUICtrl = QVBattleUICtrl::SharedInstance();
+  if (m_backBtn) uikit::UIEventListener::Get(m_backBtn.Get())->onClick = [this](engine::GameObject*) { Goback(); };
+}
+
+void QVBattleResultPvpPanelBase::Goback() {
+  if (m_battleUICtrl) m_battleUICtrl->BackToMap();
+}
+
+void QVBattleResultPvpPanelBase::ShowPage(bool win) {
+  SetActive(m_winPanel.Get(), win);
+  SetActive(m_losePanel.Get(), !win);
+}
+
+// ---- arena ----
+
+void QVBattleResultArenaPanel::Awake() {
+  QVBattleResultPvpPanelBase::Awake();
+  m_honorLabel = FindIn<uikit::UILabel>(gameObject(), "DataSet/HonorLabel");
+  m_currRankSprite = FindIn<uikit::UISprite>(gameObject(), "DataSet/RankSprite");
+  m_rankChangeSet = ChildAt(gameObject(), "DataSet/RankChangeSet");
+}
+
+void QVBattleResultArenaPanel::ShowResult(const protocol::EndChallengeSC& reply, bool isWin) {
+  gameObject()->SetActive(true);
+  if (isWin) ShowWinPanel(reply);
+  else ShowLosePanel(reply);
+}
+
+std::string QVBattleResultArenaPanel::RightHint(std::int32_t score, std::int32_t dan) const {
+  const std::int32_t needed = QVUIDataMgr::Instance()->GetArenaNextLvNum(score, dan);
+  return needed < 1 ? L::Get("BATTLE_RS_ARENA_TIP_3") : L::Format("BATTLE_RS_ARENA_TIP_2", needed);
+}
+
+void QVBattleResultArenaPanel::ShowWinPanel(const protocol::EndChallengeSC& reply) {
+  const ArenaData arena = Arena();
+  ShowPage(true);
+  SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
+  if (arena.m_Dan < reply.level) {
+    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
+    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NextDanName);
+  } else {
+    SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
+    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
+  }
+  SetText(m_scoreLabel.Get(), battle_result::WinScoreLine(reply.score, reply.score - arena.m_ArenaIntegral));
+  SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - Read<std::int32_t>(Sources().pvpBook, 0)));
+}
+
+void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& reply) {
+  const ArenaData arena = Arena();
+  ShowPage(false);
+  SetText(m_scoreLabel.Get(), battle_result::ArenaLoseScoreLine(reply.score, reply.score - arena.m_ArenaIntegral));
+  SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - Read<std::int32_t>(Sources().pvpBook, 0)));
+  if (reply.level < arena.m_Dan) {
+    SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
+    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
+    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_FrontDanName);
+  } else {
+    SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
+    SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
+    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
+  }
+}
+
+// ---- real-time PvP ----
+
+void QVBattleResultRealPvpPanel::Awake() {
+  QVBattleResultPvpPanelBase::Awake();
+  m_honorLabel = FindIn<uikit::UILabel>(gameObject(), "DataSet/MedalLabel");
+  m_currRankSprite = FindIn<uikit::UITexture>(gameObject(), "DataSet/RankIcon");
+  m_rankChangeSet = ChildAt(gameObject(), "DataSet/RankChangeSet");
+  m_notInTimeTip = ChildAt(gameObject(), "NotInTimeTip");
+  if (IsPrivatePvp()) SetActive(ChildAt(gameObject(), "DataSet"), false);
+  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultRealPvpPanel::NetworkProc);
+  m_listening = true;
+}
+
+void QVBattleResultRealPvpPanel::OnDestroy() {
+  if (m_listening) Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultRealPvpPanel::NetworkProc);
+  m_listening = false;
+}
+
+void QVBattleResultRealPvpPanel::NetworkProc(RspMsgCntx rsp) {
+  if (rsp.msgType != ProtocolId::E_REAL_PVP_GET_INFO_1911) return;
+  if (rsp.code != 0) {
+    ShowErrorOf(rsp);
+    return;
+  }
+  // The season record itself is the real-time PvP data's; the tip follows it.
+  protocol::PVPBattleSC season;
+  if (!protocol::Decode(rsp.cmd.value_or(std::string()), season)) return;
+  SetActive(m_notInTimeTip.Get(), !season.isSettlementTime);
+}
+
+void QVBattleResultRealPvpPanel::ShowResult(const protocol::PVPBattleResult& record, bool isWin) {
+  gameObject()->SetActive(true);
+  if (isWin) ShowWinPanel(record);
+  else ShowLosePanel(record);
+}
+
+std::string QVBattleResultRealPvpPanel::RightHint(std::int32_t score, std::int32_t level) const {
+  const std::int32_t needed = RealPvpNeeded(score, level);
+  return needed < 1 ? std::string() : L::Format("BATTLE_RS_ARENA_TIP_2", needed);
+}
+
+void QVBattleResultRealPvpPanel::SetRankIcon(std::int32_t level) {
+  QVUISystem::SetTexture(m_currRankSprite.Get(), "Texture/RealPvp/", fmt::format("real_pvp_icon_{}", level));
+}
+
+void QVBattleResultRealPvpPanel::ShowWinPanel(const protocol::PVPBattleResult& record) {
+  const protocol::PVPBattleSC season = Season();
+  ShowPage(true);
+  SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
+  if (season.level < record.level) SetText(m_rightTipLabel.Get(), battle_ui::SafeName(RealPvpLevelName(record.level)));
+  else SetText(m_rightTipLabel.Get(), RightHint(record.score, record.level));
+  SetText(m_scoreLabel.Get(), battle_result::WinScoreLine(record.score, record.score - season.score));
+  SetText(m_honorLabel.Get(),
+          L::Format("BATTLE_RS_ELEMENT_TIP", record.medal - Read<std::int32_t>(Sources().realPvpMedal, 0)));
+  SetRankIcon(record.level);
+}
+
+void QVBattleResultRealPvpPanel::ShowLosePanel(const protocol::PVPBattleResult& record) {
+  const protocol::PVPBattleSC season = Season();
+  ShowPage(false);
+  SetText(m_scoreLabel.Get(), battle_result::SignedLoseScoreLine(record.score, record.score - season.score));
+  SetText(m_honorLabel.Get(),
+          L::Format("BATTLE_RS_ELEMENT_TIP", record.medal - Read<std::int32_t>(Sources().realPvpMedal, 0)));
+  if (record.level < season.level) {
+    SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
+    SetText(m_rightTipLabel.Get(), battle_ui::SafeName(RealPvpLevelName(record.level)));
+  } else {
+    SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
+    SetText(m_rightTipLabel.Get(), RightHint(record.score, record.level));
+  }
+  SetRankIcon(record.level);
+}
+
+// ---- gym ----
+
+void QVBattleResultRoadMuseumPvpPanel::Awake() {
+  QVBattleResultPvpPanelBase::Awake();
+  if (IsPrivatePvp()) SetActive(ChildAt(gameObject(), "DataSet"), false);
+}
+
+void QVBattleResultRoadMuseumPvpPanel::ShowResult(const protocol::PVPBattleResult& record, bool isWin) {
+  gameObject()->SetActive(true);
+  const std::int32_t change = record.score - Read<std::int32_t>(Sources().roadMuseumScore, 0);
+  ShowPage(isWin);
+  SetText(m_scoreLabel.Get(), isWin ? battle_result::WinScoreLine(record.score, change)
+                                    : battle_result::SignedLoseScoreLine(record.score, change));
+}
+
+// ---- royal battle ----
+
+void QVBattleResultRoyalPvpPanel::Awake() {
+  QVBattleResultRealPvpPanel::Awake();
+  m_avatarRoot = ChildAt(gameObject(), "AvatarRoot");
+  Messenger::AddListener(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, this, &QVBattleResultRoyalPvpPanel::OnRoyalResult);
+}
+
+void QVBattleResultRoyalPvpPanel::OnDestroy() {
+  QVBattleResultRealPvpPanel::OnDestroy();
+  Messenger::RemoveListener(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, this, &QVBattleResultRoyalPvpPanel::OnRoyalResult);
+}
+
+void QVBattleResultRoyalPvpPanel::OnRoyalResult(protocol::PVPBattleResult2 result) {
+  const std::int32_t me = QVPlayer::sharedInstance()->GetId();
+  for (const protocol::PVPBattleResultItem& item : result.items) {
+    if (item.playerId == me) {
+      ShowResult(item, item.result == 1);
+      return;
+    }
+  }
+}
+
+void QVBattleResultRoyalPvpPanel::ShowResult(const protocol::PVPBattleResultItem& item, bool isWin) {
+  gameObject()->transform().localPosition = {0, 0, 0};
+  // The trainer's avatar model belongs to the world-map area; without it the
+  // avatar root stays empty.
+  if (m_avatarRoot) {
+    const std::string avatar = Read<std::string>(Sources().avatarName, std::string());
+    if (avatar.empty()) engine::Debug::LogWarning("Royal result: no trainer avatar to show");
+  }
+  ShowPage(isWin);
+  SetData(item);
+}
+
+void QVBattleResultRoyalPvpPanel::SetData(const protocol::PVPBattleResultItem& item) {
+  const std::vector<LocalDataProto::QVLocalRoyalDataInfo> levels =
+      Sources().royalLevels ? Sources().royalLevels() : std::vector<LocalDataProto::QVLocalRoyalDataInfo>{};
+  const LocalDataProto::QVLocalRoyalDataInfo* record = nullptr;
+  for (const auto& level : levels) {
+    if (level.m_lv == item.level) {
+      record = &level;
+      break;
+    }
+  }
+  if (!record) {
+    engine::Debug::LogError(fmt::format("Royal result: no rank record for level {}", item.level));
+    return;
+  }
+  SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
+  SetText(m_rightTipLabel.Get(), battle_ui::SafeName(record->m_name));
+  SetText(m_scoreLabel.Get(), ScoreText(item.score));
+  SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_ELEMENT_TIP", 0));
+  SetRankIcon(item.level);
+}
+
+// ---- plunder ----
+
+void QVBattleResultPlunderPanel::Awake() {
+  QVBattleResultPvpPanelBase::Awake();
+  m_failedPunishLabel = FindIn<uikit::UILabel>(gameObject(), "LosePanel/PunishLabel");
+  m_checkOtherBtn = ChildAt(gameObject(), "CheckOtherBtn");
+  if (m_checkOtherBtn)
+    uikit::UIEventListener::Get(m_checkOtherBtn.Get())->onClick = [this](engine::GameObject*) { CheckOtherListen(); };
+}
+
+void QVBattleResultPlunderPanel::OnEnable() {
+  if (m_listening) return;
+  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultPlunderPanel::NetworkProc);
+  m_listening = true;
+}
+
+void QVBattleResultPlunderPanel::OnDisable() {
+  if (!m_listening) return;
+  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultPlunderPanel::NetworkProc);
+  m_listening = false;
+}
+
+void QVBattleResultPlunderPanel::NetworkProc(RspMsgCntx rsp) {
+  if (rsp.msgType != ProtocolId::E_GET_FRIENDCITY_MSG_1111) return;
+  if (rsp.code != 0) {
+    ShowErrorOf(rsp);
+    return;
+  }
+  protocol::MainCitySC reply;
+  if (protocol::Decode(rsp.cmd.value_or(std::string()), reply)) m_mainCitySC = std::move(reply);
+}
+
+void QVBattleResultPlunderPanel::CheckPlunderPlay() {
+  protocol::GetMainCityCS msg;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(static_cast<std::int32_t>(ProtocolId::E_GET_FRIENDCITY_MSG_1111),
+                                                    msg);
+}
+
+void QVBattleResultPlunderPanel::ShowLosePanel(const protocol::EndPlunderSC&) {
+  ShowPage(false);
+  SetText(m_failedPunishLabel.Get(), L::Get("PLUNDER_FAILED_1"));
+}
