@@ -3,7 +3,8 @@
 // device, printing what happens: the wait for the SDK's review answer, the
 // device registration (sent once per device), and the login scene. Then a new
 // player logs in against the in-process dev server, creates a trainer and
-// chooses a starter, up to the hand-over to the first battle.
+// chooses a starter and plays the first battle on the battle screen, turn by
+// turn, back to the login window.
 //
 //   qv_client [--data DIR] [--review] [--new-device]
 //
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/screen_battle_demo.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/qv_localization.h"
@@ -172,8 +174,10 @@ int main(int argc, char** argv) {
       QVCharacterDataMgr::Install();
       QVSkillDataMgr::InstallLoader();
       QVCharacteristicMgr::InstallHooks();
-      ok = PreparePhone(data) && RunLoginDemo(dev) == 0;
+      QVLoginScene::FirstBattle firstBattle;
+      ok = PreparePhone(data) && RunLoginDemo(dev, &firstBattle) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");
+      ok = ok && demo::RunFirstBattleDemo(firstBattle.starterCardId, Say) == 0;
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   }

@@ -5,9 +5,11 @@
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_scene_data_mgr.h"
+#include "client/battle/qv_z_skill_camera_ctrl.h"
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
@@ -589,6 +591,13 @@ void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
     engine::GameObject* layer = manager->gameObject()->FindChild("CharacterLayer");
     manager->m_characterLayer = layer ? layer : engine::GameObject::Create("CharacterLayer", manager->gameObject());
   }
+  if (!root->GetComponentInChildren<QVBattleItemMgr>(true)) manager->gameObject()->AddComponent<QVBattleItemMgr>();
+  // The big-skill presentation hides the ground from the battle camera.
+  if (engine::Camera* camera = root->GetComponentInChildren<engine::Camera>(true);
+      camera && !root->GetComponentInChildren<QVBattleZSkillCameraCtrl>(true)) {
+    camera->gameObject()->AddComponent<QVBattleZSkillCameraCtrl>()->m_mainCamera = camera;
+  }
+  if (s_openBattleScreen) s_openBattleScreen(root);
   manager->StartBattle();
 }
 
@@ -603,6 +612,7 @@ void QVBattleManager::DoCloseScene() {
   if (QVSceneDataMgr::playerState != QVSceneDataMgr::PlayerState::Backing)
     QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
   Store().m_isHunting = false;
+  if (s_closeBattleScreen) s_closeBattleScreen();
   DestroyTempRoot();
 }
 

@@ -76,6 +76,10 @@ class QVBattleManager : public engine::Component {
   static inline std::function<bool()> s_isEnoughTiredTrigVX;  // enough
   static inline std::function<std::int32_t()> s_playerAp;      // 0
   static inline std::function<void()> s_openQuickRecovery;      // logged
+  // The battle screen, opened on the assembled scene before the battle
+  // starts and closed with it; unset, the battle runs without a screen.
+  static inline std::function<void(engine::GameObject* battleRoot)> s_openBattleScreen;
+  static inline std::function<void()> s_closeBattleScreen;
 
   // ---- record ----
   engine::Handle<engine::GameObject> m_root;

@@ -1,6 +1,8 @@
 #include "client/battle_ui/qv_battle_screen.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_feedback_panels.h"
@@ -69,6 +71,21 @@ void QVBattleScreen::Close() {
   battle_ui::CloseSwitchUi();
   if (engine::GameObject* root = Screen().Get()) engine::DestroyImmediate(root);
   Screen().Reset();
+}
+
+void QVBattleScreen::InstallInBattleScene() {
+  QVBattleManager::s_openBattleScreen = [](engine::GameObject* battleRoot) {
+    if (!Open()) engine::Debug::LogError("battle screen: the layout is missing; the battle runs without a screen");
+    engine::Camera* camera = battleRoot ? battleRoot->GetComponentInChildren<engine::Camera>(true) : nullptr;
+    if (camera && !camera->gameObject()->GetComponent<QVMainCameraController>())
+      camera->gameObject()->AddComponent<QVMainCameraController>()->m_mainCamera = camera;
+  };
+  QVBattleManager::s_closeBattleScreen = [] { Close(); };
+}
+
+void QVBattleScreen::UninstallFromBattleScene() {
+  QVBattleManager::s_openBattleScreen = nullptr;
+  QVBattleManager::s_closeBattleScreen = nullptr;
 }
 
 engine::GameObject* QVBattleScreen::Root() { return Screen().Get(); }

@@ -24,6 +24,10 @@ class QVBattleScreen {
   // Builds the screen (nullptr, logged, when the layout is missing).
   static engine::GameObject* Open();
   static void Close();
+  // Opens the screen on every battle scene the battle manager assembles (and
+  // puts the camera rig on its camera); Uninstall stops that.
+  static void InstallInBattleScene();
+  static void UninstallFromBattleScene();
   static engine::GameObject* Root();
 
   static QVBattleUICtrl* Hud();

@@ -103,7 +103,7 @@ class Driver {
 
 }  // namespace
 
-int RunLoginDemo(testkit::DevServer& server) {
+int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOver) {
   const std::string account = "ash";
   const std::string password = "pikapika";
   if (!server.Account(account)) {
@@ -189,5 +189,6 @@ int RunLoginDemo(testkit::DevServer& server) {
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton", "the confirm button")) return 1;
   if (!d.Await([&] { return battle.has_value(); }, "the hand-over to the first battle")) return 1;
   Say("first battle handed over: instance " + std::to_string(battle->instanceId) + ", map " + battle->map);
+  if (handedOver) *handedOver = *battle;
   return 0;
 }

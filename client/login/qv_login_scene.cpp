@@ -759,7 +759,9 @@ void QVLoginScene::PlayerCPanelConfirm() {
 void QVLoginScene::StartFirstBattle() {
   engine::Debug::Log("login: the first battle starts");
   QVAppManager::m_staIsFirstBattle = true;
-  if (onFirstBattle) onFirstBattle(FirstBattle{});
+  FirstBattle battle;
+  battle.starterCardId = m_PlayerCardId;
+  if (onFirstBattle) onFirstBattle(battle);
 }
 
 void QVLoginScene::NetworkProc(Rsp rsp) {

@@ -44,6 +44,7 @@ class QVLoginScene : public engine::Component {
     int32_t instanceId = kFirstBattleInstanceId;
     int32_t type = 9;
     std::string map = "map_08_01";
+    int32_t starterCardId = 0;  // the starter just chosen
   };
   static std::function<void(const FirstBattle&)> onFirstBattle;
   // Opening a URL in the system browser (the update link).
@@ -149,4 +150,5 @@ class QVLoginScene : public engine::Component {
 // Drives the login scene by taps against the dev server as a new player
 // would, printing what the screen shows; 0 once the first battle is handed
 // over, else non-zero after saying what did not happen.
-int RunLoginDemo(testkit::DevServer& server);
+// `handedOver`, when given, receives the first battle the login hands over.
+int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOver = nullptr);

@@ -35,6 +35,8 @@ class QVLoginWindow {
   static bool m_staIsFirstLogin;
   static bool m_staIsInCreatePlayerPanel;
   static bool m_staIsOldAccount;
+  // Set when the won first battle brings the player back to the login window.
+  static inline bool m_staIsBackFromFirstBattle = false;
 
   // The name of the first listed server with that id; empty when none.
   static std::string GetSeverNameById(int32_t srvId);

@@ -1,0 +1,168 @@
+#include "app/screen_battle_demo.h"
+
+#include <vector>
+
+#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_instance_item.h"
+#include "client/core/qv_app_manager.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/net/qv_login_window.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/core/qv_macro.h"
+#include "platform/engine/engine.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/touch.h"
+
+namespace demo {
+namespace {
+
+constexpr const char* kBattleSceneTemplate = "Battle/BattleSceneRoot";
+
+// What a bar shows: name, level and HP (the bar settles on the HP a moment
+// after a hit, so the creature's own figure is told).
+std::string Describe(const QVBattleHpBar* bar) {
+  const QVCharacterEntity* c = bar ? bar->owner() : nullptr;
+  if (!c) return "(nobody)";
+  const std::string name = bar->m_nameLabel ? bar->m_nameLabel->plainText() : c->m_characterName;
+  const std::string level = bar->m_lvLabel ? bar->m_lvLabel->text() : std::string();
+  return name + " " + level + " HP " + battle_ui::Fraction(c->GetCurrHp(), c->GetDefaultHp());
+}
+
+bool BattleOver() {
+  const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
+  return !m || m->m_isBattleEnded;
+}
+
+}  // namespace
+
+ScreenBattleOutcome PlayOnScreen(const std::function<void(const std::string&)>& say, double maxGameSeconds) {
+  using events::Messenger;
+  ScreenBattleOutcome outcome;
+  std::vector<std::string> lines;
+  int choices = 0;
+  const int listener = 0;
+  Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, &listener,
+      [&](const std::string& text, QVCharacterEntity*) { lines.push_back(text); });
+  Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &listener, [&] { ++choices; });
+  auto flushLines = [&] {
+    for (const std::string& l : lines) say("    " + l);
+    lines.clear();
+  };
+
+  const double deadline = engine::Time::timeAsDouble() + maxGameSeconds;
+  int seen = 0;
+  while (engine::Time::timeAsDouble() < deadline) {
+    engine::Engine::RunUntil([&] { return choices > seen || BattleOver(); }, deadline - engine::Time::timeAsDouble());
+    flushLines();
+    if (BattleOver()) {
+      outcome.finished = true;
+      break;
+    }
+    if (choices == seen) break;  // out of time
+    seen = choices;
+    // The bottom bar slides in and takes taps once it has settled.
+    engine::Engine::RunUntil([] { return QVBattleBottomRightBarPanel::m_staIsShown; }, 5);
+    engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
+    ++outcome.turns;
+    say("turn " + std::to_string(outcome.turns) + ": " + Describe(QVBattleScreen::PlayerBar()) + "  vs  " +
+        Describe(QVBattleScreen::EnemyBar()));
+    QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+    const QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
+    bool chosen = false;
+    for (int i = 0; panel && hero && i < 4 && !chosen; ++i) {
+      QVBattleSkillBtn* button = panel->Button(i);
+      if (!button || !button->skill() || !button->gameObject()->activeInHierarchy()) continue;
+      uikit::TouchDriver::Press(button->gameObject());
+      chosen = hero->GetSelectedSkillInfo() != nullptr;
+      if (chosen) say("  taps " + button->skill()->m_name);
+    }
+    if (!chosen) say("  no skill button takes the tap; the battle chooses");
+  }
+  // The last lines arrive as the creatures leave.
+  engine::Engine::RunFor(3);
+  flushLines();
+  outcome.won = QVBattleDataMgr::SharedInstance()->m_battleIsWin;
+  Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, &listener);
+  Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &listener);
+  return outcome;
+}
+
+namespace {
+
+// The Parts give the first battle no creatures: the demo fights it with the
+// starter just chosen against a wild creature of the sample enemy table.
+constexpr std::int32_t kStarterLevel = 5;
+constexpr std::int32_t kFirstBattleEnemy = 9001;
+
+protocol::Card StarterCard(std::int32_t speciesId) {
+  protocol::Enemy as;
+  as.id = 1;
+  as.petId = speciesId;
+  as.level = kStarterLevel;
+  as.star = 1;
+  as.quality = 1;
+  as.personalityId = 1;
+  as.gender = 1;
+  protocol::Card card = QVCharacterDataMgr::SharedInstance()->CreateCardInfo(as);
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  if (const auto stats = source.GetCharacterAbility(card, source.GetLocalCharacter(speciesId)))
+    card.hp = static_cast<std::int32_t>(stats->m_hp);
+  for (protocol::Skill& skill : card.skills) skill.using_ = true;
+  return card;
+}
+
+}  // namespace
+
+int RunFirstBattleDemo(std::int32_t starterCardId, const std::function<void(const std::string&)>& say) {
+  say("---- first battle ----");
+  if (!QVBattleManager::GetInstance()) {
+    engine::GameObject* holder = engine::GameObject::Create("BattleManager");
+    QVBattleManager* manager = holder->AddComponent<QVBattleManager>();
+    manager->m_root = engine::Resources::Load(kBattleSceneTemplate);
+    if (!manager->m_root) say(std::string("the battle scene template \"") + kBattleSceneTemplate + "\" is missing");
+  }
+  QVBattleScreen::InstallInBattleScene();
+  bool backAtLogin = false;
+  QVBattleEntityManager::s_backFromFirstBattle = [&backAtLogin] {
+    QVLoginWindow::m_staIsBackFromFirstBattle = true;
+    engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
+    backAtLogin = true;
+  };
+
+  QVInstanceItem::Info info = QVInstanceItem::FirstBattleInfo();
+  info.m_playerCardList = {StarterCard(starterCardId)};
+  LocalDataProto::QVLocalWaveInfo_EnemyInfo& enemy = info.m_localLevelInfo->m_waveList.at(0).m_enemyList.emplace_back();
+  enemy.m_id = kFirstBattleEnemy;
+  enemy.m_pos = 1;
+  say("launches the first battle: instance " + std::to_string(info.m_id) + ", map " + info.m_mapIdNameList.at(0) +
+      ", starter card " + std::to_string(starterCardId) + " at level " + std::to_string(kStarterLevel));
+  QVInstanceItem::GoBattle(std::move(info));
+  if (!QVBattleScreen::Root()) {
+    say("the battle screen did not open");
+    return 1;
+  }
+  const ScreenBattleOutcome outcome = PlayOnScreen(say);
+  say(std::string("first battle ") + (outcome.finished ? (outcome.won ? "won" : "lost") : "did not finish") +
+      " after " + std::to_string(outcome.turns) + " choices");
+  engine::Engine::RunUntil([&] { return backAtLogin; }, 30);
+  QVBattleEntityManager::s_backFromFirstBattle = nullptr;
+  if (!backAtLogin) {
+    say("the battle did not bring the player back to the login window");
+    return 1;
+  }
+  say("back at the login window \"" + engine::SceneManager::activeSceneName() + "\" after the first battle");
+  return outcome.won ? 0 : 1;
+}
+
+}  // namespace demo
