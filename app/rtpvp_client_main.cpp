@@ -1,8 +1,11 @@
 // One headless client of a real-time PvP battle: plays the battle from the
 // sample tables with auto play against a battle server and writes the
-// battle-state hash of each turn end, one per line.
-//   rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] --out FILE
-// Exits 0 when the battle ended or the turns were played, 1 otherwise.
+// battle-state hash of each turn end, one per line, then "won", "lost" or
+// "unfinished".
+//   rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] [--seconds S] [--speed X] --out FILE
+// --turns 0 plays the battle to its end; --speed runs game time X times
+// faster than real time. Exits 0 when the battle ended or the
+// turns were played, 1 otherwise.
 
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,8 @@ int main(int argc, char** argv) {
     else if (key == "--seed") options.match.randomSeed = std::strtoll(value, nullptr, 10);
     else if (key == "--seat") options.seat = std::atoi(value);
     else if (key == "--turns") options.maxTurns = std::atoi(value);
+    else if (key == "--seconds") options.maxGameSeconds = std::atof(value);
+    else if (key == "--speed") options.timeScale = static_cast<float>(std::atof(value));
     else if (key == "--out") out = value;
     else {
       std::cerr << "unknown option " << key << "\n";
@@ -33,12 +38,13 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty() || options.match.port <= 0) {
-    std::cerr << "usage: rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] --out FILE\n";
+    std::cerr << "usage: rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] [--seconds S] [--speed X] --out FILE\n";
     return 2;
   }
   if (!battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)) return 1;
   const battle_sim::RealPvpResult result = battle_sim::RunRealPvp(options);
   std::ofstream file(out, std::ios::trunc);
   for (std::uint64_t hash : result.turnHashes) file << hash << "\n";
+  file << (!result.ended ? "unfinished" : result.won ? "won" : "lost") << "\n";
   return result.finished && file ? 0 : 1;
 }

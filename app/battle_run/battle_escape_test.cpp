@@ -295,6 +295,33 @@ TEST_F(ByHand, BallsAreRefusedWhereCatchingIsNotAllowedAndARefusedCatchChangesNo
   EXPECT_TRUE(manager()->m_isInSelectingSkill);  // still the player's choice
 }
 
+// A catch request that gets no answer (a dropped connection, as a time-out
+// ends) plays nothing: the turn is still the player's, and the next ball is
+// thrown and decided as usual.
+TEST_F(ByHand, ACatchRequestWithoutAnAnswerLeavesTheTurnToThePlayer) {
+  Begin(0, /*canCatch*/ true);
+  ItemMgr();
+  ScriptReply dropped;
+  dropped.drop = true;
+  server.On(kCatchPet, dropped);
+  BagSlot(100200001, 4, 5)->ClickHandler();
+  ASSERT_TRUE(RunUntil([this] { return !RequestsOf(kCatchPet).empty(); }));
+  ASSERT_TRUE(RunUntilNoPending());
+  EXPECT_FALSE(RunUntil([] { return false; }, 25));  // past the throw's input lock
+  EXPECT_NE(wild->GetBattleState(), QVEntityBattleState::E_BE_CATCHING);
+  EXPECT_FALSE(wild->m_catchVxInfo.has_value());
+  EXPECT_TRUE(manager()->m_isInSelectingSkill);
+
+  protocol::CatchPetSC verdict;
+  verdict.catchRs = true;
+  verdict.cardId = 778;
+  server.On(kCatchPet, ScriptReply::Frames({ScriptFrame::Ok(kCatchPet, protocol::Encode(verdict))}));
+  BagSlot(100200001, 4, 5)->ClickHandler();
+  ASSERT_TRUE(RunUntil([this] { return manager()->m_isBattleEnded; }));
+  EXPECT_TRUE(wild->IsBeCatched());
+  EXPECT_EQ(RequestsOf(kCatchPet).size(), 2u);
+}
+
 // ---- medicines ----
 
 TEST_F(ByHand, AHealingItemFromTheBagSpendsTheTurn) {

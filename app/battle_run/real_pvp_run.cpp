@@ -72,6 +72,7 @@ RealPvpResult RunRealPvp(const RealPvpOptions& options) {
   RealPvpResult result;
   ResetForBattle();
   engine::Application::set_targetFrameRate(30);
+  engine::Time::set_timeScale(options.timeScale);
   engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) {
     protocol::PVPLoginCS login;
@@ -115,7 +116,10 @@ RealPvpResult RunRealPvp(const RealPvpOptions& options) {
   manager->m_characterLayer = engine::GameObject::Create("CharacterLayer", scene);
   manager->StartBattle();
   result.finished = engine::Engine::RunUntil(
-      [&] { return manager->m_isBattleEnded || turnEnds >= options.maxTurns; }, options.maxGameSeconds);
+      [&] { return manager->m_isBattleEnded || (options.maxTurns > 0 && turnEnds >= options.maxTurns); },
+      options.maxGameSeconds);
+  result.ended = manager->m_isBattleEnded;
+  result.won = result.ended && store->m_battleIsWin;
   events::Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, &token);
   QVNetworkProtocol::TcpLcMgr::CloseNetwork();
   engine::Destroy(scene);

@@ -19,12 +19,15 @@ struct RealPvpOptions {
   std::int32_t seat = 0;             // the own battle index; the opponent has the other
   // Both teams by seat: species and level of each creature, in order.
   std::vector<std::pair<std::int32_t, std::int32_t>> teams[2] = {{{1001, 9}, {1004, 9}}, {{1004, 9}, {1001, 9}}};
-  int maxTurns = 6;             // stop after this many turn ends
-  double maxGameSeconds = 120;  // counts as stalled after this (game time runs at wall speed)
+  int maxTurns = 6;             // stop after this many turn ends (0: play the battle to its end)
+  double maxGameSeconds = 120;  // counts as stalled after this (real time runs at wall speed)
+  float timeScale = 1;          // game seconds per real second: the battle's speed
 };
 
 struct RealPvpResult {
   bool finished = false;  // the battle ended, or maxTurns turn ends were played
+  bool ended = false;     // the battle ended and its result went out
+  bool won = false;       // ... as a win of this seat
   // One hash per turn end: turn count, then HP, stat stages and status
   // effects of every creature of both teams, in card id order.
   std::vector<std::uint64_t> turnHashes;

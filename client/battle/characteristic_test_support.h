@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/battle/battle_test_support.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_characteristic_context.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_macro.h"
@@ -114,6 +115,18 @@ class AbilityHookTest : public BattleSidesTest {
     shot.m_finalDamage = damage;
     shot.m_isFirstOne = true;
     return shot;
+  }
+
+  // A battle controller over the two sides, with hero and enemy current.
+  QVBattleEntityManager* AddBattleManager() {
+    engine::GameObject* scene = engine::GameObject::Create("BattleScene");
+    auto* manager = scene->AddComponent<QVBattleEntityManager>();
+    std::vector<QVBattleWaveInfo> none;
+    manager->CreateHeroWavePool(none, me_);
+    manager->CreateEnemyPoolList(foe_);
+    QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_PLAYER, hero_);
+    QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_ENEMY, enemy_);
+    return manager;
   }
 
   QVBattlePlayerEntity* me_ = nullptr;

@@ -195,6 +195,12 @@ class QVBattleEntityManager : public engine::Component {
   bool m_isNextWave = false;
   std::int32_t m_playerEntityDeadCount = 0;
   bool m_isRealPvpTurnEndMsgBack = true;
+  // Where the real-time round stands, to tell a stale or repeated relay from
+  // the awaited one: the own command of the round is out, the round's
+  // commands have been relayed, the own turn end is out.
+  bool m_isRealPvpCmdSent = false;
+  bool m_isRealPvpRoundRelayed = false;
+  bool m_isRealPvpTurnEndSent = false;
   // The result has been sent (or the kind sends none): nothing more runs.
   bool m_isBattleEnded = false;
 
@@ -245,6 +251,8 @@ class QVBattleEntityManager : public engine::Component {
   engine::Routine RealPvpCheckIfWaveEnd();
   engine::Routine DelayedRealPvpRunAttackQueue();
   void RealPvpTurnEndMsgBack();
+  void RecordRelayedCommand(QVBattlePlayerEntity* side, QVBattleActionType type, std::int32_t skillId,
+                            QVCharacterEntity* actor, QVCharacterEntity* in);
   bool AllSidesChangeFinished() const;
   void SendUnionPveResult(bool isLost);
 

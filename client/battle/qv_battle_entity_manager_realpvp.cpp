@@ -160,6 +160,8 @@ void QVBattleEntityManager::RealPvpDoActionReq(QVBattlePlayerEntity* playerEntit
   }
   cmd.selfState = GetRealPvpEntitiesStateByCamp(CampType::E_PLAYER);
   cmd.targetState = GetRealPvpEntitiesStateByCamp(CampType::E_ENEMY);
+  if (playerEntity->m_battleActionType == QVBattleActionType::TURN_END) m_isRealPvpTurnEndSent = true;
+  else m_isRealPvpCmdSent = true;
   engine::Debug::Log(fmt::format("Real-time command sent: type {} skill {} card {}", cmd.type, cmd.skillId, cmd.cardId));
   QVNetworkProtocol::TcpLcMgr::SendCmdWaitingRequest(kActionReq, cmd);
 }
@@ -188,6 +190,12 @@ void QVBattleEntityManager::RealPvpOpTimeOutProc() {
   }
   QVCharacterEntity* hero = m_staCurrHeroEntity;
   if (!hero) return;
+  // The opponent's time ran out after the own command went: a second
+  // command would replace the player's choice or count for the next round.
+  if (m_isRealPvpCmdSent) {
+    engine::Debug::Log("Real-time time-out: the own command of this round is already sent");
+    return;
+  }
   hero->SelectSkillByAuto(m_staCurrEnemyEntity);
   RealPvpDoActionReq(hero->GetPlayerEntity());
   ShowSelfCountDown(false);
@@ -214,15 +222,28 @@ QVCharacterEntity* QVBattleEntityManager::FindEntityBySerId(CampType camp, std::
 }
 
 void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoundActionsSC& reply) {
-  ShowSelfCountDown(false);
-  ShowOpponentCountDown(false);
-  bool allSwitches = true;
   for (const protocol::PVPAction& action : reply.actions)
     engine::Debug::Log(fmt::format("Real-time command relayed: seat {} type {} skill {} card {}", action.actionBattleIndex,
                                    action.type, action.skillId, action.cardId));
+  const bool turnEndFirst = !reply.actions.empty() &&
+                            reply.actions.front().type == static_cast<std::int32_t>(QVBattleActionType::TURN_END);
+  // Each relay answers what this client has sent: the round's commands its
+  // command, the turn end its turn end. Anything else is a repeat or stale,
+  // and playing it would put this client a round ahead of the other.
+  if (turnEndFirst ? !m_isRealPvpTurnEndSent : m_isRealPvpRoundRelayed) {
+    engine::Debug::LogError(turnEndFirst ? "Relayed turn end without an own turn end outstanding; ignored"
+                                         : "Relayed round while the last one is still being played; ignored");
+    return;
+  }
+  ShowSelfCountDown(false);
+  ShowOpponentCountDown(false);
+  bool allSwitches = true;
+  std::vector<QVBattlePlayerEntity*> commanded;
   for (const protocol::PVPAction& action : reply.actions) {
     std::int32_t type = action.type;
     if (type == static_cast<std::int32_t>(QVBattleActionType::TURN_END)) {
+      m_isRealPvpTurnEndSent = false;
+      m_isRealPvpRoundRelayed = false;
       RealPvpTurnEndMsgBack();
       return;
     }
@@ -253,14 +274,30 @@ void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoun
         skillId = kSkipTurn;
         in = nullptr;
       }
-      side->SetBattleCmdInfo(static_cast<QVBattleActionType>(type), skillId, actor, in);
-      // A skip travels as -999; the runner drops a creature that skips. A
-      // real choice clears a skip left from an earlier turn.
-      if (actor && type == static_cast<std::int32_t>(QVBattleActionType::USE_SKILL))
-        actor->SetSkipThisTurn(skillId == kSkipTurn);
+      RecordRelayedCommand(side, static_cast<QVBattleActionType>(type), skillId, actor, in);
+      commanded.push_back(side);
       if (type != static_cast<std::int32_t>(QVBattleActionType::CHANGE_VX)) allSwitches = false;
     }
   }
+  // A seat the relay leaves out does nothing this round: it declines a
+  // switch round and skips a turn, rather than play its last command again.
+  for (QVBattlePlayerEntity* side : Store().GetPlayerEntityList()) {
+    if (!side || std::find(commanded.begin(), commanded.end(), side) != commanded.end()) continue;
+    engine::Debug::LogError(fmt::format("The relayed round has no command of seat {}; it does nothing",
+                                        side->GetBattleIndex()));
+    if (allSwitches) {
+      RecordRelayedCommand(side, QVBattleActionType::CHANGE_VX, kSwitchAtWaveEnd, nullptr, nullptr);
+    } else {
+      RecordRelayedCommand(side, QVBattleActionType::USE_SKILL, kSkipTurn,
+                           FindFightingEntityByBattleIndex(side->GetBattleIndex()), nullptr);
+    }
+  }
+  m_isRealPvpCmdSent = false;
+  m_isRealPvpRoundRelayed = true;
+  // The turn end relayed before this round was the one its choice answered.
+  // Left set, a wave-end watcher that sees a faint during the round would
+  // take it for the round's own turn end and run ahead of the other client.
+  m_isRealPvpTurnEndMsgBack = false;
   StopCoroutine("CheckIfRealPvpChangeCharacterFin");
   StopCoroutine("DelayedRealPvpRunAttackQueue");
   if (allSwitches) {
@@ -270,6 +307,15 @@ void QVBattleEntityManager::RealPvpUpdateAttackersAction(const protocol::PVPRoun
     Store().TurnStartProc();
     StartCoroutine("DelayedRealPvpRunAttackQueue", DelayedRealPvpRunAttackQueue());
   }
+}
+
+void QVBattleEntityManager::RecordRelayedCommand(QVBattlePlayerEntity* side, QVBattleActionType type,
+                                                 std::int32_t skillId, QVCharacterEntity* actor,
+                                                 QVCharacterEntity* in) {
+  side->SetBattleCmdInfo(type, skillId, actor, in);
+  // A skip travels as -999; the runner drops a creature that skips. A real
+  // choice clears a skip left from an earlier turn.
+  if (actor && type == QVBattleActionType::USE_SKILL) actor->SetSkipThisTurn(skillId == kSkipTurn);
 }
 
 engine::Routine QVBattleEntityManager::DelayedRealPvpRunAttackQueue() {
@@ -359,9 +405,10 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
       }
       if (HeroEntityList().empty() && !heroWaveDead) {
         heroWaveDead = true;
-        if (HeroSide() && HeroSide()->GetCurrWavePool())
-          HeroSide()->GetCurrWavePool()->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
-        ++m_playerEntityDeadCount;
+        QVBattleWavesPool* pool = HeroSide() ? HeroSide()->GetCurrWavePool() : nullptr;
+        // The watcher restarts at every turn end: a wave is counted once.
+        if (!pool || pool->m_state != QVBattleWavesPool::State::E_ALL_DEAD) ++m_playerEntityDeadCount;
+        if (pool) pool->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
       }
       if (heroWaveDead || enemyWaveDead) break;
     }

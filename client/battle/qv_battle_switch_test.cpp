@@ -42,13 +42,7 @@ class SwitchTest : public AbilityHookTest {
     AbilityHookTest::SetUp();
     bench_ = AddCreature(me_, "bench", 10, nullptr, false);
     QVFieldBufferMgr::Instance()->Init();
-    engine::GameObject* scene = engine::GameObject::Create("BattleScene");
-    manager_ = scene->AddComponent<QVBattleEntityManager>();
-    std::vector<QVBattleWaveInfo> none;
-    manager_->CreateHeroWavePool(none, me_);
-    manager_->CreateEnemyPoolList(foe_);
-    QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_PLAYER, hero_);
-    QVBattleEntityManager::SetCurrEntityOfCamp(CampType::E_ENEMY, enemy_);
+    manager_ = AddBattleManager();
     QVBattleDataMgr::SetBattleStarted(true);
     QVBattleDataMgr::SetBattleFinished(false);
     QVBattleDataMgr::SetChangeVXType(ChangeVxType::E_NONE);

@@ -379,7 +379,8 @@ void QVCharacterEntity::ActiveSkillStateExit() {
     QVCombatantSeams::s_stopRealPvpWaveEndConroutine();
   store->SetWaitingForTurnEnd(true);
   EnsureTimerMgr();
-  QVTimerMgr::StartTimer(QVTimerID::E_DELAY_SKIP_THIS_TURN, kTurnEndCheckDelay, AnnounceTurnEndIfNobodyIsLeft);
+  // A timer of its own: the item's turn-skip timer must not replace it, nor it that one.
+  QVTimerMgr::StartTimer(QVTimerID::E_CHECK_IF_TURN_END, kTurnEndCheckDelay, AnnounceTurnEndIfNobodyIsLeft);
 }
 
 void QVCharacterEntity::CheckIfTurnEnd() { AnnounceTurnEndIfNobodyIsLeft(); }

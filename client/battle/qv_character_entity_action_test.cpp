@@ -8,7 +8,9 @@
 #include "client/battle/characteristic_test_support.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_instance_info.h"
+#include "client/battle/qv_item_types.h"
 #include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_item_slot.h"
 
 namespace {
 
@@ -337,6 +339,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"Multy", QVInstanceType::E_PVP_MULTY, false, false},
                       ExitCase{"PveDouble", QVInstanceType::E_PVE_DOUBLE, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A medicine's turn skip (2 s) and an action's turn-end check (0.01 s) are
+// pending together when a creature acts while the other side's item is
+// being used: neither may swallow the other.
+TEST_F(ActionTest, TheItemsTurnSkipAndTheActionsTurnEndCheckAreSeparateTimers) {
+  engine::GameObject::Create("QVTimerMgr")->AddComponent<QVTimerMgr>();
+  int skips = 0;
+  events::Messenger::AddListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, this, [&skips] { ++skips; });
+  auto info = std::make_shared<LocalDataProto::QVLocalItemInfo>();
+  info->m_id = 100300002;
+  info->m_name = "Potion";
+  info->m_medicineEffectInfo.emplace().m_hpCoverType = 1;
+  QVUIItemBaseItem potion;
+  potion.m_localItem = info;
+  potion.m_pbItem = std::make_shared<protocol::ItemMsg>();
+  potion.m_pbItem->itemCount = 2;
+
+  for (const bool itemFirst : {true, false}) {
+    SCOPED_TRACE(itemFirst ? "item, then the action" : "the action, then the item");
+    skips = 0;
+    turnEnds_.clear();
+    if (itemFirst) enemy_->UseItem(potion, QVItem::E_HP_PP, true);
+    Act(Skill(400100001, 0, kPhysical));
+    hero_->ChangeToIdleState();
+    if (!itemFirst) enemy_->UseItem(potion, QVItem::E_HP_PP, true);
+    engine::Engine::RunFor(0.02);
+    EXPECT_EQ(turnEnds_.size(), 1u);
+    EXPECT_FALSE(store_->IsWaitingForTurnEnd());
+    engine::Engine::RunFor(2.0);
+    EXPECT_EQ(skips, 1);
+    EXPECT_EQ(foe_->m_battleActionType, QVBattleActionType::USE_ITEM);
+  }
+  events::Messenger::RemoveListener(QVMacro::BATTLE_PLAYER_SKIP_THIS_TURN, this);
+}
 
 TEST_F(ActionTest, QuashSendsTheTargetsSideToTheBackAndAfterYouToTheFront) {
   AddSide(CampType::E_ENEMY, 2);
