@@ -8,6 +8,7 @@
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_app_manager.h"
@@ -81,6 +82,12 @@ void QVBattleBottomRightBarPanel::Awake() {
   m_zSkillSpt = FindIn<uikit::UISprite>(go, "Root/ZSkillBtn/Sprite");
   m_bagPanel = ChildAt(go, "Root/BagPanel");
   if (m_root) m_root->transform().localPosition = m_starPos;
+  if (!m_zSkillPanel && m_root) {
+    if (QVBattleZSkillPanel* panel = QVBattleZSkillPanel::Create(m_root.Get())) {
+      m_zSkillPanel = panel->gameObject();
+      panel->gameObject()->SetActive(false);
+    }
+  }
   BindClick(m_zSkillBtn.Get(), [this] { HandleZSkillBtn(); });
   BindClick(m_skillPanelToggle ? m_skillPanelToggle->gameObject() : nullptr, [this] { HandleSkillBtn(); });
   BindClick(m_bagPanelToggle ? m_bagPanelToggle->gameObject() : nullptr, [this] { HandleBagBtn(); });
@@ -204,6 +211,8 @@ void QVBattleBottomRightBarPanel::UpdateOwner(QVCharacterEntity* entity) {
   if (current && entity && current->GetBattleIndex() != entity->GetBattleIndex()) return;
   m_owner = entity;
   const bool hasZ = entity && entity->m_zSkillInfo;
+  if (hasZ && m_zSkillPanel)
+    if (auto* panel = m_zSkillPanel->GetComponent<QVBattleZSkillPanel>()) panel->Init(entity->m_zSkillInfo, entity);
   if (m_zSkillSpt) {
     if (hasZ) m_zSkillSpt->ResetOriginAtlas();
     else m_zSkillSpt->SetGray();

@@ -27,6 +27,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/application.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -130,14 +131,15 @@ TEST_F(PlayedOnScreen, SkillsSwitchAnItemAndTheResultPage) {
   EXPECT_EQ(QVBattleScreen::PlayerBar()->owner(), second);
 
   // A potion from the bag heals it and spends the turn.
-  second->SetCurrHp(second->GetDefaultHp() / 2);
+  second->SetCurrHp(1);
   const std::int64_t hp = second->GetCurrHp();
   const std::string bar = QVBattleScreen::kBottomBarPath;
   const std::string bag = QVBattleScreen::kBagPath;
   ASSERT_TRUE(TapScreen(bar + "/Root/BagTab"));
   ASSERT_TRUE(TapScreen(bag + "/Menu/HpPpBtn"));
   ASSERT_TRUE(TapScreen(bag + "/List/Grid/slot_001"));
-  ASSERT_TRUE(TapScreen(bar + "/UseItemWindow/Grid/row_1"));
+  // The window lists the team in party order: the creature now fighting is the second.
+  ASSERT_TRUE(TapScreen(bar + "/UseItemWindow/Grid/row_2"));
   EXPECT_EQ(second->GetCurrHp(), hp + 20);
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 1);
   ASSERT_TRUE(RunToCommand());

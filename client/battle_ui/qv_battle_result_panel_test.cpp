@@ -16,6 +16,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
@@ -230,6 +231,8 @@ TEST_F(ResultPanels, ALostBattleShowsTheLossPageAndContinueClosesTheBattle) {
   EXPECT_FALSE(pve->m_winPanel->activeSelf());
   EXPECT_TRUE(pve->m_loseNormalInstanceBtns->activeSelf());
   EXPECT_FALSE(pve->m_loseDragonInstanceBtns->activeSelf());
+  // The bottom bar going down holds taps for a moment.
+  engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
   engine::GameObject* button = QVBattleScreen::ResultContinueButton();
   ASSERT_EQ(uikit::TouchDriver::Press(button), button);
   EXPECT_EQ(closed_, 1);

@@ -34,10 +34,11 @@ TEST(QVMacro, ValuesAreDeclarationPositions) {
       {QVMacro::CREATE_AVATAR_FAIL, 279},
       {QVMacro::Msg_Update_Union_Pve_Data, 292},
       {QVMacro::CST_CLICK_SENDTASK_BTN, 300},
+      {QVMacro::CST_BATTLE_HIT_RESULT, 301},
   };
   for (const auto& [id, value] : cases) EXPECT_EQ(static_cast<int>(id), value);
-  EXPECT_EQ(static_cast<int>(QVMacro::CST_CLICK_SENDTASK_BTN) + 1, kQVMacroCount);
-  EXPECT_EQ(kQVMacroCount, 301);
+  EXPECT_EQ(static_cast<int>(QVMacro::CST_BATTLE_HIT_RESULT) + 1, kQVMacroCount);
+  EXPECT_EQ(kQVMacroCount, 302);
 }
 
 TEST(QVMacro, IdsKeyTheBroadcaster) {
