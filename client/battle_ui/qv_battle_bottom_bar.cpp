@@ -10,6 +10,8 @@
 #include "client/battle/qv_skill_info.h"
 #include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/battle_ui/qv_battle_camera.h"
+#include "client/battle_ui/qv_battle_party_list.h"
+#include "client/battle_ui/qv_battle_switch_window.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
@@ -88,6 +90,19 @@ void QVBattleBottomRightBarPanel::Awake() {
       panel->gameObject()->SetActive(false);
     }
   }
+  // The party list rides on the bar: its cells refresh each time the bar comes up.
+  if (m_root) {
+    m_vxListPanel = FindIn<QVBattleVxListPanel>(m_root.Get(), "VxListPanel");
+    if (!m_vxListPanel) {
+      if (const engine::GameObject* tpl = engine::Resources::Load(QVBattleVxListPanel::kAsset)) {
+        engine::GameObject* list = engine::Instantiate(tpl, m_root.Get());
+        list->set_name("VxListPanel");
+        m_vxListPanel = list->GetComponent<QVBattleVxListPanel>();
+      }
+      if (!m_vxListPanel)
+        engine::Debug::LogError(std::string("Battle bar: no party list (") + QVBattleVxListPanel::kAsset + ")");
+    }
+  }
   BindClick(m_zSkillBtn.Get(), [this] { HandleZSkillBtn(); });
   BindClick(m_skillPanelToggle ? m_skillPanelToggle->gameObject() : nullptr, [this] { HandleSkillBtn(); });
   BindClick(m_bagPanelToggle ? m_bagPanelToggle->gameObject() : nullptr, [this] { HandleBagBtn(); });
@@ -96,6 +111,8 @@ void QVBattleBottomRightBarPanel::Awake() {
   Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ShowPanel(); });
   Messenger::AddListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, this,
                                              [this](QVCharacterEntity* e) { UpdateOwner(e); });
+  Messenger::AddListener(QVMacro::CST_BATTLE_INIT_VX_LIST, this, &QVBattleBottomRightBarPanel::InitVxList);
+  Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, this, &QVBattleBottomRightBarPanel::UpdateState);
   m_listening = true;
   // The battle's item hooks point at the backpack and this bar's window while the screen exists.
   engine::Handle<QVBattleBottomRightBarPanel> self = this;
@@ -137,6 +154,8 @@ void QVBattleBottomRightBarPanel::OnDestroy() {
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL, this);
   Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
   Messenger::RemoveListener<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, this);
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_INIT_VX_LIST, this, &QVBattleBottomRightBarPanel::InitVxList);
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, this, &QVBattleBottomRightBarPanel::UpdateState);
   m_listening = false;
 }
 
@@ -147,6 +166,17 @@ engine::GameObject* QVBattleBottomRightBarPanel::SkillPanelObject() const {
 
 QVBattleBackpackPanel* QVBattleBottomRightBarPanel::Bag() const {
   return m_bagPanel ? m_bagPanel->GetComponent<QVBattleBackpackPanel>() : nullptr;
+}
+
+QVBattleVxListPanel* QVBattleBottomRightBarPanel::PartyList() const { return m_vxListPanel.Get(); }
+
+void QVBattleBottomRightBarPanel::InitVxList(std::vector<std::unique_ptr<QVBattleWavesPool>>* wavePools,
+                                             std::int32_t battleIndex) {
+  if (QVBattleVxListPanel* list = m_vxListPanel.Get(); list && wavePools) list->InitVxList(*wavePools, battleIndex);
+}
+
+void QVBattleBottomRightBarPanel::UpdateState(std::int64_t creatureId, std::int32_t state) {
+  if (QVBattleVxListPanel* list = m_vxListPanel.Get()) list->UpdateState(creatureId, state);
 }
 
 QVBattleUseItemWindow* QVBattleBottomRightBarPanel::UseItemWindow() const {
@@ -389,7 +419,7 @@ void QVBattleUseItemWindow::Open(const std::vector<QVCharacterEntity*>& creature
     if (!creature) continue;
     m_creatures.emplace_back(creature);
     engine::Handle<QVCharacterEntity> handle = creature;
-    const std::string text = creature->m_characterName + "  " +
+    const std::string text = battle_ui::SafeName(creature->m_characterName) + "  " +
                              battle_ui::Fraction(creature->GetCurrHp(), creature->GetDefaultHp());
     AddRow(text, [this, handle] {
       QVCharacterEntity* c = handle.Get();
@@ -465,6 +495,7 @@ std::vector<engine::GameObject*> QVBattleUseItemWindow::Rows() const {
 void RegisterBottomBarKinds() {
   using engine::ComponentRegistry;
   RegisterBattleCameraKinds();
+  battle_ui::RegisterSwitchWindowKinds();
   if (ComponentRegistry::IsRegistered("QVBattleBottomRightBarPanel")) return;
   ComponentRegistry::Register<QVBattleBottomRightBarPanel>("QVBattleBottomRightBarPanel");
   ComponentRegistry::Register<QVBattleBackpackPanel>("QVBattleBackpackPanel");

@@ -20,6 +20,8 @@
 
 class QVBattleBackpackPanel;
 class QVBattleUseItemWindow;
+class QVBattleVxListPanel;
+class QVBattleWavesPool;
 
 class QVBattleBottomRightBarPanel : public engine::Component {
  public:
@@ -42,11 +44,15 @@ class QVBattleBottomRightBarPanel : public engine::Component {
   void HandleZSkillBtn();
   void HandleSkillBtn();
   void HandleBagBtn();
+  // The battle's party events reach the party list only through the bar.
+  void InitVxList(std::vector<std::unique_ptr<QVBattleWavesPool>>* wavePools, std::int32_t battleIndex);
+  void UpdateState(std::int64_t creatureId, std::int32_t state);
 
   QVCharacterEntity* owner() const { return m_owner.Get(); }
   std::int32_t currentBtnType() const { return m_currentBtnType; }
   QVBattleBackpackPanel* Bag() const;
   QVBattleUseItemWindow* UseItemWindow() const;
+  QVBattleVxListPanel* PartyList() const;
 
   static inline bool m_staIsShown = true;
 
@@ -56,6 +62,7 @@ class QVBattleBottomRightBarPanel : public engine::Component {
   engine::Handle<uikit::UISprite> m_zSkillSpt;
   engine::Handle<engine::GameObject> m_zSkillPanel;  // filled by the Z-skill panel's layout
   engine::Handle<engine::GameObject> m_bagPanel;
+  engine::Handle<QVBattleVxListPanel> m_vxListPanel;
   bool m_changePetLockOtherBtn = false;
 
  protected:

@@ -82,7 +82,8 @@ QVUICharacterBattleSlot* QVUICharacterBattleSlot::Create(const protocol::Card& c
     return nullptr;
   }
   engine::GameObject* go = battle_ui::InstantiateUnder(tpl, parent, fmt::format("slot{:03d}", index));
-  QVUICharacterBattleSlot* slot = go->GetComponentInChildren<QVUICharacterBattleSlot>();
+  // The list may be hidden with the bar: its cells wake when it shows.
+  QVUICharacterBattleSlot* slot = go->GetComponentInChildren<QVUICharacterBattleSlot>(true);
   if (!slot) {
     engine::Debug::LogError("QVUICharacterBattleSlot: its layout has no cell component");
     engine::DestroyImmediate(go);
@@ -172,24 +173,11 @@ void QVUICharacterBattleSlot::ChangeVX(QVCharacterEntity* /*src*/, QVCharacterEn
 
 // ---- list ----
 
-void QVBattleVxListPanel::Awake() {
-  m_gridCS = FindIn<uikit::UIGrid>(gameObject(), "Grid");
+void QVBattleVxListPanel::Awake() { FindGrid(); }
+
+void QVBattleVxListPanel::FindGrid() {
+  if (!m_gridCS) m_gridCS = FindIn<uikit::UIGrid>(gameObject(), "Grid");
   if (!m_gridCS) m_gridCS = gameObject()->GetComponent<uikit::UIGrid>();
-  if (!m_listenToBattle) return;
-  Messenger::AddListener(QVMacro::CST_BATTLE_INIT_VX_LIST, this, &QVBattleVxListPanel::OnInitVxList);
-  Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, this, &QVBattleVxListPanel::UpdateState);
-  Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { RefreshAll(); });
-}
-
-void QVBattleVxListPanel::OnDestroy() {
-  if (!m_listenToBattle) return;
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_INIT_VX_LIST, this, &QVBattleVxListPanel::OnInitVxList);
-  Messenger::RemoveListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, this, &QVBattleVxListPanel::UpdateState);
-  Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this);
-}
-
-void QVBattleVxListPanel::OnInitVxList(PoolList* wavePools, std::int32_t battleIndex) {
-  if (wavePools) InitVxList(*wavePools, battleIndex);
 }
 
 void QVBattleVxListPanel::InitVxList(const PoolList& wavePools, std::int32_t battleIndex) {
@@ -198,6 +186,7 @@ void QVBattleVxListPanel::InitVxList(const PoolList& wavePools, std::int32_t bat
   if (store.GetCurrInstanceType() == QVInstanceType::E_PVP_MULTY)
     ownIndex = store.m_currInstanceInfo ? store.m_currInstanceInfo->m_teamPvpselfPosIndex : -1;
   if (battleIndex != ownIndex) return;
+  FindGrid();  // not awake yet while the bar is down
   if (!m_gridCS) {
     engine::Debug::LogError("QVBattleVxListPanel: no grid in its layout");
     return;
@@ -233,8 +222,4 @@ std::vector<QVUICharacterBattleSlot*> QVBattleVxListPanel::Slots() const {
   for (const auto& handle : m_slotsList)
     if (QVUICharacterBattleSlot* slot = handle.Get()) slots.push_back(slot);
   return slots;
-}
-
-void QVBattleVxListPanel::RefreshAll() {
-  for (QVUICharacterBattleSlot* slot : Slots()) slot->UpdateInfo();
 }

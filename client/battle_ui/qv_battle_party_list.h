@@ -80,18 +80,12 @@ class QVBattleVxListPanel : public engine::Component {
 
   engine::Handle<uikit::UIGrid> m_gridCS;
   std::vector<engine::Handle<QVUICharacterBattleSlot>> m_slotsList;
-  // Set in the layout ("listen") where no bar forwards the battle's events:
-  // the panel takes them itself and refreshes its cells when a command is
-  // asked for, as the bar's showing does.
-  bool m_listenToBattle = false;
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  void OnInitVxList(PoolList* wavePools, std::int32_t battleIndex);
-  void RefreshAll();
+  void FindGrid();
 };
 
 namespace battle_ui {

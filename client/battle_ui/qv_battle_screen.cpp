@@ -61,7 +61,7 @@ engine::GameObject* QVBattleScreen::Open() {
   // The attack queue waits for the dialog line; the line bounds its own wait.
   QVBattleEntityManager::s_battleDialogProcessing = [] { return QVBattleDialogPanel::IsProcessing(); };
   battle_ui::OpenFeedbackPanels(root);
-  battle_ui::OpenSwitchUi(root);
+  battle_ui::OpenSwitchUi();
   return root;
 }
 
@@ -106,7 +106,8 @@ QVBattleDialogPanel* QVBattleScreen::Dialog() {
 
 // ---- party list and switch window ----
 QVBattleVxListPanel* QVBattleScreen::PartyList() {
-  return battle_ui::FindIn<QVBattleVxListPanel>(Root(), "Camera/VxListPanel");
+  QVBattleBottomRightBarPanel* bar = BottomBar();
+  return bar ? bar->PartyList() : nullptr;
 }
 QVUICharacterChangeWindow* QVBattleScreen::SwitchWindow() { return QVUICharacterChangeWindow::Current(); }
 // ---- bottom-right bar and bag ----

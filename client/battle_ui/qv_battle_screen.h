@@ -37,7 +37,8 @@ class QVBattleScreen {
   static QVBattleDialogPanel* Dialog();
 
   // ---- party list and switch window ----
-  // The party cells ("Camera/VxListPanel/Grid/slot000"...).
+  // The party cells, on the bottom bar
+  // (kBottomBarPath + "/Root/VxListPanel/Grid/slot000"...).
   static QVBattleVxListPanel* PartyList();
   // The switch window now open, or nullptr.
   static QVUICharacterChangeWindow* SwitchWindow();

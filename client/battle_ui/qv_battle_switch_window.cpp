@@ -276,15 +276,12 @@ void RegisterSwitchWindowKinds() {
   ComponentRegistry::Register<QVUICharacterItemUsingListItem>("QVUICharacterItemUsingListItem");
   ComponentRegistry::Register<QVUICharacterUseItemSkillPanel>("QVUICharacterUseItemSkillPanel");
   ComponentRegistry::Register<QVUICharacterBattleSlot>("QVUICharacterBattleSlot");
-  ComponentRegistry::Register<QVBattleVxListPanel>("QVBattleVxListPanel",
-                                                   [](QVBattleVxListPanel& panel, const nlohmann::json& p) {
-                                                     panel.m_listenToBattle = p.value("listen", false);
-                                                   });
+  ComponentRegistry::Register<QVBattleVxListPanel>("QVBattleVxListPanel");
   ComponentRegistry::Register<QVShowSkillWindow>("QVShowSkillWindow");
   ComponentRegistry::Register<QVShowSkillItem>("QVShowSkillItem");
 }
 
-void OpenSwitchUi(engine::GameObject* screenRoot) {
+void OpenSwitchUi() {
   RegisterSwitchWindowKinds();
   QVBattleDataMgr::s_openCharacterChangeWindow =
       [](QVCharacterEntity* src, const QVBattleDataMgr::EntityList& creatures,
@@ -295,15 +292,6 @@ void OpenSwitchUi(engine::GameObject* screenRoot) {
         if (cancel) cancel(src);
         else if (confirm) confirm(src, nullptr, batonPassSource);
       };
-  engine::GameObject* parent = ChildAt(screenRoot, "Camera");
-  engine::GameObject* tpl = engine::Resources::Load(QVBattleVxListPanel::kAsset);
-  if (!parent || !tpl) {
-    engine::Debug::LogError(std::string("battle screen: no party list (") + QVBattleVxListPanel::kAsset + ")");
-    return;
-  }
-  engine::GameObject* panel = engine::Instantiate(tpl, parent);
-  panel->set_name("VxListPanel");
-  panel->SetActive(true);
 }
 
 void CloseSwitchUi() {

@@ -134,9 +134,9 @@ namespace battle_ui {
 // Registers the component kinds of the switch window, the party list and the
 // skill list window; safe to call again.
 void RegisterSwitchWindowKinds();
-// With the battle screen: the battle's switch-window hook and the party list
-// under `screenRoot`; closing drops both and any open switch window.
-void OpenSwitchUi(engine::GameObject* screenRoot);
+// With the battle screen: the battle's switch-window hook; closing drops it
+// and any open switch window.
+void OpenSwitchUi();
 void CloseSwitchUi();
 
 }  // namespace battle_ui

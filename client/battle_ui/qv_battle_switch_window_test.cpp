@@ -297,6 +297,33 @@ TEST_F(SwitchScreen, ThePartyListBuildsCellsForTheOwnSideOnly) {
   EXPECT_EQ(before[1]->m_statusSprite->spriteName(), "spe_status_3006");
 }
 
+TEST_F(SwitchScreen, TheBarAloneCarriesThePartyEventsAndRefreshesTheCellsWhenItComesUp) {
+  ASSERT_TRUE(RunToSkillPanel());
+  const std::vector<QVUICharacterBattleSlot*> before = Slots();
+  ASSERT_EQ(before.size(), 3u);  // one set: the battle's list reached the cells once
+  EXPECT_TRUE(before[0]->gameObject()->activeInHierarchy());
+
+  // The battle's events, as it raises them, each reach the list once.
+  QVBattleVxListPanel::PoolList pools;
+  pools.push_back(std::make_unique<QVBattleWavesPool>());
+  pools.back()->m_characterList.push_back(before[2]->m_owerEntity.Get());
+  Messenger::Broadcast<QVBattleVxListPanel::PoolList*, std::int32_t>(QVMacro::CST_BATTLE_INIT_VX_LIST, &pools, 1);
+  ASSERT_EQ(Slots().size(), 4u);
+  Messenger::Broadcast<std::int64_t, std::int32_t>(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE,
+                                                   before[1]->GetItemSerId(), static_cast<std::int32_t>(State::E_DEAD));
+  EXPECT_EQ(before[1]->m_statusSprite->spriteName(), "spe_status_3006");
+  before[1]->UpdateState(State::E_NORMAL);
+
+  // The cells ride on the bar: hidden while it is down, refreshed when it comes up.
+  Tap(QVBattleScreen::SkillPanel()->Button(0));
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !before[2]->gameObject()->activeInHierarchy(); }, 10));
+  QVCharacterEntity* benched = before[2]->m_owerEntity.Get();
+  benched->SetCurrHp(benched->GetDefaultHp() / 2);
+  ASSERT_TRUE(RunToSkillPanel());
+  EXPECT_TRUE(before[2]->gameObject()->activeInHierarchy());
+  EXPECT_FLOAT_EQ(before[2]->m_hpSlider->value(), benched->GetHpLeftPercent());
+}
+
 TEST_F(SwitchScreen, ACellShowsHowTheCreaturesSkillsFareAndARevivedCellReturns) {
   ASSERT_TRUE(RunToSkillPanel());
   QVUICharacterBattleSlot* slot = Slots()[1];
