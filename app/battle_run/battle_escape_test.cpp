@@ -14,6 +14,7 @@
 #include "client/protocol/codec.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
+#include "client/ui/qv_waiting_window.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -276,6 +277,19 @@ TEST_P(Catching, TheServerDecidesAndTheBattlePlaysIt) {
 INSTANTIATE_TEST_SUITE_P(Verdicts, Catching, ::testing::Values(CatchCase{"Caught", true}, CatchCase{"Escaped", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Counts the skill panel's showings: the throw hides it, and a throw that
+// gets no verdict must show it again or the player has nothing to press.
+class PanelWatch {
+ public:
+  PanelWatch() { events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++shown; }); }
+  ~PanelWatch() { events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this); }
+  int shown = 0;
+};
+
+bool InputLocked() {
+  return QVLockScreenWindow::m_self && QVLockScreenWindow::m_self->gameObject()->activeSelf();
+}
+
 TEST_F(ByHand, BallsAreRefusedWhereCatchingIsNotAllowedAndARefusedCatchChangesNothing) {
   Begin(0, /*canCatch*/ false);
   ItemMgr();
@@ -286,31 +300,50 @@ TEST_F(ByHand, BallsAreRefusedWhereCatchingIsNotAllowedAndARefusedCatchChangesNo
   protocol::ErrSC err;
   err.msg = "no balls";
   server.On(kCatchPet, ScriptReply::Frames({ScriptFrame::Error(kCatchPet, 4, protocol::Encode(err))}));
+  PanelWatch panel;
   BagSlot(100200001, 4, 5)->ClickHandler();
   ASSERT_TRUE(RunUntil([this] { return !RequestsOf(kCatchPet).empty(); }));
   ASSERT_TRUE(RunUntilNoPending());
+  // The refusal hands the choice back at once, not when the lock runs out.
+  ASSERT_TRUE(RunUntil([&panel] { return panel.shown > 0; }, 1));
+  EXPECT_FALSE(InputLocked());
   EXPECT_FALSE(RunUntil([] { return false; }, 5));
   EXPECT_NE(wild->GetBattleState(), QVEntityBattleState::E_BE_CATCHING);
   EXPECT_FALSE(wild->m_catchVxInfo.has_value());
   EXPECT_TRUE(manager()->m_isInSelectingSkill);  // still the player's choice
 }
 
-// A catch request that gets no answer (a dropped connection, as a time-out
-// ends) plays nothing: the turn is still the player's, and the next ball is
-// thrown and decided as usual.
+// A catch request that gets no answer (a dropped connection) plays nothing:
+// once the wait times out the turn is the player's again, a verdict coming
+// after that is not played, and the next ball is thrown and decided as usual.
 TEST_F(ByHand, ACatchRequestWithoutAnAnswerLeavesTheTurnToThePlayer) {
   Begin(0, /*canCatch*/ true);
-  ItemMgr();
+  QVBattleItemMgr* items = ItemMgr();
   ScriptReply dropped;
   dropped.drop = true;
   server.On(kCatchPet, dropped);
+  PanelWatch panel;
   BagSlot(100200001, 4, 5)->ClickHandler();
   ASSERT_TRUE(RunUntil([this] { return !RequestsOf(kCatchPet).empty(); }));
   ASSERT_TRUE(RunUntilNoPending());
-  EXPECT_FALSE(RunUntil([] { return false; }, 25));  // past the throw's input lock
+  EXPECT_TRUE(items->m_isWaitingCatchReply);
+  EXPECT_EQ(panel.shown, 0);
+  ASSERT_TRUE(RunUntil([&panel] { return panel.shown > 0; }, QVBattleItemMgr::kCatchReplyTimeOut + 1));
+  EXPECT_FALSE(items->m_isWaitingCatchReply);
+  EXPECT_FALSE(InputLocked());
   EXPECT_NE(wild->GetBattleState(), QVEntityBattleState::E_BE_CATCHING);
   EXPECT_FALSE(wild->m_catchVxInfo.has_value());
   EXPECT_TRUE(manager()->m_isInSelectingSkill);
+
+  protocol::CatchPetSC late;
+  late.catchRs = true;
+  QVNetworkProtocol::QVProtocol::RspMsgCntx frame;
+  frame.msgType = ProtocolId::E_CATCH_PET_2006;
+  frame.code = 0;
+  frame.cmd = protocol::Encode(late);
+  events::Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, frame);
+  EXPECT_FALSE(wild->m_catchVxInfo.has_value());
+  EXPECT_NE(wild->GetBattleState(), QVEntityBattleState::E_BE_CATCHING);
 
   protocol::CatchPetSC verdict;
   verdict.catchRs = true;

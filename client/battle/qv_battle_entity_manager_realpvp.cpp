@@ -27,6 +27,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -476,9 +477,16 @@ engine::Routine QVBattleEntityManager::RealPvpCheckIfWaveEnd() {
     ShowSelfCountDown(false);
   } else if (left >= 2 && hero && !hero->IsExistBuffer(kContinuousSkillBuff) && !autoPlay) {
     m_changeVXQueryFlag = true;
+    // The question can outlive the battle (a dropped channel closes the scene).
+    engine::Handle<QVBattleEntityManager> self = this;
     QVQueryWindow::ShowQueryWindow(
-        "TIP", "BATTLE_TIP_IF_CHANGE_VX", "", "", [this] { OpenCharacterChangeWindow(); },
-        [this] { ChangeVXQueryCancelWithEmpty(); });
+        uikit::Localization::Get("TIP"), uikit::Localization::Get("BATTLE_TIP_IF_CHANGE_VX"), "", "",
+        [self] {
+          if (QVBattleEntityManager* manager = self.Get()) manager->OpenCharacterChangeWindow();
+        },
+        [self] {
+          if (QVBattleEntityManager* manager = self.Get()) manager->ChangeVXQueryCancelWithEmpty();
+        });
     ShowSelfCountDown(true);
     co_await engine::WaitWhile([this] { return m_changeVXQueryFlag; });
   } else {

@@ -133,21 +133,47 @@ engine::Routine QVBattleItemMgr::UsingPetball() {
     buff.rounds = buffer->m_turnCount;
   }
   m_currUsePetBallId = request.itemId;
+  m_isWaitingCatchReply = true;
+  StopCoroutine("CatchReplyTimeOut");
+  StartCoroutine("CatchReplyTimeOut", CatchReplyTimeOut());
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(kCatchPet, request);
   co_await engine::NextFrame();
+}
+
+engine::Routine QVBattleItemMgr::CatchReplyTimeOut() {
+  co_await engine::WaitForSeconds(kCatchReplyTimeOut);
+  if (m_isWaitingCatchReply) CatchFailed("no answer from the server");
+}
+
+void QVBattleItemMgr::CatchFailed(const std::string& why) {
+  m_isWaitingCatchReply = false;
+  StopCoroutine("CatchReplyTimeOut");
+  engine::Debug::LogError("Catch not played: " + why);
+  QVLockScreenWindow::Hide();
+  QVBattleEntityManager* manager = QVBattleEntityManager::GetInstance();
+  if (manager && manager->m_isInSelectingSkill && !QVBattleDataMgr::GetIsAutoPlay())
+    events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
 }
 
 void QVBattleItemMgr::NetworkProc(const RspMsgCntx& reply) {
   if (static_cast<std::int32_t>(reply.msgType) != kCatchPet) return;
   if (reply.code != 0) {
     QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(reply));
+    CatchFailed("refused with code " + std::to_string(reply.code));
+    return;
+  }
+  // A verdict after the time-out would take a turn the player has already
+  // been given back.
+  if (!m_isWaitingCatchReply) {
+    engine::Debug::LogError("Catch reply without a ball in the air: ignored");
     return;
   }
   protocol::CatchPetSC result;
   if (!reply.cmd || !protocol::Decode(std::string_view(*reply.cmd), result)) {
-    // Nothing is played on a reply we cannot read; the throw's lock runs out.
-    engine::Debug::LogError("Catch reply unreadable: ignored");
+    CatchFailed("the reply could not be read");
     return;
   }
+  m_isWaitingCatchReply = false;
+  StopCoroutine("CatchReplyTimeOut");
   QVBattleEntityManager::CatchPetSuccProc(result, m_currUsePetBallId);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/battle/qv_item_types.h"
@@ -37,8 +38,14 @@ class QVBattleItemMgr : public engine::Component {
   // The player's stamina: unknown, not checked.
   static inline std::function<std::int32_t()> s_playerTired;
 
+  // How long a thrown ball waits for the server's verdict before the turn
+  // goes back to the player; it ends with the throw's input lock.
+  static constexpr float kCatchReplyTimeOut = 18.5f;
+
   engine::Handle<QVUIBattleUsingItemSlot> m_currItemSlot;
   std::int32_t m_currUsePetBallId = 0;
+  // A catch request is out and its verdict not yet played.
+  bool m_isWaitingCatchReply = false;
 
  protected:
   void OnEnable() override;
@@ -46,4 +53,7 @@ class QVBattleItemMgr : public engine::Component {
 
  private:
   engine::Routine UsingPetball();
+  engine::Routine CatchReplyTimeOut();
+  // A throw that got no verdict: the choice is the player's again.
+  void CatchFailed(const std::string& why);
 };

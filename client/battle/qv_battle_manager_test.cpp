@@ -34,6 +34,9 @@ protocol::Card TeamCard(std::int64_t id, std::int32_t species, std::int32_t leve
   protocol::Card card = SampleCard(level, species);
   card.id = id;
   card.hp = 10 * level + 40;
+  // The growth rows of the damage formula: without them every hit does 0.
+  card.star = 1;
+  card.quality = 1;
   protocol::Skill& skill = card.skills.emplace_back();
   skill.skillId = 400100001;
   skill.pp = 30;
@@ -645,6 +648,18 @@ TEST_F(BattleEntry, MineFightStartsAndReportsTheMine) {
   const auto report = Request<protocol::endMineChallengeCS>(9610);
   EXPECT_EQ(report.id, 7001);
   EXPECT_FALSE(report.isWin);
+}
+
+// Played to its end by auto play: the team of level 9 beats the level 2 foe.
+TEST_F(BattleEntry, AnAutoPlayedMineFightIsFoughtToItsEnd) {
+  server.On(9610, ScriptReply::Frames({ScriptFrame::Ok(9610)}));
+  QVInstanceItem::GoMineFightBattle(source->team, {TeamCard(31, 1004, 2)}, 7001);
+  ASSERT_TRUE(RunUntilBattleStarted());
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return server.RequestCount() >= 1; }, 600.0));
+  const auto report = Request<protocol::endMineChallengeCS>(9610);
+  EXPECT_EQ(report.id, 7001);
+  EXPECT_TRUE(report.isWin);
+  EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
 }
 
 // What the launcher carries over of names, flags and individual values.

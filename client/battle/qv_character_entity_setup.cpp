@@ -7,6 +7,8 @@
 #include <array>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_entity.h"
@@ -93,6 +95,11 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
   m_qualityAblity.reset();
   if (const auto* star = source.GetStarUpgardeAbility(card.star)) m_starAblity = *star;
   if (const auto* quality = source.GetUpgardeAblity(card.quality)) m_qualityAblity = *quality;
+  // Both rows make up the damage growth: without them every hit does 0.
+  if (!m_starAblity || !m_qualityAblity)
+    engine::Debug::LogWarning(fmt::format("SetProperty: card {} has no {} record; its hits do no damage", card.id,
+                                          !m_qualityAblity ? fmt::format("quality {}", card.quality)
+                                                           : fmt::format("star {}", card.star)));
   m_autoUseBerries.reset();
   if (const auto* berry = source.GetEquipmentItemAt(card, 1)) m_autoUseBerries = *berry;
   SetEquipmentItemInfo(source.GetEquipmentItemAt(card, 2));
