@@ -592,10 +592,12 @@ void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
     manager->m_characterLayer = layer ? layer : engine::GameObject::Create("CharacterLayer", manager->gameObject());
   }
   if (!root->GetComponentInChildren<QVBattleItemMgr>(true)) manager->gameObject()->AddComponent<QVBattleItemMgr>();
-  // The big-skill presentation hides the ground from the battle camera.
+  // The big-skill presentation hides the ground from the battle camera. It
+  // sits beside the camera: its effect takes the camera's local placement.
   if (engine::Camera* camera = root->GetComponentInChildren<engine::Camera>(true);
       camera && !root->GetComponentInChildren<QVBattleZSkillCameraCtrl>(true)) {
-    camera->gameObject()->AddComponent<QVBattleZSkillCameraCtrl>()->m_mainCamera = camera;
+    engine::GameObject* host = camera->gameObject()->parent() ? camera->gameObject()->parent() : root;
+    host->AddComponent<QVBattleZSkillCameraCtrl>()->m_mainCamera = camera;
   }
   if (s_openBattleScreen) s_openBattleScreen(root);
   manager->StartBattle();

@@ -10,6 +10,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_scene_data_mgr.h"
+#include "client/battle/qv_z_skill_camera_ctrl.h"
 #include "client/core/qv_test_bundles.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
@@ -119,6 +120,7 @@ class BattleEntry : public qvtest::BundleFolders {
       engine::GameObject* holder = engine::GameObject::Create("BattleManager");
       battleRoot = engine::Resources::BuildTemplate(Layout("BattleSceneRoot", "[]", "[" + Layout("CharacterLayer") + "]"),
                                                    "test");
+      engine::GameObject::Create("BattleCamera", battleRoot)->AddComponent<engine::Camera>();
       QVBattleManager* created = holder->AddComponent<QVBattleManager>();
       created->m_root = battleRoot;
     });
@@ -252,6 +254,12 @@ TEST_F(BattleEntry, WildEncounterAsksTheServerAndOpensTheAreasForest) {
   EXPECT_EQ(battle->gameObject(), manager->m_tempRoot.Get());
   ASSERT_TRUE(battle->m_characterLayer);
   EXPECT_EQ(battle->m_characterLayer->name(), "CharacterLayer");
+  // The big-skill camera sits beside the battle camera, whose local
+  // placement its effect copies.
+  auto* bigSkill = manager->m_tempRoot->GetComponent<QVBattleZSkillCameraCtrl>();
+  ASSERT_NE(bigSkill, nullptr);
+  ASSERT_TRUE(bigSkill->m_mainCamera);
+  EXPECT_EQ(bigSkill->m_mainCamera->gameObject()->parent(), manager->m_tempRoot.Get());
 
   CloseAndExpectWorld();
 }

@@ -131,6 +131,7 @@ TEST_F(FeedbackPanels, AnNpcWithoutPreBattleChatSaysTheGreetingLine) {
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return dialog->gameObject()->activeInHierarchy(); }, 5));
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return dialog->m_arrowGo->activeInHierarchy(); }, 5));
   EXPECT_EQ(dialog->m_contentLabel->text(), uikit::Localization::Format("BATTLE_DLG_010", "Trainer Mira"));
+  EXPECT_NE(dialog->m_contentLabel->text().find("Trainer Mira"), std::string::npos);
   uikit::TouchDriver::Press(dialog->m_arrowGo.Get());
   EXPECT_TRUE(engine::Engine::RunUntil([] { return WavesStarted(); }, 10));
 }
