@@ -104,7 +104,10 @@ void QVBattleResultPanel::ShowArenaResultPanel(const protocol::EndChallengeSC& r
   if (m_arenaPanel) m_arenaPanel->ShowResult(reply, isWin);
 }
 
-void QVBattleResultPanel::ShowPlunderResultPanel(const protocol::EndPlunderSC&, bool) {}
+// Plunder has no figures to show, but its page carries the way back.
+void QVBattleResultPanel::ShowPlunderResultPanel(const protocol::EndPlunderSC& reply, bool isWin) {
+  if (m_plunderPanel) m_plunderPanel->ShowResult(reply, isWin);
+}
 
 void QVBattleResultPanel::ShowRealPvpResultPanel(const protocol::PVPBattleResult& record, bool isWin) {
   if (m_realPvpPanel) m_realPvpPanel->ShowResult(record, isWin);
@@ -115,8 +118,13 @@ void QVBattleResultPanel::ShowRoadMuseumPvpResultPanel(const protocol::PVPBattle
 }
 
 void QVBattleResultPanel::ShowUnionPveResultPanel(const std::string& reply, std::int32_t hurt) {
-  if (const auto& show = QVBattleResultSources::Current().showUnionPveResult) show(reply, hurt);
-  else engine::Debug::LogError("Guild boss result arrived; no guild result panel to show it");
+  if (const auto& show = QVBattleResultSources::Current().showUnionPveResult) {
+    show(reply, hurt);
+    return;
+  }
+  // Without the guild page the loss page's buttons are the way out.
+  engine::Debug::LogError("Guild boss result arrived; no guild result panel to show it");
+  if (m_pvePanel) m_pvePanel->ShowResult(protocol::PassLevelSC{}, false, nullptr, false);
 }
 
 void QVBattleResultPanel::ShowChampionResultPanel(bool isWin) { ShowCommonResultPanel(isWin); }

@@ -240,11 +240,6 @@ TEST_F(ResultPanels, ALostBattleShowsTheLossPageAndContinueClosesTheBattle) {
 
 TEST_F(ResultPanels, AFailedOrUnreadableResultReply) {
   Begin(0, 30);
-  // An error code shows the server's text and keeps the panel closed.
-  protocol::ErrSC err;
-  err.msg = "server says no";
-  Deliver(ProtocolId::E_BATTLE_RESULT_1203, protocol::Encode(err), 3);
-  EXPECT_FALSE(QVBattleScreen::IsResultShown());
   // A truncated body still ends on a page with an exit.
   QVBattleDataMgr::SharedInstance()->m_battleIsWin = false;
   Deliver(ProtocolId::E_BATTLE_RESULT_1203, std::string("\x08", 1));
@@ -254,6 +249,74 @@ TEST_F(ResultPanels, AFailedOrUnreadableResultReply) {
   QVBattleDataMgr::SharedInstance()->m_isEscapeBattle = true;
   Deliver(ProtocolId::E_BATTLE_RESULT_1203, protocol::Encode(protocol::PassLevelSC{}));
   EXPECT_EQ(closed_, 1);
+  // A screen without its result pages closes the battle rather than leave
+  // the player on it.
+  QVBattleDataMgr::SharedInstance()->m_isEscapeBattle = false;
+  engine::Destroy(QVBattleScreen::ResultPanel()->gameObject());
+  engine::Engine::RunFor(0.05);
+  ASSERT_EQ(QVBattleScreen::ResultPanel(), nullptr);
+  Deliver(ProtocolId::E_BATTLE_RESULT_1203, protocol::Encode(protocol::PassLevelSC{}));
+  EXPECT_EQ(closed_, 2);
+}
+
+// A refused result shows the server's text, and the finished battle still
+// has a way out: the loss page, or the close itself after a flee.
+TEST_F(ResultPanels, ARefusedResultLeavesAWayOut) {
+  Begin(0, 30, false);
+  Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);  // as the battle's entry does
+  protocol::ErrSC err;
+  err.msg = "server says no";
+  struct Case {
+    ProtocolId id;
+    bool fled;
+  };
+  const std::vector<Case> cases = {{ProtocolId::E_BATTLE_RESULT_1203, false},
+                                   {ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, false},
+                                   {ProtocolId::E_RECHARGE_ARENAS_MSG_1604, false},
+                                   {ProtocolId::E_BATTLE_RESULT_1203, true}};
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.id));
+    hud->m_battleResultPanel->SetActive(false);
+    if (Pve()) Pve()->gameObject()->SetActive(false);
+    QVBattleDataMgr::SharedInstance()->m_isEscapeBattle = c.fled;
+    QVBattleDataMgr::SharedInstance()->m_battleIsWin = true;
+    closed_ = 0;
+    Deliver(c.id, protocol::Encode(err), 3);
+    if (c.fled) {
+      EXPECT_EQ(closed_, 1);
+      EXPECT_FALSE(QVBattleScreen::IsResultShown());
+      continue;
+    }
+    EXPECT_EQ(closed_, 0);
+    EXPECT_TRUE(Pve()->m_losePanel->activeSelf());
+    EXPECT_FALSE(Pve()->m_winPanel->activeSelf());
+    engine::GameObject* button = QVBattleScreen::ResultContinueButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(uikit::TouchDriver::Press(button), button);
+    EXPECT_EQ(closed_, 1);
+  }
+  EXPECT_TRUE(quiet_.Contains(engine::LogLevel::Error, "refused with code 3"));
+}
+
+TEST_F(ResultPanels, APlunderOrGuildResultStillHasAnExit) {
+  Begin(0, 30, false);
+  Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
+  QVBattleDataMgr::SharedInstance()->m_battleIsWin = true;
+  Deliver(ProtocolId::E_END_PLUNDER_1624, protocol::Encode(protocol::EndPlunderSC{}));
+  QVBattleResultPlunderPanel* plunder = QVBattleScreen::ResultPanel()->m_plunderPanel.Get();
+  ASSERT_TRUE(plunder && plunder->gameObject()->activeSelf());
+  EXPECT_TRUE(plunder->m_winPanel->activeSelf());
+  ASSERT_EQ(uikit::TouchDriver::Press(plunder->m_backBtn.Get()), plunder->m_backBtn.Get());
+  EXPECT_EQ(closed_, 1);
+
+  // No guild page in this build: the loss page leads out.
+  plunder->gameObject()->SetActive(false);
+  Deliver(ProtocolId::E_UNION_PVE_RESULT_9046, std::string());
+  engine::GameObject* button = QVBattleScreen::ResultContinueButton();
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(button), button);
+  EXPECT_EQ(closed_, 2);
 }
 
 TEST_F(ResultPanels, ACreatureItemRunsItsBarThroughItsLevelUps) {

@@ -183,7 +183,10 @@ void QVBattleResultRealPvpPanel::NetworkProc(RspMsgCntx rsp) {
   }
   // The season record itself is the real-time PvP data's; the tip follows it.
   protocol::PVPBattleSC season;
-  if (!protocol::Decode(rsp.cmd.value_or(std::string()), season)) return;
+  if (!protocol::Decode(rsp.cmd.value_or(std::string()), season)) {
+    engine::Debug::LogError("Real-time season reply could not be read; the settlement tip stays as it is");
+    return;
+  }
   SetActive(m_notInTimeTip.Get(), !season.isSettlementTime);
 }
 
@@ -337,6 +340,12 @@ void QVBattleResultPlunderPanel::CheckPlunderPlay() {
   protocol::GetMainCityCS msg;
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(static_cast<std::int32_t>(ProtocolId::E_GET_FRIENDCITY_MSG_1111),
                                                     msg);
+}
+
+void QVBattleResultPlunderPanel::ShowResult(const protocol::EndPlunderSC& reply, bool isWin) {
+  gameObject()->SetActive(true);
+  if (isWin) ShowPage(true);
+  else ShowLosePanel(reply);
 }
 
 void QVBattleResultPlunderPanel::ShowLosePanel(const protocol::EndPlunderSC&) {

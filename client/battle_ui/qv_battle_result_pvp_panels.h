@@ -112,6 +112,8 @@ class QVBattleResultPlunderPanel : public QVBattleResultPvpPanelBase {
  public:
   ENGINE_CLONEABLE(QVBattleResultPlunderPanel)
 
+  // The win page has no figures to show; it carries the back button.
+  void ShowResult(const protocol::EndPlunderSC& reply, bool isWin);
   void ShowLosePanel(const protocol::EndPlunderSC& reply);
   void CheckPlunderPlay();
   void CheckOtherListen() {}

@@ -96,6 +96,9 @@ class QVBattleUICtrl : public engine::Component {
   engine::Routine DoGoldLabelAnim();
   void AttachResultPanels();
   void DetachResultPanels();
+  void ShowResultReply(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp, QVBattleResultPanel* panel);
+  // The loss page as the way out of a battle whose result has no page.
+  void ShowExitPage();
 
   float m_currSpeed = CST_GAME_SPEED_X2;
   std::int32_t m_elapsedTime = 0;

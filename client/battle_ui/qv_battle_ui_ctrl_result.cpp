@@ -110,19 +110,39 @@ void QVBattleUICtrl::NetworkProc(RspMsgCntx rsp) {
     default:
       return;
   }
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+  QVBattleDataMgr& store = Store();
+  if (rsp.msgType == ProtocolId::E_BATTLE_RESULT_1203 && store.m_isEscapeBattle) {
+    if (rsp.code != 0) QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
     return;
   }
-  QVBattleDataMgr& store = Store();
-  const bool isWin = store.m_battleIsWin;
-  if (rsp.msgType == ProtocolId::E_BATTLE_RESULT_1203 && store.m_isEscapeBattle) {
-    Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  if (rsp.code != 0) {
+    // The server refused the result, but the battle is over: the loss page
+    // is the way out, its buttons close the battle.
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    engine::Debug::LogError(fmt::format("Battle result {} refused with code {}; leaving through the loss page",
+                                        static_cast<std::int32_t>(rsp.msgType), static_cast<int>(rsp.code)));
+    if (rsp.msgType == ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904) {
+      Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
+      Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, false);
+    }
+    ShowExitPage();
     return;
   }
   battle_ui::SetActive(m_battleResultPanel.Get(), true);
   QVBattleResultPanel* panel = ResultPanel();
-  if (!panel) engine::Debug::LogError("Battle result arrived; the screen has no result panel to show it");
+  ShowResultReply(rsp, panel);
+  if (!panel) {
+    // Without a page there is no exit button: the battle closes once the
+    // reply has been recorded.
+    engine::Debug::LogError("Battle result arrived; the screen has no result panel to show it, closing the battle");
+    Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  }
+}
+
+void QVBattleUICtrl::ShowResultReply(const RspMsgCntx& rsp, QVBattleResultPanel* panel) {
+  QVBattleDataMgr& store = Store();
+  const bool isWin = store.m_battleIsWin;
   const QVInstanceType kind = store.GetCurrInstanceType();
   switch (rsp.msgType) {
     case ProtocolId::E_BATTLE_RESULT_1203: {
@@ -177,6 +197,17 @@ void QVBattleUICtrl::NetworkProc(RspMsgCntx rsp) {
     default:
       return;
   }
+}
+
+void QVBattleUICtrl::ShowExitPage() {
+  battle_ui::SetActive(m_battleResultPanel.Get(), true);
+  QVBattleResultPanel* panel = ResultPanel();
+  if (panel && panel->m_pvePanel) {
+    panel->m_pvePanel->ShowResult(protocol::PassLevelSC{}, false, nullptr, false);
+    return;
+  }
+  engine::Debug::LogError("No loss page to leave the battle through; closing it");
+  Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
 }
 
 void QVBattleUICtrl::ShowLostPanel() {
