@@ -19,6 +19,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -203,10 +204,11 @@ TEST_F(ByHand, TheBattleCountsEscapeAttemptsAndNamesTheCreatureAsGiven) {
     EXPECT_TRUE(quiet_.Contains("Escape attempt " + std::to_string(attempt) + " ")) << quiet_.Dump();
     ASSERT_FALSE(tips.empty());
     const std::string& line = tips.back();
-    EXPECT_TRUE(line == uikit::Localization::Format("BATTLE_DLG_028", hero->m_characterName) ||
-                line == uikit::Localization::Format("BATTLE_DLG_027", hero->m_characterName))
+    EXPECT_TRUE(line == uikit::Localization::Format("BATTLE_DLG_028", hero->MarkupName()) ||
+                line == uikit::Localization::Format("BATTLE_DLG_027", hero->MarkupName()))
         << line;
-    EXPECT_NE(line.find("[ff0000]Pip{1}"), std::string::npos) << line;
+    // On the markup label the nickname shows as written.
+    EXPECT_NE(uikit::StripMarkup(line).find("[ff0000]Pip{1}"), std::string::npos) << line;
     if (Store().m_isEscapeBattle) break;  // got away at the first roll
     ASSERT_TRUE(RunUntilTurnEnded());
     ASSERT_TRUE(RunUntil([this] { return manager()->m_isInSelectingSkill; }));

@@ -26,10 +26,10 @@ namespace {
 float A(int32_t ability, std::size_t i) { return QVCharacteristicMgr::GetCharacteristicSpeArg(ability, i); }
 
 void Show(const char* key, const QVCharacterEntity* a, QVCharacterEntity* about = nullptr) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, a->m_characterName), about);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, a->MarkupName()), about);
 }
 void Show2(const char* key, const QVCharacterEntity* a, const QVCharacterEntity* b, QVCharacterEntity* about = nullptr) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, a->m_characterName, b->m_characterName), about);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, a->MarkupName(), b->MarkupName()), about);
 }
 
 float RoundEven(float v) { return std::nearbyint(v); }
@@ -84,7 +84,7 @@ float QVBattleDataMgr::CalcDamage(QVAttackCntx& cntx, std::string& tipStr) {
     case Ch::TintedLens:
       if (e > 0 && e < 1) {
         e = e + e;
-        tipStr = uikit::Localization::Format("BATTLE_DLG_122", attacker->m_characterName);
+        tipStr = uikit::Localization::Format("BATTLE_DLG_122", attacker->MarkupName());
       }
       break;
     case Ch::Kill:
@@ -134,13 +134,13 @@ float QVBattleDataMgr::CalcDamage(QVAttackCntx& cntx, std::string& tipStr) {
       if (e > 1) {
         e = e * 0.75f;
         tipStr = uikit::Localization::Format(ability == Ch::Filter ? "BATTLE_DLG_123" : "BATTLE_DLG_126",
-                                             attacker->m_characterName);
+                                             attacker->MarkupName());
       }
       break;
     case Ch::FurCoat:
       if (inUse && inUse->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_PHYSICAL)) {
         e = e * 0.5f;
-        tipStr = uikit::Localization::Format("BATTLE_DLG_232", target->m_characterName);
+        tipStr = uikit::Localization::Format("BATTLE_DLG_232", target->MarkupName());
       }
       break;
     case Ch::ForestShield:

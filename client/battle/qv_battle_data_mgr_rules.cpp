@@ -162,7 +162,7 @@ bool QVBattleDataMgr::OpenCharacterChangeWindowByBatonPass(QVCharacterEntity* us
     return false;
   }
   const std::string skillName = user->GetCurrUseSkillInfo() ? user->GetCurrUseSkillInfo()->m_name : std::string();
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_003", user->m_characterName, skillName), user);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_003", user->MarkupName(), skillName), user);
 
   QVBattleWavesPool* pool = FindUsableWavePool(user->GetBattleIndex());
   if (!pool) {

@@ -128,8 +128,8 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
   engine::Debug::Log("Escape attempt " + std::to_string(escapeTime) + (success ? " succeeded" : " failed"));
 
   QVLockScreenWindow::Create(kEscapeLockSeconds);
-  // The lines name the player's creature as the server gave it.
-  const std::string heroName = hero ? hero->m_characterName : std::string();
+  // The lines name the player's creature as the server gave it, shown as written.
+  const std::string heroName = hero ? hero->MarkupName() : std::string();
   if (success) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_027", heroName), nullptr);
     StopAllBattleRoutines();

@@ -22,6 +22,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ bool QVBattleEntityManager::ForceToChangeVX(CampType camp, std::int32_t skillId)
   if (camp != CampType::E_ENEMY || !wild) return false;
   QVCharacterEntity* enemy = m_staCurrEnemyEntity;
   if (enemy && enemy->gameObject()) enemy->gameObject()->SetActive(false);
-  PreForceBattleEnd(false, uikit::Localization::Format("BATTLE_DLG_031", enemy ? enemy->m_characterName : std::string()));
+  PreForceBattleEnd(false, uikit::Localization::Format("BATTLE_DLG_031", enemy ? enemy->MarkupName() : std::string()));
   return true;
 }
 
@@ -383,9 +384,9 @@ engine::Routine QVBattleEntityManager::DoChangeCharacter(QVCharacterEntity* oldE
     if (oldEntity->IsDead()) {
       co_await engine::WaitForSeconds(1.1f);
     } else {
-      const std::string tip = isForce ? uikit::Localization::Format("BATTLE_DLG_032", oldEntity->m_mastersName,
-                                                                     oldEntity->m_characterName)
-                                      : uikit::Localization::Format("BATTLE_DLG_006", oldEntity->m_characterName);
+      const std::string tip = isForce ? uikit::Localization::Format("BATTLE_DLG_032", uikit::EscapeMarkup(oldEntity->m_mastersName),
+                                                                     oldEntity->MarkupName())
+                                      : uikit::Localization::Format("BATTLE_DLG_006", oldEntity->MarkupName());
       QVGameUtils::ShowBattleTips(tip, oldEntity);
       const std::int64_t cardId = oldEntity->m_cardInfo ? oldEntity->m_cardInfo->id : 0;
       events::Messenger::Broadcast<std::int64_t, std::int32_t>(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, cardId,

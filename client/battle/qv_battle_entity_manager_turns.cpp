@@ -123,7 +123,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
           } else {
             events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
             events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
-            QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_002", hero->m_characterName), nullptr);
+            QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_002", hero->MarkupName()), nullptr);
             // The player's choice, checked once per frame.
             for (;;) {
               if (HeroChoiceMade(hero)) break;

@@ -18,6 +18,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ engine::Routine QVBattleItemMgr::UsingPetball() {
                                    : std::string();
   const QVPlayer* player = QVPlayer::sharedInstance();
   QVGameUtils::ShowBattleTips(
-      uikit::Localization::Format("BATTLE_DLG_022", player ? player->GetName() : std::string(), ballName), nullptr);
+      uikit::Localization::Format("BATTLE_DLG_022", player ? uikit::EscapeMarkup(player->GetName()) : std::string(), ballName), nullptr);
   co_await engine::WaitForSeconds(kThrowDelay);
 
   slot = m_currItemSlot.Get();

@@ -15,7 +15,7 @@ namespace {
 // A 0.5 draw refuses the skill, with the refusal text in tips.
 bool HalfRefusal(QVCharacterEntity* owner, const char* refusal, std::string& tips) {
   if (!QVGameUtils::ProbabilityHappend(0.5f)) return true;
-  if (owner) tips = uikit::Localization::Format(refusal, owner->m_characterName);
+  if (owner) tips = uikit::Localization::Format(refusal, owner->MarkupName());
   return false;
 }
 
@@ -59,7 +59,7 @@ void QVInfatuatedBuffer::DoBufferDestroyAction() {
 }
 
 bool QVFlinchBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& tips) {
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_018", m_owner->m_characterName);
+  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_018", m_owner->MarkupName());
   return false;
 }
 

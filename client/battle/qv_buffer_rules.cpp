@@ -52,7 +52,7 @@ void QVBufferRules::SetCurrHp(QVCharacterEntity* entity, int64_t hp, bool update
 }
 
 void QVBufferRules::OwnerTip(const char* key, QVCharacterEntity* owner) {
-  if (owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, owner->m_characterName), owner);
+  if (owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, owner->MarkupName()), owner);
 }
 
 void QVBufferRules::Drain(QVCharacterEntity* owner, QVCharacterEntity* creator, int64_t loss, DrainRule rule) {
@@ -68,7 +68,7 @@ void QVBufferRules::Drain(QVCharacterEntity* owner, QVCharacterEntity* creator, 
 
 bool QVBufferRules::MagicGuard(QVCharacterEntity* owner) {
   if (!owner || owner->GetCharacteristicId() != Ch::MagicGuard) return false;
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_114", owner->m_characterName), owner);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_114", owner->MarkupName()), owner);
   return true;
 }
 
@@ -93,7 +93,7 @@ void QVBufferRules::KnockOutReward(QVCharacterEntity* creator) {
   const float gain = static_cast<float>(creator->GetDefaultHp()) * share;
   AddCurrHp(creator, gain);
   QVGameUtils::ShowBattleTips(
-      uikit::Localization::Format("BATTLE_DLG_1036", creator->m_characterName, static_cast<int64_t>(gain)), nullptr);
+      uikit::Localization::Format("BATTLE_DLG_1036", creator->MarkupName(), static_cast<int64_t>(gain)), nullptr);
 }
 
 void QVBufferRules::HealBonus(QVCharacterEntity* healed) {

@@ -22,7 +22,7 @@ namespace {
 constexpr float kParabolaSeconds = 1.0f;
 
 void TipWith(const char* key, const QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->m_characterName), nullptr);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), nullptr);
 }
 
 // The attacker loses x: no focus band, faint and Heal Block checks on; it

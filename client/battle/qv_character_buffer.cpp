@@ -164,10 +164,10 @@ void QVCharacterBuffer::SetInfo(QVCharacterEntity* owner, const Info& info, QVCh
     const int32_t ability = owner->GetCharacteristicId(creator);
     if (ability == Ch::Contrary) {
       m_buffValue = -m_info.m_buffValue;
-      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_201", owner->m_characterName), nullptr);
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_201", owner->MarkupName()), nullptr);
     } else if (ability == Ch::Simple) {
       m_buffValue = m_info.m_buffValue * 2;
-      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_105", owner->m_characterName), nullptr);
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_105", owner->MarkupName()), nullptr);
     } else {
       m_buffValue = m_info.m_buffValue;
     }

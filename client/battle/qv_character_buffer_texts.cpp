@@ -86,7 +86,7 @@ void QVCharacterBuffer::ShowBuffText() {
   const StartText text = StartTextOf(type);
   if (text.key) {
     std::string key = *text.key ? std::string(text.key) : "BATTLE_DLG_BUFFER_" + std::to_string(type);
-    const std::string name = m_owner ? m_owner->m_characterName : std::string();
+    const std::string name = m_owner ? m_owner->MarkupName() : std::string();
     std::string line = text.withValue ? uikit::Localization::Format(key, name, std::fabs(m_info.m_buffValue))
                                       : uikit::Localization::Format(key, name);
     QVGameUtils::ShowBattleTips(line, nullptr);

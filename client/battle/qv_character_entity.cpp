@@ -16,6 +16,7 @@
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 
@@ -307,3 +308,5 @@ engine::Vector3 QVCharacterEntity::GetHitPoint() const {
   engine::Vector3 local = gameObject() ? gameObject()->transform().localPosition : engine::Vector3{};
   return local + engine::Vector3{0, m_height * 0.5f + 0.2f, 0};
 }
+
+std::string QVCharacterEntity::MarkupName() const { return uikit::EscapeMarkup(m_characterName); }

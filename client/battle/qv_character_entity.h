@@ -773,6 +773,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   QVBattlePlayerEntity* m_playerEntity = nullptr;
   int32_t m_standPos = 0;
   std::string m_characterName;
+  // The name as battle texts put it on markup labels: a nickname from the
+  // server shows exactly as written.
+  std::string MarkupName() const;
   std::string m_mastersName;
   std::string m_iconName;
   std::optional<protocol::Card> m_cardInfo;

@@ -102,7 +102,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     return endWithDelay();
   }
   if (IsExistBuffer(BT::Flinch)) {
-    Tip(uikit::Localization::Format("BATTLE_TIP_018", m_characterName), this);
+    Tip(uikit::Localization::Format("BATTLE_TIP_018", MarkupName()), this);
     return endWithDelay();
   }
   const int32_t chosenId = m_currUseSkillInfo->m_id;
@@ -113,11 +113,11 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   }
   if (chosenId == Sk::HealingWish || chosenId == Sk::LunarDance) {
     if (IsExistBuffer(BT::Sleep)) {
-      Tip(uikit::Localization::Format("BATTLE_TIP_0010", m_characterName), this);
+      Tip(uikit::Localization::Format("BATTLE_TIP_0010", MarkupName()), this);
       return endWithDelay();
     }
     if (IsExistBuffer(BT::Taunt)) {
-      Tip(uikit::Localization::Format("BATTLE_TIP_0023", m_characterName), this);
+      Tip(uikit::Localization::Format("BATTLE_TIP_0023", MarkupName()), this);
       return endWithDelay();
     }
     if (m_playerEntity && store->FindUsableWavePool(m_playerEntity->GetBattleIndex())) {
@@ -130,7 +130,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   }
   if (QVCharacteristicMgr::PreAttackCharacteristicProc(m_currUseSkillInfo.get(), this)) return endWithDelay();
   if (!WeatherMgr::CanUseSkillInWeather(*m_currUseSkillInfo, this)) {
-    Tip(uikit::Localization::Format("BATTLE_TIP_009", m_characterName, m_currUseSkillInfo->m_name), nullptr);
+    Tip(uikit::Localization::Format("BATTLE_TIP_009", MarkupName(), m_currUseSkillInfo->m_name), nullptr);
     return endWithDelay();
   }
   if (m_eCamp == CampType::E_PLAYER) {
@@ -143,7 +143,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
       if (!(store->*immune)(chosenId, CampType::E_ENEMY)) continue;
       const TargetList targets = FindTargetList(m_currUseSkillInfo.get(), false);
       if (targets && !targets->empty() && targets->front()) {
-        Tip(uikit::Localization::Format("BATTLE_TIP_0034", targets->front()->m_characterName,
+        Tip(uikit::Localization::Format("BATTLE_TIP_0034", targets->front()->MarkupName(),
                                         m_currUseSkillInfo->m_name),
             nullptr);
         return endWithDelay();
@@ -200,16 +200,16 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     if (ability == Ch::IntensifyMetal && skill.m_elementType == kElementSteel) {
       const bool first = QVGameUtils::ProbabilityHappend(chance());
       const bool second = QVGameUtils::ProbabilityHappend(chance());
-      if (first || second) Tip(uikit::Localization::Format("BATTLE_DLG_291_NEW", m_characterName), nullptr);
+      if (first || second) Tip(uikit::Localization::Format("BATTLE_DLG_291_NEW", MarkupName()), nullptr);
       if (first) AddStage(this, BT::IncreasePhysicalDefLv, this, 1.0f);
       if (second) AddStage(this, BT::IncreaseSpecialDefLv, this, 1.0f);
     } else if (ability == Ch::LavaPower) {
       if (QVGameUtils::ProbabilityHappend(chance())) {
-        Tip(uikit::Localization::Format("BATTLE_DLG_292_NEW", m_characterName), nullptr);
+        Tip(uikit::Localization::Format("BATTLE_DLG_292_NEW", MarkupName()), nullptr);
         if (!m_targetList->empty() && m_targetList->front()) AddStage(m_targetList->front(), BT::Burn, this, 0);
       }
     } else if (ability == Ch::LightningPower && skill.m_elementType == kElementElectric) {
-      Tip(uikit::Localization::Format("BATTLE_DLG_1040_NEW", m_characterName), nullptr);
+      Tip(uikit::Localization::Format("BATTLE_DLG_1040_NEW", MarkupName()), nullptr);
       AddStage(this, BT::IncreasePhysicalAtkLv, this, 1.0f);
       AddStage(this, BT::IncreaseSpecialAtkLv, this, 1.0f);
     }
@@ -254,7 +254,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   const Skill skill = m_currUseSkillInfo;
   if (skill->m_id == Sk::Rototiller || skill->m_id == Sk::FlowerShield)
     skill->ConsumePP(this, m_targetList ? *m_targetList : EntityList{});
-  Tip(uikit::Localization::Format("BATTLE_TIP_009", m_characterName, skill->m_name), this);
+  Tip(uikit::Localization::Format("BATTLE_TIP_009", MarkupName(), skill->m_name), this);
   if (IsHaveSubstitute()) ShowSubstituteAvatar();
   CantAttackRemoveBuffer();
   if (recordIndex < m_historySkillList.size()) m_historySkillList[recordIndex].IsFaild = true;
@@ -324,9 +324,9 @@ void QVCharacterEntity::ActiveSkillStateEnter() {
   for (size_t i = 0; i < buffCount && i < m_buffList.size(); ++i)
     if (m_buffList[i]) m_buffList[i]->DoBufferActionSkilling(skillId);
   if (m_isInChaos) {
-    Tip(uikit::Localization::Format("BATTLE_DLG_10021", m_characterName), this);
+    Tip(uikit::Localization::Format("BATTLE_DLG_10021", MarkupName()), this);
   } else {
-    Tip(uikit::Localization::Format("BATTLE_DLG_003", m_characterName,
+    Tip(uikit::Localization::Format("BATTLE_DLG_003", MarkupName(),
                                     m_currUseSkillInfo ? m_currUseSkillInfo->m_name : std::string()),
         this);
   }

@@ -22,6 +22,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 using BT = QVCharacterBuffer;
 
@@ -78,7 +79,7 @@ void QVCharacterEntity::AppearStateExit() { QVLockScreenWindow::Hide(); }
 
 engine::Routine QVCharacterEntity::OurSideAppearProc() {
   ++m_appearTime;
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_001", m_characterName), this);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_001", MarkupName()), this);
   if (QVCombatantSeams::CameraPositionMode() != m_localCharacter.m_battleCameraMode)
     events::Messenger::Broadcast<int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE,
                                           m_localCharacter.m_battleCameraMode);
@@ -107,9 +108,9 @@ engine::Routine QVCharacterEntity::EnemyAppearProc() {
   const bool hasTrainer = !m_mastersName.empty();
   ++m_appearTime;
   if (hasTrainer)
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_011", m_mastersName, m_characterName), this);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_011", uikit::EscapeMarkup(m_mastersName), MarkupName()), this);
   else
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_004", m_characterName), this);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_004", MarkupName()), this);
   co_await engine::WaitForSeconds(0.3f);
 
   ShowBall(m_appearEff, kEnemyBall, gameObject());
@@ -153,7 +154,7 @@ engine::Routine QVCharacterEntity::EnemyFieldAppearProc() {
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
   co_await engine::WaitForSeconds(path.find("Factory") != std::string::npos ? 2.2f : 3.6f);
 
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_004", m_characterName), this);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_004", MarkupName()), this);
   events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   DoFirstAppearEquipmentBuffProc();
@@ -204,7 +205,7 @@ void QVCharacterEntity::DoFirstAppearEquipmentBuffProc() {
     }
   }
   if (type == QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT)
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0022_NEW", m_characterName), this);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0022_NEW", MarkupName()), this);
   else if (type == QVItem::E_ADD_DEF_SDEF_INVALID_WEATHER)
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0025_NEW", m_characterName), this);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0025_NEW", MarkupName()), this);
 }

@@ -80,7 +80,7 @@ void QVCharacterEntity::UseItem(const QVUIItemBaseItem& item, int32_t useType, Q
   if (QVCharacterEntity* deterrent =
           store->GetCurrOpponentByCharacteristic(QVCharacteristicIds::Deterrence, sideIndex)) {
     QVPopupWindow::ShowPopupWindow(
-        uikit::Localization::Format("BATTLE_DLG_1001", deterrent->m_characterName, m_characterName));
+        uikit::Localization::Format("BATTLE_DLG_1001", deterrent->MarkupName(), MarkupName()));
     return;
   }
 
@@ -122,7 +122,7 @@ bool QVCharacterEntity::UsePpRecoverItem(const QVUIItemBaseItem& item, QVSkillIn
   }
   const std::int32_t value = Effect(item).m_ppCoverVal;
   skill->m_currPPVal = RaisedPp(skill->m_currPPVal, value, skill->m_maxPPVal);
-  Tip(uikit::Localization::Format("BATTLE_DLG_035", m_characterName, ItemName(item), skill->m_name, value));
+  Tip(uikit::Localization::Format("BATTLE_DLG_035", MarkupName(), ItemName(item), skill->m_name, value));
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, GetId());
   return true;
 }
@@ -135,18 +135,18 @@ bool QVCharacterEntity::UsePpRecoverItemToAllSkill(const QVUIItemBaseItem& item)
   const std::int32_t value = Effect(item).m_ppCoverVal;
   for (const Skill& skill : m_activeSkillInfoList)
     if (skill) skill->m_currPPVal = RaisedPp(skill->m_currPPVal, value, skill->m_maxPPVal);
-  Tip(uikit::Localization::Format("BATTLE_DLG_046", m_characterName, ItemName(item), value));
+  Tip(uikit::Localization::Format("BATTLE_DLG_046", MarkupName(), ItemName(item), value));
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, GetId());
   return true;
 }
 
 bool QVCharacterEntity::UseHpRecoverItem(const QVUIItemBaseItem& item) {
   if (GetCurrHp() == 0) {
-    Tip(uikit::Localization::Format("BATTLE_DLG_036", m_characterName, ItemName(item)));
+    Tip(uikit::Localization::Format("BATTLE_DLG_036", MarkupName(), ItemName(item)));
     return false;
   }
   if (IsExistBuffer(BT::HealBlock)) {
-    Tip(uikit::Localization::Format("BATTLE_DLG_BUFFER_29", m_characterName, ItemName(item)));
+    Tip(uikit::Localization::Format("BATTLE_DLG_BUFFER_29", MarkupName(), ItemName(item)));
     return false;
   }
   const LocalDataProto::QVLocalItemMedicineEffect& effect = Effect(item);
@@ -155,10 +155,10 @@ bool QVCharacterEntity::UseHpRecoverItem(const QVUIItemBaseItem& item) {
     const auto amount = static_cast<int64_t>(h * 0.01 * static_cast<double>(GetDefaultHp()));
     AddCurrHp(amount, true, true, true);
     if (effect.m_statusRecover == kCureAll) RemoveAllExcBuffer();
-    Tip(uikit::Localization::Format("BATTLE_DLG_034", m_characterName, ItemName(item)));
+    Tip(uikit::Localization::Format("BATTLE_DLG_034", MarkupName(), ItemName(item)));
   } else {
     AddCurrHp(h, true, true, true);
-    Tip(uikit::Localization::Format("BATTLE_DLG_033", m_characterName, ItemName(item), h));
+    Tip(uikit::Localization::Format("BATTLE_DLG_033", MarkupName(), ItemName(item), h));
   }
   return true;
 }
@@ -171,11 +171,11 @@ bool QVCharacterEntity::UseStatusRecoverItem(const QVUIItemBaseItem& item) {
   const std::int32_t cure = Effect(item).m_statusRecover;
   const std::int32_t type = FindExpceptionDebufferType();
   auto curedLine = [&] {
-    return uikit::Localization::Format("BATTLE_DLG_037", m_characterName, ItemName(item),
+    return uikit::Localization::Format("BATTLE_DLG_037", MarkupName(), ItemName(item),
                                        uikit::Localization::Get("BUFF_TYPE_" + std::to_string(type)));
   };
   if (cure == kCureAll) {
-    Tip(type < 1 ? uikit::Localization::Format("BATTLE_DLG_036", m_characterName, ItemName(item)) : curedLine());
+    Tip(type < 1 ? uikit::Localization::Format("BATTLE_DLG_036", MarkupName(), ItemName(item)) : curedLine());
     RemoveAllExcBuffer();
     return false;
   }
@@ -184,7 +184,7 @@ bool QVCharacterEntity::UseStatusRecoverItem(const QVUIItemBaseItem& item) {
     Tip(curedLine());
     return true;
   }
-  Tip(uikit::Localization::Format("BATTLE_DLG_036", m_characterName, ItemName(item)));
+  Tip(uikit::Localization::Format("BATTLE_DLG_036", MarkupName(), ItemName(item)));
   return false;
 }
 

@@ -86,7 +86,7 @@ float QVCharacterEntity::EquipmentDamageAdd(float baseDamage, QVCharacterEntity*
     default:
       break;
   }
-  if (tip) QVGameUtils::ShowBattleTips(uikit::Localization::Format(tip, attacker->m_characterName), attacker);
+  if (tip) QVGameUtils::ShowBattleTips(uikit::Localization::Format(tip, attacker->MarkupName()), attacker);
   return extra;
 }
 

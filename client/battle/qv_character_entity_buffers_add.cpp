@@ -68,17 +68,17 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferInner(const LocalDataProto::QVCha
   }
   if (ExceptionBuffHandle(type)) return nullptr;
   if (type == BT::Sleep && QVFieldBufferMgr::GetFieldBuffer(BT::ElectricTerrain, this) && IsInGround(this)) {
-    Tip(Localization::Format("BATTLE_TIP_0037", m_characterName), nullptr);
+    Tip(Localization::Format("BATTLE_TIP_0037", MarkupName()), nullptr);
     return nullptr;
   }
   if (store->IsMythicalPveImmuneBuff(type, m_eCamp) || store->IsGuildPveImmuneBuff(type, m_eCamp)) {
-    Tip(Localization::Format("BATTLE_TIP_0035", m_characterName, BT::GetBuffName(type)), this);
+    Tip(Localization::Format("BATTLE_TIP_0035", MarkupName(), BT::GetBuffName(type)), this);
     return nullptr;
   }
   if (GetEquipmentType() == kEquipColorfulDefence) {
     const int32_t before = m_colorfulDenfenceTimes--;
     if (before > 0 && BT::IsExceptionBuffer(type))
-      Tip(Localization::Format("BATTLE_DLG_EQ_00046", m_characterName), nullptr);
+      Tip(Localization::Format("BATTLE_DLG_EQ_00046", MarkupName()), nullptr);
   }
   if (type == BT::IncreaseDodgeLv && IsExistBuffer(BT::MiracleEye)) {
     Tip(Localization::Get("BATTLE_DLG_BUFFER_27"), nullptr);
@@ -87,14 +87,14 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferInner(const LocalDataProto::QVCha
   if (BerriesCanStopBuffer(type) && !IsExistBuffer(BT::KnockOff) && ConsumeBerries()) return nullptr;
   if (GetCharacteristicId() == Ch::StrawDragon && BT::IsExceptionBuffer(type) && creator && creator != this &&
       QVGameUtils::ProbabilityHappend(QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::StrawDragon, 0))) {
-    Tip(Localization::Format("BATTLE_DLG_1032_1", m_characterName), nullptr);
+    Tip(Localization::Format("BATTLE_DLG_1032_1", MarkupName()), nullptr);
     creator->AddBufferDynamic(type, -1, this, 1, 0, false, false, 0);
     return nullptr;
   }
   if (creator && creator != this && GetEquipmentType() == kEquipAbilityDownSwap && BT::IsReduceAbilityBuffer(type)) {
     info.m_buffType = type + 1000;
     info.m_buffValue = -info.m_buffValue;
-    Tip(Localization::Format("BATTLE_DLG_EQ_0019", m_characterName), nullptr);
+    Tip(Localization::Format("BATTLE_DLG_EQ_0019", MarkupName()), nullptr);
   }
 
   if (QVCharacterBuffer* existing = FindBuffer(info.m_buffType, info.m_id)) {
@@ -126,7 +126,7 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferInner(const LocalDataProto::QVCha
   QVCharacterBuffer* added = buffer.get();
   m_buffList.push_back(std::move(buffer));
   if (GetCharacteristicId() == Ch::QuickFeet && BT::IsExceptionBuffer(kind))
-    Tip(Localization::Format("BATTLE_DLG_130", m_characterName), nullptr);
+    Tip(Localization::Format("BATTLE_DLG_130", MarkupName()), nullptr);
   return added;
 }
 
@@ -153,9 +153,9 @@ bool QVCharacterEntity::ExceptionBuffHandle(int32_t buffertype) {
   if (!existing) return false;
   const int32_t old = existing->GetBuffType();
   if (old == buffertype) {
-    Tip(Localization::Format("BATTLE_DLG_BUFFER_03", m_characterName, BT::GetBuffName(buffertype)), nullptr);
+    Tip(Localization::Format("BATTLE_DLG_BUFFER_03", MarkupName(), BT::GetBuffName(buffertype)), nullptr);
   } else {
-    Tip(Localization::Format("BATTLE_DLG_BUFFER_11", m_characterName, BT::GetBuffName(old),
+    Tip(Localization::Format("BATTLE_DLG_BUFFER_11", MarkupName(), BT::GetBuffName(old),
                              BT::GetBuffName(buffertype)),
         nullptr);
   }
@@ -184,11 +184,11 @@ bool QVCharacterEntity::ConsumeBerries() {
   if (BerriesHaveUsed) return false;  // a berry is eaten once
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (QVCharacterEntity* o = store->GetCurrOpponentByCharacteristic(Ch::Unnerve, GetBattleIndex())) {
-    Tip(Localization::Format("BATTLE_DLG_202", o->m_characterName, m_characterName), nullptr);
+    Tip(Localization::Format("BATTLE_DLG_202", o->MarkupName(), MarkupName()), nullptr);
     return false;
   }
   if (QVCharacterEntity* o = store->GetCurrOpponentByCharacteristic(Ch::Deterrence, GetBattleIndex())) {
-    Tip(Localization::Format("BATTLE_DLG_1002", o->m_characterName, m_characterName), nullptr);
+    Tip(Localization::Format("BATTLE_DLG_1002", o->MarkupName(), MarkupName()), nullptr);
     return false;
   }
   if (!m_autoUseBerries) return false;
@@ -198,23 +198,23 @@ bool QVCharacterEntity::ConsumeBerries() {
   const std::string& berry = m_autoUseBerries->m_name;
   std::string text;
   if (effect == kBerryHp) {
-    text = Localization::Format("BATTLE_AUTO_USE_BERRIES_TIPS2", m_characterName, berry,
+    text = Localization::Format("BATTLE_AUTO_USE_BERRIES_TIPS2", MarkupName(), berry,
                                 m_autoUseBerries->m_medicineEffectInfo->m_hpCoverVal);
   } else if (effect >= kBerryParalysis && effect <= kBerryAll) {
     static constexpr int32_t kCured[] = {BT::Paralysis, BT::Burn, BT::Freeze, BT::Poison, BT::Sleep};
     const int32_t cured = effect == kBerryAll ? m_cureType : kCured[effect - kBerryParalysis];
-    text = Localization::Format("BATTLE_AUTO_USE_BERRIES_TIPS1", m_characterName, berry, BT::GetBuffName(cured));
+    text = Localization::Format("BATTLE_AUTO_USE_BERRIES_TIPS1", MarkupName(), berry, BT::GetBuffName(cured));
   }
   Tip(text, nullptr);
   const int32_t ability = GetCharacteristicId();
   if (ability == Ch::Unburden) {
     m_speed = m_defaultSpeed * 2;
-    Tip(Localization::Format("BATTLE_DLG_103", m_characterName), this);
+    Tip(Localization::Format("BATTLE_DLG_103", MarkupName()), this);
     return true;
   }
   if (ability == Ch::CheekPouch) {
     AddCurrHp(static_cast<int64_t>(m_defaultHp / 3), true, true, true);
-    Tip(Localization::Format("BATTLE_DLG_301", m_characterName), this);
+    Tip(Localization::Format("BATTLE_DLG_301", MarkupName()), this);
   }
   return true;
 }
@@ -225,7 +225,7 @@ void QVCharacterEntity::ApplyBuffList(const std::vector<LocalDataProto::QVCharac
   for (const auto& record : buffList) {
     if (store->IsMythicalPveImmuneBuff(record.m_buffType, m_eCamp) ||
         store->IsGuildPveImmuneBuff(record.m_buffType, m_eCamp)) {
-      Tip(Localization::Format("BATTLE_TIP_0035", m_characterName, BT::GetBuffName(record.m_buffType)), nullptr);
+      Tip(Localization::Format("BATTLE_TIP_0035", MarkupName(), BT::GetBuffName(record.m_buffType)), nullptr);
       continue;
     }
     float roll = record.m_rate;

@@ -179,7 +179,7 @@ engine::Routine QVCharacterEntity::BeCatchedProc() {
       }
     }
     events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_023", m_characterName), nullptr);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_023", MarkupName()), nullptr);
     co_await engine::WaitForSeconds(1.0f);
 
     if (m_cardInfo) m_cardInfo->id = reply.cardId;

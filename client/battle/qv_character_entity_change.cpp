@@ -238,7 +238,7 @@ void QVCharacterEntity::WeatherChangeProc(int32_t currWeather, int32_t realWeath
   if (currWeather == lastWeather) return;
   const int32_t ability = GetCharacteristicId();
   auto tip = [this](const char* key) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, m_characterName), nullptr);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, MarkupName()), nullptr);
   };
   switch (realWeather) {
     case WeatherMgr::BWIntenseSunlight:

@@ -20,6 +20,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 using Ch = QVCharacteristicIds;
 using BT = QVCharacterBuffer;
@@ -39,7 +40,7 @@ void SeedNonGrassEnemies(QVCharacterEntity* source, const char* tipKey) {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   for (QVCharacterEntity* enemy : store->GetFightingEnemyList(source->GetBattleIndex(), false)) {
     if (!enemy) continue;
-    if (tipKey) QVGameUtils::ShowBattleTips(uikit::Localization::Format(tipKey, enemy->m_characterName), nullptr);
+    if (tipKey) QVGameUtils::ShowBattleTips(uikit::Localization::Format(tipKey, enemy->MarkupName()), nullptr);
     if (!enemy->IsContainElementType(kElementGrass))
       enemy->AddBufferDynamic(BT::LeechSeed, -1, source, 1, 0, false, true,
                               static_cast<int32_t>(BT::TriggedType::E_NONE));
@@ -59,7 +60,7 @@ void QVCharacterEntity::ChangeToDeadState() {
                      m_characterName);
   if (GetCharacteristicId() == Ch::Parasite) SeedNonGrassEnemies(this, "BATTLE_DLG_1050_1");
   if (GetEquipmentType() == QVItem::INFINITY_LEECH) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", m_characterName), nullptr);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", MarkupName()), nullptr);
     SeedNonGrassEnemies(this, nullptr);
   }
   QVCombatantSeams::DeadCharacteristicProc(this);
@@ -99,9 +100,9 @@ void QVCharacterEntity::HandleBuffInEnemyWhenDead() {
 }
 
 std::string QVCharacterEntity::DepartureTip() const {
-  if (m_eCamp == CampType::E_PLAYER) return uikit::Localization::Format("BATTLE_DLG_021", m_characterName);
-  if (m_mastersName.empty()) return uikit::Localization::Format("BATTLE_DLG_005", m_characterName);
-  return uikit::Localization::Format("BATTLE_DLG_047", m_mastersName, m_characterName);
+  if (m_eCamp == CampType::E_PLAYER) return uikit::Localization::Format("BATTLE_DLG_021", MarkupName());
+  if (m_mastersName.empty()) return uikit::Localization::Format("BATTLE_DLG_005", MarkupName());
+  return uikit::Localization::Format("BATTLE_DLG_047", uikit::EscapeMarkup(m_mastersName), MarkupName());
 }
 
 engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {

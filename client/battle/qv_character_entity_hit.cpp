@@ -35,10 +35,10 @@ namespace {
 
 // A tip with the combatant's name, about it (or about nobody).
 void TipFor(const char* key, QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->m_characterName), c);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), c);
 }
 void PlainTip(const char* key, const QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->m_characterName), nullptr);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), nullptr);
 }
 float P(int32_t ability, std::size_t i) { return QVCharacteristicMgr::GetCharacteristicSpeArg(ability, i); }
 float Trunc(float v) { return std::trunc(v); }
@@ -208,7 +208,7 @@ float QVCharacterEntity::BeHitted(int32_t skillId, QVBullet* bullet, bool /*isSe
       PlainTip("BATTLE_DLG_300", this);
       result = 0;
     } else if (IsExistBuffer(BT::Protect)) {
-      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_043", skill->m_name, m_characterName),
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_043", skill->m_name, MarkupName()),
                                   nullptr);
       result = 0;
     } else if (IsExistBuffer(BT::Substitute) && !IsInfiltrator(attacker) &&
@@ -267,13 +267,13 @@ float QVCharacterEntity::BeHitted(int32_t skillId, QVBullet* bullet, bool /*isSe
         const int64_t gain = static_cast<int64_t>(Trunc(static_cast<float>(attacker->GetDefaultHp()) *
                                                         P(Ch::MoreBrave, 0)));
         attacker->AddCurrHp(gain, true, true, true);
-        QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1036", attacker->m_characterName, gain),
+        QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1036", attacker->MarkupName(), gain),
                                     nullptr);
       }
     }
     if (GetCharacteristicId() == Ch::LastBlow && result > 0) {
       attacker->AddCurrHp(-static_cast<int64_t>(Trunc(result)), true, true, true);
-      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1037", attacker->m_characterName,
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1037", attacker->MarkupName(),
                                                               static_cast<int64_t>(result)),
                                   nullptr);
     }
@@ -325,15 +325,15 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
         const float r = Trunc(RoundEven(damage) * P(Ch::PrismRefraction, 1));
         if (attacker) attacker->AddCurrHp(-static_cast<int64_t>(r), true, true, true);
         QVGameUtils::ShowBattleTips(
-            uikit::Localization::Format("BATTLE_DLG_1034", attacker ? attacker->m_characterName : std::string(),
-                                        m_characterName, static_cast<int64_t>(r)),
+            uikit::Localization::Format("BATTLE_DLG_1034", attacker ? attacker->MarkupName() : std::string(),
+                                        MarkupName(), static_cast<int64_t>(r)),
             nullptr);
         damage -= r;
       }
       break;
     case Ch::IllusionManipulation:
       if (m_currUseSkillInfo && m_currUseSkillInfo->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_SPECIAL)) {
-        QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1067", m_characterName,
+        QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_1067", MarkupName(),
                                                                 P(Ch::IllusionManipulation, 0) * 100),
                                     nullptr);
         damage = Trunc(damage * (1 - P(Ch::IllusionManipulation, 0)));
@@ -511,7 +511,7 @@ bool QVCharacterEntity::DoHurtAndEscapeSkillEvent(QVSkillInfo* skill) {
   if (m_eCamp == CampType::E_PLAYER) return s_forceToChangeVX && s_forceToChangeVX(CampType::E_PLAYER, skill->m_id);
   if (store->IsMythicalPveImmuneSkill(skill->m_id, m_eCamp) || store->IsGuildPveImmuneSkill(skill->m_id, m_eCamp) ||
       store->IsDailyBossImmuneSkill(skill->m_id, m_eCamp) || store->IsGlodExpBossImmuneSkill(skill->m_id, m_eCamp)) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_0034", m_characterName, skill->m_name),
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_0034", MarkupName(), skill->m_name),
                                 nullptr);
     return false;
   }

@@ -67,7 +67,7 @@ std::optional<std::string> QVCharacterEntity::CanLeaveBattle(bool checkOnly) {
 
   auto blockedBy = [&](const char* key, const QVCharacterEntity* enemy) {
     if (!checkOnly) QVLockScreenWindow::Create(kScreenLockSeconds);
-    return std::optional<std::string>(uikit::Localization::Format(key, enemy->m_characterName));
+    return std::optional<std::string>(uikit::Localization::Format(key, enemy->MarkupName()));
   };
   if (GetCharacteristicId() != Ch::ShadowTag) {
     for (QVCharacterEntity* enemy : QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(GetBattleIndex(), true)) {
@@ -84,7 +84,7 @@ std::optional<std::string> QVCharacterEntity::CanLeaveBattle(bool checkOnly) {
     if (QVCharacterEntity* enemy = FirstEnemyWith(*this, Ch::ArenaTrap)) return blockedBy("BATTLE_DLG_088", enemy);
   if (EnemyInBattleHas(*this, Ch::StrategicBlockade)) return uikit::Localization::Get("BATTLE_DLG_1035");
   if (EnemyInBattleHas(*this, Ch::RockLock)) return uikit::Localization::Get("BATTLE_DLG_1154");
-  if (m_ghostDetection) return uikit::Localization::Format("BATTLE_DLG_1086_1", m_characterName);
+  if (m_ghostDetection) return uikit::Localization::Format("BATTLE_DLG_1086_1", MarkupName());
   return std::nullopt;
 }
 
@@ -129,7 +129,7 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
     accuracyApplies = false;
   }
   if (GetCharacteristicId(attacker) == Ch::WonderSkin && isStatus) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_230", m_characterName), nullptr);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_230", MarkupName()), nullptr);
     a = a * 0.5f;
   }
   if (store->IsCurrExistCharacteristic(Ch::DiamondStorm, nullptr) &&

@@ -34,7 +34,7 @@ QVCharacterEntity::ManualSkillChoice QVCharacterEntity::ChooseSkillByManual(cons
   };
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   if (GetEquipmentType() == kEquipAssaultVest && skill->m_classType == kClassStatus)
-    return refuse(L::Format("BATTLE_DLG_EQ_00049", m_characterName));
+    return refuse(L::Format("BATTLE_DLG_EQ_00049", MarkupName()));
   if (skill->m_id == SI::DoomDesire || skill->m_id == SI::FutureSight) {
     const int32_t sideEffect = skill->m_id == SI::DoomDesire ? BT::DoomDesire : BT::FutureSight;
     if (m_playerEntity && m_playerEntity->IsExistBuffer(sideEffect))
@@ -45,7 +45,7 @@ QVCharacterEntity::ManualSkillChoice QVCharacterEntity::ChooseSkillByManual(cons
   if (store->IsRealPvp() && QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInRealPvp(skill->m_id))
     return refuse(L::Get("REAL_PVP_NOT_SUPPORT_SKILL"));
   if (skill->m_id == SI::Belch && !IsExistBuffer(BT::EatFull))
-    return refuse(L::Format("BATTLE_DLG_225", m_characterName, skill->m_name));
+    return refuse(L::Format("BATTLE_DLG_225", MarkupName(), skill->m_name));
   if (skill->m_currPPVal <= 0 && skill->m_id != SI::Struggle) return refuse(L::Get("BATTLE_TIP_013"));
   if (skill->m_id == SI::Teleport) {
     if (store->GetCurrInstanceType() != QVInstanceType::E_TYPE_NORMAL) return refuse(L::Get("BATTLE_TIP_0027"));

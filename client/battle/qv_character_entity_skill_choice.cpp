@@ -87,7 +87,7 @@ void QVCharacterEntity::StautsNeedSkipRound() {
   if (!IsExistBuffer(BT::Stiff)) return;
   RemoveBuffer(BT::Stiff);
   m_isSkipThisTurn = true;
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_016", m_characterName), this);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_016", MarkupName()), this);
 }
 
 void QVCharacterEntity::DoActiveSkillToDefault() { m_activeSkillInfoList = m_defaultSkillInfoList; }
@@ -127,12 +127,12 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
   if (s_selectSkillByAutoProc && s_selectSkillByAutoProc(skill.m_id, this)) return false;
   if (const QVCharacterBuffer* disable = FindBuffer(BT::Disable)) {
     if (QVCombatantSeams::DisableLastSkillId(disable) == skill.m_id) {
-      tips = uikit::Localization::Format("BATTLE_TIP_0013", m_characterName);
+      tips = uikit::Localization::Format("BATTLE_TIP_0013", MarkupName());
       return false;
     }
   }
   if (IsExistBuffer(BT::HealBlock) && SI::IsAddHpTypeSkill(skill.m_id)) {
-    tips = uikit::Localization::Format("BATTLE_TIP_0021", m_characterName);
+    tips = uikit::Localization::Format("BATTLE_TIP_0021", MarkupName());
     return false;
   }
   const QVCharacterBuffer* encore = FindBuffer(BT::Encore);
@@ -144,13 +144,13 @@ bool QVCharacterEntity::ChooseSkillIsOk(const QVSkillInfo& skill, std::string& t
         return s && s->m_id != skill.m_id && s->m_currPPVal >= 1;
       });
       if (another) {
-        tips = uikit::Localization::Format("BATTLE_TIP_0022", m_characterName);
+        tips = uikit::Localization::Format("BATTLE_TIP_0022", MarkupName());
         return false;
       }
     }
   }
   if (IsExistBuffer(BT::Taunt) && skill.m_classType == kClassStatus) {
-    tips = uikit::Localization::Format("BATTLE_TIP_0023", m_characterName);
+    tips = uikit::Localization::Format("BATTLE_TIP_0023", MarkupName());
     return false;
   }
   if (encore && QVCombatantSeams::EncoreSkillId(encore) != skill.m_id) {

@@ -59,7 +59,7 @@ void QVCharacterEntity::TurnStart(int32_t turn) {
   if (kind == 0 || !item) return;
   const float hitRate = item->m_equipEffectInfo->m_buffHitRate;
   auto tip = [this](const char* key) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, m_characterName), this);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, MarkupName()), this);
   };
   switch (kind) {
     case QVItem::E_ADD_AB_LV_TURN_BY_TURN:
@@ -108,7 +108,7 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
 
   if (GetEquipmentType() == QVItem::E_EAT_LEFT_OVERS && GetCurrHp() > 0 && !IsExistBuffer(BT::HealBlock)) {
     const int64_t h = Share(this, 0.0625);
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_10031", m_characterName, h), this);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_10031", MarkupName(), h), this);
     Heal(this, h);
   }
 
@@ -119,7 +119,7 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
 
     if (IsExistBuffer(BT::AquaRing) && !IsExistBuffer(BT::HealBlock)) {
       if (ability == Ch::BlessingVoice && QVGameUtils::ProbabilityHappend(AbilityArg0(Ch::BlessingVoice))) {
-        plainTip(uikit::Localization::Format("BATTLE_DLG_1041_1", m_characterName));
+        plainTip(uikit::Localization::Format("BATTLE_DLG_1041_1", MarkupName()));
         Permanent(this, BT::IncreaseSpecialAtkLv, 1.0f);
       }
       Heal(this, Share(this, 0.0625));
@@ -128,7 +128,7 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
     const WeatherMgr::BattleWeatherType weather = WeatherMgr::CurrentWeather();
     if (store->IsCurrExistCharacteristic(Ch::UltimateSea, nullptr) && HasElement(kElementWater) &&
         weather == WeatherMgr::BWHeavyRain) {
-      plainTip(uikit::Localization::Format("BATTLE_DLG_1019", m_characterName));
+      plainTip(uikit::Localization::Format("BATTLE_DLG_1019", MarkupName()));
       Heal(this, Share(this, AbilityArg0(Ch::UltimateSea)));
     }
     if (store->IsCurrExistCharacteristic(Ch::UltimatePlace, nullptr) && HasElement(kElementGround) &&
@@ -139,18 +139,18 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
     if (store->IsCurrExistCharacteristic(Ch::Selvorin, nullptr) && IsExistBuffer(BT::Sleep)) {
       const float p = AbilityArg0(Ch::Selvorin);
       QVGameUtils::ShowBattleTips(
-          uikit::Localization::Format("BATTLE_DLG_1045", m_characterName, static_cast<int32_t>(p * 100)), this);
+          uikit::Localization::Format("BATTLE_DLG_1045", MarkupName(), static_cast<int32_t>(p * 100)), this);
       Heal(this, -Share(this, p));
     }
     if (store->IsCurrExistCharacteristic(Ch::FrozenPlace, nullptr)) {
       if (!HasElement(kElementRock) && !HasElement(kElementGround) && !HasElement(kElementWater) &&
           !HasElement(kElementIce)) {
         const int64_t loss = Share(this, AbilityArg0(Ch::FrozenPlace));
-        plainTip(uikit::Localization::Format("BATTLE_DLG_1031", m_characterName, loss));
+        plainTip(uikit::Localization::Format("BATTLE_DLG_1031", MarkupName(), loss));
         Heal(this, -loss);
       }
     } else if (store->IsCurrExistCharacteristic(Ch::PolarIceSnow, nullptr) && !HasElement(kElementIce)) {
-      if (ability == Ch::PolarIceSnow) plainTip(uikit::Localization::Format("BATTLE_DLG_1152", m_characterName));
+      if (ability == Ch::PolarIceSnow) plainTip(uikit::Localization::Format("BATTLE_DLG_1152", MarkupName()));
       Heal(this, -Share(this, AbilityArg0(Ch::PolarIceSnow)));
     }
     if (ability == Ch::PoisonBurst && ++m_poisonBurstCount > 1) {
@@ -171,7 +171,7 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
   }
 
   if (GetEquipmentType() == QVItem::E_SUCK_HP_TURN_BY_TURN && GetCurrHp() > 0) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0020_NEW", m_characterName), nullptr);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0020_NEW", MarkupName()), nullptr);
     const float share = Arg(m_equipmentSpeArgs, 0);
     for (QVCharacterEntity* opponent : store->GetFightingEnemyList(GetBattleIndex(), false)) {
       if (!opponent) continue;
@@ -197,5 +197,5 @@ void QVCharacterEntity::DoGrassyTerrainBuff() {
   if (!IsInGround(nullptr) || m_battleState == QVEntityBattleState::E_DEAD) return;
   const int64_t hp = Share(this, 0.06);
   Heal(this, hp);
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_30", m_characterName, hp), nullptr);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_30", MarkupName(), hp), nullptr);
 }

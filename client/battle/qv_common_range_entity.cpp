@@ -259,12 +259,12 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
     const int32_t ability = GetCharacteristicId();
     if (ability == Ch::Photosynthesis &&
         (weather == WeatherMgr::BWExtremelyHarshSunlight || weather == WeatherMgr::BWIntenseSunlight)) {
-      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1095_1", m_characterName), this);
+      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1095_1", MarkupName()), this);
       charged = true;
     }
     if (ability == Ch::NewForestPower && skill.m_elementType == Elem::E_GRASS) {
       skill.m_mustConsumePPForFocusCharge = true;
-      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1145_2", m_characterName), this);
+      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1145_2", MarkupName()), this);
       charged = true;
     }
     if (charged || WeatherMgr::WeatherAffectFocusEnegrySkill(skill)) {
@@ -281,7 +281,7 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
     QVCharacterBuffer* bide = FindBuffer(BT::Bide);
     if (bide && bide->m_oldTurn + 1 == QVBattleDataMgr::m_staTurnCount) {
       animName = skill.m_preAnimName;
-      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_10027", m_characterName), this);
+      QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_10027", MarkupName()), this);
       ActiveActiveSkillEffects(true);
       return false;
     }
@@ -370,7 +370,7 @@ bool QVCommonRangeEntity::IsTriggedSpiritCapture() {
     return false;
   if (!QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::SpiritCapture, 0))) return false;
   engine::Debug::Log("SpiritCapture name=" + m_characterName);
-  QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", m_characterName), this);
+  QVGameUtils::ShowBattleTips(Localization::Format("BATTLE_DLG_1043", MarkupName()), this);
   return true;
 }
 
@@ -407,7 +407,7 @@ void QVCommonRangeEntity::SkillShowTips(const QVSkillInfo& skill) {
   };
   for (const Row& row : kTips) {
     if (row.skillId == skill.m_id) {
-      QVGameUtils::ShowBattleTips(Localization::Format(row.key, m_characterName), this);
+      QVGameUtils::ShowBattleTips(Localization::Format(row.key, MarkupName()), this);
       return;
     }
   }

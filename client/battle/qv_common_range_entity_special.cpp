@@ -62,7 +62,7 @@ void BlessingVoiceCheck(Entity& user) {
   if (user.GetCharacteristicId() != Ch::BlessingVoice) return;
   if (!QVGameUtils::ProbabilityHappend(QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::BlessingVoice, 0, 0.0f)))
     return;
-  Tip(Localization::Format("BATTLE_DLG_1041_1", user.m_characterName), &user);
+  Tip(Localization::Format("BATTLE_DLG_1041_1", user.MarkupName()), &user);
   AddStage(user, BT::IncreaseSpecialAtkLv, &user, 1.0f);
 }
 
@@ -197,7 +197,7 @@ Rule SelfHeal(float share, bool blessingVoice) {
 Rule Swap(const char* tipKey, bool aboutUser, void (*swap)(Entity*, Entity*)) {
   return [=](Use& u) {
     swap(&u.user, &u.target);
-    Tip(Localization::Format(tipKey, u.user.m_characterName, u.target.m_characterName),
+    Tip(Localization::Format(tipKey, u.user.MarkupName(), u.target.MarkupName()),
         aboutUser ? &u.user : nullptr);
   };
 }
@@ -344,7 +344,7 @@ void AddHpAndSelfRules(RuleTable& t) {
   t[S::BellyDrum] = [](Use& u) {
     Gain(u.user, -u.user.GetDefaultHp() / 2);
     u.user.AttackLevel(6);
-    Tip(Localization::Format("BATTLE_DLG_10034", u.user.m_characterName), &u.user);
+    Tip(Localization::Format("BATTLE_DLG_10034", u.user.MarkupName()), &u.user);
   };
   t[S::Curse] = [](Use& u) {
     if (u.user.HasElement(El::E_GHOST)) {
@@ -368,7 +368,7 @@ void AddHpAndSelfRules(RuleTable& t) {
     int64_t h = u.target.GetDefaultHp() / 2;
     if (u.user.GetCharacteristicId() == Ch::MegaLauncher) {
       h = u.target.GetDefaultHp() * 3 / 4;
-      Tip(Localization::Format("BATTLE_DLG_237", u.user.m_characterName), &u.user);
+      Tip(Localization::Format("BATTLE_DLG_237", u.user.MarkupName()), &u.user);
     }
     BlessingVoiceCheck(u.user);
     Gain(u.target, h);
@@ -511,11 +511,11 @@ void AddStageTypeAndAbilityRules(RuleTable& t) {
   t[S::ForestCurse] = [](Use& u) { AddSecondElement(u, El::E_GRASS); };
   t[S::SimpleBeam] = [](Use& u) {
     u.target.SetCurrCharacteristicId(Ch::Simple);
-    Tip(Localization::Format("BATTLE_DLG_138", u.target.m_characterName), &u.target);
+    Tip(Localization::Format("BATTLE_DLG_138", u.target.MarkupName()), &u.target);
   };
   t[S::WorrySeed] = [](Use& u) {
     u.target.SetCurrCharacteristicId(Ch::Insomnia);
-    Tip(Localization::Format("BATTLE_DLG_098", u.target.m_characterName), nullptr);
+    Tip(Localization::Format("BATTLE_DLG_098", u.target.MarkupName()), nullptr);
   };
   t[S::Hurricane] = [](Use& u) {
     const int32_t w = W::GetCurrBattleWeather(&u.user);

@@ -47,7 +47,7 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
   bool configured = true;
   switch (used.m_id) {
     case SI::Aromatherapy:
-      Tip(Localization::Format("BATTLE_DLG_053", m_characterName), this);
+      Tip(Localization::Format("BATTLE_DLG_053", MarkupName()), this);
       for (QVCharacterEntity* c : QVBattleDataMgr::SharedInstance()->GetInBattleEntityList(m_eCamp))
         if (c) c->RemoveAllExcBuffer();
       break;
@@ -58,7 +58,7 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
         break;
       }
       if (first->IsHaveSubstitute()) {
-        Tip(Localization::Format("BATTLE_DLG_116", first->m_characterName), this);
+        Tip(Localization::Format("BATTLE_DLG_116", first->MarkupName()), this);
         break;
       }
       const std::pair<int32_t, int32_t> stages[] = {
@@ -71,7 +71,7 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
       for (const auto& [stage, type] : stages)
         if (stage <= kStageCap) candidates.push_back(type);
       if (candidates.empty()) {
-        Tip(Localization::Format("BATTLE_TIP_0031", m_characterName), this);
+        Tip(Localization::Format("BATTLE_TIP_0031", MarkupName()), this);
         break;
       }
       const int32_t pick = QVGameUtils::RandomRange(0, static_cast<int32_t>(candidates.size()) - 1);
@@ -92,7 +92,7 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
       if (shifted) {
         RemoveAllExcBuffer();
       } else {
-        Tip(Localization::Format("BATTLE_TIP_0033", m_characterName), this);
+        Tip(Localization::Format("BATTLE_TIP_0033", MarkupName()), this);
       }
       break;
     }
@@ -213,7 +213,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
     ++done;
     if (IsExistBuffer(BT::HealBlock)) {
       used->ConsumePP(this, Targets());
-      Tip(Localization::Format("BATTLE_TIP_0029", m_characterName), this);
+      Tip(Localization::Format("BATTLE_TIP_0029", MarkupName()), this);
       Ch::DoCharacteristicAfterSkillFinished(this, used.get());
       break;
     }
@@ -240,7 +240,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
         AddBufferDynamic(BT::Roost, 1, this, 1, 0, false, true, static_cast<int32_t>(BT::TriggedType::E_NONE));
       if (GetCharacteristicId() == Ch::BlessingVoice &&
           QVGameUtils::ProbabilityHappend(Ch::GetCharacteristicSpeArg(Ch::BlessingVoice, 0))) {
-        Tip(Localization::Format("BATTLE_DLG_1041_1", m_characterName), this);
+        Tip(Localization::Format("BATTLE_DLG_1041_1", MarkupName()), this);
         AddStageRaise(this, BT::IncreaseSpecialAtkLv, this, 1);
       }
       SendHealing(config, hpToGive);

@@ -43,7 +43,7 @@ bool IsStatusSkill(const QVSkillInfo& skill) {
 // A battle log line with the creature's name as {0}; `about` is the creature
 // the line is shown over (none: the log only).
 void Tip(const char* key, const QVCharacterEntity* named, QVCharacterEntity* about) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, named ? named->m_characterName : std::string()), about);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, named ? named->MarkupName() : std::string()), about);
 }
 
 float AbilityArg(int32_t ability, std::size_t index) {
@@ -118,7 +118,7 @@ VolleyPlan PlanVolley(QVCommonRangeEntity& user, QVSkillInfo& clone) {
     if (clone.m_skillPower > 0) {
       const float share = AbilityArg(ability, 1);
       QVGameUtils::ShowBattleTips(
-          uikit::Localization::Format("BATTLE_DLG_1044", user.m_characterName,
+          uikit::Localization::Format("BATTLE_DLG_1044", user.MarkupName(),
                                       static_cast<int32_t>(std::nearbyint(share * 100.0f))),
           &user);
       plan.hitFactor = 1.0f - share;
@@ -436,7 +436,7 @@ bool ForcedSwitch(QVCharacterEntity& user, QVSkillInfo& skill) {
     camp = CampType::E_PLAYER;
   } else if (first && CampDrivenOutIsImmune(*store, skill, first->GetCampType())) {
     QVGameUtils::ShowBattleTips(
-        uikit::Localization::Format("BATTLE_TIP_0034", first->m_characterName, skill.m_name), nullptr);
+        uikit::Localization::Format("BATTLE_TIP_0034", first->MarkupName(), skill.m_name), nullptr);
     return false;
   }
   const auto force = QVCharacterEntity::s_forceToChangeVX;

@@ -238,7 +238,7 @@ void QVFieldBufferMgr::DoAppearProc(QVCharacterEntity* entity, bool isBatonPass)
     DoStickyWebProc(entity);
   }
   if (GetFieldBuffer(entity, QVFieldBuffer_Tailwind))
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_28", entity->m_characterName), entity);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_28", entity->MarkupName()), entity);
 }
 
 bool QVFieldBufferMgr::DoSpikeCalc(QVCharacterEntity* entity) {
@@ -246,7 +246,7 @@ bool QVFieldBufferMgr::DoSpikeCalc(QVCharacterEntity* entity) {
   if (!spikes || entity->GetCharacteristicId() == QVCharacteristicMgr::MagicGuard) return false;
   if (!entity->IsInGround(nullptr)) return false;
   if (entity->GetCharacteristicId() == QVCharacteristicMgr::Levitate) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_091", entity->m_characterName), entity);
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_091", entity->MarkupName()), entity);
     return false;
   }
   entity->SetAssuranceEffective(true);
@@ -254,7 +254,7 @@ bool QVFieldBufferMgr::DoSpikeCalc(QVCharacterEntity* entity) {
   int64_t loss = entity->GetDefaultHp() * layers / 8;
   entity->AddCurrHp(-loss, true, true, true);
   QVGameUtils::ShowBattleTips(
-      uikit::Localization::Format("BATTLE_DLG_FIELD_BUFF_SPIKES_HARM", entity->m_characterName), entity);
+      uikit::Localization::Format("BATTLE_DLG_FIELD_BUFF_SPIKES_HARM", entity->MarkupName()), entity);
   return entity->GetCurrHp() < 1;
 }
 
@@ -281,7 +281,7 @@ bool QVFieldBufferMgr::DoStealthRockProc(QVCharacterEntity* entity) {
   int64_t loss = static_cast<int64_t>(static_cast<float>(eighth) * f);
   entity->AddCurrHp(-loss, true, true, true);
   QVGameUtils::ShowBattleTips(
-      uikit::Localization::Format("BATTLE_DLG_FIELD_BUFF_STEALTH_ROCK", entity->m_characterName), entity);
+      uikit::Localization::Format("BATTLE_DLG_FIELD_BUFF_STEALTH_ROCK", entity->MarkupName()), entity);
   return entity->GetCurrHp() < 1;
 }
 

@@ -221,7 +221,7 @@ void QVGameEntityUtils::BeHittedSpeSkillProc(QVBullet* bullet, QVCharacterEntity
       const bool genderless = owner->m_localCharacter.m_isNullSex || target->m_localCharacter.m_isNullSex;
       if (!genderless && owner->GetGender() != target->GetGender()) break;
       needAddBuff = false;
-      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_0018", owner->m_characterName, skill->m_name),
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_TIP_0018", owner->MarkupName(), skill->m_name),
                                   nullptr);
       break;
     }

@@ -150,7 +150,7 @@ void QVPerishSongBuffer::DoBufferActionRoundEnd(int32_t /*currentRound*/) {
     QVBufferRules::SetCurrHp(m_owner, 0, true, true);
     return;
   }
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_21", m_owner->m_characterName, remaining),
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_BUFFER_21", m_owner->MarkupName(), remaining),
                               m_owner);
 }
 
@@ -179,7 +179,7 @@ void QVWishBuffer::DoBufferDestroyAction() {
   QVBufferRules::AddCurrHp(m_owner, m_buffValue);
   QVBufferRules::HealBonus(m_owner);
   QVGameUtils::ShowBattleTips(
-      uikit::Localization::Format("BATTLE_DLG_BUFFER_9002", m_owner->m_characterName, m_buffValue), m_owner);
+      uikit::Localization::Format("BATTLE_DLG_BUFFER_9002", m_owner->MarkupName(), m_buffValue), m_owner);
 }
 
 // ---- Yawn ----

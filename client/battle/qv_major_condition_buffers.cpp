@@ -91,12 +91,12 @@ void QVPoisonBuffer::DoBufferDestroyAction() {
 // ---- Paralysis ----
 
 void QVParalysisBuffer::DoBufferStartAction() {
-  if (m_owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_10001", m_owner->m_characterName), nullptr);
+  if (m_owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_10001", m_owner->MarkupName()), nullptr);
 }
 
 bool QVParalysisBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& tips) {
   if (!QVGameUtils::ProbabilityHappend(0.25f)) return true;
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_005", m_owner->m_characterName);
+  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_005", m_owner->MarkupName());
   return false;
 }
 
@@ -122,7 +122,7 @@ bool QVSleepBuffer::DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& t
     if (skill->m_id == Sk::Snore || skill->m_id == Sk::SleepTalk) return true;
     if (skill->m_id == Sk::PsychoShift && skill->StartByOtherSKill) return true;
   }
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_0010", m_owner->m_characterName);
+  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_0010", m_owner->MarkupName());
   return false;
 }
 
@@ -148,7 +148,7 @@ void QVSleepBuffer::DoBufferDestroyAction() {
 
 bool QVFreezeBuffer::DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) {
   if (skill && (skill->m_id == Sk::FlameWheel || skill->m_id == Sk::SacredFire)) return true;
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_0011", m_owner->m_characterName);
+  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_0011", m_owner->MarkupName());
   return false;
 }
 

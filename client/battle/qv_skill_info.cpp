@@ -169,7 +169,7 @@ void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharact
     return t->GetEquipmentType() == kConsumeOpponentPPEquipment;
   });
   if (drainer != others.end()) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0024_NEW", (*drainer)->m_characterName),
+    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0024_NEW", (*drainer)->MarkupName()),
                                 user);
     cost += 1;
   }

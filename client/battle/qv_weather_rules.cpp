@@ -92,7 +92,7 @@ void WeatherHurt(QVCharacterEntity& c, const char* textKey) {
   c.AddCurrHp(-(c.GetDefaultHp() / 16), true, true, true);
   if (c.GetCharacteristicId() == Ch::Berserk)
     c.SetDamageedLowerHalfHP(before, c.GetCurrHp(), QVCharacterEntity::IndirectDamageType::E_WeatherType);
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(textKey, c.m_characterName), nullptr);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format(textKey, c.MarkupName()), nullptr);
   // The HP change itself may have fainted it already.
   if (c.GetCurrHp() < 1 && c.GetBattleState() != QVEntityBattleState::E_DEAD) c.ChangeToDeadState();
 }
@@ -170,7 +170,7 @@ void WeatherMgr::TurnEndDamage(BattleWeatherType weather) {
     }
     if (SparedByHail(*c)) continue;
     if (c->GetCharacteristicId() == Ch::IceBody) {
-      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_129", c->m_characterName), nullptr);
+      QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_129", c->MarkupName()), nullptr);
       continue;
     }
     WeatherHurt(*c, "WEATHER_MSG_TIPS8");
