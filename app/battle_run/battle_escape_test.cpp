@@ -144,6 +144,39 @@ TEST_F(ByHand, AWildBattleEscapeEndsItAndReportsItAbandoned) {
   EXPECT_TRUE(wild->UsedSkillList().empty());
 }
 
+// What a battle left early reports depends on its kind.
+TEST_F(ByHand, AnAbandonedBattleIsReportedByItsKind) {
+  struct Case {
+    int32_t kind;
+    int32_t reportId;  // 0: nothing is sent
+    bool tellsActivities;
+  };
+  const Case cases[] = {
+      {/*E_TYPE_DRAGON_CORRIDOR*/ 2, 0, true},
+      {/*E_PLUNDER*/ 6, static_cast<int32_t>(ProtocolId::E_END_PLUNDER_1624), false},
+      {/*E_PVP*/ 3, static_cast<int32_t>(ProtocolId::E_RECHARGE_ARENAS_MSG_1604), false},
+      {/*E_TYPE_NPC*/ 1, kPassLevel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Begin(/*E_TYPE_NPC*/ 1);  // a battle of the kind, waiting for a command
+    ASSERT_TRUE(Store().m_currInstanceInfo);
+    Store().m_currInstanceInfo->m_type = static_cast<QVInstanceType>(c.kind);
+    const size_t before = server.Requests().size();
+    std::vector<int> activity;
+    events::Messenger::AddListener<int>(QVMacro::CST_ACTIVITYMGR_DATA, this, [&](int v) { activity.push_back(v); });
+    manager()->ReportInterruptedBattle();
+    events::Messenger::RemoveListener<int>(QVMacro::CST_ACTIVITYMGR_DATA, this);
+    ASSERT_TRUE(RunUntilNoPending());
+    EXPECT_EQ(activity, c.tellsActivities ? std::vector<int>{103} : std::vector<int>{});
+    const auto all = server.Requests();
+    std::vector<int32_t> sent;
+    for (size_t i = before; i < all.size(); ++i) sent.push_back(all[i].id);
+    EXPECT_EQ(sent, c.reportId ? std::vector<int32_t>{c.reportId} : std::vector<int32_t>{});
+    session.reset();
+  }
+}
+
 TEST_F(ByHand, AFailedEscapeCostsTheHeroItsTurnAndTheEnemyActs) {
   Begin();
   hero->SetSpeed(0);  // x = 0: every roll fails

@@ -134,6 +134,10 @@ class QVBattleEntityManager : public engine::Component {
   void PreDoEscape(std::int32_t escapeTime);
   std::int32_t NextEscapeTime() const { return m_escapeTime; }
   void DoEscapeSucc();
+  // Reports a battle the player left early as lost, by battle kind (a PvE
+  // level, an arena challenge, a plunder; a dragon corridor only tells the
+  // activity screens).
+  void ReportInterruptedBattle();
   void DoEscapeFailed();
   // The roll alone: x = escapeTime * 30 + heroSpeed * 128 / enemySpeed in
   // single precision (infinite for an enemy speed of 0); succeeds when
@@ -142,9 +146,6 @@ class QVBattleEntityManager : public engine::Component {
   // The game server's verdict on a thrown ball, for the current enemy.
   static void CatchPetSuccProc(const protocol::CatchPetSC& reply, std::int32_t ballId);
   void _CatchPetSuccProc(const protocol::CatchPetSC& reply, std::int32_t ballId);
-  // The battle screen's report of an abandoned battle; unset, a PvE battle
-  // reports itself lost (PassLevelCS) and other kinds send nothing.
-  static inline std::function<void()> s_interruptNetworkProc;
 
   // Battles replayed from a known seed (tools, tests); unset, the frame count seeds.
   static inline std::optional<std::int64_t> s_fixedSeed;
@@ -268,7 +269,6 @@ class QVBattleEntityManager : public engine::Component {
   }
   void OnForceOpenWindow(QVCharacterEntity* entity) { ForceToOpenCharacterChangeWindow(entity); }
   bool EscapeBlockedOnField(QVCharacterEntity* hero) const;
-  void ReportInterruptedBattle();
 
   engine::Handle<QVBattlePlayerEntity> m_heroSide, m_enemySide;
   std::int32_t m_enemyPropertySeq = 0;

@@ -146,11 +146,30 @@ void QVBattleEntityManager::PreDoEscape(std::int32_t escapeTime) {
 void QVBattleEntityManager::DoEscapeSucc() {
   StopAllBattleRoutines();
   Store().m_isEscapeBattle = true;
-  if (s_interruptNetworkProc) s_interruptNetworkProc();
-  else ReportInterruptedBattle();
+  ReportInterruptedBattle();
 }
 
 void QVBattleEntityManager::ReportInterruptedBattle() {
+  using QVNetworkProtocol::ProtocolId;
+  const QVInstanceType kind = Store().GetCurrInstanceType();
+  if (Store().m_currInstanceInfo && kind == QVInstanceType::E_TYPE_DRAGON_CORRIDOR) {
+    events::Messenger::Broadcast<int>(QVMacro::CST_ACTIVITYMGR_DATA, 103);
+    return;
+  }
+  if (Store().m_currInstanceInfo && kind == QVInstanceType::E_PLUNDER) {
+    protocol::EndPlunderCS msg;
+    msg.isWin = false;
+    QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(static_cast<std::int32_t>(ProtocolId::E_END_PLUNDER_1624), msg);
+    return;
+  }
+  if (Store().m_currInstanceInfo && kind == QVInstanceType::E_PVP) {
+    protocol::EndChallengeCS msg;
+    msg.isWin = false;
+    SetAllCardInfoForStorage(msg);
+    QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(static_cast<std::int32_t>(ProtocolId::E_RECHARGE_ARENAS_MSG_1604),
+                                                      msg);
+    return;
+  }
   if (!Store().IsPveCurrInstance()) {
     engine::Debug::Log("Interrupted battle: nothing to report for this kind");
     return;

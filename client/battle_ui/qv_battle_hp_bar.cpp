@@ -6,8 +6,11 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_buffer.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_info.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_waiting_window.h"
@@ -15,6 +18,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
 
 using battle_ui::FindIn;
 using events::Messenger;
@@ -39,8 +43,8 @@ const StageShown kStages[QVBattleHpBar::MAX_ABILITY_LV_NUM] = {
 };
 
 float ExpPercent(const QVCharacterEntity* c) {
-  if (!c || !c->m_cardInfo || !QVBattleHpBar::s_cardExpPercent) return 0;
-  return QVBattleHpBar::s_cardExpPercent(*c->m_cardInfo);
+  if (!c || !c->m_cardInfo) return 0;
+  return QVCharacterDataMgr::SharedInstance()->GetCurrCardExpPercent(*c->m_cardInfo);
 }
 
 std::string StatusText(std::int32_t type) { return L::Get(fmt::format("BUFF_TYPE_{}", type)); }
@@ -70,6 +74,8 @@ void QVBattleHpBar::Awake() {
   m_rareSprite = FindIn<uikit::UISprite>(go, "RareSprite");
   m_sexSprite = FindIn<uikit::UISprite>(go, "SexSprite");
   m_AnimalTrialEnemyBall = battle_ui::ChildAt(go, "AnimalTrialEnemyBall");
+  m_SelectTargetObj = battle_ui::ChildAt(go, "SelectTarget");
+  m_TeamLeader = battle_ui::ChildAt(go, "TeamLeader");
 
   if (m_twPos) m_twPos->set_enabled(false);
   Messenger::AddListener(QVMacro::CST_UPDATE_HP, this, &QVBattleHpBar::UpdateHpBar);
@@ -100,10 +106,22 @@ void QVBattleHpBar::Awake() {
   if (m_AnimalTrialEnemyBall)
     m_AnimalTrialEnemyBall->SetActive(QVBattleDataMgr::SharedInstance()->GetCurrInstanceType() !=
                                       QVInstanceType::E_TYPE_MYTHICAL);
+  if (m_SelectTargetObj) {
+    if (engine::GameObject* tap = battle_ui::ChildAt(m_SelectTargetObj.Get(), "Root/Sprite_out"))
+      uikit::UIEventListener::Get(tap)->onClick = [this](engine::GameObject*) { OnClickSelectTarget(); };
+  }
+  OnSetSelectTargetVisible(nullptr, false);
+  OnSetSelectTargetVisibleByTeam(nullptr, false);
   go->SetActive(false);
 }
 
 void QVBattleHpBar::OnDestroy() {
+  if (m_expAnimsRunning > 0) {
+    // Torn down mid-count: let go of the input and the battle's wait.
+    m_expAnimsRunning = 0;
+    QVLockScreenWindow::Hide();
+    QVBattleDataMgr::SharedInstance()->m_isAddingExp = false;
+  }
   if (!m_listening) return;
   m_listening = false;
   Messenger::RemoveListener(QVMacro::CST_UPDATE_HP, this, &QVBattleHpBar::UpdateHpBar);
@@ -142,6 +160,9 @@ void QVBattleHpBar::ShowHpBar(QVCharacterEntity* entity, bool show) {
   bool takes = false;
   if (IsTeamLockstep()) {
     const QVBattlePlayerEntity* side = entity->GetPlayerEntity();
+    if (m_posIndex == 1 && side && side->m_posIndex == 1 &&
+        QVBattleDataMgr::SharedInstance()->GetCurrInstanceType() == QVInstanceType::E_PVE_DOUBLE)
+      battle_ui::SetActive(m_TeamLeader.Get(), show);
     takes = side && side->m_posIndex == m_posIndex;
   } else {
     takes = entity->GetCampType() == m_campType;
@@ -382,23 +403,101 @@ engine::Routine QVBattleHpBar::DoAddExpAnim(std::int32_t currentLevel, std::int3
   int counted = 0;
   QVLockScreenWindow::Create(10);
   store->m_isAddingExp = true;
+  ++m_expAnimsRunning;
   while (t < target) {
     t = std::min(target, t + 3.0f * engine::Time::deltaTime());
     float shown = t > 1 ? t - std::floor(t) : t;
+    bool levelUp = false;
     if (t > 1 && static_cast<int>(std::floor(t)) > counted) {
       ++counted;
       // The battle has applied the new level; the bar only shows it.
       if (shownLevel < QVCharacterDataMgr::SharedInstance()->m_maxLv) {
         ++shownLevel;
         battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", shownLevel));
+        levelUp = true;
       }
     }
     if (shown == 1 && target - std::floor(target) > 0) shown = 0;
     if (m_expSlider) m_expSlider->set_value(shown);
+    if (levelUp) {
+      engine::Handle<engine::GameObject> window;
+      if (s_openLevelUpWindow && m_owner && m_owner->m_cardInfo) window = s_openLevelUpWindow(*m_owner->m_cardInfo);
+      QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_LEVEL_UP);
+      co_await engine::WaitForSeconds(kLevelUpWindowSeconds);
+      if (window) engine::Destroy(window.Get());
+    }
     co_await engine::NextFrame();
   }
-  QVLockScreenWindow::Hide();
-  store->m_isAddingExp = false;
+  if (m_expAnimsRunning > 0 && --m_expAnimsRunning == 0) {
+    QVLockScreenWindow::Hide();
+    store->m_isAddingExp = false;
+  }
+}
+
+// ---- target marker ----
+
+std::int32_t QVBattleHpBar::PrepareTargetMarker(QVCharacterEntity* actor, bool visible) {
+  if (!m_SelectTargetObj) return 0;
+  if (!m_owner || !visible || m_owner->GetBattleState() == QVEntityBattleState::E_DEAD) {
+    m_SelectTargetObj->SetActive(false);
+    return 0;
+  }
+  return ActorTargetType(actor);
+}
+
+std::int32_t QVBattleHpBar::ActorTargetType(QVCharacterEntity* actor) const {
+  const auto& skill = actor ? actor->GetCurrUseSkillInfo() : nullptr;
+  const auto* record = skill ? QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(skill->m_id) : nullptr;
+  if (!record) {
+    engine::Debug::LogError(fmt::format("Target marker: no skill record for the acting creature's skill {}",
+                                        skill ? skill->m_id : 0));
+    return 0;
+  }
+  return actor->GetCurrUseSkillTargetType(record);
+}
+
+void QVBattleHpBar::OnSetSelectTargetVisible(QVCharacterEntity* actor, bool visible) {
+  const std::int32_t type = PrepareTargetMarker(actor, visible);
+  if (type == 0) return;
+  const bool sameSide = actor->GetCampType() == m_owner->GetCampType();
+  bool show = false;
+  switch (type) {
+    case 1:
+    case 3: show = !sameSide; break;
+    case 2: show = actor == m_owner.Get(); break;
+    case 4: show = sameSide; break;
+    case 5:
+    case 6: show = true; break;
+    default: break;
+  }
+  if (show) m_SelectTargetObj->SetActive(true);
+}
+
+void QVBattleHpBar::OnSetSelectTargetVisibleByTeam(QVCharacterEntity* actor, bool visible) {
+  const std::int32_t type = PrepareTargetMarker(actor, visible);
+  if (type == 0) return;
+  const bool sameSide = actor->GetCampType() == m_owner->GetCampType();
+  const QVBattlePlayerEntity* mate = actor->GetPlayerEntity() ? actor->GetPlayerEntity()->m_teamMatePlayerEntity : nullptr;
+  bool show = false;
+  switch (type) {
+    case 1: show = !sameSide && (!mate || m_owner->GetPlayerEntity() != mate); break;
+    case 2: show = sameSide; break;
+    case 6: show = true; break;
+    default: break;
+  }
+  if (show) m_SelectTargetObj->SetActive(true);
+}
+
+void QVBattleHpBar::OnClickSelectTarget() {
+  if (!m_owner) {
+    engine::Debug::LogError("Target marker tapped on a bar without a creature");
+    return;
+  }
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::BATTLE_SELECT_TARGET, m_owner.Get());
+}
+
+void QVBattleHpBar::OnOffLinePlayer(QVCharacterEntity* entity) {
+  if (IsOwner(entity)) gameObject()->SetActive(false);
 }
 
 // ---- skill choice ----

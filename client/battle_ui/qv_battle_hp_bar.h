@@ -39,8 +39,10 @@ class QVBattleHpBar : public engine::Component {
     std::int32_t m_buffType = 0;
   };
 
-  // Experience within the card's level, 0..1; unset reads 0.
-  static inline std::function<float(const protocol::Card& card)> s_cardExpPercent;
+  // Opens the creature level-up window for a card and returns its object;
+  // unset (no growth screens), a level-up only counts on the bar.
+  static inline std::function<engine::GameObject*(const protocol::Card& card)> s_openLevelUpWindow;
+  static constexpr float kLevelUpWindowSeconds = 3.0f;
 
   void UpdateHpBar(std::int64_t id);
   void Init(std::vector<std::unique_ptr<QVBattleWavesPool>>* pools, std::int32_t battleIndex);
@@ -55,6 +57,12 @@ class QVBattleHpBar : public engine::Component {
   void ShowSkillPanelProc();
   void AddDebuffItem(std::int32_t type);
   void CheckAndUpdateDebuffText();
+  // The target marker, shown on the bars a skill of the acting creature
+  // can aim at; a tap on it names this bar's creature as the target.
+  void OnSetSelectTargetVisible(QVCharacterEntity* actor, bool visible);
+  void OnSetSelectTargetVisibleByTeam(QVCharacterEntity* actor, bool visible);
+  void OnClickSelectTarget();
+  void OnOffLinePlayer(QVCharacterEntity* entity);
 
   QVCharacterEntity* owner() const { return m_owner.Get(); }
   const std::vector<DebuffItem>& debuffItems() const { return m_debuffItemList; }
@@ -82,6 +90,8 @@ class QVBattleHpBar : public engine::Component {
   engine::Handle<engine::GameObject> m_AnimalTrialEnemyBall;
   engine::Handle<engine::GameObject> m_abilityLvItem;
   engine::Handle<uikit::UILabel> m_abilityLvLabel;
+  engine::Handle<engine::GameObject> m_SelectTargetObj;
+  engine::Handle<engine::GameObject> m_TeamLeader;
 
  protected:
   void Awake() override;
@@ -98,6 +108,11 @@ class QVBattleHpBar : public engine::Component {
   engine::Routine CheckAndUpdateAbilityLv();
   engine::Routine CheckIfSelectSkillFin();
   engine::Routine DoAddExpAnim(std::int32_t currentLevel, std::int32_t oldLevel);
+  // The actor's current skill's target type; 0 (logged) without a record.
+  std::int32_t ActorTargetType(QVCharacterEntity* actor) const;
+  // Hides the marker where it must go; otherwise the actor's target type
+  // (0: leave the marker as it is).
+  std::int32_t PrepareTargetMarker(QVCharacterEntity* actor, bool visible);
 
   engine::Handle<QVCharacterEntity> m_owner;
   std::int32_t m_currAbilityShowIndex = 0;
@@ -105,4 +120,5 @@ class QVBattleHpBar : public engine::Component {
   std::vector<BallItem> m_ballItemList;
   std::vector<DebuffItem> m_debuffItemList;
   bool m_listening = false;
+  int m_expAnimsRunning = 0;
 };

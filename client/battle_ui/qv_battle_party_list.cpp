@@ -12,6 +12,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_show_skill_window.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -116,7 +117,7 @@ void QVUICharacterBattleSlot::UpdateInfo() {
   QVCharacterEntity* entity = m_owerEntity.Get();
   battle_ui::SetHpSlider(m_hpSlider.Get(), entity ? entity->GetHpLeftPercent() : 0.0f);
   if (m_expSlider)
-    m_expSlider->set_value(QVBattleHpBar::s_cardExpPercent ? QVBattleHpBar::s_cardExpPercent(*card) : 0.0f);
+    m_expSlider->set_value(QVCharacterDataMgr::SharedInstance()->GetCurrCardExpPercent(*card));
   if (entity) battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
   if (m_state == State::E_DEAD && m_hpSlider && m_hpSlider->value() > 0) m_state = State::E_NORMAL;
   UpdateState(m_state);

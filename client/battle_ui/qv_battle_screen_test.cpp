@@ -24,6 +24,7 @@
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -225,6 +226,89 @@ TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   uikit::TouchDriver::Press(hud->m_pauseBtnGO.Get());
   Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this);
   EXPECT_EQ(attempts, (std::vector<std::int32_t>{0}));
+}
+
+TEST_F(BattleScreen, TheExperienceBarCountsLevelUpsAndNeverHoldsTheBattle) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  ASSERT_TRUE(hero && hero->m_cardInfo);
+  QVBattleHpBar* bar = QVBattleScreen::PlayerBar();
+  ASSERT_TRUE(bar && bar->m_expSlider);
+  QVCharacterDataMgr* creatures = QVCharacterDataMgr::SharedInstance();
+  const std::int32_t need10 = creatures->GetCurrLvNeedExp(10), need12 = creatures->GetCurrLvNeedExp(12);
+  ASSERT_GT(need10, 0);
+  ASSERT_GT(need12, 0);
+  hero->m_cardInfo->level = 10;
+  hero->m_cardInfo->exp = need10 / 2;
+  bar->ShowHpBar(hero, true);
+  EXPECT_NEAR(bar->m_expSlider->value(), static_cast<float>(need10 / 2) / need10, 1e-4);
+
+  int windows = 0;
+  QVBattleHpBar::s_openLevelUpWindow = [&windows](const protocol::Card&) {
+    ++windows;
+    return engine::GameObject::Create("LevelUpWindow");
+  };
+  hero->m_cardInfo->level = 12;
+  hero->m_cardInfo->exp = need12 / 4;
+  Messenger::Broadcast<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP, hero, 10, 1.75f);
+  EXPECT_TRUE(QVBattleDataMgr::SharedInstance()->m_isAddingExp);
+  EXPECT_TRUE(engine::Engine::RunUntil([] { return !QVBattleDataMgr::SharedInstance()->m_isAddingExp; }, 20));
+  QVBattleHpBar::s_openLevelUpWindow = nullptr;
+  EXPECT_EQ(windows, 2);
+  EXPECT_NEAR(bar->m_expSlider->value(), static_cast<float>(need12 / 4) / need12, 1e-4);
+  EXPECT_EQ(bar->m_lvLabel->plainText(), uikit::Localization::Format("LEVEL", 12));
+
+  // A level the table does not price shows an empty bar and ends at once.
+  engine::LogCapture log;
+  hero->m_cardInfo->level = 9999;
+  bar->ShowHpBar(hero, true);
+  EXPECT_EQ(bar->m_expSlider->value(), 0.0f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "9999"));
+  Messenger::Broadcast<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP, hero, 9999, 0.5f);
+  EXPECT_TRUE(engine::Engine::RunUntil([] { return !QVBattleDataMgr::SharedInstance()->m_isAddingExp; }, 1));
+}
+
+TEST_F(BattleScreen, TheTargetMarkerFollowsTheActorsSkillAndNamesTheTarget) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* hero = Hero();
+  QVBattleHpBar* playerBar = QVBattleScreen::PlayerBar();
+  QVBattleHpBar* enemyBar = QVBattleScreen::EnemyBar();
+  ASSERT_TRUE(hero && playerBar && enemyBar && enemyBar->owner());
+  auto markerOf = [](QVBattleHpBar* bar) {
+    engine::GameObject* marker = engine::GameObject::Create("SelectTarget", bar->gameObject());
+    marker->SetActive(false);
+    bar->m_SelectTargetObj = marker;
+    return marker;
+  };
+  engine::GameObject* enemyMarker = markerOf(enemyBar);
+  engine::GameObject* playerMarker = markerOf(playerBar);
+
+  // Without a skill record the markers stay as they are, with a logged error.
+  {
+    engine::LogCapture log;
+    hero->SetCurrUseSkillInfo(nullptr);
+    enemyBar->OnSetSelectTargetVisible(hero, true);
+    EXPECT_FALSE(enemyMarker->activeSelf());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Target marker"));
+  }
+  // A skill aimed at one opponent marks the opponent's bar only.
+  hero->SetCurrUseSkillInfo(hero->m_activeSkillInfoList.at(0));
+  ASSERT_EQ(hero->GetCurrUseSkillTargetType(nullptr), 1);
+  enemyBar->OnSetSelectTargetVisible(hero, true);
+  playerBar->OnSetSelectTargetVisible(hero, true);
+  EXPECT_TRUE(enemyMarker->activeSelf());
+  EXPECT_FALSE(playerMarker->activeSelf());
+
+  std::vector<QVCharacterEntity*> picked;
+  Messenger::AddListener<QVCharacterEntity*>(QVMacro::BATTLE_SELECT_TARGET, this,
+                                             [&](QVCharacterEntity* c) { picked.push_back(c); });
+  enemyBar->OnClickSelectTarget();
+  Messenger::RemoveListener<QVCharacterEntity*>(QVMacro::BATTLE_SELECT_TARGET, this);
+  EXPECT_EQ(picked, (std::vector<QVCharacterEntity*>{enemyBar->owner()}));
+
+  enemyBar->OnSetSelectTargetVisible(hero, false);
+  EXPECT_FALSE(enemyMarker->activeSelf());
+  hero->SetCurrUseSkillInfo(nullptr);
 }
 
 }  // namespace

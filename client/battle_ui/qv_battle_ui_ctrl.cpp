@@ -6,13 +6,17 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_effect_property.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/net/tcp_lc_mgr.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
@@ -87,6 +91,9 @@ void QVBattleUICtrl::Awake() {
   m_battleResultPanel = ChildAt(go, "Camera/ResultPanel");
   m_pausePanel = ChildAt(go, "Camera/PausePanel");
   m_continueBtn = ChildAt(go, "Camera/PausePanel/ContinueBtn");
+  m_settingBtn = ChildAt(go, "Camera/PausePanel/SettingBtn");
+  m_backToCityBtn = ChildAt(go, "Camera/PausePanel/BackToCityBtn");
+  m_backToMapBtn = ChildAt(go, "Camera/PausePanel/BackToMapBtn");
 
   Messenger::AddListener(QVMacro::CST_BATTLE_FINISHED, this, &QVBattleUICtrl::BattleFinished);
   Messenger::AddListener(QVMacro::CST_HIDE_BATTLE_UI, this, &QVBattleUICtrl::HideBattleUI);
@@ -95,6 +102,7 @@ void QVBattleUICtrl::Awake() {
   Messenger::AddListener(QVMacro::CST_BATTLE_WAVE_CLEAR, this, &QVBattleUICtrl::WaveClear);
   Messenger::AddListener(QVMacro::WEATHER_CHANGE, this, &QVBattleUICtrl::WeatherProc);
   Messenger::AddListener(QVMacro::WEATHER_TURN_UPDATE, this, &QVBattleUICtrl::UpdateWeatherInfo);
+  Messenger::AddListener(QVMacro::CREATE_AVATAR_FAIL, this, &QVBattleUICtrl::CreateAvatarFail);
   m_listening = true;
   m_self = this;
   AttachResultPanels();
@@ -166,6 +174,7 @@ void QVBattleUICtrl::CleanUp() {
     Messenger::RemoveListener(QVMacro::CST_BATTLE_WAVE_CLEAR, this, &QVBattleUICtrl::WaveClear);
     Messenger::RemoveListener(QVMacro::WEATHER_CHANGE, this, &QVBattleUICtrl::WeatherProc);
     Messenger::RemoveListener(QVMacro::WEATHER_TURN_UPDATE, this, &QVBattleUICtrl::UpdateWeatherInfo);
+    Messenger::RemoveListener(QVMacro::CREATE_AVATAR_FAIL, this, &QVBattleUICtrl::CreateAvatarFail);
     m_listening = false;
   }
   DetachResultPanels();
@@ -183,10 +192,14 @@ void QVBattleUICtrl::RegBtnsEvent() {
   Bind(m_speedBtnGO.Get(), [this] { SpeedBtnEvent(); });
   Bind(m_autoPlayBtnGO.Get(), [this] { AutoPlayBtnEvent(); });
   Bind(m_continueBtn.Get(), [this] { ContinuePlayBtnEvent(); });
+  Bind(m_settingBtn.Get(), [this] { SystemSettingBtnEvent(); });
+  Bind(m_backToCityBtn.Get(), [this] { BackToCityBtnEvent(); });
+  Bind(m_backToMapBtn.Get(), [this] { BackToMapBtnEvent(); });
 }
 
 void QVBattleUICtrl::UnRegBtnsEvent() {
-  for (engine::GameObject* go : {m_pauseBtnGO.Get(), m_speedBtnGO.Get(), m_autoPlayBtnGO.Get(), m_continueBtn.Get()})
+  for (engine::GameObject* go : {m_pauseBtnGO.Get(), m_speedBtnGO.Get(), m_autoPlayBtnGO.Get(), m_continueBtn.Get(),
+                                 m_settingBtn.Get(), m_backToCityBtn.Get(), m_backToMapBtn.Get()})
     Unbind(go);
 }
 
@@ -199,6 +212,43 @@ void QVBattleUICtrl::ContinuePlayBtnEvent() {
 }
 
 void QVBattleUICtrl::ContinuePlay() { engine::Time::set_timeScale(m_currSpeed); }
+
+void QVBattleUICtrl::SystemSettingBtnEvent() { QVSystemSettingWindow::CreateSettingPanel(); }
+
+void QVBattleUICtrl::BackToCityBtnEvent() {
+  InterruptNetworkProc();
+  battle_ui::SetActive(m_pausePanel.Get(), false);
+  BackToCity();
+}
+
+void QVBattleUICtrl::BackToMapBtnEvent() {
+  InterruptNetworkProc();
+  battle_ui::SetActive(m_pausePanel.Get(), false);
+  BackToMap();
+}
+
+void QVBattleUICtrl::InterruptNetworkProc() {
+  if (QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance()) battle->ReportInterruptedBattle();
+  else engine::Debug::LogError("Abandoned battle not reported: no battle is running");
+}
+
+void QVBattleUICtrl::RestartPlay() {
+  CleanUp();
+  gameObject()->SetActive(false);
+  Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  InterruptNetworkProc();
+}
+
+void QVBattleUICtrl::CreateAvatarFail(std::string assetPath) {
+  if (!Store().IsRealPvp()) return;
+  QVNetworkProtocol::TcpLcMgr::CloseNetwork();
+  QVQueryWindow::ShowQueryWindow(L::Get("WARNING"), L::Format("CREATE_AVATAR_FAIL_TIP", assetPath), L::Get("CONFIRM"),
+                                 "",
+                                 [] {
+                                   if (QVBattleUICtrl* hud = SharedInstance()) hud->BackToCity();
+                                 },
+                                 nullptr, true);
+}
 
 void QVBattleUICtrl::SetBattleSpeed() {
   if (Store().IsRealPvp()) {

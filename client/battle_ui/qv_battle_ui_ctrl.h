@@ -44,6 +44,13 @@ class QVBattleUICtrl : public engine::Component {
   void SpeedBtnEvent();
   void AutoPlayBtnEvent();
   void ContinuePlayBtnEvent();
+  void SystemSettingBtnEvent();
+  void BackToCityBtnEvent();
+  void BackToMapBtnEvent();
+  // Reports the battle as abandoned (the battle decides what each kind sends).
+  static void InterruptNetworkProc();
+  void RestartPlay();
+  void CreateAvatarFail(std::string assetPath);
 
   float currSpeed() const { return m_currSpeed; }
   std::int32_t elapsedTime() const { return m_elapsedTime; }
@@ -57,7 +64,7 @@ class QVBattleUICtrl : public engine::Component {
   engine::Handle<engine::GameObject> m_autoPlayBtnLight;
   engine::Handle<uikit::UILabel> m_stageNameLabel;
   engine::Handle<engine::GameObject> m_readyBattleSet, m_battleEndWinEff, m_battleEndLostEff;
-  engine::Handle<engine::GameObject> m_pausePanel, m_continueBtn;
+  engine::Handle<engine::GameObject> m_pausePanel, m_continueBtn, m_settingBtn, m_backToCityBtn, m_backToMapBtn;
   engine::Handle<engine::GameObject> m_animalTrialUI;
   engine::Handle<uikit::UILabel> m_animalTrialNum;
   engine::Handle<engine::GameObject> m_autoPlayEff, m_speedUpEff;

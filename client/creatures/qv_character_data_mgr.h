@@ -276,6 +276,9 @@ class QVCharacterDataMgr {
   ExpContext ImproveLvUp(Card& card, int32_t exp, bool real);
   ExpContext SimuImproveLvUp(Card& card, int32_t exp) { return ImproveLvUp(card, exp, false); }
   float GetImproveExpPercent(const Card&) const { return 0; }
+  // Experience within the card's level, 0..1; 0 (logged) for a level the
+  // level table does not price.
+  float GetCurrCardExpPercent(const Card& card) const;
   int32_t GetImproveCurrNeedExp(const Card&) const { return 0; }
   int32_t GetImproveCurrNeedExp(const Card&, int32_t) const { return 0; }
 

@@ -3,6 +3,7 @@
 
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ float QVCharacterDataMgr::LevelUp(Card& card, int32_t exp) {
       static_cast<float>(card.level) + Fraction(card.exp, GetCurrLvNeedExp(card.level));
   const float before = static_cast<float>(startLv) + Fraction(startExp, startNeed);
   return after - before;
+}
+
+float QVCharacterDataMgr::GetCurrCardExpPercent(const Card& card) const {
+  const int32_t need = GetCurrLvNeedExp(card.level);
+  if (need <= 0) {
+    engine::Debug::LogError("No experience need for creature level " + std::to_string(card.level) +
+                            "; its experience bar shows empty");
+    return 0.0f;
+  }
+  return Fraction(card.exp, need);
 }
 
 QVCharacterDataMgr::ExpContext QVCharacterDataMgr::ImproveLvUp(Card& card, int32_t exp, bool real) {
