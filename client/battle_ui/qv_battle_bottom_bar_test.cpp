@@ -17,6 +17,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_trigger_vx_screen_flash.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
@@ -35,6 +36,8 @@
 #include "testkit/loopback_http_server.h"
 
 namespace {
+
+using battle_ui_test::PopupText;
 
 using events::Messenger;
 using uikit::TouchDriver;
@@ -77,9 +80,7 @@ class BattleBag : public ::testing::Test {
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
     session_->manager()->gameObject()->AddComponent<QVBattleItemMgr>();
-    TouchDriver::Reset();
-    engine::SettingsStore::Shared().SetInt("AutoPlay", 0);
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    battle_ui_test::PrepareScreen();
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
     ASSERT_NE(QVBattleScreen::BottomBar(), nullptr);
     Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++panelShown_; });
@@ -91,7 +92,7 @@ class BattleBag : public ::testing::Test {
     const int before = panelShown_;
     if (!engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120)) return false;
     return engine::Engine::RunUntil([] { return QVBattleBottomRightBarPanel::m_staIsShown; }, 5) &&
-           (engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1), true);
+           (battle_ui_test::WaitForBarToSettle(), true);
   }
   static engine::GameObject* At(const std::string& path) { return battle_ui::ChildAt(QVBattleScreen::Root(), path); }
   static bool Tap(const std::string& path) {
@@ -104,10 +105,6 @@ class BattleBag : public ::testing::Test {
     std::vector<std::int32_t> ids;
     for (auto* slot : QVBattleScreen::Bag()->Slots()) ids.push_back(slot->GetItemSerId());
     return ids;
-  }
-  static std::string PopupText() {
-    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
-                                                                            : std::string();
   }
 
   testkit::LoopbackHttpServer server_;
@@ -235,7 +232,7 @@ TEST_F(BattleBag, WhileTheBarSlidesNoTapReachesIt) {
   EXPECT_FALSE(QVBattleBottomRightBarPanel::m_staIsShown);
   EXPECT_FALSE(Tap(Bar("Root/BagTab")));
   EXPECT_FALSE(QVBattleScreen::Bag()->gameObject()->activeSelf());
-  engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
+  battle_ui_test::WaitForBarToSettle();
   EXPECT_TRUE(QVBattleBottomRightBarPanel::m_staIsShown);
   EXPECT_TRUE(Tap(Bar("Root/BagTab")));
   EXPECT_TRUE(QVBattleScreen::Bag()->gameObject()->activeSelf());

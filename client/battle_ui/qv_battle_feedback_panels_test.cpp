@@ -17,6 +17,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_real_pvp_turn_clock.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_combine_group.h"
 #include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_real_pvp_panel.h"
@@ -66,10 +67,7 @@ class FeedbackPanels : public ::testing::Test {
       npc.m_battleChatBefore = chatBefore;
       QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_npcInfo = npc;
     }
-    uikit::TouchDriver::Reset();
-    engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
-    engine::SettingsStore::Shared().SetInt("AutoPlay", autoPlay ? 1 : 0);
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    battle_ui_test::PrepareScreen(autoPlay);
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
   }
 

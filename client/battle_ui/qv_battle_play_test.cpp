@@ -15,6 +15,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_party_list.h"
@@ -69,10 +70,7 @@ class PlayedOnScreen : public ::testing::Test {
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
     session_->manager()->gameObject()->AddComponent<QVBattleItemMgr>();
-    TouchDriver::Reset();
-    engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
-    engine::SettingsStore::Shared().SetInt("AutoPlay", 0);
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    battle_ui_test::PrepareScreen();
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
     Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++commands_; });
     Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] { ++closed_; });
@@ -88,13 +86,7 @@ class PlayedOnScreen : public ::testing::Test {
     server_.Stop();
   }
 
-  // Runs until the player is asked for a command and the bottom bar takes taps.
-  bool RunToCommand() {
-    const int before = commands_;
-    if (!engine::Engine::RunUntil([&] { return commands_ > before; }, 120)) return false;
-    engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
-    return true;
-  }
+  bool RunToCommand() { return battle_ui_test::RunToCommand(commands_); }
   static bool Tap(engine::GameObject* go) { return go && TouchDriver::Press(go) == go; }
   static bool TapPath(const engine::GameObject* root, const std::string& path) {
     return Tap(battle_ui::ChildAt(root, path));

@@ -16,6 +16,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
@@ -98,10 +99,7 @@ class ResultPanels : public ::testing::Test {
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
     SetPlayer(30, 50);
-    uikit::TouchDriver::Reset();
-    engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
-    engine::SettingsStore::Shared().SetInt("AutoPlay", 0);
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    battle_ui_test::PrepareScreen();
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
     Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] { ++closed_; });
     if (start) session_->Start();
@@ -232,7 +230,7 @@ TEST_F(ResultPanels, ALostBattleShowsTheLossPageAndContinueClosesTheBattle) {
   EXPECT_TRUE(pve->m_loseNormalInstanceBtns->activeSelf());
   EXPECT_FALSE(pve->m_loseDragonInstanceBtns->activeSelf());
   // The bottom bar going down holds taps for a moment.
-  engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
+  battle_ui_test::WaitForBarToSettle();
   engine::GameObject* button = QVBattleScreen::ResultContinueButton();
   ASSERT_EQ(uikit::TouchDriver::Press(button), button);
   EXPECT_EQ(closed_, 1);

@@ -17,6 +17,7 @@
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
@@ -37,6 +38,8 @@
 
 namespace {
 
+using battle_ui_test::PopupText;
+
 using events::Messenger;
 
 class BattleScreen : public ::testing::Test {
@@ -51,10 +54,7 @@ class BattleScreen : public ::testing::Test {
     options.transcript = false;
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
-    uikit::TouchDriver::Reset();
-    engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
-    engine::SettingsStore::Shared().SetInt("AutoPlay", 0);
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    battle_ui_test::PrepareScreen();
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
     Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++panelShown_; });
     Messenger::AddListener<std::string, QVCharacterEntity*>(
@@ -74,18 +74,9 @@ class BattleScreen : public ::testing::Test {
 
   // Runs until the turn loop asks for the player's choice and the bottom bar
   // has settled (the screen takes no touches while it slides).
-  bool RunToSkillPanel() {
-    const int before = panelShown_;
-    if (!engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120)) return false;
-    engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
-    return true;
-  }
+  bool RunToSkillPanel() { return battle_ui_test::RunToCommand(panelShown_); }
   static QVBattleSkillBtn* Button(int index) { return QVBattleScreen::SkillPanel()->Button(index); }
   static QVCharacterEntity* Hero() { return QVBattleEntityManager::GetCurrPlayerEntity(); }
-  static std::string PopupText() {
-    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
-                                                                            : std::string();
-  }
 
   std::unique_ptr<battle_sim::Session> session_;
   int panelShown_ = 0;
@@ -222,7 +213,7 @@ TEST_F(BattleScreen, SpeedFleeAndAutoPlayButtons) {
   std::vector<std::int32_t> attempts;
   Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this,
                                        [&](std::int32_t n) { attempts.push_back(n); });
-  engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);  // the bar went down
+  battle_ui_test::WaitForBarToSettle();  // the bar went down
   uikit::TouchDriver::Press(hud->m_pauseBtnGO.Get());
   Messenger::RemoveListener<std::int32_t>(QVMacro::CST_BATTLE_DO_ESCAPE, this);
   EXPECT_EQ(attempts, (std::vector<std::int32_t>{0}));

@@ -18,6 +18,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_vx_element.h"
+#include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -37,6 +38,8 @@
 
 namespace {
 
+using battle_ui_test::PopupText;
+
 using events::Messenger;
 using L = uikit::Localization;
 using State = QVUICharacterBattleSlot::State;
@@ -55,10 +58,7 @@ class SwitchScreen : public ::testing::Test {
     options.draws = battle_sim::Options::Draws::AlwaysSucceed;
     session_ = std::make_unique<battle_sim::Session>(options);
     ASSERT_TRUE(session_->ok());
-    TouchDriver::Reset();
-    engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
-    engine::SettingsStore::Shared().SetInt("AutoPlay", 0);
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    battle_ui_test::PrepareScreen();
     ASSERT_NE(QVBattleScreen::Open(), nullptr);
     Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++panelShown_; });
     session_->Start();
@@ -70,18 +70,8 @@ class SwitchScreen : public ::testing::Test {
     session_.reset();
   }
 
-  bool RunToSkillPanel() {
-    const int before = panelShown_;
-    if (!engine::Engine::RunUntil([&] { return panelShown_ > before; }, 120)) return false;
-    // The bottom bar takes no taps while it slides in.
-    engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1);
-    return true;
-  }
+  bool RunToSkillPanel() { return battle_ui_test::RunToCommand(panelShown_); }
   static QVCharacterEntity* Hero() { return QVBattleEntityManager::GetCurrPlayerEntity(); }
-  static std::string PopupText() {
-    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
-                                                                            : std::string();
-  }
   static void ClearPopup() {
     if (QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel) QVPopupWindow::m_self->m_contentLabel->set_text("");
   }

@@ -1,0 +1,44 @@
+#pragma once
+// What the battle screen's tests share: the touch and settings state a screen
+// opens on, the text of the popup, and the waits for the player's command and
+// for the bottom bar to take taps again.
+
+#include <string>
+
+#include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/ui/qv_popup_window.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/touch.h"
+
+namespace battle_ui_test {
+
+// No touch in flight, normal speed, auto play as given, the layouts of the
+// source tree.
+inline void PrepareScreen(bool autoPlay = false) {
+  uikit::TouchDriver::Reset();
+  engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
+  engine::SettingsStore::Shared().SetInt("AutoPlay", autoPlay ? 1 : 0);
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+}
+
+inline std::string PopupText() {
+  return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
+                                                                          : std::string();
+}
+
+// The bar locks taps while it slides up or down.
+inline void WaitForBarToSettle() { engine::Engine::RunFor(QVBattleBottomRightBarPanel::kLockSeconds + 0.1); }
+
+// Runs until `asked`, a count of the battle's requests for the player's
+// command, goes up, and then until the bar takes taps; false when no request
+// comes within two minutes of battle time.
+inline bool RunToCommand(const int& asked) {
+  const int before = asked;
+  if (!engine::Engine::RunUntil([&] { return asked > before; }, 120)) return false;
+  WaitForBarToSettle();
+  return true;
+}
+
+}  // namespace battle_ui_test
