@@ -118,7 +118,6 @@ protocol::Card StarterCard(std::int32_t speciesId) {
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
   if (const auto stats = source.GetCharacterAbility(card, source.GetLocalCharacter(speciesId)))
     card.hp = static_cast<std::int32_t>(stats->m_hp);
-  for (protocol::Skill& skill : card.skills) skill.using_ = true;
   return card;
 }
 
