@@ -13,7 +13,7 @@ int main() {
   }
   std::cout << "login url: " << server.LoginUrl() << "\n"
             << "game url:  " << server.GameUrl() << "\n"
-            << "accounts:  ash/pikapika (new trainer), misty/staryu (plays already)\n"
+            << "accounts:  tavik/not-a-real-pw-1 (new trainer), quenra/not-a-real-pw-2 (plays already)\n"
             << std::flush;
   std::string line;
   while (std::getline(std::cin, line))

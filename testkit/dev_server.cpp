@@ -33,7 +33,7 @@ int HexValue(char c) {
 std::vector<protocol::ServerItem> ServerList(const std::string& gameUrl, const DevAccount* acc) {
   protocol::ServerItem s;
   s.srvId = DevServer::kServerId;
-  s.srvName = "Viridian";
+  s.srvName = "Mossgate";
   s.srvUrl = gameUrl;
   s.section = 1;
   s.recommend = true;
@@ -48,15 +48,15 @@ std::vector<protocol::ServerItem> ServerList(const std::string& gameUrl, const D
   }
   protocol::ServerItem m;
   m.srvId = 2;
-  m.srvName = "Pewter";
+  m.srvName = "Flintmere";
   m.srvUrl = gameUrl;
   m.section = 1;
   m.recommend = false;
   m.state = 2;
-  m.maintainText = "Pewter is under maintenance until 18:00.";
+  m.maintainText = "Flintmere is under maintenance until 18:00.";
   protocol::ServerItem g;
   g.srvId = 3;
-  g.srvName = "Goldenrod";
+  g.srvName = "Brassholm";
   g.srvUrl = gameUrl;
   g.section = 2;
   g.recommend = true;
@@ -75,15 +75,15 @@ std::vector<protocol::ServerItem> ServerList(const std::string& gameUrl, const D
 std::vector<protocol::ServerSection> Sections() {
   protocol::ServerSection sec;
   sec.sectionId = 1;
-  sec.name = "Kanto";
+  sec.name = "Northreach";
   sec.state = 1;
   sec.recommend = true;
-  protocol::ServerSection johto;
-  johto.sectionId = 2;
-  johto.name = "Johto";
-  johto.state = 1;
-  johto.recommend = false;
-  return {sec, johto};
+  protocol::ServerSection south;
+  south.sectionId = 2;
+  south.name = "Southreach";
+  south.state = 1;
+  south.recommend = false;
+  return {sec, south};
 }
 
 // The record of a trainer as the game server sends it.
@@ -138,8 +138,8 @@ std::map<std::string, std::string> DevParseQuery(const std::string& text) {
 }
 
 DevServer::DevServer() {
-  AddAccount({"ash", "pikapika", 0, 1, 0, "", 1, 1, {}});
-  AddAccount({"misty", "staryu", 0, 0, 0, "Misty", 12, 0, {120001}});
+  AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
+  AddAccount({"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}});
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -40,8 +40,8 @@ class DevServer {
   // The password every quick-registered account gets.
   static constexpr const char* kQuickRegPassword = "123456";
 
-  // With the sample data: "ash"/"pikapika" (a new trainer) and
-  // "misty"/"staryu" (a trainer who plays already, level 12).
+  // With the sample data: "tavik"/"not-a-real-pw-1" (a new trainer) and
+  // "quenra"/"not-a-real-pw-2" (a trainer who plays already, level 12).
   DevServer();
   ~DevServer();
 

@@ -164,7 +164,7 @@ class BattleEntry : public qvtest::BundleFolders {
     LocalDataProto::QVLocalNpc npc;
     npc.m_id = 10104;
     npc.m_areaId = areaId;
-    npc.m_name = "Ranger Ivy";
+    npc.m_name = "Ranger Wennick";
     npc.m_NpcResName = "npc_ranger";
     npc.m_petList = {501, 502};
     return npc;
@@ -277,7 +277,7 @@ TEST_F(BattleEntry, NpcBattleStartsOnTheReplyAndTheFlashEnd) {
   EXPECT_EQ(Current().m_id, 10104);
   ASSERT_EQ(Current().m_localLevelInfo->m_waveList.size(), 2u);
   EXPECT_EQ(Current().m_localLevelInfo->m_waveList[1].m_enemyList[0].m_id, 502);
-  EXPECT_EQ(Current().m_targetName, "Ranger Ivy");
+  EXPECT_EQ(Current().m_targetName, "Ranger Wennick");
   EXPECT_FALSE(manager->m_currBattleNpc);
   EXPECT_NE(Child("ForestMap(Clone)"), nullptr);
   EXPECT_NE(Child("ForestEffect(Clone)"), nullptr);

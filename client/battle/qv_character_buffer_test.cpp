@@ -58,7 +58,7 @@ TEST_F(CharacterBufferTest, StageChangesFollowAbilitiesAndClamp) {
   EXPECT_EQ(m_self->AttackLevel(), -1);
   EXPECT_TRUE(Tipped("BATTLE_DLG_201"));
   engine::Engine::RunFor(0.5);
-  EXPECT_TRUE(Tipped("Pika up 1"));
+  EXPECT_TRUE(Tipped("Zibble up 1"));
 
   m_foe->m_currCharacteristicId = QVCharacteristicIds::Simple;
   Add(m_foe, BT::IncreaseSpeedLv, -1, m_foe, 0, 1);
@@ -82,14 +82,14 @@ TEST_F(CharacterBufferTest, EquipmentStageEffectLowersDefencesBeforeItEnds) {
 TEST_F(CharacterBufferTest, StartTextComesHalfASecondLaterOnceAfterQuickRestarts) {
   Texts({{"BATTLE_DLG_10018", "{0} accuracy {1}"}, {"BATTLE_DLG_10010", "{0} burned"}});
   Add(m_self, BT::DecreaseHitRateLv, -1, nullptr, 0, -2);
-  EXPECT_FALSE(Tipped("Pika accuracy 2"));
+  EXPECT_FALSE(Tipped("Zibble accuracy 2"));
   engine::Engine::RunFor(0.25);
   // A restart has no first run to wait for; a bare frame could jump the clock.
   m_self->AddBufferInner(Info(BT::DecreaseHitRateLv, -1, 1, -2), nullptr, 0);
   engine::Engine::RunFor(0.3);
   EXPECT_TRUE(m_tips.empty());
   engine::Engine::RunFor(0.3);
-  EXPECT_EQ(m_tips, std::vector<std::string>{"Pika accuracy 2"});
+  EXPECT_EQ(m_tips, std::vector<std::string>{"Zibble accuracy 2"});
 
   m_tips.clear();
   Add(m_self, BT::IncreaseHitRateLv, -1);

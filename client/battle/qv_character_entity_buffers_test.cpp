@@ -13,7 +13,7 @@ class CombatantBuffersTest : public StatusEffectTest {
  public:
   void HoldBerry(QVCharacterEntity* c, int32_t effectId) {
     auto& berry = c->m_autoUseBerries.emplace();
-    berry.m_name = "Lum";
+    berry.m_name = "Wimsy";
     berry.m_medicineEffectInfo.ensure().m_effectId = effectId;
   }
 };

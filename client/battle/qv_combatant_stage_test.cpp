@@ -192,12 +192,12 @@ TEST_F(CombatantStageTest, TrainerEnemyGetsTheTrainerTip) {
   SetKind(QVInstanceType::E_TYPE_NPC);
   QVBattlePlayerEntity* side = AddSide(CampType::E_ENEMY, 1);
   TestCombatant* c = AddCreature(side, "Rox", 10);
-  c->m_mastersName = "Brock";
+  c->m_mastersName = "Orvenn";
   c->DoAppear();
   engine::Engine::RunFor(2.2);
   EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
   ASSERT_FALSE(tips_.empty());
-  EXPECT_EQ(tips_.front(), uikit::Localization::Format("BATTLE_DLG_011", "Brock", "Rox"));
+  EXPECT_EQ(tips_.front(), uikit::Localization::Format("BATTLE_DLG_011", "Orvenn", "Rox"));
 }
 
 TEST_F(CombatantStageTest, FieldAppearanceTimeDependsOnTheEffect) {
@@ -358,12 +358,12 @@ TEST_F(CombatantStageTest, EnemyFaintTipsAndNoSlotEvent) {
     void Slot(int64_t, int32_t) { ++*n; }
   } sink{&slotEvents};
   events::Messenger::AddListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
-  wild->m_mastersName = "Misty";
+  wild->m_mastersName = "Quenra";
   wild->ChangeToDeadState();
   engine::Engine::RunFor(1.1);
   EXPECT_EQ(slotEvents, 0);
   ASSERT_FALSE(tips_.empty());
-  EXPECT_EQ(tips_.back(), uikit::Localization::Format("BATTLE_DLG_047", "Misty", "Wild"));
+  EXPECT_EQ(tips_.back(), uikit::Localization::Format("BATTLE_DLG_047", "Quenra", "Wild"));
   events::Messenger::RemoveListener(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, &sink, &Sink::Slot);
 }
 

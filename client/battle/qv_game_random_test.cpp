@@ -199,7 +199,7 @@ TEST_F(GameUtilsTest, BattleTipsAreBroadcastWithTheirCreature) {
   events::Messenger::AddListener<std::string, QVCharacterEntity*>(
       QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
       [&](const std::string& text, QVCharacterEntity* who) { lines.emplace_back(text, who); });
-  QVCharacterEntity* c = MakeCombatant("Pika", QVVXElementType::E_ELECTRIC);
+  QVCharacterEntity* c = MakeCombatant("Zibble", QVVXElementType::E_ELECTRIC);
   QVGameUtils::ShowBattleTips("hello", c);
   QVGameUtils::ShowBattleTips("world", nullptr);
   ASSERT_EQ(lines.size(), 2u);

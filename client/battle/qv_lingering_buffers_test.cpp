@@ -78,9 +78,9 @@ TEST_F(LingeringTest, PerishSongCountsDownThenFaints) {
   TurnStart();
   Add(m_self, BT::PerishSong, 3, m_foe);
   TurnEnd();
-  EXPECT_TRUE(Tipped("Pika 2"));
+  EXPECT_TRUE(Tipped("Zibble 2"));
   FullTurn();
-  EXPECT_TRUE(Tipped("Pika 1"));
+  EXPECT_TRUE(Tipped("Zibble 1"));
   EXPECT_EQ(m_self->GetCurrHp(), 100);
   FullTurn();
   EXPECT_EQ(m_self->GetCurrHp(), 0);
@@ -115,7 +115,7 @@ TEST_F(LingeringTest, LeechSeedFeedsTheFaintedCreatorsReplacement) {
   TurnStart();
   Add(m_self, BT::LeechSeed, -1, m_foe);
   m_foe->SetCurrHp(0);
-  TestCombatant* next = MakeCombatant("Onix", 5);
+  TestCombatant* next = MakeCombatant("Cragworm", 5);
   next->SetPlayerEntity(m_foe->GetPlayerEntity());
   next->SetCurrHp(40);
   events::Messenger::Broadcast<QVCharacterEntity*>(QVMacro::BATTLE_SHOW_CHARACTER, next);

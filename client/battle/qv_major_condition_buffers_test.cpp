@@ -83,7 +83,7 @@ TEST_F(MajorConditionTest, SleepDurationAndTheSkillsItAllows) {
     skill.StartByOtherSKill = c.calledByOther;
     std::string tips;
     EXPECT_EQ(sleep->DoBufferActionBeforeSkill(&skill, tips), c.allowed) << c.skill;
-    EXPECT_EQ(tips, c.allowed ? "" : "Pika sleeps");
+    EXPECT_EQ(tips, c.allowed ? "" : "Zibble sleeps");
   }
 }
 

@@ -42,7 +42,7 @@ class SkillInfoTest : public BattleTest {
 
 TEST_F(SkillInfoTest, CopiesStartAtFullPpAndStandAlone) {
   auto skill = Make(S::BodySlam);
-  TestCombatant* owner = MakeCombatant("Snor", 0);
+  TestCombatant* owner = MakeCombatant("Dozell", 0);
   skill->Owner(owner);
   skill->m_maxPPVal = 10;
   skill->m_currPPVal = 3;

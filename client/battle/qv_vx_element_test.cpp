@@ -83,7 +83,7 @@ TEST_F(ElementTest, DualElementsMultiply) {
 }
 
 TEST_F(ElementTest, GroundAgainstFlyingNeedsTheTargetGrounded) {
-  TestCombatant* target = MakeCombatant("Skarm", E::E_FLYING, E::E_STEEL);
+  TestCombatant* target = MakeCombatant("Steelkite", E::E_FLYING, E::E_STEEL);
   TestCombatant* attacker = MakeCombatant("Dig", E::E_GROUND);
   auto quake = Skill(QVSkillInfo::Earthquake, E::E_GROUND);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, quake.get(), target), 0.0f);
@@ -101,7 +101,7 @@ TEST_F(ElementTest, GroundAgainstFlyingNeedsTheTargetGrounded) {
 
 TEST_F(ElementTest, StatusEffectsAndAbilitiesLiftImmunities) {
   TestCombatant* ghost = MakeCombatant("Ghost", E::E_GHOST);
-  TestCombatant* attacker = MakeCombatant("Tauros", E::E_NORMAL);
+  TestCombatant* attacker = MakeCombatant("Hornox", E::E_NORMAL);
   auto tackle = Skill(QVSkillInfo::Tackle, E::E_NORMAL);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(attacker, tackle.get(), ghost), 0.0f);
   GiveBuffer(ghost, QVCharacterBuffer::Foresight);
@@ -138,7 +138,7 @@ TEST_F(ElementTest, NamedSkillsWithTheirOwnFactors) {
 
   TestCombatant* grass = MakeCombatant("Grass", E::E_GRASS);
   TestCombatant* ghost = MakeCombatant("Ghost", E::E_GHOST);
-  TestCombatant* user = MakeCombatant("Hawlucha", E::E_FIGHTING, E::E_FLYING);
+  TestCombatant* user = MakeCombatant("Talonbrawl", E::E_FIGHTING, E::E_FLYING);
   auto press = Skill(QVSkillInfo::FlyingPress, E::E_FIGHTING);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), grass), 2.0f);
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(user, press.get(), ghost), 0.0f);

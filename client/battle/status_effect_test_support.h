@@ -30,7 +30,7 @@ class StatusEffectTest : public BattleTest {
         QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this,
         [this](QVCharacterEntity*, int32_t type) { m_cleared.push_back(type); });
     m_root = engine::GameObject::Create("Battle");
-    m_self = MakeSide(CampType::E_PLAYER, 1, "Pika", 12);
+    m_self = MakeSide(CampType::E_PLAYER, 1, "Zibble", 12);
     m_foe = MakeSide(CampType::E_ENEMY, 2, "Geo", 5);
   }
   void TearDown() override {

@@ -119,7 +119,7 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
   QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
   ASSERT_NE(hero, nullptr);
   hero->SetCurrHp(hero->GetDefaultHp() - 30);
-  hero->m_characterName = "[ff0000]Red[-]";  // a server name is text, not markup
+  hero->m_characterName = "[ff0000]Ruddle[-]";  // a server name is text, not markup
   const std::int64_t before = hero->GetCurrHp();
 
   ASSERT_TRUE(Tap(Bar("Root/BagTab")));
@@ -132,7 +132,7 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
   ASSERT_EQ(window->Rows().size(), 1u);
   const auto* rowName = battle_ui::FindIn<uikit::UILabel>(window->Rows()[0], "NameLabel");
   ASSERT_NE(rowName, nullptr);
-  EXPECT_EQ(rowName->plainText().rfind("[ff0000]Red[-]", 0), 0u) << rowName->plainText();
+  EXPECT_EQ(rowName->plainText().rfind("[ff0000]Ruddle[-]", 0), 0u) << rowName->plainText();
   ASSERT_TRUE(Tap(Bar("UseItemWindow/Grid/row_1")));
 
   EXPECT_EQ(hero->GetCurrHp(), before + 20);

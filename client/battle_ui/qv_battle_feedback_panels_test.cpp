@@ -63,7 +63,7 @@ class FeedbackPanels : public ::testing::Test {
     if (instanceType == 1) {
       LocalDataProto::QVLocalNpc npc;
       npc.m_id = 30001;
-      npc.m_name = "Trainer Mira";
+      npc.m_name = "Trainer Vessa";
       npc.m_battleChatBefore = chatBefore;
       QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_npcInfo = npc;
     }
@@ -128,8 +128,8 @@ TEST_F(FeedbackPanels, AnNpcWithoutPreBattleChatSaysTheGreetingLine) {
   QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration();
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return dialog->gameObject()->activeInHierarchy(); }, 5));
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return dialog->m_arrowGo->activeInHierarchy(); }, 5));
-  EXPECT_EQ(dialog->m_contentLabel->text(), uikit::Localization::Format("BATTLE_DLG_010", "Trainer Mira"));
-  EXPECT_NE(dialog->m_contentLabel->text().find("Trainer Mira"), std::string::npos);
+  EXPECT_EQ(dialog->m_contentLabel->text(), uikit::Localization::Format("BATTLE_DLG_010", "Trainer Vessa"));
+  EXPECT_NE(dialog->m_contentLabel->text().find("Trainer Vessa"), std::string::npos);
   uikit::TouchDriver::Press(dialog->m_arrowGo.Get());
   EXPECT_TRUE(engine::Engine::RunUntil([] { return WavesStarted(); }, 10));
 }

@@ -60,7 +60,7 @@ protocol::ItemMsg Item(std::int32_t id, std::int32_t count) {
 void SetPlayer(std::int32_t level, std::int32_t exp) {
   protocol::PlayerSC player;
   player.id = 77;
-  player.name = "[ff0000]Ash[-]";
+  player.name = "[ff0000]Tavik[-]";
   player.level = level;
   player.exp = exp;
   QVPlayer::sharedInstance()->SetPlayerData(player);
@@ -165,7 +165,7 @@ TEST_F(ResultPanels, AWonBattleShowsTheServersRewardsAndTheAccountLevelUps) {
   EXPECT_TRUE(pve->m_winPanel->activeSelf());
   EXPECT_FALSE(pve->m_losePanel->activeSelf());
   EXPECT_EQ(pve->m_playerExpLabel->text(), "+150");
-  EXPECT_EQ(pve->m_playerNameLabel->plainText(), "[ff0000]Ash[-]");  // a server name shows as written
+  EXPECT_EQ(pve->m_playerNameLabel->plainText(), "[ff0000]Tavik[-]");  // a server name shows as written
 
   // The server's level-up lands before the bar starts: level 30 at half a
   // bar to level 32 at a quarter, so the bar runs 0.5 to 2.25.

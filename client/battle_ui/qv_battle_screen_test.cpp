@@ -148,9 +148,9 @@ TEST_F(BattleScreen, ARefusedChoiceShowsTheBattlesTextAndRecordsNothing) {
 TEST_F(BattleScreen, ServerNamesShowVerbatimOnTheBar) {
   ASSERT_TRUE(RunToSkillPanel());
   QVCharacterEntity* hero = Hero();
-  hero->m_characterName = "[ff0000]Red[-] [b]x";
+  hero->m_characterName = "[ff0000]Ruddle[-] [b]x";
   QVBattleScreen::PlayerBar()->ShowHpBar(hero, true);
-  EXPECT_EQ(QVBattleScreen::PlayerBar()->m_nameLabel->plainText(), "[ff0000]Red[-] [b]x");
+  EXPECT_EQ(QVBattleScreen::PlayerBar()->m_nameLabel->plainText(), "[ff0000]Ruddle[-] [b]x");
 }
 
 TEST_F(BattleScreen, ALocalisedTextWithABadPlaceholderShowsAsWritten) {

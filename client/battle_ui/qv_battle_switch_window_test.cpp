@@ -172,7 +172,7 @@ TEST_F(SwitchScreen, AfterAFaintTheWindowAsksForTheReplacement) {
   ASSERT_TRUE(RunToSkillPanel());
   QVCharacterEntity* first = Hero();
   first->SetCurrHp(1);
-  first->m_characterName = "[ff0000]Red[-]";
+  first->m_characterName = "[ff0000]Ruddle[-]";
   Tap(QVBattleScreen::SkillPanel()->Button(0));
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleScreen::SwitchWindow() != nullptr; }, 120));
   ASSERT_TRUE(first->IsDead());
@@ -180,7 +180,7 @@ TEST_F(SwitchScreen, AfterAFaintTheWindowAsksForTheReplacement) {
   EXPECT_TRUE(window->m_closeBtn->activeSelf());
   const auto rows = window->Rows();
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0]->m_nameLabel->plainText(), "[ff0000]Red[-]");
+  EXPECT_EQ(rows[0]->m_nameLabel->plainText(), "[ff0000]Ruddle[-]");
   EXPECT_EQ(rows[0]->m_statusSprite->spriteName(), "spe_status_3006");
   EXPECT_EQ(rows[2]->m_hpLabel->text(),
             std::to_string(rows[2]->entity()->GetCurrHp()) + "/" + std::to_string(rows[2]->entity()->GetDefaultHp()));

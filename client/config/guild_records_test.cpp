@@ -52,7 +52,7 @@ TEST(GuildRecords, EncodeToHandCheckedBytes) {
             r.m_fruitTreeMatureFrequency = 3;
             r.m_fruitTreeNumber = 2;
             r.m_dorpShow = "100000016;100000017";
-            r.m_fruitTreeName = "Oak";
+            r.m_fruitTreeName = "Fig";
             r.m_contribution = 0.5f;
             r.m_strengthenExperiencee = 7;
             r.m_epicZumi = 1.5f;
@@ -65,7 +65,7 @@ TEST(GuildRecords, EncodeToHandCheckedBytes) {
             r.m_fruitTreeGains = 6;
           },
           "08 01 10 14 18 E9 07 25 66 66 86 3F 28 EA 07 35 00 00 00 3F 50 EB 07 70 03 78 02 8A 01 13"
-          " 31 30 30 30 30 30 30 31 36 3B 31 30 30 30 30 30 30 31 37 92 01 03 4F 61 6B CD 01 00 00 00"
+          " 31 30 30 30 30 30 30 31 36 3B 31 30 30 30 30 30 30 31 37 92 01 03 46 69 67 CD 01 00 00 00"
           " 3F E0 01 07 AD 02 00 00 C0 3F C0 02 08 C8 02 0A D0 02 EC 07 D8 02 1E E0 02 ED 07 E8 02 04"
           " F0 02 06"),
       Case<QVFruitTreeData>(
@@ -156,12 +156,12 @@ TEST(GuildRecords, EncodeToHandCheckedBytes) {
             r.m_costGuildActive = 100;
             r.m_bossChallengeReward = 7001;
             r.m_bossRankReward = 1;
-            r.m_boosName = "Golem";
+            r.m_boosName = "Brulk";
             r.m_bossListId = {900001, 900002};
             r.m_bossRewardShow = 7002;
             r.m_bossBattleTime = 30;
           },
-          "08 01 12 06 62 6F 73 73 5F 31 18 03 20 64 28 D9 36 30 01 3A 05 47 6F 6C 65 6D 40 A1 F7 36"
+          "08 01 12 06 62 6F 73 73 5F 31 18 03 20 64 28 D9 36 30 01 3A 05 42 72 75 6C 6B 40 A1 F7 36"
           " 40 A2 F7 36 48 DA 36 50 1E"),
       Case<QVLocalGuildPveRewardData>(
           "rank range reward",

@@ -54,10 +54,10 @@ class QVAtlasResMgrTest : public ::testing::Test {
 };
 
 TEST_F(QVAtlasResMgrTest, PortraitLookupByFamilyAndMode) {
-  UIAtlas* p1 = PutAtlas("/AssetBundles/Atlases/CharacterPortrait_01_Atlas.assetbundle", "P1", {"pika", "both"});
-  UIAtlas* p3 = PutAtlas("/AssetBundles/Atlases/CharacterPortrait_03_Atlas.assetbundle", "P3", {"both", "eevee"});
-  UIAtlas* f2 = PutAtlas("/AssetBundles/Atlases/CharacterFlashPortraitAtlas_02.assetbundle", "F2", {"pika"});
-  UIAtlas* b1 = PutAtlas("/AssetBundles/Atlases/CharacterPortrait_Bak_01_Atlas.assetbundle", "B1", {"pika"});
+  UIAtlas* p1 = PutAtlas("/AssetBundles/Atlases/CharacterPortrait_01_Atlas.assetbundle", "P1", {"zibble", "both"});
+  UIAtlas* p3 = PutAtlas("/AssetBundles/Atlases/CharacterPortrait_03_Atlas.assetbundle", "P3", {"both", "mossle"});
+  UIAtlas* f2 = PutAtlas("/AssetBundles/Atlases/CharacterFlashPortraitAtlas_02.assetbundle", "F2", {"zibble"});
+  UIAtlas* b1 = PutAtlas("/AssetBundles/Atlases/CharacterPortrait_Bak_01_Atlas.assetbundle", "B1", {"zibble"});
   engine::LogCapture log;
   Modes(false, false);
   mgr_->LoadAllAtlasRes();
@@ -68,29 +68,29 @@ TEST_F(QVAtlasResMgrTest, PortraitLookupByFamilyAndMode) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "读取闪光角色图集失败 path="));
 
   EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("both", 0), p1);  // lower index wins
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("eevee", 0), p3);
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("pika", 1), f2);
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("pika", 2), p1);  // only exactly 1 is flash
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("Pika", 0), nullptr);
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("mossle", 0), p3);
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("zibble", 1), f2);
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("zibble", 2), p1);  // only exactly 1 is flash
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("Zibble", 0), nullptr);
 
   Modes(true, false);  // loaded, never searched
   mgr_->LoadAllAtlasRes();
   mgr_->LoadAllAtlasRes();
   EXPECT_EQ(mgr_->m_characterPortraitAtlasList.size(), 2u);
   EXPECT_EQ(mgr_->m_characterPortraitBakAtlasList.size(), 1u);
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("pika", 0), p1);
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("zibble", 0), p1);
   Modes(true, true);
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("pika", 0), b1);
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("eevee", 0), p3);
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("zibble", 0), b1);
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("mossle", 0), p3);
 
   struct Info {
     std::string m_modelName;
     int m_isFlash;
   };
   auto* sprite = engine::GameObject::Create("Portrait")->AddComponent<uikit::UISprite>();
-  mgr_->SetCharacterPortraitSprite(sprite, Info{"eevee", 0});
+  mgr_->SetCharacterPortraitSprite(sprite, Info{"mossle", 0});
   EXPECT_EQ(sprite->atlas(), p3);
-  EXPECT_EQ(sprite->spriteName(), "eevee");
+  EXPECT_EQ(sprite->spriteName(), "mossle");
 }
 
 TEST_F(QVAtlasResMgrTest, ItemIconsAndTheirMissingIconError) {
@@ -237,9 +237,9 @@ TEST_F(QVAtlasResMgrBundleFiles, LoadsAtlasesFromBundleFilesAndSurvivesBadOnes) 
   WriteFile(package_ / "AssetBundles/Atlases/ItemAtlas_02.assetbundle", "not a bundle");
   // The data folder's copy wins over the package's.
   WriteBundle(package_ / "AssetBundles/Atlases/CharacterPortrait_01_Atlas.assetbundle",
-              {{"Old", "layout", AtlasLayout("Old", R"([{"name": "pika"}])")}});
+              {{"Old", "layout", AtlasLayout("Old", R"([{"name": "zibble"}])")}});
   WriteBundle(data_ / "AssetBundles/Atlases/CharacterPortrait_01_Atlas.assetbundle",
-              {{"New", "layout", AtlasLayout("New", R"([{"name": "pika"}])")}});
+              {{"New", "layout", AtlasLayout("New", R"([{"name": "zibble"}])")}});
   // A main asset that carries no atlas is skipped.
   WriteBundle(package_ / "AssetBundles/Atlases/CharacterPortrait_02_Atlas.assetbundle",
               {{"Empty", "layout", Layout("Empty")}});
@@ -257,7 +257,7 @@ TEST_F(QVAtlasResMgrBundleFiles, LoadsAtlasesFromBundleFilesAndSurvivesBadOnes) 
   EXPECT_EQ(items->gameObject()->name(), "ItemAtlas_01");
   EXPECT_EQ(engine::AssetBundle::OpenBundleNames(), std::vector<std::string>{}) << "released after loading";
   ASSERT_EQ(mgr_->m_characterPortraitAtlasList.size(), 1u);
-  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("pika", 0)->gameObject()->name(), "New");
+  EXPECT_EQ(mgr_->GetCharacterPortraitAtlas("zibble", 0)->gameObject()->name(), "New");
 
   // A text atlas variant by its asset name in the build's folder.
   UIAtlas* zh = MakeLooseAtlas("Login_Text_zh_CN");

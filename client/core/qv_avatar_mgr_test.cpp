@@ -91,47 +91,47 @@ class QVAvatarMgrTest : public qvtest::BundleFolders {
 };
 
 TEST_F(QVAvatarMgrTest, ModelsAreCopiesOfCachedTemplatesPreparedForUse) {
-  WriteModel("Pika", "pika_skin");
-  WriteFlashTexture("pika_skin", "pika_skin_flash");
-  engine::GameObject* plain = mgr_->CreateAvatar("Pika", 0);
+  WriteModel("Zibble", "zibble_skin");
+  WriteFlashTexture("zibble_skin", "zibble_skin_flash");
+  engine::GameObject* plain = mgr_->CreateAvatar("Zibble", 0);
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(plain->name(), "Pika");
+  EXPECT_EQ(plain->name(), "Zibble");
   auto* animation = plain->GetComponent<QVAnimation>();
   EXPECT_EQ(animation->playing, "idle");
   EXPECT_TRUE(animation->loop);
   EXPECT_EQ(BodyMaterial(plain).shaderBinds, 1);
-  EXPECT_EQ(BodyMaterial(plain).mainTexture, "pika_skin");
+  EXPECT_EQ(BodyMaterial(plain).mainTexture, "zibble_skin");
 
   const int opened = engine::AssetBundle::FilesOpened();
-  engine::GameObject* flash = mgr_->CreateAvatar("Pika", 1);
+  engine::GameObject* flash = mgr_->CreateAvatar("Zibble", 1);
   EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened + 1);  // the flash texture only
-  EXPECT_EQ(BodyMaterial(flash).mainTexture, "pika_skin_flash");
-  EXPECT_EQ(BodyMaterial(plain).mainTexture, "pika_skin") << "each model has its own materials";
-  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatar("Pika", 2)).mainTexture, "pika_skin");
-  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatar("Pika", 1)).mainTexture, "pika_skin_flash");
+  EXPECT_EQ(BodyMaterial(flash).mainTexture, "zibble_skin_flash");
+  EXPECT_EQ(BodyMaterial(plain).mainTexture, "zibble_skin") << "each model has its own materials";
+  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatar("Zibble", 2)).mainTexture, "zibble_skin");
+  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatar("Zibble", 1)).mainTexture, "zibble_skin_flash");
   EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened + 1);
   EXPECT_EQ(mgr_->GetFlashTexCount(), 1);
 
   // Same bundle file, another entry of the template map.
-  EXPECT_EQ(mgr_->CreateAvatar("PIKA", 0)->name(), "PIKA");
+  EXPECT_EQ(mgr_->CreateAvatar("ZIBBLE", 0)->name(), "ZIBBLE");
   EXPECT_EQ(mgr_->GetAvatarCount(), 2);
   EXPECT_TRUE(failures_.empty());
 
-  species_[25] = {"Pika", 1};
-  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatar(25)).mainTexture, "pika_skin") << "by species id: flag 0";
+  species_[25] = {"Zibble", 1};
+  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatar(25)).mainTexture, "zibble_skin") << "by species id: flag 0";
   EXPECT_EQ(mgr_->CreateAvatarWithEffects(26), nullptr);
-  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatarWithEffects(25)).mainTexture, "pika_skin_flash");
-  EXPECT_EQ(mgr_->CreateAvatarAndPlaySpeact("Pika", 0)->GetComponent<QVAnimation>()->playing, "speact");
+  EXPECT_EQ(BodyMaterial(mgr_->CreateAvatarWithEffects(25)).mainTexture, "zibble_skin_flash");
+  EXPECT_EQ(mgr_->CreateAvatarAndPlaySpeact("Zibble", 0)->GetComponent<QVAnimation>()->playing, "speact");
 }
 
 TEST_F(QVAvatarMgrTest, TemplateMapIsEmptiedWholesaleOverItsBound) {
-  WriteModel("Pika");
+  WriteModel("Zibble");
   WriteFlashTexture("skin", "skin_flash");
-  mgr_->CreateAvatar("Pika", 1);
+  mgr_->CreateAvatar("Zibble", 1);
   for (int i = 0; i < 30; ++i) mgr_->m_avatarABList["filler" + std::to_string(i)];
   ASSERT_EQ(mgr_->GetAvatarCount(), 31);
   const int opened = engine::AssetBundle::FilesOpened();
-  ASSERT_NE(mgr_->CreateAvatar("Pika", 0), nullptr);  // cached, yet loaded again
+  ASSERT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);  // cached, yet loaded again
   EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened + 1);
   EXPECT_EQ(mgr_->GetAvatarCount(), 1);
   EXPECT_EQ(mgr_->GetFlashTexCount(), 0);
@@ -178,13 +178,13 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
 }
 
 TEST_F(QVAvatarMgrTest, BodyEffectsHangOnBonesAndWindowModelsMoveSkinsToTheUiLayer) {
-  WriteModel("Pika");
+  WriteModel("Zibble");
   WriteBundle(data_ / "AssetBundles/AllABS" / QVUtils::GetMD5("fx_spark"),
               {{"fx_spark", "layout",
                 Layout("fx_spark", R"([{"kind": "QVParticleSystem"}])",
                        R"([{"name": "Sub", "components": [{"kind": "QVParticleSystem"}]}])")}});
-  effects_.push_back({"Pika", {{0, "Head", "FX_Spark"}, {0, "Tail", "fx_spark"}}});
-  species_[25] = {"Pika", 0};
+  effects_.push_back({"Zibble", {{0, "Head", "FX_Spark"}, {0, "Tail", "fx_spark"}}});
+  species_[25] = {"Zibble", 0};
   int animated = 0;
   env_.addUiAvatarAnimation = [&](engine::GameObject*) { ++animated; };
   QVAvatarMgr::SetEnvironment(env_);
@@ -218,7 +218,7 @@ TEST_F(QVAvatarMgrTest, BodyEffectsHangOnBonesAndWindowModelsMoveSkinsToTheUiLay
     std::string m_modelName;
     int m_isFlash;
   };
-  EXPECT_EQ(mgr_->CreateUiAvatar(Row{"Pika", 0})->Find("Body")->layer(), QVModelUtils::kUILayer);
+  EXPECT_EQ(mgr_->CreateUiAvatar(Row{"Zibble", 0})->Find("Body")->layer(), QVModelUtils::kUILayer);
 
   engine::GameObject* black = mgr_->CreateBlackAvatar(25);
   ASSERT_NE(black, nullptr);

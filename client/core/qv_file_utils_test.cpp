@@ -183,13 +183,13 @@ TEST_F(DataFolders, RandomNamesJoinTwoRowsAndSkipShortRows) {
 TEST_F(DataFolders, DeviceLineEscapesValuesAndIsBuiltOnce) {
   QVSystemInfo::ResetForTests();
   engine::DeviceInfo d;
-  d.deviceName = "Bob's phone&sysMem=1";
+  d.deviceName = "Pemsly's phone&sysMem=1";
   d.operatingSystem = "Linux 100%";
   engine::SystemInfo::SetDevice(d);
   engine::Screen::SetResolution(1080, 2340, true);
   engine::LogCapture log;
   const std::string info = QVSystemInfo::GetInfo();
-  EXPECT_NE(info.find("&deviceName=Bob's phone%26sysMem%3D1&"), std::string::npos) << info;
+  EXPECT_NE(info.find("&deviceName=Pemsly's phone%26sysMem%3D1&"), std::string::npos) << info;
   EXPECT_NE(info.find("&OS=Linux 100%25&"), std::string::npos) << info;
   EXPECT_EQ(info.find("sysMem=1&"), std::string::npos);
   EXPECT_TRUE(info.starts_with("deviceModel=Headless&"));

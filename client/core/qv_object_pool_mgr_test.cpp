@@ -35,7 +35,7 @@ TEST_F(ObjectPoolTest, ParkedObjectsAreHiddenAndComeBackByNameInParkingOrder) {
 
   GameObject* first = Model("25");
   GameObject* second = Model("25");
-  GameObject* other = Model("Ash");
+  GameObject* other = Model("Tavik");
   pool->SaveObject(Type::Pet, first);
   pool->SaveObject(Type::Pet, second);
   pool->SaveObject(Type::Character, other);
@@ -48,8 +48,8 @@ TEST_F(ObjectPoolTest, ParkedObjectsAreHiddenAndComeBackByNameInParkingOrder) {
   EXPECT_EQ(pool->GetObject(Type::Pet, "25"), first);
   EXPECT_EQ(pool->GetObject(Type::Pet, "25"), second);
   EXPECT_EQ(pool->GetObject(Type::Pet, "25"), nullptr);
-  EXPECT_EQ(pool->GetObject(Type::Character, "ash"), nullptr);  // exact names only
-  EXPECT_EQ(pool->GetObject(Type::Character, "Ash"), other);
+  EXPECT_EQ(pool->GetObject(Type::Character, "tavik"), nullptr);  // exact names only
+  EXPECT_EQ(pool->GetObject(Type::Character, "Tavik"), other);
   EXPECT_FALSE(second->activeSelf());  // the caller activates it
 }
 
@@ -75,21 +75,21 @@ TEST_F(ObjectPoolTest, TrimKeepsTheFirstParked) {
 
 TEST_F(ObjectPoolTest, PoolSurvivesSceneLoadsAndLeaksNothingIntoThem) {
   GameObject* slot = GameObject::Create("Slot");
-  Handle<GameObject> kept = Model("Ash");
-  Handle<GameObject> taken = Model("Misty");
+  Handle<GameObject> kept = Model("Tavik");
+  Handle<GameObject> taken = Model("Quenra");
   pool->SaveObject(Type::Character, kept.Get());
   pool->SaveObject(Type::Character, taken.Get());
 
   // The window takes one model back into its scene.
-  GameObject* model = pool->GetObject(Type::Character, "Misty");
+  GameObject* model = pool->GetObject(Type::Character, "Quenra");
   model->SetParent(slot);
   model->SetActive(true);
 
   engine::SceneManager::LoadScene("City");
   EXPECT_TRUE(kept);    // parked: kept across the load
   EXPECT_FALSE(taken);  // handed out into the scene: gone with it
-  EXPECT_EQ(pool->GetObject(Type::Character, "Misty"), nullptr);
-  EXPECT_EQ(pool->GetObject(Type::Character, "Ash"), kept.Get());
+  EXPECT_EQ(pool->GetObject(Type::Character, "Quenra"), nullptr);
+  EXPECT_EQ(pool->GetObject(Type::Character, "Tavik"), kept.Get());
   pool->SaveObject(Type::Character, kept.Get());
 
   // Clearing destroys what is parked; the parent stays.
@@ -105,7 +105,7 @@ TEST_F(ObjectPoolTest, PoolSurvivesSceneLoadsAndLeaksNothingIntoThem) {
 
 TEST_F(ObjectPoolTest, ClearPoolLeavesTheOtherType) {
   Handle<GameObject> pet = Model("1");
-  Handle<GameObject> trainer = Model("Ash");
+  Handle<GameObject> trainer = Model("Tavik");
   pool->SaveObject(Type::Pet, pet.Get());
   pool->SaveObject(Type::Character, trainer.Get());
   pool->ClearPool(Type::Pet);
@@ -120,23 +120,23 @@ TEST_F(ObjectPoolTest, ClearPoolLeavesTheOtherType) {
 
 TEST_F(ObjectPoolTest, ObjectsDestroyedBehindThePoolsBackAreSkipped) {
   engine::LogCapture logs;
-  Handle<GameObject> doomed = Model("Ash");
-  GameObject* survivor = Model("Ash");
+  Handle<GameObject> doomed = Model("Tavik");
+  GameObject* survivor = Model("Tavik");
   pool->SaveObject(Type::Character, doomed.Get());
   pool->SaveObject(Type::Character, survivor);
   engine::DestroyImmediate(doomed.Get());
-  EXPECT_EQ(pool->GetObject(Type::Character, "Ash"), survivor);
+  EXPECT_EQ(pool->GetObject(Type::Character, "Tavik"), survivor);
 
   // An engine reset takes the pool's parent with it: parking makes a new one,
   // so parked objects stay out of the scene.
   engine::Engine::Reset();
   engine::SceneManager::RegisterScene("City", [] {});
-  GameObject* model = Model("Brock");
+  GameObject* model = Model("Orvenn");
   pool->SaveObject(Type::Character, model);
   ASSERT_NE(pool->PoolParent(), nullptr);
   EXPECT_TRUE(model->isPersistent());
   engine::SceneManager::LoadScene("City");
-  EXPECT_EQ(pool->GetObject(Type::Character, "Brock"), model);
+  EXPECT_EQ(pool->GetObject(Type::Character, "Orvenn"), model);
 
   pool->SaveObject(Type::Character, nullptr);
   EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "SaveObject"));

@@ -66,8 +66,8 @@ TEST(QVStringUtils, EmailAgreesWithThePattern) {
       {"a@b.c1", false},
       {"ab@c.d", false},
       {"a@bc.de", true},
-      {"john.smith-x_y@mail.example.com", true},
-      {"please write to bob@mail.org today", true},
+      {"tavi.orrin-x_y@mail.example.com", true},
+      {"please write to pemsly@mail.org today", true},
       {"@b.cd", false},
       {"a@.cd", false},
       {"a@b..cd", false},
@@ -187,12 +187,12 @@ void from_json(const nlohmann::json& j, Record& r) {
 }
 
 TEST(QVStringUtils, JsonRoundTripAndBadText) {
-  const std::string text = QVStringUtils::JsonSerialize(Record{7, "Pika"});
-  EXPECT_EQ(text, R"({"id":7,"name":"Pika"})");
+  const std::string text = QVStringUtils::JsonSerialize(Record{7, "Zibble"});
+  EXPECT_EQ(text, R"({"id":7,"name":"Zibble"})");
   const auto back = QVStringUtils::JsonDeserialize<Record>(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->id, 7);
-  EXPECT_EQ(back->name, "Pika");
+  EXPECT_EQ(back->name, "Zibble");
 
   EXPECT_FALSE(QVStringUtils::JsonDeserialize<Record>(""));
   engine::LogCapture log;

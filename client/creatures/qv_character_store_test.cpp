@@ -49,7 +49,7 @@ TEST_F(CharacterStore, AnUpdateChangesTheStoredObjectInPlaceAndKeepsClientOwnedF
   later.locked = false;
   later.gender = 2;
   later.fightingCapacity = 0;
-  later.name = "Sparky";
+  later.name = "Fizzwick";
   later.skills.resize(1);
   later.skills[0].skillId = 42;
   Mgr().UpdatePbCard(later);
@@ -57,7 +57,7 @@ TEST_F(CharacterStore, AnUpdateChangesTheStoredObjectInPlaceAndKeepsClientOwnedF
   EXPECT_EQ(Mgr().GetPbCard(7).get(), held.get());
   EXPECT_EQ(held->cardId, 1002);
   EXPECT_EQ(held->level, 6);
-  EXPECT_EQ(held->name, "Sparky");
+  EXPECT_EQ(held->name, "Fizzwick");
   EXPECT_TRUE(held->locked);
   EXPECT_EQ(held->gender, 1);
   EXPECT_EQ(held->fightingCapacity, 321);

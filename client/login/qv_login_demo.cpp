@@ -104,8 +104,8 @@ class Driver {
 }  // namespace
 
 int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOver) {
-  const std::string account = "ash";
-  const std::string password = "pikapika";
+  const std::string account = "tavik";
+  const std::string password = "not-a-real-pw-1";
   if (!server.Account(account)) {
     Say("login demo failed: the dev server has no account \"" + account + "\"");
     return 1;
@@ -174,7 +174,7 @@ int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOv
     return 1;
   Say("logged in to the game server; trainer creation panel opened");
   d.ShowScreen("creation panel shows");
-  const std::string name = "Red";
+  const std::string name = "Corvell";
   if (!d.Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", name)) return 1;
   Say("types trainer name \"" + name + "\"");
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/BoyBtn", "the boy button")) return 1;

@@ -145,34 +145,34 @@ class LoginSceneTest : public testing::Test {
 TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBattle) {
   std::optional<QVLoginScene::FirstBattle> battle;
   QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle& b) { battle = b; };
-  Type("Camera/LoginPanel/AccountInput", "ash");
-  Type("Camera/LoginPanel/PasswordInput", "pikapika");
+  Type("Camera/LoginPanel/AccountInput", "tavik");
+  Type("Camera/LoginPanel/PasswordInput", "not-a-real-pw-1");
   Tap("Camera/LoginPanel/ConfirmBtn");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
   EXPECT_FALSE(Active("Camera/LoginPanel"));
   EXPECT_FALSE(QVLoginWindow::serverName.empty());
-  EXPECT_EQ(QVUserAccount::SharedInstance()->GetAccountId(), "ash");
+  EXPECT_EQ(QVUserAccount::SharedInstance()->GetAccountId(), "tavik");
 
   Tap("Camera/ButtonPanel/StartBtn");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
   EXPECT_TRUE(QVLoginWindow::m_createPlayer);
-  Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Red");
+  Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Corvell");
   Tap("Camera/PlayerCreatorPanel/Root/GirlBtn");
   Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
-  EXPECT_EQ(dev.Account("ash")->gender, 0);
+  EXPECT_EQ(dev.Account("tavik")->gender, 0);
   Tap("Camera/PlayerCreatorPanel/Root/Pet3");  // slot 1
   Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
   ASSERT_TRUE(FramesUntil([&] { return battle.has_value(); }));
   EXPECT_EQ(battle->instanceId, QVLoginScene::kFirstBattleInstanceId);
-  EXPECT_EQ(dev.Account("ash")->starters, std::vector<int32_t>{1001});  // slot 1 of the starter table
+  EXPECT_EQ(dev.Account("tavik")->starters, std::vector<int32_t>{1001});  // slot 1 of the starter table
   EXPECT_FALSE(QVLoginWindow::m_createPlayer);
 }
 
 TEST_F(LoginSceneTest, ExistingTrainerSkipsTheCreationPanel) {
   bool battle = false;
   QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle&) { battle = true; };
-  LogIn("misty", "staryu");
+  LogIn("quenra", "not-a-real-pw-2");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
   Tap("Camera/ButtonPanel/StartBtn");
   ASSERT_TRUE(FramesUntil([&] { return !QVNetworkProtocol::QVProtocol::SessionId().empty() && Idle(); }));
@@ -180,12 +180,12 @@ TEST_F(LoginSceneTest, ExistingTrainerSkipsTheCreationPanel) {
   EXPECT_FALSE(Active("Camera/PlayerCreatorPanel"));
   EXPECT_FALSE(QVLoginWindow::m_createPlayer);
   EXPECT_FALSE(battle);
-  EXPECT_EQ(dev.Account("misty")->userState, 0);
+  EXPECT_EQ(dev.Account("quenra")->userState, 0);
 }
 
 TEST_F(LoginSceneTest, AccountErrorMinus1000ShowsNothingAndKeepsThePanel) {
   dev.FailNextAccountLogin(-1000, "logged out");
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return dev.http().RequestCount() > 0 && Idle(); }));
   for (int i = 0; i < 10; ++i) engine::Engine::RunFrame();
   EXPECT_FALSE(QueryShown());
@@ -197,7 +197,7 @@ TEST_F(LoginSceneTest, AccountErrorMinus9999AsksAndQuits) {
   int quits = 0;
   QVLoginScene::quitApplication = [&] { ++quits; };
   dev.FailNextAccountLogin(-9999, "This client is banned.");
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(QueryShows("This client is banned."));
   EXPECT_TRUE(Active("Camera/LoginPanel"));
   ASSERT_TRUE(ConfirmQuery([&] { return quits > 0; }));
@@ -208,12 +208,12 @@ TEST_F(LoginSceneTest, OtherAccountErrorsAskAndCloseWithoutQuitting) {
   int quits = 0;
   QVLoginScene::quitApplication = [&] { ++quits; };
   dev.FailNextAccountLogin(3, "Wrong password.");
-  LogIn("ash", "nope");
+  LogIn("tavik", "nope");
   ASSERT_TRUE(QueryShows("Wrong password."));
   ASSERT_TRUE(ConfirmQuery([] { return !QueryShown(); }));
   EXPECT_EQ(quits, 0);
   // The panel stays for another try, which gets through.
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
 }
 
@@ -221,7 +221,7 @@ TEST_F(LoginSceneTest, VersionMismatchOffersTheUpdate) {
   std::string opened;
   QVLoginScene::openUrl = [&](const std::string& url) { opened = url; };
   dev.SetCurrentGameVersion("9.9.9", "https://example.com/qv-9.9.9", "Version 9.9.9 is out.");
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
   Tap("Camera/ButtonPanel/StartBtn");
   ASSERT_TRUE(QueryShows("Version 9.9.9 is out."));
@@ -253,11 +253,11 @@ class LoginWithAppManagerTest : public LoginSceneTest {
   }
   // A new trainer up to the starter choice: logged in, heartbeat running.
   void UpToTheStarter() {
-    LogIn("ash", "pikapika");
+    LogIn("tavik", "not-a-real-pw-1");
     ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
     Tap("Camera/ButtonPanel/StartBtn");
     ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
-    Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Red");
+    Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Corvell");
     Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
     ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton") && Idle(); }));
     ASSERT_TRUE(QVAppManager::m_staHadLogined);
@@ -429,7 +429,7 @@ TEST_F(LoginSdkTest, AccountErrorMinus1000LogsTheSdkOutAndReturnsToTheLoginScene
 }
 
 TEST_F(LoginSceneTest, ServerListRefreshesEvery30SecondsButNotDuringCreation) {
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   const size_t before = RequestsOf(dev, 10001);
   engine::Engine::RunFor(30);
@@ -443,30 +443,30 @@ TEST_F(LoginSceneTest, ServerListRefreshesEvery30SecondsButNotDuringCreation) {
 }
 
 TEST_F(LoginSceneTest, ServerChooserShowsRolesSectionsAndRefusesAServerUnderMaintenance) {
-  LogIn("misty", "staryu");
+  LogIn("quenra", "not-a-real-pw-2");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
   auto* win = qvServerSelect::m_self->window();
   ASSERT_NE(win, nullptr);
-  EXPECT_TRUE(uikit::ShowsText(win, "Last played: 1·Viridian"));
-  // Misty has a role: the role list shows, with her level.
+  EXPECT_TRUE(uikit::ShowsText(win, "Last played: 1·Mossgate"));
+  // Quenra has a role: the role list shows, with her level.
   EXPECT_TRUE(win->Find("ActivityShow/qvServerSelect/2")->activeSelf());
-  EXPECT_TRUE(uikit::ShowsText(win, "Misty"));
+  EXPECT_TRUE(uikit::ShowsText(win, "Quenra"));
   EXPECT_TRUE(uikit::ShowsText(win, "Lv.12"));
-  // Two sections; the second lists Goldenrod.
+  // Two sections; the second lists Brassholm.
   Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/2");
-  EXPECT_TRUE(uikit::ShowsText(win, "Goldenrod"));
+  EXPECT_TRUE(uikit::ShowsText(win, "Brassholm"));
   EXPECT_FALSE(uikit::ShowsText(win, "Review"));
   Tap("Camera/ButtonPanel/QVServerSelect/ActivityList/QVScrollViewVertical/Grid/1");
-  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");  // Pewter
-  ASSERT_TRUE(QueryShows("Pewter is under maintenance until 18:00."));
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerList/QVScrollViewVertical/Grid/2");  // Flintmere
+  ASSERT_TRUE(QueryShows("Flintmere is under maintenance until 18:00."));
   EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 1);
   ASSERT_TRUE(ConfirmQuery([] { return !QueryShown(); }));
-  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerSelect/Pos/3");  // recommended Goldenrod
+  Tap("Camera/ButtonPanel/QVServerSelect/ActivityShow/qvServerSelect/Pos/3");  // recommended Brassholm
   EXPECT_EQ(QVLoginWindow::m_currSelectedServerInfo->srvId, 3);
-  EXPECT_EQ(QVLoginWindow::serverName, "Goldenrod");
+  EXPECT_EQ(QVLoginWindow::serverName, "Brassholm");
   EXPECT_FALSE(win->activeSelf());
-  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Goldenrod(full)");
+  EXPECT_EQ(LabelText(scene->Find("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label")), "Brassholm(full)");
   // Opening again shows the same window; closing destroys it.
   Tap("Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Sprite");
   EXPECT_EQ(qvServerSelect::m_self->window(), win);
@@ -500,7 +500,7 @@ TEST_F(LoginSceneTest, ConsentIsAskedUntilAgreedThenTheNoticeShows) {
   int quits = 0;
   QVPrivacyWindow::quitApplication = [&] { ++quits; };
   engine::SettingsStore::Shared().DeleteKey(QVPrivacyWindow::kPrivacyValKey);
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   auto consent = []() -> engine::GameObject* {
     auto* w = engine::FindObjectOfType<QVPrivacyWindow>();
     return w ? w->gameObject() : nullptr;
@@ -526,7 +526,7 @@ TEST_F(LoginSceneTest, ConsentIsAskedUntilAgreedThenTheNoticeShows) {
 
 TEST_F(LoginSceneTest, VersionCheckSendsTheStoredResourceVersion) {
   QVAppManager::m_staResVersion = 7;
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   Tap("Camera/ButtonPanel/StartBtn");
   ASSERT_TRUE(FramesUntil([&] { return RequestsOf(dev, 16001) == 1 && Idle(); }));
@@ -568,7 +568,7 @@ TEST_F(LoginUnpackTest, UnpacksThenLoadsTheTablesAndShowsTheLoginInEnglish) {
   EXPECT_TRUE(std::filesystem::exists(dir / "data/Xml/RC2/pets.pb"));
   EXPECT_TRUE(QVConfigLoad::LastResult().ok) << QVConfigLoad::LastResult().error;
   EXPECT_EQ(LabelText(scene->Find("Camera/LoginPanel/ConfirmBtn/Label")), "Log in");
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
 }
 
@@ -611,7 +611,7 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
 
 TEST_F(LoginSceneTest, TheUiDataStoreKeepsTheLastServerList) {
   QVUIDataMgr::Instance()->m_ServerItem.emplace_back().srvId = 777;
-  LogIn("misty", "staryu");
+  LogIn("quenra", "not-a-real-pw-2");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   auto ids = [](const std::vector<protocol::ServerItem>& list) {
     std::vector<int32_t> out;
@@ -644,11 +644,11 @@ TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {
     a.m_speed = 6;
     return a;
   };
-  LogIn("ash", "pikapika");
+  LogIn("tavik", "not-a-real-pw-1");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
   Tap("Camera/ButtonPanel/StartBtn");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
-  Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Red");
+  Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Corvell");
   Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
 
@@ -686,7 +686,7 @@ TEST_F(LoginLateOpenTest, FakeModelModeSwapsTheCreatureNamesAfterTheLoginOfANewA
     const char* account;
     const char* password;
     int swaps;
-  } cases[] = {{"misty", "staryu", 0}, {"ash", "pikapika", 1}};  // misty's account is an old one
+  } cases[] = {{"quenra", "not-a-real-pw-2", 0}, {"tavik", "not-a-real-pw-1", 1}};  // quenra's account is an old one
   for (const auto& c : cases) {
     SCOPED_TRACE(c.account);
     swaps = 0;

@@ -48,15 +48,15 @@ TEST(QVLoginRequest, ChannelTextPerChannel) {
 
 TEST(QVLoginRequest, FallbackCarriesTypedCredentialsEncoded) {
   QVLoginCredentials c = Creds();
-  c.typedAccount = "ash ketchum";
+  c.typedAccount = "tavik orrin";
   c.typedPassword = "p&ss=w%rd";
   protocol::LoginWCS req;
   QVLoginRequest::FillAccount(req, "", c, false, "1");
-  EXPECT_EQ(req.account, "ash ketchum");
+  EXPECT_EQ(req.account, "tavik orrin");
   EXPECT_EQ(req.password, "p&ss=w%rd");
   // A value cannot break out of its key: the server reads back exactly what was typed.
   auto q = testkit::DevParseQuery(req.ext.value_or(""));
-  EXPECT_EQ(q["account"], "ash ketchum");
+  EXPECT_EQ(q["account"], "tavik orrin");
   EXPECT_EQ(q["password"], "p&ss=w%rd");
   EXPECT_EQ(q["subPt"], "CH");
   EXPECT_EQ(q["adult"], "1");

@@ -81,8 +81,8 @@ class LoginSequenceTest : public testing::Test {
 };
 
 TEST_F(LoginSequenceTest, NewTrainerCreatesAndChoosesThenLogsInAsExisting) {
-  protocol::LoginWSC w = LoggedIn("ash", "pikapika");
-  ASSERT_EQ(w.srvList.size(), 4u);  // Viridian, Pewter, Goldenrod and the review server
+  protocol::LoginWSC w = LoggedIn("tavik", "not-a-real-pw-1");
+  ASSERT_EQ(w.srvList.size(), 4u);  // Mossgate, Flintmere, Brassholm and the review server
   EXPECT_EQ(w.prevSrvId, 0);
 
   auto login = GameLogin(w);
@@ -93,14 +93,14 @@ TEST_F(LoginSequenceTest, NewTrainerCreatesAndChoosesThenLogsInAsExisting) {
   EXPECT_EQ(QVProtocol::SessionId(), sc.sessionId.value_or(""));  // scrambling on from here
 
   protocol::CreatePlayerCS create;
-  create.name = "Red";
+  create.name = "Corvell";
   create.gender = 1;
   create.modelName = "hero_boy";
   auto created = Send(dev.GameUrl(), ProtocolId::E_CREATE_PLAYER_1002, create);
   ASSERT_EQ(created.size(), 1u);
   protocol::PlayerSC player;
   ASSERT_TRUE(QVProtocol::PBDeserialize(player, created[0].cmd));
-  EXPECT_EQ(player.name, "Red");
+  EXPECT_EQ(player.name, "Corvell");
   EXPECT_TRUE(dev.http().Requests().back().scrambled);
 
   protocol::SelectRoleCS select;
@@ -108,36 +108,36 @@ TEST_F(LoginSequenceTest, NewTrainerCreatesAndChoosesThenLogsInAsExisting) {
   auto chosen = Send(dev.GameUrl(), ProtocolId::E_CREATE_PLAYER_1006, select);
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0].code, 0);
-  EXPECT_EQ(dev.Account("ash")->starters, std::vector<int32_t>{120002});
+  EXPECT_EQ(dev.Account("tavik")->starters, std::vector<int32_t>{120002});
 
   // The next visit is an existing trainer: the record follows the login.
   QVProtocol::Reset();
-  protocol::LoginWSC again = LoggedIn("ash", "pikapika");
+  protocol::LoginWSC again = LoggedIn("tavik", "not-a-real-pw-1");
   EXPECT_EQ(again.prevSrvId, testkit::DevServer::kServerId);
   ASSERT_TRUE(again.srvList[0].playerInfo);
-  EXPECT_EQ(again.srvList[0].playerInfo->name, "Red");
+  EXPECT_EQ(again.srvList[0].playerInfo->name, "Corvell");
   auto relogin = GameLogin(again);
   ASSERT_EQ(relogin.size(), 2u);
   ASSERT_TRUE(QVProtocol::PBDeserialize(sc, relogin[0].cmd));
   EXPECT_EQ(sc.userState, 0);
   EXPECT_EQ(relogin[1].msgType, ProtocolId::E_CREATE_PLAYER_1002);
   ASSERT_TRUE(QVProtocol::PBDeserialize(player, relogin[1].cmd));
-  EXPECT_EQ(player.name, "Red");
+  EXPECT_EQ(player.name, "Corvell");
 }
 
 TEST_F(LoginSequenceTest, AccountErrorsCarryTheirCodes) {
-  auto wrong = AccountLogin("misty", "wrong");
+  auto wrong = AccountLogin("quenra", "wrong");
   ASSERT_EQ(wrong.size(), 1u);
   EXPECT_NE(wrong[0].code, 0);
   EXPECT_EQ(QVProtocol::GetErrorMsg(wrong[0]), "Wrong account or password.");
 
   for (int32_t code : {-1000, -9999, 42}) {
     dev.FailNextAccountLogin(code, "scripted");
-    auto rsp = AccountLogin("misty", "staryu");
+    auto rsp = AccountLogin("quenra", "not-a-real-pw-2");
     ASSERT_EQ(rsp.size(), 1u);
     EXPECT_EQ(ErrCode(rsp[0]), code);
   }
-  EXPECT_EQ(LoggedIn("misty", "staryu").accountName, "misty");  // a failure is used once
+  EXPECT_EQ(LoggedIn("quenra", "not-a-real-pw-2").accountName, "quenra");  // a failure is used once
 }
 
 TEST_F(LoginSequenceTest, VersionCheckAndSessionEndings) {
@@ -154,7 +154,7 @@ TEST_F(LoginSequenceTest, VersionCheckAndSessionEndings) {
   EXPECT_EQ(vs.ver->version, "2.0.0");
   EXPECT_EQ(vs.ver->notice, "Please update.");
 
-  GameLogin(LoggedIn("misty", "staryu"));
+  GameLogin(LoggedIn("quenra", "not-a-real-pw-2"));
   EXPECT_EQ(Send(dev.GameUrl(), ProtocolId::E_READ_PLAYER_ALL_DATA_1005, 0).at(0).code, 0);
   dev.ExpireSessions();
   auto expired = Send(dev.GameUrl(), ProtocolId::E_READ_PLAYER_ALL_DATA_1005, 0);
@@ -177,12 +177,12 @@ TEST(QVUserAccount, PasswordNeverInTheSettingsStore) {
   QVUserAccount::DestroyInstance();
 
   EXPECT_EQ(QVUserAccount::SharedInstance()->GetAccountId(), "");  // fresh install
-  QVUserAccount::SharedInstance()->SetAccountId("misty");
-  QVUserAccount::SharedInstance()->SetPassword("staryu");
+  QVUserAccount::SharedInstance()->SetAccountId("quenra");
+  QVUserAccount::SharedInstance()->SetPassword("not-a-real-pw-2");
   QVUserAccount::SharedInstance()->SetPassword("");  // ignored
   QVUserAccount::DestroyInstance();
-  EXPECT_EQ(QVUserAccount::SharedInstance()->GetAccountId(), "misty");
-  EXPECT_EQ(QVUserAccount::SharedInstance()->GetPassword(), "staryu");
+  EXPECT_EQ(QVUserAccount::SharedInstance()->GetAccountId(), "quenra");
+  EXPECT_EQ(QVUserAccount::SharedInstance()->GetPassword(), "not-a-real-pw-2");
 
   EXPECT_FALSE(engine::SettingsStore::Shared().HasKey(QVUserAccount::kPasswordEntry));
   struct stat st {};

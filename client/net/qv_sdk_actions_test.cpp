@@ -95,12 +95,12 @@ TEST_F(SdkActionsTest, OffDeviceOnlyTheStateChangesAndTheSubmitLogLineRemain) {
   protocol::ServerItem s;
   s.srvId = 7;
   s.section = 2;
-  s.srvName = "Cerulean";
+  s.srvName = "Duskmere";
   QVLoginWindow::m_currSelectedServerInfo = s;
   SdkCallParamSources::SetPlayerState([] {
     SdkPlayerState p;
     p.id = 42;
-    p.name = "Ash";
+    p.name = "Tavik";
     p.lv = 17;
     return p;
   });
@@ -115,7 +115,7 @@ TEST_F(SdkActionsTest, OffDeviceOnlyTheStateChangesAndTheSubmitLogLineRemain) {
   EXPECT_FALSE(QVAndroidSdkMgr::IsLogined());
   EXPECT_EQ(QVAndroidSdkMgr::m_staAccessToken, "tok");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                           "SdkSubmitExtendData, playerId=42, name=Ash, lv=17, serverZone=2, serverName=Cerulean"));
+                           "SdkSubmitExtendData, playerId=42, name=Tavik, lv=17, serverZone=2, serverName=Duskmere"));
 }
 
 TEST_F(SdkActionsTest, AFailingActionIsLoggedAndTheGameGoesOn) {

@@ -28,7 +28,7 @@ class SdkCallParamsTest : public SdkLayerTest {
     SdkCallParamSources::SetPlayerState([] {
       SdkPlayerState p;
       p.id = 42;
-      p.name = "Ash";
+      p.name = "Tavik";
       p.lv = 17;
       p.vipLv = 3;
       p.vipExpPercent = 0.123456789f;
@@ -44,7 +44,7 @@ class SdkCallParamsTest : public SdkLayerTest {
   static void ChooseServer() {
     protocol::ServerItem s;
     s.srvId = 7;
-    s.srvName = "Cerulean";
+    s.srvName = "Duskmere";
     s.section = 2;
     QVLoginWindow::m_currSelectedServerInfo = s;
   }
@@ -77,23 +77,23 @@ TEST_F(SdkCallParamsTest, ExactTextsWithAPlayerAndAServer) {
   ChooseServer();
   QVPlatformDataMgr::SharedInstance()->ParseConfig("GameVersion = 3.4.5\n");
   EXPECT_EQ(SdkFuncCreateRoleInfo::Create(2),
-            R"({"userId":"9000000001","userName":"acct","roleId":"42","roleName":"Ash","zoneId":"2",)"
-            R"("zoneName":"Cerulean","serverId":"7","serverName":"Cerulean","roleCreateTime":"1700000000123",)"
+            R"({"userId":"9000000001","userName":"acct","roleId":"42","roleName":"Tavik","zoneId":"2",)"
+            R"("zoneName":"Duskmere","serverId":"7","serverName":"Duskmere","roleCreateTime":"1700000000123",)"
             R"("gender":"2"})");
   EXPECT_EQ(SdkFuncRoleLvUpInfo::Create(),
-            R"({"userId":"9000000001","userName":"acct","roleId":"42","roleName":"Ash","zoneId":"2",)"
-            R"("zoneName":"Cerulean","serverId":"7","serverName":"Cerulean","roleLv":"17","guildName":"Rangers",)"
+            R"({"userId":"9000000001","userName":"acct","roleId":"42","roleName":"Tavik","zoneId":"2",)"
+            R"("zoneName":"Duskmere","serverId":"7","serverName":"Duskmere","roleLv":"17","guildName":"Rangers",)"
             R"("goldLeft":"1500","crystalLeft":"60","roleCreateTime":"1700000000123","vipLv":"3"})");
   EXPECT_EQ(SdkFuncSubmitDataInfo::Create(300),
-            R"({"userId":"9000000001","userName":"acct","roleId":"42","roleName":"Ash","roleLv":"17","vipLv":"3",)"
-            R"("vipExpPercent":"0.1234568","vipExpVal":"880","zoneId":"2","zoneName":"Cerulean","serverId":"7",)"
-            R"("serverName":"Cerulean","guildName":"Rangers","goldLeft":"1500","crystalLeft":"60",)"
+            R"({"userId":"9000000001","userName":"acct","roleId":"42","roleName":"Tavik","roleLv":"17","vipLv":"3",)"
+            R"("vipExpPercent":"0.1234568","vipExpVal":"880","zoneId":"2","zoneName":"Duskmere","serverId":"7",)"
+            R"("serverName":"Duskmere","guildName":"Rangers","goldLeft":"1500","crystalLeft":"60",)"
             R"("roleCreateTime":"1700000000123","powerVal":"31415","chargingCrystal":"300","playTime":null})");
   EXPECT_EQ(SdkFuncPurchaseParamInfo::Create("601", "88001", "600", "ext-1", "60 crystals", true),
             R"({"orderId":"88001","goodId":"601","price":"600","balance":"1500","userId":"9000000001",)"
-            R"("userName":"acct","roleId":"42","roleName":"Ash","roleLv":"17","vipLv":"3",)"
+            R"("userName":"acct","roleId":"42","roleName":"Tavik","roleLv":"17","vipLv":"3",)"
             R"("vipExpPercent":"0.1234568","vipExpVal":"880","zoneId":"2","zoneName":"","serverId":"7",)"
-            R"("serverName":"Cerulean","guildName":"Rangers","gameVer":"3.4.5","extraData":"ext-1",)"
+            R"("serverName":"Duskmere","guildName":"Rangers","gameVer":"3.4.5","extraData":"ext-1",)"
             R"("roleCreateTime":"1700000000123","goodName":"60 crystals","isAppstore":"true","crystalLeft":"60",)"
             R"("goldLeft":"1500","isFirstPay":false})");
 }

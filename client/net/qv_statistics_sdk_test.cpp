@@ -36,7 +36,7 @@ class StatisticsTest : public SdkLayerTest {
 TEST_F(StatisticsTest, WithoutAnswersOnlyBootAndLoginAreBuilt) {
   QVStatisticsSdk::SetTransport(nullptr);  // as in this build: Post drops everything
   EXPECT_EQ(QVStatisticsSdk::DeviceBoot("mac", "info", "Quelda", "2.2.2"), 0);
-  EXPECT_EQ(QVStatisticsSdk::Login(42, "Ash", 7, "Quelda", 17), 0);
+  EXPECT_EQ(QVStatisticsSdk::Login(42, "Tavik", 7, "Quelda", 17), 0);
   EXPECT_FALSE(QVStatisticsSdk::Heartbeat());
   EXPECT_FALSE(QVStatisticsSdk::isBoot());
   EXPECT_FALSE(QVStatisticsSdk::isLogin());
@@ -65,7 +65,7 @@ TEST_F(StatisticsTest, AnswersSetIdentifiersAndClosingEventsClearThem) {
   EXPECT_TRUE(QVStatisticsSdk::isBoot());
   EXPECT_TRUE(QVStatisticsSdk::Heartbeat());  // the device alone is enough
 
-  QVStatisticsSdk::Login(42, "Ash", 1000007, "Quelda", 17);
+  QVStatisticsSdk::Login(42, "Tavik", 1000007, "Quelda", 17);
   EXPECT_EQ(Keys(2), (std::vector<std::string>{"playerId", "name", "srvId", "platform", "lv"}));
   EXPECT_EQ(std::get<int64_t>(posted_[2].values[0].second), 42);
   EXPECT_EQ(std::get<int32_t>(posted_[2].values[2].second), 1000007);

@@ -135,14 +135,14 @@ TEST_F(StartUpTest, CreatedPlayerIsStoredAndTheHeartbeatRuns) {
   ASSERT_TRUE(engine::Engine::RunUntil(&AtLogin, 5));
   protocol::PlayerSC player;
   player.id = 42;
-  player.name = "Ash";
+  player.name = "Tavik";
   player.level = 3;
   player.iconId = "7";
   server.On(1002, ScriptReply::Frames({ScriptFrame::Ok(1002, protocol::Encode(player))}));
   HttpMgr::HttpCmdRequest(1002, 0, false);
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVAppManager::m_staHadLogined; }, 20));
   EXPECT_EQ(QVPlayer::sharedInstance()->GetId(), 42);
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetName(), "Ash");
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetName(), "Tavik");
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return Requests(1000) >= 1; }, 30));
   EXPECT_EQ(Requests(1005), 1u);
 }

@@ -294,7 +294,7 @@ TEST_F(LookupsTest, ItemNamesInTheirQualityColour) {
   EXPECT_EQ(QVUIDataMgr::GetItemNameColor(&Item(100000003)), "[03FF03FF]City Ore[-]");
   EXPECT_EQ(QVUIDataMgr::GetItemNameColor(&Item(100000018)), "[00A5FFFF]Guild Iron[-]");
   EXPECT_EQ(QVUIDataMgr::GetItemNameColor(&Item(100000002)), "[B733F4FF]Crystal[-]");
-  EXPECT_EQ(QVUIDataMgr::GetItemNameColor(&Item(130002)), "[FF8401FF]Mega Stone[-]");
+  EXPECT_EQ(QVUIDataMgr::GetItemNameColor(&Item(130002)), "[FF8401FF]Mega Catalyst[-]");
   LocalDataProto::QVLocalItemInfo item;
   item.m_name = "Relic";
   const std::pair<int, const char*> made[] = {{6, "[E22803FF]Relic[-]"}, {7, "Relic"}, {0, "Relic"}, {-2, "Relic"}};

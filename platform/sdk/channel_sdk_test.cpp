@@ -143,7 +143,7 @@ TEST_F(ChannelSdkTest, UnknownWrongKindAndFailingCallsRaiseAndAreRecorded) {
 TEST_F(ChannelSdkTest, RecordsEveryCallAndRedactsSecretsInTheDump) {
   engine::LogCapture log;
   sdk_.Call("Init", {std::string("2.2.2")});
-  sdk_.Call("Login", {std::string("alice"), std::string("pw-s3cret")});
+  sdk_.Call("Login", {std::string("orvenn"), std::string("pw-s3cret")});
   sdk_.Call("AccessToken", {std::string("tok-s3cret")});
   sdk_.Call("AsyncRecharge", {std::string(R"({"orderId":"order-s3cret"})")});
   sdk_.Call("StatisticsPlayerLv", {int32_t{12}});
@@ -151,7 +151,7 @@ TEST_F(ChannelSdkTest, RecordsEveryCallAndRedactsSecretsInTheDump) {
 
   auto calls = sdk_.CallsTo("Login");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args, (Args{std::string("alice"), std::string("pw-s3cret")}));
+  EXPECT_EQ(calls[0].args, (Args{std::string("orvenn"), std::string("pw-s3cret")}));
 
   std::string dump = sdk_.DumpCalls();
   EXPECT_EQ(dump.find("s3cret"), std::string::npos) << dump;
