@@ -127,5 +127,40 @@ TEST(CrossCheck, OursAndLibprotobufAgreeOnEverySchemaClass) {
   EXPECT_GE(compared, 14);  // at least the session, creature and shop records
 }
 
+// ---- guild and social records ----
+
+// Both codecs keep fields they do not know and write them after the known
+// ones: a body that leads with two undeclared fields comes back from ours as
+// it does from libprotobuf, for every guild, social and settings record.
+TEST(CrossCheck, GuildSocialRecordsWriteUnknownFieldsLastLikeLibprotobuf) {
+  const CmdSerializer model;
+  testdata::Rng rng(40);
+  const std::string unknown = std::string("\xC0\x3E\x07", 3) + std::string("\xCA\x3E\x02zz", 5);  // 1000, 1001
+  int compared = 0;
+  for (std::int32_t key = 0; key < CmdSerializer::kTypeCount; ++key) {
+    const char* name = CmdSerializer::TypeName(key);
+    std::unique_ptr<pb::Message> theirs = NewPb(name);
+    if (theirs == nullptr) continue;
+    const std::string& file = theirs->GetDescriptor()->file()->name();
+    if (file != "guild_social.proto" && file != "system_setting.proto") continue;
+    ++compared;
+    for (int i = 0; i < 4; ++i) {
+      theirs->Clear();
+      FillPb(*theirs, rng, 0);
+      const std::string known = theirs->SerializePartialAsString();
+      const std::string body = unknown + known;
+      ASSERT_TRUE(theirs->ParsePartialFromString(body)) << name;
+      wire::Reader reader(body);
+      std::unique_ptr<Message> ours;
+      ASSERT_NO_THROW(ours = model.Deserialize(reader, key)) << name;
+      wire::Writer writer;
+      model.Serialize(writer, key, *ours);
+      EXPECT_EQ(writer.view(), theirs->SerializePartialAsString()) << name;
+      EXPECT_EQ(writer.view(), known + unknown) << name;
+    }
+  }
+  EXPECT_GE(compared, 143);
+}
+
 }  // namespace
 }  // namespace protocol
