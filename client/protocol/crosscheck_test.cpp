@@ -127,5 +127,48 @@ TEST(CrossCheck, OursAndLibprotobufAgreeOnEverySchemaClass) {
   EXPECT_GE(compared, 14);  // at least the session, creature and shop records
 }
 
+// ---- Shop and economy: every type of the domain has a schema, so the
+// comparison above covers it.
+TEST(CrossCheck, EveryShopAndEconomyTypeIsCompared) {
+  static const char* const kTypes[] = {
+      "ShopItem", "AdventurerShopCS", "AdventurerShopSC", "BuyItemCS", "BuyItemSC",
+      "RefreshAdventurerShopCS", "RefreshAdventurerShopSC", "GetBlackMarketStateSC", "GetBlackShopCS",
+      "BlackShopSC", "BlackShopBuyItemCS", "BlackShopBuyItemSC", "GetChampionShopCS", "ChampionShopSC",
+      "ChampionShopBuyItemCS", "ChampionShopBuyItemSC", "VipShopCS", "VipShopSC", "VipShopBuyCS",
+      "VipShopBuySC", "VipShopRefreshCS", "VipShopRefreshSC", "GetZodiacShopCS", "ZodiacShopSC",
+      "RefreshZodiacShopCS", "RefreshZodiacShopSC", "ZodiacShopBuyItemCS", "ZodiacShopBuyItemSC",
+      "ArenaShopSC", "ArenaShopBuyItemCS", "PvpShopSC", "PvpShopBuyItemCS", "AllianceShopSC",
+      "AllianceShopBuyItemCS", "BuyGoldCS", "BuyGoldSC", "BugPowerSC", "GetBugPowerInfoSC", "DiscountMallCS",
+      "DiscountMallSC", "PackReward", "GetDiscountRewardCS", "GetDiscountRewardSC", "IntegrationExchangeCS",
+      "IntegrationExchangeSC", "ExchangeCrystalCS", "ExchangeCrystalSC", "ActSwitchSC", "ActSwitchInfo",
+      "ThemespriteInfoSC", "Themesprite", "GetThemespriteCS", "GetThemespriteSC", "ZqflDisposerInfoSC",
+      "MallInfoCS", "MallInfoSC", "MallPageModel", "MallExpendModel", "LotteryShowModel",
+      "ShowItemListModel", "MallVipGiftModel", "MallReadPointSC", "BuyMoneyCS", "BuyMoneySC",
+      "BugMonthCardCS", "BugMonthCardSC", "CreateOrderCS", "CreateOrderSC", "VerifyOrderCS", "OrderFinishSC",
+      "PrepaidSC", "PrepaidCS", "ChargeCS", "ChargeSC", "AppStorePurchaseCS", "GetVipInfoSC", "BuyVipGiftCS",
+      "VipAwardSC", "VipReward", "VipGetAwardCS", "VipGetAwardSC", "FristPayEventSC", "FristPayGetAwardCS",
+      "FristPayGetAwardSC", "AccPaGetEventSC", "AccPayGetAwardCS", "AccPayGetAwardSC", "DdGiftPackSC",
+      "DdPackInfo", "DdGiftPackCollectCS", "DdGiftPackCollectSC", "GetCzLoopSC", "SummonHeroCS",
+      "SummonHeroSC", "SummonHeroTenCS", "SummonHeroTenSC", "LotteryMsg", "ItemLotteryCS", "ItemLotterySC",
+      "ItemLotteryTenCS", "ItemLotteryTenSC", "SummonActivityInfoSC", "TurntableInfoSC",
+      "TurntableRankAward", "TurntableRankSC", "TurntableRankInfo", "TurntableSC", "TurntableMsgSC",
+      "NewTurntableInfoCS", "NewTurntableInfoSC", "BuyNewTurntableCS", "BuyNewTurntableSC",
+      "RebatingRotaryTableSC", "RatioInfo", "TurnRebatingRotaryTableCS", "TurnRebatingRotaryTableSC",
+      "RechargeRankingInfoCS", "RechargeRankingInfoSC", "ConsumeRankingInfoSC", "RechargeRankingInfo",
+      "RechargeRankingItem", "RechargeRankingAwardItem", "CrInfoSC", "CrRankSC", "RankInfo", "RankReward",
+      "CrPointsGainSC", "CrPointsInfo", "BattlePassInfoSC", "BattlePassInfo", "BattlePassReward",
+      "BattlePassTaskInfo", "BattlePassMallInfoCS", "BattlePassMallInfoSC", "BattlePassStateSC",
+      "BattlePassRedPointSC",
+  };
+  static_assert(sizeof(kTypes) / sizeof(kTypes[0]) == 136);
+  for (const char* name : kTypes) {
+    bool keyed = false;
+    for (std::int32_t key = 0; key < CmdSerializer::kTypeCount && !keyed; ++key)
+      keyed = std::strcmp(CmdSerializer::TypeName(key), name) == 0;
+    EXPECT_TRUE(keyed) << name << " has no key";
+    EXPECT_NE(NewPb(name), nullptr) << name << " has no schema";
+  }
+}
+
 }  // namespace
 }  // namespace protocol
