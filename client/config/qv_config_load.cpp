@@ -1,6 +1,7 @@
 #include "client/config/qv_config_load.h"
 
 #include "client/config/qv_localization.h"
+#include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/log.h"
@@ -94,12 +95,7 @@ std::vector<QVConfigLoad::Step> BuiltInSteps() {
         Root(&QVConfigTables::quests, "/Xml/RC2/allQuest.pb")},
       S{9, "QVUISystem.LoadXmlData", {"the UI text tables", "/Xml/RC2/ElfCenter.pb"}, LoadUiTables},
       S{10, "QVVipLocalDataMgr.LoadLocalData", {"/Xml/RC2/vipExp.rc2", "/Xml/RC2/vipPrivilege.pb"},
-        [] {
-          auto vipExp = QVTextTable::ReadList<QVVipExpLocalData>();
-          auto privilege = QVConfigLoad::ReadRoot<LocalDataProto::QVlocalVipdataInfo>("/Xml/RC2/vipPrivilege.pb");
-          Tables().vipExp = std::move(vipExp);
-          Tables().vipPrivilege = std::move(privilege);
-        }},
+        [] { QVVipLocalDataMgr::GetInstance()->LoadLocalDataOrThrow(); }},
       S{11, "QVTutorialDataMgr.LoadData", {"/Xml/RC2/guide.pb"},
         Root(&QVConfigTables::guide, "/Xml/RC2/guide.pb")},
       S{12, "QVUserDataMgr.LoadLocalData", {"/Xml/RC2/userData.pb"},

@@ -11,9 +11,10 @@
 // step and the file, and reported as the pass's result so that the login
 // does not go on with half the tables.
 //
-// The managers that keep the tables install their loaders with SetLoader;
-// until then a step keeps its decoded roots in QVConfigTables. Main thread
-// only.
+// The managers of higher areas that keep the tables install their loaders
+// with SetLoader; until then a step keeps its decoded roots in
+// QVConfigTables. Managers of this folder (the VIP tables) are the steps'
+// own loaders. Main thread only.
 
 #include <functional>
 #include <map>
@@ -56,8 +57,6 @@ struct QVConfigTables {
   std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
   std::shared_ptr<const LocalDataProto::QVPropertyInfo> property;
   std::shared_ptr<const LocalDataProto::QVSendInfo> sendTask;
-  std::vector<QVVipExpLocalData> vipExp;  // VIP levels in file order
-  std::shared_ptr<const LocalDataProto::QVlocalVipdataInfo> vipPrivilege;
   std::shared_ptr<const LocalDataProto::QVTutoriaContext> guide;
   std::shared_ptr<const LocalDataProto::QVLocalUserData> userData;
   std::shared_ptr<const LocalDataProto::QVLocalSceneInfo> scene;

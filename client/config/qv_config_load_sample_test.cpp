@@ -14,6 +14,7 @@
 #include "client/config/config_codec.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
+#include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
@@ -41,6 +42,7 @@ class SampleLoad : public ::testing::Test {
     uikit::Localization::Reset();
     QVAppManager::ResetForTests();
     QVConfigLoad::ResetForTests();
+    QVVipLocalDataMgr::ResetForTests();
     QVLocalization::ResetForTests();
     QVAtlasResMgr::Release();
     QVFileUtils::SetTableKeys(QVTableKeys());
@@ -49,6 +51,7 @@ class SampleLoad : public ::testing::Test {
   }
   void TearDown() override {
     QVConfigLoad::ResetForTests();
+    QVVipLocalDataMgr::ResetForTests();
     QVLocalization::ResetForTests();
     QVAtlasResMgr::Release();
     QVAppManager::ResetForTests();
@@ -101,7 +104,6 @@ class SampleLoad : public ::testing::Test {
     checkRoot("ElfCenter", t.elfCenter);
     checkRoot("Property", t.property);
     checkRoot("SendTask", t.sendTask);
-    checkRoot("vipPrivilege", t.vipPrivilege);
     checkRoot("guide", t.guide);
     checkRoot("userData", t.userData);
     checkRoot("scene", t.scene);
@@ -122,7 +124,11 @@ class SampleLoad : public ::testing::Test {
     checkRows("systemActive", t.systemActive.size());
     checkRows("signInSys", t.signIn.size());
     checkRows("eliteFourRaid", t.eliteFourRaid.size());
-    checkRows("vipExp", t.vipExp.size());
+    const QVVipLocalDataMgr& vip = *QVVipLocalDataMgr::GetInstance();
+    checkRows("vipExp", vip.m_vipExpDataList.size());
+    checkRows("vipPrivilege privilege sets", vip.m_vipPrivilegeDataList.size());
+    checkRows("vipPrivilege prices", vip.m_vipTimeToPriceList.size());
+    checkRows("vipPrivilege gold prices", vip.m_goldToPriceList.size());
     checkRows("Lang.cfg", QVLocalization::GetLanguageList().size());
 
     for (const engine::LogRecord& r : log.Records())
@@ -176,19 +182,19 @@ TEST_F(SampleLoad, EveryStepLoadsRealSampleTables) {
   EXPECT_EQ(t.personality->m_MountList[1].m_petId, 1002);
 
   // VIP levels 0 to 15 (step 10), level n on privilege set n + 1.
-  ASSERT_TRUE(t.vipPrivilege);
-  ASSERT_EQ(t.vipExp.size(), 16u);
-  const auto& sets = t.vipPrivilege->m_vipPrivilegeList;
+  const QVVipLocalDataMgr& vip = *QVVipLocalDataMgr::GetInstance();
+  ASSERT_EQ(vip.m_vipExpDataList.size(), 16u);
+  const auto& sets = vip.m_vipPrivilegeDataList;
   for (int n = 0; n < 16; ++n) {
-    const QVVipExpLocalData& level = t.vipExp[static_cast<size_t>(n)];
+    const QVVipExpLocalData& level = vip.m_vipExpDataList[static_cast<size_t>(n)];
     EXPECT_EQ(level.m_vipLv, n);
     EXPECT_EQ(level.m_vipPrivilegeId, n + 1);
     EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [&](const auto& s) { return s.m_privilegeId == n + 1; }))
         << "VIP level " << n;
   }
-  EXPECT_EQ(t.vipExp[15].m_vipExp, 80000);
-  EXPECT_EQ(t.vipExp[15].m_totalCrystalGet, 278960);
-  EXPECT_EQ(t.vipExp[0].m_vipDescription, "No privileges yet.");
+  EXPECT_EQ(vip.m_vipExpDataList[15].m_vipExp, 80000);
+  EXPECT_EQ(vip.m_vipExpDataList[15].m_totalCrystalGet, 278960);
+  EXPECT_EQ(vip.m_vipExpDataList[0].m_vipDescription, "No privileges yet.");
 
   // Text-table rows (steps 6, 7 and 9).
   ASSERT_EQ(t.riskerShop.size(), 3u);
@@ -243,21 +249,19 @@ TEST_F(SampleLoad, APlaceholderPathIsReported) {
   EXPECT_NE(found.find("logged: "), std::string::npos) << found;
 }
 
-// Step 10 keeps the VIP levels, and a VIP level table without levels stops
-// the pass there, naming the file.
-TEST_F(SampleLoad, AVipLevelTableWithoutLevelsStopsItsStep) {
+// A VIP level table without levels leaves the table empty with a warning;
+// the pass goes on.
+TEST_F(SampleLoad, AVipLevelTableWithoutLevelsIsEmptyAndThePassGoesOn) {
   const fs::path dir = UseCopyOfSamples();
   std::string text = "<vipExps><level><vipLv>1</vipLv></level></vipExps>";
   QVFileUtils::DecryptTextData(text);
   std::ofstream(dir / "Xml/RC2/vipExp.rc2", std::ios::binary | std::ios::trunc) << text;
   engine::LogCapture log;
   const QVConfigLoadResult result = QVConfigLoad::RunSteps();
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.failedStep, 10);
-  EXPECT_EQ(result.fileName, "/Xml/RC2/vipExp.rc2");
-  EXPECT_NE(result.error.find("vipExp"), std::string::npos) << result.error;
-  EXPECT_TRUE(QVConfigTables::Instance().vipExp.empty());
-  EXPECT_FALSE(QVConfigTables::Instance().vipPrivilege);
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(QVVipLocalDataMgr::GetInstance()->GetMaxVipLv(), 0);
+  EXPECT_EQ(QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList.size(), 20u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "/Xml/RC2/vipExp.rc2")) << log.Dump();
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ const TBXMLElement* QVTextTable::FirstRow(const TBXML& xml, std::string_view fil
   return row;
 }
 
+void QVTextTable::WarnNoRows(std::string_view fileName, std::string_view rowName) {
+  engine::Debug::LogWarning(std::string(fileName) + ": no row element \"" + std::string(rowName) +
+                            "\"; the table is empty");
+}
+
 int QVTextTable::CountRows(std::string_view fileName, std::string_view rowName) {
   TBXML xml = Open(fileName);
   int count = 0;

@@ -30,14 +30,17 @@ class QVTextTable {
   // Rows as holders, in file order (H: Read(xml, row), kFile, kRow).
   template <class H>
   static std::vector<H> ReadList(std::string_view fileName = H::kFile, std::string_view rowName = H::kRow) {
-    std::vector<H> rows;
     TBXML xml = Open(fileName);
-    for (const TBXMLElement* row = FirstRow(xml, fileName, rowName); row; row = row->nextSibling) {
-      H holder;
-      holder.Read(xml, row);
-      rows.push_back(std::move(holder));
-    }
-    return rows;
+    return ListFrom<H>(xml, FirstRow(xml, fileName, rowName));
+  }
+  // The same, except that a root without the row gives no rows and a logged
+  // warning instead of failing.
+  template <class H>
+  static std::vector<H> ReadListOrEmpty(std::string_view fileName = H::kFile, std::string_view rowName = H::kRow) {
+    TBXML xml = Open(fileName);
+    const TBXMLElement* first = xml.childElement(rowName, xml.GetRootXMLElement());
+    if (!first) WarnNoRows(fileName, rowName);
+    return ListFrom<H>(xml, first);
   }
   // Rows as holders keyed by their position (0 for the first row).
   template <class H>
@@ -60,6 +63,19 @@ class QVTextTable {
   static void Field(const TBXML& xml, const TBXMLElement* row, std::string_view name, float& out);
   static void Field(const TBXML& xml, const TBXMLElement* row, std::string_view name, bool& out);
   static void Field(const TBXML& xml, const TBXMLElement* row, std::string_view name, std::string& out);
+
+ private:
+  template <class H>
+  static std::vector<H> ListFrom(const TBXML& xml, const TBXMLElement* first) {
+    std::vector<H> rows;
+    for (const TBXMLElement* row = first; row; row = row->nextSibling) {
+      H holder;
+      holder.Read(xml, row);
+      rows.push_back(std::move(holder));
+    }
+    return rows;
+  }
+  static void WarnNoRows(std::string_view fileName, std::string_view rowName);
 };
 
 // Text fields that have no stated default start empty.

@@ -168,15 +168,15 @@ TEST(Decode, IntegerListsAcceptPackedAndUnpackedInArrivalOrder) {
 }
 
 TEST(Decode, UnknownFieldsAreKeptAndWrittenBackAfterKnownOnes) {
-  // 99: varint 1, 2: -1... unknown 4 (string), 7: true, 50: fixed32, 60: group {1: 5}
-  const std::string in = Unhex("98 06 01 22 02 61 62 38 01 95 03 01 02 03 04 E3 03 08 05 E4 03 10 02");
+  // 99: varint 1, 2: -1... unknown 8 (string), 7: true, 50: fixed32, 60: group {1: 5}
+  const std::string in = Unhex("98 06 01 42 02 61 62 38 01 95 03 01 02 03 04 E3 03 08 05 E4 03 10 02");
   AccPaGetEventSC a;
   ASSERT_TRUE(Decode(in, a));
   EXPECT_TRUE(a.hasData);
   EXPECT_THAT(a.accpay, ::testing::ElementsAre(2));
   ASSERT_TRUE(a.extensionObject);
-  EXPECT_EQ(Hex(a.extensionObject->data), "98 06 01 22 02 61 62 95 03 01 02 03 04 E3 03 08 05 E4 03");
-  EXPECT_EQ(Hex(Encode(a)), "10 02 38 01 98 06 01 22 02 61 62 95 03 01 02 03 04 E3 03 08 05 E4 03");
+  EXPECT_EQ(Hex(a.extensionObject->data), "98 06 01 42 02 61 62 95 03 01 02 03 04 E3 03 08 05 E4 03");
+  EXPECT_EQ(Hex(Encode(a)), "10 02 38 01 98 06 01 42 02 61 62 95 03 01 02 03 04 E3 03 08 05 E4 03");
 }
 
 TEST(Decode, SingleNestedRecordArrivingTwiceIsMerged) {

@@ -127,12 +127,12 @@ TEST(CrossCheck, OursAndLibprotobufAgreeOnEverySchemaClass) {
   EXPECT_GE(compared, 14);  // at least the session, creature and shop records
 }
 
-// ---- guild and social records ----
+// ---- unknown fields ----
 
 // Both codecs keep fields they do not know and write them after the known
 // ones: a body that leads with two undeclared fields comes back from ours as
-// it does from libprotobuf, for every guild, social and settings record.
-TEST(CrossCheck, GuildSocialRecordsWriteUnknownFieldsLastLikeLibprotobuf) {
+// it does from libprotobuf, for every record with a schema.
+TEST(CrossCheck, RecordsWriteUnknownFieldsLastLikeLibprotobuf) {
   const CmdSerializer model;
   testdata::Rng rng(40);
   const std::string unknown = std::string("\xC0\x3E\x07", 3) + std::string("\xCA\x3E\x02zz", 5);  // 1000, 1001
@@ -141,8 +141,6 @@ TEST(CrossCheck, GuildSocialRecordsWriteUnknownFieldsLastLikeLibprotobuf) {
     const char* name = CmdSerializer::TypeName(key);
     std::unique_ptr<pb::Message> theirs = NewPb(name);
     if (theirs == nullptr) continue;
-    const std::string& file = theirs->GetDescriptor()->file()->name();
-    if (file != "guild_social.proto" && file != "system_setting.proto") continue;
     ++compared;
     for (int i = 0; i < 4; ++i) {
       theirs->Clear();
@@ -159,7 +157,50 @@ TEST(CrossCheck, GuildSocialRecordsWriteUnknownFieldsLastLikeLibprotobuf) {
       EXPECT_EQ(writer.view(), known + unknown) << name;
     }
   }
-  EXPECT_GE(compared, 143);
+  EXPECT_GE(compared, 143 + 136);  // at least the guild, social and shop records
+}
+
+// ---- Shop and economy: every type of the domain has a schema, so the
+// comparison above covers it.
+TEST(CrossCheck, EveryShopAndEconomyTypeIsCompared) {
+  static const char* const kTypes[] = {
+      "ShopItem", "AdventurerShopCS", "AdventurerShopSC", "BuyItemCS", "BuyItemSC",
+      "RefreshAdventurerShopCS", "RefreshAdventurerShopSC", "GetBlackMarketStateSC", "GetBlackShopCS",
+      "BlackShopSC", "BlackShopBuyItemCS", "BlackShopBuyItemSC", "GetChampionShopCS", "ChampionShopSC",
+      "ChampionShopBuyItemCS", "ChampionShopBuyItemSC", "VipShopCS", "VipShopSC", "VipShopBuyCS",
+      "VipShopBuySC", "VipShopRefreshCS", "VipShopRefreshSC", "GetZodiacShopCS", "ZodiacShopSC",
+      "RefreshZodiacShopCS", "RefreshZodiacShopSC", "ZodiacShopBuyItemCS", "ZodiacShopBuyItemSC",
+      "ArenaShopSC", "ArenaShopBuyItemCS", "PvpShopSC", "PvpShopBuyItemCS", "AllianceShopSC",
+      "AllianceShopBuyItemCS", "BuyGoldCS", "BuyGoldSC", "BugPowerSC", "GetBugPowerInfoSC", "DiscountMallCS",
+      "DiscountMallSC", "PackReward", "GetDiscountRewardCS", "GetDiscountRewardSC", "IntegrationExchangeCS",
+      "IntegrationExchangeSC", "ExchangeCrystalCS", "ExchangeCrystalSC", "ActSwitchSC", "ActSwitchInfo",
+      "ThemespriteInfoSC", "Themesprite", "GetThemespriteCS", "GetThemespriteSC", "ZqflDisposerInfoSC",
+      "MallInfoCS", "MallInfoSC", "MallPageModel", "MallExpendModel", "LotteryShowModel",
+      "ShowItemListModel", "MallVipGiftModel", "MallReadPointSC", "BuyMoneyCS", "BuyMoneySC",
+      "BugMonthCardCS", "BugMonthCardSC", "CreateOrderCS", "CreateOrderSC", "VerifyOrderCS", "OrderFinishSC",
+      "PrepaidSC", "PrepaidCS", "ChargeCS", "ChargeSC", "AppStorePurchaseCS", "GetVipInfoSC", "BuyVipGiftCS",
+      "VipAwardSC", "VipReward", "VipGetAwardCS", "VipGetAwardSC", "FristPayEventSC", "FristPayGetAwardCS",
+      "FristPayGetAwardSC", "AccPaGetEventSC", "AccPayGetAwardCS", "AccPayGetAwardSC", "DdGiftPackSC",
+      "DdPackInfo", "DdGiftPackCollectCS", "DdGiftPackCollectSC", "GetCzLoopSC", "SummonHeroCS",
+      "SummonHeroSC", "SummonHeroTenCS", "SummonHeroTenSC", "LotteryMsg", "ItemLotteryCS", "ItemLotterySC",
+      "ItemLotteryTenCS", "ItemLotteryTenSC", "SummonActivityInfoSC", "TurntableInfoSC",
+      "TurntableRankAward", "TurntableRankSC", "TurntableRankInfo", "TurntableSC", "TurntableMsgSC",
+      "NewTurntableInfoCS", "NewTurntableInfoSC", "BuyNewTurntableCS", "BuyNewTurntableSC",
+      "RebatingRotaryTableSC", "RatioInfo", "TurnRebatingRotaryTableCS", "TurnRebatingRotaryTableSC",
+      "RechargeRankingInfoCS", "RechargeRankingInfoSC", "ConsumeRankingInfoSC", "RechargeRankingInfo",
+      "RechargeRankingItem", "RechargeRankingAwardItem", "CrInfoSC", "CrRankSC", "RankInfo", "RankReward",
+      "CrPointsGainSC", "CrPointsInfo", "BattlePassInfoSC", "BattlePassInfo", "BattlePassReward",
+      "BattlePassTaskInfo", "BattlePassMallInfoCS", "BattlePassMallInfoSC", "BattlePassStateSC",
+      "BattlePassRedPointSC",
+  };
+  static_assert(sizeof(kTypes) / sizeof(kTypes[0]) == 136);
+  for (const char* name : kTypes) {
+    bool keyed = false;
+    for (std::int32_t key = 0; key < CmdSerializer::kTypeCount && !keyed; ++key)
+      keyed = std::strcmp(CmdSerializer::TypeName(key), name) == 0;
+    EXPECT_TRUE(keyed) << name << " has no key";
+    EXPECT_NE(NewPb(name), nullptr) << name << " has no schema";
+  }
 }
 
 }  // namespace

@@ -33,7 +33,6 @@
 //   activityIngStates()          QVActivityIngMgr.m_ActivityIngXml_3
 //   dragonRaid()                 QVActivityMgr.m_DragonDate1
 //   signInRows()                 QVUISystem.m_RengnXmlData as the sign-in feature loads it
-//   vipTimeToPrice()             QVVipLocalDataMgr.m_vipTimeToPriceList
 //   setActivityListData(list) / setActivityStates(states)
 //                                QVLocalActivityDataMgr.SetActivityListData / SetActivityStates
 //   setUnionAllianceInfo(info)   UnionDataLogic.SetPlayerAllianceInfo
@@ -76,7 +75,6 @@ struct QVUIDataHooks {
   std::function<std::map<int, ActivityIngXml_3>*()> activityIngStates;
   std::function<DragonDate1*()> dragonRaid;
   std::function<const std::map<int, RengnXmlData>*()> signInRows;
-  std::function<const std::vector<LocalDataProto::QVLocalVipTimeToPriceData>*()> vipTimeToPrice;
   std::function<void(const protocol::GetActivityListSC&)> setActivityListData;
   std::function<void(const protocol::GetActivityStateSC&)> setActivityStates;
   std::function<void(const protocol::AllianceInfo&)> setUnionAllianceInfo;

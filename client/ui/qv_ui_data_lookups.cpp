@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
@@ -39,11 +40,8 @@ const LocalDataProto::QVGuildData* GuildRow(int guildLevel) {
   return found;
 }
 
-const std::vector<LocalDataProto::QVLocalVipTimeToPriceData>* PriceRows() {
-  const auto& rows = QVUIDataHooks::Get().vipTimeToPrice;
-  const auto* list = rows ? rows() : nullptr;
-  if (!list) qvui::Skipped("the VIP price table is");
-  return list;
+const std::vector<LocalDataProto::QVLocalVipTimeToPriceData>& PriceRows() {
+  return QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
 }
 
 // Whether `id` is one of the ";"-separated ids; a piece that is no number
@@ -153,16 +151,13 @@ const std::vector<int>& QVUIDataMgr::GetSendSkillList(const LocalDataProto::QVLo
 }
 
 int QVUIDataMgr::GetSendTimesMax() const {
-  const auto* rows = PriceRows();
-  if (!rows) return 0;
+  const auto& rows = PriceRows();
   return static_cast<int>(
-      std::count_if(rows->begin(), rows->end(), [](const auto& r) { return r.m_sendResetPrice == 0; }));
+      std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.m_sendResetPrice == 0; }));
 }
 
 int QVUIDataMgr::GetSendTimesPrice(int purchaseCount) const {
-  const auto* rows = PriceRows();
-  if (!rows) return 0;
-  for (const auto& row : *rows)
+  for (const auto& row : PriceRows())
     if (row.m_actionTimes == purchaseCount) return row.m_sendResetPrice;
   return 0;
 }

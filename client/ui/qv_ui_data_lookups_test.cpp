@@ -5,6 +5,7 @@
 
 #include "client/config/qv_pb_file.h"
 #include "client/config/qv_text_tables.h"
+#include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_server_time.h"
@@ -33,7 +34,7 @@ class LookupsTest : public UIDataTest {
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     ASSERT_TRUE(QVUIConfigTables::LoadPbTables());
     arena_ = QVTextTable::ReadMap<ArenaXml>();
-    ASSERT_TRUE(LocalDataProto::ReadPbFile("/Xml/RC2/vipPrivilege.pb", vip_));
+    QVVipLocalDataMgr::ResetForTests();
     ASSERT_TRUE(LocalDataProto::ReadPbFile("/Xml/RC2/pets.pb", pets_));
     ASSERT_TRUE(LocalDataProto::ReadPbFile("/Xml/RC2/items.pb", items_));
     QVServerTime::SetDeviceClock([] { return kNow; });
@@ -44,6 +45,7 @@ class LookupsTest : public UIDataTest {
     QVUIConfigTables::SetCurrent(nullptr);
     QVAppManager::mStaDataPath.clear();
     QVUISystem::hooks() = {};
+    QVVipLocalDataMgr::ResetForTests();
     UIDataTest::TearDown();
   }
 
@@ -80,7 +82,6 @@ class LookupsTest : public UIDataTest {
   }
 
   std::map<int, ArenaXml> arena_;
-  LocalDataProto::QVlocalVipdataInfo vip_;
   LocalDataProto::QVLocalCharacterList pets_;
   LocalDataProto::QVLocalItemList items_;
   QVUIDataMgr* d = QVUIDataMgr::Instance();
@@ -199,16 +200,14 @@ TEST_F(LookupsTest, DispatchSkillRowsByGenderUnknownKindsAndBadIds) {
 }
 
 TEST_F(LookupsTest, DispatchRefreshPrices) {
-  QVUIDataHooks::Get().vipTimeToPrice = [this] { return &vip_.m_vipTimeToPriceList; };
+  // Before the VIP tables are loaded there are no free resets and no price.
+  EXPECT_EQ(d->GetSendTimesMax(), 0);
+  EXPECT_EQ(d->GetSendTimesPrice(3), 0);
+
+  ASSERT_TRUE(QVVipLocalDataMgr::GetInstance()->LoadLocalData());
   EXPECT_EQ(d->GetSendTimesMax(), 2);
   const std::pair<int, int> prices[] = {{1, 0}, {3, 10}, {20, 180}, {99, 0}, {0, 0}};
   for (auto [count, price] : prices) EXPECT_EQ(d->GetSendTimesPrice(count), price) << count;
-
-  QVUIDataHooks::Get().vipTimeToPrice = nullptr;
-  engine::LogCapture log;
-  EXPECT_EQ(d->GetSendTimesMax(), 0);
-  EXPECT_EQ(d->GetSendTimesPrice(3), 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "VIP price"));
 }
 
 TEST_F(LookupsTest, GuildLimitsByLevel) {
