@@ -18,12 +18,6 @@ using namespace protocol;
 constexpr const char* kDefaultActivity = "08 00 10 00 18 00 70 00 78 00 90 01 00";
 constexpr const char* kDefaultTask = "08 00 10 00 18 00 20 00 28 00 30 00 38 00";
 
-void AddItem(std::vector<ItemMsg>& list, std::int32_t id, std::int32_t count) {
-  auto& item = list.emplace_back();
-  item.itemId = id;
-  item.itemCount = count;
-}
-
 TEST(ActivitiesSchema, ActivityListAndStateMessages) {
   RunTable({
       Make<Activity>("Activity: defaults, null texts left out", kDefaultActivity, [](auto&) {}),
@@ -72,15 +66,17 @@ TEST(ActivitiesSchema, ActivityListAndStateMessages) {
       Make<GetActivityStateSC>("GetActivityStateSC: one state", "0A 06 08 00 10 00 18 00",
                                [](auto& r) { r.activityState.emplace_back(); }),
       Make<UpdateActivityStateSC>("UpdateActivityStateSC: defaults, no state", "", [](auto&) {}),
-      Make<UpdateActivityStateSC>("UpdateActivityStateSC", "0A 06 08 07 10 00 18 00 10 01", [](auto& r) {
-        r.activityState.emplace().activityId = 7;
-        r.redPointMsg = 1;
-      }),
+      Make<UpdateActivityStateSC>("UpdateActivityStateSC", "0A 06 08 07 10 00 18 00 10 01",
+                                  [](auto& r) {
+                                    r.activityState.emplace().activityId = 7;
+                                    r.redPointMsg = 1;
+                                  }),
       Make<GetActivityAwardCS>("GetActivityAwardCS: tier 0 left out", "08 00", [](auto&) {}),
-      Make<GetActivityAwardCS>("GetActivityAwardCS: tier 2", "08 07 10 02", [](auto& r) {
-        r.activityId = 7;
-        r.awardIndex = 2;
-      }),
+      Make<GetActivityAwardCS>("GetActivityAwardCS: tier 2", "08 07 10 02",
+                               [](auto& r) {
+                                 r.activityId = 7;
+                                 r.awardIndex = 2;
+                               }),
       Make<ActivityExtActionCS>("ActivityExtActionCS: defaults", "08 00", [](auto&) {}),
       Make<ActivityExtActionCS>("ActivityExtActionCS", "08 07", [](auto& r) { r.activityId = 7; }),
   });
@@ -95,11 +91,12 @@ TEST(ActivitiesSchema, ActivityListAndStateMessages) {
 TEST(ActivitiesSchema, SevenDayTargetMessages) {
   RunTable({
       Make<TargetActivityReward>("TargetActivityReward: defaults", "08 00 18 00", [](auto&) {}),
-      Make<TargetActivityReward>("TargetActivityReward", "08 0A 12 06 0A 04 08 01 10 02 18 01", [](auto& r) {
-        r.count = 10;
-        AddItem(r.item.emplace().rewardItems, 1, 2);
-        r.state = 1;
-      }),
+      Make<TargetActivityReward>("TargetActivityReward", "08 0A 12 06 0A 04 08 01 10 02 18 01",
+                                 [](auto& r) {
+                                   r.count = 10;
+                                   AddItem(r.item.emplace().rewardItems, 1, 2);
+                                   r.state = 1;
+                                 }),
       Make<TargetActivityTask>("TargetActivityTask: defaults", "08 00", [](auto&) {}),
       Make<TargetActivityTask>("TargetActivityTask: one task", (std::string("08 02 12 0E ") + kDefaultTask).c_str(),
                                [](auto& r) {
@@ -109,7 +106,8 @@ TEST(ActivitiesSchema, SevenDayTargetMessages) {
       Make<TargetActivityTopRewardInfo>("TargetActivityTopRewardInfo: defaults, no fields 3 and 5", "20 00",
                                         [](auto&) {}),
       Make<TargetActivityTopRewardInfo>("TargetActivityTopRewardInfo: every field, empty desc written",
-                                        "0A 04 08 00 18 00 12 00 18 19 20 03 28 3C", [](auto& r) {
+                                        "0A 04 08 00 18 00 12 00 18 19 20 03 28 3C",
+                                        [](auto& r) {
                                           r.rewards.emplace_back();
                                           r.desc = "";
                                           r.petId = 25;
@@ -133,10 +131,11 @@ TEST(ActivitiesSchema, SevenDayTargetMessages) {
       Make<TargetActivityGetTaskRewardCS>("TargetActivityGetTaskRewardCS: defaults", "08 00", [](auto&) {}),
       Make<TargetActivityGetTaskRewardCS>("TargetActivityGetTaskRewardCS", "08 04", [](auto& r) { r.taskId = 4; }),
       Make<TargetActivityGetTaskRewardSC>("TargetActivityGetTaskRewardSC: defaults", "08 00", [](auto&) {}),
-      Make<TargetActivityGetTaskRewardSC>("TargetActivityGetTaskRewardSC", "08 03 12 04 08 00 18 02", [](auto& r) {
-        r.currentCount = 3;
-        r.rewards.emplace_back().state = 2;
-      }),
+      Make<TargetActivityGetTaskRewardSC>("TargetActivityGetTaskRewardSC", "08 03 12 04 08 00 18 02",
+                                          [](auto& r) {
+                                            r.currentCount = 3;
+                                            r.rewards.emplace_back().state = 2;
+                                          }),
       Make<TargetActivityTaskUpdateSC>("TargetActivityTaskUpdateSC: defaults", "", [](auto&) {}),
       Make<TargetActivityTaskUpdateSC>("TargetActivityTaskUpdateSC", "0A 0E 08 09 10 00 18 00 20 00 28 00 30 00 38 00",
                                        [](auto& r) { r.tasks.emplace_back().id = 9; }),
@@ -161,16 +160,18 @@ TEST(ActivitiesSchema, NoticeAndHeroRewardMessages) {
             EXPECT_FALSE(r.url);
             EXPECT_EQ(r.adtCode, "");  // an absent optional text reads empty
           }),
-      Make<Advertisement>("Advertisement: empty name written", "0A 00 10 02 1A 01 63 20 01", [](auto& r) {
-        r.url = "";
-        r.adtId = 2;
-        r.adtCode = "c";
-        r.desplayType = 1;
-      }),
-      Make<Advertisement>("Advertisement: empty code left out", "0A 01 61 10 00 20 00", [](auto& r) {
-        r.url = "a";
-        r.adtCode = "";
-      }),
+      Make<Advertisement>("Advertisement: empty name written", "0A 00 10 02 1A 01 63 20 01",
+                          [](auto& r) {
+                            r.url = "";
+                            r.adtId = 2;
+                            r.adtCode = "c";
+                            r.desplayType = 1;
+                          }),
+      Make<Advertisement>("Advertisement: empty code left out", "0A 01 61 10 00 20 00",
+                          [](auto& r) {
+                            r.url = "a";
+                            r.adtCode = "";
+                          }),
       Make<OpenAdvertisementSC>("OpenAdvertisementSC: defaults", "", [](auto&) {}),
       Make<OpenAdvertisementSC>("OpenAdvertisementSC", "0A 04 10 00 20 00", [](auto& r) { r.adtList.emplace_back(); }),
       Make<GetAdvertisementListSC>("GetAdvertisementListSC: defaults", "", [](auto&) {}),
@@ -188,30 +189,34 @@ TEST(ActivitiesSchema, NoticeAndHeroRewardMessages) {
 TEST(ActivitiesSchema, OnlineGiftAndSignInMessages) {
   RunTable({
       Make<OnlineGiftInfoSC>("OnlineGiftInfoSC: defaults, false written", "08 00 10 00 18 00", [](auto&) {}),
-      Make<OnlineGiftInfoSC>("OnlineGiftInfoSC", "08 D8 04 10 1E 18 01", [](auto& r) {
-        r.progress = 600;
-        r.timeRemaining = 30;
-        r.isOverToday = true;
-      }),
+      Make<OnlineGiftInfoSC>("OnlineGiftInfoSC", "08 D8 04 10 1E 18 01",
+                             [](auto& r) {
+                               r.progress = 600;
+                               r.timeRemaining = 30;
+                               r.isOverToday = true;
+                             }),
       Make<GetOnlineGiftCS>("GetOnlineGiftCS: defaults", "08 00", [](auto&) {}),
       Make<GetOnlineGiftCS>("GetOnlineGiftCS", "08 D8 04", [](auto& r) { r.progress = 600; }),
       Make<GetOnlineGiftSC>("GetOnlineGiftSC: defaults", "", [](auto&) {}),
       Make<GetOnlineGiftSC>("GetOnlineGiftSC: all collected",
-                            "08 07 12 04 08 01 10 02 1A 0F 08 FF FF FF FF FF FF FF FF FF 01 10 00 18 00", [](auto& r) {
+                            "08 07 12 04 08 01 10 02 1A 0F 08 FF FF FF FF FF FF FF FF FF 01 10 00 18 00",
+                            [](auto& r) {
                               r.cardId = 7;
                               AddItem(r.award, 1, 2);
                               r.next.emplace().progress = -1;
                             }),
       Make<GetLoginCountSC>("GetLoginCountSC: defaults, state 0 written", "08 00 10 00", [](auto&) {}),
-      Make<GetLoginCountSC>("GetLoginCountSC", "08 05 10 01", [](auto& r) {
-        r.loginCount = 5;
-        r.getState = 1;
-      }),
+      Make<GetLoginCountSC>("GetLoginCountSC", "08 05 10 01",
+                            [](auto& r) {
+                              r.loginCount = 5;
+                              r.getState = 1;
+                            }),
       Make<GetLoginAwardSC>("GetLoginAwardSC: defaults, state 0 written", "10 00", [](auto&) {}),
-      Make<GetLoginAwardSC>("GetLoginAwardSC", "0A 04 08 01 10 02 10 02", [](auto& r) {
-        AddItem(r.itemList, 1, 2);
-        r.getState = 2;
-      }),
+      Make<GetLoginAwardSC>("GetLoginAwardSC", "0A 04 08 01 10 02 10 02",
+                            [](auto& r) {
+                              AddItem(r.itemList, 1, 2);
+                              r.getState = 2;
+                            }),
   });
 }
 
@@ -223,15 +228,19 @@ TEST(ActivitiesSchema, GiftCodeRedPointWeeklyAndReminderMessages) {
       Make<SendCDKeySC>("SendCDKeySC: no creature is an empty body", "", [](auto&) {}),
       Make<SendCDKeySC>("SendCDKeySC", "08 19", [](auto& r) { r.cardId = 25; }),
       Make<CommonRedPointSC>("CommonRedPointSC: defaults", "", [](auto&) {}),
-      Make<CommonRedPointSC>("CommonRedPointSC: one key per value", "08 01 08 03", [](auto& r) { r.typeList = {1, 3}; }),
+      Make<CommonRedPointSC>("CommonRedPointSC: one key per value", "08 01 08 03",
+                             [](auto& r) {
+                               r.typeList = {1, 3};
+                             }),
       Make<GetWeeklyRewardCS>("GetWeeklyRewardCS: defaults", "08 00", [](auto&) {}),
       Make<GetWeeklyRewardCS>("GetWeeklyRewardCS", "08 03", [](auto& r) { r.orderId = 3; }),
       Make<WeeklyRewardItem>("WeeklyRewardItem: defaults", "08 00 18 00", [](auto&) {}),
-      Make<WeeklyRewardItem>("WeeklyRewardItem", "08 01 12 00 18 03", [](auto& r) {
-        r.id = 1;
-        r.dropItems.emplace();
-        r.timesRequire = 3;
-      }),
+      Make<WeeklyRewardItem>("WeeklyRewardItem", "08 01 12 00 18 03",
+                             [](auto& r) {
+                               r.id = 1;
+                               r.dropItems.emplace();
+                               r.timesRequire = 3;
+                             }),
       Make<GetWeeklyRewardInfoSC>("GetWeeklyRewardInfoSC: defaults, time 0 written", "08 00", [](auto&) {}),
       Make<GetWeeklyRewardInfoSC>("GetWeeklyRewardInfoSC: 64-bit time", "08 80 80 80 80 80 20 12 04 08 00 18 00",
                                   [](auto& r) {
@@ -239,15 +248,17 @@ TEST(ActivitiesSchema, GiftCodeRedPointWeeklyAndReminderMessages) {
                                     r.rewardItems.emplace_back();
                                   }),
       Make<GetWeeklyRewardSC>("GetWeeklyRewardSC: defaults", "", [](auto&) {}),
-      Make<GetWeeklyRewardSC>("GetWeeklyRewardSC", "0A 04 08 01 10 02 12 01 31", [](auto& r) {
-        AddItem(r.reward, 1, 2);
-        r.weeklyRewardsReciveIds = "1";
-      }),
+      Make<GetWeeklyRewardSC>("GetWeeklyRewardSC", "0A 04 08 01 10 02 12 01 31",
+                              [](auto& r) {
+                                AddItem(r.reward, 1, 2);
+                                r.weeklyRewardsReciveIds = "1";
+                              }),
       Make<RemindMsg>("RemindMsg: defaults, target 0 left out", "08 00", [](auto&) {}),
-      Make<RemindMsg>("RemindMsg", "08 02 10 09", [](auto& r) {
-        r.type = 2;
-        r.targetId = 9;
-      }),
+      Make<RemindMsg>("RemindMsg", "08 02 10 09",
+                      [](auto& r) {
+                        r.type = 2;
+                        r.targetId = 9;
+                      }),
       Make<RemindUpataSC>("RemindUpataSC: defaults", "", [](auto&) {}),
       Make<RemindUpataSC>("RemindUpataSC", "0A 02 08 00", [](auto& r) { r.remindMsg.emplace_back(); }),
   });
@@ -260,11 +271,12 @@ TEST(ActivitiesSchema, GiftCodeRedPointWeeklyAndReminderMessages) {
 TEST(ActivitiesSchema, WheelTierMessages) {
   RunTable({
       Make<AchRewardList>("AchRewardList: defaults, null title and state 0 left out", "", [](auto&) {}),
-      Make<AchRewardList>("AchRewardList: empty title written", "0A 00 12 04 08 01 10 02 18 01", [](auto& r) {
-        r.title = "";
-        AddItem(r.itemAwardList, 1, 2);
-        r.getReward = 1;
-      }),
+      Make<AchRewardList>("AchRewardList: empty title written", "0A 00 12 04 08 01 10 02 18 01",
+                          [](auto& r) {
+                            r.title = "";
+                            AddItem(r.itemAwardList, 1, 2);
+                            r.getReward = 1;
+                          }),
       Make<GetAchRewardCS>("GetAchRewardCS: tier 0 still written", "08 00", [](auto&) {}),
       Make<GetAchRewardCS>("GetAchRewardCS", "08 02", [](auto& r) { r.index = 2; }),
   });

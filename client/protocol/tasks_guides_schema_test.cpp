@@ -17,15 +17,13 @@ using namespace protocol;
 constexpr std::int64_t kBigId = std::int64_t{1} << 31;  // one above the int32 range
 constexpr const char* kDefaultTask = "08 00 10 00 18 00 20 00 28 00 30 00 38 00";
 
-std::string With(const char* before, const char* middle, const char* after = "") {
-  return std::string(before) + middle + after;
-}
-
 TEST(TasksGuidesSchema, TaskMessages) {
-  const std::string list = With("0A 0E ", kDefaultTask, " 10 04 18 02 20 96 01 28 01 30 80 80 80 80 80 20 38 03 40 01");
+  const std::string list =
+      std::string("0A 0E ") + kDefaultTask + " 10 04 18 02 20 96 01 28 01 30 80 80 80 80 80 20 38 03 40 01";
   RunTable({
       Make<TaskData>("TaskData: defaults, fields 1 to 7 written", kDefaultTask, [](auto&) {}),
-      Make<TaskData>("TaskData: every field", "08 01 10 02 18 AC 02 20 03 28 00 30 05 38 06 40 08 48 01 52 06 0A 04 08 01 10 02",
+      Make<TaskData>("TaskData: every field",
+                     "08 01 10 02 18 AC 02 20 03 28 00 30 05 38 06 40 08 48 01 52 06 0A 04 08 01 10 02",
                      [](auto& r) {
                        r.id = 1;
                        r.type = 2;
@@ -35,23 +33,22 @@ TEST(TasksGuidesSchema, TaskMessages) {
                        r.targetId = 6;
                        r.typeId = 8;
                        r.isnew = true;
-                       auto& item = r.item.emplace().rewardItems.emplace_back();
-                       item.itemId = 1;
-                       item.itemCount = 2;
+                       AddItem(r.item.emplace().rewardItems, 1, 2);
                      }),
       Make<GetTaskListCS>("GetTaskListCS: defaults, an empty body", "", [](auto&) {}),
       Make<GetTaskListCS>("GetTaskListCS", "08 01", [](auto& r) { r.readType = 1; }),
       Make<GetTaskListSC>("GetTaskListSC: defaults, counters 2 to 5 written", "10 00 18 00 20 00 28 00", [](auto&) {}),
-      Make<GetTaskListSC>("GetTaskListSC: every field, 64-bit server clock", list.c_str(), [](auto& r) {
-        r.taskList.emplace_back();
-        r.taskCount = 4;
-        r.taskIndex = 2;
-        r.achCount = 150;
-        r.achIndex = 1;
-        r.serverTime = std::int64_t{1} << 40;
-        r.optionalCount = 3;
-        r.optionalRefreshCount = 1;
-      }),
+      Make<GetTaskListSC>("GetTaskListSC: every field, 64-bit server clock", list.c_str(),
+                          [](auto& r) {
+                            r.taskList.emplace_back();
+                            r.taskCount = 4;
+                            r.taskIndex = 2;
+                            r.achCount = 150;
+                            r.achIndex = 1;
+                            r.serverTime = std::int64_t{1} << 40;
+                            r.optionalCount = 3;
+                            r.optionalRefreshCount = 1;
+                          }),
       Make<CompleteTaskCS>("CompleteTaskCS: defaults", "08 00", [](auto&) {}),
       Make<CompleteTaskCS>("CompleteTaskCS: an ordinary task", "08 04", [](auto& r) { r.id = 4; }),
       Make<CompleteTaskCS>("CompleteTaskCS: two creatures handed in, unpacked", "08 04 10 05 10 80 80 80 80 08",
@@ -60,19 +57,19 @@ TEST(TasksGuidesSchema, TaskMessages) {
                              r.usingIds = {5, kBigId};
                            }),
       Make<CompleteTaskSC>("CompleteTaskSC: defaults", "", [](auto&) {}),
-      Make<CompleteTaskSC>("CompleteTaskSC", "08 07 12 04 08 01 10 02", [](auto& r) {
-        r.cardId = 7;
-        auto& item = r.award.emplace_back();
-        item.itemId = 1;
-        item.itemCount = 2;
-      }),
+      Make<CompleteTaskSC>("CompleteTaskSC", "08 07 12 04 08 01 10 02",
+                           [](auto& r) {
+                             r.cardId = 7;
+                             AddItem(r.award, 1, 2);
+                           }),
       Make<GetTaskTotalAwardSC>("GetTaskTotalAwardSC: defaults", "08 00", [](auto&) {}),
       Make<GetTaskTotalAwardSC>("GetTaskTotalAwardSC", "08 05", [](auto& r) { r.taskCount = 5; }),
       Make<GetAchTotalAwardSC>("GetAchTotalAwardSC: defaults", "08 00 10 00", [](auto&) {}),
-      Make<GetAchTotalAwardSC>("GetAchTotalAwardSC", "08 A0 01 10 02", [](auto& r) {
-        r.achCount = 160;
-        r.achIndex = 2;
-      }),
+      Make<GetAchTotalAwardSC>("GetAchTotalAwardSC", "08 A0 01 10 02",
+                               [](auto& r) {
+                                 r.achCount = 160;
+                                 r.achIndex = 2;
+                               }),
   });
   ExpectEmptyKeepsUnknown<GetTaskTotalAwardCS, GetAchTotalAwardCS>();
 
@@ -86,12 +83,11 @@ TEST(TasksGuidesSchema, OptionalTaskMessages) {
       Make<AcquireOptionalTaskCS>("AcquireOptionalTaskCS: give up, index 0 written", "08 00", [](auto&) {}),
       Make<AcquireOptionalTaskCS>("AcquireOptionalTaskCS: accept the second", "08 02", [](auto& r) { r.index = 2; }),
       Make<CompleteOptionalTaskSC>("CompleteOptionalTaskSC: defaults, an empty body", "", [](auto&) {}),
-      Make<CompleteOptionalTaskSC>("CompleteOptionalTaskSC", "08 07 12 04 08 01 10 02", [](auto& r) {
-        r.cardId = 7;
-        auto& item = r.award.emplace_back();
-        item.itemId = 1;
-        item.itemCount = 2;
-      }),
+      Make<CompleteOptionalTaskSC>("CompleteOptionalTaskSC", "08 07 12 04 08 01 10 02",
+                                   [](auto& r) {
+                                     r.cardId = 7;
+                                     AddItem(r.award, 1, 2);
+                                   }),
   });
   ExpectEmptyKeepsUnknown<FastFinishOptionalTaskCS>();
 }
@@ -99,11 +95,12 @@ TEST(TasksGuidesSchema, OptionalTaskMessages) {
 TEST(TasksGuidesSchema, GuideMessages) {
   RunTable({
       Make<GuideInfoSC>("GuideInfoSC: defaults, the skip flag written", "18 00", [](auto&) {}),
-      Make<GuideInfoSC>("GuideInfoSC: lists one key per value", "08 03 08 04 10 09 18 01", [](auto& r) {
-        r.guideIds = {3, 4};
-        r.setpIds = {9};
-        r.skipGuide = true;
-      }),
+      Make<GuideInfoSC>("GuideInfoSC: lists one key per value", "08 03 08 04 10 09 18 01",
+                        [](auto& r) {
+                          r.guideIds = {3, 4};
+                          r.setpIds = {9};
+                          r.skipGuide = true;
+                        }),
       Make<GuideCompleteCS>("GuideCompleteCS: defaults", "08 00", [](auto&) {}),
       Make<GuideCompleteCS>("GuideCompleteCS: all tutorials stopped", "08 FF FF FF FF FF FF FF FF FF 01",
                             [](auto& r) { r.guideId = -1; }),
@@ -112,19 +109,21 @@ TEST(TasksGuidesSchema, GuideMessages) {
       Make<GuideStepLogCS>("GuideStepLogCS: defaults", "08 00", [](auto&) {}),
       Make<GuideStepLogCS>("GuideStepLogCS", "08 06", [](auto& r) { r.actionId = 6; }),
       Make<CompleteGuideCS>("CompleteGuideCS: defaults", "08 00 10 00", [](auto&) {}),
-      Make<CompleteGuideCS>("CompleteGuideCS", "08 01 10 02", [](auto& r) {
-        r.guideId = 1;
-        r.stepId = 2;
-      }),
+      Make<CompleteGuideCS>("CompleteGuideCS", "08 01 10 02",
+                            [](auto& r) {
+                              r.guideId = 1;
+                              r.stepId = 2;
+                            }),
       Make<CompleteGuideSC>("CompleteGuideSC: defaults", "08 00", [](auto&) {}),
       Make<CompleteGuideSC>("CompleteGuideSC", "08 01", [](auto& r) { r.isComplete = true; }),
       Make<StartGuideSC>("StartGuideSC: defaults", "08 00 10 00 18 00 20 00", [](auto&) {}),
-      Make<StartGuideSC>("StartGuideSC", "08 01 10 02 18 01 20 01", [](auto& r) {
-        r.guideId = 1;
-        r.stepId = 2;
-        r.isSkip = true;
-        r.isRecord = true;
-      }),
+      Make<StartGuideSC>("StartGuideSC", "08 01 10 02 18 01 20 01",
+                         [](auto& r) {
+                           r.guideId = 1;
+                           r.stepId = 2;
+                           r.isSkip = true;
+                           r.isRecord = true;
+                         }),
   });
   ExpectEmptyKeepsUnknown<GuideInfoCS>();
 
@@ -186,7 +185,9 @@ TEST(TasksGuidesSchema, ModuleUnlockMessages) {
           " E8 01 1D F0 01 1E F8 01 1F 80 02 20 88 02 21 90 02 22 98 02 23 A0 02 24 A8 02 25 B0 02 26 B8 02 27"),
       Make<OpenModuleSC>("OpenModuleSC: defaults", "", [](auto&) {}),
       Make<OpenModuleSC>("OpenModuleSC: guild and an unknown -1", "08 11 08 FF FF FF FF FF FF FF FF FF 01",
-                         [](auto& r) { r.moduleId = {17, -1}; }),
+                         [](auto& r) {
+                           r.moduleId = {17, -1};
+                         }),
       Make<CompleteModuleCS>("CompleteModuleCS: module 0 still written", "08 00", [](auto&) {}),
       Make<CompleteModuleCS>("CompleteModuleCS", "08 11", [](auto& r) { r.moduleId = 17; }),
   });
@@ -204,8 +205,8 @@ TEST(TasksGuidesSchema, ModuleUnlockMessages) {
 }
 
 TEST(TasksGuidesSchema, DispatchTaskMessages) {
-  const std::string full = With("08 03 12 0E ", "08 00 10 00 18 00 20 00 30 00 38 00 40 00",
-                                " 18 01 20 80 80 80 80 08 28 80 80 80 80 80 20 30 02");
+  const char* full =
+      "08 03 12 0E 08 00 10 00 18 00 20 00 30 00 38 00 40 00 18 01 20 80 80 80 80 08 28 80 80 80 80 80 20 30 02";
   RunTable({
       Make<SendTaskInfo>("SendTaskInfo: all 0 is an empty body", "", [](auto&) {}),
       Case<SendTaskInfo>(
@@ -224,28 +225,26 @@ TEST(TasksGuidesSchema, DispatchTaskMessages) {
             EXPECT_EQ(r.disappearTime, std::int64_t{1099511627776});
           }),
       Make<requestSendTaskInfoSC>("requestSendTaskInfoSC: defaults", "", [](auto&) {}),
-      Make<requestSendTaskInfoSC>("requestSendTaskInfoSC", "0A 00 10 01 18 05 20 02", [](auto& r) {
-        r.sendTaskInfos.emplace_back();
-        r.dailyOverNum = 1;
-        r.maxNum = 5;
-        r.dailyRefreshNum = 2;
-      }),
+      Make<requestSendTaskInfoSC>("requestSendTaskInfoSC", "0A 00 10 01 18 05 20 02",
+                                  [](auto& r) {
+                                    r.sendTaskInfos.emplace_back();
+                                    r.dailyOverNum = 1;
+                                    r.maxNum = 5;
+                                    r.dailyRefreshNum = 2;
+                                  }),
       Make<startSendTaskCS>("startSendTaskCS: task 0 left out", "", [](auto&) {}),
-      Make<startSendTaskCS>("startSendTaskCS: two creatures", "08 03 10 05 10 06", [](auto& r) {
-        r.sendTaskId = 3;
-        r.cardIdList = {5, 6};
-      }),
+      Make<startSendTaskCS>("startSendTaskCS: two creatures", "08 03 10 05 10 06",
+                            [](auto& r) {
+                              r.sendTaskId = 3;
+                              r.cardIdList = {5, 6};
+                            }),
       Make<startSendTaskSC>("startSendTaskSC: defaults", "", [](auto&) {}),
       Make<startSendTaskSC>("startSendTaskSC: the started task", "0A 02 30 01",
                             [](auto& r) { r.sendTaskInfo.emplace().index = 1; }),
       Make<getSendTaskRewardCS>("getSendTaskRewardCS: defaults", "", [](auto&) {}),
       Make<getSendTaskRewardCS>("getSendTaskRewardCS", "08 03", [](auto& r) { r.sendTaskId = 3; }),
       Make<getSendTaskRewardSC>("getSendTaskRewardSC: defaults", "", [](auto&) {}),
-      Make<getSendTaskRewardSC>("getSendTaskRewardSC", "0A 04 08 01 10 02", [](auto& r) {
-        auto& item = r.reward.emplace_back();
-        item.itemId = 1;
-        item.itemCount = 2;
-      }),
+      Make<getSendTaskRewardSC>("getSendTaskRewardSC", "0A 04 08 01 10 02", [](auto& r) { AddItem(r.reward, 1, 2); }),
       Make<refreshSendTaskCS>("refreshSendTaskCS: task 0 still written", "08 00", [](auto&) {}),
       Make<refreshSendTaskCS>("refreshSendTaskCS", "08 03", [](auto& r) { r.sendTaskId = 3; }),
       Make<cancelSendTaskCS>("cancelSendTaskCS: defaults", "", [](auto&) {}),
