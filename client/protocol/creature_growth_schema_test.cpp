@@ -66,12 +66,16 @@ TEST(CreatureGrowthSchema, EvolutionNodeMessages) {
   ASSERT_TRUE(protocol::Decode("", none));
   EXPECT_FALSE(none.nodeInfos);
 
-  // A node's quest list is carried through untouched, after the known fields.
+  // A node's quests are task records, in field order; the quest's absent
+  // required fields are written back as 0.
   protocol::NodeInfos node;
   ASSERT_TRUE(protocol::Decode(Bytes("08 01 12 04 18 03 20 01 18 00"), node));
   EXPECT_EQ(node.nodeId, 1);
   EXPECT_EQ(node.progress, 0);
-  EXPECT_EQ(Hex(protocol::Encode(node)), "08 01 18 00 12 04 18 03 20 01");
+  ASSERT_EQ(node.taskList.size(), 1u);
+  EXPECT_EQ(node.taskList[0].taskId, 3);
+  EXPECT_EQ(node.taskList[0].progress, 1);
+  EXPECT_EQ(Hex(protocol::Encode(node)), "08 01 12 0E 08 00 10 00 18 03 20 01 28 00 30 00 38 00 18 00");
 }
 
 TEST(CreatureGrowthSchema, MegaEvolutionMessages) {

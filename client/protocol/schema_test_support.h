@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,13 @@ WireCase Case(const char* name, std::function<void(T&)> fill, std::string hex,
 template <class T, class F>
 WireCase Make(const char* name, const char* hex, F fill) {
   return Case<T>(name, std::function<void(T&)>(fill), hex);
+}
+
+// Appends one item stack to a reward or cost list.
+inline void AddItem(std::vector<protocol::ItemMsg>& list, std::int32_t id, std::int32_t count) {
+  auto& item = list.emplace_back();
+  item.itemId = id;
+  item.itemCount = count;
 }
 
 inline void RunTable(const std::vector<WireCase>& cases) {
