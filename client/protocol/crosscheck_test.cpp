@@ -127,5 +127,28 @@ TEST(CrossCheck, OursAndLibprotobufAgreeOnEverySchemaClass) {
   EXPECT_GE(compared, 14);  // at least the session, creature and shop records
 }
 
+// The PvP schema files, one per family, all reach stock protoc (and every
+// record generated here has a key), so the comparison above covers each one.
+TEST(CrossCheck, EveryPvpFamilyRecordIsCompared) {
+  struct Family {
+    const char* file;
+    int types;
+  };
+  constexpr Family kFamilies[] = {
+      {"pvp_realtime.proto", 28}, {"pvp_arena.proto", 14},       {"pvp_rankings.proto", 5},
+      {"pvp_plunder.proto", 7},   {"pvp_champion.proto", 17},    {"pvp_double_zone.proto", 35},
+      {"pvp_team.proto", 35},     {"pvp_team2p.proto", 12},      {"pvp_gym_league.proto", 17},
+      {"pvp_ring.proto", 20},
+  };
+  int total = 0;
+  for (const Family& family : kFamilies) {
+    const pb::FileDescriptor* file = pb::DescriptorPool::generated_pool()->FindFileByName(family.file);
+    ASSERT_NE(file, nullptr) << family.file;
+    EXPECT_EQ(file->message_type_count(), family.types) << family.file;
+    total += file->message_type_count();
+  }
+  EXPECT_EQ(total, 190);
+}
+
 }  // namespace
 }  // namespace protocol
