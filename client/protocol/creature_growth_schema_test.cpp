@@ -229,12 +229,14 @@ TEST(CreatureGrowthSchema, PeakLevelMessages) {
   ASSERT_TRUE(protocol::Decode(Bytes("30 05 32 02 00 01 30 02"), packed));
   EXPECT_EQ(packed.rewardGetState, (std::vector<std::int32_t>{5, 0, 1, 2}));
 
-  // Two states in one reply merge; the ranking board rides along untouched.
+  // Two states in one reply merge; the leaderboard is read with them.
   protocol::PeakLevelSC reply;
   ASSERT_TRUE(protocol::Decode(Bytes("0A 02 08 03 1A 02 08 01 0A 02 10 05"), reply));
   ASSERT_TRUE(reply.changeData);
   EXPECT_EQ(reply.changeData->level, 3);
   EXPECT_EQ(reply.changeData->exp, 5);
+  ASSERT_TRUE(reply.rankInfos);
+  EXPECT_EQ(reply.rankInfos->type, 1);
   EXPECT_EQ(Hex(protocol::Encode(reply)), "0A 0A 08 03 10 05 18 00 20 00 28 00 1A 02 08 01");
 
   protocol::PeakLevelSC unranked;

@@ -91,6 +91,13 @@ void FillPb(pb::Message& m, testdata::Rng& rng, int depth) {
   }
 }
 
+std::int32_t KeyNamed(const std::string& name) {
+  for (std::int32_t key = 0; key < CmdSerializer::kTypeCount; ++key) {
+    if (name == CmdSerializer::TypeName(key)) return key;
+  }
+  return -1;
+}
+
 TEST(CrossCheck, OursAndLibprotobufAgreeOnEverySchemaClass) {
   const CmdSerializer model;
   testdata::Rng rng(99);
@@ -147,91 +154,6 @@ TEST(CrossCheck, RecordsWriteUnknownFieldsLastLikeLibprotobuf) {
       FillPb(*theirs, rng, 0);
       const std::string known = theirs->SerializePartialAsString();
       const std::string body = unknown + known;
-
-// ---- PvE and activity records ----
-
-// Every record of the PvE and activity messages (shared battle-report
-// records, chapters, sweeps, trials, tasks, guides, modules, dispatch,
-// activities, gifts, wheel tiers, raids, ancient and tower records).
-constexpr const char* kPveActivityRecords[] = {
-      "Enemy", "Buff", "CurrCard", "UsedSkill", "UsedItem", "CardFightingCapacity", "PlayerInfoVerify",
-      "DropItems", "GetChaptersSC", "Chapter", "Level", "StartLevelCS", "StartLevelSC", "PassLevelCS",
-      "PassLevelSC", "BuyLevelAttackTimesCS", "ReceiveChapterRewardCS", "ReceiveChapterRewardSC",
-      "GetChaptersCS", "StartWipeCS", "StartWipeSC", "WipeResult", "WipeInfoSC", "GetActionPowerSC",
-      "RecoverFatigueSC", "GetBuyFatigueInfoSC", "BugFatigueSC", "DogzTrialInfoCS", "DogzTrialInfoSC",
-      "DogzTrialStartBattleCS", "DogzTrialStartBattleSC", "DogzTrialEndBattleCS", "DogzTrialAwardCS",
-      "TaskData", "GetTaskListCS", "GetTaskListSC", "CompleteTaskCS", "CompleteTaskSC", "GetTaskTotalAwardCS",
-      "GetTaskTotalAwardSC", "GetAchTotalAwardCS", "GetAchTotalAwardSC", "Activity", "ActivityState",
-      "GetActivityListSC", "GetActivityStateSC", "UpdateActivityStateSC", "GetActivityAwardCS",
-      "ActivityExtActionCS", "TargetActivityInfoSC", "TargetActivityTask", "TargetActivityTopRewardInfo",
-      "TargetActivityReward", "TargetActivityGetRewardCS", "TargetActivityGetRewardSC",
-      "TargetActivityGetTaskRewardCS", "TargetActivityGetTaskRewardSC", "TargetActivityTaskUpdateSC",
-      "TargetActivityRedPointSC", "Advertisement", "OpenAdvertisementSC", "HeroGetStateSC",
-      "GetAdvertisementListSC", "OnlineGiftInfoSC", "GetOnlineGiftCS", "GetOnlineGiftSC", "GetLoginCountSC",
-      "GetLoginAwardSC", "SendCDKeyCS", "SendCDKeySC", "CommonRedPointSC", "GetWeeklyRewardCS",
-      "GetWeeklyRewardInfoSC", "GetWeeklyRewardSC", "WeeklyRewardItem", "RemindMsg", "RemindUpataSC",
-      "AcquireOptionalTaskCS", "FastFinishOptionalTaskCS", "CompleteOptionalTaskSC", "GuideInfoSC",
-      "GuideCompleteCS", "GuideStepCompleteCS", "GuideStepLogCS", "GuideInfoCS", "CompleteGuideCS",
-      "CompleteGuideSC", "StartGuideSC", "GetModuleInfoSC", "OpenModuleSC", "CompleteModuleCS",
-      "SendTaskInfo", "requestSendTaskInfoSC", "startSendTaskCS", "startSendTaskSC", "getSendTaskRewardCS",
-      "getSendTaskRewardSC", "refreshSendTaskCS", "cancelSendTaskCS", "AchRewardList", "GetAchRewardCS",
-      "GetAchRewardSC", "GetDragonRaidInfoCS", "GetDragonRaidInfoSC", "DragonRaid", "GetZodiacInfoCS",
-      "ZodiacInfoSC", "Sign", "ReceiveDiffLvRewardCS", "ResetSignCS", "PassBattleOfDragonRaidCS",
-      "PassBattleOfDragonRaidSC", "ReceiveDiffLvRewardSC", "ResetSignSC", "GetAncientInfoCS", "AncientInfoSC",
-      "AncientTarget", "StartAncientCS", "StartAncientSC", "EndAncientCS", "AncientCardState", "EndAncientSC",
-      "GetAncientChestCS", "GetAncientChestSC", "GetTowerInfoCS", "GetTowerInfoSC", "SelectLightCS",
-};
-
-std::int32_t KeyNamed(const std::string& name) {
-  for (std::int32_t key = 0; key < CmdSerializer::kTypeCount; ++key) {
-    if (name == CmdSerializer::TypeName(key)) return key;
-  }
-  return -1;
-}
-
-// Each is defined in a schema, so the loop above compares it and the
-// codec's random-bytes loop decodes it by its fields.
-TEST(CrossCheck, PveAndActivityRecordsAllHaveASchema) {
-  EXPECT_EQ(std::size(kPveActivityRecords), 127u);
-  for (const char* name : kPveActivityRecords) {
-    EXPECT_GE(KeyNamed(name), 0) << name;
-    EXPECT_NE(NewPb(name), nullptr) << name;
-  }
-}
-
-// Packed runs of the repeated integers and a field of no known number,
-// appended to a libprotobuf body: both readers take the runs into their
-// lists and keep the unknown field, so both writers give the same bytes.
-TEST(CrossCheck, PveAndActivityPackedListsAndUnknownFieldsReadAsLibprotobufReadsThem) {
-  const CmdSerializer model;
-  testdata::Rng rng(2113);
-  int runs = 0;
-  for (const char* name : kPveActivityRecords) {
-    const std::int32_t key = KeyNamed(name);
-    std::unique_ptr<pb::Message> theirs = NewPb(name);
-    ASSERT_TRUE(key >= 0 && theirs != nullptr) << name;
-    for (int i = 0; i < 4; ++i) {
-      theirs->Clear();
-      FillPb(*theirs, rng, 0);
-      std::string body = theirs->SerializePartialAsString();
-      wire::Writer extra;
-      const pb::Descriptor* d = theirs->GetDescriptor();
-      for (int f = 0; f < d->field_count(); ++f) {
-        const pb::FieldDescriptor* field = d->field(f);
-        if (!field->is_repeated() || (field->cpp_type() != pb::FieldDescriptor::CPPTYPE_INT32 &&
-                                      field->cpp_type() != pb::FieldDescriptor::CPPTYPE_INT64)) {
-          continue;
-        }
-        wire::Writer run;
-        run.WriteInt32(7);
-        run.WriteInt32(-1);
-        extra.StringField(static_cast<std::uint32_t>(field->number()) << 3 | 2, run.view());
-        ++runs;
-      }
-      extra.Int32Field(2000u << 3, 5);
-      body += extra.view();
-
-      theirs->Clear();
       ASSERT_TRUE(theirs->ParsePartialFromString(body)) << name;
       wire::Reader reader(body);
       std::unique_ptr<Message> ours;
@@ -283,12 +205,119 @@ TEST(CrossCheck, EveryShopAndEconomyTypeIsCompared) {
     EXPECT_GE(KeyNamed(name), 0) << name << " has no key";
     EXPECT_NE(NewPb(name), nullptr) << name << " has no schema";
   }
+}
+
+
+// ---- PvE and activity records ----
+
+// Every record of the PvE and activity messages (shared battle-report
+// records, chapters, sweeps, trials, tasks, guides, modules, dispatch,
+// activities, gifts, wheel tiers, raids, ancient and tower records).
+constexpr const char* kPveActivityRecords[] = {
+      "Enemy", "Buff", "CurrCard", "UsedSkill", "UsedItem", "CardFightingCapacity", "PlayerInfoVerify",
+      "DropItems", "GetChaptersSC", "Chapter", "Level", "StartLevelCS", "StartLevelSC", "PassLevelCS",
+      "PassLevelSC", "BuyLevelAttackTimesCS", "ReceiveChapterRewardCS", "ReceiveChapterRewardSC",
+      "GetChaptersCS", "StartWipeCS", "StartWipeSC", "WipeResult", "WipeInfoSC", "GetActionPowerSC",
+      "RecoverFatigueSC", "GetBuyFatigueInfoSC", "BugFatigueSC", "DogzTrialInfoCS", "DogzTrialInfoSC",
+      "DogzTrialStartBattleCS", "DogzTrialStartBattleSC", "DogzTrialEndBattleCS", "DogzTrialAwardCS",
+      "TaskData", "GetTaskListCS", "GetTaskListSC", "CompleteTaskCS", "CompleteTaskSC", "GetTaskTotalAwardCS",
+      "GetTaskTotalAwardSC", "GetAchTotalAwardCS", "GetAchTotalAwardSC", "Activity", "ActivityState",
+      "GetActivityListSC", "GetActivityStateSC", "UpdateActivityStateSC", "GetActivityAwardCS",
+      "ActivityExtActionCS", "TargetActivityInfoSC", "TargetActivityTask", "TargetActivityTopRewardInfo",
+      "TargetActivityReward", "TargetActivityGetRewardCS", "TargetActivityGetRewardSC",
+      "TargetActivityGetTaskRewardCS", "TargetActivityGetTaskRewardSC", "TargetActivityTaskUpdateSC",
+      "TargetActivityRedPointSC", "Advertisement", "OpenAdvertisementSC", "HeroGetStateSC",
+      "GetAdvertisementListSC", "OnlineGiftInfoSC", "GetOnlineGiftCS", "GetOnlineGiftSC", "GetLoginCountSC",
+      "GetLoginAwardSC", "SendCDKeyCS", "SendCDKeySC", "CommonRedPointSC", "GetWeeklyRewardCS",
+      "GetWeeklyRewardInfoSC", "GetWeeklyRewardSC", "WeeklyRewardItem", "RemindMsg", "RemindUpataSC",
+      "AcquireOptionalTaskCS", "FastFinishOptionalTaskCS", "CompleteOptionalTaskSC", "GuideInfoSC",
+      "GuideCompleteCS", "GuideStepCompleteCS", "GuideStepLogCS", "GuideInfoCS", "CompleteGuideCS",
+      "CompleteGuideSC", "StartGuideSC", "GetModuleInfoSC", "OpenModuleSC", "CompleteModuleCS",
+      "SendTaskInfo", "requestSendTaskInfoSC", "startSendTaskCS", "startSendTaskSC", "getSendTaskRewardCS",
+      "getSendTaskRewardSC", "refreshSendTaskCS", "cancelSendTaskCS", "AchRewardList", "GetAchRewardCS",
+      "GetAchRewardSC", "GetDragonRaidInfoCS", "GetDragonRaidInfoSC", "DragonRaid", "GetZodiacInfoCS",
+      "ZodiacInfoSC", "Sign", "ReceiveDiffLvRewardCS", "ResetSignCS", "PassBattleOfDragonRaidCS",
+      "PassBattleOfDragonRaidSC", "ReceiveDiffLvRewardSC", "ResetSignSC", "GetAncientInfoCS", "AncientInfoSC",
+      "AncientTarget", "StartAncientCS", "StartAncientSC", "EndAncientCS", "AncientCardState", "EndAncientSC",
+      "GetAncientChestCS", "GetAncientChestSC", "GetTowerInfoCS", "GetTowerInfoSC", "SelectLightCS",
+};
+
+// Each is defined in a schema, so the loop above compares it and the
+// codec's random-bytes loop decodes it by its fields.
+TEST(CrossCheck, PveAndActivityRecordsAllHaveASchema) {
+  EXPECT_EQ(std::size(kPveActivityRecords), 127u);
+  for (const char* name : kPveActivityRecords) {
+    EXPECT_GE(KeyNamed(name), 0) << name;
+    EXPECT_NE(NewPb(name), nullptr) << name;
+  }
+}
+
+// Packed runs of the repeated integers and a field of no known number,
+// appended to a libprotobuf body: both readers take the runs into their
+// lists and keep the unknown field, so both writers give the same bytes.
+TEST(CrossCheck, PveAndActivityPackedListsAndUnknownFieldsReadAsLibprotobufReadsThem) {
+  const CmdSerializer model;
+  testdata::Rng rng(2113);
+  int runs = 0;
+  for (const char* name : kPveActivityRecords) {
+    const std::int32_t key = KeyNamed(name);
+    std::unique_ptr<pb::Message> theirs = NewPb(name);
+    ASSERT_TRUE(key >= 0 && theirs != nullptr) << name;
+    for (int i = 0; i < 4; ++i) {
+      theirs->Clear();
+      FillPb(*theirs, rng, 0);
+      std::string body = theirs->SerializePartialAsString();
+      wire::Writer extra;
+      const pb::Descriptor* d = theirs->GetDescriptor();
+      for (int f = 0; f < d->field_count(); ++f) {
+        const pb::FieldDescriptor* field = d->field(f);
+        if (!field->is_repeated() || (field->cpp_type() != pb::FieldDescriptor::CPPTYPE_INT32 &&
+                                      field->cpp_type() != pb::FieldDescriptor::CPPTYPE_INT64)) {
+          continue;
+        }
+        wire::Writer run;
+        run.WriteInt32(7);
+        run.WriteInt32(-1);
+        extra.StringField(static_cast<std::uint32_t>(field->number()) << 3 | 2, run.view());
+        ++runs;
+      }
+      extra.Int32Field(2000u << 3, 5);
+      body += extra.view();
+
+      theirs->Clear();
+      ASSERT_TRUE(theirs->ParsePartialFromString(body)) << name;
+      wire::Reader reader(body);
+      std::unique_ptr<Message> ours;
+      ASSERT_NO_THROW(ours = model.Deserialize(reader, key)) << name;
       wire::Writer again;
       model.Serialize(again, key, *ours);
       EXPECT_EQ(again.view(), theirs->SerializePartialAsString()) << name;
     }
   }
   EXPECT_EQ(runs, 4 * 16);  // the 16 repeated integer fields, four bodies each
+}
+
+// The PvP schema files, one per family, all reach stock protoc (and every
+// record generated here has a key), so the comparison above covers each one.
+TEST(CrossCheck, EveryPvpFamilyRecordIsCompared) {
+  struct Family {
+    const char* file;
+    int types;
+  };
+  constexpr Family kFamilies[] = {
+      {"pvp_realtime.proto", 28}, {"pvp_arena.proto", 14},       {"pvp_rankings.proto", 5},
+      {"pvp_plunder.proto", 7},   {"pvp_champion.proto", 17},    {"pvp_double_zone.proto", 35},
+      {"pvp_team.proto", 35},     {"pvp_team2p.proto", 12},      {"pvp_gym_league.proto", 17},
+      {"pvp_ring.proto", 20},
+  };
+  int total = 0;
+  for (const Family& family : kFamilies) {
+    const pb::FileDescriptor* file = pb::DescriptorPool::generated_pool()->FindFileByName(family.file);
+    ASSERT_NE(file, nullptr) << family.file;
+    EXPECT_EQ(file->message_type_count(), family.types) << family.file;
+    total += file->message_type_count();
+  }
+  EXPECT_EQ(total, 190);
 }
 
 }  // namespace

@@ -441,12 +441,14 @@ TEST(ShopEconomySchema, WheelMessages) {
       Make<TurnRebatingRotaryTableSC>("no following offer", "", [](auto&) {}),
   });
 
-  // The cumulative rewards (field 8) have no schema here yet: they ride
-  // along as unknown data.
+  // The cumulative rewards (field 8) are read as records and written in
+  // field order, before the care text.
   NewTurntableInfoSC lucky;
-  ASSERT_TRUE(Decode(Bytes("42 02 18 02 4A 00"), lucky));
+  ASSERT_TRUE(Decode(Bytes("4A 00 42 02 18 02"), lucky));
   ASSERT_TRUE(lucky.careDec);
-  EXPECT_EQ(Hex(Encode(lucky)), "10 00 18 00 20 00 28 00 30 00 4A 00 42 02 18 02");
+  ASSERT_EQ(lucky.achRewardList.size(), 1u);
+  EXPECT_EQ(lucky.achRewardList[0].getReward, 2);
+  EXPECT_EQ(Hex(Encode(lucky)), "10 00 18 00 20 00 28 00 30 00 42 02 18 02 4A 00");
 }
 
 TEST(ShopEconomySchema, RankingMessages) {
@@ -540,11 +542,14 @@ TEST(ShopEconomySchema, BattlePassMessages) {
   EXPECT_FALSE(pass.info);
   EXPECT_EQ(pass.maxLevel, 28);
 
-  // A stage's tasks (field 2) have no schema here yet: kept as unknown data.
+  // A stage's tasks (field 2) are task records; their required counters
+  // are written even where the server left them out.
   BattlePassTaskInfo stage;
   ASSERT_TRUE(Decode(Bytes("12 02 08 01 08 03"), stage));
   EXPECT_EQ(stage.missionDate, 3);
-  EXPECT_EQ(Hex(Encode(stage)), "08 03 12 02 08 01");
+  ASSERT_EQ(stage.tasks.size(), 1u);
+  EXPECT_EQ(stage.tasks[0].id, 1);
+  EXPECT_EQ(Hex(Encode(stage)), "08 03 12 0E 08 01 10 00 18 00 20 00 28 00 30 00 38 00");
 }
 
 TEST(ShopEconomySchema, FieldlessRecordsKeepUnknownFields) {
