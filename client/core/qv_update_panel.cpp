@@ -45,7 +45,8 @@ QVProgressStep QVUpdateProgress::Show(const DownloadMgr::Progress& p, QVProgress
       setTip(Localization::Get("DOWNLOAD_FAILED"));
       return QVProgressStep::FetchFailed;
     case DownloadMgr::E_UNZIP_NOW:
-      setTip(Localization::Format("UNZIP_NOW_EX", uikit::EscapeMarkup(p.unzip.mFileName), p.unzip.mIndex, p.unzip.mTotal));
+      setTip(Localization::Format("UNZIP_NOW_EX", uikit::EscapeMarkup(p.unzip.mFileName), p.unzip.mIndex,
+                                  p.unzip.mTotal));
       if (w.lengthLabel) w.lengthLabel->set_text("");
       setPercent(p.unzipPercent);
       return QVProgressStep::KeepPolling;

@@ -80,7 +80,8 @@ T ReadNumber(const nlohmann::json& value) {
     if (value.is_number_integer()) {
       const auto v = value.get<int64_t>();
       if constexpr (std::is_unsigned_v<T>) {
-        if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())) throw outOfRange();
+        if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+          throw outOfRange();
       } else {
         if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
             v > static_cast<int64_t>(std::numeric_limits<T>::max()))

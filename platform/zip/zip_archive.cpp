@@ -186,7 +186,8 @@ bool ZipArchive::ReadEntry(std::string_view name, const std::string& password, c
     // Never ask for more than one byte past the declared size: that byte is
     // enough to tell a damaged entry, and nothing beyond it is inflated.
     const uint64_t room = entry.size - total + 1;
-    const zip_int64_t n = zip_fread(file, buffer.data(), static_cast<zip_uint64_t>(std::min<uint64_t>(buffer.size(), room)));
+    const auto ask = static_cast<zip_uint64_t>(std::min<uint64_t>(buffer.size(), room));
+    const zip_int64_t n = zip_fread(file, buffer.data(), ask);
     if (n < 0) {
       const int code = zip_error_code_zip(zip_file_get_error(file));
       // Traditional encryption only shows a wrong password as a bad checksum.
