@@ -73,6 +73,10 @@ void QVModelUtils::RegisterModelComponentKinds() {
         r.materials.push_back(std::move(material));
       }
     }
+    if (auto it = p.find("subMeshes"); it != p.end()) {
+      for (const json& m : it->get<std::vector<json>>())
+        r.subMeshes.push_back({m.at("vertices").get<int>(), m.value("material", std::string())});
+    }
   });
   ComponentRegistry::Register<QVAnimation>("QVAnimation", [](QVAnimation& a, const json& p) {
     ReadIf(p, "clips", a.clips);

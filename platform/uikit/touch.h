@@ -115,6 +115,11 @@ class TouchDriver {
 
   // The object the current touch pressed (nullptr when none is down).
   static engine::GameObject* pressedObject();
+  // The primary pointer: whether a touch is down, and where the last touch
+  // went down, moved or came up, in screen points (the space of the
+  // engine camera's screen points too).
+  static bool pointerDown();
+  static Vector2 pointerPosition();
   // Forgets touch state (the double-click memory too).
   static void Reset();
 };
