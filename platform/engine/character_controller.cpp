@@ -9,14 +9,6 @@ namespace engine {
 
 namespace {
 
-bool RelatedObjects(const GameObject* x, const GameObject* y) {
-  for (const GameObject* g = x; g; g = g->parent())
-    if (g == y) return true;
-  for (const GameObject* g = y; g; g = g->parent())
-    if (g == x) return true;
-  return false;
-}
-
 bool Overlaps(const detail::WorldShape& shape, const std::vector<detail::WorldShape>& solids) {
   return std::any_of(solids.begin(), solids.end(),
                      [&](const detail::WorldShape& s) { return detail::ShapesOverlap(shape, s); });
@@ -66,7 +58,7 @@ std::vector<detail::WorldShape> CharacterController::Solids() const {
   for (Collider* c : FindObjectsOfType<Collider>()) {
     if (c == this || !c->isActiveAndEnabled() || c->isDestroying() || c->isTrigger || c->IsMover())
       continue;
-    if (RelatedObjects(c->gameObject(), gameObject())) continue;
+    if (detail::SameBody(c->gameObject(), gameObject())) continue;
     out.push_back(c->worldShape());
   }
   return out;

@@ -19,3 +19,4 @@
 #include "platform/engine/scheduler.h"
 #include "platform/engine/type_name.h"
 #include "platform/engine/vector_math.h"
+#include "platform/engine/world_kinds.h"

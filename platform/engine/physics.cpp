@@ -176,12 +176,10 @@ std::vector<Contact>& Contacts() {
   return *contacts;
 }
 
-bool Related(const GameObject* x, const GameObject* y) {
-  for (const GameObject* g = x; g; g = g->parent())
-    if (g == y) return true;
-  for (const GameObject* g = y; g; g = g->parent())
-    if (g == x) return true;
-  return false;
+// Enabled colliders: the step has nothing to look at without any.
+int& EnabledColliders() {
+  static int count = 0;
+  return count;
 }
 
 bool Live(const Collider* c) { return c && c->isActiveAndEnabled() && !c->isDestroying(); }
@@ -232,6 +230,14 @@ void EndContacts(Pred drop) {
 
 }  // namespace
 
+bool SameBody(const GameObject* x, const GameObject* y) {
+  for (const GameObject* g = x; g; g = g->parent())
+    if (g == y) return true;
+  for (const GameObject* g = y; g; g = g->parent())
+    if (g == x) return true;
+  return false;
+}
+
 float RayEnter(const WorldShape& shape, const Ray& ray, Vector3* normal) {
   return shape.capsule ? RayCapsule(shape, ray, normal) : RayBox(shape, ray, normal);
 }
@@ -244,6 +250,7 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
 }
 
 void PhysicsStep() {
+  if (EnabledColliders() == 0 && Contacts().empty()) return;
   std::vector<Collider*> live;
   for (Collider* c : FindObjectsOfType<Collider>())
     if (Live(c)) live.push_back(c);
@@ -256,7 +263,7 @@ void PhysicsStep() {
       Collider* o = live[j];
       if (i == j || (!m->isTrigger && !o->isTrigger)) continue;
       if (o->IsMover() && j < i) continue;  // that pair was looked at from o
-      if (Related(m->gameObject(), o->gameObject())) continue;
+      if (SameBody(m->gameObject(), o->gameObject())) continue;
       if (ShapesOverlap(ms, o->worldShape())) now.emplace_back(m, o);
     }
   }
@@ -315,7 +322,10 @@ Bounds3 Collider::bounds() const {
   return {s.center - extent, s.center + extent};
 }
 
+void Collider::OnEnable() { ++detail::EnabledColliders(); }
+
 void Collider::OnDisable() {
+  --detail::EnabledColliders();
   detail::EndContacts([this](const detail::Contact& c) { return c.Involves(this); });
 }
 

@@ -87,6 +87,7 @@ class Collider : public Component {
  protected:
   Collider() = default;
   Collider(const Collider&) = default;
+  void OnEnable() override;
   void OnDisable() override;
   virtual detail::WorldShape Shape() const = 0;
 };
@@ -146,6 +147,8 @@ namespace detail {
 // miss or a ray starting inside.
 float RayEnter(const WorldShape& shape, const Ray& ray, Vector3* normal);
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+// One object is the other or lies under it: a mover never meets those.
+bool SameBody(const GameObject* x, const GameObject* y);
 }  // namespace detail
 
 }  // namespace engine

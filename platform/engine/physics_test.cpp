@@ -16,6 +16,7 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/nav_mesh.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/world_kinds.h"
 
 namespace engine {
 namespace {
@@ -99,6 +100,35 @@ TEST_F(WorldTest, TagsComeFromLayoutsAndSurviveCopies) {
   EXPECT_EQ(GameObject::Create("Plain")->tag(), "Untagged");
   EXPECT_EQ(GameObject::FindWithTag("Ground"), ground_->gameObject());
   EXPECT_EQ(Layout::Build(R"({"name": "Bad", "tag": 3})", "bad.json"), nullptr);
+}
+
+TEST_F(WorldTest, TileTemplatesCarryWorldComponents) {
+  RegisterWorldComponentKinds();
+  GameObject* tree = Layout::Build(R"({"name": "Tree_Oak_01", "tag": "Tree", "layer": 8,
+    "position": [4, 0, 2], "components": [
+      {"kind": "BoxCollider3D", "center": [0, 1, 0], "size": [1, 2, 1], "enabled": false},
+      {"kind": "MeshRenderer", "subMeshes": [{"vertices": 1200, "material": "Bark"}]}]})",
+                                   "tree.json");
+  ASSERT_NE(tree, nullptr);
+  GameObject* copy = Instantiate(tree);
+  auto* box = copy->GetComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->enabled());
+  EXPECT_EQ(box->size, (Vector3{1, 2, 1}));
+  EXPECT_EQ(copy->GetComponent<MeshRenderer>()->vertexCount(), 1200);
+  RaycastHit hit;  // a switched-off collider is not there
+  ASSERT_TRUE(Physics::Raycast(Ray({4, 5, 2}, {0, -1, 0}), &hit, 100, 1 << 8));
+  EXPECT_EQ(hit.collider, ground_);
+  box->set_enabled(true);
+  ASSERT_TRUE(Physics::Raycast(Ray({4, 5, 2}, {0, -1, 0}), &hit, 100, 1 << 8));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_NEAR(hit.point.y, 2, 1e-5f);
+  GameObject* agentGo = Layout::Build(R"({"name": "Player", "components": [
+      {"kind": "CharacterController", "radius": 0.4, "height": 1.6, "center": [0, 0.8, 0]},
+      {"kind": "NavMeshAgent", "speed": 6, "enabled": false}]})", "player.json");
+  ASSERT_NE(agentGo, nullptr);
+  EXPECT_FLOAT_EQ(agentGo->GetComponent<CharacterController>()->radius, 0.4f);
+  EXPECT_FALSE(agentGo->GetComponent<NavMeshAgent>()->enabled());
 }
 
 TEST_F(WorldTest, FixedStepsKeepTheirRateAndAreCappedPerFrame) {
