@@ -163,6 +163,10 @@ TEST_F(WorldTest, CapsuleThroughTriggerGetsOneEnterAndOneExitOnFixedSteps) {
   auto* grassSensor = grass->gameObject()->AddComponent<Sensor>();
   CharacterController* cc = Trainer(0);
   cc->gameObject()->AddComponent<Walker>();
+  // A trigger of its own, under it: a mover never meets its own parts.
+  auto* own = GameObject::Create("TalkArea", cc->gameObject())->AddComponent<BoxCollider>();
+  own->isTrigger = true;
+  own->size = {2, 2, 2};
   Engine::RunFor(1.5);  // from x 0 to 9: in at about 2.1, out at about 3.9
   auto* sensor = cc->gameObject()->GetComponent<Sensor>();
   EXPECT_EQ(sensor->log, (std::vector<std::string>{"enter GrassPatch Grass 8", "exit GrassPatch Grass 8"}));
@@ -203,6 +207,21 @@ TEST_F(WorldTest, ContactsEndWhenEitherSideGoes) {
     Engine::RunFor(0.1);  // nothing comes back
     EXPECT_EQ(Physics::ContactCount(), 0);
   }
+}
+
+TEST_F(WorldTest, KinematicBoxMeetsARotatedTriggerByItsTrueShape) {
+  BoxCollider* bar = Box("Bar", {0, 0.5f, 0}, {1, 1, 4}, 0, true);
+  bar->transform().SetLocalEulerAngles({0, 45, 0});  // along the x = z diagonal
+  BoxCollider* crate = Box("Crate", {1.2f, 0.5f, -1.2f}, {0.5f, 0.5f, 0.5f});
+  crate->isKinematic = true;
+  auto* sensor = crate->gameObject()->AddComponent<Sensor>();
+  EXPECT_TRUE(crate->bounds().Intersects(bar->bounds()));  // inside its world bounds only
+  EXPECT_FALSE(Physics::Overlap(*crate, *bar));
+  Engine::RunFor(0.1);
+  EXPECT_TRUE(sensor->log.empty());
+  crate->transform().localPosition = {1.2f, 0.5f, 1.2f};
+  Engine::RunFor(0.1);
+  EXPECT_EQ(sensor->log, std::vector<std::string>{"enter Bar Untagged 0"});
 }
 
 TEST_F(WorldTest, AgentWarpedOutOfATriggerGetsItsExitAtOnce) {
