@@ -9,6 +9,7 @@
 #include "client/core/uv_animator.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/world_kinds.h"
 #include "platform/uikit/component_kinds.h"
 
 namespace {
@@ -73,6 +74,7 @@ void QVModelUtils::RegisterModelComponentKinds() {
         r.materials.push_back(std::move(material));
       }
     }
+    if (auto it = p.find("subMeshes"); it != p.end()) r.subMeshes = engine::ReadSubMeshes(*it);
   });
   ComponentRegistry::Register<QVAnimation>("QVAnimation", [](QVAnimation& a, const json& p) {
     ReadIf(p, "clips", a.clips);

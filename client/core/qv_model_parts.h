@@ -6,7 +6,8 @@
 // scene helpers that the model and effect loaders use on them.
 // Layout kinds (RegisterModelComponentKinds):
 //   {"kind": "QVRenderer", "type": "Mesh" | "SkinnedMesh" | "Particle" | "Other",
-//    "materials": [{"shader": "...", "mainTexture": "..."}]}
+//    "materials": [{"shader": "...", "mainTexture": "..."}],
+//    "subMeshes": [{"vertices": 1200, "material": "Grass_01"}]}
 //   {"kind": "QVAnimation", "clips": ["idle", "speact"], "clipLengths": {"speact": 1.2}}
 //   {"kind": "QVParticleSystem", "simulationSpace": "World" | "Local"}
 // Main thread only.
@@ -19,6 +20,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/mesh.h"
 #include "platform/uikit/ui_types.h"
 
 struct QVMaterial {
@@ -43,8 +45,10 @@ struct QVMaterial {
 };
 
 // A renderer with its own copies of its materials: a copy of an object gets
-// copies of them, so changing one model never changes another.
-class QVRenderer : public engine::Component {
+// copies of them, so changing one model never changes another. Its mesh
+// record (the engine renderer's sub-meshes) is what the mesh combiner
+// merges.
+class QVRenderer : public engine::MeshRenderer {
  public:
   ENGINE_CLONEABLE(QVRenderer)
   enum class Type { Mesh, SkinnedMesh, Particle, Other };

@@ -13,9 +13,11 @@ QVUICursor* QVUICursor::instance = nullptr;
 std::function<engine::Vector3()> QVUICursor::pointerPosition;
 
 namespace {
+// The touch driver's points have their origin at the screen's centre.
 engine::Vector3 Pointer() {
   if (QVUICursor::pointerPosition) return QVUICursor::pointerPosition();
-  return {engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f, 0};
+  const uikit::Vector2 p = uikit::TouchDriver::pointerPosition();
+  return {p.x + engine::Screen::width() / 2.0f, p.y + engine::Screen::height() / 2.0f, 0};
 }
 // Halves go to the even neighbour.
 float RoundEven(float v) { return std::nearbyint(v); }

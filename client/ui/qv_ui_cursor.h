@@ -15,7 +15,8 @@ class QVUICursor : public engine::Component {
   ENGINE_CLONEABLE(QVUICursor)
 
   static QVUICursor* instance;
-  // The pointer in screen pixels; the default is the screen's centre.
+  // The pointer in screen pixels from the bottom left; the default is the
+  // touch driver's primary pointer (the screen's centre before any touch).
   static std::function<engine::Vector3()> pointerPosition;
 
   engine::Handle<engine::Camera> uiCamera;

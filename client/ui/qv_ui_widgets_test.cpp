@@ -146,6 +146,14 @@ TEST_F(WidgetsTest, TheCursorShowsOneInertCopyDrawnAboveItsWindow) {
   EXPECT_FALSE(cursorGo->activeSelf());
   EXPECT_EQ(cursor->m_copy.Get(), nullptr);
 
+  // Without a hook it follows the touch driver's pointer.
+  QVUICursor::pointerPosition = nullptr;
+  uikit::TouchDriver::TouchMove({30, -20});
+  QVUICursor::Set(slotGo);
+  EXPECT_EQ(cursorGo->transform().localPosition.x, 30);
+  EXPECT_EQ(cursorGo->transform().localPosition.y, -20);
+  QVUICursor::Clear();
+
   engine::DestroyImmediate(cursorGo);
   EXPECT_EQ(QVUICursor::instance, nullptr);
 }

@@ -17,6 +17,7 @@ Component::Component(const Component& other)
     : Object(other),
       enabled_(other.enabled_),
       wantsEveryFrame_(other.wantsEveryFrame_),
+      wantsFixedStep_(other.wantsFixedStep_),
       methods_(other.methods_),
       routines_(other.routines_) {}
 

@@ -9,6 +9,9 @@
 //   OnEnable     each time it becomes enabled and active in the hierarchy;
 //   Start        once, in the frame after it was first enabled (before its
 //                first Update);
+//   FixedUpdate  at each fixed step (every Time::fixedDeltaTime of game
+//                time, before Update), for components that asked for it
+//                (SetWantsFixedStep) while enabled and active;
 //   Update       each frame while enabled and active, then LateUpdate;
 //   OnDisable    each time it stops being enabled and active (also before
 //                OnDestroy);
@@ -57,6 +60,10 @@ class Component : public Object {
   // jumps ahead: every frame is stepped (for per-frame animation in Update).
   void SetWantsEveryFrame(bool on) { wantsEveryFrame_ = on; }
   bool wantsEveryFrame() const { return wantsEveryFrame_; }
+  // FixedUpdate runs only for components that ask; while one is enabled and
+  // active the pump steps every frame, so fixed steps keep their rate.
+  void SetWantsFixedStep(bool on) { wantsFixedStep_ = on; }
+  bool wantsFixedStep() const { return wantsFixedStep_; }
 
   // Timed calls of a bound method (BindMethod), on scaled game time. A delay
   // of 0 runs in the next frame.
@@ -89,6 +96,7 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
+  virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
@@ -118,6 +126,7 @@ class Component : public Object {
   size_t registryIndex_ = 0;
   bool enabled_ = true;
   bool wantsEveryFrame_ = false;
+  bool wantsFixedStep_ = false;
   bool awake_ = false;
   bool onEnabled_ = false;  // OnEnable ran without its OnDisable yet
   bool started_ = false;

@@ -83,6 +83,7 @@ struct World {
   float timeScale = 1;
   int frameCount = 0;
   bool inFrame = false;
+  int64_t fixedSteps = 0;  // fixed steps run since start-up: fixed time is this x the step
 
   unsigned holdGeneration = 0;
   int frameHolds = 0;
@@ -112,6 +113,7 @@ struct Access {
   static void Register(GameObject& go);
   static void RunStarts();
   static void RunUpdates(bool late);
+  static void RunFixedUpdates();
   static void SendQuit();
   static bool NeedsFrames();
   static void Compact();
@@ -130,6 +132,14 @@ void RunRoutinePhase();
 void RunTimerPhase();
 void EndOfFrame();
 void ResetRoutinesAndTimers();
+
+// Due fixed steps of this frame (hooks, then trigger contacts), capped.
+void RunFixedPhase();
+// Trigger contacts at one fixed step; forgetting them and the navigation
+// grid (Engine::Reset, scene loads).
+void PhysicsStep();
+void ResetWorld3D();
+void ClearNavGrid();
 
 void PerformLoad(const PendingLoad& load);
 void ResetApplication();

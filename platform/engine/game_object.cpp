@@ -347,6 +347,12 @@ GameObject* GameObject::FindInScene(std::string_view path) {
   return nullptr;
 }
 
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  for (GameObject* go : GetWorld().objects)
+    if (go && !go->destroying_ && go->tag_ == tag && go->activeInHierarchy()) return go;
+  return nullptr;
+}
+
 GameObject* GameObject::FindDeep(std::string_view name) const {
   for (GameObject* child : children_) {
     if (child->name_ == name) return child;
@@ -429,6 +435,7 @@ GameObject* Access::BuildClone(CloneNode& node, GameObject* parent) {
   Register(*go);
   go->activeSelf_ = src.activeSelf();
   go->layer_ = src.layer();
+  go->tag_ = src.tag();
   go->destroying_ = true;  // no hooks until the whole tree exists
   go->transform_.localPosition = src.transform().localPosition;
   go->transform_.localRotation = src.transform().localRotation;

@@ -48,6 +48,8 @@ class Transform {
   GameObject* owner_;
 };
 
+inline constexpr std::string_view kUntagged = "Untagged";
+
 class GameObject final : public Object {
  public:
   // A new active object, at the root of the active scene or under `parent`
@@ -58,6 +60,11 @@ class GameObject final : public Object {
   void set_name(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
   void set_layer(int layer) { layer_ = layer; }
+  // A text naming what the object is ("Grass", "Portal"); "Untagged" unless
+  // set. Copies keep it.
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -87,6 +94,9 @@ class GameObject final : public Object {
   // not; the first root of that name in creation order. Objects being
   // destroyed are left out.
   static GameObject* FindInScene(std::string_view path);
+  // The first loaded object active in the hierarchy with that tag, in
+  // creation order; nullptr for none.
+  static GameObject* FindWithTag(std::string_view tag);
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -159,6 +169,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool destroying_ = false;
   int layer_ = 0;
+  std::string tag_ = std::string(kUntagged);
   size_t registryIndex_ = 0;
   std::string scene_;  // roots only
   GameObject* parent_ = nullptr;

@@ -44,6 +44,8 @@ void CheckNode(const json& node, const std::string& parentPath, int depth) {
     throw LayoutError(parentPath + "/?", "\"name\" must be text");
   std::string path = parentPath.empty() ? NodeName(node) : parentPath + "/" + NodeName(node);
   if (depth > 64) throw LayoutError(path, "nested too deeply");
+  if (auto it = node.find("tag"); it != node.end() && !it->is_string())
+    throw LayoutError(path, "\"tag\" must be text");
   if (auto it = node.find("active"); it != node.end() && !it->is_boolean())
     throw LayoutError(path, "\"active\" must be true or false");
   if (auto it = node.find("layer"); it != node.end()) {
@@ -76,6 +78,7 @@ GameObject* MakeNode(const json& node, GameObject* parent) {
   GameObject* go = GameObject::Create(NodeName(node), parent);
   if (!parent) go->SetActive(false);  // the root stays inactive until the tree is done
   go->set_layer(node.value("layer", 0));
+  if (auto it = node.find("tag"); it != node.end()) go->set_tag(it->get<std::string>());
   Transform& t = go->transform();
   if (auto it = node.find("position"); it != node.end()) t.localPosition = ReadVector3(*it);
   if (auto it = node.find("rotation"); it != node.end()) t.SetLocalEulerAngles(ReadVector3(*it));

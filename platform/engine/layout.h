@@ -8,6 +8,7 @@
 //     "name": "Camera",              text, default "GameObject"
 //     "active": true,                bool, default true
 //     "layer": 5,                    integer, default 0
+//     "tag": "Grass",                text, default "Untagged"
 //     "position": [0, -20, 0],       local position, 3 numbers, default zero
 //     "rotation": [0, 90, 0],        local Euler angles in degrees, default zero
 //     "scale": [1, 1, 1],            local scale, default one

@@ -30,6 +30,7 @@ void PerformLoad(const PendingLoad& load) {
     for (auto& go : doomed)
       if (go) Access::DestroyObjectNow(*go);
   }
+  ClearNavGrid();  // it was the old scene's ground
   w.activeScene = load.name;
   auto builder = it->second;  // the builder may register scenes
   try {

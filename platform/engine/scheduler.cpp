@@ -106,6 +106,7 @@ void RunFrameCapped(double capReal) {
 
   w.inFrame = true;
   Access::RunStarts();
+  RunFixedPhase();
   Access::RunUpdates(false);
   RunTimerPhase();
   RunRoutinePhase();
@@ -169,7 +170,9 @@ bool Access::NeedsFrames() {
     }
   }
   for (Component* c : w.components)
-    if (c && c->onEnabled_ && !c->destroying_ && (!c->started_ || c->wantsEveryFrame_)) return true;
+    if (c && c->onEnabled_ && !c->destroying_ &&
+        (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_))
+      return true;
   return false;
 }
 
@@ -251,6 +254,8 @@ void Engine::Reset() {
   w.time = w.real = w.deltaTime = w.unscaledDeltaTime = 0;
   w.timeScale = 1;
   w.frameCount = 0;
+  w.fixedSteps = 0;
+  detail::ResetWorld3D();
   ++w.holdGeneration;
   w.frameHolds = w.externalHolds = 0;
   detail::ResetApplication();

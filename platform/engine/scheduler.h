@@ -4,7 +4,7 @@
 // Two virtual clocks: game time (scaled by timeScale) and real time since
 // start-up (unscaled). Nothing reads the wall clock; tests and the headless
 // app drive the pump. A frame runs, in order: Start of newly enabled
-// components, Update, due timed calls, due routines, LateUpdate, then the
+// components, due fixed steps, Update, due timed calls, due routines, LateUpdate, then the
 // end of the frame (pending destroys, then pending scene loads).
 //
 // Frame step: one frame is 1/targetFrameRate seconds of real time. When
@@ -35,6 +35,11 @@ class Time {
   // Negative values are refused (logged, clamped to 0).
   static void set_timeScale(float scale);
   static int frameCount();
+  // Fixed steps: every fixedDeltaTime of game time, at most
+  // kMaxFixedStepsPerFrame in one frame (a longer frame drops the rest).
+  static constexpr float fixedDeltaTime = 0.02f;
+  static constexpr int kMaxFixedStepsPerFrame = 10;
+  static float fixedTime();  // game time of the last fixed step
 };
 
 class Engine {

@@ -44,6 +44,16 @@ Vector3 Quaternion::eulerAngles() const {
           NormalizeDegrees(c / kDegToRad)};
 }
 
+float Vector3::magnitude() const {
+  return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
+                                      static_cast<double>(z) * z));
+}
+
+Vector3 Vector3::normalized() const {
+  const float m = magnitude();
+  return m > 1e-12f ? Vector3{x / m, y / m, z / m} : Vector3{};
+}
+
 Quaternion operator*(Quaternion a, Quaternion b) {
   return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
           a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,

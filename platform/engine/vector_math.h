@@ -10,9 +10,21 @@ struct Vector3 {
   friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
   friend Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
   friend Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+  friend Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
+  friend Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
   friend bool operator==(Vector3 a, Vector3 b) = default;
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static Vector3 one() { return {1, 1, 1}; }
+  static Vector3 up() { return {0, 1, 0}; }
+  static Vector3 forward() { return {0, 0, 1}; }
+  static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+  float magnitude() const;
+  // The zero vector stays zero.
+  Vector3 normalized() const;
 };
 
 struct Quaternion {

@@ -9,7 +9,9 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/layout.h"
 #include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_joystick.h"
 #include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_sprite_animation.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace uikit {
@@ -213,6 +215,19 @@ void RegisterComponentKinds() {
     if (auto it = p.find("size"); it != p.end()) b.size = engine::ReadVector3(*it);
   });
   Kind<UIEventListener>("UIEventListener", [](UIEventListener& l, const json& p) { ApplyComponent(l, p); });
+  // "radius" (screen points; 0: half the collider's width).
+  Kind<UIJoystick>("UIJoystick", [](UIJoystick& j, const json& p) {
+    ApplyComponent(j, p);
+    Read(p, "radius", j.radius);
+  });
+  // "framesPerSecond", "namePrefix", "loop", "snap".
+  Kind<UISpriteAnimation>("UISpriteAnimation", [](UISpriteAnimation& a, const json& p) {
+    ApplyComponent(a, p);
+    Read(p, "framesPerSecond", a.framesPerSecond);
+    Read(p, "namePrefix", a.namePrefix);
+    Read(p, "loop", a.loop);
+    Read(p, "snap", a.snap);
+  });
   Kind<UIButton>("UIButton", [](UIButton& b, const json& p) { ApplyComponent(b, p); });
   // "group", "startsActive", "optionCanBeNone", "activeSprite" (path).
   Kind<UIToggle>("UIToggle", [](UIToggle& t, const json& p) {

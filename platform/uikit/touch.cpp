@@ -65,6 +65,7 @@ struct State {
   Vector2 pressPoint;
   Vector2 lastPoint;
   bool dragging = false;
+  bool down = false;
   engine::Handle<engine::GameObject> lastClicked;
   double lastClickTime = 0;
 };
@@ -184,6 +185,7 @@ void TouchDriver::TouchDown(Vector2 screenPoint) {
   s.pressed = Raycast(screenPoint);
   s.pressPoint = s.lastPoint = screenPoint;
   s.dragging = false;
+  s.down = true;
   Notify(s.pressed.Get(), [](TouchTarget& t) { t.OnPress(true); });
 }
 
@@ -207,6 +209,7 @@ void TouchDriver::TouchUp(Vector2 screenPoint) {
   engine::Handle<engine::GameObject> pressed = s.pressed;
   s.pressed.Reset();
   s.lastPoint = screenPoint;
+  s.down = false;
   if (!pressed) return;
   engine::Handle<engine::GameObject> under = Raycast(screenPoint);
   if (s.dragging) {
@@ -251,6 +254,10 @@ engine::GameObject* TouchDriver::Drag(Vector2 from, Vector2 to, int steps) {
 }
 
 engine::GameObject* TouchDriver::pressedObject() { return S().pressed.Get(); }
+
+bool TouchDriver::pointerDown() { return S().down; }
+
+Vector2 TouchDriver::pointerPosition() { return S().lastPoint; }
 
 void TouchDriver::Reset() { S() = State(); }
 

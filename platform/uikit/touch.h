@@ -12,7 +12,9 @@
 // button takes the button's touches.
 //
 // Screen space: the UI space of the camera, origin at the camera's position,
-// in units of its scale. Without a camera, world x and y are used.
+// in units of its scale. Without a camera, world x and y are used. These are
+// the engine cameras' screen points too (pixels from the screen's centre),
+// so a touch can be cast into the 3D world through a world camera.
 //
 // Touch events go to the enabled components of the hit object that derive
 // from TouchTarget: press down, then on release press up and, when the touch
@@ -115,6 +117,11 @@ class TouchDriver {
 
   // The object the current touch pressed (nullptr when none is down).
   static engine::GameObject* pressedObject();
+  // The primary pointer: whether a touch is down, and where the last touch
+  // went down, moved or came up, in screen points (the space of the
+  // engine camera's screen points too).
+  static bool pointerDown();
+  static Vector2 pointerPosition();
   // Forgets touch state (the double-click memory too).
   static void Reset();
 };

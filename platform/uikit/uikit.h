@@ -9,6 +9,8 @@
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_atlas.h"
 #include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_joystick.h"
 #include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_sprite_animation.h"
 #include "platform/uikit/ui_types.h"
 #include "platform/uikit/ui_widget.h"

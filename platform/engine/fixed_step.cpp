@@ -1,0 +1,51 @@
+#include <cstdint>
+
+#include "platform/engine/engine_internal.h"
+#include "platform/engine/scheduler.h"
+
+namespace engine {
+namespace detail {
+
+constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
+
+void Access::RunFixedUpdates() {
+  World& w = GetWorld();
+  const size_t count = w.components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = w.components[i];
+    if (!c || !c->wantsFixedStep_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    Guarded(c->life(), typeid(*c), "FixedUpdate", [c] { c->FixedUpdate(); });
+  }
+}
+
+void RunFixedPhase() {
+  World& w = GetWorld();
+  const double step = kFixedStepSeconds;
+  const double time = w.time, delta = w.deltaTime;
+  int run = 0;
+  // Fixed time is counted in whole steps, so it never drifts from game time.
+  while (static_cast<double>(w.fixedSteps + 1) * step <= time + kClockEpsilon) {
+    if (run == Time::kMaxFixedStepsPerFrame) {
+      // A long frame: the steps it is owed beyond the cap are dropped.
+      w.fixedSteps = static_cast<int64_t>((time + kClockEpsilon) / step);
+      break;
+    }
+    ++w.fixedSteps;
+    ++run;
+    // Hooks see the step's own clock, as in the engines this stands in for.
+    w.time = static_cast<double>(w.fixedSteps) * step;
+    w.deltaTime = step;
+    Access::RunFixedUpdates();
+    PhysicsStep();
+  }
+  w.time = time;
+  w.deltaTime = delta;
+}
+
+}  // namespace detail
+
+float Time::fixedTime() {
+  return static_cast<float>(static_cast<double>(detail::GetWorld().fixedSteps) * detail::kFixedStepSeconds);
+}
+
+}  // namespace engine
