@@ -112,4 +112,15 @@ T ReadNumber(const nlohmann::json& props, std::string_view key, T fallback) {
   }
 }
 
+// Sets `field` from the value under `key` when present: numbers through the
+// checked reader, anything else by its JSON conversion.
+template <class T>
+void ReadField(const nlohmann::json& props, std::string_view key, T& field) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    field = ReadNumber<T>(props, key, field);
+  } else if (auto it = props.find(key); it != props.end()) {
+    field = it->get<T>();
+  }
+}
+
 }  // namespace engine

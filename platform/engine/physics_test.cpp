@@ -14,6 +14,7 @@
 #include "platform/engine/character_controller.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/layout.h"
+#include "platform/engine/log.h"
 #include "platform/engine/nav_mesh.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world_kinds.h"
@@ -129,6 +130,20 @@ TEST_F(WorldTest, TileTemplatesCarryWorldComponents) {
   ASSERT_NE(agentGo, nullptr);
   EXPECT_FLOAT_EQ(agentGo->GetComponent<CharacterController>()->radius, 0.4f);
   EXPECT_FALSE(agentGo->GetComponent<NavMeshAgent>()->enabled());
+}
+
+TEST_F(WorldTest, WorldNumbersOutOfRangeRejectTheLayout) {
+  RegisterWorldComponentKinds();
+  for (const char* component : {
+           R"({"kind": "CapsuleCollider", "radius": 1e39})",
+           R"({"kind": "NavMeshAgent", "speed": -1e300})",
+           R"({"kind": "MeshRenderer", "subMeshes": [{"vertices": 3.6e64}]})",
+       }) {
+    SCOPED_TRACE(component);
+    LogCapture log;
+    EXPECT_EQ(Layout::Build(std::string(R"({"name": "W", "components": [)") + component + "]}", "big.json"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "out of range")) << log.Dump();
+  }
 }
 
 TEST_F(WorldTest, FixedStepsKeepTheirRateAndAreCappedPerFrame) {

@@ -18,7 +18,7 @@ using nlohmann::json;
 
 template <class T>
 void Read(const json& props, const char* key, T& field) {
-  if (auto it = props.find(key); it != props.end()) field = it->get<T>();
+  ReadField(props, key, field);
 }
 
 void ReadEnabled(Component& c, const json& props) {
@@ -37,7 +37,7 @@ void ReadCollider(Collider& c, const json& props) {
 std::vector<SubMesh> ReadSubMeshes(const json& list) {
   std::vector<SubMesh> out;
   for (const json& m : list.get<std::vector<json>>())
-    out.push_back({m.at("vertices").get<int>(), m.value("material", std::string())});
+    out.push_back({ReadNumber<int>(m.at("vertices")), m.value("material", std::string())});
   return out;
 }
 

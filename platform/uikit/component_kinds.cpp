@@ -73,11 +73,7 @@ Sorting ReadSorting(const json& v) {
 
 template <class T>
 void Read(const json& props, const char* key, T& field) {
-  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-    field = engine::ReadNumber<T>(props, key, field);
-  } else if (auto it = props.find(key); it != props.end()) {
-    field = it->get<T>();
-  }
+  engine::ReadField(props, key, field);
 }
 
 void ApplyComponent(engine::Component& c, const json& props) {
