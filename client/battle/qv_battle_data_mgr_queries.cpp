@@ -131,6 +131,11 @@ EntityList QVBattleDataMgr::GetInBattleEntityList(CampType camp) const {
   return camp == CampType::E_PLAYER ? GetHeroesList() : GetEnemyList();
 }
 
+const EntityList* QVBattleDataMgr::FightingListOf(const engine::Handle<QVBattlePlayerEntity>& handle) {
+  const QVBattlePlayerEntity* side = handle.Get();
+  return side ? &side->m_currEntityList : nullptr;
+}
+
 EntityList QVBattleDataMgr::GetFightingEntityList() const {
   EntityList out;
   for (QVBattlePlayerEntity* side : GetPlayerEntityList()) Append(out, side->m_currEntityList);
@@ -349,10 +354,9 @@ QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(std::int32_t b
 // ---- abilities and held items on the field ----
 
 bool QVBattleDataMgr::IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const {
-  for (QVCharacterEntity* c : GetFightingEntityList()) {
-    if (c && c != skip && !c->IsDead() && c->GetCharacteristicId() == ability) return true;
-  }
-  return false;
+  return AnyFightingEntity([&](const QVCharacterEntity* c) {
+    return c && c != skip && !c->IsDead() && c->GetCharacteristicId() == ability;
+  });
 }
 
 QVCharacterEntity* QVBattleDataMgr::GetCurrOpponentByCharacteristic(std::int32_t ability,
@@ -398,13 +402,11 @@ bool QVBattleDataMgr::IsExistInvalidOppSecondCharacteristic(const QVCharacterEnt
 }
 
 bool QVBattleDataMgr::IsCurrFieldExistInvalidWeatherEquipment() const {
-  for (QVCharacterEntity* c : GetFightingEntityList()) {
-    if (!c || c->IsDead()) continue;
+  return AnyFightingEntity([](const QVCharacterEntity* c) {
+    if (!c || c->IsDead()) return false;
     const std::int32_t kind = c->GetEquipmentType();
-    if (kind == kEquipInvalidWeather || kind == kEquipInvalidWeatherKnockOff || kind == kEquipDisturbedGem)
-      return true;
-  }
-  return false;
+    return kind == kEquipInvalidWeather || kind == kEquipInvalidWeatherKnockOff || kind == kEquipDisturbedGem;
+  });
 }
 
 // ---- idle checks ----

@@ -18,9 +18,23 @@ Component::Component(const Component& other)
       enabled_(other.enabled_),
       wantsEveryFrame_(other.wantsEveryFrame_),
       methods_(other.methods_),
-      routines_(other.routines_) {}
+      routines_(other.routines_) {
+  if (wantsEveryFrame_) ++GetWorld().everyFrameWanted;
+}
 
-Component::~Component() = default;
+Component::~Component() {
+  if (wantsEveryFrame_) --GetWorld().everyFrameWanted;
+}
+
+void Component::SetWantsEveryFrame(bool on) {
+  if (wantsEveryFrame_ == on) return;
+  wantsEveryFrame_ = on;
+  if (on)
+    ++GetWorld().everyFrameWanted;
+  else
+    --GetWorld().everyFrameWanted;
+  detail::NoteActivity();  // it is done (or starts) with something others may wait for
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
@@ -67,14 +81,18 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   call.rate = repeating ? rateSeconds : -1.0;
   call.frame = w.frameCount;
   w.timers.push_back(std::move(call));
+  detail::NoteActivity();
+  ++detail::MutableCounters().timedCalls;
 }
 
 void Component::CancelInvoke() {
+  detail::NoteActivity();
   for (auto& t : GetWorld().timers)
     if (t.ownerKey == this) t.cancelled = true;
 }
 
 void Component::CancelInvoke(std::string_view method) {
+  detail::NoteActivity();
   for (auto& t : GetWorld().timers)
     if (t.ownerKey == this && t.name == method) t.cancelled = true;
 }
@@ -110,6 +128,7 @@ RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
   s->name = std::move(name);
   s->suspendFrame = w.frameCount;
   w.routines.push_back(s);
+  ++detail::MutableCounters().routinesStarted;
   detail::ResumeRoutine(s);
   return RoutineHandle(s);
 }

@@ -55,7 +55,7 @@ class Component : public Object {
 
   // While this is on and the component is enabled and active, the clock never
   // jumps ahead: every frame is stepped (for per-frame animation in Update).
-  void SetWantsEveryFrame(bool on) { wantsEveryFrame_ = on; }
+  void SetWantsEveryFrame(bool on);
   bool wantsEveryFrame() const { return wantsEveryFrame_; }
 
   // Timed calls of a bound method (BindMethod), on scaled game time. A delay
@@ -89,8 +89,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions tell the pump that the kind has no update of its own,
+  // so it stops calling them (overrides do not call these).
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -122,6 +124,8 @@ class Component : public Object {
   bool onEnabled_ = false;  // OnEnable ran without its OnDisable yet
   bool started_ = false;
   bool destroying_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines_;
 };
