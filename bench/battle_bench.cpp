@@ -24,6 +24,8 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 
+const bool bench_heap::kCountBytes = false;  // allocations and live blocks suffice
+
 namespace {
 
 struct Totals {

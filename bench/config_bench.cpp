@@ -34,6 +34,8 @@
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
 
+const bool bench_heap::kCountBytes = true;  // peak heap bytes of a load
+
 
 namespace {
 

@@ -23,6 +23,7 @@ T Bump(std::atomic<T>& counter, T by) {
 void Counted(void* p) {
   Bump(g_allocations, std::int64_t{1});
   Bump(g_blocks, std::int64_t{1});
+  if (!bench_heap::kCountBytes) return;
   const std::size_t live = Bump(g_bytes, malloc_usable_size(p));
   if (live > g_peak.load(std::memory_order_relaxed)) g_peak.store(live, std::memory_order_relaxed);
 }
@@ -45,7 +46,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 void Release(void* p) noexcept {
   if (!p) return;
   Bump(g_blocks, std::int64_t{-1});
-  g_bytes.store(g_bytes.load(std::memory_order_relaxed) - malloc_usable_size(p), std::memory_order_relaxed);
+  if (bench_heap::kCountBytes) g_bytes.store(g_bytes.load(std::memory_order_relaxed) - malloc_usable_size(p), std::memory_order_relaxed);
   std::free(p);
 }
 

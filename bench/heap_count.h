@@ -13,6 +13,9 @@ namespace bench_heap {
 
 std::int64_t Allocations();  // since start-up
 std::int64_t LiveBlocks();
+// Bytes are counted only in executables that define kCountBytes true (a
+// size look-up per allocation and release costs more than the count).
+extern const bool kCountBytes;
 std::size_t LiveBytes();
 std::size_t PeakBytes();
 // The peak from here on starts at the bytes live now.
