@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   // The headless battle has no models or screens, so the engine logs a lot
   // about them; only --verbose shows it, errors are counted either way.
   int warnings = 0, errors = 0;
+  engine::Debug::SetInfoEnabled(verbose);
   engine::Debug::SetSink([&](engine::LogLevel level, std::string_view text) {
     if (level == engine::LogLevel::Warning) ++warnings;
     if (level == engine::LogLevel::Error) ++errors;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/heap_count.h"
 #include "client/config/config_codec.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
@@ -33,47 +34,8 @@
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
 
-// ---- Heap accounting: live bytes and their peak (single-threaded use).
+const bool bench_heap::kCountBytes = true;  // peak heap bytes of a load
 
-namespace {
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
-void* CountedAlloc(std::size_t asked) {
-  void* p = std::malloc(asked == 0 ? 1 : asked);
-  if (p == nullptr) throw std::bad_alloc();
-  const std::size_t size = malloc_usable_size(p);
-  const std::size_t live = g_live.fetch_add(size, std::memory_order_relaxed) + size;
-  if (live > g_peak.load(std::memory_order_relaxed)) g_peak.store(live, std::memory_order_relaxed);
-  return p;
-}
-void CountedFree(void* p) noexcept {
-  if (p == nullptr) return;
-  g_live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -509,15 +471,15 @@ void BM_LoadAll(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QVConfigTables::Instance() = {};  // a first load, not a reload beside the old tables
-    const std::size_t base = g_live.load();
-    g_peak.store(base);
+    const std::size_t base = bench_heap::LiveBytes();
+    bench_heap::ResetPeak();
     state.ResumeTiming();
     const QVConfigLoadResult result = QVConfigLoad::RunSteps();
     if (!result.ok) {
       state.SkipWithError(("step " + std::to_string(result.failedStep) + ": " + result.error).c_str());
       break;
     }
-    peakHeapMb = std::max(peakHeapMb, static_cast<double>(g_peak.load() - base) / (1024.0 * 1024.0));
+    peakHeapMb = std::max(peakHeapMb, static_cast<double>(bench_heap::PeakBytes() - base) / (1024.0 * 1024.0));
   }
   const QVConfigTables& t = QVConfigTables::Instance();
   if (t.pets && t.skills && t.items && t.scene) {

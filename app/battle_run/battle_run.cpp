@@ -87,6 +87,7 @@ class Recorder {
                 c->m_currCharacteristicId = abilities[slot];
               }
               ++slot;
+              if (!engine::Debug::InfoEnabled()) continue;
               std::string skills;
               for (const auto& skill : c->m_activeSkillInfoList)
                 if (skill) skills += fmt::format(" {}({} PP)", skill->m_name, skill->m_currPPVal);

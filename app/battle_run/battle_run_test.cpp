@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "app/battle_run/battle_run.h"
 #include "client/battle/qv_characteristic_ids.h"
 #include "client/battle/qv_battle_data_mgr.h"
@@ -56,6 +58,43 @@ TEST_F(WholeBattle, SmallBattleMatchesItsGoldenTranscript) {
   std::stringstream golden;
   golden << in.rdbuf();
   EXPECT_EQ(actual, golden.str());
+}
+
+// The sample 3-against-3 battle over many seeds, against transcripts kept
+// from an earlier build: any change to how battles run (speed work, engine
+// changes) must leave every rule decision, and so every line, as it was.
+// The seeds file holds "seed lines fnv1a-64" per line; three seeds also
+// have their whole transcript kept, to show where a change starts.
+std::uint64_t Fnv1a(const std::string& text) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char b : text) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
+
+TEST_F(WholeBattle, ManySeedsKeepTheirKeptTranscripts) {
+  std::ifstream seeds(QV_BATTLE_RUN_TESTDATA "/level10104_seeds.txt");
+  ASSERT_TRUE(seeds) << "no seed table";
+  int checked = 0;
+  std::int64_t seed = 0;
+  std::size_t lines = 0;
+  std::string hash;
+  while (seeds >> seed >> lines >> hash) {
+    battle_sim::Options options;  // battle_sim's own defaults: level 10104, three creatures
+    options.seed = seed;
+    const battle_sim::Result result = battle_sim::Run(options);
+    ASSERT_TRUE(result.finished) << "seed " << seed;
+    const std::string actual = Joined(result.transcript);
+    const std::string full = QV_BATTLE_RUN_TESTDATA "/level10104_seed" + std::to_string(seed) + ".txt";
+    if (std::ifstream in(full, std::ios::binary); in) {
+      std::stringstream kept;
+      kept << in.rdbuf();
+      EXPECT_EQ(actual, kept.str()) << "seed " << seed;
+    }
+    EXPECT_EQ(result.transcript.size(), lines) << "seed " << seed;
+    EXPECT_EQ(fmt::format("{:016x}", Fnv1a(actual)), hash) << "seed " << seed << "\n" << actual;
+    ++checked;
+  }
+  EXPECT_GE(checked, 20);
 }
 
 TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {

@@ -189,6 +189,17 @@ class QVBattleDataMgr {
   // On-field lists.
   EntityList GetCharacterListByCamp(CampType camp) const;
   EntityList GetFightingEntityList() const;
+  // True when `pred` holds for a creature of GetFightingEntityList (asked in
+  // its order, stopping at the first); walks the sides' lists in place, for
+  // the field checks that run many times a turn.
+  template <typename Pred>
+  bool AnyFightingEntity(Pred&& pred) const {
+    for (const auto& handle : m_playerEntityList)
+      if (const EntityList* list = FightingListOf(handle))
+        for (QVCharacterEntity* c : *list)
+          if (pred(c)) return true;
+    return false;
+  }
   // Living creatures of the side's current wave pool.
   EntityList GetFightingOurList(std::int32_t battleIndex) const;
   EntityList GetFightingOurSideEntityList(std::int32_t battleIndex, bool addTeammate) const;
@@ -348,6 +359,7 @@ class QVBattleDataMgr {
   bool m_isHunting = false;
   std::vector<protocol::UsedItem> m_usedItemList;
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_characterPriorityQ;  // the attack queue of the turn
+  static const EntityList* FightingListOf(const engine::Handle<QVBattlePlayerEntity>& side);
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_playerEntityList;    // ascending battle index
   std::vector<LocalDataProto::QVLocalBuffInfo> m_heroSharedBuffList;
   std::vector<LocalDataProto::QVLocalBuffInfo> m_enemySharedBuffList;

@@ -62,6 +62,44 @@ void SendToField(const QVBattlePlayerEntity* side, std::int64_t sender, std::int
 
 // ---- sides ----
 
+namespace {
+
+// The live sides in battle-index order, read in place: what
+// GetPlayerEntityList copies, for the queries below, which change no side.
+class LiveSides {
+ public:
+  using List = std::vector<engine::Handle<QVBattlePlayerEntity>>;
+  explicit LiveSides(const List& list) : list_(list) {}
+  class It {
+   public:
+    It(const engine::Handle<QVBattlePlayerEntity>* at, const engine::Handle<QVBattlePlayerEntity>* end)
+        : at_(at), end_(end) {
+      Skip();
+    }
+    QVBattlePlayerEntity* operator*() const { return at_->Get(); }
+    It& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    bool operator!=(const It& other) const { return at_ != other.at_; }
+
+   private:
+    void Skip() {
+      while (at_ != end_ && !at_->Get()) ++at_;
+    }
+    const engine::Handle<QVBattlePlayerEntity>* at_;
+    const engine::Handle<QVBattlePlayerEntity>* end_;
+  };
+  It begin() const { return It(list_.data(), list_.data() + list_.size()); }
+  It end() const { return It(list_.data() + list_.size(), list_.data() + list_.size()); }
+
+ private:
+  const List& list_;
+};
+
+}  // namespace
+
 std::vector<QVBattlePlayerEntity*> QVBattleDataMgr::GetPlayerEntityList() const {
   std::vector<QVBattlePlayerEntity*> out;
   out.reserve(m_playerEntityList.size());
@@ -89,7 +127,7 @@ QVBattlePlayerEntity* QVBattleDataMgr::GetSelfPlayerEntity() const { return GetP
 
 QVBattlePlayerEntity* QVBattleDataMgr::GetEnemyPlayerEntity() const {
   const bool teamPve = IsTeamPve();
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetBattleIndex() == m_SelfBattleIndex) continue;
     if (teamPve && side->GetCampType() != CampType::E_ENEMY) continue;
     return side;
@@ -102,7 +140,7 @@ QVBattlePlayerEntity* QVBattleDataMgr::GetPlayerEntityByCamp(CampType camp) cons
 }
 
 QVBattlePlayerEntity* QVBattleDataMgr::GetPlayerEntityByBattleIndex(std::int32_t battleIndex) const {
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetBattleIndex() == battleIndex) return side;
   }
   return nullptr;
@@ -131,9 +169,14 @@ EntityList QVBattleDataMgr::GetInBattleEntityList(CampType camp) const {
   return camp == CampType::E_PLAYER ? GetHeroesList() : GetEnemyList();
 }
 
+const EntityList* QVBattleDataMgr::FightingListOf(const engine::Handle<QVBattlePlayerEntity>& handle) {
+  const QVBattlePlayerEntity* side = handle.Get();
+  return side ? &side->m_currEntityList : nullptr;
+}
+
 EntityList QVBattleDataMgr::GetFightingEntityList() const {
   EntityList out;
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) Append(out, side->m_currEntityList);
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) Append(out, side->m_currEntityList);
   return out;
 }
 
@@ -167,7 +210,7 @@ EntityList QVBattleDataMgr::GetDeadOurList(std::int32_t battleIndex) const {
 
 EntityList QVBattleDataMgr::GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const {
   EntityList out;
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) continue;
     if (!addTeammate && side->m_teamMatePlayerEntity &&
         side->m_teamMatePlayerEntity->GetBattleIndex() == selfBattleIndex)
@@ -194,7 +237,7 @@ EntityList QVBattleDataMgr::GetCurrRealPvpEnemyList(std::int32_t selfBattleIndex
   const QVBattlePlayerEntity* self = GetPlayerEntityByBattleIndex(selfBattleIndex);
   const std::int32_t mateIndex =
       self && self->m_teamMatePlayerEntity ? self->m_teamMatePlayerEntity->GetBattleIndex() : -99;
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     const std::int32_t index = side->GetBattleIndex();
     if (index == selfBattleIndex || index == mateIndex) continue;
     QVCharacterEntity* c = side->m_changeCharacterEntity ? side->m_changeCharacterEntity : side->m_currCharacterEntity;
@@ -205,7 +248,7 @@ EntityList QVBattleDataMgr::GetCurrRealPvpEnemyList(std::int32_t selfBattleIndex
 
 PoolList QVBattleDataMgr::GetCurrWavePoolsWithoutSelf(std::int32_t selfBattleIndex) const {
   PoolList out;
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetBattleIndex() != selfBattleIndex) out.push_back(side->m_currWavePool);
   }
   return out;
@@ -223,7 +266,7 @@ EntityList QVBattleDataMgr::GetLeftEntityListByWavePool(const PoolList& pools) {
 }
 
 EntityList QVBattleDataMgr::GetLeftEntityListByCamp(CampType camp) const {
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetCampType() == camp) return GetLeftEntityListByCamp(side);
   }
   return {};
@@ -256,7 +299,7 @@ EntityList QVBattleDataMgr::GetLeftEntityListByCampNoExcp(const QVCharacterEntit
 // ---- wave pools ----
 
 PoolList QVBattleDataMgr::GetWavesPoolListByCamp(CampType camp) const {
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetCampType() == camp) return PoolsOf(side);
   }
   return {};
@@ -281,7 +324,7 @@ QVBattleWavesPool* QVBattleDataMgr::FindUsableWavePool(std::int32_t battleIndex)
 PoolList QVBattleDataMgr::FindUsableWavePoolsWithoutSelf(const QVCharacterEntity* creature) const {
   PoolList out;
   const std::int32_t self = creature ? creature->GetBattleIndex() : 0;
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
     if (side->GetBattleIndex() == self) continue;
     if (QVBattleWavesPool* pool = FindUsableWavePool(PoolsOf(side))) out.push_back(pool);
   }
@@ -349,10 +392,9 @@ QVBattleWavesPool* QVBattleDataMgr::FindUsableAllelopathyWavePool(std::int32_t b
 // ---- abilities and held items on the field ----
 
 bool QVBattleDataMgr::IsCurrExistCharacteristic(std::int32_t ability, const QVCharacterEntity* skip) const {
-  for (QVCharacterEntity* c : GetFightingEntityList()) {
-    if (c && c != skip && !c->IsDead() && c->GetCharacteristicId() == ability) return true;
-  }
-  return false;
+  return AnyFightingEntity([&](const QVCharacterEntity* c) {
+    return c && c != skip && !c->IsDead() && c->GetCharacteristicId() == ability;
+  });
 }
 
 QVCharacterEntity* QVBattleDataMgr::GetCurrOpponentByCharacteristic(std::int32_t ability,
@@ -398,13 +440,11 @@ bool QVBattleDataMgr::IsExistInvalidOppSecondCharacteristic(const QVCharacterEnt
 }
 
 bool QVBattleDataMgr::IsCurrFieldExistInvalidWeatherEquipment() const {
-  for (QVCharacterEntity* c : GetFightingEntityList()) {
-    if (!c || c->IsDead()) continue;
+  return AnyFightingEntity([](const QVCharacterEntity* c) {
+    if (!c || c->IsDead()) return false;
     const std::int32_t kind = c->GetEquipmentType();
-    if (kind == kEquipInvalidWeather || kind == kEquipInvalidWeatherKnockOff || kind == kEquipDisturbedGem)
-      return true;
-  }
-  return false;
+    return kind == kEquipInvalidWeather || kind == kEquipInvalidWeatherKnockOff || kind == kEquipDisturbedGem;
+  });
 }
 
 // ---- idle checks ----

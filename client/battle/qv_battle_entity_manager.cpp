@@ -318,7 +318,7 @@ void QVBattleEntityManager::BuildPools(std::vector<QVBattleWaveInfo>& waveInfos,
 // ---- preparation ----
 
 engine::Routine QVBattleEntityManager::WaitAllIdle(bool heroes, bool enemies) {
-  co_await engine::WaitUntil([heroes, enemies] {
+  co_await engine::PollUntil([heroes, enemies] {
     return (!heroes || Store().AllHeroAreIdle()) && (!enemies || Store().AllEnemyAreIdle());
   });
 }

@@ -71,7 +71,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
       }
       if (heroWaveDead || enemyWaveDead) break;
     }
-    co_await engine::NextFrame();
+    co_await engine::NextPoll();
   }
   QVBattleDataMgr::SetBattleStarted(false);
   m_isNextWave = true;
@@ -81,7 +81,7 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   // The action that cleared the wave announces its turn end 0.01 s after it
   // ends; wait for that too, so the turn-end effects always come before the
   // wave's experience and the report, whatever the animation lengths.
-  co_await engine::WaitUntil(
+  co_await engine::PollUntil(
       [&store] { return store.AllHeroAreIdle() && store.AllEnemyAreIdle() && !store.IsWaitingForTurnEnd(); });
   if (enemyWaveDead) ++m_currWaveIndex;
   events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_WAVE_CLEAR, m_currWaveIndex);

@@ -70,11 +70,11 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
 engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
   for (;;) {
-    co_await engine::WaitForSeconds(0.1f);
+    co_await engine::PollAfter(0.1f);
     const bool realPvp = store.IsRealPvp();
     if ((realPvp && !m_isRealPvpTurnEndMsgBack) || !store.IsCharacterQueueEmpty() ||
         !QVBattleDataMgr::GetBattleStarted() || m_isWaitingNextWave || store.IsWaitingForTurnEnd()) {
-      co_await engine::NextFrame();
+      co_await engine::NextPoll();  // the turn is not over yet: look again
       continue;
     }
     if (store.GetDelayStartNextRound()) {
@@ -167,10 +167,12 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
   for (;;) {
     const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
+    bool acted = false;
     if (engine::Time::timeScale() != 0 && QVBattleDataMgr::GetBattleStarted() && !panelBusy &&
         !store.IsCharacterQueueEmpty()) {
       QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
       if (side && !side->m_isProcessingAction) {
+        acted = true;
         side->m_isProcessingAction = true;
         side->m_hadDoThisAction = true;
         const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
@@ -190,6 +192,9 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
         }
       }
     }
-    co_await engine::NextFrame();
+    if (acted)
+      co_await engine::NextFrame();
+    else
+      co_await engine::NextPoll();  // nothing to start: the queue's head is still at work
   }
 }

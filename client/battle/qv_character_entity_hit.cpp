@@ -575,8 +575,9 @@ float QVCharacterEntity::DecCurrHpByPercent(float percent, bool canDie) {
 }
 
 void QVCharacterEntity::SetCurrHp(int64_t hp, bool updateview, bool checkDead) {
-  engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " SetCurrHp " + m_characterName + " " +
-                     std::to_string(hp));
+  if (engine::Debug::InfoEnabled())
+    engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " SetCurrHp " + m_characterName + " " +
+                       std::to_string(hp));
   if (hp == 0) {
     ++mDeadCount;
     if (mDeadCount == 1 && GetCharacteristicId() == Ch::NirvanaReborn) {

@@ -142,7 +142,7 @@ engine::Routine QVCharacterEntity::CheckAndDoBlink() {
       co_await engine::WaitForSeconds(0.1f);
       ResetEmoji();
     } else {
-      co_await engine::NextFrame();
+      co_await engine::NextPoll();
     }
   }
 }

@@ -236,8 +236,9 @@ std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDe
   WeatherMgr::WeatherAffectToAttackSkill(clone, this);
   HandleSpeSkill(clone);
   float basePower = clone.m_skillPower;
-  engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " DoBulletProc " + m_characterName +
-                     " entries=" + std::to_string(clone.m_bulletList.size()));
+  if (engine::Debug::InfoEnabled())
+    engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " DoBulletProc " + m_characterName +
+                       " entries=" + std::to_string(clone.m_bulletList.size()));
 
   // Curse of a non-Ghost only changes the user's stages.
   if (clone.m_id == S::Curse && !HasElement(El::E_GHOST)) clone.m_bulletList.clear();

@@ -172,7 +172,8 @@ LocalDataProto::QVCharacterProfBulletInfo QVGameUtils::BulletClone(const LocalDa
   LocalDataProto::QVCharacterProfBulletInfo copy = b;
   copy.m_buffInfoList.clear();
   for (const auto& buff : b.m_buffInfoList) copy.m_buffInfoList.push_back(BufferClone(buff));
-  engine::Debug::Log("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
-                     " damage=" + std::to_string(b.m_damage));
+  if (engine::Debug::InfoEnabled())
+    engine::Debug::Log("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
+                       " damage=" + std::to_string(b.m_damage));
   return copy;
 }

@@ -93,9 +93,10 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
   std::int32_t s = skillEleType;
   const std::int32_t t1 = enemyType1;
   const std::int32_t t2 = enemyType2;
-  engine::Debug::Log("GetElementFactor: skill element " + std::to_string(s) + " against " +
-                     (T ? T->m_characterName : std::string("(none)")) + " " + std::to_string(t1) + "/" +
-                     std::to_string(t2));
+  if (engine::Debug::InfoEnabled())
+    engine::Debug::Log("GetElementFactor: skill element " + std::to_string(s) + " against " +
+                       (T ? T->m_characterName : std::string("(none)")) + " " + std::to_string(t1) + "/" +
+                       std::to_string(t2));
   if (s == E::E_NOT_ELEMENT) return 1.0f;
   if (A && T && A->IsExistBuffer(QVCharacterBuffer::Electrify)) s = E::E_ELECTRIC;
   if (!IsChartElement(s) || !IsChartElement(t1) || (t2 != E::E_NONE && !IsChartElement(t2))) {

@@ -113,8 +113,12 @@ void WeatherMgr::ResetForTests() {
 }
 
 WeatherMgr::BattleWeatherType WeatherMgr::GetCurrBattleWeather(const QVCharacterEntity* creature) {
-  for (std::int32_t ability : QVCharacteristicMgr::GetCurrCharacteristicsInBattle())
-    if (ability == Ch::CloudNine || ability == Ch::AirLock) return BWNONE;
+  const bool calmed = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const QVCharacterEntity* c) {
+    if (!c || c->IsDead()) return false;
+    const std::int32_t ability = c->GetCharacteristicId();
+    return ability == Ch::CloudNine || ability == Ch::AirLock;
+  });
+  if (calmed) return BWNONE;
   if (QVBattleDataMgr::SharedInstance()->IsCurrFieldExistInvalidWeatherEquipment()) return BWNONE;
   if (creature && creature->GetCharacteristicId(nullptr) == Ch::ThousandMegaThunder) return BWNONE;
   return m_currentWeather;

@@ -50,7 +50,7 @@ void SetBoxCollidersUsableInChildren(engine::GameObject* parent, bool usable) {
 }
 
 std::string SlotName(std::size_t index) {
-  char name[16];
+  char name[32];  // room for any size_t
   std::snprintf(name, sizeof name, "slot_%03zu", index);
   return name;
 }

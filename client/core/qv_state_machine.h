@@ -5,6 +5,7 @@
 
 #include "client/core/qv_telegram.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
 
 namespace MyStateMachine {
 
@@ -27,10 +28,12 @@ class StateMachine {
   // Enters it without exiting the old current state; the previous state is
   // left as it was.
   void SetCurrState(State<entity_type>* state) {
+    engine::Engine::NoteActivity();  // polls may wait on a state
     mCurrState = state;
     if (mCurrState) mCurrState->Enter(mOwner);
   }
   void SetGlobalState(State<entity_type>* state) {
+    engine::Engine::NoteActivity();
     mGlobalState = state;
     if (mGlobalState) mGlobalState->Enter(mOwner);
   }
@@ -47,6 +50,7 @@ class StateMachine {
       engine::Debug::LogError("ChangeState, state==null");
       return;
     }
+    engine::Engine::NoteActivity();
     mPrevState = mCurrState;
     if (mCurrState) mCurrState->Exit(mOwner);
     mCurrState = state;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,12 @@ AppState& App() {
 }  // namespace
 
 namespace detail {
-void ResetApplication() { App() = AppState{}; }
+void ResetApplication() {
+  const AppState fresh;
+  if (App().persistentDataPath != fresh.persistentDataPath || App().streamingAssetsPath != fresh.streamingAssetsPath)
+    Resources::ForgetLookups();
+  App() = fresh;
+}
 }  // namespace detail
 
 int Application::targetFrameRate() { return App().targetFrameRate; }
@@ -51,10 +57,12 @@ std::string Application::platformName() {
 
 const std::string& Application::persistentDataPath() { return App().persistentDataPath; }
 void Application::set_persistentDataPath(std::string path) {
+  if (path != App().persistentDataPath) Resources::ForgetLookups();
   App().persistentDataPath = std::move(path);
 }
 const std::string& Application::streamingAssetsPath() { return App().streamingAssetsPath; }
 void Application::set_streamingAssetsPath(std::string path) {
+  if (path != App().streamingAssetsPath) Resources::ForgetLookups();
   App().streamingAssetsPath = std::move(path);
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/engine/application.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/zip/zip_archive.h"
@@ -39,6 +40,9 @@ namespace {
 struct Registry {
   std::map<std::string, std::weak_ptr<detail::BundleData>> open;
   std::set<std::string> opening;  // guards against dependency cycles
+  // Bundle paths whose file is not there, with the error logged for them.
+  std::map<std::string, std::string, std::less<>> missing;
+  std::uint64_t missingGeneration = 0;  // of the file look-ups
   int filesOpened = 0;
 };
 
@@ -64,8 +68,7 @@ const std::pair<AssetKind, std::string>* FindAsset(const detail::BundleData& d,
 // same relative folder of the data folder or the package.
 fs::path DependencyFile(const fs::path& folder, const std::string& dependency) {
   fs::path sibling = folder / dependency;
-  std::error_code ec;
-  if (fs::is_regular_file(sibling, ec)) return sibling;
+  if (Resources::IsFile(sibling)) return sibling;
   for (const std::string* root :
        {&Application::persistentDataPath(), &Application::streamingAssetsPath()}) {
     if (root->empty()) continue;
@@ -205,6 +208,14 @@ AssetBundle::~AssetBundle() { Unload(false); }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   Registry& reg = TheRegistry();
+  if (reg.missingGeneration != detail::LookupGeneration()) {
+    reg.missing.clear();
+    reg.missingGeneration = detail::LookupGeneration();
+  }
+  if (auto it = reg.missing.find(path); it != reg.missing.end()) {
+    Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), it->second));
+    return nullptr;
+  }
   const fs::path file = Resources::FileOf(path);
   const std::string key = Normalise(file);
   if (auto it = reg.open.find(key); it != reg.open.end())
@@ -217,6 +228,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   auto zip = qvzip::ZipArchive::Open(file, &error);
   if (!zip) {
     Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), error));
+    if (Resources::InPackage(file) && !Resources::IsFile(file)) reg.missing.emplace(std::string(path), error);
     return nullptr;
   }
   auto data = std::make_shared<detail::BundleData>();

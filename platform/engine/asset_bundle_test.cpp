@@ -203,6 +203,41 @@ TEST_F(ResourceFolders, AnEntryInflatingPastItsDeclaredSizeIsRefused) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "declared size")) << log.Dump();
 }
 
+// Answers about the package's files are kept, misses too (nothing writes
+// there while the game runs); the data folder, which downloads fill, is
+// asked afresh. ForgetLookups or another package folder drops them.
+TEST_F(ResourceFolders, PackageAnswersAreKeptDataFolderAnswersAreNot) {
+  const fs::path bundle = package_ / "AssetBundles/AllABS/later";
+  for (int i = 0; i < 2; ++i) {
+    LogCapture log;
+    EXPECT_EQ(AssetBundle::LoadFromFile(bundle.string()), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "later")) << "every miss is still logged";
+  }
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), std::nullopt);
+  WriteBundle(bundle, "later", {});
+  Write(package_ / "Xml/late.txt", "late");
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), std::nullopt);  // the kept miss
+  EXPECT_EQ(AssetBundle::LoadFromFile(bundle.string()), nullptr);
+  Resources::ForgetLookups();
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), package_ / "Xml/late.txt");
+  EXPECT_NE(AssetBundle::LoadFromFile(bundle.string()), nullptr);
+
+  // A download lands in the data folder: seen at once.
+  EXPECT_EQ(AssetBundle::LoadFromFile((data_ / "AssetBundles/AllABS/fresh").string()), nullptr);
+  WriteBundle(data_ / "AssetBundles/AllABS/fresh", "fresh", {});
+  EXPECT_NE(AssetBundle::LoadFromFile((data_ / "AssetBundles/AllABS/fresh").string()), nullptr);
+  Write(data_ / "Xml/late.txt", "newer");
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), data_ / "Xml/late.txt");
+
+  // Another package folder: the kept answers go.
+  const fs::path other = root_ / "other";
+  EXPECT_FALSE(Resources::IsFile(package_ / "Xml/o.txt"));
+  Write(package_ / "Xml/o.txt", "o");
+  Application::set_streamingAssetsPath(other.string());
+  Application::set_streamingAssetsPath(package_.string());
+  EXPECT_TRUE(Resources::IsFile(package_ / "Xml/o.txt"));
+}
+
 TEST(AssetBundleManifestTest, AllDependenciesDepthFirstEachOnce) {
   auto m = AssetBundleManifest::Parse(
       R"({"bundles": {"win": ["ui", "font"], "ui": ["font", "atlas"], "font": [], "atlas": ["font"]}})");

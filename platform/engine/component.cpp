@@ -19,9 +19,30 @@ Component::Component(const Component& other)
       wantsEveryFrame_(other.wantsEveryFrame_),
       wantsFixedStep_(other.wantsFixedStep_),
       methods_(other.methods_),
-      routines_(other.routines_) {}
+      routines_(other.routines_) {
+  if (wantsSteppedFrames()) ++GetWorld().everyFrameWanted;
+}
 
-Component::~Component() = default;
+Component::~Component() {
+  if (wantsSteppedFrames()) --GetWorld().everyFrameWanted;
+}
+
+void Component::SetSteppingWish(bool& flag, bool on) {
+  if (flag == on) return;
+  const bool before = wantsSteppedFrames();
+  flag = on;
+  if (wantsSteppedFrames() != before) {
+    if (before)
+      --GetWorld().everyFrameWanted;
+    else
+      ++GetWorld().everyFrameWanted;
+  }
+  detail::NoteActivity();  // it is done (or starts) with something others may wait for
+}
+
+void Component::SetWantsEveryFrame(bool on) { SetSteppingWish(wantsEveryFrame_, on); }
+
+void Component::SetWantsFixedStep(bool on) { SetSteppingWish(wantsFixedStep_, on); }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
@@ -68,14 +89,18 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   call.rate = repeating ? rateSeconds : -1.0;
   call.frame = w.frameCount;
   w.timers.push_back(std::move(call));
+  detail::NoteActivity();
+  ++detail::MutableCounters().timedCalls;
 }
 
 void Component::CancelInvoke() {
+  detail::NoteActivity();
   for (auto& t : GetWorld().timers)
     if (t.ownerKey == this) t.cancelled = true;
 }
 
 void Component::CancelInvoke(std::string_view method) {
+  detail::NoteActivity();
   for (auto& t : GetWorld().timers)
     if (t.ownerKey == this && t.name == method) t.cancelled = true;
 }
@@ -111,6 +136,7 @@ RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
   s->name = std::move(name);
   s->suspendFrame = w.frameCount;
   w.routines.push_back(s);
+  ++detail::MutableCounters().routinesStarted;
   detail::ResumeRoutine(s);
   return RoutineHandle(s);
 }

@@ -58,11 +58,11 @@ class Component : public Object {
 
   // While this is on and the component is enabled and active, the clock never
   // jumps ahead: every frame is stepped (for per-frame animation in Update).
-  void SetWantsEveryFrame(bool on) { wantsEveryFrame_ = on; }
+  void SetWantsEveryFrame(bool on);
   bool wantsEveryFrame() const { return wantsEveryFrame_; }
   // FixedUpdate runs only for components that ask; while one is enabled and
   // active the pump steps every frame, so fixed steps keep their rate.
-  void SetWantsFixedStep(bool on) { wantsFixedStep_ = on; }
+  void SetWantsFixedStep(bool on);
   bool wantsFixedStep() const { return wantsFixedStep_; }
 
   // Timed calls of a bound method (BindMethod), on scaled game time. A delay
@@ -97,8 +97,10 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions tell the pump that the kind has no update of its own,
+  // so it stops calling them (overrides do not call these).
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -125,12 +127,18 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   size_t registryIndex_ = 0;
   bool enabled_ = true;
+  // Every frame stepped, for per-frame animation or fixed steps: such
+  // components are counted in the world so an idle pump knows at once.
+  bool wantsSteppedFrames() const { return wantsEveryFrame_ || wantsFixedStep_; }
+  void SetSteppingWish(bool& flag, bool on);
   bool wantsEveryFrame_ = false;
   bool wantsFixedStep_ = false;
   bool awake_ = false;
   bool onEnabled_ = false;  // OnEnable ran without its OnDisable yet
   bool started_ = false;
   bool destroying_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines_;
 };

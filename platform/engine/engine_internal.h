@@ -15,6 +15,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/scheduler.h"
 
 namespace engine::detail {
 
@@ -64,6 +65,18 @@ struct World {
   std::vector<GameObject*> objects;    // creation order; nullptr once destroyed
   std::vector<Component*> components;  // creation order; nullptr once destroyed
   size_t holes = 0;
+  // Indices of the components that may have an update of their own, in
+  // creation order; rebuilt when components come or move, or when some
+  // were found to have none.
+  std::vector<size_t> updaters;
+  bool updatersStale = true;
+  // Bumped when a component is enabled; starts are looked for only when it
+  // moved since a pass that left nothing to start.
+  uint64_t enables = 0;
+  uint64_t enablesStarted = ~uint64_t{0};
+  // Live components that asked for every frame or for fixed steps (enabled
+  // or not).
+  size_t everyFrameWanted = 0;
 
   std::vector<std::shared_ptr<RoutineState>> routines;
   std::vector<TimedCall> timers;
@@ -84,6 +97,10 @@ struct World {
   int frameCount = 0;
   bool inFrame = false;
   int64_t fixedSteps = 0;  // fixed steps run since start-up: fixed time is this x the step
+  // Bumped by everything a later frame may react to; quietMark holds its
+  // value after a frame in which nothing happened (else kNotQuiet).
+  uint64_t activity = 0;
+  uint64_t quietMark = ~uint64_t{0};
 
   unsigned holdGeneration = 0;
   int frameHolds = 0;
@@ -93,6 +110,9 @@ struct World {
 };
 
 World& GetWorld();
+EngineCounters& MutableCounters();
+// Something happened that a later frame may react to (see NextPoll).
+inline void NoteActivity() { ++GetWorld().activity; }
 
 struct CloneNode;
 
@@ -115,7 +135,9 @@ struct Access {
   static void RunUpdates(bool late);
   static void RunFixedUpdates();
   static void SendQuit();
-  static bool NeedsFrames();
+  // With `pollsWait`, routines polling with NextPoll or PollUntil do not
+  // count.
+  static bool NeedsFrames(bool pollsWait = false);
   static void Compact();
   static void DestroyAll();
 };
@@ -123,6 +145,18 @@ struct Access {
 // Runs a hook, logging what it throws instead of letting it end the frame.
 void Guarded(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what,
              const std::function<void()>& call);
+void LogHookThrew(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, const char* error);
+// Guarded for the per-frame hooks, without a std::function per call.
+template <typename F>
+void GuardedHook(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    LogHookThrew(life, type, what, e.what());
+  } catch (...) {
+    LogHookThrew(life, type, what, nullptr);
+  }
+}
 
 void StopRoutinesOf(const Component* owner);
 void CancelTimersOf(const Component* owner);
@@ -142,6 +176,8 @@ void ResetWorld3D();
 void ClearNavGrid();
 
 void PerformLoad(const PendingLoad& load);
+// Bumped by Resources::ForgetLookups: answers kept from before are stale.
+std::uint64_t LookupGeneration();
 void ResetApplication();
 void ResetRandom();
 

@@ -40,24 +40,27 @@ void Access::FreeTree(GameObject* go) {
   go->life()->alive = false;
   w.objects[go->registryIndex_] = nullptr;
   ++w.holes;
+  ++MutableCounters().objectsDestroyed;
   delete go;
 }
 
 const std::vector<Component*>& AllComponents() { return GetWorld().components; }
 
+void LogHookThrew(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, const char* error) {
+  if (error)
+    Debug::LogError(fmt::format("{} of {} threw: {}", what, life->alive ? TypeName(type) : "?", error));
+  else
+    Debug::LogError(fmt::format("{} of {} threw", what, life->alive ? TypeName(type) : "?"));
+}
+
 void Guarded(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what,
              const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Debug::LogError(fmt::format("{} of {} threw: {}", what, life->alive ? TypeName(type) : "?",
-                                e.what()));
-  } catch (...) {
-    Debug::LogError(fmt::format("{} of {} threw", what, life->alive ? TypeName(type) : "?"));
-  }
+  GuardedHook(life, type, what, call);
 }
 
 void Access::Register(GameObject& go) {
+  NoteActivity();
+  ++MutableCounters().objectsCreated;
   World& w = GetWorld();
   go.registryIndex_ = w.objects.size();
   w.objects.push_back(&go);
@@ -65,6 +68,7 @@ void Access::Register(GameObject& go) {
 
 void Access::Sync(Component& c) {
   if (c.destroying_) return;
+  NoteActivity();
   auto life = c.life();
   if (!c.awake_ && c.gameObject_->activeInHierarchy()) {
     c.awake_ = true;
@@ -75,6 +79,7 @@ void Access::Sync(Component& c) {
   const bool want = c.awake_ && c.enabled_ && active;
   if (want && !c.onEnabled_) {
     c.onEnabled_ = true;
+    ++GetWorld().enables;
     Guarded(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
@@ -95,6 +100,7 @@ void Access::SyncTree(GameObject& root) {
 
 void Access::DestroyObjectNow(GameObject& go) {
   if (go.destroying_) return;
+  NoteActivity();
   std::vector<Handle<GameObject>> nodes;
   CollectPreorder(go, nodes);
   for (auto& node : nodes) {
@@ -128,6 +134,7 @@ void Access::DestroyObjectNow(GameObject& go) {
 
 void Access::DestroyComponentNow(Component& c) {
   World& w = GetWorld();
+  NoteActivity();
   GameObject* go = c.gameObject_;
   if (c.life()->alive) {  // destroyed on its own, not with its object
     if (c.destroying_) return;
@@ -186,6 +193,7 @@ void Access::Compact() {
     }
   w.components.resize(n);
   w.holes = 0;
+  w.updatersStale = true;
 }
 
 }  // namespace detail
@@ -253,6 +261,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  detail::NoteActivity();
   const bool before = activeInHierarchy();
   activeSelf_ = active;
   if (before != activeInHierarchy() && !destroying_) Access::SyncTree(*this);
@@ -382,6 +391,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   c->registryIndex_ = w.components.size();
   w.components.push_back(c);
+  w.updatersStale = true;
+  ++detail::MutableCounters().componentsAdded;
   components_.push_back(std::move(component));
   if (!destroying_) Access::Sync(*c);
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -10,10 +11,13 @@ std::mutex& SinkMutex() {
   return m;
 }
 
-LogSink& CurrentSink() {
-  static LogSink sink;
+// Shared, so a line takes a reference instead of copying the sink.
+std::shared_ptr<const LogSink>& CurrentSink() {
+  static std::shared_ptr<const LogSink> sink;
   return sink;
 }
+
+std::atomic<bool> g_info{true};
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -27,13 +31,14 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view text) {
-  LogSink sink;
+  if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
+  std::shared_ptr<const LogSink> sink;
   {
     std::lock_guard lock(SinkMutex());
     sink = CurrentSink();
   }
   if (sink) {
-    sink(level, text);
+    (*sink)(level, text);
     return;
   }
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
@@ -44,20 +49,31 @@ void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); 
 void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 
 LogSink Debug::SetSink(LogSink sink) {
-  std::lock_guard lock(SinkMutex());
-  LogSink old = std::move(CurrentSink());
-  CurrentSink() = std::move(sink);
-  return old;
+  std::shared_ptr<const LogSink> next = sink ? std::make_shared<const LogSink>(std::move(sink)) : nullptr;
+  std::shared_ptr<const LogSink> old;
+  {
+    std::lock_guard lock(SinkMutex());
+    old = std::exchange(CurrentSink(), std::move(next));
+  }
+  return old ? *old : LogSink{};
 }
 
+void Debug::SetInfoEnabled(bool on) { g_info.store(on); }
+bool Debug::InfoEnabled() { return g_info.load(std::memory_order_relaxed); }
+
 LogCapture::LogCapture() {
+  previousInfo_ = Debug::InfoEnabled();
+  Debug::SetInfoEnabled(true);
   previous_ = Debug::SetSink([this](LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     records_.push_back({level, std::string(text)});
   });
 }
 
-LogCapture::~LogCapture() { Debug::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  Debug::SetSink(std::move(previous_));
+  Debug::SetInfoEnabled(previousInfo_);
+}
 
 std::vector<LogRecord> LogCapture::Records() const {
   std::lock_guard lock(mutex_);

@@ -2,7 +2,9 @@
 // The engine's debug log: plain lines at three levels. Thread-safe. Tests swap
 // the sink with LogCapture to read what was logged.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +26,12 @@ class Debug {
   // Replaces the sink (nullptr restores the default, which writes to stderr).
   // Returns the previous sink.
   static LogSink SetSink(LogSink sink);
+
+  // Info lines on or off (on by default; a LogCapture turns them on while it
+  // lives). Headless runs that read only warnings and errors turn them off,
+  // and busy call sites ask InfoEnabled before they build a line.
+  static void SetInfoEnabled(bool on);
+  static bool InfoEnabled();
 };
 
 struct LogRecord {
@@ -51,6 +59,7 @@ class LogCapture {
   mutable std::mutex mutex_;
   std::vector<LogRecord> records_;
   LogSink previous_;
+  bool previousInfo_ = true;
 };
 
 }  // namespace engine

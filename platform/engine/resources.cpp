@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 #include <sstream>
 
 #include "platform/engine/application.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/layout.h"
 
 namespace engine {
@@ -26,6 +30,19 @@ Cache& TheCache() {
   static auto* cache = new Cache();
   return *cache;
 }
+
+// Any thread may ask or forget (unpack and download workers write files).
+struct FileLookups {
+  std::mutex mutex;
+  std::unordered_map<std::string, bool> isFile;
+};
+
+FileLookups& Lookups() {
+  static auto* lookups = new FileLookups();
+  return *lookups;
+}
+
+std::atomic<std::uint64_t> g_lookupGeneration{0};
 
 GameObject* Holder() {
   Cache& c = TheCache();
@@ -67,11 +84,42 @@ std::optional<fs::path> Resources::Locate(std::string_view relative) {
        {&Application::persistentDataPath(), &Application::streamingAssetsPath()}) {
     if (root->empty()) continue;
     fs::path file = fs::path(*root) / rel;
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec)) return file;
+    if (IsFile(file)) return file;
   }
   return std::nullopt;
 }
+
+bool Resources::IsFile(const fs::path& file) {
+  std::error_code ec;
+  if (!InPackage(file)) return fs::is_regular_file(file, ec);
+  FileLookups& lookups = Lookups();
+  {
+    std::lock_guard lock(lookups.mutex);
+    if (auto it = lookups.isFile.find(file.native()); it != lookups.isFile.end()) return it->second;
+  }
+  const std::uint64_t generation = g_lookupGeneration.load();
+  const bool found = fs::is_regular_file(file, ec);
+  std::lock_guard lock(lookups.mutex);
+  if (generation == g_lookupGeneration.load()) lookups.isFile.emplace(file.native(), found);
+  return found;
+}
+
+bool Resources::InPackage(const fs::path& file) {
+  const std::string& root = Application::streamingAssetsPath();
+  const std::string& name = file.native();
+  // Relative paths move with the working folder: never kept.
+  return !root.empty() && root.front() == '/' && name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 &&
+         (name[root.size()] == '/' || root.back() == '/');
+}
+
+void Resources::ForgetLookups() {
+  FileLookups& lookups = Lookups();
+  std::lock_guard lock(lookups.mutex);
+  lookups.isFile.clear();
+  ++g_lookupGeneration;
+}
+
+std::uint64_t detail::LookupGeneration() { return g_lookupGeneration.load(); }
 
 fs::path Resources::FileOf(std::string_view path) {
   if (size_t at = path.find(kPackagedMark); at != std::string_view::npos)
@@ -80,10 +128,7 @@ fs::path Resources::FileOf(std::string_view path) {
   return fs::path(path);
 }
 
-bool Resources::FileExists(std::string_view path) {
-  std::error_code ec;
-  return fs::is_regular_file(FileOf(path), ec);
-}
+bool Resources::FileExists(std::string_view path) { return IsFile(FileOf(path)); }
 
 std::optional<std::string> Resources::ReadFile(std::string_view path) {
   std::ifstream in(FileOf(path), std::ios::binary);

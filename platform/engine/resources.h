@@ -37,6 +37,16 @@ class Resources {
   // "<package>!assets<name>" (which names <package><name>).
   static std::filesystem::path FileOf(std::string_view path);
   static bool FileExists(std::string_view path);
+  // Whether a plain file is there. For files of the package folder, which
+  // nothing writes while the game runs, answers (misses too) are kept for
+  // the process: models and effects the package lacks are asked for many
+  // times a battle. The data folder, which downloads fill, is always asked
+  // afresh. Kept answers are dropped when a folder is set to another path,
+  // and by ForgetLookups.
+  static bool IsFile(const std::filesystem::path& file);
+  static void ForgetLookups();
+  // True for a file under the package folder (an absolute one).
+  static bool InPackage(const std::filesystem::path& file);
   static std::optional<std::string> ReadFile(std::string_view path);
 
   // Packaged resources by path without extension; nullptr / nullopt when

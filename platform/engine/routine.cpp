@@ -29,6 +29,7 @@ WaitSpec Spec(WaitKind kind) {
 }
 
 void EndRoutine(RoutineState& s) {
+  detail::NoteActivity();
   s.finished = true;
   s.wait = {};
   if (s.handle && !s.running) {
@@ -53,6 +54,24 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 detail::Awaiter Routine::promise_type::await_transform(NextFrame) {
   return {state, Spec(WaitKind::NextFrame)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(NextPoll) {
+  WaitSpec plan = Spec(WaitKind::NextFrame);
+  plan.poll = true;
+  return {state, std::move(plan)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
+  detail::Awaiter awaiter = await_transform(WaitUntil(std::move(w.condition)));
+  awaiter.plan.poll = true;
+  return awaiter;
+}
+
+detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
+  detail::Awaiter awaiter = await_transform(WaitForSeconds(w.seconds));
+  awaiter.plan.poll = true;
+  return awaiter;
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
@@ -129,10 +148,10 @@ namespace {
 void ContinueWaiters(const std::shared_ptr<RoutineState>& ended) {
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
+    const RoutineState* peek = routines[i].get();
+    if (peek->finished || peek->running || peek->wait.kind != WaitKind::Routine || peek->wait.awaited != ended) continue;
     auto r = routines[i];
-    if (!r->finished && !r->running && r->wait.kind == WaitKind::Routine &&
-        r->wait.awaited == ended && r->owner)
-      ResumeRoutine(r);
+    if (r->owner) ResumeRoutine(r);
   }
 }
 
@@ -154,11 +173,19 @@ bool Ready(RoutineState& s) {
 
 void ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
   if (s->finished || s->running || !s->handle) return;
+  const bool wasPoll = s->wait.poll;
+  const WaitKind was = s->wait.kind;
   s->wait = {};
   s->running = true;
   s->handle.resume();
   s->running = false;
   const bool done = s->handle.done();
+  // A poll that came round to a poll again changed nothing, as long as the
+  // frames after it would do the same: a per-frame poll back to a per-frame
+  // poll, or any poll on to a timed one (its due frame runs). A condition
+  // that came true moved the routine on.
+  if (!(wasPoll && !done && s->wait.poll && was != WaitKind::Condition &&
+        (s->wait.kind == WaitKind::GameTime || (s->wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame)))) NoteActivity();
   if (done || s->stopRequested) {
     EndRoutine(*s);
     if (done && !s->stopRequested) ContinueWaiters(s);
@@ -186,8 +213,11 @@ void RunRoutinePhase() {
   World& w = GetWorld();
   const size_t count = w.routines.size();
   for (size_t i = 0; i < count; ++i) {
+    RoutineState* peek = w.routines[i].get();  // kept alive by the list until the frame's end
+    if (peek->finished || peek->running || peek->suspendFrame >= w.frameCount) continue;
+    if (peek->wait.kind == WaitKind::GameTime && peek->wait.due > w.time + kClockEpsilon && peek->owner) continue;
+    if (peek->wait.kind == WaitKind::RealTime && peek->wait.due > w.real + kClockEpsilon && peek->owner) continue;
     auto s = w.routines[i];
-    if (s->finished || s->running || s->suspendFrame >= w.frameCount) continue;
     if (!s->owner) {
       EndRoutine(*s);
       continue;
@@ -227,6 +257,7 @@ void RunTimerPhase() {
       t.cancelled = true;
       continue;
     }
+    NoteActivity();
     auto fn = t.fn;  // the vector may grow during the call
     const char* what = t.rate < 0 ? "Invoke" : "InvokeRepeating";
     if (t.rate < 0)

@@ -27,6 +27,22 @@ struct Access;
 }
 
 struct NextFrame {};
+// Polls: waits of a loop that checks state and found nothing to do. When a
+// frame ran nothing but polls that came round to a poll again (no timed
+// call, no other routine moving on, no routine started or ended, no
+// broadcast, no object or state-machine change), the frames after it would
+// see the same state, so the pump moves the clocks through them frame by
+// frame, as the frames would, without running them, up to the first frame
+// in which something is due. The code from a poll to the next one must read
+// no clock and, when it finds nothing to do, change nothing.
+//
+// The next frame, as a poll.
+struct NextPoll {};
+// WaitForSeconds (game time), as a poll.
+struct PollAfter {
+  explicit PollAfter(float s) : seconds(s) {}
+  float seconds;
+};
 struct WaitForSeconds {
   explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
@@ -41,6 +57,11 @@ struct WaitUntil {
 };
 struct WaitWhile {
   explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
+// WaitUntil, as a poll: the condition reads state alone, never a clock.
+struct PollUntil {
+  explicit PollUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
 };
 
@@ -68,6 +89,7 @@ struct WaitSpec {
   double due = 0;  // GameTime: game clock; RealTime: real clock
   std::function<bool()> condition;
   bool want = true;  // the value of condition that ends the wait
+  bool poll = false;  // NextPoll, PollUntil, PollAfter
   std::shared_ptr<RoutineState> awaited;
   std::shared_ptr<AsyncOperation> op;
 };
@@ -115,6 +137,9 @@ class [[nodiscard]] Routine {
     detail::Awaiter await_transform(WaitForSecondsRealtime);
     detail::Awaiter await_transform(WaitUntil);
     detail::Awaiter await_transform(WaitWhile);
+    detail::Awaiter await_transform(NextPoll);
+    detail::Awaiter await_transform(PollUntil);
+    detail::Awaiter await_transform(PollAfter);
     detail::Awaiter await_transform(const RoutineHandle&);
     detail::Awaiter await_transform(Routine&&);  // started on the same component
     detail::Awaiter await_transform(std::shared_ptr<AsyncOperation>);

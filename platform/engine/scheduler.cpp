@@ -20,6 +20,11 @@ World& GetWorld() {
   return *world;
 }
 
+EngineCounters& MutableCounters() {
+  static EngineCounters counters;
+  return counters;
+}
+
 namespace {
 
 double FrameStep() {
@@ -64,6 +69,38 @@ void Pace(double realTarget) {
   std::this_thread::sleep_until(wall);
 }
 
+// Moves the clocks through the frames that only polls would use, after a
+// frame in which nothing happened: frame by frame with the same steps the
+// frames would take, stopping before the first frame in which a timed event
+// is due or the cap is reached.
+void SkipQuietFrames(double step, double capReal) {
+  World& w = GetWorld();
+  double gameDue = std::numeric_limits<double>::infinity();
+  double realDue = std::numeric_limits<double>::infinity();
+  for (const auto& t : w.timers)
+    if (!t.cancelled) gameDue = std::min(gameDue, t.due);
+  for (const auto& d : w.destroys) gameDue = std::min(gameDue, d.due);
+  for (const auto& s : w.routines) {
+    if (s->finished) continue;
+    if (s->wait.kind == WaitKind::GameTime) gameDue = std::min(gameDue, s->wait.due);
+    if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
+  }
+  const bool gameMoves = w.timeScale > 0;
+  if (!std::isfinite(capReal) && !std::isfinite(realDue) && !(gameMoves && std::isfinite(gameDue))) return;
+  for (;;) {
+    const double time = w.time + step * w.timeScale;
+    const double real = w.real + step;
+    if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon) return;
+    const double before = w.time;
+    w.time = time;
+    w.real = real;
+    w.deltaTime = w.time - before;
+    w.unscaledDeltaTime = step;
+    ++w.frameCount;
+    ++MutableCounters().framesSkipped;
+  }
+}
+
 void RunFrameCapped(double capReal) {
   World& w = GetWorld();
   if (w.inFrame) {
@@ -86,6 +123,8 @@ void RunFrameCapped(double capReal) {
     } else if (std::isfinite(capReal)) {
       dt = std::max(step, capReal - w.real);  // nothing will happen before the cap
     }
+  } else if (w.quietMark == w.activity && !Access::NeedsFrames(true)) {
+    SkipQuietFrames(step, capReal);
   }
   if (w.real + dt >= capReal - kClockEpsilon) {
     dt = std::max(0.0, capReal - w.real);
@@ -103,7 +142,9 @@ void RunFrameCapped(double capReal) {
   w.deltaTime = w.time - before;
   w.unscaledDeltaTime = dt;
   ++w.frameCount;
+  ++MutableCounters().frames;
 
+  const uint64_t activityBefore = w.activity;
   w.inFrame = true;
   Access::RunStarts();
   RunFixedPhase();
@@ -115,31 +156,51 @@ void RunFrameCapped(double capReal) {
   w.inFrame = false;
   Access::Compact();
   std::erase_if(w.routines, [](const auto& s) { return s->finished; });
+  w.quietMark = w.activity == activityBefore ? w.activity : ~uint64_t{0};
 }
 
 }  // namespace
 
 void Access::RunStarts() {
   World& w = GetWorld();
+  if (w.enables == w.enablesStarted) return;
+  const uint64_t enables = w.enables;
   const size_t count = w.components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = w.components[i];
     if (!c || c->started_ || !c->onEnabled_ || c->destroying_) continue;
     c->started_ = true;
-    Guarded(c->life(), typeid(*c), "Start", [c] { c->Start(); });
+    NoteActivity();
+    GuardedHook(c->life(), typeid(*c), "Start", [c] { c->Start(); });
   }
+  // Enabled during the pass: maybe not reached, looked for next frame.
+  if (w.enables == enables) w.enablesStarted = enables;
 }
 
 void Access::RunUpdates(bool late) {
   World& w = GetWorld();
-  const size_t count = w.components.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = w.components[i];
+  if (w.updatersStale) {
+    w.updaters.clear();
+    for (size_t i = 0; i < w.components.size(); ++i) {
+      const Component* c = w.components[i];
+      if (c && !(c->noUpdate_ && c->noLateUpdate_)) w.updaters.push_back(i);
+    }
+    w.updatersStale = false;
+  }
+  // Components added during the pass wait for the next frame, as they
+  // would past the end of the list.
+  const size_t count = w.updaters.size();
+  for (size_t k = 0; k < count && k < w.updaters.size(); ++k) {
+    Component* c = w.components[w.updaters[k]];
     if (!c || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    if (late ? c->noLateUpdate_ : c->noUpdate_) {
+      if (c->noUpdate_ && c->noLateUpdate_) w.updatersStale = true;
+      continue;
+    }
     if (late)
-      Guarded(c->life(), typeid(*c), "LateUpdate", [c] { c->LateUpdate(); });
+      GuardedHook(c->life(), typeid(*c), "LateUpdate", [c] { c->LateUpdate(); });
     else
-      Guarded(c->life(), typeid(*c), "Update", [c] { c->Update(); });
+      GuardedHook(c->life(), typeid(*c), "Update", [c] { c->Update(); });
   }
 }
 
@@ -153,7 +214,7 @@ void Access::SendQuit() {
   }
 }
 
-bool Access::NeedsFrames() {
+bool Access::NeedsFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
   for (const auto& d : w.destroys)
@@ -166,9 +227,11 @@ bool Access::NeedsFrames() {
       case WaitKind::Routine:
         if (!s->wait.awaited || s->wait.awaited->finished) return true;
         break;
-      default: return true;
+      default:
+        if (!(pollsWait && s->wait.poll)) return true;
     }
   }
+  if (w.enables == w.enablesStarted && w.everyFrameWanted == 0) return false;  // none waits to start or asked
   for (Component* c : w.components)
     if (c && c->onEnabled_ && !c->destroying_ &&
         (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_))
@@ -182,12 +245,14 @@ void EndOfFrame() {
     if (w.destroys[i].due > w.time + kClockEpsilon) continue;
     PendingDestroy d = w.destroys[i];
     w.destroys[i].due = -1;  // done
+    NoteActivity();
     if (GameObject* go = d.object.Get()) Access::DestroyObjectNow(*go);
     if (Component* c = d.component.Get()) Access::DestroyComponentNow(*c);
   }
   std::erase_if(w.destroys, [](const PendingDestroy& d) { return d.due < 0; });
   auto loads = std::move(w.loads);
   w.loads.clear();
+  if (!loads.empty()) NoteActivity();
   for (const auto& load : loads) PerformLoad(load);
 }
 
@@ -209,8 +274,11 @@ void Time::set_timeScale(float scale) {
     Debug::LogError(fmt::format("Time.timeScale: {} refused, using 0", scale));
     scale = 0;
   }
+  if (GetWorld().timeScale != scale) detail::NoteActivity();
   GetWorld().timeScale = scale;
 }
+
+const EngineCounters& Engine::Counters() { return detail::MutableCounters(); }
 
 void Engine::RunFrame() { detail::RunFrameCapped(std::numeric_limits<double>::infinity()); }
 
@@ -234,6 +302,8 @@ bool Engine::IsIdle() { return !detail::Access::NeedsFrames(); }
 
 bool Engine::InFrame() { return GetWorld().inFrame; }
 
+void Engine::NoteActivity() { detail::NoteActivity(); }
+
 void Engine::Reset() {
   auto& w = GetWorld();
   if (w.inFrame) {
@@ -256,6 +326,7 @@ void Engine::Reset() {
   w.frameCount = 0;
   w.fixedSteps = 0;
   detail::ResetWorld3D();
+  detail::NoteActivity();
   ++w.holdGeneration;
   w.frameHolds = w.externalHolds = 0;
   detail::ResetApplication();

@@ -15,10 +15,14 @@
 // load or another routine that has ended; a component not yet started; an
 // enabled, active component that asked for every frame
 // (Component::SetWantsEveryFrame); a pending destroy or scene load; or a live
-// PumpHold. While an External hold is alive the clocks do not jump and real
+// PumpHold. Routines that poll (NextPoll, PollUntil) need every frame only
+// until a frame has passed in which nothing happened: from then on the pump
+// moves the clocks step by step, as the frames would, without running them,
+// up to the first frame in which something is due. While an External hold is alive the clocks do not jump and real
 // time is paced to the wall clock, so timeouts keep their meaning while
 // another thread (a socket, a worker) is awaited.
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -42,8 +46,21 @@ class Time {
   static float fixedTime();  // game time of the last fixed step
 };
 
+// Running totals of the engine's work since start-up, for benchmarks and
+// profiles; Engine::Reset leaves them.
+struct EngineCounters {
+  std::uint64_t frames = 0;         // frames run
+  std::uint64_t framesSkipped = 0;  // quiet frames the clocks moved through
+  std::uint64_t objectsCreated = 0;
+  std::uint64_t objectsDestroyed = 0;
+  std::uint64_t componentsAdded = 0;
+  std::uint64_t routinesStarted = 0;
+  std::uint64_t timedCalls = 0;  // Invoke and InvokeRepeating
+};
+
 class Engine {
  public:
+  static const EngineCounters& Counters();
   static void RunFrame();
   // Runs frames until `done` holds (checked before each frame) or
   // maxVirtualSeconds of real time have passed; true when `done` held.
@@ -54,6 +71,9 @@ class Engine {
   // True when nothing needs every frame (the next frame may jump).
   static bool IsIdle();
   static bool InFrame();
+  // Tells the pump that state changed outside the engine's own calls (a
+  // state machine's transition), so polls get their next frame.
+  static void NoteActivity();
   // Destroys every object (with their callbacks), drops routines, timed
   // calls, scenes, clocks, screen and application settings and reseeds the
   // random generator: a fresh process for the next test.

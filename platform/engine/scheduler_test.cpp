@@ -339,5 +339,118 @@ TEST_F(SchedulerTest, WhatKeepsTheClockFromJumping) {
   EXPECT_TRUE(Engine::IsIdle());
 }
 
+// A poller of a flag, as a battle's loops poll their state; the flag is set
+// by a timed call, a broadcast-like outside change or nothing at all.
+class Poller : public Component {
+ public:
+  bool flag = false;
+  int polls = 0;
+  double sawAt = -1;
+  int sawInFrame = -1;
+  Poller() { BindMethod("Raise", &Poller::Raise); }
+  void Raise() { flag = true; }
+  Routine Poll(bool quiet) {
+    for (;;) {
+      ++polls;
+      if (flag) break;
+      if (quiet)
+        co_await NextPoll();
+      else
+        co_await NextFrame();
+    }
+    sawAt = Time::timeAsDouble();
+    sawInFrame = Time::frameCount();
+  }
+};
+
+// The same run frame by frame (NextFrame) and with polls (NextPoll): every
+// step lands on the same frame and the same clock value, but the quiet
+// frames in between are not run.
+TEST_F(SchedulerTest, PollsLeaveTheFramesAndClocksAsTheyWereButRunFewerFrames) {
+  struct Run {
+    double sawAt, timerAt, end;
+    int sawInFrame, frame, polls;
+    std::uint64_t framesRun;
+  };
+  auto play = [](bool quiet) {
+    Engine::Reset();
+    auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    Engine::RunFrame();
+    poller->StartCoroutine(poller->Poll(quiet));
+    poller->Invoke("Raise", 1.234f);
+    host->StartCoroutine(host->Wait(0.777f, "w"));
+    const std::uint64_t before = Engine::Counters().frames;
+    Engine::RunFor(3.0);
+    return Run{poller->sawAt, host->at.at(0), Time::timeAsDouble(), poller->sawInFrame, Time::frameCount(),
+               poller->polls, Engine::Counters().frames - before};
+  };
+  const Run frames = play(false);
+  const Run polls = play(true);
+  EXPECT_EQ(polls.sawAt, frames.sawAt);  // bit for bit
+  EXPECT_EQ(polls.sawInFrame, frames.sawInFrame);
+  EXPECT_EQ(polls.timerAt, frames.timerAt);
+  EXPECT_EQ(polls.end, frames.end);
+  EXPECT_EQ(polls.frame, frames.frame);
+  EXPECT_GT(frames.polls, 30);
+  EXPECT_LT(polls.polls, 8);
+  EXPECT_LT(polls.framesRun * 5, frames.framesRun);
+  host = nullptr;
+}
+
+// Whatever happens between frames or in one (a routine started, a state
+// changed through the engine) gives the polls their next frame.
+TEST_F(SchedulerTest, ActivityWakesPollsForTheNextFrame) {
+  auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+  Engine::RunFrame();
+  host->StartCoroutine(host->Wait(5.0f, "late"));
+  poller->StartCoroutine(poller->Poll(true));
+  Engine::RunFrame();  // the start was activity: this frame runs, and its polls find nothing
+  // Set from outside with a note, as a state machine does: the next frame runs.
+  poller->flag = true;
+  Engine::NoteActivity();
+  const int frame = Time::frameCount();
+  const double time = Time::timeAsDouble();
+  Engine::RunFrame();
+  EXPECT_EQ(poller->sawInFrame, frame + 1);
+  EXPECT_NEAR(poller->sawAt, time + 1.0 / 30, 1e-9);
+  EXPECT_TRUE(host->log.empty());
+
+  // Unnoted, the change waits for the next frame that something needs.
+  poller->flag = false;
+  poller->StartCoroutine(poller->Poll(true));
+  Engine::RunFrame();
+  poller->flag = true;
+  Engine::RunFrame();
+  EXPECT_EQ(host->log, (std::vector<std::string>{"late"}));
+  EXPECT_DOUBLE_EQ(poller->sawAt, host->at.at(0));
+}
+
+// A condition poll (PollUntil) and a timed poll (PollAfter) sleep the same way.
+TEST_F(SchedulerTest, PollUntilAndPollAfterAreQuietToo) {
+  bool ready = false;
+  int checks = 0;
+  struct Body {
+    static Routine Run(bool* ready, int* checks, Host* host) {
+      co_await PollUntil([=] {
+        ++*checks;
+        return *ready;
+      });
+      host->Mark("ready");
+      co_await PollAfter(0.5f);
+      host->Mark("after");
+    }
+  };
+  host->StartCoroutine(Body::Run(&ready, &checks, host));
+  host->Invoke("Ping", 2.0f);
+  Engine::RunUntil([&] { return host->pings > 0; }, 10);
+  EXPECT_LT(checks, 6);
+  ready = true;
+  Engine::NoteActivity();
+  Engine::RunFor(1.0);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"ping", "ready", "after"}));
+  EXPECT_NEAR(host->at[2] - host->at[1], 0.5, 1e-6);
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
 
 namespace events {
 namespace {
@@ -79,7 +80,15 @@ void Messenger::Remove(int id, const detail::Signature& sig, const HandlerId& ha
   listeners.erase(found);
 }
 
+namespace {
+std::uint64_t broadcasts = 0;
+}  // namespace
+
+std::uint64_t Messenger::BroadcastCount() { return broadcasts; }
+
 bool Messenger::Collect(int id, const detail::Signature& sig, detail::Snapshot& out) {
+  ++broadcasts;
+  engine::Engine::NoteActivity();  // listeners change state that polls read
   Slot* slot = SlotFor(id, sig, "Broadcast");
   if (!slot) return false;
   out = slot->listeners;

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -251,6 +252,8 @@ class Messenger {
     }
   }
 
+  // Broadcasts since start-up (benchmarks and profiles).
+  static std::uint64_t BroadcastCount();
   // Listeners currently registered for the id.
   static size_t ListenerCount(EventId id);
   // Forgets every listener and every fixed signature (tests).
