@@ -16,6 +16,7 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world_kinds.h"
 
@@ -144,6 +145,27 @@ TEST_F(WorldTest, WorldNumbersOutOfRangeRejectTheLayout) {
     EXPECT_EQ(Layout::Build(std::string(R"({"name": "W", "components": [)") + component + "]}", "big.json"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "out of range")) << log.Dump();
   }
+}
+
+// A quiet poll elsewhere never lets the pump skip the frames fixed steps
+// run in, and a component that stops asking lets the quiet skip resume.
+TEST_F(WorldTest, QuietPollsDoNotSkipFixedSteps) {
+  struct Stepper : Component {
+    int steps = 0;
+    Stepper() { SetWantsFixedStep(true); }
+    void FixedUpdate() override { ++steps; }
+    static Routine Idle(bool* done) { co_await PollUntil([=] { return *done; }); }
+  };
+  bool done = false;
+  auto* s = GameObject::Create("Stepper")->AddComponent<Stepper>();
+  s->StartCoroutine(Stepper::Idle(&done));
+  Engine::RunFor(1.0);
+  EXPECT_EQ(s->steps, 50);
+  s->SetWantsFixedStep(false);
+  const auto framesBefore = Engine::Counters().frames;
+  Engine::RunFor(1.0);
+  EXPECT_EQ(s->steps, 50);
+  EXPECT_LT(Engine::Counters().frames - framesBefore, 10u);  // quiet again: frames skipped
 }
 
 TEST_F(WorldTest, FixedStepsKeepTheirRateAndAreCappedPerFrame) {
