@@ -68,6 +68,7 @@ void QVModelUtils::RegisterModelComponentKinds() {
     if (auto it = p.find("materials"); it != p.end()) {
       for (const json& m : it->get<std::vector<json>>()) {
         QVMaterial material;
+        ReadIf(m, "name", material.name);
         ReadIf(m, "shader", material.shader);
         ReadIf(m, "mainTexture", material.mainTexture);
         r.materials.push_back(std::move(material));

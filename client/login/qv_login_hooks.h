@@ -11,6 +11,8 @@
 struct QVLoginHooks {
   // Empties the creature manager's server data (owned creatures and bonds).
   std::function<void()> clearCreatureServerData;
+  // Drops the player record and empties the backpack.
+  std::function<void()> releasePlayerData;
   // The six base stats of a card by the creature formulas (the rates stay
   // 0); none when its config creature is unknown.
   std::function<std::optional<LocalDataProto::QVLocalAbilityInfo>(const protocol::Card& card)> characterAbility;

@@ -160,6 +160,7 @@ void QVLoginScene::ReleaseAllPbData() {
   // The first battle returns here with the new player's data still needed.
   if (QVAppManager::m_staIsFirstBattle) return;
   if (QVLoginHooks::Get().clearCreatureServerData) QVLoginHooks::Get().clearCreatureServerData();
+  if (QVLoginHooks::Get().releasePlayerData) QVLoginHooks::Get().releasePlayerData();
   QVAppManager::m_staHadLogined = false;
   if (auto* run = engine::FindObjectOfType<QVUISystemRun>()) run->m_BackAttack_1 = 0;
   QVUISystem::Instance()->ResetData();

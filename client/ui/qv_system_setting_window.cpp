@@ -73,6 +73,7 @@ void ClearInput(const engine::Handle<uikit::UIInput>& in) {
 }  // namespace
 
 void QVSystemSettingWindow::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+const QVSystemSettingWindow::Hooks& QVSystemSettingWindow::GetHooks() { return TheHooks(); }
 
 QVSystemSettingWindow* QVSystemSettingWindow::Create() {
   qvui::RegisterLayoutKinds();

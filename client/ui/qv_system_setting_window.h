@@ -52,6 +52,7 @@ class QVSystemSettingWindow : public engine::Component {
     std::function<void(int32_t msgId, std::string body, bool needNetWait)> send;
   };
   static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   // From the main city (the template's first page) and from the battle
   // screen (straight to the settings page).

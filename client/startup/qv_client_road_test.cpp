@@ -1,0 +1,242 @@
+// The assembled client against the dev server on loopback: a new trainer's
+// login brings the backpack, the currencies and the VIP record; the server's
+// pushes change them, show the gains and the marquee; the first battle the
+// client launches itself carries the bag the account owns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_item_types.h"
+#include "client/battle_ui/battle_ui_test_support.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/login/qv_login_scene.h"
+#include "client/login/qv_privacy_window.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/qv_user_account.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_come_up_tips_window.h"
+#include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/uikit.h"
+#include "testkit/dev_server.h"
+#include "testkit/poll.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kZumiBall = 20001;
+constexpr int32_t kPotion = 40001;
+constexpr const char* kAccount = "wren";
+constexpr const char* kPassword = "tallgrass";
+
+protocol::ItemMsg Item(int32_t id, int32_t count) {
+  protocol::ItemMsg item;
+  item.itemId = id;
+  item.itemCount = count;
+  return item;
+}
+
+class ClientRoadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    uikit::TouchDriver::Reset();
+    QVNetworkProtocol::QVProtocol::Reset();
+    QVLoginWindow::ResetLoginState();
+    QVAppManager::ResetAppStateForTests();
+    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    dir = std::filesystem::temp_directory_path() / ("qv_client_road_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(engine::SettingsStore::Shared().Open(dir));
+    engine::SettingsStore::Shared().SetInt(QVPrivacyWindow::kPrivacyValKey, 1);
+    battle_ui_test::PrepareScreen();
+    QVUserAccount::SetCredentialFolder(dir);
+    QVUserAccount::DestroyInstance();
+    QVPlatformDataMgr::DestroyInstance();
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    uikit::Localization::Reset();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    testkit::DevAccount account;
+    account.account = kAccount;
+    account.password = kPassword;
+    dev.AddAccount(account);
+    ASSERT_TRUE(dev.Start());
+
+    // As the shipped program assembles itself.
+    QVClientStartup::Install();
+    engine::SceneManager::RegisterScene("LoginWindow", [] {});
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    auto* mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+    // The scene is opened here: the start-up's own wait is not wanted.
+    mgr->StopCoroutine("CheckIfCanStart");
+    QVAppHooks::Get().hideWaitingWindow();
+    scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+    scene->loginUrl = dev.LoginUrl();
+    scene->gameVersion = testkit::DevServer::kGameVersion;
+    ASSERT_TRUE(scene->Open());
+  }
+  void TearDown() override {
+    QVBattleScreen::Close();
+    engine::Engine::Reset();
+    QVClientStartup::Uninstall();
+    QVNetworkProtocol::QVProtocol::Reset();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVUserAccount::DestroyInstance();
+    QVUserAccount::SetCredentialFolder({});
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    QVPlatformDataMgr::DestroyInstance();
+    QVAppManager::ResetForTests();
+    QVAppManager::ResetAppStateForTests();
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    uikit::Localization::Reset();
+    engine::SettingsStore::Shared().Close();
+    std::filesystem::remove_all(dir);
+  }
+
+  bool FramesUntil(const std::function<bool()>& done) {
+    return testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return done();
+    });
+  }
+  bool Active(const std::string& path) {
+    auto* go = scene->Find(path);
+    return go && go->activeInHierarchy();
+  }
+  bool Idle() { return HttpMgr::m_self->PendingCount() == 0; }
+  void Type(const std::string& path, const std::string& text) {
+    scene->Find(path)->GetComponent<uikit::UIInput>()->set_value(text);
+  }
+  // Taps once the waiting window no longer covers the button.
+  void Tap(const std::string& path) {
+    engine::GameObject* button = scene->Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(
+        FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button)) == button; }))
+        << path;
+    ASSERT_TRUE(uikit::Press(button)) << path;
+  }
+  // A new trainer through the creation, up to the starter choice.
+  void UpToTheStarter() {
+    Type("Camera/LoginPanel/AccountInput", kAccount);
+    Type("Camera/LoginPanel/PasswordInput", kPassword);
+    Tap("Camera/LoginPanel/ConfirmBtn");
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
+    Tap("Camera/ButtonPanel/StartBtn");
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
+    Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Wren");
+    Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton") && Idle(); }));
+  }
+  std::filesystem::path dir;
+  testkit::DevServer dev;
+  QVLoginScene* scene = nullptr;
+};
+
+TEST_F(ClientRoadTest, LoginDataAndPushesFillTheBackpackCurrenciesVipAndMarqueeAndTheFirstBattleBag) {
+  UpToTheStarter();
+  // The login data (after 1002 the client asks for 1005): the whole backpack and the VIP record.
+  ASSERT_TRUE(FramesUntil([] { return QVItemDataMgr::SharedInstance()->GetPbItemCount(kZumiBall) == 5; }));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1000);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 100);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 3);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kGold), 0) << "currencies stay out of the backpack";
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetVipLv(), 0);
+
+  // Pushes ride on the starter choice's reply: gains, VIP 3 and a notice.
+  dev.PushBackpackChange(kAccount, {Item(kGold, 500), Item(kZumiBall, 2), Item(kPotion, -1)}, 0);
+  dev.SetVipLv(kAccount, 3);
+  protocol::GetNoticeSC notice;
+  notice.noticeMsgs.emplace_back().msg = "Double [ff0000]rewards[-] tonight";
+  notice.noticeMsgs.back().loopCount = 2;
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(5006, protocol::Encode(notice)));
+  Tap("Camera/PlayerCreatorPanel/Root/Pet3");
+  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
+
+  // The gains rise as tips (the scene is the login's, not the battle's), in
+  // the order of the change; the spending shows none.
+  std::set<std::string> tipsSeen;
+  auto seeTips = [&] {
+    if (QVComeResourceWindow* tips = QVComeResourceWindow::GetInstance())
+      for (const std::string& t : uikit::VisibleTexts(tips->gameObject())) tipsSeen.insert(t);
+  };
+  ASSERT_TRUE(testkit::PollUntil([&] {
+    engine::Engine::RunFrame();
+    seeTips();
+    return tipsSeen.count("Zumi Ball x2") != 0;
+  }));
+  EXPECT_TRUE(tipsSeen.count("Gold 500G"));
+  for (const std::string& t : tipsSeen) EXPECT_EQ(t.find("Potion"), std::string::npos) << t;
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1500);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kZumiBall), 7);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 2);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetVipLv(), 3);
+  EXPECT_EQ(QVPlayer::sharedInstance()->CreatePlayerInfoVerify().playerVipLv, 3);
+  // The notice scrolls through the marquee, its markup shown as text.
+  ASSERT_TRUE(FramesUntil([] {
+    return QVMarqueeWindow::GetInstance() &&
+           uikit::ShowsText(QVMarqueeWindow::GetInstance()->gameObject(), "Double [ff0000]rewards[-] tonight");
+  }));
+  ASSERT_NE(QVBattleScreen::Root(), nullptr) << "the client launched the first battle";
+
+  // The first battle's bag reads the account's backpack. The first battle
+  // is not a PvE kind, so its bag tab and speed button stay hidden: the
+  // panels are asked directly.
+  int asked = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [&asked] { ++asked; });
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked));
+  QVBattleBackpackPanel* bag = QVBattleScreen::Bag();
+  ASSERT_NE(bag, nullptr);
+  bag->gameObject()->SetActive(true);
+  auto listed = [bag](int32_t useType) {
+    std::vector<int32_t> ids;
+    bag->ShowItemList(useType);
+    for (auto* slot : bag->Slots()) ids.push_back(slot->GetItemSerId());
+    return ids;
+  };
+  EXPECT_EQ(listed(QVItem::E_PETBALL), std::vector<int32_t>{kZumiBall});
+  EXPECT_EQ(listed(QVItem::E_HP_PP), std::vector<int32_t>{kPotion});
+  // VIP 3 offers the third speed in the speed button's cycle.
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  bool triple = false;
+  for (int press = 0; press < 3 && !triple; ++press) {
+    hud->SpeedBtnEvent();
+    triple = engine::Time::timeScale() == QVBattleUICtrl::CST_GAME_SPEED_X3;
+  }
+  EXPECT_TRUE(triple);
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+}
+
+}  // namespace
