@@ -32,6 +32,8 @@
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -237,6 +239,79 @@ TEST_F(ClientRoadTest, LoginDataAndPushesFillTheBackpackCurrenciesVipAndMarqueeA
   }
   EXPECT_TRUE(triple);
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+}
+
+// A tap in the screen's corner, away from a panel's entries, on its cover.
+// A player waits for the waiting window to go first.
+engine::GameObject* TapCorner(const engine::GameObject* cover) {
+  uikit::Vector2 corner = uikit::TouchDriver::ScreenPointOf(QVSystemSettingWindow::GetInstance()->gameObject());
+  corner.x += 600;
+  corner.y += 330;
+  testkit::PollUntil([&] {
+    engine::Engine::RunFrame();
+    return uikit::TouchDriver::Raycast(corner) == cover;
+  });
+  return uikit::TouchDriver::Tap(corner);
+}
+
+// The requests of one id the client sent to the game server, decoded.
+template <class T>
+std::vector<T> Sent(const testkit::DevServer& dev, int32_t id) {
+  std::vector<T> out;
+  for (const testkit::ReceivedRequest& r : const_cast<testkit::DevServer&>(dev).http().Requests())
+    if (r.id == id && protocol::Decode(r.body, out.emplace_back())) continue;
+    else if (r.id == id) out.pop_back();
+  return out;
+}
+
+TEST_F(ClientRoadTest, TheSettingsWindowShowsTheAccountDrawsARandomNameAndSendsPortraitAndFrame) {
+  UpToTheStarter();
+  ASSERT_TRUE(FramesUntil([] { return QVPlayer::sharedInstance()->GetId() != 0 && QVPlayer::sharedInstance()->GetGold() > 0; }));
+  QVSystemSettingWindow* w = QVSystemSettingWindow::Create();
+  ASSERT_NE(w, nullptr);
+  engine::Engine::RunFrame();
+  engine::GameObject* root = w->gameObject();
+  EXPECT_TRUE(uikit::ShowsText(root, "Wren"));
+  EXPECT_TRUE(uikit::ShowsText(root, std::to_string(QVPlayer::sharedInstance()->GetId())));
+
+  // The random name comes from the name table, never the current name.
+  ASSERT_EQ(uikit::Press(w->m_renameBtn.Get()), w->m_renameBtn.Get());
+  ASSERT_EQ(uikit::Press(w->m_randomBtn.Get()), w->m_randomBtn.Get());
+  const std::string drawn = w->m_renameInput->value();
+  EXPECT_FALSE(drawn.empty());
+  EXPECT_NE(drawn, "Wren");
+  ASSERT_EQ(uikit::Press(w->m_coverBackgroundRename.Get()), w->m_coverBackgroundRename.Get());
+
+  // Portraits: 30 entries; confirming before a choice asks for one; a chosen
+  // portrait is sent as its number.
+  ASSERT_EQ(uikit::Press(w->m_modifyPortraitBtn.Get()), w->m_modifyPortraitBtn.Get());
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_portraitList.size(), 30u);
+  ASSERT_EQ(uikit::Press(w->m_confirmPortraitBtn.Get()), w->m_confirmPortraitBtn.Get());
+  EXPECT_EQ(battle_ui_test::PopupText(), "Please choose a portrait.");
+  engine::GameObject* fifth = w->m_portraitList.at(4).Get();
+  ASSERT_EQ(uikit::Press(fifth), fifth);
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  engine::Engine::RunFor(0.5);
+  engine::GameObject* yes = QVQueryWindow::m_self->m_twoBtnRightGo.Get();
+  engine::GameObject* took = uikit::Press(yes);
+  ASSERT_EQ(took, yes) << "the tap went to " << (took ? took->name() : "nothing") << ", under " << (took && took->parent() ? took->parent()->name() : "");
+  ASSERT_TRUE(FramesUntil([&] { return !Sent<protocol::ResetIconCS>(dev, 6003).empty() && Idle(); }));
+  EXPECT_EQ(Sent<protocol::ResetIconCS>(dev, 6003).at(0).iconUrl, "5");
+  engine::GameObject* corner = TapCorner(w->m_modifyCoverBackground.Get());
+  ASSERT_EQ(corner, w->m_modifyCoverBackground.Get()) << (corner ? corner->name() : "nothing");
+  EXPECT_TRUE(w->m_portraitList.empty());
+  EXPECT_FALSE(w->m_modifyPortraitPannel->activeSelf());
+
+  // Frames: 4 entries; the tapped one is sent.
+  ASSERT_EQ(uikit::Press(w->m_modifyFrameBtn.Get()), w->m_modifyFrameBtn.Get());
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_frameList.size(), 4u);
+  engine::GameObject* second = w->m_frameList.at(1).Get();
+  ASSERT_EQ(uikit::Press(second), second);
+  ASSERT_EQ(uikit::Press(w->m_confirmFrameBtn.Get()), w->m_confirmFrameBtn.Get());
+  ASSERT_TRUE(FramesUntil([&] { return !Sent<protocol::ResetIconFrameCS>(dev, 6004).empty(); }));
+  EXPECT_EQ(Sent<protocol::ResetIconFrameCS>(dev, 6004).at(0).iconFrame, 2);
 }
 
 }  // namespace
