@@ -27,6 +27,7 @@
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
+#include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_call_params.h"
@@ -177,6 +178,12 @@ void InstallModels() {
   avatars.getAvatarEffectInfoList = &BodyEffects;
   QVAvatarMgr::SetEnvironment(std::move(avatars));
 
+  QVFileUtils::s_languageLocale = [] { return Platform().GetLanguageLocale(); };
+  QVFileUtils::s_innerAssetFile = [](const std::string& name) -> std::optional<std::string> {
+    std::optional<std::vector<uint8_t>> bytes = QVAndroidSdkMgr::SdkGetInnerAssetFile(name);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+  };
   QVCombatantSeams::s_setBallTexForReview = [](engine::GameObject* ball) {
     if (QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball);
   };
@@ -262,6 +269,8 @@ void QVClientStartup::Uninstall() {
   QVCharacteristicMgr::UninstallHooks();
   QVBattleScreen::UninstallFromBattleScene();
   QVCombatantSeams::s_setBallTexForReview = nullptr;
+  QVFileUtils::s_languageLocale = nullptr;
+  QVFileUtils::s_innerAssetFile = nullptr;
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleResultSources::Current() = QVBattleResultSources();
   QVMarqueeWindow::battleRunning = nullptr;

@@ -26,6 +26,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_file_utils.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -99,6 +100,8 @@ const std::map<std::string, std::string>& Pending() {
 std::map<std::string, bool> StaticSeams() {
   return {
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
+      {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
+      {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
       {"QVLoginScene::openUrl", bool(QVLoginScene::openUrl)},
       {"QVLoginScene::quitApplication", bool(QVLoginScene::quitApplication)},
       {"QVPrivacyWindow::quitApplication", bool(QVPrivacyWindow::quitApplication)},
