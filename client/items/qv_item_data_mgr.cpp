@@ -4,10 +4,56 @@
 
 #include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
+#include "client/config/qv_config_load_error.h"
+#include "client/config/qv_localization.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "platform/engine/log.h"
 
 QVItemDataMgr* QVItemDataMgr::SharedInstance() {
   static QVItemDataMgr* self = new QVItemDataMgr();
   return self;
+}
+
+void QVItemDataMgr::InstallLoader() {
+  constexpr int kItemLoadStep = 2;
+  QVConfigLoad::SetLoader(kItemLoadStep, [] { SharedInstance()->LoadLocalItemsData(); });
+}
+
+void QVItemDataMgr::LoadLocalItemsData() {
+  const std::string bytes = qv_config_load_detail::ReadTableBytes(kItemFile);
+  auto fresh = std::make_shared<LocalDataProto::QVLocalItemList>();
+  std::string error;
+  if (!LocalDataProto::Decode(bytes, *fresh, &error, kItemFile)) qv_config_load_detail::FailDecode(kItemFile, error);
+  QVPlatformDataMgr* platform = QVPlatformDataMgr::SharedInstance();
+  if (platform && platform->IsMultiLang()) {
+    for (auto& row : fresh->m_itemList) {
+      row.m_name = QVLocalization::GetLangText(row.m_name);
+      row.m_desc = QVLocalization::GetLangText(row.m_desc);
+    }
+  }
+  SetLocalItemData(std::move(fresh));
+}
+
+void QVItemDataMgr::SetLocalItemData(std::shared_ptr<LocalDataProto::QVLocalItemList> table) {
+  m_localRoot = std::move(table);
+  // Readers of the config load's tables see the same rows.
+  QVConfigTables::Instance().items = m_localRoot;
+}
+
+void QVItemDataMgr::ChangeNameToFake() {
+  if (!m_localRoot || m_localRoot->m_itemList.empty()) {
+    try {
+      LoadLocalItemsData();
+    } catch (const QVConfigLoadError& e) {
+      engine::Debug::LogError(std::string("fake names: the item table did not load: ") + e.what());
+      return;
+    }
+  }
+  for (auto& row : m_localRoot->m_itemList) {
+    if (!row.m_nameFake.empty()) row.m_name = row.m_nameFake;
+    if (!row.m_descFake.empty()) row.m_desc = row.m_descFake;
+    if (row.m_iconNameFake != 0) row.m_iconName = row.m_iconNameFake;
+  }
 }
 
 void QVItemDataMgr::SetPbItemList(std::vector<protocol::ItemMsg> items) {

@@ -24,6 +24,18 @@ class QVItemDataMgr {
 
   static QVItemDataMgr* SharedInstance();
 
+  static constexpr const char* kItemFile = "/Xml/RC2/items.pb";
+  // Takes the item table's step of the config load.
+  static void InstallLoader();
+  // Reads the item table; in a multi-language build the names and
+  // descriptions are text keys and become the language table's texts (a key
+  // the table lacks stays as stored). Throws the config load's error.
+  void LoadLocalItemsData();
+  // Fake-model mode: each item's non-empty fake name and description and
+  // non-zero fake icon replace the real ones (the table is read first when
+  // it is not yet).
+  void ChangeNameToFake();
+
   const std::vector<Entry>& GetPbItemList() const { return m_pbItemList; }
   void SetPbItemList(std::vector<protocol::ItemMsg> items);
   // Applies a list that changes holdings: resources the backpack keeps no
@@ -56,6 +68,9 @@ class QVItemDataMgr {
 
  private:
   Entry* Find(const protocol::ItemMsg& item);
+  void SetLocalItemData(std::shared_ptr<LocalDataProto::QVLocalItemList> table);
+
+  std::shared_ptr<LocalDataProto::QVLocalItemList> m_localRoot;
 
   std::vector<Entry> m_pbItemList;
 };

@@ -18,6 +18,8 @@ struct QVLoginHooks {
   std::function<std::optional<LocalDataProto::QVLocalAbilityInfo>(const protocol::Card& card)> characterAbility;
   // Copies the creature table's non-empty fake names and models over the real ones.
   std::function<void()> changeCharacterResNameToFake;
+  // The same for the item table's names, descriptions and icons.
+  std::function<void()> changeItemNameToFake;
 
   static QVLoginHooks& Get();
   static void Reset();  // tests

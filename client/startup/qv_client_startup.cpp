@@ -60,6 +60,8 @@ QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 // the UI system, the SDK texts and the battle.
 void InstallPlayerAndItems() {
   QVPlayerDataRoutes::Install();
+  QVItemDataMgr::InstallLoader();
+  QVLoginHooks::Get().changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
   QVLoginHooks::Get().releasePlayerData = [] {
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
