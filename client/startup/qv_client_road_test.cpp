@@ -32,6 +32,8 @@
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/battle/qv_battle_data_mgr.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -312,6 +314,32 @@ TEST_F(ClientRoadTest, TheSettingsWindowShowsTheAccountDrawsARandomNameAndSendsP
   ASSERT_EQ(uikit::Press(w->m_confirmFrameBtn.Get()), w->m_confirmFrameBtn.Get());
   ASSERT_TRUE(FramesUntil([&] { return !Sent<protocol::ResetIconFrameCS>(dev, 6004).empty(); }));
   EXPECT_EQ(Sent<protocol::ResetIconFrameCS>(dev, 6004).at(0).iconFrame, 2);
+}
+
+TEST_F(ClientRoadTest, ALevelStartsRewardsReachTheBattleStoreAndTheirSlotsShowIconAndName) {
+  UpToTheStarter();
+  protocol::StartLevelSC start;
+  start.reward = {Item(kGold, 120), Item(kZumiBall, 2)};
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(1202, protocol::Encode(start)));
+  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");  // the starter's reply carries the push
+  ASSERT_TRUE(FramesUntil([] { return QVBattleDataMgr::SharedInstance()->GetRewardList().has_value(); }));
+  const auto& rewards = *QVBattleDataMgr::SharedInstance()->GetRewardList();
+  ASSERT_EQ(rewards.size(), 2u);
+
+  // The win page's slots: the item's icon and its name with the count.
+  engine::GameObject* grid = engine::GameObject::Create("RewardGrid");
+  std::vector<std::string> names;
+  std::vector<std::string> icons;
+  for (const protocol::ItemMsg& item : rewards) {
+    engine::GameObject* slot = QVUIItemRewardSlot::Create(item.itemId, item.itemCount, grid);
+    ASSERT_NE(slot, nullptr);
+    auto* reward = slot->GetComponent<QVUIItemRewardSlot>();
+    ASSERT_TRUE(reward && reward->m_nameLabel && reward->GetIconSetCS() && reward->GetIconSetCS()->m_iconSprite);
+    names.push_back(reward->m_nameLabel->plainText());
+    icons.push_back(reward->GetIconSetCS()->m_iconSprite->spriteName());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Gold\n120G", "Zumi Ball\nx2"}));
+  EXPECT_EQ(icons, (std::vector<std::string>{"1", std::to_string(kZumiBall)}));
 }
 
 }  // namespace
