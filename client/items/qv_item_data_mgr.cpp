@@ -128,6 +128,12 @@ const LocalDataProto::QVLocalItemInfo* QVItemDataMgr::GetLocalItemInfo(std::int3
   return items ? ConfigLookup::FindFirst(items->m_itemList, [&](const auto& r) { return r.m_id == itemId; }) : nullptr;
 }
 
+const LocalDataProto::QVLocalItemDrop* QVItemDataMgr::GetDropInfo(std::int32_t dropId) {
+  const auto& items = QVConfigTables::Instance().items;
+  return items ? ConfigLookup::FindFirst(items->m_dropList, [&](const auto& d) { return d.m_dropId == dropId; })
+               : nullptr;
+}
+
 std::int32_t QVItemDataMgr::GetFirstItemIdOfType(std::int32_t itemType) {
   const auto& items = QVConfigTables::Instance().items;
   const auto* row =

@@ -59,6 +59,8 @@ class QVItemDataMgr {
   static bool IsKeptOutOfBackpack(std::int32_t itemId);
   // The item's config record, or nullptr.
   static const LocalDataProto::QVLocalItemInfo* GetLocalItemInfo(std::int32_t itemId);
+  // The drop record of the item table with that id, or nullptr.
+  static const LocalDataProto::QVLocalItemDrop* GetDropInfo(std::int32_t dropId);
   // The id of the first item record of that type, 0 when none.
   static std::int32_t GetFirstItemIdOfType(std::int32_t itemType);
   // The name in the colour of its quality; other qualities leave it as it is.

@@ -74,6 +74,7 @@ void InstallPlayerAndItems() {
 
   QVUIItemSlotHooks& slots = QVUIItemSlotHooks::Current();
   slots.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+  slots.getDropInfo = &QVItemDataMgr::GetDropInfo;
   slots.getLocalCharacter = [](int32_t speciesId) {
     return QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(speciesId);
   };
