@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_server.h"
+#include "testkit/inner_res_package.h"
 #include "testkit/poll.h"
 
 namespace {
@@ -95,6 +97,7 @@ class ClientRoadTest : public testing::Test {
     dev.AddAccount(account);
     ASSERT_TRUE(dev.Start());
 
+    BeforeOpen();
     // As the shipped program assembles itself.
     QVClientStartup::Install();
     engine::SceneManager::RegisterScene("LoginWindow", [] {});
@@ -108,7 +111,9 @@ class ClientRoadTest : public testing::Test {
     scene->gameVersion = testkit::DevServer::kGameVersion;
     ASSERT_TRUE(scene->Open());
   }
+  virtual void BeforeOpen() {}
   void TearDown() override {
+    QVAppManager::m_staInnerDataPath.clear();
     QVBattleScreen::Close();
     engine::Engine::Reset();
     QVClientStartup::Uninstall();
@@ -340,6 +345,38 @@ TEST_F(ClientRoadTest, ALevelStartsRewardsReachTheBattleStoreAndTheirSlotsShowIc
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Gold\n120G", "Zumi Ball\nx2"}));
   EXPECT_EQ(icons, (std::vector<std::string>{"1", std::to_string(kZumiBall)}));
+}
+
+// A phone whose packaged resources are broken at the first start.
+class ClientUnpackTest : public ClientRoadTest {
+ protected:
+  void BeforeOpen() override {
+    package = dir / "package";
+    std::filesystem::create_directories(package / "assets/ARes");
+    std::ofstream(package / "assets/ARes/InnerRes.zip", std::ios::binary) << "not a zip archive";
+    QVAppManager::mStaDataPath = (dir / "data").string();
+    QVAppManager::m_staInnerDataPath = package.string();
+    engine::Application::set_platform(engine::RuntimePlatform::Android);
+  }
+  std::filesystem::path package;
+};
+
+TEST_F(ClientUnpackTest, AFailedUnpackOffersTheRetryWhichUnpacksOnceThePackageIsSound) {
+  auto queryShown = [] { return QVQueryWindow::m_self && QVQueryWindow::m_self->gameObject()->activeInHierarchy(); };
+  ASSERT_TRUE(FramesUntil(queryShown)) << "the player is not left on the unpack panel";
+  ASSERT_TRUE(FramesUntil([] {
+    return uikit::ShowsText(QVQueryWindow::m_self->gameObject(), uikit::Localization::Get("UNZIP_FAILED_1"));
+  }));
+  EXPECT_FALSE(Active("Camera/LoginPanel"));
+
+  std::string error;
+  ASSERT_TRUE(testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, package, "InnerRes.zip", "", &error)) << error;
+  engine::GameObject* retry = QVQueryWindow::m_self->gameObject()->Find("Camera/OneBtn");
+  ASSERT_TRUE(FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(retry)) == retry; }));
+  engine::Engine::RunFor(0.5);  // the dialog takes taps once it has opened
+  ASSERT_EQ(uikit::Press(retry), retry);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active("Camera/LoginPanel"); }, 30));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data/Xml/RC2/pets.pb"));
 }
 
 }  // namespace
