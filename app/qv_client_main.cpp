@@ -19,18 +19,16 @@
 #include <string_view>
 
 #include "app/screen_battle_demo.h"
-#include "client/battle/qv_characteristic_mgr.h"
-#include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
-#include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_scene.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
+#include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -65,7 +63,7 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   const bool registeredBefore = engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag) != 0;
   Say(registeredBefore ? "this device is registered already" : "this device is not registered yet");
 
-  QVAppBridge::Install();
+  QVClientStartup::Install();
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
   Say("application manager created; waiting for the channel SDK");
@@ -169,11 +167,6 @@ int main(int argc, char** argv) {
       ok = false;
     } else {
       Say("dev server on " + dev.LoginUrl());
-      // The game's own data managers take their table loads and reply routes;
-      // the battle takes its ability hooks.
-      QVCharacterDataMgr::Install();
-      QVSkillDataMgr::InstallLoader();
-      QVCharacteristicMgr::InstallHooks();
       QVLoginScene::FirstBattle firstBattle;
       ok = PreparePhone(data) && RunLoginDemo(dev, &firstBattle) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");
@@ -183,6 +176,6 @@ int main(int argc, char** argv) {
   }
   engine::Application::Quit();
   engine::Engine::Reset();  // stops the HTTP workers before the server goes
-  QVAppBridge::Uninstall();
+  QVClientStartup::Uninstall();
   return ok ? 0 : 1;
 }

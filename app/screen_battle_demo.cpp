@@ -98,64 +98,27 @@ ScreenBattleOutcome PlayOnScreen(const std::function<void(const std::string&)>& 
   return outcome;
 }
 
-namespace {
-
-// The Parts give the first battle no creatures: the demo fights it with the
-// starter just chosen against a wild creature of the sample enemy table.
-constexpr std::int32_t kStarterLevel = 5;
-constexpr std::int32_t kFirstBattleEnemy = 9001;
-
-protocol::Card StarterCard(std::int32_t speciesId) {
-  protocol::Enemy as;
-  as.id = 1;
-  as.petId = speciesId;
-  as.level = kStarterLevel;
-  as.star = 1;
-  as.quality = 1;
-  as.personalityId = 1;
-  as.gender = 1;
-  protocol::Card card = QVCharacterDataMgr::SharedInstance()->CreateCardInfo(as);
-  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
-  if (const auto stats = source.GetCharacterAbility(card, source.GetLocalCharacter(speciesId)))
-    card.hp = static_cast<std::int32_t>(stats->m_hp);
-  return card;
-}
-
-}  // namespace
-
 int RunFirstBattleDemo(std::int32_t starterCardId, const std::function<void(const std::string&)>& say) {
   say("---- first battle ----");
-  if (!QVBattleManager::GetInstance()) {
-    engine::GameObject* holder = engine::GameObject::Create("BattleManager");
-    QVBattleManager* manager = holder->AddComponent<QVBattleManager>();
-    manager->m_root = engine::Resources::Load(kBattleSceneTemplate);
-    if (!manager->m_root) say(std::string("the battle scene template \"") + kBattleSceneTemplate + "\" is missing");
-  }
-  QVBattleScreen::InstallInBattleScene();
-  bool backAtLogin = false;
-  QVBattleEntityManager::s_backFromFirstBattle = [&backAtLogin] {
-    QVLoginWindow::m_staIsBackFromFirstBattle = true;
-    engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
-    backAtLogin = true;
-  };
-
-  QVInstanceItem::Info info = QVInstanceItem::FirstBattleInfo();
-  info.m_playerCardList = {StarterCard(starterCardId)};
-  LocalDataProto::QVLocalWaveInfo_EnemyInfo& enemy = info.m_localLevelInfo->m_waveList.at(0).m_enemyList.emplace_back();
-  enemy.m_id = kFirstBattleEnemy;
-  enemy.m_pos = 1;
-  say("launches the first battle: instance " + std::to_string(info.m_id) + ", map " + info.m_mapIdNameList.at(0) +
-      ", starter card " + std::to_string(starterCardId) + " at level " + std::to_string(kStarterLevel));
-  QVInstanceItem::GoBattle(std::move(info));
   if (!QVBattleScreen::Root()) {
-    say("the battle screen did not open");
+    say("the client did not launch the first battle on its screen");
     return 1;
   }
+  const auto& instance = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
+  say("the client launched the first battle: instance " + std::to_string(instance ? instance->m_id : 0) +
+      ", starter card " + std::to_string(starterCardId));
+  // The client's way back to the login window, watched.
+  bool backAtLogin = false;
+  auto back = QVBattleEntityManager::s_backFromFirstBattle;
+  QVBattleEntityManager::s_backFromFirstBattle = [&backAtLogin, back] {
+    if (back) back();
+    backAtLogin = true;
+  };
   const ScreenBattleOutcome outcome = PlayOnScreen(say);
   say(std::string("first battle ") + (outcome.finished ? (outcome.won ? "won" : "lost") : "did not finish") +
       " after " + std::to_string(outcome.turns) + " choices");
   engine::Engine::RunUntil([&] { return backAtLogin; }, 30);
-  QVBattleEntityManager::s_backFromFirstBattle = nullptr;
+  QVBattleEntityManager::s_backFromFirstBattle = back;
   if (!backAtLogin) {
     say("the battle did not bring the player back to the login window");
     return 1;

@@ -19,10 +19,9 @@ struct ScreenBattleOutcome {
 // last choice. Stops when the battle has ended or after `maxGameSeconds`.
 ScreenBattleOutcome PlayOnScreen(const std::function<void(const std::string&)>& say, double maxGameSeconds = 900);
 
-// The first battle after the starter choice: launched through the battle
-// launcher on the battle scene with its screen, played turn by turn, and
-// the way back to the login window when it is won. 0 when it was won and
-// the login window is back.
+// The first battle after the starter choice, which the client launched on
+// its battle screen: played turn by turn, and the way back to the login
+// window when it is won. 0 when it was won and the login window is back.
 int RunFirstBattleDemo(std::int32_t starterCardId, const std::function<void(const std::string&)>& say);
 
 }  // namespace demo

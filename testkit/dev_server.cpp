@@ -341,6 +341,12 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   DevAccount* acc = BySession(req.session);
   // The client ends the session on a successful 101 frame; its body is not read.
   if (!acc || sessionsExpired_) return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SESSION_EXPIRED_101), ""));
+  ScriptReply reply = GameRequest(acc, req);
+  DeliverPushes(*acc, reply);
+  return reply;
+}
+
+ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) {
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
       protocol::CreatePlayerCS c;
@@ -361,8 +367,10 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       acc->userState = 0;
       return One(ScriptFrame::Ok(req.id));
     }
+    case ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005):
+      return PlayerData(*acc, req.id);
     default:
-      // Player data (1005), heartbeat (1000) and anything else: an empty success.
+      // Heartbeat (1000) and anything else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
 }

@@ -20,6 +20,9 @@
 
 namespace testkit {
 
+// What every new trainer starts with: gold, crystals, balls and potions.
+std::vector<protocol::ItemMsg> DevStarterBackpack();
+
 struct DevAccount {
   std::string account;
   std::string password;
@@ -31,6 +34,10 @@ struct DevAccount {
   int32_t level = 1;
   int32_t gender = 1;
   std::vector<int32_t> starters;
+  // What the login data brings: the backpack with the currencies carried as
+  // items (7001) and the VIP record (7401).
+  std::vector<protocol::ItemMsg> backpack = DevStarterBackpack();
+  int32_t vipLv = 0;
 };
 
 class DevServer {
@@ -68,12 +75,25 @@ class DevServer {
   void ExpireSessions();
   // Every later game request is answered with the shut-down notice 9201.
   void StopGameServer(int32_t countDownSeconds);
+  // Queues a server push for the account's session: it rides on that
+  // session's next reply, after the reply's own frames.
+  void Push(const std::string& account, ScriptFrame frame);
+  // A backpack change (7002) applied to the account's state and pushed.
+  void PushBackpackChange(const std::string& account, const std::vector<protocol::ItemMsg>& change, int32_t showType);
+  void SetVipLv(const std::string& account, int32_t vipLv);
 
  private:
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);
   DevAccount* BySession(const std::string& session);  // needs mutex_
+  // The player data of the login (1005): the backpack and the VIP record
+  // follow its own frame. Needs mutex_.
+  ScriptReply PlayerData(const DevAccount& acc, int32_t id);
+  // A game request of a live session. Needs mutex_.
+  ScriptReply GameRequest(DevAccount* acc, const ReceivedRequest& req);
+  // Adds the account's queued pushes to a reply. Needs mutex_.
+  void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 
@@ -91,6 +111,7 @@ class DevServer {
   std::string lastResVersion_;
   std::vector<protocol::VersionItem> resPackages_;
   std::optional<int32_t> stopCountDown_;
+  std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

@@ -5,6 +5,8 @@
 
 #include "client/battle/qv_character_entity.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -18,6 +20,15 @@ std::unique_ptr<QVBattleDataMgr>& Slot() {
 using T = QVInstanceType;
 
 }  // namespace
+
+void QVBattleDataMgr::InstallReplyRoutes() {
+  static const char owner = 0;
+  QVReplyRoutes::Add(1202, &owner, [](const QVReplyFrame& frame) {
+    protocol::StartLevelSC start;
+    if (QVReplyRoutes::Decode(frame, start, "QVBattleDataMgr", "level start"))
+      SharedInstance()->SetRewardList(std::move(start.reward));
+  });
+}
 
 QVBattleDataMgr* QVBattleDataMgr::SharedInstance() {
   std::unique_ptr<QVBattleDataMgr>& slot = Slot();

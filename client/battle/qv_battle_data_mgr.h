@@ -155,6 +155,8 @@ class QVBattleDataMgr {
 
   // Rewards and used items.
   void SetRewardList(std::optional<std::vector<protocol::ItemMsg>> list) { m_battleRewardList = std::move(list); }
+  // The level start's reply (1202) hands its rewards to the store.
+  static void InstallReplyRoutes();
   const std::optional<std::vector<protocol::ItemMsg>>& GetRewardList() const { return m_battleRewardList; }
   std::int32_t GetPlayerRewardExp() const;
   std::int32_t GetRewardGold() const;

@@ -38,9 +38,9 @@ struct QVAbilityDamageInputs {
   bool m_ignoreLevels = false;
 };
 
-// Battle services the ability rules call whose owners are not built yet
-// (models). Each has a small default so the rules run
-// headless; the owning code installs the real one.
+// Battle services the ability rules call: the model changes of the
+// combatant. The defaults are the combatant's own; a test may install
+// others.
 struct QVCharacteristicServices {
   // Shows another model on the creature (an Illusion look when `illusion`).
   std::function<void(QVCharacterEntity* creature, const std::string& modelName, std::int32_t isFlash, bool illusion)>

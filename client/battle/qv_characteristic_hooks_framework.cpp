@@ -16,12 +16,17 @@ using namespace qv_ability;
 
 namespace {
 
+// The combatant's own model changes: Substitute, Transform and Imposter put
+// another model on it, Illusion a look that its first hit ends.
 QVCharacteristicServices DefaultServices() {
   QVCharacteristicServices s;
-  s.createNewAvatar = [](Entity* creature, const std::string& /*model*/, std::int32_t /*isFlash*/, bool illusion) {
-    if (illusion) creature->m_isNewAvatarByIllusion = true;
+  s.createNewAvatar = [](Entity* creature, const std::string& model, std::int32_t isFlash, bool illusion) {
+    if (illusion)
+      creature->CreateNewAvatarForIllusion(model, isFlash);
+    else
+      creature->CreateNewAvatar(model, isFlash);
   };
-  s.recoverAvatarForIllusion = [](Entity* creature) { creature->m_isNewAvatarByIllusion = false; };
+  s.recoverAvatarForIllusion = [](Entity* creature) { creature->RecoverAvatarForIllusion(); };
   return s;
 }
 

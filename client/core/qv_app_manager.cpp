@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
@@ -392,4 +393,17 @@ void QVAppManager::SendDeviceActiveMsg() {
   msg.imei = HookText(Hooks().imei);
   engine::Debug::Log("QVAppManager: registering this device");
   SendToAccountServer(E_DEVICE_ACTIVE_21000, protocol::Encode(msg), false);
+}
+
+void QVAppManager::SetBallTexForReview(engine::GameObject* go) {
+  if (!go || !engine::Resources::LoadBytes(kReviewBallTexture)) return;
+  const std::vector<QVRenderer*> renderers = go->GetComponentsInChildren<QVRenderer>(true);
+  for (QVRenderer::Type type : {QVRenderer::Type::Mesh, QVRenderer::Type::SkinnedMesh}) {
+    for (QVRenderer* renderer : renderers) {
+      if (renderer->type != type) continue;
+      for (QVMaterial& m : renderer->materials)
+        if (m.name.find("Qiu") != std::string::npos || m.name.find("Ball") != std::string::npos)
+          m.mainTexture = kReviewBallTexture;
+    }
+  }
 }

@@ -59,6 +59,13 @@ class QVAppManager : public engine::Component {
   static std::string GetPrefabReviewAffix();
   // The portrait id shown in place of the player's in review mode.
   static std::string GetReviewPortrait() { return "23"; }
+  // Every reply id whose success the manager hands to QVReplyRoutes.
+  static std::vector<int32_t> RoutedReplyIds();
+  // Review mode's ball: every mesh and then skinned-mesh material under `go`
+  // (hidden ones too) whose name holds "Qiu" or "Ball" takes the packaged
+  // review ball texture; nothing when that texture is missing.
+  static constexpr const char* kReviewBallTexture = "Texture/Character/VX_Other_ZumiBall_01";
+  static void SetBallTexForReview(engine::GameObject* go);
 
   // Where the SDK's resource-switch flag and the platform's review UI number
   // come from (the SDK bridge installs these; unset reads false and 0).

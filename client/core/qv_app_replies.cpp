@@ -120,7 +120,28 @@ void SendToGameServer(int32_t msgId, std::string body, bool needNetWait) {
     engine::Debug::LogError("QVAppManager: no way to reach the game server for request " + std::to_string(msgId));
 }
 
+template <size_t N>
+void AppendRouted(const Row (&rows)[N], std::vector<int32_t>& ids) {
+  for (const Row& r : rows)
+    if (!CarriesNothing(r.id)) ids.push_back(r.id);
+}
+
 }  // namespace
+
+std::vector<int32_t> QVAppManager::RoutedReplyIds() {
+  std::vector<int32_t> ids = {E_RELOGIN_1004, E_READ_PLAYER_ALL_DATA_1005, E_REAL_PVP_MATCH_RESULT_1902,
+                              E_ALL_FINISHED_GUIDE_LIST_6603, E_PREFERENTIAL_MARKET_DATA_7144};
+  AppendRouted(kPlayerRows, ids);
+  AppendRouted(kCharacterRows, ids);
+  AppendRouted(kBackpackRows, ids);
+  AppendRouted(kInstanceRows, ids);
+  AppendRouted(kCityRows, ids);
+  AppendRouted(kBattleRows, ids);
+  AppendRouted(kFriendRows, ids);
+  // The manager applies the extra-resource version check itself.
+  std::erase(ids, E_CHECK_EXTERNAL_VERSION_16002);
+  return ids;
+}
 
 void QVAppManager::GlobalNetworkProc(const QVReplyFrame& msgCntx) {
   SystemModeProc(msgCntx);

@@ -118,6 +118,8 @@ QVAtlasResMgr::Environment QVAtlasResMgr::DefaultEnvironment() {
   return env;
 }
 
+const QVAtlasResMgr::Environment& QVAtlasResMgr::GetEnvironment() { return Env(); }
+
 void QVAtlasResMgr::SetEnvironment(Environment environment) {
   Environment defaults = DefaultEnvironment();
   if (!environment.getFilePath) environment.getFilePath = defaults.getFilePath;

@@ -59,6 +59,7 @@ class QVAtlasResMgr {
   // file, both modes off, "en_US".
   static Environment DefaultEnvironment();
   static void SetEnvironment(Environment environment);
+  static const Environment& GetEnvironment();
 
   static QVAtlasResMgr* SharedInstance();
   // The next SharedInstance makes a new, empty one.

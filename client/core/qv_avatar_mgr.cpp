@@ -57,6 +57,7 @@ std::vector<QVRenderer*> SkinnedRenderers(engine::GameObject* model) {
 }  // namespace
 
 void QVAvatarMgr::SetEnvironment(Environment environment) { Env() = std::move(environment); }
+const QVAvatarMgr::Environment& QVAvatarMgr::GetEnvironment() { return Env(); }
 
 QVAvatarMgr* QVAvatarMgr::SharedInstance() {
   if (!Self()) Self() = new QVAvatarMgr();

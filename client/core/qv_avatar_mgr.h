@@ -60,6 +60,7 @@ class QVAvatarMgr {
   // Defaults: fake-model mode off, no rows, no owned creatures, no body
   // effects, no window animation.
   static void SetEnvironment(Environment environment);
+  static const Environment& GetEnvironment();
 
   static QVAvatarMgr* SharedInstance();
   // The next SharedInstance makes a new, empty one (tests).

@@ -127,6 +127,46 @@ std::string QVFileUtils::GetTextureFilePath(std::string_view fileName) {
   return QVAppManager::GetDataPath() + "/AssetBundles/Textures/" + std::string(base);
 }
 
+namespace {
+
+bool PlainTextureName(std::string_view fileName) {
+  if (!fileName.empty() && fileName.find_first_of("/\\") == std::string_view::npos) return true;
+  engine::Debug::LogWarning("QVFileUtils: texture name \"" + std::string(fileName) + "\" is not a plain file name");
+  return false;
+}
+
+std::string_view BaseName(std::string_view fileName) { return fileName.substr(0, fileName.find('.')); }
+
+QVFileTexture MakeTexture(std::string name, std::string bytes, std::string_view fileName) {
+  return QVFileTexture{std::move(name), std::move(bytes), fileName.find(".jpg") != std::string_view::npos};
+}
+
+}  // namespace
+
+std::optional<QVFileTexture> QVFileUtils::CreateTextureFromFile(std::string_view fileName, bool multiLanguage) {
+  if (!PlainTextureName(fileName)) return std::nullopt;
+  std::string base(BaseName(fileName));
+  if (base.empty() || base == "..") return std::nullopt;
+  if (multiLanguage) {
+    std::string locale = s_languageLocale ? s_languageLocale() : std::string();
+    base += "_" + (locale.empty() ? std::string("en_US") : locale);
+  }
+  const std::string path = "/AssetBundles/Textures/" + base;
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return MakeTexture(path, std::move(*bytes), fileName);
+}
+
+std::optional<QVFileTexture> QVFileUtils::CreateInnerTextureFromFile(std::string_view fileName, bool outerFirst) {
+  if (outerFirst)
+    if (auto outer = CreateTextureFromFile(fileName, false)) return outer;
+  if (!PlainTextureName(fileName) || !s_innerAssetFile) return std::nullopt;
+  const std::string base(BaseName(fileName));
+  std::optional<std::string> bytes = s_innerAssetFile(base);
+  if (!bytes) return std::nullopt;
+  return MakeTexture(base, std::move(*bytes), fileName);
+}
+
 bool QVFileUtils::IsTextureFileExist(std::string_view fileName) {
   std::error_code ec;
   return std::filesystem::is_regular_file(GetTextureFilePath(fileName), ec);

@@ -6,6 +6,7 @@
 // "RC3" (only in the name: the data folder's own path is never changed).
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,15 @@ struct QVTableKeys {
 
   std::string textKeyPhrase{kDefaultTextKeyPhrase};  // text tables (.rc2)
   std::string tableFileKey{kDefaultTableFileKey};    // config tables (.pb)
+};
+
+// A picture read from a file: where it came from, its PNG or JPEG bytes and
+// whether it is made with 24-bit RGB pixels (".jpg" in the name) rather than
+// 32-bit ARGB.
+struct QVFileTexture {
+  std::string name;
+  std::string bytes;
+  bool rgb24 = false;
 };
 
 class QVFileUtils {
@@ -69,4 +79,19 @@ class QVFileUtils {
   // Data folder + "/AssetBundles/Textures/" + the name before its first dot.
   static std::string GetTextureFilePath(std::string_view fileName);
   static bool IsTextureFileExist(std::string_view fileName);
+
+  // A picture of the texture folder by plain file name ("banner_01.png"): the
+  // name before its first dot, with "_" and the channel's locale when asked,
+  // read from "/AssetBundles/Textures/". Nothing when it cannot be read, or
+  // (logged) when the name has a folder part, so a name from the server
+  // never reads elsewhere.
+  static std::optional<QVFileTexture> CreateTextureFromFile(std::string_view fileName, bool multiLanguage = false);
+  // With `outerFirst` the downloaded copy of the texture folder first; else,
+  // or when there is none, the packaged asset of that base name.
+  static std::optional<QVFileTexture> CreateInnerTextureFromFile(std::string_view fileName, bool outerFirst);
+
+  // The channel's language locale (unset or empty: "en_US") and the package's
+  // asset by name through the channel SDK bridge (unset: none).
+  static inline std::function<std::string()> s_languageLocale;
+  static inline std::function<std::optional<std::string>(const std::string& assetName)> s_innerAssetFile;
 };

@@ -153,6 +153,41 @@ TEST_F(DataFolders, TexturePathKeepsToTheTextureFolder) {
             data_.string() + "/AssetBundles/Textures/");
 }
 
+TEST_F(DataFolders, PicturesComeFromTheTextureFolderByPlainNameWithTheLocaleWhenAsked) {
+  Write(data_ / "AssetBundles/Textures/activity_banner_01_fr_FR", "png-fr");
+  Write(data_ / "AssetBundles/Textures/activity_banner_01_en_US", "png-en");
+  Write(data_ / "AssetBundles/Textures/character_set", "jpeg");
+  Write(data_ / "AssetBundles/Textures/Cover", "jpeg-upper");
+  QVFileUtils::s_languageLocale = [] { return std::string("fr_FR"); };
+  auto fr = QVFileUtils::CreateTextureFromFile("activity_banner_01.png", true);
+  ASSERT_TRUE(fr);
+  EXPECT_EQ(fr->bytes, "png-fr");
+  EXPECT_EQ(fr->name, "/AssetBundles/Textures/activity_banner_01_fr_FR");
+  EXPECT_FALSE(fr->rgb24);
+  QVFileUtils::s_languageLocale = nullptr;  // no locale: English
+  EXPECT_EQ(QVFileUtils::CreateTextureFromFile("activity_banner_01.png", true)->bytes, "png-en");
+  EXPECT_TRUE(QVFileUtils::CreateTextureFromFile("character_set.jpg")->rgb24);
+  EXPECT_FALSE(QVFileUtils::CreateTextureFromFile("Cover.JPG")->rgb24) << "the test for .jpg is case-sensitive";
+  // A name from a server reply never reads outside the texture folder.
+  Write(data_ / "AssetBundles/secret", "no");
+  engine::LogCapture log;
+  for (const char* bad : {"../secret.png", "..", "sub/secret.png", "..\\secret.png", ""})
+    EXPECT_FALSE(QVFileUtils::CreateTextureFromFile(bad)) << bad;
+  EXPECT_FALSE(QVFileUtils::CreateTextureFromFile("missing.png"));
+
+  // The packaged asset stands in when there is no downloaded copy, or when not asked for one.
+  QVFileUtils::s_innerAssetFile = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "login_bg" || name == "character_set") return "packaged-" + name;
+    return std::nullopt;
+  };
+  EXPECT_EQ(QVFileUtils::CreateInnerTextureFromFile("login_bg.jpg", true)->bytes, "packaged-login_bg");
+  EXPECT_EQ(QVFileUtils::CreateInnerTextureFromFile("character_set.jpg", true)->bytes, "jpeg");
+  EXPECT_EQ(QVFileUtils::CreateInnerTextureFromFile("character_set.jpg", false)->bytes, "packaged-character_set");
+  EXPECT_FALSE(QVFileUtils::CreateInnerTextureFromFile("other.png", true));
+  QVFileUtils::s_innerAssetFile = nullptr;
+  EXPECT_FALSE(QVFileUtils::CreateInnerTextureFromFile("login_bg.jpg", false));
+}
+
 TEST_F(DataFolders, RandomNamesJoinTwoRowsAndSkipShortRows) {
   QVNameRandom::ResetForTests();
   Write(data_ / "Xml/RandomName/random_name.csv", "A,,x\nB,y\nsingle\n");

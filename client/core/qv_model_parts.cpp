@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/uv_animator.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/world_kinds.h"
 #include "platform/uikit/component_kinds.h"
@@ -18,7 +19,7 @@ using json = nlohmann::json;
 
 template <class T>
 void ReadIf(const json& props, const char* key, T& out) {
-  if (auto it = props.find(key); it != props.end()) out = it->get<T>();
+  engine::ReadField(props, key, out);
 }
 
 QVRenderer::Type RendererType(const std::string& text) {
@@ -69,6 +70,7 @@ void QVModelUtils::RegisterModelComponentKinds() {
     if (auto it = p.find("materials"); it != p.end()) {
       for (const json& m : it->get<std::vector<json>>()) {
         QVMaterial material;
+        ReadIf(m, "name", material.name);
         ReadIf(m, "shader", material.shader);
         ReadIf(m, "mainTexture", material.mainTexture);
         r.materials.push_back(std::move(material));
@@ -79,7 +81,7 @@ void QVModelUtils::RegisterModelComponentKinds() {
   ComponentRegistry::Register<QVAnimation>("QVAnimation", [](QVAnimation& a, const json& p) {
     ReadIf(p, "clips", a.clips);
     if (auto it = p.find("clipLengths"); it != p.end()) {
-      for (const auto& [clip, length] : it->items()) a.clipLengths[clip] = length.get<float>();
+      for (const auto& [clip, length] : it->items()) a.clipLengths[clip] = engine::ReadNumber<float>(length);
     }
   });
   ComponentRegistry::Register<QVParticleSystem>("QVParticleSystem", [](QVParticleSystem& s, const json& p) {

@@ -6,7 +6,7 @@
 // scene helpers that the model and effect loaders use on them.
 // Layout kinds (RegisterModelComponentKinds):
 //   {"kind": "QVRenderer", "type": "Mesh" | "SkinnedMesh" | "Particle" | "Other",
-//    "materials": [{"shader": "...", "mainTexture": "..."}],
+//    "materials": [{"name": "...", "shader": "...", "mainTexture": "..."}],
 //    "subMeshes": [{"vertices": 1200, "material": "Grass_01"}]}
 //   {"kind": "QVAnimation", "clips": ["idle", "speact"], "clipLengths": {"speact": 1.2}}
 //   {"kind": "QVParticleSystem", "simulationSpace": "World" | "Local"}
@@ -29,6 +29,7 @@ struct QVMaterial {
     uikit::Vector2 scale{1, 1};
   };
 
+  std::string name;
   std::string shader;
   std::string mainTexture;  // the texture's asset name; empty for none
   std::array<float, 4> color{1, 1, 1, 1};

@@ -35,10 +35,7 @@ QVCharacterDataSources& MutableSources() {
 
 template <class T>
 bool DecodeReply(const QVReplyFrame& frame, T& msg, const char* what) {
-  if (!frame.cmd || frame.cmd->empty()) return true;
-  if (protocol::Decode(*frame.cmd, msg)) return true;
-  engine::Debug::LogError(std::string("QVCharacterDataMgr: the ") + what + " does not decode; the store is unchanged");
-  return false;
+  return QVReplyRoutes::Decode(frame, msg, "QVCharacterDataMgr", what);
 }
 
 }  // namespace

@@ -116,7 +116,11 @@ int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOv
 
   std::optional<QVLoginScene::FirstBattle> battle;
   auto previous = QVLoginScene::onFirstBattle;
-  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle& b) { battle = b; };
+  // The client's own launcher starts the battle; the demo notes the hand-over.
+  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle& b) {
+    battle = b;
+    if (previous) previous(b);
+  };
   struct Restore {
     decltype(previous)& saved;
     ~Restore() { QVLoginScene::onFirstBattle = saved; }

@@ -11,11 +11,15 @@
 struct QVLoginHooks {
   // Empties the creature manager's server data (owned creatures and bonds).
   std::function<void()> clearCreatureServerData;
+  // Drops the player record and empties the backpack.
+  std::function<void()> releasePlayerData;
   // The six base stats of a card by the creature formulas (the rates stay
   // 0); none when its config creature is unknown.
   std::function<std::optional<LocalDataProto::QVLocalAbilityInfo>(const protocol::Card& card)> characterAbility;
   // Copies the creature table's non-empty fake names and models over the real ones.
   std::function<void()> changeCharacterResNameToFake;
+  // The same for the item table's names, descriptions and icons.
+  std::function<void()> changeItemNameToFake;
 
   static QVLoginHooks& Get();
   static void Reset();  // tests

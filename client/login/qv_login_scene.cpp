@@ -10,6 +10,7 @@
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_name_random.h"
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_res_unpack.h"
@@ -160,6 +161,7 @@ void QVLoginScene::ReleaseAllPbData() {
   // The first battle returns here with the new player's data still needed.
   if (QVAppManager::m_staIsFirstBattle) return;
   if (QVLoginHooks::Get().clearCreatureServerData) QVLoginHooks::Get().clearCreatureServerData();
+  if (QVLoginHooks::Get().releasePlayerData) QVLoginHooks::Get().releasePlayerData();
   QVAppManager::m_staHadLogined = false;
   if (auto* run = engine::FindObjectOfType<QVUISystemRun>()) run->m_BackAttack_1 = 0;
   QVUISystem::Instance()->ResetData();
@@ -186,6 +188,9 @@ void QVLoginScene::BeginScene() {
   Bind("Camera/PlayerCreatorPanel/Root/GirlBtn", [this] { OnClickGirlBtn(); });
   Bind("Camera/PlayerCreatorPanel/Root/MakePlayButton", [this] { OnClickMakeOKBtn(); });
   Bind("Camera/PlayerCreatorPanel/Root/ConfirmButton", [this] { PlayerCPanelConfirm(); });
+  Bind("Camera/PlayerCreatorPanel/Root/RandBtn", [this] { RandPlayerName(); });
+  if (Find("Camera/PlayerCreatorPanel/Root/BackBtn"))
+    Bind("Camera/PlayerCreatorPanel/Root/BackBtn", [this] { PlayerCPanelBack(); });
   for (const char* b : {"Pet1", "Pet2", "Pet3"})
     Bind(std::string("Camera/PlayerCreatorPanel/Root/") + b, [this, b] { OnClickSelectPetBtn(b); });
 
@@ -484,6 +489,7 @@ void QVLoginScene::ChangeToFake() {
   if (!Platform().IsFakeModel()) return;
   engine::Debug::Log("login: fake-model names and models replace the real ones");
   if (QVLoginHooks::Get().changeCharacterResNameToFake) QVLoginHooks::Get().changeCharacterResNameToFake();
+  if (QVLoginHooks::Get().changeItemNameToFake) QVLoginHooks::Get().changeItemNameToFake();
 }
 
 void QVLoginScene::PreLoginGameServer() {
@@ -650,6 +656,19 @@ void QVLoginScene::ShowPlayerCPanel() {
   SetLabel(Find("Camera/PlayerCreatorPanel/Root/Title"), Localization::Get("ACTIVITY_TITLE_174"));
   m_PlayerGender = 1;
   m_Modename = m_boyModelName;
+  RandPlayerName();
+}
+
+void QVLoginScene::RandPlayerName() {
+  const std::string input = "Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput";
+  QVNameRandom* names = QVNameRandom::SharedInstance();
+  if (names->m_randNameList.empty()) names->LoadData();
+  SetInput(input, names->GetRandName(InputText(input)).value_or(""));
+}
+
+void QVLoginScene::PlayerCPanelBack() {
+  Show(kButtonPanel, true);
+  Show(kCreatorPanel, false);
 }
 
 void QVLoginScene::OnClickBoyBtn() {
@@ -672,6 +691,7 @@ void QVLoginScene::SetSelectPet() {
     Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, true);
   SetLabel(Find("Camera/PlayerCreatorPanel/Root/Title"), Localization::Get("ACTIVITY_TITLE_176"));
   if (const MakePlayerXmlData* starter = StarterOfSlot(2)) m_PlayerCardId = starter->vxId;
+  RandPlayerName();
   OpenStyle = 0;
   SetPetData(2);
 }
@@ -719,7 +739,26 @@ void QVLoginScene::MakePet() {
   SetLabel(Find(base + "Des2/Des"), info->m_desc);
   SetLabel(Find(base + "Des1/Title"), info->m_name);
   SetLabel(Find(base + "Des1/No"), Localization::Format("ACTIVITY_TITLE_175", info->m_zumiIndexId));
-  SetLabel(Find(base + "Des1/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType1)));
+  // One element: its badge and name; two: both badges, each with its name.
+  const bool two = info->m_elementType2 >= 1;
+  const std::string badges = base + "Des1/Texture/";
+  auto badge = [&](const std::string& path, int32_t element) {
+    if (auto* go = Find(path))
+      if (auto* sprite = go->GetComponent<uikit::UISprite>()) sprite->set_spriteName("element_type_" + std::to_string(element));
+  };
+  Show(badges + "SxBg", !two);
+  Show(badges + "SxBg1", two);
+  Show(badges + "SxBg2", two);
+  Show(base + "Des1/Label", !two);
+  if (two) {
+    badge(badges + "SxBg1", info->m_elementType1);
+    badge(badges + "SxBg2", info->m_elementType2);
+    SetLabel(Find(badges + "SxBg1/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType1)));
+    SetLabel(Find(badges + "SxBg2/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType2)));
+  } else {
+    badge(badges + "SxBg", info->m_elementType1);
+    SetLabel(Find(base + "Des1/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType1)));
+  }
   protocol::Card card;
   card.cardId = starter->vxId;
   card.level = starter->defaultLv;

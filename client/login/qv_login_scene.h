@@ -76,6 +76,10 @@ class QVLoginScene : public engine::Component {
   void OnClickGirlBtn();
   void OnClickSelectPetBtn(const std::string& button);
   void PlayerCPanelConfirm();
+  // A random trainer name into the name input (also on opening each panel).
+  void RandPlayerName();
+  // Back from the creation panel to the start panel.
+  void PlayerCPanelBack();
 
   // Operations the scene's controls may use.
   void SdkLoginEvent();

@@ -7,6 +7,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_ext_res_download.h"
+#include "client/core/qv_name_random.h"
 #include "client/core/qv_file_utils.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
@@ -390,7 +391,8 @@ TEST_F(LoginSdkTest, NewPlayerLogsInThroughTheSdkAndGetsTheStarterTable) {
   Tap("Camera/PlayerCreatorPanel/Root/Pet1");  // slot 3
   EXPECT_EQ(scene->chosenCard(), 1005);
   EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Sproutle");
-  EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Label")), "Grass");
+  // Two elements: each badge carries its element's name.
+  EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Texture/SxBg1/Label")), "Grass");
 }
 
 TEST_F(LoginSdkTest, ExistingPlayerOfTheChannelGoesStraightToTheGame) {
@@ -695,6 +697,54 @@ TEST_F(LoginLateOpenTest, FakeModelModeSwapsTheCreatureNamesAfterTheLoginOfANewA
     EXPECT_EQ(swaps, c.swaps);
     scene->Find("Camera/LoginPanel")->SetActive(true);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginSceneTest, CreationDrawsRandomNamesGoesBackAndAStarterOfTwoElementsShowsBoth) {
+  QVNameRandom::ResetForTests();
+  LogIn("tavik", "not-a-real-pw-1");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
+  // Opening the panel puts a name from the name table in the input; the button draws another.
+  auto name = [&] {
+    return scene->Find("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput")->GetComponent<uikit::UIInput>()->value();
+  };
+  const std::string first = name();
+  EXPECT_FALSE(first.empty());
+  Tap("Camera/PlayerCreatorPanel/Root/RandBtn");
+  EXPECT_FALSE(name().empty());
+  EXPECT_NE(name(), first);
+  // Back to the start panel and in again.
+  Tap("Camera/PlayerCreatorPanel/Root/BackBtn");
+  EXPECT_TRUE(Active("Camera/ButtonPanel"));
+  EXPECT_FALSE(Active("Camera/PlayerCreatorPanel"));
+
+  QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle&) {};
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton") && Idle(); }));
+  Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton") && Idle(); }));
+  const std::string badges = "Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Texture/";
+  // Slot 2 opens first: a creature of one element.
+  EXPECT_TRUE(Active(badges + "SxBg"));
+  EXPECT_FALSE(Active(badges + "SxBg1"));
+  EXPECT_TRUE(Active("Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Label"));
+  // Slot 3 ("Pet1") holds a creature of two elements: both badges, each named.
+  Tap("Camera/PlayerCreatorPanel/Root/Pet1");
+  EXPECT_FALSE(Active(badges + "SxBg"));
+  ASSERT_TRUE(Active(badges + "SxBg1") && Active(badges + "SxBg2"));
+  EXPECT_FALSE(Active("Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Label"));
+  EXPECT_EQ(scene->Find(badges + "SxBg1")->GetComponent<uikit::UISprite>()->spriteName(), "element_type_11");
+  EXPECT_EQ(scene->Find(badges + "SxBg2")->GetComponent<uikit::UISprite>()->spriteName(), "element_type_3");
+  EXPECT_EQ(scene->Find(badges + "SxBg1/Label")->GetComponent<uikit::UILabel>()->plainText(),
+            uikit::Localization::Get("ELEMENT_TYPE_EX_11"));
+  EXPECT_EQ(scene->Find(badges + "SxBg2/Label")->GetComponent<uikit::UILabel>()->plainText(),
+            uikit::Localization::Get("ELEMENT_TYPE_EX_3"));
+  QVNameRandom::ResetForTests();
 }
 
 }  // namespace

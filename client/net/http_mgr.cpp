@@ -39,6 +39,7 @@ http::HttpOptions OptionsFromSettings() {
 }  // namespace
 
 void HttpMgr::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+const HttpMgr::Hooks& HttpMgr::GetHooks() { return TheHooks(); }
 
 const std::string& HttpMgr::CmdUrl() { return CmdUrlOverride() ? *CmdUrlOverride() : Settings().defaultCmdUrl; }
 void HttpMgr::SetCmdUrl(std::string url) { CmdUrlOverride() = std::move(url); }

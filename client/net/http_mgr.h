@@ -38,6 +38,7 @@ class HttpMgr : public engine::Component {
     std::function<void()> onDeviceBoot;  // statistics, at creation
   };
   static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   static HttpMgr* m_self;
 

@@ -117,6 +117,8 @@ class QVPlatformDataMgr {
   bool IsShowUserCenter() const { return m_platformInfo.m_showUserCenter; }
   bool IsDoubleModels() const { return m_platformInfo.m_isDoubleModels; }
   bool IsMultiLang() const { return m_platformInfo.m_isMultiLang; }
+  // No configuration key sets it: a build whose tables hold text keys does.
+  void SetMultiLang(bool on) { m_platformInfo.m_isMultiLang = on; }
   int32_t GetPrivacyType() const { return m_platformInfo.m_privacyType; }
   bool IsFullScreen() const { return m_platformInfo.m_fullScreen; }
   bool ShowPrivacy() const { return m_platformInfo.m_showPrivacy; }

@@ -25,6 +25,7 @@ State& S() {
 }  // namespace
 
 void QVProtocol::SetLoginHooks(LoginHooks hooks) { S().hooks = std::move(hooks); }
+const QVProtocol::LoginHooks& QVProtocol::GetLoginHooks() { return S().hooks; }
 
 namespace {
 

@@ -34,6 +34,7 @@ class QVProtocol {
     std::function<void(int32_t msgId, const std::string& errorBody)> onLoginError;
   };
   static void SetLoginHooks(LoginHooks hooks);
+  static const LoginHooks& GetLoginHooks();
   // Reads `LoginSC`/`ReloginSC.sessionId`; a failed login is logged with the
   // server's text until the UI installs its dialog.
   static LoginHooks DefaultLoginHooks();

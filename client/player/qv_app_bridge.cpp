@@ -6,6 +6,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_system_info.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -121,6 +122,10 @@ void QVAppBridge::Install(const QVAppBridgeOptions& options) {
 
   HttpMgr::Hooks http;
   http.retryAllowed = [] { return QVAppManager::m_staHadLogined || QVAppManager::m_isCheckingFunctionSwitch; };
+  http.onDeviceBoot = [] {
+    QVStatisticsSdk::DeviceBoot(QVAndroidSdkMgr::SdkGetMacAddress(), QVSystemInfo::GetInfo(), PlatformData().GetName(),
+                                PlatformData().GetGameVersion());
+  };
   QVWaitingWindow::InstallHttpHooks(std::move(http));
 
   QVAppManager::SetReviewSources(&QVAndroidSdkMgr::IsResNeedSwitch,

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 #include "platform/engine/game_object.h"
+#include "platform/uikit/ui_layout.h"
 
 class QVCommon {
  public:
@@ -14,6 +17,11 @@ class QVCommon {
   // Destroys every direct child; how many.
   static int DestroyAllChildren(engine::GameObject* obj);
   static void DebugForEditor(const std::string& /*info*/) {}
+  // Fills the grid with one review slot per entry of the drop record (name
+  // hidden, amount shown, scaled by `itemScale`), replacing what it held; a
+  // drop id without a record leaves the grid as it was. `isShowBottom` has no
+  // effect.
+  static void CreateRewardItem(int32_t dropId, uikit::UIGrid* rewardGrid, float itemScale, bool isShowBottom);
   // Greys (or restores) every sprite of the root and its active descendants,
   // except those on objects named `exclude`.
   static void SetAllSpriteGray(engine::GameObject* root, const std::optional<std::string>& exclude);

@@ -1,6 +1,8 @@
 #include "client/ui/qv_marquee_window.h"
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/protocol/codec.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -55,6 +57,15 @@ void QVMarqueeWindow::Create(const std::string& content, int repeat) {
   }
   AddTipContent(content, repeat);
   if (m_self && m_self->m_camera && battleRunning && battleRunning()) m_self->m_camera->set_enabled(false);
+}
+
+void QVMarqueeWindow::InstallReplyRoutes() {
+  static const char owner = 0;
+  QVReplyRoutes::Add(5006, &owner, [](const QVReplyFrame& frame) {
+    protocol::GetNoticeSC notices;
+    if (!QVReplyRoutes::Decode(frame, notices, "QVMarqueeWindow", "notice list")) return;
+    for (const protocol::NoticeMsg& notice : notices.noticeMsgs) Create(notice.msg.value_or(""), notice.loopCount);
+  });
 }
 
 void QVMarqueeWindow::AddTipContent(const std::string& content, int repeat) {

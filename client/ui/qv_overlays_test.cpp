@@ -1,8 +1,12 @@
 // The overlay windows: query dialogs, toast, waiting and lock screens, rising
 // notices, pop-in animation and bound parameters.
 
+#include <map>
+
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_common.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_popup_framework.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -314,6 +318,47 @@ TEST_F(UiTest, BoundParamsAndChildren) {
   engine::GameObject::Create("b", go);
   EXPECT_EQ(QVCommon::GetChildArray(go)->size(), 2u);
   EXPECT_EQ(QVCommon::DestroyAllChildren(go), 2);
+}
+
+TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
+  LocalDataProto::QVLocalItemDrop drop;
+  drop.m_dropId = 7001;
+  for (auto [id, amount] : {std::pair{20001, 3}, std::pair{40001, 5}}) {
+    auto& e = drop.m_dropInfoList.emplace_back();
+    e.m_itemId = id;
+    e.m_amount = amount;
+  }
+  QVUIItemSlotHooks& hooks = QVUIItemSlotHooks::Current();
+  const QVUIItemSlotHooks saved = hooks;
+  hooks.getDropInfo = [&](int32_t id) { return id == drop.m_dropId ? &drop : nullptr; };
+  std::map<int32_t, LocalDataProto::QVLocalItemInfo> items;
+  for (int32_t id : {20001, 40001}) {
+    items[id].m_id = id;
+    items[id].m_name = "item";
+  }
+  hooks.getLocalItemInfo = [&](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+    auto it = items.find(id);
+    return it == items.end() ? nullptr : &it->second;
+  };
+  engine::GameObject* go = engine::GameObject::Create("Grid");
+  auto* grid = go->AddComponent<uikit::UIGrid>();
+  engine::GameObject::Create("old", go);
+
+  QVCommon::CreateRewardItem(7001, grid, 0.8f, true);
+  std::vector<int32_t> ids;
+  for (engine::GameObject* child : go->children()) {
+    auto* slot = child->GetComponent<QVUIItemReviewSlot>();
+    ASSERT_NE(slot, nullptr) << child->name();
+    ids.push_back(slot->m_itemData && slot->m_itemData->m_pbItem ? slot->m_itemData->m_pbItem->itemCount : -1);
+    EXPECT_FLOAT_EQ(child->transform().localScale.x, 0.8f);
+    if (slot->m_nameLabel) EXPECT_FALSE(slot->m_nameLabel->enabled());
+  }
+  EXPECT_EQ(ids, (std::vector<int32_t>{3, 5}));
+  QVCommon::CreateRewardItem(7001, grid, 1.0f, false);
+  EXPECT_EQ(go->children().size(), 2u) << "a second fill replaces the slots";
+  QVCommon::CreateRewardItem(1, grid, 1.0f, false);
+  EXPECT_EQ(go->children().size(), 2u) << "an unknown drop leaves the grid as it was";
+  hooks = saved;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "client/ui/qv_common.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/engine/log.h"
 #include "platform/engine/camera.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -104,6 +106,29 @@ const std::vector<std::any>* QVParamsBinder::GetParams(engine::GameObject* go) {
 std::optional<std::vector<engine::GameObject*>> QVCommon::GetChildArray(engine::GameObject* obj) {
   if (!obj || obj->childCount() == 0) return std::nullopt;
   return obj->children();
+}
+
+void QVCommon::CreateRewardItem(int32_t dropId, uikit::UIGrid* rewardGrid, float itemScale, bool /*isShowBottom*/) {
+  const auto& lookup = QVUIItemSlotHooks::Current().getDropInfo;
+  const LocalDataProto::QVLocalItemDrop* drop = lookup ? lookup(dropId) : nullptr;
+  if (!drop || !rewardGrid) {
+    if (!drop) engine::Debug::LogWarning("QVCommon.CreateRewardItem: no drop record " + std::to_string(dropId));
+    return;
+  }
+  // Destroyed now, so the grid lays out the new slots alone.
+  for (engine::GameObject* child : rewardGrid->gameObject()->children()) engine::DestroyImmediate(child);
+  for (const auto& entry : drop->m_dropInfoList) {
+    auto item = std::make_shared<protocol::ItemMsg>();
+    item->itemId = entry.m_itemId;
+    item->itemCount = entry.m_amount;
+    QVUIItemReviewSlot* slot = QVUIItemReviewSlot::Create(rewardGrid->gameObject(), {0, 0, 0}, false, item, true);
+    if (!slot) continue;
+    if (slot->m_nameLabel) slot->m_nameLabel->set_enabled(false);
+    if (QVUIItemIconSet* icons = slot->GetIconSetCS(); icons && icons->m_amountLabel)
+      icons->m_amountLabel->set_enabled(true);
+    slot->gameObject()->transform().localScale = {itemScale, itemScale, itemScale};
+  }
+  rewardGrid->Reposition();
 }
 
 int QVCommon::DestroyAllChildren(engine::GameObject* obj) {

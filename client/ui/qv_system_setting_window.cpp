@@ -73,6 +73,7 @@ void ClearInput(const engine::Handle<uikit::UIInput>& in) {
 }  // namespace
 
 void QVSystemSettingWindow::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+const QVSystemSettingWindow::Hooks& QVSystemSettingWindow::GetHooks() { return TheHooks(); }
 
 QVSystemSettingWindow* QVSystemSettingWindow::Create() {
   qvui::RegisterLayoutKinds();
@@ -149,6 +150,15 @@ void QVSystemSettingWindow::FindControls() {
   comp(a + "Portrait", m_accountPortrait);
   m_renameBtn = go(a + "RenameBtn");
   m_modifyPortraitBtn = go(a + "ModifyPortraitBtn");
+  m_modifyFrameBtn = go(a + "ModifyFrameBtn");
+  m_modifyPortraitPannel = go(a + "PortraitPanel");
+  m_modifyCoverBackground = go(a + "PortraitPanel/Cover");
+  comp(a + "PortraitPanel/Grid", m_portraitNode);
+  m_confirmPortraitBtn = go(a + "PortraitPanel/ConfirmBtn");
+  m_modifyFramePannel = go(a + "FramePanel");
+  m_frameCoverBackground = go(a + "FramePanel/Cover");
+  comp(a + "FramePanel/Grid", m_frameNode);
+  m_confirmFrameBtn = go(a + "FramePanel/ConfirmBtn");
   m_renamePannel = go(a + "RenamePanel");
   m_coverBackgroundRename = go(a + "RenamePanel/Cover");
   comp(a + "RenamePanel/Input", m_renameInput);
@@ -260,6 +270,13 @@ void QVSystemSettingWindow::BindClicks() {
   };
   on(m_cancelRenameBtn, cancelRename);
   on(m_coverBackgroundRename, cancelRename);
+
+  on(m_modifyPortraitBtn, [this] { ShowPortraitPanel(); });
+  on(m_modifyCoverBackground, [this] { CancelPortraitPanel(); });
+  on(m_confirmPortraitBtn, [this] { ConfirmModifyPortraitListen(); });
+  on(m_modifyFrameBtn, [this] { ShowFramePanel(); });
+  on(m_frameCoverBackground, [this] { CancelFramePanel(); });
+  on(m_confirmFrameBtn, [this] { ConfirmModifyFrameListen(); });
 
   onToggle(m_activityPushBtn, [this] {
     FlipSwitch(QVAppManager::m_actPushNum, QVSettingKeys::kActivityPush, m_activityPushBtn.Get(), nullptr);
@@ -555,6 +572,86 @@ void QVSystemSettingWindow::OnDisable() {
 
 void QVSystemSettingWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
+}
+
+// ---- portrait and frame panels ----
+
+void QVSystemSettingWindow::FillEntries(uikit::UIGrid* grid, int count,
+                                        std::vector<engine::Handle<engine::GameObject>>& list,
+                                        const std::function<void(engine::GameObject*, int)>& setUp) {
+  engine::GameObject* tpl = engine::Resources::Load(kPortraitEntryAsset);
+  if (!tpl || !grid) {
+    engine::Debug::LogError(std::string("QVSystemSettingWindow: no ") + (tpl ? "grid" : kPortraitEntryAsset) +
+                            " for the entries");
+    return;
+  }
+  for (int k = 0; k < count; ++k) {
+    engine::GameObject* entry = engine::Instantiate(tpl, grid->gameObject());
+    if (!entry) continue;
+    entry->set_name(std::to_string(k));
+    entry->transform().localPosition = {};
+    entry->transform().localScale = engine::Vector3::one();
+    setUp(entry, k);
+    list.emplace_back(entry);
+    grid->Reposition();
+  }
+}
+
+void QVSystemSettingWindow::EmptyEntries(std::vector<engine::Handle<engine::GameObject>>& list) {
+  for (auto& entry : list)
+    if (entry) engine::Destroy(entry.Get());
+  list.clear();
+}
+
+void QVSystemSettingWindow::ShowPortraitPanel() {
+  SetActive(m_modifyPortraitPannel, true);
+  if (!m_portraitList.empty()) return;
+  FillEntries(m_portraitNode.Get(), kPortraitCount, m_portraitList, [](engine::GameObject* entry, int k) {
+    auto* portrait = entry->GetComponent<QVModifyPortrait>();
+    if (!portrait) portrait = entry->AddComponent<QVModifyPortrait>();
+    portrait->m_portraitNum = k + 1;
+    if (engine::GameObject* sprite = entry->Find("Portrait"))
+      portrait->m_portrait = sprite->GetComponent<uikit::UISprite>();
+  });
+}
+
+void QVSystemSettingWindow::CancelPortraitPanel() {
+  EmptyEntries(m_portraitList);
+  SetActive(m_modifyPortraitPannel, false);
+}
+
+void QVSystemSettingWindow::ConfirmModifyPortraitListen() {
+  if (m_portraitName.empty()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PLEASE_CHOOSE_PORTRAIT"));
+    return;
+  }
+  protocol::ResetIconCS req;
+  req.iconUrl = m_portraitName;
+  Send(int32_t(ProtocolId::E_MODIFY_PORTRAIT_MSG_6003), req, true);
+}
+
+void QVSystemSettingWindow::ShowFramePanel() {
+  SetActive(m_modifyFramePannel, true);
+  if (!m_frameList.empty()) return;
+  // Frame k is frame number k + 1; a tap on one chooses it for the confirmation.
+  engine::Handle<QVSystemSettingWindow> self(this);
+  FillEntries(m_frameNode.Get(), kFrameCount, m_frameList, [self](engine::GameObject* entry, int k) {
+    if (auto* l = uikit::UIEventListener::Get(entry))
+      l->onClick = [self, k](engine::GameObject*) {
+        if (self) self->m_frameUrl = k + 1;
+      };
+  });
+}
+
+void QVSystemSettingWindow::CancelFramePanel() {
+  EmptyEntries(m_frameList);
+  SetActive(m_modifyFramePannel, false);
+}
+
+void QVSystemSettingWindow::ConfirmModifyFrameListen() {
+  protocol::ResetIconFrameCS req;
+  req.iconFrame = m_frameUrl;
+  Send(int32_t(ProtocolId::E_MODIFY_FRAME_MSG_6004), req, true);
 }
 
 // ---- portrait entry ----

@@ -11,9 +11,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/net/qv_protocol.h"
 #include "generated/protocol/messages.h"
+#include "platform/uikit/ui_layout.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/touch.h"
@@ -52,6 +54,7 @@ class QVSystemSettingWindow : public engine::Component {
     std::function<void(int32_t msgId, std::string body, bool needNetWait)> send;
   };
   static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   // From the main city (the template's first page) and from the battle
   // screen (straight to the settings page).
@@ -69,6 +72,18 @@ class QVSystemSettingWindow : public engine::Component {
   void SoundSide();
   void PlayerAmountSlider();
   void JoystickOnToggle();
+  // The portrait panel (30 portraits) and the frame panel (4 frames): their
+  // buttons fill and show them, the covers empty and hide them, the confirm
+  // controls send the choice (6003, 6004).
+  static constexpr int kPortraitCount = 30;
+  static constexpr int kFrameCount = 4;
+  static constexpr const char* kPortraitEntryAsset = "Windows/HeroPortrait";
+  void ShowPortraitPanel();
+  void CancelPortraitPanel();
+  void ConfirmModifyPortraitListen();
+  void ShowFramePanel();
+  void CancelFramePanel();
+  void ConfirmModifyFrameListen();
   // Reports and waits for the server (also on CST_BATTLE_OPEN_SCENE).
   void CloseWindow();
   void NetworkProc(const RspMsgCntx& rsp);
@@ -92,6 +107,11 @@ class QVSystemSettingWindow : public engine::Component {
   engine::Handle<engine::GameObject> m_renameBtn, m_renamePannel, m_randomBtn, m_confirmRenameBtn, m_cancelRenameBtn,
       m_coverBackgroundRename, m_modifyPortraitBtn;
   engine::Handle<uikit::UIInput> m_renameInput;
+  engine::Handle<engine::GameObject> m_modifyPortraitPannel, m_modifyCoverBackground, m_confirmPortraitBtn;
+  engine::Handle<uikit::UIGrid> m_portraitNode;
+  engine::Handle<engine::GameObject> m_modifyFrameBtn, m_modifyFramePannel, m_frameCoverBackground, m_confirmFrameBtn;
+  engine::Handle<uikit::UIGrid> m_frameNode;
+  std::vector<engine::Handle<engine::GameObject>> m_portraitList, m_frameList;
   engine::Handle<uikit::UIToggle> m_musicBtn, m_soundBtn, m_lowFrames, m_middleFrames, m_highFrames, m_haemalSwtichBtn,
       m_activityPushBtn, m_routinePushBtn, m_showOrHideControllerToggle;
   engine::Handle<uikit::UISlider> m_musicRegulation, m_soundRegulation, m_playerAmountSlider;
@@ -114,6 +134,10 @@ class QVSystemSettingWindow : public engine::Component {
   void BindClicks();
   void FillAccount();
   void ShowPage(int page);
+  // Entries of the packaged portrait entry under a grid, named by their index.
+  void FillEntries(uikit::UIGrid* grid, int count, std::vector<engine::Handle<engine::GameObject>>& list,
+                   const std::function<void(engine::GameObject* entry, int index)>& setUp);
+  static void EmptyEntries(std::vector<engine::Handle<engine::GameObject>>& list);
   void FlipSwitch(int& field, const char* key, uikit::UIToggle* toggle, const std::function<void(bool)>& apply);
   void SetFrameRate(int fps, uikit::UIToggle* toggle);
   void ShowError(const RspMsgCntx& rsp);

@@ -75,6 +75,7 @@ void QVUIConfigTables::SetCurrent(std::shared_ptr<const QVUIConfigTables> tables
 }
 
 void QVUIConfigTables::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+const QVUIConfigTables::Hooks& QVUIConfigTables::GetHooks() { return TheHooks(); }
 
 bool QVUIConfigTables::LoadXmlTables(const TextSource& given) {
   const TextSource source = given ? given : TextSource([](std::string_view path) {

@@ -64,6 +64,7 @@ struct QVUIConfigTables {
     std::function<bool()> isMultiLang;
   };
   static void SetHooks(Hooks hooks);
+  static const Hooks& GetHooks();
 
   // The six XML tables in their fixed order; true when all of them decoded.
   static bool LoadXmlTables(const TextSource& source = {});

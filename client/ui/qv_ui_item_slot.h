@@ -40,6 +40,8 @@ struct QVUIItemBaseItem {
 // shown).
 struct QVUIItemSlotHooks {
   std::function<const LocalDataProto::QVLocalItemInfo*(int32_t itemId)> getLocalItemInfo;
+  // The item table's drop record of an id (QVItemDataMgr.GetDropInfo).
+  std::function<const LocalDataProto::QVLocalItemDrop*(int32_t dropId)> getDropInfo;
   std::function<const LocalDataProto::QVLocalCharacterInfo*(int32_t speciesId)> getLocalCharacter;
   // The item shortcut card at a screen position, and closing it.
   std::function<void(int32_t itemId, float x, float y)> showItemShortcut;

@@ -178,20 +178,17 @@ engine::GameObject* QVUISystem::AddUITable(int style, engine::GameObject* parent
 
 void QVUISystem::SetAbTxture(uikit::UITexture* texture, const std::string& name) {
   if (!texture) return;
-  // Only a plain file name of the texture folder: no folder part, no step up.
-  const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos &&
-                     name.find("..") == std::string::npos;
-  // Looked for where the texture reader reads it (the name before its first dot).
-  const std::string wanted = name + ".png";
-  const std::string fileName = plain && QVFileUtils::IsTextureFileExist(wanted) ? wanted : kDefaultBannerTexture;
-  const std::string base = fileName.substr(0, fileName.find('.'));
-  const std::string path = "/AssetBundles/Textures/" + base;
-  if (!QVFileUtils::ReadFileBytes(path)) {
-    engine::Debug::LogWarning("QVUISystem.SetAbTxture: texture " + base + " cannot be read");
+  // The texture folder's picture of that plain name, else the default banner.
+  std::optional<QVFileTexture> picture;
+  if (!name.empty() && QVFileUtils::IsTextureFileExist(name + ".png"))
+    picture = QVFileUtils::CreateTextureFromFile(name + ".png");
+  if (!picture) picture = QVFileUtils::CreateTextureFromFile(kDefaultBannerTexture);
+  if (!picture) {
+    engine::Debug::LogWarning("QVUISystem.SetAbTxture: neither " + name + " nor the default banner can be read");
     texture->mainTexture.clear();
     return;
   }
-  texture->mainTexture = path;
+  texture->mainTexture = picture->name;
 }
 
 void QVUISystem::DelayShowTex(uikit::UITexture* texture, engine::Camera* camera, int width, int height) {

@@ -1,0 +1,382 @@
+// The assembled client against the dev server on loopback: a new trainer's
+// login brings the backpack, the currencies and the VIP record; the server's
+// pushes change them, show the gains and the marquee; the first battle the
+// client launches itself carries the bag the account owns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_item_types.h"
+#include "client/battle_ui/battle_ui_test_support.h"
+#include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/login/qv_login_scene.h"
+#include "client/login/qv_privacy_window.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/qv_user_account.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_come_up_tips_window.h"
+#include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_system_setting_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/uikit.h"
+#include "testkit/dev_server.h"
+#include "testkit/inner_res_package.h"
+#include "testkit/poll.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kZumiBall = 20001;
+constexpr int32_t kPotion = 40001;
+constexpr const char* kAccount = "wren";
+constexpr const char* kPassword = "tallgrass";
+
+protocol::ItemMsg Item(int32_t id, int32_t count) {
+  protocol::ItemMsg item;
+  item.itemId = id;
+  item.itemCount = count;
+  return item;
+}
+
+class ClientRoadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    uikit::TouchDriver::Reset();
+    QVNetworkProtocol::QVProtocol::Reset();
+    QVLoginWindow::ResetLoginState();
+    QVAppManager::ResetAppStateForTests();
+    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    dir = std::filesystem::temp_directory_path() / ("qv_client_road_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(engine::SettingsStore::Shared().Open(dir));
+    engine::SettingsStore::Shared().SetInt(QVPrivacyWindow::kPrivacyValKey, 1);
+    battle_ui_test::PrepareScreen();
+    QVUserAccount::SetCredentialFolder(dir);
+    QVUserAccount::DestroyInstance();
+    QVPlatformDataMgr::DestroyInstance();
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    uikit::Localization::Reset();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    testkit::DevAccount account;
+    account.account = kAccount;
+    account.password = kPassword;
+    dev.AddAccount(account);
+    ASSERT_TRUE(dev.Start());
+
+    BeforeOpen();
+    // As the shipped program assembles itself.
+    QVClientStartup::Install();
+    engine::SceneManager::RegisterScene("LoginWindow", [] {});
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    auto* mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+    // The scene is opened here: the start-up's own wait is not wanted.
+    mgr->StopCoroutine("CheckIfCanStart");
+    QVAppHooks::Get().hideWaitingWindow();
+    scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+    scene->loginUrl = dev.LoginUrl();
+    scene->gameVersion = testkit::DevServer::kGameVersion;
+    ASSERT_TRUE(scene->Open());
+  }
+  virtual void BeforeOpen() {}
+  void TearDown() override {
+    QVAppManager::m_staInnerDataPath.clear();
+    QVBattleScreen::Close();
+    engine::Engine::Reset();
+    QVClientStartup::Uninstall();
+    QVNetworkProtocol::QVProtocol::Reset();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVUserAccount::DestroyInstance();
+    QVUserAccount::SetCredentialFolder({});
+    QVConfigLoad::ResetForTests();
+    QVLocalization::ResetForTests();
+    QVPlatformDataMgr::DestroyInstance();
+    QVAppManager::ResetForTests();
+    QVAppManager::ResetAppStateForTests();
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    uikit::Localization::Reset();
+    engine::SettingsStore::Shared().Close();
+    std::filesystem::remove_all(dir);
+  }
+
+  bool FramesUntil(const std::function<bool()>& done) {
+    return testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return done();
+    });
+  }
+  bool Active(const std::string& path) {
+    auto* go = scene->Find(path);
+    return go && go->activeInHierarchy();
+  }
+  bool Idle() { return HttpMgr::m_self->PendingCount() == 0; }
+  void Type(const std::string& path, const std::string& text) {
+    scene->Find(path)->GetComponent<uikit::UIInput>()->set_value(text);
+  }
+  // Taps once the waiting window no longer covers the button.
+  void Tap(const std::string& path) {
+    engine::GameObject* button = scene->Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(
+        FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button)) == button; }))
+        << path;
+    ASSERT_TRUE(uikit::Press(button)) << path;
+  }
+  // A new trainer through the creation, up to the starter choice.
+  void UpToTheStarter() {
+    Type("Camera/LoginPanel/AccountInput", kAccount);
+    Type("Camera/LoginPanel/PasswordInput", kPassword);
+    Tap("Camera/LoginPanel/ConfirmBtn");
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel"); }));
+    Tap("Camera/ButtonPanel/StartBtn");
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); }));
+    Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Wren");
+    Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+    ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton") && Idle(); }));
+  }
+  std::filesystem::path dir;
+  testkit::DevServer dev;
+  QVLoginScene* scene = nullptr;
+};
+
+TEST_F(ClientRoadTest, LoginDataAndPushesFillTheBackpackCurrenciesVipAndMarqueeAndTheFirstBattleBag) {
+  UpToTheStarter();
+  // The login data (after 1002 the client asks for 1005): the whole backpack and the VIP record.
+  ASSERT_TRUE(FramesUntil([] { return QVItemDataMgr::SharedInstance()->GetPbItemCount(kZumiBall) == 5; }));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1000);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 100);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 3);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kGold), 0) << "currencies stay out of the backpack";
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetVipLv(), 0);
+
+  // Pushes ride on the starter choice's reply: gains, VIP 3 and a notice.
+  dev.PushBackpackChange(kAccount, {Item(kGold, 500), Item(kZumiBall, 2), Item(kPotion, -1)}, 0);
+  dev.SetVipLv(kAccount, 3);
+  protocol::GetNoticeSC notice;
+  notice.noticeMsgs.emplace_back().msg = "Double [ff0000]rewards[-] tonight";
+  notice.noticeMsgs.back().loopCount = 2;
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(5006, protocol::Encode(notice)));
+  Tap("Camera/PlayerCreatorPanel/Root/Pet3");
+  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
+
+  // The gains rise as tips (the scene is the login's, not the battle's), in
+  // the order of the change; the spending shows none.
+  std::set<std::string> tipsSeen;
+  auto seeTips = [&] {
+    if (QVComeResourceWindow* tips = QVComeResourceWindow::GetInstance())
+      for (const std::string& t : uikit::VisibleTexts(tips->gameObject())) tipsSeen.insert(t);
+  };
+  ASSERT_TRUE(testkit::PollUntil([&] {
+    engine::Engine::RunFrame();
+    seeTips();
+    return tipsSeen.count("Zumi Ball x2") != 0;
+  }));
+  EXPECT_TRUE(tipsSeen.count("Gold 500G"));
+  for (const std::string& t : tipsSeen) EXPECT_EQ(t.find("Potion"), std::string::npos) << t;
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1500);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kZumiBall), 7);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 2);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetVipLv(), 3);
+  EXPECT_EQ(QVPlayer::sharedInstance()->CreatePlayerInfoVerify().playerVipLv, 3);
+  // The notice scrolls through the marquee, its markup shown as text.
+  ASSERT_TRUE(FramesUntil([] {
+    return QVMarqueeWindow::GetInstance() &&
+           uikit::ShowsText(QVMarqueeWindow::GetInstance()->gameObject(), "Double [ff0000]rewards[-] tonight");
+  }));
+  ASSERT_NE(QVBattleScreen::Root(), nullptr) << "the client launched the first battle";
+
+  // The first battle's bag reads the account's backpack. The first battle
+  // is not a PvE kind, so its bag tab and speed button stay hidden: the
+  // panels are asked directly.
+  int asked = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked, [&asked] { ++asked; });
+  ASSERT_TRUE(battle_ui_test::RunToCommand(asked));
+  QVBattleBackpackPanel* bag = QVBattleScreen::Bag();
+  ASSERT_NE(bag, nullptr);
+  bag->gameObject()->SetActive(true);
+  auto listed = [bag](int32_t useType) {
+    std::vector<int32_t> ids;
+    bag->ShowItemList(useType);
+    for (auto* slot : bag->Slots()) ids.push_back(slot->GetItemSerId());
+    return ids;
+  };
+  EXPECT_EQ(listed(QVItem::E_PETBALL), std::vector<int32_t>{kZumiBall});
+  EXPECT_EQ(listed(QVItem::E_HP_PP), std::vector<int32_t>{kPotion});
+  // VIP 3 offers the third speed in the speed button's cycle.
+  QVBattleUICtrl* hud = QVBattleScreen::Hud();
+  ASSERT_NE(hud, nullptr);
+  bool triple = false;
+  for (int press = 0; press < 3 && !triple; ++press) {
+    hud->SpeedBtnEvent();
+    triple = engine::Time::timeScale() == QVBattleUICtrl::CST_GAME_SPEED_X3;
+  }
+  EXPECT_TRUE(triple);
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, &asked);
+}
+
+// A tap in the screen's corner, away from a panel's entries, on its cover.
+// A player waits for the waiting window to go first.
+engine::GameObject* TapCorner(const engine::GameObject* cover) {
+  uikit::Vector2 corner = uikit::TouchDriver::ScreenPointOf(QVSystemSettingWindow::GetInstance()->gameObject());
+  corner.x += 600;
+  corner.y += 330;
+  testkit::PollUntil([&] {
+    engine::Engine::RunFrame();
+    return uikit::TouchDriver::Raycast(corner) == cover;
+  });
+  return uikit::TouchDriver::Tap(corner);
+}
+
+// The requests of one id the client sent to the game server, decoded.
+template <class T>
+std::vector<T> Sent(const testkit::DevServer& dev, int32_t id) {
+  std::vector<T> out;
+  for (const testkit::ReceivedRequest& r : const_cast<testkit::DevServer&>(dev).http().Requests())
+    if (r.id == id && protocol::Decode(r.body, out.emplace_back())) continue;
+    else if (r.id == id) out.pop_back();
+  return out;
+}
+
+TEST_F(ClientRoadTest, TheSettingsWindowShowsTheAccountDrawsARandomNameAndSendsPortraitAndFrame) {
+  UpToTheStarter();
+  ASSERT_TRUE(FramesUntil([] { return QVPlayer::sharedInstance()->GetId() != 0 && QVPlayer::sharedInstance()->GetGold() > 0; }));
+  QVSystemSettingWindow* w = QVSystemSettingWindow::Create();
+  ASSERT_NE(w, nullptr);
+  engine::Engine::RunFrame();
+  engine::GameObject* root = w->gameObject();
+  EXPECT_TRUE(uikit::ShowsText(root, "Wren"));
+  EXPECT_TRUE(uikit::ShowsText(root, std::to_string(QVPlayer::sharedInstance()->GetId())));
+
+  // The random name comes from the name table, never the current name.
+  ASSERT_EQ(uikit::Press(w->m_renameBtn.Get()), w->m_renameBtn.Get());
+  ASSERT_EQ(uikit::Press(w->m_randomBtn.Get()), w->m_randomBtn.Get());
+  const std::string drawn = w->m_renameInput->value();
+  EXPECT_FALSE(drawn.empty());
+  EXPECT_NE(drawn, "Wren");
+  ASSERT_EQ(uikit::Press(w->m_coverBackgroundRename.Get()), w->m_coverBackgroundRename.Get());
+
+  // Portraits: 30 entries; confirming before a choice asks for one; a chosen
+  // portrait is sent as its number.
+  ASSERT_EQ(uikit::Press(w->m_modifyPortraitBtn.Get()), w->m_modifyPortraitBtn.Get());
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_portraitList.size(), 30u);
+  ASSERT_EQ(uikit::Press(w->m_confirmPortraitBtn.Get()), w->m_confirmPortraitBtn.Get());
+  EXPECT_EQ(battle_ui_test::PopupText(), "Please choose a portrait.");
+  engine::GameObject* fifth = w->m_portraitList.at(4).Get();
+  ASSERT_EQ(uikit::Press(fifth), fifth);
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  engine::Engine::RunFor(0.5);
+  engine::GameObject* yes = QVQueryWindow::m_self->m_twoBtnRightGo.Get();
+  engine::GameObject* took = uikit::Press(yes);
+  ASSERT_EQ(took, yes) << "the tap went to " << (took ? took->name() : "nothing") << ", under " << (took && took->parent() ? took->parent()->name() : "");
+  ASSERT_TRUE(FramesUntil([&] { return !Sent<protocol::ResetIconCS>(dev, 6003).empty() && Idle(); }));
+  EXPECT_EQ(Sent<protocol::ResetIconCS>(dev, 6003).at(0).iconUrl, "5");
+  engine::GameObject* corner = TapCorner(w->m_modifyCoverBackground.Get());
+  ASSERT_EQ(corner, w->m_modifyCoverBackground.Get()) << (corner ? corner->name() : "nothing");
+  EXPECT_TRUE(w->m_portraitList.empty());
+  EXPECT_FALSE(w->m_modifyPortraitPannel->activeSelf());
+
+  // Frames: 4 entries; the tapped one is sent.
+  ASSERT_EQ(uikit::Press(w->m_modifyFrameBtn.Get()), w->m_modifyFrameBtn.Get());
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_frameList.size(), 4u);
+  engine::GameObject* second = w->m_frameList.at(1).Get();
+  ASSERT_EQ(uikit::Press(second), second);
+  ASSERT_EQ(uikit::Press(w->m_confirmFrameBtn.Get()), w->m_confirmFrameBtn.Get());
+  ASSERT_TRUE(FramesUntil([&] { return !Sent<protocol::ResetIconFrameCS>(dev, 6004).empty(); }));
+  EXPECT_EQ(Sent<protocol::ResetIconFrameCS>(dev, 6004).at(0).iconFrame, 2);
+}
+
+TEST_F(ClientRoadTest, ALevelStartsRewardsReachTheBattleStoreAndTheirSlotsShowIconAndName) {
+  UpToTheStarter();
+  protocol::StartLevelSC start;
+  start.reward = {Item(kGold, 120), Item(kZumiBall, 2)};
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(1202, protocol::Encode(start)));
+  Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");  // the starter's reply carries the push
+  ASSERT_TRUE(FramesUntil([] { return QVBattleDataMgr::SharedInstance()->GetRewardList().has_value(); }));
+  const auto& rewards = *QVBattleDataMgr::SharedInstance()->GetRewardList();
+  ASSERT_EQ(rewards.size(), 2u);
+
+  // The win page's slots: the item's icon and its name with the count.
+  engine::GameObject* grid = engine::GameObject::Create("RewardGrid");
+  std::vector<std::string> names;
+  std::vector<std::string> icons;
+  for (const protocol::ItemMsg& item : rewards) {
+    engine::GameObject* slot = QVUIItemRewardSlot::Create(item.itemId, item.itemCount, grid);
+    ASSERT_NE(slot, nullptr);
+    auto* reward = slot->GetComponent<QVUIItemRewardSlot>();
+    ASSERT_TRUE(reward && reward->m_nameLabel && reward->GetIconSetCS() && reward->GetIconSetCS()->m_iconSprite);
+    names.push_back(reward->m_nameLabel->plainText());
+    icons.push_back(reward->GetIconSetCS()->m_iconSprite->spriteName());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Gold\n120G", "Zumi Ball\nx2"}));
+  EXPECT_EQ(icons, (std::vector<std::string>{"1", std::to_string(kZumiBall)}));
+}
+
+// A phone whose packaged resources are broken at the first start.
+class ClientUnpackTest : public ClientRoadTest {
+ protected:
+  void BeforeOpen() override {
+    package = dir / "package";
+    std::filesystem::create_directories(package / "assets/ARes");
+    std::ofstream(package / "assets/ARes/InnerRes.zip", std::ios::binary) << "not a zip archive";
+    QVAppManager::mStaDataPath = (dir / "data").string();
+    QVAppManager::m_staInnerDataPath = package.string();
+    engine::Application::set_platform(engine::RuntimePlatform::Android);
+  }
+  std::filesystem::path package;
+};
+
+TEST_F(ClientUnpackTest, AFailedUnpackOffersTheRetryWhichUnpacksOnceThePackageIsSound) {
+  auto queryShown = [] { return QVQueryWindow::m_self && QVQueryWindow::m_self->gameObject()->activeInHierarchy(); };
+  ASSERT_TRUE(FramesUntil(queryShown)) << "the player is not left on the unpack panel";
+  ASSERT_TRUE(FramesUntil([] {
+    return uikit::ShowsText(QVQueryWindow::m_self->gameObject(), uikit::Localization::Get("UNZIP_FAILED_1"));
+  }));
+  EXPECT_FALSE(Active("Camera/LoginPanel"));
+
+  std::string error;
+  ASSERT_TRUE(testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, package, "InnerRes.zip", "", &error)) << error;
+  engine::GameObject* retry = QVQueryWindow::m_self->gameObject()->Find("Camera/OneBtn");
+  ASSERT_TRUE(FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(retry)) == retry; }));
+  engine::Engine::RunFor(0.5);  // the dialog takes taps once it has opened
+  ASSERT_EQ(uikit::Press(retry), retry);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Active("Camera/LoginPanel"); }, 30));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data/Xml/RC2/pets.pb"));
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+#include "client/startup/qv_client_startup.h"
+
+#include <memory>
+#include <vector>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_item_mgr.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/config/elf_centre_lookup.h"
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_name_random.h"
+#include "client/core/qv_res_download_hooks.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/login/qv_login_scene.h"
+#include "client/login/qv_privacy_window.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/qv_sdk_call_params.h"
+#include "client/net/qv_sdk_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_player_data_routes.h"
+#include "client/startup/qv_first_battle.h"
+#include "client/ui/qv_come_up_tips_window.h"
+#include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_system_setting_window.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_waiting_window.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/markup.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+
+QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
+QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
+
+// The player record and the backpack for the UI data store, the item slots,
+// the UI system, the SDK texts and the battle.
+void InstallPlayerAndItems() {
+  QVPlayerDataRoutes::Install();
+  QVItemDataMgr::InstallLoader();
+  QVLoginHooks::Get().changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
+  QVLoginHooks::Get().releasePlayerData = [] {
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+  };
+
+  QVUIDataHooks& ui = QVUIDataHooks::Get();
+  ui.playerName = [] { return Player().GetName(); };
+  ui.firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
+  ui.backpackCount = [](int itemId) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId); };
+
+  QVUIItemSlotHooks& slots = QVUIItemSlotHooks::Current();
+  slots.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+  slots.getDropInfo = &QVItemDataMgr::GetDropInfo;
+  slots.getLocalCharacter = [](int32_t speciesId) {
+    return QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(speciesId);
+  };
+  slots.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& info) {
+    return QVItemDataMgr::GetItemNameByQuality(uikit::EscapeMarkup(info.m_name), info.m_qulity);
+  };
+
+  QVUISystem::Hooks& system = QVUISystem::hooks();
+  system.playerLevel = [] { return Player().GetLv(); };
+  system.playerGold = [] { return static_cast<int64_t>(Player().GetGold()); };
+  system.playerCrystal = [] { return static_cast<int64_t>(Player().GetCrystal()); };
+
+  // A gain's rising tip shows the item in a small slot.
+  QVComeResourceWindow::SetIconPainter([](engine::GameObject* slot, int itemId) {
+    auto item = std::make_shared<protocol::ItemMsg>();
+    item->itemId = itemId;
+    QVUIItemReviewSlot::Create(slot, {0, 0, 0}, true, std::move(item), true);
+  });
+
+  SdkCallParamSources::SetPlayerState([] {
+    const QVPlayer& p = Player();
+    SdkPlayerState s;
+    s.id = p.GetId();
+    s.name = p.GetName();
+    s.lv = p.GetLv();
+    s.vipLv = p.GetVipLv();
+    s.currExp = p.GetCurrExp();
+    s.gold = p.GetGold();
+    s.crystal = p.GetCrystal();
+    if (!p.GetAllianceName().empty()) s.guildName = p.GetAllianceName();
+    s.createTime = p.GetCreateTime();
+    return s;
+  });
+
+  QVBattleItemMgr::s_playerTired = [] { return Player().GetTired(); };
+  QVBattleResultSources::Current().pvpBook = [] { return Player().GetPvpBook(); };
+}
+
+// Unpacking and downloads: their dialogs, statistics, the platform values
+// and the hand-over of a finished update to the running login.
+void InstallResources() {
+  QVResHooks& res = QVResHooks::Get();
+  res.submitEvent = [](const std::string& name) { QVSdkMgr::SubmitEvent(name); };
+  res.showQueryWindow = [](const QVQueryRequest& q) {
+    QVQueryWindow::ShowQueryWindow(q.title, q.text, q.okText, q.cancelText, q.onOk, q.onCancel, q.oneButton);
+  };
+  res.showWaitingWindow = [](float seconds) { QVWaitingWindow::ShowWaitingWindow(seconds); };
+  res.hideWaitingWindow = &QVWaitingWindow::HideWaitingWindow;
+  res.playerLevel = [] { return Player().GetLv(); };
+  res.isSmallPackage = [] { return Platform().IsSmallPackage(); };
+  res.platformName = [] { return Platform().GetName(); };
+  res.gameVersion = [] { return Platform().GetGameVersion(); };
+  res.osName = &QVPlatformDataMgr::GetOsName;
+  res.sendVersionSmall = [](const protocol::VersionSmallWCS& req) {
+    HttpMgr::HttpCmdRequest(Platform().GetLoginUrl(), 16002, req, true);
+  };
+  // The next version check of this run sends the version just installed.
+  res.setRunningResVersion = [](int version) { QVAppManager::m_staResVersion = version; };
+}
+
+// The body effects of the creature-centre table in the avatar manager's form,
+// rebuilt when the tables are reloaded.
+const std::vector<QVAvatarMgr::BodyEffectInfo>* BodyEffects() {
+  static std::shared_ptr<const LocalDataProto::QVElfCenterInfo> source;
+  static std::vector<QVAvatarMgr::BodyEffectInfo> effects;
+  const auto& table = QVConfigTables::Instance().elfCenter;
+  if (table != source) {
+    source = table;
+    effects.clear();
+    if (table) {
+      for (const auto& row : table->m_avatarEffectInfoList) {
+        QVAvatarMgr::BodyEffectInfo info;
+        info.m_avatarName = row.m_avatarName;
+        for (const auto& e : row.m_infoList) info.m_infoList.push_back({e.m_effectType, e.m_boneName, e.m_effectName});
+        effects.push_back(std::move(info));
+      }
+    }
+  }
+  return &effects;
+}
+
+std::optional<QVAvatarMgr::Species> SpeciesOf(const LocalDataProto::QVLocalCharacterInfo* row) {
+  if (!row) return std::nullopt;
+  return QVAvatarMgr::Species{row->m_modelName, row->m_isFlash};
+}
+
+// Models and atlases: the platform's model modes and locale, the data folders.
+void InstallModels() {
+  QVAtlasResMgr::Environment atlas = QVAtlasResMgr::DefaultEnvironment();
+  atlas.isDoubleModels = [] { return Platform().IsDoubleModels(); };
+  atlas.isFakeModel = [] { return Platform().IsFakeModel(); };
+  atlas.getLanguageLocale = [] { return Platform().GetLanguageLocale(); };
+  atlas.getInnerDataPath = &QVAppManager::GetInnerDataPath;
+  QVAtlasResMgr::SetEnvironment(std::move(atlas));
+
+  QVAvatarMgr::Environment avatars;
+  avatars.isFakeModel = [] { return Platform().IsFakeModel(); };
+  avatars.getLocalCharacter = [](int speciesId) {
+    return SpeciesOf(QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(static_cast<int32_t>(speciesId)));
+  };
+  avatars.getOwnedCharacter = [](int64_t serialId) {
+    return SpeciesOf(QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(serialId));
+  };
+  avatars.getAvatarEffectInfoList = &BodyEffects;
+  QVAvatarMgr::SetEnvironment(std::move(avatars));
+
+  QVFileUtils::s_languageLocale = [] { return Platform().GetLanguageLocale(); };
+  QVFileUtils::s_innerAssetFile = [](const std::string& name) -> std::optional<std::string> {
+    std::optional<std::vector<uint8_t>> bytes = QVAndroidSdkMgr::SdkGetInnerAssetFile(name);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+  };
+  QVCombatantSeams::s_setBallTexForReview = [](engine::GameObject* ball) {
+    if (QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball);
+  };
+}
+
+// The settings window's account page, names and switches.
+void InstallSettingsWindow() {
+  QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
+  h.playerName = [] { return Player().GetName(); };
+  h.playerLevel = [] { return Player().GetLv(); };
+  h.playerId = [] { return static_cast<int64_t>(Player().GetId()); };
+  h.playerExp = [] { return static_cast<int64_t>(Player().GetCurrExp()); };
+  h.playerPortrait = [] { return Player().GetPortrait(); };
+  h.setPlayerName = [](const std::string& name) { Player().SetName(name); };
+  h.isFuncOpen = [](int funcId) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(funcId)); };
+  h.randomName = [](const std::string& oldName) {
+    QVNameRandom* names = QVNameRandom::SharedInstance();
+    if (names->m_randNameList.empty()) names->LoadData();
+    return names->GetRandName(oldName);
+  };
+  h.openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
+  h.send = [](int32_t msgId, std::string body, bool needNetWait) {
+    if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
+  };
+  QVSystemSettingWindow::SetHooks(std::move(h));
+}
+
+// The battle: its data, abilities and screen, and the first battle of a new
+// account launched from the login.
+void InstallBattle() {
+  QVCharacterDataMgr::Install();
+  QVSkillDataMgr::InstallLoader();
+  QVCharacteristicMgr::InstallHooks();
+  QVBattleDataMgr::InstallReplyRoutes();
+  QVBattleScreen::InstallInBattleScene();
+  QVMarqueeWindow::InstallReplyRoutes();
+  QVMarqueeWindow::battleRunning = [] { return QVBattleEntityManager::GetInstance() != nullptr; };
+  QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle& battle) { QVFirstBattle::Start(battle); };
+  QVBattleEntityManager::s_backFromFirstBattle = &QVFirstBattle::BackToLogin;
+
+  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
+  sources.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+  QVCharacterDataMgr::SetSources(std::move(sources));
+}
+
+// The login: session ids and failures of the login replies, the update link,
+// quitting, and the tables' language switch.
+void InstallLogin() {
+  QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
+  QVLoginScene::openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
+  QVLoginScene::quitApplication = &engine::Application::Quit;
+  QVPrivacyWindow::quitApplication = &engine::Application::Quit;
+  QVUIConfigTables::Hooks tables = QVUIConfigTables::GetHooks();
+  tables.isMultiLang = [] { return Platform().IsMultiLang(); };
+  QVUIConfigTables::SetHooks(std::move(tables));
+}
+
+}  // namespace
+
+void QVClientStartup::Install(const QVAppBridgeOptions& options) {
+  QVAppBridge::Install(options);
+  InstallPlayerAndItems();
+  InstallResources();
+  InstallModels();
+  InstallSettingsWindow();
+  InstallBattle();
+  InstallLogin();
+  engine::Debug::Log("client start-up: hooks and reply routes installed");
+}
+
+void QVClientStartup::Uninstall() {
+  QVAppBridge::Uninstall();
+  QVResHooks::Reset();
+  QVLoginHooks::Reset();
+  QVUIDataHooks::Get() = QVUIDataHooks();
+  QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
+  QVUISystem::SetHooks({});
+  QVSystemSettingWindow::SetHooks({});
+  QVComeResourceWindow::SetIconPainter(nullptr);
+  SdkCallParamSources::SetPlayerState(nullptr);
+  QVAtlasResMgr::SetEnvironment(QVAtlasResMgr::DefaultEnvironment());
+  QVAvatarMgr::SetEnvironment({});
+  QVCharacteristicMgr::UninstallHooks();
+  QVBattleScreen::UninstallFromBattleScene();
+  QVCombatantSeams::s_setBallTexForReview = nullptr;
+  QVFileUtils::s_languageLocale = nullptr;
+  QVFileUtils::s_innerAssetFile = nullptr;
+  QVBattleItemMgr::s_playerTired = nullptr;
+  QVBattleResultSources::Current() = QVBattleResultSources();
+  QVMarqueeWindow::battleRunning = nullptr;
+  QVLoginScene::onFirstBattle = nullptr;
+  QVBattleEntityManager::s_backFromFirstBattle = nullptr;
+  QVCharacterDataMgr::SetSources({});
+  QVNetworkProtocol::QVProtocol::SetLoginHooks({});
+  QVLoginScene::openUrl = nullptr;
+  QVLoginScene::quitApplication = nullptr;
+  QVPrivacyWindow::quitApplication = nullptr;
+  QVUIConfigTables::SetHooks({});
+}

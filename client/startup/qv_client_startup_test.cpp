@@ -1,0 +1,234 @@
+// The client assembled exactly as the shipped program does: no hook, seam or
+// reply route of the built areas may stay unset.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_item_mgr.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_buffer_rules.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_characteristic_context.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_common_range_entity.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_real_pvp_layout.h"
+#include "client/battle/qv_skill_preview.h"
+#include "client/battle_ui/qv_battle_dropping_item.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_atlas_res_mgr.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/core/qv_res_download_hooks.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/login/qv_login_scene.h"
+#include "client/login/qv_privacy_window.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/startup/field_walk_test_support.h"
+#include "client/startup/qv_client_startup.h"
+#include "client/startup/seam_scan_test_support.h"
+#include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_system_setting_window.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_cursor.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/engine.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+// Seams whose owner is not built yet, or that another part of the client
+// fills while it runs; the reason stands beside each. An entry found set
+// fails the test too, so the list shrinks as areas land.
+// Seams whose owner is not built yet, or that another part of the client
+// fills while it runs, by the reason that stands above each group. An entry
+// found set fails the test too, so the list shrinks as areas land.
+const std::map<std::string, std::string>& Pending() {
+  static const std::map<std::string, std::string> pending = [] {
+    std::map<std::string, std::string> m;
+    auto add = [&m](const char* why, std::initializer_list<const char*> names) {
+      for (const char* n : names) m[n] = why;
+    };
+    add("the battle screen, its bag, switch window, camera and panels while a battle runs",
+        {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow", "QVCombatantSeams::s_cameraPositionMode", "QVBattleEntityManager::s_battleDialogProcessing", "QVCommonRangeEntity::s_createFloatingText", "QVBattleEntityManager::s_npcOpeningDialog", "QVBattleEntityManager::s_npcDialogRunning", "QVCombatantSeams::s_stopRealPvpWaveEndConroutine"});
+    add("a test's own override; unset, the built-in behaviour serves",
+        {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
+    add("the world map, its loading window and trainer controller (not built)",
+        {"QVAppHooks.loadingScene", "QVAppHooks.setPlayerDisplayCount", "QVCharacterDataSources.currentSceneId", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVSkillActionReviewMgr::s_loadingScene", "QVUICursor::pointerPosition"});
+    add("the player record's counters beyond the currencies and the account level table (issue 42)",
+        {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleManager::s_playerAp", "QVBattleResultSources.lvNeedExp", "QVSystemSettingWindow::Hooks.lvNeedExp", "QVBattleResultSources.avatarName", "QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
+    add("the item windows (not built)",
+        {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.closeItemShortcut", "QVUIItemSlotHooks.showItemInfo", "QVUIItemSlotHooks.showItemShortcut", "QVBattleDroppingItem::s_openPickUpWindow"});
+    add("the creature screens and growth windows (not built)",
+        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 1400", "reply 2100"});
+    add("the city, tasks and tutorials (not built)",
+        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603", "reply 6701", "reply 6702"});
+    add("PvE chapters, mines, trials and guild PvE (not built)",
+        {"QVAppHooks.initCrystalMine", "QVBattleEntityManager::s_isPassLevel", "QVBattleEntityManager::s_unionPveMaxTurnCount", "QVBattleResultSources.setFinishedLevelStar", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame", "reply 1201", "reply 1211"});
+    add("the arena, real-time PvP and royal battles (not built)",
+        {"QVBattleResultSources.arenaData", "QVBattleResultSources.realPvpLevelName", "QVBattleResultSources.realPvpMedal", "QVBattleResultSources.realPvpNextLevelNeededScore", "QVBattleResultSources.realPvpSeason", "QVBattleResultSources.royalLevels", "QVRealPvpLayout::s_royalPvpRotateY", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow", "reply 1902", "reply 1911"});
+    add("activities, sign-in and the creature-centre tables (not built)",
+        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadActivityTable", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIConfigTables::Hooks.loadRegnTable", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "QVUIDataHooks.dragonRaid", "QVUIDataHooks.setActivityListData", "QVUIDataHooks.setActivityStates", "QVUIDataHooks.signInRows", "reply 6507", "reply 7110", "reply 7140", "reply 7162", "reply 7420"});
+    add("the shop, VIP pages, recharge and mall (not built)",
+        {"QVUIDataHooks.setMonthCardId", "QVUISystem::Hooks.openBuyGold", "QVUISystem::Hooks.shopDiamondGet", "QVUISystem::Hooks.shopFunctionOff", "QVUISystem::Hooks.shopGoldGet", "reply 1005", "reply 7101", "reply 7105", "reply 7108", "reply 7144", "reply 9102"});
+    add("guild, friends, chat and mail (not built)",
+        {"QVUIDataHooks.setUnionAllianceInfo", "reply 5001", "reply 5204", "reply 5210", "reply 5213"});
+    add("the dynamic chests of the item store (issue 43)", {"reply 7005"});
+    add("the delayed attack's projectile launch (battle projectiles)",
+        {"QVBufferRules::Seams.launchDelayedAttack"});
+    return m;
+  }();
+  return pending;
+}
+
+// What start-up leaves in every static seam of the client.
+std::map<std::string, bool> StaticSeams() {
+  return {
+      {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
+      {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
+      {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
+      {"QVLoginScene::openUrl", bool(QVLoginScene::openUrl)},
+      {"QVLoginScene::quitApplication", bool(QVLoginScene::quitApplication)},
+      {"QVPrivacyWindow::quitApplication", bool(QVPrivacyWindow::quitApplication)},
+      {"QVMarqueeWindow::battleRunning", bool(QVMarqueeWindow::battleRunning)},
+      {"QVCombatPowerUpdateWindow::pveTeamCombatPower", bool(QVCombatPowerUpdateWindow::pveTeamCombatPower)},
+      {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
+      {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},
+      {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
+      {"QVBattleManager::s_playerAp", bool(QVBattleManager::s_playerAp)},
+      {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
+      {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
+      {"QVBattleManager::s_closeBattleScreen", bool(QVBattleManager::s_closeBattleScreen)},
+      {"QVBattleEntityManager::s_npcOpeningDialog", bool(QVBattleEntityManager::s_npcOpeningDialog)},
+      {"QVBattleEntityManager::s_npcDialogRunning", bool(QVBattleEntityManager::s_npcDialogRunning)},
+      {"QVBattleEntityManager::s_battleStartTutorial", bool(QVBattleEntityManager::s_battleStartTutorial)},
+      {"QVBattleEntityManager::s_npcClosingDialog", bool(QVBattleEntityManager::s_npcClosingDialog)},
+      {"QVBattleEntityManager::s_isPassLevel", bool(QVBattleEntityManager::s_isPassLevel)},
+      {"QVBattleEntityManager::s_battleDialogProcessing", bool(QVBattleEntityManager::s_battleDialogProcessing)},
+      {"QVBattleEntityManager::s_unionPveMaxTurnCount", bool(QVBattleEntityManager::s_unionPveMaxTurnCount)},
+      {"QVBattleEntityManager::s_backFromFirstBattle", bool(QVBattleEntityManager::s_backFromFirstBattle)},
+      {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
+      {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
+      {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
+      {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
+      {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
+      {"QVCombatantSeams::s_appearCharacteristicProc", bool(QVCombatantSeams::s_appearCharacteristicProc)},
+      {"QVCombatantSeams::s_deadCharacteristicProc", bool(QVCombatantSeams::s_deadCharacteristicProc)},
+      {"QVCombatantSeams::s_turnStartCharacteristicProc", bool(QVCombatantSeams::s_turnStartCharacteristicProc)},
+      {"QVCombatantSeams::s_turnEndCharacteristicProc", bool(QVCombatantSeams::s_turnEndCharacteristicProc)},
+      {"QVCombatantSeams::s_removeAttackerQueueByEntity", bool(QVCombatantSeams::s_removeAttackerQueueByEntity)},
+      {"QVCombatantSeams::s_stopRealPvpWaveEndConroutine", bool(QVCombatantSeams::s_stopRealPvpWaveEndConroutine)},
+      {"QVCombatantSeams::s_setBallTexForReview", bool(QVCombatantSeams::s_setBallTexForReview)},
+      {"QVCombatantSeams::s_cameraPositionMode", bool(QVCombatantSeams::s_cameraPositionMode)},
+      {"QVCommonRangeEntity::s_createFloatingText", bool(QVCommonRangeEntity::s_createFloatingText)},
+      {"QVRealPvpLayout::s_royalPvpRotateY", bool(QVRealPvpLayout::s_royalPvpRotateY)},
+      {"QVSkillActionReviewMgr::s_loadingScene", bool(QVSkillActionReviewMgr::s_loadingScene)},
+      {"QVGameUtils::s_scriptedDrawForTests", bool(QVGameUtils::s_scriptedDrawForTests)},
+      {"QVBattleDroppingItem::s_openPickUpWindow", bool(QVBattleDroppingItem::s_openPickUpWindow)},
+      {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
+      {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
+      {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
+  };
+}
+
+// What start-up leaves in every hook struct, member by member.
+std::map<std::string, std::vector<bool>> StructSeams() {
+  using field_walk::FunctionsSet;
+  return {
+      {"QVAppHooks", FunctionsSet(QVAppHooks::Get())},
+      {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
+      {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
+      {"QVBattleResultSources", FunctionsSet(QVBattleResultSources::Current())},
+      {"QVResHooks", FunctionsSet(QVResHooks::Get())},
+      {"QVLoginHooks", FunctionsSet(QVLoginHooks::Get())},
+      {"QVCharacteristicServices", FunctionsSet(QVCharacteristicServices::Get())},
+      {"QVCharacterDataSources", FunctionsSet(QVCharacterDataMgr::Sources())},
+      {"QVSystemSettingWindow::Hooks", FunctionsSet(QVSystemSettingWindow::GetHooks())},
+      {"QVUISystem::Hooks", FunctionsSet(QVUISystem::hooks())},
+      {"QVUIConfigTables::Hooks", FunctionsSet(QVUIConfigTables::GetHooks())},
+      {"HttpMgr::Hooks", FunctionsSet(QVNetworkProtocol::HttpMgr::GetHooks())},
+      {"QVProtocol::LoginHooks", FunctionsSet(QVNetworkProtocol::QVProtocol::GetLoginHooks())},
+      {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
+      {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
+      {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
+  };
+}
+
+class ClientStartupTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    QVClientStartup::Install();
+  }
+  void TearDown() override {
+    QVClientStartup::Uninstall();
+    engine::Engine::Reset();
+  }
+};
+
+TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
+  const seam_scan::Seams declared = seam_scan::ScanTree(std::filesystem::path(QV_SOURCE_DIR) / "client");
+  ASSERT_FALSE(declared.structs.empty());
+  ASSERT_FALSE(declared.statics.empty());
+
+  std::set<std::string> unset;
+  std::set<std::string> checked;
+  const auto structs = StructSeams();
+  for (const auto& [name, members] : declared.structs) {
+    auto it = structs.find(name);
+    if (it == structs.end()) {
+      ADD_FAILURE() << "hook struct " << name << " is not checked here: add it to StructSeams";
+      continue;
+    }
+    ASSERT_EQ(it->second.size(), members.size()) << name << ": the header and the struct disagree";
+    for (size_t i = 0; i < members.size(); ++i) {
+      checked.insert(name + "." + members[i]);
+      if (!it->second[i]) unset.insert(name + "." + members[i]);
+    }
+  }
+  for (const auto& [name, members] : structs)
+    EXPECT_TRUE(declared.structs.count(name)) << name << " is no longer declared as a hook struct";
+
+  const auto statics = StaticSeams();
+  for (const std::string& name : declared.statics) {
+    auto it = statics.find(name);
+    if (it == statics.end()) {
+      ADD_FAILURE() << "static seam " << name << " is not checked here: add it to StaticSeams";
+      continue;
+    }
+    checked.insert(name);
+    if (!it->second) unset.insert(name);
+  }
+  for (const auto& [name, set] : statics) EXPECT_TRUE(declared.statics.count(name)) << name << " is gone";
+
+  for (int32_t id : QVAppManager::RoutedReplyIds()) {
+    const std::string route = "reply " + std::to_string(id);
+    checked.insert(route);
+    if (!QVReplyRoutes::Has(id)) unset.insert(route);
+  }
+
+  for (const std::string& name : unset)
+    EXPECT_TRUE(Pending().count(name)) << name << " is left unset at start-up";
+  for (const auto& [name, why] : Pending()) {
+    EXPECT_TRUE(checked.count(name)) << "pending seam " << name << " does not exist";
+    EXPECT_TRUE(!checked.count(name) || unset.count(name)) << name << " is set now: remove it from Pending (" << why << ")";
+  }
+}
+
+}  // namespace

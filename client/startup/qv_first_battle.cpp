@@ -1,0 +1,73 @@
+#include "client/startup/qv_first_battle.h"
+
+#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_instance_item.h"
+#include "client/core/qv_app_manager.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/net/qv_login_window.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+
+namespace {
+
+// The starter as the battle fights it: the player's own card of that species
+// when the server has sent it, else a fresh card at the starter level.
+protocol::Card StarterCard(std::int32_t speciesId) {
+  QVCharacterDataMgr* creatures = QVCharacterDataMgr::SharedInstance();
+  for (const auto& owned : creatures->GetPbCharacterList())
+    if (owned && owned->cardId == speciesId) return *owned;
+  protocol::Enemy as;
+  as.id = 1;
+  as.petId = speciesId;
+  as.level = QVFirstBattle::GetSettings().starterLevel;
+  as.star = 1;
+  as.quality = 1;
+  as.personalityId = 1;
+  as.gender = 1;
+  protocol::Card card = creatures->CreateCardInfo(as);
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  if (const auto stats = source.GetCharacterAbility(card, source.GetLocalCharacter(speciesId)))
+    card.hp = static_cast<std::int32_t>(stats->m_hp);
+  return card;
+}
+
+}  // namespace
+
+QVFirstBattle::Settings& QVFirstBattle::GetSettings() {
+  static Settings settings;
+  return settings;
+}
+
+bool QVFirstBattle::Start(const QVLoginScene::FirstBattle& battle) {
+  const Settings& settings = GetSettings();
+  if (!QVBattleManager::GetInstance()) {
+    engine::GameObject* holder = engine::GameObject::Create("BattleManager");
+    QVBattleManager* manager = holder->AddComponent<QVBattleManager>();
+    manager->m_root = engine::Resources::Load(settings.battleSceneTemplate);
+    if (!manager->m_root) {
+      engine::Debug::LogError(std::string("first battle: the battle scene \"") + settings.battleSceneTemplate +
+                              "\" is missing; the battle is not started");
+      engine::Destroy(holder);
+      return false;
+    }
+  }
+  QVInstanceItem::Info info = QVInstanceItem::FirstBattleInfo();
+  info.m_id = battle.instanceId;
+  info.m_playerCardList = {StarterCard(battle.starterCardId)};
+  auto& wave = info.m_localLevelInfo->m_waveList.at(0);
+  if (wave.m_enemyList.empty()) {
+    auto& enemy = wave.m_enemyList.emplace_back();
+    enemy.m_id = settings.enemyId;
+    enemy.m_pos = 1;
+  }
+  engine::Debug::Log("first battle: starter card " + std::to_string(battle.starterCardId) + " on map " + battle.map);
+  QVInstanceItem::GoBattle(std::move(info));
+  return true;
+}
+
+void QVFirstBattle::BackToLogin() {
+  QVLoginWindow::m_staIsBackFromFirstBattle = true;
+  engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
+}
