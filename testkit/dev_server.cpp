@@ -101,6 +101,13 @@ protocol::PlayerSC PlayerRecord(const DevAccount& a) {
   return p;
 }
 
+protocol::ItemMsg Item(int32_t itemId, int32_t count) {
+  protocol::ItemMsg item;
+  item.itemId = itemId;
+  item.itemCount = count;
+  return item;
+}
+
 }  // namespace
 
 std::string DevUrlDecode(const std::string& text) {
@@ -279,6 +286,51 @@ ScriptReply DevServer::GameLogin(const std::string& body) {
   return reply;
 }
 
+ScriptReply DevServer::Relogin(const std::string& body) {
+  protocol::ReloginCS req;
+  if (!protocol::Decode(body, req)) return One(Err(1004, 1, "bad request"));
+  std::lock_guard lock(mutex_);
+  auto code = codes_.find(req.account.value_or(""));
+  if (code == codes_.end()) return One(Err(1004, 1, "Please log in again."));
+  DevAccount& acc = accounts_[code->second];
+  if (acc.userState != 0) return One(Err(1004, 1, "This account has no trainer yet."));
+  std::string session = fmt::format("dev-session-{}-{}", acc.accountId, nextCode_++);
+  sessions_[session] = acc.account;
+  protocol::ReloginSC rsp;
+  rsp.userState = acc.userState;
+  rsp.sessionId = session;
+  ScriptReply reply = One(ScriptFrame::Login(1004, protocol::Encode(rsp), session));
+  reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+  return reply;
+}
+
+ScriptReply DevServer::PlayerData(const DevAccount& acc) {
+  // The login data: the whole backpack with the player's counters, the VIP
+  // record and the module flags.
+  protocol::GetBackpackSC backpack;
+  backpack.itemList = {Item(100000001, acc.gold), Item(100000002, acc.crystal), Item(100000004, acc.exp),
+                       Item(110000005, acc.cityOre)};
+  backpack.itemCount = static_cast<int32_t>(backpack.itemList.size());
+  protocol::GetVipInfoSC vip;
+  vip.vipLv = acc.vipLv;
+  vip.vipRate = 0.25f;
+  vip.vipNeedCrystal = 300;
+  return ScriptReply::Frames({ScriptFrame::Ok(1005), ScriptFrame::Ok(7001, protocol::Encode(backpack)),
+                              ScriptFrame::Ok(7401, protocol::Encode(vip)),
+                              ScriptFrame::Ok(6701, protocol::Encode(modules_[acc.account]))});
+}
+
+void DevServer::SetModules(const std::string& account, protocol::GetModuleInfoSC modules) {
+  std::lock_guard lock(mutex_);
+  modules_[account] = std::move(modules);
+}
+
+void DevServer::EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit) {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(account);
+  if (it != accounts_.end()) edit(it->second);
+}
+
 ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   if (!req.framed) return ScriptReply{};
   switch (req.id) {
@@ -327,6 +379,8 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
     }
     case ToInt(ProtocolId::E_LOGIN_GAME_SERVER_1001):
       return GameLogin(req.body);
+    case ToInt(ProtocolId::E_RELOGIN_1004):
+      return Relogin(req.body);
     default:
       break;
   }
@@ -361,8 +415,12 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       acc->userState = 0;
       return One(ScriptFrame::Ok(req.id));
     }
+    case ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005):
+      if (acc->userState == 1) return One(ScriptFrame::Ok(req.id));  // no trainer yet: nothing to send
+      return PlayerData(*acc);
     default:
-      // Player data (1005), heartbeat (1000) and anything else: an empty success.
+      // Heartbeat (1000), the second characteristic unlock (95011) and anything
+      // else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
 }

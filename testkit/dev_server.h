@@ -4,11 +4,13 @@
 // the login sequence (device registration, account login and registration,
 // quick registration, channel SDK logins, server list, version check with
 // resource packages, game login, player creation, starter choice, player
-// data, heartbeat). Usable in-process (tests, demo) and from the
+// data with the backpack, VIP record and module flags, relogin, heartbeat,
+// the second characteristic unlock). Usable in-process (tests, demo) and from the
 // qv_dev_server executable. Requests arrive on the server's threads; every
 // public call is safe from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -31,6 +33,13 @@ struct DevAccount {
   int32_t level = 1;
   int32_t gender = 1;
   std::vector<int32_t> starters;
+  // What the player data request (1005) sends in the backpack and the VIP
+  // record (with the module flags of SetModules).
+  int32_t gold = 1000;
+  int32_t crystal = 100;
+  int32_t exp = 40;  // inside the current level
+  int32_t cityOre = 300;
+  int32_t vipLv = 1;
 };
 
 class DevServer {
@@ -66,6 +75,10 @@ class DevServer {
   void SetCurrentGameVersion(std::string version, std::string url, std::string notice);
   // Game requests with any session handed out so far answer 101 from now on.
   void ExpireSessions();
+  // The player's own counters, VIP record and module flags, as 1005 sends them.
+  void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
+  // The module flags 1005 sends the account (locked modules; none: all open).
+  void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
   // Every later game request is answered with the shut-down notice 9201.
   void StopGameServer(int32_t countDownSeconds);
 
@@ -73,6 +86,8 @@ class DevServer {
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);
+  ScriptReply Relogin(const std::string& body);
+  ScriptReply PlayerData(const DevAccount& acc);  // needs mutex_
   DevAccount* BySession(const std::string& session);  // needs mutex_
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
@@ -81,6 +96,7 @@ class DevServer {
   mutable std::mutex mutex_;
   std::map<std::string, DevAccount> accounts_;
   std::map<std::string, std::string> codes_;     // login code -> account
+  std::map<std::string, protocol::GetModuleInfoSC> modules_;
   std::map<std::string, std::string> sessions_;  // session -> account
   std::optional<std::pair<int32_t, std::string>> nextLoginError_;
   std::string currentVersion_ = kGameVersion;

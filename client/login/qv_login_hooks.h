@@ -11,11 +11,16 @@
 struct QVLoginHooks {
   // Empties the creature manager's server data (owned creatures and bonds).
   std::function<void()> clearCreatureServerData;
+  // Drops the player record and the player's own mirrors (feature unlocks,
+  // red dots).
+  std::function<void()> releasePlayerData;
   // The six base stats of a card by the creature formulas (the rates stay
   // 0); none when its config creature is unknown.
   std::function<std::optional<LocalDataProto::QVLocalAbilityInfo>(const protocol::Card& card)> characterAbility;
   // Copies the creature table's non-empty fake names and models over the real ones.
   std::function<void()> changeCharacterResNameToFake;
+  // The story chat lines and the quest texts take their fake-content texts.
+  std::function<void()> changeStoryAndQuestToFake;
 
   static QVLoginHooks& Get();
   static void Reset();  // tests

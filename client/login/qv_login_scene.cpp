@@ -160,6 +160,7 @@ void QVLoginScene::ReleaseAllPbData() {
   // The first battle returns here with the new player's data still needed.
   if (QVAppManager::m_staIsFirstBattle) return;
   if (QVLoginHooks::Get().clearCreatureServerData) QVLoginHooks::Get().clearCreatureServerData();
+  if (QVLoginHooks::Get().releasePlayerData) QVLoginHooks::Get().releasePlayerData();
   QVAppManager::m_staHadLogined = false;
   if (auto* run = engine::FindObjectOfType<QVUISystemRun>()) run->m_BackAttack_1 = 0;
   QVUISystem::Instance()->ResetData();
@@ -484,6 +485,7 @@ void QVLoginScene::ChangeToFake() {
   if (!Platform().IsFakeModel()) return;
   engine::Debug::Log("login: fake-model names and models replace the real ones");
   if (QVLoginHooks::Get().changeCharacterResNameToFake) QVLoginHooks::Get().changeCharacterResNameToFake();
+  if (QVLoginHooks::Get().changeStoryAndQuestToFake) QVLoginHooks::Get().changeStoryAndQuestToFake();
 }
 
 void QVLoginScene::PreLoginGameServer() {
