@@ -98,6 +98,7 @@ protocol::PlayerSC PlayerRecord(const DevAccount& a) {
   p.exp = 0;
   p.iconId = "1";
   p.iconFrameId = 0;
+  p.allianceName = a.guildName;
   return p;
 }
 
@@ -146,7 +147,9 @@ std::map<std::string, std::string> DevParseQuery(const std::string& text) {
 
 DevServer::DevServer() {
   AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
-  AddAccount({"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}});
+  DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
+  quenra.guildName = "Tidewardens";
+  AddAccount(std::move(quenra));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

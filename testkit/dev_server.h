@@ -40,6 +40,7 @@ struct DevAccount {
   int32_t exp = 40;  // inside the current level
   int32_t cityOre = 300;
   int32_t vipLv = 1;
+  std::string guildName{};
 };
 
 class DevServer {
