@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "client/config/qv_config_load.h"
+#include "client/player/player_test_support.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
-#include "client/net/qv_login_request.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_settings.h"
@@ -22,7 +22,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/http/http_client.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
 #include "testkit/dev_server.h"
@@ -74,21 +73,6 @@ class PlayerLogin : public testing::Test {
     engine::SettingsStore::Shared().DeleteAll();
   }
 
-  // The account login's code for the game server.
-  std::string AccountCode(const std::string& account, const std::string& password) {
-    QVLoginCredentials c;
-    c.typedAccount = account;
-    c.typedPassword = password;
-    protocol::LoginWCS req;
-    QVLoginRequest::FillAccount(req, "", c, false, "-1");
-    http::HttpClient client;
-    http::HttpResult r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, "", req));
-    EXPECT_TRUE(r.ok) << r.error;
-    auto frames = QVProtocol::ParseRspCmd(r.body);
-    protocol::LoginWSC w;
-    if (frames.size() == 1) QVProtocol::PBDeserialize(w, frames[0].cmd);
-    return w.code.value_or("");
-  }
   size_t Requests(int32_t id) {
     size_t n = 0;
     for (const auto& r : dev.http().Requests()) n += r.id == id;
@@ -119,10 +103,7 @@ TEST_F(PlayerLogin, LoginDataFillsTheRecordAndASecondBackpackDoesNotAddUp) {
   protocol::GetModuleInfoSC modules;
   modules.achievement = 1;
   dev.SetModules("quenra", modules);
-  protocol::LoginCS login;
-  login.account = AccountCode("quenra", "not-a-real-pw-2");
-  login.ext = "adult=-1";
-  login.srvId = testkit::DevServer::kServerId;
+  protocol::LoginCS login = player_test::GameLoginRequest(player_test::AccountCode(dev, "quenra", "not-a-real-pw-2"));
   HttpMgr::HttpCmdRequest(1001, login, false);
   ASSERT_TRUE(WaitForPlayerData(1));
   ExpectServerValues();
