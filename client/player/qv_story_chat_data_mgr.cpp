@@ -25,7 +25,8 @@ void QVStoryChatDataMgr::LoadLocalQuestData() {
   std::vector<LocalDataProto::QVLocalStoryChatInfo> lines;
   std::string error;
   if (!LocalDataProto::DecodeList(bytes, lines, &error, kFile)) qv_config_load_detail::FailDecode(kFile, error);
-  if (QVPlatformDataMgr::SharedInstance()->IsMultiLang())
+  const bool multiLang = isMultiLang ? isMultiLang() : QVPlatformDataMgr::SharedInstance()->IsMultiLang();
+  if (multiLang)
     for (auto& line : lines) line.m_ChatContent = uikit::Localization::Get(line.m_ChatContent);
   Lines() = std::move(lines);
 }
