@@ -13,6 +13,7 @@
 //   --review       the SDK answers that this build is under review
 //   --new-device   forget this folder's device registration first
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/screen_battle_demo.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
@@ -31,6 +33,8 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -50,6 +54,15 @@ void Say(const std::string& line) { std::printf("[demo] %s\n", line.c_str()); st
 bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName(); }
 
 // One start of the client, from process start to the login scene.
+// The battle's result panels read the account level table and the player
+// record; an unknown level needs no experience (the bar shows no progress).
+void InstallBattleResultSources() {
+  QVBattleResultSources& results = QVBattleResultSources::Current();
+  results.lvNeedExp = [](std::int32_t lv) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(lv)); };
+  results.pvpBook = [] { return QVPlayer::sharedInstance()->GetPvpBook(); };
+  results.avatarName = [] { return QVPlayer::sharedInstance()->m_avatarName; };
+}
+
 bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHttpServer& server, bool review) {
   Say("---- start " + std::to_string(number) + " ----");
   engine::Engine::Reset();  // a fresh process
@@ -174,6 +187,7 @@ int main(int argc, char** argv) {
       QVCharacterDataMgr::Install();
       QVSkillDataMgr::InstallLoader();
       QVCharacteristicMgr::InstallHooks();
+      InstallBattleResultSources();
       QVLoginScene::FirstBattle firstBattle;
       ok = PreparePhone(data) && RunLoginDemo(dev, &firstBattle) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");

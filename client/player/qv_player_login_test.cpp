@@ -14,7 +14,9 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/player/qv_function_open.h"
+#include "client/player/qv_red_point.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
@@ -121,6 +123,18 @@ TEST_F(PlayerLogin, LoginDataFillsTheRecordAndASecondBackpackDoesNotAddUp) {
   HttpMgr::HttpCmdRequest(1004, relogin, false);
   ASSERT_TRUE(WaitForPlayerData(3));
   ExpectServerValues();
+
+  // Back at the login window the record and the red dots are dropped; the
+  // module flags wait for the next login's.
+  QVRedPoint::Register("taskIcon", "taskIcon", true);
+  QVFunctionOpen::GetInstance()->m_functionIdList = {3};
+  ASSERT_TRUE(QVLoginHooks::Get().releasePlayerData);
+  QVLoginHooks::Get().releasePlayerData();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 0);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetName(), "PlayerXX");
+  EXPECT_FALSE(QVRedPoint::checkEnable("taskIcon"));
+  EXPECT_TRUE(QVFunctionOpen::GetInstance()->m_functionIdList.empty());
+  EXPECT_FALSE(QVFunctionOpen::GetInstance()->IsFunctionOpen(QVFunctionOpen::E_ACHTASK));
 }
 
 }  // namespace
