@@ -102,13 +102,6 @@ protocol::PlayerSC PlayerRecord(const DevAccount& a) {
   return p;
 }
 
-protocol::ItemMsg Item(int32_t itemId, int32_t count) {
-  protocol::ItemMsg item;
-  item.itemId = itemId;
-  item.itemCount = count;
-  return item;
-}
-
 }  // namespace
 
 std::string DevUrlDecode(const std::string& text) {
@@ -307,33 +300,6 @@ ScriptReply DevServer::Relogin(const std::string& body) {
   return reply;
 }
 
-ScriptReply DevServer::PlayerData(const DevAccount& acc) {
-  // The login data: the whole backpack with the player's counters, the VIP
-  // record and the module flags.
-  protocol::GetBackpackSC backpack;
-  backpack.itemList = {Item(100000001, acc.gold), Item(100000002, acc.crystal), Item(100000004, acc.exp),
-                       Item(110000005, acc.cityOre)};
-  backpack.itemCount = static_cast<int32_t>(backpack.itemList.size());
-  protocol::GetVipInfoSC vip;
-  vip.vipLv = acc.vipLv;
-  vip.vipRate = 0.25f;
-  vip.vipNeedCrystal = 300;
-  return ScriptReply::Frames({ScriptFrame::Ok(1005), ScriptFrame::Ok(7001, protocol::Encode(backpack)),
-                              ScriptFrame::Ok(7401, protocol::Encode(vip)),
-                              ScriptFrame::Ok(6701, protocol::Encode(modules_[acc.account]))});
-}
-
-void DevServer::SetModules(const std::string& account, protocol::GetModuleInfoSC modules) {
-  std::lock_guard lock(mutex_);
-  modules_[account] = std::move(modules);
-}
-
-void DevServer::EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit) {
-  std::lock_guard lock(mutex_);
-  auto it = accounts_.find(account);
-  if (it != accounts_.end()) edit(it->second);
-}
-
 ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   if (!req.framed) return ScriptReply{};
   switch (req.id) {
@@ -398,6 +364,12 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   DevAccount* acc = BySession(req.session);
   // The client ends the session on a successful 101 frame; its body is not read.
   if (!acc || sessionsExpired_) return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SESSION_EXPIRED_101), ""));
+  ScriptReply reply = GameRequest(acc, req);
+  DeliverPushes(*acc, reply);
+  return reply;
+}
+
+ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) {
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
       protocol::CreatePlayerCS c;
@@ -419,11 +391,10 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       return One(ScriptFrame::Ok(req.id));
     }
     case ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005):
-      if (acc->userState == 1) return One(ScriptFrame::Ok(req.id));  // no trainer yet: nothing to send
-      return PlayerData(*acc);
+      return PlayerData(*acc, req.id);
     default:
-      // Heartbeat (1000), the second characteristic unlock (95011) and anything
-      // else: an empty success.
+      // Heartbeat (1000), the second characteristic unlock (95011) and
+      // anything else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
 }

@@ -10,7 +10,6 @@
 // public call is safe from any thread.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,6 +20,9 @@
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
+
+// What every new trainer starts with: gold, crystals, balls and potions.
+std::vector<protocol::ItemMsg> DevStarterBackpack();
 
 struct DevAccount {
   std::string account;
@@ -33,13 +35,10 @@ struct DevAccount {
   int32_t level = 1;
   int32_t gender = 1;
   std::vector<int32_t> starters;
-  // What the player data request (1005) sends in the backpack and the VIP
-  // record (with the module flags of SetModules).
-  int32_t gold = 1000;
-  int32_t crystal = 100;
-  int32_t exp = 40;  // inside the current level
-  int32_t cityOre = 300;
-  int32_t vipLv = 1;
+  // What the login data brings: the backpack with the currencies carried as
+  // items (7001) and the VIP record (7401).
+  std::vector<protocol::ItemMsg> backpack = DevStarterBackpack();
+  int32_t vipLv = 0;
   std::string guildName{};
 };
 
@@ -76,20 +75,32 @@ class DevServer {
   void SetCurrentGameVersion(std::string version, std::string url, std::string notice);
   // Game requests with any session handed out so far answer 101 from now on.
   void ExpireSessions();
-  // The player's own counters, VIP record and module flags, as 1005 sends them.
-  void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
-  // The module flags 1005 sends the account (locked modules; none: all open).
-  void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
   // Every later game request is answered with the shut-down notice 9201.
   void StopGameServer(int32_t countDownSeconds);
+  // Queues a server push for the account's session: it rides on that
+  // session's next reply, after the reply's own frames.
+  void Push(const std::string& account, ScriptFrame frame);
+  // A backpack change (7002) applied to the account's state and pushed.
+  void PushBackpackChange(const std::string& account, const std::vector<protocol::ItemMsg>& change, int32_t showType);
+  void SetVipLv(const std::string& account, int32_t vipLv);
+  // The module flags the login data (6701) sends the account: its locked
+  // modules; none: every module open.
+  void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
 
  private:
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);
+  // A relogin (1004): a new session, then the player record.
   ScriptReply Relogin(const std::string& body);
-  ScriptReply PlayerData(const DevAccount& acc);  // needs mutex_
   DevAccount* BySession(const std::string& session);  // needs mutex_
+  // The player data of the login (1005): the backpack and the VIP record
+  // follow its own frame. Needs mutex_.
+  ScriptReply PlayerData(const DevAccount& acc, int32_t id);
+  // A game request of a live session. Needs mutex_.
+  ScriptReply GameRequest(DevAccount* acc, const ReceivedRequest& req);
+  // Adds the account's queued pushes to a reply. Needs mutex_.
+  void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 
@@ -97,7 +108,6 @@ class DevServer {
   mutable std::mutex mutex_;
   std::map<std::string, DevAccount> accounts_;
   std::map<std::string, std::string> codes_;     // login code -> account
-  std::map<std::string, protocol::GetModuleInfoSC> modules_;
   std::map<std::string, std::string> sessions_;  // session -> account
   std::optional<std::pair<int32_t, std::string>> nextLoginError_;
   std::string currentVersion_ = kGameVersion;
@@ -108,6 +118,8 @@ class DevServer {
   std::string lastResVersion_;
   std::vector<protocol::VersionItem> resPackages_;
   std::optional<int32_t> stopCountDown_;
+  std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
+  std::map<std::string, protocol::GetModuleInfoSC> modules_;  // by account
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "platform/engine/log.h"
@@ -10,16 +11,6 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
-
-namespace {
-
-template <class T>
-T* Named(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
 
 QVConsumeQueryWindow* QVConsumeQueryWindow::Create(const std::string& tips, Callback confirmCb, Callback cancelCb,
                                                    const LocalDataProto::LocalStarLevelCostInfo& costInfo) {
@@ -38,8 +29,8 @@ QVConsumeQueryWindow* QVConsumeQueryWindow::Create(const std::string& tips, Call
 
 void QVConsumeQueryWindow::Awake() {
   engine::GameObject* go = gameObject();
-  m_tipsLb = Named<uikit::UILabel>(go, "TipsLabel");
-  m_grid = Named<uikit::UIGrid>(go, "Grid");
+  m_tipsLb = qvui::FindDeepComponent<uikit::UILabel>(go, "TipsLabel");
+  m_grid = qvui::FindDeepComponent<uikit::UIGrid>(go, "Grid");
   m_confirmBtn = go->FindDeep("ConfirmBtn");
   m_cancelBtn = go->FindDeep("CancelBtn");
 }

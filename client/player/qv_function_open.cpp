@@ -164,18 +164,10 @@ void QVFunctionOpen::InstallReplyRoutes() {
   // The application manager runs these on success only; a failure shows the server's text.
   QVReplyRoutes::Add(E_GET_MODULE_MSG_6701, &kOwner, [](const QVReplyFrame& frame) {
     protocol::GetModuleInfoSC info;
-    if (frame.cmd && !frame.cmd->empty() && !protocol::Decode(*frame.cmd, info)) {
-      engine::Debug::LogError("QVFunctionOpen: the module flags do not decode; kept as they were");
-      return;
-    }
-    GetInstance()->GetIsOpenParam(info);
+    if (QVReplyRoutes::Decode(frame, info, "QVFunctionOpen", "module flags record")) GetInstance()->GetIsOpenParam(info);
   });
   QVReplyRoutes::Add(E_OPEN_MODULE_MSG_6702, &kOwner, [](const QVReplyFrame& frame) {
     protocol::OpenModuleSC msg;
-    if (frame.cmd && !frame.cmd->empty() && !protocol::Decode(*frame.cmd, msg)) {
-      engine::Debug::LogError("QVFunctionOpen: the opened modules do not decode; nothing opened");
-      return;
-    }
-    GetInstance()->StartFunctionOpen(msg);
+    if (QVReplyRoutes::Decode(frame, msg, "QVFunctionOpen", "opened modules list")) GetInstance()->StartFunctionOpen(msg);
   });
 }

@@ -27,9 +27,7 @@ void BroadcastCurrency(int32_t itemId, int32_t before) {
 
 template <class T>
 bool DecodeInto(const QVReplyFrame& frame, T& msg, const char* what) {
-  if (!frame.cmd || frame.cmd->empty() || protocol::Decode(*frame.cmd, msg)) return true;
-  engine::Debug::LogError(std::string("QVPlayer: ") + what + " does not decode; the record is kept as it was");
-  return false;
+  return QVReplyRoutes::Decode(frame, msg, "QVPlayer", what);
 }
 
 }  // namespace
@@ -195,15 +193,15 @@ void QVPlayer::InstallReplyRoutes() {
   static const char owner = 0;
   QVReplyRoutes::Add(E_CREATE_PLAYER_1002, &owner, [](const QVReplyFrame& frame) {
     protocol::PlayerSC data;
-    if (DecodeInto(frame, data, "the player record")) sharedInstance()->SetPlayerData(data);
+    if (DecodeInto(frame, data, "player record")) sharedInstance()->SetPlayerData(data);
   });
   QVReplyRoutes::Add(E_RELOGIN_1004, &owner, [](const QVReplyFrame&) { Destroy(); });
   QVReplyRoutes::Add(E_RECHARGE_Vip_MSG_7401, &owner, [](const QVReplyFrame& frame) {
     protocol::GetVipInfoSC vip;
-    if (DecodeInto(frame, vip, "the VIP record")) sharedInstance()->SetVipInfo(vip);
+    if (DecodeInto(frame, vip, "VIP record")) sharedInstance()->SetVipInfo(vip);
   });
   QVReplyRoutes::Add(E_RECHARGE_DIAMOND_MSG_7101, &owner, [](const QVReplyFrame& frame) {
     protocol::PrepaidSC prepaid;
-    if (DecodeInto(frame, prepaid, "the recharge notice")) sharedInstance()->SetVipInfo(prepaid);
+    if (DecodeInto(frame, prepaid, "recharge notice")) sharedInstance()->SetVipInfo(prepaid);
   });
 }

@@ -16,9 +16,7 @@ const char kOwner = 0;
 
 template <class T>
 bool DecodeReply(const QVReplyFrame& frame, T& msg, const char* what) {
-  if (!frame.cmd || frame.cmd->empty() || protocol::Decode(*frame.cmd, msg)) return true;
-  engine::Debug::LogError(std::string("QVPlayerDataRoutes: ") + what + " does not decode; the counters are kept");
-  return false;
+  return QVReplyRoutes::Decode(frame, msg, "QVPlayerDataRoutes", what);
 }
 
 }  // namespace
@@ -26,10 +24,10 @@ bool DecodeReply(const QVReplyFrame& frame, T& msg, const char* what) {
 void QVPlayerDataRoutes::Install() {
   QVReplyRoutes::Add(E_GET_BACKPACK_7001, &kOwner, [](const QVReplyFrame& frame) {
     protocol::GetBackpackSC backpack;
-    if (DecodeReply(frame, backpack, "the backpack")) QVPlayer::sharedInstance()->ReplacePlayerData(backpack.itemList);
+    if (DecodeReply(frame, backpack, "backpack")) QVPlayer::sharedInstance()->ReplacePlayerData(backpack.itemList);
   });
   QVReplyRoutes::Add(E_UPDATE_BACKPACK_7002, &kOwner, [](const QVReplyFrame& frame) {
     protocol::UpdataItemMsgSC change;
-    if (DecodeReply(frame, change, "a backpack change")) QVPlayer::sharedInstance()->UpdatePlayerData(change.itemList);
+    if (DecodeReply(frame, change, "backpack change")) QVPlayer::sharedInstance()->UpdatePlayerData(change.itemList);
   });
 }

@@ -95,7 +95,7 @@ class PlayerLogin : public testing::Test {
     EXPECT_EQ(p.GetCrystal(), 100);
     EXPECT_EQ(p.GetCurrExp(), 40);
     EXPECT_EQ(p.GetCityOre(), 300);
-    EXPECT_EQ(p.GetVipLv(), 1);
+    EXPECT_EQ(p.GetVipLv(), 0);
   }
 
   testkit::DevServer dev;
