@@ -27,9 +27,18 @@ QVUserDataMgr* QVUserDataMgr::SharedInstance() {
 
 void QVUserDataMgr::LoadLocalData() {
   auto data = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalUserData>(kFile);
-  // The other managers (real-time PvP, skills) read their lists from the kept root.
   QVConfigTables::Instance().userData = data;
-  SetLocalData(std::move(data));
+  SetLocalData(data);
+  for (const auto& handOn : HandOns()) handOn(*data);
+}
+
+std::vector<std::function<void(const LocalDataProto::QVLocalUserData&)>>& QVUserDataMgr::HandOns() {
+  static auto* handOns = new std::vector<std::function<void(const LocalDataProto::QVLocalUserData&)>>();
+  return *handOns;
+}
+
+void QVUserDataMgr::AddHandOn(std::function<void(const LocalDataProto::QVLocalUserData&)> handOn) {
+  if (handOn) HandOns().push_back(std::move(handOn));
 }
 
 void QVUserDataMgr::SetLocalData(std::shared_ptr<const LocalDataProto::QVLocalUserData> data) {

@@ -5,6 +5,7 @@
 // list. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ class QVUserDataMgr {
   void SetLocalData(std::shared_ptr<const LocalDataProto::QVLocalUserData> data);
   // Makes the config load's step read the file into this manager.
   static void InstallLoader();
+  // The managers above that take lists of the file (the skills barred from
+  // some PvP modes) are handed each load's record, in the order added.
+  static void AddHandOn(std::function<void(const LocalDataProto::QVLocalUserData&)> handOn);
 
   const std::vector<LocalDataProto::QVLocalUserLvExpInfo>& GetUserLvExpList() const { return m_userLvExpList; }
   // Lookups by account level: the field of row lv - 1. A level outside
@@ -54,6 +58,8 @@ class QVUserDataMgr {
   // The row of a level in 1..100, else nullptr (logged).
   template <class Row>
   const Row* RowOf(const std::vector<Row>& rows, int32_t lv) const;
+
+  static std::vector<std::function<void(const LocalDataProto::QVLocalUserData&)>>& HandOns();
 
   std::vector<LocalDataProto::QVLocalUserLvExpInfo> m_userLvExpList;
   std::vector<LocalDataProto::QVLocalApInfo> m_apInfoList;
