@@ -199,6 +199,8 @@ std::string QVStoryWindow::PortraitAsset(const std::string& name) {
 void QVStoryWindow::Awake() {
   m_self = this;
   engine::GameObject* go = gameObject();
+  // Reused by every dialog; a scene change must not lose the callers waiting on it.
+  engine::DontDestroyOnLoad(go);
   m_talkItem = go->FindDeep("TalkItem");
   m_talkNode = go->FindDeep("TalkNode");
   m_coverBg = go->FindDeep("CoverBg");
