@@ -11,8 +11,7 @@
 struct QVLoginHooks {
   // Empties the creature manager's server data (owned creatures and bonds).
   std::function<void()> clearCreatureServerData;
-  // Drops the player record and the player's own mirrors (feature unlocks,
-  // red dots).
+  // Drops the player record and empties the backpack.
   std::function<void()> releasePlayerData;
   // The six base stats of a card by the creature formulas (the rates stay
   // 0); none when its config creature is unknown.

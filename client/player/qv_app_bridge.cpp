@@ -95,6 +95,7 @@ void InstallPlayerArea() {
   system.playerCrystal = [] { return static_cast<int64_t>(Player().GetCrystal()); };
 
   QVLoginHooks& login = QVLoginHooks::Get();
+  // The backpack's own mirror is emptied by the items area.
   login.releasePlayerData = [] {
     QVPlayer::Destroy();
     QVFunctionOpen::GetInstance()->Release();
