@@ -13,6 +13,7 @@
 //   --review       the SDK answers that this build is under review
 //   --new-device   forget this folder's device registration first
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,8 @@ void Say(const std::string& line) { std::printf("[demo] %s\n", line.c_str()); st
 bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName(); }
 
 // One start of the client, from process start to the login scene.
+// The battle's result panels read the account level table and the player
+// record; an unknown level needs no experience (the bar shows no progress).
 bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHttpServer& server, bool review) {
   Say("---- start " + std::to_string(number) + " ----");
   engine::Engine::Reset();  // a fresh process

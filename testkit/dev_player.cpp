@@ -1,5 +1,5 @@
-// The dev server's player data: the backpack and VIP record of the login,
-// and the pushes that ride on a session's next reply.
+// The dev server's player data: the backpack, VIP record and module flags of
+// the login, and the pushes that ride on a session's next reply.
 #include <algorithm>
 
 #include "client/protocol/codec.h"
@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t E_GET_BACKPACK_7001 = 7001;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
+constexpr int32_t E_GET_MODULE_MSG_6701 = 6701;
 constexpr int32_t E_RECHARGE_Vip_MSG_7401 = 7401;
 
 // The account's holdings after a change, as the server keeps them: stacks
@@ -37,8 +38,10 @@ protocol::ItemMsg Item(int32_t itemId, int32_t count) {
 }  // namespace
 
 std::vector<protocol::ItemMsg> DevStarterBackpack() {
-  // Gold, crystal, Zumi Balls and Potions of the sample item table.
-  return {Item(100000001, 1000), Item(100000002, 100), Item(20001, 5), Item(40001, 3)};
+  // Gold, crystal, experience inside the level, city ore, and Zumi Balls and
+  // Potions of the sample item table.
+  return {Item(100000001, 1000), Item(100000002, 100), Item(100000004, 40),
+          Item(110000005, 300),  Item(20001, 5),        Item(40001, 3)};
 }
 
 ScriptReply DevServer::PlayerData(const DevAccount& acc, int32_t id) {
@@ -50,7 +53,13 @@ ScriptReply DevServer::PlayerData(const DevAccount& acc, int32_t id) {
   protocol::GetVipInfoSC vip;
   vip.vipLv = acc.vipLv;
   reply.frames.push_back(ScriptFrame::Ok(E_RECHARGE_Vip_MSG_7401, protocol::Encode(vip)));
+  reply.frames.push_back(ScriptFrame::Ok(E_GET_MODULE_MSG_6701, protocol::Encode(modules_[acc.account])));
   return reply;
+}
+
+void DevServer::SetModules(const std::string& account, protocol::GetModuleInfoSC modules) {
+  std::lock_guard lock(mutex_);
+  modules_[account] = std::move(modules);
 }
 
 void DevServer::Push(const std::string& account, ScriptFrame frame) {

@@ -98,6 +98,7 @@ protocol::PlayerSC PlayerRecord(const DevAccount& a) {
   p.exp = 0;
   p.iconId = "1";
   p.iconFrameId = 0;
+  p.allianceName = a.guildName;
   return p;
 }
 
@@ -139,7 +140,9 @@ std::map<std::string, std::string> DevParseQuery(const std::string& text) {
 
 DevServer::DevServer() {
   AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
-  AddAccount({"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}});
+  DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
+  quenra.guildName = "Tidewardens";
+  AddAccount(std::move(quenra));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -279,6 +282,24 @@ ScriptReply DevServer::GameLogin(const std::string& body) {
   return reply;
 }
 
+ScriptReply DevServer::Relogin(const std::string& body) {
+  protocol::ReloginCS req;
+  if (!protocol::Decode(body, req)) return One(Err(1004, 1, "bad request"));
+  std::lock_guard lock(mutex_);
+  auto code = codes_.find(req.account.value_or(""));
+  if (code == codes_.end()) return One(Err(1004, 1, "Please log in again."));
+  DevAccount& acc = accounts_[code->second];
+  if (acc.userState != 0) return One(Err(1004, 1, "This account has no trainer yet."));
+  std::string session = fmt::format("dev-session-{}-{}", acc.accountId, nextCode_++);
+  sessions_[session] = acc.account;
+  protocol::ReloginSC rsp;
+  rsp.userState = acc.userState;
+  rsp.sessionId = session;
+  ScriptReply reply = One(ScriptFrame::Login(1004, protocol::Encode(rsp), session));
+  reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+  return reply;
+}
+
 ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   if (!req.framed) return ScriptReply{};
   switch (req.id) {
@@ -327,6 +348,8 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
     }
     case ToInt(ProtocolId::E_LOGIN_GAME_SERVER_1001):
       return GameLogin(req.body);
+    case ToInt(ProtocolId::E_RELOGIN_1004):
+      return Relogin(req.body);
     default:
       break;
   }
@@ -370,7 +393,8 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     case ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005):
       return PlayerData(*acc, req.id);
     default:
-      // Heartbeat (1000) and anything else: an empty success.
+      // Heartbeat (1000), the second characteristic unlock (95011) and
+      // anything else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
 }

@@ -4,7 +4,8 @@
 // the login sequence (device registration, account login and registration,
 // quick registration, channel SDK logins, server list, version check with
 // resource packages, game login, player creation, starter choice, player
-// data, heartbeat). Usable in-process (tests, demo) and from the
+// data with the backpack, VIP record and module flags, relogin, heartbeat,
+// the second characteristic unlock). Usable in-process (tests, demo) and from the
 // qv_dev_server executable. Requests arrive on the server's threads; every
 // public call is safe from any thread.
 
@@ -38,6 +39,7 @@ struct DevAccount {
   // items (7001) and the VIP record (7401).
   std::vector<protocol::ItemMsg> backpack = DevStarterBackpack();
   int32_t vipLv = 0;
+  std::string guildName{};
 };
 
 class DevServer {
@@ -81,11 +83,16 @@ class DevServer {
   // A backpack change (7002) applied to the account's state and pushed.
   void PushBackpackChange(const std::string& account, const std::vector<protocol::ItemMsg>& change, int32_t showType);
   void SetVipLv(const std::string& account, int32_t vipLv);
+  // The module flags the login data (6701) sends the account: its locked
+  // modules; none: every module open.
+  void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
 
  private:
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);
+  // A relogin (1004): a new session, then the player record.
+  ScriptReply Relogin(const std::string& body);
   DevAccount* BySession(const std::string& session);  // needs mutex_
   // The player data of the login (1005): the backpack and the VIP record
   // follow its own frame. Needs mutex_.
@@ -112,6 +119,7 @@ class DevServer {
   std::vector<protocol::VersionItem> resPackages_;
   std::optional<int32_t> stopCountDown_;
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
+  std::map<std::string, protocol::GetModuleInfoSC> modules_;  // by account
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

@@ -10,6 +10,7 @@
 #include "client/config/qv_localization.h"
 #include "client/config/creature_lookup.h"
 #include "client/config/skill_lookup.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -97,6 +98,15 @@ bool QVSkillDataMgr::LoadLocalData() {
 
 void QVSkillDataMgr::InstallLoader() {
   QVConfigLoad::SetLoader(kSkillStep, [] { SharedInstance()->LoadLocalDataOrThrow(); });
+  // The player table names the skills barred from real-time PvP and guild battles.
+  static bool handOnAdded = false;
+  if (handOnAdded) return;
+  handOnAdded = true;
+  QVUserDataMgr::AddHandOn([](const LocalDataProto::QVLocalUserData& data) {
+    SharedInstance()->SetRealPvpNotSupportSkillList(data.m_realPvpNotSupportSkills);
+    SharedInstance()->SetGuildWarNotSupportSkillList(data.m_guildWarNotSupportSkills);
+    SharedInstance()->SetGuildWarNotSupportBuffList(data.m_guildWarNotSupportBuffs);
+  });
 }
 
 void QVSkillDataMgr::UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList> table,

@@ -6,6 +6,7 @@
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -186,6 +187,15 @@ TEST_F(SkillTablesTest, NotAllowedListsAndReload) {
   EXPECT_FALSE(mgr_->LoadLocalData());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "QVSkillDataMgr.LoadLocalData"));
   EXPECT_NE(mgr_->GetActiveSkillInfo(S::BodySlam), nullptr);
+}
+
+TEST_F(SkillTablesTest, ThePlayerTableHandsOnTheBarredSkills) {
+  QVSkillDataMgr::InstallLoader();
+  QVUserDataMgr::SharedInstance()->LoadLocalData();
+  EXPECT_TRUE(mgr_->IsSkillNotSupportInRealPvp(400100037));
+  EXPECT_FALSE(mgr_->IsSkillNotSupportInRealPvp(S::Tackle));
+  QVConfigLoad::ResetForTests();
+  QVUserDataMgr::SharedInstance()->SetLocalData(std::make_shared<LocalDataProto::QVLocalUserData>());
 }
 
 TEST_F(SkillTablesTest, BeforeLoadingEveryLookupIsNone) {

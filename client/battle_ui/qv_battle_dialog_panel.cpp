@@ -9,43 +9,6 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 
-namespace {
-
-std::u16string ToUtf16(const std::string& text) { return QVXmlUtf8ToUtf16(text); }
-
-}  // namespace
-
-// ---- typewriter ----
-
-void QVTypewriterEffect::Awake() { m_label = gameObject()->GetComponent<uikit::UILabel>(); }
-
-void QVTypewriterEffect::ResetToBeginning() {
-  m_full = m_label ? ToUtf16(m_label->text()) : std::u16string();
-  m_startedAt = engine::Time::timeAsDouble();
-  m_shown = 0;
-  m_active = true;
-  SetWantsEveryFrame(true);
-}
-
-float QVTypewriterEffect::Duration() const {
-  return charsPerSecond > 0 ? static_cast<float>(m_full.size()) / charsPerSecond : 0.0f;
-}
-
-void QVTypewriterEffect::Finish() {
-  if (!m_active) return;
-  m_active = false;
-  m_shown = static_cast<int>(m_full.size());
-  SetWantsEveryFrame(false);
-  if (onFinished) onFinished();
-}
-
-void QVTypewriterEffect::Update() {
-  if (!m_active) return;
-  const double elapsed = engine::Time::timeAsDouble() - m_startedAt;
-  m_shown = static_cast<int>(std::min<double>(static_cast<double>(m_full.size()), elapsed * charsPerSecond));
-  if (m_shown >= static_cast<int>(m_full.size())) Finish();
-}
-
 // ---- dialog line ----
 
 void QVBattleDialogPanel::Awake() {
@@ -104,7 +67,7 @@ engine::Routine QVBattleDialogPanel::TypeDialogs() {
       m_dialogList.pop_front();
       co_await engine::WaitForSeconds(0.5f);
       battle_ui::SetText(m_contentLabel.Get(), text);
-      const auto length = static_cast<float>(ToUtf16(text).size());
+      const auto length = static_cast<float>(QVXmlUtf8ToUtf16(text).size());
       if (m_twEffect) {
         m_twEffect->charsPerSecond = length > 20 ? length : 20;
         m_twEffect->ResetToBeginning();

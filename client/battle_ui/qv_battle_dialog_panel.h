@@ -10,38 +10,10 @@
 #include <string>
 
 #include "client/battle/qv_character_entity.h"
+#include "client/ui/qv_typewriter_effect.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/uikit/ui_widget.h"
-
-// Reveals a label's text a number of characters per second.
-class QVTypewriterEffect : public engine::Component {
- public:
-  ENGINE_CLONEABLE(QVTypewriterEffect)
-
-  float charsPerSecond = 20;
-  std::function<void()> onFinished;
-
-  // Starts revealing the label's current text from its beginning.
-  void ResetToBeginning();
-  void Finish();
-  bool isActive() const { return m_active; }
-  // Characters shown so far (UTF-16 code units).
-  int shownLength() const { return m_shown; }
-  // Seconds the whole text takes at the current speed.
-  float Duration() const;
-
- protected:
-  void Awake() override;
-  void Update() override;
-
- private:
-  engine::Handle<uikit::UILabel> m_label;
-  std::u16string m_full;
-  double m_startedAt = 0;
-  int m_shown = 0;
-  bool m_active = false;
-};
 
 class QVBattleDialogPanel : public engine::Component {
  public:

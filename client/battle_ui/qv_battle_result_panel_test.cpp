@@ -62,8 +62,9 @@ void SetPlayer(std::int32_t level, std::int32_t exp) {
   player.id = 77;
   player.name = "[ff0000]Tavik[-]";
   player.level = level;
-  player.exp = exp;
   QVPlayer::sharedInstance()->SetPlayerData(player);
+  // The experience inside the level comes with the backpack, not the player reply.
+  QVPlayer::sharedInstance()->SetCurrExp(exp);
 }
 
 class ResultPanels : public ::testing::Test {

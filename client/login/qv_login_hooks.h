@@ -20,6 +20,8 @@ struct QVLoginHooks {
   std::function<void()> changeCharacterResNameToFake;
   // The same for the item table's names, descriptions and icons.
   std::function<void()> changeItemNameToFake;
+  // The story chat lines and the quest texts take their fake-content texts.
+  std::function<void()> changeStoryAndQuestToFake;
 
   static QVLoginHooks& Get();
   static void Reset();  // tests

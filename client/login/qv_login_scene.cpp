@@ -490,6 +490,7 @@ void QVLoginScene::ChangeToFake() {
   engine::Debug::Log("login: fake-model names and models replace the real ones");
   if (QVLoginHooks::Get().changeCharacterResNameToFake) QVLoginHooks::Get().changeCharacterResNameToFake();
   if (QVLoginHooks::Get().changeItemNameToFake) QVLoginHooks::Get().changeItemNameToFake();
+  if (QVLoginHooks::Get().changeStoryAndQuestToFake) QVLoginHooks::Get().changeStoryAndQuestToFake();
 }
 
 void QVLoginScene::PreLoginGameServer() {

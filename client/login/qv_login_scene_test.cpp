@@ -587,8 +587,9 @@ class LoginLateOpenTest : public LoginSceneTest {
 TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBattleReturns) {
   for (const bool firstBattle : {false, true}) {
     SCOPED_TRACE(firstBattle ? "back from the first battle" : "a new session");
-    int creatureClears = 0;
+    int creatureClears = 0, playerReleases = 0;
     QVLoginHooks::Get().clearCreatureServerData = [&] { ++creatureClears; };
+    QVLoginHooks::Get().releasePlayerData = [&] { ++playerReleases; };
     QVAppManager::m_staIsFirstBattle = firstBattle;
     QVAppManager::m_staHadLogined = true;
     QVUISystem::Instance()->m_isRedActivity = true;
@@ -601,6 +602,7 @@ TEST_F(LoginLateOpenTest, ArrivingAgainEmptiesThePreviousSessionUnlessTheFirstBa
     EXPECT_EQ(engine::GameObject::FindInScene("SelfPlayer(Clone)"), nullptr);
     EXPECT_FALSE(QVExternalResDownloadDataMgr::SharedInstance()->WasChecked());  // released in both cases
     EXPECT_EQ(creatureClears, firstBattle ? 0 : 1);
+    EXPECT_EQ(playerReleases, firstBattle ? 0 : 1);
     EXPECT_EQ(QVAppManager::m_staHadLogined, firstBattle);
     EXPECT_EQ(run->m_BackAttack_1, firstBattle ? 3 : 0);
     EXPECT_EQ(QVUISystem::Instance()->m_isRedActivity, firstBattle);

@@ -13,7 +13,16 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/net/qv_statistics_sdk.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/net/qv_sdk_call_params.h"
+#include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_player_data_routes.h"
+#include "client/player/qv_red_point.h"
+#include "client/player/qv_story_chat_data_mgr.h"
+#include "client/player/qv_task_data_mgr.h"
+#include "client/player/qv_user_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
@@ -66,6 +75,53 @@ void PreloadComeUpTips() {
   if (!root) return;
   if (!root->GetComponent<QVComeUpTipsWindow>()) root->AddComponent<QVComeUpTipsWindow>();
   root->SetActive(false);
+}
+
+QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
+
+// The player's record, tables and gates: their replies, their config load
+// steps, and the hooks of the areas below that read the record.
+void InstallPlayerArea() {
+  QVPlayer::InstallReplyRoutes();
+  QVPlayerDataRoutes::Install();
+  QVFunctionOpen::InstallReplyRoutes();
+  QVFunctionOpen::InstallLoader();
+  QVTaskDataMgr::InstallLoader();
+  QVUserDataMgr::InstallLoader();
+  QVStoryChatDataMgr::InstallLoader();
+
+  QVUISystem::Hooks& system = QVUISystem::hooks();
+  system.playerLevel = [] { return Player().GetLv(); };
+  system.playerGold = [] { return static_cast<int64_t>(Player().GetGold()); };
+  system.playerCrystal = [] { return static_cast<int64_t>(Player().GetCrystal()); };
+
+  QVLoginHooks& login = QVLoginHooks::Get();
+  // The backpack's own mirror is emptied by the items area.
+  login.releasePlayerData = [] {
+    QVPlayer::Destroy();
+    QVFunctionOpen::GetInstance()->Release();
+    QVRedPoint::ReleaseTree();
+  };
+  login.changeStoryAndQuestToFake = [] {
+    QVStoryChatDataMgr::SharedInstance()->ChangeChatContentToFake();
+    QVTaskDataMgr::SharedInstance()->ChangeQuestConentToFake();
+  };
+
+  SdkCallParamSources::SetPlayerState([] {
+    const QVPlayer& p = Player();
+    SdkPlayerState s;
+    s.id = p.GetId();
+    s.name = p.GetName();
+    s.lv = p.GetLv();
+    s.vipLv = p.GetVipLv();
+    s.vipExpPercent = p.GetVipExpPercent();
+    s.currExp = p.GetCurrExp();
+    s.gold = p.GetGold();
+    s.crystal = p.GetCrystal();
+    if (!p.GetGuildName().empty()) s.guildName = p.GetGuildName();
+    s.createTime = p.GetCreateTime();
+    return s;
+  });
 }
 
 }  // namespace
@@ -131,7 +187,7 @@ void QVAppBridge::Install(const QVAppBridgeOptions& options) {
   QVAppManager::SetReviewSources(&QVAndroidSdkMgr::IsResNeedSwitch,
                                  [] { return static_cast<int>(PlatformData().GetReviewUiType()); });
   QVPlatformDataMgr::SetApCheckSource(&QVAppManager::IsApCheck);
-  QVPlayer::InstallReplyRoutes();
+  InstallPlayerArea();
 }
 
 void QVAppBridge::Uninstall() {
@@ -140,6 +196,13 @@ void QVAppBridge::Uninstall() {
   QVAppManager::SetReviewSources(nullptr, nullptr);
   QVPlatformDataMgr::SetApCheckSource(nullptr);
   QVReplyRoutes::Reset();
+  QVUISystem::Hooks& system = QVUISystem::hooks();
+  system.playerLevel = nullptr;
+  system.playerGold = nullptr;
+  system.playerCrystal = nullptr;
+  QVLoginHooks::Get().releasePlayerData = nullptr;
+  QVLoginHooks::Get().changeStoryAndQuestToFake = nullptr;
+  SdkCallParamSources::SetPlayerState(nullptr);
 }
 
 // ---- channel SDK callbacks ----

@@ -176,8 +176,9 @@ TEST_F(PlayerDataRoutes, GainsRiseAsTipsOutsideBattleOnlyAndCountersAnnounceTheV
 }
 
 TEST_F(PlayerDataRoutes, ARelogEmptiesTheBackpackAndABadBodyChangesNothing) {
-  Backpack({Item(kBall, 3), Item(kPlayerExp, 40)});
-  EXPECT_EQ(QVPlayer::sharedInstance()->GetCurrExp(), 40);
+  // (Experience needs the level table; the player record's own tests cover it.)
+  Backpack({Item(kBall, 3), Item(kGold, 40)});
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 40);
   QVReplyRoutes::Run(7002, QVReplyFrame{7002, 0, std::string("\x0a\xff", 2)});
   EXPECT_EQ(Held(kBall), 3);
   QVReplyRoutes::Run(1004, QVReplyFrame{1004, 0, std::nullopt});

@@ -1,11 +1,14 @@
 #include "client/startup/qv_client_startup.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
+#include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
@@ -33,7 +36,8 @@
 #include "client/net/qv_sdk_call_params.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
-#include "client/player/qv_player_data_routes.h"
+#include "client/player/qv_story_chat_data_mgr.h"
+#include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_marquee_window.h"
@@ -59,11 +63,11 @@ QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 // The player record and the backpack for the UI data store, the item slots,
 // the UI system, the SDK texts and the battle.
 void InstallPlayerAndItems() {
-  QVPlayerDataRoutes::Install();
   QVItemDataMgr::InstallLoader();
   QVLoginHooks::Get().changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
-  QVLoginHooks::Get().releasePlayerData = [] {
-    QVPlayer::Destroy();
+  // The player area's release (record, unlock list, red dots), then the backpack.
+  QVLoginHooks::Get().releasePlayerData = [releasePlayer = QVLoginHooks::Get().releasePlayerData] {
+    if (releasePlayer) releasePlayer();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
   };
 
@@ -82,11 +86,6 @@ void InstallPlayerAndItems() {
     return QVItemDataMgr::GetItemNameByQuality(uikit::EscapeMarkup(info.m_name), info.m_qulity);
   };
 
-  QVUISystem::Hooks& system = QVUISystem::hooks();
-  system.playerLevel = [] { return Player().GetLv(); };
-  system.playerGold = [] { return static_cast<int64_t>(Player().GetGold()); };
-  system.playerCrystal = [] { return static_cast<int64_t>(Player().GetCrystal()); };
-
   // A gain's rising tip shows the item in a small slot.
   QVComeResourceWindow::SetIconPainter([](engine::GameObject* slot, int itemId) {
     auto item = std::make_shared<protocol::ItemMsg>();
@@ -94,23 +93,12 @@ void InstallPlayerAndItems() {
     QVUIItemReviewSlot::Create(slot, {0, 0, 0}, true, std::move(item), true);
   });
 
-  SdkCallParamSources::SetPlayerState([] {
-    const QVPlayer& p = Player();
-    SdkPlayerState s;
-    s.id = p.GetId();
-    s.name = p.GetName();
-    s.lv = p.GetLv();
-    s.vipLv = p.GetVipLv();
-    s.currExp = p.GetCurrExp();
-    s.gold = p.GetGold();
-    s.crystal = p.GetCrystal();
-    if (!p.GetAllianceName().empty()) s.guildName = p.GetAllianceName();
-    s.createTime = p.GetCreateTime();
-    return s;
-  });
-
   QVBattleItemMgr::s_playerTired = [] { return Player().GetTired(); };
-  QVBattleResultSources::Current().pvpBook = [] { return Player().GetPvpBook(); };
+  QVBattleManager::s_playerAp = [] { return Player().GetAp(); };
+  QVBattleResultSources& results = QVBattleResultSources::Current();
+  results.pvpBook = [] { return Player().GetPvpBook(); };
+  results.lvNeedExp = [](std::int32_t lv) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(lv)); };
+  results.avatarName = [] { return Player().m_avatarName; };
 }
 
 // Unpacking and downloads: their dialogs, statistics, the platform values
@@ -211,6 +199,7 @@ void InstallSettingsWindow() {
   h.send = [](int32_t msgId, std::string body, bool needNetWait) {
     if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
   };
+  h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
@@ -241,6 +230,7 @@ void InstallLogin() {
   QVPrivacyWindow::quitApplication = &engine::Application::Quit;
   QVUIConfigTables::Hooks tables = QVUIConfigTables::GetHooks();
   tables.isMultiLang = [] { return Platform().IsMultiLang(); };
+  QVStoryChatDataMgr::isMultiLang = [] { return Platform().IsMultiLang(); };
   QVUIConfigTables::SetHooks(std::move(tables));
 }
 
@@ -275,6 +265,8 @@ void QVClientStartup::Uninstall() {
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
   QVBattleItemMgr::s_playerTired = nullptr;
+  QVBattleManager::s_playerAp = nullptr;
+  QVStoryChatDataMgr::isMultiLang = nullptr;
   QVBattleResultSources::Current() = QVBattleResultSources();
   QVMarqueeWindow::battleRunning = nullptr;
   QVLoginScene::onFirstBattle = nullptr;

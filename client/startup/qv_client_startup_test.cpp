@@ -37,6 +37,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_marquee_window.h"
@@ -70,14 +71,14 @@ const std::map<std::string, std::string>& Pending() {
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the world map, its loading window and trainer controller (not built)",
         {"QVAppHooks.loadingScene", "QVAppHooks.setPlayerDisplayCount", "QVCharacterDataSources.currentSceneId", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVSkillActionReviewMgr::s_loadingScene", "QVUICursor::pointerPosition"});
-    add("the player record's counters beyond the currencies and the account level table (issue 42)",
-        {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleManager::s_playerAp", "QVBattleResultSources.lvNeedExp", "QVSystemSettingWindow::Hooks.lvNeedExp", "QVBattleResultSources.avatarName", "QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
+    add("the stamina rules of map triggers, the account level-up window and the guild info (their areas)",
+        {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
     add("the item windows (not built)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.closeItemShortcut", "QVUIItemSlotHooks.showItemInfo", "QVUIItemSlotHooks.showItemShortcut", "QVBattleDroppingItem::s_openPickUpWindow"});
     add("the creature screens and growth windows (not built)",
         {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 1400", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603", "reply 6701", "reply 6702"});
+        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
         {"QVAppHooks.initCrystalMine", "QVBattleEntityManager::s_isPassLevel", "QVBattleEntityManager::s_unionPveMaxTurnCount", "QVBattleResultSources.setFinishedLevelStar", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame", "reply 1201", "reply 1211"});
     add("the arena, real-time PvP and royal battles (not built)",
@@ -85,7 +86,7 @@ const std::map<std::string, std::string>& Pending() {
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadActivityTable", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIConfigTables::Hooks.loadRegnTable", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "QVUIDataHooks.dragonRaid", "QVUIDataHooks.setActivityListData", "QVUIDataHooks.setActivityStates", "QVUIDataHooks.signInRows", "reply 6507", "reply 7110", "reply 7140", "reply 7162", "reply 7420"});
     add("the shop, VIP pages, recharge and mall (not built)",
-        {"QVUIDataHooks.setMonthCardId", "QVUISystem::Hooks.openBuyGold", "QVUISystem::Hooks.shopDiamondGet", "QVUISystem::Hooks.shopFunctionOff", "QVUISystem::Hooks.shopGoldGet", "reply 1005", "reply 7101", "reply 7105", "reply 7108", "reply 7144", "reply 9102"});
+        {"QVUIDataHooks.setMonthCardId", "QVUISystem::Hooks.openBuyGold", "QVUISystem::Hooks.shopDiamondGet", "QVUISystem::Hooks.shopFunctionOff", "QVUISystem::Hooks.shopGoldGet", "reply 1005", "reply 7105", "reply 7108", "reply 7144", "reply 9102"});
     add("guild, friends, chat and mail (not built)",
         {"QVUIDataHooks.setUnionAllianceInfo", "reply 5001", "reply 5204", "reply 5210", "reply 5213"});
     add("the dynamic chests of the item store (issue 43)", {"reply 7005"});
@@ -127,6 +128,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
+      {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
       {"QVCombatantSeams::s_appearCharacteristicProc", bool(QVCombatantSeams::s_appearCharacteristicProc)},
       {"QVCombatantSeams::s_deadCharacteristicProc", bool(QVCombatantSeams::s_deadCharacteristicProc)},
       {"QVCombatantSeams::s_turnStartCharacteristicProc", bool(QVCombatantSeams::s_turnStartCharacteristicProc)},

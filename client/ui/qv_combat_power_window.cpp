@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -13,20 +14,15 @@ QVCombatPowerUpdateWindow* QVCombatPowerUpdateWindow::m_self = nullptr;
 std::function<int()> QVCombatPowerUpdateWindow::pveTeamCombatPower;
 
 namespace {
-template <class T>
-T* Named(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
 int Step(int sub) { return sub > 30 ? sub / 30 + 1 : 1; }
 }  // namespace
 
 void QVCombatPowerUpdateWindow::Awake() {
   m_self = this;
   engine::GameObject* go = gameObject();
-  if (!m_currPowerLabel) m_currPowerLabel = Named<uikit::UILabel>(go, "CurrPower");
-  if (!m_addPowerLabel) m_addPowerLabel = Named<uikit::UILabel>(go, "AddPower");
-  if (!m_subPowerLabel) m_subPowerLabel = Named<uikit::UILabel>(go, "SubPower");
+  if (!m_currPowerLabel) m_currPowerLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "CurrPower");
+  if (!m_addPowerLabel) m_addPowerLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "AddPower");
+  if (!m_subPowerLabel) m_subPowerLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "SubPower");
   if (!m_uiPanel) m_uiPanel = go->GetComponentInChildren<uikit::UIPanel>(true);
 }
 

@@ -1,6 +1,7 @@
 #include "client/ui/qv_drama_window.h"
 
 #include "client/core/qv_macro.h"
+#include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "platform/engine/log.h"
@@ -9,11 +10,6 @@
 #include "platform/uikit/touch.h"
 
 namespace {
-template <class T>
-T* Named(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
 engine::GameObject* Spawn(const char* asset) {
   qvui::RegisterWidgetKinds();
   engine::GameObject* tpl = engine::Resources::Load(asset);
@@ -32,8 +28,8 @@ QVQuestTipsWindow* QVQuestTipsWindow::m_self = nullptr;
 void QVQuestTipsWindow::Awake() {
   m_self = this;
   engine::GameObject* go = gameObject();
-  if (!m_title) m_title = Named<uikit::UILabel>(go, "Title");
-  if (!m_content) m_content = Named<uikit::UILabel>(go, "Content");
+  if (!m_title) m_title = qvui::FindDeepComponent<uikit::UILabel>(go, "Title");
+  if (!m_content) m_content = qvui::FindDeepComponent<uikit::UILabel>(go, "Content");
   if (!m_oneBtnGo) m_oneBtnGo = go->FindDeep("OneBtn");
   if (!m_closeBtn) m_closeBtn = go->FindDeep("CloseBtn");
   if (!m_camera) m_camera = go->FindDeep("Camera");
@@ -68,8 +64,8 @@ QVDramaWindow* QVDramaWindow::m_self = nullptr;
 
 void QVDramaWindow::Awake() {
   engine::GameObject* go = gameObject();
-  if (!m_tipsPanel) m_tipsPanel = Named<uikit::UIPanel>(go, "TipsPanel");
-  if (!m_context) m_context = Named<uikit::UILabel>(go, "Context");
+  if (!m_tipsPanel) m_tipsPanel = qvui::FindDeepComponent<uikit::UIPanel>(go, "TipsPanel");
+  if (!m_context) m_context = qvui::FindDeepComponent<uikit::UILabel>(go, "Context");
   if (!m_coverBackGround) m_coverBackGround = go->FindDeep("CoverBg");
   BindMethod("ShowContext", &QVDramaWindow::ShowContext);
   BindMethod("DelayDestroyDramaWindow", &QVDramaWindow::DelayDestroyDramaWindow);

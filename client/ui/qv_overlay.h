@@ -15,6 +15,14 @@ namespace qvui {
 // is missing.
 engine::GameObject* CreateOverlay(std::string_view asset, engine::Vector3 localPosition);
 
+// The component T of the first object named `name` anywhere below `root`;
+// nullptr for none (a window finds its widgets with it).
+template <class T>
+T* FindDeepComponent(const engine::GameObject* root, std::string_view name) {
+  engine::GameObject* go = root ? root->FindDeep(name) : nullptr;
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
 // Registers the component kinds the UI layouts use (the UI kit's and
 // "Camera"); safe to call again.
 void RegisterLayoutKinds();

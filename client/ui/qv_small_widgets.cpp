@@ -1,21 +1,14 @@
 #include "client/ui/qv_small_widgets.h"
 
 #include "client/core/qv_atlas_res_mgr.h"
+#include "client/ui/qv_overlay.h"
 #include "platform/uikit/touch.h"
-
-namespace {
-template <class T>
-T* Named(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
-}  // namespace
 
 void QVScoreItem::Awake() {
   engine::GameObject* go = gameObject();
-  if (!m_name) m_name = Named<uikit::UILabel>(go, "Name");
-  if (!m_scores) m_scores = Named<uikit::UILabel>(go, "Scores");
-  if (!m_ranking) m_ranking = Named<uikit::UILabel>(go, "Ranking");
+  if (!m_name) m_name = qvui::FindDeepComponent<uikit::UILabel>(go, "Name");
+  if (!m_scores) m_scores = qvui::FindDeepComponent<uikit::UILabel>(go, "Scores");
+  if (!m_ranking) m_ranking = qvui::FindDeepComponent<uikit::UILabel>(go, "Ranking");
 }
 
 FiltrateBtn::FiltrateBtn(engine::GameObject* trans) {
@@ -56,9 +49,9 @@ void QVPrivateInputLb::Change(const std::string& name) {
 
 void QVUITaskIconSet::Awake() {
   engine::GameObject* go = gameObject();
-  if (!m_bgSprite) m_bgSprite = Named<uikit::UISprite>(go, "BgSprite");
-  if (!m_iconSprite) m_iconSprite = Named<uikit::UISprite>(go, "IconSprite");
-  if (!m_amountLabel) m_amountLabel = Named<uikit::UILabel>(go, "AmountLabel");
+  if (!m_bgSprite) m_bgSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "BgSprite");
+  if (!m_iconSprite) m_iconSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IconSprite");
+  if (!m_amountLabel) m_amountLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "AmountLabel");
 }
 
 void QVUITaskIconSet::SetInfo(const QVUIItemBaseItem& item) {

@@ -1,0 +1,94 @@
+#include "client/player/qv_consume_query_window.h"
+
+#include <memory>
+
+#include "client/core/qv_macro.h"
+#include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_widget_kinds.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_controls.h"
+
+QVConsumeQueryWindow* QVConsumeQueryWindow::Create(const std::string& tips, Callback confirmCb, Callback cancelCb,
+                                                   const LocalDataProto::LocalStarLevelCostInfo& costInfo) {
+  qvui::RegisterWidgetKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("consume dialog: asset is missing: ") + kAsset);
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  auto* window = go->GetComponent<QVConsumeQueryWindow>();
+  if (!window) window = go->AddComponent<QVConsumeQueryWindow>();
+  window->Fill(tips, std::move(confirmCb), std::move(cancelCb), costInfo);
+  return window;
+}
+
+void QVConsumeQueryWindow::Awake() {
+  engine::GameObject* go = gameObject();
+  m_tipsLb = qvui::FindDeepComponent<uikit::UILabel>(go, "TipsLabel");
+  m_grid = qvui::FindDeepComponent<uikit::UIGrid>(go, "Grid");
+  m_confirmBtn = go->FindDeep("ConfirmBtn");
+  m_cancelBtn = go->FindDeep("CancelBtn");
+}
+
+void QVConsumeQueryWindow::Fill(const std::string& tips, Callback confirmCb, Callback cancelCb,
+                                const LocalDataProto::LocalStarLevelCostInfo& costInfo) {
+  if (m_tipsLb) m_tipsLb->set_text(tips);
+  m_confirmCallback = std::move(confirmCb);
+  m_cancelCallback = std::move(cancelCb);
+  if (!m_grid) {
+    engine::Debug::LogError("consume dialog: no Grid for the cost cells");
+    return;
+  }
+  for (const auto& cost : costInfo.mCostItemList) {
+    auto item = std::make_shared<protocol::ItemMsg>();
+    item->itemId = cost.mItemId;
+    item->itemCount = cost.mNum;
+    QVUIItemReviewSlot* cell = QVUIItemReviewSlot::Create(m_grid->gameObject(), {0, 0, 0}, false, item, false);
+    if (cell && cell->m_nameLabel) cell->m_nameLabel->gameObject()->SetActive(true);
+  }
+  m_grid->Reposition();
+}
+
+void QVConsumeQueryWindow::Start() {
+  if (m_confirmBtn) uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
+  if (m_cancelBtn) uikit::UIEventListener::Get(m_cancelBtn.Get())->onClick = [this](engine::GameObject*) { OnCancel(); };
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVConsumeQueryWindow::NetworkProc);
+  m_listening = true;
+}
+
+void QVConsumeQueryWindow::OnDestroy() {
+  if (m_listening) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVConsumeQueryWindow::NetworkProc);
+  m_listening = false;
+}
+
+void QVConsumeQueryWindow::SetConfirmEnabled(bool on) {
+  m_confirmEnabled = on;
+  if (m_confirmBtn) uikit::UIButton::SetUIButtonUsable(m_confirmBtn.Get(), on);
+}
+
+void QVConsumeQueryWindow::OnConfirm() {
+  // One paid request at a time: the button waits for the server's answer.
+  if (!m_confirmEnabled) return;
+  SetConfirmEnabled(false);
+  if (m_confirmCallback) m_confirmCallback();
+}
+
+void QVConsumeQueryWindow::OnCancel() {
+  if (m_cancelCallback) m_cancelCallback();
+  engine::Destroy(gameObject());
+}
+
+void QVConsumeQueryWindow::NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
+  if (static_cast<int32_t>(rsp.msgType) != E_UNLOCK_SECOND_CHARACTERISTIC_95011) return;
+  if (rsp.code == 0) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  // The caller's screen shows the error; the player may try again.
+  SetConfirmEnabled(true);
+}
