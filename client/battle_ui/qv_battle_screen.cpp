@@ -15,6 +15,7 @@
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_battle_z_skill_panel.h"
 #include "client/ui/qv_overlay.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 
@@ -40,13 +41,13 @@ void QVBattleScreen::RegisterLayoutKinds() {
   ComponentRegistry::Register<QVBattleSkillPanel>("QVBattleSkillPanel");
   ComponentRegistry::Register<QVBattleDialogPanel>("QVBattleDialogPanel");
   ComponentRegistry::Register<QVBattleSkillBtn>("QVBattleSkillBtn", [](QVBattleSkillBtn& b, const nlohmann::json& p) {
-    b.m_index = p.value("index", 0);
+    b.m_index = engine::ReadNumber(p, "index", 0);
   });
   ComponentRegistry::Register<QVBattleHpBar>("QVBattleHpBar", [](QVBattleHpBar& bar, const nlohmann::json& p) {
-    const int camp = p.value("camp", 1);
+    const int camp = engine::ReadNumber(p, "camp", 1);
     if (camp != 1 && camp != 2) throw std::invalid_argument("camp must be 1 (player) or 2 (enemy)");
     bar.m_campType = static_cast<CampType>(camp);
-    bar.m_posIndex = p.value("place", 1);
+    bar.m_posIndex = engine::ReadNumber(p, "place", 1);
   });
 }
 

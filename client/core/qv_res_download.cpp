@@ -88,7 +88,8 @@ void DownloadMgr::Main(const std::vector<protocol::VersionItem>& res) {
     UrlInfo info;
     info.mURL = res[i].url.value_or("");
     info.mFileName = FileNameOf(info.mURL);
-    info.mFilePath = info.mFileName.empty() ? std::string() : dataPath + "/" + info.mFileName;
+    info.mFilePath =
+        info.mFileName.empty() ? std::string() : (fs::path(dataPath) / kDownloadFolder / info.mFileName).string();
     info.mVersion = res[i].version.value_or("");
     info.mIndex = static_cast<int>(i) + 1;
     info.mTotal = static_cast<int>(res.size());
@@ -115,6 +116,17 @@ void DownloadMgr::Stop() {
   }
   cv_.notify_all();
   Join();
+}
+
+bool DownloadMgr::RemovePackageFile(const std::string& file) const {
+  // Only the job's own files, in its own folder, are ever deleted.
+  const fs::path path(file);
+  if (file.empty() || path.parent_path() != fs::path(dataPath_) / kDownloadFolder) {
+    if (!file.empty()) engine::Debug::LogError("DownloadMgr: refused to delete '" + file + "'");
+    return false;
+  }
+  std::error_code ec;
+  return fs::remove(path, ec);
 }
 
 bool DownloadMgr::ShouldStop() const { return stop_ || mStaForceToQuit; }
@@ -198,6 +210,7 @@ bool DownloadMgr::FileDownload(size_t index) {
   }
   const std::string tmp = info.mFilePath + ".tmp";
   std::error_code ec;
+  fs::create_directories(fs::path(info.mFilePath).parent_path(), ec);
   uint64_t offset = 0;
   if (fs::is_regular_file(tmp, ec)) offset = fs::file_size(tmp, ec);
   if (ec) offset = 0;
@@ -294,7 +307,7 @@ bool DownloadMgr::FileDownload(size_t index) {
     failure = "the transfer of " + info.mFileName + " ended short at " + std::to_string(currRecvLen_.load()) +
               " of " + std::to_string(expected) + " bytes";
   if (!failure.empty()) {
-    if (removeTmp) fs::remove(tmp, ec);
+    if (removeTmp) RemovePackageFile(tmp);
     Fail(E_DOWNLOAD_ERROR, failure);
     return false;
   }
@@ -315,8 +328,7 @@ bool DownloadMgr::DownloadCompletedProc() {
     }
     if (Unzip(list[i].mFilePath, dataPath_ + "/") != 1) return false;
   }
-  std::error_code ec;
-  for (const UrlInfo& info : list) fs::remove(info.mFilePath, ec);
+  for (const UrlInfo& info : list) RemovePackageFile(info.mFilePath);
   return true;
 }
 
@@ -326,12 +338,11 @@ int DownloadMgr::Unzip(const std::string& zipPath, const std::string& directoryP
   if (zipPath.empty()) return 0;
   std::string error;
   const uint64_t total = QVResUnzip::GetDecompressedFileSize(zipPath, &error);
-  std::error_code ec;
   if (!error.empty()) {
     mStaStatus = E_UNZIP_FAILED;
     engine::Debug::LogError("unzip error: e=" + error);
     SetLastError(error);
-    fs::remove(zipPath, ec);
+    RemovePackageFile(zipPath);
     return -1;
   }
   if (total == 0) {
@@ -350,16 +361,14 @@ int DownloadMgr::Unzip(const std::string& zipPath, const std::string& directoryP
     mStaStatus = E_UNZIP_FAILED;
     engine::Debug::LogError("unzip error: e=" + error);
     SetLastError(error);
-    fs::remove(zipPath, ec);
+    RemovePackageFile(zipPath);
     return -1;
   }
   return result == QVResUnzip::Result::Stopped ? -1 : 1;
 }
 
 void DownloadMgr::DeleteAllFiles() {
-  std::error_code ec;
-  for (const UrlInfo& info : UrlList())
-    if (!info.mFilePath.empty()) fs::remove(info.mFilePath, ec);
+  for (const UrlInfo& info : UrlList()) RemovePackageFile(info.mFilePath);
 }
 
 std::vector<DownloadMgr::UrlInfo> DownloadMgr::UrlList() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A download job: fetches a list of resource packages (zip files) from the
-// resource host into the data folder on one worker thread, one package after
+// resource host into the data folder's download folder (never among the data
+// files themselves) on one worker thread, one package after
 // another, resuming a partly fetched package from its ".tmp" file, then
 // unpacks every package into the data folder and deletes the packages. It has
 // no user interface: a progress panel polls its state once a second.
@@ -10,7 +11,8 @@
 // transfer without a length, or one that ends short, ends in E_DOWNLOAD_ERROR
 // (the bytes received are kept for the next resume); a ".tmp" file is moved
 // into place only when complete. A package's file name is one safe name taken
-// from its URL (query and fragment dropped).
+// from its URL (query and fragment dropped), inside the download folder; the
+// job deletes only files of that folder.
 //
 // Threads: the worker shares state with the main thread only through atomics
 // and a lock; it is stopped and joined when the job object goes.
@@ -31,6 +33,9 @@ class QVBgDownloadMgr {};  // an empty component of the login scene; it download
 
 class DownloadMgr {
  public:
+  // The folder of the data folder that package files are fetched into.
+  static constexpr const char* kDownloadFolder = "Downloads";
+
   enum State : int32_t {
     E_IDLE = 0,
     E_DOWNLOADING = 1,
@@ -116,6 +121,8 @@ class DownloadMgr {
   bool FileDownload(size_t index);  // false: stopped or failed (state set)
   bool DownloadCompletedProc();
   int Unzip(const std::string& zipPath, const std::string& directoryPath);
+  // Deletes a file of the download folder; anything elsewhere is refused.
+  bool RemovePackageFile(const std::string& file) const;
   bool ShouldStop() const;
   void Fail(State state, const std::string& message);
   void Join();

@@ -44,6 +44,9 @@ class DownloadTest : public ResTest {
     ASSERT_TRUE(Ended());
   }
 
+  // Where the job keeps a package file.
+  fs::path Pkg(const std::string& name) const { return data / DownloadMgr::kDownloadFolder / name; }
+
   testkit::LoopbackResourceHost host;
   DownloadMgr::Options options;
   std::unique_ptr<DownloadMgr> job;
@@ -70,13 +73,13 @@ TEST_F(DownloadTest, FetchesEveryPackageThenUnpacksAndDeletesThem) {
 
   // Every package already on disk: no request, all unpacked and deleted.
   const size_t requests = host.Requests().size();
-  WriteAll(data / "p1.zip", Zip({{"again.txt", "x"}}));
-  WriteAll(data / "p2.zip", Zip({{"again2.txt", "y"}}));
+  WriteAll(Pkg("p1.zip"), Zip({{"again.txt", "x"}}));
+  WriteAll(Pkg("p2.zip"), Zip({{"again2.txt", "y"}}));
   Run({Item(host.Url("/res/p1.zip")), Item(host.Url("/res/p2.zip"))});
   EXPECT_EQ(DownloadMgr::mStaStatus, DownloadMgr::E_DOWNLOAD_FINISHED);
   EXPECT_EQ(host.Requests().size(), requests);
   EXPECT_TRUE(fs::exists(data / "again2.txt"));
-  EXPECT_FALSE(fs::exists(data / "p2.zip"));
+  EXPECT_FALSE(fs::exists(Pkg("p2.zip")));
 }
 
 // A kept ".tmp" file is resumed; the host's answer decides what happens.
@@ -99,20 +102,20 @@ TEST_F(DownloadTest, ResumeAcceptsOnlyAMatching206) {
     fs::remove(data / "big.bin");
     host.Serve("/big.zip", zip);
     host.Script("/big.zip", ResourceScript{c.fault});
-    WriteAll(data / "big.zip.tmp", zip.substr(0, kept));
+    WriteAll(Pkg("big.zip.tmp"), zip.substr(0, kept));
     job.reset();
     Run({Item(host.Url("/big.zip"))});
     EXPECT_EQ(DownloadMgr::mStaStatus, c.end) << DownloadMgr::LastError();
     EXPECT_EQ(host.Requests().back().range, "bytes=50000-");
-    EXPECT_EQ(fs::exists(data / "big.zip.tmp"), c.tmpKept);
+    EXPECT_EQ(fs::exists(Pkg("big.zip.tmp")), c.tmpKept);
     if (c.tmpKept) {
-      EXPECT_EQ(fs::file_size(data / "big.zip.tmp"), kept);
+      EXPECT_EQ(fs::file_size(Pkg("big.zip.tmp")), kept);
     }
     EXPECT_EQ(fs::exists(data / "big.bin"), c.end == DownloadMgr::E_DOWNLOAD_FINISHED);
     if (c.end == DownloadMgr::E_DOWNLOAD_ERROR) {
       EXPECT_FALSE(DownloadMgr::LastError().empty());
     }
-    fs::remove(data / "big.zip.tmp");
+    fs::remove(Pkg("big.zip.tmp"));
   }
 }
 
@@ -124,9 +127,9 @@ TEST_F(DownloadTest, AShortOrLengthlessTransferEndsInErrorAndResumesOnRetry) {
   engine::LogCapture log;
   Run({Item(host.Url("/c.zip"))});
   EXPECT_EQ(DownloadMgr::mStaStatus, DownloadMgr::E_DOWNLOAD_ERROR);
-  EXPECT_FALSE(fs::exists(data / "c.zip"));
-  ASSERT_TRUE(fs::exists(data / "c.zip.tmp"));
-  const auto kept = fs::file_size(data / "c.zip.tmp");
+  EXPECT_FALSE(fs::exists(Pkg("c.zip")));
+  ASSERT_TRUE(fs::exists(Pkg("c.zip.tmp")));
+  const auto kept = fs::file_size(Pkg("c.zip.tmp"));
   EXPECT_GT(kept, 0u);
   EXPECT_LE(kept, 30000u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "c.zip")) << log.Dump();
@@ -142,7 +145,7 @@ TEST_F(DownloadTest, AShortOrLengthlessTransferEndsInErrorAndResumesOnRetry) {
   host.Script("/d.zip", ResourceScript{ResourceFault::NoLength});
   Run({Item(host.Url("/d.zip"))});
   EXPECT_EQ(DownloadMgr::mStaStatus, DownloadMgr::E_DOWNLOAD_ERROR);
-  EXPECT_FALSE(fs::exists(data / "d.zip"));
+  EXPECT_FALSE(fs::exists(Pkg("d.zip")));
   EXPECT_NE(DownloadMgr::LastError().find("no length"), std::string::npos);
 }
 
@@ -153,7 +156,7 @@ TEST_F(DownloadTest, SecondPackageFailingKeepsTheFirstForTheRetry) {
   const std::vector<protocol::VersionItem> res{Item(host.Url("/a.zip")), Item(host.Url("/b.zip"))};
   Run(res);
   EXPECT_EQ(DownloadMgr::mStaStatus, DownloadMgr::E_DOWNLOAD_ERROR);
-  EXPECT_TRUE(fs::exists(data / "a.zip"));
+  EXPECT_TRUE(fs::exists(Pkg("a.zip")));
   EXPECT_FALSE(fs::exists(data / "a.txt"));  // nothing unpacked yet
   const size_t before = host.Requests().size();
   Run(res);
@@ -180,9 +183,9 @@ TEST_F(DownloadTest, HostileZipIsRefusedWithEachEntryNamed) {
   EXPECT_FALSE(fs::exists(root / "escape.txt"));
   EXPECT_FALSE(fs::exists(root / "up.txt"));
   EXPECT_FALSE(fs::exists("/abs.txt"));
-  EXPECT_FALSE(fs::exists(data / "evil.zip"));   // the failed package is deleted
+  EXPECT_FALSE(fs::exists(Pkg("evil.zip")));   // the failed package is deleted
   EXPECT_FALSE(fs::exists(data / "never.txt"));  // later packages are not unpacked
-  EXPECT_TRUE(fs::exists(data / "good.zip"));
+  EXPECT_TRUE(fs::exists(Pkg("good.zip")));
 }
 
 TEST_F(DownloadTest, FileNamesComeFromTheUrlAsOneSafeName) {
@@ -204,6 +207,30 @@ TEST_F(DownloadTest, FileNamesComeFromTheUrlAsOneSafeName) {
   EXPECT_FALSE(job->IsRunning());
 }
 
+TEST_F(DownloadTest, APackageNamedLikeADataFileNeverTouchesIt) {
+  {
+    engine::SettingsStore store;
+    ASSERT_TRUE(store.Open(data));
+    store.SetInt("DeviceActiveFlag", 1);
+  }
+  const std::string before = ReadAll(data / engine::SettingsStore::kFileName);
+  ASSERT_FALSE(before.empty());
+  WriteAll(data / "UserAccountPw", "remembered");
+  host.Serve("/v7/settings.db", "not a package");
+  host.Serve("/v7/UserAccountPw", Zip({{"fine.txt", "f"}}));
+  Run({Item(host.Url("/v7/UserAccountPw")), Item(host.Url("/v7/settings.db"))});
+
+  EXPECT_EQ(DownloadMgr::mStaStatus, DownloadMgr::E_UNZIP_FAILED);
+  EXPECT_EQ(host.Requests().size(), 2u);  // both fetched: a data file is never taken for a package
+  EXPECT_EQ(ReadAll(data / engine::SettingsStore::kFileName), before);
+  EXPECT_EQ(ReadAll(data / "UserAccountPw"), "remembered");
+  engine::SettingsStore store;
+  ASSERT_TRUE(store.Open(data));
+  EXPECT_EQ(store.GetInt("DeviceActiveFlag"), 1);
+  for (const DownloadMgr::UrlInfo& info : job->UrlList())
+    EXPECT_EQ(fs::path(info.mFilePath).parent_path(), data / DownloadMgr::kDownloadFolder) << info.mFilePath;
+}
+
 TEST_F(DownloadTest, DestroyingTheJobStopsAStalledFetch) {
   host.Serve("/slow.zip", Zip({{"s.txt", "s"}}));
   host.Script("/slow.zip", ResourceScript{ResourceFault::None, 0, std::chrono::seconds(20)});
@@ -213,7 +240,7 @@ TEST_F(DownloadTest, DestroyingTheJobStopsAStalledFetch) {
   const auto started = std::chrono::steady_clock::now();
   job.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  EXPECT_FALSE(fs::exists(data / "slow.zip"));
+  EXPECT_FALSE(fs::exists(Pkg("slow.zip")));
   EXPECT_FALSE(fs::exists(data / "s.txt"));
 }
 

@@ -77,6 +77,10 @@ QVResUnzip::Result QVResUnzip::Unzip(const fs::path& zipPath, const fs::path& fo
   if (refused > 0)
     return fail(std::to_string(refused) + " unsafe entries in " + zipPath.filename().string() +
                 "; nothing was unpacked");
+  if (const std::string misfit = archive->CheckFits(folder); !misfit.empty()) {
+    engine::Debug::LogError("unzip refused " + zipPath.filename().string() + ": " + misfit);
+    return fail(misfit + "; nothing was unpacked");
+  }
 
   std::error_code ec;
   fs::create_directories(folder, ec);

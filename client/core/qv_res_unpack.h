@@ -7,7 +7,10 @@
 // archive outright (writing nothing) when one of its entries would land
 // outside the target folder: an absolute name, a ".." step, a backslash, a
 // drive letter, a symbolic link, or a path resolving elsewhere through a link
-// already there. Each refused entry is named in the log. Files are written
+// already there, or when its entries declare more than the bound of one entry
+// or together more than the free space. Each refused entry is named in the
+// log. An entry inflating past its declared size is damaged: the unpack
+// fails at that point and nothing of the entry is kept. Files are written
 // under a temporary name and renamed when complete; missing parent folders are
 // created. Passwords are never logged. Safe on any thread.
 

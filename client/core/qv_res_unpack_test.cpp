@@ -4,6 +4,7 @@
 
 #include "client/core/qv_res_download_test_support.h"
 #include "client/core/qv_utils.h"
+#include "platform/zip/zip_fixture.h"
 
 namespace {
 
@@ -191,6 +192,30 @@ TEST_F(ResTest, UnzipChecksPasswordsAndLinks) {
   EXPECT_EQ(QVResUnzip::Unzip(zip, data, options, &error), QVResUnzip::Result::Stopped);
   EXPECT_FALSE(fs::exists(data / "big.bin"));
   EXPECT_FALSE(fs::exists(data / "big.bin.part"));
+}
+
+TEST_F(ResTest, UnzipTrustsOnlyTheDeclaredSizes) {
+  const fs::path zip = root / "p.zip";
+  // One entry announces 1 byte and inflates to 100,000.
+  WriteAll(zip, qvzip::fixture::WithDeclaredSize(Zip({{"a.txt", "a"}, {"bomb.bin", std::string(100000, 'b')}}),
+                                                 "bomb.bin", 1));
+  uint64_t written = 0;
+  QVResUnzip::Options options;
+  options.onBytes = [&](uint64_t n) { written += n; };
+  std::string error;
+  EXPECT_EQ(QVResUnzip::Unzip(zip, data, options, &error), QVResUnzip::Result::Failed);
+  EXPECT_NE(error.find("declared size"), std::string::npos) << error;
+  EXPECT_LE(written, 2u);
+  EXPECT_FALSE(fs::exists(data / "bomb.bin"));
+  EXPECT_FALSE(fs::exists(data / "bomb.bin.part"));
+
+  // An entry declaring more than can be kept is refused before anything is written.
+  WriteAll(zip, qvzip::fixture::WithDeclaredSize(Zip({{"first.txt", "1"}, {"huge.bin", "h"}}), "huge.bin",
+                                                 0xF0000000u));
+  engine::LogCapture log;
+  EXPECT_EQ(QVResUnzip::Unzip(zip, data, {}, &error), QVResUnzip::Result::Failed);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'huge.bin'")) << log.Dump();
+  EXPECT_FALSE(fs::exists(data / "first.txt"));
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ QVProgressStep QVUpdateProgress::Show(const DownloadMgr::Progress& p, QVProgress
       setTip(Localization::Get("DOWNLOAD_PREPARE"));
       return QVProgressStep::KeepPolling;
     case DownloadMgr::E_DOWNLOADING:
-      setTip(Localization::Format("DOWNLOAD_DOWNLOADING", p.download.mFileName, p.download.mIndex, p.download.mTotal));
+      // The file name comes from the server's URL: shown exactly, never as markup.
+      setTip(Localization::Format("DOWNLOAD_DOWNLOADING", uikit::EscapeMarkup(p.download.mFileName), p.download.mIndex,
+                                  p.download.mTotal));
       if (p.hasDownload) {
         setPercent(p.download.GetRecvPercent());
         if (p.download.mFileSize >= 1 && w.lengthLabel)
@@ -43,7 +45,8 @@ QVProgressStep QVUpdateProgress::Show(const DownloadMgr::Progress& p, QVProgress
       setTip(Localization::Get("DOWNLOAD_FAILED"));
       return QVProgressStep::FetchFailed;
     case DownloadMgr::E_UNZIP_NOW:
-      setTip(Localization::Format("UNZIP_NOW_EX", p.unzip.mFileName, p.unzip.mIndex, p.unzip.mTotal));
+      setTip(Localization::Format("UNZIP_NOW_EX", uikit::EscapeMarkup(p.unzip.mFileName), p.unzip.mIndex,
+                                  p.unzip.mTotal));
       if (w.lengthLabel) w.lengthLabel->set_text("");
       setPercent(p.unzipPercent);
       return QVProgressStep::KeepPolling;

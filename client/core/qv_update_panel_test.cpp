@@ -109,6 +109,12 @@ TEST_F(PanelTest, EachStateWritesItsTextsAndSaysWhatNext) {
     EXPECT_EQ(QVUpdateProgress::Show(p, w), step);
     EXPECT_EQ(w.tipLabel->text(), tip);
   }
+
+  // A file name from the server's URL shows exactly as written.
+  p.state = DownloadMgr::E_DOWNLOADING;
+  p.download.mFileName = "[ff0000]b[-].zip";
+  QVUpdateProgress::Show(p, w);
+  EXPECT_EQ(uikit::StripMarkup(w.tipLabel->text()), "Fetching [ff0000]b[-].zip (2/3)");
 }
 
 TEST_F(PanelTest, LoginPanelStoresTheVersionAfterTheEventAndRetriesAFailedFetch) {

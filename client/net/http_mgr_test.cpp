@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "client/core/qv_macro.h"
 #include "client/net/net_settings.h"
 #include "platform/engine/game_object.h"
@@ -144,6 +146,28 @@ TEST_F(HttpMgrTest, FailedWaitingRequestOffersRetryOnlyAfterLogin) {
   EXPECT_EQ(server.RequestCount(), 3u);
   EXPECT_EQ(shown, 3);
   EXPECT_EQ(hidden, 3);
+}
+
+TEST_F(HttpMgrTest, OnlyASuccessStatusIsAReply) {
+  engine::LogCapture log;
+  loggedIn = true;
+  std::atomic<int> status{0};
+  server.OnAny([&status](const testkit::ReceivedRequest&) {
+    ScriptReply reply;
+    reply.httpStatus = status.load();
+    reply.raw = "<html>Sign in to the guest network</html>";  // a captive portal's page
+    return reply;
+  });
+  for (int s : {302, 500}) {
+    SCOPED_TRACE(s);
+    status = s;
+    const size_t before = failures.size();
+    HttpMgr::HttpCmdWaitingRequest(2001, 0);
+    ASSERT_TRUE(RunUntil([&] { return failures.size() == before + 1; }));
+    EXPECT_TRUE(failures.back());  // the failure window offers the retry
+    EXPECT_TRUE(log.Contains("HTTP status " + std::to_string(s))) << log.Dump();
+  }
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(HttpMgrTest, DeadServerAndTimeOutEndInTheErrorState) {

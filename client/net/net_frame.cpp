@@ -82,6 +82,7 @@ const char* SplitErrorText(SplitError error) {
     case SplitError::NegativeLength: return "ParseCmd body's length < 0";
     case SplitError::TooLong: return "ParseCmd body's length over the limit";
     case SplitError::TruncatedBody: return "ParseCmd Not enough body's data";
+    case SplitError::TooManyFrames: return "ParseCmd too many frames in one reply";
   }
   return "";
 }
@@ -90,6 +91,10 @@ SplitResult SplitReply(std::string_view data) {
   SplitResult result;
   size_t pos = 0;
   while (pos < data.size()) {
+    if (result.frames.size() == kMaxReplyFrames) {
+      result.error = SplitError::TooManyFrames;
+      return result;
+    }
     if (data.size() - pos < kReplyHeaderLen) {
       result.error = SplitError::TruncatedHeader;
       return result;

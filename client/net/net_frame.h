@@ -21,6 +21,10 @@ constexpr size_t kChannelHeaderLen = 8;
 // Largest body a peer may announce. Anything bigger is a corrupt or hostile
 // stream, never an allocation.
 constexpr int32_t kMaxBodyLen = 8 * 1024 * 1024;
+// Most frames one reply may hold, far above what a server sends at once; a
+// reply of more is a bad reply, so a body of empty frames cannot turn into
+// millions of records and broadcasts.
+constexpr size_t kMaxReplyFrames = 4096;
 
 void PutInt32BE(std::string& out, int32_t value);
 int32_t GetInt32BE(const char* p);
@@ -59,11 +63,12 @@ enum class SplitError {
   NegativeLength,   // N < 5
   TooLong,          // body above kMaxBodyLen
   TruncatedBody,    // the data ends inside the announced body
+  TooManyFrames,    // more than kMaxReplyFrames
 };
 const char* SplitErrorText(SplitError error);
 
 struct SplitResult {
-  std::vector<ReplyFrame> frames;  // every complete frame before any fault
+  std::vector<ReplyFrame> frames;  // every complete frame before any fault (at most kMaxReplyFrames)
   SplitError error = SplitError::None;
 };
 // Splits a reply body into frames, bodies untouched.

@@ -181,6 +181,19 @@ TEST_F(QVProtocolTest, MalformedRepliesKeepTheCompleteFramesAndLog) {
   }
 }
 
+TEST_F(QVProtocolTest, AReplyOfTooManyFramesIsCutAtTheBound) {
+  // 100,000 empty frames: 900,000 bytes that would become 100,000 frames.
+  std::string data;
+  const std::string empty = frame::BuildReplyFrame(0, 10002, "");
+  for (int i = 0; i < 100000; ++i) data += empty;
+  engine::LogCapture log;
+  auto frames = QVProtocol::ParseRspCmd(data);
+  EXPECT_EQ(frames.size(), frame::kMaxReplyFrames);
+  // What is kept stays proportional to the body.
+  EXPECT_LT(frames.capacity() * sizeof(QVProtocol::RspMsgCntx), 2 * data.size());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "too many frames")) << log.Dump();
+}
+
 TEST_F(QVProtocolTest, RandomBytesNeverCrash) {
   std::mt19937 rng(1234);
   engine::LogCapture log;  // keep the expected errors off the console

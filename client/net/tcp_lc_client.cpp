@@ -98,7 +98,7 @@ void TcpLcClient::recvDataProc() {
     const ssize_t n = lcClient->Receive(buffer, sizeof buffer);
     if (n > 0) {
       if (recvResponse(buffer, static_cast<size_t>(n))) continue;
-      engine::Debug::LogError("TcpLcClient corrupt frame from the server, closing the channel");
+      engine::Debug::LogError("TcpLcClient closing the channel: the stream from the server cannot be kept whole");
     } else if (forceToClose.load()) {
       break;
     } else if (n == 0) {
@@ -129,6 +129,7 @@ void TcpLcClient::ForceToClose() {
   isLogin.store(false);
   sendMsgQueue.Clear();
   recvMsgQueue.Clear();
+  recvBytes_.store(0);
 }
 
 bool TcpLcClient::writeSendMsgQueue(int32_t msgType, std::string msg) {
@@ -160,13 +161,29 @@ bool TcpLcClient::writeRecvMsgQueue(uint8_t retCode, int32_t msgType, std::strin
 }
 
 bool TcpLcClient::writeRecvMsgQueue(MsgNode node) {
+  // Only the receive thread queues, so growing here cannot race another
+  // writer; the main thread only ever makes room.
   const int32_t id = node.msgType;
+  const auto size = static_cast<int64_t>(node.msg.size());
+  if (recvBytes_.fetch_add(size) + size > MAX_RECV_QUEUE_BYTES) {
+    recvBytes_.fetch_sub(size);
+    engine::Debug::LogError(fmt::format("TcpLcClient receive queue holds more than {} bytes; frame {} not kept",
+                                        MAX_RECV_QUEUE_BYTES, id));
+    return false;
+  }
+  if (recvMsgQueue.isFull() && recvMsgQueue.Length() < MAX_RECV_QUEUE_LEN) recvMsgQueue.DoubleSize();
   if (recvMsgQueue.Enqueue(std::move(node))) return true;
-  engine::Debug::LogError(fmt::format("TcpLcClient receive queue full (队列已经满了), frame {} dropped", id));
+  recvBytes_.fetch_sub(size);
+  engine::Debug::LogError(fmt::format("TcpLcClient receive queue full (队列已经满了) at {} frames; frame {} not kept",
+                                      MAX_RECV_QUEUE_LEN, id));
   return false;
 }
 
-std::optional<MsgNode> TcpLcClient::readRecvMsgQueue() { return recvMsgQueue.Dequeue(); }
+std::optional<MsgNode> TcpLcClient::readRecvMsgQueue() {
+  std::optional<MsgNode> node = recvMsgQueue.Dequeue();
+  if (node) recvBytes_.fetch_sub(static_cast<int64_t>(node->msg.size()));
+  return node;
+}
 
 bool TcpLcClient::recvResponse(const char* data, size_t length) {
   size_t pos = 0;
@@ -187,7 +204,7 @@ bool TcpLcClient::recvResponse(const char* data, size_t length) {
         return false;
       }
       if (bodyLen == 0) {
-        writeRecvMsgQueue(msgHeaderCntx.retCode, msgHeaderCntx.msgType, std::string());
+        if (!writeRecvMsgQueue(msgHeaderCntx.retCode, msgHeaderCntx.msgType, std::string())) return false;
         continue;
       }
       msgHeaderCntx.bodyLen = static_cast<int32_t>(bodyLen);
@@ -201,9 +218,10 @@ bool TcpLcClient::recvResponse(const char* data, size_t length) {
       msgBody.append(data + pos, take);
       pos += take;
       if (msgBody.size() < static_cast<size_t>(msgHeaderCntx.bodyLen)) return true;
-      writeRecvMsgQueue(msgHeaderCntx.retCode, msgHeaderCntx.msgType, std::move(msgBody));
+      const bool kept = writeRecvMsgQueue(msgHeaderCntx.retCode, msgHeaderCntx.msgType, std::move(msgBody));
       msgBody = std::string();
       parserState = E_LC_PARSER_STATE_HEADER;
+      if (!kept) return false;
     }
   }
   return true;

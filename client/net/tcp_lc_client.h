@@ -3,6 +3,11 @@
 // send and a receive thread; messages wait in bounded queues that the main
 // thread fills and drains. Bodies are scrambled with the channel key in both
 // directions. State changes reach a callback on the client's threads.
+//
+// No received frame is ever dropped while the link stays up: the receive
+// queue grows while the main thread falls behind, up to a hard bound of
+// frames and bytes; a frame past that bound closes the link (reported as an
+// error), so the stream ends instead of going on with a hole.
 
 #include <atomic>
 #include <cstdint>
@@ -54,6 +59,9 @@ class TcpLcClient {
   static constexpr size_t RECV_BUFFER_LEN = 2048;
   // Largest body the server may announce; more is a corrupt stream.
   static constexpr int32_t MAX_BODY_LEN = 1024 * 1024;
+  // Hard bounds of the receive queue, which starts at MAX_QUEUE_LEN slots.
+  static constexpr int32_t MAX_RECV_QUEUE_LEN = 16 * TcpLcQueue::MAX_QUEUE_LEN;
+  static constexpr int64_t MAX_RECV_QUEUE_BYTES = 16 * 1024 * 1024;
 
   TcpLcClient();
   ~TcpLcClient();  // closes and joins every thread
@@ -70,7 +78,8 @@ class TcpLcClient {
   bool writeSendMsgQueue(int32_t msgType, std::string msg);
   bool writeSendMsgQueue(MsgNode node);
   std::optional<MsgNode> readSendMsgQueue();
-  // Unscrambles the body and queues it; false (logged) when the queue is full.
+  // Unscrambles the body and queues it, growing the queue within its hard
+  // bounds; false (logged) past them.
   bool writeRecvMsgQueue(uint8_t retCode, int32_t msgType, std::string msg);
   bool writeRecvMsgQueue(MsgNode node);
   std::optional<MsgNode> readRecvMsgQueue();
@@ -78,8 +87,8 @@ class TcpLcClient {
   int32_t getRecvMsgQueueLen() const { return recvMsgQueue.Count(); }
 
   // Feeds bytes read from the stream to the frame parser, which keeps partial
-  // frames between calls. False on a corrupt frame header; the stream cannot
-  // be trusted after that.
+  // frames between calls. False (logged) on a corrupt frame header or a frame
+  // the receive queue cannot keep; the stream cannot be trusted after that.
   bool recvResponse(const char* data, size_t length);
 
   NetworkStatus networkState() const { return networkState_.load(std::memory_order_acquire); }
@@ -105,6 +114,7 @@ class TcpLcClient {
   std::atomic<NetworkStatus> networkState_{E_LC_NETWORK_STATE_IDLE};
   TcpLcQueue::Queue<MsgNode> sendMsgQueue;
   TcpLcQueue::Queue<MsgNode> recvMsgQueue;
+  std::atomic<int64_t> recvBytes_{0};  // body bytes waiting in recvMsgQueue
 
   // Parser state, touched only by the receive thread.
   char msgHeader[MAX_HEADER_BUF_LEN] = {};

@@ -112,17 +112,40 @@ TEST_F(TcpLcParserTest, RandomBytesNeverCrash) {
   }
 }
 
-TEST_F(TcpLcParserTest, FullQueuesRefuseWithALoggedError) {
+TEST_F(TcpLcParserTest, FullSendQueueRefusesWithALoggedError) {
   engine::LogCapture log;
   for (int i = 0; i < TcpLcQueue::MAX_QUEUE_LEN; ++i) ASSERT_TRUE(client.writeSendMsgQueue(1000, "x"));
   EXPECT_FALSE(client.writeSendMsgQueue(1000, "lost"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "send queue full"));
-  // A full receive queue drops the frame and the parser goes on.
+}
+
+TEST_F(TcpLcParserTest, ReceiveQueueGrowsToItsHardBoundsAndNeverDropsSilently) {
+  engine::LogCapture log;
+  const std::string one = ScrambledFrame(0, 10014, "f", kKey);
   std::string many;
-  for (int i = 0; i <= TcpLcQueue::MAX_QUEUE_LEN; ++i) many += ScrambledFrame(0, 10014, "f", kKey);
+  for (int i = 0; i < TcpLcClient::MAX_RECV_QUEUE_LEN; ++i) many += one;
   EXPECT_TRUE(Feed(many));
-  EXPECT_EQ(client.getRecvMsgQueueLen(), TcpLcQueue::MAX_QUEUE_LEN);
+  EXPECT_EQ(client.getRecvMsgQueueLen(), TcpLcClient::MAX_RECV_QUEUE_LEN);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "receive queue"));
+  // One frame past the bound: refused loudly, and the stream is given up.
+  EXPECT_FALSE(Feed(one));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "receive queue full"));
+  EXPECT_EQ(client.getRecvMsgQueueLen(), TcpLcClient::MAX_RECV_QUEUE_LEN);
+  // Taking frames makes room again, in order.
+  EXPECT_EQ(client.readRecvMsgQueue()->msg, "f");
+  EXPECT_TRUE(Feed(ScrambledFrame(0, 10015, "g", kKey)));
+
+  // The bytes waiting are bounded too.
+  TcpLcClient other;
+  other.SetEncryptKey(kKey);
+  const std::string big = ScrambledFrame(0, 10014, std::string(TcpLcClient::MAX_BODY_LEN, 'b'), kKey);
+  const int fit = static_cast<int>(TcpLcClient::MAX_RECV_QUEUE_BYTES / TcpLcClient::MAX_BODY_LEN);
+  for (int i = 0; i < fit; ++i) ASSERT_TRUE(other.recvResponse(big.data(), big.size())) << i;
+  log.Clear();
+  EXPECT_FALSE(other.recvResponse(big.data(), big.size()));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bytes"));
+  ASSERT_TRUE(other.readRecvMsgQueue());
+  EXPECT_TRUE(other.recvResponse(big.data(), big.size()));
 }
 
 // State reports arrive on the client's threads.
@@ -218,7 +241,8 @@ TEST_F(TcpLcLoopbackTest, CorruptStreamClosesAndReports) {
   ASSERT_TRUE(server.PushRaw(Bytes({0x7F, 0, 0, 0, 0, 0, 0, 0x27, 0x1B})));
   ASSERT_TRUE(testkit::PollUntil([&] { return states->Has(State::E_LC_NETWORK_STATE_ERROR); }));
   EXPECT_TRUE(server.WaitForDisconnect());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "corrupt frame"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "out of range"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "closing the channel"));
 }
 
 TEST_F(TcpLcLoopbackTest, RefusedConnectReportsLoginFailed) {

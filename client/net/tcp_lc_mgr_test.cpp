@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/qv_macro.h"
+#include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -87,6 +88,18 @@ TEST_F(TcpLcMgrTest, TenFramesAreDeliveredThreeAFrame) {
     EXPECT_EQ(seen[2 * i].body, std::to_string(i));
     EXPECT_EQ(seen[2 * i].frame - first, expectedFrame[i]) << i;
   }
+}
+
+TEST_F(TcpLcMgrTest, ABurstOfFourHundredFramesIsDeliveredWholeAndInOrder) {
+  engine::Application::set_targetFrameRate(1000);  // the open channel paces frames to the wall clock
+  Launch();
+  for (int i = 0; i < 400; ++i) ASSERT_TRUE(server.Push(ScriptFrame::Ok(10014, std::to_string(i))));
+  // All of them wait before the main thread takes the first.
+  ASSERT_TRUE(testkit::PollUntil([&] { return mgr->client()->getRecvMsgQueueLen() == 400; }));
+  ASSERT_TRUE(RunUntil([&] { return seen.size() == 800; }));
+  for (int i = 0; i < 400; ++i) ASSERT_EQ(seen[2 * i].body, std::to_string(i)) << i;
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(Count(kLost), 0u);
 }
 
 TEST_F(TcpLcMgrTest, HeartbeatEveryThreeSecondsAfterTheLogin) {

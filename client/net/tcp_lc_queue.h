@@ -1,6 +1,7 @@
 #pragma once
 // A bounded ring guarded by its own lock, between the real-time channel's
-// threads and the main thread. Enqueue on a full ring refuses the item.
+// threads and the main thread. Enqueue on a full ring refuses the item;
+// DoubleSize grows it.
 
 #include <atomic>
 #include <condition_variable>
@@ -57,6 +58,11 @@ class Queue {
     return size_ == Capacity();
   }
   bool isEmpty() const { return Count() == 0; }
+  // Slots of the ring.
+  int32_t Length() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int32_t>(Capacity());
+  }
 
   void Clear() {
     std::lock_guard lock(mutex_);

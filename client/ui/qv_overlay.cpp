@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/layout.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -28,7 +29,7 @@ void RegisterLayoutKinds() {
   if (!engine::ComponentRegistry::IsRegistered("UILabel")) uikit::RegisterComponentKinds();
   if (!engine::ComponentRegistry::IsRegistered("Camera"))
     engine::ComponentRegistry::Register<engine::Camera>("Camera", [](engine::Camera& c, const nlohmann::json& p) {
-      if (auto it = p.find("depth"); it != p.end()) c.depth = it->get<float>();
+      c.depth = engine::ReadNumber(p, "depth", c.depth);
     });
 }
 

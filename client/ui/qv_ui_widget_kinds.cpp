@@ -9,6 +9,7 @@
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/component_registry.h"
 #include "platform/uikit/ui_wrap_content.h"
 
@@ -51,7 +52,7 @@ void RegisterWidgetKinds() {
   if (!engine::ComponentRegistry::IsRegistered("UIWrapContent"))
     engine::ComponentRegistry::Register<uikit::UIWrapContent>(
         "UIWrapContent", [](uikit::UIWrapContent& w, const nlohmann::json& p) {
-          w.itemSize = p.value("itemSize", w.itemSize);
+          w.itemSize = engine::ReadNumber(p, "itemSize", w.itemSize);
           w.horizontal = p.value("horizontal", w.horizontal);
         });
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/zip/zip_archive.h"
+#include "platform/zip/zip_fixture.h"
 
 namespace engine {
 namespace {
@@ -181,6 +182,25 @@ TEST_F(ResourceFolders, MissingOrCorruptBundleGivesNoneAndAnError) {
   auto x = AssetBundle::LoadFromFile((dir / "x").string());
   EXPECT_NE(x, nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "depends on itself"));
+}
+
+TEST_F(ResourceFolders, AnEntryInflatingPastItsDeclaredSizeIsRefused) {
+  const fs::path dir = data_ / "AssetBundles/AllABS";
+  fs::create_directories(dir);
+  const std::string desc = R"({"assets": {"note": {"type": "text", "file": "note.txt"}}})";
+  std::string error;
+  auto zip = qvzip::ZipWriter().Add("bundle.json", desc).Add("note.txt", std::string(100000, 'n')).Finish(&error);
+  ASSERT_TRUE(zip) << error;
+  Write(dir / "bomb", qvzip::fixture::WithDeclaredSize(*zip, "note.txt", 4));
+  Write(dir / "badesc", qvzip::fixture::WithDeclaredSize(*zip, "bundle.json", 2));
+  LogCapture log;
+  EXPECT_EQ(AssetBundle::LoadFromFile((dir / "badesc").string()), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "declared size")) << log.Dump();
+  auto bundle = AssetBundle::LoadFromFile((dir / "bomb").string());
+  ASSERT_NE(bundle, nullptr);
+  log.Clear();
+  EXPECT_EQ(bundle->LoadAsset("note"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "declared size")) << log.Dump();
 }
 
 TEST(AssetBundleManifestTest, AllDependenciesDepthFirstEachOnce) {

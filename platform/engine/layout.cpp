@@ -116,7 +116,7 @@ Vector3 ReadVector3(const nlohmann::json& value) {
     throw std::invalid_argument("a vector must be an array of 3 numbers");
   for (const auto& v : value)
     if (!v.is_number()) throw std::invalid_argument("a vector must be an array of 3 numbers");
-  return Vector3{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+  return Vector3{ReadNumber<float>(value[0]), ReadNumber<float>(value[1]), ReadNumber<float>(value[2])};
 }
 
 std::string Layout::Check(std::string_view text, std::string_view source) {

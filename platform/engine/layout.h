@@ -24,9 +24,13 @@
 // (malformed JSON, a bad field, an unknown kind, a factory that throws) logs
 // one error naming the source and the node path and leaves nothing behind.
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -53,5 +57,58 @@ class Layout {
 // Reads an array of 3 numbers (as layouts write vectors); anything else throws
 // std::invalid_argument. For component factories too.
 Vector3 ReadVector3(const nlohmann::json& value);
+
+// Reads a layout number as T with a range check, for every number a layout
+// (or a component factory) takes: a value that is not a number, or one that T
+// cannot hold, throws std::invalid_argument instead of converting with
+// undefined behaviour. An integer field takes a fraction truncated toward zero.
+template <class T>
+T ReadNumber(const nlohmann::json& value) {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+  if (!value.is_number()) throw std::invalid_argument("expected a number");
+  auto outOfRange = [&] { return std::invalid_argument(value.dump() + " is out of range"); };
+  if constexpr (std::is_floating_point_v<T>) {
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) throw outOfRange();
+    return static_cast<T>(v);
+  } else {
+    if (value.is_number_unsigned()) {
+      const auto v = value.get<uint64_t>();
+      if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) throw outOfRange();
+      return static_cast<T>(v);
+    }
+    if (value.is_number_integer()) {
+      const auto v = value.get<int64_t>();
+      if constexpr (std::is_unsigned_v<T>) {
+        if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+          throw outOfRange();
+      } else {
+        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+            v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+          throw outOfRange();
+      }
+      return static_cast<T>(v);
+    }
+    // A float for an integer field: in range once truncated. The bounds are
+    // compared as doubles, where min() is exact and max() + 1 a power of two.
+    const double v = std::trunc(value.get<double>());
+    const double upper = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+    if (!std::isfinite(v) || v < static_cast<double>(std::numeric_limits<T>::min()) || v >= upper) throw outOfRange();
+    return static_cast<T>(v);
+  }
+}
+
+// The number under `key` of a component's values, or `fallback` when absent;
+// a bad value throws std::invalid_argument naming the key.
+template <class T>
+T ReadNumber(const nlohmann::json& props, std::string_view key, T fallback) {
+  auto it = props.find(key);
+  if (it == props.end()) return fallback;
+  try {
+    return ReadNumber<T>(*it);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument("\"" + std::string(key) + "\": " + e.what());
+  }
+}
 
 }  // namespace engine

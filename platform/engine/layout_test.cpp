@@ -37,7 +37,7 @@ class LayoutTest : public ::testing::Test {
     ComponentRegistry::Clear();
     ComponentRegistry::Register<Caption>("Caption", [](Caption& c, const nlohmann::json& p) {
       c.text = p.value("text", std::string());
-      c.size = p.value("size", 0);
+      c.size = ReadNumber(p, "size", 0);
     });
     ComponentRegistry::Register<Marker>("Marker");
   }
@@ -128,6 +128,10 @@ TEST_F(LayoutTest, BadLayoutsFailCleanly) {
             {"kind": "Throws"}]}]})",
        "node 'A/B'", "component 1 'Throws'", false},
       {R"({"name": "A", "position": [1, 2]})", "node 'A'", "\"position\""},
+      {R"({"name": "A", "position": [3.6e64, 0, 0]})", "node 'A'", "out of range"},
+      {R"({"name": "A", "components": [{"kind": "Caption", "size": 3.6e64}]})", "node 'A'", "\"size\"", false},
+      {R"({"name": "A", "components": [{"kind": "Caption", "size": 4294967296}]})", "node 'A'", "out of range",
+       false},
       {R"({"name": "A", "children": {"name": "B"}})", "node 'A'", "\"children\""},
       {R"({"name": "A", "children": [{"name": "B", "layer": "ui"}]})", "node 'A/B'", "\"layer\""},
       {R"({"name": "A", "components": [{"text": "no kind"}]})", "node 'A'", "no \"kind\""},

@@ -102,6 +102,8 @@ struct StreamState {
   uint64_t received = 0;
 };
 
+bool IsSuccess(long status) { return status >= 200 && status < 300; }
+
 bool IEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -133,7 +135,7 @@ bool SendHead(StreamState* st) {
   if (curl_easy_getinfo(st->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) length = -1;
   st->head.contentLength = length;
   st->head.contentRange = st->pendingRange;
-  if (st->head.status >= 400) {
+  if (!IsSuccess(st->head.status)) {
     st->errorStatus = true;
     return false;
   }
@@ -259,7 +261,9 @@ HttpResult HttpClient::Perform(const std::string& url, const std::string_view* p
       result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
     }
     result.body.clear();
-  } else if (result.status >= 400) {
+  } else if (!IsSuccess(result.status)) {
+    // A redirect or any other status is no reply: a captive portal's page
+    // must never pass for the server's answer.
     result.error = "HTTP status " + std::to_string(result.status);
     result.body.clear();
   } else {

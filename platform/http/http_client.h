@@ -1,7 +1,8 @@
 #pragma once
 // A blocking HTTP client over libcurl, one transfer at a time; run it on a
-// worker thread. Status 400 and above is a failure; certificates of https
-// URLs are always verified.
+// worker thread. Only a 2xx status is a success: redirects are not followed
+// and, like every other status, end the transfer as a failure that names the
+// status. Certificates of https URLs are always verified.
 
 #include <atomic>
 #include <cstddef>
@@ -43,7 +44,7 @@ struct StreamHead {
 };
 
 struct StreamResult {
-  bool ok = false;  // the whole body arrived, with a status below 400
+  bool ok = false;  // the whole body arrived, with a 2xx status
   long status = 0;  // 0 when no reply came
   bool stopped = false;  // a callback or Cancel() ended it
   uint64_t received = 0;  // body bytes handed to onData
@@ -52,7 +53,7 @@ struct StreamResult {
 
 struct StreamHandler {
   // Once, when the head is known (also for an empty body); false stops the
-  // transfer. Not called for a status of 400 or more.
+  // transfer. Not called for a status outside 2xx.
   std::function<bool(const StreamHead&)> onHead;
   // Each block of the body, in order; false stops the transfer.
   std::function<bool(const char* data, size_t size)> onData;

@@ -51,7 +51,7 @@ TEST_F(HttpClientTest, FailuresEndInTheErrorState) {
     r.raw = "server error page";
     return r;
   });
-  for (int s : {400, 404, 500, 503}) {
+  for (int s : {301, 302, 304, 400, 404, 500, 503}) {
     status = s;
     HttpResult r = client.Post(server.Url(), "x");
     EXPECT_FALSE(r.ok) << s;

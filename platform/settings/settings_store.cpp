@@ -26,8 +26,9 @@ class Statement {
   explicit operator bool() const { return stmt_ != nullptr; }
 
   bool BindText(int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-           SQLITE_OK;
+    // An empty view may have no data pointer, which SQLite would store as NULL.
+    return sqlite3_bind_text64(stmt_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8) == SQLITE_OK;
   }
 
  private:
@@ -133,10 +134,16 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
   return value ? *value : std::string(fallback);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
-void SettingsStore::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, Value(std::string(value)));
+bool SettingsStore::SetInt(std::string_view key, int value) { return Put(key, Value(value)); }
+bool SettingsStore::SetFloat(std::string_view key, float value) {
+  if (std::isnan(value)) {
+    Debug::LogError("SettingsStore: refused to write NaN under key " + std::string(key));
+    return false;
+  }
+  return Put(key, Value(value));
+}
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+  return Put(key, Value(std::string(value)));
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
@@ -161,29 +168,37 @@ void SettingsStore::DeleteAll() {
     Debug::LogError(std::string("SettingsStore: cannot delete all keys: ") + sqlite3_errmsg(db_));
 }
 
-void SettingsStore::Put(std::string_view key, Value value) {
+bool SettingsStore::Put(std::string_view key, Value value) {
+  if (key.empty()) {
+    Debug::LogError("SettingsStore: refused a write under an empty key");
+    return false;
+  }
   std::lock_guard lock(mutex_);
+  if (db_) {
+    Statement stmt(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)");
+    bool ok = stmt && stmt.BindText(1, key);
+    if (ok) {
+      if (const int* i = std::get_if<int>(&value))
+        ok = sqlite3_bind_int(stmt.get(), 2, *i) == SQLITE_OK;
+      else if (const float* f = std::get_if<float>(&value))
+        ok = sqlite3_bind_double(stmt.get(), 2, static_cast<double>(*f)) == SQLITE_OK;
+      else
+        ok = stmt.BindText(2, std::get<std::string>(value));
+    }
+    // Not kept in the file: refused, so that memory never holds what a
+    // restart would lose. The value is not logged: some keys hold protected
+    // secrets.
+    if (!ok || sqlite3_step(stmt.get()) != SQLITE_DONE) {
+      Debug::LogError("SettingsStore: cannot write key " + std::string(key) + ": " + sqlite3_errmsg(db_));
+      return false;
+    }
+  }
   auto it = values_.find(key);
   if (it == values_.end())
-    it = values_.emplace(std::string(key), std::move(value)).first;
+    values_.emplace(std::string(key), std::move(value));
   else
     it->second = std::move(value);
-  if (!db_) return;
-
-  Statement stmt(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)");
-  bool ok = stmt && stmt.BindText(1, key);
-  if (ok) {
-    const Value& v = it->second;
-    if (const int* i = std::get_if<int>(&v))
-      ok = sqlite3_bind_int(stmt.get(), 2, *i) == SQLITE_OK;
-    else if (const float* f = std::get_if<float>(&v))
-      ok = sqlite3_bind_double(stmt.get(), 2, static_cast<double>(*f)) == SQLITE_OK;
-    else
-      ok = stmt.BindText(2, std::get<std::string>(v));
-  }
-  // The value is not logged: some keys hold protected secrets.
-  if (!ok || sqlite3_step(stmt.get()) != SQLITE_DONE)
-    Debug::LogError("SettingsStore: cannot write key " + std::string(key) + ": " + sqlite3_errmsg(db_));
+  return true;
 }
 
 bool SettingsStore::OpenFileLocked(const std::filesystem::path& file) {

@@ -44,9 +44,12 @@ class SettingsStore {
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
 
-  void SetInt(std::string_view key, int value);
-  void SetFloat(std::string_view key, float value);
-  void SetString(std::string_view key, std::string_view value);
+  // True when the value is kept. A write the store could not give back the
+  // same after a restart (an empty key, a NaN, a failed write to the file) is
+  // refused at once with a logged error, leaving the value before it.
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
 
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -55,7 +58,7 @@ class SettingsStore {
  private:
   using Value = std::variant<int, float, std::string>;
 
-  void Put(std::string_view key, Value value);
+  bool Put(std::string_view key, Value value);
   bool OpenFileLocked(const std::filesystem::path& file);
   bool LoadLocked();
   void CloseDbLocked();

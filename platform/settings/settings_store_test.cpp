@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +120,45 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
   ASSERT_TRUE(store.Open(folder_));
   EXPECT_FALSE(store.HasKey("ResVersion"));
   EXPECT_FALSE(store.HasKey(quote_key));
+}
+
+TEST_F(SettingsStoreTest, WhatIsAcceptedReadsBackTheSameAndTheRestIsRefusedAtOnce) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<const char*, float> floats[] = {
+      {"inf", std::numeric_limits<float>::infinity()}, {"negInf", -std::numeric_limits<float>::infinity()},
+      {"negZero", -0.0f}, {"tiny", std::numeric_limits<float>::denorm_min()},
+      {"max", std::numeric_limits<float>::max()},
+  };
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(folder_));
+    LogCapture log;
+    store.SetInt("", 7);
+    store.SetString("", "x");
+    store.SetFloat("m_musicSize", nan);
+    store.SetFloat("m_soundSize", 0.5f);
+    store.SetFloat("m_soundSize", nan);  // the value before stays
+    EXPECT_FALSE(store.HasKey(""));
+    EXPECT_FALSE(store.HasKey("m_musicSize"));
+    EXPECT_EQ(store.GetFloat("m_soundSize"), 0.5f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u) << log.Dump();
+    for (const auto& [key, value] : floats) store.SetFloat(key, value);
+    store.SetString("emptyText", "");
+    store.SetInt("min", std::numeric_limits<int>::min());
+  }
+  SettingsStore store;
+  ASSERT_TRUE(store.Open(folder_));
+  EXPECT_FALSE(store.HasKey(""));
+  EXPECT_FALSE(store.HasKey("m_musicSize"));
+  EXPECT_EQ(store.GetFloat("m_soundSize"), 0.5f);
+  for (const auto& [key, value] : floats) {
+    ASSERT_TRUE(store.HasKey(key)) << key;
+    const float read = store.GetFloat(key);
+    EXPECT_EQ(std::memcmp(&read, &value, sizeof read), 0) << key << " read back as " << read;
+  }
+  EXPECT_TRUE(store.HasKey("emptyText"));
+  EXPECT_EQ(store.GetString("emptyText", "unset"), "");
+  EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
 }
 
 TEST_F(SettingsStoreTest, CorruptDatabaseIsMovedAsideAndAFreshOneStarted) {

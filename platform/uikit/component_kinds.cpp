@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,9 @@ UIAtlas* ResolveAtlas(std::string_view name) {
   return nullptr;
 }
 
+// Every number of a layout is read with a range check (see engine::ReadNumber).
+float Num(const json& v) { return engine::ReadNumber<float>(v); }
+
 Color ReadColor(const json& v) {
   if (v.is_string()) {
     std::optional<Color> c = Color::FromHex(v.get<std::string>());
@@ -37,8 +41,8 @@ Color ReadColor(const json& v) {
     return *c;
   }
   if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    Color c{v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), 1};
-    if (v.size() == 4) c.a = v.at(3).get<float>();
+    Color c{Num(v.at(0)), Num(v.at(1)), Num(v.at(2)), 1};
+    if (v.size() == 4) c.a = Num(v.at(3));
     return c;
   }
   throw std::invalid_argument("colour must be a hex text or 3 or 4 numbers");
@@ -46,7 +50,7 @@ Color ReadColor(const json& v) {
 
 Vector2 ReadVector2(const json& v) {
   if (!v.is_array() || v.size() != 2) throw std::invalid_argument("expected 2 numbers");
-  return {v.at(0).get<float>(), v.at(1).get<float>()};
+  return {Num(v.at(0)), Num(v.at(1))};
 }
 
 template <class E>
@@ -67,7 +71,11 @@ Sorting ReadSorting(const json& v) {
 
 template <class T>
 void Read(const json& props, const char* key, T& field) {
-  if (auto it = props.find(key); it != props.end()) field = it->get<T>();
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    field = engine::ReadNumber<T>(props, key, field);
+  } else if (auto it = props.find(key); it != props.end()) {
+    field = it->get<T>();
+  }
 }
 
 void ApplyComponent(engine::Component& c, const json& props) {
@@ -80,7 +88,7 @@ void ApplyWidget(UIWidget& w, const json& props) {
   Read(props, "width", w.width);
   Read(props, "height", w.height);
   if (auto it = props.find("color"); it != props.end()) w.color = ReadColor(*it);
-  if (auto it = props.find("alpha"); it != props.end()) w.set_alpha(it->get<float>());
+  if (props.contains("alpha")) w.set_alpha(engine::ReadNumber<float>(props, "alpha", 1.0f));
 }
 
 template <class T, class F>
@@ -157,8 +165,7 @@ void RegisterComponentKinds() {
                                                 {"ConstrainButDontClip", Clipping::ConstrainButDontClip}});
     if (auto it = p.find("clipRegion"); it != p.end()) {
       if (!it->is_array() || it->size() != 4) throw std::invalid_argument("clipRegion needs 4 numbers");
-      panel.baseClipRegion = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>(),
-                              it->at(3).get<float>()};
+      panel.baseClipRegion = {Num(it->at(0)), Num(it->at(1)), Num(it->at(2)), Num(it->at(3))};
     }
     if (auto it = p.find("clipOffset"); it != p.end()) panel.clipOffset = ReadVector2(*it);
   });
@@ -228,7 +235,7 @@ void RegisterComponentKinds() {
     ApplyComponent(b, p);
     Read(p, "numberOfSteps", b.numberOfSteps);
     Read(p, "foreground", b.foregroundPath);
-    if (auto it = p.find("value"); it != p.end()) b.set_value(it->get<float>());
+    if (p.contains("value")) b.set_value(engine::ReadNumber<float>(p, "value", 0.0f));
   };
   Kind<UIProgressBar>("UIProgressBar", bar);
   Kind<UISlider>("UISlider", [bar](UISlider& s, const json& p) { bar(s, p); });

@@ -278,5 +278,31 @@ TEST_F(WidgetsTest, LayoutsMakeEveryKindWithItsValues) {
   Localization::Reset();
 }
 
+TEST_F(WidgetsTest, LayoutNumbersOutOfRangeRejectTheLayout) {
+  RegisterComponentKinds();
+  for (const char* component : {
+           R"({"kind": "UIWidget", "width": 3.6e64})",
+           R"({"kind": "UILabel", "fontSize": 1e10})",
+           R"({"kind": "UIGrid", "maxPerLine": -9223372036854775808})",
+           R"({"kind": "UIWidget", "alpha": 1e39})",
+           R"({"kind": "UIWidget", "color": [1, 1e300, 1]})",
+           R"({"kind": "UIPanel", "clipRegion": [0, 0, 1e300, 1]})",
+           R"({"kind": "UIProgressBar", "value": -1e40})",
+       }) {
+    SCOPED_TRACE(component);
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Layout::Build(std::string(R"({"name": "W", "components": [)") + component + "]}", "big.json"),
+              nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "out of range")) << log.Dump();
+    EXPECT_TRUE(engine::FindObjectsOfType<UIWidget>(true).empty());
+  }
+  // Numbers in range still read, a whole float as an integer too.
+  GameObject* ok = engine::Layout::Build(R"({"components": [{"kind": "UIWidget", "width": 120.0, "depth": -3}]})",
+                                         "ok.json");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->GetComponent<UIWidget>()->width, 120);
+  EXPECT_EQ(ok->GetComponent<UIWidget>()->depth, -3);
+}
+
 }  // namespace
 }  // namespace uikit

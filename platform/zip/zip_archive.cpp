@@ -127,7 +127,7 @@ std::optional<std::string> ZipArchive::Read(std::string_view name, const std::st
                                             std::string* error) const {
   std::string bytes;
   if (const ZipEntry* entry = Find(name))
-    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(entry->size, 64u << 20)));
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(entry->size, std::min<uint64_t>(maxEntrySize_, 64u << 20))));
   auto append = [&bytes](const char* data, size_t size) {
     bytes.append(data, size);
     return true;
@@ -163,6 +163,11 @@ bool ZipArchive::ReadEntry(std::string_view name, const std::string& password, c
     SetError(error, "entry '" + entryName + "' is encrypted and no password is set");
     return false;
   }
+  if (entry.size > maxEntrySize_) {
+    SetError(error, "entry '" + entryName + "' declares " + std::to_string(entry.size) +
+                        " bytes, past the limit of " + std::to_string(maxEntrySize_));
+    return false;
+  }
   zip_t* zip = handle_->zip;
   zip_file_t* file = entry.encrypted
                          ? zip_fopen_index_encrypted(zip, index, 0, password.c_str())
@@ -178,7 +183,11 @@ bool ZipArchive::ReadEntry(std::string_view name, const std::string& password, c
   std::vector<char> buffer(std::max<size_t>(blockSize, 1));
   uint64_t total = 0;
   for (;;) {
-    const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    // Never ask for more than one byte past the declared size: that byte is
+    // enough to tell a damaged entry, and nothing beyond it is inflated.
+    const uint64_t room = entry.size - total + 1;
+    const auto ask = static_cast<zip_uint64_t>(std::min<uint64_t>(buffer.size(), room));
+    const zip_int64_t n = zip_fread(file, buffer.data(), ask);
     if (n < 0) {
       const int code = zip_error_code_zip(zip_file_get_error(file));
       // Traditional encryption only shows a wrong password as a bad checksum.
@@ -190,6 +199,12 @@ bool ZipArchive::ReadEntry(std::string_view name, const std::string& password, c
       return false;
     }
     if (n == 0) break;
+    if (static_cast<uint64_t>(n) >= room) {
+      zip_fclose(file);
+      SetError(error, "damaged entry '" + entryName + "': it inflates past its declared size of " +
+                          std::to_string(entry.size) + " bytes");
+      return false;
+    }
     total += static_cast<uint64_t>(n);
     if (!sink(buffer.data(), static_cast<size_t>(n))) {
       zip_fclose(file);
@@ -204,6 +219,27 @@ bool ZipArchive::ReadEntry(std::string_view name, const std::string& password, c
     return false;
   }
   return true;
+}
+
+std::string ZipArchive::CheckFits(const fs::path& folder) const {
+  uint64_t total = 0;
+  for (const ZipEntry& e : entries_) {
+    if (e.directory) continue;
+    if (e.size > maxEntrySize_)
+      return "entry '" + e.name + "' declares " + std::to_string(e.size) + " bytes, past the limit of " +
+             std::to_string(maxEntrySize_);
+    total += e.size;
+  }
+  // The free space where the files will land: the folder, or the nearest
+  // parent that exists yet.
+  fs::path at = folder;
+  std::error_code ec;
+  while (!at.empty() && !fs::exists(at, ec) && at.has_parent_path() && at.parent_path() != at) at = at.parent_path();
+  const fs::space_info space = fs::space(at.empty() ? fs::path(".") : at, ec);
+  if (!ec && total > space.available)
+    return "the entries declare " + std::to_string(total) + " bytes, more than the " +
+           std::to_string(space.available) + " free in '" + folder.string() + "'";
+  return {};
 }
 
 bool ZipArchive::IsSafeName(std::string_view name) {
@@ -236,31 +272,28 @@ bool PassesThroughLink(const fs::path& root, const fs::path& relative) {
   return false;
 }
 
-bool WriteWhole(const fs::path& target, const std::string& bytes, std::string* error) {
+}  // namespace
+
+bool ZipArchive::StreamTo(std::string_view name, const fs::path& target, std::string* error) const {
   fs::path temp = target;
   temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      SetError(error, "cannot write '" + target.string() + "'");
-      return false;
-    }
-  }
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  auto write = [&out](const char* data, size_t size) {
+    out.write(data, static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+  };
+  std::string readError;
+  const bool read = out && ReadTo(name, write, &readError);
+  out.close();
   std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
+  if (read && out) fs::rename(temp, target, ec);
+  if (!read || !out || ec) {
     fs::remove(temp, ec);
-    SetError(error, "cannot write '" + target.string() + "'");
+    SetError(error, read || readError == "stopped" ? "cannot write '" + target.string() + "'" : readError);
     return false;
   }
   return true;
 }
-
-}  // namespace
 
 bool ZipArchive::ExtractAll(const fs::path& folder, std::string* error,
                             const Progress& progress) const {
@@ -278,6 +311,10 @@ bool ZipArchive::ExtractAll(const fs::path& folder, std::string* error,
       return false;
     }
   }
+  if (const std::string misfit = CheckFits(folder); !misfit.empty()) {
+    SetError(error, "refused: " + misfit);
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
@@ -294,14 +331,12 @@ bool ZipArchive::ExtractAll(const fs::path& folder, std::string* error,
         return false;
       }
     } else {
-      std::optional<std::string> bytes = Read(e.name, error);
-      if (!bytes) return false;
       fs::create_directories(target.parent_path(), ec);
       if (ec) {
         SetError(error, "cannot create '" + target.parent_path().string() + "': " + ec.message());
         return false;
       }
-      if (!WriteWhole(target, *bytes, error)) return false;
+      if (!StreamTo(e.name, target, error)) return false;
     }
     ++done;
     if (progress) progress(done, entries_.size());

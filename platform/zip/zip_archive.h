@@ -4,6 +4,11 @@
 // archives (tools and test fixtures). Nothing here logs: failures come back as
 // text for the caller to log, and never name a password.
 //
+// An entry is trusted only as far as its declared size: one that declares
+// more than the archive's bound is refused before a byte is inflated, and one
+// that inflates past what it declares is a damaged entry (a read fails before
+// any byte past the declared size reaches the caller).
+//
 // An instance is used by one thread at a time.
 
 #include <cstdint>
@@ -39,6 +44,16 @@ class ZipArchive {
   // The password tried for encrypted entries when Read gets none.
   void SetPassword(std::string password) { password_ = std::move(password); }
 
+  // The largest uncompressed size one entry may declare to be read.
+  static constexpr uint64_t kDefaultMaxEntrySize = 512ull << 20;
+  void SetMaxEntrySize(uint64_t bytes) { maxEntrySize_ = bytes; }
+  uint64_t maxEntrySize() const { return maxEntrySize_; }
+
+  // Why the archive's file entries cannot all be unpacked below `folder`: an
+  // entry declaring more than the bound, or together more than the free space
+  // there (of `folder` or its nearest existing parent). Empty when they fit.
+  std::string CheckFits(const std::filesystem::path& folder) const;
+
   const std::vector<ZipEntry>& entries() const { return entries_; }
   const ZipEntry* Find(std::string_view name) const;
 
@@ -63,9 +78,9 @@ class ZipArchive {
   // Extracts every entry under `folder` (created when missing). Refuses the
   // whole archive, writing nothing, when an entry name is unsafe, an entry is
   // a symbolic link, or a name would pass through a link already in the
-  // folder. Each file is written to a temporary name and renamed when
-  // complete, so no file is left half-written. `progress`(done, total) runs
-  // after each entry.
+  // folder, or when its entries do not fit (CheckFits). Each file is
+  // streamed to a temporary name and renamed when complete, so no file is
+  // left half-written. `progress`(done, total) runs after each entry.
   using Progress = std::function<void(size_t done, size_t total)>;
   bool ExtractAll(const std::filesystem::path& folder, std::string* error,
                   const Progress& progress = {}) const;
@@ -73,6 +88,8 @@ class ZipArchive {
  private:
   ZipArchive() = default;
   bool Load(std::string* error);
+  // Streams one file entry to `target` through a temporary name.
+  bool StreamTo(std::string_view name, const std::filesystem::path& target, std::string* error) const;
   bool ReadEntry(std::string_view name, const std::string& password, const Sink& sink,
                  size_t blockSize, std::string* error) const;
 
@@ -80,6 +97,7 @@ class ZipArchive {
   std::unique_ptr<Handle> handle_;
   std::string memory_;  // backing bytes of OpenMemory
   std::string password_;
+  uint64_t maxEntrySize_ = kDefaultMaxEntrySize;
   std::vector<ZipEntry> entries_;
 };
 

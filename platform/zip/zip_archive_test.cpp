@@ -1,4 +1,5 @@
 #include "platform/zip/zip_archive.h"
+#include "platform/zip/zip_fixture.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -147,6 +148,39 @@ TEST_F(ZipTest, ExtractsEncryptedTreeWithProgress) {
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "items");
   EXPECT_FALSE(fs::exists(dir_ / "out" / "Xml/RC2/items.pb.part"));
+}
+
+TEST_F(ZipTest, EntriesAreReadOnlyUpToTheirDeclaredSize) {
+  // A small archive whose entry announces 1 byte and inflates to 100,000.
+  const std::string bytes = fixture::WithDeclaredSize(
+      Make(ZipWriter().Add("bomb.txt", std::string(100000, 'a')).Add("ok.txt", "fine")), "bomb.txt", 1);
+  ASSERT_LT(bytes.size(), 1000u);
+  auto archive = OpenBytes(bytes);
+  ASSERT_NE(archive, nullptr);
+  ASSERT_EQ(archive->Find("bomb.txt")->size, 1u);
+  std::string error;
+  EXPECT_FALSE(archive->Read("bomb.txt", &error));
+  EXPECT_NE(error.find("declared size"), std::string::npos) << error;
+  size_t passed = 0;
+  EXPECT_FALSE(archive->ReadTo("bomb.txt", [&](const char*, size_t n) { return (passed += n) > 0; }, &error));
+  EXPECT_LE(passed, 1u);
+  EXPECT_FALSE(archive->ExtractAll(dir_ / "out", &error));
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "bomb.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "bomb.txt.part"));
+  EXPECT_EQ(archive->Read("ok.txt", &error), "fine");
+
+  // A declared size past the bound is refused before a byte is inflated.
+  auto huge = OpenBytes(fixture::WithDeclaredSize(Make(ZipWriter().Add("huge.bin", "x")), "huge.bin", 0xF0000000u));
+  ASSERT_NE(huge, nullptr);
+  passed = 0;
+  EXPECT_FALSE(huge->ReadTo("huge.bin", [&](const char*, size_t n) { return (passed += n) > 0; }, &error));
+  EXPECT_EQ(passed, 0u);
+  EXPECT_NE(error.find("limit"), std::string::npos) << error;
+  EXPECT_FALSE(huge->ExtractAll(dir_ / "huge", &error));
+  EXPECT_NE(error.find("refused"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "huge" / "huge.bin"));
+  archive->SetMaxEntrySize(3);
+  EXPECT_FALSE(archive->Read("ok.txt", &error));
 }
 
 }  // namespace
