@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "client/core/qv_app_hooks.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/log.h"
 
 class QVReplyRoutes {
  public:
@@ -24,6 +27,16 @@ class QVReplyRoutes {
   static bool Run(int32_t msgId, const QVReplyFrame& frame);
   static bool Has(int32_t msgId);
   static void Reset();  // tests
+
+  // Decodes a route's reply body (an empty body leaves `msg` at its
+  // defaults); a body that does not decode is logged under `owner` and `what`,
+  // and the route should leave its store as it was.
+  template <class T>
+  static bool Decode(const QVReplyFrame& frame, T& msg, const char* owner, const char* what) {
+    if (!frame.cmd || frame.cmd->empty() || protocol::Decode(*frame.cmd, msg)) return true;
+    engine::Debug::LogError(std::string(owner) + ": the " + what + " does not decode; kept as it was");
+    return false;
+  }
 
  private:
   struct Entry {
