@@ -140,6 +140,7 @@ std::map<std::string, std::string> DevParseQuery(const std::string& text) {
 DevServer::DevServer() {
   AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
   AddAccount({"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}});
+  InstallItemHandlers();
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -341,6 +342,18 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   DevAccount* acc = BySession(req.session);
   // The client ends the session on a successful 101 frame; its body is not read.
   if (!acc || sessionsExpired_) return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SESSION_EXPIRED_101), ""));
+  requestLog_.push_back(req.id);
+  if (auto refusal = refuseNext_.find(req.id); refusal != refuseNext_.end()) {
+    const std::string msg = refusal->second;
+    refuseNext_.erase(refusal);
+    return One(Refusal(req.id, msg));
+  }
+  if (loseNext_.erase(req.id)) {
+    ScriptReply lost;
+    lost.drop = true;
+    return lost;
+  }
+  if (auto handler = handlers_.find(req.id); handler != handlers_.end()) return handler->second(*this, *acc, req);
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
       protocol::CreatePlayerCS c;
@@ -362,9 +375,52 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       return One(ScriptFrame::Ok(req.id));
     }
     default:
-      // Player data (1005), heartbeat (1000) and anything else: an empty success.
+      // Heartbeat (1000) and anything else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
 }
+
+void DevServer::SetHandler(int32_t id, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[id] = std::move(handler);
+}
+
+void DevServer::EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit) {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(account);
+  if (it != accounts_.end()) edit(it->second);
+}
+
+void DevServer::SetItemRules(DevItemRules rules) {
+  std::lock_guard lock(mutex_);
+  itemRules_ = std::move(rules);
+}
+
+void DevServer::RefuseNext(int32_t id, std::string msg) {
+  std::lock_guard lock(mutex_);
+  refuseNext_[id] = std::move(msg);
+}
+
+void DevServer::LoseNext(int32_t id) {
+  std::lock_guard lock(mutex_);
+  loseNext_[id] = true;
+}
+
+void DevServer::SetDataFramesAfter(bool after) {
+  std::lock_guard lock(mutex_);
+  dataAfter_ = after;
+}
+
+void DevServer::SetResendBackpack(bool resend) {
+  std::lock_guard lock(mutex_);
+  resendBackpack_ = resend;
+}
+
+std::vector<int32_t> DevServer::GameRequestLog() const {
+  std::lock_guard lock(mutex_);
+  return requestLog_;
+}
+
+ScriptFrame DevServer::Refusal(int32_t id, const std::string& msg) { return Err(id, 1, msg); }
 
 }  // namespace testkit

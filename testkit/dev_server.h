@@ -9,6 +9,7 @@
 // public call is safe from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_game_state.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
@@ -31,6 +33,7 @@ struct DevAccount {
   int32_t level = 1;
   int32_t gender = 1;
   std::vector<int32_t> starters;
+  DevGameState game;
 };
 
 class DevServer {
@@ -69,11 +72,39 @@ class DevServer {
   // Every later game request is answered with the shut-down notice 9201.
   void StopGameServer(int32_t countDownSeconds);
 
+  // ---- game requests past the login ----
+  // A handler answers one message id of a live session with the account's
+  // state (called under the server's lock). Each area adds its own
+  // (dev_<area>.cpp); a later SetHandler for an id replaces the earlier.
+  using Handler = std::function<ScriptReply(DevServer&, DevAccount&, const ReceivedRequest&)>;
+  void SetHandler(int32_t id, Handler handler);
+  // Reads or changes one account's state under the server's lock.
+  void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
+  void SetItemRules(DevItemRules rules);
+  const DevItemRules& itemRules() const { return itemRules_; }  // handlers only
+  // The next request of the id is refused with this ErrSC text (once).
+  void RefuseNext(int32_t id, std::string msg);
+  // The next request of the id gets no reply: the connection is cut (once).
+  void LoseNext(int32_t id);
+  // Data frames (backpack, chests, creatures) normally come before the
+  // request's own frame; this puts them after it.
+  void SetDataFramesAfter(bool after);
+  // Every item reply ends with the whole backpack (7001) once more.
+  void SetResendBackpack(bool resend);
+  // Requests answered so far, in order (ids).
+  std::vector<int32_t> GameRequestLog() const;
+
+  // For handlers: the reply of the request's frame with the data frames in
+  // the order the switches ask.
+  ScriptReply Reply(DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> data) const;
+  static ScriptFrame Refusal(int32_t id, const std::string& msg);
+
  private:
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);
   DevAccount* BySession(const std::string& session);  // needs mutex_
+  void InstallItemHandlers();  // dev_items.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 
@@ -91,6 +122,13 @@ class DevServer {
   std::string lastResVersion_;
   std::vector<protocol::VersionItem> resPackages_;
   std::optional<int32_t> stopCountDown_;
+  std::map<int32_t, Handler> handlers_;
+  DevItemRules itemRules_;
+  std::map<int32_t, std::string> refuseNext_;
+  std::map<int32_t, bool> loseNext_;
+  bool dataAfter_ = false;
+  bool resendBackpack_ = false;
+  std::vector<int32_t> requestLog_;
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

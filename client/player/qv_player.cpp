@@ -28,6 +28,26 @@ void QVPlayer::SetPlayerData(const protocol::PlayerSC& data) {
   m_allianceName = data.allianceName.value_or("");
 }
 
+void QVPlayer::UpdatePlayerData(const std::vector<protocol::ItemMsg>& itemList) {
+  for (const protocol::ItemMsg& item : itemList) {
+    int32_t* counter = item.itemId == kGold      ? &m_gold
+                       : item.itemId == kCrystal ? &m_crystal
+                       : item.itemId == kCityOre ? &m_cityOre
+                                                 : nullptr;
+    if (!counter) continue;
+    const int32_t before = *counter;
+    *counter += item.itemCount;
+    // City ore never goes below 0.
+    if (counter == &m_cityOre && *counter < 0) *counter = 0;
+    events::Messenger::Broadcast<int32_t, int32_t>(QVMacro::CST_UPDATE_CURRENCY, item.itemId, before);
+  }
+}
+
+void QVPlayer::ReplacePlayerData(const std::vector<protocol::ItemMsg>& itemList) {
+  m_gold = m_crystal = m_cityOre = 0;
+  UpdatePlayerData(itemList);
+}
+
 void QVPlayer::SetVipInfo(const protocol::GetVipInfoSC& info) {
   m_vipInfo = info;
   events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_VIP_LV);

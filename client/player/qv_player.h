@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generated/protocol/messages.h"
 
@@ -17,6 +18,21 @@ class QVPlayer {
 
   void SetPlayerData(const protocol::PlayerSC& data);
   void SetName(std::string name) { m_name = std::move(name); }
+
+  // The item ids that stand for the record's counters in item lists.
+  static constexpr int32_t kGold = 100000001;
+  static constexpr int32_t kCrystal = 100000002;
+  static constexpr int32_t kCityOre = 110000005;
+  // Applies a list of changes of holdings: each id that names a counter adds
+  // its count (CST_UPDATE_CURRENCY with the id and the value before); other
+  // ids are left to the backpack.
+  void UpdatePlayerData(const std::vector<protocol::ItemMsg>& itemList);
+  // The server's whole holdings: the counters go to 0 first, so they equal
+  // the list's, never twice.
+  void ReplacePlayerData(const std::vector<protocol::ItemMsg>& itemList);
+  int32_t GetGold() const { return m_gold; }
+  int32_t GetCrystal() const { return m_crystal; }
+  int32_t GetCityOre() const { return m_cityOre; }
 
   int32_t GetId() const { return m_id; }
   int32_t GetLv() const { return m_lv; }
@@ -50,4 +66,7 @@ class QVPlayer {
   int64_t m_createTime = 0;
   std::string m_allianceName;
   std::optional<protocol::GetVipInfoSC> m_vipInfo;
+  int32_t m_gold = 0;
+  int32_t m_crystal = 0;
+  int32_t m_cityOre = 0;
 };
