@@ -6,6 +6,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -415,19 +416,12 @@ std::string QVItemDataMgr::GetItemNameByQuality(const ItemInfo& info) {
   return GetItemNameByQuality(info.m_name, info.m_qulity);
 }
 
-namespace {
-const char* QualityWord(std::int32_t quality) {
-  static constexpr const char* kWords[] = {"white", "green", "blue", "purple", "orange", "red"};
-  return quality >= 2 && quality <= 6 ? kWords[quality - 1] : kWords[0];
-}
-}  // namespace
-
-std::string QVItemDataMgr::GetQualityFrameSprite(std::int32_t quality) {
-  return std::string("eq_quality_frame_") + QualityWord(quality);
-}
+std::string QVItemDataMgr::GetQualityFrameSprite(std::int32_t quality) { return QVGetQualityFrameSprite(quality); }
 std::string QVItemDataMgr::GetQualityFrameLightSprite(std::int32_t quality) {
-  return std::string("eq_quality_frame_light_") + QualityWord(quality);
+  return QVGetQualityFrameLightSprite(quality);
 }
 std::string QVItemDataMgr::GetQualitySpriteName(std::int32_t quality) {
-  return quality >= 2 && quality <= 6 ? std::string("quality_") + QualityWord(quality) : "quality_normal";
+  static constexpr const char* kNames[] = {"quality_green", "quality_blue", "quality_purple", "quality_orange",
+                                           "quality_red"};
+  return quality >= 2 && quality <= 6 ? kNames[quality - 2] : "quality_normal";
 }

@@ -13,6 +13,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_items_ui_hooks.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_request.h"
 #include "client/net/qv_protocol.h"
@@ -20,8 +21,10 @@
 #include "client/protocol/codec.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/http/http_client.h"
+#include "platform/uikit/uikit.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
@@ -73,8 +76,11 @@ class DevItemsTest : public testing::Test {
 
     InstallBackpackRoutes();
     QVItemDataMgr::InstallReplyRoutes();
-    QVItemDataMgr::Player().gold = [] { return QVPlayer::sharedInstance()->GetGold(); };
-    QVItemDataMgr::Player().cityOre = [] { return QVPlayer::sharedInstance()->GetCityOre(); };
+    QVItemsUiHooks::Install();
+    // The window layouts come from the package folder; the tables were read above.
+    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    engine::Resources::UnloadUnusedAssets();
+    uikit::TouchDriver::Reset();
     // The application manager's global handler: successful frames go to their routes.
     events::Messenger::AddListener<
         QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
@@ -91,7 +97,7 @@ class DevItemsTest : public testing::Test {
     QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
-    QVItemDataMgr::Player() = {};
+    QVItemsUiHooks::Uninstall();
     QVConfigTables::Instance().items.reset();
     events::Messenger::Reset();
     engine::Engine::Reset();

@@ -1,0 +1,138 @@
+// The backpack window driven by touches against the dev server.
+#include "client/items_ui/qv_backpack_window.h"
+
+#include <gtest/gtest.h>
+
+#include "client/items_ui/items_ui_test_support.h"
+#include "client/items_ui/qv_item_attr_show_panel.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_window_mgr.h"
+
+namespace {
+
+using items_ui_test::DevItemsTest;
+using testkit::DevItem;
+
+constexpr int32_t kPotion = 40001;       // battle consumable, sells for 20
+constexpr int32_t kBall = 20001;         // a ball
+constexpr int32_t kIronOre = 50001;      // a material
+constexpr int32_t kBronzeChest = 70001;  // 3 potions, 5 balls, 1000 gold
+constexpr int32_t kBronzeClaw = 300011;  // equipment: the other tab
+
+class BackpackWindowTest : public DevItemsTest {
+ protected:
+  void Open(std::vector<protocol::ItemMsg> backpack, int32_t gold = 100) {
+    LogIn([&](testkit::DevGameState& g) {
+      g.gold = gold;
+      g.backpack = std::move(backpack);
+    });
+    uikit::Localization::Set("test", {{"AMOUNT_EX", "Held: {0}"}});
+    uikit::Localization::set_language("test");
+    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject* cam = engine::GameObject::Create("Camera", root);
+    engine::GameObject::Create("ChildRoot", cam);
+    root->AddComponent<QVUIWindowMgr>();
+    window = QVBackpackWindow::Create();
+    ASSERT_NE(window, nullptr);
+    engine::Engine::RunFrame();
+  }
+  engine::GameObject* Find(const std::string& path) { return window->gameObject()->Find(path); }
+  void Tap(const std::string& path) { ASSERT_TRUE(uikit::Press(Find(path))) << path; }
+  QVUIBackpackSlot* SlotOf(int32_t itemId) {
+    for (const auto& s : window->Slots())
+      if (s && s->GetItemSerId() == itemId) return s.Get();
+    return nullptr;
+  }
+  void TapSlot(int32_t itemId) {
+    QVUIBackpackSlot* slot = SlotOf(itemId);
+    ASSERT_NE(slot, nullptr) << itemId;
+    ASSERT_TRUE(uikit::Press(slot->gameObject())) << itemId;
+  }
+  std::vector<int32_t> Shown() {
+    std::vector<int32_t> ids;
+    for (const auto& s : window->Slots())
+      if (s && s->gameObject()->activeSelf()) ids.push_back(s->GetItemSerId());
+    return ids;
+  }
+  std::string Text(const std::string& path) { return Find(path)->GetComponent<uikit::UILabel>()->text(); }
+  bool PanelShown() { return Find("AttrPanel")->activeSelf(); }
+
+  QVBackpackWindow* window = nullptr;
+};
+
+TEST_F(BackpackWindowTest, FiveTabsPartitionTheItems) {
+  Open({DevItem(kBall, 2), DevItem(kPotion, 5), DevItem(kIronOre, 1), DevItem(kBronzeChest, 3),
+        DevItem(kBronzeClaw, 1, 4242)});
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kPotion, kBronzeChest}));  // the plan tab first
+  Tap("Tabs/MaterialToggle");
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kIronOre}));
+  Tap("Tabs/OtherToggle");
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kBronzeClaw}));
+  Tap("Tabs/AllToggle");
+  EXPECT_TRUE(Shown().empty());  // no learning machines held
+  EXPECT_FALSE(PanelShown());
+  Tap("Tabs/EquipmentToggle");
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kBall}));
+  // The first ball shown is selected once.
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(window->AttrPanel()->ShownItemId(), kBall);
+  EXPECT_EQ(window->Slots().size(), 5u);
+  EXPECT_EQ(Find("ClipPanel/EmptySlotGrid")->childCount(), 16);
+}
+
+TEST_F(BackpackWindowTest, OpeningOneOfThreeChestsAndTheLastOne) {
+  Open({DevItem(kBronzeChest, 2), DevItem(kPotion, 1)}, 0);
+  TapSlot(kBronzeChest);
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 2");
+  EXPECT_TRUE(Find("AttrPanel/UseBtn")->activeSelf());
+  EXPECT_FALSE(Find("AttrPanel/UseTakeBtn")->activeSelf());
+  Tap("AttrPanel/UseBtn");
+  ASSERT_TRUE(Replied(7002));
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 1");
+  EXPECT_EQ(store().GetPbItemCount(kPotion), 4);
+  EXPECT_EQ(store().GetPbItemCount(kBall), 5);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1000);
+
+  // The last one: its slot leaves and the panel fades out half a second later.
+  Tap("AttrPanel/UseBtn");
+  ASSERT_TRUE(Replied(7002));
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 0");
+  EXPECT_TRUE(PanelShown());
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(PanelShown());
+  engine::Engine::RunFor(0.3);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(SlotOf(kBronzeChest), nullptr);
+  EXPECT_FALSE(store().CheckIfContainPbItem(kBronzeChest));
+}
+
+TEST_F(BackpackWindowTest, AnotherItemRunningOutLeavesThePanel) {
+  Open({DevItem(kBronzeChest, 2), DevItem(kPotion, 1)});
+  TapSlot(kBronzeChest);
+  events::Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, kPotion, 0);
+  engine::Engine::RunFor(1.0);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 2");
+}
+
+TEST_F(BackpackWindowTest, SellingTwoOfFive) {
+  Open({DevItem(kPotion, 5)});
+  TapSlot(kPotion);
+  Tap("AttrPanel/SellBtn");
+  Tap("AttrPanel/SellPanel/AddBtn");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), "2");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/TotalLabel"), "40");
+  Tap("AttrPanel/SellPanel/ConfirmBtn");
+  Tap("AttrPanel/SellPanel/ConfirmBtn");  // a second press before the reply sends nothing
+  ASSERT_TRUE(Replied(7003));
+  const std::vector<int32_t> requests = dev.GameRequestLog();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), 7003), 1);
+  EXPECT_EQ(store().GetPbItemCount(kPotion), 3);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 100 + 2 * 20);
+  EXPECT_EQ(Server().gold, 140);
+  EXPECT_EQ(SlotOf(kPotion)->GetIconSetCS()->m_amountLabel->text(), "3");
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 3");
+  EXPECT_FALSE(Find("AttrPanel/SellPanel")->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "client/items_ui/qv_items_ui_hooks.h"
+
+#include "client/items/qv_item_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_ui_item_slot.h"
+
+void QVItemsUiHooks::Install() {
+  auto& slots = QVUIItemSlotHooks::Current();
+  slots.getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+  slots.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& info) {
+    return QVItemDataMgr::GetItemNameByQuality(info);
+  };
+  QVItemDataMgr::Player().gold = [] { return QVPlayer::sharedInstance()->GetGold(); };
+  QVItemDataMgr::Player().cityOre = [] { return QVPlayer::sharedInstance()->GetCityOre(); };
+}
+
+void QVItemsUiHooks::Uninstall() {
+  auto& slots = QVUIItemSlotHooks::Current();
+  slots.getLocalItemInfo = nullptr;
+  slots.itemNameByQuality = nullptr;
+  QVItemDataMgr::Player() = {};
+}
