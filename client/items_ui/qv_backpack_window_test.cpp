@@ -5,6 +5,7 @@
 
 #include "client/items_ui/items_ui_test_support.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
+#include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 
@@ -120,7 +121,7 @@ TEST_F(BackpackWindowTest, SellingTwoOfFive) {
   TapSlot(kPotion);
   Tap("AttrPanel/SellBtn");
   Tap("AttrPanel/SellPanel/AddBtn");
-  EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), "2");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), "2/5");
   EXPECT_EQ(Text("AttrPanel/SellPanel/TotalLabel"), "40");
   Tap("AttrPanel/SellPanel/ConfirmBtn");
   Tap("AttrPanel/SellPanel/ConfirmBtn");  // a second press before the reply sends nothing
@@ -133,6 +134,60 @@ TEST_F(BackpackWindowTest, SellingTwoOfFive) {
   EXPECT_EQ(SlotOf(kPotion)->GetIconSetCS()->m_amountLabel->text(), "3");
   EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 3");
   EXPECT_FALSE(Find("AttrPanel/SellPanel")->activeSelf());
+}
+
+TEST_F(BackpackWindowTest, TheRiddenMountIsNotSold) {
+  constexpr int32_t kSaddle = 150001;  // the mount token of species 1001
+  Open({DevItem(kSaddle, 1)});
+  QVPlayer::sharedInstance()->SetMountPetId(1001);
+  Tap("Tabs/OtherToggle");
+  TapSlot(kSaddle);
+  Tap("AttrPanel/SellBtn");
+  Tap("AttrPanel/SellPanel/MaxBtn");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), "1/1");
+  Tap("AttrPanel/SellPanel/ConfirmBtn");
+  engine::Engine::RunFor(0.5);
+  const std::vector<int32_t> requests = dev.GameRequestLog();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), 7003), 0);
+  EXPECT_EQ(store().GetPbItemCount(kSaddle), 1);
+}
+
+TEST(ItemTooltip, PanelStaysOnScreenAndGoesAboveALowFinger) {
+  struct Case {
+    float x, y;
+    int width;
+    float px, py;
+  };
+  const Case cases[] = {
+      {0, 500, 1280, -446, 140},                                   // far left: half the panel from the edge
+      {1280, 500, 1280, 446, 140},                                 // far right
+      {640, 400, 1280, 0, 284},                                    // at 400 the panel goes above the finger
+      {640, 401, 1280, 0, 41},     {960, 800, 1920, 0, 173.333f},  // pixels scaled to the 1280-wide layout
+  };
+  for (const Case& c : cases) {
+    const engine::Vector3 p = QVItemShortcutShowWindow::PanelPosition(c.x, c.y, c.width);
+    EXPECT_FLOAT_EQ(p.x, c.px) << c.x << "," << c.y;
+    EXPECT_NEAR(p.y, c.py, 0.001) << c.x << "," << c.y;
+    EXPECT_EQ(p.z, 0);
+  }
+}
+
+TEST_F(BackpackWindowTest, HoldingASlotShowsTheTooltipUntilReleased) {
+  Open({DevItem(kPotion, 5)});
+  QVUIBackpackSlot* slot = SlotOf(kPotion);
+  ASSERT_NE(slot, nullptr);
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(slot->gameObject());
+  uikit::TouchDriver::TouchDown(at);
+  engine::Engine::RunFor(0.4);
+  ASSERT_NE(QVItemShortcutShowWindow::m_self, nullptr);
+  engine::GameObject* tip = QVItemShortcutShowWindow::m_self->gameObject();
+  EXPECT_TRUE(tip->activeSelf());
+  EXPECT_EQ(tip->Find("ShowPanel/AmountSet/AmountLabel")->GetComponent<uikit::UILabel>()->text(), "5");
+  EXPECT_EQ(tip->Find("ShowPanel/PriceSet/PriceLabel")->GetComponent<uikit::UILabel>()->text(), "20");
+  uikit::TouchDriver::TouchUp(at);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(tip->activeSelf());
+  engine::Destroy(tip);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
+#include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -262,7 +263,7 @@ void QVItemSellPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& item) {
 void QVItemSellPanel::SetCount(int32_t count) {
   const int32_t held = m_item && m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
   m_count = std::clamp(count, held > 0 ? 1 : 0, std::max(held, 0));
-  SetText(m_countLabel, std::to_string(m_count));
+  SetText(m_countLabel, std::to_string(m_count) + "/" + std::to_string(std::max(held, 0)));
   const int32_t price = m_item && m_item->m_localItem ? m_item->m_localItem->m_sellPrice : 0;
   SetText(m_totalLabel, std::to_string(static_cast<int64_t>(price) * m_count));
 }
@@ -274,6 +275,11 @@ void QVItemSellPanel::Sell() {
   if (m_item->m_pbItem && m_item->m_pbItem->id > 0) {
     sell.itemPids = {m_item->m_pbItem->id};
     sell.itemCount = 1;
+  } else if (m_item->m_localItem && m_item->m_localItem->m_iconName != 0 &&
+             m_item->m_localItem->m_iconName == QVPlayer::sharedInstance()->GetMountPetId()) {
+    // The token of the creature being ridden.
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("FUNCOLLECT_MOUNT_RIDE"));
+    return;
   } else {
     sell.itemCount = m_count;
   }

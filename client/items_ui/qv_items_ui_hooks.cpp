@@ -1,6 +1,7 @@
 #include "client/items_ui/qv_items_ui_hooks.h"
 
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_item_slot.h"
 
@@ -10,6 +11,8 @@ void QVItemsUiHooks::Install() {
   slots.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& info) {
     return QVItemDataMgr::GetItemNameByQuality(info);
   };
+  slots.showItemShortcut = [](int32_t id, float x, float y) { QVItemShortcutShowWindow::Create(id, x, y); };
+  slots.closeItemShortcut = [] { QVItemShortcutShowWindow::Close(); };
   QVItemDataMgr::Player().gold = [] { return QVPlayer::sharedInstance()->GetGold(); };
   QVItemDataMgr::Player().cityOre = [] { return QVPlayer::sharedInstance()->GetCityOre(); };
 }
@@ -18,5 +21,7 @@ void QVItemsUiHooks::Uninstall() {
   auto& slots = QVUIItemSlotHooks::Current();
   slots.getLocalItemInfo = nullptr;
   slots.itemNameByQuality = nullptr;
+  slots.showItemShortcut = nullptr;
+  slots.closeItemShortcut = nullptr;
   QVItemDataMgr::Player() = {};
 }

@@ -33,6 +33,9 @@ class QVPlayer {
   int32_t GetGold() const { return m_gold; }
   int32_t GetCrystal() const { return m_crystal; }
   int32_t GetCityOre() const { return m_cityOre; }
+  // The creature the trainer rides (0: none).
+  void SetMountPetId(int32_t id) { m_mountPetId = id; }
+  int32_t GetMountPetId() const { return m_mountPetId; }
 
   int32_t GetId() const { return m_id; }
   int32_t GetLv() const { return m_lv; }
@@ -69,4 +72,5 @@ class QVPlayer {
   int32_t m_gold = 0;
   int32_t m_crystal = 0;
   int32_t m_cityOre = 0;
+  int32_t m_mountPetId = 0;
 };
