@@ -137,7 +137,7 @@ TEST_F(BackpackWindowTest, SellingTwoOfFive) {
 }
 
 TEST_F(BackpackWindowTest, TheRiddenMountIsNotSold) {
-  constexpr int32_t kSaddle = 150001;  // the mount token of species 1001
+  constexpr int32_t kSaddle = 159001;  // the mount token of species 1001
   Open({DevItem(kSaddle, 1)});
   QVPlayer::sharedInstance()->SetMountPetId(1001);
   Tap("Tabs/OtherToggle");
