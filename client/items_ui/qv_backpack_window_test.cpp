@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/items_ui/items_ui_test_support.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -38,7 +39,8 @@ class BackpackWindowTest : public DevItemsTest {
     engine::Engine::RunFrame();
   }
   engine::GameObject* Find(const std::string& path) { return window->gameObject()->Find(path); }
-  void Tap(const std::string& path) { ASSERT_TRUE(uikit::Press(Find(path))) << path; }
+  // The press must land on the object itself, not on something above it.
+  void Tap(const std::string& path) { ASSERT_EQ(uikit::Press(Find(path)), Find(path)) << path; }
   QVUIBackpackSlot* SlotOf(int32_t itemId) {
     for (const auto& s : window->Slots())
       if (s && s->GetItemSerId() == itemId) return s.Get();
@@ -47,7 +49,7 @@ class BackpackWindowTest : public DevItemsTest {
   void TapSlot(int32_t itemId) {
     QVUIBackpackSlot* slot = SlotOf(itemId);
     ASSERT_NE(slot, nullptr) << itemId;
-    ASSERT_TRUE(uikit::Press(slot->gameObject())) << itemId;
+    ASSERT_EQ(uikit::Press(slot->gameObject()), slot->gameObject()) << itemId;
   }
   std::vector<int32_t> Shown() {
     std::vector<int32_t> ids;
@@ -150,6 +152,57 @@ TEST_F(BackpackWindowTest, TheRiddenMountIsNotSold) {
   const std::vector<int32_t> requests = dev.GameRequestLog();
   EXPECT_EQ(std::count(requests.begin(), requests.end(), 7003), 0);
   EXPECT_EQ(store().GetPbItemCount(kSaddle), 1);
+}
+
+TEST_F(BackpackWindowTest, AChoiceChestOpensWithTheLastTwoTicked) {
+  constexpr int32_t kCrate = 880001;
+  LogIn([](testkit::DevGameState& g) {
+    protocol::Chest2 crate;
+    crate.id = kCrate;
+    crate.name = "Wayfarer's Crate";
+    crate.chestQuality = 3;
+    crate.chestType = 2;  // choose itemNum of the contents
+    crate.itemNum = 2;
+    crate.dropItem = {DevItem(kPotion, 1), DevItem(kBall, 2), DevItem(kIronOre, 3)};
+    g.chests = {crate};
+    g.backpack = {DevItem(kCrate, 3)};
+  });
+  uikit::Localization::Set("test", {{"AMOUNT_EX", "Held: {0}"}, {"DYNAMIC_CHEST_TIP_3", "Choose {0} more"}});
+  uikit::Localization::set_language("test");
+  engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+  engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+  root->AddComponent<QVUIWindowMgr>();
+  window = QVBackpackWindow::Create();
+  engine::Engine::RunFrame();
+  Tap("Tabs/OtherToggle");
+  TapSlot(kCrate);
+  Tap("AttrPanel/UseBtn");  // a server chest opens its own window
+  engine::Engine::RunFrame();
+  auto* view = engine::GameObject::FindInScene("DynamicChestView_UI Root(Clone)");
+  ASSERT_NE(view, nullptr);
+  auto text = [&](const char* path) { return view->Find(path)->GetComponent<uikit::UILabel>()->text(); };
+  EXPECT_EQ(text("NumLabel"), "1/3");
+  for (const char* b : {"AddBtn", "AddBtn", "AddBtn"}) ASSERT_EQ(uikit::Press(view->Find(b)), view->Find(b));
+  EXPECT_EQ(text("NumLabel"), "3/3");
+  ASSERT_TRUE(uikit::Press(view->Find("SubBtn")));
+  EXPECT_EQ(text("NumLabel"), "2/3");
+  ASSERT_TRUE(uikit::Press(view->Find("ConfirmBtn")));  // nothing ticked: refused here
+  for (const char* s : {"Grid/slot0", "Grid/slot1", "Grid/slot2"})
+    ASSERT_EQ(uikit::Press(view->Find(s)), view->Find(s)) << s;
+  EXPECT_FALSE(view->Find("Grid/slot0/CheckBox")->activeSelf());  // pushed out by the third
+  EXPECT_TRUE(view->Find("Grid/slot1/CheckBox")->activeSelf());
+  EXPECT_TRUE(view->Find("Grid/slot2/CheckBox")->activeSelf());
+  ASSERT_EQ(uikit::Press(view->Find("ConfirmBtn")), view->Find("ConfirmBtn"));
+  ASSERT_TRUE(Replied(7004));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::GameObject::FindInScene("DynamicChestView_UI Root(Clone)"), nullptr);
+  const std::vector<int32_t> requests = dev.GameRequestLog();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), 7004), 1);
+  EXPECT_EQ(store().GetPbItemCount(kCrate), 1);
+  EXPECT_EQ(store().GetPbItemCount(kBall), 4);  // two chests, the ball and the ore each
+  EXPECT_EQ(store().GetPbItemCount(kIronOre), 6);
+  EXPECT_EQ(store().GetPbItemCount(kPotion), 0);
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 1");
 }
 
 TEST(ItemTooltip, PanelStaysOnScreenAndGoesAboveALowFinger) {
