@@ -5,6 +5,7 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
+#include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -19,21 +20,15 @@
 
 namespace {
 
+using items_ui::LabelAt;
+using items_ui::OnClick;
+using items_ui::SetText;
+
 using events::Messenger;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int32_t E_OPEN_DYNAMIC_CHEST_7004 = 7004;
 // Apart from every other separate UI root.
 constexpr float kFarOff = 4400;
-
-engine::Handle<uikit::UILabel> LabelAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<uikit::UILabel>(go->GetComponent<uikit::UILabel>()) : engine::Handle<uikit::UILabel>();
-}
-
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -16,25 +17,15 @@
 
 namespace {
 
+using items_ui::LabelAt;
+using items_ui::OnClick;
+using items_ui::SetText;
+
 using events::Messenger;
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int32_t E_SELL_ITEM_7003 = 7003;
 constexpr int32_t E_LAST_CHAT_MSG_5007 = 5007;
-
-void OnClick(engine::GameObject* go, std::function<void()> fn) {
-  if (!go) return;
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
-
-engine::Handle<uikit::UILabel> LabelAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<uikit::UILabel>(go->GetComponent<uikit::UILabel>()) : engine::Handle<uikit::UILabel>();
-}
-
-void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
-  if (label) label->set_text(text);
-}
 
 void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
   if (go) go->SetActive(shown);

@@ -4,6 +4,7 @@
 
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "platform/engine/application.h"
@@ -14,14 +15,9 @@
 
 namespace {
 
-engine::Handle<uikit::UILabel> LabelAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<uikit::UILabel>(go->GetComponent<uikit::UILabel>()) : engine::Handle<uikit::UILabel>();
-}
-
-void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
-  if (label) label->set_text(text);
-}
+using items_ui::LabelAt;
+using items_ui::OnClick;
+using items_ui::SetText;
 
 }  // namespace
 
