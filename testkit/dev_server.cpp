@@ -143,6 +143,7 @@ DevServer::DevServer() {
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.guildName = "Tidewardens";
   AddAccount(std::move(quenra));
+  InstallItemHandlers();
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -370,6 +371,18 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
 }
 
 ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) {
+  requestLog_.push_back(req.id);
+  if (auto refusal = refuseNext_.find(req.id); refusal != refuseNext_.end()) {
+    const std::string msg = refusal->second;
+    refuseNext_.erase(refusal);
+    return One(Refusal(req.id, msg));
+  }
+  if (loseNext_.erase(req.id)) {
+    ScriptReply lost;
+    lost.drop = true;
+    return lost;
+  }
+  if (auto handler = handlers_.find(req.id); handler != handlers_.end()) return handler->second(*this, *acc, req);
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
       protocol::CreatePlayerCS c;
@@ -390,13 +403,54 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       acc->userState = 0;
       return One(ScriptFrame::Ok(req.id));
     }
-    case ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005):
-      return PlayerData(*acc, req.id);
     default:
       // Heartbeat (1000), the second characteristic unlock (95011) and
       // anything else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
 }
+
+void DevServer::SetHandler(int32_t id, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[id] = std::move(handler);
+}
+
+void DevServer::EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit) {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(account);
+  if (it != accounts_.end()) edit(it->second);
+}
+
+void DevServer::SetItemRules(DevItemRules rules) {
+  std::lock_guard lock(mutex_);
+  itemRules_ = std::move(rules);
+}
+
+void DevServer::RefuseNext(int32_t id, std::string msg) {
+  std::lock_guard lock(mutex_);
+  refuseNext_[id] = std::move(msg);
+}
+
+void DevServer::LoseNext(int32_t id) {
+  std::lock_guard lock(mutex_);
+  loseNext_[id] = true;
+}
+
+void DevServer::SetDataFramesAfter(bool after) {
+  std::lock_guard lock(mutex_);
+  dataAfter_ = after;
+}
+
+void DevServer::SetResendBackpack(bool resend) {
+  std::lock_guard lock(mutex_);
+  resendBackpack_ = resend;
+}
+
+std::vector<int32_t> DevServer::GameRequestLog() const {
+  std::lock_guard lock(mutex_);
+  return requestLog_;
+}
+
+ScriptFrame DevServer::Refusal(int32_t id, const std::string& msg) { return Err(id, 1, msg); }
 
 }  // namespace testkit

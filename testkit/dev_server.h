@@ -10,6 +10,7 @@
 // public call is safe from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,12 +18,10 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_game_state.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
-
-// What every new trainer starts with: gold, crystals, balls and potions.
-std::vector<protocol::ItemMsg> DevStarterBackpack();
 
 struct DevAccount {
   std::string account;
@@ -35,11 +34,13 @@ struct DevAccount {
   int32_t level = 1;
   int32_t gender = 1;
   std::vector<int32_t> starters;
-  // What the login data brings: the backpack with the currencies carried as
-  // items (7001) and the VIP record (7401).
-  std::vector<protocol::ItemMsg> backpack = DevStarterBackpack();
+  // The counters, backpack, chests and creatures the login data (1005)
+  // brings, with the VIP record (7401) and the locked modules (6701; none:
+  // every module open).
+  DevGameState game;
   int32_t vipLv = 0;
   std::string guildName{};
+  protocol::GetModuleInfoSC modules{};
 };
 
 class DevServer {
@@ -87,6 +88,33 @@ class DevServer {
   // modules; none: every module open.
   void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
 
+  // ---- game requests past the login ----
+  // A handler answers one message id of a live session with the account's
+  // state (called under the server's lock). Each area adds its own
+  // (dev_<area>.cpp); a later SetHandler for an id replaces the earlier.
+  using Handler = std::function<ScriptReply(DevServer&, DevAccount&, const ReceivedRequest&)>;
+  void SetHandler(int32_t id, Handler handler);
+  // Reads or changes one account's state under the server's lock.
+  void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
+  void SetItemRules(DevItemRules rules);
+  const DevItemRules& itemRules() const { return itemRules_; }  // handlers only
+  // The next request of the id is refused with this ErrSC text (once).
+  void RefuseNext(int32_t id, std::string msg);
+  // The next request of the id gets no reply: the connection is cut (once).
+  void LoseNext(int32_t id);
+  // Data frames (backpack, chests, creatures) normally come before the
+  // request's own frame; this puts them after it.
+  void SetDataFramesAfter(bool after);
+  // Every item reply ends with the whole backpack (7001) once more.
+  void SetResendBackpack(bool resend);
+  // Requests answered so far, in order (ids).
+  std::vector<int32_t> GameRequestLog() const;
+
+  // For handlers: the reply of the request's frame with the data frames in
+  // the order the switches ask.
+  ScriptReply Reply(DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> data) const;
+  static ScriptFrame Refusal(int32_t id, const std::string& msg);
+
  private:
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
@@ -94,13 +122,11 @@ class DevServer {
   // A relogin (1004): a new session, then the player record.
   ScriptReply Relogin(const std::string& body);
   DevAccount* BySession(const std::string& session);  // needs mutex_
-  // The player data of the login (1005): the backpack and the VIP record
-  // follow its own frame. Needs mutex_.
-  ScriptReply PlayerData(const DevAccount& acc, int32_t id);
   // A game request of a live session. Needs mutex_.
   ScriptReply GameRequest(DevAccount* acc, const ReceivedRequest& req);
   // Adds the account's queued pushes to a reply. Needs mutex_.
   void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
+  void InstallItemHandlers();  // dev_items.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 
@@ -119,7 +145,13 @@ class DevServer {
   std::vector<protocol::VersionItem> resPackages_;
   std::optional<int32_t> stopCountDown_;
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
-  std::map<std::string, protocol::GetModuleInfoSC> modules_;  // by account
+  std::map<int32_t, Handler> handlers_;
+  DevItemRules itemRules_;
+  std::map<int32_t, std::string> refuseNext_;
+  std::map<int32_t, bool> loseNext_;
+  bool dataAfter_ = false;
+  bool resendBackpack_ = false;
+  std::vector<int32_t> requestLog_;
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

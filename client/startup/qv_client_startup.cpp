@@ -26,6 +26,7 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_items_ui_hooks.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"
@@ -63,7 +64,9 @@ QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 // The player record and the backpack for the UI data store, the item slots,
 // the UI system, the SDK texts and the battle.
 void InstallPlayerAndItems() {
+  QVItemsUiHooks::Install();
   QVItemDataMgr::InstallLoader();
+  QVItemDataMgr::InstallReplyRoutes();
   QVLoginHooks::Get().changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
   // The player area's release (record, unlock list, red dots), then the backpack.
   QVLoginHooks::Get().releasePlayerData = [releasePlayer = QVLoginHooks::Get().releasePlayerData] {
@@ -264,6 +267,7 @@ void QVClientStartup::Uninstall() {
   QVCombatantSeams::s_setBallTexForReview = nullptr;
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
+  QVItemsUiHooks::Uninstall();
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;

@@ -74,13 +74,13 @@ const std::map<std::string, std::string>& Pending() {
     add("the stamina rules of map triggers, the account level-up window and the guild info (their areas)",
         {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
     add("the item windows (not built)",
-        {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.closeItemShortcut", "QVUIItemSlotHooks.showItemInfo", "QVUIItemSlotHooks.showItemShortcut", "QVBattleDroppingItem::s_openPickUpWindow"});
+        {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.showItemInfo", "QVBattleDroppingItem::s_openPickUpWindow"});
     add("the creature screens and growth windows (not built)",
         {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 1400", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
-        {"QVAppHooks.initCrystalMine", "QVBattleEntityManager::s_isPassLevel", "QVBattleEntityManager::s_unionPveMaxTurnCount", "QVBattleResultSources.setFinishedLevelStar", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame", "reply 1201", "reply 1211"});
+        {"QVAppHooks.initCrystalMine", "QVBattleEntityManager::s_isPassLevel", "QVBattleEntityManager::s_unionPveMaxTurnCount", "QVBattleResultSources.setFinishedLevelStar", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame", "reply 1201"});
     add("the arena, real-time PvP and royal battles (not built)",
         {"QVBattleResultSources.arenaData", "QVBattleResultSources.realPvpLevelName", "QVBattleResultSources.realPvpMedal", "QVBattleResultSources.realPvpNextLevelNeededScore", "QVBattleResultSources.realPvpSeason", "QVBattleResultSources.royalLevels", "QVRealPvpLayout::s_royalPvpRotateY", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow", "reply 1902", "reply 1911"});
     add("activities, sign-in and the creature-centre tables (not built)",
@@ -89,7 +89,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVUIDataHooks.setMonthCardId", "QVUISystem::Hooks.openBuyGold", "QVUISystem::Hooks.shopDiamondGet", "QVUISystem::Hooks.shopFunctionOff", "QVUISystem::Hooks.shopGoldGet", "reply 1005", "reply 7105", "reply 7108", "reply 7144", "reply 9102"});
     add("guild, friends, chat and mail (not built)",
         {"QVUIDataHooks.setUnionAllianceInfo", "reply 5001", "reply 5204", "reply 5210", "reply 5213"});
-    add("the dynamic chests of the item store (issue 43)", {"reply 7005"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;

@@ -20,15 +20,17 @@ QVUIItemSlotHooks& QVUIItemSlotHooks::Current() {
   return hooks;
 }
 
-std::string QVGetQualityFrameSprite(int32_t quality) {
-  switch (quality) {
-    case 2: return "eq_quality_frame_green";
-    case 3: return "eq_quality_frame_blue";
-    case 4: return "eq_quality_frame_purple";
-    case 5: return "eq_quality_frame_orange";
-    case 6: return "eq_quality_frame_red";
-    default: return "eq_quality_frame_white";
-  }
+namespace {
+const char* QualityWord(int32_t quality) {
+  static constexpr const char* kWords[] = {"white", "green", "blue", "purple", "orange", "red"};
+  return quality >= 2 && quality <= 6 ? kWords[quality - 1] : kWords[0];
+}
+}  // namespace
+
+std::string QVGetQualityFrameSprite(int32_t quality) { return std::string("eq_quality_frame_") + QualityWord(quality); }
+
+std::string QVGetQualityFrameLightSprite(int32_t quality) {
+  return std::string("eq_quality_frame_light_") + QualityWord(quality);
 }
 
 std::string QVGetItemNameByQuality(const LocalDataProto::QVLocalItemInfo& info) {

@@ -57,6 +57,8 @@ struct QVUIItemSlotHooks {
 
 // The quality frame sprite of an item quality.
 std::string QVGetQualityFrameSprite(int32_t quality);
+// The lit (selected) frame sprite of an item quality.
+std::string QVGetQualityFrameLightSprite(int32_t quality);
 // The item's name by quality through the hooks.
 std::string QVGetItemNameByQuality(const LocalDataProto::QVLocalItemInfo& info);
 

@@ -71,6 +71,42 @@ QVUIItemReviewSlot* QVUIItemReviewSlot::Create(engine::GameObject* root, engine:
   return slot;
 }
 
+// ---- Backpack slot ----------------------------------------------------------
+
+void QVUIBackpackSlot::Awake() {
+  QVUIItemBaseSlot::Awake();
+  m_eSlotType = E_TYPE_BACKPACK;
+}
+
+QVUIBackpackSlot* QVUIBackpackSlot::Create(std::shared_ptr<protocol::ItemMsg> item, int32_t index,
+                                           engine::GameObject* parent) {
+  engine::GameObject* go = InstantiateAsset("Backpack/UIBackpackSlot", parent);
+  if (!go) return nullptr;
+  char name[16];
+  std::snprintf(name, sizeof name, "slot%03d", index);
+  go->set_name(name);
+  auto* slot = go->GetComponent<QVUIBackpackSlot>();
+  if (!slot) return nullptr;
+  slot->Create(std::move(item));
+  slot->m_slotIndex = index;
+  slot->OnEnableProc();
+  return slot;
+}
+
+void QVUIBackpackSlot::OnEnableProc() {
+  if (m_itemData && m_itemData->m_pbItem) SetAmountLabelText(m_itemData->m_pbItem->itemCount);
+}
+
+void QVUIBackpackSlot::ClickHandler() {
+  if (m_eSlotType != E_TYPE_BACKPACK || IsEmpty()) return;
+  if (m_selectedSprite) {
+    m_selectedSprite->set_spriteName(QVGetQualityFrameLightSprite(GetItemQuality()));
+    m_selectedSprite->gameObject()->SetActive(true);
+  }
+  events::Messenger::Broadcast<QVUIItemBaseSlot*>(QVMacro::CST_BACKPACK_SHOW_ITEM, this);
+  events::Messenger::Broadcast<QVUIItemBaseSlot*>(QVMacro::CST_BACKPACK_HIDE_SELECTED_FRAME, this);
+}
+
 // ---- Reward slot ------------------------------------------------------------
 
 void QVUIItemRewardSlot::FindWidgets() {

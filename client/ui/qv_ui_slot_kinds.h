@@ -30,6 +30,28 @@ class QVUIItemReviewSlot : public QVUIItemBaseSlot {
   void FindWidgets() override;
 };
 
+// One backpack record as an icon with its amount; a tap selects it and
+// tells the backpack window (CST_BACKPACK_SHOW_ITEM, then
+// CST_BACKPACK_HIDE_SELECTED_FRAME). Never takes a dragged item.
+class QVUIBackpackSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVUIBackpackSlot)
+
+  // Loads "Backpack/UIBackpackSlot" under `parent`, named "slot{index:d3}",
+  // showing the shared record.
+  static QVUIBackpackSlot* Create(std::shared_ptr<protocol::ItemMsg> item, int32_t index, engine::GameObject* parent);
+  using QVUIItemBaseSlot::Create;
+
+  void OnEnableProc() override;
+  void Init() override { QVUIItemBaseSlot::Init(); }
+  void Deinit() override { QVUIItemBaseSlot::Deinit(); }
+  void ClickHandler() override;
+  bool Replace(QVUIItemBaseSlot*) override { return false; }
+
+ protected:
+  void Awake() override;
+};
+
 class QVUIItemRewardSlot : public QVUIItemBaseSlot {
  public:
   ENGINE_CLONEABLE(QVUIItemRewardSlot)

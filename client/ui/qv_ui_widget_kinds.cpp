@@ -27,6 +27,7 @@ void RegisterWidgetKinds() {
   Kind<QVUIItemIconSet>("QVUIItemIconSet");
   Kind<QVUIItemReviewSlot>("QVUIItemReviewSlot");
   Kind<QVUIItemRewardSlot>("QVUIItemRewardSlot");
+  Kind<QVUIBackpackSlot>("QVUIBackpackSlot");
   Kind<QVUIEffortValueSlot>("QVUIEffortValueSlot");
   Kind<QVUIExpPotionSlot>("QVUIExpPotionSlot");
   Kind<QVUIEvolveMatSlot>("QVUIEvolveMatSlot");

@@ -1,0 +1,234 @@
+// The crafts of the items table: equipment improvement, forging and the pet
+// stones' lookups.
+#include <algorithm>
+#include <type_traits>
+
+#include "client/config/creature_lookup.h"
+#include "client/config/qv_config_load.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+using Forging = QVItemDataMgr::Forging;
+
+const LocalDataProto::QVLocalItemList* Table() { return QVConfigTables::Instance().items.get(); }
+
+std::string Frame() { return "[" + std::to_string(engine::Time::frameCount()) + "]"; }
+
+std::int32_t PlayerGold() {
+  auto& source = QVItemDataMgr::Player();
+  if (source.gold) return source.gold();
+  engine::Debug::LogWarning("QVItemDataMgr: no player record to read gold from; 0");
+  return 0;
+}
+
+std::int32_t PlayerCityOre() {
+  auto& source = QVItemDataMgr::Player();
+  if (source.cityOre) return source.cityOre();
+  engine::Debug::LogWarning("QVItemDataMgr: no player record to read city ore from; 0");
+  return 0;
+}
+
+const LocalDataProto::QVLocalPetStoneItemList* PetStones() {
+  return Table() && Table()->m_petStoneItemList ? Table()->m_petStoneItemList.get() : nullptr;
+}
+
+}  // namespace
+
+// ---- improvement ----
+
+std::int32_t QVItemDataMgr::GetEquipmentImproveCondId(std::int32_t quality) {
+  if (!Table() || Table()->m_blackSmithImproveInfoList.empty()) {
+    engine::Debug::LogError(
+        "QVItemDataMgr: no blacksmith records; no "
+        "improvement condition for quality " +
+        std::to_string(quality));
+    return 0;
+  }
+  const auto& conds = Table()->m_blackSmithImproveInfoList.front().m_condIdList;
+  if (quality < 1 || static_cast<std::size_t>(quality) > conds.size()) {
+    engine::Debug::LogError("QVItemDataMgr: quality " + std::to_string(quality) +
+                            " is past the blacksmith's condition list of " + std::to_string(conds.size()));
+    return 0;
+  }
+  return conds[quality - 1];
+}
+
+const LocalDataProto::QVEquipmentImproveCond::LvInfo* QVItemDataMgr::GetEquipmentImproveCostInfo(std::int32_t quality,
+                                                                                                 std::int32_t lv) {
+  if (!Table()) return nullptr;
+  const std::int32_t condId = GetEquipmentImproveCondId(quality);
+  const auto* cond = ConfigLookup::FindFirst(Table()->m_equipmentImproveCondList,
+                                             [&](const auto& c) { return c.m_improveCondId == condId; });
+  if (!cond) return nullptr;
+  if (lv < 1 || static_cast<std::size_t>(lv) > cond->m_lvInfoList.size()) {
+    engine::Debug::LogError("QVItemDataMgr: improvement level " + std::to_string(lv) + " is past the cost list of " +
+                            std::to_string(cond->m_lvInfoList.size()) + " (condition " + std::to_string(condId) + ")");
+    return nullptr;
+  }
+  return &cond->m_lvInfoList[lv - 1];
+}
+
+std::int32_t QVItemDataMgr::GetEquipmentMaxImproveLv() {
+  if (!Table()) return 0;
+  const auto* r =
+      ConfigLookup::FindFirst(Table()->m_blackSmithImproveInfoList, [](const auto& b) { return b.m_buidingLv == 1; });
+  return r ? r->m_maxImproveLv : 0;
+}
+
+std::int32_t QVItemDataMgr::GetEquipmentMaxImproveLvByMaxBuildingLv() {
+  if (!Table() || Table()->m_blackSmithImproveInfoList.empty()) {
+    engine::Debug::LogError(
+        "QVItemDataMgr: no blacksmith records; the highest "
+        "improvement level is 0");
+    return 0;
+  }
+  return Table()->m_blackSmithImproveInfoList.back().m_maxImproveLv;
+}
+
+std::int32_t QVItemDataMgr::GetEquipmentImproveLimitLv(std::int32_t quality) {
+  if (!Table()) return 0;
+  const auto* r = ConfigLookup::FindFirst(Table()->m_equipmentImproveLimitList,
+                                          [&](const auto& l) { return l.m_quality == quality; });
+  return r ? r->m_MaxLv : 0;
+}
+
+std::int32_t QVItemDataMgr::GetEquipmentUpgradeValue(std::int32_t baseValue, std::int32_t lv, float upgradeRate) {
+  if (lv < 1) return baseValue;
+  const float v = static_cast<float>(baseValue) + static_cast<float>(lv) * upgradeRate;
+  return static_cast<std::int32_t>(v);
+}
+
+float QVItemDataMgr::GetEquipmentUpgradeValue(float baseValue, std::int32_t lv, float upgradeRate) {
+  if (lv < 1) return baseValue;
+  const float step = static_cast<float>(lv) * upgradeRate;
+  return baseValue + step;
+}
+
+std::string QVItemDataMgr::GetEquipmentImproveString(std::int32_t lv, const LocalDataProto::QVLocalEquipmentInfo& e) {
+  std::string out;
+  // Int abilities show their gain, fractions the gain in per cent.
+  auto add = [&](auto base, float rate, const char* key) {
+    if (rate <= 0) return;
+    const auto gain = GetEquipmentUpgradeValue(base, lv, rate) - GetEquipmentUpgradeValue(base, lv - 1, rate);
+    if constexpr (std::is_same_v<decltype(base), float>)
+      out += uikit::Localization::Format(key, gain * 100.0f) + "\n";
+    else
+      out += uikit::Localization::Format(key, gain) + "\n";
+  };
+  add(e.m_hp, e.m_hpUpgradeRate, "HP_AFFIX");
+  add(e.m_physicalDamage, e.m_physicalDmgUpgradeRate, "PHYSICAL_DMG_AFFIX");
+  add(e.m_magicalDamage, e.m_magicalDmgUpgradeRate, "MAGICAL_DMG_AFFIX");
+  add(e.m_physicalDefence, e.m_physicalDefUpgradeRate, "PHYSICAL_DEF_AFFIX");
+  add(e.m_magicalDefence, e.m_magicalDefUpgradeRate, "MAGICAL_DEF_AFFIX");
+  add(e.m_criticalRate, e.m_criticalUpgradeRate, "CRITICAL_RATE_AFFIX");
+  add(e.m_criticalDamage, e.m_criticalDmgUpgradeRate, "CRITICAL_DMG_AFFIX");
+  add(e.m_speed, e.m_speedUpgradeRate, "SPEED_AFFIX");
+  add(e.m_dodge, e.m_dodgeUpgradeRate, "DODGE_AFFIX");
+  add(e.m_weaknessAtkRate, e.m_weaknessAtkUpgradeRate, "WEAKNESS_ATK_AFFIX");
+  add(e.m_blockRate, e.m_blockUpgradeRate, "BLOCK_AFFIX");
+  add(e.m_penetrationRate, e.m_penetrationUpgradeRate, "PENETRATION_AFFIX");
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+// ---- forging ----
+
+const std::vector<Forging>& QVItemDataMgr::GetEquipmentForgingList() {
+  static const std::vector<Forging> kEmpty;
+  return Table() ? Table()->m_forgingList : kEmpty;
+}
+
+const Forging* QVItemDataMgr::GetEquipmentForgingInfo(std::int32_t equipmentId) {
+  const Forging* r = ConfigLookup::FindFirst(GetEquipmentForgingList(),
+                                             [&](const Forging& f) { return f.m_equipmentId == equipmentId; });
+  if (!r) engine::Debug::LogError(Frame() + "返回本地装备null,propertyId:" + std::to_string(equipmentId));
+  return r;
+}
+
+std::int32_t QVItemDataMgr::GetForgingequipmentId(std::int32_t materialId) {
+  for (const Forging& f : GetEquipmentForgingList())
+    for (const auto& m : f.m_matItemList)
+      if (m.m_id == materialId) return f.m_equipmentId;
+  return 0;
+}
+
+QVItemDataMgr::CompoundEquiType QVItemDataMgr::IsCompoundEquipment(std::int32_t equipmentId) {
+  if (equipmentId == -1) return E_NULL;
+  const Forging* recipe = GetEquipmentForgingInfo(equipmentId);
+  if (!recipe) return E_WHITE_EQUIPMENT;
+  const std::int32_t gold = PlayerGold();
+  const std::int32_t ore = PlayerCityOre();
+  const auto& mats = recipe->m_matItemList;
+  for (std::size_t i = 0; i < mats.size(); ++i) {
+    const std::int32_t need = mats[i].m_amount;
+    const std::int32_t held = GetBackpackItemAmount(mats[i].m_id);
+    if (gold < recipe->m_forgingNeedGold) return E_GOLD_NOT_ENOUGH;
+    if (held < need) {
+      if (!GetEquipmentForgingInfo(mats[i].m_id) || !DecideNextMaterialNum(mats[i].m_id)) return E_MATERIAL_NOT_ENOUGH;
+      m_oneKeyCompoundIdList.push_back(mats[i].m_id);
+    } else if (ore < recipe->m_forgingNeedOrc) {
+      return E_ORE_NOT_ENOUGH;
+    }
+    if (i + 1 == mats.size() && gold >= recipe->m_forgingNeedGold && ore >= recipe->m_forgingNeedOrc)
+      return E_COMPOUND_SUCCEED;
+  }
+  return E_NULL;
+}
+
+bool QVItemDataMgr::DecideNextMaterialNum(std::int32_t materialId) {
+  const Forging* recipe = ConfigLookup::FindFirst(GetEquipmentForgingList(),
+                                                  [&](const Forging& f) { return f.m_equipmentId == materialId; });
+  if (recipe) {
+    const std::int32_t gold = PlayerGold();
+    const std::int32_t ore = PlayerCityOre();
+    for (const auto& m : recipe->m_matItemList) {
+      if (gold < recipe->m_forgingNeedGold || GetBackpackItemAmount(m.m_id) < m.m_amount ||
+          ore < recipe->m_forgingNeedOrc) {
+        isOneKeyCompound = false;
+        return false;
+      }
+    }
+  }
+  isOneKeyCompound = true;
+  return true;
+}
+
+std::vector<std::int32_t> QVItemDataMgr::ShortMaterials(std::int32_t equipmentId) const {
+  std::vector<std::int32_t> out;
+  const Forging* recipe = ConfigLookup::FindFirst(GetEquipmentForgingList(),
+                                                  [&](const Forging& f) { return f.m_equipmentId == equipmentId; });
+  if (!recipe) return out;
+  for (const auto& m : recipe->m_matItemList)
+    if (GetBackpackItemAmount(m.m_id) < m.m_amount && std::find(out.begin(), out.end(), m.m_id) == out.end())
+      out.push_back(m.m_id);
+  return out;
+}
+
+// ---- pet stones ----
+
+const LocalDataProto::QVLocalPetStoneInfo* QVItemDataMgr::GetLocalPetStoneInfo(std::int32_t itemId) {
+  const auto* stones = PetStones();
+  return stones ? ConfigLookup::FindFirst(stones->m_petStoneList,
+                                          [&](const auto& s) { return s.m_petStoneItemId == itemId; })
+                : nullptr;
+}
+
+const LocalDataProto::QVLocalSuperPetStoneInfo* QVItemDataMgr::GetLocalSuperPetStoneInfo(std::int32_t itemId) {
+  const auto* stones = PetStones();
+  return stones ? ConfigLookup::FindFirst(stones->m_superPetStoneList,
+                                          [&](const auto& s) { return s.m_superPetStoneItem == itemId; })
+                : nullptr;
+}
+
+std::int32_t QVItemDataMgr::GetSuperStoneMaxUpgradeLv(std::int32_t itemId) {
+  const auto* stone = GetLocalSuperPetStoneInfo(itemId);
+  if (!stone) return 0;
+  std::int32_t lv = 0;
+  for (const auto& u : PetStones()->m_superPetStoneUpgradeList)
+    if (u.m_petStoneId == stone->m_petStoneId) lv = u.m_upgradeLv;
+  return lv;
+}

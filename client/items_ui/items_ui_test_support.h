@@ -1,0 +1,151 @@
+#pragma once
+// A logged-in client against the dev server on loopback: the sample items
+// table, the item store and the player record fed by the replies, requests
+// sent through the client's HttpMgr and frames run on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_items_ui_hooks.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_login_request.h"
+#include "client/net/qv_protocol.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/http/http_client.h"
+#include "platform/uikit/uikit.h"
+#include "testkit/dev_server.h"
+#include "testkit/poll.h"
+
+namespace items_ui_test {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+
+inline const char kBackpackRouteOwner = 0;
+
+// What the player area's backpack routes do with 7001 and 7002 (the whole
+// backpack replaces counters and mirror, a change adds to both); these tests
+// install it until the application assembles its own.
+inline void InstallBackpackRoutes() {
+  QVReplyRoutes::Add(7001, &kBackpackRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::GetBackpackSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "test", "backpack")) return;
+    QVPlayer::sharedInstance()->ReplacePlayerData(msg.itemList);
+    QVItemDataMgr::SharedInstance()->ReplacePbItemList(msg.itemList);
+  });
+  QVReplyRoutes::Add(7002, &kBackpackRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::UpdataItemMsgSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "test", "backpack change")) return;
+    QVPlayer::sharedInstance()->UpdatePlayerData(msg.itemList);
+    QVItemDataMgr::SharedInstance()->UpdatePbItemList(msg.itemList);
+  });
+}
+
+class DevItemsTest : public testing::Test {
+ protected:
+  static constexpr const char* kAccount = "quenra";
+
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    QVReplyRoutes::Reset();
+    QVProtocol::Reset();
+    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ResetForTest();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    engine::Application::set_streamingAssetsPath(std::string(QV_SAMPLE_DATA_DIR) + "/no-package");
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    auto table = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalItemList>("/Xml/RC2/items.pb");
+    ASSERT_TRUE(table);
+    QVConfigTables::Instance().items = table;
+    dev.SetItemRules(testkit::DevItemRules::FromTable(*table));
+    ASSERT_TRUE(dev.Start());
+
+    InstallBackpackRoutes();
+    QVItemDataMgr::InstallReplyRoutes();
+    QVItemsUiHooks::Install();
+    // The window layouts come from the package folder; the tables were read above.
+    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    engine::Resources::UnloadUnusedAssets();
+    uikit::TouchDriver::Reset();
+    // The application manager's global handler: successful frames go to their routes.
+    events::Messenger::AddListener<
+        QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
+      if (rsp.code == 0)
+        QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
+    });
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD, this + 1,
+        [this](const QVProtocol::RspMsgCntx& rsp) { seen.push_back(static_cast<int32_t>(rsp.msgType)); });
+  }
+  void TearDown() override {
+    QVReplyRoutes::Reset();
+    QVProtocol::Reset();
+    QVProtocol::SetLoginHooks({});
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ResetForTest();
+    QVItemsUiHooks::Uninstall();
+    QVConfigTables::Instance().items.reset();
+    events::Messenger::Reset();
+    engine::Engine::Reset();
+  }
+
+  // Sets the trainer's state, logs in and reads the login data (1005).
+  void LogIn(const std::function<void(testkit::DevGameState&)>& state) {
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { state(acc.game); });
+    http::HttpClient client;
+    QVLoginCredentials c;
+    c.typedAccount = kAccount;
+    c.typedPassword = "not-a-real-pw-2";
+    protocol::LoginWSC w;
+    {
+      protocol::LoginWCS req;
+      QVLoginRequest::FillAccount(req, "", c, false, "-1");
+      auto r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
+      auto frames = QVProtocol::ParseRspCmd(r.body);
+      ASSERT_EQ(frames.size(), 1u);
+      ASSERT_TRUE(QVProtocol::PBDeserialize(w, frames[0].cmd));
+    }
+    protocol::LoginCS login;
+    login.account = w.code;
+    login.ext = "adult=-1";
+    login.srvId = testkit::DevServer::kServerId;
+    auto r = client.Post(dev.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
+    QVProtocol::ParseRspCmd(r.body);
+    ASSERT_FALSE(QVProtocol::SessionId().empty());
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    HttpMgr::SetCmdUrl(dev.GameUrl());
+    HttpMgr::HttpCmdRequest(1005, 0);
+    ASSERT_TRUE(Replied(1005));
+  }
+
+  // Runs frames until a frame of the id has been handed to the windows.
+  bool Replied(int32_t id) {
+    const size_t from = seen.size();
+    return testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end();
+    });
+  }
+
+  QVItemDataMgr& store() { return *QVItemDataMgr::SharedInstance(); }
+  testkit::DevGameState Server() { return dev.Account(kAccount)->game; }
+
+  testkit::DevServer dev;
+  std::vector<int32_t> seen;  // ids of the frames the windows saw, in order
+};
+
+}  // namespace items_ui_test

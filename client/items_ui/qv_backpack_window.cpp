@@ -1,0 +1,249 @@
+#include "client/items_ui/qv_backpack_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "client/core/qv_macro.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_item_attr_show_panel.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_id.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using events::Messenger;
+
+template <class T>
+engine::Handle<T> At(engine::GameObject* root, const char* path) {
+  engine::GameObject* go = root->Find(path);
+  if (!go) engine::Debug::LogWarning(std::string("QVBackpackWindow: no ") + path);
+  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
+}
+
+std::string SlotName(const char* prefix, int index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%s%03d", prefix, index);
+  return name;
+}
+
+const LocalDataProto::QVLocalItemInfo* Record(const QVUIBackpackSlot& slot) {
+  return slot.m_itemData ? slot.m_itemData->m_localItem.get() : nullptr;
+}
+
+}  // namespace
+
+QVBackpackWindow* QVBackpackWindow::m_self = nullptr;
+
+QVBackpackWindow* QVBackpackWindow::Create() {
+  qvui::RegisterWidgetKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("QVBackpackWindow: missing window asset \"") + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  auto* wnd = go->AddComponent<QVBackpackWindow>();
+  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_BACKPACK, go)) {
+    engine::Destroy(go);
+    return nullptr;
+  }
+  return wnd;
+}
+
+void QVBackpackWindow::CloseWindow() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_BACKPACK); }
+
+void QVBackpackWindow::Awake() {
+  BindMethod("DelayNode", &QVBackpackWindow::DelayNode);
+  engine::GameObject* r = gameObject();
+  m_closeBtn = r->Find("CloseBtn");
+  m_allItemToggle = At<uikit::UIToggle>(r, "Tabs/AllToggle");
+  m_equipmentToggle = At<uikit::UIToggle>(r, "Tabs/EquipmentToggle");
+  m_planToggle = At<uikit::UIToggle>(r, "Tabs/PlanToggle");
+  m_materialToggle = At<uikit::UIToggle>(r, "Tabs/MaterialToggle");
+  m_otherToggle = At<uikit::UIToggle>(r, "Tabs/OtherToggle");
+  m_clipPanel = At<uikit::UIPanel>(r, "ClipPanel");
+  m_allItemsGrid = At<uikit::UIGrid>(r, "ClipPanel/AllItemsGrid");
+  m_emptySlotGrid = At<uikit::UIGrid>(r, "ClipPanel/EmptySlotGrid");
+  if (engine::GameObject* attr = r->Find("AttrPanel")) {
+    if (engine::GameObject* sell = attr->Find("SellPanel"); sell && !sell->GetComponent<QVItemSellPanel>())
+      sell->AddComponent<QVItemSellPanel>();
+    m_showAttrPanel = attr->GetComponent<QVItemAttrShowPanel>();
+    if (!m_showAttrPanel) m_showAttrPanel = attr->AddComponent<QVItemAttrShowPanel>();
+    attr->SetActive(false);  // shown by the first selection
+  }
+}
+
+void QVBackpackWindow::BindTab(engine::Handle<uikit::UIToggle>& toggle, void (QVBackpackWindow::*show)()) {
+  if (!toggle) return;
+  uikit::UIToggle* t = toggle.Get();
+  t->onChange.Add([this, t, show] {
+    if (uikit::UIToggle::current == t && t->value() && enabled()) (this->*show)();
+  });
+}
+
+void QVBackpackWindow::Start() {
+  m_self = this;
+  if (m_closeBtn)
+    if (auto* l = uikit::UIEventListener::Get(m_closeBtn.Get()))
+      l->onClick = [this](engine::GameObject*) { CloseWindow(); };
+  BindTab(m_allItemToggle, &QVBackpackWindow::ShowAllItem);
+  BindTab(m_equipmentToggle, &QVBackpackWindow::ShowAllEquipments);
+  BindTab(m_planToggle, &QVBackpackWindow::ShowAllPlans);
+  BindTab(m_materialToggle, &QVBackpackWindow::ShowAllMaterials);
+  BindTab(m_otherToggle, &QVBackpackWindow::ShowAllOthers);
+  if (m_clipPanel) {
+    m_clipOffset = m_clipPanel->clipOffset;
+    m_clipPos = m_clipPanel->gameObject()->transform().localPosition;
+  }
+  for (const QVItemDataMgr::Entry& record : QVItemDataMgr::SharedInstance()->GetPbItemList()) AddSlot(record);
+  if (m_emptySlotGrid) {
+    for (int i = 0; i < kEmptySlots; ++i) {
+      QVUIBackpackSlot* empty = QVUIBackpackSlot::Create(nullptr, i, m_emptySlotGrid->gameObject());
+      if (!empty) break;
+      empty->CreateEmptySlot();
+      if (auto* box = empty->gameObject()->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
+    }
+    m_emptySlotGrid->Reposition();
+  }
+  ShowAllPlans();
+}
+
+void QVBackpackWindow::OnDestroy() {
+  if (m_self == this) m_self = nullptr;
+}
+
+void QVBackpackWindow::OnEnable() {
+  Messenger::AddListener(QVMacro::CST_BACKPACK_SHOW_ITEM, this, &QVBackpackWindow::OnShowItem);
+  Messenger::AddListener(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, this, &QVBackpackWindow::OnAmount);
+  Messenger::AddListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this, &QVBackpackWindow::OnSellEquipment);
+  Messenger::AddListener(QVMacro::CST_BACKPACK_ITEMS_UPDATE, this, &QVBackpackWindow::UpdateAllItems);
+}
+
+void QVBackpackWindow::OnDisable() {
+  Messenger::RemoveListener(QVMacro::CST_BACKPACK_SHOW_ITEM, this, &QVBackpackWindow::OnShowItem);
+  Messenger::RemoveListener(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, this, &QVBackpackWindow::OnAmount);
+  Messenger::RemoveListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this, &QVBackpackWindow::OnSellEquipment);
+  Messenger::RemoveListener(QVMacro::CST_BACKPACK_ITEMS_UPDATE, this, &QVBackpackWindow::UpdateAllItems);
+}
+
+void QVBackpackWindow::AddSlot(const std::shared_ptr<protocol::ItemMsg>& record) {
+  if (!m_allItemsGrid || !record) return;
+  const auto* info = QVItemDataMgr::GetLocalItemInfo(record->itemId);
+  if (!info || info->m_type == QVItem::ItemType::E_CURRENCY) return;
+  if (QVUIBackpackSlot* slot = QVUIBackpackSlot::Create(record, m_slotCount, m_allItemsGrid->gameObject())) {
+    ++m_slotCount;
+    m_slotsList.emplace_back(slot);
+  }
+}
+
+bool QVBackpackWindow::IsExistInSlots(int32_t itemId) const {
+  return std::any_of(m_slotsList.begin(), m_slotsList.end(),
+                     [&](const auto& s) { return s && s->GetItemSerId() == itemId; });
+}
+
+void QVBackpackWindow::ShowTab(const std::function<bool(int32_t)>& test, Order order, bool selectFirstBall) {
+  // Slots whose object has gone (amount 0 while hidden) are dropped first.
+  std::erase_if(m_slotsList, [](const auto& s) { return !s; });
+  std::vector<QVUIBackpackSlot*> first, rest;
+  for (const auto& handle : m_slotsList) {
+    QVUIBackpackSlot* slot = handle.Get();
+    const bool shown = test(slot->GetItemSerId());
+    if (shown && selectFirstBall) {
+      if (m_count == 0) slot->ClickHandler();
+      ++m_count;
+    }
+    slot->gameObject()->SetActive(shown);
+    if (!shown) continue;
+    slot->UpdateAmountText();
+    const auto* info = Record(*slot);
+    const bool leads = (order == Order::PiecesFirst && info && info->m_isPiece) ||
+                       (order == Order::ChestsFirst && info && info->m_type == QVItem::ItemType::E_DYNAMIC_CHEST);
+    (leads ? first : rest).push_back(slot);
+  }
+  if (order != Order::Creation) {
+    // The exchange sort of the pieces or chests by amount, largest first.
+    for (size_t i = 0; i + 1 < first.size(); ++i)
+      for (size_t j = i; j < first.size(); ++j)
+        if (first[i]->GetItemAmount() < first[j]->GetItemAmount()) std::swap(first[i], first[j]);
+    int n = 0;
+    for (QVUIBackpackSlot* s : first) s->gameObject()->set_name(SlotName("Slot", n++));
+    for (QVUIBackpackSlot* s : rest) s->gameObject()->set_name(SlotName("Slot", n++));
+  }
+  DelayClipPanel();
+  if (selectFirstBall && m_count == 0 && !m_slotsList.empty()) m_slotsList.front()->ClickHandler();
+}
+
+void QVBackpackWindow::ShowAllItem() {
+  ShowTab([](int32_t id) { return QVItemDataMgr::IsStudyBoxItem(id); }, Order::PiecesFirst, false);
+}
+void QVBackpackWindow::ShowAllEquipments() {
+  ShowTab([](int32_t id) { return QVItemDataMgr::IsSpriteBall(id); }, Order::Creation, true);
+}
+void QVBackpackWindow::ShowAllPlans() {
+  ShowTab([](int32_t id) { return QVItemDataMgr::IsExpendItem(id); }, Order::Creation, false);
+}
+void QVBackpackWindow::ShowAllMaterials() {
+  ShowTab([](int32_t id) { return QVItemDataMgr::IsMaterialType(id); }, Order::Creation, false);
+}
+void QVBackpackWindow::ShowAllOthers() {
+  ShowTab([](int32_t id) { return QVItemDataMgr::IsOtherItem(id); }, Order::ChestsFirst, false);
+}
+
+void QVBackpackWindow::ReshowSlots() {
+  if (m_planToggle && m_planToggle->value())
+    ShowAllPlans();
+  else if (m_materialToggle && m_materialToggle->value())
+    ShowAllMaterials();
+  else if (m_equipmentToggle && m_equipmentToggle->value())
+    ShowAllEquipments();
+  else if (m_otherToggle && m_otherToggle->value())
+    ShowAllOthers();
+  else
+    ShowAllItem();
+}
+
+void QVBackpackWindow::DelayClipPanel() {
+  if (m_allItemsGrid) m_allItemsGrid->Reposition();
+  if (!m_clipPanel) return;
+  m_clipPanel->clipOffset = m_clipOffset;
+  m_clipPanel->gameObject()->transform().localPosition = m_clipPos;
+}
+
+void QVBackpackWindow::DelayNode() {
+  std::erase_if(m_slotsList, [](const auto& s) { return !s; });
+  if (m_allItemsGrid) m_allItemsGrid->Reposition();
+}
+
+void QVBackpackWindow::OnShowItem(QVUIItemBaseSlot* slot) {
+  if (m_showAttrPanel) m_showAttrPanel->ShowItemAttr(slot);
+}
+
+void QVBackpackWindow::OnAmount(int64_t itemId, int32_t amount) {
+  if (amount == 0) {
+    auto it = std::find_if(m_slotsList.begin(), m_slotsList.end(),
+                           [&](const auto& s) { return s && s->GetItemSerId() == itemId; });
+    if (it != m_slotsList.end()) m_slotsList.erase(it);
+  }
+  Invoke("DelayNode", 0.1f);
+}
+
+void QVBackpackWindow::OnSellEquipment(int64_t id, int32_t amount) {
+  if (amount == 0) {
+    auto it = std::find_if(m_slotsList.begin(), m_slotsList.end(),
+                           [&](const auto& s) { return s && s->GetItemOnlyId() == id; });
+    if (it != m_slotsList.end()) m_slotsList.erase(it);
+  }
+  Invoke("DelayNode", 0.1f);
+}
+
+void QVBackpackWindow::UpdateAllItems() {
+  for (const QVItemDataMgr::Entry& record : QVItemDataMgr::SharedInstance()->GetPbItemList())
+    if (!IsExistInSlots(record->itemId)) AddSlot(record);
+  ReshowSlots();
+}

@@ -1,0 +1,246 @@
+// The backpack window driven by touches against the dev server.
+#include "client/items_ui/qv_backpack_window.h"
+
+#include <gtest/gtest.h>
+
+#include "client/items_ui/items_ui_test_support.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
+#include "client/items_ui/qv_item_attr_show_panel.h"
+#include "client/items_ui/qv_item_shortcut_show_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_window_mgr.h"
+
+namespace {
+
+using items_ui_test::DevItemsTest;
+using testkit::DevItem;
+
+constexpr int32_t kPotion = 40001;       // battle consumable, sells for 20
+constexpr int32_t kBall = 20001;         // a ball
+constexpr int32_t kIronOre = 50001;      // a material
+constexpr int32_t kBronzeChest = 70001;  // 3 potions, 5 balls, 1000 gold
+constexpr int32_t kBronzeClaw = 300011;  // equipment: the other tab
+
+class BackpackWindowTest : public DevItemsTest {
+ protected:
+  void Open(std::vector<protocol::ItemMsg> backpack, int32_t gold = 100) {
+    LogIn([&](testkit::DevGameState& g) {
+      g.gold = gold;
+      g.backpack = std::move(backpack);
+    });
+    uikit::Localization::Set("test", {{"AMOUNT_EX", "Held: {0}"}});
+    uikit::Localization::set_language("test");
+    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject* cam = engine::GameObject::Create("Camera", root);
+    engine::GameObject::Create("ChildRoot", cam);
+    root->AddComponent<QVUIWindowMgr>();
+    window = QVBackpackWindow::Create();
+    ASSERT_NE(window, nullptr);
+    engine::Engine::RunFrame();
+  }
+  engine::GameObject* Find(const std::string& path) { return window->gameObject()->Find(path); }
+  // The press must land on the object itself, not on something above it.
+  void Tap(const std::string& path) { ASSERT_EQ(uikit::Press(Find(path)), Find(path)) << path; }
+  QVUIBackpackSlot* SlotOf(int32_t itemId) {
+    for (const auto& s : window->Slots())
+      if (s && s->GetItemSerId() == itemId) return s.Get();
+    return nullptr;
+  }
+  void TapSlot(int32_t itemId) {
+    QVUIBackpackSlot* slot = SlotOf(itemId);
+    ASSERT_NE(slot, nullptr) << itemId;
+    ASSERT_EQ(uikit::Press(slot->gameObject()), slot->gameObject()) << itemId;
+  }
+  std::vector<int32_t> Shown() {
+    std::vector<int32_t> ids;
+    for (const auto& s : window->Slots())
+      if (s && s->gameObject()->activeSelf()) ids.push_back(s->GetItemSerId());
+    return ids;
+  }
+  std::string Text(const std::string& path) { return Find(path)->GetComponent<uikit::UILabel>()->text(); }
+  bool PanelShown() { return Find("AttrPanel")->activeSelf(); }
+
+  QVBackpackWindow* window = nullptr;
+};
+
+TEST_F(BackpackWindowTest, FiveTabsPartitionTheItems) {
+  Open({DevItem(kBall, 2), DevItem(kPotion, 5), DevItem(kIronOre, 1), DevItem(kBronzeChest, 3),
+        DevItem(kBronzeClaw, 1, 4242)});
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kPotion, kBronzeChest}));  // the plan tab first
+  Tap("Tabs/MaterialToggle");
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kIronOre}));
+  Tap("Tabs/OtherToggle");
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kBronzeClaw}));
+  Tap("Tabs/AllToggle");
+  EXPECT_TRUE(Shown().empty());  // no learning machines held
+  EXPECT_FALSE(PanelShown());
+  Tap("Tabs/EquipmentToggle");
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{kBall}));
+  // The first ball shown is selected once.
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(window->AttrPanel()->ShownItemId(), kBall);
+  EXPECT_EQ(window->Slots().size(), 5u);
+  EXPECT_EQ(Find("ClipPanel/EmptySlotGrid")->childCount(), 16);
+}
+
+TEST_F(BackpackWindowTest, OpeningOneOfThreeChestsAndTheLastOne) {
+  Open({DevItem(kBronzeChest, 2), DevItem(kPotion, 1)}, 0);
+  TapSlot(kBronzeChest);
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 2");
+  EXPECT_TRUE(Find("AttrPanel/UseBtn")->activeSelf());
+  EXPECT_FALSE(Find("AttrPanel/UseTakeBtn")->activeSelf());
+  Tap("AttrPanel/UseBtn");
+  ASSERT_TRUE(Replied(7002));
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 1");
+  EXPECT_EQ(store().GetPbItemCount(kPotion), 4);
+  EXPECT_EQ(store().GetPbItemCount(kBall), 5);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1000);
+
+  // The last one: its slot leaves and the panel fades out half a second later.
+  Tap("AttrPanel/UseBtn");
+  ASSERT_TRUE(Replied(7002));
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 0");
+  EXPECT_TRUE(PanelShown());
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(PanelShown());
+  engine::Engine::RunFor(0.3);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(SlotOf(kBronzeChest), nullptr);
+  EXPECT_FALSE(store().CheckIfContainPbItem(kBronzeChest));
+}
+
+TEST_F(BackpackWindowTest, AnotherItemRunningOutLeavesThePanel) {
+  Open({DevItem(kBronzeChest, 2), DevItem(kPotion, 1)});
+  TapSlot(kBronzeChest);
+  events::Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, kPotion, 0);
+  engine::Engine::RunFor(1.0);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 2");
+}
+
+TEST_F(BackpackWindowTest, SellingTwoOfFive) {
+  Open({DevItem(kPotion, 5)});
+  TapSlot(kPotion);
+  Tap("AttrPanel/SellBtn");
+  Tap("AttrPanel/SellPanel/AddBtn");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), "2/5");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/TotalLabel"), "40");
+  Tap("AttrPanel/SellPanel/ConfirmBtn");
+  Tap("AttrPanel/SellPanel/ConfirmBtn");  // a second press before the reply sends nothing
+  ASSERT_TRUE(Replied(7003));
+  const std::vector<int32_t> requests = dev.GameRequestLog();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), 7003), 1);
+  EXPECT_EQ(store().GetPbItemCount(kPotion), 3);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 100 + 2 * 20);
+  EXPECT_EQ(Server().gold, 140);
+  EXPECT_EQ(SlotOf(kPotion)->GetIconSetCS()->m_amountLabel->text(), "3");
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 3");
+  EXPECT_FALSE(Find("AttrPanel/SellPanel")->activeSelf());
+}
+
+TEST_F(BackpackWindowTest, TheRiddenMountIsNotSold) {
+  constexpr int32_t kSaddle = 159001;  // the mount token of species 1001
+  Open({DevItem(kSaddle, 1)});
+  QVPlayer::sharedInstance()->SetMountPetId(1001);
+  Tap("Tabs/OtherToggle");
+  TapSlot(kSaddle);
+  Tap("AttrPanel/SellBtn");
+  Tap("AttrPanel/SellPanel/MaxBtn");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), "1/1");
+  Tap("AttrPanel/SellPanel/ConfirmBtn");
+  engine::Engine::RunFor(0.5);
+  const std::vector<int32_t> requests = dev.GameRequestLog();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), 7003), 0);
+  EXPECT_EQ(store().GetPbItemCount(kSaddle), 1);
+}
+
+TEST_F(BackpackWindowTest, AChoiceChestOpensWithTheLastTwoTicked) {
+  constexpr int32_t kCrate = 880001;
+  LogIn([](testkit::DevGameState& g) {
+    protocol::Chest2 crate;
+    crate.id = kCrate;
+    crate.name = "Wayfarer's Crate";
+    crate.chestQuality = 3;
+    crate.chestType = 2;  // choose itemNum of the contents
+    crate.itemNum = 2;
+    crate.dropItem = {DevItem(kPotion, 1), DevItem(kBall, 2), DevItem(kIronOre, 3)};
+    g.chests = {crate};
+    g.backpack = {DevItem(kCrate, 3)};
+  });
+  uikit::Localization::Set("test", {{"AMOUNT_EX", "Held: {0}"}, {"DYNAMIC_CHEST_TIP_3", "Choose {0} more"}});
+  uikit::Localization::set_language("test");
+  engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+  engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+  root->AddComponent<QVUIWindowMgr>();
+  window = QVBackpackWindow::Create();
+  engine::Engine::RunFrame();
+  Tap("Tabs/OtherToggle");
+  TapSlot(kCrate);
+  Tap("AttrPanel/UseBtn");  // a server chest opens its own window
+  engine::Engine::RunFrame();
+  auto* view = engine::GameObject::FindInScene("DynamicChestView_UI Root(Clone)");
+  ASSERT_NE(view, nullptr);
+  auto text = [&](const char* path) { return view->Find(path)->GetComponent<uikit::UILabel>()->text(); };
+  EXPECT_EQ(text("NumLabel"), "1/3");
+  for (const char* b : {"AddBtn", "AddBtn", "AddBtn"}) ASSERT_EQ(uikit::Press(view->Find(b)), view->Find(b));
+  EXPECT_EQ(text("NumLabel"), "3/3");
+  ASSERT_TRUE(uikit::Press(view->Find("SubBtn")));
+  EXPECT_EQ(text("NumLabel"), "2/3");
+  ASSERT_TRUE(uikit::Press(view->Find("ConfirmBtn")));  // nothing ticked: refused here
+  for (const char* s : {"Grid/slot0", "Grid/slot1", "Grid/slot2"})
+    ASSERT_EQ(uikit::Press(view->Find(s)), view->Find(s)) << s;
+  EXPECT_FALSE(view->Find("Grid/slot0/CheckBox")->activeSelf());  // pushed out by the third
+  EXPECT_TRUE(view->Find("Grid/slot1/CheckBox")->activeSelf());
+  EXPECT_TRUE(view->Find("Grid/slot2/CheckBox")->activeSelf());
+  ASSERT_EQ(uikit::Press(view->Find("ConfirmBtn")), view->Find("ConfirmBtn"));
+  ASSERT_TRUE(Replied(7004));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::GameObject::FindInScene("DynamicChestView_UI Root(Clone)"), nullptr);
+  const std::vector<int32_t> requests = dev.GameRequestLog();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), 7004), 1);
+  EXPECT_EQ(store().GetPbItemCount(kCrate), 1);
+  EXPECT_EQ(store().GetPbItemCount(kBall), 4);  // two chests, the ball and the ore each
+  EXPECT_EQ(store().GetPbItemCount(kIronOre), 6);
+  EXPECT_EQ(store().GetPbItemCount(kPotion), 0);
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 1");
+}
+
+TEST(ItemTooltip, PanelStaysOnScreenAndGoesAboveALowFinger) {
+  struct Case {
+    float x, y;
+    int width;
+    float px, py;
+  };
+  const Case cases[] = {
+      {0, 500, 1280, -446, 140},                                   // far left: half the panel from the edge
+      {1280, 500, 1280, 446, 140},                                 // far right
+      {640, 400, 1280, 0, 284},                                    // at 400 the panel goes above the finger
+      {640, 401, 1280, 0, 41},     {960, 800, 1920, 0, 173.333f},  // pixels scaled to the 1280-wide layout
+  };
+  for (const Case& c : cases) {
+    const engine::Vector3 p = QVItemShortcutShowWindow::PanelPosition(c.x, c.y, c.width);
+    EXPECT_FLOAT_EQ(p.x, c.px) << c.x << "," << c.y;
+    EXPECT_NEAR(p.y, c.py, 0.001) << c.x << "," << c.y;
+    EXPECT_EQ(p.z, 0);
+  }
+}
+
+TEST_F(BackpackWindowTest, HoldingASlotShowsTheTooltipUntilReleased) {
+  Open({DevItem(kPotion, 5)});
+  QVUIBackpackSlot* slot = SlotOf(kPotion);
+  ASSERT_NE(slot, nullptr);
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(slot->gameObject());
+  uikit::TouchDriver::TouchDown(at);
+  engine::Engine::RunFor(0.4);
+  ASSERT_NE(QVItemShortcutShowWindow::m_self, nullptr);
+  engine::GameObject* tip = QVItemShortcutShowWindow::m_self->gameObject();
+  EXPECT_TRUE(tip->activeSelf());
+  EXPECT_EQ(tip->Find("ShowPanel/AmountSet/AmountLabel")->GetComponent<uikit::UILabel>()->text(), "5");
+  EXPECT_EQ(tip->Find("ShowPanel/PriceSet/PriceLabel")->GetComponent<uikit::UILabel>()->text(), "20");
+  uikit::TouchDriver::TouchUp(at);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(tip->activeSelf());
+  engine::Destroy(tip);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "client/items_ui/qv_item_attr_show_panel.h"
+
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_items_ui_widgets.h"
+#include "client/net/http_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using items_ui::LabelAt;
+using items_ui::OnClick;
+using items_ui::SetText;
+
+using events::Messenger;
+constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
+constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
+constexpr int32_t E_SELL_ITEM_7003 = 7003;
+constexpr int32_t E_LAST_CHAT_MSG_5007 = 5007;
+
+void SetShown(const engine::Handle<engine::GameObject>& go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+}  // namespace
+
+QVItemWindowActions& QVItemWindowActions::Get() {
+  static QVItemWindowActions actions;
+  return actions;
+}
+
+// ---- detail panel ----
+
+QVItemAttrShowPanel* QVItemAttrShowPanel::m_self = nullptr;
+bool QVItemAttrShowPanel::m_isOpenChest = false;
+int32_t QVItemAttrShowPanel::m_openChestNum = 0;
+
+void QVItemAttrShowPanel::Awake() {
+  engine::GameObject* r = gameObject();
+  m_itemNameLabel = LabelAt(r, "NameLabel");
+  m_itemAmountLabel = LabelAt(r, "AmountLabel");
+  m_itemDescLabel = LabelAt(r, "DescLabel");
+  m_eqDescLabel = LabelAt(r, "EqDescLabel");
+  m_itemPriceLabel = LabelAt(r, "PriceLabel");
+  m_sellBtn = r->Find("SellBtn");
+  m_detailBtn = r->Find("DetailBtn");
+  m_useBtn = r->Find("UseBtn");
+  m_useTakeBtn = r->Find("UseTakeBtn");
+  m_showButton = r->Find("ShowBtn");
+  m_sellPanel = r->Find("SellPanel");
+  m_uiPanelCS = r->GetComponent<uikit::UIPanel>();
+  m_orgPos = r->transform().localPosition;
+  m_self = this;
+  OnClick(m_sellBtn.Get(), [this] {
+    if (!m_sellPanel || !m_item) return;
+    m_sellPanel->SetActive(true);
+    if (auto* sell = m_sellPanel->GetComponent<QVItemSellPanel>()) sell->Show(m_item);
+  });
+  OnClick(m_useBtn.Get(), [this] { UsingItem(); });
+  OnClick(m_useTakeBtn.Get(), [this] {
+    auto& open = QVItemWindowActions::Get().useOnCreature;
+    if (open && m_item)
+      open(m_item->m_id);
+    else
+      engine::Debug::LogWarning("QVItemAttrShowPanel: no use-item window to open");
+  });
+  OnClick(m_detailBtn.Get(), [this] {
+    auto& open = QVItemWindowActions::Get().showItemInfo;
+    if (open && m_item)
+      open(m_item->m_id);
+    else
+      engine::Debug::LogWarning("QVItemAttrShowPanel: no item information window to open");
+  });
+  OnClick(m_showButton.Get(), [this] { ShowItemListen(); });
+}
+
+void QVItemAttrShowPanel::OnDestroy() {
+  if (m_self == this) m_self = nullptr;
+}
+
+void QVItemAttrShowPanel::OnEnable() {
+  Messenger::AddListener(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, this,
+                         &QVItemAttrShowPanel::UpdateSlotItemAmount);
+  Messenger::AddListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this, &QVItemAttrShowPanel::UpdateInstanceAmount);
+  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVItemAttrShowPanel::NetworkProc);
+  if (m_item && m_item->m_pbItem) SetAmountText(m_item->m_pbItem->itemCount);
+}
+
+void QVItemAttrShowPanel::OnDisable() {
+  Messenger::RemoveListener(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, this,
+                            &QVItemAttrShowPanel::UpdateSlotItemAmount);
+  Messenger::RemoveListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this,
+                            &QVItemAttrShowPanel::UpdateInstanceAmount);
+  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVItemAttrShowPanel::NetworkProc);
+}
+
+void QVItemAttrShowPanel::SetAmountText(int32_t amount) {
+  SetText(m_itemAmountLabel, uikit::Localization::Format("AMOUNT_EX", amount));
+}
+
+void QVItemAttrShowPanel::ShowItemAttr(QVUIItemBaseSlot* slot) {
+  if (!slot || !slot->m_itemData || !slot->m_itemData->m_localItem) return;
+  gameObject()->SetActive(true);
+  ToolkitPanelTweenAlpha::DestroyTweenAlpha(gameObject());
+  if (m_uiPanelCS) m_uiPanelCS->alpha = 1;
+  m_item = slot->m_itemData;
+  const auto& info = *m_item->m_localItem;
+  SetText(m_itemNameLabel, QVItemDataMgr::GetItemNameByQuality(info));
+  m_itemAmount = m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
+  SetAmountText(m_itemAmount);
+  SetText(m_itemDescLabel, info.m_desc);
+  SetText(m_eqDescLabel, info.m_equipmentProperty ? info.m_desc : "");
+  SetText(m_itemPriceLabel, std::to_string(info.m_sellPrice));
+  const bool usable = QVItemDataMgr::CheckIfCanUse(info.m_type);
+  const bool onCreature =
+      !usable && (QVItemDataMgr::IsFruitItem(info.m_id) || QVItemDataMgr::IsBattleExpendItem(info.m_id));
+  SetShown(m_useBtn, usable);
+  SetShown(m_useTakeBtn, onCreature);
+  SetShown(m_detailBtn, !usable && !onCreature && !QVAppManager::IsApCheck());
+  if (m_detailBtn && !usable && !onCreature) {
+    const bool white =
+        QVItemDataMgr::SharedInstance()->IsCompoundEquipment(info.m_id) == QVItemDataMgr::E_WHITE_EQUIPMENT;
+    SetText(LabelAt(m_detailBtn.Get(), "Label"),
+            uikit::Localization::Get(white && !info.m_isPiece ? "GET_LEVEL" : "COMPOUND"));
+  }
+}
+
+void QVItemAttrShowPanel::UpdateSlotItemAmount(int64_t serId, int32_t amount) {
+  // Only the item shown: another item running out (a forging material) leaves the panel.
+  if (!m_item || serId != m_item->m_id) return;
+  SetAmountText(amount);
+  if (amount == 0) HidePanel();
+}
+
+void QVItemAttrShowPanel::UpdateInstanceAmount(int64_t id, int32_t amount) {
+  if (!m_item || !m_item->m_pbItem || m_item->m_pbItem->id <= 0 || id != m_item->m_pbItem->id) return;
+  SetAmountText(amount);
+  if (amount == 0) HidePanel();
+}
+
+void QVItemAttrShowPanel::HidePanel() {
+  ToolkitPanelTweenAlpha::AlphaTo(gameObject(), 0, kFadeSeconds, [h = engine::Handle<QVItemAttrShowPanel>(this)] {
+    if (!h) return;
+    h->gameObject()->transform().localPosition = h->m_orgPos;
+    h->gameObject()->SetActive(false);
+  });
+}
+
+void QVItemAttrShowPanel::UsingItem() {
+  if (!m_item || !m_item->m_localItem) return;
+  if (m_isOpenChest) return;  // the request before has no reply yet
+  if (m_item->m_localItem->m_type == QVItem::ItemType::E_DYNAMIC_CHEST) {
+    auto& open = QVItemWindowActions::Get().openDynamicChest;
+    if (open)
+      open(m_item->m_id);
+    else
+      engine::Debug::LogWarning("QVItemAttrShowPanel: no chest view to open");
+    return;
+  }
+  m_openChestNum = 1;
+  UseChestListen();
+}
+
+void QVItemAttrShowPanel::UseChestListen() {
+  if (!m_item) return;
+  protocol::OpenItemMsgCS use;
+  use.itemId = m_item->m_id;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(E_UPDATE_BACKPACK_7002, use);
+  m_isOpenChest = true;
+}
+
+void QVItemAttrShowPanel::ShowItemListen() {
+  if (!m_item || m_item->m_id == 0) return;
+  if (m_item->m_localItem->m_qulity < QVItem::Quality::E_ORANGE) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_340"));
+    return;
+  }
+  protocol::ItemExhibitionCS show;
+  show.itemType = 1;
+  show.petId = 0;
+  show.itemId = m_item->m_id;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(E_LAST_CHAT_MSG_5007, show, true);
+  QVUIDataMgr::Instance()->m_bShowPetItem = true;
+}
+
+void QVItemAttrShowPanel::NetworkProc(const RspMsgCntx& rsp) {
+  const int32_t id = static_cast<int32_t>(rsp.msgType);
+  if (id == E_GET_CHARACTER_LIST_1401 && rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  if (id != E_UPDATE_BACKPACK_7002 || !m_isOpenChest) return;
+  m_isOpenChest = false;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  m_itemAmount -= m_openChestNum;
+  if (m_item)
+    Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, m_item->m_id, m_itemAmount);
+  protocol::UpdataItemMsgSC change;
+  if (!QVNetworkProtocol::QVProtocol::PBDeserialize(change, rsp.cmd)) return;
+  for (const protocol::ItemMsg& item : change.itemList) {
+    if (item.itemCount != 1) continue;
+    const auto* info = QVItemDataMgr::GetLocalItemInfo(item.itemId);
+    if (!info || info->m_type != QVItem::ItemType::E_CARD) continue;
+    auto& show = QVItemWindowActions::Get().showNewCreature;
+    if (show) show(info->m_characterId);
+    break;
+  }
+}
+
+// ---- sell panel ----
+
+QVItemSellPanel* QVItemSellPanel::m_self = nullptr;
+
+void QVItemSellPanel::Awake() {
+  engine::GameObject* r = gameObject();
+  m_self = this;
+  m_countLabel = LabelAt(r, "CountLabel");
+  m_totalLabel = LabelAt(r, "TotalLabel");
+  OnClick(r->Find("AddBtn"), [this] { SetCount(m_count + 1); });
+  OnClick(r->Find("SubBtn"), [this] { SetCount(m_count - 1); });
+  OnClick(r->Find("MaxBtn"), [this] { SetCount(m_item && m_item->m_pbItem ? m_item->m_pbItem->itemCount : 1); });
+  OnClick(r->Find("ConfirmBtn"), [this] { Sell(); });
+  OnClick(r->Find("CancelBtn"), [this] { gameObject()->SetActive(false); });
+}
+
+void QVItemSellPanel::OnDestroy() {
+  if (m_self == this) m_self = nullptr;
+}
+
+void QVItemSellPanel::OnEnable() {
+  Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVItemSellPanel::NetworkProc);
+}
+void QVItemSellPanel::OnDisable() {
+  Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVItemSellPanel::NetworkProc);
+}
+
+void QVItemSellPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& item) {
+  m_item = item;
+  SetCount(1);
+}
+
+void QVItemSellPanel::SetCount(int32_t count) {
+  const int32_t held = m_item && m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
+  m_count = std::clamp(count, held > 0 ? 1 : 0, std::max(held, 0));
+  SetText(m_countLabel, std::to_string(m_count) + "/" + std::to_string(std::max(held, 0)));
+  const int32_t price = m_item && m_item->m_localItem ? m_item->m_localItem->m_sellPrice : 0;
+  SetText(m_totalLabel, std::to_string(static_cast<int64_t>(price) * m_count));
+}
+
+void QVItemSellPanel::Sell() {
+  if (!m_item || m_count < 1 || m_pending) return;
+  protocol::SellItemCS sell;
+  sell.itemId = m_item->m_id;
+  if (m_item->m_pbItem && m_item->m_pbItem->id > 0) {
+    sell.itemPids = {m_item->m_pbItem->id};
+    sell.itemCount = 1;
+  } else if (m_item->m_localItem && m_item->m_localItem->m_iconName != 0 &&
+             m_item->m_localItem->m_iconName == QVPlayer::sharedInstance()->GetMountPetId()) {
+    // The token of the creature being ridden.
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("FUNCOLLECT_MOUNT_RIDE"));
+    return;
+  } else {
+    sell.itemCount = m_count;
+  }
+  m_pending = true;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(E_SELL_ITEM_7003, sell);
+}
+
+void QVItemSellPanel::NetworkProc(const RspMsgCntx& rsp) {
+  if (static_cast<int32_t>(rsp.msgType) != E_SELL_ITEM_7003 || !m_pending) return;
+  m_pending = false;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  gameObject()->SetActive(false);
+  if (!m_item) return;
+  // The merge has run: the shared entry holds what is left.
+  const int32_t left = m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
+  if (m_item->m_pbItem && m_item->m_pbItem->id > 0)
+    Messenger::Broadcast<int64_t, int32_t>(
+        QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, m_item->m_pbItem->id,
+        QVItemDataMgr::SharedInstance()->GetPbItemInfoById(m_item->m_pbItem->id) ? left : 0);
+  else
+    Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, m_item->m_id,
+                                           QVItemDataMgr::SharedInstance()->GetPbItemCount(m_item->m_id));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The detail panel beside the backpack: the selected item's coloured name,
+// amount, description and price, and by its kind the buttons to sell, use or
+// open, use on a creature, see its details, or show it in chat. It follows
+// the amount events of the item it shows and fades out when none is left.
+// The sell panel inside it sells a chosen count. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/uikit/ui_widget.h"
+
+// The item windows other areas open, as named actions (the areas that own
+// them fill these at start-up); unset, the press is logged and nothing opens.
+struct QVItemWindowActions {
+  std::function<void(int32_t speciesId)> showNewCreature;  // QVCharacterDropWindow.Create
+  std::function<void(int32_t itemId)> useOnCreature;       // the use-item window
+  std::function<void(int32_t itemId)> openDynamicChest;    // the chest view, open mode
+  std::function<void(int32_t itemId)> showItemInfo;        // the item information window
+  static QVItemWindowActions& Get();
+};
+
+class QVItemSellPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVItemSellPanel)
+  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+
+  // Shows the panel for the slot's item with a count of 1.
+  void Show(const std::shared_ptr<QVUIItemBaseItem>& item);
+  int32_t Count() const { return m_count; }
+  static QVItemSellPanel* m_self;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void SetCount(int32_t count);
+  void Sell();
+  void NetworkProc(const RspMsgCntx& rsp);
+
+  std::shared_ptr<QVUIItemBaseItem> m_item;
+  int32_t m_count = 1;
+  bool m_pending = false;  // one request at a time: the confirm cannot send twice
+  engine::Handle<uikit::UILabel> m_countLabel, m_totalLabel;
+};
+
+class QVItemAttrShowPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVItemAttrShowPanel)
+  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+  static constexpr float kFadeSeconds = 0.5f;
+
+  void ShowItemAttr(QVUIItemBaseSlot* slot);
+  void UseChestListen();
+  void HidePanel();
+  int32_t ShownItemId() const { return m_item ? m_item->m_id : 0; }
+
+  engine::Handle<uikit::UILabel> m_itemNameLabel, m_itemAmountLabel, m_itemDescLabel, m_eqDescLabel, m_itemPriceLabel;
+  engine::Handle<engine::GameObject> m_sellBtn, m_detailBtn, m_useBtn, m_useTakeBtn, m_showButton, m_sellPanel;
+  engine::Handle<uikit::UIPanel> m_uiPanelCS;
+  engine::Vector3 m_orgPos;
+  static QVItemAttrShowPanel* m_self;
+  static bool m_isOpenChest;
+  static int32_t m_openChestNum;
+  int32_t m_itemAmount = 0;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void UpdateSlotItemAmount(int64_t serId, int32_t amount);
+  void UpdateInstanceAmount(int64_t id, int32_t amount);
+  void SetAmountText(int32_t amount);
+  void NetworkProc(const RspMsgCntx& rsp);
+  void UsingItem();
+  void ShowItemListen();
+
+  std::shared_ptr<QVUIItemBaseItem> m_item;
+};

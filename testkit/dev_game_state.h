@@ -1,0 +1,54 @@
+#pragma once
+// What the dev server keeps of one trainer's game: the counters, the
+// backpack, the server's chests and the creatures, and the item rules it
+// answers item requests by (prices, what using an item gives, recipes).
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+struct DevGameState {
+  static std::vector<protocol::ItemMsg> StarterBackpack();
+
+  // A new trainer's: gold, crystals, experience inside the level, city ore,
+  // and balls and potions of the sample item table.
+  int32_t gold = 1000;
+  int32_t crystal = 100;
+  int32_t exp = 40;
+  int32_t cityOre = 300;
+  std::vector<protocol::ItemMsg> backpack = StarterBackpack();  // stacks (id 0) and tracked items
+  std::vector<protocol::Chest2> chests;     // the chest list of the login data
+  std::vector<protocol::Card> creatures;
+  int64_t nextInstanceId = 90000;
+
+  int32_t Count(int32_t itemId) const;
+  // Applies one change as the server keeps it: a stack adds up (an emptied
+  // one goes), a tracked item takes the count; the counters take their ids.
+  void Apply(const protocol::ItemMsg& change);
+};
+
+struct DevRecipe {
+  int32_t gold = 0;
+  int32_t ore = 0;
+  std::vector<std::pair<int32_t, int32_t>> materials;  // item id, amount
+};
+
+struct DevItemRules {
+  std::map<int32_t, int32_t> sellPrice;                        // item id -> gold each
+  std::map<int32_t, std::vector<protocol::ItemMsg>> useGives;  // item id -> what one use gives
+  std::map<int32_t, int32_t> creatureItems;                    // item id -> creature species
+  std::map<int32_t, DevRecipe> recipes;                        // equipment id -> recipe
+
+  // The rules an items table implies: sell prices, a chest item's drop,
+  // a creature item's species, the forging recipes.
+  static DevItemRules FromTable(const LocalDataProto::QVLocalItemList& table);
+};
+
+protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id = 0);
+
+}  // namespace testkit

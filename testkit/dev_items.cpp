@@ -1,0 +1,260 @@
+// The dev server's item requests: the login data's backpack, chests and
+// creatures, using, selling and opening items, forging, and showing an item
+// in chat. Every change is kept in the account's state and sent as a change
+// list (7002) beside the request's own frame.
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kCityOre = 110000005;
+constexpr int32_t kPlayerExp = 100000004;
+constexpr int32_t kChestItemType = 7;
+constexpr int32_t kCreatureItemType = 10;
+
+ScriptFrame Change(const std::vector<protocol::ItemMsg>& items, int32_t showType = 0) {
+  protocol::UpdataItemMsgSC msg;
+  msg.itemList = items;
+  msg.showType = showType;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+}
+
+ScriptFrame WholeBackpack(const DevGameState& game) {
+  protocol::GetBackpackSC msg;
+  msg.itemList = {DevItem(kGold, game.gold), DevItem(kCrystal, game.crystal), DevItem(kPlayerExp, game.exp),
+                  DevItem(kCityOre, game.cityOre)};
+  msg.itemList.insert(msg.itemList.end(), game.backpack.begin(), game.backpack.end());
+  msg.itemCount = static_cast<int32_t>(msg.itemList.size());
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_BACKPACK_7001), protocol::Encode(msg));
+}
+
+ScriptFrame Creatures(const std::vector<protocol::Card>& cards, bool isAdd) {
+  protocol::GetCardsSC msg;
+  msg.cards = cards;
+  msg.isAdd = isAdd;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+}
+
+// Applies the changes to the state and gives them as one change list.
+ScriptFrame Commit(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
+  for (const protocol::ItemMsg& c : changes) game.Apply(c);
+  return Change(changes);
+}
+
+ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ChestListSC chests;
+  chests.chest = acc.game.chests;
+  protocol::GetVipInfoSC vip;
+  vip.vipLv = acc.vipLv;
+  return server.Reply(acc, ScriptFrame::Ok(req.id),
+                      // The chests first: the backpack may hold some of them as items.
+                      {ScriptFrame::Ok(ToInt(ProtocolId::E_DYNAMIC_CHEST_LIST_7005), protocol::Encode(chests)),
+                       WholeBackpack(acc.game), Creatures(acc.game.creatures, false),
+                       ScriptFrame::Ok(ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401), protocol::Encode(vip)),
+                       ScriptFrame::Ok(ToInt(ProtocolId::E_GET_MODULE_MSG_6701), protocol::Encode(acc.modules))});
+}
+
+ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::OpenItemMsgCS use;
+  if (!protocol::Decode(req.body, use)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  const int32_t count = std::max(1, use.itemCount);
+  if (acc.game.Count(use.itemId) < count)
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "You do not have that many.")});
+  const DevItemRules& rules = server.itemRules();
+  std::vector<protocol::ItemMsg> changes = {DevItem(use.itemId, -count)};
+  std::vector<ScriptFrame> data;
+  if (auto species = rules.creatureItems.find(use.itemId); species != rules.creatureItems.end()) {
+    std::vector<protocol::Card> fresh;
+    for (int32_t i = 0; i < count; ++i) {
+      protocol::Card card;
+      card.id = acc.game.nextInstanceId++;
+      card.cardId = species->second;
+      card.level = 1;
+      fresh.push_back(card);
+      acc.game.creatures.push_back(card);
+    }
+    data.push_back(Commit(acc.game, changes));
+    data.push_back(Creatures(fresh, true));
+  } else {
+    if (auto gives = rules.useGives.find(use.itemId); gives != rules.useGives.end())
+      for (int32_t i = 0; i < count; ++i) changes.insert(changes.end(), gives->second.begin(), gives->second.end());
+    data.push_back(Commit(acc.game, changes));
+  }
+  return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
+}
+
+ScriptReply SellItem(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SellItemCS sell;
+  if (!protocol::Decode(req.body, sell)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  std::vector<protocol::ItemMsg> changes;
+  int32_t sold = 0;
+  if (!sell.itemPids.empty()) {
+    for (int64_t pid : sell.itemPids) {
+      auto held = std::find_if(acc.game.backpack.begin(), acc.game.backpack.end(),
+                               [&](const protocol::ItemMsg& m) { return m.id == pid && m.itemId == sell.itemId; });
+      if (held == acc.game.backpack.end())
+        return ScriptReply::Frames({DevServer::Refusal(req.id, "That item is not in the backpack.")});
+      changes.push_back(DevItem(sell.itemId, 0, pid));
+      ++sold;
+    }
+  } else {
+    sold = sell.itemCount;
+    if (sold < 1 || acc.game.Count(sell.itemId) < sold)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "You do not have that many.")});
+    changes.push_back(DevItem(sell.itemId, -sold));
+  }
+  auto price = server.itemRules().sellPrice.find(sell.itemId);
+  const int32_t each = price == server.itemRules().sellPrice.end() ? 0 : price->second;
+  if (each * sold > 0) changes.push_back(DevItem(kGold, each * sold));
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Commit(acc.game, changes)});
+}
+
+ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::OpenChest2CS open;
+  if (!protocol::Decode(req.body, open)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  const int32_t count = std::max(1, open.num);
+  auto chest = std::find_if(acc.game.chests.begin(), acc.game.chests.end(),
+                            [&](const protocol::Chest2& c) { return c.id == open.chestId; });
+  if (chest == acc.game.chests.end() || acc.game.Count(open.chestId) < count)
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such chest.")});
+  std::vector<protocol::ItemMsg> gains;
+  for (int32_t i = 0; i < count; ++i) {
+    if (open.selectIndex.empty()) {
+      gains.insert(gains.end(), chest->dropItem.begin(), chest->dropItem.end());
+      continue;
+    }
+    for (int32_t index : open.selectIndex)
+      if (index >= 0 && static_cast<size_t>(index) < chest->dropItem.size()) gains.push_back(chest->dropItem[index]);
+  }
+  std::vector<protocol::ItemMsg> changes = {DevItem(open.chestId, -count)};
+  changes.insert(changes.end(), gains.begin(), gains.end());
+  protocol::OpenChest2SC opened;
+  opened.itemList = gains;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(opened)), {Commit(acc.game, changes)});
+}
+
+ScriptReply Forge(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::StartForgingCS forge;
+  if (!protocol::Decode(req.body, forge)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  auto recipe = server.itemRules().recipes.find(forge.itemId);
+  if (recipe == server.itemRules().recipes.end())
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "That cannot be forged.")});
+  const DevRecipe& r = recipe->second;
+  if (acc.game.gold < r.gold) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough gold.")});
+  if (acc.game.cityOre < r.ore) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough city ore.")});
+  std::vector<protocol::ItemMsg> changes;
+  for (auto [id, amount] : r.materials) {
+    if (acc.game.Count(id) < amount) return ScriptReply::Frames({DevServer::Refusal(req.id, "Materials are missing.")});
+    changes.push_back(DevItem(id, -amount));
+  }
+  if (r.gold > 0) changes.push_back(DevItem(kGold, -r.gold));
+  if (r.ore > 0) changes.push_back(DevItem(kCityOre, -r.ore));
+  changes.push_back(DevItem(forge.itemId, 1));
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Commit(acc.game, changes)});
+}
+
+}  // namespace
+
+protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id) {
+  protocol::ItemMsg m;
+  m.itemId = itemId;
+  m.itemCount = count;
+  m.id = id;
+  return m;
+}
+
+std::vector<protocol::ItemMsg> DevGameState::StarterBackpack() {
+  return {DevItem(20001, 5), DevItem(40001, 3)};  // balls and potions
+}
+
+int32_t DevGameState::Count(int32_t itemId) const {
+  int32_t n = 0;
+  for (const protocol::ItemMsg& m : backpack)
+    if (m.itemId == itemId) n += m.id > 0 ? 1 : m.itemCount;
+  return n;
+}
+
+void DevGameState::Apply(const protocol::ItemMsg& change) {
+  if (change.itemId == kGold) {
+    gold += change.itemCount;
+    return;
+  }
+  if (change.itemId == kCrystal) {
+    crystal += change.itemCount;
+    return;
+  }
+  if (change.itemId == kPlayerExp) {
+    exp += change.itemCount;
+    return;
+  }
+  if (change.itemId == kCityOre) {
+    cityOre += change.itemCount;
+    return;
+  }
+  auto it = std::find_if(backpack.begin(), backpack.end(), [&](const protocol::ItemMsg& held) {
+    return change.id > 0 ? held.id == change.id : held.itemId == change.itemId && held.id == 0;
+  });
+  if (it == backpack.end()) {
+    if (change.itemCount > 0) backpack.push_back(change);
+    return;
+  }
+  it->itemCount = change.id > 0 ? change.itemCount : it->itemCount + change.itemCount;
+  if (it->itemCount < 1) backpack.erase(it);
+}
+
+DevItemRules DevItemRules::FromTable(const LocalDataProto::QVLocalItemList& table) {
+  DevItemRules rules;
+  for (const auto& item : table.m_itemList) {
+    if (rules.sellPrice.count(item.m_id)) continue;  // the first row of an id holds
+    rules.sellPrice[item.m_id] = item.m_sellPrice;
+    if (item.m_type == kCreatureItemType && item.m_characterId > 0) rules.creatureItems[item.m_id] = item.m_characterId;
+    if (item.m_type != kChestItemType) continue;
+    for (const auto& drop : table.m_dropList) {
+      if (drop.m_dropId != item.m_packageReference) continue;
+      for (const auto& entry : drop.m_dropInfoList)
+        rules.useGives[item.m_id].push_back(DevItem(entry.m_itemId, std::max(1, entry.m_amount)));
+      break;
+    }
+  }
+  for (const auto& f : table.m_forgingList) {
+    if (rules.recipes.count(f.m_equipmentId)) continue;
+    DevRecipe& r = rules.recipes[f.m_equipmentId];
+    r.gold = f.m_forgingNeedGold;
+    r.ore = f.m_forgingNeedOrc;
+    for (const auto& m : f.m_matItemList) r.materials.emplace_back(m.m_id, m.m_amount);
+  }
+  return rules;
+}
+
+ScriptReply DevServer::Reply(DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> data) const {
+  if (resendBackpack_) data.push_back(WholeBackpack(acc.game));
+  ScriptReply reply;
+  if (dataAfter_) reply.frames.push_back(std::move(own));
+  for (ScriptFrame& f : data) reply.frames.push_back(std::move(f));
+  if (!dataAfter_) reply.frames.push_back(std::move(own));
+  return reply;
+}
+
+void DevServer::InstallItemHandlers() {
+  handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)] = PlayerData;
+  handlers_[ToInt(ProtocolId::E_UPDATE_BACKPACK_7002)] = UseItem;
+  handlers_[ToInt(ProtocolId::E_SELL_ITEM_7003)] = SellItem;
+  handlers_[ToInt(ProtocolId::E_OPEN_DYNAMIC_CHEST_7004)] = OpenChest;
+  handlers_[ToInt(ProtocolId::E_FORGING_EQUIPMENT_1141)] = Forge;
+  // An item shown in chat: the chat area answers its contents; here a plain success.
+  handlers_[ToInt(ProtocolId::E_LAST_CHAT_MSG_5007)] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+  };
+}
+
+}  // namespace testkit
