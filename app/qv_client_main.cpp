@@ -37,6 +37,7 @@
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/settings/settings_store.h"
+#include "client/world/qv_world_hooks.h"
 #include "testkit/dev_server.h"
 #include "testkit/inner_res_package.h"
 #include "testkit/loopback_http_server.h"
@@ -66,6 +67,7 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   Say(registeredBefore ? "this device is registered already" : "this device is not registered yet");
 
   QVAppBridge::Install();
+  QVWorldHooks::Install();
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
   Say("application manager created; waiting for the channel SDK");

@@ -275,7 +275,11 @@ ScriptReply DevServer::GameLogin(const std::string& body) {
   ScriptReply reply = One(ScriptFrame::Login(1001, protocol::Encode(rsp), session));
   // An existing trainer's record follows the login in the same reply, as a
   // second frame under the player id; the client reads it as a PlayerSC.
-  if (acc.userState == 0) reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+  if (acc.userState == 0) {
+    reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+    // A ready trainer is told the scene it stands in.
+    reply.frames.push_back(DevSceneFrame(acc));
+  }
   return reply;
 }
 
@@ -341,6 +345,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   DevAccount* acc = BySession(req.session);
   // The client ends the session on a successful 101 frame; its body is not read.
   if (!acc || sessionsExpired_) return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SESSION_EXPIRED_101), ""));
+  if (std::optional<ScriptReply> world = DevWorldHandle(*acc, req)) return std::move(*world);
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
       protocol::CreatePlayerCS c;

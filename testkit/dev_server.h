@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
@@ -31,6 +32,7 @@ struct DevAccount {
   int32_t level = 1;
   int32_t gender = 1;
   std::vector<int32_t> starters;
+  DevWorldState world;
 };
 
 class DevServer {

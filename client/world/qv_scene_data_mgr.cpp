@@ -204,7 +204,7 @@ void QVSceneDataMgr::ShowTransmit() {
   QVQueryWindow::ShowQueryWindow(
       Text("TIP"), Text("TRANSMIT_TO_TARGET"), Text("TRANSMIT"), Text("CANCEL"), Text("NEXT_TIME_NO_MORE"),
       [] { SharedInstance()->TransmitToTarget(); }, [] { SharedInstance()->CancelTransmit(); },
-      [](bool ticked) { SharedInstance()->CheckNoLongerDisplay(ticked); }, false, false);
+      [](bool ticked) { SharedInstance()->CheckNoLongerDisplay(ticked); }, true, false);
 }
 
 void QVSceneDataMgr::CheckNoLongerDisplay(bool isDisplay) {

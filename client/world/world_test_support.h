@@ -13,6 +13,8 @@
 #include "client/config/qv_pb_file.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_test_bundles.h"
+#include "client/ui/qv_overlay.h"
+#include "platform/uikit/touch.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -24,6 +26,11 @@ class WorldTest : public qvtest::BundleFolders {
  protected:
   void SetUp() override {
     BundleFolders::SetUp();
+    // The window layouts of the game, in this test's package folder.
+    std::filesystem::copy(std::string(QV_UI_DATA_DIR) + "/Resources", package_ / "Resources",
+                          std::filesystem::copy_options::recursive);
+    qvui::RegisterLayoutKinds();
+    uikit::TouchDriver::Reset();
     events::Messenger::Reset();
     uikit::Localization::Reset();
     engine::SettingsStore::Shared().DeleteAll();
