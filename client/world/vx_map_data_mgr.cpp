@@ -1,5 +1,6 @@
 #include "client/world/vx_map_data_mgr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,7 +12,11 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_utils.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/physics.h"
 
 namespace fs = std::filesystem;
 using LocalDataProto::VxLocalMap;
@@ -109,6 +114,54 @@ bool VxMapDataMgr::SaveVxMapData(std::string_view mapname, const VxLocalMap* map
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The direct child of `parent` that holds `object`, or none.
+engine::GameObject* TileOf(engine::GameObject* object, const engine::GameObject* parent) {
+  while (object && object->parent() != parent) object = object->parent();
+  return object;
+}
+
+void StripToCollider(engine::GameObject* tile) {
+  for (engine::MeshRenderer* r : tile->GetComponentsInChildren<engine::MeshRenderer>()) engine::DestroyImmediate(r);
+  for (engine::Animator* a : tile->GetComponentsInChildren<engine::Animator>()) engine::DestroyImmediate(a);
+}
+
+}  // namespace
+
+engine::MeshCombiner* VxMapDataMgr::CombineStaticTiles(engine::GameObject* staticParent) {
+  if (!staticParent) {
+    engine::Debug::LogError("VxMapDataMgr: no static tile parent to combine; the map counts as loaded");
+    MapLoadOk = true;
+    return nullptr;
+  }
+  auto* combiner = staticParent->AddComponent<engine::MeshCombiner>();
+  combiner->vertexLimit = kCombineVertexLimit;
+  combiner->onDone = [](engine::MeshCombiner& done) {
+    engine::GameObject* parent = done.gameObject();
+    std::vector<engine::GameObject*> tiles;
+    for (const auto& group : done.groups())
+      for (const auto& source : group.sources)
+        if (engine::MeshRenderer* r = source.Get())
+          if (engine::GameObject* tile = TileOf(r->gameObject(), parent);
+              tile && std::find(tiles.begin(), tiles.end(), tile) == tiles.end())
+            tiles.push_back(tile);
+    for (engine::GameObject* tile : tiles) {
+      if (tile->GetComponent<engine::BoxCollider>())
+        StripToCollider(tile);
+      else
+        engine::Destroy(tile);
+    }
+    int n = 0;
+    for (const auto& group : done.groups())
+      if (engine::GameObject* combined = group.combined.Get()) combined->set_name("Batch_" + std::to_string(n++));
+    MapLoadOk = true;
+    engine::Destroy(&done);
+  };
+  combiner->Combine();
+  return combiner;
 }
 
 void VxMapDataMgr::UnloadBundles() {

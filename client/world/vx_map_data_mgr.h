@@ -11,6 +11,11 @@
 
 #include "generated/config/records.h"
 
+namespace engine {
+class GameObject;
+class MeshCombiner;
+}  // namespace engine
+
 class VxMapDataMgr {
  public:
   static constexpr const char* CST_MAP_DATA_DIR = "/AssetBundles/VxMaps/";
@@ -41,6 +46,15 @@ class VxMapDataMgr {
   // decimal map name is taken (a name joins a path and replaces a file);
   // false for anything else, a missing record, or a failed write (logged).
   static bool SaveVxMapData(std::string_view mapname, const LocalDataProto::VxLocalMap* map);
+  // Combined meshes hold at most this many vertices.
+  static constexpr int kCombineVertexLimit = 32000;
+  // Starts the engine's combiner on the static tiles under `staticParent`
+  // (its direct children): one object per material and group, "Batch_0",
+  // "Batch_1", ...; a source tile with a box collider keeps only its object
+  // and collider, the others go; then MapLoadOk is raised. None (MapLoadOk
+  // raised at once, logged) without a parent.
+  static engine::MeshCombiner* CombineStaticTiles(engine::GameObject* staticParent);
+
   // Forgets the loaded map record and the cached character models.
   static void UnloadBundles();
 
