@@ -11,6 +11,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_model_parts.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/game_object.h"
@@ -127,6 +128,7 @@ engine::GameObject* TileOf(engine::GameObject* object, const engine::GameObject*
 void StripToCollider(engine::GameObject* tile) {
   for (engine::MeshRenderer* r : tile->GetComponentsInChildren<engine::MeshRenderer>()) engine::DestroyImmediate(r);
   for (engine::Animator* a : tile->GetComponentsInChildren<engine::Animator>()) engine::DestroyImmediate(a);
+  for (QVAnimation* a : tile->GetComponentsInChildren<QVAnimation>()) engine::DestroyImmediate(a);
 }
 
 }  // namespace
