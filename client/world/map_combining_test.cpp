@@ -3,7 +3,11 @@
 // collider only, the rest gone, and the map-loaded flag raised last.
 #include <gtest/gtest.h>
 
+#include "client/core/qv_model_parts.h"
+#include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/asset_bundle.h"
+#include "platform/engine/world_kinds.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -70,6 +74,39 @@ TEST(MapCombining, NothingToCombineStillRaisesTheFlag) {
   VxMapDataMgr::MapLoadOk = false;
   EXPECT_EQ(VxMapDataMgr::CombineStaticTiles(nullptr), nullptr);
   EXPECT_TRUE(VxMapDataMgr::MapLoadOk);
+}
+
+}  // namespace
+
+namespace {
+
+// The packed sample tiles of the town: the ground goes into a batch, the
+// creature centre keeps its collider.
+TEST(MapCombining, ThePackedSampleTilesOfTheTown) {
+  engine::Engine::Reset();
+  QVModelUtils::EnsureComponentKinds();
+  engine::RegisterWorldComponentKinds();
+  VxMapDataMgr::MapLoadOk = false;
+  engine::GameObject* root = engine::GameObject::Create("static");
+  for (const char* tile : {"Ground_Stone_01", "FangZi_04"}) {
+    auto bundle = engine::AssetBundle::LoadFromFile(std::string(QV_SAMPLE_DATA_DIR) + VxMapDataMgr::CST_MAP_DATA_DIR +
+                                                    VxMapDataMgr::CST_BUNDLE_DIR + tile + ".assetbundle");
+    ASSERT_TRUE(bundle) << tile;
+    auto asset = bundle->LoadAsset(tile);
+    ASSERT_TRUE(asset && asset->gameObject()) << tile;
+    engine::GameObject* placed = engine::Instantiate(asset->gameObject(), root);
+    placed->set_name(tile);
+  }
+  EXPECT_TRUE(root->Find("FangZi_04")->CompareTag(QVTagLayer::HouseTag));
+  VxMapDataMgr::CombineStaticTiles(root);
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return VxMapDataMgr::MapLoadOk; }, 1.0));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(root->Find("Ground_Stone_01"), nullptr);
+  ASSERT_NE(root->Find("FangZi_04"), nullptr);
+  EXPECT_NE(root->Find("FangZi_04")->GetComponent<engine::BoxCollider>(), nullptr);
+  EXPECT_NE(root->Find("FangZi_04/FangZi_04_Entrance"), nullptr);
+  EXPECT_NE(root->Find("Batch_0"), nullptr);
+  EXPECT_NE(root->Find("Batch_1"), nullptr) << "ground and house have their own materials";
 }
 
 }  // namespace

@@ -131,4 +131,15 @@ TEST_F(Appearence, PartsMoveOrAreReplacedInPlaceAndChildrenSitAtPoints) {
   EXPECT_FLOAT_EQ(loose->transform().localScale.y, 3.0f);
 }
 
+TEST_F(Appearence, TheSampleTrainerBuildsFromThePackedBundles) {
+  std::filesystem::copy(std::string(QV_SAMPLE_DATA_DIR) + "/AssetBundles/Characters", data_ / "AssetBundles/Characters",
+                        std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+  QVEntityAppearence* a = QVEntityAppearence::CreateAppearence("VX_Hero_Male_001");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(PartGo(a, EquipMentPart::EquipMent_Body), nullptr);
+  EXPECT_EQ(BoneNames(PartGo(a, EquipMentPart::EquipMent_Body)).size(), 5u);
+  a->AddFishModle();
+  EXPECT_NE(PartGo(a, EquipMentPart::EquipMent_Fish), nullptr);
+}
+
 }  // namespace
