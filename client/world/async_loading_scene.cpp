@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
@@ -23,6 +24,7 @@ AsyncLoadingScene* AsyncLoadingScene::LoadingScene(const std::string& name, bool
   }
   m_isLoadingTileMapScene = isLoadTileMap;
   m_staSceneName = name;
+  if (isLoadTileMap) RegisterMapScene(name);
   engine::GameObject* root = qvui::CreateOverlay(kAsset, {-999, -999, -999});
   if (!root) {
     // Without the window the scene still changes, without progress.
@@ -32,6 +34,19 @@ AsyncLoadingScene* AsyncLoadingScene::LoadingScene(const std::string& name, bool
   AsyncLoadingScene* window = root->GetComponent<AsyncLoadingScene>();
   if (!window) window = root->AddComponent<AsyncLoadingScene>();
   return window;
+}
+
+void AsyncLoadingScene::RegisterMapScene(const std::string& name) {
+  if (engine::SceneManager::HasScene(name)) return;
+  engine::SceneManager::RegisterScene(name, [name] {
+    const engine::GameObject* layout = engine::Resources::Load(kMapSceneAsset);
+    if (!layout) {
+      engine::Debug::LogError(std::string("AsyncLoadingScene: map scene layout missing: ") + kMapSceneAsset);
+      return;
+    }
+    for (const engine::GameObject* child : layout->children()) engine::Instantiate(child)->set_name(child->name());
+    VxMapDataMgr::MapLoadOk = false;  // the map build starts
+  });
 }
 
 void AsyncLoadingScene::ResetForTests() {

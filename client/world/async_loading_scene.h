@@ -23,6 +23,9 @@ class AsyncLoadingScene : public engine::Component {
   ENGINE_CLONEABLE(AsyncLoadingScene)
 
   static constexpr const char* kAsset = "Windows/LoadingSceneWindow";
+  // The layout every map scene starts from: the scene manager's object,
+  // "Camera/FollowCamera", the map corners and the map root.
+  static constexpr const char* kMapSceneAsset = "Scenes/VxMapScene";
 
   static inline std::string m_staSceneName;
   static inline AsyncLoadingScene* m_instance = nullptr;
@@ -40,6 +43,9 @@ class AsyncLoadingScene : public engine::Component {
   // closes, when it is loaded.
   static AsyncLoadingScene* LoadingScene(const std::string& name, bool isLoadTileMap);
   static void ResetForTests();
+  // Registers the map scene of an area (named by its id) from the map scene
+  // layout, unless a scene of that name is known already.
+  static void RegisterMapScene(const std::string& name);
 
   // "45%" for 0.456.
   static std::string PercentText(float percent);

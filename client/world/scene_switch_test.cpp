@@ -43,18 +43,12 @@ class SceneSwitch : public WorldTest {
     dev.AddAccount(orrin);
     ASSERT_TRUE(dev.Start());
     HttpMgr::SetCmdUrl(dev.GameUrl());
-    for (int32_t area : {kField, kTown}) {
-      // A map scene: its manager object, the follow camera and the corners.
-      engine::SceneManager::RegisterScene(std::to_string(area), [] {
-        engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-        engine::GameObject::Create("QVSceneMgr");
-        engine::GameObject* camera = engine::GameObject::Create("Camera");
-        engine::GameObject::Create("FollowCamera", camera);
-        for (const char* corner : {"bottomLeft", "bottomRight", "topLeft"}) engine::GameObject::Create(corner);
-        VxMapDataMgr::MapLoadOk = false;  // the map build starts
-      });
-    }
-    engine::SceneManager::RegisterScene("Login", [] { engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>(); });
+    // Map scenes come from the map scene layout; the HTTP manager survives scene loads.
+    engine::SceneManager::RegisterScene("Login", [] {
+      engine::GameObject* http = engine::GameObject::Create("HttpMgr");
+      http->AddComponent<HttpMgr>();
+      engine::DontDestroyOnLoad(http);
+    });
     engine::SceneManager::LoadScene("Login");
     QVSceneDataMgr::GetHooks().sceneMgrAreaId = [] {
       return engine::GameObject::FindInScene("QVSceneMgr") ? QVSceneDataMgr::SharedInstance()->currentSceneId() : 0;
@@ -145,6 +139,8 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   ASSERT_NE(Window(), nullptr);
   FinishMap();
   EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown));
+  EXPECT_NE(engine::GameObject::FindInScene("Camera/FollowCamera"), nullptr);
+  EXPECT_NE(engine::GameObject::FindInScene("topLeft"), nullptr);
 
   QVSceneDataMgr::playerState = State::Normal;
   world->TransmitNearbyVxCenter();
