@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 constexpr const char* kHero = "VX_Hero_Male_003";
 
 class Appearence : public qvtest::BundleFolders {
@@ -54,7 +49,8 @@ class Appearence : public qvtest::BundleFolders {
     BundleFolders::TearDown();
   }
   void Model(const std::string& name, const std::string& components, const std::string& children) {
-    WriteBundle(data_ / "AssetBundles/Characters" / (QVUtils::GetMD5(Lower(name)) + ".ab"),
+    // The avatar manager's own file name, in the downloaded folder.
+    WriteBundle(data_ / "AssetBundles/Characters" / std::filesystem::path(QVAvatarMgr::ModelBundlePath(name)).filename(),
                 {{name, "layout", Layout(name, components, children)}});
   }
   static std::vector<std::string> BoneNames(const engine::GameObject* part) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
@@ -266,29 +267,28 @@ void QVSceneDataMgr::TransmitToTargetForSceneId(std::int32_t sceneId, std::int32
   SendTransmitMessage(sceneId, VxMapDataMgr::GetBornPoint(std::to_string(sceneId)), buildingCategory);
 }
 
-void QVSceneDataMgr::TransmitNearByTown() {
+// The return area of the scene manager's area, after the shared refusal
+// while fishing; none when refused.
+std::optional<std::int32_t> QVSceneDataMgr::ReturnAreaForLeaving() {
   if (playerState == PlayerState::IsFishing) {
     Popup("FISHING_NOT_TRANSMIT");
-    return;
+    return std::nullopt;
   }
   playerState = PlayerState::Normal;
   npcId = 0;
   const auto& h = GetHooks();
   const QVLocalVXAreaInfo* area = GetAreaInfo(h.sceneMgrAreaId ? h.sceneMgrAreaId() : 0);
-  TransmitToTargetForSceneId(area ? area->m_autoReturnAreaId : 0, 0);
+  return area ? area->m_autoReturnAreaId : 0;
+}
+
+void QVSceneDataMgr::TransmitNearByTown() {
+  if (const auto area = ReturnAreaForLeaving()) TransmitToTargetForSceneId(*area, 0);
 }
 
 void QVSceneDataMgr::TransmitNearbyVxCenter() {
-  if (playerState == PlayerState::IsFishing) {
-    Popup("FISHING_NOT_TRANSMIT");
-    return;
-  }
-  playerState = PlayerState::Normal;
-  npcId = 0;
-  const auto& h = GetHooks();
-  const QVLocalVXAreaInfo* area = GetAreaInfo(h.sceneMgrAreaId ? h.sceneMgrAreaId() : 0);
-  SendTransmitMessage(area ? area->m_autoReturnAreaId : 0, kVxCenterPoint,
-                      static_cast<std::int32_t>(BuildingCategory::VxCenter));
+  // The centre's inside is entered directly, without the record checks.
+  if (const auto area = ReturnAreaForLeaving())
+    SendTransmitMessage(*area, kVxCenterPoint, static_cast<std::int32_t>(BuildingCategory::VxCenter));
 }
 
 void QVSceneDataMgr::SendTransmitMessage(std::int32_t sceneId, const std::array<float, 3>& point,

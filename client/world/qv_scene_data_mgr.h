@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,7 @@ class QVSceneDataMgr {
   QVSceneDataMgr();
   void TakeSceneReply(const protocol::SceneSC& reply);
   static void CloseGuildWindows();
+  std::optional<std::int32_t> ReturnAreaForLeaving();
 
   std::int32_t m_PrevSceneId = 0;
   std::int32_t m_CurrentSceneId = kFirstSceneId;
