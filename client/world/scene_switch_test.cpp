@@ -11,6 +11,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/world/qv_transmit_tips.h"
 #include "client/world/world_test_support.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -304,6 +305,36 @@ TEST_F(Teleports, TheBoxTickedByTouchTeleportsWithoutAskingAfterARestart) {
   ASSERT_TRUE(WaitSent(2005, before + 1));
   EXPECT_EQ(LastEnter().sceneId, kField);
   EXPECT_EQ(QVSceneDataMgr::npcId, 20001);
+}
+
+TEST_F(Teleports, TheAreaPanelSitsBesideThePointAndTeleportsByTouch) {
+  engine::GameObject* root = qvui::CreateOverlay(QVTransmitTips::kAsset, {0, 0, 0});
+  ASSERT_NE(root, nullptr);
+  QVTransmitTips* tips = root->AddComponent<QVTransmitTips>();
+  ASSERT_EQ(QVTransmitTips::Instance, tips);
+  EXPECT_FALSE(tips->panel()->activeSelf());
+  engine::GameObject* btn = root->Find("Camera/Panel/TransmitBtn");
+
+  struct Case { float x; float want; };
+  for (const Case& c : {Case{40, -190}, Case{-40, 240}, Case{0, 0}}) {
+    engine::GameObject* point = engine::GameObject::Create("Point");
+    point->transform().localPosition = {c.x, 10, 0};
+    tips->Show(kTown, point);
+    EXPECT_FLOAT_EQ(tips->panel()->transform().localPosition.x, c.want) << c.x;
+  }
+  EXPECT_EQ(root->Find("Camera/Panel/AreaName")->GetComponent<uikit::UILabel>()->text(), "Emberford");
+  tips->Show(424242, nullptr);
+  EXPECT_EQ(tips->m_CurrentAreaId, kTown) << "an area without a row shows nothing";
+
+  const size_t before = Sent(2005);
+  uikit::TouchDriver::Press(btn);
+  EXPECT_EQ(Popup(), "UNABLE_TRANSMIT_TIPS");
+  tips->Show(kField, nullptr);
+  QVSceneDataMgr::npcId = 20002;
+  uikit::TouchDriver::Press(btn);
+  EXPECT_EQ(QVSceneDataMgr::npcId, 0);
+  ASSERT_TRUE(WaitSent(2005, before + 1));
+  EXPECT_EQ(LastEnter().sceneId, kField);
 }
 
 }  // namespace
