@@ -279,7 +279,11 @@ ScriptReply DevServer::GameLogin(const std::string& body) {
   ScriptReply reply = One(ScriptFrame::Login(1001, protocol::Encode(rsp), session));
   // An existing trainer's record follows the login in the same reply, as a
   // second frame under the player id; the client reads it as a PlayerSC.
-  if (acc.userState == 0) reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+  if (acc.userState == 0) {
+    reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+    // A ready trainer is told the scene it stands in.
+    reply.frames.push_back(DevSceneFrame(acc));
+  }
   return reply;
 }
 
@@ -382,6 +386,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     lost.drop = true;
     return lost;
   }
+  if (std::optional<ScriptReply> world = DevWorldHandle(*acc, req)) return std::move(*world);
   if (auto handler = handlers_.find(req.id); handler != handlers_.end()) return handler->second(*this, *acc, req);
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {

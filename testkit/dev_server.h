@@ -19,6 +19,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
@@ -41,6 +42,7 @@ struct DevAccount {
   int32_t vipLv = 0;
   std::string guildName{};
   protocol::GetModuleInfoSC modules{};
+  DevWorldState world;
 };
 
 class DevServer {

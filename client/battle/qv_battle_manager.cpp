@@ -8,8 +8,8 @@
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_game_entity_utils.h"
 #include "client/battle/qv_instance_item.h"
-#include "client/battle/qv_scene_data_mgr.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
+#include "client/config/qv_scene_rows.h"
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
@@ -509,7 +509,7 @@ void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
   m_tempRoot = root;
 
   std::optional<LocalDataProto::QVLocalVXAreaInfo> area;
-  if (const auto* current = QVSceneDataMgr::GetCurrentAreaInfo()) area = *current;
+  if (const auto* current = QVSceneRows::Area(s_currentSceneId ? s_currentSceneId() : 0)) area = *current;
   if (m_isFishing) {
     area.emplace();
     area->m_battleMap = "VX_BattleScene_Beach";
@@ -529,7 +529,7 @@ void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
     sceneEffect = kEffPvpArena;
     circles = false;
   } else if (info.m_type == QVInstanceType::E_TYPE_NPC) {
-    const LocalDataProto::QVLocalVXAreaInfo* npcArea = info.m_npcInfo ? QVSceneDataMgr::GetAreaInfo(info.m_npcInfo->m_areaId) : nullptr;
+    const LocalDataProto::QVLocalVXAreaInfo* npcArea = info.m_npcInfo ? QVSceneRows::Area(info.m_npcInfo->m_areaId) : nullptr;
     if (npcArea) {
       area = *npcArea;
     } else {
@@ -611,8 +611,10 @@ void QVBattleManager::DestroyTempRoot() {
 void QVBattleManager::DoCloseScene() {
   events::Messenger::Broadcast<bool>(QVMacro::CST_UIWINDOW_VISABLE, true);
   events::Messenger::Broadcast<bool>(QVMacro::CST_UIWINDOW_HIDE_TOP_WINDOW, false);
-  if (QVSceneDataMgr::playerState != QVSceneDataMgr::PlayerState::Backing)
-    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  if (s_battleClosedOnMap)
+    s_battleClosedOnMap();
+  else
+    engine::Debug::Log("QVBattleManager: no world map to return the trainer to");
   Store().m_isHunting = false;
   if (s_closeBattleScreen) s_closeBattleScreen();
   DestroyTempRoot();

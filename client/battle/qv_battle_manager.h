@@ -76,6 +76,11 @@ class QVBattleManager : public engine::Component {
   static inline std::function<bool()> s_isEnoughTiredTrigVX;  // enough
   static inline std::function<std::int32_t()> s_playerAp;      // 0
   static inline std::function<void()> s_openQuickRecovery;      // logged
+  // The world's current area id (unset: 0, no area) and the close of a
+  // battle back on the map: the trainer is free again unless it walks back
+  // after a blocking battle (unset: logged).
+  static inline std::function<std::int32_t()> s_currentSceneId;
+  static inline std::function<void()> s_battleClosedOnMap;
   // The battle screen, opened on the assembled scene before the battle
   // starts and closed with it; unset, the battle runs without a screen.
   static inline std::function<void(engine::GameObject* battleRoot)> s_openBattleScreen;

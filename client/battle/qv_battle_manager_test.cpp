@@ -9,7 +9,6 @@
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
-#include "client/battle/qv_scene_data_mgr.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
 #include "client/core/qv_test_bundles.h"
 #include "client/net/http_mgr.h"
@@ -93,8 +92,9 @@ class BattleEntry : public qvtest::BundleFolders {
     QVBattleDataMgr::SetIsAutoPlay(true);
     QVBattleDataMgr::SharedInstance()->InitBattleDataListener();
     QVBattleEntityManager::s_fixedSeed = 7;
-    QVSceneDataMgr::m_CurrentSceneId = kForestArea;
-    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::EnterBattle;
+    currentScene = kForestArea;
+    QVBattleManager::s_currentSceneId = [this] { return currentScene; };
+    QVBattleManager::s_battleClosedOnMap = [this] { ++closedOnMap; };
 
     WriteBundle(package_ / "AssetBundles/Maps/VX_BattleScene_Forest.assetbundle",
                 {{"Forest", "layout", Layout("ForestMap")}});
@@ -139,8 +139,8 @@ class BattleEntry : public qvtest::BundleFolders {
     QVBattleEntityManager::s_backFromFirstBattle = nullptr;
     QVAppManager::m_staIsFirstBattle = false;
     QVPlayer::Destroy();
-    QVSceneDataMgr::m_CurrentSceneId = 0;
-    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Birth;
+    QVBattleManager::s_currentSceneId = nullptr;
+    QVBattleManager::s_battleClosedOnMap = nullptr;
     QVConfigTables::Instance().scene.reset();
     QVBattleDataMgr::Release();
     BattleTest::ResetBattleGlobals();
@@ -199,12 +199,13 @@ class BattleEntry : public qvtest::BundleFolders {
 
   // The battle closes as the battle screen's leave button closes it.
   void CloseAndExpectWorld() {
+    const int closedBefore = closedOnMap;
     events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
     engine::Engine::RunFrame();
     EXPECT_FALSE(manager->m_tempRoot);
     EXPECT_EQ(QVBattleEntityManager::GetInstance(), nullptr);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "World");
-    EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
+    EXPECT_EQ(closedOnMap, closedBefore + 1) << "the world hears the battle close once";
     EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_isHunting);
   }
 
@@ -213,6 +214,8 @@ class BattleEntry : public qvtest::BundleFolders {
   testkit::LoopbackHttpServer server;
   std::shared_ptr<EntrySource> source;
   QVBattleManager* manager = nullptr;
+  std::int32_t currentScene = 0;  // the world's area as the battle reads it
+  int closedOnMap = 0;
   engine::GameObject* battleRoot = nullptr;
 };
 
@@ -475,7 +478,7 @@ TEST_F(BattleEntry, MissingTemplateOrDescriptionIsLoggedAndFallsBack) {
   ASSERT_NE(QVBattleEntityManager::GetInstance(), nullptr);
   EXPECT_TRUE(QVBattleEntityManager::GetInstance()->m_characterLayer);
 
-  QVSceneDataMgr::m_CurrentSceneId = 999;  // an area the table does not hold
+  currentScene = 999;  // an area the table does not hold
   CloseAndExpectWorld();
   QVInstanceItem::GoBattle(WildEnemy(), true, false, false);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No battle map"));

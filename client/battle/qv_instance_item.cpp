@@ -4,7 +4,7 @@
 
 #include "client/battle/qv_battle_creature_source.h"
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_scene_data_mgr.h"
+#include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_window_id.h"
@@ -96,7 +96,7 @@ void QVInstanceItem::GoBattle(const protocol::Enemy& enemyData, bool fullState, 
   info.m_isCanCatch = canCatch;
   info.m_isMythAnimalBattle = isMythAnimalBattle;
   if (isMythAnimalBattle) {
-    if (const auto* npc = QVSceneDataMgr::GetNpcInfo(enemyData.enemyId)) {
+    if (const auto* npc = QVSceneRows::Npc(enemyData.enemyId)) {
       info.m_npcInfo = *npc;
       info.m_targetAvatarName = npc->m_NpcResName;
     } else {

@@ -56,6 +56,8 @@ class QVRenderer : public engine::MeshRenderer {
 
   Type type = Type::Mesh;
   std::vector<QVMaterial> materials;
+  // A skinned mesh's bones, in the mesh's bone order (bound at run time).
+  std::vector<engine::Handle<engine::GameObject>> bones;
 
   // The first material; nullptr when there is none.
   QVMaterial* material() { return materials.empty() ? nullptr : &materials.front(); }

@@ -117,7 +117,8 @@ TEST_F(LoginSequenceTest, NewTrainerCreatesAndChoosesThenLogsInAsExisting) {
   ASSERT_TRUE(again.srvList[0].playerInfo);
   EXPECT_EQ(again.srvList[0].playerInfo->name, "Corvell");
   auto relogin = GameLogin(again);
-  ASSERT_EQ(relogin.size(), 2u);
+  ASSERT_EQ(relogin.size(), 3u);
+  EXPECT_EQ(relogin[2].msgType, ProtocolId::E_GetSceneCS_2001) << "the trainer's scene follows its record";
   ASSERT_TRUE(QVProtocol::PBDeserialize(sc, relogin[0].cmd));
   EXPECT_EQ(sc.userState, 0);
   EXPECT_EQ(relogin[1].msgType, ProtocolId::E_CREATE_PLAYER_1002);

@@ -41,6 +41,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
 #include "client/ui/qv_come_up_tips_window.h"
+#include "client/world/qv_world_hooks.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_system_setting_window.h"
@@ -247,6 +248,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   InstallSettingsWindow();
   InstallBattle();
   InstallLogin();
+  QVWorldHooks::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 

@@ -37,6 +37,8 @@
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/world/async_loading_scene.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -69,8 +71,8 @@ const std::map<std::string, std::string>& Pending() {
         {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow", "QVCombatantSeams::s_cameraPositionMode", "QVBattleEntityManager::s_battleDialogProcessing", "QVCommonRangeEntity::s_createFloatingText", "QVBattleEntityManager::s_npcOpeningDialog", "QVBattleEntityManager::s_npcDialogRunning", "QVCombatantSeams::s_stopRealPvpWaveEndConroutine"});
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
-    add("the world map, its loading window and trainer controller (not built)",
-        {"QVAppHooks.loadingScene", "QVAppHooks.setPlayerDisplayCount", "QVCharacterDataSources.currentSceneId", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVSkillActionReviewMgr::s_loadingScene", "QVUICursor::pointerPosition"});
+    add("the map scene, the trainer controller and the map windows (not built)",
+        {"QVSceneDataMgr::Hooks.trainerHeading", "QVSceneDataMgr::Hooks.sceneMgrAreaId", "QVSceneDataMgr::Hooks.setPortalPoint", "QVSceneDataMgr::Hooks.initInteraction", "QVSceneDataMgr::Hooks.seekNpcPos", "QVSceneDataMgr::Hooks.transmitNameTowards", "QVSceneDataMgr::Hooks.seekTransmitPos", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVCharacterDataSources.currentSceneId", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
     add("the stamina rules of map triggers, the account level-up window and the guild info (their areas)",
         {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
     add("the item windows (not built)",
@@ -110,6 +112,9 @@ std::map<std::string, bool> StaticSeams() {
       {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
       {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},
       {"QVBattleManager::s_isEnoughTiredTrigVX", bool(QVBattleManager::s_isEnoughTiredTrigVX)},
+      {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
+      {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
+      {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
       {"QVBattleManager::s_playerAp", bool(QVBattleManager::s_playerAp)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
@@ -152,6 +157,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
   using field_walk::FunctionsSet;
   return {
       {"QVAppHooks", FunctionsSet(QVAppHooks::Get())},
+      {"QVSceneDataMgr::Hooks", FunctionsSet(QVSceneDataMgr::GetHooks())},
       {"QVUIDataHooks", FunctionsSet(QVUIDataHooks::Get())},
       {"QVUIItemSlotHooks", FunctionsSet(QVUIItemSlotHooks::Current())},
       {"QVBattleResultSources", FunctionsSet(QVBattleResultSources::Current())},

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "client/core/qv_file_utils.h"
+#include "platform/zip/zip_archive.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ void DropZeros(pb::Message& message) {
 
 int Usage() {
   std::cerr << "usage: qv-pack --proto_path=DIR... --root=RECORD [--list] [--key=KEY] --out=FILE SOURCE\n"
-               "       qv-pack --text [--key=KEY] --out=FILE SOURCE\n";
+               "       qv-pack --text [--key=KEY] --out=FILE SOURCE\n"
+               "       qv-pack --bundle --out=FILE ASSET=LAYOUT.json...\n";
   return 2;
 }
 
@@ -106,6 +108,34 @@ bool ReadSource(const std::string& source, std::string& bytes) {
   return true;
 }
 
+int WriteOut(const std::string& out, const std::string& bytes);
+
+// An asset bundle of layouts: each ASSET=SOURCE names an asset and the
+// layout file it holds; the first one is the bundle's main asset.
+int PackBundle(const std::string& out, const std::vector<std::string>& assets) {
+  if (assets.empty()) return Usage();
+  std::string manifest = "{\"assets\": {";
+  qvzip::ZipWriter zip;
+  for (std::size_t i = 0; i < assets.size(); ++i) {
+    const std::size_t eq = assets[i].find('=');
+    if (eq == std::string::npos || eq == 0) return Usage();
+    const std::string name = assets[i].substr(0, eq);
+    std::string layout;
+    if (!ReadSource(assets[i].substr(eq + 1), layout)) return 1;
+    const std::string entry = "asset" + std::to_string(i);
+    manifest += (i ? ", \"" : "\"") + name + "\": {\"type\": \"layout\", \"file\": \"" + entry + "\"}";
+    zip.Add(entry, std::move(layout));
+  }
+  zip.Add("bundle.json", manifest + "}}");
+  std::string error;
+  auto bytes = zip.Finish(&error);
+  if (!bytes) {
+    std::cerr << "qv-pack: cannot build bundle " << out << ": " << error << "\n";
+    return 1;
+  }
+  return WriteOut(out, *bytes);
+}
+
 int WriteOut(const std::string& out, const std::string& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(out).parent_path(), ec);
@@ -124,7 +154,8 @@ int WriteOut(const std::string& out, const std::string& bytes) {
 int main(int argc, char* argv[]) {
   std::vector<std::string> proto_paths;
   std::string root, out, source, key;
-  bool list = false, text_table = false, key_given = false;
+  bool list = false, text_table = false, key_given = false, bundle = false;
+  std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -144,13 +175,17 @@ int main(int argc, char* argv[]) {
       list = true;
     } else if (arg == "--text") {
       text_table = true;
-    } else if (!arg.empty() && arg[0] != '-' && source.empty()) {
-      source = arg;
+    } else if (arg == "--bundle") {
+      bundle = true;
+    } else if (!arg.empty() && arg[0] != '-') {
+      positional.push_back(arg);
+      if (source.empty()) source = arg;
     } else {
       return Usage();
     }
   }
-  if (out.empty() || source.empty() || (key_given && key.empty())) return Usage();
+  if (bundle) return out.empty() || text_table || list ? Usage() : PackBundle(out, positional);
+  if (out.empty() || source.empty() || positional.size() != 1 || (key_given && key.empty())) return Usage();
   if (!key_given) key = text_table ? QVTableKeys::kDefaultTextKeyPhrase : QVTableKeys::kDefaultTableFileKey;
   if (text_table) {
     if (list || !root.empty() || !proto_paths.empty()) return Usage();

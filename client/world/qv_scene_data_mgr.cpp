@@ -1,0 +1,364 @@
+#include "client/world/qv_scene_data_mgr.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "client/config/qv_scene_rows.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_utils.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/world/async_loading_scene.h"
+#include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ProtocolId;
+using LocalDataProto::QVLocalNpc;
+using LocalDataProto::QVLocalVXAreaInfo;
+
+namespace {
+
+std::unique_ptr<QVSceneDataMgr>& Slot() {
+  static std::unique_ptr<QVSceneDataMgr> instance;
+  return instance;
+}
+const int kListenerOwner = 0;
+
+engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
+
+std::string Text(const char* key) { return uikit::Localization::Get(key); }
+
+void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(Text(key)); }
+
+void ParseIdList(std::string_view text, std::vector<std::int32_t>& into) {
+  into.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('_', start), text.size());
+    if (const int id = QVUtils::ParseInt(text.substr(start, end - start)); id != 0) into.push_back(id);
+    start = end + 1;
+  }
+}
+
+constexpr auto Id(ProtocolId id) { return static_cast<std::int32_t>(id); }
+
+}  // namespace
+
+QVSceneDataMgr::Hooks& QVSceneDataMgr::GetHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+QVSceneDataMgr* QVSceneDataMgr::SharedInstance() {
+  auto& slot = Slot();
+  if (!slot) slot.reset(new QVSceneDataMgr());
+  return slot.get();
+}
+
+void QVSceneDataMgr::Release() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &kListenerOwner);
+  Slot().reset();
+}
+
+QVSceneDataMgr::QVSceneDataMgr() {
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+      QVMacro::CST_NETWORK_CMD, &kListenerOwner,
+      [](const QVProtocol::RspMsgCntx& rsp) { SharedInstance()->NetworkProc(rsp); });
+  m_IsJoystick = Store().GetInt(SaveType_Joystick) == 0;
+  m_isShowTransmitTips = Store().GetInt(SaveType_TransmitTips) == 0;
+  LoadLocalSceneData();
+}
+
+void QVSceneDataMgr::setIsJoystick(bool on) {
+  m_IsJoystick = on;
+  Store().SetInt(SaveType_Joystick, on ? 0 : -1);
+}
+
+void QVSceneDataMgr::ClearState() {
+  if (auto& slot = Slot()) {
+    slot->m_AreaRewardIdList.clear();
+    slot->m_RecordSceneIdList.clear();
+  }
+  isAfterDialog = false;
+  afterTaskDialog = false;
+  npcId = 0;
+  playerState = PlayerState::Birth;
+  m_CurrentTransmitName.clear();
+}
+
+void QVSceneDataMgr::LoadLocalSceneData() {
+  // The config load reads the table (its step for this manager); lookups
+  // read the latest load.
+  if (!QVSceneRows::Table()) engine::Debug::LogWarning("QVSceneDataMgr: no scene table loaded yet");
+}
+
+// ---- lookups ----
+
+const QVLocalVXAreaInfo* QVSceneDataMgr::GetAreaInfo(std::int32_t areaId) const { return QVSceneRows::Area(areaId); }
+
+const LocalDataProto::QVLocalUnLockCondition* QVSceneDataMgr::GetUnLockCondition(std::int32_t conditionId) const {
+  return QVSceneRows::UnLockCondition(conditionId);
+}
+
+const QVLocalNpc* QVSceneDataMgr::GetNpcInfo(std::int32_t id) const { return QVSceneRows::Npc(id); }
+
+std::vector<QVLocalNpc> QVSceneDataMgr::GetSceneNpcInfo(std::int32_t sceneId) const {
+  std::vector<QVLocalNpc> out;
+  if (const auto* table = QVSceneRows::Table())
+    for (const auto& npc : table->m_NpcList)
+      if (npc.m_areaId == sceneId) out.push_back(npc);
+  return out;
+}
+
+std::int32_t QVSceneDataMgr::GetNpcSceneID(std::int32_t id) const {
+  const QVLocalNpc* npc = GetNpcInfo(id);
+  return npc ? npc->m_areaId : 0;
+}
+
+bool QVSceneDataMgr::IsInNpcList(std::int32_t id) const {
+  if (const auto* table = QVSceneRows::Table())
+    for (const auto& npc : table->m_NpcList)
+      if (npc.m_id == id && npc.m_type != NpcType_Champion) return true;
+  return false;
+}
+
+std::vector<QVLocalVXAreaInfo> QVSceneDataMgr::GetVxAreaList(std::int32_t worldId) const {
+  std::vector<QVLocalVXAreaInfo> out;
+  if (const auto* table = QVSceneRows::Table())
+    for (const auto& area : table->m_VXAreaInfoList)
+      if (area.m_worldId == worldId) out.push_back(area);
+  return out;
+}
+
+const LocalDataProto::QVLocalAreaPortal::AreaPortal* QVSceneDataMgr::GetPortalByName(
+    std::int32_t areaId, std::string_view portalName) const {
+  const QVLocalVXAreaInfo* area = GetAreaInfo(areaId);
+  if (!area) return nullptr;
+  for (const auto& portal : area->m_AreaPortalList)
+    if (portal.m_portalName == portalName) return &portal;
+  return nullptr;
+}
+
+std::int32_t QVSceneDataMgr::GetAtlasRewardId() const {
+  const QVLocalVXAreaInfo* area = GetCurrentAreaInfo();
+  return area ? area->m_AtlasRewardId : 0;
+}
+
+std::int32_t QVSceneDataMgr::GetAreaType(std::int32_t areaId) {
+  if (areaId == 0) areaId = SharedInstance()->m_CurrentSceneId;
+  const QVLocalVXAreaInfo* area = QVSceneRows::Area(areaId);
+  return area ? area->m_areaType : -1;
+}
+
+void QVSceneDataMgr::GetAreaRewardList(std::string_view areaStr) { ParseIdList(areaStr, m_AreaRewardIdList); }
+void QVSceneDataMgr::GetRecordSceneIdList(std::string_view sceneStr) { ParseIdList(sceneStr, m_RecordSceneIdList); }
+
+bool QVSceneDataMgr::CheckReceiveAreaReward() const {
+  return std::ranges::find(m_AreaRewardIdList, m_CurrentSceneId) != m_AreaRewardIdList.end();
+}
+
+bool QVSceneDataMgr::CheckRecordScene(std::int32_t sceneId) const {
+  return std::ranges::find(m_RecordSceneIdList, sceneId) != m_RecordSceneIdList.end();
+}
+
+// ---- auto-walk and teleports ----
+
+bool QVSceneDataMgr::SeekNpc(std::int32_t targetNpcId) {
+  QVSceneDataMgr* self = SharedInstance();
+  const QVLocalNpc* npc = self->GetNpcInfo(targetNpcId);
+  if (!npc) return false;
+  npcId = targetNpcId;
+  if (playerState != PlayerState::FishingReady && playerState != PlayerState::IsFishing)
+    playerState = PlayerState::TaskPathfinding;
+  const auto& h = GetHooks();
+  const std::int32_t hereArea = h.sceneMgrAreaId ? h.sceneMgrAreaId() : 0;
+  if (hereArea != 0 && npc->m_areaId == hereArea) {
+    if (h.seekNpcPos && h.seekNpcPos(targetNpcId)) return true;
+  } else if (hereArea != 0 && h.transmitNameTowards && h.seekTransmitPos) {
+    const std::string portal = h.transmitNameTowards(npc->m_areaId);
+    if (!portal.empty() && h.seekTransmitPos(portal)) {
+      m_CurrentTransmitName = portal;
+      return true;
+    }
+  }
+  if (self->m_isShowTransmitTips)
+    self->ShowTransmit();
+  else
+    self->TransmitToTargetForNpcId(targetNpcId, 0);
+  if (playerState == PlayerState::IsFishing) playerState = PlayerState::Normal;
+  return false;
+}
+
+
+void QVSceneDataMgr::ShowTransmit() {
+  QVQueryWindow::ShowQueryWindow(
+      Text("TIP"), Text("TRANSMIT_TO_TARGET"), Text("TRANSMIT"), Text("CANCEL"), Text("NEXT_TIME_NO_MORE"),
+      [] { SharedInstance()->TransmitToTarget(); }, [] { SharedInstance()->CancelTransmit(); },
+      [](bool ticked) { SharedInstance()->CheckNoLongerDisplay(ticked); }, true, false);
+}
+
+void QVSceneDataMgr::CheckNoLongerDisplay(bool isDisplay) {
+  Store().SetInt(SaveType_TransmitTips, isDisplay ? 1 : 0);
+  m_isShowTransmitTips = !isDisplay;
+}
+
+void QVSceneDataMgr::CancelTransmit() {
+  npcId = 0;
+  if (playerState != PlayerState::IsFishing && playerState != PlayerState::FishingReady)
+    playerState = PlayerState::Normal;
+}
+
+void QVSceneDataMgr::CloseGuildWindows() {
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!ui) return;
+  for (const char* name : {"QVGuildTask", "QVGuild"}) ui->DelUI(name);
+}
+
+void QVSceneDataMgr::TransmitToTarget() {
+  if (playerState == PlayerState::IsFishing) {
+    Popup("FISHING_NOT_TRANSMIT");
+    return;
+  }
+  if (targetSceneId == 0) {
+    TransmitToTargetForNpcId(npcId, 0);
+    return;
+  }
+  TransmitToTargetForSceneId(targetSceneId, 0);
+  targetSceneId = 0;
+  CloseGuildWindows();
+}
+
+void QVSceneDataMgr::TransmitToTargetForNpcId(std::int32_t id, std::int32_t buildingCategory) {
+  const std::int32_t area = GetNpcSceneID(id);
+  if (area == 0) return;
+  npcId = id;
+  TransmitToTargetForSceneId(area, buildingCategory);
+}
+
+void QVSceneDataMgr::TransmitToTargetForSceneId(std::int32_t sceneId, std::int32_t buildingCategory) {
+  if (sceneId == 0) return;
+  if (GetAreaType(sceneId) != SceneType_Sociaty && !CheckRecordScene(sceneId)) {
+    // Not recorded: go to the first neighbour through this area's portals
+    // that the player has recorded.
+    std::int32_t reachable = 0;
+    if (const QVLocalVXAreaInfo* area = GetAreaInfo(sceneId))
+      for (const auto& portal : area->m_AreaPortalList)
+        if (CheckRecordScene(portal.m_areaId)) {
+          reachable = portal.m_areaId;
+          break;
+        }
+    if (reachable == 0) {
+      Popup("MAP_NOT_OPEN");
+      return;
+    }
+    sceneId = reachable;
+  }
+  SendTransmitMessage(sceneId, VxMapDataMgr::GetBornPoint(std::to_string(sceneId)), buildingCategory);
+}
+
+// The return area of the scene manager's area, after the shared refusal
+// while fishing; none when refused.
+std::optional<std::int32_t> QVSceneDataMgr::ReturnAreaForLeaving() {
+  if (playerState == PlayerState::IsFishing) {
+    Popup("FISHING_NOT_TRANSMIT");
+    return std::nullopt;
+  }
+  playerState = PlayerState::Normal;
+  npcId = 0;
+  const auto& h = GetHooks();
+  const QVLocalVXAreaInfo* area = GetAreaInfo(h.sceneMgrAreaId ? h.sceneMgrAreaId() : 0);
+  return area ? area->m_autoReturnAreaId : 0;
+}
+
+void QVSceneDataMgr::TransmitNearByTown() {
+  if (const auto area = ReturnAreaForLeaving()) TransmitToTargetForSceneId(*area, 0);
+}
+
+void QVSceneDataMgr::TransmitNearbyVxCenter() {
+  // The centre's inside is entered directly, without the record checks.
+  if (const auto area = ReturnAreaForLeaving())
+    SendTransmitMessage(*area, kVxCenterPoint, static_cast<std::int32_t>(BuildingCategory::VxCenter));
+}
+
+void QVSceneDataMgr::SendTransmitMessage(std::int32_t sceneId, const std::array<float, 3>& point,
+                                         std::int32_t buildingCategory) {
+  if (playerState == PlayerState::IsFishing) {
+    Popup("FISHING_NOT_TRANSMIT");
+    return;
+  }
+  protocol::EnterSceneCS cmd;
+  cmd.sceneId = sceneId;
+  cmd.x = point[0];
+  cmd.y = point[1];
+  cmd.z = point[2];
+  const auto& h = GetHooks();
+  cmd.dir = h.trainerHeading ? h.trainerHeading() : 0.0f;
+  cmd.buildingCategory = buildingCategory;
+  playerState = PlayerState::Transmit;
+  HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_EnterSceneCS_2005), cmd);
+}
+
+// ---- replies ----
+
+void QVSceneDataMgr::TakeSceneReply(const protocol::SceneSC& reply) {
+  const auto& h = GetHooks();
+  if (h.sceneMgrAreaId)
+    if (const std::int32_t area = h.sceneMgrAreaId(); area != 0) m_PrevSceneId = area;
+  m_CurrentSceneId = reply.sceneId;
+  m_PlayerInfoList = reply.playerSceneInfo;
+  m_PickUpList = reply.pickupItem;
+  const QVPlayer* player = QVPlayer::sharedInstance();
+  for (const auto& info : m_PlayerInfoList) {
+    if (!player || info.id != player->GetId()) continue;
+    if (!(h.setPortalPoint && h.setPortalPoint(info))) {
+      if (h.initInteraction)
+        h.initInteraction(info.isShieldFight, info.isRingFight);
+      else
+        engine::Debug::Log("QVSceneDataMgr: no player-interaction holder to set up");
+    }
+    if (info.buildingCategory == 1) m_BuildingCategory = BuildingCategory::VxCenter;
+    if (info.buildingCategory == 0) m_BuildingCategory = BuildingCategory::Scene;
+  }
+  GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
+  GetRecordSceneIdList(reply.recordSceneIds.value_or(""));
+  events::Messenger::Broadcast<>(QVMacro::CST_SWITCH_SCENE);
+  AsyncLoadingScene::LoadingScene(std::to_string(m_CurrentSceneId), true);
+}
+
+void QVSceneDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
+  const auto id = static_cast<std::int32_t>(msgCntx.msgType);
+  const bool sceneSwitch = id == Id(ProtocolId::E_GetSceneCS_2001);
+  const bool enterScene = id == Id(ProtocolId::E_EnterSceneCS_2005);
+  const bool areaReward = id == Id(ProtocolId::E_ReceiveAreaRewardCS_2011);
+  if (!sceneSwitch && !enterScene && !areaReward) return;
+  if (msgCntx.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(msgCntx));
+    if (sceneSwitch || enterScene) playerState = PlayerState::Normal;
+    return;
+  }
+  if (sceneSwitch) {
+    protocol::SceneSC reply;
+    if (!QVProtocol::PBDeserialize(reply, msgCntx.cmd)) {
+      engine::Debug::LogError("QVSceneDataMgr: a scene reply that does not decode; the scene stays");
+      playerState = PlayerState::Normal;
+      return;
+    }
+    TakeSceneReply(reply);
+  } else if (areaReward) {
+    protocol::ReceiveAreaRewardSC reply;
+    if (!QVProtocol::PBDeserialize(reply, msgCntx.cmd)) return;
+    GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
+  }
+  // A successful 2005 is not acted on: the server's 2001 drives the switch.
+}

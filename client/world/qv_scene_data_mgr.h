@@ -1,0 +1,155 @@
+#pragma once
+// The world state of the client: lookups into the scene table, the trainer's
+// map state (scene ids, player state, building category, navigation target),
+// the current scene's players and pick-ups, the reward and recorded-scene
+// lists, the scene replies, and the teleports. One copy for the process.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/net/qv_protocol.h"
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+class QVSceneDataMgr {
+ public:
+  enum class PlayerState : std::int32_t {
+    Birth = 0,
+    Normal = 1,
+    EnterBattle = 2,
+    Dialog = 3,
+    TaskPathfinding = 4,
+    SubmitPet = 5,
+    Transmit = 6,
+    Backing = 7,
+    PickUpItem = 8,
+    Healing = 9,
+    Hunting = 10,
+    FishingReady = 11,
+    IsFishing = 12,
+  };
+  enum class TargetType : std::int32_t { None = 0, Npc = 1, Player = 2, OtherPlayer = 3 };
+  enum class BuildingCategory : std::int32_t { Scene = 0, VxCenter = 1 };
+
+  static constexpr const char* SaveType_Joystick = "Joystick";
+  static constexpr const char* SaveType_TransmitTips = "TransmitTips";
+  static constexpr std::int32_t SceneType_Town = 1, SceneType_Field = 2, SceneType_Hunting = 3,
+                                SceneType_Cavern = 4, SceneType_Champion = 5, SceneType_Fishing = 6,
+                                SceneType_Sociaty = 7, SceneType_Special = 8;
+  static constexpr std::int32_t NpcType_Normal = 1, NpcType_Battle = 2, NpcType_DragonSquad = 3,
+                                NpcType_Champion = 4;
+  static constexpr float playerMoveSpeed = 6.0f;
+  static constexpr std::int32_t kFirstSceneId = 110000002;
+  // The inside of an area's creature centre.
+  static constexpr std::array<float, 3> kVxCenterPoint{-200.0f, 0.1f, -200.0f};
+
+  // What the map scene tells the world state; unset, each reads as noted.
+  struct Hooks {
+    std::function<float()> trainerHeading;     // 0: degrees about the vertical axis
+    std::function<std::int32_t()> sceneMgrAreaId;  // 0: no map scene
+    // The trainer gets its arrival point after a switch; false when there is no trainer.
+    std::function<bool(const protocol::PlayerSceneInfo&)> setPortalPoint;
+    std::function<void(bool shieldFight, bool ringFight)> initInteraction;  // logged
+    // Auto-walk on the loaded map; each unset reads as "cannot walk there".
+    std::function<bool(std::int32_t npcId)> seekNpcPos;                 // walk to an NPC here
+    std::function<std::string(std::int32_t areaId)> transmitNameTowards;  // first portal towards it, ""
+    std::function<bool(const std::string& portalName)> seekTransmitPos;  // walk to that portal
+  };
+  static Hooks& GetHooks();
+
+  // Class-level state.
+  static inline std::string m_CurrentTransmitName;
+  static inline bool currentNoRemind = false;
+  static inline bool isAfterDialog = false;
+  static inline bool afterTaskDialog = false;
+  static inline std::int32_t npcId = 0;
+  static inline std::int32_t targetSceneId = 0;
+  static inline bool isShowAll = true;
+  static inline BuildingCategory m_BuildingCategory = BuildingCategory::Scene;
+  static inline std::int32_t playerDisplayCount = 0;
+  static inline bool m_IsJoystick = true;
+  static inline PlayerState playerState = PlayerState::Birth;
+
+  static QVSceneDataMgr* SharedInstance();
+  static void Release();  // tests: the next SharedInstance starts afresh
+
+  std::int32_t prevSceneId() const { return m_PrevSceneId; }
+  std::int32_t currentSceneId() const { return m_CurrentSceneId; }
+  bool IsShowTransmitTips() const { return m_isShowTransmitTips; }
+  const std::vector<protocol::PlayerSceneInfo>& PlayerInfoList() const { return m_PlayerInfoList; }
+  const std::vector<protocol::PickupItem>& PickUpList() const { return m_PickUpList; }
+  const std::vector<std::int32_t>& AreaRewardIdList() const { return m_AreaRewardIdList; }
+  const std::vector<std::int32_t>& RecordSceneIdList() const { return m_RecordSceneIdList; }
+
+  static bool isJoystick() { return m_IsJoystick; }
+  static void setIsJoystick(bool on);
+  static void ClearState();
+
+  // The scene table is the config load's (QVConfigTables::scene).
+  void LoadLocalSceneData();
+  const LocalDataProto::QVLocalVXAreaInfo* GetAreaInfo(std::int32_t areaId) const;
+  const LocalDataProto::QVLocalVXAreaInfo* GetPrevAreaInfo() const { return GetAreaInfo(m_PrevSceneId); }
+  const LocalDataProto::QVLocalVXAreaInfo* GetCurrentAreaInfo() const { return GetAreaInfo(m_CurrentSceneId); }
+  const LocalDataProto::QVLocalUnLockCondition* GetUnLockCondition(std::int32_t conditionId) const;
+  const LocalDataProto::QVLocalNpc* GetNpcInfo(std::int32_t npcId) const;
+  std::vector<LocalDataProto::QVLocalNpc> GetSceneNpcInfo(std::int32_t sceneId) const;
+  std::int32_t GetNpcSceneID(std::int32_t npcId) const;
+  bool IsInNpcList(std::int32_t npcId) const;
+  std::vector<LocalDataProto::QVLocalVXAreaInfo> GetVxAreaList(std::int32_t worldId) const;
+  const LocalDataProto::QVLocalAreaPortal::AreaPortal* GetPortalByName(std::int32_t areaId,
+                                                                      std::string_view portalName) const;
+  bool IsExistArea(std::int32_t areaId) const { return GetAreaInfo(areaId) != nullptr; }
+  std::int32_t GetAtlasRewardId() const;
+  // Area type of the area (0: the current scene), -1 without a row.
+  static std::int32_t GetAreaType(std::int32_t areaId);
+  static bool CheckAreaTypeIfTown(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Town; }
+  static bool CheckAreaTypeIfHunting(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Hunting; }
+  static bool CheckAreaTypeIfCavern(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Cavern; }
+  static bool CheckAreaTypeIfChampion(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Champion; }
+  static bool CheckAreaTypeIfFishing(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Fishing; }
+  static bool CheckAreaTypeIfSociaty(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Sociaty; }
+  static bool CheckAreaTypeIfSpecial(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Special; }
+
+  // Ids joined by "_"; parts that are not non-zero integers are skipped.
+  void GetAreaRewardList(std::string_view areaStr);
+  void GetRecordSceneIdList(std::string_view sceneStr);
+  bool CheckReceiveAreaReward() const;
+  bool CheckRecordScene(std::int32_t sceneId) const;
+
+  // Auto-walk to the NPC, or to the portal towards its area; else offers a
+  // teleport (at once when the player chose not to be asked). False when
+  // no walk started.
+  static bool SeekNpc(std::int32_t targetNpcId);
+
+  // Teleports.
+  void ShowTransmit();
+  void TransmitToTarget();
+  void CancelTransmit();
+  void CheckNoLongerDisplay(bool isDisplay);
+  void TransmitToTargetForNpcId(std::int32_t npcId, std::int32_t buildingCategory);
+  void TransmitToTargetForSceneId(std::int32_t sceneId, std::int32_t buildingCategory);
+  void TransmitNearbyVxCenter();
+  void TransmitNearByTown();
+  void SendTransmitMessage(std::int32_t sceneId, const std::array<float, 3>& point, std::int32_t buildingCategory);
+
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
+
+ private:
+  QVSceneDataMgr();
+  void TakeSceneReply(const protocol::SceneSC& reply);
+  static void CloseGuildWindows();
+  std::optional<std::int32_t> ReturnAreaForLeaving();
+
+  std::int32_t m_PrevSceneId = 0;
+  std::int32_t m_CurrentSceneId = kFirstSceneId;
+  bool m_isShowTransmitTips = true;
+  std::vector<protocol::PlayerSceneInfo> m_PlayerInfoList;
+  std::vector<protocol::PickupItem> m_PickUpList;
+  std::vector<std::int32_t> m_AreaRewardIdList;
+  std::vector<std::int32_t> m_RecordSceneIdList;
+};

@@ -1,0 +1,144 @@
+// The world state: scene-table lookups (first area, last NPC, the current
+// scene for area 0), the id lists of the scene reply, the stored switches,
+// and the scene reply's building category and trainer arrival.
+#include "client/world/qv_scene_data_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include "client/core/qv_macro.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/world/world_test_support.h"
+
+namespace {
+
+using QVNetworkProtocol::QVProtocol;
+using Category = QVSceneDataMgr::BuildingCategory;
+
+class SceneData : public WorldTest {
+ protected:
+  QVSceneDataMgr* W() { return QVSceneDataMgr::SharedInstance(); }
+  static void Deliver(int32_t id, const std::string& body, uint8_t code = 0) {
+    QVProtocol::RspMsgCntx rsp;
+    rsp.msgType = static_cast<QVNetworkProtocol::ProtocolId>(id);
+    rsp.code = code;
+    rsp.cmd = body;
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
+  }
+};
+
+TEST_F(SceneData, LookupsFollowTheirRowRules) {
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  auto& twinArea = scene->m_VXAreaInfoList.emplace_back();
+  twinArea.m_id = 110000001;
+  twinArea.m_areaType = 6;
+  auto& twinNpc = scene->m_NpcList.emplace_back();
+  twinNpc.m_id = 20001;
+  twinNpc.m_areaId = 110000002;
+  twinNpc.m_type = 4;
+  QVConfigTables::Instance().scene = scene;
+
+  EXPECT_EQ(W()->GetAreaInfo(110000001)->m_areaType, 2) << "the first area row";
+  EXPECT_EQ(W()->GetNpcInfo(20001)->m_areaId, 110000002) << "the last NPC row";
+  EXPECT_EQ(W()->GetNpcSceneID(20001), 110000002);
+  EXPECT_EQ(W()->GetNpcSceneID(99), 0);
+  EXPECT_TRUE(W()->IsInNpcList(20001)) << "an earlier row of that id is no champion";
+  EXPECT_FALSE(W()->IsInNpcList(99));
+  EXPECT_EQ(W()->GetSceneNpcInfo(110000001).size(), 2u);
+  EXPECT_EQ(W()->GetVxAreaList(1).size(), 2u);
+  EXPECT_EQ(W()->GetUnLockCondition(1)->m_lvCondition, 3);
+  ASSERT_NE(W()->GetPortalByName(110000002, "110000002_to_110000001"), nullptr);
+  EXPECT_EQ(W()->GetPortalByName(110000002, "nowhere"), nullptr);
+
+  // Area 0 is the current scene (the town at first).
+  EXPECT_EQ(W()->currentSceneId(), 110000002);
+  EXPECT_EQ(QVSceneDataMgr::GetAreaType(0), 1);
+  EXPECT_TRUE(QVSceneDataMgr::CheckAreaTypeIfTown(0));
+  EXPECT_FALSE(QVSceneDataMgr::CheckAreaTypeIfHunting(0));
+  EXPECT_EQ(QVSceneDataMgr::GetAreaType(424242), -1);
+  EXPECT_FALSE(QVSceneDataMgr::CheckAreaTypeIfTown(424242));
+  EXPECT_EQ(W()->GetAtlasRewardId(), 0);
+}
+
+TEST_F(SceneData, IdListsKeepTheNonZeroNumbers) {
+  struct Case { const char* text; std::vector<int32_t> want; };
+  for (const Case& c : {Case{"110000001_110000002_", {110000001, 110000002}}, Case{"none", {}}, Case{"", {}},
+                        Case{"0_7__x_8", {7, 8}}}) {
+    W()->GetAreaRewardList(c.text);
+    EXPECT_EQ(W()->AreaRewardIdList(), c.want) << c.text;
+    W()->GetRecordSceneIdList(c.text);
+    EXPECT_EQ(W()->RecordSceneIdList(), c.want) << c.text;
+  }
+  W()->GetAreaRewardList("110000002");
+  EXPECT_TRUE(W()->CheckReceiveAreaReward());
+  protocol::ReceiveAreaRewardSC claimed;
+  claimed.areaReceivedRewards = "110000001";
+  Deliver(2011, protocol::Encode(claimed));
+  EXPECT_FALSE(W()->CheckReceiveAreaReward());
+}
+
+TEST_F(SceneData, StoredSwitchesAndClearState) {
+  engine::SettingsStore::Shared().SetInt("Joystick", -1);
+  engine::SettingsStore::Shared().SetInt("TransmitTips", 1);
+  QVSceneDataMgr::Release();
+  W();
+  EXPECT_FALSE(QVSceneDataMgr::isJoystick());
+  EXPECT_FALSE(W()->IsShowTransmitTips());
+  QVSceneDataMgr::setIsJoystick(true);
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt("Joystick", 5), 0);
+
+  W()->GetRecordSceneIdList("110000001");
+  QVSceneDataMgr::npcId = 20001;
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Transmit;
+  QVSceneDataMgr::m_CurrentTransmitName = "target";
+  QVSceneDataMgr::ClearState();
+  EXPECT_TRUE(W()->RecordSceneIdList().empty());
+  EXPECT_EQ(QVSceneDataMgr::npcId, 0);
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Birth);
+  EXPECT_TRUE(QVSceneDataMgr::m_CurrentTransmitName.empty());
+  EXPECT_EQ(W()->currentSceneId(), 110000002) << "the scene ids stay";
+}
+
+TEST_F(SceneData, TheSceneReplySetsTheCategoryAndTheTrainerOrTheInteractionHolder) {
+  W();  // listening from its creation
+  protocol::PlayerSC me;
+  me.id = 77;
+  QVPlayer::sharedInstance()->SetPlayerData(me);
+  std::vector<std::string> calls;
+  QVSceneDataMgr::GetHooks().initInteraction = [&](bool shield, bool) { calls.push_back(shield ? "init shield" : "init"); };
+  bool trainer = false;
+  QVSceneDataMgr::GetHooks().setPortalPoint = [&](const protocol::PlayerSceneInfo& p) {
+    if (trainer) calls.push_back("arrive " + std::to_string(static_cast<int>(p.z)));
+    return trainer;
+  };
+  auto reply = [](int32_t category) {
+    protocol::SceneSC sc;
+    sc.sceneId = 110000001;
+    auto& other = sc.playerSceneInfo.emplace_back();
+    other.id = 78;
+    other.buildingCategory = 1;
+    auto& own = sc.playerSceneInfo.emplace_back();
+    own.id = 77;
+    own.z = -4;
+    own.isShieldFight = true;
+    own.buildingCategory = category;
+    return protocol::Encode(sc);
+  };
+  Deliver(2001, reply(1));
+  EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, Category::VxCenter);
+  trainer = true;
+  Deliver(2001, reply(2));
+  EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, Category::VxCenter) << "2 leaves the category";
+  Deliver(2001, reply(0));
+  EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, Category::Scene);
+  EXPECT_EQ(calls, (std::vector<std::string>{"init shield", "arrive -4", "arrive -4"}));
+
+  // A body that does not decode changes nothing and frees the trainer.
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Transmit;
+  Deliver(2001, std::string("\x0A\xFF", 2));
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
+  EXPECT_EQ(W()->currentSceneId(), 110000001);
+  QVPlayer::Destroy();
+}
+
+}  // namespace

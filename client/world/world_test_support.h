@@ -1,0 +1,83 @@
+#pragma once
+// Shared pieces of the world tests: temporary data and package folders with
+// the packed sample maps copied into the downloaded folder, the sample
+// scene table loaded, and the world state fresh per test.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_pb_file.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_test_bundles.h"
+#include "client/ui/qv_overlay.h"
+#include "platform/uikit/touch.h"
+#include "client/world/async_loading_scene.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "client/world/vx_map_data_mgr.h"
+#include "platform/events/messenger.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
+
+class WorldTest : public qvtest::BundleFolders {
+ protected:
+  void SetUp() override {
+    BundleFolders::SetUp();
+    // The window layouts of the game, in this test's package folder.
+    std::filesystem::copy(std::string(QV_UI_DATA_DIR) + "/Resources", package_ / "Resources",
+                          std::filesystem::copy_options::recursive);
+    qvui::RegisterLayoutKinds();
+    uikit::TouchDriver::Reset();
+    events::Messenger::Reset();
+    uikit::Localization::Reset();
+    engine::SettingsStore::Shared().DeleteAll();
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    ResetWorld();
+    for (const char* map : {"110000001", "110000002"}) CopySampleMap(map);
+    auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
+    std::string bytes = ReadSample("/Xml/RC2/scene.pb");
+    ASSERT_TRUE(LocalDataProto::ReadPbFile(bytes, *scene, "scene.pb"));
+    QVConfigTables::Instance().scene = scene;
+  }
+  void TearDown() override {
+    ResetWorld();
+    QVConfigTables::Instance().scene.reset();
+    engine::SettingsStore::Shared().DeleteAll();
+    events::Messenger::Reset();
+    BundleFolders::TearDown();
+  }
+
+  static void ResetWorld() {
+    AsyncLoadingScene::ResetForTests();
+    QVSceneDataMgr::Release();
+    QVSceneDataMgr::ClearState();
+    QVSceneDataMgr::GetHooks() = {};
+    QVSceneDataMgr::m_IsJoystick = true;
+    QVSceneDataMgr::targetSceneId = 0;
+    QVSceneDataMgr::m_BuildingCategory = QVSceneDataMgr::BuildingCategory::Scene;
+    VxMapDataMgr::MapLoadOk = false;
+    VxMapDataMgr::LocalMapInfo.reset();
+  }
+
+  static std::string ReadSample(const std::string& relative) {
+    std::ifstream in(std::string(QV_SAMPLE_DATA_DIR) + relative, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::path MapFile(const std::string& name) const {
+    return data_ / ("AssetBundles/VxMaps/Pb/" + name + ".pb");
+  }
+  void WriteMapBytes(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories(MapFile(name).parent_path());
+    std::ofstream(MapFile(name), std::ios::binary) << bytes;
+  }
+  void CopySampleMap(const std::string& name) const {
+    WriteMapBytes(name, ReadSample(VxMapDataMgr::MapFilePath(name)));
+  }
+  std::string ReadMapBytes(const std::string& name) const {
+    std::ifstream in(MapFile(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};

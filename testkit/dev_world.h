@@ -1,0 +1,44 @@
+#pragma once
+// The dev server's world map per trainer: the scene it stands in, its
+// position and building category, the scenes it has recorded (an entered
+// scene is recorded), the claimed area rewards, the pick-ups per scene and
+// the number of other players it wants to see.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+#include "testkit/loopback_http_server.h"
+
+namespace testkit {
+
+struct DevAccount;
+
+struct DevWorldState {
+  static constexpr int32_t kFirstScene = 110000002;  // the town a new trainer starts in
+  int32_t sceneId = kFirstScene;
+  float x = 0, y = 0, z = 0, dir = 0;
+  int32_t buildingCategory = 0;
+  bool entered = false;  // has been in a scene once (isCreate goes out before that)
+  std::vector<int32_t> recordedScenes{kFirstScene};
+  std::vector<int32_t> areaRewards;
+  std::map<int32_t, std::vector<protocol::PickupItem>> pickups;  // by scene
+  int32_t visiblePlayers = -1;  // 2013; -1 until set
+};
+
+// Scenes the dev server lets trainers enter (the sample areas).
+inline const std::set<int32_t>& DevWorldScenes() {
+  static const std::set<int32_t> scenes{110000001, 110000002};
+  return scenes;
+}
+
+// The 2001 frame of the account's scene; the first one marks `entered`.
+ScriptFrame DevSceneFrame(DevAccount& acc);
+// Answers the world requests (2005, 2011, 2013); none for other ids.
+std::optional<ScriptReply> DevWorldHandle(DevAccount& acc, const ReceivedRequest& req);
+
+}  // namespace testkit
