@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_real_pvp_layout.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_reply_routes.h"
@@ -88,6 +89,7 @@ void QVRealPvpDataMgr::Install() {
   sources.realPvpNextLevelNeededScore = [](std::int32_t score, std::int32_t level) {
     return SharedInstance()->GetNextLevelNeededScore(score, level);
   };
+  QVRealPvpLayout::s_royalPvpRotateY = [](float own, float target) { return GetRoyalPvpRotateY(own, target); };
   if (!sources.royalLevels) sources.royalLevels = [] { return SharedInstance()->GetRoyalLevels(); };
 }
 
@@ -137,21 +139,6 @@ float QVRealPvpDataMgr::GetRoyalPvpRotateY(int src, int dest) {
 
 float QVRealPvpDataMgr::GetRoyalPvpRotateY(float src, float dest) {
   return GetRoyalPvpRotateY(static_cast<int>(std::trunc(src)), static_cast<int>(std::trunc(dest)));
-}
-
-float QVRealPvpDataMgr::GetTeamPvpEffRotate(int selfPos, int targetPos, float currEffRoationY) {
-  struct Row {
-    int firstTarget;
-    float firstAngle;
-    int secondTarget;
-    float secondAngle;
-  };
-  static constexpr Row kRows[] = {{3, -120.0f, 2, 180.0f}, {4, -45.0f, 1, 0.0f}, {1, 50.0f, 4, 0.0f}, {2, 120.0f, 3, 180.0f}};
-  if (selfPos < 1 || selfPos > 4) return currEffRoationY;
-  const Row& row = kRows[selfPos - 1];
-  if (targetPos == row.firstTarget) return row.firstAngle;
-  if (targetPos == row.secondTarget) return row.secondAngle;
-  return currEffRoationY;
 }
 
 int GetRoyalLevelByScore(const std::vector<LocalDataProto::QVLocalRoyalDataInfo>& rows, std::int32_t score) {

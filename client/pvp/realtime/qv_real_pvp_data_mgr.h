@@ -22,7 +22,8 @@ class QVRealPvpDataMgr {
 
   // Routes of the season reply (1911) and of the match result (1902, which
   // seeds the shared battle generator), the step of the login table load
-  // that hands over the player table's lists, and the result panels' reads.
+  // that hands over the player table's lists, the result panels' reads and
+  // the royal facing rule of the battle combatant.
   static void Install();
 
   void UpdateInfos(std::shared_ptr<const protocol::PVPBattleSC> infos) { m_infos = std::move(infos); }
@@ -45,8 +46,6 @@ class QVRealPvpDataMgr {
   // default facing `dest` (the four diagonals, each within 4 degrees).
   static float GetRoyalPvpRotateY(int src, int dest);
   static float GetRoyalPvpRotateY(float src, float dest);
-  // Effect-root angle of a two-against-two attacker at place `selfPos`.
-  static float GetTeamPvpEffRotate(int selfPos, int targetPos, float currEffRoationY);
 
   std::int32_t m_medal = 0;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_real_pvp_layout.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/protocol/codec.h"
@@ -49,6 +50,7 @@ class RealPvpDataTest : public testing::Test {
     QVRealPvpDataMgr::ResetForTests();
     QVReplyRoutes::Reset();
     QVBattleResultSources::Current() = {};
+    QVRealPvpLayout::s_royalPvpRotateY = nullptr;
   }
   static QVRealPvpDataMgr& mgr() { return *QVRealPvpDataMgr::SharedInstance(); }
 };
@@ -75,14 +77,6 @@ TEST_F(RealPvpDataTest, RoyalFacingTurnsOnlyForNeighbouringDiagonals) {
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(QVRealPvpDataMgr::GetRoyalPvpRotateY(c.src, c.dest), c.want) << c.src << " -> " << c.dest;
-}
-
-TEST_F(RealPvpDataTest, TeamEffectRootAngles) {
-  EXPECT_FLOAT_EQ(QVRealPvpDataMgr::GetTeamPvpEffRotate(1, 2, 33), 180);
-  EXPECT_FLOAT_EQ(QVRealPvpDataMgr::GetTeamPvpEffRotate(2, 1, 33), 0);
-  EXPECT_FLOAT_EQ(QVRealPvpDataMgr::GetTeamPvpEffRotate(1, 3, 33), -120);
-  EXPECT_FLOAT_EQ(QVRealPvpDataMgr::GetTeamPvpEffRotate(1, 4, 33), 33);
-  EXPECT_FLOAT_EQ(QVRealPvpDataMgr::GetTeamPvpEffRotate(5, 1, 33), 33);
 }
 
 TEST_F(RealPvpDataTest, RoyalLevelByScoreTestsRangesFirstThenTheCeiling) {
@@ -125,6 +119,8 @@ TEST_F(RealPvpDataTest, RepliesSeedTheGeneratorAndStoreTheSeason) {
   EXPECT_EQ(sources.realPvpLevelName(1), "Pebble");
   EXPECT_EQ(sources.realPvpNextLevelNeededScore(1450, 2), 550);
   EXPECT_EQ(sources.royalLevels().size(), 3u);
+  // The combatant turns by the royal rule once it is installed.
+  EXPECT_FLOAT_EQ(QVRealPvpLayout::GetRoyalPvpRotateY(229, 311), 185);
 }
 
 }  // namespace
