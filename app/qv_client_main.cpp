@@ -31,7 +31,7 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
-#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/pvp/qv_pvp_area.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
       QVCharacterDataMgr::Install();
       QVSkillDataMgr::InstallLoader();
       QVCharacteristicMgr::InstallHooks();
-      QVRealPvpDataMgr::Install();
+      QVPvpArea::Install();
       QVLoginScene::FirstBattle firstBattle;
       ok = PreparePhone(data) && RunLoginDemo(dev, &firstBattle) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");

@@ -14,6 +14,7 @@
 #include "client/core/qv_sound_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -36,8 +37,15 @@ constexpr Corner kCorners[] = {{{-4, 0, -4}, 225}, {{4, 0, -4}, 135}, {{4, 0, 4}
 
 }  // namespace
 
+void QVRoyalPvpEntityMgr::RegisterKind() {
+  engine::ComponentRegistry::Register<QVRoyalPvpEntityMgr>("QVRoyalPvpEntityMgr");
+}
+
 void QVRoyalPvpEntityMgr::Awake() {
   m_model = QVBattleDataMgr::SharedInstance();
+  if (!v_characterLayer) {
+    if (engine::GameObject* layer = gameObject()->FindChild(kCharacterLayerName)) v_characterLayer = layer;
+  }
   Messenger::AddListener(QVMacro::E_REAL_PVP_READY_TO_PLAY_10012, this,
                          &QVRoyalPvpEntityMgr::E_REAL_PVP_READY_TO_PLAY_10012);
   QVRoyalNetMgr* net = QVRoyalNetMgr::Instance();
@@ -49,6 +57,9 @@ void QVRoyalPvpEntityMgr::Awake() {
   }
   net->F_SendTcpMsg(static_cast<std::int32_t>(QVNetworkProtocol::ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012), kReady);
   QVSoundMgr::PlayBgMsc("battle_bg", true);
+  // The launcher has stored the teams before the scene opened; the sides
+  // exist before the ready reply can arrive.
+  F_BattleInit();
 }
 
 void QVRoyalPvpEntityMgr::OnDestroy() {

@@ -24,6 +24,13 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   static constexpr float kEntranceSeconds = 2.5f;
   static constexpr std::int64_t kEngineSeedModulus = 65535;
 
+  static constexpr const char* kCharacterLayerName = "CharacterLayer";
+
+  // Lets the royal battle scene's layout name this component.
+  static void RegisterKind();
+
+  // Parent of every side and creature; the scene's "CharacterLayer" child
+  // unless set before creation.
   engine::Handle<engine::GameObject> v_characterLayer;
 
   // Builds every side once; later calls do nothing.

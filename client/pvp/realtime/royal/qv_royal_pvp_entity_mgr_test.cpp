@@ -9,6 +9,7 @@
 #include "client/battle/qv_instance_info.h"
 #include "client/core/qv_macro.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/random.h"
 
 namespace {
@@ -95,8 +96,7 @@ TEST_F(RoyalSetUpTest, EverySideStandsOnItsCornerWithTheOwnTeamFirst) {
   EXPECT_EQ(sent[0].first, 10012);
   EXPECT_EQ(sent[0].second, QVNetworkProtocol::QVProtocol::PBSerialize(1));
 
-  ctrl->F_BattleInit();
-  ctrl->F_BattleInit();  // once only
+  ctrl->F_BattleInit();  // built at creation already: nothing more
   const std::vector<QVBattlePlayerEntity*> sides = QVBattleDataMgr::SharedInstance()->GetPlayerEntityList();
   ASSERT_EQ(sides.size(), 4u);
   EXPECT_EQ(slotPositions, (std::vector<std::int32_t>{1, 2, 3, 4}));
@@ -173,6 +173,20 @@ TEST_F(RoyalSetUpTest, WithoutALobbyTheControllerMakesItsOwnDispatcher) {
   ASSERT_NE(QVRoyalNetMgr::Instance(), nullptr);
   EXPECT_EQ(QVRoyalNetMgr::Instance()->gameObject(), ctrl->gameObject());
   EXPECT_EQ(sent.size(), 1u);  // still ready
+}
+
+TEST_F(RoyalSetUpTest, TheBattleSceneLayoutCarriesTheController) {
+  engine::DestroyImmediate(ctrl->gameObject());
+  slotPositions.clear();
+  QVRoyalPvpEntityMgr::RegisterKind();
+  engine::GameObject* root = engine::Layout::BuildFile(std::string(QV_UI_DATA_DIR) + "/Resources/Battle/RoyalPvpRoot.json");
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(root->FindChild("MainCamera"), nullptr);
+  auto* built = root->GetComponent<QVRoyalPvpEntityMgr>();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(slotPositions.size(), 4u);
+  ASSERT_NE(built->SelfPlayer(), nullptr);
+  EXPECT_EQ(built->SelfPlayer()->gameObject()->parent(), root->FindChild("CharacterLayer"));
 }
 
 }  // namespace
