@@ -5,6 +5,7 @@
 
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_layout.h"
+#include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_reply_routes.h"
@@ -76,6 +77,7 @@ void QVRealPvpDataMgr::Install() {
   QVConfigLoad::SetLoader(kUserTableStep, [] {
     auto table = QVConfigLoad::ReadRoot<UserData>(kUserTableFile);
     QVConfigTables::Instance().userData = table;
+    if (table) QVSkillDataMgr::SharedInstance()->SetRealPvpNotSupportSkillList(table->m_realPvpNotSupportSkills);
     SharedInstance()->SetLocalData(std::move(table));
   });
 

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_relayed_action_check.h"
 #include "client/core/qv_macro.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -137,6 +140,62 @@ bool QVRoyalNetMgr::Failed(const MsgNode& node, bool backToIdle) {
   QVPopupWindow::ShowPopupWindow(text);
   if (backToIdle) ExitMatch();
   return true;
+}
+
+std::vector<QVCharacterEntity*> QVRoyalNetMgr::GetPlayerAllEntity(QVBattlePlayerEntity* player) {
+  std::vector<QVCharacterEntity*> all;
+  if (!player) {
+    engine::Debug::LogError("QVRoyalNetMgr: no side to list the creatures of");
+    return all;
+  }
+  for (const auto& pool : player->GetWavesPoolList())
+    if (pool)
+      for (QVCharacterEntity* c : pool->m_characterList)
+        if (c) all.push_back(c);
+  return all;
+}
+
+std::vector<protocol::PVPRoundState> QVRoyalNetMgr::GetRealPvpEntitiesStateByPlayer(QVBattlePlayerEntity* player) {
+  std::vector<protocol::PVPRoundState> states;
+  for (const QVCharacterEntity* c : GetPlayerAllEntity(player)) states.push_back(QVRelayedActionCheck::RoundStateOf(*c));
+  return states;
+}
+
+void QVRoyalNetMgr::F_SendActionReq(QVBattlePlayerEntity* pActionEntity, QVBattleActionType pType,
+                                    const std::vector<protocol::PVPRoundKilled>& roundKills) {
+  if (!pActionEntity) {
+    engine::Debug::LogError("QVRoyalNetMgr: an action without a side is not sent");
+    return;
+  }
+  protocol::PVPActionCS cmd;
+  cmd.killed = roundKills;
+  const QVCharacterEntity* in = pActionEntity->m_changeCharacterEntity;
+  auto writeSwitch = [&] {
+    if (!in) return;
+    cmd.cardId = in->m_cardInfo ? in->m_cardInfo->id : 0;
+    cmd.targetBattleIndex = in->m_standPos;
+  };
+  if (pType == QVBattleActionType::TURN_END) {
+    if (pActionEntity->m_battleActionType == QVBattleActionType::CHANGE_VX && in) {
+      writeSwitch();
+      pActionEntity->m_battleActionType = QVBattleActionType::TURN_END;
+    }
+    cmd.type = static_cast<std::int32_t>(QVBattleActionType::TURN_END);
+  } else {
+    cmd.type = static_cast<std::int32_t>(pActionEntity->m_battleActionType);
+    cmd.targetBattleIndexes = pActionEntity->m_targetList;
+    writeSwitch();
+    cmd.skillId = pActionEntity->m_currUseSkillId;
+  }
+  for (QVBattlePlayerEntity* side : QVBattleDataMgr::SharedInstance()->GetPlayerEntityList()) {
+    std::vector<protocol::PVPRoundState> states = GetRealPvpEntitiesStateByPlayer(side);
+    auto& into = side == pActionEntity ? cmd.selfState : cmd.targetState;
+    into.insert(into.end(), states.begin(), states.end());
+  }
+  pActionEntity->m_preBattleActionType = pType;
+  engine::Debug::Log(fmt::format("QVRoyalNetMgr: seat {} sends type {} skill {} card {}",
+                                 pActionEntity->GetBattleIndex(), cmd.type, cmd.skillId, cmd.cardId));
+  F_SendTcpMsg(Id(ProtocolId::E_REAL_PVP_ACTION_REQ_10013), cmd);
 }
 
 void QVRoyalNetMgr::E_REAL_PVP_MATCH_1901(const MsgNode& node) { Failed(node, false); }

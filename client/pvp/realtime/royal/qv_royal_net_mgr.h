@@ -12,12 +12,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "client/battle/qv_battle_player_entity.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/tcp_lc_client.h"
 #include "client/net/tcp_lc_mgr.h"
+#include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
+
+class QVCharacterEntity;
 
 class QVRoyalNetMgr : public engine::Component {
  public:
@@ -48,6 +53,15 @@ class QVRoyalNetMgr : public engine::Component {
   void F_SendTcpMsg(std::int32_t msgId, const T& cmd) {
     ChannelLinks().sendTcp(msgId, QVNetworkProtocol::QVProtocol::PBSerialize(cmd));
   }
+
+  // Builds and sends the action message 10013 for a side: the decision (or
+  // the round's end with its replacement), the faintings of the round and
+  // every creature's state; records `pType` as the side's last request.
+  void F_SendActionReq(QVBattlePlayerEntity* pActionEntity, QVBattleActionType pType,
+                       const std::vector<protocol::PVPRoundKilled>& roundKills);
+  static std::vector<protocol::PVPRoundState> GetRealPvpEntitiesStateByPlayer(QVBattlePlayerEntity* player);
+  // Every creature of the side's pools, pool by pool.
+  static std::vector<QVCharacterEntity*> GetPlayerAllEntity(QVBattlePlayerEntity* player);
 
   // One message of either link; ids outside the table are ignored.
   void Dispatch(const QVNetworkProtocol::MsgNode& node);

@@ -48,6 +48,35 @@ class QVRoyalPvpEntityMgr : public engine::Component {
     return static_cast<int>(generatorState % kEngineSeedModulus);
   }
 
+  // A round script: every action applied in message order onto the attack
+  // queue (an action that does not fit the battle is a skip, alike on every
+  // client), departures at the first turn end, then the phase starts.
+  void E_REAL_PVP_ACTION_LIST_10014(const protocol::PVPRoundActionsSC& script);
+  void ScriptUseSkill(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
+  void ScriptChangeVX(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
+  void ScriptTurnEnd(QVBattlePlayerEntity* player, const protocol::PVPAction& action,
+                     const std::vector<std::int32_t>& offLineList);
+  // The player's choice: a skill picked on the HUD, then a tapped target.
+  void OnManualSkill(QVCharacterEntity* entity);
+  void OnSelectTarget(QVCharacterEntity* entity);
+  // The operation count-down ran out.
+  void OnTimeRoundOver();
+  // Ends this client's decision of the phase and sends it.
+  void OnOperationRoundOver(QVBattlePlayerEntity* pPlayer, bool isChangeCharacter);
+  // Targets of the side's active creature by a skill's target type (1-6).
+  void SetGroupSkillTarget(QVBattlePlayerEntity* pPlayerEntity, std::int32_t pSelectType);
+  // Completes a command without targets: a random supported skill when none
+  // is chosen, and the targets of its type.
+  void AutoUseSkill(QVBattlePlayerEntity* side);
+  // The active creature of a random other side (engine random, at most 101
+  // draws); none when no draw finds one.
+  QVCharacterEntity* GetRandomEntity(const QVBattlePlayerEntity* side) const;
+  bool IsHaveOperation() const { return m_isHaveOperation; }
+
+  bool IsRoundTimeOut() const { return m_isRoundTimeOut; }
+  bool IsRoundOverChangeEntity() const { return m_isRoundOverChangeEntity; }
+  const std::vector<std::int32_t>& DepartedSeats() const { return m_departedSeats; }
+
   std::optional<protocol::PVPPlayer> GetPlayer(std::int32_t battleIndex) const;
   std::vector<QVBattlePlayerEntity*> GetEnterScenePlayerList(QVBattleActionType type) const;
   void ShowWaveEntity(QVBattleWavesPool* pool);
@@ -66,6 +95,19 @@ class QVRoyalPvpEntityMgr : public engine::Component {
 
   QVBattleDataMgr* m_model = nullptr;
   QVBattlePlayerEntity* m_selfPlayerEntity = nullptr;
+  static QVCharacterEntity* ActiveOf(const QVBattlePlayerEntity* side);
+  void OffLinePlayer(std::int32_t battleIndex);
+
   bool m_isInited = false;
+  std::int32_t TargetTypeOf(const QVCharacterEntity& creature) const;
+
+  bool m_isRoundTimeOut = false;
+  bool m_isHaveOperation = false;
+  bool m_isRoundOver = false;
+  QVCharacterEntity* m_CurrentUseSkillEntity = nullptr;
+  std::vector<protocol::PVPRoundKilled> m_roundKilleds;
+  bool m_isRoundOverChangeEntity = false;
+  bool m_offlineHandled = false;
+  std::vector<std::int32_t> m_departedSeats;
   engine::RoutineHandle m_entrance;
 };
