@@ -13,6 +13,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/core/qv_macro.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
+#include "client/pvp/realtime/royal/qv_royal_placement.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/random.h"
 
@@ -379,6 +380,13 @@ TEST_F(RoyalRoundTest, ATimeOutSendsASupportedSkillWithTheTargetsOfItsType) {
   Active(2)->SelectSkillById(-1);
   ctrl->AutoUseSkill(ctrl->SelfPlayer());
   EXPECT_EQ(ctrl->SelfPlayer()->m_currUseSkillId, -1);
+}
+
+TEST_F(RoyalRoundTest, ASideIsOutOnlyWhenEveryCreatureFainted) {
+  QVBattlePlayerEntity* tidel = Seat(3);  // its third card fainted before the battle
+  EXPECT_FALSE(QVRoyalPlacement::IsOut(*tidel));
+  for (QVCharacterEntity* c : QVRoyalNetMgr::GetPlayerAllEntity(tidel)) c->SetCurrHp(0);
+  EXPECT_TRUE(QVRoyalPlacement::IsOut(*tidel));
 }
 
 }  // namespace
