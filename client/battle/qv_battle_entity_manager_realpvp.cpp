@@ -15,6 +15,7 @@
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_real_pvp_turn_clock.h"
+#include "client/battle/qv_relayed_action_check.h"
 #include "client/battle/qv_skill_info.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
@@ -39,9 +40,11 @@ constexpr std::int32_t kActionReq = static_cast<std::int32_t>(ProtocolId::E_REAL
 constexpr std::int32_t kActionList = static_cast<std::int32_t>(ProtocolId::E_REAL_PVP_ACTION_LIST_10014);
 
 // Special skill ids of a command.
-constexpr std::int32_t kAutoOrSwitchInTurn = -1;
 constexpr std::int32_t kSwitchAtWaveEnd = -2;
-constexpr std::int32_t kSkipTurn = -999;
+using QVRelayedActionCheck::CreatureMayUse;
+using QVRelayedActionCheck::kAutoOrSwitchInTurn;
+using QVRelayedActionCheck::IsKnownActionType;
+using QVRelayedActionCheck::kSkipTurn;
 constexpr std::int32_t kContinuousSkillBuff = 10000;
 constexpr float kRelayedRunDelay = 0.1f;
 constexpr float kTurnEndDelay = 0.5f;
@@ -55,31 +58,6 @@ void HideSkillPanel() { events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_
 void ResetCountDown() {
   events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_BATTLE_RESET_COUNT_DOWN,
                                              static_cast<std::int32_t>(kTimeOutCountDown));
-}
-
-bool IsKnownActionType(std::int32_t type) {
-  switch (static_cast<QVBattleActionType>(type)) {
-    case QVBattleActionType::NONE:
-    case QVBattleActionType::USE_SKILL:
-    case QVBattleActionType::CHANGE_VX:
-    case QVBattleActionType::TURN_END:
-    case QVBattleActionType::USE_ITEM:
-    case QVBattleActionType::USE_NULL:
-    case QVBattleActionType::ENTER_SCENE:
-    case QVBattleActionType::DO_NOTHING:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A skill the acting creature may use: one it knows, one of its special
-// skills, or any id while a status effect forces its skill (the forced one
-// is then taken whatever the id says).
-bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId) {
-  if (skillId == kAutoOrSwitchInTurn || skillId == kSkipTurn) return true;
-  if (skillId <= 0) return false;
-  return actor.GetSkillInfoById(skillId) || actor.FindSpecialSkillInfo(skillId) || actor.IsExistStiffBuffType();
 }
 
 // The first creature of the pool, or none.
@@ -141,11 +119,7 @@ std::vector<protocol::PVPRoundState> QVBattleEntityManager::GetRealPvpEntitiesSt
   const EntityList team = camp == CampType::E_PLAYER ? GetHeroesList() : Store().GetEnemyList();
   for (const QVCharacterEntity* creature : team) {
     if (!creature) continue;
-    protocol::PVPRoundState& state = states.emplace_back();
-    state.cardId = creature->m_cardInfo ? creature->m_cardInfo->id : 0;
-    state.hp = static_cast<std::int32_t>(creature->GetCurrHp());
-    state.level = creature->GetLv();
-    if (creature->GetBerryItemId() != 0 && !creature->IsBarriesHaveUsed()) state.itemId_pos1 = creature->GetBerryItemId();
+    states.push_back(QVRelayedActionCheck::RoundStateOf(*creature));
   }
   return states;
 }

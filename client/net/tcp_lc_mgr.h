@@ -40,6 +40,10 @@ class TcpLcMgr : public engine::Component {
   static void SendCmdWaitingRequest(int32_t msgId, const T& cmd) {
     if (m_self) m_self->SendEncoded(msgId, QVProtocol::PBSerialize(cmd));
   }
+  // Puts an already encoded body on the channel; nothing without a channel.
+  static void SendBody(int32_t msgId, std::string body) {
+    if (m_self) m_self->SendEncoded(msgId, std::move(body));
+  }
   static void CloseNetwork();
 
   void SendHeartBeat();

@@ -83,8 +83,8 @@ const std::map<std::string, std::string>& Pending() {
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
         {"QVAppHooks.initCrystalMine", "QVBattleEntityManager::s_isPassLevel", "QVBattleEntityManager::s_unionPveMaxTurnCount", "QVBattleResultSources.setFinishedLevelStar", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame", "reply 1201"});
-    add("the arena, real-time PvP and royal battles (not built)",
-        {"QVBattleResultSources.arenaData", "QVBattleResultSources.realPvpLevelName", "QVBattleResultSources.realPvpMedal", "QVBattleResultSources.realPvpNextLevelNeededScore", "QVBattleResultSources.realPvpSeason", "QVBattleResultSources.royalLevels", "QVRealPvpLayout::s_royalPvpRotateY", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow", "reply 1902", "reply 1911"});
+    add("the arena (not built)",
+        {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadActivityTable", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIConfigTables::Hooks.loadRegnTable", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "QVUIDataHooks.dragonRaid", "QVUIDataHooks.setActivityListData", "QVUIDataHooks.setActivityStates", "QVUIDataHooks.signInRows", "reply 6507", "reply 7110", "reply 7140", "reply 7162", "reply 7420"});
     add("the shop, VIP pages, recharge and mall (not built)",

@@ -1,0 +1,39 @@
+#include "client/battle/qv_relayed_action_check.h"
+
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_character_entity.h"
+
+namespace QVRelayedActionCheck {
+
+bool IsKnownActionType(std::int32_t type) {
+  switch (static_cast<QVBattleActionType>(type)) {
+    case QVBattleActionType::NONE:
+    case QVBattleActionType::USE_SKILL:
+    case QVBattleActionType::CHANGE_VX:
+    case QVBattleActionType::TURN_END:
+    case QVBattleActionType::USE_ITEM:
+    case QVBattleActionType::USE_NULL:
+    case QVBattleActionType::ENTER_SCENE:
+    case QVBattleActionType::DO_NOTHING:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId) {
+  if (skillId == kAutoOrSwitchInTurn || skillId == kSkipTurn) return true;
+  if (skillId <= 0) return false;
+  return actor.GetSkillInfoById(skillId) || actor.FindSpecialSkillInfo(skillId) || actor.IsExistStiffBuffType();
+}
+
+protocol::PVPRoundState RoundStateOf(const QVCharacterEntity& creature) {
+  protocol::PVPRoundState state;
+  state.cardId = creature.m_cardInfo ? creature.m_cardInfo->id : 0;
+  state.hp = static_cast<std::int32_t>(creature.GetCurrHp());
+  state.level = creature.GetLv();
+  if (creature.GetBerryItemId() != 0 && !creature.IsBarriesHaveUsed()) state.itemId_pos1 = creature.GetBerryItemId();
+  return state;
+}
+
+}  // namespace QVRelayedActionCheck

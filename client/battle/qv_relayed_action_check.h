@@ -1,0 +1,25 @@
+#pragma once
+// What every lockstep battle checks of a relayed action before it records
+// it, and how a creature is reported in an action message. All clients hold
+// the same battle state, so a check decides alike on every client.
+
+#include <cstdint>
+
+#include "generated/protocol/messages.h"
+
+class QVCharacterEntity;
+
+namespace QVRelayedActionCheck {
+
+// Skill ids with a meaning of their own in an action.
+inline constexpr std::int32_t kAutoOrSwitchInTurn = -1;
+inline constexpr std::int32_t kSkipTurn = -999;
+
+bool IsKnownActionType(std::int32_t type);
+// A skill the acting creature may use: one it knows, one of its special
+// skills, or any id while a status effect forces its skill.
+bool CreatureMayUse(const QVCharacterEntity& actor, std::int32_t skillId);
+// Card id, HP, level and an unused berry of one creature.
+protocol::PVPRoundState RoundStateOf(const QVCharacterEntity& creature);
+
+}  // namespace QVRelayedActionCheck

@@ -1,0 +1,9 @@
+#pragma once
+// Start-up of the PvP area: the real-time data manager's table step and
+// reply routes, the result panels' real-time reads, the royal facing rule and
+// the royal battle scene's component kinds. Call once at start-up.
+
+class QVPvpArea {
+ public:
+  static void Install();
+};

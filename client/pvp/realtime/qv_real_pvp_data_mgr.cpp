@@ -1,0 +1,150 @@
+#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_real_pvp_layout.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/config/qv_config_load.h"
+#include "client/player/qv_user_data_mgr.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+constexpr int kMatchResult = 1902;
+constexpr int kSeasonInfo = 1911;
+constexpr int kTurn = 44;
+constexpr int kNear = 4;
+
+QVRealPvpDataMgr*& Self() {
+  static QVRealPvpDataMgr* self = nullptr;
+  return self;
+}
+
+template <class Row>
+const std::vector<Row>& Empty() {
+  static const std::vector<Row> none;
+  return none;
+}
+
+template <class Row>
+std::string TwoRows(const std::vector<Row>& rows) {
+  if (rows.size() < 2) {
+    engine::Debug::LogWarning("QVRealPvpDataMgr: the opening-time table holds fewer than two rows");
+    return rows.empty() ? std::string() : rows.front().m_timeInDay;
+  }
+  return rows[0].m_timeInDay + "  " + rows[1].m_timeInDay;
+}
+
+bool Near(int a, int b) { return std::abs(a - b) <= kNear; }
+
+template <class M>
+bool DecodeFrame(const QVReplyFrame& frame, M& into, const char* what) {
+  if (protocol::Decode(frame.cmd.value_or(std::string()), into)) return true;
+  engine::Debug::LogError(std::string("QVRealPvpDataMgr: the ") + what + " does not decode; ignored");
+  return false;
+}
+
+}  // namespace
+
+QVRealPvpDataMgr* QVRealPvpDataMgr::SharedInstance() {
+  if (!Self()) Self() = new QVRealPvpDataMgr();
+  return Self();
+}
+
+void QVRealPvpDataMgr::ResetForTests() {
+  delete Self();
+  Self() = nullptr;
+}
+
+void QVRealPvpDataMgr::Install() {
+  static const char owner = 0;
+  QVReplyRoutes::Add(kMatchResult, &owner, [](const QVReplyFrame& frame) {
+    protocol::PVPMatchResultSC match;
+    if (DecodeFrame(frame, match, "match result")) QVGameUtils::CreateGameRandom(match.randomSeed);
+  });
+  QVReplyRoutes::Add(kSeasonInfo, &owner, [](const QVReplyFrame& frame) {
+    auto infos = std::make_shared<protocol::PVPBattleSC>();
+    if (DecodeFrame(frame, *infos, "season info")) SharedInstance()->UpdateInfos(std::move(infos));
+  });
+  // The player table's load (the player data manager's step) hands its
+  // real-time lists here.
+  QVUserDataMgr::AddHandOn([](const UserData& table) {
+    SharedInstance()->SetLocalData(std::make_shared<const UserData>(table));
+  });
+
+  QVBattleResultSources& sources = QVBattleResultSources::Current();
+  sources.realPvpSeason = []() -> std::optional<protocol::PVPBattleSC> {
+    if (const protocol::PVPBattleSC* infos = SharedInstance()->GetInfos()) return *infos;
+    return std::nullopt;
+  };
+  sources.realPvpMedal = [] { return SharedInstance()->m_medal; };
+  sources.realPvpLevelName = [](std::int32_t level) { return SharedInstance()->GetName(level); };
+  sources.realPvpNextLevelNeededScore = [](std::int32_t score, std::int32_t level) {
+    return SharedInstance()->GetNextLevelNeededScore(score, level);
+  };
+  QVRealPvpLayout::s_royalPvpRotateY = [](float own, float target) { return GetRoyalPvpRotateY(own, target); };
+  if (!sources.royalLevels) sources.royalLevels = [] { return SharedInstance()->GetRoyalLevels(); };
+}
+
+const std::vector<LocalDataProto::QVLocalRealPvpDataInfo>& QVRealPvpDataMgr::GetLocalPvpInfoList() const {
+  return m_table ? m_table->m_realPvpDataList : Empty<LocalDataProto::QVLocalRealPvpDataInfo>();
+}
+
+const std::vector<LocalDataProto::QVLocalRoyalDataInfo>& QVRealPvpDataMgr::GetRoyalLevels() const {
+  return m_table ? m_table->m_royalSDDataList : Empty<LocalDataProto::QVLocalRoyalDataInfo>();
+}
+
+std::string QVRealPvpDataMgr::GetName(std::int32_t level) const {
+  for (const auto& row : GetLocalPvpInfoList())
+    if (row.m_lv == level) return row.m_name;
+  return "not found";
+}
+
+std::int32_t QVRealPvpDataMgr::GetNextLevelNeededScore(std::int32_t currScore, std::int32_t currLevel) const {
+  for (const auto& row : GetLocalPvpInfoList())
+    if (row.m_lv == currLevel) return row.m_maxScore - currScore;
+  return 0;
+}
+
+std::string QVRealPvpDataMgr::GetPvpConfigTimeDay() const {
+  return TwoRows(m_table ? m_table->m_realPvpConfigList : Empty<LocalDataProto::QVLocalRealPvpConfigInfo>());
+}
+
+std::string QVRealPvpDataMgr::GetRoyalSDConfigTimeDay() const {
+  return TwoRows(m_table ? m_table->m_royalSDConfigList : Empty<LocalDataProto::QVLocalRoyalBattleSys>());
+}
+
+float QVRealPvpDataMgr::GetRoyalPvpRotateY(int src, int dest) {
+  // The facing 90 degrees further round (turn back) and 90 degrees less
+  // (turn on) for each diagonal, in the order they are tested.
+  struct Row {
+    int from, more, less;
+  };
+  static constexpr Row kRows[] = {{225, 315, 135}, {135, 225, 45}, {45, 135, 315}, {315, 45, 225}};
+  for (const Row& row : kRows) {
+    if (!Near(src, row.from)) continue;
+    if (Near(dest, row.more)) return static_cast<float>(src - kTurn);
+    if (Near(dest, row.less)) return static_cast<float>(src + kTurn);
+    return static_cast<float>(src);
+  }
+  return static_cast<float>(src);
+}
+
+float QVRealPvpDataMgr::GetRoyalPvpRotateY(float src, float dest) {
+  return GetRoyalPvpRotateY(static_cast<int>(std::trunc(src)), static_cast<int>(std::trunc(dest)));
+}
+
+int GetRoyalLevelByScore(const std::vector<LocalDataProto::QVLocalRoyalDataInfo>& rows, std::int32_t score) {
+  int ceilingIndex = -1;
+  for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
+    const auto& row = rows[static_cast<size_t>(i)];
+    if (row.m_minScore <= score && score < row.m_maxScore) return i;
+    if (score == row.m_maxScore) ceilingIndex = i;
+  }
+  return ceilingIndex < 0 ? 0 : ceilingIndex;
+}

@@ -1,0 +1,545 @@
+#include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/battle/qv_field_buffer_mgr.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/battle/qv_relayed_action_check.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+using events::Messenger;
+using PoolList = std::vector<std::unique_ptr<QVBattleWavesPool>>;
+
+constexpr std::int32_t kReady = 1;
+
+struct Corner {
+  engine::Vector3 position;
+  float yaw;
+};
+// Position index 1 (the own team) to 4.
+constexpr Corner kCorners[] = {{{-4, 0, -4}, 225}, {{4, 0, -4}, 135}, {{4, 0, 4}, 45}, {{-4, 0, 4}, 315}};
+
+}  // namespace
+
+void QVRoyalPvpEntityMgr::RegisterKind() {
+  engine::ComponentRegistry::Register<QVRoyalPvpEntityMgr>("QVRoyalPvpEntityMgr");
+}
+
+void QVRoyalPvpEntityMgr::Awake() {
+  m_model = QVBattleDataMgr::SharedInstance();
+  if (!v_characterLayer) {
+    if (engine::GameObject* layer = gameObject()->FindChild(kCharacterLayerName)) v_characterLayer = layer;
+  }
+  Messenger::AddListener(QVMacro::RTP_OP_TIME_OUT, this, &QVRoyalPvpEntityMgr::OnTimeRoundOver);
+  Messenger::AddListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVRoyalPvpEntityMgr::OnManualSkill);
+  Messenger::AddListener(QVMacro::BATTLE_SELECT_TARGET, this, &QVRoyalPvpEntityMgr::OnSelectTarget);
+  Messenger::AddListener(QVMacro::E_REAL_PVP_ACTION_LIST_10014, this,
+                         &QVRoyalPvpEntityMgr::E_REAL_PVP_ACTION_LIST_10014);
+  Messenger::AddListener(QVMacro::E_REAL_PVP_READY_TO_PLAY_10012, this,
+                         &QVRoyalPvpEntityMgr::E_REAL_PVP_READY_TO_PLAY_10012);
+  QVRoyalNetMgr* net = QVRoyalNetMgr::Instance();
+  if (!net) {
+    // Without a lobby nobody dispatches the battle's messages; make one so
+    // the rounds still arrive, and still tell the server this client is ready.
+    engine::Debug::LogError("QVRoyalPvpEntityMgr: no dispatcher at battle start; one is made on the battle root");
+    net = gameObject()->AddComponent<QVRoyalNetMgr>();
+  }
+  net->F_SendTcpMsg(static_cast<std::int32_t>(QVNetworkProtocol::ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012), kReady);
+  QVSoundMgr::PlayBgMsc("battle_bg", true);
+  // The launcher has stored the teams before the scene opened; the sides
+  // exist before the ready reply can arrive.
+  F_BattleInit();
+}
+
+void QVRoyalPvpEntityMgr::OnDestroy() {
+  Messenger::Broadcast<>(QVMacro::CST_CLEAR_AUDIO_AB);
+  if (m_model) m_model->ReleaseAllEntities();
+  Messenger::RemoveListener(QVMacro::RTP_OP_TIME_OUT, this, &QVRoyalPvpEntityMgr::OnTimeRoundOver);
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_DO_MANUAL_SKILL, this, &QVRoyalPvpEntityMgr::OnManualSkill);
+  Messenger::RemoveListener(QVMacro::BATTLE_SELECT_TARGET, this, &QVRoyalPvpEntityMgr::OnSelectTarget);
+  Messenger::RemoveListener(QVMacro::E_REAL_PVP_ACTION_LIST_10014, this,
+                            &QVRoyalPvpEntityMgr::E_REAL_PVP_ACTION_LIST_10014);
+  Messenger::RemoveListener(QVMacro::E_REAL_PVP_READY_TO_PLAY_10012, this,
+                            &QVRoyalPvpEntityMgr::E_REAL_PVP_READY_TO_PLAY_10012);
+}
+
+void QVRoyalPvpEntityMgr::F_BattleInit() {
+  if (m_isInited) return;
+  m_isInited = true;
+  CreateAllWave();
+  QVFieldBufferMgr::Instance()->Init();
+}
+
+void QVRoyalPvpEntityMgr::CreateAllWave() {
+  if (!m_model->m_currInstanceInfo) {
+    engine::Debug::LogError("QVRoyalPvpEntityMgr: no battle description; no sides built");
+    return;
+  }
+  const auto& teams = m_model->m_currInstanceInfo->m_allPlayerList;
+  for (size_t t = 0; t < teams.size(); ++t) {
+    for (const protocol::PVPPlayer& player : teams[t].players) {
+      const std::string name = player.name.value_or(std::string());
+      std::vector<QVBattleWaveInfo> waves = CreateWave(player.defCards, name);
+      CreateWavePool(waves, t == 0 ? CampType::E_PLAYER : CampType::E_ENEMY, player.battleIndex,
+                     static_cast<std::int32_t>(t) + 1, name);
+    }
+  }
+}
+
+std::vector<QVBattleWaveInfo> QVRoyalPvpEntityMgr::CreateWave(const std::vector<protocol::Card>& cards,
+                                                              const std::string& playerName) {
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const QVBattleDataMgr& model = *QVBattleDataMgr::SharedInstance();
+  const std::int32_t standPos = model.m_currInstanceInfo ? model.m_currInstanceInfo->m_playerStandPos : 1;
+  std::vector<QVBattleWaveInfo> waves;
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const protocol::Card& card = cards[i];
+    const LocalDataProto::QVLocalCharacterInfo* species = source.GetLocalCharacter(card.cardId);
+    if (!species) {
+      // Every client lacks the same row, so every client skips the same card.
+      engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: species {} of card {} not found; card skipped",
+                                          card.cardId, card.id));
+      continue;
+    }
+    QVBattleWaveInfo wave;
+    wave.m_id = wave.m_index = static_cast<std::int32_t>(i);
+    wave.v_PlayerName = playerName;
+    QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(*species, false);
+    property.m_cardInfo = card;
+    property.m_prefabName = property.m_iconName = species->m_modelName;
+    property.m_standPos = standPos;
+    property.SetAbilityInfo(card, *species);
+    wave.m_characterList.push_back(std::move(property));
+    waves.push_back(std::move(wave));
+  }
+  return waves;
+}
+
+QVBattlePlayerEntity* QVRoyalPvpEntityMgr::CreateWavePool(std::vector<QVBattleWaveInfo>& waveInfoList,
+                                                          CampType campType, std::int32_t battleIndex,
+                                                          std::int32_t posIndex, const std::string& playerName) {
+  engine::GameObject* layer = v_characterLayer ? v_characterLayer.Get() : gameObject();
+  QVBattlePlayerEntity* side = QVBattlePlayerEntity::Create(
+      campType, battleIndex, layer, fmt::format("{}_{}_{}", playerName, battleIndex, posIndex), posIndex);
+  if (!side) return nullptr;
+  side->m_playerName = playerName;
+  m_model->AddAndSortPlayerEntity(side);
+  if (campType == CampType::E_PLAYER) {
+    m_selfPlayerEntity = side;
+    m_model->F_SetSelfPos(posIndex);
+  }
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const Corner* corner = posIndex >= 1 && posIndex <= 4 ? &kCorners[posIndex - 1] : nullptr;
+  std::int32_t w = 0;
+  for (QVBattleWaveInfo& wave : waveInfoList) {
+    QVBattleWavesPool* pool = side->AddWavePool();
+    for (const QVBattleWaveInfo::Property& property : wave.m_characterList) {
+      const LocalDataProto::QVLocalCharacterInfo* species =
+          property.m_cardInfo ? source.GetLocalCharacter(property.m_cardInfo->cardId) : nullptr;
+      QVCharacterEntity* creature =
+          m_model->CreateCharacter(property.m_standPos, property.m_prefabName, property.m_profile.m_scriptName,
+                                   campType, layer, species ? species->m_isFlash : 0, posIndex);
+      if (!creature) {
+        engine::Debug::LogError("QVRoyalPvpEntityMgr: creature could not be made: " + property.m_prefabName);
+        continue;
+      }
+      if (corner) {
+        creature->transform().localPosition = corner->position;
+        if (creature->m_avatar) creature->m_avatar->transform().SetLocalEulerAngles({0, corner->yaw, 0});
+        creature->SetDefaultAvatarRotationY(corner->yaw);
+      }
+      creature->m_prepareCombatPos = creature->transform().localPosition;
+      creature->m_iconName = property.m_iconName;
+      creature->m_standPos = property.m_standPos;
+      creature->m_effectInfoList = property.m_profile.m_effectInfoList;
+      creature->SetPlayerEntity(side);
+      creature->m_mastersName = wave.v_PlayerName;
+      creature->SetProperty(property, campType);
+      if (creature->GetCurrHp() == 0) pool->m_state = QVBattleWavesPool::State::E_ALL_DEAD;
+      pool->m_characterList.push_back(creature);
+    }
+    pool->m_index = w++;
+  }
+  PoolList& pools = side->GetWavesPoolList();
+  QVCharacterEntity* first = !pools.empty() && !pools.front()->m_characterList.empty()
+                                 ? pools.front()->m_characterList.front()
+                                 : nullptr;
+  side->SetBattleCmdInfo(QVBattleActionType::ENTER_SCENE, 0, nullptr, first);
+  Messenger::Broadcast<PoolList*, std::int32_t>(QVMacro::CST_BATTLE_INIT_VX_LIST, &pools, posIndex);
+  return side;
+}
+
+void QVRoyalPvpEntityMgr::E_REAL_PVP_READY_TO_PLAY_10012(const protocol::PVPReadySC&) { DoPrepareProc(); }
+
+void QVRoyalPvpEntityMgr::DoPrepareProc() {
+  const std::int64_t state = QVGameUtils::F_GetRandomSeed();
+  const int seed = EngineSeedOf(state);
+  engine::Random::InitState(seed);
+  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: generator state {} seeds the engine random with {}", state, seed));
+  engine::Time::set_timeScale(kTimeScale);
+  ControlInit();
+  m_entrance = StartCoroutine(StartRound());
+}
+
+void QVRoyalPvpEntityMgr::ControlInit() {
+  m_model->m_isEscapeBattle = false;
+  m_model->m_battleIsWin = false;
+  if (QVAvatarMgr* avatars = QVAvatarMgr::SharedInstance()) avatars->ClearAvatarABList();
+}
+
+QVCharacterEntity* QVRoyalPvpEntityMgr::ActiveOf(const QVBattlePlayerEntity* side) {
+  return side && !side->GetCurrEntityList().empty() ? side->GetCurrEntityList().front() : nullptr;
+}
+
+void QVRoyalPvpEntityMgr::E_REAL_PVP_ACTION_LIST_10014(const protocol::PVPRoundActionsSC& script) {
+  m_model->ClearAttackerQueue();
+  m_isRoundOverChangeEntity = false;
+  m_offlineHandled = false;
+  for (const protocol::PVPAction& action : script.actions) {
+    // Looked up afresh: a departure earlier in the script removes its side.
+    QVBattlePlayerEntity* side = m_model->F_GetPlayerByBattleIndex(action.actionBattleIndex);
+    if (!side) {
+      engine::Debug::LogWarning(fmt::format("QVRoyalPvpEntityMgr: action for seat {} without a side; skipped",
+                                            action.actionBattleIndex));
+      continue;
+    }
+    side->m_changeCharacterEntity = nullptr;
+    switch (static_cast<QVBattleActionType>(action.type)) {
+      case QVBattleActionType::USE_SKILL:
+        ScriptUseSkill(side, action);
+        break;
+      case QVBattleActionType::CHANGE_VX:
+        ScriptChangeVX(side, action);
+        break;
+      case QVBattleActionType::TURN_END:
+        ScriptTurnEnd(side, action, script.indexes);
+        break;
+      case QVBattleActionType::ENTER_SCENE:
+        side->SetBattleCmdInfo(QVBattleActionType::ENTER_SCENE, 0, nullptr, ActiveOf(side));
+        break;
+      default:
+        if (!QVRelayedActionCheck::IsKnownActionType(action.type))
+          engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: seat {} sent the unknown action type {}; skipped",
+                                              action.actionBattleIndex, action.type));
+        break;
+    }
+  }
+  m_isRoundTimeOut = true;
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, false);
+  m_entrance = StartCoroutine(StartRound());
+}
+
+void QVRoyalPvpEntityMgr::ScriptUseSkill(QVBattlePlayerEntity* side, const protocol::PVPAction& action) {
+  QVCharacterEntity* actor = ActiveOf(side);
+  if (!actor) actor = side->m_currCharacterEntity;
+  if (!actor) {
+    engine::Debug::LogWarning(fmt::format("QVRoyalPvpEntityMgr: seat {} has no creature to use a skill; skipped",
+                                          side->GetBattleIndex()));
+    return;
+  }
+  std::int32_t skillId = action.skillId;
+  if (!QVRelayedActionCheck::CreatureMayUse(*actor, skillId)) {
+    engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: skill {} of seat {} is not one its creature can use; "
+                                        "played as a skip",
+                                        skillId, side->GetBattleIndex()));
+    skillId = QVRelayedActionCheck::kSkipTurn;
+  }
+  QVCharacterEntity::EntityList targets;
+  for (std::int32_t index : action.targetBattleIndexes) {
+    QVCharacterEntity* target = ActiveOf(m_model->F_GetPlayerByBattleIndex(index));
+    if (!target) {
+      engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: target seat {} has no creature on the field; skipped",
+                                          index));
+      continue;
+    }
+    targets.push_back(target);
+  }
+  if (ActiveOf(side)) ActiveOf(side)->SetTargetList(targets);
+  side->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, skillId, actor, nullptr);
+  actor->SetSkipThisTurn(skillId == QVRelayedActionCheck::kSkipTurn);
+  m_model->F_AddAttackQueueByPlayer(side);
+}
+
+void QVRoyalPvpEntityMgr::ScriptChangeVX(QVBattlePlayerEntity* side, const protocol::PVPAction& action) {
+  QVCharacterEntity* out = ActiveOf(side);
+  QVCharacterEntity* in = nullptr;
+  for (QVCharacterEntity* c : QVRoyalNetMgr::GetPlayerAllEntity(side)) {
+    if (c->m_cardInfo && c->m_cardInfo->id == action.cardId) {
+      in = c;
+      break;
+    }
+  }
+  if (!in || in->IsDead() || in == out) {
+    engine::Debug::LogError(fmt::format("QVRoyalPvpEntityMgr: seat {} cannot switch in card {}; skipped",
+                                        side->GetBattleIndex(), action.cardId));
+    return;
+  }
+  side->SetBattleCmdInfo(QVBattleActionType::CHANGE_VX, 0, out, in);
+  m_model->F_AddAttackQueueByPlayer(side);
+}
+
+void QVRoyalPvpEntityMgr::ScriptTurnEnd(QVBattlePlayerEntity* side, const protocol::PVPAction& action,
+                                        const std::vector<std::int32_t>& offLineList) {
+  if (action.cardId > 0) {
+    m_isRoundOverChangeEntity = true;
+    ScriptChangeVX(side, action);
+  }
+  if (m_offlineHandled) return;
+  m_offlineHandled = true;
+  for (std::int32_t index : offLineList) OffLinePlayer(index);
+}
+
+void QVRoyalPvpEntityMgr::OffLinePlayer(std::int32_t battleIndex) {
+  // The departure's announcement and the side's removal belong to the end
+  // of battle handling; until it exists the seat is only recorded.
+  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} has left the battle", battleIndex));
+  m_departedSeats.push_back(battleIndex);
+}
+
+std::optional<protocol::PVPPlayer> QVRoyalPvpEntityMgr::GetPlayer(std::int32_t battleIndex) const {
+  std::optional<protocol::PVPPlayer> found;
+  if (!m_model->m_currInstanceInfo) return found;
+  for (const protocol::PVPTeam& team : m_model->m_currInstanceInfo->m_allPlayerList)
+    for (const protocol::PVPPlayer& player : team.players)
+      if (player.battleIndex == battleIndex) found = player;
+  return found;
+}
+
+std::vector<QVBattlePlayerEntity*> QVRoyalPvpEntityMgr::GetEnterScenePlayerList(QVBattleActionType type) const {
+  std::vector<QVBattlePlayerEntity*> sides;
+  for (QVBattlePlayerEntity* side : m_model->GetPlayerEntityList())
+    if (side && side->m_battleActionType == type) sides.push_back(side);
+  return sides;
+}
+
+void QVRoyalPvpEntityMgr::ShowWaveEntity(QVBattleWavesPool* pool) {
+  if (!pool) return;
+  pool->m_state = QVBattleWavesPool::State::E_IN_BATTLE;
+  for (QVCharacterEntity* creature : pool->m_characterList) {
+    creature->DoAppear();
+    QVBattlePlayerEntity* side = creature->GetPlayerEntity();
+    if (!side) continue;
+    const auto& onField = side->GetCurrEntityList();
+    if (std::find(onField.begin(), onField.end(), creature) == onField.end()) side->AddEntity(creature);
+  }
+}
+
+engine::Routine QVRoyalPvpEntityMgr::StartRound() {
+  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: phase starts, generator state {} turn {}",
+                                 QVGameUtils::F_GetRandomSeed(), QVBattleDataMgr::m_staTurnCount));
+  for (QVBattlePlayerEntity* side : GetEnterScenePlayerList(QVBattleActionType::ENTER_SCENE)) {
+    if (!side->SetCurrWavePool(side->m_changeCharacterEntity)) continue;
+    ShowWaveEntity(side->GetCurrWavePool());
+    side->m_battleActionType = QVBattleActionType::DO_NOTHING;
+    co_await engine::WaitForSeconds(kEntranceSeconds);
+  }
+  if (!m_model->m_characterPriorityQ.empty()) {
+    // The script's order by the battle rules; the draws of the sort come
+    // from the shared generator, so every client sorts alike.
+    m_model->SortAttacksQueue();
+    engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: {} actions queued", m_model->m_characterPriorityQ.size()));
+    co_return;
+  }
+  m_isRoundOver = false;
+  m_isHaveOperation = false;
+  m_roundKilleds.clear();
+  OpenPanel();
+  m_isRoundTimeOut = false;
+}
+
+// ---- the decision ----
+
+std::int32_t QVRoyalPvpEntityMgr::TargetTypeOf(const QVCharacterEntity& creature) const {
+  const auto& skill = creature.GetCurrUseSkillInfo();
+  if (!skill) return 0;
+  return creature.GetCurrUseSkillTargetType(QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(skill->m_id));
+}
+
+void QVRoyalPvpEntityMgr::OnManualSkill(QVCharacterEntity* entity) {
+  m_CurrentUseSkillEntity = entity;
+  Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, nullptr, false);
+  Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, entity, true);
+}
+
+void QVRoyalPvpEntityMgr::OnSelectTarget(QVCharacterEntity* entity) {
+  if (!m_CurrentUseSkillEntity || !m_selfPlayerEntity || m_isHaveOperation) return;
+  const std::int32_t type = TargetTypeOf(*m_CurrentUseSkillEntity);
+  if (type == 1 || type == 6) {
+    if (QVCharacterEntity* own = ActiveOf(m_selfPlayerEntity); own && entity)
+      own->SetTargetList(QVCharacterEntity::EntityList{entity});
+  } else if (type >= 2 && type <= 5) {
+    SetGroupSkillTarget(m_selfPlayerEntity, type);
+  }
+  OnOperationRoundOver(m_selfPlayerEntity, false);
+}
+
+void QVRoyalPvpEntityMgr::OnTimeRoundOver() {
+  if (m_isHaveOperation || !m_selfPlayerEntity) return;
+  OnOperationRoundOver(m_selfPlayerEntity, false);
+}
+
+void QVRoyalPvpEntityMgr::OnOperationRoundOver(QVBattlePlayerEntity* side, bool isChangeCharacter) {
+  if (!side) return;
+  m_isHaveOperation = true;
+  Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, true);
+  Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, nullptr, false);
+  using T = QVBattleActionType;
+  const T type = side->m_battleActionType;
+  const QVCharacterEntity* active = ActiveOf(side);
+  if ((type == T::NONE || type == T::USE_SKILL || type == T::DO_NOTHING) && active &&
+      active->F_GetTargetListCount() == 0)
+    AutoUseSkill(side);
+  QVRoyalNetMgr* net = QVRoyalNetMgr::Instance();
+  if (!net) {
+    engine::Debug::LogError("QVRoyalPvpEntityMgr: no dispatcher; the decision is not sent");
+    return;
+  }
+  if (m_isRoundOver) {
+    m_isRoundOver = false;
+    if (side->m_preBattleActionType != T::TURN_END) {
+      net->F_SendActionReq(side, T::TURN_END, m_roundKilleds);
+    } else if (!isChangeCharacter) {
+      side->m_battleActionType = T::DO_NOTHING;
+      net->F_SendActionReq(side, T::DO_NOTHING, m_roundKilleds);
+    } else {
+      net->F_SendActionReq(side, T::NONE, m_roundKilleds);
+    }
+    return;
+  }
+  net->F_SendActionReq(side, T::NONE, {});
+}
+
+void QVRoyalPvpEntityMgr::SetGroupSkillTarget(QVBattlePlayerEntity* side, std::int32_t type) {
+  QVCharacterEntity* self = ActiveOf(side);
+  if (!side || !self) return;
+  constexpr int kMaxOpponentDraws = 1000;
+  QVCharacterEntity::EntityList targets;
+  for (QVBattlePlayerEntity* visited : m_model->GetPlayerEntityList()) {
+    QVCharacterEntity* active = ActiveOf(visited);
+    if (!active) {
+      engine::Debug::LogWarning(fmt::format("QVRoyalPvpEntityMgr: seat {} has no creature on the field",
+                                            visited ? visited->GetBattleIndex() : 0));
+      continue;
+    }
+    bool stop = false;
+    switch (type) {
+      case 1: {
+        QVCharacterEntity* found = nullptr;
+        for (int i = 0; i < kMaxOpponentDraws && !found; ++i) {
+          QVCharacterEntity* drawn = GetRandomEntity(side);
+          if (!drawn) break;
+          if (drawn->GetPlayerEntity() && drawn->GetPlayerEntity()->GetCampType() != side->GetCampType()) found = drawn;
+        }
+        if (!found) {
+          engine::Debug::LogError("QVRoyalPvpEntityMgr: no opposing creature found for a single target");
+          return;
+        }
+        targets.push_back(found);
+        stop = true;
+        break;
+      }
+      case 2:
+        if (visited == side) {
+          targets.push_back(active);
+          stop = true;
+        }
+        break;
+      case 3:
+        if (visited->GetCampType() != side->GetCampType()) targets.push_back(active);
+        break;
+      case 4:
+        if (visited->GetCampType() == side->GetCampType()) targets.push_back(active);
+        break;
+      case 5:
+        targets.push_back(active);
+        break;
+      case 6:
+        if (QVCharacterEntity* drawn = GetRandomEntity(side)) targets.push_back(drawn);
+        stop = true;
+        break;
+      default:
+        break;
+    }
+    if (stop) break;
+  }
+  self->SetTargetList(targets);
+}
+
+QVCharacterEntity* QVRoyalPvpEntityMgr::GetRandomEntity(const QVBattlePlayerEntity* side) const {
+  constexpr int kMaxDraws = 101;
+  const std::vector<QVBattlePlayerEntity*> sides = m_model->GetPlayerEntityList();
+  if (sides.empty()) return nullptr;
+  for (int i = 0; i < kMaxDraws; ++i) {
+    const QVBattlePlayerEntity* drawn = sides[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sides.size())))];
+    if (drawn == side) continue;
+    if (QVCharacterEntity* active = ActiveOf(drawn)) return active;
+    engine::Debug::LogWarning("QVRoyalPvpEntityMgr: random side without a creature: " +
+                              (drawn ? drawn->m_playerName : std::string()));
+  }
+  return nullptr;
+}
+
+void QVRoyalPvpEntityMgr::AutoUseSkill(QVBattlePlayerEntity* side) {
+  QVCharacterEntity* actor = ActiveOf(side);
+  if (!actor) {
+    engine::Debug::LogError("QVRoyalPvpEntityMgr: no creature on the field to choose for");
+    return;
+  }
+  if (!actor->GetCurrUseSkillInfo()) {
+    const auto& skills = actor->m_activeSkillInfoList;
+    const QVSkillDataMgr& table = *QVSkillDataMgr::SharedInstance();
+    const bool anySupported = std::any_of(skills.begin(), skills.end(), [&](const auto& skill) {
+      return skill && !table.IsSkillNotSupportInRealPvp(skill->m_id);
+    });
+    if (!anySupported) {
+      // Drawing on would never end: the creature skips its turn.
+      engine::Debug::LogWarning("QVRoyalPvpEntityMgr: no skill of the creature is allowed here; it skips");
+      side->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, QVRelayedActionCheck::kAutoOrSwitchInTurn, actor, nullptr);
+      return;
+    }
+    std::shared_ptr<QVSkillInfo> chosen;
+    while (!chosen) {
+      const auto& drawn = skills[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(skills.size())))];
+      if (drawn && !table.IsSkillNotSupportInRealPvp(drawn->m_id)) chosen = drawn;
+    }
+    side->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, chosen->m_id, actor, nullptr);
+  }
+  SetGroupSkillTarget(side, TargetTypeOf(*actor));
+}
+
+void QVRoyalPvpEntityMgr::OpenPanel() {
+  if (!m_selfPlayerEntity || m_selfPlayerEntity->GetCurrEntityList().empty()) {
+    Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+    Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, true);
+    return;
+  }
+  QVCharacterEntity* creature = m_selfPlayerEntity->GetCurrEntityList().front();
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_CURR_ENTITY, creature);
+  const std::int64_t cardId = creature->m_cardInfo ? creature->m_cardInfo->id : 0;
+  Messenger::Broadcast<std::int64_t, std::int32_t>(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, cardId,
+                                                   QVBattleEntityManager::kVxSlotInBattle);
+  Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
+  Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+}

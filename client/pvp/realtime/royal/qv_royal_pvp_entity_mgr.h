@@ -1,0 +1,113 @@
+#pragma once
+// The royal battle's lockstep controller: one side per player of the
+// server's teams (own team first, placed on the four corners), ready to the
+// real-time server at creation, and on the server's ready reply every client
+// seeds the engine random source from the shared generator, speeds the
+// battle up and lets the sides enter one after another. Lives on the royal
+// battle scene's root. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
+#include "client/battle/qv_battle_wave_info.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/scheduler.h"
+
+class QVRoyalPvpEntityMgr : public engine::Component {
+ public:
+  static constexpr float kTimeScale = 1.5f;
+  static constexpr float kEntranceSeconds = 2.5f;
+  static constexpr std::int64_t kEngineSeedModulus = 65535;
+
+  static constexpr const char* kCharacterLayerName = "CharacterLayer";
+
+  // Lets the royal battle scene's layout name this component.
+  static void RegisterKind();
+
+  // Parent of every side and creature; the scene's "CharacterLayer" child
+  // unless set before creation.
+  engine::Handle<engine::GameObject> v_characterLayer;
+
+  // Builds every side once; later calls do nothing.
+  void F_BattleInit();
+  static std::vector<QVBattleWaveInfo> CreateWave(const std::vector<protocol::Card>& cards,
+                                                  const std::string& playerName);
+  QVBattlePlayerEntity* CreateWavePool(std::vector<QVBattleWaveInfo>& waveInfoList, CampType campType,
+                                       std::int32_t battleIndex, std::int32_t posIndex, const std::string& playerName);
+
+  void E_REAL_PVP_READY_TO_PLAY_10012(const protocol::PVPReadySC& ready);
+  void DoPrepareProc();
+  void ControlInit();
+  // The seed the engine random source takes from a generator state.
+  static int EngineSeedOf(std::int64_t generatorState) {
+    return static_cast<int>(generatorState % kEngineSeedModulus);
+  }
+
+  // A round script: every action applied in message order onto the attack
+  // queue (an action that does not fit the battle is a skip, alike on every
+  // client), departures at the first turn end, then the phase starts.
+  void E_REAL_PVP_ACTION_LIST_10014(const protocol::PVPRoundActionsSC& script);
+  void ScriptUseSkill(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
+  void ScriptChangeVX(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
+  void ScriptTurnEnd(QVBattlePlayerEntity* player, const protocol::PVPAction& action,
+                     const std::vector<std::int32_t>& offLineList);
+  // The player's choice: a skill picked on the HUD, then a tapped target.
+  void OnManualSkill(QVCharacterEntity* entity);
+  void OnSelectTarget(QVCharacterEntity* entity);
+  // The operation count-down ran out.
+  void OnTimeRoundOver();
+  // Ends this client's decision of the phase and sends it.
+  void OnOperationRoundOver(QVBattlePlayerEntity* pPlayer, bool isChangeCharacter);
+  // Targets of the side's active creature by a skill's target type (1-6).
+  void SetGroupSkillTarget(QVBattlePlayerEntity* pPlayerEntity, std::int32_t pSelectType);
+  // Completes a command without targets: a random supported skill when none
+  // is chosen, and the targets of its type.
+  void AutoUseSkill(QVBattlePlayerEntity* side);
+  // The active creature of a random other side (engine random, at most 101
+  // draws); none when no draw finds one.
+  QVCharacterEntity* GetRandomEntity(const QVBattlePlayerEntity* side) const;
+  bool IsHaveOperation() const { return m_isHaveOperation; }
+
+  bool IsRoundTimeOut() const { return m_isRoundTimeOut; }
+  bool IsRoundOverChangeEntity() const { return m_isRoundOverChangeEntity; }
+  const std::vector<std::int32_t>& DepartedSeats() const { return m_departedSeats; }
+
+  std::optional<protocol::PVPPlayer> GetPlayer(std::int32_t battleIndex) const;
+  std::vector<QVBattlePlayerEntity*> GetEnterScenePlayerList(QVBattleActionType type) const;
+  void ShowWaveEntity(QVBattleWavesPool* pool);
+  void OpenPanel();
+
+  QVBattlePlayerEntity* SelfPlayer() const { return m_selfPlayerEntity; }
+  bool IsEntering() const { return m_entrance.IsRunning(); }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void CreateAllWave();
+  engine::Routine StartRound();
+
+  QVBattleDataMgr* m_model = nullptr;
+  QVBattlePlayerEntity* m_selfPlayerEntity = nullptr;
+  static QVCharacterEntity* ActiveOf(const QVBattlePlayerEntity* side);
+  void OffLinePlayer(std::int32_t battleIndex);
+
+  bool m_isInited = false;
+  std::int32_t TargetTypeOf(const QVCharacterEntity& creature) const;
+
+  bool m_isRoundTimeOut = false;
+  bool m_isHaveOperation = false;
+  bool m_isRoundOver = false;
+  QVCharacterEntity* m_CurrentUseSkillEntity = nullptr;
+  std::vector<protocol::PVPRoundKilled> m_roundKilleds;
+  bool m_isRoundOverChangeEntity = false;
+  bool m_offlineHandled = false;
+  std::vector<std::int32_t> m_departedSeats;
+  engine::RoutineHandle m_entrance;
+};
