@@ -191,7 +191,11 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
 namespace {
 
 void ResetBattleState(bool autoPlay) {
+  // A fresh engine forgets the package folder; the sample's stays, so its
+  // file answers and misses are kept through the battle.
+  std::string package = engine::Application::streamingAssetsPath();
   engine::Engine::Reset();
+  engine::Application::set_streamingAssetsPath(std::move(package));
   QVTurnReactions::ResetForTests();
   QVFieldBufferMgr::ResetForTests();
   QVBattleDataMgr::Release();

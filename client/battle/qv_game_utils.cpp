@@ -168,10 +168,9 @@ LocalDataProto::QVCharacterProfBuffInfo QVGameUtils::BufferClone(const LocalData
 
 LocalDataProto::QVCharacterProfBulletInfo QVGameUtils::BulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b) {
   // The whole record, id, speed and shake delay included, so a copied
-  // projectile shakes the camera as late as its source.
+  // projectile shakes the camera as late as its source. Its effect records
+  // are values (see BufferClone), copied once with it.
   LocalDataProto::QVCharacterProfBulletInfo copy = b;
-  copy.m_buffInfoList.clear();
-  for (const auto& buff : b.m_buffInfoList) copy.m_buffInfoList.push_back(BufferClone(buff));
   if (engine::Debug::InfoEnabled())
     engine::Debug::Log("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
                        " damage=" + std::to_string(b.m_damage));

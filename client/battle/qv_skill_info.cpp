@@ -97,8 +97,10 @@ std::shared_ptr<QVSkillInfo> QVSkillInfo::SkillRealClone() const {
   // then replaced by the source's below.
   copy->Owner(Owner());
   copy->m_bulletList.clear();
+  copy->m_bulletList.reserve(m_bulletList.size());
   for (const BulletRecord& bullet : m_bulletList) copy->m_bulletList.push_back(QVGameUtils::BulletClone(bullet));
   copy->m_buffInfoList.clear();
+  copy->m_buffInfoList.reserve(m_buffInfoList.size());
   for (const BuffRecord& buff : m_buffInfoList) copy->m_buffInfoList.push_back(QVGameUtils::BufferClone(buff));
   copy->m_effectInfoList = m_effectInfoList;
   CopyUseFields(*this, *copy);

@@ -109,7 +109,11 @@ struct World {
   double paceReal = 0;
 };
 
-World& GetWorld();
+// Inline: every hook, routine step and clock read goes through it.
+inline World& GetWorld() {
+  static World* const world = new World;  // never destroyed: no teardown-order hazards at exit
+  return *world;
+}
 EngineCounters& MutableCounters();
 // Something happened that a later frame may react to (see NextPoll).
 inline void NoteActivity() { ++GetWorld().activity; }

@@ -10,11 +10,12 @@ constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
 
 void Access::RunFixedUpdates() {
   World& w = GetWorld();
+  if (w.everyFrameWanted == 0) return;  // no component asked for fixed steps
   const size_t count = w.components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = w.components[i];
     if (!c || !c->wantsFixedStep_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
-    Guarded(c->life(), typeid(*c), "FixedUpdate", [c] { c->FixedUpdate(); });
+    GuardedHook(c->life(), typeid(*c), "FixedUpdate", [c] { c->FixedUpdate(); });
   }
 }
 

@@ -15,11 +15,6 @@
 namespace engine {
 namespace detail {
 
-World& GetWorld() {
-  static World* world = new World;  // never destroyed: no teardown-order hazards at exit
-  return *world;
-}
-
 EngineCounters& MutableCounters() {
   static EngineCounters counters;
   return counters;

@@ -175,7 +175,26 @@ struct Listener final : ListenerBase {
   std::function<void(const Ds&...)> fn;
 };
 
-using Snapshot = std::vector<std::shared_ptr<ListenerBase>>;
+struct Slot;
+
+// One broadcast's walk over the listeners of its id, in place: the list is
+// not copied. Listeners added meanwhile lie past count() and wait for the
+// next broadcast; removed ones stay in place, dead, until the last walk over
+// the list ends.
+class Delivery {
+ public:
+  Delivery(int id, const Signature& sig);
+  ~Delivery();
+  Delivery(const Delivery&) = delete;
+  Delivery& operator=(const Delivery&) = delete;
+  size_t count() const { return count_; }
+  // The i-th listener, nullptr once removed.
+  ListenerBase* At(size_t i) const;
+
+ private:
+  Slot* slot_ = nullptr;
+  size_t count_ = 0;
+};
 
 }  // namespace detail
 
@@ -185,7 +204,7 @@ class Messenger {
   static void AddListener(EventId id, Handler<Args...> handler) {
     if (!handler.function()) return RejectEmpty(id.value());
     using L = detail::Listener<std::decay_t<Args>...>;
-    auto listener = std::make_shared<L>(handler.id(), handler.function());
+    auto listener = std::make_unique<L>(handler.id(), handler.function());
     Add(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), std::move(listener));
   }
 
@@ -244,12 +263,9 @@ class Messenger {
   template <typename... Args>
   static void Broadcast(EventId id, const std::decay_t<Args>&... args) {
     using L = detail::Listener<std::decay_t<Args>...>;
-    detail::Snapshot listeners;
-    if (!Collect(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), listeners)) return;
-    for (const auto& listener : listeners) {
-      if (!listener->alive) continue;
-      static_cast<L&>(*listener).fn(args...);
-    }
+    const detail::Delivery delivery(id.value(), detail::SignatureOf<std::decay_t<Args>...>());
+    for (size_t i = 0; i < delivery.count(); ++i)
+      if (detail::ListenerBase* listener = delivery.At(i)) static_cast<L&>(*listener).fn(args...);
   }
 
   // Broadcasts since start-up (benchmarks and profiles).
@@ -261,10 +277,8 @@ class Messenger {
 
  private:
   static void RejectEmpty(int id);
-  static void Add(int id, const detail::Signature& sig, std::shared_ptr<detail::ListenerBase> listener);
+  static void Add(int id, const detail::Signature& sig, std::unique_ptr<detail::ListenerBase> listener);
   static void Remove(int id, const detail::Signature& sig, const HandlerId& handler);
-  // Copies the listeners of the id; false (logged) when the types disagree.
-  static bool Collect(int id, const detail::Signature& sig, detail::Snapshot& out);
 };
 
 }  // namespace events

@@ -208,5 +208,31 @@ TEST_F(MessengerTest, ListenersAddedDuringABroadcastWaitForTheNextOne) {
   EXPECT_EQ(calls, (std::vector<std::string>{"outer5", "late5"}));
 }
 
+// A listener removed and added again while broadcasts are under way (here
+// from a nested one) counts once, is not called again by them, and is last
+// from the next broadcast on.
+TEST_F(MessengerTest, ReAddedDuringNestedBroadcastsMovesToTheEnd) {
+  Window a("a"), b("b");
+  int depth = 0;
+  Messenger::AddListener(Ev::Ping, &a, &Window::OnPing);
+  Messenger::AddListener<>(Ev::Ping, &calls, [&] {
+    calls.push_back("mid");
+    if (depth++ > 0) return;
+    Messenger::Broadcast(Ev::Ping);
+    Messenger::RemoveListener(Ev::Ping, &a, &Window::OnPing);
+    Messenger::AddListener(Ev::Ping, &a, &Window::OnPing);
+    Messenger::AddListener(Ev::Ping, &a, &Window::OnPing);
+    EXPECT_EQ(Messenger::ListenerCount(Ev::Ping), 3u);
+    Messenger::RemoveListener(Ev::Ping, &b, &Window::OnPing);
+  });
+  Messenger::AddListener(Ev::Ping, &b, &Window::OnPing);
+  Messenger::Broadcast(Ev::Ping);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "mid", "a", "mid", "b"}));
+  EXPECT_EQ(Messenger::ListenerCount(Ev::Ping), 2u);
+  calls.clear();
+  Messenger::Broadcast(Ev::Ping);
+  EXPECT_EQ(calls, (std::vector<std::string>{"mid", "a"}));
+}
+
 }  // namespace
 }  // namespace events
