@@ -38,11 +38,11 @@ struct DevAccount {
   // The counters, backpack, chests and creatures the login data (1005)
   // brings, with the VIP record (7401) and the locked modules (6701; none:
   // every module open).
-  DevGameState game;
+  DevGameState game{};
   int32_t vipLv = 0;
   std::string guildName{};
   protocol::GetModuleInfoSC modules{};
-  DevWorldState world;
+  DevWorldState world{};
 };
 
 class DevServer {
