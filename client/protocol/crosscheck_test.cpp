@@ -98,6 +98,18 @@ std::int32_t KeyNamed(const std::string& name) {
   return -1;
 }
 
+// Reads `body` with our codec and writes it back; `*out` is empty when the
+// read throws (a failure is recorded).
+void OursWrittenBack(const CmdSerializer& model, std::int32_t key, const std::string& body, std::string* out) {
+  wire::Reader reader(body);
+  std::unique_ptr<Message> ours;
+  out->clear();
+  ASSERT_NO_THROW(ours = model.Deserialize(reader, key)) << CmdSerializer::TypeName(key);
+  wire::Writer writer;
+  model.Serialize(writer, key, *ours);
+  *out = std::string(writer.view());
+}
+
 TEST(CrossCheck, OursAndLibprotobufAgreeOnEverySchemaClass) {
   const CmdSerializer model;
   testdata::Rng rng(99);
@@ -123,12 +135,9 @@ TEST(CrossCheck, OursAndLibprotobufAgreeOnEverySchemaClass) {
       theirs->Clear();
       FillPb(*theirs, rng, 0);
       const std::string pb_bytes = theirs->SerializePartialAsString();
-      wire::Reader reader(pb_bytes);
-      std::unique_ptr<Message> back;
-      ASSERT_NO_THROW(back = model.Deserialize(reader, key)) << name;
-      wire::Writer again;
-      model.Serialize(again, key, *back);
-      EXPECT_EQ(again.view(), pb_bytes) << name;
+      std::string again;
+      OursWrittenBack(model, key, pb_bytes, &again);
+      EXPECT_EQ(again, pb_bytes) << name;
     }
   }
   EXPECT_GE(compared, 14);  // at least the session, creature and shop records
@@ -155,13 +164,10 @@ TEST(CrossCheck, RecordsWriteUnknownFieldsLastLikeLibprotobuf) {
       const std::string known = theirs->SerializePartialAsString();
       const std::string body = unknown + known;
       ASSERT_TRUE(theirs->ParsePartialFromString(body)) << name;
-      wire::Reader reader(body);
-      std::unique_ptr<Message> ours;
-      ASSERT_NO_THROW(ours = model.Deserialize(reader, key)) << name;
-      wire::Writer writer;
-      model.Serialize(writer, key, *ours);
-      EXPECT_EQ(writer.view(), theirs->SerializePartialAsString()) << name;
-      EXPECT_EQ(writer.view(), known + unknown) << name;
+      std::string again;
+      OursWrittenBack(model, key, body, &again);
+      EXPECT_EQ(again, theirs->SerializePartialAsString()) << name;
+      EXPECT_EQ(again, known + unknown) << name;
     }
   }
   EXPECT_GE(compared, 143 + 136);  // at least the guild, social and shop records
@@ -286,12 +292,9 @@ TEST(CrossCheck, PveAndActivityPackedListsAndUnknownFieldsReadAsLibprotobufReads
 
       theirs->Clear();
       ASSERT_TRUE(theirs->ParsePartialFromString(body)) << name;
-      wire::Reader reader(body);
-      std::unique_ptr<Message> ours;
-      ASSERT_NO_THROW(ours = model.Deserialize(reader, key)) << name;
-      wire::Writer again;
-      model.Serialize(again, key, *ours);
-      EXPECT_EQ(again.view(), theirs->SerializePartialAsString()) << name;
+      std::string again;
+      OursWrittenBack(model, key, body, &again);
+      EXPECT_EQ(again, theirs->SerializePartialAsString()) << name;
     }
   }
   EXPECT_EQ(runs, 4 * 16);  // the 16 repeated integer fields, four bodies each
