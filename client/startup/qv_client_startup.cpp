@@ -42,6 +42,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
 #include "client/ui/qv_come_up_tips_window.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_hooks.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_query_window.h"
@@ -223,6 +224,7 @@ void InstallBattle() {
 
   QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
   sources.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+  sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
   QVCharacterDataMgr::SetSources(std::move(sources));
 }
 
