@@ -93,7 +93,9 @@ TEST_F(BagMedicine, StatusMedicinesCureOnlyTheirConditionButAreSpentAnyway) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << lines.back();
     EXPECT_EQ(successes, c.cured ? 1 : 0);
-    if (c.condition) EXPECT_EQ(user->IsExistBuffer(c.condition), !(c.cure == 6 || c.cured));
+    if (c.condition) {
+      EXPECT_EQ(user->IsExistBuffer(c.condition), !(c.cure == 6 || c.cured));
+    }
   }
   EXPECT_EQ(Spent(), 4);
 }

@@ -91,7 +91,6 @@ class RealPvpRoundTest : public AbilityHookTest {
 };
 
 TEST_F(RealPvpRoundTest, RelayedActionsAreCheckedAndABadOneIsPlayedAsASkip) {
-  const auto kUse = static_cast<std::int32_t>(Type::USE_SKILL);
   const auto kSwitch = static_cast<std::int32_t>(Type::CHANGE_VX);
   struct Case {
     const char* name;

@@ -187,8 +187,11 @@ class BattleEntry : public qvtest::BundleFolders {
   template <class T>
   T Request(std::int32_t id) {
     T msg;
-    for (const auto& r : server.Requests())
-      if (r.id == id) EXPECT_TRUE(protocol::Decode(r.body, msg));
+    for (const auto& r : server.Requests()) {
+      if (r.id == id) {
+        EXPECT_TRUE(protocol::Decode(r.body, msg));
+      }
+    }
     return msg;
   }
 

@@ -351,7 +351,9 @@ TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
     ASSERT_NE(slot, nullptr) << child->name();
     ids.push_back(slot->m_itemData && slot->m_itemData->m_pbItem ? slot->m_itemData->m_pbItem->itemCount : -1);
     EXPECT_FLOAT_EQ(child->transform().localScale.x, 0.8f);
-    if (slot->m_nameLabel) EXPECT_FALSE(slot->m_nameLabel->enabled());
+    if (slot->m_nameLabel) {
+      EXPECT_FALSE(slot->m_nameLabel->enabled());
+    }
   }
   EXPECT_EQ(ids, (std::vector<int32_t>{3, 5}));
   QVCommon::CreateRewardItem(7001, grid, 1.0f, false);

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_sdk_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -71,6 +74,16 @@ void AsyncLoadingScene::Awake() {
   if (auto* o = find("Camera/Panel/Tips/TipLabel")) mTipLabel = o->GetComponent<uikit::UILabel>();
   if (auto* o = find("Camera/Panel/PercentLabel")) m_percentLabel = o->GetComponent<uikit::UILabel>();
   if (auto* o = find("Camera/Panel/LoadingBar")) m_loadingPercent = o->GetComponent<uikit::UIProgressBar>();
+  // The channel's loading picture (a downloaded copy first) and the
+  // platform's packaged login background, where they exist.
+  auto show = [&find](const char* path, const std::string& picture, bool outerFirst) {
+    engine::GameObject* o = find(path);
+    uikit::UITexture* texture = o ? o->GetComponent<uikit::UITexture>() : nullptr;
+    if (!texture) return;
+    if (auto file = QVFileUtils::CreateInnerTextureFromFile(picture + ".jpg", outerFirst)) texture->mainTexture = file->name;
+  };
+  show("Camera/Panel/BgTexture", QVSdkMgr::GetLoadingFileName(), true);
+  show("Camera/Panel/EmptyBgTexture", QVPlatformDataMgr::SharedInstance()->GetInnerLoginBgName(), false);
   if (QVAppManager::IsApCheck()) {
     if (mTipLabel && mTipLabel->gameObject()->parent()) mTipLabel->gameObject()->parent()->SetActive(false);
     if (auto* o = find("Camera/WaitingPanel")) o->SetActive(false);

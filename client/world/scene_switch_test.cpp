@@ -4,6 +4,9 @@
 // dialog's "do not ask again" box pressed by touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -58,6 +61,7 @@ class SceneSwitch : public WorldTest {
     QVSceneDataMgr::SharedInstance();
   }
   void TearDown() override {
+    QVFileUtils::s_innerAssetFile = nullptr;
     QVProtocol::Reset();
     QVProtocol::SetLoginHooks({});
     QVPlayer::Destroy();
@@ -122,8 +126,11 @@ class SceneSwitch : public WorldTest {
   }
   protocol::EnterSceneCS LastEnter() {
     protocol::EnterSceneCS enter;
-    for (const auto& r : dev.http().Requests())
-      if (r.id == ToInt(ProtocolId::E_EnterSceneCS_2005)) EXPECT_TRUE(protocol::Decode(r.body, enter));
+    for (const auto& r : dev.http().Requests()) {
+      if (r.id == ToInt(ProtocolId::E_EnterSceneCS_2005)) {
+        EXPECT_TRUE(protocol::Decode(r.body, enter));
+      }
+    }
     return enter;
   }
 
@@ -148,9 +155,11 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   EXPECT_EQ(QVSceneDataMgr::playerState, State::Transmit);
   ASSERT_TRUE(engine::Engine::RunUntil([this] { return switches == 2; }, 10.0));
   ASSERT_EQ(Sent(2005), 1u);
-  for (const auto& r : dev.http().Requests())
-    if (r.id == 2005)
+  for (const auto& r : dev.http().Requests()) {
+    if (r.id == 2005) {
       EXPECT_EQ(testkit::Hex(r.body), "08 82 EF B9 34 15 00 00 48 C3 1D CD CC CC 3D 25 00 00 48 C3 30 01");
+    }
+  }
   EXPECT_EQ(world->prevSceneId(), kTown);
   EXPECT_EQ(world->currentSceneId(), kTown);
   EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, QVSceneDataMgr::BuildingCategory::VxCenter);
@@ -180,6 +189,23 @@ TEST_F(SceneSwitch, LoginSceneThenTheCreatureCentreBehindTheLoadingWindow) {
   ASSERT_NE(Window(), nullptr);
   ASSERT_TRUE(engine::Engine::RunUntil([] { return Window() == nullptr; }, 1.0));
   EXPECT_GE(engine::Time::timeAsDouble() - shownAt, 0.3);
+}
+
+// The window shows the channel's loading picture; the packaged picture
+// serves when no downloaded copy exists.
+TEST_F(SceneSwitch, TheLoadingWindowShowsTheChannelsPicture) {
+  std::vector<std::string> asked;
+  QVFileUtils::s_innerAssetFile = [&asked](const std::string& name) -> std::optional<std::string> {
+    asked.push_back(name);
+    if (name == "loading_bg") return std::string("jpeg-bytes");
+    return std::nullopt;
+  };
+  LogIn();
+  ASSERT_NE(Window(), nullptr);
+  auto* bg = Window()->gameObject()->Find("Camera/Panel/BgTexture")->GetComponent<uikit::UITexture>();
+  EXPECT_EQ(bg->mainTexture, "loading_bg");
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "loading_bg"), asked.end());
+  FinishMap();
 }
 
 TEST_F(SceneSwitch, AnErrorReplyShowsItsTextAndFreesTheTrainer) {
