@@ -6,12 +6,15 @@
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "platform/uikit/markup.h"
 
 void QVItemsUiHooks::Install() {
   auto& slots = QVUIItemSlotHooks::Current();
-  slots.getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+  slots.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+  slots.getDropInfo = &QVItemDataMgr::GetDropInfo;
+  // Table names are shown as written, never read as markup.
   slots.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& info) {
-    return QVItemDataMgr::GetItemNameByQuality(info);
+    return QVItemDataMgr::GetItemNameByQuality(uikit::EscapeMarkup(info.m_name), info.m_qulity);
   };
   slots.showItemShortcut = [](int32_t id, float x, float y) { QVItemShortcutShowWindow::Create(id, x, y); };
   slots.closeItemShortcut = [] { QVItemShortcutShowWindow::Close(); };
@@ -25,6 +28,7 @@ void QVItemsUiHooks::Install() {
 void QVItemsUiHooks::Uninstall() {
   auto& slots = QVUIItemSlotHooks::Current();
   slots.getLocalItemInfo = nullptr;
+  slots.getDropInfo = nullptr;
   slots.itemNameByQuality = nullptr;
   slots.showItemShortcut = nullptr;
   slots.closeItemShortcut = nullptr;

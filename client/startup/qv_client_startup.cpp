@@ -55,7 +55,6 @@
 #include "client/ui/qv_waiting_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
-#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -82,14 +81,11 @@ void InstallPlayerAndItems() {
   ui.firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
   ui.backpackCount = [](int itemId) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId); };
 
+  // The item windows' hooks own the item lookups of the slots; the creature
+  // lookup comes from the creature store.
   QVUIItemSlotHooks& slots = QVUIItemSlotHooks::Current();
-  slots.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
-  slots.getDropInfo = &QVItemDataMgr::GetDropInfo;
   slots.getLocalCharacter = [](int32_t speciesId) {
     return QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(speciesId);
-  };
-  slots.itemNameByQuality = [](const LocalDataProto::QVLocalItemInfo& info) {
-    return QVItemDataMgr::GetItemNameByQuality(uikit::EscapeMarkup(info.m_name), info.m_qulity);
   };
 
   // A gain's rising tip shows the item in a small slot.
