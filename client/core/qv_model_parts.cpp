@@ -63,6 +63,17 @@ bool QVAnimation::IsPlaying(std::string_view clip) const {
   return elapsed < static_cast<double>(ClipLength(clip));
 }
 
+void QVPetAnimationRecovery::OnDisable() {
+  QVAnimation* a = gameObject()->GetComponentInChildren<QVAnimation>(true);
+  m_loopClip = a && a->loop ? a->playing : std::string();
+}
+
+void QVPetAnimationRecovery::OnEnable() {
+  QVAnimation* a = gameObject()->GetComponentInChildren<QVAnimation>(true);
+  if (a && !m_loopClip.empty()) QVModelUtils::PlayAnimation(a, m_loopClip, 0, true, a->speed);
+  m_loopClip.clear();
+}
+
 void QVModelUtils::RegisterModelComponentKinds() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<QVRenderer>("QVRenderer", [](QVRenderer& r, const json& p) {

@@ -90,6 +90,21 @@ class QVAnimation : public engine::Component {
   bool IsPlaying(std::string_view clip) const;
 };
 
+// Keeps a model's looping clip across a deactivation: a real animation
+// player forgets its state when its object goes inactive, so the clip is
+// played again when the object comes back.
+class QVPetAnimationRecovery : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetAnimationRecovery)
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::string m_loopClip;
+};
+
 class QVParticleSystem : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVParticleSystem)

@@ -9,6 +9,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_typewriter_effect.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/inspect.h"
 #include "platform/uikit/touch.h"
@@ -173,10 +174,31 @@ int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOv
   d.ShowScreen("start panel shows");
 
   if (!d.Tap("Camera/ButtonPanel/StartBtn", "the start button")) return 1;
-  if (!d.Await([&] { return d.Active("Camera/PlayerCreatorPanel/Root/MakePlayButton"); },
-               "the game login (trainer creation)"))
+  if (!d.Await([&] { return d.Active("Camera/OpenAnimationTake"); }, "the game login (the opening)")) return 1;
+  Say("logged in to the game server; the opening plays");
+  // The player reads each line to its end and taps on; the throw and the
+  // mascot run between lines 2 and 3.
+  const std::string speech = "Camera/OpenAnimationTake";
+  auto* line = scene->Find(speech + "/Root/Content/ContentLabel");
+  auto* typing = line ? line->GetComponent<QVTypewriterEffect>() : nullptr;
+  std::string said;
+  bool mascot = false;
+  if (!d.Await(
+          [&] {
+            if (!mascot && d.Active("OpenAnimation/Pet/pet")) {
+              mascot = true;
+              Say("the professor throws a ball: a creature jumps out");
+            }
+            if (d.Active(speech) && line) {
+              const std::string text = line->GetComponent<uikit::UILabel>()->plainText();
+              if (text != said) Say("the professor says: \"" + (said = text) + "\"");
+              else if (typing && !typing->isActive() && !uikit::Press(scene->Find(speech))) return false;
+            }
+            return d.Active("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+          },
+          "the end of the opening (trainer creation)"))
     return 1;
-  Say("logged in to the game server; trainer creation panel opened");
+  Say("the screen fades to the trainer creation stage");
   d.ShowScreen("creation panel shows");
   const std::string name = "Corvell";
   if (!d.Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", name)) return 1;
@@ -185,9 +207,11 @@ int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOv
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton", "the create button")) return 1;
   if (!d.Await([&] { return d.Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }, "the trainer creation"))
     return 1;
-  Say("trainer \"" + name + "\" created; starter choice opened");
+  Say("trainer \"" + name + "\" created; three balls drop and the middle one opens");
+  engine::Engine::RunFor(0.3f);
   d.ShowScreen("starter choice shows");
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/Pet3", "the first starter")) return 1;
+  engine::Engine::RunFor(0.8f);  // the ball opens, then its creature shows
   d.ShowScreen("starter shown");
   Say("starter chosen: card " + std::to_string(scene->chosenCard()));
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton", "the confirm button")) return 1;

@@ -4,9 +4,14 @@
 // nothing and answers none. Main thread only.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+
+namespace engine {
+class GameObject;
+}
 
 struct QVLoginHooks {
   // Empties the creature manager's server data (owned creatures and bonds).
@@ -22,6 +27,14 @@ struct QVLoginHooks {
   std::function<void()> changeItemNameToFake;
   // The story chat lines and the quest texts take their fake-content texts.
   std::function<void()> changeStoryAndQuestToFake;
+
+  // The opening's mascot: a face on every skinned mesh of the model
+  // (0 normal, 7 mouth open), and its eye blinking stopped or resumed.
+  std::function<void(engine::GameObject* model, int face)> setEmoji;
+  std::function<void(engine::GameObject* model, bool on)> startOrStopBlink;
+  // A trainer's model by its model name, as the map dresses it (review mode:
+  // not flashed, not the player); nullptr when it cannot be made.
+  std::function<engine::GameObject*(const std::string& modelName, bool review)> createHeroAppearence;
 
   static QVLoginHooks& Get();
   static void Reset();  // tests

@@ -13,12 +13,14 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
 #include "client/core/qv_res_unpack.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_system_info.h"
 #include "client/core/qv_update_panel.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_labels.h"
+#include "client/login/qv_login_paths.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
 #include "client/net/http_mgr.h"
@@ -38,7 +40,9 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/application.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -53,6 +57,7 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using uikit::Localization;
+using namespace qvlogin;
 
 std::function<void(const QVLoginScene::FirstBattle&)> QVLoginScene::onFirstBattle;
 std::function<void(const std::string&)> QVLoginScene::openUrl;
@@ -69,14 +74,6 @@ QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 
 bool OnPlatform(PlatformID id) { return Platform().GetID() == id; }
 
-// The first starter entry of a slot, in file order; none when the table has
-// no entry for it.
-const MakePlayerXmlData* StarterOfSlot(int32_t slot) {
-  for (const auto& [row, entry] : QVConfigTables::Instance().makePlayer)
-    if (entry.orederId == slot) return &entry;
-  return nullptr;
-}
-
 // The device and advertising fields every account-server request carries.
 template <class Request>
 void FillDeviceFields(Request& req) {
@@ -89,13 +86,6 @@ void FillDeviceFields(Request& req) {
   req.imei = QVSdkMgr::GetImei();
 }
 
-constexpr const char* kButtonPanel = "Camera/ButtonPanel";
-constexpr const char* kLoginPanel = "Camera/LoginPanel";
-constexpr const char* kRegisterPanel = "Camera/RegisterPanel";
-constexpr const char* kCreatorPanel = "Camera/PlayerCreatorPanel";
-constexpr const char* kUnzipPanel = "Camera/UnzipPanel";
-constexpr const char* kUpdatePanel = "Camera/UpdateResPanel";
-constexpr const char* kServerLabel = "Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label";
 
 }  // namespace
 
@@ -108,6 +98,9 @@ bool QVLoginScene::UseSdkAccounts() const { return Platform().IsUse3rdUserSystem
 
 bool QVLoginScene::Open() {
   if (window_) return true;
+  // The opening's models and animations are built from the layout's kinds.
+  QVModelUtils::EnsureComponentKinds();
+  if (!engine::ComponentRegistry::IsRegistered("Animator")) engine::ComponentRegistry::Register<engine::Animator>("Animator");
   window_ = qvui::CreateOverlay(kAsset, {0, 0, 0});
   if (!window_) return false;
   if (loginUrl.empty()) loginUrl = Platform().GetLoginUrl();
@@ -124,6 +117,7 @@ bool QVLoginScene::Open() {
   Show(kButtonPanel, false);
   Show(kRegisterPanel, false);
   Show(kCreatorPanel, false);
+  for (const char* p : {kOpening, kStage, kSpeechPanel}) Show(p, false);
   if (QVAppHooks::Get().hideWaitingWindow) QVAppHooks::Get().hideWaitingWindow();
   events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
   listening_ = true;
@@ -191,6 +185,8 @@ void QVLoginScene::BeginScene() {
   Bind("Camera/PlayerCreatorPanel/Root/RandBtn", [this] { RandPlayerName(); });
   if (Find("Camera/PlayerCreatorPanel/Root/BackBtn"))
     Bind("Camera/PlayerCreatorPanel/Root/BackBtn", [this] { PlayerCPanelBack(); });
+  if (auto* drag = Find("Camera/PlayerCreatorPanel/Root/SelectPet/PetDrag"))
+    uikit::UIEventListener::Get(drag)->onDrag = [this](engine::GameObject*, uikit::Vector2 d) { OnClickMakeDrag(d); };
   for (const char* b : {"Pet1", "Pet2", "Pet3"})
     Bind(std::string("Camera/PlayerCreatorPanel/Root/") + b, [this, b] { OnClickSelectPetBtn(b); });
 
@@ -629,171 +625,12 @@ void QVLoginScene::OnAccountLoginError(const Rsp& rsp) {
 void QVLoginScene::OnGameLogin(const protocol::LoginSC& sc) {
   QVLoginWindow::m_createPlayer = false;
   QVLoginWindow::m_staIsInCreatePlayerPanel = false;
-  if (sc.userState == 1) ShowPlayerCPanel();
+  // The opening plays once per window; a later creation enters at its fade.
+  if (sc.userState == 1) openingSeen_ ? ShowPlayerCPanel() : SetOpenAnimationUI();
   else if (sc.userState == 2) SetSelectPet();
   else return;
   QVLoginWindow::m_createPlayer = true;
   QVLoginWindow::m_staIsInCreatePlayerPanel = true;
-}
-
-// ---- trainer creation and starter choice ----
-
-void QVLoginScene::ShowPlayerCPanel() {
-  if (QVAppManager::IsApCheck()) {
-    m_boyModelName = Platform().GetReviewModelMale();
-    m_girlModelName = Platform().GetReviewModelFemale();
-    QVSoundMgr::PlayBgMsc("Sounds/BgMusic/Create_bg", true);
-  } else {
-    m_boyModelName = Settings().boyModelName;
-    m_girlModelName = Settings().girlModelName;
-  }
-  Show(kButtonPanel, false);
-  Show(kLoginPanel, false);
-  Show(kCreatorPanel, true);
-  for (const char* p : {"PlayerNameSet", "BoyBtn", "GirlBtn", "MakePlayButton", "RandBtn"})
-    Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, true);
-  for (const char* p : {"SelectPet", "ConfirmButton", "Pet1", "Pet2", "Pet3"})
-    Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, false);
-  SetLabel(Find("Camera/PlayerCreatorPanel/Root/Title"), Localization::Get("ACTIVITY_TITLE_174"));
-  m_PlayerGender = 1;
-  m_Modename = m_boyModelName;
-  RandPlayerName();
-}
-
-void QVLoginScene::RandPlayerName() {
-  const std::string input = "Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput";
-  QVNameRandom* names = QVNameRandom::SharedInstance();
-  if (names->m_randNameList.empty()) names->LoadData();
-  SetInput(input, names->GetRandName(InputText(input)).value_or(""));
-}
-
-void QVLoginScene::PlayerCPanelBack() {
-  Show(kButtonPanel, true);
-  Show(kCreatorPanel, false);
-}
-
-void QVLoginScene::OnClickBoyBtn() {
-  m_PlayerGender = 1;
-  m_Modename = m_boyModelName;
-}
-
-void QVLoginScene::OnClickGirlBtn() {
-  m_PlayerGender = 0;
-  m_Modename = m_girlModelName;
-}
-
-void QVLoginScene::SetSelectPet() {
-  Show(kButtonPanel, false);
-  Show(kLoginPanel, false);
-  Show(kCreatorPanel, true);
-  for (const char* p : {"PlayerNameSet", "BoyBtn", "GirlBtn", "MakePlayButton", "RandBtn"})
-    Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, false);
-  for (const char* p : {"SelectPet", "ConfirmButton", "Pet1", "Pet2", "Pet3"})
-    Show(std::string("Camera/PlayerCreatorPanel/Root/") + p, true);
-  SetLabel(Find("Camera/PlayerCreatorPanel/Root/Title"), Localization::Get("ACTIVITY_TITLE_176"));
-  if (const MakePlayerXmlData* starter = StarterOfSlot(2)) m_PlayerCardId = starter->vxId;
-  RandPlayerName();
-  OpenStyle = 0;
-  SetPetData(2);
-}
-
-int QVLoginScene::NameWidth(const std::string& utf8) {
-  int width = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    width += c < 0x80 ? 1 : len == 4 ? 4 : 2;  // a 4-byte sequence is two UTF-16 code units
-    i += len;
-  }
-  return width;
-}
-
-void QVLoginScene::OnClickMakeOKBtn() {
-  const std::string name = InputText("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput");
-  if (NameWidth(name) > 16) return QVPopupWindow::ShowPopupWindow(Localization::Get("ACTIVITY_TITLE_177"));
-  if (name.empty()) return QVPopupWindow::ShowPopupWindow(Localization::Get("REGISTER_ERROR_5"));
-  protocol::CreatePlayerCS req;
-  req.name = name;
-  req.gender = m_PlayerGender;
-  req.modelName = m_Modename;
-  HttpMgr::HttpCmdRequest(HttpMgr::CmdUrl(), ToInt(ProtocolId::E_CREATE_PLAYER_1002), req, true);
-}
-
-void QVLoginScene::SetPetData(int32_t slot) {
-  if (slot == OpenStyle) return;
-  OpenStyle = slot;
-  MakePet();
-}
-
-void QVLoginScene::MakePet() {
-  const MakePlayerXmlData* starter = StarterOfSlot(OpenStyle);
-  if (!starter) return;
-  m_PlayerCardId = starter->vxId;
-  const auto pets = QVConfigTables::Instance().pets;
-  const LocalDataProto::QVLocalCharacterInfo* info = pets ? ConfigLookup::FindSpecies(*pets, starter->vxId) : nullptr;
-  if (!info) {
-    engine::Debug::LogError("login: starter " + std::to_string(starter->vxId) + " is not in the creature table");
-    return;
-  }
-  const std::string base = "Camera/PlayerCreatorPanel/Root/SelectPet/";
-  SetLabel(Find(base + "Des2/Title"), info->m_name);
-  SetLabel(Find(base + "Des2/Des"), info->m_desc);
-  SetLabel(Find(base + "Des1/Title"), info->m_name);
-  SetLabel(Find(base + "Des1/No"), Localization::Format("ACTIVITY_TITLE_175", info->m_zumiIndexId));
-  // One element: its badge and name; two: both badges, each with its name.
-  const bool two = info->m_elementType2 >= 1;
-  const std::string badges = base + "Des1/Texture/";
-  auto badge = [&](const std::string& path, int32_t element) {
-    if (auto* go = Find(path))
-      if (auto* sprite = go->GetComponent<uikit::UISprite>()) sprite->set_spriteName("element_type_" + std::to_string(element));
-  };
-  Show(badges + "SxBg", !two);
-  Show(badges + "SxBg1", two);
-  Show(badges + "SxBg2", two);
-  Show(base + "Des1/Label", !two);
-  if (two) {
-    badge(badges + "SxBg1", info->m_elementType1);
-    badge(badges + "SxBg2", info->m_elementType2);
-    SetLabel(Find(badges + "SxBg1/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType1)));
-    SetLabel(Find(badges + "SxBg2/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType2)));
-  } else {
-    badge(badges + "SxBg", info->m_elementType1);
-    SetLabel(Find(base + "Des1/Label"), Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info->m_elementType1)));
-  }
-  protocol::Card card;
-  card.cardId = starter->vxId;
-  card.level = starter->defaultLv;
-  card.quality = 1;
-  card.star = 1;
-  const auto& abilityOf = QVLoginHooks::Get().characterAbility;
-  const std::optional<LocalDataProto::QVLocalAbilityInfo> a = abilityOf ? abilityOf(card) : std::nullopt;
-  // Without stats the rows stay empty rather than show the previous creature's.
-  if (!a) engine::Debug::LogError("login: no stats for starter " + std::to_string(starter->vxId));
-  SetLabel(Find(base + "Des1/virtue/Title"), Localization::Get("BASE_ATTR"));
-  const LocalDataProto::QVLocalAbilityInfo v = a.value_or(LocalDataProto::QVLocalAbilityInfo{});
-  const std::pair<const char*, int32_t> rows[] = {{"HP_EX", v.m_hp},
-                                                  {"PHYSICAL_DMG_EX", v.m_physicalDmg},
-                                                  {"PHYSICAL_DEF_EX", v.m_physicalDef},
-                                                  {"MAGICAL_DMG_EX", v.m_magicalDmg},
-                                                  {"MAGICAL_DEF_EX", v.m_magicalDef},
-                                                  {"SPEED_EX", v.m_speed}};
-  for (size_t i = 0; i < std::size(rows); ++i)
-    SetLabel(Find(base + "Des1/virtue/Virtue" + std::to_string(i + 1)),
-             a ? Localization::Get(rows[i].first) + std::string(13, ' ') + std::to_string(rows[i].second) : "");
-}
-
-void QVLoginScene::OnClickSelectPetBtn(const std::string& button) {
-  const int slot = button == "Pet3" ? 1 : button == "Pet2" ? 2 : button == "Pet1" ? 3 : 0;
-  if (slot == 0) return;
-  SetPetData(slot);
-  if (const MakePlayerXmlData* starter = StarterOfSlot(slot)) m_PlayerCardId = starter->vxId;
-}
-
-void QVLoginScene::PlayerCPanelConfirm() {
-  protocol::SelectRoleCS req;
-  req.selectedFormationIds = {m_PlayerCardId};
-  awaitingStarter_ = true;
-  HttpMgr::HttpCmdRequest(HttpMgr::CmdUrl(), ToInt(ProtocolId::E_CREATE_PLAYER_1006), req, true);
 }
 
 void QVLoginScene::StartFirstBattle() {

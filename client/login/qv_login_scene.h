@@ -16,6 +16,8 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_types.h"
 
 namespace testkit {
 class DevServer;
@@ -80,6 +82,13 @@ class QVLoginScene : public engine::Component {
   void RandPlayerName();
   // Back from the creation panel to the start panel.
   void PlayerCPanelBack();
+  // The opening a new trainer sees before the creation: the professor's
+  // speech, the throw, the mascot, the fade to the creation stage.
+  void SetOpenAnimationUI();
+  // A tap on the speech: completes the line being typed, else the next line.
+  void OnClickTakeButton();
+  // A drag on the starter turns it about its vertical axis.
+  void OnClickMakeDrag(uikit::Vector2 delta);
 
   // Operations the scene's controls may use.
   void SdkLoginEvent();
@@ -94,6 +103,14 @@ class QVLoginScene : public engine::Component {
 
   // Width of a name: code units below 128 count 1, above 127 count 2.
   static int NameWidth(const std::string& utf8);
+  // UTF-16 code units of the text above 127, and below 128.
+  static int GetHanNumFromString(const std::string& utf8);
+  static int GetABCNumFromString(const std::string& utf8);
+  // The index of the speech line; the open starter slot (0 for none); the
+  // starters' models by slot.
+  int32_t taskNum() const { return m_TaskNum; }
+  int32_t openSlot() const { return OpenStyle; }
+  engine::GameObject* shownStarter() const;
 
   void OnDestroy() override;
 
@@ -126,6 +143,24 @@ class QVLoginScene : public engine::Component {
   void SetSelectPet();
   void SetPetData(int32_t slot);
   void MakePet();
+  void ChooseHeroModels();
+  // Opening and creation steps; each restart stops the running one first.
+  void Restart(const char* name, engine::Routine routine);
+  engine::Routine AnimationTake();
+  engine::Routine AnimationTake1();
+  engine::Routine AnimationTake3();
+  engine::Routine AnimationTake4();
+  engine::Routine BrambloSpeak();
+  engine::Routine ElfCenterRuning2();
+  engine::Routine PetReveal();
+  engine::Routine BackToIdle(engine::GameObject* model, std::string clip);
+  void ShowSpeechLine();
+  void SetMakePlay();
+  void ShowCreationWidgets(bool creation);
+  void PlayHero(bool boy);
+  void PlaceMapObject(engine::GameObject* parent);
+  engine::GameObject* Ball(int32_t slot) const;
+  engine::GameObject* StageFind(const std::string& path) const;
   void Show(const std::string& path, bool on);
   std::string InputText(const std::string& path) const;
   void SetInput(const std::string& path, const std::string& text);
@@ -147,6 +182,14 @@ class QVLoginScene : public engine::Component {
   std::string m_girlModelName;
   int32_t m_PlayerCardId = 0;
   int32_t OpenStyle = 0;
+  int32_t m_TaskNum = 0;
+  bool openingSeen_ = false;
+  engine::Handle<engine::GameObject> professor_;
+  engine::Handle<engine::GameObject> mascot_;
+  engine::Handle<engine::GameObject> m_MakePlayerBoy;
+  engine::Handle<engine::GameObject> m_MakePlayerGirl;
+  std::map<int32_t, engine::Handle<engine::GameObject>> m_DicPet;
+  std::map<int32_t, engine::Handle<engine::GameObject>> m_DicMap;
   bool awaitingStarter_ = false;
   std::string loginCode_;  // the account server's code for the game login
 };

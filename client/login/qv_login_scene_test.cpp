@@ -9,6 +9,9 @@
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_model_parts.h"
+#include "client/ui/qv_typewriter_effect.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
@@ -161,8 +164,10 @@ TEST_F(LoginSceneTest, NewTrainerCreatesChoosesAStarterAndIsHandedToTheFirstBatt
   Tap("Camera/PlayerCreatorPanel/Root/GirlBtn");
   Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   EXPECT_EQ(dev.Account("tavik")->gender, 0);
   Tap("Camera/PlayerCreatorPanel/Root/Pet3");  // slot 1
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton");
   ASSERT_TRUE(FramesUntil([&] { return battle.has_value(); }));
   EXPECT_EQ(battle->instanceId, QVLoginScene::kFirstBattleInstanceId);
@@ -261,6 +266,7 @@ class LoginWithAppManagerTest : public LoginSceneTest {
     Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Corvell");
     Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
     ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton") && Idle(); }));
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
     ASSERT_TRUE(QVAppManager::m_staHadLogined);
   }
   // Taps the starter's confirm once the waiting window has gone.
@@ -384,11 +390,13 @@ TEST_F(LoginSdkTest, NewPlayerLogsInThroughTheSdkAndGetsTheStarterTable) {
   EXPECT_EQ(scene->modelName(), QVLoginScene::Settings().girlModelName);
   Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   EXPECT_EQ(SdkCalls("CreateRole"), 1u);
   // Slot 2 opens first: the second row of the starter table.
   EXPECT_EQ(scene->chosenCard(), 1004);
   EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Tidepup");
   Tap("Camera/PlayerCreatorPanel/Root/Pet1");  // slot 3
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   EXPECT_EQ(scene->chosenCard(), 1005);
   EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Sproutle");
   // Two elements: each badge carries its element's name.
@@ -655,6 +663,7 @@ TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {
   Type("Camera/PlayerCreatorPanel/Root/PlayerNameSet/NameInput", "Corvell");
   Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
 
   // Slot 2 opens first: a card of the starter at its default level, quality 1 and star 1.
   ASSERT_EQ(asked.size(), 1u);
@@ -676,6 +685,7 @@ TEST_F(LoginSceneTest, TheStarterCardShowsTheStatsOfTheCreatureFormulas) {
 
   // Without stats the card shows its creature and no numbers of the one before.
   Tap("Camera/PlayerCreatorPanel/Root/Pet1");  // slot 3
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   EXPECT_EQ(LabelText(scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title")), "Sproutle");
   EXPECT_EQ(scene->chosenCard(), 1005);
   for (const auto& [label, text] : rows) EXPECT_EQ(LabelText(scene->Find(virtue + label)), "") << label;
@@ -730,6 +740,7 @@ TEST_F(LoginSceneTest, CreationDrawsRandomNamesGoesBackAndAStarterOfTwoElementsS
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton") && Idle(); }));
   Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
   ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton") && Idle(); }));
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   const std::string badges = "Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Texture/";
   // Slot 2 opens first: a creature of one element.
   EXPECT_TRUE(Active(badges + "SxBg"));
@@ -737,6 +748,7 @@ TEST_F(LoginSceneTest, CreationDrawsRandomNamesGoesBackAndAStarterOfTwoElementsS
   EXPECT_TRUE(Active("Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Label"));
   // Slot 3 ("Pet1") holds a creature of two elements: both badges, each named.
   Tap("Camera/PlayerCreatorPanel/Root/Pet1");
+  engine::Engine::RunFor(0.8f);  // a ball shows its creature 0.7 s after it opens
   EXPECT_FALSE(Active(badges + "SxBg"));
   ASSERT_TRUE(Active(badges + "SxBg1") && Active(badges + "SxBg2"));
   EXPECT_FALSE(Active("Camera/PlayerCreatorPanel/Root/SelectPet/Des1/Label"));
@@ -747,6 +759,192 @@ TEST_F(LoginSceneTest, CreationDrawsRandomNamesGoesBackAndAStarterOfTwoElementsS
   EXPECT_EQ(scene->Find(badges + "SxBg2/Label")->GetComponent<uikit::UILabel>()->plainText(),
             uikit::Localization::Get("ELEMENT_TYPE_EX_3"));
   QVNameRandom::ResetForTests();
+}
+
+// Every creature row names the sample model that has the window clips.
+struct SampleCreatureModels {
+  SampleCreatureModels() {
+    QVAvatarMgr::Release();
+    QVAvatarMgr::Environment env;
+    env.getLocalCharacter = [](int) { return std::optional<QVAvatarMgr::Species>({"VX_Hero_Female_001", 0}); };
+    QVAvatarMgr::SetEnvironment(env);
+  }
+  ~SampleCreatureModels() {
+    QVAvatarMgr::SetEnvironment({});
+    QVAvatarMgr::Release();
+  }
+};
+
+QVTypewriterEffect* Typewriter(QVLoginScene* scene) {
+  return scene->Find("Camera/OpenAnimationTake/Root/Content/ContentLabel")->GetComponent<QVTypewriterEffect>();
+}
+
+TEST_F(LoginSceneTest, TheOpeningSpeaksThrowsShowsTheMascotAndFadesIntoTheCreation) {
+  SampleCreatureModels models;
+  std::vector<std::pair<float, int>> faces;
+  std::vector<bool> blinking;
+  QVLoginHooks::Get().setEmoji = [&](engine::GameObject*, int face) { faces.emplace_back(engine::Time::time(), face); };
+  QVLoginHooks::Get().startOrStopBlink = [&](engine::GameObject*, bool on) { blinking.push_back(on); };
+  LogIn("tavik", "not-a-real-pw-1");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/OpenAnimationTake"); }));
+  const std::string line = "Camera/OpenAnimationTake/Root/Content/ContentLabel";
+  auto key = [](int n) { return uikit::Localization::Get("ACTIVITY_TITLE_21" + std::to_string(n)); };
+  EXPECT_FALSE(Active("Camera/PlayerCreatorPanel"));
+  EXPECT_EQ(LabelText(scene->Find(line)), key(0));
+  EXPECT_TRUE(Typewriter(scene)->isActive());
+
+  // A tap on a line being typed completes it; the next tap moves on.
+  Tap("Camera/OpenAnimationTake");
+  EXPECT_FALSE(Typewriter(scene)->isActive());
+  EXPECT_EQ(scene->taskNum(), 0);
+  Tap("Camera/OpenAnimationTake");
+  EXPECT_EQ(scene->taskNum(), 1);
+  EXPECT_EQ(LabelText(scene->Find(line)), key(1));
+
+  // Line 1 stays 4 s, then the professor throws: the ball opens 1.7 s later
+  // and the mascot appears 0.5 s after that, with line 3.
+  engine::Engine::RunFor(4.05f);
+  EXPECT_EQ(scene->taskNum(), 2);
+  engine::Engine::RunFor(1.6f);
+  EXPECT_FALSE(Active("OpenAnimation/Pet/Effect"));
+  engine::Engine::RunFor(0.15f);
+  EXPECT_TRUE(Active("OpenAnimation/Pet/Effect"));
+  EXPECT_FALSE(Active("OpenAnimation/Pet/pet"));
+  engine::Engine::RunFor(0.5f);
+  EXPECT_TRUE(Active("OpenAnimation/Pet/pet"));
+  EXPECT_EQ(scene->taskNum(), 3);
+  EXPECT_EQ(LabelText(scene->Find(line)), key(3));
+
+  // The lines 3 to 7 follow, 4 s each, and the fade opens the creation stage.
+  std::vector<std::string> shown{key(3)};
+  ASSERT_TRUE(FramesUntil([&] {
+    const std::string text = LabelText(scene->Find(line));
+    if (Active("Camera/OpenAnimationTake") && text != shown.back()) shown.push_back(text);
+    return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+  }));
+  EXPECT_EQ(shown, (std::vector<std::string>{key(3), key(4), key(5), key(6), key(7)}));
+  EXPECT_FALSE(Active("OpenAnimation"));
+  EXPECT_FALSE(Active("Camera/OpenAnimationTake"));
+  EXPECT_TRUE(Active("MakePlayer/Boy/boy"));
+  EXPECT_FALSE(Active("MakePlayer/Girl/girl"));
+  engine::Engine::RunFor(0.6f);
+  auto* black = scene->Find("MakePlayer/BlackPanel2")->GetComponent<QVRenderer>();
+  EXPECT_EQ(black->material()->color[3], 0.0f);
+
+  // The mascot opened and closed its mouth six times, with blinking stopped meanwhile.
+  EXPECT_EQ(blinking, (std::vector<bool>{false, true}));
+  // How long each face stays (a wait ends on the first frame after it is due).
+  const float lasts[] = {0.15f, 0.15f, 0.15f, 0.15f, 0.15f, 0.30f, 0.15f, 0.15f, 0.15f, 0.15f, 0.50f};
+  ASSERT_EQ(faces.size(), std::size(lasts) + 1);
+  for (size_t i = 0; i < faces.size(); ++i) EXPECT_EQ(faces[i].second, i % 2 == 0 ? 7 : 0) << i;
+  for (size_t i = 0; i < std::size(lasts); ++i) {
+    const float held = faces[i + 1].first - faces[i].first;
+    EXPECT_GE(held, lasts[i] - 0.001f) << i;
+    EXPECT_LE(held, lasts[i] + 1.0f / 30 + 0.001f) << i;
+  }
+}
+
+// A hero model with the two clips the creation plays.
+engine::GameObject* MakeHero(const std::string& name) {
+  QVModelUtils::EnsureComponentKinds();
+  auto* hero = engine::GameObject::Create(name);
+  auto* animation = hero->AddComponent<QVAnimation>();
+  animation->clips = {"idle", "speact"};
+  animation->clipLengths = {{"speact", 1.0f}};
+  return hero;
+}
+
+QVAnimation* HeroAt(QVLoginScene* scene, const std::string& anchor) {
+  engine::GameObject* a = scene->Find(anchor);
+  return a && !a->children().empty() ? a->children().front()->GetComponent<QVAnimation>() : nullptr;
+}
+
+TEST_F(LoginSceneTest, ChosenHeroesActBallsDropAndOpenAndTheStarterTurnsWithADrag) {
+  SampleCreatureModels models;
+  std::vector<std::string> made;
+  QVLoginHooks::Get().createHeroAppearence = [&](const std::string& model, bool) {
+    made.push_back(model);
+    return MakeHero(model);
+  };
+  QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle&) {};
+  LogIn("tavik", "not-a-real-pw-1");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/ButtonPanel") && Idle(); }));
+  Tap("Camera/ButtonPanel/StartBtn");
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/MakePlayButton") && Idle(); }));
+  EXPECT_EQ(made, (std::vector<std::string>{QVLoginScene::Settings().boyModelName,
+                                            QVLoginScene::Settings().girlModelName}));
+  QVAnimation* boy = HeroAt(scene, "MakePlayer/Boy/boy");
+  QVAnimation* girl = HeroAt(scene, "MakePlayer/Girl/girl");
+  ASSERT_TRUE(boy && girl);
+
+  // The chosen hero acts once and idles again; the other one idles.
+  Tap("Camera/PlayerCreatorPanel/Root/GirlBtn");
+  EXPECT_EQ(girl->playing, "speact");
+  EXPECT_EQ(boy->playing, "idle");
+  EXPECT_TRUE(Active("MakePlayer/Girl/girl"));
+  EXPECT_FALSE(Active("MakePlayer/Boy/boy"));
+  EXPECT_EQ(scene->gender(), 0);
+  engine::Engine::RunFor(1.1f);
+  EXPECT_EQ(girl->playing, "idle");
+  EXPECT_TRUE(girl->loop);
+
+  // The starter choice: ball 2, then 1, then 3 drop half a second apart.
+  Tap("Camera/PlayerCreatorPanel/Root/MakePlayButton");
+  auto ball = [&](int slot) {
+    return scene->Find("MakePlayer/SelectPet/Pos" + std::to_string(slot) + "/Ball");
+  };
+  ASSERT_TRUE(FramesUntil([&] { return ball(2)->activeInHierarchy(); }));
+  EXPECT_FALSE(ball(1)->activeInHierarchy());
+  EXPECT_EQ(ball(2)->GetComponent<QVAnimation>()->playing, "Drop");
+  engine::Engine::RunFor(0.5f);
+  EXPECT_TRUE(ball(1)->activeInHierarchy());
+  EXPECT_FALSE(ball(3)->activeInHierarchy());
+  engine::Engine::RunFor(0.5f);
+  EXPECT_TRUE(ball(3)->activeInHierarchy());
+  ASSERT_TRUE(FramesUntil([&] { return Active("Camera/PlayerCreatorPanel/Root/ConfirmButton"); }));
+  engine::Engine::RunFor(0.8f);
+  EXPECT_EQ(scene->openSlot(), 2);
+  const std::string title = "Camera/PlayerCreatorPanel/Root/SelectPet/Des2/Title";
+  EXPECT_EQ(LabelText(scene->Find(title)), "Tidepup");
+
+  // The open ball again: nothing. Another: the old closes, the new opens,
+  // and its creature shows 0.7 s later.
+  const int plays = ball(2)->GetComponent<QVAnimation>()->plays;
+  Tap("Camera/PlayerCreatorPanel/Root/Pet2");
+  EXPECT_EQ(ball(2)->GetComponent<QVAnimation>()->plays, plays);
+  Tap("Camera/PlayerCreatorPanel/Root/Pet1");  // slot 3
+  EXPECT_EQ(ball(2)->GetComponent<QVAnimation>()->playing, "Close");
+  EXPECT_EQ(ball(3)->GetComponent<QVAnimation>()->playing, "Open");
+  engine::Engine::RunFor(0.6f);
+  EXPECT_EQ(LabelText(scene->Find(title)), "Tidepup");
+  engine::Engine::RunFor(0.15f);
+  EXPECT_EQ(LabelText(scene->Find(title)), "Sproutle");
+
+  // A drag turns the creature about its vertical axis by minus the drag.
+  engine::GameObject* starter = scene->shownStarter();
+  ASSERT_NE(starter, nullptr);
+  engine::GameObject* pad = scene->Find("Camera/PlayerCreatorPanel/Root/SelectPet/PetDrag");
+  const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(pad);
+  uikit::TouchDriver::Drag(from, {from.x + 40, from.y}, 4);
+  EXPECT_NEAR(starter->transform().localEulerAngles().y, 320.0f, 0.01f);
+}
+
+TEST(LoginNameUnits, WideAndNarrowCodeUnitsAreCountedApart) {
+  const struct {
+    const char* text;
+    int han, abc;
+  } cases[] = {{"", 0, 0},
+               {"Corvell", 0, 7},
+               {"\xe5\xa4\xa7" "a" "\xe5\xa4\xa7", 2, 1},
+               {"\xf0\x9f\x90\x89x", 2, 1},  // a surrogate pair is two units
+               {"\xc3\xa9t\xc3\xa9", 2, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(QVLoginScene::GetHanNumFromString(c.text), c.han) << c.text;
+    EXPECT_EQ(QVLoginScene::GetABCNumFromString(c.text), c.abc) << c.text;
+    EXPECT_EQ(QVLoginScene::NameWidth(c.text), c.abc + 2 * c.han) << c.text;
+  }
 }
 
 }  // namespace

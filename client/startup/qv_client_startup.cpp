@@ -42,6 +42,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
 #include "client/ui/qv_come_up_tips_window.h"
+#include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_hooks.h"
 #include "client/ui/qv_marquee_window.h"
@@ -235,6 +236,12 @@ void InstallLogin() {
   tables.isMultiLang = [] { return Platform().IsMultiLang(); };
   QVStoryChatDataMgr::isMultiLang = [] { return Platform().IsMultiLang(); };
   QVUIConfigTables::SetHooks(std::move(tables));
+  // The creation stage dresses its two heroes as the map does.
+  QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
+    QVEntityAppearence* hero =
+        review ? QVEntityAppearence::CreateAppearence(model, 0, false) : QVEntityAppearence::CreateAppearence(model);
+    return hero ? hero->gameObject() : nullptr;
+  };
 }
 
 }  // namespace

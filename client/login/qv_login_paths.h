@@ -1,0 +1,20 @@
+#pragma once
+// Paths of the login window's panels, shared by the scene's source files.
+
+namespace qvlogin {
+
+inline constexpr const char* kButtonPanel = "Camera/ButtonPanel";
+inline constexpr const char* kLoginPanel = "Camera/LoginPanel";
+inline constexpr const char* kRegisterPanel = "Camera/RegisterPanel";
+inline constexpr const char* kCreatorPanel = "Camera/PlayerCreatorPanel";
+inline constexpr const char* kUnzipPanel = "Camera/UnzipPanel";
+inline constexpr const char* kUpdatePanel = "Camera/UpdateResPanel";
+inline constexpr const char* kServerLabel = "Camera/ButtonPanel/Anchor-Bottom/ServerListBtn/Label";
+// The opening and the creation stage.
+inline constexpr const char* kSpeechPanel = "Camera/OpenAnimationTake";
+inline constexpr const char* kSpeechLabel = "Camera/OpenAnimationTake/Root/Content/ContentLabel";
+inline constexpr const char* kOpening = "OpenAnimation";
+inline constexpr const char* kStage = "MakePlayer";
+inline constexpr const char* kStageBg = "MakePlayerBg";
+
+}  // namespace qvlogin
