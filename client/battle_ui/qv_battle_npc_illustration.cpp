@@ -1,16 +1,17 @@
 #include "client/battle_ui/qv_battle_npc_illustration.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/battle_ui/qv_battle_dialog_panel.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_xml_reader.h"
 #include "client/config/story_effort_lookup.h"
+#include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
-#include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
@@ -66,12 +67,14 @@ void QVBattleNpcIllustration::Start() {
 
 void QVBattleNpcIllustration::LoadPortrait() {
   if (m_npcResName.empty()) return;
+  // The texture folder's picture by plain file name, not per language.
   const std::string file = m_npcResName + ".png";
-  if (!engine::Resources::FileExists(file)) {
+  std::optional<QVFileTexture> picture = QVFileUtils::CreateTextureFromFile(file);
+  if (!picture) {
     engine::Debug::LogWarning("NPC dialog: no portrait \"" + file + "\"");
     return;
   }
-  m_illustrationTex->mainTexture = file;
+  m_illustrationTex->mainTexture = picture->name;
 }
 
 bool QVBattleNpcIllustration::IsRunning() const {
