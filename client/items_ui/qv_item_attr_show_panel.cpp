@@ -4,6 +4,8 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
+#include "client/items_ui/qv_show_item_info_window.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -73,13 +75,7 @@ void QVItemAttrShowPanel::Awake() {
     else
       engine::Debug::LogWarning("QVItemAttrShowPanel: no use-item window to open");
   });
-  OnClick(m_detailBtn.Get(), [this] {
-    auto& open = QVItemWindowActions::Get().showItemInfo;
-    if (open && m_item)
-      open(m_item->m_id);
-    else
-      engine::Debug::LogWarning("QVItemAttrShowPanel: no item information window to open");
-  });
+  OnClick(m_detailBtn.Get(), [this] { GoDetailPanel(); });
   OnClick(m_showButton.Get(), [this] { ShowItemListen(); });
 }
 
@@ -153,6 +149,15 @@ void QVItemAttrShowPanel::HidePanel() {
     h->gameObject()->transform().localPosition = h->m_orgPos;
     h->gameObject()->SetActive(false);
   });
+}
+
+void QVItemAttrShowPanel::GoDetailPanel() {
+  if (!m_item || !m_item->m_localItem) return;
+  if (m_item->m_localItem->m_type == QVItem::ItemType::E_CHARACTERISTIC_PIECE) {
+    if (auto* ui = QVUISystem::Instance()) ui->ShowUI("QVPropertyHe");
+    return;
+  }
+  QVShowItemInfoWindow::Create(m_item);
 }
 
 void QVItemAttrShowPanel::UsingItem() {

@@ -22,7 +22,6 @@ struct QVItemWindowActions {
   std::function<void(int32_t speciesId)> showNewCreature;  // QVCharacterDropWindow.Create
   std::function<void(int32_t itemId)> useOnCreature;       // the use-item window
   std::function<void(int32_t itemId)> openDynamicChest;    // the chest view, open mode
-  std::function<void(int32_t itemId)> showItemInfo;        // the item information window
   static QVItemWindowActions& Get();
 };
 
@@ -85,6 +84,7 @@ class QVItemAttrShowPanel : public engine::Component {
   void SetAmountText(int32_t amount);
   void NetworkProc(const RspMsgCntx& rsp);
   void UsingItem();
+  void GoDetailPanel();
   void ShowItemListen();
 
   std::shared_ptr<QVUIItemBaseItem> m_item;
