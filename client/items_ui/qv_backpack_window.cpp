@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
+#include "client/items_ui/qv_show_chest_panel.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_id.h"
@@ -73,6 +74,8 @@ void QVBackpackWindow::Awake() {
   if (engine::GameObject* attr = r->Find("AttrPanel")) {
     if (engine::GameObject* sell = attr->Find("SellPanel"); sell && !sell->GetComponent<QVItemSellPanel>())
       sell->AddComponent<QVItemSellPanel>();
+    if (engine::GameObject* chest = attr->Find("ShowChestPanel"); chest && !chest->GetComponent<QVShowChestPanel>())
+      chest->AddComponent<QVShowChestPanel>();
     m_showAttrPanel = attr->GetComponent<QVItemAttrShowPanel>();
     if (!m_showAttrPanel) m_showAttrPanel = attr->AddComponent<QVItemAttrShowPanel>();
     attr->SetActive(false);  // shown by the first selection

@@ -59,6 +59,11 @@ class QVItemAttrShowPanel : public engine::Component {
   static constexpr float kFadeSeconds = 0.5f;
 
   void ShowItemAttr(QVUIItemBaseSlot* slot);
+  // The ability lines of an equipment record at an improvement level, each
+  // ability above 0 on its own line, with its gain when it has one.
+  static std::string EquipmentPropertyText(const LocalDataProto::QVLocalEquipmentInfo& info, int32_t improveLv);
+  static void ShowEquipmentProperty(const LocalDataProto::QVLocalEquipmentInfo& info, uikit::UILabel* descLabel,
+                                    int32_t improveLv);
   void UseChestListen();
   void HidePanel();
   int32_t ShownItemId() const { return m_item ? m_item->m_id : 0; }
@@ -85,6 +90,7 @@ class QVItemAttrShowPanel : public engine::Component {
   void NetworkProc(const RspMsgCntx& rsp);
   void UsingItem();
   void GoDetailPanel();
+  void DelayUpdateForing();
   void ShowItemListen();
 
   std::shared_ptr<QVUIItemBaseItem> m_item;

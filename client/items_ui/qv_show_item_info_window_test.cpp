@@ -85,6 +85,12 @@ class ItemInfoWindowTest : public DevItemsTest {
     return out;
   }
   static bool Shown(const engine::Handle<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+  static QVBackpackWindow* OpenBackpack() {
+    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+    root->AddComponent<QVUIWindowMgr>();
+    return QVBackpackWindow::Create();
+  }
   // Enough gold and ore, iron ore for a bronze claw and silver ore for the silver claw.
   void LogInOreOnly() {
     LogIn([](testkit::DevGameState& g) {
@@ -354,10 +360,7 @@ TEST_F(ItemInfoWindowTest, ARefusedOneKeyMaterialLiftsTheCover) {
 
 TEST_F(ItemInfoWindowTest, TheDetailButtonOpensTheWindowForTheShownItem) {
   LogIn([](testkit::DevGameState& g) { g.backpack = {DevItem(kSilverOre, 3)}; });
-  engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-  engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
-  root->AddComponent<QVUIWindowMgr>();
-  QVBackpackWindow* backpack = QVBackpackWindow::Create();
+  QVBackpackWindow* backpack = OpenBackpack();
   ASSERT_NE(backpack, nullptr);
   engine::Engine::RunFrame();
   Tap(backpack->gameObject()->Find("Tabs/MaterialToggle"));
@@ -367,6 +370,23 @@ TEST_F(ItemInfoWindowTest, TheDetailButtonOpensTheWindowForTheShownItem) {
   Tap(backpack->gameObject()->Find("AttrPanel/DetailBtn"));
   ASSERT_NE(QVShowItemInfoWindow::GetInstance(), nullptr);
   EXPECT_EQ(Text(QVShowItemInfoWindow::GetInstance()->gameObject(), "Left/HaveNumLabel"), "Held: 3");
+}
+
+TEST_F(ItemInfoWindowTest, AMaterialUsedUpByAForgingFadesTheDetailPanelShowingIt) {
+  LogInOreOnly();
+  QVBackpackWindow* backpack = OpenBackpack();
+  engine::Engine::RunFrame();
+  Tap(backpack->gameObject()->Find("Tabs/MaterialToggle"));
+  for (const auto& s : backpack->Slots())
+    if (s->GetItemSerId() == kIronOre) Tap(s->gameObject());
+  ASSERT_EQ(backpack->AttrPanel()->ShownItemId(), kIronOre);
+  QVShowItemInfoWindow* wnd = Open(kBronzeClaw);
+  Tap(wnd->CompoundPanel()->m_compoundBtn.Get());
+  ASSERT_TRUE(Forged());
+  engine::Engine::RunFor(0.7);
+  EXPECT_FALSE(backpack->AttrPanel()->gameObject()->activeSelf());
+  EXPECT_EQ(store().GetPbItemCount(kBronzeClaw), 1);
+  EXPECT_EQ(Text(wnd->gameObject(), "Left/HaveNumLabel"), "Held: 1");
 }
 
 TEST_F(ItemInfoWindowTest, DetailPanelSectionsByWhatTheItemHas) {
@@ -397,6 +417,45 @@ TEST_F(ItemInfoWindowTest, DetailPanelSectionsByWhatTheItemHas) {
     Tap(panel->m_closeBtn.Get());
     engine::Engine::RunFrame();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EquipmentAbilityLines, OneLinePerAbilityWithItsGain) {
+  uikit::Localization::Set("lines", {{"STR_AFFIX", "STR {0}"},
+                                     {"HP_AFFIX", "HP {0}"},
+                                     {"HP_AFFIX_1", "HP {0} +{1}"},
+                                     {"CRITICAL_RATE_AFFIX", "CRIT {0}%"},
+                                     {"CRITICAL_RATE_AFFIX_1", "CRIT {0}% +{1}%"},
+                                     {"BLOCK_AFFIX", "BLOCK {0}% {1}"}});
+  uikit::Localization::set_language("lines");
+  LocalDataProto::QVLocalEquipmentInfo strong;
+  strong.m_strength = 5;
+  strong.m_hp = 100;
+  strong.m_hpUpgradeRate = 2;
+  LocalDataProto::QVLocalEquipmentInfo sharp;
+  sharp.m_criticalRate = 0.125f;
+  sharp.m_criticalUpgradeRate = 0.01f;
+  sharp.m_blockRate = 0.5f;
+  struct Case {
+    const LocalDataProto::QVLocalEquipmentInfo* info;
+    int32_t lv;
+    const char* text;
+  };
+  const Case cases[] = {
+      {&strong, 3, "STR 5\nHP 100 +6"},  // the creature equipment panel at level 3
+      {&strong, 0, "STR 5\nHP 100"},     // the detail panel
+      {&sharp, 0, "CRIT 12.5%\nBLOCK 50% {1}"},
+      {&sharp, 2, "CRIT 12.5% +2%\nBLOCK 50% {1}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QVItemAttrShowPanel::EquipmentPropertyText(*c.info, c.lv), c.text) << c.lv;
+  uikit::UILabel* label = engine::GameObject::Create("Desc")->AddComponent<uikit::UILabel>();
+  label->set_text("old");
+  QVItemAttrShowPanel::ShowEquipmentProperty(LocalDataProto::QVLocalEquipmentInfo{}, label, 0);
+  EXPECT_EQ(label->text(), "");
+  engine::Engine::Reset();
 }
 
 }  // namespace
