@@ -14,6 +14,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace {
 
@@ -212,6 +213,9 @@ void QVBackpackWindow::ReshowSlots() {
 }
 
 void QVBackpackWindow::DelayClipPanel() {
+  // A scroll spring still running would carry the list away from its start.
+  if (m_clipPanel)
+    if (auto* spring = m_clipPanel->gameObject()->GetComponent<uikit::SpringPanel>()) engine::DestroyImmediate(spring);
   if (m_allItemsGrid) m_allItemsGrid->Reposition();
   if (!m_clipPanel) return;
   m_clipPanel->clipOffset = m_clipOffset;

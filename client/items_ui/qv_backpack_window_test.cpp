@@ -110,6 +110,23 @@ TEST_F(BackpackWindowTest, OpeningOneOfThreeChestsAndTheLastOne) {
   EXPECT_FALSE(store().CheckIfContainPbItem(kBronzeChest));
 }
 
+TEST_F(BackpackWindowTest, ATabScrollsTheListBackToItsStartStoppingTheSpring) {
+  Open({DevItem(kPotion, 5), DevItem(kIronOre, 1)});
+  engine::GameObject* clip = Find("ClipPanel");
+  const engine::Vector3 start = clip->transform().localPosition;
+  uikit::SpringPanel::Begin(clip, {start.x, start.y + 300, 0}, 8);
+  engine::Engine::RunFor(0.1);
+  ASSERT_GT(clip->transform().localPosition.y, start.y);
+  Tap("Tabs/MaterialToggle");
+  EXPECT_EQ(clip->GetComponent<uikit::SpringPanel>(), nullptr);
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(clip->transform().localPosition, start);
+  EXPECT_EQ(clip->GetComponent<uikit::UIPanel>()->clipOffset.y, 0);
+  // The detail panel's spring rests where the panel was laid out.
+  TapSlot(kIronOre);
+  EXPECT_TRUE(Find("AttrPanel")->GetComponent<uikit::SpringPosition>()->target == window->AttrPanel()->m_orgPos);
+}
+
 TEST_F(BackpackWindowTest, TheChestPreviewListsTheContentsAndOpensOne) {
   Open({DevItem(kBronzeChest, 2)});
   TapSlot(kBronzeChest);

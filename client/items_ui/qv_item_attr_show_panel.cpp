@@ -17,6 +17,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void QVItemAttrShowPanel::Awake() {
   m_sellPanel = r->Find("SellPanel");
   m_uiPanelCS = r->GetComponent<uikit::UIPanel>();
   m_orgPos = r->transform().localPosition;
+  m_springPosition = r->GetComponent<uikit::SpringPosition>();
+  if (m_springPosition) m_springPosition->target = m_orgPos;
   m_self = this;
   OnClick(m_sellBtn.Get(), [this] {
     if (!m_sellPanel || !m_item) return;
@@ -91,6 +94,7 @@ void QVItemAttrShowPanel::OnEnable() {
                          &QVItemAttrShowPanel::UpdateSlotItemAmount);
   Messenger::AddListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this, &QVItemAttrShowPanel::UpdateInstanceAmount);
   Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVItemAttrShowPanel::NetworkProc);
+  if (m_springPosition) m_springPosition->set_enabled(true);
   if (m_item && m_item->m_pbItem) SetAmountText(m_item->m_pbItem->itemCount);
 }
 

@@ -14,6 +14,7 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/uikit/ui_spring.h"
 #include "platform/uikit/ui_widget.h"
 
 // The item windows other areas open, as named actions (the areas that own
@@ -71,6 +72,7 @@ class QVItemAttrShowPanel : public engine::Component {
   engine::Handle<uikit::UILabel> m_itemNameLabel, m_itemAmountLabel, m_itemDescLabel, m_eqDescLabel, m_itemPriceLabel;
   engine::Handle<engine::GameObject> m_sellBtn, m_detailBtn, m_useBtn, m_useTakeBtn, m_showButton, m_sellPanel;
   engine::Handle<uikit::UIPanel> m_uiPanelCS;
+  engine::Handle<uikit::SpringPosition> m_springPosition;
   engine::Vector3 m_orgPos;
   static QVItemAttrShowPanel* m_self;
   static bool m_isOpenChest;
