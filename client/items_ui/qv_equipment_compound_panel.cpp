@@ -77,8 +77,12 @@ void QVMateralCompoundSlot::FindWidgets() {
   if (engine::GameObject* name = gameObject()->Find("NameLabel")) m_MateralNameLabel = name->GetComponent<uikit::UILabel>();
 }
 
-void QVMateralCompoundSlot::OnEnableProc() {
+void QVMateralCompoundSlot::Listen() {
   Messenger::AddListener(QVMacro::CST_MATERAL_NUM_SUBTRACT, this, &QVMateralCompoundSlot::OnMaterialNumSubtract);
+}
+
+void QVMateralCompoundSlot::OnEnableProc() {
+  Listen();
   if (!m_itemData) return;
   const int32_t held = Store().GetPbItemCount(m_itemData->m_id);
   if (held < m_needmateralNum)
@@ -113,6 +117,8 @@ void QVMateralCompoundSlot::OnMaterialNumSubtract(int64_t itemId) {
   if (!m_itemData || itemId != m_itemData->m_id) return;
   ShowHeld(Store().GetPbItemCount(m_itemData->m_id));
 }
+
+void QVMateralForgingSlot::OnEnableProc() { Listen(); }
 
 // ---- panel ----
 

@@ -57,9 +57,34 @@ class QVMateralCompoundSlot : public QVUIItemBaseSlot {
   void FindWidgets() override;
   void OnEnableProc() override;
   void OnDisableProc() override;
-
- private:
+  void Listen();
   void OnMaterialNumSubtract(int64_t itemId);
+};
+
+// The same cell as a reward cell of other screens: it follows
+// CST_MATERAL_NUM_SUBTRACT, keeps the base cell's backpack listeners, and a
+// tap does nothing.
+class QVMateralForgingSlot : public QVMateralCompoundSlot {
+ public:
+  ENGINE_CLONEABLE(QVMateralForgingSlot)
+  QVMateralForgingSlot() = default;
+  static constexpr const char* kAsset = "Buildings/Blacksmith/UIMateralForgingSlot";
+
+  void Init() override { QVUIItemBaseSlot::Init(); }
+  void Deinit() override { QVUIItemBaseSlot::Deinit(); }
+  void ClickHandler() override {}
+
+ protected:
+  void OnEnableProc() override;
+};
+
+// An item icon of the resource-gain tips; a tap does nothing.
+class QVStartForgingSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVStartForgingSlot)
+  QVStartForgingSlot() = default;
+  void ClickHandler() override {}
+  bool Replace(QVUIItemBaseSlot*) override { return false; }
 };
 
 class QVEquipmentCompoundPanel : public engine::Component {

@@ -333,6 +333,10 @@ void QVItemSellPanel::OnDisable() {
   Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVItemSellPanel::NetworkProc);
 }
 
+void QVItemSellPanel::Show(QVUIItemBaseSlot* slot) {
+  if (m_self && slot) m_self->Show(slot->m_itemData);
+}
+
 void QVItemSellPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& item) {
   m_item = item;
   SetCount(1);

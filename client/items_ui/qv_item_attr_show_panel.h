@@ -33,6 +33,8 @@ class QVItemSellPanel : public engine::Component {
 
   // Shows the panel for the slot's item with a count of 1.
   void Show(const std::shared_ptr<QVUIItemBaseItem>& item);
+  // The same for the panel there is, if any.
+  static void Show(QVUIItemBaseSlot* slot);
   int32_t Count() const { return m_count; }
   static QVItemSellPanel* m_self;
 

@@ -22,6 +22,8 @@ void RegisterKinds() {
   qvui::RegisterWidgetKinds();
   Kind<QVEquipmentCompoundSlot>("QVEquipmentCompoundSlot");
   Kind<QVMateralCompoundSlot>("QVMateralCompoundSlot");
+  Kind<QVMateralForgingSlot>("QVMateralForgingSlot");
+  Kind<QVStartForgingSlot>("QVStartForgingSlot");
   Kind<QVEquipmentCompoundPanel>("QVEquipmentCompoundPanel");
   Kind<QVShowInfoItem>("QVShowInfoItem");
   Kind<QVShowItemInfoWindow>("QVShowItemInfoWindow");

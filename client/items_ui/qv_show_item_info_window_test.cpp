@@ -140,7 +140,7 @@ TEST_F(ItemInfoWindowTest, ShowsTheItemTheGetLabelAndThePieceMakesItsEquipment) 
     ASSERT_NE(wnd->CompoundPanel(), nullptr);
     EXPECT_EQ(wnd->CompoundPanel()->TargetId(), c.compoundTarget) << c.id;
     EXPECT_EQ(wnd->CompoundPanel()->gameObject()->transform().localPosition.x, 240);
-    if (c.id == kEmberPiece) EXPECT_EQ(wnd->m_newBaseSlot->m_itemData->m_pbItem->itemCount, 0);
+    if (c.id == kEmberPiece) { EXPECT_EQ(wnd->m_newBaseSlot->m_itemData->m_pbItem->itemCount, 0); }
     Tap(r->Find("CoverBg"));
     engine::Engine::RunFrame();
     EXPECT_EQ(QVShowItemInfoWindow::GetInstance(), nullptr) << c.id;
@@ -228,6 +228,11 @@ TEST_P(CompoundPanelOrder, ForgingShowsTheCountsHeldAfterIt) {
   EXPECT_TRUE(Shown(panel->m_compoundBtn));
   EXPECT_FALSE(Shown(panel->m_oneKeyCompoundBtn));
 
+  // A forging cell of another screen follows the same forging.
+  auto* other = items_ui::InstantiateUnder(QVMateralForgingSlot::kAsset, nullptr)->GetComponent<QVMateralForgingSlot>();
+  other->gameObject()->transform().localPosition = {2000, 2000, 0};
+  other->ReCreate(items_ui::ItemDataOf(kSilverOre));
+  other->m_needmateralNum = 5;
   Tap(panel->m_compoundBtn.Get());
   Tap(panel->m_compoundBtn.Get());  // a second press before the reply sends nothing
   ASSERT_TRUE(Forged());
@@ -235,6 +240,9 @@ TEST_P(CompoundPanelOrder, ForgingShowsTheCountsHeldAfterIt) {
   EXPECT_EQ(store().GetPbItemCount(kSilverClaw), 1);
   EXPECT_EQ(Materials(panel), (std::vector<std::string>{"short 0/1", "short 2/5"}));
   EXPECT_EQ(subtracted, (std::vector<int32_t>{kBronzeClaw, kSilverOre}));
+  EXPECT_EQ(Amount(other), "short 2/5");
+  Tap(other->gameObject());  // does nothing
+  EXPECT_EQ(Breadcrumb(panel), (std::vector<int32_t>{kSilverClaw}));
   EXPECT_EQ(succeeded, (std::vector<int32_t>{kSilverClaw}));
   EXPECT_EQ(panel->m_expendGoldLabel->text(), "need 2000");  // 1000 left
   EXPECT_EQ(panel->m_expendGoldLabel->color.r, 1);
@@ -411,9 +419,9 @@ TEST_F(ItemInfoWindowTest, DetailPanelSectionsByWhatTheItemHas) {
     EXPECT_EQ(panel->m_canSynthesisPanel->activeSelf(), c.synthesis) << c.id;
     EXPECT_EQ(panel->m_gotWayPanel->activeSelf(), c.ways) << c.id;
     EXPECT_EQ(panel->m_canEquipPanel->activeSelf(), c.equip) << c.id;
-    if (c.ways) EXPECT_EQ(panel->m_gotWayPanel->transform().localPosition.y, c.waysY) << c.id;
-    if (c.synthesis) EXPECT_NE(panel->m_synthesisGrid->gameObject()->Find("slot000"), nullptr);
-    if (c.equip) EXPECT_NE(panel->m_equipGrid->gameObject()->Find("slot01"), nullptr);
+    if (c.ways) { EXPECT_EQ(panel->m_gotWayPanel->transform().localPosition.y, c.waysY) << c.id; }
+    if (c.synthesis) { EXPECT_NE(panel->m_synthesisGrid->gameObject()->Find("slot000"), nullptr); }
+    if (c.equip) { EXPECT_NE(panel->m_equipGrid->gameObject()->Find("slot01"), nullptr); }
     Tap(panel->m_closeBtn.Get());
     engine::Engine::RunFrame();
   }
