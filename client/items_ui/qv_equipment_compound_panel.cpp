@@ -16,6 +16,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -119,6 +120,36 @@ void QVMateralCompoundSlot::OnMaterialNumSubtract(int64_t itemId) {
 }
 
 void QVMateralForgingSlot::OnEnableProc() { Listen(); }
+
+void QVCompoundStageShortcutItem::Awake() {
+  engine::GameObject* r = gameObject();
+  m_iconSprite = ComponentAt<uikit::UISprite>(r, "IconSprite");
+  m_itemBg = ComponentAt<uikit::UISprite>(r, "ItemBg");
+  m_nameLabel = LabelAt(r, "NameLabel");
+}
+
+void QVCompoundStageShortcutItem::Start() {
+  if (m_itemBg) m_itemBg->set_spriteName(m_indexNum % 2 != 0 ? "setting_red_bg" : "setting_bule_bg");
+}
+
+void QVCompoundStageShortcutItem::Show(int32_t levelId) {
+  const auto& sources = QVItemInfoSources::Get();
+  const auto* level = sources.getLocalLevelInfo ? sources.getLocalLevelInfo(levelId) : nullptr;
+  if (!level) {
+    engine::Debug::LogError("QVCompoundStageShortcutItem: no level record " + std::to_string(levelId));
+    return;
+  }
+  m_levelInfo = *level;
+  const auto* chapter = sources.getChapterInfo ? sources.getChapterInfo(level->m_chapterId) : nullptr;
+  if (m_iconSprite && chapter) m_iconSprite->set_spriteName(chapter->m_battleMap);
+  SetText(m_nameLabel, uikit::EscapeMarkup(level->m_name));
+}
+
+void QVCompoundStageShortcutItem::OnClick() {
+  const auto& isOpen = QVItemInfoSources::Get().isLevelUnlock;
+  if (!m_levelInfo || !isOpen || !isOpen(m_levelInfo->m_id))
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("LEVEL_IS_LOCK"));
+}
 
 // ---- panel ----
 

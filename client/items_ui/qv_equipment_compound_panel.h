@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/uikit/touch.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -85,6 +87,24 @@ class QVStartForgingSlot : public QVUIItemBaseSlot {
   QVStartForgingSlot() = default;
   void ClickHandler() override {}
   bool Replace(QVUIItemBaseSlot*) override { return false; }
+};
+
+// A PvE level as a shortcut row: the chapter's picture and the level's name;
+// a tap on a locked level says so.
+class QVCompoundStageShortcutItem : public engine::Component, public uikit::TouchTarget {
+ public:
+  ENGINE_CLONEABLE(QVCompoundStageShortcutItem)
+  engine::Handle<uikit::UISprite> m_iconSprite, m_itemBg;
+  engine::Handle<uikit::UILabel> m_nameLabel;
+  int32_t m_indexNum = 0;
+  std::optional<LocalDataProto::QVLocalLevelInfo> m_levelInfo;
+
+  void Show(int32_t levelId);
+  void OnClick() override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
 };
 
 class QVEquipmentCompoundPanel : public engine::Component {

@@ -24,6 +24,7 @@ void RegisterKinds() {
   Kind<QVMateralCompoundSlot>("QVMateralCompoundSlot");
   Kind<QVMateralForgingSlot>("QVMateralForgingSlot");
   Kind<QVStartForgingSlot>("QVStartForgingSlot");
+  Kind<QVCompoundStageShortcutItem>("QVCompoundStageShortcutItem");
   Kind<QVEquipmentCompoundPanel>("QVEquipmentCompoundPanel");
   Kind<QVShowInfoItem>("QVShowInfoItem");
   Kind<QVShowItemInfoWindow>("QVShowItemInfoWindow");

@@ -32,6 +32,10 @@ struct QVItemInfoSources {
   // The level prepare window of an NPC (QVInstancePrepareWindow.Create).
   std::function<void(const LocalDataProto::QVLocalNpc& npc)> openLevelPrepare;
   std::function<void()> openRoadMuseum;  // QVPVPRoadMuseumWindow.Create
+  // The PvE level and chapter records and the level lock (the level shortcut row).
+  std::function<const LocalDataProto::QVLocalLevelInfo*(int32_t levelId)> getLocalLevelInfo;
+  std::function<const LocalDataProto::QVLocalChapterInfo*(int32_t chapterId)> getChapterInfo;
+  std::function<bool(int32_t levelId)> isLevelUnlock;
   // The window was closed over the creature window: its study box and red
   // dots are refreshed (the creature screens).
   std::function<void()> refreshCharacterWindow;

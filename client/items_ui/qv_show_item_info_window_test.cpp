@@ -467,3 +467,51 @@ TEST(EquipmentAbilityLines, OneLinePerAbilityWithItsGain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemInfoWindowTest, ALevelShortcutShowsItsChapterAndRefusesALockedLevel) {
+  LogIn([](testkit::DevGameState&) {});
+  uikit::Localization::Set("test", {{"LEVEL_IS_LOCK", "Level locked"}});
+  LocalDataProto::QVLocalChapterInfo chapter;
+  chapter.m_id = 101;
+  chapter.m_battleMap = "map_forest";
+  LocalDataProto::QVLocalLevelInfo level;
+  level.m_id = 10101;
+  level.m_name = "Forest Path";
+  level.m_chapterId = 101;
+  bool open = false;
+  auto& sources = QVItemInfoSources::Get();
+  sources.getLocalLevelInfo = [&](int32_t id) { return id == level.m_id ? &level : nullptr; };
+  sources.getChapterInfo = [&](int32_t id) { return id == chapter.m_id ? &chapter : nullptr; };
+  sources.isLevelUnlock = [&](int32_t) { return open; };
+  std::vector<QVCompoundStageShortcutItem*> rows;
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* go = engine::GameObject::Create("Row" + std::to_string(i));
+    go->transform().localPosition = {3000.0f + 300 * i, 0, 0};
+    auto* w = go->AddComponent<uikit::UIWidget>();
+    w->width = 240;
+    w->height = 50;
+    go->AddComponent<uikit::BoxCollider>();
+    engine::GameObject::Create("ItemBg", go)->AddComponent<uikit::UISprite>();
+    engine::GameObject::Create("IconSprite", go)->AddComponent<uikit::UISprite>();
+    engine::GameObject::Create("NameLabel", go)->AddComponent<uikit::UILabel>();
+    auto* row = go->AddComponent<QVCompoundStageShortcutItem>();
+    row->m_indexNum = i + 1;
+    row->Show(10101);
+    rows.push_back(row);
+  }
+  engine::Engine::RunFrame();
+  EXPECT_EQ(rows[0]->m_itemBg->spriteName(), "setting_red_bg");
+  EXPECT_EQ(rows[1]->m_itemBg->spriteName(), "setting_bule_bg");
+  EXPECT_EQ(rows[0]->m_iconSprite->spriteName(), "map_forest");
+  EXPECT_EQ(rows[0]->m_nameLabel->text(), "Forest Path");
+  Tap(rows[0]->gameObject());
+  EXPECT_EQ(Toast(), "Level locked");
+  QVPopupWindow::m_self->m_contentLabel->set_text("");
+  open = true;
+  Tap(rows[1]->gameObject());
+  EXPECT_EQ(Toast(), "");
+}
+
+}  // namespace

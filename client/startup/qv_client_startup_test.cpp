@@ -79,7 +79,8 @@ const std::map<std::string, std::string>& Pending() {
     add("the creature window and its red dots (the creature screens)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVItemInfoSources.refreshCharacterWindow"});
     add("the level prepare window and the chapter and NPC locks (PvE chapters, not built)",
-        {"QVItemInfoSources.isChapterUnLock", "QVItemInfoSources.isNpcUnLock", "QVItemInfoSources.openLevelPrepare"});
+        {"QVItemInfoSources.isChapterUnLock", "QVItemInfoSources.isNpcUnLock", "QVItemInfoSources.openLevelPrepare",
+         "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
         {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 1400", "reply 2100"});
