@@ -71,6 +71,8 @@ class DevItemsTest : public testing::Test {
     auto table = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalItemList>("/Xml/RC2/items.pb");
     ASSERT_TRUE(table);
     QVConfigTables::Instance().items = table;
+    QVConfigTables::Instance().scene = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalSceneInfo>("/Xml/RC2/scene.pb");
+    ASSERT_TRUE(QVConfigTables::Instance().scene);
     dev.SetItemRules(testkit::DevItemRules::FromTable(*table));
     ASSERT_TRUE(dev.Start());
 
@@ -99,6 +101,7 @@ class DevItemsTest : public testing::Test {
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVItemsUiHooks::Uninstall();
     QVConfigTables::Instance().items.reset();
+    QVConfigTables::Instance().scene.reset();
     events::Messenger::Reset();
     engine::Engine::Reset();
   }

@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
+#include "client/items_ui/qv_show_chest_panel.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_id.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ void QVBackpackWindow::Awake() {
   if (engine::GameObject* attr = r->Find("AttrPanel")) {
     if (engine::GameObject* sell = attr->Find("SellPanel"); sell && !sell->GetComponent<QVItemSellPanel>())
       sell->AddComponent<QVItemSellPanel>();
+    if (engine::GameObject* chest = attr->Find("ShowChestPanel"); chest && !chest->GetComponent<QVShowChestPanel>())
+      chest->AddComponent<QVShowChestPanel>();
     m_showAttrPanel = attr->GetComponent<QVItemAttrShowPanel>();
     if (!m_showAttrPanel) m_showAttrPanel = attr->AddComponent<QVItemAttrShowPanel>();
     attr->SetActive(false);  // shown by the first selection
@@ -209,6 +213,9 @@ void QVBackpackWindow::ReshowSlots() {
 }
 
 void QVBackpackWindow::DelayClipPanel() {
+  // A scroll spring still running would carry the list away from its start.
+  if (m_clipPanel)
+    if (auto* spring = m_clipPanel->gameObject()->GetComponent<uikit::SpringPanel>()) engine::DestroyImmediate(spring);
   if (m_allItemsGrid) m_allItemsGrid->Reposition();
   if (!m_clipPanel) return;
   m_clipPanel->clipOffset = m_clipOffset;

@@ -7,6 +7,7 @@
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
+#include "client/items_ui/qv_show_chest_panel.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 
@@ -107,6 +108,39 @@ TEST_F(BackpackWindowTest, OpeningOneOfThreeChestsAndTheLastOne) {
   EXPECT_FALSE(PanelShown());
   EXPECT_EQ(SlotOf(kBronzeChest), nullptr);
   EXPECT_FALSE(store().CheckIfContainPbItem(kBronzeChest));
+}
+
+TEST_F(BackpackWindowTest, ATabScrollsTheListBackToItsStartStoppingTheSpring) {
+  Open({DevItem(kPotion, 5), DevItem(kIronOre, 1)});
+  engine::GameObject* clip = Find("ClipPanel");
+  const engine::Vector3 start = clip->transform().localPosition;
+  uikit::SpringPanel::Begin(clip, {start.x, start.y + 300, 0}, 8);
+  engine::Engine::RunFor(0.1);
+  ASSERT_GT(clip->transform().localPosition.y, start.y);
+  Tap("Tabs/MaterialToggle");
+  EXPECT_EQ(clip->GetComponent<uikit::SpringPanel>(), nullptr);
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(clip->transform().localPosition, start);
+  EXPECT_EQ(clip->GetComponent<uikit::UIPanel>()->clipOffset.y, 0);
+  // The detail panel's spring rests where the panel was laid out.
+  TapSlot(kIronOre);
+  EXPECT_TRUE(Find("AttrPanel")->GetComponent<uikit::SpringPosition>()->target == window->AttrPanel()->m_orgPos);
+}
+
+TEST_F(BackpackWindowTest, TheChestPreviewListsTheContentsAndOpensOne) {
+  Open({DevItem(kBronzeChest, 2)});
+  TapSlot(kBronzeChest);
+  QVItemAttrShowPanel::m_openChestNum = 5;  // left by the chest view
+  auto* preview = Find("AttrPanel/ShowChestPanel")->GetComponent<QVShowChestPanel>();
+  ASSERT_NE(preview, nullptr);
+  preview->Show(SlotOf(kBronzeChest));
+  EXPECT_EQ(preview->m_slotsGoList.size(), 3u);  // potions, balls and gold
+  Tap("AttrPanel/ShowChestPanel/ConfirmBtn");
+  EXPECT_FALSE(preview->gameObject()->activeSelf());
+  EXPECT_TRUE(preview->m_slotsGoList.empty());
+  ASSERT_TRUE(Replied(7002));
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 1");
+  EXPECT_EQ(store().GetPbItemCount(kBronzeChest), 1);
 }
 
 TEST_F(BackpackWindowTest, AnotherItemRunningOutLeavesThePanel) {

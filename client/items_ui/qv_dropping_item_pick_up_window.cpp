@@ -1,5 +1,7 @@
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 
+#include <algorithm>
+
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/items/qv_item.h"
@@ -7,6 +9,9 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "platform/engine/application.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/scheduler.h"
+#include "platform/tween/tween.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -40,6 +45,17 @@ void QVDroppingItemPickUpWindow::Create(const protocol::ItemMsg& item, float x, 
   if (m_self) m_self->Show(item, x, y, flyToChest);
 }
 
+void QVDroppingItemPickUpWindow::CreateAtWorld(const protocol::ItemMsg& item, engine::Vector3 world, bool flyToChest) {
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  engine::Vector3 screen;  // pixels from the screen's centre
+  if (const engine::Camera* camera = engine::Camera::main())
+    screen = camera->WorldToScreenPoint(world);
+  else
+    engine::Debug::LogWarning("QVDroppingItemPickUpWindow: no main camera; the item starts at the screen's centre");
+  Create(item, screen.x + w / 2, screen.y + h / 2, flyToChest);
+}
+
 void QVDroppingItemPickUpWindow::Awake() {
   m_itemRootTrans = gameObject()->Find("ItemRoot");
   m_self = this;
@@ -70,7 +86,27 @@ QVDroppingItemPickUpAnim* QVDroppingItemPickUpAnim::Create(engine::GameObject* i
   anim->m_targetPos = target;
   anim->m_itemInfo = item;
   anim->StartCoroutine("Fly", anim->Fly());
+  anim->StartCoroutine("Scale", anim->Scale());
   return anim;
+}
+
+engine::Vector3 QVDroppingItemPickUpAnim::ScaleAt(float t) {
+  auto flat = [](float s) { return engine::Vector3{s, s, 1}; };
+  if (t < 0.3f) return flat(0.3f + 0.9f * tween::Ease(tween::EaseType::easeInOutQuad, std::max(t, 0.0f) / 0.3f));
+  if (t < 0.45f) return flat(1.2f - 0.2f * (t - 0.3f) / 0.15f);
+  if (t < 0.9f) return flat(1);
+  if (t < 1.4f) return flat(1 - 0.8f * (t - 0.9f) / 0.5f);
+  return flat(0.2f);
+}
+
+engine::Routine QVDroppingItemPickUpAnim::Scale() {
+  const float start = engine::Time::realtimeSinceStartup();
+  for (;;) {
+    const float t = engine::Time::realtimeSinceStartup() - start;
+    gameObject()->transform().localScale = ScaleAt(t);
+    if (t >= 1.4f) co_return;
+    co_await engine::NextFrame();
+  }
 }
 
 engine::Routine QVDroppingItemPickUpAnim::Fly() {

@@ -20,6 +20,9 @@ class QVDroppingItemPickUpWindow : public engine::Component {
 
   // Shows the item dropped at a screen point (pixels from the bottom left).
   static void Create(const protocol::ItemMsg& item, float x, float y, bool flyToChest);
+  // Shows the item dropped at a world position, as the main camera sees it
+  // (no main camera: the screen's centre, logged).
+  static void CreateAtWorld(const protocol::ItemMsg& item, engine::Vector3 world, bool flyToChest);
   static QVDroppingItemPickUpWindow* m_self;
   // Where the icon starts in the 1280-wide layout for a screen point.
   static engine::Vector3 StartPosition(float x, float y, int screenWidth, float aspect);
@@ -45,9 +48,13 @@ class QVDroppingItemPickUpAnim : public engine::Component {
 
   static QVDroppingItemPickUpAnim* Create(engine::GameObject* icon, const protocol::ItemMsg& item,
                                           engine::Vector3 target);
+  // The icon's scale t seconds (real time) after the flight began: it swells
+  // to 1.2, settles at 1 and shrinks to 0.2 on its way.
+  static engine::Vector3 ScaleAt(float t);
   engine::Vector3 m_targetPos;
   protocol::ItemMsg m_itemInfo;
 
  private:
   engine::Routine Fly();
+  engine::Routine Scale();
 };

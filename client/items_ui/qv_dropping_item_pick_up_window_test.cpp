@@ -5,6 +5,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/items_ui/items_ui_test_support.h"
+#include "platform/engine/camera.h"
 
 namespace {
 
@@ -15,6 +16,16 @@ TEST(DroppedItem, StartsWhereItFellInTheLayout) {
   const engine::Vector3 low = QVDroppingItemPickUpWindow::StartPosition(0, 0, 1280, 1.3333333f);
   EXPECT_FLOAT_EQ(low.x, -640);
   EXPECT_NEAR(low.y, -360 * 1.3333333f + 100, 0.001);
+}
+
+TEST(DroppedItem, SwellsSettlesAndShrinksOnItsWay) {
+  const std::pair<float, float> cases[] = {{0, 0.3f}, {0.15f, 0.75f}, {0.3f, 1.2f}, {0.45f, 1}, {0.9f, 1}, {1.15f, 0.6f}, {1.4f, 0.2f}, {3, 0.2f}};
+  for (const auto& [t, s] : cases) {
+    const engine::Vector3 scale = QVDroppingItemPickUpAnim::ScaleAt(t);
+    EXPECT_NEAR(scale.x, s, 1e-5) << t;
+    EXPECT_EQ(scale.x, scale.y) << t;
+    EXPECT_EQ(scale.z, 1) << t;
+  }
 }
 
 class DroppedItemFlight : public items_ui_test::DevItemsTest {
@@ -39,6 +50,23 @@ TEST_F(DroppedItemFlight, GoldAndChestItemsArriveAndAreReportedOthersVanish) {
   engine::Engine::RunFor(2.0);
   EXPECT_EQ(Icons(), 0u);
   EXPECT_EQ(reports, (std::vector<std::pair<int32_t, int32_t>>{{1, 250}, {2, 2}}));
+  engine::Destroy(QVDroppingItemPickUpWindow::m_self->gameObject());
+}
+
+TEST_F(DroppedItemFlight, ADropSeenAtTheCentreOfAWideScreenStartsAboveIt) {
+  engine::Screen::SetResolution(1280, 720, false);
+  engine::GameObject* eye = engine::GameObject::Create("BattleCamera");
+  eye->set_tag("MainCamera");
+  eye->AddComponent<engine::Camera>();
+  QVDroppingItemPickUpWindow::CreateAtWorld(DevItem(100000001, 40), {0, 0, 10}, false);
+  engine::GameObject* root = QVDroppingItemPickUpWindow::m_self->gameObject()->Find("ItemRoot");
+  ASSERT_EQ(root->childCount(), 1u);
+  const engine::Vector3 at = root->GetChild(0)->transform().localPosition;
+  EXPECT_NEAR(at.x, 0, 1e-3);
+  EXPECT_NEAR(at.y, 100, 1e-3);
+  EXPECT_EQ(root->GetChild(0)->transform().localScale.x, 0.3f);  // the flight begins small
+  engine::Engine::RunFor(2.5);
+  EXPECT_EQ(reports, (std::vector<std::pair<int32_t, int32_t>>{{1, 40}}));
   engine::Destroy(QVDroppingItemPickUpWindow::m_self->gameObject());
 }
 

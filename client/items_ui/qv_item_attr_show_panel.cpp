@@ -3,7 +3,10 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
+#include "client/items_ui/qv_show_item_info_window.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -14,6 +17,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ using items_ui::SetText;
 
 using events::Messenger;
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
+constexpr int32_t E_FORGING_EQUIPMENT_1141 = 1141;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int32_t E_SELL_ITEM_7003 = 7003;
 constexpr int32_t E_LAST_CHAT_MSG_5007 = 5007;
@@ -45,6 +50,7 @@ bool QVItemAttrShowPanel::m_isOpenChest = false;
 int32_t QVItemAttrShowPanel::m_openChestNum = 0;
 
 void QVItemAttrShowPanel::Awake() {
+  BindMethod("DelayUpdateForing", &QVItemAttrShowPanel::DelayUpdateForing);
   engine::GameObject* r = gameObject();
   m_itemNameLabel = LabelAt(r, "NameLabel");
   m_itemAmountLabel = LabelAt(r, "AmountLabel");
@@ -59,6 +65,8 @@ void QVItemAttrShowPanel::Awake() {
   m_sellPanel = r->Find("SellPanel");
   m_uiPanelCS = r->GetComponent<uikit::UIPanel>();
   m_orgPos = r->transform().localPosition;
+  m_springPosition = r->GetComponent<uikit::SpringPosition>();
+  if (m_springPosition) m_springPosition->target = m_orgPos;
   m_self = this;
   OnClick(m_sellBtn.Get(), [this] {
     if (!m_sellPanel || !m_item) return;
@@ -73,13 +81,7 @@ void QVItemAttrShowPanel::Awake() {
     else
       engine::Debug::LogWarning("QVItemAttrShowPanel: no use-item window to open");
   });
-  OnClick(m_detailBtn.Get(), [this] {
-    auto& open = QVItemWindowActions::Get().showItemInfo;
-    if (open && m_item)
-      open(m_item->m_id);
-    else
-      engine::Debug::LogWarning("QVItemAttrShowPanel: no item information window to open");
-  });
+  OnClick(m_detailBtn.Get(), [this] { GoDetailPanel(); });
   OnClick(m_showButton.Get(), [this] { ShowItemListen(); });
 }
 
@@ -92,6 +94,7 @@ void QVItemAttrShowPanel::OnEnable() {
                          &QVItemAttrShowPanel::UpdateSlotItemAmount);
   Messenger::AddListener(QVMacro::CST_BACKPACK_SELL_BATTLE_EQUIPMENT, this, &QVItemAttrShowPanel::UpdateInstanceAmount);
   Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVItemAttrShowPanel::NetworkProc);
+  if (m_springPosition) m_springPosition->set_enabled(true);
   if (m_item && m_item->m_pbItem) SetAmountText(m_item->m_pbItem->itemCount);
 }
 
@@ -117,8 +120,13 @@ void QVItemAttrShowPanel::ShowItemAttr(QVUIItemBaseSlot* slot) {
   SetText(m_itemNameLabel, QVItemDataMgr::GetItemNameByQuality(info));
   m_itemAmount = m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
   SetAmountText(m_itemAmount);
-  SetText(m_itemDescLabel, info.m_desc);
-  SetText(m_eqDescLabel, info.m_equipmentProperty ? info.m_desc : "");
+  if (info.m_equipmentProperty) {
+    ShowEquipmentProperty(*info.m_equipmentProperty, m_itemDescLabel.Get(), 0);
+    SetText(m_eqDescLabel, info.m_desc);
+  } else {
+    SetText(m_itemDescLabel, info.m_desc);
+    SetText(m_eqDescLabel, "");
+  }
   SetText(m_itemPriceLabel, std::to_string(info.m_sellPrice));
   const bool usable = QVItemDataMgr::CheckIfCanUse(info.m_type);
   const bool onCreature =
@@ -132,6 +140,54 @@ void QVItemAttrShowPanel::ShowItemAttr(QVUIItemBaseSlot* slot) {
     SetText(LabelAt(m_detailBtn.Get(), "Label"),
             uikit::Localization::Get(white && !info.m_isPiece ? "GET_LEVEL" : "COMPOUND"));
   }
+}
+
+std::string QVItemAttrShowPanel::EquipmentPropertyText(const LocalDataProto::QVLocalEquipmentInfo& e,
+                                                      int32_t lv) {
+  std::string out;
+  auto line = [&](std::string text) { out += std::move(text) + "\n"; };
+  // Whole abilities without improvement.
+  auto plain = [&](int32_t base, const char* key) {
+    if (base > 0) line(uikit::Localization::Format(key, base));
+  };
+  auto whole = [&](int32_t base, float rate, const char* key, const char* keyGain) {
+    if (base <= 0) return;
+    const int32_t gain = QVItemDataMgr::GetEquipmentUpgradeValue(base, lv, rate) - base;
+    line(gain == 0 ? uikit::Localization::Format(key, base) : uikit::Localization::Format(keyGain, base, gain));
+  };
+  // Fractions show as per cent.
+  auto share = [&](float base, float rate, const char* key, const char* keyGain) {
+    if (base <= 0) return;
+    const float gain = QVItemDataMgr::GetEquipmentUpgradeValue(base, lv, rate) - base;
+    line(gain == 0 ? uikit::Localization::Format(key, base * 100.0f)
+                   : uikit::Localization::Format(keyGain, base * 100.0f, gain * 100.0f));
+  };
+  plain(e.m_strength, "STR_AFFIX");
+  plain(e.m_dexterity, "DEX_AFFIX");
+  plain(e.m_intelligence, "INT_AFFIX");
+  plain(e.m_vitality, "VIT_AFFIX");
+  plain(e.m_agility, "AGI_AFFIX");
+  whole(e.m_physicalDamage, e.m_physicalDmgUpgradeRate, "PHYSICAL_DMG_AFFIX", "PHYSICAL_DMG_AFFIX_1");
+  whole(e.m_magicalDamage, e.m_magicalDmgUpgradeRate, "MAGICAL_DMG_AFFIX", "MAGICAL_DMG_AFFIX_1");
+  whole(e.m_physicalDefence, e.m_physicalDefUpgradeRate, "PHYSICAL_DEF_AFFIX", "PHYSICAL_DEF_AFFIX_1");
+  whole(e.m_magicalDefence, e.m_magicalDefUpgradeRate, "MAGICAL_DEF_AFFIX", "MAGICAL_DEF_AFFIX_1");
+  whole(e.m_speed, e.m_speedUpgradeRate, "SPEED_AFFIX", "SPEED_AFFIX_1");
+  share(e.m_criticalRate, e.m_criticalUpgradeRate, "CRITICAL_RATE_AFFIX", "CRITICAL_RATE_AFFIX_1");
+  share(e.m_criticalDamage, e.m_criticalDmgUpgradeRate, "CRITICAL_DMG_AFFIX", "CRITICAL_DMG_AFFIX_1");
+  share(e.m_hitRate, 0, "HIT_RATE_AFFIX", "HIT_RATE_AFFIX");
+  share(e.m_dodge, e.m_dodgeUpgradeRate, "DODGE_AFFIX", "DODGE_AFFIX_1");
+  whole(e.m_hp, e.m_hpUpgradeRate, "HP_AFFIX", "HP_AFFIX_1");
+  share(e.m_weaknessAtkRate, e.m_weaknessAtkUpgradeRate, "WEAKNESS_ATK_AFFIX", "WEAKNESS_ATK_AFFIX_1");
+  // Block and penetration have one key; the gain is its second argument.
+  share(e.m_blockRate, e.m_blockUpgradeRate, "BLOCK_AFFIX", "BLOCK_AFFIX");
+  share(e.m_penetrationRate, e.m_penetrationUpgradeRate, "PENETRATION_AFFIX", "PENETRATION_AFFIX");
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+void QVItemAttrShowPanel::ShowEquipmentProperty(const LocalDataProto::QVLocalEquipmentInfo& info,
+                                                uikit::UILabel* descLabel, int32_t improveLv) {
+  if (descLabel) descLabel->set_text(EquipmentPropertyText(info, improveLv));
 }
 
 void QVItemAttrShowPanel::UpdateSlotItemAmount(int64_t serId, int32_t amount) {
@@ -153,6 +209,33 @@ void QVItemAttrShowPanel::HidePanel() {
     h->gameObject()->transform().localPosition = h->m_orgPos;
     h->gameObject()->SetActive(false);
   });
+}
+
+void QVItemAttrShowPanel::GoDetailPanel() {
+  if (!m_item || !m_item->m_localItem) return;
+  if (m_item->m_localItem->m_type == QVItem::ItemType::E_CHARACTERISTIC_PIECE) {
+    if (auto* ui = QVUISystem::Instance()) ui->ShowUI("QVPropertyHe");
+    return;
+  }
+  QVShowItemInfoWindow::Create(m_item);
+}
+
+void QVItemAttrShowPanel::DelayUpdateForing() {
+  QVItemDataMgr* store = QVItemDataMgr::SharedInstance();
+  if (auto* panel = QVEquipmentCompoundPanel::GetInstance(); panel && panel->m_needCompoundEquipmentSlot &&
+                                                             panel->m_needCompoundEquipmentSlot->m_itemData) {
+    if (const auto* recipe =
+            QVItemDataMgr::GetEquipmentForgingInfo(panel->m_needCompoundEquipmentSlot->m_itemData->m_id))
+      for (const auto& mat : recipe->m_matItemList)
+        if (!store->GetPbItemInfo(mat.m_id))
+          Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, mat.m_id, 0);
+  }
+  if (!m_item) return;
+  // The shown entry is the mirror's: the merge has run by now.
+  const int32_t count = store->GetPbItemCount(m_item->m_id);
+  if (count >= 1) SetAmountText(count);
+  Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, m_item->m_id,
+                                         count >= 1 ? count : 0);
 }
 
 void QVItemAttrShowPanel::UsingItem() {
@@ -194,8 +277,12 @@ void QVItemAttrShowPanel::ShowItemListen() {
 
 void QVItemAttrShowPanel::NetworkProc(const RspMsgCntx& rsp) {
   const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id == E_GET_CHARACTER_LIST_1401 && rsp.code != 0) {
+  if ((id == E_GET_CHARACTER_LIST_1401 || id == E_FORGING_EQUIPMENT_1141) && rsp.code != 0) {
     QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  if (id == E_FORGING_EQUIPMENT_1141) {
+    Invoke("DelayUpdateForing", 0.1f);
     return;
   }
   if (id != E_UPDATE_BACKPACK_7002 || !m_isOpenChest) return;
@@ -244,6 +331,10 @@ void QVItemSellPanel::OnEnable() {
 }
 void QVItemSellPanel::OnDisable() {
   Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVItemSellPanel::NetworkProc);
+}
+
+void QVItemSellPanel::Show(QVUIItemBaseSlot* slot) {
+  if (m_self && slot) m_self->Show(slot->m_itemData);
 }
 
 void QVItemSellPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& item) {

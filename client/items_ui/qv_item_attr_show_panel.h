@@ -14,6 +14,7 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/uikit/ui_spring.h"
 #include "platform/uikit/ui_widget.h"
 
 // The item windows other areas open, as named actions (the areas that own
@@ -22,7 +23,6 @@ struct QVItemWindowActions {
   std::function<void(int32_t speciesId)> showNewCreature;  // QVCharacterDropWindow.Create
   std::function<void(int32_t itemId)> useOnCreature;       // the use-item window
   std::function<void(int32_t itemId)> openDynamicChest;    // the chest view, open mode
-  std::function<void(int32_t itemId)> showItemInfo;        // the item information window
   static QVItemWindowActions& Get();
 };
 
@@ -33,6 +33,8 @@ class QVItemSellPanel : public engine::Component {
 
   // Shows the panel for the slot's item with a count of 1.
   void Show(const std::shared_ptr<QVUIItemBaseItem>& item);
+  // The same for the panel there is, if any.
+  static void Show(QVUIItemBaseSlot* slot);
   int32_t Count() const { return m_count; }
   static QVItemSellPanel* m_self;
 
@@ -60,6 +62,11 @@ class QVItemAttrShowPanel : public engine::Component {
   static constexpr float kFadeSeconds = 0.5f;
 
   void ShowItemAttr(QVUIItemBaseSlot* slot);
+  // The ability lines of an equipment record at an improvement level, each
+  // ability above 0 on its own line, with its gain when it has one.
+  static std::string EquipmentPropertyText(const LocalDataProto::QVLocalEquipmentInfo& info, int32_t improveLv);
+  static void ShowEquipmentProperty(const LocalDataProto::QVLocalEquipmentInfo& info, uikit::UILabel* descLabel,
+                                    int32_t improveLv);
   void UseChestListen();
   void HidePanel();
   int32_t ShownItemId() const { return m_item ? m_item->m_id : 0; }
@@ -67,6 +74,7 @@ class QVItemAttrShowPanel : public engine::Component {
   engine::Handle<uikit::UILabel> m_itemNameLabel, m_itemAmountLabel, m_itemDescLabel, m_eqDescLabel, m_itemPriceLabel;
   engine::Handle<engine::GameObject> m_sellBtn, m_detailBtn, m_useBtn, m_useTakeBtn, m_showButton, m_sellPanel;
   engine::Handle<uikit::UIPanel> m_uiPanelCS;
+  engine::Handle<uikit::SpringPosition> m_springPosition;
   engine::Vector3 m_orgPos;
   static QVItemAttrShowPanel* m_self;
   static bool m_isOpenChest;
@@ -85,6 +93,8 @@ class QVItemAttrShowPanel : public engine::Component {
   void SetAmountText(int32_t amount);
   void NetworkProc(const RspMsgCntx& rsp);
   void UsingItem();
+  void GoDetailPanel();
+  void DelayUpdateForing();
   void ShowItemListen();
 
   std::shared_ptr<QVUIItemBaseItem> m_item;

@@ -4,6 +4,7 @@
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
+#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/uikit/markup.h"
@@ -18,6 +19,7 @@ void QVItemsUiHooks::Install() {
   };
   slots.showItemShortcut = [](int32_t id, float x, float y) { QVItemShortcutShowWindow::Create(id, x, y); };
   slots.closeItemShortcut = [] { QVItemShortcutShowWindow::Close(); };
+  slots.showItemInfo = [](QVUIItemBaseSlot* slot) { QVShowItemInfoWindow::Create(slot); };
   QVItemWindowActions::Get().openDynamicChest = [](int32_t chestId) {
     QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_OPEN);
   };
@@ -32,6 +34,7 @@ void QVItemsUiHooks::Uninstall() {
   slots.itemNameByQuality = nullptr;
   slots.showItemShortcut = nullptr;
   slots.closeItemShortcut = nullptr;
+  slots.showItemInfo = nullptr;
   QVItemWindowActions::Get().openDynamicChest = nullptr;
   QVItemDataMgr::Player() = {};
 }

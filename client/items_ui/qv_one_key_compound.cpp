@@ -41,6 +41,7 @@ void QVOneKeyCompound::Send(int32_t itemId) {
   m_deadline = engine::Time::time() + kReplyTimeout;
   protocol::StartForgingCS request;
   request.itemId = itemId;
+  if (onSend) onSend(itemId);
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(E_FORGING_EQUIPMENT_1141, request, true);
 }
 

@@ -23,6 +23,8 @@ class QVOneKeyCompound : public engine::Component {
 
   // Shows or lifts the cover; called with true at the start, false at the end.
   std::function<void(bool)> onCover;
+  // Each forging request as it goes out.
+  std::function<void(int32_t)> onSend;
   // Each forging the server confirmed, material or target.
   std::function<void(int32_t)> onForged;
   // The chain ended: true when the target was forged; the reason otherwise.

@@ -12,6 +12,7 @@
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/config/elf_centre_lookup.h"
@@ -26,6 +27,7 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
@@ -68,6 +70,7 @@ QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 // the UI system, the SDK texts and the battle.
 void InstallPlayerAndItems() {
   QVItemsUiHooks::Install();
+  QVBattleDroppingItem::s_openPickUpWindow = &QVDroppingItemPickUpWindow::CreateAtWorld;
   QVItemDataMgr::InstallLoader();
   QVItemDataMgr::InstallReplyRoutes();
   QVLoginHooks::Get().changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
@@ -277,6 +280,7 @@ void QVClientStartup::Uninstall() {
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
   QVItemsUiHooks::Uninstall();
+  QVBattleDroppingItem::s_openPickUpWindow = nullptr;
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;

@@ -29,6 +29,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_res_download_hooks.h"
+#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
@@ -75,8 +76,12 @@ const std::map<std::string, std::string>& Pending() {
         {"QVSceneDataMgr::Hooks.trainerHeading", "QVSceneDataMgr::Hooks.sceneMgrAreaId", "QVSceneDataMgr::Hooks.setPortalPoint", "QVSceneDataMgr::Hooks.initInteraction", "QVSceneDataMgr::Hooks.seekNpcPos", "QVSceneDataMgr::Hooks.transmitNameTowards", "QVSceneDataMgr::Hooks.seekTransmitPos", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
     add("the stamina rules of map triggers, the account level-up window and the guild info (their areas)",
         {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
-    add("the item windows (not built)",
-        {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.showItemInfo", "QVBattleDroppingItem::s_openPickUpWindow"});
+    add("the creature window and its red dots (the creature screens)",
+        {"QVUIItemSlotHooks.characterWindowExists", "QVItemInfoSources.refreshCharacterWindow"});
+    add("the level prepare window and the chapter and NPC locks (PvE chapters, not built)",
+        {"QVItemInfoSources.isChapterUnLock", "QVItemInfoSources.isNpcUnLock", "QVItemInfoSources.openLevelPrepare",
+         "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
+    add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
         {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "QVLoginHooks.setEmoji", "QVLoginHooks.startOrStopBlink", "reply 1400", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
@@ -173,6 +178,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
+      {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
   };
 }
 

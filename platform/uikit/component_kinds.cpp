@@ -11,6 +11,7 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_joystick.h"
 #include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_spring.h"
 #include "platform/uikit/ui_sprite_animation.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -201,6 +202,17 @@ void RegisterComponentKinds() {
                                                           {"Unrestricted", UIScrollView::Movement::Unrestricted}});
     Read(p, "disableDragIfFits", s.disableDragIfFits);
     Read(p, "restrictWithinPanel", s.restrictWithinPanel);
+  });
+  // "target" [x, y, z], "strength".
+  Kind<SpringPosition>("SpringPosition", [](SpringPosition& sp, const json& p) {
+    ApplyComponent(sp, p);
+    if (auto it = p.find("target"); it != p.end()) sp.target = engine::ReadVector3(*it);
+    if (auto it = p.find("strength"); it != p.end()) sp.strength = Num(*it);
+  });
+  Kind<SpringPanel>("SpringPanel", [](SpringPanel& sp, const json& p) {
+    ApplyComponent(sp, p);
+    if (auto it = p.find("target"); it != p.end()) sp.target = engine::ReadVector3(*it);
+    if (auto it = p.find("strength"); it != p.end()) sp.strength = Num(*it);
   });
   Kind<UIDragScrollView>("UIDragScrollView", [](UIDragScrollView& d, const json& p) { ApplyComponent(d, p); });
   Kind<UICenterOnChild>("UICenterOnChild", [](UICenterOnChild& c, const json& p) { ApplyComponent(c, p); });
