@@ -16,6 +16,8 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
+#include "client/guild/qv_guild_hooks.h"
+#include "client/guild/union_data_logic.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
@@ -249,6 +251,10 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   InstallLogin();
   QVWorldHooks::Install();
   QVPvpArea::Install();
+  QVGuildHooks::Install();
+  QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
+    return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
+  };
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
@@ -270,6 +276,8 @@ void QVClientStartup::Uninstall() {
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
   QVItemsUiHooks::Uninstall();
+  QVGuildHooks::Uninstall();
+  QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;
