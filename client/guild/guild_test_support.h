@@ -146,7 +146,8 @@ class GuildTest : public testing::Test {
         {"ACTIVITY_TITLE_273", "Promote {0}?"},  {"ACTIVITY_TITLE_281", "Leave?"},
         {"ACTIVITY_TITLE_279", "Leave and close?"}, {"ACTIVITY_TITLE_267", "At most {0} applications"},
         {"ACTIVITY_TITLE_282", "Needs level {0} to join"}, {"ACTIVITY_TITLE_301", "Withdraw?"},
-        {"SERVERSCLECT_TITLE_8", " zone "},
+        {"SERVERSCLECT_TITLE_8", " zone "},      {"ACTIVITY_TITLE_285", "Too long"},
+        {"ACTIVITY_TITLE_287", "Write something"},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
