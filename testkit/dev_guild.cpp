@@ -1,8 +1,9 @@
 // The dev server's guild stand-in: the guild list and search, creation,
 // applying and answering applications, the members' operations, icon,
 // notice and join level, rankings, logs, the fruit tree's state and the
-// contribution rankings. The player's guild record (9000) follows the login
-// data and every membership change; officers hear of new applications (9016).
+// contribution rankings. A member's guild record (9000) follows the login
+// data, and every membership change pushes it; officers hear of new
+// applications (9016).
 #include <algorithm>
 
 #include "client/net/protocol_id.h"
@@ -185,11 +186,11 @@ DevGuildWorld DevServer::Guilds() const {
 
 void DevServer::InstallGuildHandlers() {
   auto on = [this](ProtocolId id, Handler h) { handlers_[ToInt(id)] = std::move(h); };
-  // The login data brings the player's guild record.
+  // The login data of a guild member brings the guild record.
   Handler playerData = handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)];
   on(ProtocolId::E_READ_PLAYER_ALL_DATA_1005, [playerData](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     ScriptReply reply = playerData ? playerData(s, acc, req) : One(ScriptFrame::Ok(req.id));
-    reply.frames.push_back(RecordFrame(s.guilds_, acc));
+    if (s.guilds_.GuildOf(acc.playerId)) reply.frames.push_back(RecordFrame(s.guilds_, acc));
     return reply;
   });
 

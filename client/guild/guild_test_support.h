@@ -153,8 +153,12 @@ class GuildTest : public testing::Test {
     uikit::Localization::set_language("test");
   }
 
-  // Logs the account in and reads its login data (1005, with its guild record).
+  // Logs the account in as a client started afresh would, and reads its
+  // login data (1005, with a member's guild record).
   void LogIn(const std::string& account, const std::string& password) {
+    QVUIDataMgr::Instance()->ResetForTests();
+    UnionDataLogic::ResetForTests();
+    UnionDataLogic::Instance();
     http::HttpClient client;
     QVLoginCredentials c;
     c.typedAccount = account;

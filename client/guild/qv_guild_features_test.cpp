@@ -214,6 +214,56 @@ TEST_F(GuildFeaturesTest, ApplicationsShowAHundredRowsAndAChangedJoinLevelGoesOn
   EXPECT_EQ(QVUIDataMgr::Instance()->m_AllianceInfoSC.applyLimit, 21);
 }
 
+TEST_F(GuildFeaturesTest, ApplicationRowsButtonsLevelBoundsAndRedPoints) {
+  InGuild(1, [](DevGuild& g) {
+    g.applyLimit = 80;
+    g.applicants = {Member(501, "Quill", 0), Member(502, "Rook", 0)};
+  });
+  LogIn("orrin", kPw);
+  QVUISystem::Instance()->m_guildRed = true;
+  QVUISystem::Instance()->ShowUI("QVGuild");
+  ASSERT_TRUE(Idle());
+  // A list with applications leaves the red point up.
+  EXPECT_TRUE(QVUISystem::Instance()->m_guildRed);
+  EXPECT_TRUE(QVSetRedPoint::GetInstance()->RedPoint.count(RenPointStyle::E_REDPOINT_GUILDBTN));
+  Tap("Body/YesGuild/Button/GuildApplicationBtn");
+  engine::GameObject* grid = Find("Body/NoGuild/QVScrollViewY(Clone)/Grid", "QVGuildApplication");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->FindChild("1")->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), "400100002");
+
+  // 80 is the most; nothing goes while the level is edited.
+  Tap("Body/NoGuild/Button/RightBtn1", "QVGuildApplication");
+  EXPECT_EQ(Popup(), "At most 80");
+  Tap("Body/NoGuild/Button/LeftBtn1", "QVGuildApplication");
+  EXPECT_EQ(Text("Body/NoGuild/Tip/Lable1", "QVGuildApplication"), "79");
+
+  Tap(grid->FindChild("2")->FindChild("NoBtn"), "reject Rook");
+  ASSERT_TRUE(Idle());
+  ASSERT_FALSE(Sent<protocol::ApplyForAllianceRetCS>(9006).empty());
+  EXPECT_EQ(Sent<protocol::ApplyForAllianceRetCS>(9006).back().targetId, 502);
+  EXPECT_FALSE(Sent<protocol::ApplyForAllianceRetCS>(9006).back().accept);
+  Tap("Body/NoGuild/Button/GuildYesBtn", "QVGuildApplication");
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(Sent<protocol::ApplyForAllianceRetCS>(9006).back().targetId, 0);
+  EXPECT_TRUE(Sent<protocol::ApplyForAllianceRetCS>(9006).back().accept);
+  // The emptied list takes the red points down.
+  EXPECT_FALSE(QVUISystem::Instance()->m_guildRed);
+  EXPECT_FALSE(QVSetRedPoint::GetInstance()->RedPoint.count(RenPointStyle::E_REDPOINT_GUILDBTN));
+  EXPECT_EQ(dev.Guilds().guilds[0].members.size(), 3u);
+  Tap("Body/CloseButton", "QVGuildApplication");
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(Sent<protocol::SetAllianceJoinLimitCS>(9011).at(0).joinLevel, 79);
+
+  // A join level below the lowest: lowering is refused at once, raising counts up.
+  QVUIDataMgr::Instance()->m_AllianceInfoSC.applyLimit = 0;
+  Tap("Body/YesGuild/Button/GuildApplicationBtn");
+  ClearPopup();
+  Tap("Body/NoGuild/Button/LeftBtn1", "QVGuildApplication");
+  EXPECT_EQ(Popup(), "At least 15");
+  Tap("Body/NoGuild/Button/RightBtn1", "QVGuildApplication");
+  EXPECT_EQ(Text("Body/NoGuild/Tip/Lable1", "QVGuildApplication"), "1");
+}
+
 class GuildRankTest : public GuildFeaturesTest {
  protected:
   engine::GameObject* Fixed() { return Find("Body/NoGuild/1", "QVGuildRank"); }
@@ -237,8 +287,8 @@ TEST_F(GuildRankTest, LocalPutsTheOwnGuildInTheFixedRowAndAllFindsItsPlace) {
   server.srvId = 1;
   server.srvName = "Mossgate";
   server.section = 3;
-  QVUIDataMgr::Instance()->m_ServerItem = {server};
   OpenAs();
+  QVUIDataMgr::Instance()->m_ServerItem = {server};
   Tap("Body/YesGuild/Button/GuildRingBtn");
   ASSERT_TRUE(Idle());
   // Local, type 1: entry 0 (the own guild) only in the fixed row.
@@ -266,6 +316,58 @@ TEST_F(GuildRankTest, LocalPutsTheOwnGuildInTheFixedRowAndAllFindsItsPlace) {
   engine::Engine::RunFrame();
   EXPECT_TRUE(Fixed()->Find("NoOwn1")->activeSelf());
   EXPECT_EQ(Text(Fixed(), "NoOwn1"), "Not ranked");
+}
+
+TEST_F(GuildRankTest, WithoutAGuildEveryEntryIsAListRowAndAnEmptyListDrawsNothing) {
+  dev.EditGuilds([](DevGuildWorld& w) {
+    for (int i = 0; i < 2; ++i) {
+      DevGuild& g = w.guilds.emplace_back();
+      g.id = 7600 + i;
+      g.name = "Guild " + std::to_string(i);
+      g.members = {Member(300 + i, "Vasko", 2)};
+    }
+  });
+  OpenAs();
+  Tap("Body/NoGuild/Button/GuildRingBtn");
+  ASSERT_TRUE(Idle());
+  for (const char* tab : {"LocalRankBtn", "AllRankBtn"}) {
+    TapTab(tab);
+    EXPECT_EQ(Names(Grid()), (std::vector<std::string>{"1", "2"})) << tab;
+    EXPECT_EQ(Fixed(), nullptr) << tab;
+  }
+  TapTab("PvpBtn");
+  EXPECT_TRUE(Shown("Body/NoGuild/Tip/Tip9", "QVGuildRank"));
+  EXPECT_FALSE(Shown("Body/NoGuild/Tip/Tip7", "QVGuildRank"));
+
+  // In a guild, an empty list: no rows and no fixed row.
+  protocol::AllianceInfo own;
+  own.allianceId = 7600;
+  QVUIDataMgr::Instance()->m_AllianceInfo = own;
+  QVUIDataMgr::Instance()->m_AllianceRankingInfo = {};
+  QVGuildRankMgr::Current()->SetWebUIData();
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(Names(Grid()).empty());
+  EXPECT_EQ(Fixed(), nullptr);
+}
+
+TEST_F(GuildRankTest, ARefusedContributionRankingDrawsNothingAndOneEntryOnlyTheFixedRow) {
+  InGuild(2);
+  OpenAs();
+  Tap("Body/YesGuildPart2/CloseButton");
+  dev.RefuseNext(9023, "Ranking closed.");
+  QVUIDataMgr::Instance()->OpenUI(800300103);
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(Popup(), "Ranking closed.");
+  engine::GameObject* body = Find("Body", "QVGuildGxRank");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->FindChild("1"), nullptr);
+  Tap("Body/CloseBtn", "QVGuildGxRank");
+  engine::Engine::RunFrame();
+  QVUIDataMgr::Instance()->OpenUI(800300103);
+  ASSERT_TRUE(Idle());
+  body = Find("Body", "QVGuildGxRank");
+  EXPECT_EQ(Text(body->FindChild("1"), "Name"), "Orrin");
+  EXPECT_TRUE(Names(body->Find("QVScrollViewY(Clone)/Grid")).empty());
 }
 
 TEST_F(GuildRankTest, TheContributionRankingAsksOnceAndKeepsEntryZeroApart) {

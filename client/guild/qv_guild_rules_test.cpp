@@ -262,8 +262,10 @@ TEST_F(GuildRulesTest, TheDispatchIgnoresOtherIdsAndAppliesOnlyWhatDecodes) {
 
 TEST_F(GuildRulesTest, TheActivityListOrderAndTheStudyTabFromTheGoToId) {
   InGuild(0, {Member(1, "Vasko", 2)});
+  LogIn("orrin", kPw);
   QVUIDataMgr::Instance()->m_bGoGulidStudyUI = true;
-  Open();
+  QVUISystem::Instance()->ShowUI("QVGuild");
+  ASSERT_TRUE(Idle());
   EXPECT_TRUE(Shown("Body/YesGuildPart2/Study"));
   EXPECT_FALSE(QVUIDataMgr::Instance()->m_bGoGulidStudyUI);
   Tap("Body/YesGuildPart2/Button/ActivityBtn");
