@@ -23,6 +23,10 @@ void DevServer::Push(const std::string& account, ScriptFrame frame) {
   pushes_[account].push_back(std::move(frame));
 }
 
+void DevServer::QueuePush(const std::string& account, ScriptFrame frame) {
+  pushes_[account].push_back(std::move(frame));
+}
+
 void DevServer::PushBackpackChange(const std::string& account, const std::vector<protocol::ItemMsg>& change,
                                    int32_t showType) {
   {

@@ -19,6 +19,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/dev_guild.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -112,6 +113,13 @@ class DevServer {
   // Requests answered so far, in order (ids).
   std::vector<int32_t> GameRequestLog() const;
 
+  // The server's guilds, read or changed under the server's lock.
+  void EditGuilds(const std::function<void(DevGuildWorld&)>& edit);
+  DevGuildWorld Guilds() const;
+  // For handlers (the server's lock is held): queues a push for an
+  // account's session, as Push does from outside.
+  void QueuePush(const std::string& account, ScriptFrame frame);
+
   // For handlers: the reply of the request's frame with the data frames in
   // the order the switches ask.
   ScriptReply Reply(DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> data) const;
@@ -129,6 +137,7 @@ class DevServer {
   // Adds the account's queued pushes to a reply. Needs mutex_.
   void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
   void InstallItemHandlers();  // dev_items.cpp
+  void InstallGuildHandlers();  // dev_guild.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 
@@ -154,6 +163,7 @@ class DevServer {
   bool dataAfter_ = false;
   bool resendBackpack_ = false;
   std::vector<int32_t> requestLog_;
+  DevGuildWorld guilds_{};
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

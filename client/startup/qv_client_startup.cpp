@@ -17,6 +17,8 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
+#include "client/guild/qv_guild_hooks.h"
+#include "client/guild/union_data_logic.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
@@ -259,6 +261,10 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   InstallLogin();
   QVWorldHooks::Install();
   QVPvpArea::Install();
+  QVGuildHooks::Install();
+  QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
+    return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
+  };
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
@@ -280,7 +286,12 @@ void QVClientStartup::Uninstall() {
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
   QVItemsUiHooks::Uninstall();
+<<<<<<< HEAD
   QVBattleDroppingItem::s_openPickUpWindow = nullptr;
+=======
+  QVGuildHooks::Uninstall();
+  QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
+>>>>>>> i78
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;

@@ -131,6 +131,11 @@ void QVUISystem::ShowUI(const std::string& uiName) {
       return;
     }
   }
+  // Names sharing a window id replace each other: the one on show is deleted
+  // first, so it is forgotten and can open again.
+  if (auto id = WindowIdOf(uiName))
+    for (const std::string& other : std::vector<std::string>(openedUI))
+      if (other != uiName && WindowIdOf(other) == id) DelUI(other);
   engine::GameObject* obj = LoadUIPrefab(uiName);
   if (obj) obj->SetActive(true);
   if (auto id = WindowIdOf(uiName); id && obj) QVUIWindowMgr::CreateWindow(*id, obj);

@@ -1,0 +1,139 @@
+#include "client/guild/qv_guild_application_mgr.h"
+
+#include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_layout.h"
+
+using qvguild::ProtocolId;
+using uikit::Localization;
+
+namespace {
+constexpr int kGuildOpenFunction = 800300017;  // OPENUI_GH
+QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+}  // namespace
+
+QVGuildApplication::QVGuildApplication() {
+  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+  m_window = parent ? parent->FindChild(UIName) : nullptr;
+  if (!m_window) engine::Debug::LogError("QVGuildApplication: the window is not loaded");
+}
+
+QVGuildApplicationMgr* QVGuildApplicationMgr::Current() {
+  return dynamic_cast<QVGuildApplicationMgr*>(QVUISystem::Instance()->GetUIMgr("QVGuildApplication"));
+}
+
+void QVGuildApplicationMgr::Init() {
+  m_QVGuildApplication = std::make_unique<QVGuildApplication>();
+  SetUIData();
+  SetWebUIData();
+}
+
+void QVGuildApplicationMgr::Close() {
+  m_QVGuildApplication.reset();
+  m_DicObjIcon1.clear();
+  m_DicObjIcon2.clear();
+}
+
+void QVGuildApplicationMgr::SetUIData() {
+  engine::GameObject* w = m_QVGuildApplication ? m_QVGuildApplication->window() : nullptr;
+  if (!w) return;
+  auto click = [w](const char* path, std::function<void()> fn) {
+    qvguild::OnClick(w, path, [fn = std::move(fn)](engine::GameObject*) { fn(); });
+  };
+  click("Body/CloseButton", [this] { OnClickCloseButton(); });
+  click("Body/NoGuild/Button/GuildBackBtn", [this] { OnClickCloseButton(); });
+  click("Body/NoGuild/Button/GuildYesBtn", [] {
+    protocol::ApplyForAllianceRetCS all;
+    all.targetId = 0;
+    all.accept = true;
+    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9006, all, true);
+  });
+  click("Body/NoGuild/Button/GuildNoBtn", [] {
+    protocol::ApplyForAllianceRetCS all;
+    all.targetId = 0;
+    all.accept = false;
+    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9006, all, true);
+  });
+  click("Body/NoGuild/Button/LeftBtn1", [this] { OnClickLeftButton(); });
+  click("Body/NoGuild/Button/RightBtn1", [this] { OnClickRightButton(); });
+  m_ApplyLv = Data()->m_AllianceInfoSC.applyLimit;
+  m_MaxApplyLv = 80;
+  m_MinApplyLv = Data()->GetActivityOpenLvs(kGuildOpenFunction);
+  ShowLevel();
+}
+
+void QVGuildApplicationMgr::ShowLevel() {
+  if (m_QVGuildApplication)
+    qvguild::SetText(m_QVGuildApplication->window(), "Body/NoGuild/Tip/Lable1", std::to_string(m_ApplyLv));
+}
+
+void QVGuildApplicationMgr::SetWebUIData() {
+  engine::GameObject* w = m_QVGuildApplication ? m_QVGuildApplication->window() : nullptr;
+  if (!w) return;
+  qvguild::DestroyAll(m_DicObjIcon1);
+  qvguild::DestroyAll(m_DicObjIcon2);
+  qvguild::SetShown(w, "Body/NoGuild/Tip/Tip7", false);
+  QVUISystem::Instance()->AddScrollView(1, qvguild::Child(w, "Body/NoGuild"), {-184, -58, 0}, {16, -15, 732, 480},
+                                         {0, 160, 0}, 1, 105, 105, m_DicObjIcon1);
+  engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  const auto& items = Data()->m_ApplyForAllianceListSC.items;
+  for (size_t i = 0; grid && i < items.size() && i < kMaxRows; ++i) {
+    const protocol::ApplyForAllianceItem& a = items[i];
+    engine::GameObject* row = qvguild::Place("QVGuildIcon2", grid, std::to_string(i + 1));
+    if (!row) break;
+    const int dan = a.dan;
+    qvguild::SetSprite(row, "Icon", dan == 0 ? "400100002" : std::to_string(dan));
+    qvguild::SetPlainText(row, "Name", a.playerName);
+    qvguild::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
+    qvguild::SetText(row, "Flighting", std::to_string(a.fightingCapacity));
+    for (const char* data : {"data1", "YesBtn/data1", "NoBtn/data1"}) qvguild::SetText(row, data, std::to_string(a.playerId));
+    qvguild::OnClick(row, "YesBtn", [this](engine::GameObject* b) { OnClickAnswer(b, true); });
+    qvguild::OnClick(row, "NoBtn", [this](engine::GameObject* b) { OnClickAnswer(b, false); });
+  }
+  if (grid)
+    if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+  if (items.empty()) qvguild::SetShown(w, "Body/NoGuild/Tip/Tip7", true);
+}
+
+void QVGuildApplicationMgr::OnClickAnswer(engine::GameObject* button, bool accept) {
+  const int playerId = qvguild::DataOf(button, "data1");
+  if (playerId == 0) return;
+  protocol::ApplyForAllianceRetCS answer;
+  answer.targetId = playerId;
+  answer.accept = accept;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9006, answer, true);
+}
+
+void QVGuildApplicationMgr::OnClickLeftButton() {
+  if (m_MinApplyLv < m_ApplyLv) {
+    --m_ApplyLv;
+    ShowLevel();
+  } else {
+    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_288", m_MinApplyLv));
+  }
+}
+
+void QVGuildApplicationMgr::OnClickRightButton() {
+  if (m_ApplyLv < m_MaxApplyLv) {
+    ++m_ApplyLv;
+    ShowLevel();
+  } else {
+    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_289", m_MaxApplyLv));
+  }
+}
+
+void QVGuildApplicationMgr::OnClickCloseButton() {
+  if (m_QVGuildApplication) m_QVGuildApplication->SetUIData();
+  CloseUI();
+}
+
+void QVGuildApplicationMgr::CloseUI() {
+  QVUISystem::Instance()->DelUI("QVGuildApplication");
+  if (m_ApplyLv != Data()->m_AllianceInfoSC.applyLimit) {
+    protocol::SetAllianceJoinLimitCS limit;
+    limit.joinLevel = m_ApplyLv;
+    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9011, limit, true);
+  }
+}

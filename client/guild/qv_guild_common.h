@@ -1,0 +1,78 @@
+#pragma once
+// What the guild windows share: widget look-ups by path, requests, reply
+// checks and the width rule of guild names and notices. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/net/qv_protocol.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+namespace qvguild {
+
+using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+using QVNetworkProtocol::ProtocolId;
+using ObjectMap = QVUISystem::ObjectMap;
+
+// The text of an optional string field, empty when absent.
+inline std::string Str(const std::optional<std::string>& text) { return text.value_or(std::string()); }
+
+// The object at `path` under `root`; nullptr (logged) when either is missing.
+engine::GameObject* Child(engine::GameObject* root, std::string_view path);
+// Label text as given (texts of our own, numbers, localised strings).
+void SetText(engine::GameObject* root, std::string_view path, const std::string& text);
+// Label text from the server or other players: escaped, so it shows as given.
+void SetPlainText(engine::GameObject* root, std::string_view path, std::string_view text);
+void SetPlainText(engine::GameObject* root, std::string_view path, const std::optional<std::string>& text);
+std::string TextOf(engine::GameObject* root, std::string_view path);
+void SetSprite(engine::GameObject* root, std::string_view path, const std::string& name, bool natural = false);
+void SetShown(engine::GameObject* root, std::string_view path, bool shown);
+bool IsShown(engine::GameObject* root, std::string_view path);
+// Greys the sprite of a button (it still takes touches).
+void SetGray(engine::GameObject* root, std::string_view path);
+void OnClick(engine::GameObject* go, std::function<void(engine::GameObject*)> handler);
+void OnClick(engine::GameObject* root, std::string_view path, std::function<void(engine::GameObject*)> handler);
+// The decimal number in a hidden "data" label, 0 when it holds none.
+int DataOf(engine::GameObject* root, std::string_view path);
+
+// An instance of "Windows/<asset>" under `parent`, named `name`; nullptr
+// (logged) when the asset is missing.
+engine::GameObject* Place(const std::string& asset, engine::GameObject* parent, const std::string& name);
+// Destroys every object the map holds and empties it.
+void DestroyAll(ObjectMap& objects);
+
+template <class T>
+void Send(ProtocolId id, const T& msg, bool wait) {
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(QVNetworkProtocol::ToInt(id), msg, wait);
+}
+// A request that carries no message of its own.
+void SendBare(ProtocolId id, bool wait);
+
+// A refused reply shows the server's text and answers true.
+bool Refused(const Rsp& rsp);
+// Decodes the reply body; a body that does not decode is logged (naming
+// `who`) and answers false, so nothing is applied.
+template <class T>
+bool Decode(const Rsp& rsp, T& msg, std::string_view who) {
+  if (QVNetworkProtocol::QVProtocol::PBDeserialize(msg, rsp.cmd)) return true;
+  engine::Debug::LogError(std::string(who) + ": reply " + std::to_string(static_cast<int>(rsp.msgType)) +
+                          " does not decode; nothing changed");
+  return false;
+}
+
+// Guild names and notices: a UTF-16 unit below 128 counts 1, any other 2.
+int TextWidth(std::string_view utf8);
+
+// The guild confirmation: the text given, "CONFIRM" and "CANCEL".
+void Confirm(const std::string& text, std::function<void()> onConfirm);
+void Popup(const std::string& text);
+
+}  // namespace qvguild

@@ -1,0 +1,118 @@
+// The guild window's logs and icon dialogs (components on their assets).
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "client/guild/qv_guild_mgr.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/ui_layout.h"
+
+using uikit::Localization;
+
+namespace {
+
+// The local time of the log's own moment (its own offset, summer time too).
+std::tm LocalTm(int64_t logTime) {
+  const std::time_t t = static_cast<std::time_t>(logTime);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) tm = std::tm{};
+  return tm;
+}
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+std::string QVGuildLogsRun::getYueTime(int64_t logTime) {
+  const std::tm tm = LocalTm(logTime);
+  return Localization::Format("ACTIVITY_TITLE_297", TwoDigits(tm.tm_mon + 1), TwoDigits(tm.tm_mday));
+}
+
+std::string QVGuildLogsRun::getShiTime(int64_t logTime) {
+  const std::tm tm = LocalTm(logTime);
+  return TwoDigits(tm.tm_hour) + ":" + TwoDigits(tm.tm_min);
+}
+
+void QVGuildLogsRun::SetInitUI() {
+  qvguild::DestroyAll(m_DicObjIcon1);
+  m_DicObjIcon4.clear();
+  engine::GameObject* body = qvguild::Child(gameObject(), "Body/NoGuild");
+  if (!body) return;
+  QVUISystem::Instance()->AddScrollView(1, body, {0, -6, 0}, {0, -15, 600, 380}, {0, 30, 0}, 1, 115, 115,
+                                         m_DicObjIcon1);
+  engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
+  if (view)
+    if (auto* panel = view->GetComponent<uikit::UIPanel>()) panel->depth = 151;
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  engine::GameObject* page = grid ? qvguild::Place("QVGuildIcon5", grid, "1") : nullptr;
+
+  for (const protocol::Alliancelog& log : QVUIDataMgr::Instance()->m_AllianceLogListSC.logMsgs) {
+    const std::string day = getYueTime(log.logTime);
+    const std::string line = getShiTime(log.logTime) + "   " + uikit::EscapeMarkup(log.content.value_or(""));
+    auto it = std::find_if(m_DicObjIcon4.begin(), m_DicObjIcon4.end(), [&](const auto& d) { return d.first == day; });
+    if (it == m_DicObjIcon4.end()) it = m_DicObjIcon4.insert(m_DicObjIcon4.end(), {day, GongHuiLog{}});
+    it->second.Log.push_back(line);
+  }
+  int n = 0;
+  auto row = [&](const char* asset, const std::string& text) {
+    engine::GameObject* r = page ? qvguild::Place(asset, page, std::to_string(n + 1)) : nullptr;
+    if (!r) return;
+    r->transform().localPosition = {0, 100.0f - 50.0f * static_cast<float>(n), 0};
+    qvguild::SetText(r, "Label", text);
+    ++n;
+  };
+  for (const auto& [day, lines] : m_DicObjIcon4) {
+    row("QVGuildIcon6", uikit::EscapeMarkup(day));
+    for (const std::string& line : lines.Log) row("QVGuildIcon7", line);
+  }
+  if (n == 0) qvguild::SetShown(body, "Label", true);
+}
+
+// ---- icon choice ----
+
+void QVGuildHeadPortraitRun::Start() {
+  const protocol::AllianceInfoSC& g = QVUIDataMgr::Instance()->m_AllianceInfoSC;
+  m_StartIcon = g.iconId;
+  m_MaxIcon = g.iconNum;
+  m_SelectNum = m_StartIcon;
+  SetInitUI();
+}
+
+void QVGuildHeadPortraitRun::SetInitUI() {
+  qvguild::DestroyAll(m_DicObjIcon1);
+  qvguild::DestroyAll(m_DicObjIcon2);
+  engine::GameObject* body = qvguild::Child(gameObject(), "Body/NoGuild");
+  if (!body) return;
+  QVUISystem::Instance()->AddScrollView(1, body, {0, -15, 0}, {0, -15, 500, 220}, {0, 30, 0}, 4, 115, 115,
+                                         m_DicObjIcon1);
+  engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
+  if (view)
+    if (auto* panel = view->GetComponent<uikit::UIPanel>()) panel->depth = 151;
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  auto cell = [&](int n) {
+    engine::GameObject* c = grid ? qvguild::Place("QVGuildIcon3", grid, std::to_string(n)) : nullptr;
+    if (!c) return;
+    qvguild::SetSprite(c, "Icon", std::to_string(n), true);
+    qvguild::SetText(c, "data1", std::to_string(n));
+    qvguild::OnClick(c, [this](engine::GameObject* clicked) { OnClickIconButton(clicked); });
+  };
+  if (m_StartIcon >= 1 && m_StartIcon <= m_MaxIcon) cell(m_StartIcon);
+  for (int n = 1; n <= m_MaxIcon; ++n)
+    if (n != m_StartIcon) cell(n);
+  if (grid)
+    if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+  qvguild::OnClick(body, "Button/YesBtn", [this](engine::GameObject*) { OnClickYesButton(); });
+}
+
+void QVGuildHeadPortraitRun::OnClickIconButton(engine::GameObject* cell) { m_SelectNum = qvguild::DataOf(cell, "data1"); }
+
+void QVGuildHeadPortraitRun::OnClickYesButton() {
+  if (m_SelectNum != m_StartIcon) {
+    protocol::ChangeAllianceIconCS change;
+    change.iconIndex = m_SelectNum;
+    qvguild::Send(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9009, change, true);
+  }
+  if (QVGuildMgr* mgr = QVGuildMgr::Current()) mgr->CloseGuildTransferUI();
+}

@@ -1,0 +1,69 @@
+#include "client/guild/qv_guild_gx_rank_run.h"
+
+#include "client/core/qv_macro.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_layout.h"
+
+void QVGuildGxRankMgr::Init() {
+  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+  engine::GameObject* window = parent ? parent->FindChild("QVGuildGxRank") : nullptr;
+  if (!window) return engine::Debug::LogError("QVGuildGxRankMgr: the window is not loaded");
+  if (!window->GetComponent<QVGuildGxRankRun>()) window->AddComponent<QVGuildGxRankRun>();
+}
+
+void QVGuildGxRankRun::Awake() {
+  qvguild::SendBare(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023, true);
+  qvguild::OnClick(gameObject(), "Body/CloseBtn", [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvguild::OnClick(gameObject(), "Body/LocalBtn", [this](engine::GameObject*) { SetUIData(1); });
+  qvguild::OnClick(gameObject(), "Body/AllBtn", [this](engine::GameObject*) { SetUIData(2); });
+}
+
+void QVGuildGxRankRun::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildGxRankRun::OnGuildGxRankResp);
+}
+
+void QVGuildGxRankRun::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildGxRankRun::OnGuildGxRankResp);
+}
+
+void QVGuildGxRankRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildGxRank"); }
+
+void QVGuildGxRankRun::OnGuildGxRankResp(const qvguild::Rsp& rsp) {
+  if (rsp.msgType != qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023) return;
+  if (qvguild::Refused(rsp)) return;
+  protocol::GetAllianceContributionRankSC msg;
+  if (!qvguild::Decode(rsp, msg, "QVGuildGxRankRun")) return;
+  m_GuildGxRankData = std::move(msg);
+  SetUIData(1);
+}
+
+void QVGuildGxRankRun::SetUIData(int RankStyle) {
+  qvguild::DestroyAll(m_DicObjIcon);
+  qvguild::DestroyAll(m_DicObjIcon1);
+  engine::GameObject* body = qvguild::Child(gameObject(), "Body");
+  if (!body) return;
+  QVUISystem::Instance()->AddScrollView(1, body, {-30, -152, 0}, {0, -1, 1038, 328}, {0, 96, 0}, 1, 70, 130,
+                                         m_DicObjIcon);
+  engine::GameObject* view = m_DicObjIcon.count(0) ? m_DicObjIcon[0].Get() : nullptr;
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  const auto& list = RankStyle == 1 ? m_GuildGxRankData.rankInfo1 : m_GuildGxRankData.rankInfo2;
+  const std::string prefix = uikit::Localization::Get(RankStyle == 1 ? "ACTIVITY_TITLE_400" : "ACTIVITY_TITLE_401");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const protocol::PlayerAllianceRankInfo& e = list[i];
+    engine::GameObject* row = qvguild::Place("QVGuildIcon8", i == 0 ? body : grid, std::to_string(i + 1));
+    if (!row) continue;
+    if (i == 0) {
+      row->transform().localPosition = {-30, 75, 0};
+      m_DicObjIcon1[0] = row;
+    }
+    qvguild::SetText(row, "No", std::to_string(e.sort));
+    const protocol::PlayerInfo player = e.player ? *e.player : protocol::PlayerInfo{};
+    qvguild::SetSprite(row, "Icon/Sprite", player.iconUrl.value_or(""), true);
+    qvguild::SetPlainText(row, "Name", player.name);
+    qvguild::SetText(row, "Lv", std::to_string(player.lv));
+    qvguild::SetText(row, "Gx", prefix + std::to_string(e.contribution));
+  }
+  if (grid)
+    if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}

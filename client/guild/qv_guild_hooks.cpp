@@ -1,0 +1,53 @@
+#include "client/guild/qv_guild_hooks.h"
+
+#include "client/guild/qv_guild_application_mgr.h"
+#include "client/guild/qv_guild_gx_rank_run.h"
+#include "client/guild/qv_guild_mgr.h"
+#include "client/guild/qv_guild_rank_mgr.h"
+#include "client/guild/union_data_logic.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "platform/engine/component_registry.h"
+
+namespace {
+
+template <class T>
+void Kind(const char* name) {
+  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
+}
+
+template <class T>
+void Manager(const char* uiName) {
+  QVUISystem* ui = QVUISystem::Instance();
+  if (dynamic_cast<T*>(ui->GetUIMgr(uiName))) return;
+  ui->CreateUIMgr<T>();
+}
+
+}  // namespace
+
+namespace QVGuildHooks {
+
+void Install() {
+  Kind<QVGuildRun>("QVGuildRun");
+  Kind<QVGuildLogsRun>("QVGuildLogsRun");
+  Kind<QVGuildHeadPortraitRun>("QVGuildHeadPortraitRun");
+  Manager<QVGuildMgr>("QVGuild");
+  Manager<QVGuildRankMgr>("QVGuildRank");
+  Manager<QVGuildApplicationMgr>("QVGuildApplication");
+  Manager<QVGuildGxRankMgr>("QVGuildGxRank");
+  QVUIDataHooks& hooks = QVUIDataHooks::Get();
+  hooks.setUnionAllianceInfo = [](const protocol::AllianceInfo& info) {
+    UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
+  };
+  hooks.setPlayerGuildInfo = [](const protocol::AllianceInfo& info) { QVPlayer::sharedInstance()->SetGuildInfo(info); };
+  hooks.actions[kActionGuildUI] = [](int64_t) { QVGuildMgr::GuildUI(); };
+}
+
+void Uninstall() {
+  QVUIDataHooks& hooks = QVUIDataHooks::Get();
+  hooks.setUnionAllianceInfo = nullptr;
+  hooks.setPlayerGuildInfo = nullptr;
+  hooks.actions.erase(kActionGuildUI);
+}
+
+}  // namespace QVGuildHooks

@@ -1,0 +1,792 @@
+// The guild window's life, widgets, no-guild and in-guild screens, dialogs
+// and reply dispatch.
+#include "client/guild/qv_guild_mgr.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/guild/qv_guild_application_mgr.h"
+#include "client/guild/qv_guild_rank_mgr.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_layout.h"
+
+using qvguild::Child;
+using qvguild::ProtocolId;
+using qvguild::Rsp;
+using uikit::Localization;
+
+namespace {
+
+QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+int PlayerLevel() { return QVUISystem::hooks().playerLevel ? QVUISystem::hooks().playerLevel() : 0; }
+
+constexpr int kGuildFunction = 17;
+constexpr int kGuildAreaScene = 110010000;
+
+// The order of positions in the member list: president, vice, member.
+constexpr int kPositionOrder[] = {2, 1, 0};
+
+void SetPlayerGuildInfo(const protocol::AllianceInfo& info) {
+  if (const auto& set = QVUIDataHooks::Get().setPlayerGuildInfo) set(info);
+  else engine::Debug::LogWarning("QVGuildMgr: the player record's guild name is not connected");
+}
+
+void Reposition(engine::GameObject* view) {
+  if (engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr)
+    if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}
+
+engine::GameObject* GridOf(QVUISystem::ObjectMap& map) {
+  auto it = map.find(0);
+  return it != map.end() && it->second ? it->second->FindChild("Grid") : nullptr;
+}
+
+}  // namespace
+
+// ---- QVGuild ----
+
+QVGuild::QVGuild() {
+  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+  m_window = parent ? parent->FindChild(UIName) : nullptr;
+  if (!m_window) engine::Debug::LogError("QVGuild: the window \"QVGuild\" is not loaded");
+}
+
+engine::GameObject* QVGuild::Get(std::string_view path) const {
+  return Child(m_window.Get(), "Body/" + std::string(path));
+}
+
+// ---- life ----
+
+QVGuildMgr* QVGuildMgr::Current() {
+  return dynamic_cast<QVGuildMgr*>(QVUISystem::Instance()->GetUIMgr("QVGuild"));
+}
+
+void QVGuildRun::Awake() {
+  if (QVGuildMgr* mgr = QVGuildMgr::Current()) mgr->AddWebListener();
+  else engine::Debug::LogError("QVGuildRun: no guild window manager is registered");
+}
+
+engine::GameObject* QVGuildMgr::W(std::string_view path) const {
+  return m_QVGuild ? m_QVGuild->Get(path) : nullptr;
+}
+
+int QVGuildMgr::OwnPosition() const { return Data()->m_AllianceInfo.postion; }
+
+void QVGuildMgr::Init() {
+  m_QVGuild = std::make_unique<QVGuild>();
+  m_bBackGulidUI = false;
+  SetUIData();
+}
+
+void QVGuildMgr::Close() {
+  RemoveWebListener();
+  m_QVGuild.reset();
+  m_DicObjIcon1.clear();
+  m_DicObjIcon3.clear();
+  m_DicObjIcon4.clear();
+}
+
+void QVGuildMgr::AddWebListener() {
+  RemoveWebListener();
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildMgr::OnGuildResp);
+}
+
+void QVGuildMgr::RemoveWebListener() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildMgr::OnGuildResp);
+}
+
+void QVGuildMgr::CloseUI() { QVUISystem::Instance()->DelUI("QVGuild"); }
+
+void QVGuildMgr::CloseGuildTransferUI() { qvguild::DestroyAll(m_DicObjIcon3); }
+
+void QVGuildMgr::GuildUI() {
+  const int open = QVFunctionOpenDataMgr::GetInstance()->GetOpenFunctionLv(kGuildFunction);
+  if (PlayerLevel() < open) {
+    qvguild::Popup(Localization::Format("GUILD_NOT_OPEN", open));
+    return;
+  }
+  QVUISystem::Instance()->ShowUI("QVGuild");
+}
+
+void QVGuildMgr::SetUIData() {
+  m_ClickGHid = 1;
+  NowPage = 1;
+  m_FuHzNums = 0;
+  BindButtons();
+  ReadMakeConfig();
+  if (Data()->m_AllianceInfo.allianceId != 0) {
+    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9002, true);
+    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9007, true);
+    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+  } else {
+    SendPage();
+  }
+}
+
+void QVGuildMgr::ReadMakeConfig() {
+  m_MakeLv = m_MakeNum = m_MaxApply = 0;
+  for (const auto& row : QVUIDataMgr::Tables()->m_ElfCenterInfo->m_EstablishGuildist) {
+    m_MakeLv = row.m_playerLv;
+    m_MakeNum = row.m_costNumber;
+    m_MaxApply = row.m_applyGuild;
+  }
+}
+
+void QVGuildMgr::BindButtons() {
+  auto plain = [this](const char* path, void (QVGuildMgr::*fn)()) {
+    qvguild::OnClick(W(path), [this, fn](engine::GameObject*) { (this->*fn)(); });
+  };
+  auto close = [this] {
+    if (m_QVGuild) m_QVGuild->SetUIData();
+    CloseUI();
+  };
+  qvguild::OnClick(W("NoGuild/CloseButton"), [close](engine::GameObject*) { close(); });
+  qvguild::OnClick(W("YesGuildPart2/CloseButton"), [close](engine::GameObject*) { close(); });
+  plain("NoGuild/Button/LeftBtn", &QVGuildMgr::OnClickLeftButton);
+  plain("NoGuild/Button/RightBtn", &QVGuildMgr::OnClickRightButton);
+  plain("NoGuild/Button/GuildRingBtn", &QVGuildMgr::OnClickRankButton);
+  plain("YesGuild/Button/GuildRingBtn", &QVGuildMgr::OnClickRankButton);
+  plain("NoGuild/Button/GuildMakeBtn", &QVGuildMgr::OnClickMakeButton);
+  plain("NoGuild/Button/GuildAddBtn", &QVGuildMgr::OnClickAddButton);
+  plain("NoGuild/Button/GuildNoAddBtn", &QVGuildMgr::OnClickAddNoButton);
+  plain("NoGuild/Button/GuildFindBtn", &QVGuildMgr::OnClickFindButton);
+  plain("NoGuild/Button/GuildCloseFindBtn", &QVGuildMgr::OnClickCloseFindButton);
+  for (const char* screen : {"NoGuild", "YesGuild"}) {
+    const std::string s = screen;
+    qvguild::OnClick(W(s + "/Button/GuildRuleBtn"), [this, s](engine::GameObject*) { qvguild::SetShown(W(s), "Rule", true); });
+    qvguild::OnClick(W(s + "/Rule/YesBtn"), [this, s](engine::GameObject*) { qvguild::SetShown(W(s), "Rule", false); });
+  }
+  plain("YesGuild/LDBtn/IconChangeBtn", &QVGuildMgr::OnClickIconChangeButton);
+  plain("YesGuild/LDBtn/GGChangeBtn", &QVGuildMgr::OnClickNoticeButton);
+  qvguild::OnClick(W("YesGuild/Button/GuildApplicationBtn"), [this](engine::GameObject*) {
+    if (OwnPosition() < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_268"));
+    QVUISystem::Instance()->ShowUI("QVGuildApplication");
+  });
+  qvguild::OnClick(W("YesGuild/Button/GuildDailyBtn"),
+                   [](engine::GameObject*) { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9013, true); });
+  plain("YesGuild/Button/GuildQuitBtn", &QVGuildMgr::OnClickExitButton);
+  qvguild::OnClick(W("YesGuild/Button/GuildLingDiBtn"), [this](engine::GameObject*) {
+    if (QVSceneDataMgr::CheckAreaTypeIfSociaty(0))
+      return qvguild::Popup(Localization::Get("UNABLE_TRANSMIT_TIPS"));
+    QVSceneDataMgr::SharedInstance()->TransmitToTargetForSceneId(kGuildAreaScene, 0);
+    CloseUI();
+  });
+  qvguild::OnClick(W("YesGuild/Button/GuildOutDiBtn"), [this](engine::GameObject*) {
+    CloseUI();
+    QVSceneDataMgr::SharedInstance()->TransmitNearByTown();
+  });
+  qvguild::OnClick(W("YesGuildPart2/Button/MemberBtn"), [this](engine::GameObject*) {
+    ShowTab(nullptr);
+    if (m_bBackGulidUI) qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9002, protocol::AllianceInfoCS{}, true);
+  });
+  for (auto [button, panel, asset] : {std::tuple{"ScienceBtn", "Science", "QVGuildScience"},
+                                      std::tuple{"StudyBtn", "Study", "QVGuildStudy"}}) {
+    qvguild::OnClick(W(std::string("YesGuildPart2/Button/") + button),
+                     [this, panel = std::string(panel), asset = std::string(asset)](engine::GameObject*) {
+                       ShowTab(panel.c_str());
+                       qvguild::DestroyAll(m_DicObjIcon4);
+                       if (engine::GameObject* content =
+                               qvguild::Place(asset, W("YesGuildPart2/" + panel), asset)) {
+                         content->transform().localPosition = {20, 0, 0};
+                         m_DicObjIcon4[0] = content;
+                       }
+                     });
+  }
+  qvguild::OnClick(W("YesGuildPart2/Button/ActivityBtn"), [this](engine::GameObject*) {
+    ShowTab("Activity");
+    DrawActivityList();
+  });
+  qvguild::OnClick(W("YesGuildPart2/Button/FBBtn"), [this](engine::GameObject*) {
+    ShowTab("PvePanel");
+    qvguild::SendBare(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, false);
+  });
+  qvguild::OnClick(W("YesGuildPart2/Button/JSBtn"), [this](engine::GameObject*) {
+    ShowTab("PrayPanel");
+    qvguild::SendBare(ProtocolId::E_UNION_PRAY_MSG_9033, false);
+  });
+}
+
+void QVGuildMgr::OnClickRankButton() {
+  QVUISystem::Instance()->ShowUI("QVGuildRank");
+  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9012, false);
+}
+
+// ---- reply dispatch ----
+
+void QVGuildMgr::OnGuildResp(const Rsp& rsp) {
+  const int id = static_cast<int>(rsp.msgType);
+  if (id < 9001 || id > 9034) return;
+  const bool handled = id <= 9015 || id == 9019 || id == 9034;
+  if (!handled) return;  // the features' own windows take them
+  if (qvguild::Refused(rsp)) return;
+  auto with = [&rsp](auto&& msg, auto&& fn) {
+    if (qvguild::Decode(rsp, msg, "QVGuildMgr")) fn(msg);
+  };
+  switch (rsp.msgType) {
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9001:
+      return with(protocol::AllianceInfo{}, [this](const protocol::AllianceInfo& msg) {
+        Data()->m_AllianceInfo = msg;
+        SetPlayerGuildInfo(msg);
+        CloseGuildTransferUI();
+        qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+      });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9002:
+      return with(protocol::AllianceInfoSC{}, [this](const protocol::AllianceInfoSC& msg) { OnGuildInfo(msg); });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9003:
+      return with(protocol::AllianceJoinListSC{},
+                  [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, false); });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9004:
+      return with(protocol::AllianceMemberSC{}, [](const protocol::AllianceMemberSC& msg) {
+        Data()->m_AllianceInfoSC.memberList = msg.memberList;
+      });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9005:
+      return with(protocol::ApplyForAllianceSC{},
+                  [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, true); });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9006:
+      qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9007, true);
+      qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9002, true);
+      return;
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9007:
+      return with(protocol::ApplyForAllianceListSC{},
+                  [this](const protocol::ApplyForAllianceListSC& msg) { OnApplications(msg); });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9008:
+      return OnOperationDone();
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9009:
+      return with(protocol::AllianceInfoSC{}, [this](const protocol::AllianceInfoSC& msg) {
+        Data()->m_AllianceInfoSC.iconId = msg.iconId;
+        qvguild::SetSprite(W("YesGuild"), "Icon", std::to_string(msg.iconId));
+      });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9010:
+      return with(protocol::AllianceInfoSC{}, [this](const protocol::AllianceInfoSC& msg) {
+        Data()->m_AllianceInfoSC.annoucement = msg.annoucement;
+        qvguild::SetPlainText(W("YesGuild"), "Tip/Lable1", msg.annoucement);
+      });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9011:
+      return with(protocol::AllianceInfoSC{}, [](const protocol::AllianceInfoSC& msg) {
+        Data()->m_AllianceInfoSC.applyLimit = msg.applyLimit;
+      });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9012:
+      return with(protocol::AllianceRankingSC{}, [](const protocol::AllianceRankingSC& msg) {
+        Data()->m_AllianceRankingInfo = msg.items;
+        if (QVGuildRankMgr* rank = QVGuildRankMgr::Current(); rank && rank->IsShown()) rank->SetWebUIData();
+      });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9013:
+      return with(protocol::AllianceLogListSC{}, [this](const protocol::AllianceLogListSC& msg) { OnLogs(msg); });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9014:
+      return with(protocol::ApplyForAllianceSC{},
+                  [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, false); });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9015:
+      return with(protocol::AllianceJoinListSC{},
+                  [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, true); });
+    case ProtocolId::E_RECHARGE_GUILD_MSG_9019:
+      return with(protocol::PlayerAllianceTreeInfoSC{},
+                  [](const protocol::PlayerAllianceTreeInfoSC& msg) { Data()->m_GuildTreeInfo = msg; });
+    case ProtocolId::E_UNION_PRAY_MSG_9034:
+      return with(protocol::AllianceBlessOnceSC{}, [this](const protocol::AllianceBlessOnceSC& msg) {
+        if (!msg.allianceInfoSC) return;
+        Data()->m_AllianceInfoSC.level = msg.allianceInfoSC->level;
+        Data()->m_AllianceInfoSC.exp = msg.allianceInfoSC->exp;
+        DrawHeaderProgress();
+      });
+    default:
+      return;
+  }
+}
+
+void QVGuildMgr::OnApplications(const protocol::ApplyForAllianceListSC& msg) {
+  Data()->m_ApplyForAllianceListSC.items = msg.items;
+  if (QVGuildApplicationMgr* apps = QVGuildApplicationMgr::Current(); apps && apps->IsShown()) apps->SetWebUIData();
+  if (msg.items.empty()) {
+    QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_GUILD);
+    QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_GUILDBTN);
+    QVUISystem::Instance()->m_guildRed = false;
+  }
+}
+
+// ---- no-guild screen ----
+
+void QVGuildMgr::SendPage() {
+  protocol::AllianceJoinListCS page;
+  page.reqPage = NowPage;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9003, page, true);
+}
+
+void QVGuildMgr::OnClickLeftButton() {
+  if (NowPage <= 1) return;
+  protocol::AllianceJoinListCS page;
+  page.reqPage = NowPage - 1;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9003, page, true);
+}
+
+void QVGuildMgr::OnClickRightButton() {
+  if (NowPage >= AllPage) return;
+  protocol::AllianceJoinListCS page;
+  page.reqPage = NowPage + 1;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9003, page, true);
+}
+
+void QVGuildMgr::OnJoinList(const protocol::AllianceJoinListSC& msg, bool search) {
+  protocol::AllianceJoinListSC& kept = Data()->m_AllianceJoinListSC;
+  kept.alliances = msg.alliances;
+  engine::GameObject* no = W("NoGuild");
+  if (search) {
+    qvguild::SetShown(no, "Button/GuildFindBtn", false);
+    qvguild::SetShown(no, "Button/GuildCloseFindBtn", true);
+    CloseGuildTransferUI();
+  } else {
+    qvguild::SetShown(no, "Button/GuildFindBtn", true);
+    qvguild::SetShown(no, "Button/GuildCloseFindBtn", false);
+    kept.curPage = msg.curPage;
+    kept.hasApply = msg.hasApply;
+    kept.maxPage = msg.maxPage;
+    // The page moves when it arrives, so a refused page leaves it as it was.
+    NowPage = std::max(1, msg.curPage);
+    AllPage = std::max(1, msg.maxPage);
+  }
+  SetWebUI1Data();
+}
+
+void QVGuildMgr::SetWebUI1Data() {
+  engine::GameObject* no = W("NoGuild");
+  if (!no) return;
+  no->SetActive(true);
+  if (engine::GameObject* yes = W("YesGuild")) yes->SetActive(false);
+  if (engine::GameObject* part2 = W("YesGuildPart2")) part2->SetActive(false);
+  qvguild::SetShown(no, "Tip/Tip7", false);
+  qvguild::DestroyAll(m_DicObjIcon1);
+  m_SelectObj = nullptr;
+  QVUISystem::Instance()->AddScrollView(2, no, {-184, -58, 0}, {19, 0, 754, 450}, {19, 0, 0}, 1, 700, 95,
+                                         m_DicObjIcon1);
+  engine::GameObject* grid = GridOf(m_DicObjIcon1);
+  engine::GameObject* page = grid ? qvguild::Place("QVGuildScrollIcon", grid, "1") : nullptr;
+  const auto& list = Data()->m_AllianceJoinListSC.alliances;
+  for (size_t i = 0; page && i < list.size(); ++i) {
+    const protocol::AllianceRanking& g = list[i];
+    engine::GameObject* row = qvguild::Place("QVGuildIcon", page, std::to_string(i + 1));
+    if (!row) break;
+    row->transform().localPosition = {0, 163.0f - 110.0f * static_cast<float>(i), 0};
+    qvguild::SetPlainText(row, "Name1", g.name);
+    qvguild::SetPlainText(row, "Name2", g.handName);
+    qvguild::SetText(row, "LV", std::to_string(g.level));
+    qvguild::SetText(row, "Num", std::to_string(g.currnetPop) + "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
+    qvguild::SetText(row, "data1", std::to_string(g.id));
+    qvguild::SetText(row, "data2", std::to_string(g.applyLimit));
+    qvguild::SetPlainText(row, "data3", g.notice);
+    qvguild::SetSprite(row, "Icon", std::to_string(g.iconId));
+    qvguild::SetShown(row, "IsAdd", g.applyed);
+    qvguild::OnClick(row, [this](engine::GameObject* r) { OnClickAllianceJoinButton(r); });
+    if (i == 0) OnClickAllianceJoinButton(row);
+  }
+  qvguild::SetText(no, "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", Data()->m_AllianceJoinListSC.hasApply));
+  SetPageUI();
+  if (list.empty()) qvguild::SetShown(no, "Tip/Tip7", true);
+}
+
+void QVGuildMgr::SetPageUI() {
+  qvguild::SetText(W("NoGuild"), "Tip/Lable2", std::to_string(NowPage) + "/" + std::to_string(AllPage));
+}
+
+void QVGuildMgr::OnClickAllianceJoinButton(engine::GameObject* row) {
+  m_ClickGHid = qvguild::DataOf(row, "data1");
+  // data3 holds the notice escaped already.
+  SetGoGuild(qvguild::DataOf(row, "data2"), qvguild::TextOf(row, "data3"));
+  m_SelectObj = row;
+  SetApplyButtons(qvguild::IsShown(row, "IsAdd"));
+}
+
+void QVGuildMgr::SetApplyButtons(bool applied) {
+  engine::GameObject* no = W("NoGuild");
+  qvguild::SetShown(no, "Button/GuildAddBtn", !applied);
+  qvguild::SetShown(no, "Button/GuildNoAddBtn", applied);
+}
+
+void QVGuildMgr::SetGoGuild(int joinLevel, const std::string& escapedNotice) {
+  engine::GameObject* no = W("NoGuild");
+  qvguild::SetText(no, "Button/GuildAddBtn/data", std::to_string(joinLevel));
+  qvguild::SetText(no, "Tip/Tip1", Localization::Format("ACTIVITY_TITLE_226", joinLevel));
+  qvguild::SetText(no, "Tip/Lable1", escapedNotice);
+}
+
+void QVGuildMgr::OnClickFindButton() {
+  CloseGuildTransferUI();
+  engine::GameObject* dialog = qvguild::Place("QVGuildFind", W("NoGuild"), "QVGuildFind");
+  if (!dialog) return;
+  m_DicObjIcon3[0] = dialog;
+  engine::GameObject* input = Child(dialog, "Body/NoGuild/Name");
+  m_GuildFindNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickFindYesButton(); });
+}
+
+void QVGuildMgr::OnClickFindYesButton() {
+  if (!m_GuildFindNameInput) return;
+  const std::string& text = m_GuildFindNameInput->value();
+  if (text.empty()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_286"));
+  protocol::AllianceSearchCS search;
+  search.keyWord = text;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9015, search, true);
+}
+
+void QVGuildMgr::OnClickCloseFindButton() {
+  engine::GameObject* no = W("NoGuild");
+  qvguild::SetShown(no, "Button/GuildFindBtn", true);
+  qvguild::SetShown(no, "Button/GuildCloseFindBtn", false);
+  SendPage();
+}
+
+void QVGuildMgr::OnClickMakeButton() {
+  CloseGuildTransferUI();
+  engine::GameObject* dialog = qvguild::Place("QVGuildMake", W("NoGuild"), "QVGuildMake");
+  if (!dialog) return;
+  m_DicObjIcon3[0] = dialog;
+  qvguild::SetText(dialog, "Body/NoGuild/Tip/Tip1", Localization::Format("ACTIVITY_TITLE_243", m_MakeLv, m_MakeNum));
+  engine::GameObject* input = Child(dialog, "Body/NoGuild/Name");
+  m_GuildMakeNameInput = input ? input->GetComponent<uikit::UIInput>() : nullptr;
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/NoBtn", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickMakeYesButton(); });
+}
+
+void QVGuildMgr::OnClickMakeYesButton() {
+  if (!m_GuildMakeNameInput) return;
+  if (PlayerLevel() < m_MakeLv) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_266", m_MakeLv));
+  if (!QVUISystem::Instance()->OpenRechargeDiamond(m_MakeNum)) return;
+  const std::string name = m_GuildMakeNameInput->value();
+  if (qvguild::TextWidth(name) > 12) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_265"));
+  if (name.empty()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_286"));
+  protocol::CreateAllianceCS make;
+  make.name = name;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9001, make, true);
+}
+
+void QVGuildMgr::OnClickAddButton() {
+  const int joinLevel = qvguild::DataOf(W("NoGuild"), "Button/GuildAddBtn/data");
+  if (Data()->m_AllianceJoinListSC.hasApply >= m_MaxApply)
+    return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_267", m_MaxApply));
+  if (PlayerLevel() < joinLevel) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_282", joinLevel));
+  protocol::ApplyForAllianceCS apply;
+  apply.allianceId = m_ClickGHid;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9005, apply, true);
+}
+
+void QVGuildMgr::OnClickAddNoButton() { qvguild::Confirm(Localization::Get("ACTIVITY_TITLE_301"), [this] { AddNoSQ(); }); }
+
+void QVGuildMgr::AddNoSQ() {
+  // The buttons switch when the server agrees (OnApplied), so a refusal
+  // leaves them telling the truth.
+  protocol::ApplyForAllianceCS withdraw;
+  withdraw.allianceId = m_ClickGHid;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9014, withdraw, true);
+}
+
+void QVGuildMgr::OnApplied(const protocol::ApplyForAllianceSC& msg, bool applied) {
+  protocol::AllianceJoinListSC& kept = Data()->m_AllianceJoinListSC;
+  if (msg.changeItem) {
+    auto it = std::find_if(kept.alliances.begin(), kept.alliances.end(),
+                           [&](const protocol::AllianceRanking& g) { return g.id == msg.changeItem->id; });
+    if (it != kept.alliances.end()) it->applyed = msg.changeItem->applyed;
+  }
+  kept.hasApply = msg.hasApply;
+  if (m_SelectObj) qvguild::SetShown(m_SelectObj.Get(), "IsAdd", applied);
+  qvguild::SetText(W("NoGuild"), "Tip/Lable3", Localization::Format("ACTIVITY_TITLE_233", kept.hasApply));
+  SetApplyButtons(applied);
+}
+
+// ---- in-guild screen ----
+
+void QVGuildMgr::OnGuildInfo(const protocol::AllianceInfoSC& msg) {
+  protocol::AllianceInfoSC& kept = Data()->m_AllianceInfoSC;
+  kept.memberList.clear();
+  m_FuHzNums = 0;
+  for (int position : kPositionOrder)
+    for (const protocol::AllianceMember& m : msg.memberList)
+      if (m.postion == position) {
+        kept.memberList.push_back(m);
+        if (position == 1) ++m_FuHzNums;
+      }
+  kept.annoucement = msg.annoucement;
+  kept.currentPop = msg.currentPop;
+  kept.id = msg.id;
+  kept.level = msg.level;
+  kept.name = msg.name;
+  kept.iconId = msg.iconId;
+  kept.iconNum = msg.iconNum;
+  kept.applyLimit = msg.applyLimit;
+  kept.exp = msg.exp;
+  kept.tecs = msg.tecs;
+  SetWebUI2Data();
+  m_bBackGulidUI = false;
+}
+
+void QVGuildMgr::SetWebUI2Data() {
+  engine::GameObject* yes = W("YesGuild");
+  if (!yes) return;
+  yes->SetActive(true);
+  if (engine::GameObject* part2 = W("YesGuildPart2")) part2->SetActive(true);
+  if (engine::GameObject* no = W("NoGuild")) no->SetActive(false);
+  const bool inGuildArea = QVSceneDataMgr::CheckAreaTypeIfSociaty(0);
+  qvguild::SetShown(yes, "Button/GuildOutDiBtn", inGuildArea);
+  qvguild::SetShown(yes, "Button/GuildLingDiBtn", !inGuildArea);
+  qvguild::DestroyAll(m_DicObjIcon1);
+
+  const protocol::AllianceInfoSC& g = Data()->m_AllianceInfoSC;
+  qvguild::SetText(yes, "Tip/Lable2", Localization::Get("ACTIVITY_TITLE_240") + ": " + uikit::EscapeMarkup(qvguild::Str(g.name)));
+  qvguild::SetText(yes, "Tip/Lable4", Localization::Get("ACTIVITY_TITLE_231") + ": " + std::to_string(g.currentPop) +
+                                          "/" + std::to_string(Data()->GetGuildMaxNum(g.level)));
+  qvguild::SetText(yes, "Tip/Lable6", Localization::Format("GUILD_ID", g.id));
+  qvguild::SetSprite(yes, "Icon", std::to_string(g.iconId));
+  qvguild::SetPlainText(yes, "Tip/Lable1", g.annoucement);
+  DrawHeaderProgress();
+
+  const int own = OwnPosition();
+  if (own < 2) {
+    qvguild::SetGray(yes, "LDBtn/IconChangeBtn");
+    qvguild::SetGray(yes, "LDBtn/GGChangeBtn");
+  }
+  if (own < 1) qvguild::SetGray(yes, "Button/GuildApplicationBtn/Sprite");
+  DrawMembers();
+  if (own > 0 && QVUISystem::Instance()->m_guildRed)
+    QVSetRedPoint::GetInstance()->SetCityRedPoint(RenPointStyle::E_REDPOINT_GUILDBTN,
+                                                  Child(yes, "Button/GuildApplicationBtn"), {60, 20, 0});
+  if (Data()->m_bGoGulidStudyUI) {
+    Data()->m_bGoGulidStudyUI = false;
+    ShowTab("Study");
+    qvguild::DestroyAll(m_DicObjIcon4);
+    if (engine::GameObject* content = qvguild::Place("QVGuildStudy", W("YesGuildPart2/Study"), "QVGuildStudy")) {
+      content->transform().localPosition = {20, 0, 0};
+      m_DicObjIcon4[0] = content;
+    }
+  }
+}
+
+void QVGuildMgr::DrawHeaderProgress() {
+  engine::GameObject* yes = W("YesGuild");
+  const protocol::AllianceInfoSC& g = Data()->m_AllianceInfoSC;
+  const int limit = Data()->GetGuildMaxExp(g.level);
+  qvguild::SetText(yes, "Tip/Lable3", Localization::Get("ACTIVITY_TITLE_230") + ": " + std::to_string(g.level));
+  qvguild::SetText(yes, "Tip/Lable5", std::to_string(g.exp) + "/" + std::to_string(limit));
+  engine::GameObject* bar = Child(yes, "Lv");
+  if (auto* progress = bar ? bar->GetComponent<uikit::UIProgressBar>() : nullptr) {
+    const int64_t percent = limit > 0 ? static_cast<int64_t>(g.exp) * 100 / limit : 0;
+    progress->set_value(static_cast<float>(percent) / 100.0f);
+  }
+}
+
+void QVGuildMgr::DrawMembers() {
+  engine::GameObject* yes = W("YesGuild");
+  QVUISystem::Instance()->AddScrollView(1, yes, {-184, -118, 0}, {18, 0, 736, 390}, {0, 130, 0}, 1, 100, 130,
+                                         m_DicObjIcon1);
+  engine::GameObject* grid = GridOf(m_DicObjIcon1);
+  const auto& members = Data()->m_AllianceInfoSC.memberList;
+  for (size_t i = 0; grid && i < members.size(); ++i) {
+    const protocol::AllianceMember& m = members[i];
+    engine::GameObject* row = qvguild::Place("QVGuildIcon1", grid, std::to_string(i + 1));
+    if (!row) break;
+    qvguild::SetText(row, "Lv", Localization::Format("LEVEL", m.level));
+    qvguild::SetPlainText(row, "Name", m.name);
+    qvguild::SetText(row, "Finghting", std::to_string(m.fightingCapacity));
+    qvguild::SetText(row, "Hstory", Localization::Format("ACTIVITY_TITLE_250", m.contribution));
+    qvguild::SetSprite(row, "Who", "0" + std::to_string(24 - m.postion));
+    qvguild::SetSprite(row, "Icon/Sprite", qvguild::Str(m.iconUrl));
+    qvguild::SetText(row, "data1", std::to_string(m.id));
+    qvguild::SetText(row, "data2", std::to_string(m.postion));
+    qvguild::SetText(row, "Vip/Label", std::to_string(m.vipLv));
+    qvguild::SetText(row, "LeaguePoints", Localization::Format("ACTIVITY_TITLE_328", m.pvpScore));
+    qvguild::SetText(row, "ArenaPoints", Localization::Format("ACTIVITY_TITLE_327", m.arenaScore));
+    const int days = QVUIDataMgr::GetDays(m.lastOnlineTime);
+    qvguild::SetText(row, "LastDay", days >= 1 ? Localization::Format("ACTIVITY_TITLE_299", days) : std::string());
+    qvguild::OnClick(row, [this](engine::GameObject* r) { OnClickGongHuiCYButton(r); });
+  }
+  Reposition(m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr);
+}
+
+void QVGuildMgr::ShowTab(const char* panel) {
+  if (engine::GameObject* part2 = W("YesGuildPart2")) part2->SetActive(true);
+  if (engine::GameObject* yes = W("YesGuild")) yes->SetActive(panel == nullptr);
+  for (const char* p : {"Science", "Study", "Activity", "PvePanel", "PrayPanel"})
+    qvguild::SetShown(W("YesGuildPart2"), p, panel && std::string_view(panel) == p);
+}
+
+void QVGuildMgr::DrawActivityList() {
+  qvguild::DestroyAll(m_DicObjIcon4);
+  engine::GameObject* panel = W("YesGuildPart2/Activity");
+  QVUISystem::Instance()->AddScrollView(1, panel, {0, -84, 0}, {0, 25, 1080, 510}, {0, 210, 0}, 1, 70, 130,
+                                         m_DicObjIcon4);
+  engine::GameObject* grid = GridOf(m_DicObjIcon4);
+  struct Entry {
+    const char* button;
+    std::string tip, name;
+    int npc;  // 0: the logs
+  };
+  const int tree = Data()->m_GuildTreeInfo.curTreeStatus + 1;
+  const Entry entries[] = {
+      {"OpenBtn", Localization::Get("ACTIVITY_TITLE_366") + Localization::Get("ACTIVITY_TITLE_38" + std::to_string(tree)),
+       Localization::Get("ACTIVITY_TITLE_362"), 110303801},
+      {"GoBtn", Localization::Get("ACTIVITY_TITLE_368"), Localization::Get("ACTIVITY_TITLE_363"), 0},
+      {"OpenBtn", Localization::Get("ACTIVITY_TITLE_369"), Localization::Get("ACTIVITY_TITLE_364"), 110303804},
+      {"OpenBtn", Localization::Get("ACTIVITY_TITLE_498"), Localization::Get("ACTIVITY_TITLE_453"), 110303805},
+      {"OpenBtn", Localization::Get("ACTIVITY_TITLE_499"), Localization::Get("ACTIVITY_TITLE_393"), 110303803},
+  };
+  for (int k : {0, 3, 2, 4, 1}) {
+    const Entry& e = entries[k];
+    engine::GameObject* item = grid ? qvguild::Place("QVGuildActivity", grid, std::to_string(k + 1)) : nullptr;
+    if (!item) break;
+    qvguild::SetSprite(item, "Icon", std::to_string(101 + k));
+    qvguild::SetText(item, "OpenBtn/data1", std::to_string(k + 1));
+    qvguild::SetText(item, "GoBtn/data1", std::to_string(k + 1));
+    const bool open = std::string_view(e.button) == "OpenBtn";
+    qvguild::SetShown(item, "OpenBtn", open);
+    qvguild::SetShown(item, "GoBtn", !open);
+    qvguild::SetText(item, "Tip", e.tip);
+    qvguild::SetText(item, "Name", e.name);
+    const int npc = e.npc;
+    qvguild::OnClick(item, e.button, [npc](engine::GameObject*) {
+      if (npc == 0) return qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9013, true);
+      QVSceneDataMgr::SeekNpc(npc);
+    });
+  }
+  Reposition(m_DicObjIcon4.count(0) ? m_DicObjIcon4[0].Get() : nullptr);
+}
+
+void QVGuildMgr::OnClickIconChangeButton() {
+  if (OwnPosition() != 2) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_268"));
+  CloseGuildTransferUI();
+  engine::GameObject* dialog = qvguild::Place("QVGuildHeadPortrait", W("YesGuild"), "QVGuildHeadPortrait");
+  if (!dialog) return;
+  m_DicObjIcon3[0] = dialog;
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+}
+
+void QVGuildMgr::OnClickNoticeButton() {
+  if (OwnPosition() != 2) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_268"));
+  CloseGuildTransferUI();
+  engine::GameObject* dialog = qvguild::Place("QVGuildChangXY", W("YesGuild"), "QVGuildChangXY");
+  if (!dialog) return;
+  m_DicObjIcon3[0] = dialog;
+  if (engine::GameObject* input = Child(dialog, "Body/NoGuild/Name"))
+    if (auto* in = input->GetComponent<uikit::UIInput>()) in->set_value(qvguild::Str(Data()->m_AllianceInfoSC.annoucement));
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/YesBtn", [this](engine::GameObject*) { OnClickNoticeYesButton(); });
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+}
+
+void QVGuildMgr::OnClickNoticeYesButton() {
+  auto it = m_DicObjIcon3.find(0);
+  engine::GameObject* input = it != m_DicObjIcon3.end() ? Child(it->second.Get(), "Body/NoGuild/Name") : nullptr;
+  auto* in = input ? input->GetComponent<uikit::UIInput>() : nullptr;
+  if (!in) return;
+  const std::string text = in->value();
+  if (qvguild::TextWidth(text) > 100) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_285"));
+  if (text.empty()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_287"));
+  protocol::SetAllianceNoticeCS notice;
+  notice.notice = text;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9010, notice, true);
+  CloseGuildTransferUI();
+}
+
+// ---- members and positions ----
+
+void QVGuildMgr::OnClickGongHuiCYButton(engine::GameObject* row) {
+  const int memberId = qvguild::DataOf(row, "data1");
+  const int memberPosition = qvguild::DataOf(row, "data2");
+  m_GhPlayerId = memberId;
+  const int own = OwnPosition();
+  std::vector<const char*> buttons;
+  if (own == 1 && memberPosition == 0) buttons = {"OutBtnFu"};
+  else if (own == 2 && memberPosition == 1) buttons = {"TransferBtn", "DownBtn", "OutBtn"};
+  else if (own == 2 && memberPosition == 0) buttons = {"TransferBtn", "UpBtn", "OutBtn"};
+  else return;
+  CloseGuildTransferUI();
+  engine::GameObject* dialog = qvguild::Place("QVGuildTransfer", W("YesGuild"), "QVGuildTransfer");
+  if (!dialog) return;
+  m_DicObjIcon3[0] = dialog;
+  const auto& members = Data()->m_AllianceInfoSC.memberList;
+  auto m = std::find_if(members.begin(), members.end(), [&](const auto& x) { return x.id == memberId; });
+  if (m != members.end()) {
+    m_GhPlayerName = qvguild::Str(m->name);
+    qvguild::SetPlainText(dialog, "Body/NoGuild/Tip/Lable1", m->name);
+    qvguild::SetText(dialog, "Body/NoGuild/Tip/Lable2", Localization::Get("ACTIVITY_TITLE_2" + std::to_string(m->postion + 69)));
+    qvguild::SetSprite(dialog, "Body/NoGuild/Icon/Sprite", qvguild::Str(m->iconUrl));
+  }
+  for (const char* b : {"TransferBtn", "UpBtn", "DownBtn", "OutBtn", "OutBtnFu"})
+    qvguild::SetShown(dialog, std::string("Body/NoGuild/Button/") + b, false);
+  auto ask = [this](const char* key, int operType) {
+    return [this, key, operType](engine::GameObject*) {
+      qvguild::Confirm(Localization::Format(key, uikit::EscapeMarkup(m_GhPlayerName)),
+                       [this, operType] { SendOperation(operType, m_GhPlayerId); });
+    };
+  };
+  for (const char* b : buttons) {
+    const std::string path = std::string("Body/NoGuild/Button/") + b;
+    qvguild::SetShown(dialog, path, true);
+    const std::string_view name = b;
+    if (name == "TransferBtn") qvguild::OnClick(dialog, path, ask("ACTIVITY_TITLE_272", 1));
+    else if (name == "UpBtn") qvguild::OnClick(dialog, path, [this](engine::GameObject*) { OnClickUpButton(); });
+    else if (name == "DownBtn") qvguild::OnClick(dialog, path, ask("ACTIVITY_TITLE_274", 4));
+    else qvguild::OnClick(dialog, path, ask("ACTIVITY_TITLE_275", 5));
+  }
+  qvguild::OnClick(dialog, "Body/NoGuild/Button/CloseButton", [this](engine::GameObject*) { CloseGuildTransferUI(); });
+}
+
+void QVGuildMgr::OnClickUpButton() {
+  int limit = 0;
+  for (const auto& row : QVUIDataMgr::Tables()->m_ElfCenterInfo->m_Guildist)
+    if (row.m_guildGrade == Data()->m_AllianceInfoSC.level) {
+      limit = row.m_vicePresidentNumber;
+      break;
+    }
+  if (m_FuHzNums >= limit) return qvguild::Popup(Localization::Format("ACTIVITY_TITLE_280", limit));
+  qvguild::Confirm(Localization::Format("ACTIVITY_TITLE_273", uikit::EscapeMarkup(m_GhPlayerName)),
+                   [this] { SendOperation(2, m_GhPlayerId); });
+}
+
+void QVGuildMgr::OnClickExitButton() {
+  const char* key = "ACTIVITY_TITLE_281";
+  if (OwnPosition() == 2) {
+    if (Data()->m_AllianceInfoSC.memberList.size() >= 2) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_278"));
+    m_isGuildLast = true;
+    key = "ACTIVITY_TITLE_279";
+  }
+  qvguild::Confirm(Localization::Get(key), [this] { SendOperation(3, 0); });
+}
+
+void QVGuildMgr::SendOperation(int operType, int targetId) {
+  GhPlayerStyle = operType;
+  protocol::AllianceOperationCS op;
+  op.operType = operType;
+  op.targetId = targetId;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9008, op, true);
+}
+
+void QVGuildMgr::OnOperationDone() {
+  if (GhPlayerStyle == 3) {
+    if (m_isGuildLast) {
+      Data()->m_AllianceInfo.allianceId = 0;
+      m_isGuildLast = false;
+    }
+    NowPage = 1;
+    SendPage();
+    return;
+  }
+  if (GhPlayerStyle == 1) Data()->m_AllianceInfo.postion = 0;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9002, protocol::AllianceInfoCS{}, true);
+  CloseGuildTransferUI();
+}
+
+// ---- logs ----
+
+void QVGuildMgr::OnLogs(const protocol::AllianceLogListSC& msg) {
+  auto& kept = Data()->m_AllianceLogListSC.logMsgs;
+  kept.assign(msg.logMsgs.rbegin(), msg.logMsgs.rend());
+  CloseGuildTransferUI();
+  engine::GameObject* dialog = qvguild::Place("QVGuildLogs", W("YesGuildPart2"), "QVGuildLogs");
+  if (!dialog) return;
+  m_DicObjIcon3[0] = dialog;
+  for (const char* b : {"Body/NoGuild/Button/CloseButton", "Body/NoGuild/Button/YesBtn"})
+    qvguild::OnClick(dialog, b, [this](engine::GameObject*) { CloseGuildTransferUI(); });
+}

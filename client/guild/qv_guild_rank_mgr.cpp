@@ -1,0 +1,177 @@
+#include "client/guild/qv_guild_rank_mgr.h"
+
+#include <optional>
+
+#include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/ui_layout.h"
+
+using uikit::Localization;
+
+namespace {
+
+QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+
+// "<section><SERVERSCLECT_TITLE_8><name>" of the server with the id.
+std::optional<std::string> ServerText(int32_t areaId) {
+  for (const protocol::ServerItem& s : Data()->m_ServerItem)
+    if (s.srvId == areaId)
+      return std::to_string(s.section) + Localization::Get("SERVERSCLECT_TITLE_8") + uikit::EscapeMarkup(qvguild::Str(s.srvName));
+  return std::nullopt;
+}
+
+}  // namespace
+
+QVGuildRank::QVGuildRank() {
+  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+  m_window = parent ? parent->FindChild(UIName) : nullptr;
+  if (!m_window) engine::Debug::LogError("QVGuildRank: the window is not loaded");
+}
+
+QVGuildRankMgr* QVGuildRankMgr::Current() {
+  return dynamic_cast<QVGuildRankMgr*>(QVUISystem::Instance()->GetUIMgr("QVGuildRank"));
+}
+
+void QVGuildRankMgr::Init() {
+  m_RankStyle = 0;
+  m_RankStyle_1 = 1;
+  m_QVGuildRank = std::make_unique<QVGuildRank>();
+  SetUIData();
+}
+
+void QVGuildRankMgr::SetUIData() {
+  engine::GameObject* w = m_QVGuildRank ? m_QVGuildRank->window() : nullptr;
+  if (!w) return;
+  auto tab = [this, w](const char* path, int* field, int value) {
+    qvguild::OnClick(w, path, [this, field, value](engine::GameObject*) {
+      *field = value;
+      SetWebUIData();
+    });
+  };
+  qvguild::OnClick(w, "Body/CloseButton", [this](engine::GameObject*) { OnClickCloseButton(); });
+  tab("Body/NoGuild/Button/ReanlPvpBtn", &m_RankStyle_1, 1);
+  tab("Body/NoGuild/Button/PvpBtn", &m_RankStyle_1, 2);
+  tab("Body/NoGuild/Button/LocalRankBtn", &m_RankStyle, 0);
+  tab("Body/NoGuild/Button/AllRankBtn", &m_RankStyle, 1);
+}
+
+void QVGuildRankMgr::OnClickCloseButton() {
+  if (m_QVGuildRank) m_QVGuildRank->SetUIData();
+  QVUISystem::Instance()->DelUI("QVGuildRank");
+}
+
+void QVGuildRankMgr::FillCommon(engine::GameObject* row, const protocol::AllianceRanking& r) const {
+  qvguild::SetSprite(row, "Icon", std::to_string(r.iconId), true);
+  qvguild::SetPlainText(row, "Name2", r.handName);
+  qvguild::SetText(row, "LV", std::to_string(r.level));
+  qvguild::SetText(row, "Num", std::to_string(r.currnetPop) + "/" + std::to_string(Data()->GetGuildMaxNum(r.level)));
+  qvguild::SetText(row, "JiFen", std::to_string(r.rankScore));
+}
+
+engine::GameObject* QVGuildRankMgr::FixedRow(engine::GameObject* parent) {
+  engine::GameObject* row = qvguild::Place("QVGuildIcon4", parent, "1");
+  if (!row) return nullptr;
+  row->transform().localPosition = {-29, 63, 0};
+  if (auto* drag = row->GetComponent<uikit::UIDragScrollView>()) drag->set_enabled(false);
+  qvguild::SetShown(row, "No", false);
+  m_DicObjIcon4[0] = row;
+  return row;
+}
+
+void QVGuildRankMgr::SetWebUIData() {
+  engine::GameObject* w = m_QVGuildRank ? m_QVGuildRank->window() : nullptr;
+  if (!w) return;
+  const bool inGuild = Data()->m_AllianceInfo.allianceId != 0;
+  const auto& lists = Data()->m_AllianceRankingInfo;
+
+  m_allLv = 0;
+  if (inGuild) {
+    for (const protocol::AllianceRankingInfo& list : lists) {
+      if (list.getType != 1 || list.scope != 1) continue;
+      for (const protocol::AllianceRanking& r : list.rankings)
+        if (r.name == m_AllianceRanking.name && r.rankScore == m_AllianceRanking.rankScore) {
+          m_allLv = r.sort;
+          if (auto text = ServerText(r.areaId)) m_strName = *text;
+          break;
+        }
+      break;
+    }
+  }
+
+  qvguild::DestroyAll(m_DicObjIcon1);
+  qvguild::DestroyAll(m_DicObjIcon2);
+  qvguild::DestroyAll(m_DicObjIcon4);
+  engine::GameObject* parent = qvguild::Child(w, "Body/NoGuild");
+  if (inGuild)
+    QVUISystem::Instance()->AddScrollView(1, parent, {-24, -82, 0}, {0, -53, 1000, 294}, {-5, 36, 0}, 1, 100, 105,
+                                           m_DicObjIcon1);
+  else
+    QVUISystem::Instance()->AddScrollView(1, parent, {-24, -87, 0}, {0, 0, 1000, 400}, {-5, 145, 0}, 1, 100, 105,
+                                           m_DicObjIcon1);
+  engine::GameObject* view = m_DicObjIcon1.count(0) ? m_DicObjIcon1[0].Get() : nullptr;
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  qvguild::SetShown(parent, "Tip/Tip7", m_RankStyle_1 == 1);
+  qvguild::SetShown(parent, "Tip/Tip9", m_RankStyle_1 != 1);
+
+  auto listRow = [&](size_t i, const protocol::AllianceRanking& r) {
+    engine::GameObject* row = grid ? qvguild::Place("QVGuildIcon4", grid, std::to_string(i + 1)) : nullptr;
+    if (!row) return;
+    qvguild::SetText(row, "No", std::to_string(r.sort));
+    if (m_RankStyle == 0) {
+      qvguild::SetPlainText(row, "Name1", r.name);
+    } else {
+      qvguild::SetShown(row, "Name3", true);
+      qvguild::SetPlainText(row, "Name3", r.name);
+      if (auto text = ServerText(r.areaId)) {
+        qvguild::SetShown(row, "Where", true);
+        qvguild::SetText(row, "Where", *text);
+      }
+    }
+    FillCommon(row, r);
+  };
+  bool fixedMade = false;
+  for (const protocol::AllianceRankingInfo& list : lists) {
+    if (list.getType != m_RankStyle_1 || list.scope != m_RankStyle) continue;
+    for (size_t i = 0; i < list.rankings.size(); ++i) {
+      const protocol::AllianceRanking& r = list.rankings[i];
+      if (!inGuild) {
+        listRow(i, r);
+      } else if (m_RankStyle == 0) {
+        if (i == 0) {
+          m_AllianceRanking = r;
+          if (engine::GameObject* row = FixedRow(parent)) {
+            qvguild::SetShown(row, "NoOwn", true);
+            qvguild::SetText(row, "NoOwn", std::to_string(r.sort));
+            qvguild::SetPlainText(row, "Name1", r.name);
+            FillCommon(row, r);
+          }
+        } else {
+          listRow(i, r);
+        }
+      } else {
+        if (!fixedMade) {
+          fixedMade = true;
+          if (engine::GameObject* row = FixedRow(parent)) {
+            if (m_allLv != 0) {
+              qvguild::SetShown(row, "NoOwn", true);
+              qvguild::SetText(row, "NoOwn", std::to_string(m_allLv));
+            } else {
+              qvguild::SetShown(row, "NoOwn1", true);
+              qvguild::SetText(row, "NoOwn1", Localization::Get("ACTIVITY_TITLE_512"));
+            }
+            qvguild::SetShown(row, "Name3", true);
+            qvguild::SetPlainText(row, "Name3", m_AllianceRanking.name);
+            qvguild::SetShown(row, "Where", true);
+            qvguild::SetText(row, "Where", m_strName);
+            FillCommon(row, m_AllianceRanking);
+          }
+        }
+        listRow(i, r);
+      }
+    }
+  }
+  if (grid)
+    if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}

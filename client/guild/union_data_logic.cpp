@@ -1,0 +1,51 @@
+#include "client/guild/union_data_logic.h"
+
+#include "client/core/qv_macro.h"
+#include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "platform/events/messenger.h"
+
+namespace {
+std::unique_ptr<UnionDataLogic>& Slot() {
+  static auto* slot = new std::unique_ptr<UnionDataLogic>();
+  return *slot;
+}
+}  // namespace
+
+UnionDataLogic* UnionDataLogic::Instance() {
+  if (!Slot()) Slot().reset(new UnionDataLogic());
+  return Slot().get();
+}
+
+void UnionDataLogic::ResetForTests() { Slot().reset(); }
+
+UnionDataLogic::UnionDataLogic() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this,
+                                                                           &UnionDataLogic::NetworkProc);
+}
+
+UnionDataLogic::~UnionDataLogic() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionDataLogic::NetworkProc);
+}
+
+void UnionDataLogic::SetPlayerAllianceInfo(const protocol::AllianceInfo& info) {
+  m_playerPbAllianceInfo = std::make_shared<protocol::AllianceInfo>(info);
+}
+
+void UnionDataLogic::SetUnionPveBattleMaxTurnCount(int bossId) {
+  for (const auto& row : QVUIDataMgr::Tables()->m_ElfCenterInfo->m_guildPveDataList)
+    if (row.m_guildBossId == bossId) {
+      m_unionPveBattleMaxTurnCount = row.m_bossBattleTime;
+      return;
+    }
+}
+
+void UnionDataLogic::NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
+  if (rsp.msgType != QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000) return;
+  if (qvguild::Refused(rsp)) return;
+  auto info = std::make_shared<protocol::AllianceInfo>();
+  if (!qvguild::Decode(rsp, *info, "UnionDataLogic")) return;
+  m_playerPbAllianceInfo = info;
+  if (const auto& set = QVUIDataHooks::Get().setPlayerGuildInfo) set(*info);
+}
