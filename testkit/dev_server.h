@@ -19,6 +19,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/dev_shop.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -43,6 +44,7 @@ struct DevAccount {
   std::string guildName{};
   protocol::GetModuleInfoSC modules{};
   DevWorldState world{};
+  DevShopState shop{};
 };
 
 class DevServer {
@@ -89,6 +91,14 @@ class DevServer {
   // The module flags the login data (6701) sends the account: its locked
   // modules; none: every module open.
   void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
+  // Frames for the account's session, riding on its next reply (dev_shop.cpp).
+  void QueuePush(const std::string& account, std::vector<ScriptFrame> frames);
+  // The channel's confirmation of a paid order: credits it once and queues
+  // its notices (7101 or 7105, 1804, a new 7108). False for an unknown or
+  // already credited order. Without it nothing is credited.
+  bool CompletePayment(int64_t orderId);
+  // The ids of the account's orders so far, ascending.
+  std::vector<int64_t> Orders(const std::string& account) const;
 
   // ---- game requests past the login ----
   // A handler answers one message id of a live session with the account's
@@ -129,6 +139,7 @@ class DevServer {
   // Adds the account's queued pushes to a reply. Needs mutex_.
   void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
   void InstallItemHandlers();  // dev_items.cpp
+  void InstallShopHandlers();  // dev_shop.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 
