@@ -296,6 +296,7 @@ void QVRechargeShopRun::OnEnable() {
   events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this,
                                       [this](const Rsp& r) { OnRechargeShopResp(r); });
   if (m_wheelGame) {
+    m_stepDue = engine::Time::timeAsDouble();
     StopCoroutine("ElfCenterRuning");
     StartCoroutine("ElfCenterRuning", ElfCenterRuning());
   }
@@ -367,6 +368,7 @@ void QVRechargeShopRun::GoWheel() {
   m_wheelNum = 0;
   m_wheelGame = true;
   m_wheelSpeed = 0.025f;
+  m_stepDue = engine::Time::timeAsDouble();
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", ElfCenterRuning());
   if (m_Obj[10]) m_Obj[10]->SetActive(true);
@@ -381,7 +383,8 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning() {
       for (int i = 1; i <= 8; ++i)
         if (m_Obj[static_cast<size_t>(i)]) m_Obj[static_cast<size_t>(i)]->SetActive(i == m_nowNum);
       if (m_wheelNum > m_maxwheelNum + m_findNum - 13) m_wheelSpeed += 0.025f;
-      co_await engine::WaitForSeconds(m_wheelSpeed);
+      m_stepDue += m_wheelSpeed;
+      co_await engine::WaitForSeconds(static_cast<float>(std::max(0.0, m_stepDue - engine::Time::timeAsDouble())));
       continue;
     }
     m_wheelGame = false;
@@ -393,6 +396,7 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning() {
     ++m_wheeltimes;
     if (m_wheeltimes == m_maxTimes) {
       m_grantDue = true;
+      m_grantAt = m_stepDue + 1;
       StopCoroutine("ElfCenterRuning1");
       StartCoroutine("ElfCenterRuning1", ElfCenterRuning1());
     }
@@ -402,7 +406,7 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning() {
 }
 
 engine::Routine QVRechargeShopRun::ElfCenterRuning1() {
-  co_await engine::WaitForSeconds(1);
+  co_await engine::WaitForSeconds(static_cast<float>(std::max(0.0, m_grantAt - engine::Time::timeAsDouble())));
   if (!m_grantDue || m_grantPending) co_return;
   m_grantDue = false;
   m_grantPending = true;

@@ -90,6 +90,10 @@ class QVRechargeShopRun : public engine::Component {
   // window is shown again if hiding stopped its wait.
   bool m_grantDue = false;
   bool m_grantPending = false;
+  // Game times the next step and the grant are due; steps are timed from
+  // the spin, so frame lengths do not add up over the run.
+  double m_stepDue = 0;
+  double m_grantAt = 0;
 
  protected:
   void Awake() override;

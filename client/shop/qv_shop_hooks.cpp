@@ -2,6 +2,7 @@
 
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_string_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -80,6 +81,8 @@ std::map<int, engine::Handle<engine::GameObject>>& QVShopHooks::RedTips() {
 }
 
 void QVShopHooks::Install() {
+  // Real-money figures take the localised currency factor.
+  QVStringUtils::SetLocalizer([](std::string_view key) { return uikit::Localization::Get(key); });
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVShopMgr::Instance()) ui->CreateUIMgr<QVShopMgr>();
   if (!dynamic_cast<QVRunUIMgr<QVRechargeRankRun>*>(ui->GetUIMgr(QVRechargeRankRun::kUIName)))
