@@ -38,6 +38,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/qv_pvp_area.h"
+#include "client/shop/qv_shop_hooks.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
@@ -249,6 +250,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   InstallLogin();
   QVWorldHooks::Install();
   QVPvpArea::Install();
+  QVShopHooks::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
