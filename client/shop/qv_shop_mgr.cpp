@@ -196,7 +196,20 @@ void QVShopMgr::InitDate() {
   SetResp(15);
 }
 
-void QVShopMgr::Close() { m_QVShop.reset(); }
+void QVShopMgr::Close() {
+  // Also the path of the UI system's return to the first screen.
+  if (subscribed_) {
+    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+    subscribed_ = false;
+  }
+  m_QVShop.reset();
+  m_ScrollViewObj.clear();
+  m_DicCardIcon.clear();
+  m_VipTip.clear();
+  m_VipTipSub.clear();
+  m_VIPGetItems.clear();
+  m_bVipUI = false;
+}
 
 void QVShopMgr::CloseUI() {
   if (subscribed_) {
@@ -512,14 +525,35 @@ void QVShopMgr::BuyPackage() {
 }
 
 void QVShopMgr::SetResp(int entry) {
-  if (entry == 15) {
-    HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_Vip_MSG_7401), 0, true);
-  } else if (entry == 16 || entry == 17) {
-    protocol::BugMonthCardCS card;
-    card.type = entry - 16;
-    HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105), card, true);
-  } else {
-    engine::Debug::Log("QVShopMgr: request entry " + std::to_string(entry) + " belongs to the summon temple");
+  // Entries 1 to 14 are the summon and item draws, 15 the VIP information,
+  // 16 and 17 the month-card requests.
+  auto send = [](ProtocolId id, const auto& msg) { HttpMgr::HttpCmdRequest(Id(id), msg, true); };
+  auto draw = [&send](bool hero, bool ten, int32_t mode) {
+    if (hero && !ten) { protocol::SummonHeroCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, m); }
+    if (hero && ten) { protocol::SummonHeroTenCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, m); }
+    if (!hero && !ten) { protocol::ItemLotteryCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_GOOD_ONE_MSG_7301, m); }
+    if (!hero && ten) { protocol::ItemLotteryTenCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_GOOD_TEN_MSG_7302, m); }
+  };
+  switch (entry) {
+    case 1: return draw(true, false, 2);
+    case 2: return draw(true, true, 2);
+    case 3: return draw(true, false, 1);
+    case 4: return draw(true, true, 1);
+    case 5: return draw(false, false, 2);
+    case 6: return draw(false, true, 2);
+    case 7: return draw(false, false, 1);
+    case 8: return draw(false, true, 1);
+    case 9: case 10: case 11: case 12: case 13: return draw(true, false, entry - 6);
+    case 14: return draw(false, false, 3);
+    case 15: return HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_Vip_MSG_7401), 0, true);
+    case 16:
+    case 17: {
+      protocol::BugMonthCardCS card;
+      card.type = entry - 16;
+      return send(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card);
+    }
+    default:
+      engine::Debug::LogWarning("QVShopMgr: no request entry " + std::to_string(entry));
   }
 }
 
@@ -704,7 +738,9 @@ void QVShopMgr::OcClickVipBtn() {
   if (center)
     center->onCenter.Set([this](engine::GameObject* page) {
       engine::GameObject* parent = UI()->parentTran.Get();
-      if (page && parent) SetVipPackage(parent->Find("QVShop/QVShopVipTip"), QVUtils::ParseInt(page->name()) + 1);
+      if (!page || !parent) return;
+      m_VipPage = QVUtils::ParseInt(page->name());
+      SetVipPackage(parent->Find("QVShop/QVShopVipTip"), m_VipPage + 1);
     });
 }
 

@@ -1,6 +1,8 @@
 // The shop window against the dev server: crystal goods paid through the
 // channel stand-in and credited only by the server, month cards, and the VIP
 // privilege pages with their level rewards.
+#include "client/core/qv_server_time.h"
+#include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
 
 namespace {
@@ -179,6 +181,44 @@ TEST_F(ShopWindow, VipGiftsShowOnlyInUnbrokenOrder) {
   EXPECT_TRUE(shop->m_DicCardIcon.contains(1));
   EXPECT_TRUE(shop->m_DicCardIcon.contains(2));
   EXPECT_FALSE(shop->m_DicCardIcon.contains(3));
+}
+
+TEST_F(ShopWindow, GoodsCardCountdownShowsTheTimeToTheNextFreeUse) {
+  constexpr int64_t kNow = 1'800'000'000'000;
+  QVServerTime::SetDeviceClock([] { return kNow; });
+  QVServerTime::getInstance().offsetTime = 0;
+  uikit::Localization::Dictionary d = {{"QVLIGHTTEMPLE_TITLE_20", "Free"}, {"QVLIGHTTEMPLE_TITLE_17", "to free"}};
+  uikit::Localization::Set("test", d);
+  struct Case {
+    int64_t sinceMs;
+    int freeCount;
+    const char* countdown;
+    const char* price;
+  };
+  const Case cases[] = {{100'000, 1, "00:08:20 to free", "120"},
+                        {700'000, 1, "00:00:00 to free", "Free"},
+                        {700'000, 0, "00:00:00 to free", "120"}};
+  engine::GameObject* card = engine::GameObject::Create("Card");
+  auto* sub = card->AddComponent<QVShopSubdate>();
+  auto* countdown = engine::GameObject::Create("Time", card)->AddComponent<uikit::UILabel>();
+  auto* price = engine::GameObject::Create("Price", card)->AddComponent<uikit::UILabel>();
+  sub->SetObj(countdown, 1, price, 1);
+  for (const Case& c : cases) {
+    MallExpendModel e;
+    e.cooldownTime = 600;
+    e.prevTime = kNow - c.sinceMs;
+    e.freeCount = c.freeCount;
+    QVUISystem::Instance()->m_ShopClickDate[2] = e;
+    price->set_text("120");
+    sub->SetTimeGo(1);
+    EXPECT_EQ(countdown->text(), c.countdown);
+    EXPECT_EQ(price->text(), c.price);
+  }
+  // Without the entry the countdown stops instead of reading past the list.
+  QVUISystem::Instance()->m_ShopClickDate.clear();
+  sub->SetTimeGo(1);
+  EXPECT_FALSE(sub->m_TeroTimeGo[1]);
+  QVServerTime::SetDeviceClock(nullptr);
 }
 
 }  // namespace
