@@ -268,3 +268,41 @@ TEST_F(RechargeFeatures, RankingShowsTheFirstRowOfEachRankAndEscapesNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RechargeFeatures, StaminaButtonOffersTheServersPriceAndNeverOffersAPurchaseThatIsNotLeft) {
+  uikit::Localization::Dictionary d = {{"NEED_CRYSTAL_BUY_TIRED", "Pay {0} crystals for {1} stamina? {2} left."},
+                                       {"TIRED_BUY_RECHARGE_TIP", "Recharge for more."}};
+  uikit::Localization::Set("test", d);
+  GoldTables();  // VIP levels below the highest can still recharge for more
+  LogIn([](testkit::DevAccount& acc) { acc.shop.tiredBuysLeft = 1; });
+  OpenShop();  // the currency bar's place: a button on a shown window
+  engine::GameObject* go = engine::GameObject::Create("AddTired", Shop());
+  auto* widget = go->AddComponent<uikit::UIWidget>();
+  widget->width = 60;
+  widget->height = 60;
+  go->AddComponent<uikit::BoxCollider>();
+  go->transform().localPosition = {-560, -300, 0};
+  auto* button = go->AddComponent<QVAddTiredBtn>();
+  engine::Engine::RunFrame();
+
+  engine::GameObject* hit = uikit::TouchDriver::Press(go);
+  ASSERT_EQ(hit, go) << (hit ? hit->name() : "none");
+  ASSERT_TRUE(Replied(9103));
+  EXPECT_EQ(QueryText(), "Pay 50 crystals for 60 stamina? 1 left.");
+  QVQueryWindow::m_self->m_confirmCallback();
+  QVQueryWindow::m_self->m_confirmCallback();  // a second confirm while the first is on its way
+  ASSERT_TRUE(Replied(9104));
+  EXPECT_EQ(Sent(9104), 1u);
+  EXPECT_EQ(button->m_leaveTime, 0);
+  EXPECT_EQ(dev.Account(kAccount)->game.crystal, 50);
+
+  QVQueryWindow::HideWindowProc();
+  engine::Engine::RunFor(1);
+  uikit::TouchDriver::Press(go);
+  ASSERT_TRUE(Replied(9103));
+  EXPECT_EQ(QueryText(), "Recharge for more.");
+}
+
+}  // namespace
