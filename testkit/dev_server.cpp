@@ -145,6 +145,7 @@ DevServer::DevServer() {
   AddAccount(std::move(quenra));
   InstallItemHandlers();
   InstallGuildHandlers();
+  InstallShopHandlers();
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -20,6 +20,7 @@
 #include "generated/protocol/messages.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
+#include "testkit/dev_shop.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -44,6 +45,7 @@ struct DevAccount {
   std::string guildName{};
   protocol::GetModuleInfoSC modules{};
   DevWorldState world{};
+  DevShopState shop{};
 };
 
 class DevServer {
@@ -90,6 +92,12 @@ class DevServer {
   // The module flags the login data (6701) sends the account: its locked
   // modules; none: every module open.
   void SetModules(const std::string& account, protocol::GetModuleInfoSC modules);
+  // The channel's confirmation of a paid order: credits it once and queues
+  // its notices (7101 or 7105, 1804, a new 7108). False for an unknown or
+  // already credited order. Without it nothing is credited.
+  bool CompletePayment(int64_t orderId);
+  // The ids of the account's orders so far, ascending.
+  std::vector<int64_t> Orders(const std::string& account) const;
 
   // ---- game requests past the login ----
   // A handler answers one message id of a live session with the account's
@@ -138,6 +146,7 @@ class DevServer {
   void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
   void InstallItemHandlers();  // dev_items.cpp
   void InstallGuildHandlers();  // dev_guild.cpp
+  void InstallShopHandlers();  // dev_shop.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 

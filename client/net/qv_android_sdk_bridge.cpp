@@ -174,6 +174,16 @@ void QVAndroidSdkMgr::LogoutNotify(const std::string& param) {
 
 void QVAndroidSdkMgr::GetOrderId(int32_t goodId, int32_t price, const std::string& goodName,
                                  const std::string& /*goodIdExt*/) {
+  if (m_orderPending) {
+    engine::Debug::LogWarning("QVAndroidSdkMgr: an order is already being placed; goods " + std::to_string(goodId) +
+                              " is not ordered again");
+    return;
+  }
+  if (!HttpMgr::m_self) {
+    engine::Debug::LogError("QVAndroidSdkMgr: no HTTP manager; goods " + std::to_string(goodId) + " is not ordered");
+    return;
+  }
+  m_orderPending = true;
   m_currPurchaseGoodId = goodId;
   m_currPurchasePrice = price;
   m_currGoodName = goodName;
@@ -258,6 +268,7 @@ void QVAndroidSdkMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
     CancelInvoke("SendPushKey");
     if (msgCntx.code != 0) InvokeRepeating("SendPushKey", 10.0f, 30.0f);
   } else if (id == kGetOrderId) {
+    m_orderPending = false;
     if (msgCntx.code != 0) {
       ShowPopup(QVProtocol::GetErrorMsg(msgCntx));
       return;

@@ -13,6 +13,7 @@ int32_t QVAndroidSdkMgr::m_currPurchasePrice = 0;
 std::string QVAndroidSdkMgr::m_currGoodName;
 bool QVAndroidSdkMgr::m_isResNeedSwitch = false;
 bool QVAndroidSdkMgr::m_initFin = false;
+bool QVAndroidSdkMgr::m_orderPending = false;
 
 namespace {
 
@@ -106,6 +107,7 @@ void QVAndroidSdkMgr::ResetSdkState() {
   m_currGoodName.clear();
   m_isResNeedSwitch = false;
   m_initFin = false;
+  m_orderPending = false;
 }
 
 void QVAndroidSdkMgr::SdkInit() { CallSdk("Init", {QVPlatformDataMgr::SharedInstance()->GetGameVersion()}); }

@@ -91,6 +91,8 @@ class QVAndroidSdkMgr : public engine::Component {
   static std::string m_currGoodName;
   static bool m_isResNeedSwitch;
   static bool m_initFin;
+  // An order request (1801) is on its way.
+  static bool m_orderPending;
   // Back to the values at process start.
   static void ResetSdkState();
 
@@ -108,6 +110,8 @@ class QVAndroidSdkMgr : public engine::Component {
 
   // ---- paid orders, purchase records, push key ----
   // Asks the game server for an order id (1801) with the waiting window.
+  // Refused (logged) while an earlier order request is unanswered, so a
+  // double tap on a paid button places one order.
   static void GetOrderId(int32_t goodId, int32_t price, const std::string& goodName, const std::string& goodIdExt);
   void VerifyOrder(int64_t orderId, const std::string& param);
   void CheckPurchaseRecord();

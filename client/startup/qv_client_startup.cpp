@@ -42,6 +42,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/qv_pvp_area.h"
+#include "client/shop/qv_shop_hooks.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
@@ -265,6 +266,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };
+  QVShopHooks::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
@@ -286,12 +288,9 @@ void QVClientStartup::Uninstall() {
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
   QVItemsUiHooks::Uninstall();
-<<<<<<< HEAD
   QVBattleDroppingItem::s_openPickUpWindow = nullptr;
-=======
   QVGuildHooks::Uninstall();
   QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
->>>>>>> i78
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;

@@ -38,6 +38,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/startup/field_walk_test_support.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/shop/qv_shop_hooks.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/player/qv_story_chat_data_mgr.h"
@@ -83,7 +84,7 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
-        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "QVLoginHooks.setEmoji", "QVLoginHooks.startOrStopBlink", "reply 1400", "reply 2100"});
+        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "QVLoginHooks.setEmoji", "QVLoginHooks.startOrStopBlink", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -92,8 +93,10 @@ const std::map<std::string, std::string>& Pending() {
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadActivityTable", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIConfigTables::Hooks.loadRegnTable", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "QVUIDataHooks.dragonRaid", "QVUIDataHooks.setActivityListData", "QVUIDataHooks.setActivityStates", "QVUIDataHooks.signInRows", "reply 6507", "reply 7110", "reply 7140", "reply 7162", "reply 7420"});
-    add("the shop, VIP pages, recharge and mall (not built)",
-        {"QVUIDataHooks.setMonthCardId", "QVUISystem::Hooks.openBuyGold", "QVUISystem::Hooks.shopDiamondGet", "QVUISystem::Hooks.shopFunctionOff", "QVUISystem::Hooks.shopGoldGet", "reply 1005", "reply 7105", "reply 7108", "reply 7144", "reply 9102"});
+    add("the main city, the activity windows and their pop-up queue (not built)",
+        {"QVShopCityHooks.cityExists", "QVShopCityHooks.showUpdateRechargePanel", "QVShopCityHooks.countTiredTime", "QVShopCityHooks.openNextActivityPanel", "QVShopCityHooks.refreshActivityWindows", "QVShopCityHooks.activityRedTips"});
+    add("the discount market of the activities (not built)",
+        {"reply 7144"});
     add("friends, chat and mail (not built)",
         {"reply 5001", "reply 5204", "reply 5210", "reply 5213"});
     add("the delayed attack's projectile launch (battle projectiles)",
@@ -179,6 +182,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
+      {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
   };
 }
 

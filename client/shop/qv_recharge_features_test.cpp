@@ -1,0 +1,308 @@
+// First recharge, gold purchases, the rebate wheel and the recharge ranking
+// against the dev server, pressed through the touch driver.
+#include "client/shop/qv_recharge_windows.h"
+#include "client/shop/shop_test_support.h"
+#include "platform/engine/scheduler.h"
+#include "platform/uikit/markup.h"
+
+namespace {
+
+using shop_test::ShopTest;
+using shop_test::HttpMgr;
+
+class RechargeFeatures : public ShopTest {};
+
+TEST_F(RechargeFeatures, FirstRechargeEntryHidesOnceTheFirstThreeTiersAreReceived) {
+  struct Case {
+    std::vector<int32_t> states;
+    bool shown;
+  };
+  const Case cases[] = {{{2, 2, 2}, false}, {{2, 2}, true}, {{2, 2, 1}, true}, {{0, 2, 2}, true}, {{2, 2, 2, 1}, false}};
+  QVFirstRechargeData* data = QVFirstRechargeData::GetInstance();
+  EXPECT_TRUE(data->IsShowFirstBtn());  // nothing stored yet
+  for (const Case& c : cases) {
+    protocol::FristPayEventSC msg;
+    msg.fristpay = c.states;
+    data->SetFirstPay(msg);
+    EXPECT_EQ(data->IsShowFirstBtn(), c.shown) << c.states.size();
+  }
+}
+
+TEST_F(RechargeFeatures, FirstRechargeTabsHoldClaimThenPayThenReceived) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.shop.firstPay = {2, 0, 1};
+    acc.shop.firstPayNeed = {6, 30, 98};
+    acc.shop.paidTotal = 1000;  // 10 paid
+  });
+  HttpMgr::HttpCmdRequest(7108, 0);
+  ASSERT_TRUE(Replied(7108));
+  QVFirstRechargeWindow* window = QVFirstRechargeWindow::Create();
+  ASSERT_NE(window, nullptr);
+  auto panel = [window](size_t tab) { return window->m_tabPanels[tab]->GetComponent<QVFirstRechargePanel>(); };
+  EXPECT_EQ(panel(0)->m_fristpayNeedMoney, 30);
+  EXPECT_EQ(panel(0)->m_rechargeIndex, 1);
+  EXPECT_EQ(panel(0)->m_textureName, "first_recharge_bg2.png");
+  EXPECT_EQ(panel(0)->m_rechargeLabel->text(), "Claim");
+  EXPECT_EQ(panel(1)->m_fristpayNeedMoney, 98);
+  EXPECT_EQ(panel(1)->m_rechargeLabel->text(), "Pay 0.88 more");
+  EXPECT_EQ(panel(2)->m_fristpayNeedMoney, 6);
+  EXPECT_EQ(panel(2)->m_rechargeLabel->text(), "Claimed");
+
+  // The claim sends the tier's place among the ascending totals, once.
+  uikit::TouchDriver::Press(panel(0)->m_rechargeBtn.Get());
+  uikit::TouchDriver::Press(panel(0)->m_rechargeBtn.Get());
+  ASSERT_TRUE(Replied(7109));
+  EXPECT_EQ(Sent(7109), 1u);
+  EXPECT_EQ(dev.Account(kAccount)->shop.firstPay, (std::vector<int32_t>{2, 2, 1}));
+
+  // The pay tier leads to the shop's crystal page.
+  uikit::TouchDriver::Press(window->m_secondBtn.Get());
+  ASSERT_TRUE(window->m_tabPanels[1]->activeSelf());
+  engine::Handle<engine::GameObject> windowObj(window->gameObject());
+  uikit::TouchDriver::Press(panel(1)->m_rechargeBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(windowObj);
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVShop"));
+}
+
+TEST_F(RechargeFeatures, FirstPayListsOfUnequalLengthShowTiersUpToTheShortest) {
+  protocol::FristPayEventSC msg;
+  msg.fristpay = {1, 1, 1};
+  msg.fristpayNeedMoney = {6, 30};
+  msg.dropList.resize(3);
+  QVFirstRechargeData::GetInstance()->SetFirstPay(msg);
+  QVFirstRechargeWindow* window = QVFirstRechargeWindow::Create();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->m_sortNeedMoneyList, (std::vector<int32_t>{6, 30}));
+  EXPECT_FALSE(window->m_thirdPanel->activeSelf());
+}
+
+void GoldTables() {
+  QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
+  for (int lv = 0; lv <= 5; ++lv) {
+    QVVipExpLocalData row;
+    row.m_vipLv = lv;
+    row.m_vipPrivilegeId = 100 + lv;
+    vip->m_vipExpDataList.push_back(row);
+    LocalDataProto::QVLocalVipPrivilegeData p;
+    p.m_privilegeId = 100 + lv;
+    p.m_vxGoldBuyTimes = lv == 5 ? 8 : 3;
+    vip->m_vipPrivilegeDataList.push_back(p);
+  }
+  const int prices[5][2] = {{10, 10000}, {10, 11000}, {20, 12000}, {20, 13000}, {40, 14000}};
+  for (int n = 1; n <= 5; ++n) {
+    LocalDataProto::QVLocalGoldToPriceData g;
+    g.m_goldBuyTimes = n;
+    g.m_costCount = prices[n - 1][0];
+    g.m_goldGetCount = prices[n - 1][1];
+    vip->m_goldToPriceList.push_back(g);
+  }
+}
+
+TEST_F(RechargeFeatures, GoldPurchaseOffersThePriceOfTheNextPurchaseNumber) {
+  GoldTables();
+  LogIn([](testkit::DevAccount& acc) {
+    acc.vipLv = 5;
+    acc.shop.goldUsed = 2;
+  });
+  HttpMgr::HttpCmdRequest(1400, 0);
+  ASSERT_TRUE(Replied(1400));
+  QVBuyGoldWindow* window = QVBuyGoldWindow::_Create();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->m_content->text(), "Pay 20 crystals for 12000 gold? 6 left today.");
+  engine::Engine::RunFor(0.5);  // the dialog scales in
+  uikit::TouchDriver::Press(window->m_twoBtnRightGo.Get());
+  uikit::TouchDriver::Press(window->m_twoBtnRightGo.Get());
+  ASSERT_TRUE(Replied(1224));
+  EXPECT_EQ(Sent(1224), 1u);
+  EXPECT_EQ(window->m_content->text(), "Pay 20 crystals for 13000 gold? 5 left today.");
+  EXPECT_EQ(dev.Account(kAccount)->game.crystal, 80);
+
+  // A purchase number without a price row is refused, not offered at 0 for 0.
+  QVCharacterRecoverData::GetInstance()->m_useBuyGoldTimes = 5;
+  EXPECT_EQ(QVBuyGoldWindow::GetBuyGoldPromptContent(), "");
+  uikit::TouchDriver::Press(window->m_twoBtnRightGo.Get());
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Popup(), "No purchase is left today.");
+  EXPECT_EQ(Sent(1224), 1u);
+}
+
+protocol::RebatingRotaryTableSC Offer(int32_t getIndex) {
+  protocol::RebatingRotaryTableSC offer;
+  offer.recharge = 600;
+  offer.num = 1;
+  offer.getIndex = getIndex;
+  const float rates[3] = {1.5f, 1.3f, 2.2f};
+  for (int i = 0; i < 3; ++i) {
+    protocol::RatioInfo r;
+    r.index = i + 1;
+    r.rate = rates[i];
+    offer.ratios.push_back(r);
+  }
+  return offer;
+}
+
+QVRechargeShopRun* OpenWheel(ShopTest& t, testkit::DevServer& dev, int32_t getIndex) {
+  dev.Push("quenra", testkit::ScriptFrame::Ok(7156, protocol::Encode(Offer(getIndex))));
+  HttpMgr::HttpCmdRequest(1000, 0);
+  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+  QVRechargeShopRun* run = nullptr;
+  testkit::PollUntil([&] {
+    engine::Engine::RunFrame();
+    engine::GameObject* w = parent->FindChild("QVRechargeShop");
+    run = w ? w->GetComponent<QVRechargeShopRun>() : nullptr;
+    return run != nullptr;
+  });
+  (void)t;
+  engine::Engine::RunFrame();
+  return run;
+}
+
+TEST_F(RechargeFeatures, RebateWheelStopsOnTheGrantedSlotAndAsksTheGrantOneSecondLater) {
+  LogIn();
+  QVRechargeShopRun* run = OpenWheel(*this, dev, 8);
+  ASSERT_NE(run, nullptr);
+  engine::GameObject* w = run->gameObject();
+  EXPECT_EQ(Text(w, "Rates/Rate1/Label"), "50");
+  EXPECT_EQ(Text(w, "Rates/Rate2/Label"), "29");
+  EXPECT_EQ(Text(w, "Rates/Rate3/Label"), "120");
+
+  const double spin = engine::Time::timeAsDouble();
+  uikit::TouchDriver::Press(w->FindChild("SpinButton"));
+  uikit::TouchDriver::Press(w->FindChild("SpinButton"));  // nothing while the light runs
+  ASSERT_TRUE(Until([run] { return !run->m_wheelGame; }));
+  EXPECT_EQ(run->m_wheelNum, 47);
+  EXPECT_TRUE(w->Find("Lights/Light8")->activeSelf());
+  EXPECT_FALSE(run->m_grantPending);
+  ASSERT_TRUE(Until([run] { return run->m_grantPending; }));
+  EXPECT_NEAR(engine::Time::timeAsDouble() - spin, 4.125, 0.02);
+  ASSERT_TRUE(Replied(7157));
+  EXPECT_TRUE(w->FindChild("CloseButton")->activeSelf());
+  EXPECT_EQ(dev.Account(kAccount)->shop.rebateGrants, 1);
+
+  uikit::TouchDriver::Press(w->FindChild("SpinButton"));
+  EXPECT_EQ(Popup(), "The wheel has turned.");
+  engine::Engine::RunFor(2);
+  EXPECT_EQ(Sent(7157), 1u);
+  uikit::TouchDriver::Press(w->FindChild("CloseButton"));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVUISystem::Instance()->parentTran->FindChild("QVRechargeShop"), nullptr);
+}
+
+TEST_F(RechargeFeatures, RebateWheelShowsTheCloseButtonAfterARefusedGrant) {
+  LogIn();
+  dev.RefuseNext(7157, "The offer has ended.");
+  QVRechargeShopRun* run = OpenWheel(*this, dev, 1);
+  ASSERT_NE(run, nullptr);
+  uikit::TouchDriver::Press(run->gameObject()->FindChild("SpinButton"));
+  ASSERT_TRUE(Replied(7157));
+  EXPECT_EQ(run->m_wheelNum, 40);
+  EXPECT_EQ(Popup(), "The offer has ended.");
+  EXPECT_TRUE(run->gameObject()->FindChild("CloseButton")->activeSelf());
+}
+
+TEST_F(RechargeFeatures, RebateGrantStillDueWhenTheWindowIsShownAgainIsSentThen) {
+  LogIn();
+  QVRechargeShopRun* run = OpenWheel(*this, dev, 2);
+  ASSERT_NE(run, nullptr);
+  uikit::TouchDriver::Press(run->gameObject()->FindChild("SpinButton"));
+  ASSERT_TRUE(Until([run] { return !run->m_wheelGame; }));
+  run->gameObject()->SetActive(false);  // hidden inside the second before the grant
+  engine::Engine::RunFor(2);
+  EXPECT_FALSE(run->m_grantPending);
+  run->gameObject()->SetActive(true);
+  ASSERT_TRUE(Replied(7157));
+  EXPECT_EQ(Sent(7157), 1u);
+}
+
+protocol::RechargeRankingItem Row(int32_t playerId, const char* name, float amount, int32_t rank, int32_t server) {
+  protocol::RechargeRankingItem r;
+  r.playerId = playerId;
+  r.name = name;
+  r.recharge = amount;
+  r.rank = rank;
+  r.serverId = server;
+  return r;
+}
+
+TEST_F(RechargeFeatures, RankingShowsTheFirstRowOfEachRankAndEscapesNames) {
+  LogIn([](testkit::DevAccount& acc) {
+    protocol::RechargeRankingInfoSC& ranking = acc.shop.rechargeRanking;
+    auto& info = ranking.rankingInfo.emplace();
+    info.items = {Row(1, "Orrin", 5000, 1, 3), Row(2, "[ff0000]Vex", 4000, 2, 12), Row(3, "Tamsin", 3000, 2, 3),
+                  Row(4, "Ulla", 500, 5, 3)};
+    info.serverIds = "12,x,3";
+    info.activityDesc = "Spring tide";
+    ranking.myRecharge = 1250;
+    ranking.surplusTime = 90061000;
+  });
+  auto server = [](int32_t id, const char* name) {
+    protocol::ServerItem s;
+    s.srvId = id;
+    s.srvName = name;
+    return s;
+  };
+  QVUIDataMgr::Instance()->m_ServerItem = {server(3, "3-Amber"), server(12, "12-Cobalt")};
+  QVUIDataMgr::Instance()->m_rechargeRank = 1;
+  QVUISystem::Instance()->ShowUI("QVRechargeRank");
+  engine::GameObject* w = Find("QVRechargeRank");
+  ASSERT_NE(w, nullptr);
+  auto* run = w->GetComponent<QVRechargeRankRun>();
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(Until([run] { return !run->m_firstGoGame; }));
+  ASSERT_EQ(run->m_RankingItems.size(), 2u);
+  EXPECT_EQ(run->m_RankingItems[0].name, "Orrin");
+  EXPECT_EQ(run->m_RankingItems[1].name, "[ff0000]Vex");
+  EXPECT_EQ(run->m_Label[2]->text(), "Servers 3 Amber to 12 Cobalt");
+  EXPECT_EQ(run->m_Label[6]->text(), "Not ranked");
+  EXPECT_EQ(run->m_Label[10]->text(), "12.5");
+  engine::GameObject* grid = run->m_DicObjIcon[0] ? run->m_DicObjIcon[0]->FindChild("Grid") : nullptr;
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->childCount(), 2u);
+  EXPECT_EQ(Text(grid->GetChild(1), "Tip2"), "12-" + uikit::EscapeMarkup("[ff0000]Vex"));
+  EXPECT_EQ(Text(grid->GetChild(1), "Tip3"), "40");
+  // Later replies refresh the rows only, every ten seconds.
+  const size_t asked = Sent(7150);
+  engine::Engine::RunFor(10.5);
+  ASSERT_TRUE(Until([&] { return Sent(7150) > asked; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RechargeFeatures, StaminaButtonOffersTheServersPriceAndNeverOffersAPurchaseThatIsNotLeft) {
+  uikit::Localization::Dictionary d = {{"NEED_CRYSTAL_BUY_TIRED", "Pay {0} crystals for {1} stamina? {2} left."},
+                                       {"TIRED_BUY_RECHARGE_TIP", "Recharge for more."}};
+  uikit::Localization::Set("test", d);
+  GoldTables();  // VIP levels below the highest can still recharge for more
+  LogIn([](testkit::DevAccount& acc) { acc.shop.tiredBuysLeft = 1; });
+  OpenShop();  // the currency bar's place: a button on a shown window
+  engine::GameObject* go = engine::GameObject::Create("AddTired", Shop());
+  auto* widget = go->AddComponent<uikit::UIWidget>();
+  widget->width = 60;
+  widget->height = 60;
+  go->AddComponent<uikit::BoxCollider>();
+  go->transform().localPosition = {-560, -300, 0};
+  auto* button = go->AddComponent<QVAddTiredBtn>();
+  engine::Engine::RunFrame();
+
+  engine::GameObject* hit = uikit::TouchDriver::Press(go);
+  ASSERT_EQ(hit, go) << (hit ? hit->name() : "none");
+  ASSERT_TRUE(Replied(9103));
+  EXPECT_EQ(QueryText(), "Pay 50 crystals for 60 stamina? 1 left.");
+  QVQueryWindow::m_self->m_confirmCallback();
+  QVQueryWindow::m_self->m_confirmCallback();  // a second confirm while the first is on its way
+  ASSERT_TRUE(Replied(9104));
+  EXPECT_EQ(Sent(9104), 1u);
+  EXPECT_EQ(button->m_leaveTime, 0);
+  EXPECT_EQ(dev.Account(kAccount)->game.crystal, 50);
+
+  QVQueryWindow::HideWindowProc();
+  engine::Engine::RunFor(1);
+  uikit::TouchDriver::Press(go);
+  ASSERT_TRUE(Replied(9103));
+  EXPECT_EQ(QueryText(), "Recharge for more.");
+}
+
+}  // namespace

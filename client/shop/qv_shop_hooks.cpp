@@ -1,0 +1,142 @@
+#include "client/shop/qv_shop_hooks.h"
+
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/core/qv_string_utils.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/player/qv_function_open.h"
+#include "client/protocol/codec.h"
+#include "client/shop/qv_buy_gold_window.h"
+#include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_recharge_windows.h"
+#include "client/shop/qv_shop_mgr.h"
+#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using shopui::T;
+
+const char kRouteOwner = 0;
+
+int Id(ProtocolId id) { return static_cast<int>(id); }
+
+void Unset(const char* what) { engine::Debug::Log(std::string("QVShopHooks: ") + what + " is not installed; skipped"); }
+
+void Tip(const std::string& text) { QVQueryWindow::ShowQueryWindow(T("TIP"), text, T("CONFIRM"), "", nullptr, nullptr, true); }
+
+void InstallRoutes() {
+  // The mall data is asked once the player's data has arrived.
+  QVReplyRoutes::Add(Id(ProtocolId::E_READ_PLAYER_ALL_DATA_1005), &kRouteOwner, [](const QVReplyFrame&) {
+    protocol::MallInfoCS ask;
+    ask.goodIdPlatform = QVPlatformDataMgr::SharedInstance()->GetGoodIdPlatform();
+    HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), ask, true);
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::PrepaidSC paid;
+    if (!QVReplyRoutes::Decode(frame, paid, "QVShopHooks", "recharge notice") || paid.crystal < 1) return;
+    Tip(uikit::Localization::Format("CHARGING_SUCC_TIP_2", paid.crystal));
+    QVAndroidSdkMgr::SdkOnPurchaseSucc(paid.crystal);
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::BugMonthCardCS card;  // field 1 is the reply's card kind
+    if (!QVReplyRoutes::Decode(frame, card, "QVShopHooks", "month card notice")) return;
+    if (card.type >= 0 && card.type <= 2) Tip(T("CHARGING_MONTH_CARD_TIP_" + std::to_string(card.type + 1)));
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_FIRST_PAY_MSG_7108), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::FristPayEventSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "QVShopHooks", "first-pay state")) return;
+    QVFirstRechargeData::GetInstance()->SetFirstPay(msg);
+    const QVShopCityHooks& city = QVShopHooks::City();
+    if (city.showUpdateRechargePanel) city.showUpdateRechargePanel();
+    else Unset("the city's first-recharge refresh");
+  });
+  QVReplyRoutes::Add(Id(ProtocolId::E_GET_TIRED_DATA_9102), &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::RecoverFatigueSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "QVShopHooks", "stamina recovery"))
+      QVGetTiredData::GetInstance()->SetTiredRemainTime(msg.remainingRecoverTime);
+  });
+}
+
+}  // namespace
+
+QVShopCityHooks& QVShopHooks::City() {
+  static QVShopCityHooks hooks;
+  return hooks;
+}
+
+std::map<int, engine::Handle<engine::GameObject>>& QVShopHooks::RedTips() {
+  if (City().activityRedTips) return City().activityRedTips();
+  static std::map<int, engine::Handle<engine::GameObject>> tips;
+  return tips;
+}
+
+void QVShopHooks::Install() {
+  // Real-money figures take the localised currency factor.
+  QVStringUtils::SetLocalizer([](std::string_view key) { return uikit::Localization::Get(key); });
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!QVShopMgr::Instance()) ui->CreateUIMgr<QVShopMgr>();
+  if (!dynamic_cast<QVRunUIMgr<QVRechargeRankRun>*>(ui->GetUIMgr(QVRechargeRankRun::kUIName)))
+    ui->CreateUIMgr<QVRunUIMgr<QVRechargeRankRun>>();
+  if (!dynamic_cast<QVRunUIMgr<QVRechargeShopRun>*>(ui->GetUIMgr(QVRechargeShopRun::kUIName)))
+    ui->CreateUIMgr<QVRunUIMgr<QVRechargeShopRun>>();
+  QVUISystem::Hooks& h = QVUISystem::hooks();
+  h.openBuyGold = [] { QVBuyGoldWindow::_Create(); };
+  h.shopDiamondGet = [] {
+    if (QVShopMgr* shop = QVShopMgr::Instance()) shop->DiamondGet();
+  };
+  h.shopGoldGet = [] {
+    if (QVShopMgr* shop = QVShopMgr::Instance()) shop->GoldGet();
+  };
+  h.shopFunctionOff = [] { return QVFunctionOpen::GetInstance()->m_isOpenShop != 0; };
+  QVUIDataHooks::Get().setMonthCardId = [](int kind, int goodsId) {
+    if (kind == 1) QVShopMgr::m_normalMonthCardId = goodsId;
+    else if (kind == 2) QVShopMgr::m_vipMonthCardId = goodsId;
+    else if (kind == 3) QVShopMgr::m_lifeMonthCardId = goodsId;
+  };
+  InstallRoutes();
+}
+
+void QVShopHooks::Uninstall() {
+  QVUISystem::Hooks& h = QVUISystem::hooks();
+  h.openBuyGold = nullptr;
+  h.shopDiamondGet = nullptr;
+  h.shopGoldGet = nullptr;
+  h.shopFunctionOff = nullptr;
+  QVUIDataHooks::Get().setMonthCardId = nullptr;
+  for (ProtocolId id : {ProtocolId::E_READ_PLAYER_ALL_DATA_1005, ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
+                        ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, ProtocolId::E_FIRST_PAY_MSG_7108,
+                        ProtocolId::E_GET_TIRED_DATA_9102})
+    QVReplyRoutes::Remove(Id(id), &kRouteOwner);
+}
+
+void QVShopHooks::OpenNextActivityPanel() {
+  if (City().openNextActivityPanel) City().openNextActivityPanel();
+  else Unset("the activity pop-up queue");
+}
+
+void QVShopHooks::RefreshActivities() {
+  QVUISystem::SetResp(2);  // the ongoing-activity list (6506)
+  if (City().refreshActivityWindows) City().refreshActivityWindows();
+}
+
+void QVShopHooks::TakeDownVipRewardMark(int key) {
+  auto& tips = RedTips();
+  if (auto it = tips.find(key); it != tips.end()) {
+    if (it->second) engine::Destroy(it->second.Get());
+    tips.erase(it);
+  }
+  if (!tips.empty()) return;
+  QVUISystem::Instance()->m_isRedActivity_1 = false;
+  if (engine::GameObject::FindInScene("CityUIRoot"))
+    QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_ACTIVITYING_1);
+}

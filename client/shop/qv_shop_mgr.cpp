@@ -1,0 +1,813 @@
+#include "client/shop/qv_shop_mgr.h"
+
+#include <algorithm>
+
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_utils.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "platform/engine/resources.h"
+#include "client/shop/qv_shop_hooks.h"
+#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system_run.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_layout.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using shopui::T;
+
+constexpr const char* kCard = "Windows/QVShopSubkey";
+constexpr const char* kGiftCard = "Windows/QVShopSubkeyNew";
+constexpr const char* kHorizontal = "Windows/QVScrollViewHorizontal";
+constexpr const char* kVertical = "Windows/QVScrollViewVertical";
+constexpr const char* kVipPanel = "Windows/QVShopVipTip";
+constexpr const char* kVipPage = "Windows/QVShopVipSub";
+constexpr const char* kItemIcon = "Windows/QVItemIcon";
+constexpr int kVipPages = 15;
+
+QVUISystem* UI() { return QVUISystem::Instance(); }
+QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+
+int Id(ProtocolId id) { return static_cast<int>(id); }
+
+engine::Handle<engine::GameObject> Child(engine::GameObject* root, std::string_view path) {
+  return engine::Handle<engine::GameObject>(shopui::At(root, path));
+}
+
+template <class C>
+engine::Handle<C> Comp(engine::GameObject* root, std::string_view path) {
+  engine::GameObject* go = shopui::At(root, path);
+  return engine::Handle<C>(go ? go->GetComponent<C>() : nullptr);
+}
+
+void DestroyAll(std::map<int, engine::Handle<engine::GameObject>>& objs) {
+  for (auto& [k, h] : objs)
+    if (h) engine::DestroyImmediate(h.Get());
+  objs.clear();
+}
+
+// The goods keys of one page, in key order.
+std::vector<int> GoodsOf(int page) {
+  std::vector<int> keys;
+  for (const auto& [key, goods] : UI()->m_ShopShowDate)
+    if (goods.displayPage == page) keys.push_back(key);
+  return keys;
+}
+
+// A reward icon: the item cell filled by id, its amount shown.
+engine::GameObject* RewardIcon(engine::GameObject* parent, const protocol::ItemMsg& item, float scale,
+                               engine::Vector3 position) {
+  engine::GameObject* asset = engine::Resources::Load(kItemIcon);
+  if (!asset || !parent) return nullptr;
+  engine::GameObject* icon = QVUISystem::InstantiateObject(asset, parent);
+  icon->transform().localScale = {scale, scale, 1};
+  icon->transform().localPosition = position;
+  if (auto* slot = icon->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(item.itemId);
+  shopui::SetText(icon, "UIItemIconSet(Clone)/AmountLabel", std::to_string(item.itemCount));
+  shopui::SetText(icon, "AmountLabel", std::to_string(item.itemCount));
+  return icon;
+}
+
+void ShowError(const QVShopMgr::Rsp& rsp) { QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp)); }
+
+template <class T>
+bool DecodeReply(const QVShopMgr::Rsp& rsp, T& msg) {
+  if (QVProtocol::PBDeserialize(msg, rsp.cmd)) return true;
+  engine::Debug::LogError("QVShopMgr: reply " + std::to_string(static_cast<int>(rsp.msgType)) + " does not decode");
+  return false;
+}
+
+}  // namespace
+
+QVShop::QVShop(engine::GameObject* root)
+    : m_root(root),
+      m_CloseButton(Child(root, "CloseButton")),
+      m_BuyDiamondButton(Child(root, "CrystalButton")),
+      m_BuyGoldButton(Child(root, "Gold Button")),
+      m_BuyPackageButton(Child(root, "VipPackage")),
+      m_BuyOtherButton(Child(root, "OtherButton")),
+      m_VipObj(Child(root, "Vip/VipPrivilegeButton")),
+      m_DiamondToggle(Comp<uikit::UIToggle>(root, "CrystalButton")),
+      m_GlodToggle(Comp<uikit::UIToggle>(root, "VipPackage")),
+      m_MonthCardsToggle(Comp<uikit::UIToggle>(root, "OtherButton")),
+      m_SprObj(Comp<uikit::UISprite>(root, "Vip/VipPrivilegeButton/Name")),
+      m_VipLv(Comp<uikit::UILabel>(root, "Vip/VipLv/Name")),
+      m_NextVip(Comp<uikit::UILabel>(root, "Vip/NextVip")),
+      m_VipProgress(Comp<uikit::UIProgressBar>(root, "Vip/VipProgress")) {}
+
+void QVShop::SetUIData() {
+  m_BuyDiamondButton.Reset();
+  m_BuyGoldButton.Reset();
+  m_BuyPackageButton.Reset();
+  m_BuyOtherButton.Reset();
+  m_VipObj.Reset();
+  m_SprObj.Reset();
+}
+
+QVShopMgr* QVShopMgr::Instance() { return dynamic_cast<QVShopMgr*>(UI()->GetUIMgr(kUIName)); }
+
+engine::GameObject* QVShopMgr::Root() const { return m_QVShop ? m_QVShop->m_root.Get() : nullptr; }
+
+void QVShopMgr::Init() {
+  if (!subscribed_) {
+    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnDiamondResp(r); });
+    subscribed_ = true;
+  }
+  engine::GameObject* parent = UI()->parentTran.Get();
+  m_QVShop = std::make_unique<QVShop>(parent ? parent->FindChild(kUIName) : nullptr);
+  engine::GameObject* root = Root();
+  if (!QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_MONTH_CARD)) shopui::Show(root, "OtherButton", false);
+  m_bVipUI = false;
+  m_bUpData = true;
+  shopui::SetText(root, "CrystalButton/ButtonName", T("SHOP_TITLE_8"));
+  shopui::SetText(root, "Gold Button/ButtonName", T("SHOP_TITLE_9"));
+  shopui::SetText(root, "VipPackage/ButtonName", T("SHOP_TITLE_10"));
+  shopui::SetText(root, "OtherButton/ButtonName", T("SHOP_TITLE_11"));
+  shopui::SetText(root, "Title/Name", T("SHOP_TITLE_1"));
+  if (m_QVShop->m_SprObj) m_QVShop->m_SprObj->set_spriteName("4");
+  shopui::OnClick(m_QVShop->m_CloseButton.Get(), [this](engine::GameObject*) {
+    if (m_QVShop) m_QVShop->SetUIData();
+    CloseUI();
+    QVShopHooks::OpenNextActivityPanel();
+  });
+  shopui::OnClick(m_QVShop->m_BuyDiamondButton.Get(), [this](engine::GameObject*) { DiamondGet(); });
+  shopui::OnClick(m_QVShop->m_BuyGoldButton.Get(), [this](engine::GameObject*) { GoldGet(); });
+  shopui::OnClick(m_QVShop->m_BuyPackageButton.Get(), [this](engine::GameObject*) {
+    ClearDictionaryDate();
+    SetVIPPackage();
+  });
+  shopui::OnClick(m_QVShop->m_BuyOtherButton.Get(), [this](engine::GameObject*) {
+    ClearDictionaryDate();
+    SetOther();
+  });
+  shopui::OnClick(m_QVShop->m_VipObj.Get(), [this](engine::GameObject*) { OcClickVipBtn(); });
+  m_DiamondObj.Reset();
+  m_MouhtsCards = 0;
+  m_DiamondNum = 0;
+  InitDate();
+}
+
+void QVShopMgr::InitDate() {
+  ClearDictionaryDate();
+  QVUISystem* ui = UI();
+  auto toggle = [](engine::Handle<uikit::UIToggle>& t, bool on) {
+    if (t) t->set_value(on);
+  };
+  if (ui->m_bShowShopDate) {
+    protocol::MallInfoCS ask;
+    ask.goodIdPlatform = QVPlatformDataMgr::SharedInstance()->GetGoodIdPlatform();
+    HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100), ask, true);
+    ui->m_bShowShopDate = false;
+  } else if (ui->m_isTopDiamond) {
+    toggle(m_QVShop->m_DiamondToggle, true);
+    SetDiamond();
+    ui->m_isTopDiamond = false;
+  } else if (ui->m_isTopGlod) {
+    toggle(m_QVShop->m_DiamondToggle, false);
+    toggle(m_QVShop->m_GlodToggle, true);
+    ClearDictionaryDate();
+    SetVIPPackage();
+    ui->m_isTopGlod = false;
+  } else if (ui->m_isTopMonthCards) {
+    toggle(m_QVShop->m_DiamondToggle, false);
+    toggle(m_QVShop->m_MonthCardsToggle, true);
+    SetOther();
+    ui->m_isTopMonthCards = false;
+  } else {
+    SetDiamond();
+  }
+  SetResp(15);
+}
+
+void QVShopMgr::Close() {
+  // Also the path of the UI system's return to the first screen.
+  if (subscribed_) {
+    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+    subscribed_ = false;
+  }
+  m_QVShop.reset();
+  m_ScrollViewObj.clear();
+  m_DicCardIcon.clear();
+  m_VipTip.clear();
+  m_VipTipSub.clear();
+  m_VIPGetItems.clear();
+  m_bVipUI = false;
+}
+
+void QVShopMgr::CloseUI() {
+  if (subscribed_) {
+    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+    subscribed_ = false;
+  }
+  ClearDictionaryDate();
+  QVUISystem* ui = UI();
+  ui->DelUI(kUIName);
+  ui->m_isTopDiamond = ui->m_isTopGlod = ui->m_isTopMonthCards = false;
+  if (auto* run = QVUISystemRun::Instance()) run->SetShopRun(false, nullptr);
+}
+
+void QVShopMgr::DiamondGet() {
+  ClearDictionaryDate();
+  if (m_QVShop && m_QVShop->m_DiamondToggle) m_QVShop->m_DiamondToggle->set_value(true);
+  SetDiamond();
+}
+
+void QVShopMgr::GoldGet() {
+  ClearDictionaryDate();
+  if (m_QVShop && m_QVShop->m_DiamondToggle) m_QVShop->m_DiamondToggle->set_value(false);
+  if (m_QVShop && m_QVShop->m_GlodToggle) m_QVShop->m_GlodToggle->set_value(true);
+  SetGold();
+}
+
+void QVShopMgr::ClearDictionaryDate() {
+  DestroyAll(m_ScrollViewObj);
+  DestroyAll(m_DicCardIcon);
+  ClearVipDate();
+}
+
+engine::GameObject* QVShopMgr::NewPage(const char* scrollAsset, engine::Vector3 position) {
+  engine::GameObject* root = Root();
+  engine::GameObject* asset = engine::Resources::Load(scrollAsset);
+  if (!root || !asset) {
+    engine::Debug::LogError(std::string("QVShopMgr: no window or no page template \"") + scrollAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* view = QVUISystem::InstantiateObject(asset, root);
+  view->set_name("Scroll View");
+  view->transform().localPosition = position;
+  if (auto* panel = view->GetComponent<uikit::UIPanel>()) panel->depth = 121;
+  m_ScrollViewObj[0] = view;
+  return view->FindChild("Grid");
+}
+
+engine::GameObject* QVShopMgr::NewCard(const char* asset, engine::GameObject* grid, float scale,
+                                       engine::Vector3 position) {
+  engine::GameObject* tpl = engine::Resources::Load(asset);
+  if (!tpl || !grid) return nullptr;
+  engine::GameObject* card = QVUISystem::InstantiateObject(tpl, grid);
+  if (scale > 0) card->transform().localScale = {scale, scale, 1};
+  card->transform().localPosition = position;
+  return card;
+}
+
+void QVShopMgr::SetDiamond() {
+  engine::GameObject* grid = NewPage(kHorizontal, {-25, -108, 0});
+  if (!grid || !engine::Resources::Load(kCard)) return;
+  int r = 0;
+  for (int key : GoodsOf(2)) {
+    if (r >= 15) break;  // fifteen effect slots
+    const MallPageModel& goods = UI()->m_ShopShowDate[key];
+    engine::GameObject* card = NewCard(kCard, grid, 0.9f, {260.0f * r - 314, 15, 0});
+    const auto* drop = QVItemDataMgr::GetDropInfo(goods.dropId);
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
+    shopui::OnClick(shopui::At(card, "Move/NoUnfold/BuyButton"),
+                    [this](engine::GameObject* b) { OnClickBuyDianmondButton(b); });
+    int amount = 0;
+    if (drop)
+      for (const auto& e : drop->m_dropInfoList) {
+        amount = e.m_amount;
+        shopui::SetText(card, "Move/NoUnfold/Title/Num", std::to_string(amount) + " " + T("SHOP_TITLE_13"));
+      }
+    shopui::Show(card, "Move/NoUnfold/BuyButton/Icon", false);
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + shopui::Money(goods.costCount));
+    shopui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
+    const std::string note = T("SHOP_TITLE_13") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14");
+    shopui::SetText(card, "Move/NoUnfold/Explanation/Name", note);
+    if (goods.isdouble) {
+      shopui::Show(card, "Move/NoUnfold/BuyButton/Two", true);
+      shopui::Show(card, "Move/NoUnfold/Explanation/Name", false);
+      shopui::SetText(card, "Move/NoUnfold/BuyButton/Name1", note);
+    }
+    m_DicCardIcon[r + 1] = card;
+    ++r;
+  }
+}
+
+void QVShopMgr::SetGold() {
+  engine::GameObject* grid = NewPage(kHorizontal, {-25, -108, 0});
+  if (!grid || !engine::Resources::Load(kCard)) return;
+  int r = 0;
+  for (int key : GoodsOf(3)) {
+    const MallPageModel& goods = UI()->m_ShopShowDate[key];
+    engine::GameObject* card = NewCard(kCard, grid, 0, {260.0f * r - 324, 15, 0});
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
+    shopui::OnClick(shopui::At(card, "Move/NoUnfold/BuyButton"),
+                    [this](engine::GameObject* b) { OnClickBuyGoldButton(b); });
+    int amount = 0;
+    if (const auto* drop = QVItemDataMgr::GetDropInfo(goods.dropId))
+      for (const auto& e : drop->m_dropInfoList) {
+        amount = e.m_amount;
+        shopui::SetText(card, "Move/NoUnfold/Title/Num", "[ffea35]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_9"));
+      }
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + std::to_string(goods.costCount));
+    shopui::Show(card, "Move/NoUnfold/Explanation/Bg", false);
+    shopui::SetText(card, "Move/NoUnfold/Explanation/Name",
+                    T("SHOP_TITLE_9") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14"));
+    m_DicCardIcon[r + 1] = card;
+    ++r;
+  }
+}
+
+void QVShopMgr::SetVIPPackage() {
+  engine::GameObject* grid = NewPage(kVertical, {-25, -115, 0});
+  if (!grid || !engine::Resources::Load(kGiftCard)) return;
+  int expected = 1, r = 0;
+  for (const auto& [index, gift] : Data()->m_MallVipGiftModel) {
+    if (gift.vipGiftOrder != expected) continue;  // shown only in unbroken order
+    ++expected;
+    if (gift.lastBuyTimes <= 0) continue;
+    engine::GameObject* card = NewCard(kGiftCard, grid, 0.9f, {19, 90.0f - 195 * r, 0});
+    shopui::SetText(card, "Move/NoUnfold/Title/Name",
+                    uikit::EscapeMarkup(gift.vipGiftName.value_or("")) +
+                        uikit::Localization::Format("SHOP_TITLE_25", gift.giftBuyTimes));
+    shopui::SetText(card, "Move/NoUnfold/Title/Num1", "X" + std::to_string(gift.giftBeforePrice));
+    shopui::SetText(card, "Move/NoUnfold/Title/Num2", "X" + std::to_string(gift.giftAfterPrice));
+    shopui::SetText(card, "Move/NoUnfold/Title/Tip1", T("ACTIVITY_TITLE_37"));
+    shopui::SetText(card, "Move/NoUnfold/Title/Tip2", T("ACTIVITY_TITLE_38"));
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Bg/Name", T("BUY"));
+    ++r;
+    if (gift.dropItems) {
+      int k = 0;
+      for (const auto& item : gift.dropItems->rewardItems)
+        RewardIcon(shopui::At(card, "Move/NoUnfold/Title/Pos"), item, 1, {100.0f * k++, 0, 0});
+    }
+    engine::GameObject* button = shopui::At(card, "Move/NoUnfold/BuyButton");
+    if (UI()->m_Vip.vipLv < gift.vipLvRequire) {
+      shopui::Gray(button, "Bg");
+      shopui::Gray(button, "Bg/Sprite");
+    } else if (button) {
+      button->set_name(std::to_string(gift.vipGiftOrder) + "+" + std::to_string(gift.giftAfterPrice));
+      shopui::OnClick(button, [this](engine::GameObject* b) { OnClickBuyPackageButton(b); });
+    }
+    m_DicCardIcon[gift.vipGiftOrder] = card;
+  }
+}
+
+void QVShopMgr::SetOther() {
+  engine::GameObject* grid = NewPage(kHorizontal, {-20, -108, 0});
+  if (!grid || !engine::Resources::Load(kCard)) return;
+  QVUISystem* ui = UI();
+  int r = 0;
+  for (int key : GoodsOf(5)) {
+    const MallPageModel& goods = ui->m_ShopShowDate[key];
+    engine::GameObject* card = NewCard(kCard, grid, 0.9f, {260.0f * r - 324, 15, 0});
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
+    shopui::OnClick(shopui::At(card, "Move/NoUnfold/BuyButton"),
+                    [this](engine::GameObject* b) { OnClickBuyMonthCradsButton(b); });
+    shopui::Show(card, "Move/NoUnfold/BuyButton/Icon", false);
+    shopui::SetText(card, "Move/NoUnfold/Title/Num", uikit::EscapeMarkup(goods.titleContent));
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name", T("MONEY_SYMBOL") + shopui::Money(goods.costCount));
+    shopui::SetText(card, "Move/NoUnfold/BuyButton/Name1", shopui::Money(goods.costCount));
+    std::string tip;
+    auto background = [card](const char* sprite) {
+      shopui::Show(card, "ShopBg", true);
+      if (engine::GameObject* bg = shopui::At(card, "ShopBg"))
+        if (auto* s = bg->GetComponent<uikit::UISprite>()) s->set_spriteName(sprite);
+    };
+    const auto dayTip = [](int days) -> std::string {
+      if (days == 1) return T("SHOP_TITLE_16");
+      if (days >= 2 && days <= 34) return uikit::Localization::Format("SHOP_TITLE_15", days);
+      return {};
+    };
+    if (goods.mallGoodsId == m_normalMonthCardId) {
+      shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "0");
+      background("8001");
+      tip = ui->m_MouthDay >= 501 ? T("SHOP_TITLE_17") : dayTip(ui->m_MouthDay);
+      shopui::SetText(card, "Move/NoUnfold/Explanation/Name1",
+                      uikit::Localization::Format("SHOP_TITLE_24", ui->m_MouthDayNum));
+    } else if (goods.mallGoodsId == m_lifeMonthCardId) {
+      shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "1");
+      background("8002");
+      if (ui->m_MouthDay >= 501) tip = T("SHOP_TITLE_17");
+      shopui::SetText(card, "Move/NoUnfold/Explanation/Name1",
+                      uikit::Localization::Format("SHOP_TITLE_24", ui->m_MouthDayNum));
+    } else if (goods.mallGoodsId == m_vipMonthCardId) {
+      shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", "2");
+      background("8003");
+      tip = dayTip(ui->m_VipMouthDay);
+      shopui::SetText(card, "Move/NoUnfold/Explanation/Name1",
+                      uikit::Localization::Format("SHOP_TITLE_24", ui->m_VipMouthDayNum));
+    }
+    if (!tip.empty()) {
+      shopui::Show(card, "Move/NoUnfold/BuyButton/Icon1", false);
+      shopui::Show(card, "Move/NoUnfold/BuyButton/Name", false);
+      shopui::Show(card, "Move/NoUnfold/BuyButton/Tip", true);
+      shopui::SetText(card, "Move/NoUnfold/BuyButton/Tip", tip);
+    }
+    shopui::Show(card, "Bg1", true);
+    m_DicCardIcon[r + 1] = card;
+    ++r;
+  }
+}
+
+void QVShopMgr::SetVipDate() {
+  if (!m_QVShop) return;
+  const Vip& vip = UI()->m_Vip;
+  if (m_QVShop->m_VipLv) m_QVShop->m_VipLv->set_text(std::to_string(vip.vipLv));
+  if (m_QVShop->m_VipProgress) m_QVShop->m_VipProgress->set_value(vip.vipRate);
+  if (m_QVShop->m_NextVip) {
+    if (QVPlayer::sharedInstance()->GetVipLv() < 15)
+      m_QVShop->m_NextVip->set_text(T("SHOP_TITLE_12") + std::to_string(vip.vipNeedCrystal) + T("SHOP_DIAMOND"));
+    else
+      m_QVShop->m_NextVip->set_text(T("QVDRAGONCORRIDOR_TITLE_44"));
+  }
+  if (UI()->m_bEnterShopVip) {
+    m_bVipUI = false;
+    OcClickVipBtn();
+    UI()->m_bEnterShopVip = false;
+  }
+}
+
+// ---- buying ----
+
+void QVShopMgr::OnClickBuyDianmondButton(engine::GameObject* button) {
+  const int key = QVUtils::ParseInt(shopui::TextAt(button, "Mark"));
+  auto it = UI()->m_ShopShowDate.find(key);
+  if (it == UI()->m_ShopShowDate.end()) {
+    engine::Debug::LogWarning("QVShopMgr: no goods under key " + std::to_string(key));
+    return;
+  }
+  m_DiamondNum = key;
+  m_DiamondObj = button;
+  const std::string name = shopui::TextAt(button ? button->parent() : nullptr, "Title/Num");
+  GetOrderId(it->second.mallGoodsId, it->second.costCount, name);
+}
+
+void QVShopMgr::OnClickBuyMonthCradsButton(engine::GameObject* button) {
+  QVUISystem* ui = UI();
+  const std::string mark = shopui::TextAt(button, "Mark");
+  const std::string name = shopui::TextAt(button ? button->parent() : nullptr, "Title/Num");
+  // The card orders with its goods' stored price, as crystal goods do: the
+  // label shows the converted price, which is no whole number of cents.
+  const auto priceOf = [ui](int goodsId) {
+    for (const auto& [key, goods] : ui->m_ShopShowDate)
+      if (goods.mallGoodsId == goodsId) return goods.costCount;
+    engine::Debug::LogWarning("QVShopMgr: no goods " + std::to_string(goodsId) + " in the mall data");
+    return 0;
+  };
+  m_MouhtsCards = 0;
+  if (mark == "2") {
+    if (ui->m_VipMouthDay <= 0) {
+      m_MouhtsCards = priceOf(m_vipMonthCardId);
+      GetOrderId(m_vipMonthCardId, m_MouhtsCards, name);
+    } else {
+      QVPopupWindow::ShowPopupWindow(T("SHOP_TITLE_18"));
+    }
+    return;
+  }
+  if (ui->m_MouthDay >= 501) {
+    QVPopupWindow::ShowPopupWindow(T("SHOP_TITLE_18"));
+    return;
+  }
+  if (mark == "0") {
+    if (ui->m_MouthDay <= 0) {
+      m_MouhtsCards = priceOf(m_normalMonthCardId);
+      GetOrderId(m_normalMonthCardId, m_MouhtsCards, name);
+    } else {
+      QVPopupWindow::ShowPopupWindow(T("SHOP_TITLE_18"));
+    }
+  } else if (mark == "1") {
+    m_MouhtsCards = priceOf(m_lifeMonthCardId);
+    GoToAllDayMonthCrads(name);
+  }
+}
+
+void QVShopMgr::GoToAllDayMonthCrads(const std::string& goodName) { GetOrderId(m_lifeMonthCardId, m_MouhtsCards, goodName); }
+
+void QVShopMgr::GetOrderId(int goodId, int price, const std::string& goodName) {
+  QVAndroidSdkMgr::GetOrderId(goodId, price, goodName, "");
+}
+
+void QVShopMgr::OnClickBuyGoldButton(engine::GameObject* button) {
+  const int key = QVUtils::ParseInt(shopui::TextAt(button, "Mark"));
+  auto it = UI()->m_ShopShowDate.find(key);
+  if (it == UI()->m_ShopShowDate.end() || m_goldPending) return;
+  if (!UI()->OpenRechargeDiamond(it->second.costCount)) return;
+  protocol::BuyMoneyCS buy;
+  buy.goodsId = it->second.mallGoodsId;
+  m_goldPending = true;
+  HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_GOLD_MSG_7102), buy, true);
+}
+
+void QVShopMgr::OnClickBuyPackageButton(engine::GameObject* button) {
+  const std::string name = button ? button->name() : std::string();
+  if (name.empty()) return;
+  const size_t plus = name.find('+');
+  m_VIPpackAgeId = QVUtils::ParseInt(name.substr(0, plus));
+  const int price = plus == std::string::npos ? 0 : QVUtils::ParseInt(name.substr(plus + 1));
+  UI()->GetBuyDiamond(price, uikit::Localization::Format("SHOP_TITLE_27", price));
+  UI()->m_BuyGetMoneyBack = [this] { BuyPackage(); };
+}
+
+void QVShopMgr::BuyPackage() {
+  if (m_packPending) return;
+  protocol::BuyVipGiftCS buy;
+  buy.giftId = m_VIPpackAgeId;
+  m_packPending = true;
+  HttpMgr::HttpCmdRequest(Id(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402), buy, true);
+}
+
+void QVShopMgr::SetResp(int entry) {
+  // Entries 1 to 14 are the summon and item draws, 15 the VIP information,
+  // 16 and 17 the month-card requests.
+  auto send = [](ProtocolId id, const auto& msg) { HttpMgr::HttpCmdRequest(Id(id), msg, true); };
+  auto draw = [&send](bool hero, bool ten, int32_t mode) {
+    if (hero && !ten) { protocol::SummonHeroCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, m); }
+    if (hero && ten) { protocol::SummonHeroTenCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, m); }
+    if (!hero && !ten) { protocol::ItemLotteryCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_GOOD_ONE_MSG_7301, m); }
+    if (!hero && ten) { protocol::ItemLotteryTenCS m; m.mode = mode; send(ProtocolId::E_RECHARGE_GOOD_TEN_MSG_7302, m); }
+  };
+  switch (entry) {
+    case 1: return draw(true, false, 2);
+    case 2: return draw(true, true, 2);
+    case 3: return draw(true, false, 1);
+    case 4: return draw(true, true, 1);
+    case 5: return draw(false, false, 2);
+    case 6: return draw(false, true, 2);
+    case 7: return draw(false, false, 1);
+    case 8: return draw(false, true, 1);
+    case 9: case 10: case 11: case 12: case 13: return draw(true, false, entry - 6);
+    case 14: return draw(false, false, 3);
+    case 15: return HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RECHARGE_Vip_MSG_7401), 0, true);
+    case 16:
+    case 17: {
+      protocol::BugMonthCardCS card;
+      card.type = entry - 16;
+      return send(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card);
+    }
+    default:
+      engine::Debug::LogWarning("QVShopMgr: no request entry " + std::to_string(entry));
+  }
+}
+
+void QVShopMgr::FirstPage() {
+  QVUISystem* ui = UI();
+  auto toggle = [](engine::Handle<uikit::UIToggle>& t, bool on) {
+    if (t) t->set_value(on);
+  };
+  if (ui->m_isTopDiamond) {
+    toggle(m_QVShop->m_DiamondToggle, true);
+    SetDiamond();
+  } else if (ui->m_isTopGlod) {
+    toggle(m_QVShop->m_DiamondToggle, false);
+    toggle(m_QVShop->m_GlodToggle, true);
+    ClearDictionaryDate();
+    SetVIPPackage();
+    ui->m_isTopGlod = false;
+  } else if (ui->m_isTopMonthCards) {
+    toggle(m_QVShop->m_DiamondToggle, false);
+    toggle(m_QVShop->m_MonthCardsToggle, true);
+    SetOther();
+  } else {
+    SetDiamond();
+  }
+}
+
+void QVShopMgr::OnDiamondResp(const Rsp& rsp) {
+  QVUISystem* ui = UI();
+  if (!ui->m_bResp || !m_QVShop) return;
+  const int id = static_cast<int>(rsp.msgType);
+  const bool ok = rsp.code == 0;
+  switch (id) {
+    case 7100: {
+      if (!ok) return ShowError(rsp);
+      if (!m_bUpData) return;
+      protocol::MallInfoSC msg;
+      if (!DecodeReply(rsp, msg)) return;
+      ui->m_MouthDay = msg.monthcard;
+      ui->m_VipMouthDay = msg.vipmonthcard;
+      ui->m_MouthDayNum = msg.monthcardnum;
+      ui->m_VipMouthDayNum = msg.vipmonthcardnum;
+      FirstPage();
+      m_bUpData = false;
+      return;
+    }
+    case 7101: {
+      if (!ok) {
+        ShowError(rsp);
+        return SetResp(15);
+      }
+      auto it = ui->m_ShopShowDate.find(m_DiamondNum);
+      if (it != ui->m_ShopShowDate.end() && it->second.displayPage == 2 && it->second.isdouble) {
+        it->second.isdouble = false;
+        if (engine::GameObject* button = m_DiamondObj.Get()) {
+          shopui::Show(button, "Two", false);
+          shopui::Show(button->parent(), "Explanation/Name", true);
+        }
+      }
+      QVShopHooks::RefreshActivities();
+      return SetResp(15);
+    }
+    case 7102: {
+      m_goldPending = false;
+      if (!ok) return ShowError(rsp);
+      protocol::BuyMoneySC msg;
+      DecodeReply(rsp, msg);
+      return;
+    }
+    case 7105: {
+      if (!ok) return ShowError(rsp);
+      protocol::BugMonthCardSC msg;
+      if (!DecodeReply(rsp, msg)) return;
+      (msg.monthCardType == 2 ? ui->m_VipMouthDay : ui->m_MouthDay) = msg.monthCardDay;
+      if (msg.monthCardDay > 0) {
+        ClearDictionaryDate();
+        SetOther();
+      }
+      return;
+    }
+    case 7401: {
+      if (!ok) return ShowError(rsp);
+      protocol::GetVipInfoSC msg;
+      if (!DecodeReply(rsp, msg)) return;
+      ui->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
+      return SetVipDate();
+    }
+    case 7402: {
+      m_packPending = false;
+      if (!ok) return ShowError(rsp);
+      for (auto& [k, gift] : Data()->m_MallVipGiftModel)
+        if (gift.vipGiftOrder == m_VIPpackAgeId) --gift.lastBuyTimes;
+      ClearDictionaryDate();
+      SetVIPPackage();
+      return;
+    }
+    case 6304: {
+      m_claimPending = false;
+      if (!ok) return ShowError(rsp);
+      protocol::VipGetAwardSC msg;
+      DecodeReply(rsp, msg);
+      engine::GameObject* parent = ui->parentTran.Get();
+      if (engine::GameObject* panel = parent ? parent->Find("QVShop/QVShopVipTip") : nullptr) {
+        shopui::Show(panel, "Bg/Get/BuyButton/Bg", true);
+        shopui::Show(panel, "Bg/Get/BuyButton/Bg1", false);
+      }
+      auto& rewards = Data()->m_VipReward;
+      for (auto& [lv, reward] : rewards)
+        if (reward.vipId == m_GetNowVipLv) reward.state = 1;
+      for (const auto& [lv, reward] : rewards)
+        if (reward.state == 0 && reward.vipId <= ui->m_Vip.vipLv) return;
+      QVShopHooks::TakeDownVipRewardMark(kVipRewardRedKey);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// ---- VIP privilege pages ----
+
+void QVShopMgr::VipHeaderTabs(bool shown) {
+  if (!m_QVShop) return;
+  for (auto* h : {&m_QVShop->m_BuyDiamondButton, &m_QVShop->m_BuyOtherButton, &m_QVShop->m_BuyPackageButton})
+    if (*h) (*h)->SetActive(shown);
+  if (!shown && m_QVShop->m_BuyGoldButton) m_QVShop->m_BuyGoldButton->SetActive(false);
+  for (auto& [k, view] : m_ScrollViewObj)
+    if (view) view->SetActive(shown);
+}
+
+void QVShopMgr::OcClickVipBtn() {
+  if (m_bVipUI) {
+    ClearVipDate();
+    if (m_QVShop && m_QVShop->m_SprObj) m_QVShop->m_SprObj->set_spriteName("4");
+    VipHeaderTabs(true);
+    m_bVipUI = false;
+    if (auto* run = QVUISystemRun::Instance()) run->SetShopRun(false, nullptr);
+    return;
+  }
+  ClearVipDate();
+  engine::GameObject* panelAsset = engine::Resources::Load(kVipPanel);
+  engine::GameObject* pageAsset = engine::Resources::Load(kVipPage);
+  engine::GameObject* root = Root();
+  if (!panelAsset || !pageAsset || !root) {
+    engine::Debug::LogError("QVShopMgr: the privilege page templates are missing; the shop stays as it is");
+    return;
+  }
+  if (m_QVShop->m_SprObj) m_QVShop->m_SprObj->set_spriteName("3");
+  VipHeaderTabs(false);
+  engine::GameObject* panel = QVUISystem::InstantiateObject(panelAsset, root);
+  panel->set_name("QVShopVipTip");
+  shopui::SetText(panel, "Title/ButtonName", "VIP 1 " + T("SHOP_TITLE_4"));
+  shopui::Show(panel, "LeftButton", false);
+  shopui::SetText(panel, "RightButton/Name", T("SHOP_TITLE_2") + "2");
+  engine::GameObject* grid = shopui::At(panel, "QVScrollViewHorizontal/Grid");
+  const auto& levels = QVVipLocalDataMgr::GetInstance()->m_vipExpDataList;
+  for (int p = 0; p < kVipPages && grid; ++p) {
+    engine::GameObject* page = QVUISystem::InstantiateObject(pageAsset, grid);
+    page->set_name(std::to_string(p));
+    page->transform().localPosition = {650.0f * p, -60, 0};
+    const size_t entry = static_cast<size_t>(p) + 1;
+    if (entry < levels.size() && levels[entry].m_vipLv == p + 1) shopui::SetText(page, "Name", levels[entry].m_vipDescription);
+    m_VipTipSub[p] = page;
+  }
+  shopui::OnClick(shopui::At(panel, "LeftButton"), [this](engine::GameObject*) { OnClickVipLeft(); });
+  shopui::OnClick(shopui::At(panel, "RightButton"), [this](engine::GameObject*) { OnClickVipRight(); });
+  QVUISystem::AddTweenSprint("TweenScale", panel, 0.2f);
+  m_VipTip[0] = panel;
+  m_bVipUI = true;
+  if (auto* run = QVUISystemRun::Instance()) run->SetShopRun(true, panel);
+  const int vipLv = UI()->m_Vip.vipLv;
+  auto* center = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr;
+  if (vipLv > 1) {
+    m_VipPage = std::min(vipLv - 1, kVipPages - 1);
+    if (engine::GameObject* view = shopui::At(panel, "QVScrollViewHorizontal"))
+      view->transform().localPosition = {-650.0f * m_VipPage - 5, -72, 0};
+    shopui::Show(panel, "LeftButton", true);
+    shopui::Show(panel, "RightButton", m_VipPage != 14);
+  }
+  if (center && m_VipTipSub[m_VipPage]) center->CenterOn(m_VipTipSub[m_VipPage].Get());
+  if (auto* run = QVUISystemRun::Instance()) run->m_VipPages = m_VipPage;
+  SetVipPackage(panel, vipLv);
+  if (center)
+    center->onCenter.Set([this](engine::GameObject* page) {
+      engine::GameObject* parent = UI()->parentTran.Get();
+      if (!page || !parent) return;
+      m_VipPage = QVUtils::ParseInt(page->name());
+      SetVipPackage(parent->Find("QVShop/QVShopVipTip"), m_VipPage + 1);
+    });
+}
+
+void QVShopMgr::ClearVipDate() {
+  DestroyAll(m_VIPGetItems);
+  DestroyAll(m_VipTipSub);
+  DestroyAll(m_VipTip);
+  m_VipPage = 0;
+}
+
+void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
+  DestroyAll(m_VIPGetItems);
+  if (!panel) return;
+  shopui::SetText(panel, "Bg/Name", uikit::Localization::Format("VIP_LV", vipLv));
+  shopui::SetText(panel, "Bg/Name2", T("SHOP_TITLE_26"));
+  engine::GameObject* button = shopui::At(panel, "Bg/Get/BuyButton");
+  shopui::Gray(button, "Bg");
+  shopui::Gray(button, "Bg/Sprite");
+  shopui::SetText(button, "Name", T("RECEIVE_REWARD"));
+  shopui::Show(button, "Bg", true);
+  shopui::Show(button, "Bg1", false);
+  shopui::OnClick(button, nullptr);
+  for (const auto& [lv, reward] : Data()->m_VipReward) {
+    if (reward.vipId != vipLv) continue;
+    int k = 0;
+    if (reward.dropItem)
+      for (const auto& item : reward.dropItem->rewardItems) {
+        m_VIPGetItems[k] = RewardIcon(shopui::At(panel, "Bg/Pos"), item, 0.8f, {85.0f * k - 250, -143, 0});
+        ++k;
+      }
+    if (UI()->m_Vip.vipLv >= vipLv && reward.state == 0) {
+      shopui::Show(button, "Bg", false);
+      shopui::Show(button, "Bg1", true);
+      shopui::OnClick(button, [this](engine::GameObject* b) { OnClickVipPackage(b); });
+      m_GetNowVipLv = vipLv;
+    }
+  }
+}
+
+void QVShopMgr::OnClickVipLeft() {
+  if (m_VipPage < 1) return;
+  --m_VipPage;
+  auto* grid = m_VipTip[0] ? shopui::At(m_VipTip[0].Get(), "QVScrollViewHorizontal/Grid") : nullptr;
+  if (auto* center = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr)
+    if (m_VipTipSub[m_VipPage]) center->CenterOn(m_VipTipSub[m_VipPage].Get());
+  if (auto* run = QVUISystemRun::Instance()) run->m_VipPages = m_VipPage;
+  engine::GameObject* parent = UI()->parentTran.Get();
+  if (engine::GameObject* panel = parent ? parent->Find("QVShop/QVShopVipTip") : nullptr)
+    SetVipPackage(panel, m_VipPage + 1);
+}
+
+void QVShopMgr::OnClickVipRight() {
+  if (m_VipPage > 13) return;
+  ++m_VipPage;
+  auto* grid = m_VipTip[0] ? shopui::At(m_VipTip[0].Get(), "QVScrollViewHorizontal/Grid") : nullptr;
+  if (auto* center = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr)
+    if (m_VipTipSub[m_VipPage]) center->CenterOn(m_VipTipSub[m_VipPage].Get());
+  if (auto* run = QVUISystemRun::Instance()) run->m_VipPages = m_VipPage;
+  engine::GameObject* parent = UI()->parentTran.Get();
+  if (engine::GameObject* panel = parent ? parent->Find("QVShop/QVShopVipTip") : nullptr)
+    SetVipPackage(panel, m_VipPage + 1);
+}
+
+void QVShopMgr::OnClickVipPackage(engine::GameObject* button) {
+  if (shopui::Shown(button, "Bg") || m_claimPending) return;
+  protocol::VipGetAwardCS claim;
+  claim.vipId = m_GetNowVipLv;
+  m_claimPending = true;
+  HttpMgr::HttpCmdRequest(Id(ProtocolId::E_SHOP_VIP_PACKAGE_6304), claim, true);
+}

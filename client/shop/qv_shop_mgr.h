@@ -1,0 +1,100 @@
+#pragma once
+// The shop window ("QVShop", window 104): the crystal, gold, VIP-package and
+// month-card pages built from the mall data the UI system keeps, the VIP
+// header, the buying side (paid orders through the channel SDK bridge, gold
+// and VIP packs for crystals), the shop's replies, and the VIP privilege
+// pages with the level rewards. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/game_object.h"
+#include "platform/uikit/ui_controls.h"
+
+// Bindings to the children of the open window object.
+struct QVShop {
+  explicit QVShop(engine::GameObject* root);
+  void SetUIData();
+
+  engine::Handle<engine::GameObject> m_root;
+  engine::Handle<engine::GameObject> m_CloseButton, m_BuyDiamondButton, m_BuyGoldButton, m_BuyPackageButton,
+      m_BuyOtherButton, m_VipObj;
+  engine::Handle<uikit::UIToggle> m_DiamondToggle, m_GlodToggle, m_MonthCardsToggle;
+  engine::Handle<uikit::UISprite> m_SprObj;
+  engine::Handle<uikit::UILabel> m_VipLv, m_NextVip;
+  engine::Handle<uikit::UIProgressBar> m_VipProgress;
+};
+
+class QVShopMgr : public QVBaseUIMgr {
+ public:
+  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+  static constexpr const char* kUIName = "QVShop";
+  static constexpr int kVipRewardRedKey = 180000051;
+
+  QVShopMgr() : QVBaseUIMgr(kUIName) {}
+  // The registered manager, or null while the shop area is not installed.
+  static QVShopMgr* Instance();
+
+  void Init() override;
+  void Close() override;
+  void InitDate();
+  void CloseUI();
+
+  // Pages.
+  void DiamondGet();
+  void GoldGet();
+  void ClearDictionaryDate();
+  void SetDiamond();
+  void SetGold();
+  void SetVIPPackage();
+  void SetOther();
+  void SetVipDate();
+
+  // Buying.
+  void OnClickBuyDianmondButton(engine::GameObject* button);
+  void OnClickBuyMonthCradsButton(engine::GameObject* button);
+  void GoToAllDayMonthCrads(const std::string& goodName);
+  void GetOrderId(int goodId, int price, const std::string& goodName);
+  void OnClickBuyGoldButton(engine::GameObject* button);
+  void OnClickBuyPackageButton(engine::GameObject* button);
+  void BuyPackage();
+  void SetResp(int entry);
+  void OnDiamondResp(const Rsp& rsp);
+
+  // VIP privilege pages.
+  void OcClickVipBtn();
+  void ClearVipDate();
+  void SetVipPackage(engine::GameObject* panel, int vipLv);
+  void OnClickVipLeft();
+  void OnClickVipRight();
+  void OnClickVipPackage(engine::GameObject* button);
+
+  std::unique_ptr<QVShop> m_QVShop;
+  std::map<int, engine::Handle<engine::GameObject>> m_ScrollViewObj, m_DicCardIcon, m_VipTip, m_VipTipSub,
+      m_VIPGetItems;
+  bool m_bVipUI = false;
+  bool m_bUpData = false;
+  int m_VipPage = 0;
+  int m_MouhtsCards = 0;
+  int m_DiamondNum = 0;
+  engine::Handle<engine::GameObject> m_DiamondObj;
+  int m_VIPpackAgeId = 0;
+  int m_GetNowVipLv = 0;
+  // Claims sent and not yet answered, so a claim or a pack is sent once.
+  bool m_claimPending = false, m_packPending = false, m_goldPending = false;
+
+  static inline int m_normalMonthCardId = 10654583;
+  static inline int m_lifeMonthCardId = 200101025;
+  static inline int m_vipMonthCardId = 10654585;
+
+ private:
+  engine::GameObject* Root() const;
+  engine::GameObject* NewPage(const char* scrollAsset, engine::Vector3 position);
+  engine::GameObject* NewCard(const char* asset, engine::GameObject* grid, float scale, engine::Vector3 position);
+  void FirstPage();
+  void VipHeaderTabs(bool shown);
+  bool subscribed_ = false;
+};

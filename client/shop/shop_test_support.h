@@ -1,0 +1,234 @@
+#pragma once
+// A logged-in client against the dev server on loopback with the named UI
+// system, the window stack, the channel SDK stand-in and the shop area
+// installed: requests go through the client's HttpMgr, frames run on the
+// virtual clock and windows are pressed through the touch driver.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_login_request.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/qv_sdk_settings.h"
+#include "client/player/qv_app_bridge.h"
+#include "client/player/qv_character_recover_data.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/shop/qv_buy_gold_window.h"
+#include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_shop_hooks.h"
+#include "client/shop/qv_shop_mgr.h"
+#include "client/ui/qv_overlay.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/http/http_client.h"
+#include "platform/sdk/channel_sdk.h"
+#include "platform/uikit/uikit.h"
+#include "testkit/dev_server.h"
+#include "testkit/poll.h"
+
+namespace shop_test {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+
+class ShopTest : public testing::Test {
+ protected:
+  static constexpr const char* kAccount = "quenra";
+
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    QVReplyRoutes::Reset();
+    QVProtocol::Reset();
+    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ResetForTest();
+    QVVipLocalDataMgr::ResetForTests();
+    QVCharacterRecoverData::GetInstance()->Reset();
+    QVFirstRechargeData::GetInstance()->Reset();
+    SdkSettings() = QVSdkSettings{};
+    sdk::ChannelSdk::Shared().Reset();
+    QVAndroidSdkMgr::ResetSdkState();
+    uikit::Localization::Reset();
+    uikit::TouchDriver::Reset();
+    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+    engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
+    engine::Resources::UnloadUnusedAssets();
+    qvui::RegisterLayoutKinds();
+    QVUISystem::Instance()->ResetForTests();
+    QVUIDataMgr::Instance()->ResetForTests();
+    Texts();
+    ASSERT_TRUE(dev.Start());
+
+    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject* cam = engine::GameObject::Create("Camera", root);
+    engine::GameObject* child = engine::GameObject::Create("ChildRoot", cam);
+    root->AddComponent<QVUIWindowMgr>();
+    QVUISystem::Instance()->Init(child);
+    QVUISystemRun::Instance();  // opens the UI system's reply gate
+    engine::GameObject::Create("SdkPump")->AddComponent<QVSdkCallbackPump>();
+
+    QVPlayer::InstallReplyRoutes();
+    QVShopHooks::Install();
+    // The application manager's global handler: successful frames go to their routes.
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
+          if (rsp.code == 0)
+            QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType),
+                               {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
+        });
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD, this + 1,
+        [this](const QVProtocol::RspMsgCntx& rsp) { seen.push_back(static_cast<int32_t>(rsp.msgType)); });
+  }
+
+  void TearDown() override {
+    QVShopHooks::Uninstall();
+    QVShopHooks::City() = {};
+    QVShopHooks::RedTips().clear();
+    QVReplyRoutes::Reset();
+    QVProtocol::Reset();
+    QVProtocol::SetLoginHooks({});
+    QVPlayer::Destroy();
+    QVVipLocalDataMgr::ResetForTests();
+    sdk::ChannelSdk::Shared().Reset();
+    QVAndroidSdkMgr::ResetSdkState();
+    events::Messenger::Reset();
+    engine::Engine::Reset();
+    QVUISystem::Instance()->ResetForTests();
+  }
+
+  static void Texts() {
+    uikit::Localization::Dictionary d = {
+        {"MONEY_TYPE_FACTOR", "0.01"},  {"MONEY_SYMBOL", "$"},
+        {"SHOP_TITLE_18", "A card is already running."},
+        {"CHARGING_SUCC_TIP_2", "{0} crystals have arrived."},
+        {"GOLD_BUY_CONTENT", "Pay {0} crystals for {1} gold? {2} left today."},
+        {"PROMPTLY_PAY", "Pay {0} more"},  {"PROMPTLY_GET", "Claim"},  {"HAD_RECEIVED", "Claimed"},
+        {"ACTIVITY_OPEN_LV", "0"},       {"ACTIVITY_TITLE_647", "The wheel has turned."},
+        {"ACTIVITY_TITLE_512", "Not ranked"},
+        {"ACTIVITY_TITLE_639", "Servers {0} {1} to {2} {3}"},
+        {"ACTIVITY_TITLE_640", "Server {0} {1}"},
+        {"AP_BUY_NO_BUY_TIME", "No purchase is left today."},
+    };
+    uikit::Localization::Set("test", d);
+    uikit::Localization::set_language("test");
+  }
+
+  // Logs in (the trainer's state first), reads the login data and the mall data it asks for.
+  void LogIn(const std::function<void(testkit::DevAccount&)>& state = {}) {
+    if (state) dev.EditAccount(kAccount, state);
+    http::HttpClient client;
+    QVLoginCredentials c;
+    c.typedAccount = kAccount;
+    c.typedPassword = "not-a-real-pw-2";
+    protocol::LoginWSC w;
+    {
+      protocol::LoginWCS req;
+      QVLoginRequest::FillAccount(req, "", c, false, "-1");
+      auto r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
+      auto frames = QVProtocol::ParseRspCmd(r.body);
+      ASSERT_EQ(frames.size(), 1u);
+      ASSERT_TRUE(QVProtocol::PBDeserialize(w, frames[0].cmd));
+    }
+    protocol::LoginCS login;
+    login.account = w.code;
+    login.ext = "adult=-1";
+    login.srvId = testkit::DevServer::kServerId;
+    auto r = client.Post(dev.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
+    QVProtocol::ParseRspCmd(r.body);
+    ASSERT_FALSE(QVProtocol::SessionId().empty());
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    HttpMgr::SetCmdUrl(dev.GameUrl());
+    HttpMgr::HttpCmdRequest(1005, 0);
+    ASSERT_TRUE(Replied(1005));
+    ASSERT_TRUE(Replied(7100));  // the mall data the login data asks for
+  }
+
+  // Runs frames until a frame of the id has been handed to the windows.
+  bool Replied(int32_t id) {
+    const size_t from = seen.size();
+    return testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end();
+    });
+  }
+  // Runs frames until `done` holds.
+  static bool Until(const std::function<bool()>& done) {
+    return testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return done();
+    });
+  }
+  // A request that brings the queued pushes along.
+  bool Poke() {
+    HttpMgr::HttpCmdRequest(1000, 0);
+    return Replied(1000);
+  }
+  // Requests of the id the server has answered.
+  size_t Sent(int32_t id) const {
+    auto log = dev.GameRequestLog();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), id));
+  }
+  bool Saw(int32_t id) const { return std::find(seen.begin(), seen.end(), id) != seen.end(); }
+
+  static engine::GameObject* Shop() {
+    engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+    return parent ? parent->FindChild("QVShop") : nullptr;
+  }
+  static engine::GameObject* Find(std::string_view path) {
+    engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
+    return parent ? parent->Find(path) : nullptr;
+  }
+  static std::string Text(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->text() : std::string("<none>");
+  }
+  static std::string Popup() {
+    QVPopupWindow* p = QVPopupWindow::m_self;
+    return p && p->m_contentLabel ? p->m_contentLabel->text() : std::string();
+  }
+  static std::string QueryText() {
+    QVQueryWindow* q = QVQueryWindow::m_self;
+    return q && q->m_content && q->gameObject()->activeSelf() ? q->m_content->text() : std::string();
+  }
+  // The buy button of card n (from 0) of the page on show.
+  static engine::GameObject* CardButton(int n) {
+    QVShopMgr* shop = QVShopMgr::Instance();
+    auto it = shop ? shop->m_DicCardIcon.find(n + 1) : decltype(shop->m_DicCardIcon.end()){};
+    if (!shop || it == shop->m_DicCardIcon.end() || !it->second) return nullptr;
+    return it->second->Find("Move/NoUnfold/BuyButton");
+  }
+  // Opens the shop and waits until its first page is built.
+  void OpenShop() {
+    QVUISystem::Instance()->ShowUI("QVShop");
+    ASSERT_TRUE(Until([] { return QVShopMgr::Instance() && !QVShopMgr::Instance()->m_DicCardIcon.empty(); }));
+  }
+
+  testkit::DevServer dev;
+  std::vector<int32_t> seen;  // ids of the frames the windows saw, in order
+};
+
+}  // namespace shop_test

@@ -1,0 +1,379 @@
+// The dev server's shop: the goods list, paid orders (credited only by
+// CompletePayment, the channel's confirmation), gold, VIP gifts and level
+// rewards, month cards, first-pay tiers, gold and stamina purchases, the
+// rankings and the rebate wheel.
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kPageCrystal = 2;
+constexpr int32_t kPageCard = 5;
+
+ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
+
+template <class T>
+ScriptFrame Ok(ProtocolId id, const T& msg) {
+  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
+}
+
+ScriptFrame Change(DevGameState& game, std::vector<protocol::ItemMsg> items) {
+  for (const protocol::ItemMsg& i : items) game.Apply(i);
+  protocol::UpdataItemMsgSC msg;
+  msg.itemList = std::move(items);
+  return Ok(ProtocolId::E_UPDATE_BACKPACK_7002, msg);
+}
+
+protocol::MallPageModel Goods(int32_t id, int32_t page, const char* title, int32_t cost, int32_t drop, bool twice,
+                              int32_t card = 0) {
+  protocol::MallPageModel g;
+  g.mallGoodsId = id;
+  g.orderId = id;
+  g.displayPage = page;
+  g.titleContent = title;
+  g.bgPic = "";
+  g.costType = page == 3 ? 1 : 0;
+  g.costCount = cost;
+  g.dropId = drop;
+  g.isdouble = twice;
+  g.isMonthCard = card;
+  return g;
+}
+
+const protocol::MallPageModel* FindGoods(const DevShopState& s, int32_t goodsId) {
+  auto it = std::find_if(s.goods.begin(), s.goods.end(), [&](const auto& g) { return g.mallGoodsId == goodsId; });
+  return it == s.goods.end() ? nullptr : &*it;
+}
+
+protocol::FristPayEventSC FirstPay(const DevShopState& s) {
+  protocol::FristPayEventSC msg;
+  msg.fristpayMoney = s.paidTotal / 100;
+  msg.fristpay = s.firstPay;
+  msg.fristpayNeedMoney = s.firstPayNeed;
+  msg.dropList = s.firstPayDrops;
+  return msg;
+}
+
+protocol::GetVipInfoSC VipInfo(const DevAccount& acc) {
+  protocol::GetVipInfoSC vip;
+  vip.vipLv = acc.vipLv;
+  vip.vipRate = acc.shop.vipRate;
+  vip.vipNeedCrystal = acc.shop.vipNeedCrystal;
+  return vip;
+}
+
+protocol::MallInfoSC MallInfo(const DevShopState& s) {
+  protocol::MallInfoSC msg;
+  msg.pageList = s.goods;
+  msg.expendList = s.expenses;
+  msg.monthcard = s.monthCard;
+  msg.vipmonthcard = s.vipMonthCard;
+  msg.monthcardnum = s.monthCardNum;
+  msg.vipmonthcardnum = s.vipMonthCardNum;
+  msg.vipGift = s.vipGifts;
+  msg.vipOpenLv = s.vipOpenLv;
+  return msg;
+}
+
+protocol::VipAwardSC VipRewards(const DevShopState& s) {
+  protocol::VipAwardSC msg;
+  for (const auto& [lv, state] : s.vipRewardState) {
+    protocol::VipReward r;
+    r.vipId = lv;
+    r.state = state;
+    if (auto it = s.vipRewardItems.find(lv); it != s.vipRewardItems.end()) r.dropItem.emplace().rewardItems = it->second;
+    msg.vipReward.push_back(std::move(r));
+  }
+  return msg;
+}
+
+protocol::CardDataSC CardData(const DevShopState& s) {
+  protocol::CardDataSC msg;
+  msg.boughtGoldTimes = s.goldUsed;
+  return msg;
+}
+
+template <class T>
+bool Read(const ReceivedRequest& req, T& msg) {
+  return protocol::Decode(req.body, msg);
+}
+
+ScriptReply MallData(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MallInfoCS ask;
+  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  return One(Ok(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, MallInfo(acc.shop)));
+}
+
+ScriptReply Order(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CreateOrderCS ask;
+  if (!Read(req, ask) || !FindGoods(acc.shop, ask.goodsId)) return One(DevServer::Refusal(req.id, "No such goods."));
+  protocol::CreateOrderSC order;
+  order.orderId = acc.shop.nextOrderId++;
+  order.ext = "pay-data-" + std::to_string(order.orderId);
+  acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
+  return One(Ok(ProtocolId::E_CHARGING_GET_ORDER_ID_1801, order));
+}
+
+ScriptReply BuyMoney(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::BuyMoneyCS ask;
+  const protocol::MallPageModel* g = Read(req, ask) ? FindGoods(acc.shop, ask.goodsId) : nullptr;
+  if (!g || !acc.shop.goldOf.contains(ask.goodsId)) return One(DevServer::Refusal(req.id, "No such goods."));
+  if (acc.game.crystal < g->costCount) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+  const int32_t gold = acc.shop.goldOf[ask.goodsId];
+  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -g->costCount), DevItem(kGold, gold)});
+  protocol::BuyMoneySC done;
+  done.money = gold;
+  done.crystal = g->costCount;
+  done.nowMoney = acc.game.gold;
+  done.nowCrystal = acc.game.crystal;
+  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_RECHARGE_GOLD_MSG_7102, done)});
+}
+
+ScriptReply BuyVipGift(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::BuyVipGiftCS ask;
+  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  auto& gifts = acc.shop.vipGifts;
+  auto it = std::find_if(gifts.begin(), gifts.end(), [&](const auto& g) { return g.vipGiftOrder == ask.giftId; });
+  if (it == gifts.end() || it->lastBuyTimes < 1) return One(DevServer::Refusal(req.id, "This pack is sold out."));
+  if (acc.vipLv < it->vipLvRequire) return One(DevServer::Refusal(req.id, "Your VIP level is too low."));
+  if (acc.game.crystal < it->giftAfterPrice) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+  --it->lastBuyTimes;
+  std::vector<protocol::ItemMsg> items = {DevItem(kCrystal, -it->giftAfterPrice)};
+  if (it->dropItems) items.insert(items.end(), it->dropItems->rewardItems.begin(), it->dropItems->rewardItems.end());
+  ScriptFrame change = Change(acc.game, items);
+  return ScriptReply::Frames({std::move(change), ScriptFrame::Ok(req.id)});
+}
+
+ScriptReply ClaimVipReward(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::VipGetAwardCS ask;
+  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  auto it = acc.shop.vipRewardState.find(ask.vipId);
+  if (it == acc.shop.vipRewardState.end() || it->second != 0 || ask.vipId > acc.vipLv)
+    return One(DevServer::Refusal(req.id, "This reward cannot be claimed."));
+  it->second = 1;
+  protocol::VipGetAwardSC done;
+  done.itemList = acc.shop.vipRewardItems[ask.vipId];
+  ScriptFrame change = Change(acc.game, done.itemList);
+  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_SHOP_VIP_PACKAGE_6304, done)});
+}
+
+ScriptReply ClaimFirstPay(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FristPayGetAwardCS ask;
+  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  // The index is the tier's place among the needed totals, ascending.
+  DevShopState& s = acc.shop;
+  std::vector<int32_t> sorted = s.firstPayNeed;
+  std::sort(sorted.begin(), sorted.end());
+  if (ask.index < 0 || static_cast<size_t>(ask.index) >= sorted.size())
+    return One(DevServer::Refusal(req.id, "No such tier."));
+  auto tier = std::find(s.firstPayNeed.begin(), s.firstPayNeed.end(), sorted[static_cast<size_t>(ask.index)]);
+  const size_t i = static_cast<size_t>(tier - s.firstPayNeed.begin());
+  if (i >= s.firstPay.size() || s.firstPay[i] != 0) return One(DevServer::Refusal(req.id, "This tier cannot be claimed."));
+  s.firstPay[i] = 2;
+  protocol::FristPayGetAwardSC done;
+  if (i < s.firstPayDrops.size()) done.award = s.firstPayDrops[i].rewardItems;
+  ScriptFrame change = Change(acc.game, done.award);
+  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_GET_RECHARGE_MSG_7109, done),
+                              Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s))});
+}
+
+ScriptReply BuyGold(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  DevShopState& s = acc.shop;
+  auto price = s.goldPrices.find(s.goldUsed + 1);
+  if (s.goldUsed >= s.goldLimit || price == s.goldPrices.end())
+    return One(DevServer::Refusal(req.id, "No gold purchase is left today."));
+  if (acc.game.crystal < price->second.first) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+  ++s.goldUsed;
+  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -price->second.first), DevItem(kGold, price->second.second)});
+  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(s)),
+                              Ok(ProtocolId::E_BUY_GOLD_1224, protocol::BuyGoldSC{})});
+}
+
+ScriptReply TiredInfo(DevServer&, DevAccount& acc, const ReceivedRequest&) {
+  protocol::GetBuyFatigueInfoSC msg;
+  msg.remainingBuyTimes = acc.shop.tiredBuysLeft;
+  msg.needCrystal = acc.shop.tiredNeedCrystal;
+  msg.addFatigue = acc.shop.tiredAdd;
+  return One(Ok(ProtocolId::E_GET_TIRED_INFO_9103, msg));
+}
+
+ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  DevShopState& s = acc.shop;
+  if (s.tiredBuysLeft < 1) return One(DevServer::Refusal(req.id, "No stamina purchase is left today."));
+  if (acc.game.crystal < s.tiredNeedCrystal) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+  --s.tiredBuysLeft;
+  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -s.tiredNeedCrystal)});
+  protocol::BugFatigueSC msg;
+  msg.addFatigue = s.tiredAdd;
+  msg.consumedCrystal = s.tiredNeedCrystal;
+  msg.remainingBuyTimes = s.tiredBuysLeft;
+  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_BUY_TIRED_INFO_9104, msg)});
+}
+
+}  // namespace
+
+std::vector<protocol::MallPageModel> DevShopState::SampleGoods() {
+  return {Goods(3001, 2, "Pouch of Shards", 600, 0, true),
+          Goods(3101, 3, "Coin Purse", 20, 0, false),
+          Goods(3002, 2, "Chest of Shards", 3000, 0, false),
+          Goods(3102, 3, "Coin Sack", 98, 0, false),
+          Goods(10654583, kPageCard, "Moon Pass", 2500, 0, false, 1),
+          Goods(200101025, kPageCard, "Evermoon Pass", 9800, 0, false, 3),
+          Goods(10654585, kPageCard, "Star Pass", 4900, 0, false, 2),
+          Goods(3003, 2, "Vault of Shards", 9800, 0, false)};
+}
+
+std::vector<protocol::MallVipGiftModel> DevShopState::SampleVipGifts() {
+  std::vector<protocol::MallVipGiftModel> gifts;
+  for (int32_t order = 1; order <= 3; ++order) {
+    protocol::MallVipGiftModel g;
+    g.vipGiftOrder = order;
+    g.vipLvRequire = order;
+    g.vipGiftName = "Patron Bundle " + std::to_string(order);
+    g.giftBeforePrice = 200 * order;
+    g.giftAfterPrice = 120 * order;
+    g.giftBuyTimes = 2;
+    g.lastBuyTimes = 2;
+    g.vipGiftDrop = 500 + order;
+    g.dropItems.emplace().rewardItems = {DevItem(kGold, 1000 * order)};
+    gifts.push_back(std::move(g));
+  }
+  return gifts;
+}
+
+std::vector<protocol::MallExpendModel> DevShopState::SampleExpenses() {
+  std::vector<protocol::MallExpendModel> list;
+  for (int32_t i = 0; i < 6; ++i) {
+    protocol::MallExpendModel e;
+    e.operationId = 700 + i;
+    e.operationDescription = "summon " + std::to_string(i);
+    e.expendType = i < 2 ? 1 : 2;
+    e.expendCount = i % 2 == 0 ? 100 : 900;
+    e.totalFreeTimes = i % 2 == 0 ? 5 : 0;
+    e.cooldownTime = i % 2 == 0 ? 600 : 0;
+    e.freeCount = i % 2 == 0 ? 1 : 0;
+    list.push_back(std::move(e));
+  }
+  return list;
+}
+
+bool DevServer::CompletePayment(int64_t orderId) {
+  std::lock_guard lock(mutex_);
+  for (auto& [name, acc] : accounts_) {
+    DevShopState& s = acc.shop;
+    auto order = s.orders.find(orderId);
+    if (order == s.orders.end()) continue;
+    if (order->second.paid) return false;  // one credit per order
+    auto goods = std::find_if(s.goods.begin(), s.goods.end(),
+                              [&](const auto& g) { return g.mallGoodsId == order->second.goodsId; });
+    if (goods == s.goods.end()) return false;
+    order->second.paid = true;
+    s.paidTotal += goods->costCount;
+    for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
+      if (s.firstPay[i] == 1 && s.paidTotal / 100 >= s.firstPayNeed[i]) s.firstPay[i] = 0;
+    int32_t lv = 0;
+    while (static_cast<size_t>(lv) < s.vipSteps.size() && s.paidTotal >= s.vipSteps[static_cast<size_t>(lv)]) ++lv;
+    acc.vipLv = std::max(acc.vipLv, lv);
+    std::vector<ScriptFrame>& queue = pushes_[name];
+    if (goods->displayPage == kPageCrystal) {
+      const int32_t crystals = s.crystalsOf[goods->mallGoodsId] * (goods->isdouble ? 2 : 1);
+      goods->isdouble = false;
+      queue.push_back(Change(acc.game, {DevItem(kCrystal, crystals)}));
+      protocol::PrepaidSC paid;
+      paid.crystal = crystals;
+      paid.vipLv = acc.vipLv;
+      paid.vipRate = s.vipRate;
+      paid.vipNeedCrystal = s.vipNeedCrystal;
+      queue.push_back(Ok(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101, paid));
+    } else {
+      protocol::BugMonthCardSC card;
+      card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
+      card.monthCardDay = goods->isMonthCard == 3 ? 600 : 30;
+      (card.monthCardType == 2 ? s.vipMonthCard : s.monthCard) = card.monthCardDay;
+      queue.push_back(Ok(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
+    }
+    protocol::OrderFinishSC finished;
+    finished.orderId = orderId;
+    finished.goodsId = goods->mallGoodsId;
+    queue.push_back(Ok(ProtocolId::E_PURCHASE_NOTIFY_1804, finished));
+    queue.push_back(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s)));
+    return true;
+  }
+  return false;
+}
+
+std::vector<int64_t> DevServer::Orders(const std::string& account) const {
+  std::lock_guard lock(mutex_);
+  std::vector<int64_t> ids;
+  if (auto it = accounts_.find(account); it != accounts_.end())
+    for (const auto& [id, order] : it->second.shop.orders) ids.push_back(id);
+  return ids;
+}
+
+void DevServer::InstallShopHandlers() {
+  handlers_[ToInt(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100)] = MallData;
+  handlers_[ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RECHARGE_Vip_MSG_7401, VipInfo(acc)));
+  };
+  handlers_[ToInt(ProtocolId::E_CHARGING_GET_ORDER_ID_1801)] = Order;
+  handlers_[ToInt(ProtocolId::E_CHARGING_AUTH_REQ_1803)] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+    return One(ScriptFrame::Ok(req.id));
+  };
+  handlers_[ToInt(ProtocolId::E_RECHARGE_GOLD_MSG_7102)] = BuyMoney;
+  handlers_[ToInt(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105)] = [](DevServer&, DevAccount& acc,
+                                                                   const ReceivedRequest& req) {
+    protocol::BugMonthCardCS ask;
+    Read(req, ask);
+    protocol::BugMonthCardSC card;
+    card.monthCardType = ask.type;
+    card.monthCardDay = ask.type == 2 ? acc.shop.vipMonthCard : acc.shop.monthCard;
+    return One(Ok(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
+  };
+  handlers_[ToInt(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402)] = BuyVipGift;
+  handlers_[ToInt(ProtocolId::E_SHOP_VIP_PACKAGE_6303)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_SHOP_VIP_PACKAGE_6303, VipRewards(acc.shop)));
+  };
+  handlers_[ToInt(ProtocolId::E_SHOP_VIP_PACKAGE_6304)] = ClaimVipReward;
+  handlers_[ToInt(ProtocolId::E_FIRST_PAY_MSG_7108)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
+  };
+  handlers_[ToInt(ProtocolId::E_GET_RECHARGE_MSG_7109)] = ClaimFirstPay;
+  handlers_[ToInt(ProtocolId::E_BUY_GOLD_1224)] = BuyGold;
+  handlers_[ToInt(ProtocolId::E_CHARACTER_DATA_1400)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.shop)));
+  };
+  handlers_[ToInt(ProtocolId::E_GET_TIRED_DATA_9102)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    protocol::RecoverFatigueSC msg;
+    msg.remainingRecoverTime = acc.shop.tiredRecoverSeconds;
+    return One(Ok(ProtocolId::E_GET_TIRED_DATA_9102, msg));
+  };
+  handlers_[ToInt(ProtocolId::E_GET_TIRED_INFO_9103)] = TiredInfo;
+  handlers_[ToInt(ProtocolId::E_BUY_TIRED_INFO_9104)] = BuyTired;
+  handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150)] = [](DevServer&, DevAccount& acc,
+                                                                      const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150, acc.shop.rechargeRanking));
+  };
+  handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153)] = [](DevServer&, DevAccount& acc,
+                                                                      const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153, acc.shop.consumeRanking));
+  };
+  handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157)] = [](DevServer&, DevAccount& acc,
+                                                                      const ReceivedRequest& req) {
+    protocol::TurnRebatingRotaryTableCS ask;
+    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    ++acc.shop.rebateGrants;
+    return One(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, protocol::TurnRebatingRotaryTableSC{}));
+  };
+}
+
+}  // namespace testkit

@@ -1,0 +1,61 @@
+#pragma once
+// What the dev server keeps of one trainer's shop: the goods list, the VIP
+// gifts and level rewards, the month cards, the first-pay tiers, the day's
+// gold and stamina purchases, the orders placed and paid, the rankings and
+// the rebate wheel offer.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+struct DevOrder {
+  int32_t goodsId = 0;
+  bool paid = false;
+};
+
+struct DevShopState {
+  // Goods on pages 2 (crystals), 3 (gold) and 5 (the three cards).
+  static std::vector<protocol::MallPageModel> SampleGoods();
+  static std::vector<protocol::MallVipGiftModel> SampleVipGifts();
+  static std::vector<protocol::MallExpendModel> SampleExpenses();
+
+  std::vector<protocol::MallPageModel> goods = SampleGoods();
+  std::map<int32_t, int32_t> crystalsOf = {{3001, 60}, {3002, 300}, {3003, 980}};  // goods id -> crystals
+  std::map<int32_t, int32_t> goldOf = {{3101, 5000}, {3102, 26000}};               // goods id -> gold
+  std::vector<protocol::MallVipGiftModel> vipGifts = SampleVipGifts();
+  std::vector<protocol::MallExpendModel> expenses = SampleExpenses();
+  int32_t monthCard = 0, vipMonthCard = 0, monthCardNum = 0, vipMonthCardNum = 0;
+  int32_t vipOpenLv = 11;
+  float vipRate = 0.25f;
+  int32_t vipNeedCrystal = 120;
+  // Money paid in total (cents) and the totals at which VIP levels 1, 2, ... begin.
+  int32_t paidTotal = 0;
+  std::vector<int32_t> vipSteps = {100, 600, 3000, 6000, 10000, 20000, 50000};
+  // VIP level -> reward state (0 unclaimed, 1 claimed) and its items.
+  std::map<int32_t, int32_t> vipRewardState;
+  std::map<int32_t, std::vector<protocol::ItemMsg>> vipRewardItems;
+  // First pay: states per tier (0 claimable, 1 to reach, 2 received), needed totals and rewards.
+  std::vector<int32_t> firstPay = {1, 1, 1};
+  std::vector<int32_t> firstPayNeed = {6, 30, 98};
+  std::vector<protocol::DropItems> firstPayDrops = std::vector<protocol::DropItems>(3);
+  // Gold purchases: used today, the limit, and the price and gold of purchase n (from 1).
+  int32_t goldUsed = 0;
+  int32_t goldLimit = 8;
+  std::map<int32_t, std::pair<int32_t, int32_t>> goldPrices = {
+      {1, {10, 10000}}, {2, {10, 11000}}, {3, {20, 12000}}, {4, {20, 13000}}, {5, {40, 14000}}};
+  // Stamina.
+  int32_t tiredBuysLeft = 3, tiredNeedCrystal = 50, tiredAdd = 60, tiredRecoverSeconds = 300;
+  // Orders by id; the next id handed out.
+  std::map<int64_t, DevOrder> orders;
+  int64_t nextOrderId = 880000001;
+  // Rankings (7150, 7153) and the rebate wheel's grants (7157).
+  protocol::RechargeRankingInfoSC rechargeRanking{};
+  protocol::ConsumeRankingInfoSC consumeRanking{};
+  int32_t rebateGrants = 0;
+};
+
+}  // namespace testkit
