@@ -257,8 +257,13 @@ Session::Session(const Options& options) : options_(options) {
   }
   ResetBattleState(options.autoPlay);
   engine::Application::set_targetFrameRate(options.frameRate);
-  uikit::Localization::Set("English", Data()->texts);
-  uikit::Localization::set_language("English");
+  // The texts stay from the battle before unless something changed them.
+  static std::optional<std::uint64_t> textsSet;
+  if (textsSet != uikit::Localization::Revision() || uikit::Localization::language() != "English") {
+    uikit::Localization::Set("English", Data()->texts);
+    uikit::Localization::set_language("English");
+    textsSet = uikit::Localization::Revision();
+  }
   protocol::PlayerSC player;
   player.name = "Sim";
   player.level = 30;

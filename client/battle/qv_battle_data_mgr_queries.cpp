@@ -175,7 +175,11 @@ const EntityList* QVBattleDataMgr::FightingListOf(const engine::Handle<QVBattleP
 }
 
 EntityList QVBattleDataMgr::GetFightingEntityList() const {
+  // Sized first: one allocation instead of one per growth step.
+  std::size_t size = 0;
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) size += side->m_currEntityList.size();
   EntityList out;
+  out.reserve(size);
   for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) Append(out, side->m_currEntityList);
   return out;
 }
@@ -184,6 +188,7 @@ EntityList QVBattleDataMgr::GetFightingOurList(std::int32_t battleIndex) const {
   EntityList out;
   const QVBattlePlayerEntity* side = GetPlayerEntityByBattleIndex(battleIndex);
   if (!side || !side->m_currWavePool) return out;
+  out.reserve(side->m_currWavePool->m_characterList.size());
   for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
     if (c && !c->IsDead()) out.push_back(c);
   }
@@ -202,6 +207,7 @@ EntityList QVBattleDataMgr::GetDeadOurList(std::int32_t battleIndex) const {
   EntityList out;
   const QVBattlePlayerEntity* side = GetPlayerEntityByBattleIndex(battleIndex);
   if (!side || !side->m_currWavePool) return out;
+  out.reserve(side->m_currWavePool->m_characterList.size());
   for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
     if (c && c->IsDead()) out.push_back(c);
   }
@@ -209,12 +215,18 @@ EntityList QVBattleDataMgr::GetDeadOurList(std::int32_t battleIndex) const {
 }
 
 EntityList QVBattleDataMgr::GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const {
+  auto counts = [&](const QVBattlePlayerEntity* side) {
+    if (side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) return false;
+    return addTeammate || !side->m_teamMatePlayerEntity ||
+           side->m_teamMatePlayerEntity->GetBattleIndex() != selfBattleIndex;
+  };
+  std::size_t size = 0;
+  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList))
+    if (counts(side)) size += side->m_currWavePool->m_characterList.size();
   EntityList out;
+  out.reserve(size);
   for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
-    if (side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) continue;
-    if (!addTeammate && side->m_teamMatePlayerEntity &&
-        side->m_teamMatePlayerEntity->GetBattleIndex() == selfBattleIndex)
-      continue;
+    if (!counts(side)) continue;
     for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
       if (c && !c->IsDead()) out.push_back(c);
     }

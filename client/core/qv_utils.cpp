@@ -130,7 +130,9 @@ float QVUtils::GetScreenAspect() {
 std::string QVUtils::GetMD5(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr) != 1) {
+  // Fetched once: an implicit fetch per call costs more than the digest.
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  if (!md5 || EVP_Digest(text.data(), text.size(), digest, &size, md5, nullptr) != 1) {
     engine::Debug::LogError("QVUtils.GetMD5: MD5 is not available");
     return {};
   }

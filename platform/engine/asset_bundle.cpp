@@ -217,12 +217,18 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
     return nullptr;
   }
   const fs::path file = Resources::FileOf(path);
-  const std::string key = Normalise(file);
-  if (auto it = reg.open.find(key); it != reg.open.end())
-    if (auto data = it->second.lock()) return std::shared_ptr<AssetBundle>(new AssetBundle(data));
-  if (reg.opening.contains(key)) {
-    Debug::LogError(fmt::format("AssetBundle '{}': depends on itself", std::string(path)));
-    return nullptr;
+  // Normalising asks the file system about every part of the path: done
+  // first only when a bundle open or opening could match, else once the
+  // file opened (a missing file costs one look-up).
+  std::string key;
+  if (!reg.open.empty() || !reg.opening.empty()) {
+    key = Normalise(file);
+    if (auto it = reg.open.find(key); it != reg.open.end())
+      if (auto data = it->second.lock()) return std::shared_ptr<AssetBundle>(new AssetBundle(data));
+    if (reg.opening.contains(key)) {
+      Debug::LogError(fmt::format("AssetBundle '{}': depends on itself", std::string(path)));
+      return nullptr;
+    }
   }
   std::string error;
   auto zip = qvzip::ZipArchive::Open(file, &error);
@@ -231,6 +237,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
     if (Resources::InPackage(file) && !Resources::IsFile(file)) reg.missing.emplace(std::string(path), error);
     return nullptr;
   }
+  if (key.empty()) key = Normalise(file);
   auto data = std::make_shared<detail::BundleData>();
   data->key = key;
   data->name = file.filename().string();

@@ -161,9 +161,20 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
 
 void Component::StopCoroutine(std::string_view name) {
   if (name.empty()) return;
-  auto routines = GetWorld().routines;  // stopping may start others
-  for (auto& s : routines)
-    if (s->ownerKey == this && s->name == name) detail::StopRoutine(s);
+  // Stopping may start or stop others: the matches are picked first. Mostly
+  // there is one, or none, so the first needs no list.
+  std::shared_ptr<detail::RoutineState> first;
+  std::vector<std::shared_ptr<detail::RoutineState>> more;
+  for (const auto& s : GetWorld().routines) {
+    if (s->finished || s->ownerKey != this || s->name != name) continue;
+    if (!first)
+      first = s;
+    else
+      more.push_back(s);
+  }
+  if (!first) return;
+  detail::StopRoutine(first);
+  for (const auto& s : more) detail::StopRoutine(s);
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {

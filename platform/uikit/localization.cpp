@@ -11,6 +11,7 @@ struct State {
   std::string current;
   Localization::LoadFunction loader;
   Callbacks<> onLocalize;
+  std::uint64_t revision = 0;
 };
 
 State& S() {
@@ -51,6 +52,7 @@ Localization::Dictionary Localization::ReadDictionary(std::string_view bytes) {
 
 void Localization::Set(std::string language, Dictionary dictionary) {
   bool isCurrent = language == S().current;
+  ++S().revision;
   S().languages.insert_or_assign(std::move(language), std::move(dictionary));
   if (isCurrent) S().onLocalize.Invoke();
 }
@@ -74,6 +76,7 @@ void Localization::set_language(std::string_view language) {
     S().languages.insert_or_assign(std::string(language), ReadDictionary(*bytes));
   }
   S().current = std::string(language);
+  ++S().revision;
   S().onLocalize.Invoke();
 }
 
@@ -90,11 +93,14 @@ bool Localization::Exists(std::string_view key) {
 
 Callbacks<>& Localization::onLocalize() { return S().onLocalize; }
 
+std::uint64_t Localization::Revision() { return S().revision; }
+
 void Localization::Reset() {
   S().languages.clear();
   S().current.clear();
   S().loader = nullptr;
   S().onLocalize.Clear();
+  ++S().revision;
 }
 
 }  // namespace uikit

@@ -2,6 +2,7 @@
 // The localisation table: dictionaries of texts by key, registered by
 // language name, one of them current. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -49,6 +50,10 @@ class Localization {
   // Called after each change of the current texts (language switch or a
   // new dictionary for it), e.g. to refresh localised labels.
   static Callbacks<>& onLocalize();
+
+  // Moves on with every change of a dictionary or of the current language:
+  // a caller that set texts can tell whether they are still the ones it set.
+  static std::uint64_t Revision();
 
   // Forgets every language, the loader and the callbacks (for tests).
   static void Reset();

@@ -56,5 +56,29 @@ TEST_F(LocalizationTest, LanguagesByNameAndLoader) {
   EXPECT_EQ(Localization::language(), "Localization_kr");
 }
 
+TEST_F(LocalizationTest, RevisionMovesWithEveryChangeOfTheTexts) {
+  std::uint64_t seen = Localization::Revision();
+  auto moved = [&] {
+    const bool changed = Localization::Revision() != seen;
+    seen = Localization::Revision();
+    return changed;
+  };
+  Localization::Set("Sample", {{"TIP", "Tip"}});
+  EXPECT_TRUE(moved());
+  Localization::set_language("Sample");
+  EXPECT_TRUE(moved());
+  EXPECT_EQ(Localization::Get("TIP"), "Tip");
+  EXPECT_FALSE(moved());  // reading changes nothing
+  Localization::Set("Sample", {{"TIP", "Other tip"}});
+  EXPECT_TRUE(moved());
+  {
+    engine::LogCapture log;
+    Localization::set_language("Unknown");  // refused: the texts stay
+  }
+  EXPECT_FALSE(moved());
+  Localization::Reset();
+  EXPECT_TRUE(moved());
+}
+
 }  // namespace
 }  // namespace uikit
