@@ -19,6 +19,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/dev_social.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -43,6 +44,7 @@ struct DevAccount {
   std::string guildName{};
   protocol::GetModuleInfoSC modules{};
   DevWorldState world{};
+  DevSocialState social{};
 };
 
 class DevServer {
@@ -116,6 +118,11 @@ class DevServer {
   // the order the switches ask.
   ScriptReply Reply(DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> data) const;
   static ScriptFrame Refusal(int32_t id, const std::string& msg);
+  // For handlers and area test APIs: runs `fn` under the server's lock; in
+  // it, every account and the push queue without taking the lock again.
+  void Locked(const std::function<void()>& fn);
+  std::map<std::string, DevAccount>& AccountsLocked() { return accounts_; }
+  void PushLocked(const std::string& account, ScriptFrame frame) { pushes_[account].push_back(std::move(frame)); }
 
  private:
   ScriptReply Handle(const ReceivedRequest& req);
