@@ -38,6 +38,8 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/qv_pvp_area.h"
+#include "client/social/qv_social_area.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
@@ -249,6 +251,8 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   InstallLogin();
   QVWorldHooks::Install();
   QVPvpArea::Install();
+  QVSocialArea::Install();
+  QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
@@ -270,6 +274,7 @@ void QVClientStartup::Uninstall() {
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
   QVItemsUiHooks::Uninstall();
+  QVSocialHooks::Current() = QVSocialHooks();
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;

@@ -49,6 +49,7 @@
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
@@ -90,7 +91,9 @@ const std::map<std::string, std::string>& Pending() {
     add("the shop, VIP pages, recharge and mall (not built)",
         {"QVUIDataHooks.setMonthCardId", "QVUISystem::Hooks.openBuyGold", "QVUISystem::Hooks.shopDiamondGet", "QVUISystem::Hooks.shopFunctionOff", "QVUISystem::Hooks.shopGoldGet", "reply 1005", "reply 7105", "reply 7108", "reply 7144", "reply 9102"});
     add("guild, friends, chat and mail (not built)",
-        {"QVUIDataHooks.setUnionAllianceInfo", "reply 5001", "reply 5204", "reply 5210", "reply 5213"});
+        {"QVUIDataHooks.setUnionAllianceInfo", "reply 5204", "reply 5210", "reply 5213"});
+    add("the main city screen, the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
+        {"QVSocialHooks.cityScreenExists", "QVSocialHooks.cityChatIsHaveRed", "QVSocialHooks.setCityChatAlpha", "QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -173,6 +176,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVAtlasResMgr::Environment", FunctionsSet(QVAtlasResMgr::GetEnvironment())},
       {"QVAvatarMgr::Environment", FunctionsSet(QVAvatarMgr::GetEnvironment())},
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
+      {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
   };
 }
 

@@ -85,6 +85,7 @@ QVMailboxMgr::~QVMailboxMgr() {
 }
 
 void QVMailboxMgr::Install() {
+  if (dynamic_cast<QVMailboxMgr*>(UI().GetUIMgr(QVMailbox::UIName()))) return;
   if (!UI().CreateUIMgr<QVMailboxMgr>())
     engine::Debug::LogError("QVMailboxMgr: the UI system refused the mailbox manager");
 }

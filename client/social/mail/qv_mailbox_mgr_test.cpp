@@ -144,4 +144,27 @@ TEST_F(MailboxTest, ARefusedClaimConfirmedDeletesThatMailAndReloads) {
   EXPECT_EQ(dev.Account(kAccount)->social.mails.size(), 2u);
 }
 
+TEST_F(MailboxTest, CancellingTheRefusalOrARefusedDeletionKeepsTheMailAndItsRow) {
+  const int32_t refused = Mail("refused");
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.social.refuseClaim[refused] = 2; });
+  Open();
+  auto refuse = [&] {
+    Tap(TopRow()->Find("GetButton"));
+    ASSERT_TRUE(Replied(5104));
+    engine::Engine::RunFor(1.5);
+  };
+  refuse();
+  Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnLeft"));  // cancel
+  engine::Engine::RunFor(0.5);
+  refuse();
+  dev.RefuseNext(5103, "Not now.");
+  Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnRight"));
+  ASSERT_TRUE(Replied(5103));
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5103), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5101), 1);  // nothing reloaded
+  EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"refused"}));
+  EXPECT_EQ(dev.Account(kAccount)->social.mails.size(), 1u);
+}
+
 }  // namespace
