@@ -138,40 +138,44 @@ void QVChatLine::set_text(std::string text) {
 
 void QVChatLine::CreateTextLabel(const std::string& text) {
   if (!Label || !m_contextNode) return;
-  engine::GameObject* go = nullptr;
-  while (!labelCaches.empty() && !go) {
-    go = labelCaches.front().Get();
-    labelCaches.erase(labelCaches.begin());
-  }
-  if (go) {
-    go->SetActive(true);
-  } else {
-    go = engine::Instantiate(Label.Get(), m_contextNode.Get());
-    if (!go) return;
-    go->SetActive(true);
-    go->transform().localScale = engine::Vector3::one();
-    m_chatLabelList.emplace_back(go);
-  }
   const bool window = rowClass() == QVChatText::RowClass::ChatWindow;
-  if (window && !m_chatLabelList.empty() && m_chatLabelList.front()) m_chatLabelList.front()->SetActive(false);
-  auto* label = go->GetComponent<uikit::UILabel>();
-  if (!label) return;
-  std::string wrapped;
-  uikit::WrapText(text, {label->fontSize, MaxLineWidth - positionX, 10000, 10000, label->spacingY, true}, wrapped);
-  const size_t cut = wrapped.find('\n');
-  label->set_text(infoColor + wrapped.substr(0, cut) + "[-]");
-  uikit::ResizeToText(*label);
-  const float y = (window ? static_cast<float>(positionY) : 12.0f) - static_cast<float>(m_extraLines * lineHeight());
-  go->transform().localPosition = {static_cast<float>(positionX), y, 0};
-  positionX += label->width;
-  labelCur.emplace_back(go);
-  if (labelNameWidth == 0) labelNameWidth = label->width;
-  if (cut == std::string::npos) return;
-  std::string rest = wrapped.substr(cut + 1);
-  std::erase(rest, '\n');
-  if (rest.empty()) return;
-  ContinueLine();
-  CreateTextLabel(rest);
+  std::string piece = text;
+  // One label per line: the first at the cursor, each continued line at the
+  // indent one line further down.
+  while (true) {
+    engine::GameObject* go = nullptr;
+    while (!labelCaches.empty() && !go) {
+      go = labelCaches.front().Get();
+      labelCaches.erase(labelCaches.begin());
+    }
+    if (go) {
+      go->SetActive(true);
+    } else {
+      go = engine::Instantiate(Label.Get(), m_contextNode.Get());
+      if (!go) return;
+      go->SetActive(true);
+      go->transform().localScale = engine::Vector3::one();
+      m_chatLabelList.emplace_back(go);
+    }
+    if (window && !m_chatLabelList.empty() && m_chatLabelList.front()) m_chatLabelList.front()->SetActive(false);
+    auto* label = go->GetComponent<uikit::UILabel>();
+    if (!label) return;
+    std::string wrapped;
+    uikit::WrapText(piece, {label->fontSize, MaxLineWidth - positionX, 10000, 10000, label->spacingY, true}, wrapped);
+    const size_t cut = wrapped.find('\n');
+    label->set_text(infoColor + wrapped.substr(0, cut) + "[-]");
+    uikit::ResizeToText(*label);
+    const float y = (window ? static_cast<float>(positionY) : 12.0f) - static_cast<float>(m_extraLines * lineHeight());
+    go->transform().localPosition = {static_cast<float>(positionX), y, 0};
+    positionX += label->width;
+    labelCur.emplace_back(go);
+    if (labelNameWidth == 0) labelNameWidth = label->width;
+    if (cut == std::string::npos) return;
+    piece = wrapped.substr(cut + 1);
+    std::erase(piece, '\n');
+    if (piece.empty()) return;
+    ContinueLine();
+  }
 }
 
 void QVChatLine::CreateFace(const std::string& token) {

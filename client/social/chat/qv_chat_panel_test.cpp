@@ -208,4 +208,33 @@ TEST_F(ChatPanelTest, FaceItemsGoToTheShownInputAndCreatureLinksAskForTheCreatur
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowPlayerId, PlayerId(kOther));
 }
 
+TEST_F(ChatPanelTest, TheTickerFollowsTheShowStateAndTheBattleEventsAndEndsOutsideTheCity) {
+  std::vector<float> alphas;
+  QVSocialHooks::Current().cityScreenExists = [] { return true; };
+  QVSocialHooks::Current().setCityChatAlpha = [&](float a) { alphas.push_back(a); };
+  QVChattingDataMgr::SharedInstance()->IsShowChatState = false;
+  QVCityLastChat::Create();
+  QVCityLastChat* ticker = QVCityLastChat::GetInstance();
+  ASSERT_NE(ticker, nullptr);
+  EXPECT_EQ(ticker->gameObject()->GetComponent<uikit::UIPanel>()->alpha, 0);
+  EXPECT_EQ(alphas, (std::vector<float>{0.01f}));
+
+  events::Messenger::Broadcast(QVMacro::CST_BATTLE_OPEN_SCENE);
+  EXPECT_FALSE(ticker->m_camera->enabled());
+  events::Messenger::Broadcast(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  EXPECT_TRUE(ticker->m_camera->enabled());
+
+  Say(DevChatChannel::World, "before the map");
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_EQ(ticker->m_chatItemList.size(), 1u);
+  engine::DontDestroyOnLoad(ticker->gameObject());  // the rows' own watch ends them
+  engine::SceneManager::RegisterScene("Field", [] {});
+  engine::SceneManager::LoadScene("Field");
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();
+  ASSERT_EQ(QVCityLastChat::GetInstance(), ticker);
+  EXPECT_FALSE(ticker->m_chatItemList.front());
+  EXPECT_TRUE(ticker->m_chatItemNode->gameObject()->children().empty());
+}
+
 }  // namespace
