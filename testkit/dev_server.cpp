@@ -146,6 +146,7 @@ DevServer::DevServer() {
   InstallItemHandlers();
   InstallGuildHandlers();
   InstallShopHandlers();
+  InstallDevSocial(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -420,6 +421,11 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
 void DevServer::SetHandler(int32_t id, Handler handler) {
   std::lock_guard lock(mutex_);
   handlers_[id] = std::move(handler);
+}
+
+void DevServer::Locked(const std::function<void()>& fn) {
+  std::lock_guard lock(mutex_);
+  fn();
 }
 
 void DevServer::EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit) {

@@ -21,6 +21,7 @@
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
+#include "testkit/dev_social.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -46,6 +47,7 @@ struct DevAccount {
   protocol::GetModuleInfoSC modules{};
   DevWorldState world{};
   DevShopState shop{};
+  DevSocialState social{};
 };
 
 class DevServer {
@@ -132,6 +134,10 @@ class DevServer {
   // the order the switches ask.
   ScriptReply Reply(DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> data) const;
   static ScriptFrame Refusal(int32_t id, const std::string& msg);
+  // For handlers and area test APIs: runs `fn` under the server's lock; in
+  // it, every account and the push queue without taking the lock again.
+  void Locked(const std::function<void()>& fn);
+  std::map<std::string, DevAccount>& AccountsLocked() { return accounts_; }
 
  private:
   ScriptReply Handle(const ReceivedRequest& req);

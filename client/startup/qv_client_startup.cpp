@@ -43,6 +43,8 @@
 #include "client/player/qv_player.h"
 #include "client/pvp/qv_pvp_area.h"
 #include "client/shop/qv_shop_hooks.h"
+#include "client/social/qv_social_area.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
@@ -267,6 +269,8 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };
   QVShopHooks::Install();
+  QVSocialArea::Install();
+  QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
@@ -291,6 +295,7 @@ void QVClientStartup::Uninstall() {
   QVBattleDroppingItem::s_openPickUpWindow = nullptr;
   QVGuildHooks::Uninstall();
   QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
+  QVSocialHooks::Current() = QVSocialHooks();
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;

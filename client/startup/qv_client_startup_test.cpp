@@ -51,6 +51,7 @@
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
@@ -97,8 +98,10 @@ const std::map<std::string, std::string>& Pending() {
         {"QVShopCityHooks.cityExists", "QVShopCityHooks.showUpdateRechargePanel", "QVShopCityHooks.countTiredTime", "QVShopCityHooks.openNextActivityPanel", "QVShopCityHooks.refreshActivityWindows", "QVShopCityHooks.activityRedTips"});
     add("the discount market of the activities (not built)",
         {"reply 7144"});
-    add("friends, chat and mail (not built)",
-        {"reply 5001", "reply 5204", "reply 5210", "reply 5213"});
+    add("friends (not built)",
+        {"reply 5204", "reply 5210", "reply 5213"});
+    add("the main city screen, the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
+        {"QVSocialHooks.cityScreenExists", "QVSocialHooks.cityChatIsHaveRed", "QVSocialHooks.setCityChatAlpha", "QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -183,6 +186,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVBufferRules::Seams", FunctionsSet(QVBufferRules::seams())},
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
+      {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
   };
 }
 

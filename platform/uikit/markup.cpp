@@ -119,6 +119,16 @@ std::vector<TextRun> ParseMarkup(std::string_view text, Color base) {
   return runs;
 }
 
+size_t MarkupTagLength(std::string_view text, size_t pos, std::string* literal) {
+  if (pos >= text.size() || text[pos] != '[') return 0;
+  std::vector<Color> colors{Color::white()};
+  Style style;
+  std::string shown;
+  const size_t len = ApplyTag(text, pos, colors, style, shown);
+  if (literal) *literal = len ? shown : std::string();
+  return len;
+}
+
 std::string StripMarkup(std::string_view text) {
   std::string out;
   for (const TextRun& run : ParseMarkup(text)) out += run.text;

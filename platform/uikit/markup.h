@@ -31,6 +31,11 @@ std::vector<TextRun> ParseMarkup(std::string_view text, Color base = Color::whit
 // The text without its markup (what the player reads).
 std::string StripMarkup(std::string_view text);
 
+// The length of the markup tag starting at text[pos] ('['), or 0 when the
+// bracket starts none; an escape ("[[]") also sets `literal` to the text it
+// shows. Wrappers and measurers treat a tag as one piece of zero width.
+size_t MarkupTagLength(std::string_view text, size_t pos, std::string* literal = nullptr);
+
 // Text from players or the server made safe for a markup label: it shows
 // exactly as given and can start no colour, style or link.
 std::string EscapeMarkup(std::string_view text);

@@ -6,6 +6,7 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/text_format.h"
+#include "platform/uikit/text_metrics.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_atlas.h"
 #include "platform/uikit/ui_controls.h"

@@ -1,0 +1,240 @@
+// The chat window and the city ticker driven by touches against the dev
+// server, with another trainer speaking.
+#include "client/social/chat/qv_chat_panel.h"
+
+#include "client/social/chat/qv_chat_rows.h"
+#include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/social_test_support.h"
+#include "client/ui/qv_ui_data_mgr.h"
+
+namespace {
+
+using social_test::SocialDevTest;
+using testkit::DevChatChannel;
+using testkit::DevChatLine;
+
+class ChatPanelTest : public SocialDevTest {
+ protected:
+  void SetUp() override {
+    SocialDevTest::SetUp();
+    Texts({{"PRIVATE_CHAT", "{0} says"}, {"NOT_JOIN_GUILD", "No guild"}});
+    LogIn();
+  }
+  QVChatPanel* Open() {
+    QVChatPanel* panel = QVChatPanel::Create();
+    EXPECT_NE(panel, nullptr);
+    engine::Engine::RunFrame();
+    return panel;
+  }
+  void Say(DevChatChannel channel, const std::string& text, int32_t to = 0) {
+    DevChatLine line;
+    line.fromAccount = kOther;
+    line.channel = channel;
+    line.text = text;
+    line.toPlayerId = to;
+    testkit::DevSocialSay(dev, line);
+  }
+  // The text a row shows, its pieces' markup stripped.
+  static std::string Shown(const engine::Handle<engine::GameObject>& row) {
+    std::string out;
+    for (const auto& piece : row->GetComponent<QVChatTextItem>()->labelCur)
+      if (piece->activeSelf()) out += piece->GetComponent<uikit::UILabel>()->plainText();
+    return out;
+  }
+  void Type(uikit::UIInput* input, const std::string& text) {
+    input->set_value(text);
+  }
+  engine::GameObject* Find(QVChatPanel* p, const char* path) { return p->gameObject()->Find(path); }
+};
+
+TEST_F(ChatPanelTest, AnotherTrainersLinesRideOnAnUnrelatedReplyIntoStoreWindowAndTicker) {
+  QVCityLastChat::Create();
+  QVChatPanel* panel = Open();
+  for (int i = 0; i < 35; ++i) Say(DevChatChannel::World, "m" + std::to_string(i));
+  ASSERT_TRUE(Heartbeat());
+  const auto& world = QVChattingDataMgr::SharedInstance()->GetWorldChattingList();
+  ASSERT_EQ(world.size(), 30u);
+  EXPECT_EQ(world.front().chatStr, "m5");
+  EXPECT_EQ(world.back().chatStr, "m34");
+  ASSERT_EQ(panel->m_pubChatItemList.size(), 30u);
+  EXPECT_EQ(Shown(panel->m_pubChatItemList.back()), "m34");
+
+  QVCityLastChat* ticker = QVCityLastChat::GetInstance();
+  ASSERT_NE(ticker, nullptr);
+  std::vector<std::string> rows;
+  for (const auto& row : ticker->m_chatItemList) {
+    std::string text;
+    for (const auto& piece : row->GetComponent<QVCityLastChatItem>()->labelCur)
+      text += piece->GetComponent<uikit::UILabel>()->plainText();
+    rows.push_back(text.substr(text.find(": ") + 2));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"m31", "m32", "m33", "m34"}));
+  engine::Engine::RunFor(3.6);
+  EXPECT_EQ(ticker->m_chatItemList.size(), 4u);
+  engine::Engine::RunFor(0.3);
+  EXPECT_TRUE(ticker->m_chatItemList.empty());
+  EXPECT_EQ(ticker->m_chatItemNode->gameObject()->children().size(), 0u);
+}
+
+TEST_F(ChatPanelTest, APrivateLineLightsTheTipUnlessThePrivateTabIsShown) {
+  QVChatPanel* panel = Open();
+  DevChatLine same;
+  same.fromAccount = kOther;
+  same.channel = DevChatChannel::Private;
+  same.toPlayerId = PlayerId(kAccount);
+  same.text = "psst";
+  same.chatTime = 5000;
+  same.prevChatTime = 5000;
+  testkit::DevSocialSay(dev, same);
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_FALSE(panel->PrivateRedTip->activeSelf());
+  EXPECT_FALSE(QVChattingDataMgr::SharedInstance()->IsPrivateChatHaveRed);
+
+  same.chatTime = 5001;
+  testkit::DevSocialSay(dev, same);
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_TRUE(panel->PrivateRedTip->activeSelf());
+  EXPECT_TRUE(QVChattingDataMgr::SharedInstance()->IsPrivateChatHaveRed);
+  // The private row keeps the sender for the portrait tap.
+  ASSERT_EQ(panel->m_priChatItemList.size(), 2u);
+  EXPECT_EQ(panel->m_priChatItemList.back()->GetComponent<QVChatTextItem>()->m_heroname, "Orrin says");
+
+  Tap(Find(panel, "PrivateBtn"));
+  EXPECT_FALSE(panel->PrivateRedTip->activeSelf());
+  EXPECT_FALSE(QVChattingDataMgr::SharedInstance()->IsPrivateChatHaveRed);
+  same.chatTime = 5002;
+  testkit::DevSocialSay(dev, same);
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_FALSE(panel->PrivateRedTip->activeSelf());
+
+  // The portrait of the sender's row makes them the target under their own name.
+  engine::Engine::RunFrame();
+  Tap(panel->m_priChatItemList.back()->Find("Portrait"));
+  EXPECT_EQ(panel->m_heroId, PlayerId(kOther));
+  EXPECT_EQ(panel->m_heroName, "ToOrrin");
+}
+
+TEST_F(ChatPanelTest, ASendIsAnsweredInTheChannelItWasSentOnWithTheServersText) {
+  QVChatPanel* panel = Open();
+  Type(panel->m_worldInput.Get(), "hello [FF0000]all");
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.social.nextAcceptedText = "hello [FF0000]***"; });
+  Tap(Find(panel, "WorldInput/SendBtn"));
+  Tap(Find(panel, "PrivateBtn"));  // switched before the answer
+  ASSERT_TRUE(Replied(5002));
+  ASSERT_EQ(panel->m_pubChatItemList.size(), 1u);
+  EXPECT_EQ(Shown(panel->m_pubChatItemList.back()), "hello [FF0000]***");
+  EXPECT_TRUE(panel->m_priChatItemList.empty());
+  const auto& world = QVChattingDataMgr::SharedInstance()->GetWorldChattingList();
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_EQ(world.back().chatStr, "hello [FF0000]***");
+  EXPECT_EQ(panel->m_worldInput->value(), "");
+
+  // The other trainer got the line as a world frame.
+  EXPECT_EQ(dev.Account(kOther)->social.prevChatTime, world.back().chatTime);
+
+  // A "/" line is stored with the server's time but gets no row; the
+  // developers' commands are plain text here.
+  Tap(Find(panel, "WorldBtn"));
+  Type(panel->m_worldInput.Get(), "/cid");
+  Tap(Find(panel, "WorldInput/SendBtn"));
+  ASSERT_TRUE(Replied(5002));
+  EXPECT_EQ(panel->m_pubChatItemList.size(), 1u);
+  ASSERT_EQ(world.size(), 2u);
+  EXPECT_EQ(world.back().chatStr, "/cid");
+  EXPECT_GT(world.back().chatTime, world.front().chatTime);
+}
+
+TEST_F(ChatPanelTest, PrivateAndGuildSendsNeedATargetAndAGuild) {
+  QVChatPanel* panel = Open();
+  Tap(Find(panel, "PrivateBtn"));
+  Type(panel->m_privateInput.Get(), "hi");
+  Tap(Find(panel, "PrivateInput/SendBtn"));  // no target: nothing sent, text lost
+  EXPECT_EQ(panel->m_privateInput->value(), "");
+  panel->PrivateChatting(PlayerId(kOther), "Orrin");
+  Type(panel->m_privateInput.Get(), "hi Orrin");
+  Tap(Find(panel, "PrivateInput/SendBtn"));
+  ASSERT_TRUE(Replied(5002));
+  ASSERT_EQ(panel->m_priChatItemList.size(), 1u);
+  auto& priv = QVChattingDataMgr::SharedInstance()->GetPrivateChattingList();
+  ASSERT_EQ(priv.size(), 1u);
+  EXPECT_EQ(priv.back().recvID, PlayerId(kOther));
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5002), 1);
+
+  // The guild line reaches the other trainer of the guild.
+  Tap(Find(panel, "GuildBtn"));
+  Type(panel->m_guildInputCS.Get(), "guild hi");
+  Tap(Find(panel, "GuildInput/SendBtn"));
+  ASSERT_TRUE(Replied(5002));
+  EXPECT_EQ(panel->m_guildChatItemList.size(), 1u);
+  EXPECT_GT(dev.Account(kOther)->social.prevChatTime, priv.back().chatTime);
+
+  // The store going while the window is open leaves it no dangling list.
+  QVChattingDataMgr::Release();
+  EXPECT_EQ(panel->m_worldChatList, nullptr);
+  Tap(Find(panel, "WorldBtn"));
+}
+
+TEST_F(ChatPanelTest, FaceItemsGoToTheShownInputAndCreatureLinksAskForTheCreature) {
+  QVChatPanel* panel = Open();
+  Type(panel->m_privateInput.Get(), "keep");
+  Tap(Find(panel, "WorldInput/FaceBtn"));
+  engine::Engine::RunFrame();
+  engine::GameObject* face = panel->m_spriteNode->gameObject()->FindChild("{3}");
+  ASSERT_NE(face, nullptr);
+  Tap(face);
+  EXPECT_EQ(panel->m_worldInput->value(), "{f3}");
+  EXPECT_EQ(panel->m_privateInput->value(), "keep");
+  Tap(Find(panel, "FacePanel/CloseBtn"));
+  EXPECT_FALSE(panel->m_spritePanel->activeSelf());
+
+  DevChatLine link;
+  link.fromAccount = kOther;
+  link.text = "look+Moonfang+1";
+  link.msgType = 2;
+  link.petId = 880077;
+  testkit::DevSocialSay(dev, link);
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_EQ(panel->m_pubChatItemList.size(), 1u);
+  engine::GameObject* show = panel->m_pubChatItemList.back()->Find("Show/Show");
+  ASSERT_TRUE(show->activeSelf());
+  auto* box = show->GetComponent<uikit::BoxCollider>();
+  EXPECT_EQ(box->size.x, 180);
+  EXPECT_EQ(box->center.x, -75);
+  engine::Engine::RunFrame();
+  Tap(show);
+  ASSERT_TRUE(Replied(5008));
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "Orrin");
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowPlayerId, PlayerId(kOther));
+}
+
+TEST_F(ChatPanelTest, TheTickerFollowsTheShowStateAndTheBattleEventsAndEndsOutsideTheCity) {
+  std::vector<float> alphas;
+  QVSocialHooks::Current().cityScreenExists = [] { return true; };
+  QVSocialHooks::Current().setCityChatAlpha = [&](float a) { alphas.push_back(a); };
+  QVChattingDataMgr::SharedInstance()->IsShowChatState = false;
+  QVCityLastChat::Create();
+  QVCityLastChat* ticker = QVCityLastChat::GetInstance();
+  ASSERT_NE(ticker, nullptr);
+  EXPECT_EQ(ticker->gameObject()->GetComponent<uikit::UIPanel>()->alpha, 0);
+  EXPECT_EQ(alphas, (std::vector<float>{0.01f}));
+
+  events::Messenger::Broadcast(QVMacro::CST_BATTLE_OPEN_SCENE);
+  EXPECT_FALSE(ticker->m_camera->enabled());
+  events::Messenger::Broadcast(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  EXPECT_TRUE(ticker->m_camera->enabled());
+
+  Say(DevChatChannel::World, "before the map");
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_EQ(ticker->m_chatItemList.size(), 1u);
+  engine::DontDestroyOnLoad(ticker->gameObject());  // the rows' own watch ends them
+  engine::SceneManager::RegisterScene("Field", [] {});
+  engine::SceneManager::LoadScene("Field");
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();
+  ASSERT_EQ(QVCityLastChat::GetInstance(), ticker);
+  EXPECT_FALSE(ticker->m_chatItemList.front());
+  EXPECT_TRUE(ticker->m_chatItemNode->gameObject()->children().empty());
+}
+
+}  // namespace

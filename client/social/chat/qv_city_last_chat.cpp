@@ -1,0 +1,184 @@
+#include "client/social/chat/qv_city_last_chat.h"
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/protocol/codec.h"
+#include "client/social/chat/qv_chat_line.h"
+#include "client/social/chat/qv_chat_panel.h"
+#include "client/social/chat/qv_chat_rows.h"
+#include "client/social/qv_social_hooks.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include <algorithm>
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
+
+using QVNetworkProtocol::QVProtocol;
+
+QVCityLastChat* QVCityLastChat::m_self = nullptr;
+
+namespace {
+
+void SetAlpha(engine::GameObject* go, float alpha) {
+  if (auto* panel = go ? go->GetComponent<uikit::UIPanel>() : nullptr) panel->alpha = alpha;
+}
+
+bool CityExists() {
+  const QVSocialHooks& hooks = QVSocialHooks::Current();
+  return hooks.cityScreenExists && hooks.cityScreenExists();
+}
+
+}  // namespace
+
+void QVCityLastChat::Create() { Create(QVChattingDataMgr::SharedInstance()->GetWorldChattingList()); }
+
+void QVCityLastChat::Create(const QVChattingDataMgr::ChatList& list) {
+  const QVSocialHooks& hooks = QVSocialHooks::Current();
+  const bool shown = QVChattingDataMgr::SharedInstance()->IsShowChatState;
+  if (!m_self) {
+    engine::GameObject* tpl = engine::Resources::Load(kAsset);
+    engine::GameObject* go = tpl ? engine::Instantiate(tpl) : nullptr;
+    if (!go) {
+      engine::Debug::LogError(std::string("QVCityLastChat: missing layout \"") + kAsset + "\"");
+      return;
+    }
+    go->AddComponent<QVCityLastChat>();
+    go->transform().localPosition = {10, 0, -200};
+    go->transform().localScale = {0.3f, 1, 1};
+    if (!m_self) return;
+    m_self->AddChatListControl(list);
+    m_self->SetCityChatItem();
+    SetAlpha(go, shown ? 1.0f : 0.0f);
+  } else {
+    if (!m_self->gameObject()->activeSelf()) m_self->gameObject()->SetActive(true);
+    m_self->AddChatListControl(list);
+    m_self->SetCityChatItem();
+  }
+  if (CityExists() && QVSocialHooks::Has(bool(hooks.setCityChatAlpha), "city chat ticker alpha"))
+    hooks.setCityChatAlpha(shown ? 1.0f : 0.01f);
+  const bool hunting = hooks.huntShown && hooks.huntShown();
+  if ((QVBattleEntityManager::GetInstance() || hunting) && m_self->m_camera) m_self->m_camera->set_enabled(false);
+}
+
+void QVCityLastChat::Awake() {
+  m_self = this;
+  engine::GameObject* r = gameObject();
+  engine::GameObject* cam = r->Find("Camera");
+  if (cam) m_camera = cam->GetComponent<engine::Camera>() ? cam->GetComponent<engine::Camera>()
+                                                          : cam->AddComponent<engine::Camera>();
+  m_jumpChatPanel = r->Find("Camera/JumpBtn");
+  m_chatItem = r->Find("Camera/ChatItem");
+  if (engine::GameObject* grid = r->Find("Camera/ScrollView/Grid")) m_chatItemNode = grid->GetComponent<uikit::UIGrid>();
+  events::Messenger::AddListener(QVMacro::CST_BATTLE_OPEN_SCENE, this, [this] {
+    if (m_camera) m_camera->set_enabled(false);
+  });
+  events::Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [this] {
+    if (m_camera) m_camera->set_enabled(true);
+  });
+}
+
+void QVCityLastChat::Start() {
+  if (m_jumpChatPanel)
+    uikit::UIEventListener::Get(m_jumpChatPanel.Get())->onClick = [](engine::GameObject*) { QVChatPanel::Create(); };
+}
+
+void QVCityLastChat::OnEnable() {
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+}
+
+void QVCityLastChat::OnDisable() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+void QVCityLastChat::OnDestroy() {
+  events::Messenger::RemoveListener(QVMacro::CST_BATTLE_OPEN_SCENE, this);
+  events::Messenger::RemoveListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
+  if (m_self == this) m_self = nullptr;
+}
+
+void QVCityLastChat::AddChatListControl(const QVChattingDataMgr::ChatList& list) {
+  size_t taken = 0;
+  for (auto it = list.rbegin(); it != list.rend() && taken < 4; ++it, ++taken) m_chatContentList.push_back(*it);
+  std::reverse(m_chatContentList.begin(), m_chatContentList.end());
+}
+
+void QVCityLastChat::SetCityChatItem() {
+  for (auto& row : m_chatItemList)
+    if (row) engine::DestroyImmediate(row.Get());
+  m_chatItemList.clear();
+  engine::GameObject* parent = m_chatItemNode ? m_chatItemNode->gameObject() : nullptr;
+  if (m_chatItem && parent) {
+    for (const protocol::ChatMsg& msg : m_chatContentList) {
+      engine::GameObject* go = engine::Instantiate(m_chatItem.Get(), parent);
+      if (!go) continue;
+      go->transform().localPosition = {};
+      go->transform().localScale = engine::Vector3::one();
+      go->SetActive(true);
+      m_chatItemList.emplace_back(go);
+      const std::string raw = msg.chatStr.value_or("");
+      const std::string name = msg.playerInfo ? msg.playerInfo->name.value_or("") : std::string();
+      if (msg.msgType == 1 || msg.msgType == 2) {
+        if (engine::GameObject* show = go->Find("Show/Show")) {
+          auto set = [show](const char* child, const std::string& text) {
+            if (engine::GameObject* l = show->FindChild(child))
+              if (auto* label = l->GetComponent<uikit::UILabel>()) label->set_text(text);
+          };
+          set("data", msg.msgType == 1 ? std::to_string(msg.itemId) : std::to_string(msg.petId));
+          set("data1", name);
+          set("data2", std::to_string(msg.playerInfo ? msg.playerInfo->id : 0));
+          show->SetActive(true);
+          const bool item = msg.msgType == 1;
+          uikit::UIEventListener::Get(show)->onClick = [this, item](engine::GameObject* tapped) {
+            if (item) OnClickItemBtn(tapped);
+            else OnClickPetBtn(tapped);
+          };
+        }
+      }
+      go->AddComponent<QVCityLastChatItem>()->Create(
+          name, QVChatText::ShownText(raw, msg.msgType, QVChatText::RowClass::CityTicker));
+    }
+  }
+  if (m_chatItemNode) m_chatItemNode->repositionNow = true;
+  m_chatContentList.clear();
+}
+
+void QVCityLastChat::RemoveRow(engine::GameObject* row) {
+  std::erase_if(m_chatItemList, [row](const engine::Handle<engine::GameObject>& h) { return !h || h.Get() == row; });
+}
+
+void QVCityLastChat::OnClickItemBtn(engine::GameObject* tapped) { QVChatPanel::OnClickItemBtn(tapped); }
+void QVCityLastChat::OnClickPetBtn(engine::GameObject* tapped) { QVChatPanel::OnClickPetBtn(tapped); }
+
+void QVCityLastChat::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  const auto id = static_cast<int32_t>(rsp.msgType);
+  if (id != 5001 && id != 5007 && id != 5008) return;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  if (id == 5001) {
+    Create();
+    QVUIDataMgr& ui = *QVUIDataMgr::Instance();
+    if (ui.m_bShowPetItem) {
+      ui.m_bShowPetItem = false;
+      QVChatPanel::Create();
+    }
+  } else if (id == 5007) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_335"));
+  } else {
+    protocol::ItemExhibitionInfoSC reply;
+    if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
+      engine::Debug::LogError("QVCityLastChat: the shown creature does not decode; nothing opened");
+      return;
+    }
+    QVUIDataMgr::Instance()->m_ShowCard = reply.cardInfo ? *reply.cardInfo : protocol::Card();
+    const QVSocialHooks& hooks = QVSocialHooks::Current();
+    if (QVSocialHooks::Has(bool(hooks.showElf), "creature show window")) hooks.showElf();
+  }
+}

@@ -1,0 +1,170 @@
+// The mailbox driven by touches against the dev server's mail.
+#include "client/social/mail/qv_mailbox_mgr.h"
+
+#include "client/social/social_test_support.h"
+#include "client/ui/qv_query_window.h"
+
+namespace {
+
+using social_test::SocialDevTest;
+
+class MailboxTest : public SocialDevTest {
+ protected:
+  struct Window {
+    protocol::Card card;
+    std::string name;
+    std::function<void()> release;
+  };
+
+  void SetUp() override {
+    SocialDevTest::SetUp();
+    Texts({{"MAILBOX_TITLE_2", "Mails"}, {"MAILBOX_TITLE_3", "From"}, {"MAILBOX_TITLE_4", "Expires in"},
+           {"MAILBOX_TITLE_7", " days"}, {"MAILBOX_TITLE_13", "Your bag is full."}});
+    LogIn();
+    QVUISystem* ui = QVUISystem::Instance();
+    ui->Init(windows->gameObject()->Find("Camera/ChildRoot"));
+    ui->m_bResp = true;
+    QVMailboxMgr::Install();
+    mgr = dynamic_cast<QVMailboxMgr*>(ui->GetUIMgr("QVMailbox"));
+    ASSERT_NE(mgr, nullptr);
+    QVSocialHooks::Current().getCharacterWindow = [this](const protocol::Card& card, const std::string& name,
+                                                         std::function<void()>, std::function<void()> release) {
+      opened.push_back({card, name, std::move(release)});
+    };
+  }
+
+  int32_t Mail(const std::string& text, int32_t type = 1, int64_t creature = 0) {
+    protocol::MailMsg m;
+    m.msgTime = 1'700'000'000'000;
+    m.msgStr = text;
+    m.sendID = 0;
+    m.recvID = PlayerId(kAccount);
+    m.mailType = type;
+    m.liveTime = 2 * 86400 - 1;
+    m.award_state = 0;
+    if (type == 9) {
+      protocol::Card& c = m.card.ensure();
+      c.id = creature;
+      c.cardId = 120001;
+    } else {
+      protocol::ItemMsg item;
+      item.itemId = 40001;
+      item.itemCount = 2;
+      m.award_list = {item};
+    }
+    return testkit::DevSocialMail(dev, kAccount, m);
+  }
+  void Open() {
+    QVUISystem::Instance()->ShowUI("QVMailbox");
+    ASSERT_TRUE(Replied(5101));
+  }
+  // The rows from the top down with the text each shows.
+  std::vector<std::string> RowsTopDown() {
+    std::vector<std::pair<float, std::string>> rows;
+    for (const auto& [n, row] : mgr->m_DicCardIcon)
+      rows.push_back({row->transform().localPosition.y, row->Find("Tip/Name")->GetComponent<uikit::UILabel>()->plainText()});
+    std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::vector<std::string> out;
+    for (auto& r : rows) out.push_back(r.second);
+    return out;
+  }
+  engine::GameObject* TopRow() {
+    engine::GameObject* top = nullptr;
+    for (const auto& [n, row] : mgr->m_DicCardIcon)
+      if (!top || row->transform().localPosition.y > top->transform().localPosition.y) top = row.Get();
+    return top;
+  }
+  void ClaimTop(int32_t answer = 5101) {
+    Tap(TopRow()->Find("GetButton"));
+    ASSERT_TRUE(Replied(answer));
+  }
+
+  QVMailboxMgr* mgr = nullptr;
+  std::vector<Window> opened;
+};
+
+TEST_F(MailboxTest, RowsStandNewestOnTopAndShowTheirTextsEscaped) {
+  Mail("A");
+  Mail("hidden", 8);
+  Mail("B [u]b");
+  Mail("C");
+  const int32_t before = dev.Account(kAccount)->game.Count(40001);
+  Open();
+  EXPECT_EQ(mgr->MailboxNum, 3);
+  EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"C", "B [u]b", "A"}));
+  EXPECT_EQ(TopRow()->transform().localPosition.y, -120);
+  EXPECT_EQ(TopRow()->Find("Title/Date")->GetComponent<uikit::UILabel>()->text(), "Expires in 1 days");
+  EXPECT_EQ(TopRow()->Find("Title/Time")->GetComponent<uikit::UILabel>()->text(), "From ");  // no sender
+  EXPECT_EQ(TopRow()->Find("Title/Icon")->GetComponent<uikit::UISprite>()->spriteName(), "2");
+
+  // Claiming the top mail takes it on the server and shows the list again.
+  ClaimTop();
+  EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"B [u]b", "A"}));
+  EXPECT_EQ(dev.Account(kAccount)->game.Count(40001), before + 2);
+}
+
+TEST_F(MailboxTest, EachCreatureWindowReleasesItsOwnCreature) {
+  Mail("first", 9, 880001);
+  Mail("second", 9, 880002);
+  Open();
+  ClaimTop();  // "second"
+  ClaimTop();  // "first"
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].card.id, 880002);
+  EXPECT_EQ(opened[1].card.id, 880001);
+  QVCharacterDataMgr* store = QVCharacterDataMgr::SharedInstance();
+  ASSERT_TRUE(store->GetPbCard(880001));
+  ASSERT_TRUE(store->GetPbCard(880002));
+  opened[0].release();  // the window shown first
+  EXPECT_FALSE(store->GetPbCard(880002));
+  EXPECT_TRUE(store->GetPbCard(880001));
+  EXPECT_TRUE(mgr->m_DicCardIcon.empty());
+}
+
+TEST_F(MailboxTest, ARefusedClaimConfirmedDeletesThatMailAndReloads) {
+  const int32_t full = Mail("full bag");
+  Mail("kept");
+  const int32_t refused = Mail("refused");
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.social.refuseClaim[refused] = 1;
+    a.social.refuseClaim[full] = 1;
+  });
+  Open();
+  Tap(TopRow()->Find("GetButton"));
+  ASSERT_TRUE(Replied(5104));
+  EXPECT_FALSE(mgr->m_bGetPet);
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  engine::Engine::RunFor(1.5);  // the dialog opens
+  engine::GameObject* confirm = QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnRight");
+  Tap(confirm);
+  ASSERT_TRUE(Replied(5101));
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5103), 1);
+  EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"kept", "full bag"}));
+  EXPECT_EQ(dev.Account(kAccount)->social.mails.size(), 2u);
+}
+
+TEST_F(MailboxTest, CancellingTheRefusalOrARefusedDeletionKeepsTheMailAndItsRow) {
+  const int32_t refused = Mail("refused");
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.social.refuseClaim[refused] = 2; });
+  Open();
+  auto refuse = [&] {
+    Tap(TopRow()->Find("GetButton"));
+    ASSERT_TRUE(Replied(5104));
+    engine::Engine::RunFor(1.5);
+  };
+  refuse();
+  Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnLeft"));  // cancel
+  engine::Engine::RunFor(0.5);
+  refuse();
+  dev.RefuseNext(5103, "Not now.");
+  Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnRight"));
+  ASSERT_TRUE(Replied(5103));
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5103), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5101), 1);  // nothing reloaded
+  EXPECT_EQ(RowsTopDown(), (std::vector<std::string>{"refused"}));
+  EXPECT_EQ(dev.Account(kAccount)->social.mails.size(), 1u);
+}
+
+}  // namespace

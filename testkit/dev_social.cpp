@@ -1,0 +1,184 @@
+// The dev server's chat and mail: accepted lines relayed as chat frames to
+// their recipients' push queues, and each trainer's mails with claims,
+// refusals, claim-all and deletion.
+#include "testkit/dev_social.h"
+
+#include <algorithm>
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t kChatFrame = 5001, kSend = 5002, kMailList = 5101, kMailClose = 5103, kClaim = 5104,
+                  kClaimAll = 5105, kNewMail = 5106, kBackpackChange = 7002, kCreatures = 1401;
+
+protocol::PlayerInfo InfoOf(const DevAccount& a) {
+  protocol::PlayerInfo p;
+  p.id = a.playerId;
+  p.name = a.playerName;
+  p.lv = a.level;
+  p.vipLv = a.vipLv;
+  p.iconUrl = "1";
+  p.iconFrame = 0;
+  p.fightingCapacity = 0;
+  return p;
+}
+
+// Queues the line for every recipient. Needs the server's lock.
+void Relay(DevServer& server, const DevAccount& from, DevChatChannel channel, const protocol::ChatMsg& msg,
+           std::optional<uint64_t> prevOverride) {
+  for (auto& [name, acc] : server.AccountsLocked()) {
+    if (acc.playerId == 0 || acc.playerId == from.playerId || acc.userState != 0) continue;
+    if (channel == DevChatChannel::Guild && (from.guildName.empty() || acc.guildName != from.guildName)) continue;
+    if (channel == DevChatChannel::Private && acc.playerId != msg.recvID) continue;
+    protocol::GetChatSC frame;
+    (channel == DevChatChannel::World   ? frame.worldChatList
+     : channel == DevChatChannel::Guild ? frame.guidChatList
+                                        : frame.playerChatList)
+        .push_back(msg);
+    frame.prevChatTime = prevOverride.value_or(acc.social.prevChatTime);
+    acc.social.prevChatTime = std::max(acc.social.prevChatTime, msg.chatTime);
+    server.QueuePush(name, ScriptFrame::Ok(kChatFrame, protocol::Encode(frame)));
+  }
+}
+
+protocol::ChatMsg LineOf(DevAccount& from, DevChatChannel channel, const std::string& text, int32_t to,
+                         std::optional<uint64_t> time) {
+  protocol::ChatMsg msg;
+  msg.chatTime = time.value_or(from.social.clockMs++);
+  msg.chatStr = text;
+  msg.sendID = from.playerId;
+  msg.recvID = channel == DevChatChannel::Private ? to : 0;
+  msg.playerInfo.emplace(InfoOf(from));
+  return msg;
+}
+
+ScriptReply SendChat(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SendChatCS send;
+  if (!protocol::Decode(req.body, send) || send.chatType < 1 || send.chatType > 3)
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  const auto channel = static_cast<DevChatChannel>(send.chatType);
+  if (channel == DevChatChannel::Guild && acc.guildName.empty())
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "You are in no guild.")});
+  std::string text = send.chatStr.value_or("");
+  if (acc.social.nextAcceptedText) {
+    text = *acc.social.nextAcceptedText;
+    acc.social.nextAcceptedText.reset();
+  }
+  const protocol::ChatMsg msg = LineOf(acc, channel, text, send.toplayerId, std::nullopt);
+  if (!text.empty()) Relay(server, acc, channel, msg, std::nullopt);
+  protocol::SendChatSC reply;
+  reply.chatTime = msg.chatTime;
+  reply.chatStr = text;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+}
+
+// Claims one mail into the state: items as a backpack change, a creature
+// as a creature push.
+void Claim(DevAccount& acc, const protocol::MailMsg& mail, std::vector<ScriptFrame>& data) {
+  if (mail.mailType == 9 && mail.card) {
+    protocol::Card card = *mail.card;
+    if (card.id == 0) card.id = acc.game.nextInstanceId++;
+    acc.game.creatures.push_back(card);
+    protocol::GetCardsSC push;
+    push.cards = {card};
+    push.isAdd = true;
+    data.push_back(ScriptFrame::Ok(kCreatures, protocol::Encode(push)));
+    return;
+  }
+  if (mail.award_list.empty()) return;
+  for (const protocol::ItemMsg& item : mail.award_list) acc.game.Apply(item);
+  protocol::UpdataItemMsgSC change;
+  change.itemList = mail.award_list;
+  data.push_back(ScriptFrame::Ok(kBackpackChange, protocol::Encode(change)));
+}
+
+ScriptReply MailList(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetMailSC reply;
+  reply.mailList = acc.social.mails;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+}
+
+ScriptReply ClaimOne(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetMailExtCS ask;
+  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  auto& mails = acc.social.mails;
+  auto it = std::find_if(mails.begin(), mails.end(), [&](const protocol::MailMsg& m) { return m.msgId == ask.msgId; });
+  if (it == mails.end()) return ScriptReply::Frames({DevServer::Refusal(req.id, "That mail is gone.")});
+  protocol::GetMailExtSC reply;
+  if (auto refused = acc.social.refuseClaim.find(ask.msgId); refused != acc.social.refuseClaim.end()) {
+    reply.code = 1;
+    reply.error = refused->second;
+    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+  }
+  std::vector<ScriptFrame> data;
+  Claim(acc, *it, data);
+  mails.erase(it);
+  reply.code = 0;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), std::move(data));
+}
+
+ScriptReply ClaimAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  std::vector<ScriptFrame> data;
+  auto& mails = acc.social.mails;
+  std::erase_if(mails, [&](const protocol::MailMsg& m) {
+    if (m.mailType == 8 || acc.social.refuseClaim.contains(m.msgId)) return false;
+    Claim(acc, m, data);
+    return true;
+  });
+  return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
+}
+
+ScriptReply CloseMail(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CloseMsgCS ask;
+  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  const size_t gone = std::erase_if(acc.social.mails, [&](const protocol::MailMsg& m) { return m.msgId == ask.msgId; });
+  if (gone == 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "That mail is gone.")});
+  acc.social.refuseClaim.erase(ask.msgId);
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {});
+}
+
+}  // namespace
+
+void InstallDevSocial(DevServer& server) {
+  server.SetHandler(kSend, SendChat);
+  server.SetHandler(kMailList, MailList);
+  server.SetHandler(kClaim, ClaimOne);
+  server.SetHandler(kClaimAll, ClaimAll);
+  server.SetHandler(kMailClose, CloseMail);
+}
+
+void DevSocialSay(DevServer& server, const DevChatLine& line) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto from = accounts.find(line.fromAccount);
+    if (from == accounts.end()) return;
+    protocol::ChatMsg msg = LineOf(from->second, line.channel, line.text, line.toPlayerId, line.chatTime);
+    msg.msgType = line.msgType;
+    msg.petId = line.petId;
+    msg.itemId = line.itemId;
+    Relay(server, from->second, line.channel, msg, line.prevChatTime);
+  });
+}
+
+int32_t DevSocialMail(DevServer& server, const std::string& account, protocol::MailMsg mail) {
+  int32_t id = 0;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end()) return;
+    DevSocialState& social = it->second.social;
+    if (mail.msgId == 0) mail.msgId = social.nextMailId++;
+    id = mail.msgId;
+    social.mails.push_back(mail);
+    protocol::NewMailSC push;
+    push.mail.emplace(mail);
+    server.QueuePush(account, ScriptFrame::Ok(kNewMail, protocol::Encode(push)));
+  });
+  return id;
+}
+
+}  // namespace testkit
