@@ -6,6 +6,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/qv_creature_battle_source.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/login/qv_login_hooks.h"
@@ -21,6 +22,9 @@ constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
 constexpr int32_t E_FETTER_INTIMACY_1431 = 1431;
 constexpr int32_t E_GET_FORMATIONS_1501 = 1501;
 constexpr int32_t E_UPDATE_FORMATION_1502 = 1502;
+constexpr int32_t E_CHARACTER_DATA_1400 = 1400;
+constexpr int32_t E_GET_BACKPACK_7001 = 7001;
+constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int kSpeciesLoadStep = 3;
 
 std::unique_ptr<QVCharacterDataMgr>& Slot() {
@@ -69,6 +73,13 @@ void QVCharacterDataMgr::Install() {
   });
   QVReplyRoutes::Add(E_UPDATE_FORMATION_1502, &owner,
                      [](const QVReplyFrame&) { QVTeamsData::SharedInstance()->UpdateAllRealData(); });
+  QVReplyRoutes::Add(E_CHARACTER_DATA_1400, &owner, [](const QVReplyFrame& frame) {
+    protocol::CardDataSC msg;
+    if (DecodeReply(frame, msg, "creature counters")) QVCharacterRecoverData::GetInstance()->SetUseReciverTimes(msg);
+  });
+  // After the backpack's own routes (installed earlier) have stored the items.
+  for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
+    QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
 
   // The UI data store reads owned creatures and teams through its hooks ...
   QVUIDataHooks& ui = QVUIDataHooks::Get();
@@ -87,7 +98,10 @@ void QVCharacterDataMgr::Install() {
   };
   // The login scene empties the server data, shows starter stats and swaps in fake names here.
   QVLoginHooks& login = QVLoginHooks::Get();
-  login.clearCreatureServerData = [] { SharedInstance()->ClearServerData(); };
+  login.clearCreatureServerData = [] {
+    SharedInstance()->ClearServerData();
+    QVCharacterRecoverData::GetInstance()->ClearRecoverData();
+  };
   login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
     const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);
     if (!species) return std::nullopt;
