@@ -144,6 +144,7 @@ DevServer::DevServer() {
   quenra.guildName = "Tidewardens";
   AddAccount(std::move(quenra));
   InstallItemHandlers();
+  InstallCreatureHandlers();
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

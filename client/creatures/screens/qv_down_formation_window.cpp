@@ -96,7 +96,11 @@ void QVDownFormationWindow::Show(std::shared_ptr<protocol::Card> card) {
   }
 }
 
-void QVDownFormationWindow::OnClose() { engine::Destroy(gameObject()); }
+void QVDownFormationWindow::OnClose() {
+  // The object goes at the end of the frame; a reply dispatched before then is not this window's any more.
+  m_waiting = false;
+  engine::Destroy(gameObject());
+}
 
 void QVDownFormationWindow::OnConfirm() {
   if (!m_cardInfo) return;
