@@ -7,7 +7,12 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
+#include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
+#include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_set_red_point.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/protocol/codec.h"
@@ -80,6 +85,15 @@ void QVCharacterDataMgr::Install() {
   // After the backpack's own routes (installed earlier) have stored the items.
   for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
     QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
+
+  // The battle combatant's expressions, the city button's red dot, the PvE
+  // team's power and the window that takes a creature out of its teams.
+  QVCharacterEntity::s_setEmoji = [](const std::vector<QVRenderer*>& skinned, int32_t type) { SetEmoji(skinned, type); };
+  QVButtonRedMgr::checkSpriteBtnRedPoint = [] { return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint(); };
+  QVCombatPowerUpdateWindow::pveTeamCombatPower = [] {
+    return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
+  };
+  QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
 
   // The UI data store reads owned creatures and teams through its hooks ...
   QVUIDataHooks& ui = QVUIDataHooks::Get();

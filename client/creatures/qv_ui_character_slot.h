@@ -215,15 +215,23 @@ class QVResetExchangePanel {
   virtual ~QVResetExchangePanel() = default;
   virtual void AddSelectCard(const std::shared_ptr<protocol::Card>& card) = 0;
 };
+// The breeding and exchange pages: their picking operations answer "not
+// held" and do nothing until a page implements them.
 class QVCharacterCultivatePanel {
  public:
   virtual ~QVCharacterCultivatePanel() = default;
   virtual void LeftRemoveExchangePet(QVUICharacterBaseSlot* slot) = 0;
+  virtual bool IsExchangeSameSlot(QVUICharacterBaseSlot*) const { return false; }
+  virtual void RemoveExchangePet(QVUICharacterBaseSlot*) {}
+  virtual void AddExchangePet(QVUICharacterBaseSlot*) {}
 };
 class QVCharacterExchangePanel {
  public:
   virtual ~QVCharacterExchangePanel() = default;
   virtual void RemoveLeftExchangePet(QVUICharacterBaseSlot* slot) = 0;
+  virtual bool IsAddSameSerdId(int64_t) const { return false; }
+  virtual void RemoveExchangePet(int64_t) {}
+  virtual void AddExchangePet(QVUICharacterBaseSlot*) {}
 };
 struct QVCharacterExchangeWindow {
   int32_t m_exchangeType = 0;  // 0: the ordinary exchange; otherwise cultivation

@@ -78,7 +78,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the item windows (not built)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.showItemInfo", "QVBattleDroppingItem::s_openPickUpWindow"});
     add("the creature screens and growth windows (not built)",
-        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 1400", "reply 2100"});
+        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -130,6 +130,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
       {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
+      {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},

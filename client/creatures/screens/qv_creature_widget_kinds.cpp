@@ -1,5 +1,6 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 
+#include "client/creatures/screens/qv_character_small_widgets.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -39,4 +40,9 @@ void QVCreatureWidgetKinds::Register() {
   Cell<QVUICharacterEnemySlot>("QVUICharacterEnemySlot");
   Cell<QVUICharacterStorageSlot>("QVUICharacterStorageSlot");
   Cell<QVUICharacterTeamSlot>("QVUICharacterTeamSlot");
+  Cell<QVUICharacterExchangeSlot>("QVUICharacterExchangeSlot");
+  Kind<QVCheckFieldCardBtnMgr>("QVCheckFieldCardBtnMgr");
+  Kind<QVCharacterSmallEquipmentItem>("QVCharacterSmallEquipmentItem");
+  Kind<QVCharacterItem>("QVCharacterItem");
+  Kind<QVCharacterPropertyItem>("QVCharacterPropertyItem");
 }

@@ -151,15 +151,20 @@ TEST_F(CreatureCellLayouts, TheIconSetMarksStarsStatusRankAndImproveLevel) {
     QVUICharacterIconSet* set = slot->GetIconSetCS();
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(Active(set->m_statusSprite.Get()), !c.status.empty());
-    if (!c.status.empty()) EXPECT_EQ(set->m_statusSprite->spriteName(), c.status);
+    if (!c.status.empty()) {
+      EXPECT_EQ(set->m_statusSprite->spriteName(), c.status);
+    }
     EXPECT_EQ(Active(set->m_rankIcon.Get()), c.rank);
     const auto stars = set->m_starGridCS->GetChildList();
     EXPECT_EQ(stars.size(), c.stars);
-    for (engine::GameObject* s : stars)
+    for (engine::GameObject* s : stars) {
       EXPECT_EQ(s->GetComponent<uikit::UISprite>()->spriteName(), c.species == 2 ? "star_mega" : "star");
+    }
     EXPECT_EQ(set->m_imprLabel->text(), "+" + std::to_string(c.improve));
     EXPECT_EQ(set->m_imprSprite->enabled(), c.improve > 0);
-    if (c.improve > 0) EXPECT_EQ(set->m_imprSprite->spriteName(), "improve_lv_3");
+    if (c.improve > 0) {
+      EXPECT_EQ(set->m_imprSprite->spriteName(), "improve_lv_3");
+    }
   }
   // An improvement material has no type mark; others show their attack type.
   auto* mat = FromLayout<QVUICharacterBaseSlot>("Characters/UICharacterReviewSlot", 0);

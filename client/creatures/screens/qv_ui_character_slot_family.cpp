@@ -1,7 +1,9 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_team_base_slot.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -77,6 +79,33 @@ engine::GameObject* QVUICharacterReviewSlot::CreateByCardInfo(std::shared_ptr<pr
 }
 
 engine::GameObject* QVUICharacterReviewSlot::CreateEmpty() { return CreateByCardInfo(nullptr, false); }
+
+// ---- exchange ----
+
+void QVUICharacterExchangeSlot::ClickHandler() {
+  if (IsEmpty()) return;
+  const std::shared_ptr<protocol::Card> card = GetCardInfo();
+  const bool placed = QVCharacterDataMgr::SharedInstance()->IsFormationing(*card);
+  const bool breeding = m_exchangeWindow && m_exchangeWindow->m_exchangeType != 0;
+  if (breeding && m_cultivatePanel) {
+    if (m_cultivatePanel->IsExchangeSameSlot(this)) return m_cultivatePanel->RemoveExchangePet(this);
+    if (!placed) return m_cultivatePanel->AddExchangePet(this);
+  } else if (!breeding && m_exchangePanel) {
+    if (m_exchangePanel->IsAddSameSerdId(card->id)) return m_exchangePanel->RemoveExchangePet(card->id);
+    if (!placed) return m_exchangePanel->AddExchangePet(this);
+  }
+  if (placed) QVDownFormationWindow::Create(card);
+}
+
+void QVUICharacterExchangeSlot::ShowFormation() {
+  if (IsEmpty() || !m_formationItem) return;
+  if (QVCharacterDataMgr::SharedInstance()->IsFormationing(*GetCard())) m_formationItem->SetActive(true);
+}
+
+void QVUICharacterExchangeSlot::HideFormation() {
+  if (IsEmpty() || !m_formationItem) return;
+  if (!QVCharacterDataMgr::SharedInstance()->IsFormationing(*GetCard())) m_formationItem->SetActive(false);
+}
 
 // ---- storage ----
 

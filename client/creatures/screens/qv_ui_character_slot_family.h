@@ -49,6 +49,26 @@ class QVUICharacterEnemySlot : public QVUICharacterBaseSlot {
   void Init() override { SetLongPressable(false); }
 };
 
+// A creature of the exchange or breeding page: a tap picks it or puts it
+// back; a creature placed somewhere is offered the take-out window instead.
+class QVUICharacterExchangeSlot : public QVUICharacterBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVUICharacterExchangeSlot)
+
+  engine::Handle<engine::GameObject> m_checkBg;
+  engine::Handle<uikit::UITexture> m_sexBg;
+  engine::Handle<uikit::UISprite> m_petRankIcon;
+  QVCharacterExchangePanel* m_exchangePanel = nullptr;
+  QVCharacterExchangeWindow* m_exchangeWindow = nullptr;
+  QVCharacterCultivatePanel* m_cultivatePanel = nullptr;
+  engine::Handle<engine::GameObject> m_formationItem;
+
+  void ClickHandler() override;
+  void ShowFormation();
+  void HideFormation();
+  void SetPetRankIcon() { ShowFormation(); }
+};
+
 class QVUICharacterStorageSlot : public QVUICharacterBaseSlot {
  public:
   ENGINE_CLONEABLE(QVUICharacterStorageSlot)
