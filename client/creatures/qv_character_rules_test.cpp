@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_model_parts.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
@@ -123,6 +125,70 @@ TEST_F(CreatureRules, BarsAndMarksFollowTheirThresholdTables) {
   EXPECT_EQ(Mgr().GetCurrCardExpPercent(card), 0.0f);  // level 3 is not priced
   card.level = Mgr().m_maxLv;
   EXPECT_EQ(Mgr().GetCurrCardExpPercent(card), 1.0f);
+}
+
+TEST_F(CreatureRules, AnExpressionMovesTheFirstEyeAndMouthOnly) {
+  auto profile = std::make_shared<LocalDataProto::QVCharacterProfile>();
+  for (auto [eye, mouth] : std::vector<std::pair<std::string, std::string>>{{"0,0", "0,0"}, {"0.25,0.5", "0.5,0"},
+                                                                             {"0.75,0", ""}}) {
+    auto& row = profile->emojiList.emplace_back();
+    row.m_eyeUV = eye;
+    row.m_mouthUV = mouth;
+  }
+  QVSkillDataMgr::SharedInstance()->UseTables(skills_, profile);
+  engine::GameObject* model = engine::GameObject::Create("model");
+  std::vector<QVRenderer*> parts;
+  for (const char* name : {"Body", "Eye_L", "Eye_R", "Mouth"}) {
+    auto* r = engine::GameObject::Create(name, model)->AddComponent<QVRenderer>();
+    r->materials.emplace_back();
+    parts.push_back(r);
+  }
+  auto offset = [&](size_t i) { return parts[i]->material()->GetTexture("_MainTex").offset; };
+  Mgr_t::SetEmoji(parts, 1);
+  EXPECT_EQ(offset(1).x, 0.25f);
+  EXPECT_EQ(offset(1).y, 0.5f);
+  EXPECT_EQ(offset(2).x, 0.0f);  // only the first eye
+  EXPECT_EQ(offset(3).x, 0.5f);
+  EXPECT_EQ(offset(0).x, 0.0f);
+  Mgr_t::SetEmoji(parts, 2);  // no mouth cell: the mouth stays
+  EXPECT_EQ(offset(1).x, 0.75f);
+  EXPECT_EQ(offset(3).x, 0.5f);
+  engine::LogCapture capture;
+  Mgr_t::SetEmoji(parts, 7);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "no expression row 7"));
+  EXPECT_EQ(offset(1).x, 0.75f);
+}
+
+TEST_F(CreatureRules, ForcedRenamingFollowsTheSwitchAndTheRarity) {
+  uikit::Localization::Set("en", {{"UNNAME_RARE_2", "Rare One"}, {"COMMON", "Common"}});
+  uikit::Localization::set_language("en");
+  auto& t = UseTable();
+  AddSpecies(t, 1).m_rare = 2;
+  auto& odd = AddSpecies(t, 2);
+  odd.m_rare = 7;
+  odd.m_name = "Keeps";
+  QVFunctionOpenDataMgr::m_unopenBtnList = std::vector<int>{16};
+  Mgr().ResetLocalCharacterNames();
+  EXPECT_EQ(Mgr().GetLocalCharacter(1)->m_name, "");
+  QVFunctionOpenDataMgr::Reset();
+  Mgr().ResetLocalCharacterNames();
+  EXPECT_EQ(Mgr().GetLocalCharacter(1)->m_name, "Rare One");
+  EXPECT_EQ(Mgr().GetLocalCharacter(2)->m_name, "Keeps");
+
+  // Rarity labels and sex sprites.
+  auto* label = engine::GameObject::Create("rare")->AddComponent<uikit::UILabel>();
+  Mgr_t::SetPetRareLabel(1, label);
+  EXPECT_EQ(label->text(), "Common");
+  engine::LogCapture capture;
+  Mgr_t::SetPetRareLabel(9, label);
+  EXPECT_EQ(label->text(), "Common");
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Wrong rate val=9"));
+  auto* sex = engine::GameObject::Create("sex")->AddComponent<uikit::UISprite>();
+  Mgr_t::SetSexSprite(sex, 1, false);
+  EXPECT_EQ(sex->spriteName(), "male");
+  Mgr_t::SetSexSprite(sex, 1, true);
+  EXPECT_EQ(sex->spriteName(), "sex_null");
+  EXPECT_EQ(Mgr_t::GetSex(2, true), Mgr_t::SexType::E_NULL);
 }
 
 TEST_F(CreatureRules, PowerPointsAndHealthDecideAtTheLastEntry) {
