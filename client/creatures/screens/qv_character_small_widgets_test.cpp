@@ -11,6 +11,8 @@
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -147,6 +149,60 @@ TEST_F(SmallCreatureWidgets, AnExchangeCellOffersTheTakeOutForAPlacedCreature) {
   auto* takeOut = engine::FindObjectOfType<QVDownFormationWindow>();
   ASSERT_NE(takeOut, nullptr);
   EXPECT_EQ(takeOut->m_cardInfo->id, 2);
+}
+
+TEST_F(SmallCreatureWidgets, EatingAndCollectionCellsRouteTheirTaps) {
+  auto cell = [](const std::string& name, float x, engine::GameObject* parent) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform().localPosition = {x, 0, 0};
+    auto* w = go->AddComponent<uikit::UIWidget>();
+    w->width = w->height = 80;
+    go->AddComponent<uikit::BoxCollider>();
+    return go;
+  };
+  auto tap = [](const engine::GameObject* go) {
+    uikit::TouchDriver::Tap(uikit::TouchDriver::ScreenPointOf(go));
+    engine::Engine::RunFor(1);
+  };
+  std::vector<bool> marks;
+  events::Messenger::AddListener<QVUICharacterBaseSlot*, bool>(
+      QVMacro::CST_CHARACTER_ADD_EATING_ITEM, this, [&](QVUICharacterBaseSlot*, bool on) { marks.push_back(on); });
+  QVUICharacterImprovePanel panel;
+  panel.m_simuImproveLv = 5;
+  auto* food = cell("food", 0, nullptr)->AddComponent<QVUICharacterEatingSlot>();
+  food->m_improvePanel = &panel;
+  food->Create(Mgr().GetPbCard(1));
+  tap(food->gameObject());
+  EXPECT_EQ(food->m_state, QVUICharacterEatingSlot::E_STATE_NONE);
+  ASSERT_NE(QVPopupWindow::m_self, nullptr);
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "IMPROVE_EXP_FULL");
+  panel.m_simuImproveLv = 2;
+  tap(food->gameObject());
+  EXPECT_EQ(food->m_state, QVUICharacterEatingSlot::E_STATE_PREPARE_EATING);
+  tap(food->gameObject());
+  EXPECT_EQ(food->m_state, QVUICharacterEatingSlot::E_STATE_NONE);
+  EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+
+  engine::GameObject* list = engine::GameObject::Create("list");
+  std::vector<QVUICharacterCollectedSlot*> cells;
+  for (int64_t id : {1, 2}) {
+    cells.push_back(cell("c" + std::to_string(id), 300.0f + 200 * id, list)->AddComponent<QVUICharacterCollectedSlot>());
+    cells.back()->Create(Mgr().GetPbCard(id), static_cast<int32_t>(id));
+  }
+  size_t opened = 0;
+  QVUICharacterCollectedSlot::s_openCharacterWindow = [&](std::shared_ptr<QVUICharacterBaseItem> item,
+                                                          std::vector<QVUICharacterBaseSlot*> pages) {
+    EXPECT_EQ(item->GetSerId(), 2);
+    opened = pages.size();
+  };
+  QVUIWindowMgr::m_staCurrWindowId = QVWindowID::E_WINDOW_ID_WORLD_MAP;
+  tap(cells[1]->gameObject());
+  EXPECT_EQ(opened, 0u);
+  QVUIWindowMgr::m_staCurrWindowId = QVWindowID::E_WINDOW_ID_HEROES;
+  tap(cells[1]->gameObject());
+  EXPECT_EQ(opened, 2u);
+  QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
+  QVUIWindowMgr::m_staCurrWindowId = QVWindowID::E_WINDOW_ID_START;
 }
 
 }  // namespace

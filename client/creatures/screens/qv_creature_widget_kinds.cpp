@@ -41,6 +41,9 @@ void QVCreatureWidgetKinds::Register() {
   Cell<QVUICharacterStorageSlot>("QVUICharacterStorageSlot");
   Cell<QVUICharacterTeamSlot>("QVUICharacterTeamSlot");
   Cell<QVUICharacterExchangeSlot>("QVUICharacterExchangeSlot");
+  Cell<QVUICharacterCollectedSlot>("QVUICharacterCollectedSlot");
+  Cell<QVUICharacterEatingSlot>("QVUICharacterEatingSlot");
+  Cell<QVUITrainingCharacterSlot>("QVUITrainingCharacterSlot");
   Kind<QVCheckFieldCardBtnMgr>("QVCheckFieldCardBtnMgr");
   Kind<QVCharacterSmallEquipmentItem>("QVCharacterSmallEquipmentItem");
   Kind<QVCharacterItem>("QVCharacterItem");

@@ -9,6 +9,8 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -105,6 +107,94 @@ void QVUICharacterExchangeSlot::ShowFormation() {
 void QVUICharacterExchangeSlot::HideFormation() {
   if (IsEmpty() || !m_formationItem) return;
   if (!QVCharacterDataMgr::SharedInstance()->IsFormationing(*GetCard())) m_formationItem->SetActive(false);
+}
+
+// ---- collection ----
+
+void QVUICharacterCollectedSlot::Create(std::shared_ptr<protocol::Card> card, int32_t index) {
+  QVUICharacterBaseSlot::Create(std::move(card));
+  m_slotIndex = index;
+}
+
+void QVUICharacterCollectedSlot::SetPortrait(int32_t index) {
+  if (m_indexSprite) m_indexSprite->set_spriteName("portrait_" + std::to_string(index));
+}
+
+void QVUICharacterCollectedSlot::Init() {
+  SetLongPressable(false);
+  Messenger::AddListener<int64_t>(QVMacro::CST_CHARACTER_IMPROVE_LV_UP, this, [this](int64_t serialId) {
+    if (serialId == GetItemSerId()) CreateIconSet();
+  });
+}
+
+void QVUICharacterCollectedSlot::Deinit() {
+  Messenger::RemoveListener<int64_t>(QVMacro::CST_CHARACTER_IMPROVE_LV_UP, this);
+}
+
+void QVUICharacterCollectedSlot::ClickHandler() {
+  if (IsEmpty()) return;
+  switch (QVUIWindowMgr::m_staCurrWindowId) {
+    case QVWindowID::E_WINDOW_ID_SMITH:
+      Messenger::Broadcast<std::shared_ptr<QVUICharacterBaseItem>>(QVMacro::CST_ENTER_EQ_IMPROVE_BY_CHARACTER, m_itemData);
+      break;
+    case QVWindowID::E_WINDOW_ID_HEROES: {
+      std::vector<QVUICharacterBaseSlot*> list;
+      if (engine::GameObject* parent = gameObject()->parent()) {
+        for (engine::GameObject* child : parent->children()) {
+          if (!child->activeInHierarchy()) continue;
+          if (auto* s = child->GetComponent<QVUICharacterBaseSlot>()) list.push_back(s);
+        }
+      }
+      if (s_openCharacterWindow)
+        s_openCharacterWindow(m_itemData, std::move(list));
+      else
+        engine::Debug::LogError("QVUICharacterCollectedSlot: no creature detail window to open");
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- feeding ----
+
+void QVUICharacterEatingSlot::ClickHandler() {
+  if (IsEmpty() || m_isReviewOnly) return;
+  if (m_state == E_STATE_PREPARE_EATING) {
+    UndoPrepareEating();
+    return;
+  }
+  if (!DoPrepareEating()) QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("IMPROVE_EXP_FULL"));
+}
+
+bool QVUICharacterEatingSlot::DoPrepareEating() {
+  m_state = E_STATE_PREPARE_EATING;
+  if (m_improvePanel && m_improvePanel->m_simuImproveLv > 4) {
+    m_state = E_STATE_NONE;
+    return false;
+  }
+  if (m_checkSprite) m_checkSprite->gameObject()->SetActive(true);
+  GreyIconSet(true);
+  Messenger::Broadcast<QVUICharacterBaseSlot*, bool>(QVMacro::CST_CHARACTER_ADD_EATING_ITEM, this, true);
+  return true;
+}
+
+void QVUICharacterEatingSlot::UndoPrepareEating() {
+  m_state = E_STATE_NONE;
+  if (m_checkSprite) m_checkSprite->gameObject()->SetActive(false);
+  GreyIconSet(false);
+  Messenger::Broadcast<QVUICharacterBaseSlot*, bool>(QVMacro::CST_CHARACTER_ADD_EATING_ITEM, this, false);
+}
+
+// ---- sweep result ----
+
+void QVUITrainingCharacterSlot::Init() {
+  Messenger::AddListener<int64_t, bool>(QVMacro::CST_GREY_CHARACTER_ICON_SET, this,
+                                        [this](int64_t serialId, bool grey) { GreyIconSet(serialId, grey); });
+  SetLongPressable(false);
+}
+
+void QVUITrainingCharacterSlot::Deinit() {
+  Messenger::RemoveListener<int64_t, bool>(QVMacro::CST_GREY_CHARACTER_ICON_SET, this);
 }
 
 // ---- storage ----

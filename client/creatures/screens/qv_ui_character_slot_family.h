@@ -4,6 +4,9 @@
 // team), and the team editor's queries the cells ask. Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "client/creatures/qv_ui_character_slot.h"
 #include "platform/engine/game_object.h"
@@ -67,6 +70,62 @@ class QVUICharacterExchangeSlot : public QVUICharacterBaseSlot {
   void ShowFormation();
   void HideFormation();
   void SetPetRankIcon() { ShowFormation(); }
+};
+
+// A cell of the collection: a tap opens the creature detail window from the
+// heroes window, or picks the creature for equipment improvement at the smith.
+class QVUICharacterCollectedSlot : public QVUICharacterBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVUICharacterCollectedSlot)
+  engine::Handle<uikit::UISprite> m_indexSprite;
+  // The detail window (the creature growth screens'): the cell's creature and
+  // the list to page through; unset, logged.
+  static inline std::function<void(std::shared_ptr<QVUICharacterBaseItem> item,
+                                   std::vector<QVUICharacterBaseSlot*> list)>
+      s_openCharacterWindow;
+
+  void Create(std::shared_ptr<protocol::Card> card, int32_t index);
+  using QVUICharacterBaseSlot::Create;
+  void SetPortrait(int32_t index);
+  void Init() override;
+  void Deinit() override;
+  void ClickHandler() override;
+};
+
+// The feeding panel's side of an eating cell (the panel completes it).
+class QVUICharacterImprovePanel {
+ public:
+  virtual ~QVUICharacterImprovePanel() = default;
+  int32_t m_simuImproveLv = 0;
+};
+
+// A creature offered as food: a tap marks it or takes the mark back.
+class QVUICharacterEatingSlot : public QVUICharacterBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVUICharacterEatingSlot)
+  enum EatingState : int32_t { E_STATE_NONE = 0, E_STATE_PREPARE_EATING = 1, E_MAX = 2 };
+
+  EatingState m_state = E_STATE_NONE;
+  engine::Handle<uikit::UISprite> m_checkSprite;
+  QVUICharacterImprovePanel* m_improvePanel = nullptr;
+  bool m_isReviewOnly = false;
+
+  void Init() override { SetLongPressable(false); }
+  void ClickHandler() override;
+  // False (and no mark) when the panel's simulated improve level is past 4.
+  bool DoPrepareEating();
+  void UndoPrepareEating();
+};
+
+// A creature of a sweep result: greyed by broadcast, never a drop target.
+class QVUITrainingCharacterSlot : public QVUICharacterBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVUITrainingCharacterSlot)
+  void Init() override;
+  void Deinit() override;
+  bool Replace(QVUICharacterBaseSlot*) override { return false; }
+  using QVUICharacterBaseSlot::Replace;
+  void ClickHandler() override {}
 };
 
 class QVUICharacterStorageSlot : public QVUICharacterBaseSlot {
