@@ -30,6 +30,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"
@@ -78,7 +79,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the item windows (not built)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.showItemInfo", "QVBattleDroppingItem::s_openPickUpWindow"});
     add("the creature screens and growth windows (not built)",
-        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
+        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVUICharacterCollectedSlot::s_openCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -131,6 +132,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
       {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
+      {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
