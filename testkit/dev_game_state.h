@@ -25,6 +25,14 @@ struct DevGameState {
   std::vector<protocol::Chest2> chests;     // the chest list of the login data
   std::vector<protocol::Card> creatures;
   int64_t nextInstanceId = 90000;
+  // The creature service's: the formations (none set: the first creature
+  // leads the PvE team), creatures in timed training, the guild guardian and
+  // the day's recovery and gold-purchase counters.
+  std::vector<protocol::Formation> formations{};
+  std::vector<int64_t> training{};
+  int64_t guardianId = 0;
+  int32_t resumeTimes = 0;
+  int32_t boughtGoldTimes = 0;
 
   int32_t Count(int32_t itemId) const;
   // Applies one change as the server keeps it: a stack adds up (an emptied

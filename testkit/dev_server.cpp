@@ -147,6 +147,7 @@ DevServer::DevServer() {
   InstallGuildHandlers();
   InstallShopHandlers();
   InstallDevSocial(*this);
+  InstallCreatureHandlers();
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

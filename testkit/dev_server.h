@@ -153,6 +153,7 @@ class DevServer {
   void InstallItemHandlers();  // dev_items.cpp
   void InstallGuildHandlers();  // dev_guild.cpp
   void InstallShopHandlers();  // dev_shop.cpp
+  void InstallCreatureHandlers();  // dev_creatures.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 

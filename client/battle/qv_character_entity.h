@@ -496,6 +496,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   static inline std::function<void(const protocol::Card& card, const std::string& name, CatchAnswer confirm,
                                    CatchAnswer release, bool isToMail)>
       s_showGetCharacterWindow;
+  // Shows an expression on the model's eye and mouth textures (the creature
+  // area's); unset, the expression is only recorded.
+  static inline std::function<void(const std::vector<QVRenderer*>& skinned, int32_t emojiType)> s_setEmoji;
   // A battle-bag medicine given to this creature; use type 1 (HP/PP) or 2
   // (status); `skill` for a medicine that restores one skill's PP.
   void UseItem(const QVUIItemBaseItem& item, int32_t useType, bool skipTurn);

@@ -172,7 +172,15 @@ void QVCharacterEntity::CreateDefaultEffects(const std::string& modelName) {
 
 void QVCharacterEntity::ResetEmoji() { SetEmoji(FindExpceptionDebuffer() ? kEmojiSad : 0); }
 
-void QVCharacterEntity::SetEmoji(int32_t emojiType) { m_emojiType = emojiType; }
+void QVCharacterEntity::SetEmoji(int32_t emojiType) {
+  m_emojiType = emojiType;
+  engine::GameObject* model = m_avatar.Get();
+  if (!s_setEmoji || !model) return;
+  std::vector<QVRenderer*> skinned;
+  for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(true))
+    if (r->type == QVRenderer::Type::SkinnedMesh) skinned.push_back(r);
+  s_setEmoji(skinned, emojiType);
+}
 
 // ---- on the field ----
 

@@ -6,7 +6,13 @@
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/creatures/qv_character_red_point_data_mgr.h"
+#include "client/battle/qv_character_entity.h"
 #include "client/creatures/qv_creature_battle_source.h"
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
+#include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_set_red_point.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/protocol/codec.h"
@@ -21,6 +27,9 @@ constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
 constexpr int32_t E_FETTER_INTIMACY_1431 = 1431;
 constexpr int32_t E_GET_FORMATIONS_1501 = 1501;
 constexpr int32_t E_UPDATE_FORMATION_1502 = 1502;
+constexpr int32_t E_CHARACTER_DATA_1400 = 1400;
+constexpr int32_t E_GET_BACKPACK_7001 = 7001;
+constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int kSpeciesLoadStep = 3;
 
 std::unique_ptr<QVCharacterDataMgr>& Slot() {
@@ -69,6 +78,22 @@ void QVCharacterDataMgr::Install() {
   });
   QVReplyRoutes::Add(E_UPDATE_FORMATION_1502, &owner,
                      [](const QVReplyFrame&) { QVTeamsData::SharedInstance()->UpdateAllRealData(); });
+  QVReplyRoutes::Add(E_CHARACTER_DATA_1400, &owner, [](const QVReplyFrame& frame) {
+    protocol::CardDataSC msg;
+    if (DecodeReply(frame, msg, "creature counters")) QVCharacterRecoverData::GetInstance()->SetUseReciverTimes(msg);
+  });
+  // After the backpack's own routes (installed earlier) have stored the items.
+  for (int32_t id : {E_GET_BACKPACK_7001, E_UPDATE_BACKPACK_7002})
+    QVReplyRoutes::Add(id, &owner, [](const QVReplyFrame&) { SharedInstance()->ProcessCharacterSummonList(); });
+
+  // The battle combatant's expressions, the city button's red dot, the PvE
+  // team's power and the window that takes a creature out of its teams.
+  QVCharacterEntity::s_setEmoji = [](const std::vector<QVRenderer*>& skinned, int32_t type) { SetEmoji(skinned, type); };
+  QVButtonRedMgr::checkSpriteBtnRedPoint = [] { return QVCharacterRedPointDataMgr::GetInstance()->CheckSpriteBtnRedPoint(); };
+  QVCombatPowerUpdateWindow::pveTeamCombatPower = [] {
+    return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
+  };
+  QVUIChooseCardSlot::DownFormationWindow() = [](const CardPtr& card) { QVDownFormationWindow::Create(card); };
 
   // The UI data store reads owned creatures and teams through its hooks ...
   QVUIDataHooks& ui = QVUIDataHooks::Get();
@@ -87,7 +112,10 @@ void QVCharacterDataMgr::Install() {
   };
   // The login scene empties the server data, shows starter stats and swaps in fake names here.
   QVLoginHooks& login = QVLoginHooks::Get();
-  login.clearCreatureServerData = [] { SharedInstance()->ClearServerData(); };
+  login.clearCreatureServerData = [] {
+    SharedInstance()->ClearServerData();
+    QVCharacterRecoverData::GetInstance()->ClearRecoverData();
+  };
   login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
     const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);
     if (!species) return std::nullopt;

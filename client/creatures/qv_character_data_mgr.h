@@ -19,6 +19,13 @@
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
+namespace uikit {
+class UILabel;
+class UISprite;
+class UIProgressBar;
+}  // namespace uikit
+class QVRenderer;
+
 // One nature modifier: the stat's localised name and its factor.
 struct QVCharacterItemData {
   std::string m_personAbility;
@@ -361,6 +368,76 @@ class QVCharacterDataMgr {
   // The rank sprite of the species' rarity 1 to 5; empty for a fainted
   // creature, one with any status, or another rarity.
   std::string GetPetRankName(const Card& card) const;
+  // The card's own name when it has one (players type it: escaped for
+  // markup), else the species name.
+  std::string GetNameByCard(const SpeciesInfo* species, const Card& card) const;
+  std::string GetNameByCard(const Card& card) const { return GetNameByCard(GetLocalCharacter(card.cardId), card); }
+  std::string GetNameByCard(const Card& card, const SpeciesInfo* species) const { return GetNameByCard(species, card); }
+  // The name in its quality's colour tag; unchanged outside qualities 1 to 13.
+  static std::string GetNameByQuality(const std::string& name, int32_t quality);
+  static std::string GetNameByQuality(const SpeciesInfo& species) {
+    return GetNameByQuality(species.m_name, species.m_quality);
+  }
+  // Outlined in the quality group's colour, "+n" above the group's base; an
+  // empty name shows the group's localised key.
+  static void SetNameByQuality(const std::string& name, int32_t quality, uikit::UILabel* label);
+  void SetNameByQuality(const Card& card, const SpeciesInfo* species, uikit::UILabel* label) const;
+  static void SetPetRareLabel(int32_t rare, uikit::UILabel* label);
+  void SetPetRareLabel(const Card& card, uikit::UILabel* label) const;
+  // The rank sprite of an enemy row's species; empty outside rarities 1 to 5.
+  std::string GetPetRankName(const LocalDataProto::QVLocalEnemyInfo& enemy) const;
+  static std::string RankSpriteOfRare(int32_t rare);
+  static SexType GetSex(int32_t sex, bool isNullSex) { return isNullSex ? SexType::E_NULL : static_cast<SexType>(sex); }
+  SexType GetSex(const Card& card, const SpeciesInfo* species) const {
+    return GetSex(card.gender, species != nullptr && species->m_isNullSex);
+  }
+  SexType GetSex(const Card& card) const { return GetSex(card, GetLocalCharacter(card.cardId)); }
+  static void SetSexSprite(uikit::UISprite* sprite, int32_t sex, bool isNullSex);
+  // hp over the computed maximum; 0 when the maximum is not above 0.
+  float GetCurrCardHpPercent(const Card& card, const SpeciesInfo& species) const;
+  static void SetHpBarSprite(uikit::UISprite* sprite, float fraction);
+  static void SetHpSlider(uikit::UIProgressBar* slider, float fraction);
+  // The status mark's background; an unlisted status gets "element_type_9" (logged).
+  static void SetDebuffBgSpriteName(uikit::UISprite* sprite, int32_t buffType);
+  static std::string GetDebuffBgSpriteName(int32_t buffType);
+  static std::string GetAttrTypeSpriteName(int32_t attrType);
+  static std::string GetAttrTypeText(int32_t attrType);
+  // Moves the first "Eye" and the first "Mouth" renderer's main texture to
+  // the expression's atlas cell.
+  static void SetEmoji(const std::vector<QVRenderer*>& renderers, int32_t emojiType);
+  // Forced renaming: every species takes its rarity's localised name.
+  void ResetLocalCharacterNames();
+
+  // ---- recovery, readiness checks and red dots ----
+  static std::vector<protocol::Skill> SortSkill(const std::vector<protocol::Skill>& skills);
+  bool IsSkillPPMax(const Card& card) const;
+  bool IsPveStateMax(const CardList& cards) const;
+  bool IsPveStateMax() const;
+  int32_t GetRemainPetRecoverTimes() const;
+  bool CheckIfHaveEquipmentToUse(const Card& card) const;
+  bool CheckIfHaveEquipmentToUse(const SpeciesInfo& species, const Card& card) const;
+  bool CheckIfHaveEquipmentToSynthesis(const Card& card) const;
+  bool CheckIfHaveEquipmentToSynthesis(const SpeciesInfo& species, const Card& card) const;
+  bool CheckIfCanTransfer(const Card& card) const;
+  bool CheckIfCanTransfer(const SpeciesInfo& species, const Card& card) const;
+  bool CheckIfCanStarUp(const Card&) const { return false; }
+  bool CheckIfFetterNeedShowRedPoint() const;
+  bool CheckIfCharacterSkillCanUpgrade(const Card& card) const;
+  bool CheckIfCharacterNeedShowRedPonit(const Card& card) const;
+  bool CheckIfCharacterCanSummon() const;
+  bool IsCharacterExist(int32_t familyKey) const;
+  bool IsSummonCharacterExist(int32_t speciesId) const;
+  // Records newly summonable species; after the first scan since start or
+  // logout a new one sets m_staHaveNewSummonCharacter.
+  void ProcessCharacterSummonList();
+  bool CheckIfHeroesBtnNeedShowRedPoint() const;
+  // Full HP, every skill in use at its configured PP, no status.
+  void SetPbCardRecover(const Card& card);
+
+  bool m_isFirstCheckSummonCharacter = true;
+  std::vector<int32_t> m_canSummonList;
+  static bool m_staHaveNewSummonCharacter;
+
   bool IsConsumable(const Card& card) const { return !IsAllFormationing(card) && !card.locked; }
   bool IsImprMat(const Card* card) const;
   static bool IsImprMat(const SpeciesInfo* species) { return species != nullptr && species->m_type == 5; }

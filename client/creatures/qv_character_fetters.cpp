@@ -64,6 +64,8 @@ int32_t QVCharacterDataMgr::GetFetterSkillLv(int32_t groupId) const {
 void QVCharacterDataMgr::ClearServerData() {
   ClearPbCharacterList();
   ClearFetterIntimacyList();
+  // The summonable list stays: the next scan records nothing new for it.
+  m_isFirstCheckSummonCharacter = true;
 }
 
 void QVCharacterDataMgr::ClearFetterIntimacyList() {

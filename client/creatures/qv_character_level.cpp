@@ -51,6 +51,8 @@ float QVCharacterDataMgr::LevelUp(Card& card, int32_t exp) {
 float QVCharacterDataMgr::GetCurrCardExpPercent(const Card& card) const {
   const int32_t need = GetCurrLvNeedExp(card.level);
   if (need <= 0) {
+    // The level cap prices no further level: the bar shows full there.
+    if (card.level == m_maxLv) return 1.0f;
     engine::Debug::LogError("No experience need for creature level " + std::to_string(card.level) +
                             "; its experience bar shows empty");
     return 0.0f;

@@ -1,5 +1,7 @@
 #include "client/items_ui/qv_items_ui_widgets.h"
 
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/qv_item_show_detail_panel.h"
@@ -20,6 +22,7 @@ void Kind(const char* name) {
 
 void RegisterKinds() {
   qvui::RegisterWidgetKinds();
+  QVCreatureWidgetKinds::Register();
   Kind<QVEquipmentCompoundSlot>("QVEquipmentCompoundSlot");
   Kind<QVMateralCompoundSlot>("QVMateralCompoundSlot");
   Kind<QVMateralForgingSlot>("QVMateralForgingSlot");

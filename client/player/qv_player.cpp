@@ -1,5 +1,4 @@
 #include "client/player/qv_player.h"
-#include "client/player/qv_character_recover_data.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +17,6 @@ namespace {
 constexpr int32_t E_CREATE_PLAYER_1002 = 1002;
 constexpr int32_t E_RELOGIN_1004 = 1004;
 constexpr int32_t E_RECHARGE_DIAMOND_MSG_7101 = 7101;
-constexpr int32_t E_CHARACTER_DATA_1400 = 1400;
 constexpr int32_t E_RECHARGE_Vip_MSG_7401 = 7401;
 
 int32_t Saturate(int64_t v, int64_t low) { return static_cast<int32_t>(std::clamp<int64_t>(v, low, INT32_MAX)); }
@@ -205,10 +203,5 @@ void QVPlayer::InstallReplyRoutes() {
   QVReplyRoutes::Add(E_RECHARGE_DIAMOND_MSG_7101, &owner, [](const QVReplyFrame& frame) {
     protocol::PrepaidSC prepaid;
     if (DecodeInto(frame, prepaid, "recharge notice")) sharedInstance()->SetVipInfo(prepaid);
-  });
-  QVReplyRoutes::Add(E_CHARACTER_DATA_1400, &owner, [](const QVReplyFrame& frame) {
-    protocol::CardDataSC data;
-    if (DecodeInto(frame, data, "creature counters"))
-      QVCharacterRecoverData::GetInstance()->SetUseReciverTimes(data.resumeTimes, data.boughtGoldTimes);
   });
 }

@@ -4,7 +4,7 @@
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
-#include "client/player/qv_character_recover_data.h"
+#include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"

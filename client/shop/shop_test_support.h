@@ -23,7 +23,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
-#include "client/player/qv_character_recover_data.h"
+#include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_buy_gold_window.h"
@@ -65,7 +65,7 @@ class ShopTest : public testing::Test {
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVVipLocalDataMgr::ResetForTests();
-    QVCharacterRecoverData::GetInstance()->Reset();
+    QVCharacterRecoverData::GetInstance()->ClearRecoverData();
     QVFirstRechargeData::GetInstance()->Reset();
     SdkSettings() = QVSdkSettings{};
     sdk::ChannelSdk::Shared().Reset();

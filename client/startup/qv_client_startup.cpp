@@ -31,6 +31,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
+#include "client/core/qv_model_parts.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"
@@ -244,6 +245,13 @@ void InstallLogin() {
   tables.isMultiLang = [] { return Platform().IsMultiLang(); };
   QVStoryChatDataMgr::isMultiLang = [] { return Platform().IsMultiLang(); };
   QVUIConfigTables::SetHooks(std::move(tables));
+  // The opening's mascot changes faces on its skinned meshes.
+  QVLoginHooks::Get().setEmoji = [](engine::GameObject* model, int face) {
+    std::vector<QVRenderer*> skins;
+    for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(true))
+      if (r->type == QVRenderer::Type::SkinnedMesh) skins.push_back(r);
+    QVCharacterDataMgr::SetEmoji(skins, face);
+  };
   // The creation stage dresses its two heroes as the map does.
   QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
     QVEntityAppearence* hero =

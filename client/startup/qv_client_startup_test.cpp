@@ -31,6 +31,7 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"
@@ -85,7 +86,7 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
-        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVButtonRedMgr::checkSpriteBtnRedPoint", "QVCombatPowerUpdateWindow::pveTeamCombatPower", "QVSystemSettingWindow::Hooks.showNewCreature", "QVLoginHooks.setEmoji", "QVLoginHooks.startOrStopBlink", "reply 2100"});
+        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVUICharacterCollectedSlot::s_openCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "QVLoginHooks.startOrStopBlink", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -141,6 +142,8 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleEntityManager::s_backpackItemCount", bool(QVBattleEntityManager::s_backpackItemCount)},
       {"QVCharacterEntity::s_removePbItem", bool(QVCharacterEntity::s_removePbItem)},
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
+      {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
+      {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},

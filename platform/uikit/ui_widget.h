@@ -72,6 +72,11 @@ class UILabel : public UIWidget {
   std::string plainText() const;
   std::vector<TextRun> runs() const;
 
+  // The glyph effect (a renderer would draw it; kept for tests and tools).
+  enum class Effect { None, Shadow, Outline };
+  Effect effectStyle = Effect::None;
+  Color effectColor = Color::black();
+
  private:
   std::string text_;
 };

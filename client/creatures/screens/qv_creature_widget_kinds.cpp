@@ -1,0 +1,51 @@
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+
+#include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
+#include "client/creatures/screens/qv_ui_character_icon_set.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/creatures/screens/qv_ui_team_base_slot.h"
+#include "client/ui/qv_ui_widget_kinds.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/layout.h"
+
+namespace {
+
+template <class T>
+void Kind(const char* name) {
+  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
+}
+
+// A cell kind whose layout may set its slot type, long press and index.
+template <class T>
+void Cell(const char* name) {
+  if (engine::ComponentRegistry::IsRegistered(name)) return;
+  engine::ComponentRegistry::Register<T>(name, [](T& slot, const nlohmann::json& p) {
+    slot.m_eSlotType = static_cast<QVUICharacterBaseSlot::SlotType>(
+        engine::ReadNumber<int>(p, "slotType", static_cast<int>(slot.m_eSlotType)));
+    slot.m_slotIndex = engine::ReadNumber<int>(p, "slotIndex", slot.m_slotIndex);
+    slot.m_longPressable = p.value("longPressable", slot.m_longPressable);
+  });
+}
+
+}  // namespace
+
+void QVCreatureWidgetKinds::Register() {
+  qvui::RegisterWidgetKinds();
+  Kind<QVUICharacterIconSet>("QVUICharacterIconSet");
+  Kind<QVUITeamIconSet>("QVUITeamIconSet");
+  Kind<QVDownFormationWindow>("QVDownFormationWindow");
+  Cell<QVUICharacterPlainSlot>("QVUICharacterBaseSlot");
+  Cell<QVUICharacterReviewSlot>("QVUICharacterReviewSlot");
+  Cell<QVUICharacterEnemySlot>("QVUICharacterEnemySlot");
+  Cell<QVUICharacterStorageSlot>("QVUICharacterStorageSlot");
+  Cell<QVUICharacterTeamSlot>("QVUICharacterTeamSlot");
+  Cell<QVUICharacterExchangeSlot>("QVUICharacterExchangeSlot");
+  Cell<QVUICharacterCollectedSlot>("QVUICharacterCollectedSlot");
+  Cell<QVUICharacterEatingSlot>("QVUICharacterEatingSlot");
+  Cell<QVUITrainingCharacterSlot>("QVUITrainingCharacterSlot");
+  Kind<QVCheckFieldCardBtnMgr>("QVCheckFieldCardBtnMgr");
+  Kind<QVCharacterSmallEquipmentItem>("QVCharacterSmallEquipmentItem");
+  Kind<QVCharacterItem>("QVCharacterItem");
+  Kind<QVCharacterPropertyItem>("QVCharacterPropertyItem");
+}

@@ -1,0 +1,167 @@
+#include "client/creatures/screens/qv_down_formation_window.h"
+
+#include <algorithm>
+
+#include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+
+namespace {
+
+constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
+constexpr int32_t E_GET_FORMATIONS_1501 = 1501;
+constexpr int32_t E_DOWN_FORMATION_1503 = 1503;
+
+template <class T>
+bool DecodeFrame(const QVProtocol::RspMsgCntx& rsp, T& msg) {
+  if (!rsp.cmd || rsp.cmd->empty() || protocol::Decode(*rsp.cmd, msg)) return true;
+  engine::Debug::LogError("QVDownFormationWindow: frame " + std::to_string(static_cast<int>(rsp.msgType)) +
+                          " does not decode; ignored");
+  return false;
+}
+
+}  // namespace
+
+std::function<void(const std::string&)>& QVDownFormationWindow::ShowMessage() {
+  static std::function<void(const std::string&)> show = [](const std::string& text) {
+    QVPopupWindow::ShowPopupWindow(text);
+  };
+  return show;
+}
+
+QVDownFormationWindow* QVDownFormationWindow::Create(std::shared_ptr<protocol::Card> card) {
+  QVCreatureWidgetKinds::Register();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("QVDownFormationWindow: asset ") + kAsset + " is missing");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  go->transform().localPosition = {0, 0, 0};
+  go->transform().localScale = engine::Vector3::one();
+  auto* window = go->GetComponent<QVDownFormationWindow>();
+  if (!window) {
+    engine::Debug::LogError("QVDownFormationWindow: the asset has no window component");
+    return nullptr;
+  }
+  window->Show(std::move(card));
+  return window;
+}
+
+void QVDownFormationWindow::Awake() {
+  engine::GameObject* go = gameObject();
+  if (!m_downSlot) {
+    if (engine::GameObject* s = go->FindDeep("DownSlot")) m_downSlot = s->GetComponent<QVUICharacterBaseSlot>();
+  }
+  if (!m_closeBtn) m_closeBtn = go->FindDeep("CloseBtn");
+  if (!m_confirmBtn) m_confirmBtn = go->FindDeep("ConfirmBtn");
+  if (m_closeBtn) uikit::UIEventListener::Get(m_closeBtn.Get())->onClick = [this](engine::GameObject*) { OnClose(); };
+  if (m_confirmBtn)
+    uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
+  if (!m_downSlot || !m_closeBtn || !m_confirmBtn)
+    engine::Debug::LogError("QVDownFormationWindow: its layout lacks the cell or a button");
+}
+
+void QVDownFormationWindow::OnEnable() {
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+}
+
+void QVDownFormationWindow::OnDisable() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+void QVDownFormationWindow::Show(std::shared_ptr<protocol::Card> card) {
+  m_cardInfo = std::move(card);
+  if (m_downSlot && m_cardInfo) {
+    m_downSlot->Create(m_cardInfo);
+    m_downSlot->HideNameLabel(true);
+  }
+}
+
+void QVDownFormationWindow::OnClose() {
+  // The object goes at the end of the frame; a reply dispatched before then is not this window's any more.
+  m_waiting = false;
+  engine::Destroy(gameObject());
+}
+
+void QVDownFormationWindow::OnConfirm() {
+  if (!m_cardInfo) return;
+  protocol::EasyShuttleOfExitFormationCS req;
+  req.petId = m_cardInfo->id;
+  m_waiting = true;
+  HttpMgr::HttpCmdRequest(E_DOWN_FORMATION_1503, req, true);
+}
+
+void QVDownFormationWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  const int32_t id = static_cast<int32_t>(rsp.msgType);
+  if (id != E_GET_FORMATIONS_1501 && id != E_GET_CHARACTER_LIST_1401 && id != E_DOWN_FORMATION_1503) return;
+  if (!m_waiting || !m_cardInfo) return;  // another screen's frame
+  if (rsp.code != 0) {
+    ShowMessage()(QVProtocol::GetErrorMsg(rsp));
+    // A refused take-out ends this request; the player may try again.
+    if (id == E_DOWN_FORMATION_1503) m_waiting = false;
+    return;
+  }
+  switch (id) {
+    case E_GET_FORMATIONS_1501: {
+      protocol::GetFormationsSC msg;
+      if (!DecodeFrame(rsp, msg)) return;
+      QVTeamsData::SharedInstance()->SetTeams(msg);
+      QVTeamsData::SharedInstance()->UpdateAllRealData();
+      StartCoroutine(CompleteLater("DOWN_FORMATION_SUCC"));
+      break;
+    }
+    case E_GET_CHARACTER_LIST_1401: {
+      protocol::GetCardsSC msg;
+      if (!DecodeFrame(rsp, msg)) return;
+      // Only the entry of this creature tells that it left training.
+      auto it = std::find_if(msg.cards.begin(), msg.cards.end(),
+                             [&](const protocol::Card& c) { return c.id == m_cardInfo->id; });
+      if (it == msg.cards.end()) return;
+      QVCharacterDataMgr::SharedInstance()->UpdatePbCharacterList(*it);
+      std::vector<protocol::Card>& training = QVUIDataMgr::Instance()->GetTrainingCards();
+      auto t = std::find_if(training.begin(), training.end(), [&](const protocol::Card& c) { return c.id == it->id; });
+      if (t != training.end()) training.erase(t);
+      StartCoroutine(CompleteLater("DOWN_TRAINING"));
+      break;
+    }
+    case E_DOWN_FORMATION_1503: {
+      m_waiting = false;
+      protocol::AllianceInfo& guild = QVUIDataMgr::Instance()->m_AllianceInfo;
+      if (guild.guardianId == m_cardInfo->id) guild.guardianId = 0;
+      StartCoroutine(CompleteLater("DOWN_UNION"));
+      break;
+    }
+    default: break;
+  }
+}
+
+engine::Routine QVDownFormationWindow::CompleteLater(const char* key) {
+  co_await engine::WaitForSeconds(0.1f);
+  Complete(key);
+}
+
+void QVDownFormationWindow::Complete(const char* key) {
+  if (m_cardInfo) events::Messenger::Broadcast<protocol::Card>(QVMacro::DOWN_FORMATION_TEAM, *m_cardInfo);
+  engine::Destroy(gameObject());
+  ShowMessage()(uikit::Localization::Get(key));
+  if (QVUISystem::Instance() && QVUISystem::Instance()->IsOpened("QVFetters")) QVUIDataMgr::Instance()->m_downPet = true;
+}

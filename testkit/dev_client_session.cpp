@@ -1,0 +1,37 @@
+#include "testkit/dev_client_session.h"
+
+#include "client/net/http_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/net/qv_login_request.h"
+#include "client/net/qv_protocol.h"
+#include "platform/engine/game_object.h"
+#include "platform/http/http_client.h"
+
+namespace testkit {
+
+bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password) {
+  using QVNetworkProtocol::HttpMgr;
+  using QVNetworkProtocol::QVProtocol;
+  http::HttpClient client;
+  QVLoginCredentials c;
+  c.typedAccount = account;
+  c.typedPassword = password;
+  protocol::LoginWCS req;
+  QVLoginRequest::FillAccount(req, "", c, false, "-1");
+  auto r = client.Post(server.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
+  auto frames = QVProtocol::ParseRspCmd(r.body);
+  protocol::LoginWSC w;
+  if (frames.size() != 1 || frames[0].code != 0 || !QVProtocol::PBDeserialize(w, frames[0].cmd)) return false;
+  protocol::LoginCS login;
+  login.account = w.code;
+  login.ext = "adult=-1";
+  login.srvId = DevServer::kServerId;
+  r = client.Post(server.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
+  QVProtocol::ParseRspCmd(r.body);
+  if (QVProtocol::SessionId().empty()) return false;
+  if (!HttpMgr::m_self) engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+  HttpMgr::SetCmdUrl(server.GameUrl());
+  return true;
+}
+
+}  // namespace testkit

@@ -1,0 +1,16 @@
+#pragma once
+// A game session of the client's own framing against the dev server: the
+// account login (10002) and the game login (1001) sent the way the client
+// sends them, leaving QVProtocol's session id set, and HttpMgr pointed at the
+// game server. Test helper; main thread.
+
+#include <string>
+
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+// False (with the session id left empty) when either login is refused.
+bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password);
+
+}  // namespace testkit

@@ -1,0 +1,141 @@
+// The dev server's creature service: the formations and the day's counters
+// of the login data, saving formations (1502), and taking a creature out of
+// everything it stands in. A creature request is answered with its own frame
+// plus, in the same answer, the changed formations (1501), the changed
+// creatures (1401) and the backpack changes (7002) it caused.
+#include <algorithm>
+#include <sstream>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+constexpr int32_t kPveTeam = 1;
+
+std::vector<std::string> Split(const std::string& info) {
+  std::vector<std::string> out;
+  std::stringstream in(info);
+  std::string part;
+  while (std::getline(in, part, ',')) out.push_back(part);
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? "," : "") + parts[i];
+  return out;
+}
+
+// A trainer without formations of its own: the first creature leads the PvE team.
+void EnsureFormations(DevGameState& game) {
+  if (!game.formations.empty()) return;
+  protocol::Formation pve;
+  pve.type = kPveTeam;
+  std::vector<std::string> slots(6, "0");
+  if (!game.creatures.empty()) slots[0] = std::to_string(game.creatures.front().id);
+  pve.info = Join(slots);
+  game.formations.push_back(pve);
+}
+
+ScriptFrame FormationsFrame(const DevGameState& game) {
+  protocol::GetFormationsSC msg;
+  msg.formations = game.formations;
+  msg.usePVEFormation = true;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_FORMATIONS_1501), protocol::Encode(msg));
+}
+
+ScriptFrame CountersFrame(const DevGameState& game) {
+  protocol::CardDataSC msg;
+  msg.resumeTimes = game.resumeTimes;
+  msg.boughtGoldTimes = game.boughtGoldTimes;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_CHARACTER_DATA_1400), protocol::Encode(msg));
+}
+
+ScriptFrame CreaturesFrame(const std::vector<protocol::Card>& cards) {
+  protocol::GetCardsSC msg;
+  msg.cards = cards;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+}
+
+// Takes the serial id out of every formation; true when it stood in one.
+bool TakeOutOfFormations(DevGameState& game, int64_t serialId) {
+  const std::string id = std::to_string(serialId);
+  bool changed = false;
+  for (protocol::Formation& f : game.formations) {
+    std::vector<std::string> slots = Split(f.info.value_or(""));
+    for (std::string& s : slots) {
+      if (s == id) {
+        s = "0";
+        changed = true;
+      }
+    }
+    f.info = Join(slots);
+  }
+  return changed;
+}
+
+}  // namespace
+
+void DevServer::InstallCreatureHandlers() {
+  // The login data brings the formations and the day's counters too.
+  Handler playerData = handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)];
+  handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)] = [playerData](DevServer& server, DevAccount& acc,
+                                                                           const ReceivedRequest& req) {
+    ScriptReply reply = playerData ? playerData(server, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    EnsureFormations(acc.game);
+    std::vector<ScriptFrame> extra = {FormationsFrame(acc.game), CountersFrame(acc.game)};
+    auto own = std::find_if(reply.frames.begin(), reply.frames.end(),
+                            [&](const ScriptFrame& f) { return f.id == req.id; });
+    if (server.dataAfter_ || own == reply.frames.end())
+      reply.frames.insert(reply.frames.end(), extra.begin(), extra.end());
+    else
+      reply.frames.insert(own, extra.begin(), extra.end());
+    return reply;
+  };
+
+  // Saving formations: each sent team replaces the kept one of its type.
+  handlers_[ToInt(ProtocolId::E_UPDATE_FORMATION_1502)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::UpdateFormationCS save;
+    if (!protocol::Decode(req.body, save)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    EnsureFormations(acc.game);
+    for (const protocol::Formation& f : save.formations) {
+      auto kept = std::find_if(acc.game.formations.begin(), acc.game.formations.end(),
+                               [&](const protocol::Formation& k) { return k.type == f.type; });
+      if (kept != acc.game.formations.end())
+        *kept = f;
+      else
+        acc.game.formations.push_back(f);
+    }
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+  };
+
+  handlers_[ToInt(ProtocolId::E_DOWN_FORMATION_1503)] = [](DevServer& server, DevAccount& acc,
+                                                           const ReceivedRequest& req) {
+    protocol::EasyShuttleOfExitFormationCS take;
+    if (!protocol::Decode(req.body, take)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    DevGameState& game = acc.game;
+    auto card = std::find_if(game.creatures.begin(), game.creatures.end(),
+                             [&](const protocol::Card& c) { return c.id == take.petId; });
+    if (card == game.creatures.end())
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    EnsureFormations(game);
+    std::vector<ScriptFrame> data;
+    if (TakeOutOfFormations(game, take.petId)) data.push_back(FormationsFrame(game));
+    if (auto t = std::find(game.training.begin(), game.training.end(), take.petId); t != game.training.end()) {
+      game.training.erase(t);
+      data.push_back(CreaturesFrame({*card}));
+    }
+    if (game.guardianId == take.petId) game.guardianId = 0;
+    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::EasyShuttleOfExitFormationSC())),
+                        std::move(data));
+  };
+}
+
+}  // namespace testkit
