@@ -129,6 +129,7 @@ class DevServer {
   // Adds the account's queued pushes to a reply. Needs mutex_.
   void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
   void InstallItemHandlers();  // dev_items.cpp
+  void InstallWorldHandlers();  // dev_world.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 

@@ -72,9 +72,9 @@ const std::map<std::string, std::string>& Pending() {
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
-        {"QVSceneDataMgr::Hooks.trainerHeading", "QVSceneDataMgr::Hooks.sceneMgrAreaId", "QVSceneDataMgr::Hooks.setPortalPoint", "QVSceneDataMgr::Hooks.initInteraction", "QVSceneDataMgr::Hooks.seekNpcPos", "QVSceneDataMgr::Hooks.transmitNameTowards", "QVSceneDataMgr::Hooks.seekTransmitPos", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
-    add("the stamina rules of map triggers, the account level-up window and the guild info (their areas)",
-        {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
+        {"QVSceneDataMgr::Hooks.initInteraction", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
+    add("the account level-up window and the guild info (their areas)",
+        {"QVBattleResultSources.openAccountUpgradeWindow", "QVUIDataHooks.setPlayerGuildInfo"});
     add("the item windows (not built)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVUIItemSlotHooks.showItemInfo", "QVBattleDroppingItem::s_openPickUpWindow"});
     add("the creature screens and growth windows (not built)",
@@ -115,6 +115,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
       {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
       {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
+      {"AsyncLoadingScene::s_setUpMapScene", bool(AsyncLoadingScene::s_setUpMapScene)},
       {"QVBattleManager::s_playerAp", bool(QVBattleManager::s_playerAp)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
