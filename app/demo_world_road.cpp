@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/screen_battle_demo.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/login/qv_login_scene.h"
@@ -14,6 +15,7 @@
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
@@ -56,10 +58,28 @@ bool TapMap(engine::Vector3 world) {
   return uikit::TouchDriver::Tap({s.x, s.y}) != nullptr;
 }
 
-bool TapIn(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go && go->activeInHierarchy() && uikit::TouchDriver::Press(go) != nullptr;
+// Taps the button once nothing covers it any more (a player waits while the
+// waiting window or a fading panel is over it).
+bool TapObject(engine::GameObject* go, const char* path) {
+  if (!go) return false;
+  auto within = [go](engine::GameObject* hit) {
+    for (auto* p = hit; p; p = p->parent())
+      if (p == go) return true;
+    return false;
+  };
+  Await([&] { return go->activeInHierarchy() && within(uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go))); },
+        10);
+  engine::GameObject* took = uikit::TouchDriver::Press(go);
+  if (!within(took)) {
+    std::string where = took ? took->name() : "nothing";
+    for (auto* p = took ? took->parent() : nullptr; p; p = p->parent()) where = p->name() + "/" + where;
+    engine::Debug::LogWarning(std::string("demo: the tap on ") + path + " went to " + where);
+    return false;
+  }
+  return true;
 }
+
+bool TapIn(engine::GameObject* root, const char* path) { return TapObject(root ? root->Find(path) : nullptr, path); }
 
 // The login window again, typed and tapped to the game server.
 bool LogInAgain(testkit::DevServer& server, const std::string& account, const std::string& password,
@@ -77,7 +97,7 @@ bool LogInAgain(testkit::DevServer& server, const std::string& account, const st
     scene->Find("Camera/LoginPanel/AccountInput")->GetComponent<uikit::UIInput>()->set_value(account);
     scene->Find("Camera/LoginPanel/PasswordInput")->GetComponent<uikit::UIInput>()->set_value(password);
     say("logs in again as \"" + account + "\", a returning trainer");
-    if (!TapIn(scene->gameObject(), "Camera/LoginPanel/ConfirmBtn")) return say("world demo failed: login tap"), false;
+    if (!TapObject(scene->Find("Camera/LoginPanel/ConfirmBtn"), "the login button")) return say("world demo failed: login tap"), false;
   }
   if (!Await([&] { return active("Camera/ButtonPanel/StartBtn"); }, 10))
     return say("world demo failed: the account login did not finish"), false;
@@ -92,7 +112,7 @@ bool LogInAgain(testkit::DevServer& server, const std::string& account, const st
     engine::Engine::RunFrame();
   }
   say("taps the start button");
-  return TapIn(scene->gameObject(), "Camera/ButtonPanel/StartBtn");
+  return TapObject(scene->Find("Camera/ButtonPanel/StartBtn"), "the start button");
 }
 
 }  // namespace
@@ -147,7 +167,7 @@ int RunWorldRoadDemo(testkit::DevServer& server, const std::string& account, con
   } unsubscribeBattle{&battleOpened, &battleClosed};
   int walks = 0;
   for (; walks < 60 && QVSceneDataMgr::playerState != State::EnterBattle; ++walks) {
-    const engine::Vector3 target = walks % 2 == 0 ? engine::Vector3{0, 0, 8} : engine::Vector3{0, 0, -4};
+    const engine::Vector3 target = walks % 2 == 0 ? engine::Vector3{0, 0, 6} : engine::Vector3{0, 0, -0.5f};
     if (!TapMap(target)) return say("world demo failed: the tap on the map went nowhere"), 1;
     Await([] {
       auto* t = QVPlayerControllerEntity::SharedInstance();
@@ -158,6 +178,9 @@ int RunWorldRoadDemo(testkit::DevServer& server, const std::string& account, con
     return say("world demo failed: no wild creature in " + std::to_string(walks) + " walks"), 1;
   say(fmt::format("walk {} into the grass: a wild creature appears ({}); the encounter request goes out", walks, Where()));
   if (!Await([&] { return battleOpened; }, 30)) return say("world demo failed: the wild battle did not open"), 1;
+  if (!Await([] { return QVBattleEntityManager::GetInstance() && !QVBattleEntityManager::GetInstance()->m_isBattleEnded; }, 30))
+    return say("world demo failed: the wild battle did not start"), 1;
+  say("the wild battle opens on the battle screen");
 
   const ScreenBattleOutcome outcome = PlayOnScreen(say);
   say(std::string("wild battle ") + (outcome.finished ? (outcome.won ? "won" : "lost") : "did not finish") + " after " +

@@ -149,7 +149,7 @@ engine::Camera* Trainer::MainCamera() {
     if (engine::GameObject* go = engine::GameObject::FindInScene("Camera/FollowCamera"))
       m_MainCamera = go->GetComponent<engine::Camera>();
   }
-  return m_MainCamera;
+  return m_MainCamera.Get();
 }
 
 uikit::UIJoystick* Trainer::Joystick() {

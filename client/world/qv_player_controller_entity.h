@@ -17,6 +17,7 @@
 #include "client/world/qv_controller_base.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "generated/protocol/messages.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   std::function<void()> m_BackCall;
   bool m_isPopUp = false;
   engine::GameObject* m_WalkPoint = nullptr;
-  engine::Camera* m_MainCamera = nullptr;
+  engine::Handle<engine::Camera> m_MainCamera;  // the map camera goes with its scene
   engine::Handle<uikit::UIJoystick> m_MoveJoystick;
   engine::Vector3 m_PortalPoint;
   float m_PortalDir = 0;

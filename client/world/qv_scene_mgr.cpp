@@ -103,12 +103,16 @@ void QVSceneMgr::SetUpMapScene() {
   if (engine::GameObject* go = at("CityUIRoot/ChildRoot/CityMainUIController")) go->AddComponent<QVCityMainUICtrl>();
   if (engine::GameObject* go = at("CityUIRoot/ShowPlayerInfo")) go->AddComponent<QVShowPlayerInfo>();
   if (engine::GameObject* go = at("TouchScreen")) go->AddComponent<QVPlayerTouchScreen>();
-  if (engine::GameObject* go = at("BattleManager"); go && !QVBattleManager::GetInstance()) {
-    QVBattleManager* battle = go->AddComponent<QVBattleManager>();
+  // The manager first: it lets go of unused assets as it wakes.
+  if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
+  // One battle manager for the process; its scene template is taken again
+  // (a scene load lets unused templates go).
+  QVBattleManager* battle = QVBattleManager::GetInstance();
+  if (engine::GameObject* go = at("BattleManager"); go && !battle) battle = go->AddComponent<QVBattleManager>();
+  if (battle && !battle->m_root) {
     battle->m_root = engine::Resources::Load(kBattleSceneTemplate);
     if (!battle->m_root) engine::Debug::LogError(std::string("QVSceneMgr: no battle scene template ") + kBattleSceneTemplate);
   }
-  if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
 }
 
 void QVSceneMgr::Awake() {
