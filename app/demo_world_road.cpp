@@ -185,6 +185,9 @@ int RunWorldRoadDemo(testkit::DevServer& server, const std::string& account, con
   const ScreenBattleOutcome outcome = PlayOnScreen(say);
   say(std::string("wild battle ") + (outcome.finished ? (outcome.won ? "won" : "lost") : "did not finish") + " after " +
       std::to_string(outcome.turns) + " choices");
+  size_t reports = 0;
+  for (int32_t id : server.GameRequestLog()) reports += id == 1203;
+  say("battle report sent to the server: " + std::to_string(reports));
   // The result page: its way back to the map.
   for (int tries = 0; tries < 20 && !battleClosed; ++tries) {
     for (const char* name : {"BackToMapBtn", "BackBtn", "BackToCityBtn"}) {
