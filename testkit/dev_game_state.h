@@ -33,6 +33,7 @@ struct DevGameState {
   int64_t guardianId = 0;
   int32_t resumeTimes = 0;
   int32_t boughtGoldTimes = 0;
+  int32_t tired = 50;  // fatigue; sent as a backpack change (7002) of its counter id
 
   int32_t Count(int32_t itemId) const;
   // Applies one change as the server keeps it: a stack adds up (an emptied
@@ -58,5 +59,7 @@ struct DevItemRules {
 };
 
 protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id = 0);
+// The creature a starter choice gives: level 5, full of life, one skill.
+protocol::Card DevStarterCard(int32_t speciesId);
 
 }  // namespace testkit

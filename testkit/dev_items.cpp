@@ -19,6 +19,7 @@ constexpr int32_t kGold = 100000001;
 constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kCityOre = 110000005;
 constexpr int32_t kPlayerExp = 100000004;
+constexpr int32_t kTired = 100000007;
 constexpr int32_t kChestItemType = 7;
 constexpr int32_t kCreatureItemType = 10;
 
@@ -61,7 +62,8 @@ ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest
                       {ScriptFrame::Ok(ToInt(ProtocolId::E_DYNAMIC_CHEST_LIST_7005), protocol::Encode(chests)),
                        WholeBackpack(acc.game), Creatures(acc.game.creatures, false),
                        ScriptFrame::Ok(ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401), protocol::Encode(vip)),
-                       ScriptFrame::Ok(ToInt(ProtocolId::E_GET_MODULE_MSG_6701), protocol::Encode(acc.modules))});
+                       ScriptFrame::Ok(ToInt(ProtocolId::E_GET_MODULE_MSG_6701), protocol::Encode(acc.modules)),
+                       Change({DevItem(kTired, acc.game.tired)})});
 }
 
 ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -173,6 +175,23 @@ protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id) {
   return m;
 }
 
+protocol::Card DevStarterCard(int32_t speciesId) {
+  protocol::Card card;
+  card.id = 1;
+  card.cardId = speciesId;
+  card.level = 5;
+  card.star = 1;
+  card.quality = 1;
+  card.personalityId = 1;
+  card.gender = 1;
+  card.hp = 60;
+  protocol::Skill& skill = card.skills.emplace_back();
+  skill.skillId = 400100001;
+  skill.pp = 30;
+  skill.using_ = true;
+  return card;
+}
+
 std::vector<protocol::ItemMsg> DevGameState::StarterBackpack() {
   return {DevItem(20001, 5), DevItem(40001, 3)};  // balls and potions
 }
@@ -195,6 +214,10 @@ void DevGameState::Apply(const protocol::ItemMsg& change) {
   }
   if (change.itemId == kPlayerExp) {
     exp += change.itemCount;
+    return;
+  }
+  if (change.itemId == kTired) {
+    tired += change.itemCount;
     return;
   }
   if (change.itemId == kCityOre) {

@@ -148,6 +148,7 @@ DevServer::DevServer() {
   InstallShopHandlers();
   InstallDevSocial(*this);
   InstallCreatureHandlers();
+  InstallWorldHandlers();
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -390,7 +391,6 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     lost.drop = true;
     return lost;
   }
-  if (std::optional<ScriptReply> world = DevWorldHandle(*acc, req)) return std::move(*world);
   if (auto handler = handlers_.find(req.id); handler != handlers_.end()) return handler->second(*this, *acc, req);
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
@@ -410,6 +410,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       if (acc->userState != 2) return One(Err(req.id, 1, "The starter is chosen already."));
       acc->starters = s.selectedFormationIds;
       acc->userState = 0;
+      if (acc->game.creatures.empty()) acc->game.creatures.push_back(DevStarterCard(s.selectedFormationIds[0]));
       return One(ScriptFrame::Ok(req.id));
     }
     default:

@@ -154,6 +154,7 @@ class DevServer {
   void InstallGuildHandlers();  // dev_guild.cpp
   void InstallShopHandlers();  // dev_shop.cpp
   void InstallCreatureHandlers();  // dev_creatures.cpp
+  void InstallWorldHandlers();  // dev_world.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 

@@ -1,6 +1,7 @@
 #include "testkit/dev_world.h"
 
 #include <algorithm>
+#include <map>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -51,42 +52,179 @@ ScriptFrame DevSceneFrame(DevAccount& acc) {
   return ScriptFrame::Ok(ToInt(ProtocolId::E_GetSceneCS_2001), protocol::Encode(scene));
 }
 
-std::optional<ScriptReply> DevWorldHandle(DevAccount& acc, const ReceivedRequest& req) {
+const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType) {
+  // The sample scene table's appearance rows of the field, with the enemy
+  // table's species and levels.
+  static const std::map<std::pair<int32_t, std::string>, std::vector<DevWildCreature>> rows{
+      {{110000001, "grass"}, {{9001, 1001, 3, 50}, {9003, 1005, 5, 20}}},
+      {{110000001, "water"}, {{9002, 1004, 4, 30}}},
+  };
+  static const std::vector<DevWildCreature> none;
+  auto it = rows.find({sceneId, appearType});
+  return it == rows.end() ? none : it->second;
+}
+
+namespace {
+
+ScriptReply Bad(int32_t id) { return ScriptReply::Frames({Refuse(id, "bad request")}); }
+
+ScriptReply EnterScene(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   DevWorldState& w = acc.world;
-  switch (req.id) {
-    case ToInt(ProtocolId::E_EnterSceneCS_2005): {
-      protocol::EnterSceneCS enter;
-      if (!protocol::Decode(req.body, enter)) return ScriptReply::Frames({Refuse(req.id, "bad request")});
-      if (!DevWorldScenes().contains(enter.sceneId))
-        return ScriptReply::Frames({Refuse(req.id, "That place cannot be reached.")});
-      w.sceneId = enter.sceneId;
-      w.x = enter.x;
-      w.y = enter.y;
-      w.z = enter.z;
-      w.dir = enter.dir;
-      w.buildingCategory = enter.buildingCategory;
-      if (std::ranges::find(w.recordedScenes, w.sceneId) == w.recordedScenes.end()) w.recordedScenes.push_back(w.sceneId);
-      return ScriptReply::Frames({ScriptFrame::Ok(req.id), DevSceneFrame(acc)});
+  protocol::EnterSceneCS enter;
+  if (!protocol::Decode(req.body, enter)) return Bad(req.id);
+  if (!DevWorldScenes().contains(enter.sceneId))
+    return ScriptReply::Frames({Refuse(req.id, "That place cannot be reached.")});
+  w.sceneId = enter.sceneId;
+  w.x = enter.x;
+  w.y = enter.y;
+  w.z = enter.z;
+  w.dir = enter.dir;
+  w.buildingCategory = enter.buildingCategory;
+  if (std::ranges::find(w.recordedScenes, w.sceneId) == w.recordedScenes.end()) w.recordedScenes.push_back(w.sceneId);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id), DevSceneFrame(acc)});
+}
+
+ScriptReply ReceiveAreaReward(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  DevWorldState& w = acc.world;
+  protocol::ReceiveAreaRewardCS claim;
+  if (!protocol::Decode(req.body, claim)) return Bad(req.id);
+  if (std::ranges::find(w.recordedScenes, claim.sceneId) == w.recordedScenes.end())
+    return ScriptReply::Frames({Refuse(req.id, "Explore that area first.")});
+  if (std::ranges::find(w.areaRewards, claim.sceneId) == w.areaRewards.end()) w.areaRewards.push_back(claim.sceneId);
+  protocol::ReceiveAreaRewardSC rsp;
+  rsp.areaReceivedRewards = Join(w.areaRewards);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+ScriptReply SetVisiblePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SetSceneVisiblePlayersCS set;
+  if (!protocol::Decode(req.body, set)) return Bad(req.id);
+  acc.world.visiblePlayers = std::clamp(set.n, 0, 30);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
+// The trainer's position as it reports it.
+ScriptReply Move(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MoveCS move;
+  if (!protocol::Decode(req.body, move)) return Bad(req.id);
+  DevWorldState& w = acc.world;
+  w.x = move.x;
+  w.y = move.y;
+  w.z = move.z;
+  w.dir = move.dir;
+  w.buildingCategory = move.buildingCategory;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
+ScriptReply ScenePositions(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  DevWorldState& w = acc.world;
+  protocol::ScenePosInfoSC rsp;
+  if (auto it = w.others.find(w.sceneId); it != w.others.end()) {
+    const size_t shown = w.visiblePlayers < 0 ? it->second.size() : std::min<size_t>(it->second.size(), w.visiblePlayers);
+    for (size_t i = 0; i < shown; ++i) {
+      const protocol::PlayerSceneInfo& o = it->second[i];
+      protocol::PlayerPosInfo& p = rsp.playerPosInfo.emplace_back();
+      p.id = o.id;
+      p.x = o.x;
+      p.y = o.y;
+      p.z = o.z;
+      p.dir = o.dir;
+      p.buildingCategory = o.buildingCategory;
     }
-    case ToInt(ProtocolId::E_ReceiveAreaRewardCS_2011): {
-      protocol::ReceiveAreaRewardCS claim;
-      if (!protocol::Decode(req.body, claim)) return ScriptReply::Frames({Refuse(req.id, "bad request")});
-      if (std::ranges::find(w.recordedScenes, claim.sceneId) == w.recordedScenes.end())
-        return ScriptReply::Frames({Refuse(req.id, "Explore that area first.")});
-      if (std::ranges::find(w.areaRewards, claim.sceneId) == w.areaRewards.end()) w.areaRewards.push_back(claim.sceneId);
-      protocol::ReceiveAreaRewardSC rsp;
-      rsp.areaReceivedRewards = Join(w.areaRewards);
-      return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
-    }
-    case ToInt(ProtocolId::E_SET_VISABLE_PLAYER_AMOUNT_2013): {
-      protocol::SetSceneVisiblePlayersCS set;
-      if (!protocol::Decode(req.body, set)) return ScriptReply::Frames({Refuse(req.id, "bad request")});
-      w.visiblePlayers = std::clamp(set.n, 0, 30);
-      return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
-    }
-    default:
-      return std::nullopt;
   }
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+ScriptReply ScenePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetScenePlayerInfoCS ask;
+  if (!protocol::Decode(req.body, ask)) return Bad(req.id);
+  protocol::ScenePlayerInfoSC rsp;
+  if (auto it = acc.world.others.find(acc.world.sceneId); it != acc.world.others.end())
+    for (const auto& o : it->second)
+      if (std::ranges::find(ask.playerId, o.id) != ask.playerId.end()) rsp.playerSceneInfo.push_back(o);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+// A wild encounter: one creature of the area's rows for the kind, drawn by
+// weight in turn (the same sequence every run).
+ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EnemyAppearedCS ask;
+  if (!protocol::Decode(req.body, ask)) return Bad(req.id);
+  const auto& rows = DevWildCreatures(acc.world.sceneId, ask.appearType.value_or(""));
+  if (rows.empty()) return ScriptReply::Frames({Refuse(req.id, "Nothing lives here.")});
+  int32_t total = 0;
+  for (const auto& r : rows) total += r.weight;
+  int32_t pick = (acc.world.encounters++ * 37) % total;
+  const DevWildCreature* chosen = &rows.front();
+  for (const auto& r : rows) {
+    if (pick < r.weight) {
+      chosen = &r;
+      break;
+    }
+    pick -= r.weight;
+  }
+  protocol::EnemyAppearedSC rsp;
+  protocol::Enemy& e = rsp.enemy.emplace_back();
+  e.id = 70000 + acc.world.encounters;
+  e.enemyId = chosen->enemyId;
+  e.petId = chosen->petId;
+  e.level = chosen->level;
+  e.star = 1;
+  e.quality = 1;
+  e.personalityId = 1;
+  e.gender = 1;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+ScriptReply PassLevel(DevServer&, DevAccount&, const ReceivedRequest& req) {
+  protocol::PassLevelSC rsp;
+  rsp.score = 3;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+ScriptReply FatigueOffer(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetBuyFatigueInfoSC rsp;
+  rsp.remainingBuyTimes = acc.world.fatigueBuysLeft;
+  rsp.needCrystal = acc.world.fatigueCrystalPrice;
+  rsp.addFatigue = acc.world.fatiguePerBuy;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+ScriptReply BuyFatigue(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  DevWorldState& w = acc.world;
+  if (w.fatigueBuysLeft < 1) return ScriptReply::Frames({Refuse(req.id, "No purchases left today.")});
+  if (acc.game.crystal < w.fatigueCrystalPrice) return ScriptReply::Frames({Refuse(req.id, "Not enough crystals.")});
+  --w.fatigueBuysLeft;
+  protocol::BugFatigueSC rsp;
+  rsp.addFatigue = w.fatiguePerBuy;
+  rsp.consumedCrystal = w.fatigueCrystalPrice;
+  rsp.remainingBuyTimes = w.fatigueBuysLeft;
+  std::vector<protocol::ItemMsg> change{DevItem(100000002, -w.fatigueCrystalPrice), DevItem(100000007, w.fatiguePerBuy)};
+  for (const auto& c : change) acc.game.Apply(c);
+  protocol::UpdataItemMsgSC items;
+  items.itemList = change;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)),
+                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(items))});
+}
+
+ScriptReply RankingTitles(DevServer&, DevAccount&, const ReceivedRequest& req) {
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::RankingTitleListSC{}))});
+}
+
+}  // namespace
+
+void DevServer::InstallWorldHandlers() {
+  SetHandler(ToInt(ProtocolId::E_EnterSceneCS_2005), EnterScene);
+  SetHandler(ToInt(ProtocolId::E_ReceiveAreaRewardCS_2011), ReceiveAreaReward);
+  SetHandler(ToInt(ProtocolId::E_SET_VISABLE_PLAYER_AMOUNT_2013), SetVisiblePlayers);
+  SetHandler(ToInt(ProtocolId::E_MoveCS_2003), Move);
+  SetHandler(ToInt(ProtocolId::E_GetScenePosInfoCS_2004), ScenePositions);
+  SetHandler(ToInt(ProtocolId::E_GetScenePlayerInfoCS_2002), ScenePlayers);
+  SetHandler(ToInt(ProtocolId::E_APPEAR_PET_2007), EnemyAppeared);
+  SetHandler(ToInt(ProtocolId::E_BATTLE_RESULT_1203), PassLevel);
+  SetHandler(ToInt(ProtocolId::E_GET_TIRED_INFO_9103), FatigueOffer);
+  SetHandler(ToInt(ProtocolId::E_BUY_TIRED_INFO_9104), BuyFatigue);
+  SetHandler(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), RankingTitles);
 }
 
 }  // namespace testkit

@@ -28,7 +28,24 @@ struct DevWorldState {
   std::vector<int32_t> areaRewards;
   std::map<int32_t, std::vector<protocol::PickupItem>> pickups;  // by scene
   int32_t visiblePlayers = -1;  // 2013; -1 until set
+  // Other trainers standing in the scenes, by scene (2004 positions, 2002 looks).
+  std::map<int32_t, std::vector<protocol::PlayerSceneInfo>> others;
+  // Fatigue purchases left today, their price and what one adds (9103, 9104).
+  int32_t fatigueBuysLeft = 3;
+  int32_t fatigueCrystalPrice = 20;
+  int32_t fatiguePerBuy = 30;
+  int32_t encounters = 0;  // wild encounters answered (2007)
 };
+
+// The wild creatures of an area met by a kind of encounter: enemy id,
+// species and level, with the appearance row's weight.
+struct DevWildCreature {
+  int32_t enemyId = 0;
+  int32_t petId = 0;
+  int32_t level = 1;
+  int32_t weight = 1;
+};
+const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType);
 
 // Scenes the dev server lets trainers enter (the sample areas).
 inline const std::set<int32_t>& DevWorldScenes() {
@@ -38,7 +55,5 @@ inline const std::set<int32_t>& DevWorldScenes() {
 
 // The 2001 frame of the account's scene; the first one marks `entered`.
 ScriptFrame DevSceneFrame(DevAccount& acc);
-// Answers the world requests (2005, 2011, 2013); none for other ids.
-std::optional<ScriptReply> DevWorldHandle(DevAccount& acc, const ReceivedRequest& req);
 
 }  // namespace testkit

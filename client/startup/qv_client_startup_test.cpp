@@ -76,9 +76,9 @@ const std::map<std::string, std::string>& Pending() {
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
-        {"QVSceneDataMgr::Hooks.trainerHeading", "QVSceneDataMgr::Hooks.sceneMgrAreaId", "QVSceneDataMgr::Hooks.setPortalPoint", "QVSceneDataMgr::Hooks.initInteraction", "QVSceneDataMgr::Hooks.seekNpcPos", "QVSceneDataMgr::Hooks.transmitNameTowards", "QVSceneDataMgr::Hooks.seekTransmitPos", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
-    add("the stamina rules of map triggers and the account level-up window (their areas)",
-        {"QVBattleManager::s_isEnoughTiredTrigVX", "QVBattleResultSources.openAccountUpgradeWindow"});
+        {"QVSceneDataMgr::Hooks.initInteraction", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
+    add("the account level-up window (its area)",
+        {"QVBattleResultSources.openAccountUpgradeWindow"});
     add("the creature window and its red dots (the creature screens)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVItemInfoSources.refreshCharacterWindow"});
     add("the level prepare window and the chapter and NPC locks (PvE chapters, not built)",
@@ -127,6 +127,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleManager::s_currentSceneId", bool(QVBattleManager::s_currentSceneId)},
       {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
       {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
+      {"AsyncLoadingScene::s_setUpMapScene", bool(AsyncLoadingScene::s_setUpMapScene)},
       {"QVBattleManager::s_playerAp", bool(QVBattleManager::s_playerAp)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},

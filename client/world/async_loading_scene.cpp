@@ -49,6 +49,7 @@ void AsyncLoadingScene::RegisterMapScene(const std::string& name) {
     }
     for (const engine::GameObject* child : layout->children()) engine::Instantiate(child)->set_name(child->name());
     VxMapDataMgr::MapLoadOk = false;  // the map build starts
+    if (s_setUpMapScene) s_setUpMapScene();
   });
 }
 

@@ -37,6 +37,9 @@ class AsyncLoadingScene : public engine::Component {
   static inline float s_mapLoadTimeoutSeconds = 30.0f;
   // The scene load's progress, 0 to 1 (tests; unset: the engine's).
   static inline std::function<float()> s_progressSource;
+  // Sets a freshly made map scene up (its manager, HUD and touch catcher);
+  // unset, the scene holds only its layout.
+  static inline std::function<void()> s_setUpMapScene;
 
   // Starts a change to the named scene. While a window is shown it returns
   // none and keeps the request (the latest one wins) until that window

@@ -3,11 +3,30 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_preview.h"
 #include "client/core/qv_app_hooks.h"
+#include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/async_loading_scene.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
+#include "platform/engine/game_object.h"
 
 namespace QVWorldHooks {
+
+namespace {
+
+// A named object on the loaded map, walked to by the trainer.
+bool WalkTo(const std::string& name, bool toNpc) {
+  auto* trainer = QVPlayerControllerEntity::SharedInstance();
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  if (!trainer || !scene || !scene->m_tileMapRoot) return false;
+  engine::GameObject* target = scene->m_tileMapRoot->FindChild(name);
+  if (!target) return false;
+  trainer->MoveToTarget(target->transform().position(), toNpc ? target : nullptr);
+  return true;
+}
+
+}  // namespace
 
 void Install() {
   using State = QVSceneDataMgr::PlayerState;
@@ -16,12 +35,32 @@ void Install() {
     // A blocking NPC still walks back to its post after its battle.
     if (QVSceneDataMgr::playerState != State::Backing) QVSceneDataMgr::playerState = State::Normal;
   };
+  QVBattleManager::s_isEnoughTiredTrigVX = [] { return QVPlayer::sharedInstance()->IsEnoughTiredTrigVX(); };
   QVUIDataHooks::Get().actions["QVSceneDataMgr.SeekNpc"] = [](int64_t npc) {
     QVSceneDataMgr::SeekNpc(static_cast<std::int32_t>(npc));
   };
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
   QVAppHooks::Get().loadingScene = load;
   QVSkillActionReviewMgr::s_loadingScene = load;
+  AsyncLoadingScene::s_setUpMapScene = &QVSceneMgr::SetUpMapScene;
+
+  QVSceneDataMgr::Hooks& world = QVSceneDataMgr::GetHooks();
+  world.trainerHeading = [] {
+    auto* trainer = QVPlayerControllerEntity::SharedInstance();
+    return trainer ? trainer->transform().rotation().eulerAngles().y : 0.0f;
+  };
+  world.sceneMgrAreaId = [] { return QVSceneMgr::Instance ? QVSceneMgr::Instance->areaId() : 0; };
+  world.setPortalPoint = [](const protocol::PlayerSceneInfo& info) {
+    auto* trainer = QVPlayerControllerEntity::SharedInstance();
+    if (!trainer) return false;
+    trainer->SetPortalPoint({info.x, info.y, info.z}, info.dir);
+    return true;
+  };
+  world.seekNpcPos = [](std::int32_t npcId) { return WalkTo(std::to_string(npcId), true); };
+  world.transmitNameTowards = [](std::int32_t areaId) {
+    return QVSceneMgr::Instance ? QVSceneMgr::Instance->GetTransmitName(areaId) : std::string();
+  };
+  world.seekTransmitPos = [](const std::string& portalName) { return WalkTo(portalName, false); };
 }
 
 }  // namespace QVWorldHooks

@@ -1,0 +1,15 @@
+#include "client/world/qv_city_main_ui_ctrl.h"
+
+#include "client/core/qv_sound_mgr.h"
+
+void QVCityMainUICtrl::Awake() { s_instance = this; }
+void QVCityMainUICtrl::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void QVCityMainUICtrl::HideFoldBtn() {
+  if (m_isFolded) return;
+  m_isFolded = true;
+  ++m_foldCount;
+  QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_MENU_CLOSE);
+}

@@ -1,0 +1,622 @@
+#include "client/world/qv_player_controller_entity.h"
+
+#include <cmath>
+
+#include "client/battle/qv_battle_manager.h"
+#include "client/config/qv_localization.h"
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/protocol/codec.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_function_open.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/world/qv_entity_appearence.h"
+#include "client/world/qv_scene_mgr.h"
+#include "client/world/vx_grass_animation.h"
+#include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/character_controller.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/nav_mesh.h"
+#include "platform/engine/random.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/ui_joystick.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+using QVNetworkProtocol::QVProtocol;
+using State = QVSceneDataMgr::PlayerState;
+using Trainer = QVPlayerControllerEntity;
+
+class IdleState : public Trainer::StateT {
+ public:
+  void Enter(Trainer* o) override { o->IdleStateEnter(); }
+  void Exit(Trainer* o) override { o->IdleStateExit(); }
+};
+class WalkState : public Trainer::StateT {
+ public:
+  void Enter(Trainer* o) override { o->WalkStateEnter(); }
+  void Execute(Trainer* o) override { o->WalkStateExecute(); }
+};
+class RunState : public Trainer::StateT {
+ public:
+  void Enter(Trainer* o) override { o->RunStateEnter(); }
+  void Execute(Trainer* o) override { o->RunStateExecute(); }
+  void Exit(Trainer* o) override { o->RunStateExit(); }
+};
+
+template <class S>
+constexpr Trainer::StateKind KindOf() {
+  if constexpr (std::is_same_v<S, IdleState>) return Trainer::StateKind::Idle;
+  else if constexpr (std::is_same_v<S, WalkState>) return Trainer::StateKind::Walk;
+  else return Trainer::StateKind::Run;
+}
+
+std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
+
+bool Ignores(State s) {
+  return s == State::Transmit || s == State::Backing || s == State::Healing || s == State::IsFishing;
+}
+
+void PlayLoop(QVAnimation* animation, std::string_view clip) { QVModelUtils::PlayAnimation(animation, clip, 0.3f, true, 1.0f); }
+
+bool SameSpot(engine::Vector3 a, engine::Vector3 b) { return (a - b).magnitude() < 1e-5f; }
+
+}  // namespace
+
+template <class S>
+void Trainer::Change() {
+  auto next = std::make_unique<S>();
+  StateT* raw = next.get();
+  m_stateKind = KindOf<S>();
+  if (!m_currentState) {
+    m_currentState = std::move(next);
+    m_stateMachine.SetCurrState(raw);
+    return;
+  }
+  // The old state stays alive through its Exit; the new one is owned first.
+  m_previousState = std::move(m_currentState);
+  m_currentState = std::move(next);
+  m_stateMachine.ChangeState(raw);
+}
+
+// ---- life cycle ----
+
+void Trainer::OnAwake() {
+  m_self = this;
+  SetId();
+  m_WalkPoint = gameObject()->FindChild("WalkPoint");
+  Change<IdleState>();
+  events::Messenger::AddListener<std::int32_t, QVSceneDataMgr::BuildingCategory>(
+      QVMacro::CST_SWITCH_SCENE_FINISH, this,
+      [this](std::int32_t areaType, QVSceneDataMgr::BuildingCategory category) { HandleSwitchScene(areaType, category); });
+  BindMethod("UpLoadPosInfo", &Trainer::UpLoadPosInfo);
+  BindMethod("UpLoadPosTimer", &Trainer::UpLoadPosTimer);
+}
+
+void Trainer::OnEnable() {
+  events::Messenger::AddListener<engine::Vector3, bool>(
+      QVMacro::CST_PLAYER_ON_TOUCH_SCREEN, this,
+      [this](engine::Vector3 pos, bool longPress) { MouseOrTouchClickHandler(pos, longPress); });
+  events::Messenger::AddListener<>(QVMacro::CST_UIWINDOW_CREATE, this, [this] { UiWindowCreate(); });
+  events::Messenger::AddListener<QVControllerBase::EditorNPCDir, std::function<void()>>(
+      QVMacro::CST_BACK_DIR, this,
+      [this](QVControllerBase::EditorNPCDir dir, const std::function<void()>& callback) { BackPointForDir(dir, callback); });
+  m_subscribed = true;
+  Joystick();
+  InvokeRepeating("UpLoadPosTimer", 0.0f, 1.0f);
+}
+
+void Trainer::OnDisable() {
+  if (m_subscribed) {
+    events::Messenger::RemoveListener<engine::Vector3, bool>(QVMacro::CST_PLAYER_ON_TOUCH_SCREEN, this);
+    events::Messenger::RemoveListener<>(QVMacro::CST_UIWINDOW_CREATE, this);
+    events::Messenger::RemoveListener<QVControllerBase::EditorNPCDir, std::function<void()>>(QVMacro::CST_BACK_DIR, this);
+    m_subscribed = false;
+  }
+  if (m_MoveJoystick) m_MoveJoystick->RemoveListeners(this);
+  m_MoveJoystick = engine::Handle<uikit::UIJoystick>();
+  ListenNetwork(false);
+  CancelInvoke("UpLoadPosTimer");
+}
+
+void Trainer::OnBaseDestroy() {
+  events::Messenger::RemoveListener<std::int32_t, QVSceneDataMgr::BuildingCategory>(QVMacro::CST_SWITCH_SCENE_FINISH, this);
+  if (m_self == this) m_self = nullptr;
+  if (m_MouseClickEff) engine::Destroy(m_MouseClickEff);
+}
+
+void Trainer::OnUpdate() {
+  if (!m_MoveJoystick && m_subscribed) Joystick();
+  m_stateMachine.SMUpdate();
+}
+
+void Trainer::OnRide() { Change<IdleState>(); }
+
+engine::Camera* Trainer::MainCamera() {
+  if (!m_MainCamera) {
+    if (engine::GameObject* go = engine::GameObject::FindInScene("Camera/FollowCamera"))
+      m_MainCamera = go->GetComponent<engine::Camera>();
+  }
+  return m_MainCamera.Get();
+}
+
+uikit::UIJoystick* Trainer::Joystick() {
+  if (m_MoveJoystick) return m_MoveJoystick.Get();
+  engine::GameObject* go = engine::GameObject::FindInScene(kJoystickPath);
+  m_MoveJoystick = go ? go->GetComponent<uikit::UIJoystick>() : nullptr;
+  if (m_MoveJoystick) {
+    m_MoveJoystick->AddHoldingListener(this, [this](uikit::UIJoystick& j) { Joystick_On_JoystickHolding(j); });
+    m_MoveJoystick->AddMoveEndListener(this, [this](uikit::UIJoystick& j) { Joystick_On_JoystickMoveEnd(j); });
+  }
+  return m_MoveJoystick.Get();
+}
+
+std::int32_t Trainer::AreaType() const {
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  const auto* area = scene ? scene->AreaInfo() : nullptr;
+  return area ? area->m_areaType : 0;
+}
+
+// ---- movement ----
+
+void Trainer::StopMove() {
+  if (m_PlayerAgent) m_PlayerAgent->set_enabled(false);
+  Change<IdleState>();
+}
+
+void Trainer::MoveToTarget(engine::Vector3 target, engine::GameObject* npcGo) {
+  m_TargetNpc = npcGo;
+  if (npcGo) m_StopDistance = 0.8f;
+  if (!m_PlayerAgent) return;
+  m_PlayerAgent->set_enabled(true);
+  if (m_PlayerAgent->pathStatus() == engine::NavMeshPathStatus::PathInvalid || !m_PlayerAgent->isOnNavMesh()) {
+    // Off the walkable map: back to the area's born point instead of walking.
+    engine::Debug::LogWarning("QVPlayerControllerEntity: no path from here; back to the born point");
+    const auto born = VxMapDataMgr::GetBornPoint(std::to_string(QVSceneDataMgr::SharedInstance()->currentSceneId()));
+    SetPortalPoint({born[0], born[1], born[2]}, m_PortalDir);
+    ResetPos();
+    return;
+  }
+  m_PlayerAgent->SetDestination(target);
+  if (QVSceneDataMgr::playerState == State::TaskPathfinding && m_MouseClickEff) m_MouseClickEff->SetActive(false);
+  Change<RunState>();
+}
+
+void Trainer::MoveToEnemy(engine::Vector3 enemyPos, const protocol::Enemy& enemy) {
+  QVSceneDataMgr::playerState = State::TaskPathfinding;
+  m_Enemy = enemy;
+  MoveToTarget(enemyPos, nullptr);
+}
+
+void Trainer::SetPortalPoint(engine::Vector3 point, float dir) {
+  m_PortalPoint = point;
+  m_PortalDir = dir;
+}
+
+void Trainer::ResetPos() {
+  StopMove();
+  if ((m_PortalPoint.x < -150 || m_PortalPoint.z < -150) && QVSceneDataMgr::CheckAreaTypeIfTown(0)) {
+    if (m_PetGo) m_PetGo->SetActive(false);
+    UnRide();
+  }
+  if (engine::GameObject* parent = gameObject()->parent()) parent->transform().SetPosition({});
+  transform().SetPosition(m_PortalPoint);
+  engine::Physics::RefreshContacts(gameObject());
+  UpLoadPosInfo();
+}
+
+void Trainer::UpLoadPosInfo() {
+  protocol::MoveCS move;
+  const engine::Vector3 p = transform().position();
+  move.x = p.x;
+  move.y = p.y;
+  move.z = p.z;
+  move.dir = transform().rotation().eulerAngles().y;
+  move.fishingState = m_FishingState;
+  move.buildingCategory = static_cast<std::int32_t>(QVSceneDataMgr::m_BuildingCategory);
+  ++m_movesSent;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_MoveCS_2003), move, false);
+}
+
+void Trainer::UpLoadPosTimer() {
+  if (SameSpot(m_NowPos, m_oldPos) || QVSceneDataMgr::playerState == State::Transmit) return;
+  m_oldPos = m_NowPos;
+  UpLoadPosInfo();
+}
+
+void Trainer::SwitchControllerMode() {
+  if (QVSceneDataMgr::playerState == State::Backing) return;
+  engine::GameObject* stick = engine::GameObject::FindInScene(kJoystickPath);
+  if (!QVSceneDataMgr::isJoystick()) {
+    StopMove();
+    if (stick) stick->SetActive(true);
+    QVSceneDataMgr::setIsJoystick(true);
+  } else {
+    if (stick) stick->SetActive(false);
+    QVSceneDataMgr::setIsJoystick(false);
+  }
+}
+
+void Trainer::HandleSwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingCategory) {
+  QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
+  const auto* prev = world->GetPrevAreaInfo();
+  if (prev && areaType != QVSceneDataMgr::SceneType_Fishing && prev->m_areaType == QVSceneDataMgr::SceneType_Fishing &&
+      m_app)
+    m_app->RemoveFishModle();
+  QVPlayer* player = QVPlayer::sharedInstance();
+  switch (areaType) {
+    case QVSceneDataMgr::SceneType_Fishing:
+      EnterFishingArea();
+      return;
+    case QVSceneDataMgr::SceneType_Sociaty:
+      UnRide();
+      if (m_PetGo) m_PetGo->SetActive(false);
+      return;
+    case QVSceneDataMgr::SceneType_Special:
+      UnRide();
+      return;
+    default:
+      break;
+  }
+  if (QVSceneDataMgr::m_BuildingCategory == QVSceneDataMgr::BuildingCategory::VxCenter) {
+    UnRide();
+    if (m_PetGo) m_PetGo->SetActive(false);
+    return;
+  }
+  if (player->GetMountPetId() != 0 && !m_isRide) Ride(player->GetMountPetId());
+}
+
+void Trainer::MouseOrTouchClickHandler(engine::Vector3 screenPos, bool isLongPress) {
+  State& state = QVSceneDataMgr::playerState;
+  if (Ignores(state) || state == State::Hunting) return;
+  if (state == State::Birth || state == State::TaskPathfinding) {
+    QVSceneDataMgr::m_CurrentTransmitName.clear();
+    state = State::Normal;
+  }
+  if (state != State::Normal && state != State::FishingReady) return;
+  engine::Camera* camera = MainCamera();
+  if (!camera || !camera->isActiveAndEnabled()) return;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(*camera, screenPos, &hit, kRayLength, kTapLayerMask)) return;
+  if (!isLongPress && hit.gameObject() && hit.gameObject()->CompareTag(QVTagLayer::PatrolTag)) return;
+  if (QVSceneDataMgr::npcId > 0) QVSceneDataMgr::npcId = 0;
+  if (m_isRun && m_PlayerAgent && m_PlayerAgent->enabled()) {
+    m_PlayerAgent->SetDestination(hit.point);
+  } else {
+    MoveToTarget(hit.point, nullptr);
+  }
+}
+
+void Trainer::Joystick_On_JoystickHolding(uikit::UIJoystick& joystick) {
+  State& state = QVSceneDataMgr::playerState;
+  if (Ignores(state)) return;
+  if (state == State::Birth || state == State::TaskPathfinding) {
+    QVSceneDataMgr::npcId = 0;
+    QVSceneDataMgr::m_CurrentTransmitName.clear();
+    state = State::Normal;
+  }
+  if (m_PlayerAgent && m_PlayerAgent->enabled()) m_PlayerAgent->set_enabled(false);
+  if (state != State::Normal && state != State::FishingReady) return;
+  m_MoveX = joystick.JoystickAxis().x;
+  m_MoveY = joystick.JoystickAxis().y;
+  if (m_MoveX != 0 || m_MoveY != 0) {
+    const float yaw = std::atan2(m_MoveX, m_MoveY) * 180.0f / 3.14159265358979f;
+    transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+  }
+  if (m_MouseClickEff) m_MouseClickEff->SetActive(false);
+  if (QVSceneDataMgr::npcId > 0) QVSceneDataMgr::npcId = 0;
+  if (!m_isRun) Change<RunState>();
+}
+
+void Trainer::Joystick_On_JoystickMoveEnd(uikit::UIJoystick&) {
+  if (Ignores(QVSceneDataMgr::playerState)) return;
+  Change<IdleState>();
+  m_MoveX = m_MoveY = 0;
+}
+
+void Trainer::BackPointForDir(QVControllerBase::EditorNPCDir dir, std::function<void()> callback) {
+  m_BackCall = std::move(callback);
+  if (dir == EditorNPCDir::None) {
+    QVSceneDataMgr::playerState = State::Normal;
+    return;
+  }
+  MoveToTarget(GetBackDirPoint(dir, 0), nullptr);
+}
+
+void Trainer::UiWindowCreate() {
+  const State state = QVSceneDataMgr::playerState;
+  if (state == State::Backing || state == State::Hunting || state == State::IsFishing) return;
+  if (state == State::TaskPathfinding) QVSceneDataMgr::playerState = State::Normal;
+  StopMove();
+}
+
+// ---- states ----
+
+void Trainer::IdleStateEnter() {
+  m_StopDistance = 0.05f;
+  if (m_MouseClickEff) m_MouseClickEff->SetActive(false);
+  m_NowPos = transform().position();
+  if (m_PlayerAgent) m_PlayerAgent->set_enabled(false);
+  if (m_app && m_isRide) {
+    PlayLoop(m_mountAnimation, "mounts_idle");
+    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Tidorca   ? "tidorca_mounts_idle"
+                                : m_RideType == MountRideType::Dozmoth ? "dozmoth_mounts_idle"
+                                                                       : "mounts_idle");
+    return;
+  }
+  if (QVSceneDataMgr::playerState == State::FishingReady || AreaType() == QVSceneDataMgr::SceneType_Fishing) {
+    PlayLoop(m_PlayerAnimation, "fish_idle");
+    return;
+  }
+  if (gameObject()->activeInHierarchy()) StartCoroutine("playerSpeact", playerSpeact());
+  PlayLoop(m_PlayerAnimation, "idle");
+}
+
+void Trainer::IdleStateExit() { StopCoroutine("playerSpeact"); }
+
+void Trainer::WalkStateEnter() { PlayLoop(m_PlayerAnimation, "walk"); }
+
+void Trainer::WalkStateExecute() {
+  const engine::Vector3 p = transform().position();
+  const float dx = p.x - m_WalkPos.x, dz = p.z - m_WalkPos.z;
+  if (std::sqrt(dx * dx + dz * dz) > 0.05f) {
+    if (m_PlayerController) m_PlayerController->SimpleMove(transform().rotation() * engine::Vector3::forward() * kDoorWalkSpeed);
+  } else {
+    Change<IdleState>();
+  }
+}
+
+void Trainer::RunStateEnter() {
+  m_isRun = true;
+  if (QVCityMainUICtrl* city = QVCityMainUICtrl::GetInstance()) city->HideFoldBtn();
+  if (m_app && m_isRide) {
+    PlayLoop(m_PlayerAnimation, m_RideType == MountRideType::Tidorca   ? "tidorca_mounts_move"
+                                : m_RideType == MountRideType::Dozmoth ? "dozmoth_mounts_move"
+                                                                       : "mounts_idle");
+    PlayLoop(m_mountAnimation, "mounts_move");
+  } else {
+    const bool fishing = QVSceneDataMgr::playerState == State::FishingReady || AreaType() == QVSceneDataMgr::SceneType_Fishing;
+    PlayLoop(m_PlayerAnimation, fishing ? "fish_run" : "run");
+  }
+  InvokeRepeating("UpLoadPosInfo", kUploadFirst, kUploadEvery);
+  const std::int32_t type = AreaType();
+  if ((type == QVSceneDataMgr::SceneType_Cavern || type == QVSceneDataMgr::SceneType_Special) &&
+      gameObject()->activeInHierarchy())
+    StartCoroutine("EncounterEnemy", EncounterEnemy());
+}
+
+void Trainer::RunStateExecute() {
+  if (m_PlayerAgent && m_PlayerAgent->enabled()) {
+    if (m_PlayerAgent->pathPending() || m_PlayerAgent->pathStatus() == engine::NavMeshPathStatus::PathInvalid) return;
+    const bool task = QVSceneDataMgr::playerState == State::TaskPathfinding;
+    if (m_PlayerAgent->remainingDistance() > m_StopDistance) {
+      if (!task) {
+        if (m_MouseClickEff) {
+          if (!m_MouseClickEff->activeSelf()) m_MouseClickEff->SetActive(true);
+          m_MouseClickEff->transform().SetPosition(m_PlayerAgent->pathEndPosition());
+        }
+      } else if (m_TargetNpc) {
+        m_PlayerAgent->SetDestination(m_TargetNpc->transform().position());
+      }
+      return;
+    }
+    if (task) {
+      m_TargetNpc = nullptr;
+    } else {
+      if (m_isPopUp) return;
+      m_isPopUp = true;
+      if (m_BackCall) {
+        auto call = std::move(m_BackCall);
+        m_BackCall = nullptr;
+        call();
+      }
+      QVSceneDataMgr::playerState = State::Normal;
+    }
+    m_PlayerAgent->set_enabled(false);
+    Change<IdleState>();
+    return;
+  }
+  if (!m_PlayerController) return;
+  if (!m_PlayerController->isGrounded()) m_PlayerController->Move({0, -1000, 0});
+  m_PlayerController->SimpleMove(transform().rotation() * engine::Vector3::forward() * m_MoveSpeed);
+  if (!m_PlayerController->isGrounded()) m_PlayerController->Move({0, -1000, 0});
+}
+
+void Trainer::RunStateExit() {
+  CancelInvoke("UpLoadPosInfo");
+  StopCoroutine("EncounterEnemy");
+  m_isPopUp = false;
+  m_isRun = false;
+}
+
+// ---- triggers and encounters ----
+
+void Trainer::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject* go = other.gameObject();
+  if (!go) return;
+  const std::string& tag = go->tag();
+  const State state = QVSceneDataMgr::playerState;
+  const bool npcTag = tag == QVTagLayer::NpcTag || tag == QVTagLayer::NpcEvent;
+  if ((state == State::Birth || state == State::Transmit) && !npcTag) return;
+  if (tag == QVTagLayer::GrassTag) return TriggerGrass();
+  if (tag == QVTagLayer::PortalTag) return TriggerTransmit(go->name());
+  if (npcTag) {
+    if (state == State::Transmit) return;
+    if (tag == QVTagLayer::NpcTag) return TriggerNpc(go);
+    engine::Debug::Log("QVPlayerControllerEntity: blocking NPC " + (go->parent() ? go->parent()->name() : go->name()) +
+                       " met; its battle comes with the map NPCs");
+    return;
+  }
+  if (tag == "Hunting") {
+    if (!m_Enemy) return;
+    StopMove();
+    QVBattleManager::OnHuntingVX(*m_Enemy);
+    return;
+  }
+  static const char* const kLater[] = {"PickUp", "ChestPickUp", "Door", "Healing", "Fish", "OtherPlayer"};
+  for (const char* t : kLater)
+    if (tag == t) engine::Debug::Log("QVPlayerControllerEntity: " + tag + " " + go->name() + " touched; not handled yet");
+}
+
+void Trainer::OnTriggerExit(engine::Collider&) {
+  if (AreaType() == QVSceneDataMgr::SceneType_Fishing) QVSceneDataMgr::playerState = State::FishingReady;
+}
+
+void Trainer::TriggerNpc(engine::GameObject* npcGo) {
+  engine::Debug::Log("QVPlayerControllerEntity: NPC " + npcGo->name() + " met; its conversation comes with the map NPCs");
+}
+
+bool Trainer::RateEncounterEnemy() {
+  if (QVAppManager::IsApCheck() || QVSceneDataMgr::CheckAreaTypeIfTown(0)) return false;
+  const State state = QVSceneDataMgr::playerState;
+  if (state == State::EnterBattle || state == State::TaskPathfinding) return false;
+  if (!QVTeamsData::SharedInstance()->IsPveFormationUsable()) return false;
+  const float r = engine::Random::value();
+  const float rate = QVSceneMgr::Instance ? QVSceneMgr::Instance->EncounterRate() : 0.0f;
+  if (!(r < rate) && !m_absolute) return false;
+  m_absolute = false;
+  if (QVPlayer::sharedInstance()->IsEnoughTiredTrigVX()) {
+    StopMove();
+    QVSceneDataMgr::playerState = State::EnterBattle;
+    return true;
+  }
+  QVPopupWindow::ShowPopupWindow(Text("Dilog_SpCondition"));
+  if (QVSceneDataMgr::currentNoRemind) return false;
+  StopMove();
+  ListenNetwork(true);
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_GET_TIRED_INFO_9103), std::int32_t{0}, true);
+  return false;
+}
+
+void Trainer::TriggerGrass() {
+  if (RateEncounterEnemy()) QVBattleManager::OnTriggerVX("grass");
+}
+
+engine::Routine Trainer::EncounterEnemy() {
+  for (;;) {
+    co_await engine::WaitForSeconds(0.5f);
+    if (RateEncounterEnemy()) QVBattleManager::OnTriggerVX("grass");
+    co_await engine::WaitForSeconds(0.5f);
+  }
+}
+
+void Trainer::TriggerTransmit(const std::string& portalName) {
+  std::string& walkingTo = QVSceneDataMgr::m_CurrentTransmitName;
+  if (!walkingTo.empty() && walkingTo != portalName) return;
+  walkingTo.clear();
+  if (QVAppManager::IsApCheck() && portalName == "110000002_to_110000001") {
+    QVPopupWindow::ShowPopupWindow("Can't pass now");
+    return;
+  }
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  const auto* area = scene ? scene->AreaInfo() : nullptr;
+  std::optional<std::int32_t> target;
+  if (area) {
+    for (const auto& row : area->m_AreaPortalList) {
+      if (row.m_portalName != portalName) continue;
+      StopMove();
+      QVSceneDataMgr::playerState = State::Transmit;
+      const auto arrival = VxMapDataMgr::GetPortalSubPoint(row.m_areaId, row.m_targetPortalName);
+      SetPortalPoint({arrival[0], arrival[1], arrival[2]}, m_PortalDir);
+      target = row.m_areaId;  // the last matching row wins
+    }
+  }
+  if (!target) {
+    // A portal the area does not list leads nowhere: nothing is sent.
+    engine::Debug::LogWarning("QVPlayerControllerEntity: portal " + portalName + " is not in the area's portal list");
+    QVSceneDataMgr::playerState = State::Normal;
+    return;
+  }
+  QVSceneDataMgr::SharedInstance()->SendTransmitMessage(*target, {m_PortalPoint.x, m_PortalPoint.y, m_PortalPoint.z}, 0);
+}
+
+// ---- fatigue purchase ----
+
+void Trainer::ListenNetwork(bool on) {
+  if (on == m_listening) return;
+  m_listening = on;
+  if (on) {
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  } else {
+    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  }
+}
+
+void Trainer::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  const bool info = rsp.msgType == ProtocolId::E_GET_TIRED_INFO_9103;
+  const bool buy = rsp.msgType == ProtocolId::E_BUY_TIRED_INFO_9104;
+  if (!info && !buy) return;
+  ListenNetwork(false);
+  if (rsp.code != 0) {
+    protocol::ErrSC err;
+    QVProtocol::PBDeserialize(err, rsp.cmd);
+    QVPopupWindow::ShowPopupWindow(err.msg.value_or(""));
+    return;
+  }
+  if (info) {
+    protocol::GetBuyFatigueInfoSC msg;
+    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
+      engine::Debug::LogError("QVPlayerControllerEntity: the fatigue offer (9103) does not decode");
+      return;
+    }
+    m_leaveTime = msg.remainingBuyTimes;
+    m_needCrystal = msg.needCrystal;
+    m_sellingTiredNum = msg.addFatigue;
+    ShowBuyApWindow();
+    return;
+  }
+  protocol::BugFatigueSC msg;
+  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
+    engine::Debug::LogError("QVPlayerControllerEntity: the fatigue purchase (9104) does not decode");
+    return;
+  }
+  m_leaveTime = msg.remainingBuyTimes;
+}
+
+void Trainer::ShowBuyApWindow() {
+  if (m_leaveTime < 1) {
+    if (QVPlayer::sharedInstance()->GetVipLv() >= QVVipLocalDataMgr::GetInstance()->GetMaxVipLv()) {
+      QVPopupWindow::ShowPopupWindow(Text("AP_BUY_NO_BUY_TIME"));
+      return;
+    }
+    QVQueryWindow::ShowQueryWindow(Text("TIP"), Text("TIRED_BUY_RECHARGE_TIP"), Text("OK"), Text("CANCEL"),
+                                   [this] { GotoRechargeWindow(); }, nullptr);
+    return;
+  }
+  std::string text = Text("NEED_CRYSTAL_BUY_TIRED");
+  auto fill = [&text](const std::string& slot, std::int32_t v) {
+    for (size_t at; (at = text.find(slot)) != std::string::npos;) text.replace(at, slot.size(), std::to_string(v));
+  };
+  fill("{0}", m_needCrystal);
+  fill("{1}", m_sellingTiredNum);
+  fill("{2}", m_leaveTime);
+  QVQueryWindow::ShowQueryWindow(Text("TIRED_BUY_TITLE"), text, Text("BUY"), "", Text("TIPS_CURRENT_LOGIN_NO_REMIND"),
+                                 [this] { BuyTiredReq(); }, nullptr,
+                                 [](bool on) { QVSceneDataMgr::currentNoRemind = on; }, true, false);
+}
+
+void Trainer::BuyTiredReq() {
+  ListenNetwork(true);
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_BUY_TIRED_INFO_9104), std::int32_t{0}, true);
+}
+
+void Trainer::GotoRechargeWindow() {
+  if (QVFunctionOpen::GetInstance()->m_isOpenShop) {
+    QVPopupWindow::ShowPopupWindow(Text("FUNCTION_NOTOPEN"));
+    return;
+  }
+  engine::Debug::Log("QVPlayerControllerEntity: the shop's recharge tab comes with the shop");
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The own trainer on the world map: a state machine of idle, walk, run and
+// fishing; taps on the map and the joystick; walks to points other code asks
+// for; the position upload; what a scene switch does to mount and pet; and
+// what its trigger contacts do (grass encounters, portals, NPCs, other
+// players), with the encounter roll and the fatigue purchase.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/core/qv_state_machine.h"
+#include "client/net/qv_protocol.h"
+#include "client/world/qv_controller_base.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/physics.h"
+
+namespace engine {
+class Camera;
+}
+namespace uikit {
+class UIJoystick;
+}
+
+class QVPlayerControllerEntity : public QVControllerBase, public engine::TriggerListener {
+ public:
+  using StateT = MyStateMachine::State<QVPlayerControllerEntity>;
+
+  static constexpr const char* kJoystickPath =
+      "CityUIRoot/ChildRoot/CityMainUIController/Anchor-BottomLeft/JoystickPanel";
+  static constexpr float kRayLength = 1000.0f;
+  static constexpr int kTapLayerMask = 256;
+  static constexpr float kUploadFirst = 0.5f, kUploadEvery = 1.0f;
+  static constexpr float kDoorWalkSpeed = 1.5f;
+
+  QVPlayerControllerEntity() : m_stateMachine(this) {}
+
+  static QVPlayerControllerEntity* SharedInstance() { return m_self; }
+
+  void StopMove();
+  void MoveToTarget(engine::Vector3 target, engine::GameObject* npcGo);
+  void MoveToEnemy(engine::Vector3 enemyPos, const protocol::Enemy& enemy);
+  void SetPortalPoint(engine::Vector3 point, float dir);
+  void ResetPos();
+  void UpLoadPosInfo();
+  void SwitchControllerMode();
+  void HandleSwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingCategory buildingCategory);
+  void AbsoluteTriggerPet() { m_absolute = true; }
+  bool RateEncounterEnemy();
+
+  // Input (the touch event, the joystick's two events).
+  void MouseOrTouchClickHandler(engine::Vector3 screenPos, bool isLongPress);
+  void Joystick_On_JoystickHolding(uikit::UIJoystick& joystick);
+  void Joystick_On_JoystickMoveEnd(uikit::UIJoystick& joystick);
+  void BackPointForDir(QVControllerBase::EditorNPCDir dir, std::function<void()> callback);
+  void UiWindowCreate();
+
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void ShowBuyApWindow();
+
+  // State steps (the state classes forward to these).
+  void IdleStateEnter();
+  void IdleStateExit();
+  void WalkStateEnter();
+  void WalkStateExecute();
+  void RunStateEnter();
+  void RunStateExecute();
+  void RunStateExit();
+
+  enum class StateKind { None, Idle, Walk, Run, Fishing };
+  StateKind CurrentState() const { return m_stateKind; }
+  bool isRun() const { return m_isRun; }
+
+  engine::Vector3 m_WalkPos;
+  float m_MoveX = 0, m_MoveY = 0;
+  engine::Vector3 m_NowPos;
+  engine::Vector3 m_oldPos;
+  engine::GameObject* m_TargetNpc = nullptr;
+  std::function<void()> m_BackCall;
+  bool m_isPopUp = false;
+  engine::GameObject* m_WalkPoint = nullptr;
+  engine::Handle<engine::Camera> m_MainCamera;  // the map camera goes with its scene
+  engine::Handle<uikit::UIJoystick> m_MoveJoystick;
+  engine::Vector3 m_PortalPoint;
+  float m_PortalDir = 0;
+  engine::GameObject* m_MouseClickEff = nullptr;
+  std::optional<protocol::Enemy> m_Enemy;
+  std::int32_t m_FishingState = 0;
+  bool m_absolute = false;
+  int m_movesSent = 0;  // position uploads so far
+  std::int32_t m_leaveTime = 0;
+  std::int32_t m_needCrystal = 0;
+  std::int32_t m_sellingTiredNum = 0;
+
+ protected:
+  void OnAwake() override;
+  void OnUpdate() override;
+  void OnRide() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnBaseDestroy() override;
+
+ private:
+  template <class S>
+  void Change();
+  engine::Camera* MainCamera();
+  uikit::UIJoystick* Joystick();
+  void UpLoadPosTimer();
+  engine::Routine EncounterEnemy();
+  void TriggerGrass();
+  void TriggerTransmit(const std::string& portalName);
+  void TriggerNpc(engine::GameObject* npcGo);
+  void ListenNetwork(bool on);
+  void BuyTiredReq();
+  void GotoRechargeWindow();
+  std::int32_t AreaType() const;
+
+  static inline QVPlayerControllerEntity* m_self = nullptr;
+  MyStateMachine::StateMachine<QVPlayerControllerEntity> m_stateMachine;
+  // The machine keeps no state objects: each change makes one, kept here
+  // until the next change.
+  std::unique_ptr<StateT> m_currentState;
+  std::unique_ptr<StateT> m_previousState;
+  StateKind m_stateKind = StateKind::None;
+  bool m_isRun = false;
+  bool m_listening = false;
+  bool m_subscribed = false;
+};

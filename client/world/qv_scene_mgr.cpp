@@ -1,0 +1,531 @@
+#include "client/world/qv_scene_mgr.h"
+
+#include <algorithm>
+
+#include "client/battle/qv_battle_manager.h"
+#include "client/config/qv_localization.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_utils.h"
+#include "client/protocol/codec.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/world/async_loading_scene.h"
+#include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_show_player_info.h"
+#include "client/world/vx_grass_animation.h"
+#include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/asset_bundle.h"
+#include "platform/engine/world_kinds.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/nav_mesh.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/random.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/ui_controls.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+using State = QVSceneDataMgr::PlayerState;
+
+engine::Vector3 V(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
+engine::Vector3 Parse(const std::optional<std::string>& text) { return V(QVUtils::ParseVector3(text.value_or(""))); }
+template <class Boxed>
+std::optional<LocalDataProto::PbVector3> Opt(const Boxed& v) {
+  return v ? std::optional<LocalDataProto::PbVector3>(*v) : std::nullopt;
+}
+template <class Boxed>
+engine::Vector3 Pb(const Boxed& v) { return V(VxMapDataMgr::PbVector3ToVector3(Opt(v))); }
+
+engine::BoxCollider* AddBox(engine::GameObject* go, engine::Vector3 size, engine::Vector3 center, bool trigger) {
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->size = size;
+  box->center = center;
+  box->isTrigger = trigger;
+  return box;
+}
+
+// The shader rows of the materials table; empty: the material keeps its own.
+std::string ShaderFor(const QVRenderer& r, const engine::GameObject& tile, bool batchable) {
+  const std::string& tag = tile.tag();
+  if (r.type == QVRenderer::Type::SkinnedMesh) {
+    if (tag == QVTagLayer::GroundTag) return "VN/SimpleDiffuse";
+    if (tag == QVTagLayer::SlopeTag) return "Custom/Scene_Back_2";
+    if (tag == QVTagLayer::GrassGroundTag) return "Custom/Scene_Back";
+    return "";
+  }
+  if (batchable) {
+    if (tag == QVTagLayer::GroundTag) return "VN/SimpleDiffuse";
+    if (tag == QVTagLayer::SlopeTag || tag == QVTagLayer::GrassGroundTag) return "Custom/Scene_Back_2";
+    if (tag == QVTagLayer::BuildingShadow) return "Custom/Scene_Back_1";
+    return "";
+  }
+  return tile.name() == "fadianzhanyinying" ? "Custom/Scene_Back" : "Custom/Scene_Back_1";
+}
+
+// One material object per name: the first of a name gets the row's shader
+// (or looks its own up again) and is kept; later ones take the kept one.
+void SetMatris(std::map<std::string, QVMaterial>& cache, const std::string& shader, QVRenderer& renderer) {
+  for (QVMaterial& m : renderer.materials) {
+    auto it = cache.find(m.name);
+    if (it != cache.end()) {
+      m = it->second;
+      continue;
+    }
+    if (shader.empty()) ++m.shaderBinds;
+    else m.shader = shader;
+    cache.emplace(m.name, m);
+  }
+}
+
+}  // namespace
+
+void QVSceneMgr::SetUpMapScene() {
+  // Tiles and the trainer template carry the world layer's kinds.
+  engine::RegisterWorldComponentKinds();
+  QVModelUtils::EnsureComponentKinds();
+  auto at = [](const char* path) {
+    engine::GameObject* go = engine::GameObject::FindInScene(path);
+    if (!go) engine::Debug::LogWarning(std::string("QVSceneMgr: the map scene has no \"") + path + "\"");
+    return go;
+  };
+  if (engine::GameObject* go = at("CityUIRoot/ChildRoot/CityMainUIController")) go->AddComponent<QVCityMainUICtrl>();
+  if (engine::GameObject* go = at("CityUIRoot/ShowPlayerInfo")) go->AddComponent<QVShowPlayerInfo>();
+  if (engine::GameObject* go = at("TouchScreen")) go->AddComponent<QVPlayerTouchScreen>();
+  // The manager first: it lets go of unused assets as it wakes.
+  if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
+  // One battle manager for the process; its scene template is taken again
+  // (a scene load lets unused templates go).
+  QVBattleManager* battle = QVBattleManager::GetInstance();
+  if (engine::GameObject* go = at("BattleManager"); go && !battle) battle = go->AddComponent<QVBattleManager>();
+  if (battle && !battle->m_root) {
+    battle->m_root = engine::Resources::Load(kBattleSceneTemplate);
+    if (!battle->m_root) engine::Debug::LogError(std::string("QVSceneMgr: no battle scene template ") + kBattleSceneTemplate);
+  }
+}
+
+void QVSceneMgr::Awake() {
+  Instance = this;
+  engine::Resources::UnloadUnusedAssets();
+  m_AreaId = QVSceneDataMgr::SharedInstance()->currentSceneId();
+  if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) {
+    engine::Vector3 p = trainer->transform().position();
+    trainer->transform().SetPosition({p.x, 100.0f, p.z});
+  }
+}
+
+void QVSceneMgr::Start() {
+  const auto* area = AreaInfo();
+  events::Messenger::Broadcast<std::int32_t, QVSceneDataMgr::BuildingCategory>(
+      QVMacro::CST_SWITCH_SCENE_FINISH, area ? area->m_areaType : 0, QVSceneDataMgr::m_BuildingCategory);
+  PlayCurrentSceneBgmRes(false);
+  LoadVxMapDataFromPb(std::to_string(m_AreaId));
+}
+
+void QVSceneMgr::OnDestroy() {
+  CancelInvoke("UpdatePlayer");
+  if (Instance == this) Instance = nullptr;
+}
+
+const LocalDataProto::QVLocalVXAreaInfo* QVSceneMgr::AreaInfo() {
+  if (!m_AreaInfo) {
+    if (const auto* row = QVSceneDataMgr::SharedInstance()->GetAreaInfo(m_AreaId)) m_AreaInfo = *row;
+  }
+  return m_AreaInfo ? &*m_AreaInfo : nullptr;
+}
+
+void QVSceneMgr::SetEncounterRate(float factor) {
+  if (factor == -1.0f) {
+    const auto* area = AreaInfo();
+    m_EncounterRate = area ? area->m_appearRate : 0.0f;
+    return;
+  }
+  m_EncounterRate *= factor;
+}
+
+std::string QVSceneMgr::GetTransmitName(std::int32_t targetAreaId) {
+  const auto* area = AreaInfo();
+  if (!area) return "";
+  for (const auto& portal : area->m_AreaPortalList)
+    if (portal.m_areaId == targetAreaId) return portal.m_portalName;
+  return "";
+}
+
+std::optional<CameraPosLimit> QVSceneMgr::GetCameraPosLimit(std::int32_t buildingType) {
+  const auto* area = AreaInfo();
+  if (!area) return std::nullopt;
+  for (const auto& b : area->m_BuildingsList)
+    if (b.m_buildingType == buildingType)
+      return CameraPosLimit(b.m_cameraOffSetLeft, b.m_cameraOffSetRight, b.m_cameraOffSetTop, b.m_cameraOffSetBottom);
+  return std::nullopt;
+}
+
+void QVSceneMgr::SetCamera() {
+  engine::GameObject* cameraObject = engine::GameObject::FindInScene("Camera/FollowCamera");
+  if (!cameraObject) {
+    engine::Debug::LogWarning("QVSceneMgr: the map has no \"Camera/FollowCamera\"");
+    return;
+  }
+  QVFollowPlayer* follow = QVFollowPlayer::Of(cameraObject);
+  if (QVSceneDataMgr::m_BuildingCategory == QVSceneDataMgr::BuildingCategory::VxCenter) {
+    std::optional<CameraPosLimit> limit = GetCameraPosLimit(1);
+    follow->SetIsInRoom(limit.has_value());
+    if (limit) follow->SetPosLimit(limit);
+  }
+}
+
+void QVSceneMgr::PlayCurrentSceneBgmRes(bool loop) {
+  const auto* area = AreaInfo();
+  if (!area || area->m_bgmRes.empty()) return;
+  QVSoundMgr::PlayBgMsc(area->m_bgmRes, loop);
+}
+
+// ---- pick-ups ----
+
+void QVSceneMgr::CreatePickUpItem(const protocol::PickupItem& item) {
+  if (QVAppManager::IsApCheck()) return;
+  if (m_PickUpDict.contains(item.id) && m_PickUpDict[item.id]) {
+    // The server reports a pick-up once per scene; a repeat keeps the first.
+    engine::Debug::LogWarning("QVSceneMgr: pick-up " + std::to_string(item.id) + " is on the map already");
+    return;
+  }
+  const engine::GameObject* prefab = engine::Resources::Load(kPickUpPrefab);
+  if (!prefab) return;
+  engine::GameObject* go = engine::Instantiate(prefab, m_PickUpItemParent);
+  go->transform().SetPosition({item.x, item.y, item.z});
+  m_PickUpDict[item.id] = go;
+}
+
+void QVSceneMgr::UpdatePickUpItem(const std::vector<protocol::PickupItem>& items) {
+  for (const auto& item : items) CreatePickUpItem(item);
+}
+
+std::int32_t QVSceneMgr::GetPickUpItemId(const engine::GameObject* object) const {
+  for (const auto& [id, go] : m_PickUpDict)
+    if (go && go.Get() == object) return id;
+  return 0;
+}
+
+void QVSceneMgr::RemovePickUpItem(const engine::GameObject* object) {
+  if (std::int32_t id = GetPickUpItemId(object)) m_PickUpDict.erase(id);
+}
+
+// ---- map building ----
+
+bool QVSceneMgr::IsTileNeedBatch(std::string_view name) {
+  if (name == "fadianzhanyinying") return false;
+  for (std::string_view prefix : {"caodi_1_", "caodi_2_", "caodi_"}) {
+    if (name.size() != prefix.size() + 2 || name.substr(0, prefix.size()) != prefix) continue;
+    const char a = name[prefix.size()], b = name[prefix.size() + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') continue;
+    const int n = (a - '0') * 10 + (b - '0');
+    if (n >= 2 && n <= 13) return false;
+  }
+  return true;
+}
+
+void QVSceneMgr::LoadVxMapDataFromPb(const std::string& mapName) {
+  if (mapName.empty()) return;
+  VxMapDataMgr::LocalMapInfo = VxMapDataMgr::ReadBpMapInfo(mapName);
+  TileMapInit();
+  if (!VxMapDataMgr::LocalMapInfo) {
+    // Without a map there are no tiles to stand on; the loading window's
+    // limit frees the trainer.
+    engine::Debug::LogError("QVSceneMgr: no map file for " + mapName + "; the map is not built");
+    return;
+  }
+  LoadMapOtherInfo(*VxMapDataMgr::LocalMapInfo);
+  StartCoroutine(LoadMapTiles(*VxMapDataMgr::LocalMapInfo, mapName));
+}
+
+void QVSceneMgr::TileMapInit() {
+  VxMapDataMgr::MapLoadOk = false;
+  engine::NavMesh::Clear();
+  m_tileMapRoot = engine::GameObject::FindInScene("Map");
+  if (!m_tileMapRoot) m_tileMapRoot = engine::GameObject::Create("Map");
+  m_tileMapRoot->transform().localPosition = {};
+  m_tileMapRoot->transform().localScale = engine::Vector3::one();
+  m_staticParent = m_tileMapRoot->FindChild("static");
+  if (!m_staticParent) m_staticParent = engine::GameObject::Create("static");
+  m_dynamicParent = m_tileMapRoot->FindChild("dynamic");
+  if (!m_dynamicParent) m_dynamicParent = engine::GameObject::Create("dynamic");
+  if (!m_dynamicParent->GetComponent<uikit::UIPanel>()) m_dynamicParent->AddComponent<uikit::UIPanel>();
+}
+
+void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
+  engine::GameObject* root = m_tileMapRoot;
+  auto place = [](engine::GameObject* go, engine::Vector3 pos, engine::Vector3 euler, std::optional<engine::Vector3> scale) {
+    go->transform().localPosition = pos;
+    go->transform().SetLocalEulerAngles(euler);
+    if (scale) go->transform().localScale = *scale;
+  };
+  QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
+  for (const auto& npc : map.m_mapNpcList) {
+    const auto* row = world->GetNpcInfo(npc.m_npcId);
+    if (!row || row->m_type == QVSceneDataMgr::NpcType_Champion) continue;
+    engine::GameObject* go = engine::GameObject::Create(std::to_string(npc.m_npcId), root);
+    go->set_tag(QVTagLayer::NpcTag);
+    place(go, Parse(npc.m_localPosition), Parse(npc.m_localEulerAngle), Parse(npc.m_localScale));
+    AddBox(go, Parse(npc.m_colliderSize), Parse(npc.m_colliderCenter), true);
+    if (!VxMapDataMgr::PbVector3IsEmpty(Opt(npc.m_subColliderSize))) {
+      engine::GameObject* sub = engine::GameObject::Create("npcsub", go);
+      sub->set_tag(QVTagLayer::NpcEvent);
+      AddBox(sub, Pb(npc.m_subColliderSize), Pb(npc.m_subColliderCenter), true);
+    }
+    if (engine::GameObject* model = QVAvatarMgr::SharedInstance()->CreateAvatar(row->m_NpcResName, 0, false)) {
+      model->SetParent(go, false);
+      model->set_name("NPC");
+      model->transform().localPosition = {};
+      model->transform().localScale = engine::Vector3::one();
+      model->transform().SetLocalEulerAngles({});
+    }
+  }
+  for (const auto& portal : map.m_portalList) {
+    const engine::GameObject* effect = engine::Resources::Load(kPortalEffect);
+    if (!effect) {
+      engine::Debug::LogWarning(std::string("QVSceneMgr: portal effect missing: ") + kPortalEffect);
+      continue;
+    }
+    engine::GameObject* go = engine::Instantiate(effect, root);
+    go->set_name(portal.m_portalName);
+    go->set_tag(QVTagLayer::PortalTag);
+    place(go, Parse(portal.m_localPosition), Parse(portal.m_localEulerAngle), Parse(portal.m_localScale));
+    AddBox(go, Parse(portal.m_colliderSize), {}, true);
+  }
+  for (const auto& fish : map.m_fishList) {
+    engine::GameObject* go = engine::GameObject::Create(QVTagLayer::FishTag, root);
+    go->set_tag(QVTagLayer::FishTag);
+    place(go, Pb(fish.m_localPosition), Pb(fish.m_localEulerAngle), std::nullopt);
+    AddBox(go, Pb(fish.m_colliderSize), {}, true);
+  }
+  for (size_t i = 0; i < map.m_patrolList.size(); ++i) {
+    const auto& patrol = map.m_patrolList[i];
+    engine::GameObject* go = engine::GameObject::Create("PatrolPoint_" + std::to_string(i), root);
+    go->set_tag(QVTagLayer::PatrolTag);
+    go->transform().localPosition = Pb(patrol.m_localPosition);
+    go->transform().localScale = Pb(patrol.m_colliderSize);
+    AddBox(go, engine::Vector3::one(), {}, true);
+  }
+  if (!map.m_effectList.empty()) {
+    engine::GameObject* parent = engine::GameObject::Create("EffectParent", root);
+    for (const auto& effect : map.m_effectList) {
+      const engine::GameObject* prefab = engine::Resources::Load("Effects/Maps/" + effect.m_name);
+      if (!prefab) continue;
+      engine::GameObject* go = engine::Instantiate(prefab, parent);
+      go->set_tag(QVTagLayer::SceneEffectTag);
+      place(go, Pb(effect.m_localPosition), Pb(effect.m_localEulerAngle), std::nullopt);
+    }
+  }
+  for (const auto& wall : map.m_airWallList) {
+    engine::GameObject* go = engine::GameObject::Create("airwall", root);
+    go->set_tag(QVTagLayer::AirWallTag);
+    place(go, Parse(wall.m_localPosition), Parse(wall.m_localEulerAngle), std::nullopt);
+    AddBox(go, Parse(wall.m_colliderSize), Parse(wall.m_colliderCenter), false);
+  }
+}
+
+void QVSceneMgr::BuildTile(const LocalDataProto::VxLocalMapTileData& tile) {
+  std::string name = tile.m_name;
+  if (QVAppManager::IsApCheck()) {
+    if (name == "FangZi_04" || name == "YinYing_05" || name == "Fangzi_09") name = "Fangzi_10";
+    if (name == "JianMenPai 1") return;
+  }
+  auto placeTile = [&tile](engine::GameObject* go) {
+    go->transform().localPosition = V(VxMapDataMgr::TilePosition(tile));
+    go->transform().SetRotation(engine::Quaternion::Euler(Parse(tile.m_localEulerAngle)));
+    go->transform().localScale = Parse(tile.m_localScale);
+  };
+  if (name == "VX_Caochong_01") {
+    if (const engine::GameObject* grass = engine::Resources::Load("SpriteAnimations/GrassParent")) {
+      engine::GameObject* go = engine::Instantiate(grass, m_dynamicParent);
+      go->set_name(name);
+      placeTile(go);
+      return;
+    }
+  }
+  auto it = m_bundleTemplates.find(name);
+  if (it == m_bundleTemplates.end()) {
+    engine::GameObject* main = nullptr;
+    auto bundle = QVFileUtils::CreateAssetBundle(std::string(VxMapDataMgr::CST_MAP_DATA_DIR) + VxMapDataMgr::CST_BUNDLE_DIR +
+                                                 name + ".assetbundle");
+    if (bundle) {
+      auto asset = bundle->LoadMainAsset();
+      if (asset && asset->gameObject()) {
+        main = asset->gameObject();
+        m_keptAssets.push_back(asset);
+      }
+      m_openedBundles.push_back(bundle);
+    }
+    it = m_bundleTemplates.emplace(name, main).first;
+  }
+  if (!it->second) return;  // logged by the bundle reader
+  const bool batchable = IsTileNeedBatch(name);
+  const std::string& tag = it->second->tag();
+  const bool dynamic = tag == QVTagLayer::GrassTag || tag == QVTagLayer::DoorTag || tag == QVTagLayer::HouseTag || !batchable;
+  engine::GameObject* go = engine::Instantiate(it->second, dynamic ? m_dynamicParent : m_staticParent);
+  go->set_name(name);
+  placeTile(go);
+  if (go->CompareTag(QVTagLayer::TreeTag))
+    if (auto* box = go->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
+  for (QVRenderer* r : go->GetComponentsInChildren<QVRenderer>(true)) {
+    const bool ownCache = r->type != QVRenderer::Type::SkinnedMesh && !batchable;
+    SetMatris(ownCache ? m_unbatchedMaterialCache : m_materialCache, ShaderFor(*r, *go, batchable), *r);
+  }
+}
+
+engine::Routine QVSceneMgr::LoadMapTiles(LocalDataProto::VxLocalMap map, std::string mapName) {
+  m_buildFrame = 1;
+  co_await engine::NextFrame();
+  m_buildFrame = 2;
+  for (engine::GameObject* part : {m_staticParent, m_dynamicParent}) {
+    part->SetParent(m_tileMapRoot, false);
+    part->transform().localPosition = {0, -0.06f, 0};
+  }
+  for (const auto& tile : map.m_mapDataList) BuildTile(tile);
+  co_await engine::NextFrame();
+  m_buildFrame = 3;
+  Batch();
+  for (auto& bundle : m_openedBundles) bundle->Unload(false);
+  m_openedBundles.clear();
+  m_keptAssets.clear();
+  m_bundleTemplates.clear();
+  m_materialCache.clear();
+  m_unbatchedMaterialCache.clear();
+  co_await engine::NextFrame();
+  m_buildFrame = 4;
+  events::Messenger::Broadcast<std::string>(QVMacro::SCENE_MAP_LOAD_FINISHED, mapName);
+  Init();
+  GetMapAndTask();
+}
+
+void QVSceneMgr::Batch() {
+  // The ground stands as built: the walkable grid goes first, then the
+  // combiner takes the static meshes (box colliders stay).
+  if (!engine::NavMesh::Build()) engine::Debug::LogWarning("QVSceneMgr: map " + std::to_string(m_AreaId) + " has no ground");
+  VxMapDataMgr::CombineStaticTiles(m_staticParent);
+}
+
+// ---- scene set-up ----
+
+void QVSceneMgr::Init() {
+  QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
+  for (engine::GameObject* child : std::vector<engine::GameObject*>(m_tileMapRoot->children())) {
+    if (child->name().starts_with("PatrolPoint")) m_PatrolAreaDict[child->name()] = child;
+  }
+  if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) {
+    QVSceneDataMgr::playerState = State::Normal;
+    trainer->ResetPos();
+    SetCamera();
+    events::Messenger::Broadcast<engine::Transform*, QVSceneDataMgr::TargetType>(
+        QVMacro::CST_ROLE_CREATE, &trainer->transform(), QVSceneDataMgr::TargetType::Player);
+    QVPlayer* player = QVPlayer::sharedInstance();
+    trainer->ShowName(player->GetName(), static_cast<std::int32_t>(QVSceneDataMgr::TargetType::Player), player->GetId(), 0, 0);
+  }
+  if (const auto* area = AreaInfo()) m_EncounterRate = area->m_appearRate;
+  m_PickUpItemParent = engine::GameObject::Create("PickUpItem");
+  OtherPlayerParent = engine::GameObject::Create("OtherPlayer");
+  StartCoroutine(DelayPathFinding());
+  for (const auto& info : world->PlayerInfoList()) CreateCharacter(info);
+  UpdatePickUpItem(world->PickUpList());
+  BindMethod("UpdatePlayer", &QVSceneMgr::UpdatePlayer);
+  InvokeRepeating("UpdatePlayer", kPollFirstSeconds, kPollEverySeconds);
+  if (const auto* area = AreaInfo()) {
+    for (const auto& b : area->m_BuildingsList) {
+      const engine::GameObject* prefab = engine::Resources::Load("Prefabs/Building/" + b.m_buildingsName);
+      if (!prefab) continue;
+      engine::GameObject* go = engine::Instantiate(prefab);
+      go->set_name(b.m_buildingsName);
+      go->transform().localScale = {1.2f, 1.2f, 1.2f};
+      go->transform().SetPosition(Pb(b.m_buildingPos));
+    }
+  }
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), std::int32_t{0}, false);
+}
+
+void QVSceneMgr::GetMapAndTask() {
+  if (QVSceneDataMgr::m_BuildingCategory != QVSceneDataMgr::BuildingCategory::VxCenter) return;
+  if (auto* trainer = QVPlayerControllerEntity::SharedInstance())
+    if (trainer->petObject()) trainer->petObject()->SetActive(false);
+  events::Messenger::Broadcast<bool>(QVMacro::CST_CITY_TASK_WINDOW, false);
+}
+
+void QVSceneMgr::UpdatePlayer() {
+  if (!QVAppManager::m_staHadLogined || !QVSceneDataMgr::isShowAll) return;
+  ++m_pollsSent;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_GetScenePosInfoCS_2004), protocol::GetScenePosInfoCS{},
+                                             false);
+}
+
+engine::Routine QVSceneMgr::DelayPathFinding() {
+  co_await engine::NextFrame();
+  // The loading window's limit ends a wait for a map that never finishes.
+  const double start = engine::Time::realtimeSinceStartupAsDouble();
+  while (!VxMapDataMgr::MapLoadOk) {
+    if (engine::Time::realtimeSinceStartupAsDouble() - start >= AsyncLoadingScene::s_mapLoadTimeoutSeconds) co_return;
+    co_await engine::NextFrame();
+  }
+  co_await engine::WaitForSeconds(0.5f);
+  const std::int32_t target = QVSceneDataMgr::npcId;
+  if (target == 0 || QVSceneDataMgr::m_BuildingCategory != QVSceneDataMgr::BuildingCategory::Scene) {
+    if (QVSceneDataMgr::playerState != State::Birth && QVSceneDataMgr::playerState != State::FishingReady)
+      QVSceneDataMgr::playerState = State::Normal;
+    co_return;
+  }
+  if (QVSceneDataMgr::playerState == State::Transmit) QVSceneDataMgr::playerState = State::Normal;
+  QVSceneDataMgr::SeekNpc(target);
+}
+
+void QVSceneMgr::CreateCharacter(const protocol::PlayerSceneInfo& info) {
+  QVPlayer* player = QVPlayer::sharedInstance();
+  if (info.id != player->GetId() || QVPlayerControllerEntity::SharedInstance()) return;
+  const engine::GameObject* prefab = engine::Resources::Load(kPlayerPrefab);
+  if (!prefab) {
+    engine::Debug::LogError(std::string("QVSceneMgr: the trainer template is missing: ") + kPlayerPrefab);
+    return;
+  }
+  engine::GameObject* root = engine::Instantiate(prefab);
+  engine::GameObject* body = root->FindChild("Player");
+  engine::GameObject* pet = root->FindChild("Pet");
+  if (!body || !pet) {
+    engine::Debug::LogError(std::string("QVSceneMgr: the trainer template lacks \"Player\" or \"Pet\": ") + kPlayerPrefab);
+    engine::DestroyImmediate(root);
+    return;
+  }
+  body->set_layer(kLayerPlayer);
+  pet->set_layer(kLayerPlayer);
+  engine::Vector3 at{info.x, info.y, info.z};
+  if (info.isCreate) {
+    at = V(VxMapDataMgr::GetBornPoint(std::to_string(m_AreaId)));
+    at.x += engine::Random::Range(-3.0f, 4.0f);
+    at.z += engine::Random::Range(-3.0f, 4.0f);
+  } else {
+    body->transform().SetRotation(engine::Quaternion::Euler(0, info.dir, 0));
+  }
+  body->transform().SetPosition(at);
+  auto* trainer = body->AddComponent<QVPlayerControllerEntity>();
+  trainer->SetPortalPoint(at, info.dir);
+  engine::DontDestroyOnLoad(root);
+  SetCamera();
+  events::Messenger::Broadcast<engine::Transform*, QVSceneDataMgr::TargetType>(
+      QVMacro::CST_ROLE_CREATE, &body->transform(), QVSceneDataMgr::TargetType::Player);
+  player->SetFollowPetId(info.followingPetId);
+  player->SetMountPetId(info.mountingPetId);
+  if (info.modelName && !info.modelName->empty()) player->m_avatarName = *info.modelName;
+  trainer->ShowName(info.name.value_or(""), static_cast<std::int32_t>(QVSceneDataMgr::TargetType::Player), info.id, 0, info.badgeId);
+  if (player->GetLv() >= QVUtils::ParseInt(QVLocalization::GetLangText("NEW_TIP_LV3")))
+    trainer->CreateFollowPet(info.followingPetId);
+  trainer->CreateAvatar(player->m_avatarName, 0);
+  const auto* area = AreaInfo();
+  trainer->HandleSwitchScene(area ? area->m_areaType : 0, QVSceneDataMgr::m_BuildingCategory);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The manager of one loaded map scene: builds the current area's map from
+// its map file over four frames (root, entities, tiles, batching), then sets
+// the scene up: the trainer placed, the area's encounter rate, pick-ups,
+// buildings, the poll of other players' positions. Answers lookups of the
+// trainer and map code (portals, camera limits, pick-ups).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/core/qv_model_parts.h"
+#include "client/world/qv_map_touch.h"
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+class Asset;
+class AssetBundle;
+class GameObject;
+}
+
+class QVSceneMgr : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVSceneMgr)
+
+  static constexpr const char* kPlayerPrefab = "Prefabs/Player/SelfPlayer";
+  static constexpr const char* kPickUpPrefab = "Prefabs/Item/Models/Gold";
+  static constexpr const char* kBattleSceneTemplate = "Battle/BattleSceneRoot";
+  static constexpr const char* kPortalEffect = "Effects/Common/VX_Eff_SceneEff_Portal";
+  static constexpr float kPollFirstSeconds = 0.5f;
+  static constexpr float kPollEverySeconds = 1.2f;
+  static constexpr int kLayerPlayer = 11;
+  static constexpr float kTileOffsetX = 500.0f, kTileOffsetZ = 500.0f;
+
+  static inline QVSceneMgr* Instance = nullptr;
+
+  // Puts the map scene's components on the objects of its layout: the
+  // manager, the battle manager, the city HUD, the plates' manager and the
+  // touch catcher.
+  static void SetUpMapScene();
+
+  std::int32_t areaId() const { return m_AreaId; }
+  float EncounterRate() const { return m_EncounterRate; }
+  const LocalDataProto::QVLocalVXAreaInfo* AreaInfo();
+  // -1 restores the area's rate; any other factor multiplies the current one.
+  void SetEncounterRate(float factor);
+  std::string GetTransmitName(std::int32_t targetAreaId);
+  std::optional<CameraPosLimit> GetCameraPosLimit(std::int32_t buildingType);
+  void SetCamera();
+
+  void CreatePickUpItem(const protocol::PickupItem& item);
+  void UpdatePickUpItem(const std::vector<protocol::PickupItem>& items);
+  std::int32_t GetPickUpItemId(const engine::GameObject* object) const;
+  void RemovePickUpItem(const engine::GameObject* object);
+
+  // Map building.
+  static bool IsTileNeedBatch(std::string_view tileName);
+  void LoadVxMapDataFromPb(const std::string& mapName);
+  void TileMapInit();
+  void LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map);
+
+  // The trainer of the scene reply's own record, when none exists yet.
+  void CreateCharacter(const protocol::PlayerSceneInfo& info);
+
+  engine::GameObject* m_tileMapRoot = nullptr;
+  engine::GameObject* m_staticParent = nullptr;
+  engine::GameObject* m_dynamicParent = nullptr;
+  engine::GameObject* m_PickUpItemParent = nullptr;
+  engine::GameObject* OtherPlayerParent = nullptr;
+  std::map<std::int32_t, engine::Handle<engine::GameObject>> m_PickUpDict;
+  std::map<std::string, engine::GameObject*> m_PatrolAreaDict;
+  // Frames of the tile routine so far (1 to 4); position polls sent.
+  int m_buildFrame = 0;
+  int m_pollsSent = 0;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine LoadMapTiles(LocalDataProto::VxLocalMap map, std::string mapName);
+  void BuildTile(const LocalDataProto::VxLocalMapTileData& tile);
+  void Batch();
+  void Init();
+  void GetMapAndTask();
+  void UpdatePlayer();
+  engine::Routine DelayPathFinding();
+  void PlayCurrentSceneBgmRes(bool loop);
+
+  std::int32_t m_AreaId = 110000001;
+  float m_EncounterRate = 0;
+  std::optional<LocalDataProto::QVLocalVXAreaInfo> m_AreaInfo;
+  std::map<std::string, engine::GameObject*> m_bundleTemplates;  // per build
+  std::map<std::string, QVMaterial> m_materialCache;
+  std::map<std::string, QVMaterial> m_unbatchedMaterialCache;
+  std::vector<std::shared_ptr<engine::AssetBundle>> m_openedBundles;
+  std::vector<std::shared_ptr<engine::Asset>> m_keptAssets;
+};
