@@ -37,6 +37,7 @@
 #include "client/net/qv_sdk_call_params.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/pve/qv_pve_hooks.h"
 #include "client/pvp/qv_pvp_area.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
@@ -249,10 +250,12 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   InstallLogin();
   QVWorldHooks::Install();
   QVPvpArea::Install();
+  QVPveArea::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
 void QVClientStartup::Uninstall() {
+  QVPveArea::Uninstall();
   QVAppBridge::Uninstall();
   QVResHooks::Reset();
   QVLoginHooks::Reset();
