@@ -114,15 +114,7 @@ ScriptReply Changed(const DevAccount& acc, ScriptFrame own, std::vector<ScriptFr
 }
 
 // The PvE team: the first creature, until the creature area sends its formations.
-std::optional<ScriptFrame> Formations(DevAccount& acc) {
-  if (acc.game.creatures.empty() && !acc.starters.empty()) {
-    protocol::Card card;
-    card.id = acc.game.nextInstanceId++;
-    card.cardId = acc.starters.front();
-    card.level = 5;
-    card.hp = 1;
-    acc.game.creatures.push_back(card);
-  }
+std::optional<ScriptFrame> Formations(const DevAccount& acc) {
   if (acc.game.creatures.empty()) return std::nullopt;
   protocol::GetFormationsSC msg;
   protocol::Formation& pve = msg.formations.emplace_back();
