@@ -4,7 +4,8 @@
 // device registration (sent once per device), and the login scene. Then a new
 // player logs in against the in-process dev server, creates a trainer and
 // chooses a starter and plays the first battle on the battle screen, turn by
-// turn, back to the login window.
+// turn, back to the login window; then opens the chapter window, wins the
+// first chapter level and collects its first star chest.
 //
 //   qv_client [--data DIR] [--review] [--new-device]
 //
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/demo_pve_road.h"
 #include "app/screen_battle_demo.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
       ok = PreparePhone(data) && RunLoginDemo(dev, &firstBattle) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");
       ok = ok && demo::RunFirstBattleDemo(firstBattle.starterCardId, Say) == 0;
+      ok = ok && demo::RunPveRoadDemo(dev, "tavik", firstBattle.starterCardId, Say) == 0;
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   }

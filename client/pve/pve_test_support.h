@@ -92,7 +92,11 @@ class PveRoadTest : public testing::Test {
     engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
     root->AddComponent<QVUIWindowMgr>();
     engine::GameObject* holder = engine::GameObject::Create("BattleManager");
-    holder->AddComponent<QVBattleManager>()->m_root = engine::Resources::Load("Battle/BattleSceneRoot");
+    // A private inactive copy of the scene template: opening a scene unloads the cached ones.
+    engine::GameObject* scene = engine::Resources::Load("Battle/BattleSceneRoot");
+    ASSERT_NE(scene, nullptr);
+    scene->SetActive(false);
+    holder->AddComponent<QVBattleManager>()->m_root = engine::Instantiate(scene, holder);
     auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     app->StopCoroutine("CheckIfCanStart");
     QVAppHooks::Get().hideWaitingWindow();
