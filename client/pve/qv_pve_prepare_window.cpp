@@ -160,7 +160,10 @@ void QVPveChapterPanel::Show(const LocalDataProto::QVLocalNpc*) {
 
 // ---- a chapter entry ----
 
-void QVPveChapterItem::Awake() {
+void QVPveChapterItem::Awake() { FindWidgets(); }
+
+void QVPveChapterItem::FindWidgets() {
+  if (m_enterBtn) return;
   engine::GameObject* r = gameObject();
   m_chapterPortrait = qvpve::At<uikit::UISprite>(r, "Portrait", kOwner);
   m_chapterNameLabel = qvpve::At<uikit::UILabel>(r, "NameLabel", kOwner);
@@ -179,6 +182,7 @@ void QVPveChapterItem::OnDestroy() {
 }
 
 void QVPveChapterItem::Create(const LocalDataProto::QVLocalVXAreaInfo& area) {
+  FindWidgets();  // the list may be rebuilt while hidden
   m_areaInfo = area;
   if (m_chapterPortrait) m_chapterPortrait->set_spriteName(area.m_areaIcon);
   if (Store().IsChapterUnLock(area.m_id)) {

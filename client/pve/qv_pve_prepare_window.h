@@ -95,6 +95,9 @@ class QVPveChapterItem : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  void FindWidgets();
 };
 
 class QVPveRewardPanel : public engine::Component {

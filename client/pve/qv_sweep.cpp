@@ -31,13 +31,21 @@ struct Lists {
   std::int32_t* lastLv;
 };
 
+struct StandIn {
+  std::vector<engine::Handle<engine::GameObject>> rewards, queued, rows;
+  std::optional<protocol::StartWipeSC> reply;
+  std::int32_t lastLv = 0;
+};
+StandIn& Alone() {
+  static StandIn standIn;
+  return standIn;
+}
+
 Lists Owner() {
   if (QVInstancePrepareWindow* w = QVInstancePrepareWindow::GetInstance())
     return {&w->m_sweepRewardList, &w->m_sweepResultList, &w->m_sweepResultList_, &w->m_startWipe, &w->m_lastAccountLv};
-  static std::vector<engine::Handle<engine::GameObject>> rewards, queued, rows;
-  static std::optional<protocol::StartWipeSC> reply;
-  static std::int32_t lastLv = 0;
-  return {&rewards, &queued, &rows, &reply, &lastLv};
+  StandIn& a = Alone();
+  return {&a.rewards, &a.queued, &a.rows, &a.reply, &a.lastLv};
 }
 
 void SetCollider(engine::GameObject* go, bool on) {
@@ -59,6 +67,13 @@ void LevelCheck(std::int32_t lastLv) {
 }  // namespace
 
 QVSweep* QVSweep::m_self = nullptr;
+
+void QVSweep::ResetStandIn(std::int32_t lastAccountLv) {
+  Alone() = StandIn{};
+  Alone().lastLv = lastAccountLv;
+}
+
+const std::vector<engine::Handle<engine::GameObject>>& QVSweep::Rows() { return *Owner().rows; }
 
 // ---- a row ----
 
@@ -148,6 +163,7 @@ QVSweep* QVSweep::Create(const protocol::StartWipeSC& reply, engine::GameObject*
   Activate(window->m_moreSweepState, !one);
   if (window->m_confirmBtn) window->m_confirmBtn->transform().localPosition = one ? engine::Vector3{-80, -6, 0} : engine::Vector3{0, -180, 0};
   if (!one) window->stopAnimation = false;
+  *Owner().reply = reply;
   window->StartSweep(reply);
   window->StartResult();
   // Nothing to reveal: the way out at once.

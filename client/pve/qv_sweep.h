@@ -56,6 +56,10 @@ class QVSweep : public engine::Component {
 
   static QVSweep* Create(const protocol::StartWipeSC& reply, engine::GameObject* parent);
   static QVSweep* GetInstance() { return m_self; }
+  // Without a prepare window the window keeps its lists itself; tests start
+  // them afresh with the level last seen.
+  static void ResetStandIn(std::int32_t lastAccountLv);
+  static const std::vector<engine::Handle<engine::GameObject>>& Rows();
 
   void StartSweep(const protocol::StartWipeSC& reply);
   void StartResult();
