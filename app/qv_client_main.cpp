@@ -5,7 +5,9 @@
 // player logs in against the in-process dev server, creates a trainer and
 // chooses a starter and plays the first battle on the battle screen, turn by
 // turn, back to the login window; then logs in again, walks from the town
-// into the field and plays a wild battle met in the grass, back to the map.
+// into the field and plays a wild battle met in the grass, back to the map;
+// then opens the chapter window, wins the first chapter level and collects
+// its first star chest.
 //
 //   qv_client [--data DIR] [--review] [--new-device]
 //
@@ -21,6 +23,7 @@
 #include <string_view>
 
 #include "app/demo_world_road.h"
+#include "app/demo_pve_road.h"
 #include "app/screen_battle_demo.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
@@ -177,6 +180,7 @@ int main(int argc, char** argv) {
       Say(ok ? "login done: the first battle is next" : "login failed");
       ok = ok && demo::RunFirstBattleDemo(firstBattle.starterCardId, Say) == 0;
       ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
+      ok = ok && demo::RunPveRoadDemo(dev, "tavik", firstBattle.starterCardId, Say) == 0;
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   }

@@ -14,7 +14,9 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_battle_feedback_panels.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
+#include "client/battle_ui/qv_battle_npc_illustration.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
@@ -36,6 +38,13 @@ std::string Describe(const QVBattleHpBar* bar) {
   const std::string name = bar->m_nameLabel ? bar->m_nameLabel->plainText() : c->m_characterName;
   const std::string level = bar->m_lvLabel ? bar->m_lvLabel->text() : std::string();
   return name + " " + level + " HP " + battle_ui::Fraction(c->GetCurrHp(), c->GetDefaultHp());
+}
+
+// A trainer's lines wait for a tap once they are written out.
+void TapDialogOn() {
+  if (QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration())
+    if (engine::GameObject* arrow = dialog->m_arrowGo.Get(); arrow && arrow->activeInHierarchy())
+      uikit::TouchDriver::Press(arrow);
 }
 
 bool BattleOver() {
@@ -63,7 +72,12 @@ ScreenBattleOutcome PlayOnScreen(const std::function<void(const std::string&)>& 
   const double deadline = engine::Time::timeAsDouble() + maxGameSeconds;
   int seen = 0;
   while (engine::Time::timeAsDouble() < deadline) {
-    engine::Engine::RunUntil([&] { return choices > seen || BattleOver(); }, deadline - engine::Time::timeAsDouble());
+    engine::Engine::RunUntil(
+        [&] {
+          TapDialogOn();
+          return choices > seen || BattleOver();
+        },
+        deadline - engine::Time::timeAsDouble());
     flushLines();
     if (BattleOver()) {
       outcome.finished = true;

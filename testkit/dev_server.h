@@ -22,6 +22,7 @@
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
+#include "testkit/dev_pve.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -48,6 +49,7 @@ struct DevAccount {
   DevWorldState world{};
   DevShopState shop{};
   DevSocialState social{};
+  DevPveState pve{};
 };
 
 class DevServer {
@@ -110,6 +112,9 @@ class DevServer {
   // Reads or changes one account's state under the server's lock.
   void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
   void SetItemRules(DevItemRules rules);
+  // Answers the PvE requests by these rules from now on (dev_pve.cpp); the
+  // login data then brings the chapter list, stamina and the PvE team.
+  void SetPveRules(DevPveRules rules);
   const DevItemRules& itemRules() const { return itemRules_; }  // handlers only
   // The next request of the id is refused with this ErrSC text (once).
   void RefuseNext(int32_t id, std::string msg);
@@ -181,6 +186,7 @@ class DevServer {
   bool resendBackpack_ = false;
   std::vector<int32_t> requestLog_;
   DevGuildWorld guilds_{};
+  Handler basePlayerData_;  // the login data before the PvE frames join it
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

@@ -199,7 +199,7 @@ TEST(SceneRecords, SampleSceneTable) {
   QVLocalSceneInfo scene;
   config_record_test::ReadSampleTable("/Xml/RC2/scene.pb", scene);
   ASSERT_EQ(scene.m_VXWorldInfoList.size(), 1u);
-  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 2u);
+  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 4u);  // two map areas, two chapters
   EXPECT_EQ(scene.m_VXAreaInfoList[1].m_areaType, 1) << "the town beside the field";
   const QVLocalVXAreaInfo& area = scene.m_VXAreaInfoList[0];
   EXPECT_EQ(area.m_id, 110000001);
@@ -208,15 +208,15 @@ TEST(SceneRecords, SampleSceneTable) {
   ASSERT_EQ(area.m_BuildingsList.size(), 1u);
   ASSERT_TRUE(area.m_BuildingsList[0].m_buildingPos);
   // The chapter's star chests: at least three, found by the area's id.
-  ASSERT_EQ(scene.m_areaRewardList.size(), 1u);
+  ASSERT_EQ(scene.m_areaRewardList.size(), 3u);
   EXPECT_EQ(scene.m_areaRewardList[0].m_areaRewardId, area.m_AreaRewardId);
   EXPECT_EQ(scene.m_areaRewardList[0].m_resetItemList.size(), 3u);
   // The battle NPC's team and barrier condition are in the table.
-  ASSERT_EQ(scene.m_NpcList.size(), 2u);
+  ASSERT_EQ(scene.m_NpcList.size(), 10u);  // and eight chapter levels
   const QVLocalNpc& trainer = scene.m_NpcList[1];
   EXPECT_EQ(trainer.m_ChallengeTimesPerDay, -1);
   EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9001, 9003}));
-  ASSERT_EQ(scene.m_NpcPetList.size(), 1u);
+  ASSERT_EQ(scene.m_NpcPetList.size(), 5u);
   EXPECT_EQ(scene.m_NpcPetList[0].m_petListId, trainer.m_petListId);
   ASSERT_EQ(scene.m_UnLockConditionList.size(), 1u);
   EXPECT_EQ(scene.m_UnLockConditionList[0].m_id, trainer.m_npcBarrierCondition);

@@ -64,7 +64,7 @@ constexpr Row kCityRows[] = {
     {5006, OnFailure::Popup}, {6507, OnFailure::Popup},  {6508, OnFailure::Popup},  {6701, OnFailure::Popup},
     {6702, OnFailure::Popup}, {7108, OnFailure::Popup},  {7109, OnFailure::Silent}, {7110, OnFailure::Popup},
     {7140, OnFailure::Silent}, {7162, OnFailure::Popup}, {7420, OnFailure::Popup},  {9102, OnFailure::Popup},
-    {16002, OnFailure::Popup},
+    {16002, OnFailure::Popup}, {9101, OnFailure::Silent},
 };
 constexpr Row kBattleRows[] = {{1202, OnFailure::Popup}, {1911, OnFailure::Popup}};
 constexpr Row kFriendRows[] = {

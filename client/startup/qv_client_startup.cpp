@@ -42,6 +42,7 @@
 #include "client/net/qv_sdk_call_params.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/pve/qv_pve_hooks.h"
 #include "client/pvp/qv_pvp_area.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/qv_social_area.h"
@@ -279,10 +280,12 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVShopHooks::Install();
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
+  QVPveArea::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
 void QVClientStartup::Uninstall() {
+  QVPveArea::Uninstall();
   QVAppBridge::Uninstall();
   QVResHooks::Reset();
   QVLoginHooks::Reset();

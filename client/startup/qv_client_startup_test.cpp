@@ -50,6 +50,7 @@
 #include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_cursor.h"
+#include "client/pve/qv_pve_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/social/qv_social_hooks.h"
@@ -90,7 +91,9 @@ const std::map<std::string, std::string>& Pending() {
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
-        {"QVAppHooks.initCrystalMine", "QVBattleEntityManager::s_isPassLevel", "QVBattleResultSources.setFinishedLevelStar", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame", "reply 1201"});
+        {"QVAppHooks.initCrystalMine", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame"});
+    add("the city's currency bar and level-up window, and the shop (not built)",
+        {"QVPveHooks.showBuyApWindow", "QVPveHooks.openAccountUpgradeWindow", "QVPveHooks.gotoRechargeWindow"});
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
@@ -191,6 +194,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
+      {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
   };
 }
 

@@ -101,6 +101,12 @@ class QVSceneDataMgr {
   std::int32_t GetNpcSceneID(std::int32_t npcId) const;
   bool IsInNpcList(std::int32_t npcId) const;
   std::vector<LocalDataProto::QVLocalVXAreaInfo> GetVxAreaList(std::int32_t worldId) const;
+  // Chapter lookups: an area's level NPCs (battle NPCs without a movie
+  // trigger) by id, the world table, a chest record, an NPC's enemy list.
+  std::vector<LocalDataProto::QVLocalNpc> GetChapterNpcList(std::int32_t areaId) const;
+  std::vector<LocalDataProto::QVLocalVXWorldInfo> GetVxWorldList() const;
+  const LocalDataProto::QVLocalVXAreaRewardInfo* GetAreaRewardInfo(std::int32_t areaRewardId) const;
+  const std::vector<std::int32_t>* GetNpcPetList(std::int32_t petListId) const;
   const LocalDataProto::QVLocalAreaPortal::AreaPortal* GetPortalByName(std::int32_t areaId,
                                                                       std::string_view portalName) const;
   bool IsExistArea(std::int32_t areaId) const { return GetAreaInfo(areaId) != nullptr; }

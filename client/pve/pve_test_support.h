@@ -1,0 +1,213 @@
+#pragma once
+// The assembled client against the dev server on loopback with the sample
+// tables: a trainer who plays already logs in with one strong creature in
+// the PvE team, the window stack and the battle manager stand ready, and
+// frames run on the virtual clock until the replies are in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/battle_run/battle_run.h"
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle_ui/battle_ui_test_support.h"
+#include "client/battle_ui/qv_battle_feedback_panels.h"
+#include "client/battle_ui/qv_battle_npc_illustration.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_login_request.h"
+#include "client/net/qv_protocol.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/pve/qv_instance_data_mgr.h"
+#include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/http/http_client.h"
+#include "platform/settings/settings_store.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/uikit.h"
+#include "testkit/dev_server.h"
+#include "testkit/poll.h"
+
+namespace pve_test {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+
+inline constexpr const char* kAccount = "quenra";
+inline constexpr int64_t kTeamCard = 91001;
+
+class PveRoadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    uikit::TouchDriver::Reset();
+    QVProtocol::Reset();
+    QVPlayer::Destroy();
+    QVInstanceDataMgr::ResetForTests();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    QVConfigLoad::ResetForTests();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    engine::Application::set_streamingAssetsPath(std::string(QV_SAMPLE_DATA_DIR) + "/no-package");
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVClientStartup::Install();
+    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
+    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
+    auto items = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalItemList>("/Xml/RC2/items.pb");
+    ASSERT_TRUE(items && QVConfigTables::Instance().scene);
+    rules = testkit::DevPveRules::FromTables(*QVConfigTables::Instance().scene, *items);
+    dev.SetItemRules(testkit::DevItemRules::FromTable(*items));
+    dev.SetPveRules(rules);
+    ASSERT_TRUE(dev.Start());
+    std::ifstream file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
+    ASSERT_TRUE(file);
+    std::stringstream texts;
+    texts << file.rdbuf();
+    uikit::Localization::Set("en", uikit::Localization::ReadDictionary(texts.str()));
+    uikit::Localization::set_language("en");
+
+    battle_ui_test::PrepareScreen();
+    engine::Resources::UnloadUnusedAssets();
+    qvui::RegisterLayoutKinds();
+    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+    root->AddComponent<QVUIWindowMgr>();
+    engine::GameObject* holder = engine::GameObject::Create("BattleManager");
+    // A private inactive copy of the scene template: opening a scene unloads the cached ones.
+    engine::GameObject* scene = engine::Resources::Load("Battle/BattleSceneRoot");
+    ASSERT_NE(scene, nullptr);
+    scene->SetActive(false);
+    holder->AddComponent<QVBattleManager>()->m_root = engine::Instantiate(scene, holder);
+    auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+    app->StopCoroutine("CheckIfCanStart");
+    QVAppHooks::Get().hideWaitingWindow();
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) {
+          seen.push_back(static_cast<int32_t>(rsp.msgType));
+        });
+  }
+
+  void TearDown() override {
+    QVBattleScreen::Close();
+    engine::Engine::Reset();
+    QVClientStartup::Uninstall();
+    QVProtocol::Reset();
+    QVConfigLoad::ResetForTests();
+    QVInstanceDataMgr::ResetForTests();
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    uikit::Localization::Reset();
+    events::Messenger::Reset();
+  }
+
+  // The trainer's state on the server, then the login and its player data (1005).
+  void LogIn(const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+      acc.game.creatures = {battle_sim::TeamCard(kTeamCard, 1001, 30)};
+      if (edit) edit(acc);
+    });
+    http::HttpClient client;
+    QVLoginCredentials c;
+    c.typedAccount = kAccount;
+    c.typedPassword = "not-a-real-pw-2";
+    protocol::LoginWSC w;
+    {
+      protocol::LoginWCS req;
+      QVLoginRequest::FillAccount(req, "", c, false, "-1");
+      auto r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
+      auto frames = QVProtocol::ParseRspCmd(r.body);
+      ASSERT_EQ(frames.size(), 1u);
+      ASSERT_TRUE(QVProtocol::PBDeserialize(w, frames[0].cmd));
+    }
+    protocol::LoginCS login;
+    login.account = w.code;
+    login.ext = "adult=-1";
+    login.srvId = testkit::DevServer::kServerId;
+    auto r = client.Post(dev.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
+    QVProtocol::ParseRspCmd(r.body);
+    ASSERT_FALSE(QVProtocol::SessionId().empty());
+    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    HttpMgr::SetCmdUrl(dev.GameUrl());
+    HttpMgr::HttpCmdRequest(1005, 0);
+    ASSERT_TRUE(Replied(1005));
+    ASSERT_TRUE(FramesUntil([] { return QVInstanceDataMgr::SharedInstance()->GetPbChapterList().has_value(); }));
+  }
+
+  bool FramesUntil(const std::function<bool()>& done) {
+    return testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return done();
+    });
+  }
+  // Frames until a reply of the id has reached the windows, and the client is idle.
+  bool Replied(int32_t id) {
+    const size_t from = seen.size();
+    return FramesUntil([&] {
+      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end() &&
+             HttpMgr::m_self->PendingCount() == 0;
+    });
+  }
+  // A press once nothing covers the object (the waiting window, a fading popup).
+  bool Tap(engine::GameObject* go) {
+    if (!go) return false;
+    if (!FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)) == go; }))
+      return false;
+    return uikit::TouchDriver::Press(go) == go;
+  }
+  // Plays the running battle through its skill buttons to the result page's way out.
+  bool WinBattleOnScreen() {
+    if (!FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) {
+      ADD_FAILURE() << "no battle started:\n" << quiet.Dump();
+      return false;
+    }
+    const bool ended = testkit::PollUntil(
+        [] {
+          engine::Engine::RunFrame();
+          const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
+          if (!m || m->m_isBattleEnded) return true;
+          // The trainer's lines: tapped on as they finish.
+          if (QVBattleNpcIllustration* dialog = battle_ui::NpcIllustration())
+            if (engine::GameObject* arrow = dialog->m_arrowGo.Get(); arrow && arrow->activeInHierarchy())
+              uikit::TouchDriver::Press(arrow);
+          QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+          QVBattleSkillBtn* button = panel ? panel->Button(0) : nullptr;
+          if (button && button->owner() && button->gameObject()->activeInHierarchy())
+            uikit::TouchDriver::Press(button->gameObject());
+          return false;
+        },
+        std::chrono::seconds(60));
+    if (!ended || !QVBattleDataMgr::SharedInstance()->m_battleIsWin) {
+      ADD_FAILURE() << "battle not won (ended " << ended << "):\n" << quiet.Dump();
+      return false;
+    }
+    if (!FramesUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; })) return false;
+    return Tap(QVBattleScreen::ResultContinueButton());
+  }
+  std::string Popup() { return battle_ui_test::PopupText(); }
+
+  testkit::DevServer dev;
+  testkit::DevPveRules rules;
+  std::vector<int32_t> seen;
+  engine::LogCapture quiet;
+};
+
+}  // namespace pve_test

@@ -1,0 +1,570 @@
+#include "client/pve/qv_instance_prepare_window.h"
+
+#include <algorithm>
+
+#include "client/battle/qv_battle_manager.h"
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/pve/qv_instance_data_mgr.h"
+#include "client/pve/qv_pve_hooks.h"
+#include "client/pve/qv_pve_prepare_window.h"
+#include "client/pve/qv_pve_widgets.h"
+#include "client/pve/qv_sweep.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_id.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+using uikit::Localization;
+
+constexpr std::int32_t E_BUY_NPC_TIMES_1204 = 1204;
+constexpr std::int32_t E_GET_SWEEP_MSG_1212 = 1212;
+constexpr std::int32_t E_START_SWEEP_MSG_1213 = 1213;
+constexpr std::int32_t kGold = 100000001;
+constexpr std::int32_t kExp = 100000004;
+constexpr std::int32_t kHiddenDrop = 100000005;
+constexpr int kBackdropCells = 6;
+constexpr const char* kOwner = "QVInstancePrepareWindow";
+
+QVInstanceDataMgr& Store() { return *QVInstanceDataMgr::SharedInstance(); }
+QVSceneDataMgr& Scene() { return *QVSceneDataMgr::SharedInstance(); }
+std::int32_t PlayerAp() { return QVPlayer::sharedInstance()->GetAp(); }
+
+std::int32_t VipRow(std::int32_t kind) {
+  QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
+  return vip->RefreshNum(vip->VipPrivilegeId(QVPlayer::sharedInstance()->GetVipLv()), kind);
+}
+
+void SetCollider(engine::GameObject* go, bool on) {
+  if (auto* box = go ? go->GetComponent<uikit::BoxCollider>() : nullptr) box->set_enabled(on);
+}
+
+void DestroyChildren(engine::GameObject* go) {
+  const std::vector<engine::GameObject*> children = go->children();
+  for (engine::GameObject* child : children) engine::Destroy(child);
+}
+
+}  // namespace
+
+QVInstancePrepareWindow* QVInstancePrepareWindow::m_self = nullptr;
+
+// ---- rules ----
+
+std::int32_t QVInstancePrepareWindow::VipSweepAllowance() { return VipRow(QVVipLocalDataMgr::E_WIPE); }
+std::int32_t QVInstancePrepareWindow::VipBuyAllowance() { return VipRow(QVVipLocalDataMgr::E_VX_HARD_NPC_TIMES); }
+
+std::int32_t QVInstancePrepareWindow::SweepsPossible(std::int32_t limit, std::int32_t bought, std::int32_t made,
+                                                     std::int32_t sweepsLeft) {
+  const std::int32_t allowed = limit * (1 + bought);
+  if (allowed == -1) return sweepsLeft > 9 ? 10 : sweepsLeft;
+  return allowed - made;
+}
+
+// ---- opening ----
+
+QVInstancePrepareWindow* QVInstancePrepareWindow::Open() {
+  qvui::RegisterWidgetKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string(kOwner) + ": missing window asset \"" + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  auto* wnd = go->AddComponent<QVInstancePrepareWindow>();
+  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_INSTANCE_PVE_PREPARE, go)) {
+    engine::Destroy(go);
+    return nullptr;
+  }
+  wnd->ReceiveSweep();
+  wnd->m_lastAccountLv = QVPlayer::sharedInstance()->GetLv();
+  return wnd;
+}
+
+QVInstancePrepareWindow* QVInstancePrepareWindow::Create(const LocalDataProto::QVLocalVXAreaInfo& area) {
+  QVInstancePrepareWindow* wnd = Open();
+  if (wnd) wnd->Show(area);
+  return wnd;
+}
+
+QVInstancePrepareWindow* QVInstancePrepareWindow::Create(const LocalDataProto::QVLocalNpc& npc) {
+  QVInstancePrepareWindow* wnd = Open();
+  if (wnd) wnd->Show(npc);
+  return wnd;
+}
+
+void QVInstancePrepareWindow::Awake() {
+  BindMethod("DelayReposition", &QVInstancePrepareWindow::DelayReposition);
+  engine::GameObject* r = gameObject();
+  m_enemySlot = qvpve::Child(r, "LevelRow/EnemySlot", kOwner);
+  if (m_enemySlot) m_enemySlot->SetActive(false);
+  m_scrollView = qvpve::At<uikit::UIPanel>(r, "LevelRow", kOwner);
+  m_npcItemNode = qvpve::At<uikit::UIGrid>(r, "LevelRow/Grid", kOwner);
+  m_closeBtn = qvpve::Child(r, "CloseBtn", kOwner);
+  m_enemyNode = qvpve::At<uikit::UIGrid>(r, "EnemyNode", kOwner);
+  m_dropNode = qvpve::At<uikit::UIGrid>(r, "DropNode", kOwner);
+  m_emptyItemNode = qvpve::At<uikit::UIGrid>(r, "EmptyItemNode", kOwner);
+  m_emptyPetNode = qvpve::At<uikit::UIGrid>(r, "EmptyPetNode", kOwner);
+  m_emptyPetItem = qvpve::Child(r, "EmptyPetItem", kOwner);
+  if (m_emptyPetItem) m_emptyPetItem->SetActive(false);
+  m_expendApLabel = qvpve::At<uikit::UILabel>(r, "ExpendApLabel", kOwner);
+  m_getGoldLabel = qvpve::At<uikit::UILabel>(r, "GoldLabel", kOwner);
+  m_getExpLabel = qvpve::At<uikit::UILabel>(r, "ExpLabel", kOwner);
+  m_sweepNumLabel = qvpve::At<uikit::UILabel>(r, "SweepNumLabel", kOwner);
+  m_leftTurnBtn = qvpve::Child(r, "LeftTurnBtn", kOwner);
+  m_rightTurnBtn = qvpve::Child(r, "RightTurnBtn", kOwner);
+  m_challengeNpcBtn = qvpve::Child(r, "ChallengeBtn", kOwner);
+  m_sweepBtn = qvpve::Child(r, "SweepBtn", kOwner);
+  m_sweepMoreBtn = qvpve::Child(r, "SweepMoreBtn", kOwner);
+  m_sweepMoreLabel = qvpve::At<uikit::UILabel>(r, "SweepMoreBtn/Label", kOwner);
+  m_npcPortrait = qvpve::At<uikit::UISprite>(r, "NpcPortrait", kOwner);
+  m_self = this;
+}
+
+void QVInstancePrepareWindow::Start() {
+  m_self = this;
+  qvpve::OnClick(m_closeBtn.Get(), [this] { CloseListen(); });
+  qvpve::OnClick(m_leftTurnBtn.Get(), [this] { LeftTurnListen(); });
+  qvpve::OnClick(m_rightTurnBtn.Get(), [this] { RightTurnListn(); });
+  qvpve::OnClick(m_challengeNpcBtn.Get(), [this] { ChallengeNpcListen(); });
+  qvpve::OnClick(m_sweepBtn.Get(), [this] { SweepbtnListen(); });
+  qvpve::OnClick(m_sweepMoreBtn.Get(), [this] { sweepMoreListen(); });
+}
+
+void QVInstancePrepareWindow::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVInstancePrepareWindow::NetworkProc);
+  if (m_npcItemNode)
+    if (auto* centre = m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>())
+      centre->onCenter.Add([this](engine::GameObject* go) { PageOnCenter(go); });
+  GotoPage(m_currPageIndex);
+  // Back from a battle: the selected level's counts as the store has them now.
+  if (m_challengeNpcId != 0) {
+    RefreshSweepsLeft();
+    if (QVPveEnemySlot* entry = EntryOf(m_challengeNpcId)) entry->SetSweepMoreNum(m_challengeNpcId);
+  }
+}
+
+void QVInstancePrepareWindow::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVInstancePrepareWindow::NetworkProc);
+  if (m_npcItemNode)
+    if (auto* centre = m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>()) centre->onCenter.Clear();
+}
+
+void QVInstancePrepareWindow::OnDestroy() {
+  if (m_self == this) m_self = nullptr;
+}
+
+void QVInstancePrepareWindow::ReceiveSweep() { HttpMgr::HttpCmdRequest(E_GET_SWEEP_MSG_1212, 0, true); }
+
+void QVInstancePrepareWindow::Show(const LocalDataProto::QVLocalVXAreaInfo& area) {
+  m_createType = E_FIRST_NPC;
+  m_areaInfo = area;
+  FillEntries();
+}
+
+void QVInstancePrepareWindow::Show(const LocalDataProto::QVLocalNpc& npc) {
+  m_createType = E_ASSIGN_NPC;
+  m_assignNpcInfo = npc;
+  if (const auto* area = Scene().GetAreaInfo(npc.m_areaId))
+    m_areaInfo = *area;
+  else
+    engine::Debug::LogWarning(std::string(kOwner) + ": no area " + std::to_string(npc.m_areaId) + " for the level");
+  m_areaInfo.m_id = npc.m_areaId;
+  FillEntries();
+}
+
+void QVInstancePrepareWindow::FillEntries() {
+  qvpve::DestroyAll(m_npcItemList);
+  const auto npcs = Scene().GetChapterNpcList(m_areaInfo.m_id);
+  if (m_npcItemNode) {
+    for (std::size_t i = 0; i < npcs.size(); ++i) {
+      engine::GameObject* go = qvpve::CopyUnder(m_enemySlot.Get(), m_npcItemNode->gameObject(), std::to_string(i));
+      if (!go) break;
+      m_npcItemList.emplace_back(go);
+      auto* entry = go->AddComponent<QVPveEnemySlot>();
+      entry->m_prePareWindow = this;
+      entry->Create(npcs[i], static_cast<std::int32_t>(i));
+    }
+  }
+  if (!m_npcItemList.empty()) {
+    m_activePageCount = static_cast<std::int32_t>(m_npcItemList.size());
+    if (m_npcItemList.size() <= 5)
+      if (auto* centre = m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>()) centre->set_enabled(false);
+    Invoke("DelayReposition", 0.01f);
+  }
+  if (npcs.size() <= 5) {
+    for (auto* arrow : {m_leftTurnBtn.Get(), m_rightTurnBtn.Get()})
+      if (auto* sprite = arrow ? arrow->GetComponent<uikit::UISprite>() : nullptr) sprite->SetGray();
+  }
+}
+
+void QVInstancePrepareWindow::DelayReposition() {
+  if (m_npcItemNode) m_npcItemNode->Reposition();
+}
+
+QVPveEnemySlot* QVInstancePrepareWindow::EntryOf(std::int32_t npcId) const {
+  for (const auto& h : m_npcItemList)
+    if (auto* entry = h ? h->GetComponent<QVPveEnemySlot>() : nullptr; entry && entry->m_localNpc.m_id == npcId)
+      return entry;
+  return nullptr;
+}
+
+// ---- paging ----
+
+void QVInstancePrepareWindow::GotoPage(std::int32_t page) {
+  m_currPageIndex = page;
+  if (!m_scrollView) return;
+  m_scrollView->clipOffset.x = kPageWidth * static_cast<float>(page);
+  m_scrollView->gameObject()->transform().localPosition.x = -kPageWidth * static_cast<float>(page);
+}
+
+void QVInstancePrepareWindow::PageOnCenter(engine::GameObject* centered) {
+  if (auto* entry = centered ? centered->GetComponent<QVPveEnemySlot>() : nullptr) m_currPageIndex = entry->m_pageIndex;
+}
+
+void QVInstancePrepareWindow::LeftTurnListen() {
+  if (!m_scrollView || m_scrollView->gameObject()->transform().localPosition.x >= -50) return;
+  const std::int32_t page = m_currPageIndex - 1;
+  GotoPage(page >= 0 ? page : 0);
+}
+
+void QVInstancePrepareWindow::RightTurnListn() {
+  const std::int32_t page = m_currPageIndex + 1;
+  GotoPage(page < m_activePageCount ? page : std::max(0, m_activePageCount - 1));
+}
+
+// ---- the selected level ----
+
+void QVInstancePrepareWindow::SetButtonText(engine::GameObject* button, const std::string& key) {
+  qvpve::SetLabel(button, "Label", Localization::Get(key));
+}
+
+void QVInstancePrepareWindow::RefreshSweepsLeft() {
+  m_sweepNum = VipSweepAllowance() - m_vipUseNum;
+  if (m_sweepNumLabel) m_sweepNumLabel->set_text(Localization::Format("SWEEP_TIME_LEFT", m_sweepNum));
+}
+
+void QVInstancePrepareWindow::SelectLevel(QVPveEnemySlot& entry) {
+  const LocalDataProto::QVLocalNpc& npc = entry.m_localNpc;
+  qvpve::DestroyAll(m_enemySlotList);
+  qvpve::DestroyAll(m_dropItemList);
+  if (m_npcPortrait) m_npcPortrait->set_spriteName(npc.m_NpcResName);
+  m_challengeNpcId = npc.m_id;
+  m_challengelocalNpc = npc;
+  if (const std::vector<std::int32_t>* pets = Scene().GetNpcPetList(npc.m_petListId); pets && m_enemyNode) {
+    for (std::int32_t enemyId : *pets) {
+      engine::GameObject* icon = qvpve::CopyUnder(m_emptyPetItem.Get(), m_enemyNode->gameObject(), std::to_string(enemyId));
+      if (!icon) break;
+      const auto* enemy = QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(enemyId);
+      qvpve::SetLabel(icon, "NameLabel", enemy ? enemy->m_name : std::string());
+      m_enemySlotList.emplace_back(icon);
+    }
+    m_enemyNode->Reposition();
+  }
+  if (m_getGoldLabel) m_getGoldLabel->set_text("0");
+  if (m_getExpLabel) m_getExpLabel->set_text("0");
+  m_dropItemList = qvpve::AddDropIcons(npc.m_dropListId, m_dropNode.Get(), [this](std::int32_t id, std::int32_t amount, engine::GameObject*) {
+    if (id == kGold && m_getGoldLabel) m_getGoldLabel->set_text(std::to_string(amount));
+    if (id == kExp && m_getExpLabel) m_getExpLabel->set_text(std::to_string(amount));
+    return id == kGold || id == kExp || id == kHiddenDrop;
+  });
+  if (m_emptyPetNode) {
+    DestroyChildren(m_emptyPetNode->gameObject());
+    for (int i = 0; i < kBackdropCells; ++i) qvpve::CopyUnder(m_emptyPetItem.Get(), m_emptyPetNode->gameObject(), std::to_string(i));
+    m_emptyPetNode->Reposition();
+  }
+  if (m_emptyItemNode) {
+    DestroyChildren(m_emptyItemNode->gameObject());
+    m_emptyItemNode->Reposition();
+  }
+  if (m_expendApLabel) m_expendApLabel->set_text(Localization::Format("USE_AP_TITLE", npc.m_apCost));
+  m_needApNum = npc.m_apCost;
+  entry.SetSweepMoreNum(npc.m_id);
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_CLICK_NPC, npc.m_id);
+}
+
+void QVInstancePrepareWindow::SetBuyNpcState() {
+  buyedNpcTimes = Store().GetLevelBuyTimes(m_challengeNpcId);
+  m_remainNpcTimes = VipBuyAllowance() - buyedNpcTimes;
+  if (DailyLimit() < 1) return;
+  if (m_sweepMoreNum != 0) {
+    if (m_sweepMoreNum < 1) return;
+    SetButtonText(m_challengeNpcBtn.Get(), "ARENA_TITLE_12");
+    SetButtonText(m_sweepBtn.Get(), "SWEEP");
+    if (m_sweepMoreLabel)
+      m_sweepMoreLabel->set_text(Localization::Format("SWEEP_NUM", std::min(m_sweepNum, m_sweepMoreNum)));
+    return;
+  }
+  if (m_remainNpcTimes >= 0) {
+    SetButtonText(m_challengeNpcBtn.Get(), "BUY");
+    SetButtonText(m_sweepBtn.Get(), "CANNOT_SWEEP");
+    SetButtonText(m_sweepMoreBtn.Get(), "CANNOT_SWEEP");
+  }
+}
+
+// ---- buttons ----
+
+void QVInstancePrepareWindow::ChallengeNpcListen() {
+  if (!m_challengelocalNpc) return;
+  const std::int32_t limit = DailyLimit();
+  auto challenge = [this] { QVBattleManager::OnNpcBattle(*m_challengelocalNpc); };
+  if (limit < 0) {
+    if (PlayerAp() < m_needApNum)
+      QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+    else
+      challenge();
+    return;
+  }
+  if (limit == 0) return;
+  if (m_sweepMoreNum >= 1) {
+    if (PlayerAp() < m_needApNum)
+      qvpve::ShowPopup(Localization::Get("NO_AP_NUM"));
+    else
+      challenge();
+    return;
+  }
+  if (m_sweepMoreNum < 0) return;
+  if (m_remainNpcTimes > 0) {
+    const std::int32_t price = QVVipLocalDataMgr::GetInstance()->VipExpendPrice(buyedNpcTimes + 1,
+                                                                                QVVipLocalDataMgr::E_VX_HARD_NPC_TIMES);
+    engine::Handle<QVInstancePrepareWindow> self(this);
+    QVQueryWindow::ShowQueryWindow(Localization::Get("CHALLENGE_TIMES_BUY"),
+                                   Localization::Format("CHALLENGE_BUY_CONTENT", price, limit, m_remainNpcTimes),
+                                   Localization::Get("BUY"), "", [self] {
+                                     if (self) self->BuyNpcChallengeTimes();
+                                   }, nullptr);
+  } else if (m_remainNpcTimes == 0) {
+    if (QVPlayer::sharedInstance()->GetVipLv() >= QVVipLocalDataMgr::GetInstance()->GetMaxVipLv()) {
+      qvpve::ShowPopup(Localization::Get("AP_BUY_NO_BUY_TIME"));
+    } else {
+      engine::Handle<QVInstancePrepareWindow> self(this);
+      QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), Localization::Get("CHALLENGE_BUY_RECHARGE_TIP"), "", "",
+                                     [self] {
+                                       if (self) self->GotoRechargeWindow();
+                                     }, nullptr);
+    }
+  }
+}
+
+void QVInstancePrepareWindow::BuyNpcChallengeTimes() {
+  if (m_buying) return;  // a paid request goes out once
+  m_buying = true;
+  protocol::BuyLevelAttackTimesCS req;
+  req.levelId = m_challengeNpcId;
+  HttpMgr::HttpCmdRequest(E_BUY_NPC_TIMES_1204, req, true);
+}
+
+void QVInstancePrepareWindow::GotoRechargeWindow() {
+  QVPveHooks::Run(QVPveHooks::Get().gotoRechargeWindow, "the shop's diamond tab");
+}
+
+void QVInstancePrepareWindow::SweepbtnListen() {
+  if (PlayerAp() < m_needApNum) {
+    QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+  } else if (m_sweepMoreNum < 1) {
+    qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
+  } else {
+    SetSweep(1);
+  }
+}
+
+void QVInstancePrepareWindow::sweepMoreListen() {
+  // The count the button shows: the level's runs left, capped by the sweeps left.
+  const std::int32_t runs = std::min(m_sweepMoreNum, m_sweepNum);
+  if (PlayerAp() < runs * m_needApNum) {
+    QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+  } else if (runs < 1) {
+    qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
+  } else {
+    SetSweep(runs);
+  }
+}
+
+void QVInstancePrepareWindow::SetSweep(std::int32_t n) {
+  if (m_pendingSweep) return;
+  m_sweepTimes = n;
+  m_pendingSweep = std::make_pair(m_challengeNpcId, n);
+  protocol::StartWipeCS req;
+  req.levelId = m_challengeNpcId;
+  req.n = n;
+  HttpMgr::HttpCmdRequest(E_START_SWEEP_MSG_1213, req, true);
+}
+
+void QVInstancePrepareWindow::CloseListen() {
+  if (QVPvePrePareWindow* chapters = QVPvePrePareWindow::GetInstance()) {
+    chapters->gameObject()->SetActive(true);
+    chapters->Show(nullptr);
+  }
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_INSTANCE_PVE_PREPARE);
+}
+
+void QVInstancePrepareWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  const auto id = static_cast<std::int32_t>(rsp.msgType);
+  if (id != E_BUY_NPC_TIMES_1204 && id != E_GET_SWEEP_MSG_1212 && id != E_START_SWEEP_MSG_1213) return;
+  if (id == E_BUY_NPC_TIMES_1204) m_buying = false;
+  std::optional<std::pair<std::int32_t, std::int32_t>> swept;
+  if (id == E_START_SWEEP_MSG_1213) swept = std::exchange(m_pendingSweep, std::nullopt);
+  if (rsp.code != 0) {
+    qvpve::ShowPopup(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  if (id == E_BUY_NPC_TIMES_1204) {
+    Store().BuyChallengeTimes(m_challengeNpcId);
+    m_sweepMoreNum = DailyLimit();
+    SetBuyNpcState();
+  } else if (id == E_START_SWEEP_MSG_1213) {
+    protocol::StartWipeSC reply;
+    if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
+      engine::Debug::LogError(std::string(kOwner) + ": the sweep reply does not decode");
+      return;
+    }
+    // The runs count once, on the level they were asked for.
+    if (swept) Store().AddChallengeNum(swept->first, swept->second);
+    m_startWipe = reply;
+    QVSweep::Create(reply, gameObject());
+    SetCollider(m_sweepBtn.Get(), false);
+    SetCollider(m_sweepMoreBtn.Get(), false);
+  } else {
+    protocol::WipeInfoSC info;
+    if (rsp.cmd && !protocol::Decode(*rsp.cmd, info)) {
+      engine::Debug::LogError(std::string(kOwner) + ": the sweep info does not decode");
+      return;
+    }
+    m_vipUseNum = info.wipeTimes;
+    RefreshSweepsLeft();
+    if (isclickNpc) {
+      QVPveEnemySlot* first = nullptr;
+      if (m_createType == E_ASSIGN_NPC)
+        first = m_assignNpcInfo ? EntryOf(m_assignNpcInfo->m_id) : nullptr;
+      else if (!m_npcItemList.empty() && m_npcItemList.front())
+        first = m_npcItemList.front()->GetComponent<QVPveEnemySlot>();
+      if (first) first->OnClick();
+      isclickNpc = false;
+    }
+    events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, m_challengeNpcId);
+  }
+}
+
+void QVInstancePrepareWindow::ResetSweepButtons() {
+  SetCollider(m_sweepBtn.Get(), true);
+  SetCollider(m_sweepMoreBtn.Get(), true);
+}
+
+// ---- a level entry ----
+
+void QVPveEnemySlot::Awake() {
+  engine::GameObject* r = gameObject();
+  m_starNode = qvpve::At<uikit::UIGrid>(r, "StarNode", "QVPveEnemySlot");
+  m_starItem = qvpve::At<uikit::UISprite>(r, "StarItem", "QVPveEnemySlot");
+  if (m_starItem) m_starItem->gameObject()->SetActive(false);
+  m_nameLabel = qvpve::At<uikit::UILabel>(r, "NameLabel", "QVPveEnemySlot");
+  m_portraitSp = qvpve::At<uikit::UISprite>(r, "Portrait", "QVPveEnemySlot");
+  m_checkState = qvpve::Child(r, "CheckState", "QVPveEnemySlot");
+  if (m_checkState) m_checkState->SetActive(false);
+}
+
+void QVPveEnemySlot::Start() { qvpve::OnClick(gameObject(), [this] { OnClick(); }); }
+
+void QVPveEnemySlot::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, this, &QVPveEnemySlot::OnSweepMoreNum);
+  events::Messenger::AddListener(QVMacro::CST_CLICK_NPC, this, &QVPveEnemySlot::OnClickNpc);
+  UpdateStarsState();
+}
+
+void QVPveEnemySlot::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, this, &QVPveEnemySlot::OnSweepMoreNum);
+  events::Messenger::RemoveListener(QVMacro::CST_CLICK_NPC, this, &QVPveEnemySlot::OnClickNpc);
+}
+
+void QVPveEnemySlot::OnSweepMoreNum(std::int32_t npcId) { SetSweepMoreNum(npcId); }
+
+void QVPveEnemySlot::Create(const LocalDataProto::QVLocalNpc& npc, std::int32_t pos) {
+  m_pageIndex = pos;
+  m_localNpc = npc;
+  if (m_nameLabel) m_nameLabel->set_text(npc.m_name);
+  if (m_portraitSp) m_portraitSp->set_spriteName(npc.m_NpcResName);
+  ClearStarList();
+  const protocol::Level* level = Store().GetPbLevelInfo(npc.m_id);
+  m_currLevel = level ? std::optional<protocol::Level>(*level) : std::nullopt;
+  const std::int32_t stars = Store().GetLevelStarNum(npc.m_id);
+  if (stars == -1) {
+    m_passType = LOCKED;
+    if (m_portraitSp) m_portraitSp->SetGray();
+  } else if (Store().IsPassLevel(npc.m_id)) {
+    m_passType = PASSED;
+    for (std::int32_t k = 0; k < QVInstanceDataMgr::CST_MAX_STAR_NUM; ++k) InstanceStar(k < std::min(stars, 3));
+    if (m_starNode) m_starNode->Reposition();
+  } else {
+    m_passType = UNPASS;
+  }
+}
+
+void QVPveEnemySlot::InstanceStar(bool lit) {
+  if (!m_starItem || !m_starNode) return;
+  engine::GameObject* star = qvpve::CopyUnder(m_starItem->gameObject(), m_starNode->gameObject(),
+                                              "star" + std::to_string(m_npcStarList.size()));
+  if (!star) return;
+  if (auto* sprite = star->GetComponent<uikit::UISprite>()) sprite->set_spriteName(lit ? "star_01" : "star_05");
+  m_npcStarList.emplace_back(star);
+}
+
+void QVPveEnemySlot::ClearStarList() { qvpve::DestroyAll(m_npcStarList); }
+void QVPveEnemySlot::ClearNpcPetList() {
+  if (m_prePareWindow) qvpve::DestroyAll(m_prePareWindow->m_enemySlotList);
+}
+
+void QVPveEnemySlot::UpdateStarsState() {
+  if (m_localNpc.m_id == 0 || !m_currLevel || m_npcStarList.empty()) return;
+  const protocol::Level* level = Store().GetPbLevelInfo(m_currLevel->id);
+  if (!level) return;
+  m_currLevel = *level;
+  for (std::size_t k = 0; k < m_npcStarList.size(); ++k)
+    if (auto* sprite = m_npcStarList[k] ? m_npcStarList[k]->GetComponent<uikit::UISprite>() : nullptr)
+      sprite->set_spriteName(static_cast<std::int32_t>(k) < level->star ? "star_01" : "star_05");
+}
+
+void QVPveEnemySlot::HideCheckActive(std::int32_t npcId) {
+  if (m_checkState) m_checkState->SetActive(npcId == m_localNpc.m_id);
+}
+
+void QVPveEnemySlot::OnClick() {
+  if (m_passType == LOCKED) {
+    qvpve::ShowPopup(uikit::Localization::Get("NPC_LOCK"));
+    return;
+  }
+  QVInstancePrepareWindow* wnd = m_prePareWindow.Get();
+  if (!wnd || wnd->m_challengeNpcId == m_localNpc.m_id) return;
+  wnd->SelectLevel(*this);
+}
+
+void QVPveEnemySlot::SetSweepMoreNum(std::int32_t npcId) {
+  QVInstancePrepareWindow* wnd = m_prePareWindow.Get();
+  if (!wnd || npcId != m_localNpc.m_id) return;
+  const std::int32_t limit = m_localNpc.m_ChallengeTimesPerDay;
+  const std::int32_t bought = Store().GetLevelBuyTimes(npcId);
+  const std::int32_t made = Store().GetlevelChallengeNum(npcId);
+  wnd->m_sweepMoreNum = QVInstancePrepareWindow::SweepsPossible(limit, bought, made, wnd->m_sweepNum);
+  wnd->SetButtonText(wnd->m_sweepBtn.Get(), "SWEEP");
+  if (limit * (1 + bought) == -1) {
+    if (wnd->m_sweepMoreLabel)
+      wnd->m_sweepMoreLabel->set_text(uikit::Localization::Format("SWEEP_NUM", wnd->m_sweepMoreNum));
+    return;
+  }
+  if (wnd->m_sweepMoreLabel)
+    wnd->m_sweepMoreLabel->set_text(
+        uikit::Localization::Format("SWEEP_NUM", std::min(wnd->m_sweepNum, wnd->m_sweepMoreNum)));
+  wnd->SetBuyNpcState();
+}

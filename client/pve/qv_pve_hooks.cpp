@@ -1,0 +1,54 @@
+#include "client/pve/qv_pve_hooks.h"
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/player/qv_player.h"
+#include "client/pve/qv_instance_data_mgr.h"
+#include "client/pve/qv_pve_prepare_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+constexpr std::int32_t E_GET_AP_DATA_9101 = 9101;
+constexpr const char* kCreateChapterWindow = "QVPvePrePareWindow.Create";
+const char kRouteOwner = 0;
+
+}  // namespace
+
+QVPveHooks& QVPveHooks::Get() {
+  static QVPveHooks hooks;
+  return hooks;
+}
+
+void QVPveHooks::Run(const std::function<void()>& hook, const char* what) {
+  if (hook)
+    hook();
+  else
+    engine::Debug::LogWarning(std::string("PvE: no area opens ") + what + " yet");
+}
+
+void QVPveArea::Install() {
+  QVInstanceDataMgr::InstallReplyRoutes();
+  // The stamina figure until the currency bar takes the reply over.
+  QVReplyRoutes::Add(E_GET_AP_DATA_9101, &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::GetActionPowerSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "PvE", "stamina")) QVPlayer::sharedInstance()->SetAp(msg.power);
+  });
+  QVBattleResultSources::Current().setFinishedLevelStar = [](std::int32_t levelId, std::int32_t star) {
+    QVInstanceDataMgr::SharedInstance()->SetFinishedLevelStar(levelId, star);
+  };
+  QVBattleEntityManager::s_isPassLevel = [](std::int32_t npcId) {
+    return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
+  };
+  QVUIDataHooks::Get().actions[kCreateChapterWindow] = [](int64_t) { QVPvePrePareWindow::Create(nullptr); };
+}
+
+void QVPveArea::Uninstall() {
+  QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
+  QVBattleResultSources::Current().setFinishedLevelStar = nullptr;
+  QVBattleEntityManager::s_isPassLevel = nullptr;
+  QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
+  QVPveHooks::Get() = {};
+}

@@ -1,0 +1,75 @@
+#include "client/pve/qv_pve_widgets.h"
+
+#include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
+
+namespace qvpve {
+
+engine::GameObject* Child(engine::GameObject* root, const char* path, const char* owner) {
+  engine::GameObject* go = root ? root->Find(path) : nullptr;
+  if (!go) engine::Debug::LogWarning(std::string(owner) + ": no " + path + " in the layout");
+  return go;
+}
+
+void OnClick(engine::GameObject* go, std::function<void()> action) {
+  if (!go) return;
+  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
+}
+
+engine::GameObject* CopyUnder(engine::GameObject* tpl, engine::GameObject* parent, const std::string& name) {
+  if (!tpl || !parent) return nullptr;
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  go->SetParent(parent);
+  go->transform().localPosition = {0, 0, 0};
+  go->transform().localScale = {1, 1, 1};
+  go->set_name(name);
+  go->SetActive(true);
+  return go;
+}
+
+void DestroyAll(std::vector<engine::Handle<engine::GameObject>>& objects) {
+  for (auto& h : objects)
+    if (h) engine::Destroy(h.Get());
+  objects.clear();
+}
+
+void SetLabel(engine::GameObject* root, const char* path, const std::string& text) {
+  engine::GameObject* go = root ? root->Find(path) : nullptr;
+  if (auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr) label->set_text(text);
+}
+
+std::vector<engine::Handle<engine::GameObject>> AddDropIcons(
+    std::int32_t dropId, uikit::UIGrid* grid,
+    const std::function<bool(std::int32_t, std::int32_t, engine::GameObject*)>& special) {
+  std::vector<engine::Handle<engine::GameObject>> icons;
+  const auto* drop = QVItemDataMgr::GetDropInfo(dropId);
+  if (!drop || !grid) return icons;
+  for (const auto& entry : drop->m_dropInfoList) {
+    engine::GameObject* icon = QVUIItemRewardSlot::Create(entry.m_itemId, entry.m_amount, grid->gameObject());
+    if (!icon) continue;
+    icons.emplace_back(icon);
+    auto* slot = icon->GetComponent<QVUIItemRewardSlot>();
+    if (slot) {
+      slot->HideAmountLabel(true);
+      if (uikit::UILabel* name = slot->m_nameLabel.Get()) {
+        const auto* info = QVItemDataMgr::GetLocalItemInfo(entry.m_itemId);
+        name->set_text(QVItemDataMgr::GetItemNameByQuality("x" + std::to_string(entry.m_amount), info ? info->m_qulity : 0));
+        name->depth = 100;
+        name->fontSize = 20;
+        name->gameObject()->transform().localPosition = {40, -29, 0};
+      }
+    }
+    if (special && special(entry.m_itemId, entry.m_amount, icon)) icon->SetActive(false);
+  }
+  grid->Reposition();
+  return icons;
+}
+
+void ShowPopup(const std::string& text) { QVPopupWindow::ShowPopupWindow(text); }
+
+}  // namespace qvpve

@@ -1,0 +1,280 @@
+// The dev server's PvE requests: the chapter list with the login data, level
+// starts and battle reports, challenge purchases, star chests, sweeps and
+// stamina. Every change is kept in the account's state; the chapter list
+// (1201), the backpack change (7002) and stamina (9101) follow the reply's
+// own frame, as the real server's pushes do.
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t E_READ_PLAYER_ALL_DATA_1005 = 1005;
+constexpr int32_t E_GET_CHAPTERS_1201 = 1201;
+constexpr int32_t E_START_BATTLE_1202 = 1202;
+constexpr int32_t E_BATTLE_RESULT_1203 = 1203;
+constexpr int32_t E_BUY_NPC_TIMES_1204 = 1204;
+constexpr int32_t E_RECEIVE_CHAPTER_REWARD_1211 = 1211;
+constexpr int32_t E_GET_SWEEP_MSG_1212 = 1212;
+constexpr int32_t E_START_SWEEP_MSG_1213 = 1213;
+constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
+constexpr int32_t E_GET_AP_DATA_9101 = 9101;
+constexpr int32_t kRecoverySeconds = 300;
+
+protocol::Level* FindLevel(DevPveState& pve, int32_t id) {
+  auto it = std::find_if(pve.levels.begin(), pve.levels.end(), [&](const protocol::Level& l) { return l.id == id; });
+  return it == pve.levels.end() ? nullptr : &*it;
+}
+
+protocol::Chapter* FindChapter(DevPveState& pve, int32_t id) {
+  auto it = std::find_if(pve.chapters.begin(), pve.chapters.end(), [&](const protocol::Chapter& c) { return c.id == id; });
+  return it == pve.chapters.end() ? nullptr : &*it;
+}
+
+void Unlock(DevPveState& pve, int32_t chapterId, int32_t levelId) {
+  if (!FindChapter(pve, chapterId)) {
+    protocol::Chapter c;
+    c.id = chapterId;
+    pve.chapters.push_back(c);
+  }
+  if (levelId != 0 && !FindLevel(pve, levelId)) {
+    protocol::Level l;
+    l.id = levelId;
+    pve.levels.push_back(l);
+  }
+}
+
+// The level after this one: the next of its chapter, else the next chapter's first.
+void UnlockNext(const DevPveRules& rules, DevPveState& pve, int32_t levelId) {
+  auto rule = rules.levels.find(levelId);
+  if (rule == rules.levels.end()) return;
+  const std::vector<int32_t>& order = rules.chapterLevels.at(rule->second.chapterId);
+  auto at = std::find(order.begin(), order.end(), levelId);
+  if (at != order.end() && at + 1 != order.end()) return Unlock(pve, rule->second.chapterId, *(at + 1));
+  auto chapter = std::find(rules.chapterOrder.begin(), rules.chapterOrder.end(), rule->second.chapterId);
+  if (chapter == rules.chapterOrder.end() || chapter + 1 == rules.chapterOrder.end()) return;
+  auto next = rules.chapterLevels.find(*(chapter + 1));
+  Unlock(pve, *(chapter + 1), next == rules.chapterLevels.end() || next->second.empty() ? 0 : next->second.front());
+}
+
+int32_t ChapterStars(const DevPveRules& rules, DevPveState& pve, int32_t chapterId) {
+  int32_t sum = 0;
+  auto it = rules.chapterLevels.find(chapterId);
+  if (it == rules.chapterLevels.end()) return 0;
+  for (int32_t id : it->second)
+    if (const protocol::Level* l = FindLevel(pve, id)) sum += l->star;
+  return sum;
+}
+
+ScriptFrame Chapters(const DevPveState& pve) {
+  protocol::GetChaptersSC msg;
+  msg.chapters = pve.chapters;
+  msg.levels = pve.levels;
+  return ScriptFrame::Ok(E_GET_CHAPTERS_1201, protocol::Encode(msg));
+}
+
+ScriptFrame Stamina(const DevPveState& pve) {
+  protocol::GetActionPowerSC msg;
+  msg.power = pve.ap;
+  msg.intervalTime = kRecoverySeconds;
+  msg.maxPower = pve.maxAp;
+  return ScriptFrame::Ok(E_GET_AP_DATA_9101, protocol::Encode(msg));
+}
+
+ScriptFrame SweepInfo(const DevPveState& pve) {
+  protocol::WipeInfoSC msg;
+  msg.wipeTimes = pve.wipeTimes;
+  return ScriptFrame::Ok(E_GET_SWEEP_MSG_1212, protocol::Encode(msg));
+}
+
+// Applies the items to the backpack; their change list.
+ScriptFrame Grant(DevGameState& game, const std::vector<protocol::ItemMsg>& items) {
+  for (const protocol::ItemMsg& item : items) game.Apply(item);
+  protocol::UpdataItemMsgSC msg;
+  msg.itemList = items;
+  return ScriptFrame::Ok(E_UPDATE_BACKPACK_7002, protocol::Encode(msg));
+}
+
+ScriptReply Refuse(int32_t id, const std::string& text) { return ScriptReply::Frames({DevServer::Refusal(id, text)}); }
+
+// The reply's own frame, then what changed.
+ScriptReply Changed(const DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> after) {
+  ScriptReply reply;
+  reply.frames.push_back(std::move(own));
+  for (ScriptFrame& f : after) reply.frames.push_back(std::move(f));
+  if (acc.pve.pushChapters) reply.frames.push_back(Chapters(acc.pve));
+  return reply;
+}
+
+}  // namespace
+
+DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scene,
+                                    const LocalDataProto::QVLocalItemList& items) {
+  DevPveRules rules;
+  auto dropOf = [&](int32_t dropId) {
+    std::vector<protocol::ItemMsg> out;
+    for (const auto& drop : items.m_dropList)
+      if (drop.m_dropId == dropId) {
+        for (const auto& e : drop.m_dropInfoList) out.push_back(DevItem(e.m_itemId, std::max(1, e.m_amount)));
+        break;
+      }
+    return out;
+  };
+  const int32_t world = scene.m_VXWorldInfoList.empty() ? 0 : scene.m_VXWorldInfoList.front().m_id;
+  std::vector<const LocalDataProto::QVLocalVXAreaInfo*> areas;
+  for (const auto& area : scene.m_VXAreaInfoList)
+    if (area.m_worldId == world && area.m_uiOrder != 0) areas.push_back(&area);
+  std::stable_sort(areas.begin(), areas.end(), [](auto* a, auto* b) { return a->m_uiOrder < b->m_uiOrder; });
+  for (const auto* area : areas) {
+    std::vector<int32_t> ids;
+    for (const auto& npc : scene.m_NpcList)
+      if (npc.m_areaId == area->m_id && npc.m_type == 2 && npc.m_movieTouchNpc <= 0) ids.push_back(npc.m_id);
+    std::sort(ids.begin(), ids.end());
+    if (ids.empty()) continue;
+    rules.chapterOrder.push_back(area->m_id);
+    rules.chapterLevels[area->m_id] = ids;
+    for (const auto& npc : scene.m_NpcList)
+      if (std::find(ids.begin(), ids.end(), npc.m_id) != ids.end())
+        rules.levels[npc.m_id] = {area->m_id, npc.m_ChallengeTimesPerDay, npc.m_apCost, dropOf(npc.m_dropListId)};
+    for (const auto& reward : scene.m_areaRewardList)
+      if (reward.m_areaRewardId == area->m_AreaRewardId)
+        for (const auto& chest : reward.m_resetItemList)
+          rules.chests[area->m_id].push_back({chest.m_needStars, dropOf(chest.m_rewardDropId)});
+  }
+  return rules;
+}
+
+DevPveState DevPveRules::StartState() const {
+  DevPveState state;
+  if (chapterOrder.empty()) return state;
+  const int32_t first = chapterOrder.front();
+  Unlock(state, first, chapterLevels.at(first).front());
+  return state;
+}
+
+void DevServer::SetPveRules(DevPveRules given) {
+  auto rules = std::make_shared<const DevPveRules>(std::move(given));
+  std::lock_guard lock(mutex_);
+  if (!basePlayerData_) basePlayerData_ = handlers_[E_READ_PLAYER_ALL_DATA_1005];
+  Handler base = basePlayerData_;
+
+  handlers_[E_READ_PLAYER_ALL_DATA_1005] = [base, rules](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = base ? base(server, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    if (acc.pve.chapters.empty() && acc.pve.levels.empty()) {
+      DevPveState start = rules->StartState();
+      acc.pve.chapters = start.chapters;
+      acc.pve.levels = start.levels;
+    }
+    std::vector<ScriptFrame> extra;
+    extra.push_back(Stamina(acc.pve));
+    extra.push_back(Chapters(acc.pve));
+    // Before the reply's own frame, beside the other login data.
+    auto own = std::find_if(reply.frames.begin(), reply.frames.end(), [&](const ScriptFrame& f) { return f.id == req.id; });
+    reply.frames.insert(own, extra.begin(), extra.end());
+    return reply;
+  };
+
+  handlers_[E_START_BATTLE_1202] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::StartLevelCS start;
+    if (!protocol::Decode(req.body, start)) return Refuse(req.id, "bad request");
+    auto rule = rules->levels.find(start.levelId);
+    const protocol::Level* level = FindLevel(acc.pve, start.levelId);
+    if (rule == rules->levels.end() || !level) return Refuse(req.id, "This level is locked.");
+    if (rule->second.limit > 0 && level->attackTimes >= rule->second.limit * (1 + level->boughtTimes))
+      return Refuse(req.id, "No challenges left today.");
+    if (acc.pve.ap < rule->second.apCost) return Refuse(req.id, "Not enough stamina.");
+    acc.pve.ap -= rule->second.apCost;
+    acc.pve.fighting = start.levelId;
+    protocol::StartLevelSC reply;
+    reply.reward = rule->second.drop;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply)), Stamina(acc.pve)});
+  };
+
+  handlers_[E_BATTLE_RESULT_1203] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::PassLevelCS report;
+    if (!protocol::Decode(req.body, report)) return Refuse(req.id, "bad request");
+    acc.pve.reports.push_back(req.body);
+    protocol::PassLevelSC reply;
+    // Stars: none for a lost battle, else three less one per creature lost.
+    reply.score = report.remainCardNum < 0 ? 0 : std::max(1, 3 - report.remainCardNum);
+    const int32_t levelId = std::exchange(acc.pve.fighting, 0);
+    protocol::Level* level = FindLevel(acc.pve, levelId);
+    auto rule = rules->levels.find(levelId);
+    if (!level || rule == rules->levels.end() || reply.score == 0)
+      return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+    level->star = std::max(level->star, reply.score);
+    level->passed = true;
+    level->attackTimes += 1;
+    UnlockNext(*rules, acc.pve, levelId);
+    reply.reward = rule->second.drop;
+    return Changed(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Grant(acc.game, reply.reward)});
+  };
+
+  handlers_[E_BUY_NPC_TIMES_1204] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::BuyLevelAttackTimesCS buy;
+    if (!protocol::Decode(req.body, buy)) return Refuse(req.id, "bad request");
+    protocol::Level* level = FindLevel(acc.pve, buy.levelId);
+    if (!level) return Refuse(req.id, "This level is locked.");
+    if (level->boughtTimes >= rules->buysPerDay) return Refuse(req.id, "No purchases left today.");
+    level->boughtTimes += 1;
+    return Changed(acc, ScriptFrame::Ok(req.id), {});
+  };
+
+  handlers_[E_RECEIVE_CHAPTER_REWARD_1211] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::ReceiveChapterRewardCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
+    protocol::Chapter* chapter = FindChapter(acc.pve, ask.chapterId);
+    auto chests = rules->chests.find(ask.chapterId);
+    if (!chapter || chests == rules->chests.end() || ask.step < 1 || ask.step > 3 ||
+        static_cast<size_t>(ask.step) > chests->second.size())
+      return Refuse(req.id, "No such chest.");
+    bool* claimed[] = {&chapter->receivedReward1, &chapter->receivedReward2, &chapter->receivedReward3};
+    if (*claimed[ask.step - 1]) return Refuse(req.id, "This chest is collected already.");
+    const DevPveRules::Chest& chest = chests->second[static_cast<size_t>(ask.step - 1)];
+    if (ChapterStars(*rules, acc.pve, ask.chapterId) < chest.needStars) return Refuse(req.id, "Not enough stars.");
+    *claimed[ask.step - 1] = true;
+    // The client adds the reply's items to its backpack itself: no change list.
+    for (const protocol::ItemMsg& item : chest.drop) acc.game.Apply(item);
+    protocol::ReceiveChapterRewardSC reply;
+    reply.reward = chest.drop;
+    return Changed(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+  };
+
+  handlers_[E_GET_SWEEP_MSG_1212] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return ScriptReply::Frames({SweepInfo(acc.pve)});
+  };
+
+  handlers_[E_START_SWEEP_MSG_1213] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::StartWipeCS ask;
+    if (!protocol::Decode(req.body, ask) || ask.n < 1) return Refuse(req.id, "bad request");
+    protocol::Level* level = FindLevel(acc.pve, ask.levelId);
+    auto rule = rules->levels.find(ask.levelId);
+    if (!level || !level->passed || rule == rules->levels.end()) return Refuse(req.id, "Win the level first.");
+    if (acc.pve.wipeTimes + ask.n > rules->sweepsPerDay) return Refuse(req.id, "No sweeps left today.");
+    if (rule->second.limit > 0 && level->attackTimes + ask.n > rule->second.limit * (1 + level->boughtTimes))
+      return Refuse(req.id, "No challenges left today.");
+    if (acc.pve.ap < ask.n * rule->second.apCost) return Refuse(req.id, "Not enough stamina.");
+    acc.pve.ap -= ask.n * rule->second.apCost;
+    acc.pve.wipeTimes += ask.n;
+    level->attackTimes += ask.n;
+    protocol::StartWipeSC reply;
+    std::vector<protocol::ItemMsg> all;
+    for (int32_t i = 0; i < ask.n; ++i) {
+      reply.wipeResults.emplace_back().reward = rule->second.drop;
+      all.insert(all.end(), rule->second.drop.begin(), rule->second.drop.end());
+    }
+    return Changed(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)),
+                   {SweepInfo(acc.pve), Grant(acc.game, all), Stamina(acc.pve)});
+  };
+
+  handlers_[E_GET_AP_DATA_9101] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return ScriptReply::Frames({Stamina(acc.pve)});
+  };
+}
+
+}  // namespace testkit

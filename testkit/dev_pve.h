@@ -1,0 +1,56 @@
+#pragma once
+// The dev server's PvE chapters per trainer: the unlocked chapters with
+// their collected chests, the unlocked levels with stars and today's
+// challenges, stamina and today's sweeps; and the rules it answers by
+// (each level's chapter, daily limit, stamina cost and drop; the chests;
+// the daily sweep and purchase allowances).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+struct DevPveState {
+  std::vector<protocol::Chapter> chapters;
+  std::vector<protocol::Level> levels;
+  int32_t ap = 100;
+  int32_t maxAp = 120;
+  int32_t wipeTimes = 0;  // sweeps used today
+  int32_t fighting = 0;   // the level a started battle is for
+  // The chapter list (1201) follows every change; off, only the login sends it.
+  bool pushChapters = true;
+  std::vector<std::string> reports;  // bodies of the battle reports (1203), in order
+};
+
+struct DevPveRules {
+  struct LevelRule {
+    int32_t chapterId = 0;
+    int32_t limit = -1;  // challenges a day; -1 none
+    int32_t apCost = 0;
+    std::vector<protocol::ItemMsg> drop;
+  };
+  struct Chest {
+    int32_t needStars = 0;
+    std::vector<protocol::ItemMsg> drop;
+  };
+  std::map<int32_t, LevelRule> levels;                 // level id -> rule
+  std::map<int32_t, std::vector<int32_t>> chapterLevels;  // chapter id -> level ids in order
+  std::vector<int32_t> chapterOrder;                   // the first world's chapters in list order
+  std::map<int32_t, std::vector<Chest>> chests;        // chapter id -> its chests
+  int32_t sweepsPerDay = 20;
+  int32_t buysPerDay = 2;
+
+  // The levels and chests of the sample scene table, their drops from the items table.
+  static DevPveRules FromTables(const LocalDataProto::QVLocalSceneInfo& scene,
+                                const LocalDataProto::QVLocalItemList& items);
+  // A new trainer's progress: the first chapter open with its first level.
+  DevPveState StartState() const;
+};
+
+}  // namespace testkit
