@@ -97,9 +97,11 @@ protocol::VipAwardSC VipRewards(const DevShopState& s) {
   return msg;
 }
 
-protocol::CardDataSC CardData(const DevShopState& s) {
+// The day's counters are the creature service's (recoveries, gold purchases).
+protocol::CardDataSC CardData(const DevGameState& game) {
   protocol::CardDataSC msg;
-  msg.boughtGoldTimes = s.goldUsed;
+  msg.resumeTimes = game.resumeTimes;
+  msg.boughtGoldTimes = game.boughtGoldTimes;
   return msg;
 }
 
@@ -189,13 +191,14 @@ ScriptReply ClaimFirstPay(DevServer&, DevAccount& acc, const ReceivedRequest& re
 
 ScriptReply BuyGold(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   DevShopState& s = acc.shop;
-  auto price = s.goldPrices.find(s.goldUsed + 1);
-  if (s.goldUsed >= s.goldLimit || price == s.goldPrices.end())
+  int32_t& used = acc.game.boughtGoldTimes;
+  auto price = s.goldPrices.find(used + 1);
+  if (used >= s.goldLimit || price == s.goldPrices.end())
     return One(DevServer::Refusal(req.id, "No gold purchase is left today."));
   if (acc.game.crystal < price->second.first) return One(DevServer::Refusal(req.id, "Not enough crystals."));
-  ++s.goldUsed;
+  ++used;
   ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -price->second.first), DevItem(kGold, price->second.second)});
-  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(s)),
+  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)),
                               Ok(ProtocolId::E_BUY_GOLD_1224, protocol::BuyGoldSC{})});
 }
 
@@ -212,7 +215,8 @@ ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   if (s.tiredBuysLeft < 1) return One(DevServer::Refusal(req.id, "No stamina purchase is left today."));
   if (acc.game.crystal < s.tiredNeedCrystal) return One(DevServer::Refusal(req.id, "Not enough crystals."));
   --s.tiredBuysLeft;
-  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -s.tiredNeedCrystal)});
+  // The crystals go and the fatigue (its counter item) grows.
+  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -s.tiredNeedCrystal), DevItem(100000007, s.tiredAdd)});
   protocol::BugFatigueSC msg;
   msg.addFatigue = s.tiredAdd;
   msg.consumedCrystal = s.tiredNeedCrystal;
@@ -350,7 +354,7 @@ void DevServer::InstallShopHandlers() {
   handlers_[ToInt(ProtocolId::E_GET_RECHARGE_MSG_7109)] = ClaimFirstPay;
   handlers_[ToInt(ProtocolId::E_BUY_GOLD_1224)] = BuyGold;
   handlers_[ToInt(ProtocolId::E_CHARACTER_DATA_1400)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.shop)));
+    return One(Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)));
   };
   handlers_[ToInt(ProtocolId::E_GET_TIRED_DATA_9102)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::RecoverFatigueSC msg;

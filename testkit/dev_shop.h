@@ -42,8 +42,8 @@ struct DevShopState {
   std::vector<int32_t> firstPay = {1, 1, 1};
   std::vector<int32_t> firstPayNeed = {6, 30, 98};
   std::vector<protocol::DropItems> firstPayDrops = std::vector<protocol::DropItems>(3);
-  // Gold purchases: used today, the limit, and the price and gold of purchase n (from 1).
-  int32_t goldUsed = 0;
+  // Gold purchases (those used today are the game state's day counter): the
+  // limit, and the price and gold of purchase n (from 1).
   int32_t goldLimit = 8;
   std::map<int32_t, std::pair<int32_t, int32_t>> goldPrices = {
       {1, {10, 10000}}, {2, {10, 11000}}, {3, {20, 12000}}, {4, {20, 13000}}, {5, {40, 14000}}};

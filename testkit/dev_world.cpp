@@ -182,31 +182,6 @@ ScriptReply PassLevel(DevServer&, DevAccount&, const ReceivedRequest& req) {
   return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
 }
 
-ScriptReply FatigueOffer(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-  protocol::GetBuyFatigueInfoSC rsp;
-  rsp.remainingBuyTimes = acc.world.fatigueBuysLeft;
-  rsp.needCrystal = acc.world.fatigueCrystalPrice;
-  rsp.addFatigue = acc.world.fatiguePerBuy;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
-}
-
-ScriptReply BuyFatigue(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-  DevWorldState& w = acc.world;
-  if (w.fatigueBuysLeft < 1) return ScriptReply::Frames({Refuse(req.id, "No purchases left today.")});
-  if (acc.game.crystal < w.fatigueCrystalPrice) return ScriptReply::Frames({Refuse(req.id, "Not enough crystals.")});
-  --w.fatigueBuysLeft;
-  protocol::BugFatigueSC rsp;
-  rsp.addFatigue = w.fatiguePerBuy;
-  rsp.consumedCrystal = w.fatigueCrystalPrice;
-  rsp.remainingBuyTimes = w.fatigueBuysLeft;
-  std::vector<protocol::ItemMsg> change{DevItem(100000002, -w.fatigueCrystalPrice), DevItem(100000007, w.fatiguePerBuy)};
-  for (const auto& c : change) acc.game.Apply(c);
-  protocol::UpdataItemMsgSC items;
-  items.itemList = change;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)),
-                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(items))});
-}
-
 ScriptReply RankingTitles(DevServer&, DevAccount&, const ReceivedRequest& req) {
   return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::RankingTitleListSC{}))});
 }
@@ -222,8 +197,6 @@ void DevServer::InstallWorldHandlers() {
   SetHandler(ToInt(ProtocolId::E_GetScenePlayerInfoCS_2002), ScenePlayers);
   SetHandler(ToInt(ProtocolId::E_APPEAR_PET_2007), EnemyAppeared);
   SetHandler(ToInt(ProtocolId::E_BATTLE_RESULT_1203), PassLevel);
-  SetHandler(ToInt(ProtocolId::E_GET_TIRED_INFO_9103), FatigueOffer);
-  SetHandler(ToInt(ProtocolId::E_BUY_TIRED_INFO_9104), BuyFatigue);
   SetHandler(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), RankingTitles);
 }
 

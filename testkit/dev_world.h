@@ -30,10 +30,6 @@ struct DevWorldState {
   int32_t visiblePlayers = -1;  // 2013; -1 until set
   // Other trainers standing in the scenes, by scene (2004 positions, 2002 looks).
   std::map<int32_t, std::vector<protocol::PlayerSceneInfo>> others;
-  // Fatigue purchases left today, their price and what one adds (9103, 9104).
-  int32_t fatigueBuysLeft = 3;
-  int32_t fatigueCrystalPrice = 20;
-  int32_t fatiguePerBuy = 30;
   int32_t encounters = 0;  // wild encounters answered (2007)
 };
 

@@ -103,7 +103,7 @@ TEST_F(RechargeFeatures, GoldPurchaseOffersThePriceOfTheNextPurchaseNumber) {
   GoldTables();
   LogIn([](testkit::DevAccount& acc) {
     acc.vipLv = 5;
-    acc.shop.goldUsed = 2;
+    acc.game.boughtGoldTimes = 2;
   });
   HttpMgr::HttpCmdRequest(1400, 0);
   ASSERT_TRUE(Replied(1400));

@@ -23,6 +23,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -90,6 +91,7 @@ class ShopTest : public testing::Test {
     engine::GameObject::Create("SdkPump")->AddComponent<QVSdkCallbackPump>();
 
     QVPlayer::InstallReplyRoutes();
+    QVCharacterDataMgr::Install();  // the day counters (1400)
     QVShopHooks::Install();
     // The application manager's global handler: successful frames go to their routes.
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(

@@ -222,7 +222,7 @@ void PlaceSampleMap() {
       ++walls;
     }
   }
-  ASSERT_EQ(tiles, 3);
+  ASSERT_EQ(tiles, 5);  // ground, grass and building tiles
   ASSERT_EQ(walls, 1);
 }
 

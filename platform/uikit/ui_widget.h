@@ -64,8 +64,6 @@ class UILabel : public UIWidget {
   bool applyGradient = false;
   Color gradientTop = Color::white();
   Color gradientBottom = Color::FromBytes(178, 178, 178);
-  // The outline's colour.
-  Color effectColor = Color::black();
 
   // The raw text, markup included.
   const std::string& text() const { return text_; }
