@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
       ok = PreparePhone(data) && RunLoginDemo(dev, &firstBattle) == 0;
       Say(ok ? "login done: the first battle is next" : "login failed");
       ok = ok && demo::RunFirstBattleDemo(firstBattle.starterCardId, Say) == 0;
-      ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
+      // The chapter window opens over the login window the first battle
+      // returns to; the world road then logs in again and walks the map.
       ok = ok && demo::RunPveRoadDemo(dev, "tavik", firstBattle.starterCardId, Say) == 0;
+      ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   }

@@ -35,13 +35,22 @@ std::string Join(const std::vector<std::string>& parts) {
 
 // A trainer without formations of its own: the first creature leads the PvE team.
 void EnsureFormations(DevGameState& game) {
-  if (!game.formations.empty()) return;
-  protocol::Formation pve;
-  pve.type = kPveTeam;
+  auto pve = std::find_if(game.formations.begin(), game.formations.end(),
+                          [](const protocol::Formation& f) { return f.type == kPveTeam; });
+  // A team kept empty before the trainer had creatures (a new trainer's
+  // login data comes before the starter) takes the first one too.
+  const bool empty = pve == game.formations.end() || pve->info.value_or("").find_first_not_of("0,") == std::string::npos;
+  if (!empty) return;
   std::vector<std::string> slots(6, "0");
   if (!game.creatures.empty()) slots[0] = std::to_string(game.creatures.front().id);
-  pve.info = Join(slots);
-  game.formations.push_back(pve);
+  if (pve == game.formations.end()) {
+    protocol::Formation team;
+    team.type = kPveTeam;
+    team.info = Join(slots);
+    game.formations.push_back(team);
+  } else {
+    pve->info = Join(slots);
+  }
 }
 
 ScriptFrame FormationsFrame(const DevGameState& game) {
