@@ -176,10 +176,7 @@ void QVCharacterEntity::SetEmoji(int32_t emojiType) {
   m_emojiType = emojiType;
   engine::GameObject* model = m_avatar.Get();
   if (!s_setEmoji || !model) return;
-  std::vector<QVRenderer*> skinned;
-  for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(true))
-    if (r->type == QVRenderer::Type::SkinnedMesh) skinned.push_back(r);
-  s_setEmoji(skinned, emojiType);
+  s_setEmoji(QVModelUtils::SkinnedRenderers(model, true), emojiType);
 }
 
 // ---- on the field ----

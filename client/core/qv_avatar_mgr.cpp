@@ -46,13 +46,6 @@ std::optional<QVAvatarMgr::Species> OwnedCharacter(int64_t serialId) {
   return Env().getOwnedCharacter ? Env().getOwnedCharacter(serialId) : std::nullopt;
 }
 
-// Skinned-mesh renderers on active objects under the model, the root included.
-std::vector<QVRenderer*> SkinnedRenderers(engine::GameObject* model) {
-  std::vector<QVRenderer*> out;
-  for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(false))
-    if (r->type == QVRenderer::Type::SkinnedMesh) out.push_back(r);
-  return out;
-}
 
 }  // namespace
 
@@ -188,7 +181,7 @@ engine::GameObject* QVAvatarMgr::CreateBlackAvatar(int speciesId) {
   engine::GameObject* model = CreateAvatar(speciesId);
   if (!model) return nullptr;
   SetAvatarToUi(model);
-  for (QVRenderer* r : SkinnedRenderers(model))
+  for (QVRenderer* r : QVModelUtils::SkinnedRenderers(model, false))
     for (QVMaterial& m : r->materials) {
       m.shader = "VN/Transparent/SimpleAlphaZon";
       m.mainTexture.clear();
@@ -199,13 +192,13 @@ engine::GameObject* QVAvatarMgr::CreateBlackAvatar(int speciesId) {
 
 void QVAvatarMgr::SetAvatarToUi(engine::GameObject* model) {
   if (!model) return;
-  for (QVRenderer* r : SkinnedRenderers(model)) r->gameObject()->set_layer(QVModelUtils::kUILayer);
+  for (QVRenderer* r : QVModelUtils::SkinnedRenderers(model, false)) r->gameObject()->set_layer(QVModelUtils::kUILayer);
   QVModelUtils::PlayAnimation(model, "idle", true);
 }
 
 void QVAvatarMgr::SetFlashTex(engine::GameObject* model) {
   if (!model) return;
-  for (QVRenderer* r : SkinnedRenderers(model))
+  for (QVRenderer* r : QVModelUtils::SkinnedRenderers(model, false))
     for (QVMaterial& m : r->materials) {
       if (m.mainTexture.empty()) continue;
       if (std::shared_ptr<engine::Asset> flash = GetAvatarFlashTexByOldName(m.mainTexture))

@@ -74,6 +74,14 @@ void QVPetAnimationRecovery::OnEnable() {
   m_loopClip.clear();
 }
 
+std::vector<QVRenderer*> QVModelUtils::SkinnedRenderers(engine::GameObject* object, bool includeInactive) {
+  std::vector<QVRenderer*> out;
+  if (!object) return out;
+  for (QVRenderer* r : object->GetComponentsInChildren<QVRenderer>(includeInactive))
+    if (r->type == QVRenderer::Type::SkinnedMesh) out.push_back(r);
+  return out;
+}
+
 void QVModelUtils::RegisterModelComponentKinds() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<QVRenderer>("QVRenderer", [](QVRenderer& r, const json& p) {

@@ -130,6 +130,9 @@ class QVModelUtils {
   static void RendererResetShaders(engine::GameObject* object);
   // The same for mesh renderers only.
   static void MeshRendererResetMaterialsInChrildren(engine::GameObject* object);
+  // The skinned-mesh renderers on the object and below (inactive ones too
+  // when asked), the object's own included.
+  static std::vector<QVRenderer*> SkinnedRenderers(engine::GameObject* object, bool includeInactive);
   // The first object named so among the node and its active descendants,
   // depth first; nullptr when none.
   static engine::GameObject* TransformGetChild(engine::GameObject* node, std::string_view name);

@@ -248,10 +248,7 @@ void InstallLogin() {
   QVUIConfigTables::SetHooks(std::move(tables));
   // The opening's mascot changes faces on its skinned meshes.
   QVLoginHooks::Get().setEmoji = [](engine::GameObject* model, int face) {
-    std::vector<QVRenderer*> skins;
-    for (QVRenderer* r : model->GetComponentsInChildren<QVRenderer>(true))
-      if (r->type == QVRenderer::Type::SkinnedMesh) skins.push_back(r);
-    QVCharacterDataMgr::SetEmoji(skins, face);
+    QVCharacterDataMgr::SetEmoji(QVModelUtils::SkinnedRenderers(model, true), face);
   };
   // The creation stage dresses its two heroes as the map does.
   QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
