@@ -82,11 +82,6 @@ int RunPveRoadDemo(testkit::DevServer& dev, const std::string& account, std::int
       std::to_string(store.GetPbChapterList()->levels.size()) + " level(s) open, stamina " +
       std::to_string(QVPlayer::sharedInstance()->GetAp()));
 
-  // No city yet: the login window, still up behind the first battle, steps aside.
-  if (engine::GameObject* login = engine::GameObject::FindInScene("LoginWindow(Clone)")) {
-    login->SetActive(false);
-    say("the login window steps aside for the chapter window");
-  }
   if (QVBattleScreen::Root()) QVBattleScreen::Close();  // the first battle's screen, left behind
   QVAppManager::m_staIsFirstBattle = false;  // what the city's start clears
   if (!QVUIWindowMgr::SharedInstance()) {

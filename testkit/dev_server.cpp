@@ -1,5 +1,7 @@
 #include "testkit/dev_server.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "client/net/protocol_id.h"
@@ -391,7 +393,11 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
     lost.drop = true;
     return lost;
   }
-  if (auto handler = handlers_.find(req.id); handler != handlers_.end()) return handler->second(*this, *acc, req);
+  if (auto handler = handlers_.find(req.id); handler != handlers_.end()) {
+    ScriptReply reply = handler->second(*this, *acc, req);
+    if (reorderNext_.erase(req.id)) std::reverse(reply.frames.begin(), reply.frames.end());
+    return reply;
+  }
   switch (req.id) {
     case ToInt(ProtocolId::E_CREATE_PLAYER_1002): {
       protocol::CreatePlayerCS c;
@@ -449,6 +455,11 @@ void DevServer::RefuseNext(int32_t id, std::string msg) {
 void DevServer::LoseNext(int32_t id) {
   std::lock_guard lock(mutex_);
   loseNext_[id] = true;
+}
+
+void DevServer::ReorderNext(int32_t id) {
+  std::lock_guard lock(mutex_);
+  reorderNext_.insert(id);
 }
 
 void DevServer::SetDataFramesAfter(bool after) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,8 @@ class DevServer {
   void RefuseNext(int32_t id, std::string msg);
   // The next request of the id gets no reply: the connection is cut (once).
   void LoseNext(int32_t id);
+  // The next answer of the id comes with its frames in reverse order (once).
+  void ReorderNext(int32_t id);
   // Data frames (backpack, chests, creatures) normally come before the
   // request's own frame; this puts them after it.
   void SetDataFramesAfter(bool after);
@@ -182,6 +185,7 @@ class DevServer {
   DevItemRules itemRules_;
   std::map<int32_t, std::string> refuseNext_;
   std::map<int32_t, bool> loseNext_;
+  std::set<int32_t> reorderNext_;
   bool dataAfter_ = false;
   bool resendBackpack_ = false;
   std::vector<int32_t> requestLog_;

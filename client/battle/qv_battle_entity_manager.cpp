@@ -74,10 +74,12 @@ void QVBattleEntityManager::Subscribe(bool on) {
 }
 
 void QVBattleEntityManager::OnDestroy() {
-  if (m_self == this) {
-    m_self = nullptr;
-    QVCharacterEntity::s_forceToChangeVX = nullptr;
-  }
+  // The battle store is shared: a manager left over from a battle that never
+  // closed may go after the next battle's manager took over, and must not
+  // clear the new battle's sides.
+  if (m_self && m_self != this) return;
+  m_self = nullptr;
+  QVCharacterEntity::s_forceToChangeVX = nullptr;
   DeInit();
 }
 

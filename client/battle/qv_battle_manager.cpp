@@ -478,7 +478,14 @@ void QVBattleManager::OpenScene() {
     DoCloseScene();
     return;
   }
-  DestroyTempRoot();  // a scene left open by a battle that never closed
+  // A scene left open by a battle that never closed (the first battle goes
+  // back to the login scene): it stops at once and leaves the shared battle
+  // store before the new battle's sides enter it.
+  if (engine::GameObject* stale = m_tempRoot.Get()) {
+    stale->SetActive(false);
+    store.ReleaseAllEntities();
+  }
+  DestroyTempRoot();
   const QVInstanceItemInfo& info = *store.m_currInstanceInfo;
   if (info.m_type == QVInstanceType::E_PVP_ROYAL) {
     const engine::GameObject* royal = engine::Resources::Load(kRoyalRootPath);
@@ -496,8 +503,15 @@ void QVBattleManager::OpenScene() {
   AssembleNormalScene(info);
 }
 
+bool QVBattleManager::UseSceneTemplate(std::string path) {
+  m_rootPath = std::move(path);
+  m_root = engine::Resources::Load(m_rootPath);
+  return static_cast<bool>(m_root);
+}
+
 void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
   engine::GameObject* root = nullptr;
+  if (!m_root && !m_rootPath.empty()) m_root = engine::Resources::Load(m_rootPath);
   if (const engine::GameObject* original = m_root.Get()) {
     root = engine::Instantiate(original, gameObject());
   } else {

@@ -86,8 +86,15 @@ class QVBattleManager : public engine::Component {
   static inline std::function<void(engine::GameObject* battleRoot)> s_openBattleScreen;
   static inline std::function<void()> s_closeBattleScreen;
 
+  // Takes the battle scene template from the resources at this path. Each
+  // scene opening lets unused assets go, the template among them, so the
+  // path is kept and the template taken again when it is gone. False (and
+  // logged by the caller) when there is no such template.
+  bool UseSceneTemplate(std::string path);
+
   // ---- record ----
   engine::Handle<engine::GameObject> m_root;
+  std::string m_rootPath;
   engine::Handle<engine::GameObject> m_tempRoot;
   std::optional<protocol::EnemyAppearedSC> m_currAppearedVxInfo;
   bool m_isStartFlashScreen = false;

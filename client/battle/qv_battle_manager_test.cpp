@@ -468,6 +468,40 @@ TEST_F(BattleEntry, ChampionTrialAndUnionBattlesLaunchAtTheFlashEnd) {
   EXPECT_FALSE(QVBattleManager::m_dogzTrialInfo);
 }
 
+TEST_F(BattleEntry, SceneTemplateFromResourcesServesEveryBattle) {
+  // Each opening lets unused assets go, the loaded template among them: the
+  // second battle must still be built from it.
+  WriteFile(package_ / "Resources/Battle/LoadedBattleRoot.json",
+            Layout("LoadedBattleRoot", "[]", "[" + Layout("CharacterLayer") + "]"));
+  ASSERT_TRUE(manager->UseSceneTemplate("Battle/LoadedBattleRoot"));
+  engine::LogCapture log;
+  for (int round = 0; round < 2; ++round) {
+    QVInstanceItem::GoBattle(Npc());
+    ASSERT_TRUE(RunUntilBattleStarted()) << "battle " << round;
+    ASSERT_TRUE(manager->m_tempRoot);
+    EXPECT_NE(manager->m_tempRoot->name().find("LoadedBattleRoot"), std::string::npos) << "battle " << round;
+    CloseAndExpectWorld();
+  }
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "template missing"));
+}
+
+TEST_F(BattleEntry, ABattleLeftOpenGoesWithoutTakingTheNextBattlesSides) {
+  // The first battle returns to the login scene without closing its scene;
+  // the next battle's opening removes it, a frame after the new one is made.
+  QVInstanceItem::GoBattle(Npc());
+  ASSERT_TRUE(RunUntilBattleStarted());
+  QVBattleEntityManager* first = QVBattleEntityManager::GetInstance();
+  QVInstanceItem::GoBattle(Npc());
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] { return QVBattleDataMgr::GetBattleStarted() && QVBattleEntityManager::GetInstance() != first; }, 30.0));
+  for (int i = 0; i < 5; ++i) engine::Engine::RunFrame();
+  // Only the new battle's two sides, alive.
+  const auto sides = QVBattleDataMgr::SharedInstance()->GetPlayerEntityList();
+  EXPECT_EQ(sides.size(), 2u);
+  for (QVBattlePlayerEntity* side : sides) EXPECT_TRUE(side->gameObject()->activeInHierarchy());
+  CloseAndExpectWorld();
+}
+
 TEST_F(BattleEntry, MissingTemplateOrDescriptionIsLoggedAndFallsBack) {
   engine::LogCapture log;
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_OPEN_SCENE);  // no description

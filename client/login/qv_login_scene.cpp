@@ -254,10 +254,14 @@ void QVLoginScene::OnDestroy() {
   }
   listening_ = callbacksRegistered_ = false;
   QVLoginWindow::m_staIsInCreatePlayerPanel = false;
+  // Its buttons call this scene: a window left behind would send taps to it.
+  if (engine::GameObject* window = window_.Get()) engine::Destroy(window);
+  window_.Reset();
 }
 
 engine::GameObject* QVLoginScene::Find(const std::string& path) const {
-  return window_ ? window_->Find(path) : nullptr;
+  engine::GameObject* window = window_.Get();
+  return window ? window->Find(path) : nullptr;
 }
 
 void QVLoginScene::Show(const std::string& path, bool on) {

@@ -63,7 +63,7 @@ class QVLoginScene : public engine::Component {
   // Builds the window from its layout and starts it (unpack or config load,
   // then the account login); false when the layout is missing.
   bool Open();
-  engine::GameObject* window() const { return window_; }
+  engine::GameObject* window() const { return window_.Get(); }
   engine::GameObject* Find(const std::string& path) const;
 
   // Widget handlers.
@@ -168,7 +168,8 @@ class QVLoginScene : public engine::Component {
   void StartFirstBattle();
   bool UseSdkAccounts() const;
 
-  engine::GameObject* window_ = nullptr;
+  // The window outlives scene loads as an overlay; it goes with this scene.
+  engine::Handle<engine::GameObject> window_;
   bool listening_ = false;
   bool callbacksRegistered_ = false;
   bool isRegister = false;

@@ -189,6 +189,17 @@ TEST_F(LoginSceneTest, ExistingTrainerSkipsTheCreationPanel) {
   EXPECT_EQ(dev.Account("quenra")->userState, 0);
 }
 
+TEST_F(LoginSceneTest, TheWindowGoesWithTheScene) {
+  // The window survives scene loads as an overlay; its buttons call the scene,
+  // so once the scene is gone no button may be left to tap.
+  engine::Handle<engine::GameObject> window = scene->window();
+  ASSERT_TRUE(window);
+  engine::Destroy(scene->gameObject());
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(window);
+  EXPECT_EQ(engine::GameObject::FindInScene("LoginWindow(Clone)"), nullptr);
+}
+
 TEST_F(LoginSceneTest, AccountErrorMinus1000ShowsNothingAndKeepsThePanel) {
   dev.FailNextAccountLogin(-1000, "logged out");
   LogIn("tavik", "not-a-real-pw-1");

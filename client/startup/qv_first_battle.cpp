@@ -45,8 +45,7 @@ bool QVFirstBattle::Start(const QVLoginScene::FirstBattle& battle) {
   if (!QVBattleManager::GetInstance()) {
     engine::GameObject* holder = engine::GameObject::Create("BattleManager");
     QVBattleManager* manager = holder->AddComponent<QVBattleManager>();
-    manager->m_root = engine::Resources::Load(settings.battleSceneTemplate);
-    if (!manager->m_root) {
+    if (!manager->UseSceneTemplate(settings.battleSceneTemplate)) {
       engine::Debug::LogError(std::string("first battle: the battle scene \"") + settings.battleSceneTemplate +
                               "\" is missing; the battle is not started");
       engine::Destroy(holder);

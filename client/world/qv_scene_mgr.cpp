@@ -109,9 +109,8 @@ void QVSceneMgr::SetUpMapScene() {
   // (a scene load lets unused templates go).
   QVBattleManager* battle = QVBattleManager::GetInstance();
   if (engine::GameObject* go = at("BattleManager"); go && !battle) battle = go->AddComponent<QVBattleManager>();
-  if (battle && !battle->m_root) {
-    battle->m_root = engine::Resources::Load(kBattleSceneTemplate);
-    if (!battle->m_root) engine::Debug::LogError(std::string("QVSceneMgr: no battle scene template ") + kBattleSceneTemplate);
+  if (battle && !battle->m_root && battle->m_rootPath.empty()) {
+    if (!battle->UseSceneTemplate(kBattleSceneTemplate)) engine::Debug::LogError(std::string("QVSceneMgr: no battle scene template ") + kBattleSceneTemplate);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -99,6 +100,7 @@ void QVDownFormationWindow::Show(std::shared_ptr<protocol::Card> card) {
 void QVDownFormationWindow::OnClose() {
   // The object goes at the end of the frame; a reply dispatched before then is not this window's any more.
   m_waiting = false;
+  m_answerFrame = -1;
   engine::Destroy(gameObject());
 }
 
@@ -113,7 +115,8 @@ void QVDownFormationWindow::OnConfirm() {
 void QVDownFormationWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   const int32_t id = static_cast<int32_t>(rsp.msgType);
   if (id != E_GET_FORMATIONS_1501 && id != E_GET_CHARACTER_LIST_1401 && id != E_DOWN_FORMATION_1503) return;
-  if (!m_waiting || !m_cardInfo) return;  // another screen's frame
+  const bool ownAnswer = m_waiting || m_answerFrame == engine::Time::frameCount();
+  if (!ownAnswer || !m_cardInfo) return;  // another screen's frame
   if (rsp.code != 0) {
     ShowMessage()(QVProtocol::GetErrorMsg(rsp));
     // A refused take-out ends this request; the player may try again.
@@ -145,6 +148,7 @@ void QVDownFormationWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     }
     case E_DOWN_FORMATION_1503: {
       m_waiting = false;
+      m_answerFrame = engine::Time::frameCount();
       protocol::AllianceInfo& guild = QVUIDataMgr::Instance()->m_AllianceInfo;
       if (guild.guardianId == m_cardInfo->id) guild.guardianId = 0;
       StartCoroutine(CompleteLater("DOWN_UNION"));

@@ -47,4 +47,7 @@ class QVDownFormationWindow : public engine::Component {
   engine::Routine CompleteLater(const char* key);
 
   bool m_waiting = false;  // its own take-out request is out
+  // The frame its take-out reply arrived in: the answer's other frames may
+  // follow that reply in the same frame.
+  int m_answerFrame = -1;
 };

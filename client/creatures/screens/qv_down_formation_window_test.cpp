@@ -126,6 +126,20 @@ TEST_F(TakeOut, ACreatureEverywhereIsFreedFromTeamTrainingAndGuild) {
   EXPECT_EQ(server.guardianId, 0);
 }
 
+TEST_F(TakeOut, TheCreatureListArrivingAfterTheReplyStillFreesIt) {
+  QVDownFormationWindow* w = Open(kPet);
+  ASSERT_NE(w, nullptr);
+  dev_.ReorderNext(1503);
+  Tap(w->m_confirmBtn);
+  ASSERT_TRUE(Replied(1501));
+  EXPECT_EQ(std::vector<int32_t>(seen_.end() - 3, seen_.end()), (std::vector<int32_t>{1503, 1401, 1501}));
+  engine::Engine::RunFor(0.2);
+  // The completions in the order their replies came.
+  EXPECT_EQ(messages_, (std::vector<std::string>{"DOWN_UNION", "DOWN_TRAINING", "DOWN_FORMATION_SUCC"}));
+  EXPECT_EQ(freed_, (std::vector<int64_t>{kPet, kPet, kPet}));
+  EXPECT_FALSE(Teams().IsInPveFormation(kPet));
+}
+
 TEST_F(TakeOut, ClosingFirstBroadcastsNothing) {
   QVDownFormationWindow* w = Open(kPet);
   ASSERT_NE(w, nullptr);
