@@ -7,6 +7,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/tween/tween.h"
 #include "platform/uikit/component_kinds.h"
 
 namespace qvui {
@@ -27,6 +28,7 @@ engine::GameObject* CreateOverlay(std::string_view asset, engine::Vector3 localP
 
 void RegisterLayoutKinds() {
   if (!engine::ComponentRegistry::IsRegistered("UILabel")) uikit::RegisterComponentKinds();
+  if (!engine::ComponentRegistry::IsRegistered("TweenAlpha")) tween::RegisterComponentKinds();
   if (!engine::ComponentRegistry::IsRegistered("Camera"))
     engine::ComponentRegistry::Register<engine::Camera>("Camera", [](engine::Camera& c, const nlohmann::json& p) {
       c.depth = engine::ReadNumber(p, "depth", c.depth);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/component_registry.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -107,6 +109,11 @@ void TweenColor::OnSample(float t) {
   for (uikit::UIWidget* w : gameObject()->GetComponents<uikit::UIWidget>()) w->color = c;
 }
 
+void TweenAlpha::OnSample(float t) {
+  const float a = Lerp(from, to, t);
+  for (uikit::UIWidget* w : gameObject()->GetComponents<uikit::UIWidget>()) w->set_alpha(a);
+}
+
 void TweenHeight::OnSample(float t) {
   if (auto* w = gameObject()->GetComponent<uikit::UIWidget>())
     w->height = static_cast<int>(std::lround(Lerp(static_cast<float>(from), static_cast<float>(to), t)));
@@ -177,6 +184,15 @@ void PathMove::Update() {
     engine::Destroy(this);
     if (callback) callback();
   }
+}
+
+void RegisterComponentKinds() {
+  engine::ComponentRegistry::Register<TweenAlpha>("TweenAlpha", [](TweenAlpha& t, const nlohmann::json& p) {
+    if (auto it = p.find("enabled"); it != p.end()) t.set_enabled(it->get<bool>());
+    t.from = engine::ReadNumber<float>(p, "from", t.from);
+    t.to = engine::ReadNumber<float>(p, "to", t.to);
+    t.duration = engine::ReadNumber<float>(p, "duration", t.duration);
+  });
 }
 
 }  // namespace tween

@@ -110,6 +110,17 @@ class TweenColor : public UITweener {
   void OnSample(float eased) override;
 };
 
+// The alpha of every widget on the object (its colour stays).
+class TweenAlpha : public UITweener {
+ public:
+  ENGINE_CLONEABLE(TweenAlpha)
+  float from = 1;
+  float to = 1;
+
+ protected:
+  void OnSample(float eased) override;
+};
+
 // The height of the object's widget.
 class TweenHeight : public UITweener {
  public:
@@ -153,5 +164,10 @@ class PathMove : public engine::Component {
  private:
   void Place(float share);
 };
+
+// Registers the widget tweens that layouts may hold ("TweenAlpha": "from",
+// "to", "duration", "enabled"; a disabled one waits to be switched on).
+// Safe to call again.
+void RegisterComponentKinds();
 
 }  // namespace tween

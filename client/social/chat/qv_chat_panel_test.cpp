@@ -69,7 +69,14 @@ TEST_F(ChatPanelTest, AnotherTrainersLinesRideOnAnUnrelatedReplyIntoStoreWindowA
     rows.push_back(text.substr(text.find(": ") + 2));
   }
   EXPECT_EQ(rows, (std::vector<std::string>{"m31", "m32", "m33", "m34"}));
-  engine::Engine::RunFor(3.6);
+  // Each row fades from its making: background and name, not the message.
+  const engine::Handle<engine::GameObject> first = ticker->m_chatItemList.front();
+  auto alphaOf = [&](const char* child) { return first->Find(child)->GetComponent<uikit::UIWidget>()->alpha(); };
+  EXPECT_FLOAT_EQ(alphaOf("Bg"), 1.0f);
+  engine::Engine::RunFor(1.9);
+  EXPECT_NEAR(alphaOf("Bg"), 0.5f, 0.05f);
+  EXPECT_NEAR(alphaOf("Name"), 0.5f, 0.05f);
+  engine::Engine::RunFor(1.7);
   EXPECT_EQ(ticker->m_chatItemList.size(), 4u);
   engine::Engine::RunFor(0.3);
   EXPECT_TRUE(ticker->m_chatItemList.empty());
@@ -202,10 +209,19 @@ TEST_F(ChatPanelTest, FaceItemsGoToTheShownInputAndCreatureLinksAskForTheCreatur
   EXPECT_EQ(box->size.x, 180);
   EXPECT_EQ(box->center.x, -75);
   engine::Engine::RunFrame();
+  // The owner's record comes back; the ticker hands it to the creature show.
+  dev.EditAccount(kOther, [](testkit::DevAccount& acc) {
+    protocol::Card moonfang;
+    moonfang.id = 880077;
+    moonfang.cardId = 1001;
+    acc.game.creatures.push_back(moonfang);
+  });
   Tap(show);
+  QVCityLastChat::Create();  // made after the tap: it would cover the row
   ASSERT_TRUE(Replied(5008));
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "Orrin");
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowPlayerId, PlayerId(kOther));
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 880077);
 }
 
 TEST_F(ChatPanelTest, TheTickerFollowsTheShowStateAndTheBattleEventsAndEndsOutsideTheCity) {

@@ -7,6 +7,7 @@
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/qv_social_hooks.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/tween/tween.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
@@ -85,6 +86,13 @@ void QVCityLastChatItem::Create(const std::string& name, const std::string& text
 void QVCityLastChatItem::DelayDestroyItem() {
   if (m_jumpChatPanel) {
     uikit::UIEventListener::Get(m_jumpChatPanel.Get())->onClick = [](engine::GameObject*) { QVChatPanel::Create(); };
+  }
+  // The row fades from the moment it is made: the fades its layout holds on
+  // its first sprite and first label are switched on.
+  engine::GameObject* row = gameObject();
+  for (engine::Component* widget : {static_cast<engine::Component*>(row->GetComponentInChildren<uikit::UISprite>()),
+                                    static_cast<engine::Component*>(row->GetComponentInChildren<uikit::UILabel>())}) {
+    if (auto* fade = widget ? widget->gameObject()->GetComponent<tween::TweenAlpha>() : nullptr) fade->set_enabled(true);
   }
   BindMethod("ShowNextChat", &QVCityLastChatItem::ShowNextChat);
   BindMethod("RemoveChatItemList", &QVCityLastChatItem::RemoveChatItemList);
