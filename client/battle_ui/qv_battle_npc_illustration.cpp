@@ -75,6 +75,11 @@ void QVBattleNpcIllustration::LoadPortrait() {
     return;
   }
   m_illustrationTex->mainTexture = picture->name;
+  // The widget takes the picture's own pixel size when its header tells it.
+  if (picture->width > 0 && picture->height > 0) {
+    m_illustrationTex->width = picture->width;
+    m_illustrationTex->height = picture->height;
+  }
 }
 
 bool QVBattleNpcIllustration::IsRunning() const {

@@ -1,6 +1,8 @@
 #include "client/core/qv_file_utils.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <utility>
 
 #include "client/core/qv_app_manager.h"
 #include "platform/engine/log.h"
@@ -137,8 +139,51 @@ bool PlainTextureName(std::string_view fileName) {
 
 std::string_view BaseName(std::string_view fileName) { return fileName.substr(0, fileName.find('.')); }
 
+uint32_t BigEndian(std::string_view b, size_t at, size_t n) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+// Width and height from a PNG's IHDR or a JPEG's first frame header; zeros
+// when the bytes are neither or are cut short.
+std::pair<int, int> PictureSize(std::string_view b) {
+  constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";
+  if (b.size() >= 24 && b.substr(0, 8) == kPng && b.substr(12, 4) == "IHDR") {
+    const uint32_t w = BigEndian(b, 16, 4), h = BigEndian(b, 20, 4);
+    if (w > 0 && h > 0 && w <= 0x7fffffff && h <= 0x7fffffff) return {static_cast<int>(w), static_cast<int>(h)};
+    return {0, 0};
+  }
+  if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF || static_cast<unsigned char>(b[1]) != 0xD8) return {0, 0};
+  size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return {0, 0};
+    const unsigned marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    const size_t length = BigEndian(b, at + 2, 2);
+    if (length < 2) return {0, 0};
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (at + 9 > b.size()) return {0, 0};
+      const int h = static_cast<int>(BigEndian(b, at + 5, 2)), w = static_cast<int>(BigEndian(b, at + 7, 2));
+      return w > 0 && h > 0 ? std::pair{w, h} : std::pair{0, 0};
+    }
+    at += 2 + length;
+  }
+  return {0, 0};
+}
+
 QVFileTexture MakeTexture(std::string name, std::string bytes, std::string_view fileName) {
-  return QVFileTexture{std::move(name), std::move(bytes), fileName.find(".jpg") != std::string_view::npos};
+  const auto [width, height] = PictureSize(bytes);
+  return QVFileTexture{std::move(name), std::move(bytes), fileName.find(".jpg") != std::string_view::npos, width,
+                       height};
 }
 
 }  // namespace

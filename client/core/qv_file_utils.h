@@ -32,6 +32,10 @@ struct QVFileTexture {
   std::string name;
   std::string bytes;
   bool rgb24 = false;
+  // The picture's pixel size read from its PNG or JPEG header; 0 when the
+  // header cannot be read.
+  int width = 0;
+  int height = 0;
 };
 
 class QVFileUtils {

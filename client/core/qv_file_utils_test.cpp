@@ -153,6 +153,32 @@ TEST_F(DataFolders, TexturePathKeepsToTheTextureFolder) {
             data_.string() + "/AssetBundles/Textures/");
 }
 
+TEST_F(DataFolders, APicturesPixelSizeIsReadFromItsHeader) {
+  using namespace std::string_literals;
+  const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x40\0\0\x01\xe0\x08\x06\0\0\0"s;  // 320 x 480
+  // JPEG: start, an APP0 segment to skip, then a baseline frame of 96 x 64.
+  const std::string jpeg = "\xff\xd8\xff\xe0\0\x04\0\0\xff\xc0\0\x11\x08\0\x40\0\x60\x03"s;
+  const struct {
+    const char* file;
+    std::string bytes;
+    int width, height;
+  } cases[] = {
+      {"tall.png", png, 320, 480},
+      {"cut.png", png.substr(0, 20), 0, 0},         // cut short in its header
+      {"photo.jpg", jpeg, 96, 64},
+      {"cutphoto.jpg", jpeg.substr(0, 12), 0, 0},   // ends inside the frame header
+      {"text.png", "not a picture", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string base = std::string(c.file).substr(0, std::string(c.file).find('.'));
+    Write(data_ / "AssetBundles/Textures" / base, c.bytes);
+    auto picture = QVFileUtils::CreateTextureFromFile(c.file);
+    ASSERT_TRUE(picture) << c.file;
+    EXPECT_EQ(picture->width, c.width) << c.file;
+    EXPECT_EQ(picture->height, c.height) << c.file;
+  }
+}
+
 TEST_F(DataFolders, PicturesComeFromTheTextureFolderByPlainNameWithTheLocaleWhenAsked) {
   Write(data_ / "AssetBundles/Textures/activity_banner_01_fr_FR", "png-fr");
   Write(data_ / "AssetBundles/Textures/activity_banner_01_en_US", "png-en");
