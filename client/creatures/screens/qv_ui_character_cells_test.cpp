@@ -129,6 +129,8 @@ TEST_F(CreatureCellLayouts, TheIconSetMarksStarsStatusRankAndImproveLevel) {
     bool rank;
     size_t stars;
   };
+  uikit::Localization::Set("en", {{"LEVEL", "Lv.{0}"}});
+  uikit::Localization::set_language("en");
   const std::vector<Case> cases = {
       {"Characters/UICharacterStorageSlot", 1, 0, 3, 0, {}, "spe_status_3006", false, 3},
       {"Characters/UICharacterStorageSlot", 1, 30, 0, 3, {}, "", true, 0},
@@ -160,12 +162,16 @@ TEST_F(CreatureCellLayouts, TheIconSetMarksStarsStatusRankAndImproveLevel) {
     for (engine::GameObject* s : stars) {
       EXPECT_EQ(s->GetComponent<uikit::UISprite>()->spriteName(), c.species == 2 ? "star_mega" : "star");
     }
+    if (set->m_lvLabel) {
+      EXPECT_EQ(set->m_lvLabel->text(), "Lv.4");
+    }
     EXPECT_EQ(set->m_imprLabel->text(), "+" + std::to_string(c.improve));
     EXPECT_EQ(set->m_imprSprite->enabled(), c.improve > 0);
     if (c.improve > 0) {
       EXPECT_EQ(set->m_imprSprite->spriteName(), "improve_lv_3");
     }
   }
+  uikit::Localization::Reset();
   // An improvement material has no type mark; others show their attack type.
   auto* mat = FromLayout<QVUICharacterBaseSlot>("Characters/UICharacterReviewSlot", 0);
   mat->Create(Card(21, 5));
