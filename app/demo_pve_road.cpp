@@ -1,9 +1,12 @@
 #include "app/demo_pve_road.h"
 
+#include <algorithm>
+
 #include "app/battle_run/battle_run.h"
 #include "app/screen_battle_demo.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_app_manager.h"
@@ -14,6 +17,8 @@
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/engine.h"
@@ -144,8 +149,24 @@ int RunPveRoadDemo(testkit::DevServer& dev, const std::string& account, std::int
   say(std::string("level battle ") + (outcome.won ? "won" : "not won") + " after " + std::to_string(outcome.turns) +
       " choices");
   if (!outcome.won) return 1;
-  if (!Frames([] { return QVBattleScreen::ResultContinueButton() != nullptr; }) ||
-      !Tap(QVBattleScreen::ResultContinueButton())) {
+  if (!Frames([] { return QVBattleScreen::ResultContinueButton() != nullptr; })) {
+    say("the result page has no way out");
+    return 1;
+  }
+  // The rewards come in one by one after the experience bar.
+  engine::Engine::RunFor(3);
+  if (QVBattleResultPanel* result = QVBattleScreen::ResultPanel()) {
+    std::string rows;
+    for (QVUIItemRewardSlot* slot : result->gameObject()->GetComponentsInChildren<QVUIItemRewardSlot>()) {
+      const QVUIItemIconSet* icons = slot->m_itemIconSetCS.Get();
+      std::string name = slot->m_nameLabel ? slot->m_nameLabel->plainText() : "?";
+      std::replace(name.begin(), name.end(), '\n', ' ');
+      rows += std::string(rows.empty() ? "" : "; ") + name + " (icon " +
+              (icons && icons->m_iconSprite ? icons->m_iconSprite->spriteName() : "none") + ")";
+    }
+    say("the win page lists its rewards: " + (rows.empty() ? std::string("none") : rows));
+  }
+  if (!Tap(QVBattleScreen::ResultContinueButton())) {
     say("the result page has no way out");
     return 1;
   }
