@@ -120,20 +120,24 @@ TEST_F(ActivityEntryTest, AGoToTheGymClosesTheSteppingStoneAndOneToFourKingsLeav
 }
 
 TEST_F(ActivityEntryTest, TheDragonRaidMirrorTakesTheRepliesIdsOverTheEarlierOnes) {
-  LogInAt(25, [](testkit::DevAccount& acc) { acc.activities.openKings = {1, 2, 3}; });
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.activities.openKings = {1, 3}; });
   DragonDate1& raid = Entry()->m_DragonDate1;
   EXPECT_EQ(raid.openingIds, (std::array<int, 6>{10, 10, 10, 10, 10, 10})) << "no reply yet";
   OpenEntryWindow();
-  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{1, 2, 3, 10, 10, 10}));
-  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.activities.openKings = {2, 4}; });
-  Entry()->InitDateHttp();
-  ASSERT_TRUE(Replied(1241));
-  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{2, 4, 3, 10, 10, 10}));
+  auto serverOpens = [this](std::vector<int32_t> kings) {
+    dev.EditAccount(pve_test::kAccount, [&](testkit::DevAccount& acc) { acc.activities.openKings = kings; });
+    Entry()->InitDateHttp();
+    return Replied(1241);
+  };
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{1, 3, 10, 10, 10, 10}));
+  ASSERT_TRUE(serverOpens({2, 4}));
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{2, 4, 10, 10, 10, 10}));
+  ASSERT_TRUE(serverOpens({1, 2, 3}));
+  ASSERT_TRUE(serverOpens({2, 4}));
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{2, 4, 3, 10, 10, 10})) << "slots past the reply's ids keep theirs";
 
   // More than six ids: six are kept, the rest logged.
-  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.activities.openKings = {4, 3, 2, 1, 4, 3, 2}; });
-  Entry()->InitDateHttp();
-  ASSERT_TRUE(Replied(1241));
+  ASSERT_TRUE(serverOpens({4, 3, 2, 1, 4, 3, 2}));
   EXPECT_EQ(raid.openingIds, (std::array<int, 6>{4, 3, 2, 1, 4, 3}));
   EXPECT_TRUE(quiet.Contains("only the first six are kept")) << quiet.Dump();
 }

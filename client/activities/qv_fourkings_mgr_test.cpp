@@ -90,6 +90,24 @@ TEST_F(FourKingsTest, KingsNotOpenTodayAreGreyAndRefuseAndTheRewardsAreTheFirstT
   EXPECT_TRUE(King(2)->Find("Pos3")->children().empty());
 }
 
+TEST_F(FourKingsTest, AKingWithoutItsRowOrNpcShowsEmptyAndRefusesTheFight) {
+  LogInAt(25);
+  OpenEntryWindow();
+  Entry()->m_ActivityXml.erase(3);         // the fourth king has no row
+  Entry()->m_ActivityXml.at(2).XnlDate_5 = 99999;  // the third has no NPC at the second difficulty
+  ASSERT_TRUE(Tap(Card("2")));
+  ASSERT_NE(Window("QVFourkings"), nullptr);
+  EXPECT_EQ(Text(King(4), "Name"), "");
+  EXPECT_TRUE(King(4)->Find("Pos1")->children().empty());
+  EXPECT_TRUE(King(3)->Find("Pos1")->children().empty());
+  for (int n : {3, 4}) {
+    ASSERT_TRUE(Tap(King(n)));
+    EXPECT_TRUE(quiet.Contains("king " + std::to_string(n) + " has no NPC at difficulty 2; no battle")) << n;
+  }
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Requests(1202), 0u);
+}
+
 TEST_F(FourKingsTest, TheBattlesLeftLineCountsFreeBattlesFirst) {
   LogInAt(25);
   OpenFourKings();
