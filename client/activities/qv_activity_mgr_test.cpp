@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/activities/activities_test_support.h"
+#include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 
 namespace {
@@ -151,6 +152,28 @@ TEST_F(ActivityEntryTest, AServerRefusalOfTheRaidInfoIsShownAndLeavesTheMirror) 
   ASSERT_TRUE(Replied(1241));
   EXPECT_EQ(Popup(), "The raids are resting.");
   EXPECT_EQ(Entry()->m_DragonDate1.remainingBattleNum, 2);
+}
+
+TEST_F(ActivityEntryTest, TheNextPaidRaidIsPricedAndAPurchaseRefreshesTheOpenWindow) {
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.activities.raidBattles = 2; });
+  OpenEntryWindow();
+  Entry()->GetIsCanSweep();
+  EXPECT_EQ(Entry()->m_OutNum, 20) << "the third battle of the day";
+  const std::string query = QueryText();
+  EXPECT_NE(query.find("[00FF00]20[-]"), std::string::npos) << query;
+  EXPECT_NE(query.find("[00FF00]1[-])"), std::string::npos) << query;
+
+  // After a diamond purchase the shop has the open window count again.
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.vipLv = 4; });
+  QVPlayer::sharedInstance()->SetVipInfo([] {
+    protocol::GetVipInfoSC vip;
+    vip.vipLv = 4;
+    return vip;
+  }());
+  const size_t asked = Requests(1241);
+  QVShopHooks::RefreshActivities();
+  ASSERT_TRUE(FramesUntil([&] { return Requests(1241) == asked + 1 && HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Entry()->m_DrogTimes, 4);
 }
 
 }  // namespace
