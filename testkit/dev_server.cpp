@@ -151,6 +151,7 @@ DevServer::DevServer() {
   InstallDevSocial(*this);
   InstallCreatureHandlers();
   InstallWorldHandlers();
+  InstallActivityHandlers();
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

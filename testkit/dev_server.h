@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_activities.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
@@ -51,6 +52,7 @@ struct DevAccount {
   DevShopState shop{};
   DevSocialState social{};
   DevPveState pve{};
+  DevActivityState activities{};
 };
 
 class DevServer {
@@ -116,6 +118,10 @@ class DevServer {
   // Answers the PvE requests by these rules from now on (dev_pve.cpp); the
   // login data then brings the chapter list, stamina and the PvE team.
   void SetPveRules(DevPveRules rules);
+  // Answers the Four Kings' battles (1202, 1203) by these rules from now on,
+  // before the requests of other levels (dev_activities.cpp); call it after
+  // SetPveRules.
+  void SetActivityRules(DevActivityRules rules);
   const DevItemRules& itemRules() const { return itemRules_; }  // handlers only
   // The next request of the id is refused with this ErrSC text (once).
   void RefuseNext(int32_t id, std::string msg);
@@ -163,6 +169,7 @@ class DevServer {
   void InstallShopHandlers();  // dev_shop.cpp
   void InstallCreatureHandlers();  // dev_creatures.cpp
   void InstallWorldHandlers();  // dev_world.cpp
+  void InstallActivityHandlers();  // dev_activities.cpp
   // The account of a channel SDK login ("<pt>:<user>"); none for typed ones.
   static std::optional<std::string> SdkUserOf(const std::map<std::string, std::string>& ext);
 

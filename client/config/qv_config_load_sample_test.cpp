@@ -201,17 +201,18 @@ TEST_F(SampleLoad, EveryStepLoadsRealSampleTables) {
   EXPECT_EQ(t.riskerShop[1].m_shopLv, 2);
   EXPECT_FLOAT_EQ(t.riskerShop[1].m_discountItem, 0.9f);
   EXPECT_FLOAT_EQ(t.riskerShop[2].m_discountPro, 0.2f);
-  ASSERT_EQ(t.functionOpen.size(), 10u);
+  ASSERT_EQ(t.functionOpen.size(), 12u);
   EXPECT_EQ(t.functionOpen[3].XnlDate_1, "Training");
   EXPECT_EQ(t.functionOpen[3].XnlDate_2, 8);
   ASSERT_EQ(t.signIn.size(), 7u);
   EXPECT_EQ(t.signIn.at(6).signInDays, 7);
   EXPECT_EQ(t.signIn.at(6).signInItems, 70001);
   EXPECT_EQ(t.signIn.at(6).vipLvNeed, 3);
-  ASSERT_EQ(t.eliteFourRaid.size(), 3u);
-  EXPECT_EQ(t.eliteFourRaid.at(1).XnlDate_2, "Water Temple");
-  EXPECT_EQ(t.eliteFourRaid.at(1).XnlDate_3, "2,4,6");
-  EXPECT_EQ(t.eliteFourRaid.at(1).XnlDate_12, 50);
+  ASSERT_EQ(t.eliteFourRaid.size(), 4u);
+  EXPECT_EQ(t.eliteFourRaid.at(1).XnlDate_2, "Mirewarden Ocho");
+  EXPECT_EQ(t.eliteFourRaid.at(1).XnlDate_3, "1,3,5");
+  EXPECT_EQ(t.eliteFourRaid.at(1).XnlDate_5, 40202);
+  EXPECT_EQ(t.eliteFourRaid.at(1).XnlDate_12, 4);
   EXPECT_TRUE(t.trainingLock.at(1).m_IsOpenDefaults);  // "1"
   EXPECT_FALSE(t.trainingLock.at(2).m_IsOpenDefaults);
   EXPECT_EQ(t.trainingLock.at(3).m_UnlockCost, 300);

@@ -110,7 +110,7 @@ struct DragonDate2 {
 
 struct DragonDate1 {
   int remainingBattleNum = 1;
-  std::array<int, 6> openingIds{};
+  std::array<int, 6> openingIds{10, 10, 10, 10, 10, 10};  // 10: an empty slot
   std::map<int, DragonDate2> m_DragonDate2;
 };
 

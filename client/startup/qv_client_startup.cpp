@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/activities/qv_activities_area.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -278,10 +279,12 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVPveArea::Install();
+  QVActivitiesArea::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
 void QVClientStartup::Uninstall() {
+  QVActivitiesArea::Uninstall();
   QVPveArea::Uninstall();
   QVAppBridge::Uninstall();
   QVResHooks::Reset();

@@ -91,15 +91,15 @@ const std::map<std::string, std::string>& Pending() {
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
-        {"QVAppHooks.initCrystalMine", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore", "QVUIDataHooks.activityGoPveGame"});
+        {"QVAppHooks.initCrystalMine", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
     add("the city's currency bar and level-up window, and the shop (not built)",
         {"QVPveHooks.showBuyApWindow", "QVPveHooks.openAccountUpgradeWindow", "QVPveHooks.gotoRechargeWindow"});
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
-        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadActivityTable", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIConfigTables::Hooks.loadRegnTable", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "QVUIDataHooks.dragonRaid", "QVUIDataHooks.setActivityListData", "QVUIDataHooks.setActivityStates", "QVUIDataHooks.signInRows", "reply 6507", "reply 7110", "reply 7140", "reply 7162", "reply 7420"});
+        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIConfigTables::Hooks.loadRegnTable", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "QVUIDataHooks.signInRows", "reply 6507", "reply 7110", "reply 7420"});
     add("the main city, the activity windows and their pop-up queue (not built)",
-        {"QVShopCityHooks.cityExists", "QVShopCityHooks.showUpdateRechargePanel", "QVShopCityHooks.countTiredTime", "QVShopCityHooks.openNextActivityPanel", "QVShopCityHooks.refreshActivityWindows", "QVShopCityHooks.activityRedTips"});
+        {"QVShopCityHooks.cityExists", "QVShopCityHooks.showUpdateRechargePanel", "QVShopCityHooks.countTiredTime", "QVShopCityHooks.openNextActivityPanel", "QVShopCityHooks.activityRedTips"});
     add("the discount market of the activities (not built)",
         {"reply 7144"});
     add("friends (not built)",

@@ -1,5 +1,7 @@
 #include "client/ui/qv_overlay.h"
 
+#include "client/ui/qv_ui_slot_kinds.h"
+
 #include <string>
 
 #include "platform/engine/layout.h"
@@ -33,6 +35,8 @@ void RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<engine::Camera>("Camera", [](engine::Camera& c, const nlohmann::json& p) {
       c.depth = engine::ReadNumber(p, "depth", c.depth);
     });
+  // The reward icon template's slot, which every area's windows load.
+  if (!engine::ComponentRegistry::IsRegistered("QVRegnRun")) engine::ComponentRegistry::Register<QVRegnRun>("QVRegnRun");
 }
 
 }  // namespace qvui

@@ -91,3 +91,8 @@ struct QVUIDataHooks {
   // Runs the named action; false (logged) when no area registered it.
   static bool Run(std::string_view action, int64_t arg = 0);
 };
+
+// Copies a dragon-raid reply (1241) into the mirror: the count, the first six
+// opening ids (more are logged under `owner` and dropped; slots past the
+// reply's ids keep their values) and the raids by id.
+void QVFillDragonRaid(DragonDate1& raid, const protocol::GetDragonRaidInfoSC& msg, const char* owner);

@@ -30,7 +30,7 @@ enum class ElfTraningStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, 
 // 0/1 one or ten gold draws, 2/3 diamond, 4/5 VIP.
 enum class LotteryResultStyle : int {};
 // Difficulty tabs 0 to 3.
-enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0 };
+enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0, FOURKINGS_TWO = 1, FOURKINGS_THREE = 2, FOURKINGS_FOUR = 3, MAX = 4 };
 enum GoGameStyle : int { GOGAME_ATTACK = 0, GOGAME_DEFEND = 1 };
 enum GoGameOpenStyle : int { GOGAMEOPEN_NO = 0, GOGAMEOPEN_YES = 1 };
 // Reset tiers 1 to 3.

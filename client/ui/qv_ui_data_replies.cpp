@@ -114,19 +114,23 @@ void OnDragonRaid(const protocol::GetDragonRaidInfoSC& msg) {
   if (qvui::UIWindowOpen("QVActivity")) return;  // the activity entry window takes it
   DragonDate1* raid = Hooks().dragonRaid ? Hooks().dragonRaid() : nullptr;
   if (!raid) return qvui::Skipped("the dragon raid record");
-  raid->m_DragonDate2.clear();
-  raid->remainingBattleNum = msg.battleNum;
-  if (msg.openingIds.size() > raid->openingIds.size())
-    engine::Debug::LogWarning("QVUISystem: the dragon raid opens " + std::to_string(msg.openingIds.size()) +
-                              " raids; only the first six are kept");
-  for (size_t i = 0; i < msg.openingIds.size() && i < raid->openingIds.size(); ++i)
-    raid->openingIds[i] = msg.openingIds[i];
-  for (const protocol::DragonRaid& b : msg.battles)  // a repeated id keeps its last raid
-    raid->m_DragonDate2[b.id] = DragonDate2{b.id, b.difficultyLevel};
+  QVFillDragonRaid(*raid, msg, "QVUISystem");
 }
 
 
 }  // namespace
+
+void QVFillDragonRaid(DragonDate1& raid, const protocol::GetDragonRaidInfoSC& msg, const char* owner) {
+  raid.m_DragonDate2.clear();
+  raid.remainingBattleNum = msg.battleNum;
+  if (msg.openingIds.size() > raid.openingIds.size())
+    engine::Debug::LogWarning(std::string(owner) + ": the dragon raid opens " + std::to_string(msg.openingIds.size()) +
+                              " raids; only the first six are kept");
+  for (size_t i = 0; i < msg.openingIds.size() && i < raid.openingIds.size(); ++i)
+    raid.openingIds[i] = msg.openingIds[i];
+  for (const protocol::DragonRaid& b : msg.battles)  // a repeated id keeps its last raid
+    raid.m_DragonDate2[b.id] = DragonDate2{b.id, b.difficultyLevel};
+}
 
 namespace qvui {
 

@@ -248,3 +248,17 @@ void QVUIExpPotionSlot::ClickHandler() {
   ++m_eatingCount;
   SetAmountLabelText(GetItemAmount() - m_eatingCount);
 }
+
+// ---- Reward icon slot -------------------------------------------------------
+
+void QVRegnRun::SetItemIconSize(int x, int y) {
+  engine::GameObject* bgSprite = gameObject()->FindChild("BgSprite");
+  if (!bgSprite) bgSprite = gameObject()->FindDeep("BgSprite");
+  auto* sprite = bgSprite ? bgSprite->GetComponent<uikit::UISprite>() : nullptr;
+  if (!sprite) {
+    engine::Debug::LogWarning("QVRegnRun: no sprite \"BgSprite\" to size");
+    return;
+  }
+  sprite->width = x;
+  sprite->height = y;
+}

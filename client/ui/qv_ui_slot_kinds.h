@@ -128,3 +128,15 @@ class QVUIEvolveMatSlot : public QVUIItemBaseSlot {
  public:
   ENGINE_CLONEABLE(QVUIEvolveMatSlot)
 };
+
+// The reward or cost icon of "Windows/QVItemIcon": shows an item and ignores
+// taps (press, long press and double click stay the base slot's).
+class QVRegnRun : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVRegnRun)
+  QVRegnRun() = default;
+
+  void ClickHandler() override {}
+  // Width and height of the slot's sprite "BgSprite".
+  void SetItemIconSize(int x, int y);
+};

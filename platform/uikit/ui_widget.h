@@ -142,6 +142,8 @@ class UITexture : public UIWidget {
   std::shared_ptr<const engine::RenderTexture> renderTexture;
   int textureWidth = 0;
   int textureHeight = 0;
+  // The material's shader by name (a grey look, for one); empty: the default.
+  std::string shader;
 
   void MakePixelPerfect();
 };

@@ -1,0 +1,88 @@
+#include "client/activities/qv_activities_area.h"
+
+#include <memory>
+
+#include "client/activities/qv_activity_mgr.h"
+#include "client/activities/qv_fourkings_mgr.h"
+#include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/net/protocol_id.h"
+#include "client/shop/qv_shop_hooks.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+
+const char kRouteOwner = 0;
+constexpr int kSwitches = static_cast<int>(ProtocolId::E_ACTIVITY_SWITCH_7140);
+constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
+
+QVLocalActivityDataMgr* Store() { return QVLocalActivityDataMgr::Instance(); }
+
+void SetLoadActivityTable(std::function<void()> load) {
+  QVUIConfigTables::Hooks hooks = QVUIConfigTables::GetHooks();
+  hooks.loadActivityTable = std::move(load);
+  QVUIConfigTables::SetHooks(std::move(hooks));
+}
+
+}  // namespace
+
+void QVActivitiesArea::Install() {
+  QVLocalActivityDataMgr::InstallLoader();
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!QVActivityMgr::Instance()) ui->CreateUIMgr<QVActivityMgr>();
+  if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
+
+  QVUIDataHooks& hooks = QVUIDataHooks::Get();
+  hooks.dragonRaid = []() -> DragonDate1* {
+    QVActivityMgr* entry = QVActivityMgr::Instance();
+    return entry ? &entry->m_DragonDate1 : nullptr;
+  };
+  hooks.activityGoPveGame = [](const std::string& title, int style) {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, style);
+  };
+  hooks.setActivityListData = [](const protocol::GetActivityListSC& list) {
+    Store()->SetActivityListData(std::make_shared<protocol::GetActivityListSC>(list));
+  };
+  hooks.setActivityStates = [](const protocol::GetActivityStateSC& states) {
+    Store()->SetActivityStates(std::make_shared<protocol::GetActivityStateSC>(states));
+  };
+  SetLoadActivityTable([] {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
+  });
+
+  QVReplyRoutes::Add(kSwitches, &kRouteOwner, [](const QVReplyFrame& frame) {
+    auto msg = std::make_shared<protocol::ActSwitchSC>();
+    if (QVReplyRoutes::Decode(frame, *msg, "QVLocalActivityDataMgr", "activity switches"))
+      Store()->SetActivitySwitchInfo(std::move(msg));
+  });
+  QVReplyRoutes::Add(kWelfare, &kRouteOwner, [](const QVReplyFrame& frame) {
+    auto msg = std::make_shared<protocol::ZqflDisposerInfoSC>();
+    if (QVReplyRoutes::Decode(frame, *msg, "QVLocalActivityDataMgr", "periodic-welfare offer"))
+      Store()->SetZqflDisposerInfoSC(std::move(msg));
+  });
+
+  // After a diamond purchase the VIP level may have risen: the open entry
+  // window recounts and asks for the raid info again.
+  QVShopHooks::City().refreshActivityWindows = [] {
+    QVActivityMgr* entry = QVActivityMgr::Instance();
+    if (!entry || !QVUISystem::Instance()->IsOpened(QVActivityMgr::kUIName)) return;
+    entry->InitVipData();
+    entry->InitDateHttp();
+  };
+}
+
+void QVActivitiesArea::Uninstall() {
+  QVUIDataHooks& hooks = QVUIDataHooks::Get();
+  hooks.dragonRaid = nullptr;
+  hooks.activityGoPveGame = nullptr;
+  hooks.setActivityListData = nullptr;
+  hooks.setActivityStates = nullptr;
+  SetLoadActivityTable(nullptr);
+  QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
+  QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
+  QVShopHooks::City().refreshActivityWindows = nullptr;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Start-up of the activities area: the activity table's loader, the entry
+// window's and Four Kings' managers under their UI names, the UI system's
+// activity hooks (the dragon-raid mirror, the mode entry, the activity list
+// and states, the elite-four table's load), the application manager's routes
+// of the activity switches (7140) and the periodic-welfare offer (7162), and
+// the shop's refresh of the open activity windows after a purchase.
+
+class QVActivitiesArea {
+ public:
+  static void Install();
+  static void Uninstall();
+};

@@ -1,0 +1,388 @@
+#include "client/activities/qv_activity_mgr.h"
+
+#include <fmt/format.h>
+
+#include "client/activities/qv_activity_widgets.h"
+#include "client/activities/qv_fourkings_mgr.h"
+#include "client/config/qv_config_load_error.h"
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_show_item_info_window.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_layout.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using actui::At;
+using actui::T;
+
+QVUISystem* UI() { return QVUISystem::Instance(); }
+int Id(ProtocolId id) { return static_cast<int>(id); }
+
+// One mode card of the PvE list: its id, title key and picture.
+struct ModeCard {
+  int id;
+  const char* titleKey;
+  const char* picture;
+};
+constexpr ModeCard kModeCards[] = {
+    {1, "ACTIVITY_TITLE_125", "trial_pve_bg01.png"}, {2, "ACTIVITY_TITLE_126", "trial_pve_bg02.png"},
+    {3, "ACTIVITY_TITLE_127", "trial_pve_bg03.png"}, {4, "ACTIVITY_TITLE_128", "trial_pve_bg04.png"},
+    {5, "ACTIVITY_TITLE_130", "trial_pvp_bg01.png"}, {6, "ACTIVITY_TITLE_131", "trial_pvp_bg02.png"},
+    {7, "ACTIVITY_TITLE_572", "trial_pvp_bg04.png"}, {8, "ACTIVITY_TITLE_668", "trial_pvp_bg05.png"},
+    {9, "ACTIVITY_TITLE_710", "trial_pvp_bg06.png"}, {11, "CryStal_Desc38", "trial_pve_bg11.png"},
+    {12, "ACTIVITY_TITLE_936", "trial_pve_bg12.png"},
+};
+
+const ModeCard* ModeCardOf(int id) {
+  for (const ModeCard& c : kModeCards)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+// The level keys of the open styles 1 to 12 (11 and 12 name the title too).
+constexpr const char* kLevelKeys[] = {
+    "ACTIVITY_TITLE_219", "ACTIVITY_TITLE_221", "ACTIVITY_TITLE_568", "ACTIVITY_TITLE_234",
+    "ACTIVITY_TITLE_220", "ACTIVITY_TITLE_222", "ACTIVITY_TITLE_573", "ACTIVITY_TITLE_669",
+    "ACTIVITY_TITLE_717", "ACTIVITY_TITLE_738", "CryStal_Desc41",     "CryStal_Desc41",
+};
+
+int PlayerLv() { return QVPlayer::sharedInstance()->GetLv(); }
+
+// The first feature row whose name is the title, exactly.
+const SystemActiveXml* FeatureRowOf(const std::string& title) {
+  for (const auto& [index, row] : QVUIDataMgr::Tables()->m_SystemActiveXml)
+    if (row.XnlDate_1 == title) return &row;
+  return nullptr;
+}
+
+// Lays the cards of a scroll view out in its grid.
+void Reposition(engine::GameObject* view) {
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  if (auto* layout = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) layout->Reposition();
+}
+
+// Opens a mode built by another area through its named action (logged while
+// that area is not there).
+void RunOpener(const char* action) { QVUIDataHooks::Run(action); }
+
+}  // namespace
+
+// ---- widget table ----
+
+QVActivity::QVActivity(engine::GameObject* root)
+    : m_root(root),
+      m_CloseButton(At(root, "Body/CloseButton")),
+      m_Obj{engine::Handle<engine::GameObject>(At(root, "Body/Button/PveBtn")),
+            engine::Handle<engine::GameObject>(At(root, "Body/Button/PvpBtn"))},
+      m_Tran{engine::Handle<engine::GameObject>(At(root, "Body"))} {}
+
+void QVActivity::SetUIData() {
+  for (auto& h : m_Obj) h.Reset();
+  for (auto& h : m_Tran) h.Reset();
+}
+
+// ---- manager ----
+
+QVActivityMgr::~QVActivityMgr() {
+  if (subscribed_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+QVActivityMgr* QVActivityMgr::Instance() {
+  QVUISystem* ui = UI();
+  return ui ? dynamic_cast<QVActivityMgr*>(ui->GetUIMgr(kUIName)) : nullptr;
+}
+
+void QVActivityMgr::LoadTempleXmlData() {
+  m_ActivityXml.clear();
+  try {
+    int index = 0;
+    for (ActivityXml& row : QVTextTable::ReadListOrEmpty<ActivityXml>()) m_ActivityXml.emplace(index++, std::move(row));
+  } catch (const QVConfigLoadError& e) {
+    engine::Debug::LogError(std::string("QVActivityMgr: the elite-four table cannot be read (") + e.what() +
+                            "); Four Kings shows no kings");
+  }
+}
+
+void QVActivityMgr::Init() {
+  if (!subscribed_) {
+    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnActivityResp(r); });
+    subscribed_ = true;
+  }
+  engine::GameObject* parent = UI()->parentTran.Get();
+  m_QVActivity = std::make_unique<QVActivity>(parent ? parent->FindChild(kUIName) : nullptr);
+  InitVipData();
+  SetResp(1);
+  SetResp(2);
+  InitData();
+}
+
+void QVActivityMgr::Close() {
+  if (subscribed_) {
+    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+    subscribed_ = false;
+  }
+  if (QVShowItemInfoWindow* info = QVShowItemInfoWindow::GetInstance()) info->gameObject()->SetActive(true);
+  m_QVActivity.reset();
+  ClearLists();
+}
+
+void QVActivityMgr::InitVipData() {
+  const auto& vip = QVPlayer::sharedInstance()->GetVipInfo();
+  m_VipLv = vip ? vip->vipLv : 0;
+  const QVVipLocalDataMgr* tables = QVVipLocalDataMgr::GetInstance();
+  for (const QVVipExpLocalData& row : tables->m_vipExpDataList)
+    if (row.m_vipLv == m_VipLv) {
+      m_VipId = row.m_vipPrivilegeId;
+      break;
+    }
+  bool first = true;
+  for (const auto& row : tables->m_vipPrivilegeDataList) {
+    if (row.m_privilegeId != m_VipId) continue;
+    m_DrogTimes = row.m_eliteFourRaidTimes;  // the last matching row
+    if (first) m_PvpTimes = row.m_arenaResetTimes;
+    first = false;
+  }
+}
+
+void QVActivityMgr::InitData() {
+  m_DragonfreeTimes = 0;
+  engine::GameObject* root = Root();
+  if (m_QVActivity) {
+    actui::OnClick(m_QVActivity->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+    actui::OnClick(m_QVActivity->m_Obj[0].Get(), [this](engine::GameObject*) { OnClickPveButton(); });
+    actui::OnClick(m_QVActivity->m_Obj[1].Get(), [this](engine::GameObject*) { OnClickPvpButton(); });
+  }
+  for (const auto& row : QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList) {
+    if (row.m_eliteFourRaidPrice >= 1) break;
+    ++m_DragonfreeTimes;
+  }
+  if (root) SetActivityEnterPve();
+}
+
+void QVActivityMgr::ClearLists() {
+  actui::DestroyAll(m_DicCardIcon);
+  actui::DestroyAll(m_ScrollViewobj);
+}
+
+engine::GameObject* QVActivityMgr::NewScrollView(engine::Vector3 position, float clipHeight,
+                                                 engine::Vector3 gridPosition) {
+  ClearLists();
+  engine::GameObject* body = m_QVActivity ? m_QVActivity->m_Tran[0].Get() : nullptr;
+  if (!body) {
+    engine::Debug::LogError("QVActivityMgr: the window has no \"Body\"; no list");
+    return nullptr;
+  }
+  UI()->AddScrollView(1, body, position, uikit::ClipRegion{0, 0, 820, clipHeight}, gridPosition, 3, 250, 260,
+                      m_ScrollViewobj);
+  auto it = m_ScrollViewobj.find(0);
+  return it == m_ScrollViewobj.end() ? nullptr : it->second.Get();
+}
+
+engine::GameObject* QVActivityMgr::NewCard(engine::GameObject* scrollView) {
+  engine::GameObject* grid = scrollView ? scrollView->FindChild("Grid") : nullptr;
+  engine::GameObject* asset = engine::Resources::Load(kCardTemplate);
+  if (!grid || !asset) {
+    engine::Debug::LogError(std::string("QVActivityMgr: no card (") + (asset ? "no grid" : kCardTemplate) + ")");
+    return nullptr;
+  }
+  return QVUISystem::InstantiateObject(asset, grid);
+}
+
+void QVActivityMgr::FillModeCard(engine::GameObject* card, int id, int count, const std::string& titleKey,
+                                 const std::string& picture) {
+  card->set_name(std::to_string(count));
+  actui::SetText(card, "data", std::to_string(id));
+  const std::string title = T(titleKey);
+  actui::SetText(card, "TitleName", title);
+  actui::LoadPicture(actui::TextureAt(card, "Bg/Bg"), picture);
+  if (const SystemActiveXml* row = FeatureRowOf(title)) actui::Show(card, "Lock", PlayerLv() < row->XnlDate_2);
+  actui::OnClick(card, [this](engine::GameObject* tapped) { OnClickGoToPveBtn(tapped); });
+}
+
+void QVActivityMgr::MakePlaceholder(engine::GameObject* card) {
+  actui::SetText(card, "data", std::to_string(kPlaceholderId));
+  actui::SetText(card, "Tip", T("ACTIVITY_TITLE_129"));
+  actui::Show(card, "EnterButton", false);
+  actui::Show(card, "Bg/Texture1", false);
+}
+
+void QVActivityMgr::SetActivityEnterPve() {
+  engine::GameObject* view = NewScrollView({0, -50, 0}, 492, {0, 115, 0});
+  if (!view) return;
+  int count = 0;
+  for (const ModeCard& mode : kModeCards) {
+    ++count;
+    if (mode.id == 1 || mode.id == 2 || mode.id == 5 || mode.id == 6) {
+      if (engine::GameObject* card = NewCard(view)) FillModeCard(card, mode.id, count, mode.titleKey, mode.picture);
+    } else {
+      AddActivity(mode.id, count);
+    }
+  }
+  if (engine::GameObject* card = NewCard(view)) MakePlaceholder(card);
+  Reposition(view);
+}
+
+void QVActivityMgr::AddActivity(int id, int count) {
+  const ModeCard* mode = ModeCardOf(id);
+  if (!mode) return engine::Debug::LogWarning(fmt::format("QVActivityMgr: no card for mode {}", id));
+  for (auto& [key, view] : m_ScrollViewobj)
+    if (view)
+      if (engine::GameObject* card = NewCard(view.Get())) FillModeCard(card, id, count, mode->titleKey, mode->picture);
+}
+
+void QVActivityMgr::SetActivityEnterPvp() {
+  engine::GameObject* view = NewScrollView({0, -55, 0}, 600, {0, 142, 0});
+  if (!view) return;
+  static constexpr const char* kTitles[] = {"ACTIVITY_TITLE_130", "ACTIVITY_TITLE_131", "ACTIVITY_TITLE_132"};
+  static constexpr const char* kPictures[] = {"trial_pvp_bg01.png", "trial_pvp_bg02.png", "trial_pvp_bg03.png"};
+  for (int i = 1; i <= 6; ++i) {
+    engine::GameObject* card = NewCard(view);
+    if (!card) return;
+    actui::SetText(card, "data", std::to_string(i));
+    if (i <= 3) {
+      actui::SetText(card, "TitleName", T(kTitles[i - 1]));
+      actui::LoadPicture(actui::TextureAt(card, "Bg/Bg"), kPictures[i - 1]);
+    } else {
+      MakePlaceholder(card);
+      actui::SetText(card, "data", std::to_string(i));
+    }
+    actui::OnClick(card, [this](engine::GameObject* tapped) { OnClickGoToPvpBtn(tapped); });
+  }
+  Reposition(view);
+}
+
+void QVActivityMgr::SetResp(int kind, int data1, int data2) {
+  switch (kind) {
+    case 1: HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241), int32_t{0}); break;
+    case 2: HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_RECHARGE_STAR_MSG_1261), int32_t{0}); break;
+    case 3: {
+      protocol::ReceiveDiffLvRewardCS req;
+      req.zodiacId = data1;
+      req.diffLv = data2;
+      HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_RECHARGE_STAR_MSG_1262), req);
+      break;
+    }
+    case 4: {
+      protocol::ResetSignCS req;
+      req.zodiacId = data1;
+      HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_RECHARGE_STAR_MSG_1263), req);
+      break;
+    }
+    default: break;
+  }
+}
+
+void QVActivityMgr::OnActivityResp(const Rsp& rsp) {
+  if (!UI()->m_bResp) return;
+  const int id = static_cast<int>(rsp.msgType);
+  if (id != Id(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241) && id != Id(ProtocolId::E_RECHARGE_STAR_MSG_1261) &&
+      id != Id(ProtocolId::E_RECHARGE_STAR_MSG_1262) && id != Id(ProtocolId::E_RECHARGE_STAR_MSG_1263))
+    return;
+  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+  if (id == Id(ProtocolId::E_RECHARGE_ACTIVITY_MSG_1241)) {
+    protocol::GetDragonRaidInfoSC msg;
+    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
+      return engine::Debug::LogError("QVActivityMgr: the dragon raid info does not decode; kept as it was");
+    QVFillDragonRaid(m_DragonDate1, msg, "QVActivityMgr");
+    UI()->m_bEnterDragon = false;
+    engine::GameObject* parent = UI()->parentTran.Get();
+    if (parent && parent->FindChild(QVFourkingsMgr::kUIName))
+      if (QVFourkingsMgr* kings = QVFourkingsMgr::Instance()) {
+        kings->SetWebUI1();
+        kings->SetWebUI2();
+      }
+  } else if (id == Id(ProtocolId::E_RECHARGE_STAR_MSG_1261)) {
+    protocol::ZodiacInfoSC msg;
+    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) engine::Debug::LogError("QVActivityMgr: the zodiac info does not decode");
+  }
+}
+
+void QVActivityMgr::OnClickGoToPveBtn(engine::GameObject* card) {
+  const std::string title = actui::TextAt(card, "TitleName");
+  GoPveGame(title, actui::IntAt(card, "data"));
+}
+
+void QVActivityMgr::OnClickGoToPvpBtn(engine::GameObject* card) {
+  if (actui::IntAt(card, "data") == 1) UI()->ShowUI("QVArena");
+}
+
+void QVActivityMgr::OnClickCloseButton() {
+  if (m_QVActivity) m_QVActivity->SetUIData();
+  CloseUI();
+}
+
+void QVActivityMgr::CloseUI() { UI()->DelUI(kUIName); }
+
+void QVActivityMgr::CloseBzUi() { UI()->OpenUI(kUIName); }
+
+void QVActivityMgr::GetIsCanSweep() {
+  m_OutNum = 0;
+  const int ordinal = m_DragonDate1.remainingBattleNum + 1;
+  for (const auto& row : QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList) {
+    if (row.m_actionTimes != ordinal) continue;
+    if (row.m_eliteFourRaidPrice < 1) return;
+    m_OutNum = row.m_eliteFourRaidPrice;
+    const std::string* item = QVItemDataMgr::GetItemName(row.m_eliteFourRaidId);
+    const std::string text = T("QVDRAGONCORRIDOR_TITLE_58") + "\n" + T("QVDRAGONCORRIDOR_TITLE_59") + "[00FF00]" +
+                             std::to_string(m_OutNum) + "[-]" + (item ? *item : std::string()) +
+                             T("QVDRAGONCORRIDOR_TITLE_39") + "[00FF00]" +
+                             std::to_string(m_DrogTimes - m_DragonDate1.remainingBattleNum) + "[-])";
+    // What a confirmed sweep buys is not decided; the answer does nothing.
+    QVQueryWindow::ShowQueryWindow(T("QVDRAGONCORRIDOR_TITLE_6"), text, T("CONFIRM"), T("CANCEL"), [] {}, nullptr);
+    return;
+  }
+}
+
+void QVActivityMgr::GoPveGame(const std::string& title, int style) {
+  if (const SystemActiveXml* row = FeatureRowOf(title); row && PlayerLv() < row->XnlDate_2) {
+    if (style >= 1 && style <= 10)
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Format(kLevelKeys[style - 1], row->XnlDate_2));
+    else if (style == 11 || style == 12)
+      QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("CryStal_Desc41", row->XnlDate_2, title));
+    return;
+  }
+  switch (style) {
+    case 1: UI()->ShowUI("QVHunt"); break;
+    case 2: UI()->ShowUI(QVFourkingsMgr::kUIName); break;
+    case 3: RunOpener("QVPVPRoadMuseumWindow.Create"); break;
+    case 4:
+      UI()->BackStart();
+      UI()->DelUI("QVHunt");
+      RunOpener("QVChampionLoadMgr.EnterScene");
+      break;
+    case 5: UI()->ShowUI("QVArena"); break;
+    case 6: RunOpener("QVRealPvpWindow.Create"); break;
+    case 7: RunOpener("QVFriendFightWindow.CtrateRingWindow"); break;
+    case 8: UI()->ShowUI("QVJdlsWindow"); break;
+    case 9: RunOpener("MythicalAnimalTrial.CreatWindow"); break;
+    case 10: RunOpener("QVUIRoyalPvpWindow.Create"); break;
+    case 11: RunOpener("QVDefendCrystalPanel.Create"); break;
+    case 12: RunOpener("qvSendTaskMain.CreatWindow"); break;
+    default: return;
+  }
+  // These modes leave the stepping-stone entry window behind at once.
+  if (style == 1 || style == 3 || style == 6 || style == 7) {
+    QVUIDataMgr* data = QVUIDataMgr::Instance();
+    if (data->m_GoActivityStyle == 1) {
+      data->m_GoActivityStyle = 0;
+      CloseUI();
+    }
+  }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The activity entry window ("QVActivity", window 110): a grid of cards, one
+// per timed mode, with a lock mark while the player's level is too low; a
+// card's tap enters its mode through GoPveGame, which checks the level once
+// more. A second tab lists a short PvP page. The manager outlives the window:
+// it holds the elite-four table, the mirror of the server's dragon-raid info
+// (1241) and the VIP-dependent daily counts that Four Kings and the arena
+// read. Main thread only.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "client/config/qv_data_holders.h"
+#include "client/config/qv_text_tables.h"
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/game_object.h"
+
+// Bindings to the children of the open window object.
+struct QVActivity {
+  static constexpr const char* UIName = "QVActivity";
+  explicit QVActivity(engine::GameObject* root);
+  // Forgets the bindings: the window is about to go.
+  void SetUIData();
+
+  engine::Handle<engine::GameObject> m_root;
+  engine::Handle<engine::GameObject> m_CloseButton;
+  std::array<engine::Handle<engine::GameObject>, 2> m_Obj;   // the PvE and PvP tab buttons
+  std::array<engine::Handle<engine::GameObject>, 1> m_Tran;  // the body
+};
+
+class QVActivityMgr : public QVBaseUIMgr {
+ public:
+  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+  static constexpr const char* kUIName = "QVActivity";
+  static constexpr const char* kCardTemplate = "Windows/QVActivityEnter";
+  // The "data" id of the placeholder card.
+  static constexpr int kPlaceholderId = 20;
+
+  QVActivityMgr() : QVBaseUIMgr(kUIName) {}
+  ~QVActivityMgr() override;
+  // The registered manager, or null while the activities area is not installed.
+  static QVActivityMgr* Instance();
+
+  void Init() override;
+  void Close() override;
+
+  // The elite-four table from "/Xml/RC2/eliteFourRaid.rc2", rows by position.
+  void LoadTempleXmlData();
+  // The VIP level's raid battles and arena resets.
+  void InitVipData();
+  void InitData();
+  void SetActivityEnterPve();
+  void AddActivity(int id, int count);
+  void SetActivityEnterPvp();
+  // Kind 1: dragon raid (1241); 2: zodiac (1261); 3: a zodiac difficulty
+  // reward (1262); 4: a zodiac reset (1263). Sent with the waiting window.
+  void SetResp(int kind, int data1 = 0, int data2 = 0);
+  void InitDateHttp() { SetResp(1); }
+  void OnActivityResp(const Rsp& rsp);
+
+  void OnClickPveButton() { SetActivityEnterPve(); }
+  void OnClickPvpButton() { SetActivityEnterPvp(); }
+  void OnClickGoToPveBtn(engine::GameObject* card);
+  void OnClickGoToPvpBtn(engine::GameObject* card);
+  void OnClickCloseButton();
+  void CloseUI();
+  void CloseBzUi();
+  // The price query of the next paid raid battle.
+  void GetIsCanSweep();
+
+  // Enters the mode of an open style (1 to 12) after the level gate of its
+  // title, the localised text exactly as on its card.
+  void GoPveGame(const std::string& title, int style);
+
+  std::unique_ptr<QVActivity> m_QVActivity;
+  std::map<int, engine::Handle<engine::GameObject>> m_ScrollViewobj;
+  std::map<int, engine::Handle<engine::GameObject>> m_DicCardIcon;
+  std::map<int, ActivityXml> m_ActivityXml;
+  DragonDate1 m_DragonDate1;
+  int m_VipLv = 0;
+  int m_VipId = 0;
+  int m_DrogTimes = 0;
+  int m_DragonfreeTimes = 0;
+  int m_PvpTimes = 0;
+  int m_OutNum = 0;
+
+ private:
+  engine::GameObject* Root() const { return m_QVActivity ? m_QVActivity->m_root.Get() : nullptr; }
+  engine::GameObject* NewScrollView(engine::Vector3 position, float clipHeight, engine::Vector3 gridPosition);
+  engine::GameObject* NewCard(engine::GameObject* scrollView);
+  void FillModeCard(engine::GameObject* card, int id, int count, const std::string& titleKey,
+                    const std::string& picture);
+  static void MakePlaceholder(engine::GameObject* card);
+  void ClearLists();
+  bool subscribed_ = false;
+};

@@ -1,0 +1,179 @@
+// The activity entry window against the dev server, driven by touches: its
+// mode cards and lock marks, the VIP counts and free raids, the level gates
+// of the modes and the go-to routes that use the window as a stepping stone.
+#include <gtest/gtest.h>
+
+#include "client/activities/activities_test_support.h"
+#include "client/shop/qv_shop_hooks.h"
+#include "client/ui/qv_ui_data_hooks.h"
+
+namespace {
+
+using activities_test::ActivitiesTest;
+using activities_test::HttpMgr;
+
+class ActivityEntryTest : public ActivitiesTest {};
+
+TEST_F(ActivityEntryTest, TheCardsAreTheModesInOrderWithLockMarksByTheirTitlesLevel) {
+  LogInAt(5);
+  OpenEntryWindow();
+  const std::vector<std::pair<std::string, std::string>> cards = {
+      {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"},  {"6", "6"},
+      {"7", "7"}, {"8", "8"}, {"9", "9"}, {"10", "11"}, {"11", "12"}};
+  for (const auto& [name, id] : cards) {
+    ASSERT_NE(Card(name), nullptr) << name;
+    EXPECT_EQ(Text(Card(name), "data"), id) << name;
+  }
+  engine::GameObject* grid = Card("1")->parent();
+  ASSERT_EQ(grid->children().size(), 12u) << "eleven modes and the placeholder";
+  engine::GameObject* placeholder = grid->children().back();
+  EXPECT_EQ(Text(placeholder, "data"), "20");
+  EXPECT_EQ(Text(placeholder, "Tip"), "More modes soon");
+  EXPECT_FALSE(placeholder->Find("EnterButton")->activeSelf());
+  EXPECT_EQ(Text(Card("2"), "TitleName"), "Four Kings");
+  EXPECT_TRUE(Card("2")->Find("Bg/Bg")->GetComponent<uikit::UITexture>()->mainTexture.ends_with("/trial_pve_bg02"));
+
+  // Gym battles open at 10: locked at 5; champion road has no row and keeps the template's mark.
+  EXPECT_TRUE(Card("3")->Find("Lock")->activeSelf());
+  EXPECT_TRUE(Card("4")->Find("Lock")->activeSelf());
+  // A locked card still takes taps; the gate answers.
+  ASSERT_TRUE(Tap(Card("1")));
+  EXPECT_EQ(Popup(), "The hunting grounds open at level 20.");
+
+  QVPlayer::sharedInstance()->SetLv(10);
+  ASSERT_TRUE(Tap(Window("QVActivity")->Find("Body/Button/PvpBtn")));
+  ASSERT_TRUE(Tap(Window("QVActivity")->Find("Body/Button/PveBtn")));
+  EXPECT_FALSE(Card("3")->Find("Lock")->activeSelf());
+  EXPECT_TRUE(Card("4")->Find("Lock")->activeSelf());
+}
+
+TEST_F(ActivityEntryTest, FreeRaidsAreTheLeadingFreePriceRowsAndTheVipLevelGivesTheDailyCounts) {
+  LogInAt(12, [](testkit::DevAccount& acc) { acc.vipLv = 4; });
+  OpenEntryWindow();
+  QVActivityMgr* entry = Entry();
+  EXPECT_EQ(entry->m_VipLv, 4);
+  EXPECT_EQ(entry->m_VipId, 5);
+  EXPECT_EQ(entry->m_DrogTimes, 4);
+  EXPECT_EQ(entry->m_PvpTimes, 1);
+
+  auto& prices = QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
+  struct Case {
+    std::vector<int> prices;
+    int free;
+  };
+  for (const Case& c : {Case{{0, 0, 10, 20}, 2}, Case{{10, 0, 0}, 0}, Case{{0, 0, 0}, 3}}) {
+    prices.clear();
+    for (size_t i = 0; i < c.prices.size(); ++i) {
+      auto& row = prices.emplace_back();
+      row.m_actionTimes = static_cast<int>(i) + 1;
+      row.m_eliteFourRaidPrice = c.prices[i];
+    }
+    entry->InitData();
+    EXPECT_EQ(entry->m_DragonfreeTimes, c.free) << c.prices.size();
+  }
+}
+
+TEST_F(ActivityEntryTest, AModeOpensOnlyFromTheLevelOfItsTitlesRow) {
+  LogInAt(19);
+  OpenEntryWindow();
+  ASSERT_TRUE(Tap(Card("1")));
+  EXPECT_EQ(Popup(), "The hunting grounds open at level 20.");
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVHunt"));
+
+  Entry()->GoPveGame("Crystal Mine", 11);
+  EXPECT_EQ(Popup(), "Reach level 30 to enter Crystal Mine.");
+
+  // Styles outside 1 to 12 neither gate nor open.
+  for (int style : {0, 13}) {
+    Entry()->GoPveGame("Hunting Grounds", style);
+    Entry()->GoPveGame("no such mode", style);
+  }
+  EXPECT_EQ(Popup(), "Reach level 30 to enter Crystal Mine.");
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVHunt"));
+
+  QVPlayer::sharedInstance()->SetLv(20);
+  ASSERT_TRUE(Tap(Card("1")));
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVHunt"));
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVActivity")) << "opened from its card, the window stays";
+}
+
+TEST_F(ActivityEntryTest, AGoToTheGymClosesTheSteppingStoneAndOneToFourKingsLeavesItUntilFourKingsCloses) {
+  LogInAt(25);
+  int gymOpened = 0;
+  QVUIDataHooks::Get().actions["QVPVPRoadMuseumWindow.Create"] = [&](int64_t) { ++gymOpened; };
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  data->OpenUI(800300018);
+  EXPECT_EQ(gymOpened, 1);
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
+  EXPECT_EQ(data->m_GoActivityStyle, 0);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+
+  data->OpenUI(800300006);
+  ASSERT_NE(Window("QVFourkings"), nullptr);
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVActivity"));
+  EXPECT_EQ(data->m_GoActivityStyle, 1);
+  ASSERT_TRUE(Replied(1241));
+  ASSERT_TRUE(Tap(Window("QVFourkings")->FindChild("CloseButton")));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Window("QVFourkings"), nullptr);
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
+  EXPECT_EQ(data->m_GoActivityStyle, 0);
+}
+
+TEST_F(ActivityEntryTest, TheDragonRaidMirrorTakesTheRepliesIdsOverTheEarlierOnes) {
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.activities.openKings = {1, 3}; });
+  DragonDate1& raid = Entry()->m_DragonDate1;
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{10, 10, 10, 10, 10, 10})) << "no reply yet";
+  OpenEntryWindow();
+  auto serverOpens = [this](std::vector<int32_t> kings) {
+    dev.EditAccount(pve_test::kAccount, [&](testkit::DevAccount& acc) { acc.activities.openKings = kings; });
+    Entry()->InitDateHttp();
+    return Replied(1241);
+  };
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{1, 3, 10, 10, 10, 10}));
+  ASSERT_TRUE(serverOpens({2, 4}));
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{2, 4, 10, 10, 10, 10}));
+  ASSERT_TRUE(serverOpens({1, 2, 3}));
+  ASSERT_TRUE(serverOpens({2, 4}));
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{2, 4, 3, 10, 10, 10})) << "slots past the reply's ids keep theirs";
+
+  // More than six ids: six are kept, the rest logged.
+  ASSERT_TRUE(serverOpens({4, 3, 2, 1, 4, 3, 2}));
+  EXPECT_EQ(raid.openingIds, (std::array<int, 6>{4, 3, 2, 1, 4, 3}));
+  EXPECT_TRUE(quiet.Contains("only the first six are kept")) << quiet.Dump();
+}
+
+TEST_F(ActivityEntryTest, AServerRefusalOfTheRaidInfoIsShownAndLeavesTheMirror) {
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.activities.raidBattles = 2; });
+  OpenEntryWindow();
+  ASSERT_EQ(Entry()->m_DragonDate1.remainingBattleNum, 2);
+  dev.RefuseNext(1241, "The raids are resting.");
+  Entry()->InitDateHttp();
+  ASSERT_TRUE(Replied(1241));
+  EXPECT_EQ(Popup(), "The raids are resting.");
+  EXPECT_EQ(Entry()->m_DragonDate1.remainingBattleNum, 2);
+}
+
+TEST_F(ActivityEntryTest, TheNextPaidRaidIsPricedAndAPurchaseRefreshesTheOpenWindow) {
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.activities.raidBattles = 2; });
+  OpenEntryWindow();
+  Entry()->GetIsCanSweep();
+  EXPECT_EQ(Entry()->m_OutNum, 20) << "the third battle of the day";
+  const std::string query = QueryText();
+  EXPECT_NE(query.find("[00FF00]20[-]"), std::string::npos) << query;
+  EXPECT_NE(query.find("[00FF00]1[-])"), std::string::npos) << query;
+
+  // After a diamond purchase the shop has the open window count again.
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.vipLv = 4; });
+  QVPlayer::sharedInstance()->SetVipInfo([] {
+    protocol::GetVipInfoSC vip;
+    vip.vipLv = 4;
+    return vip;
+  }());
+  const size_t asked = Requests(1241);
+  QVShopHooks::RefreshActivities();
+  ASSERT_TRUE(FramesUntil([&] { return Requests(1241) == asked + 1 && HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Entry()->m_DrogTimes, 4);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Four Kings against the dev server, driven by touches: the difficulties the
+// player's level unlocks, the kings open today, the rewards, the battles-left
+// line, a paid battle without the diamonds, and a king's battle played on the
+// battle screen with the refreshed count after it.
+#include <gtest/gtest.h>
+
+#include "client/activities/activities_test_support.h"
+#include "client/battle/qv_battle_data_mgr.h"
+
+namespace {
+
+using activities_test::ActivitiesTest;
+using activities_test::HttpMgr;
+
+class FourKingsTest : public ActivitiesTest {
+ protected:
+  // The entry window, then Four Kings from its card.
+  void OpenFourKings() {
+    OpenEntryWindow();
+    ASSERT_TRUE(Tap(Card("2")));
+    ASSERT_NE(Window("QVFourkings"), nullptr) << quiet.Dump();
+  }
+  static std::string Shader(engine::GameObject* root) {
+    return root->Find("Icon")->GetComponent<uikit::UITexture>()->shader;
+  }
+  static std::string TimesLine() { return Text(Window("QVFourkings"), "Body/TimesLabel"); }
+};
+
+TEST_F(FourKingsTest, TheLevelUnlocksTheDifficultiesAndEachOpeningStartsAtTheHighest) {
+  LogInAt(25);
+  OpenFourKings();
+  EXPECT_EQ(Kings()->MaxlV, 2);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_FourKingsLvStyle, FourKingsLvStyle::FOURKINGS_TWO);
+  EXPECT_EQ(Text(Window("QVFourkings"), "Body/LvButton/Label"), "Difficulty: Adept");
+  for (int n : {1, 2}) EXPECT_EQ(Text(LvEntry(n), "data"), "1") << n;
+  for (int n : {3, 4}) {
+    EXPECT_EQ(Text(LvEntry(n), "data"), "0") << n;
+    EXPECT_EQ(Shader(LvEntry(n)), "QV/UI/Transparent GrayColored") << n;
+  }
+  EXPECT_EQ(Text(LvEntry(3), "data1"), "30");
+
+  ASSERT_TRUE(Tap(Window("QVFourkings")->Find("Body/LvButton")));
+  ASSERT_TRUE(Window("QVFourkings")->Find("Body/LvPanel")->activeSelf());
+  ASSERT_TRUE(Tap(LvEntry(3)));
+  EXPECT_EQ(Popup(), "This difficulty opens at level 30.");
+  ASSERT_TRUE(Tap(LvEntry(1)));
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_FourKingsLvStyle, FourKingsLvStyle::FOURKINGS_ONE);
+  EXPECT_FALSE(Window("QVFourkings")->Find("Body/LvPanel")->activeSelf());
+  EXPECT_EQ(Text(Window("QVFourkings"), "Body/LvButton/Label"), "Difficulty: Novice");
+
+  // Below the first difficulty the choice stays as it was and nothing locks.
+  ASSERT_TRUE(Tap(Window("QVFourkings")->FindChild("CloseButton")));
+  engine::Engine::RunFrame();
+  QVPlayer::sharedInstance()->SetLv(5);
+  Open("QVFourkings");
+  EXPECT_EQ(Kings()->MaxlV, 0);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_FourKingsLvStyle, FourKingsLvStyle::FOURKINGS_ONE);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(Text(LvEntry(n), "data"), "1") << n;
+}
+
+TEST_F(FourKingsTest, KingsNotOpenTodayAreGreyAndRefuseAndTheRewardsAreTheFirstThreeDrops) {
+  LogInAt(25, [](testkit::DevAccount& acc) { acc.activities.openKings = {1, 3, 7}; });
+  OpenFourKings();
+  EXPECT_TRUE(quiet.Contains("the server opens king 7, which does not exist")) << quiet.Dump();
+  for (int n : {1, 3}) {
+    EXPECT_EQ(Text(King(n), "data"), "1") << n;
+    EXPECT_EQ(Shader(King(n)), "") << n;
+  }
+  for (int n : {2, 4}) {
+    EXPECT_EQ(Text(King(n), "data"), "0") << n;
+    EXPECT_EQ(Shader(King(n)), "QV/UI/Transparent GrayColored");
+  }
+  EXPECT_EQ(Text(King(2), "Name"), "Mirewarden Ocho");
+  EXPECT_TRUE(King(1)->Find("Icon")->GetComponent<uikit::UITexture>()->mainTexture.ends_with("/fourKings_bg01"));
+  ASSERT_TRUE(Tap(King(2)));
+  EXPECT_EQ(Popup(), "The second king rests today.");
+  EXPECT_EQ(Requests(1202), 0u);
+
+  // The first king drops five rewards and shows three; the others two each; no counts.
+  EXPECT_EQ(Kings()->m_DicFourkings.size(), 9u);
+  for (int pos = 1; pos <= 3; ++pos) {
+    engine::GameObject* anchor = King(1)->Find("Pos" + std::to_string(pos));
+    ASSERT_EQ(anchor->children().size(), 1u) << pos;
+    auto* slot = anchor->children()[0]->GetComponent<QVRegnRun>();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_FALSE(slot->IsEmpty());
+    ASSERT_NE(slot->GetIconSetCS(), nullptr);
+    EXPECT_FALSE(slot->GetIconSetCS()->m_amountLabel->gameObject()->activeSelf());
+  }
+  EXPECT_TRUE(King(2)->Find("Pos3")->children().empty());
+}
+
+TEST_F(FourKingsTest, AKingWithoutItsRowOrNpcShowsEmptyAndRefusesTheFight) {
+  LogInAt(25);
+  OpenEntryWindow();
+  Entry()->m_ActivityXml.erase(3);         // the fourth king has no row
+  Entry()->m_ActivityXml.at(2).XnlDate_5 = 99999;  // the third has no NPC at the second difficulty
+  ASSERT_TRUE(Tap(Card("2")));
+  ASSERT_NE(Window("QVFourkings"), nullptr);
+  EXPECT_EQ(Text(King(4), "Name"), "");
+  EXPECT_TRUE(King(4)->Find("Pos1")->children().empty());
+  EXPECT_TRUE(King(3)->Find("Pos1")->children().empty());
+  for (int n : {3, 4}) {
+    ASSERT_TRUE(Tap(King(n)));
+    EXPECT_TRUE(quiet.Contains("king " + std::to_string(n) + " has no NPC at difficulty 2; no battle")) << n;
+  }
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Requests(1202), 0u);
+}
+
+TEST_F(FourKingsTest, TheBattlesLeftLineCountsFreeBattlesFirst) {
+  LogInAt(25);
+  OpenFourKings();
+  QVActivityMgr* entry = Entry();
+  struct Case {
+    int free, allowed, used;
+    std::string line;
+  };
+  for (const Case& c : {Case{2, 5, 1, "Free battles left:  1"}, Case{2, 5, 3, "Battles left:  2"},
+                        Case{2, 5, 6, "Battles left:  -1"}, Case{4, 3, 1, "Free battles left:  2"}}) {
+    entry->m_DragonfreeTimes = c.free;
+    entry->m_DrogTimes = c.allowed;
+    entry->m_DragonDate1.remainingBattleNum = c.used;
+    Kings()->SetWebUI2();
+    EXPECT_EQ(TimesLine(), c.line) << c.free << " " << c.allowed << " " << c.used;
+  }
+}
+
+TEST_F(FourKingsTest, APaidBattleWithoutTheDiamondsOffersTheShopAndStartsNothing) {
+  LogInAt(25, [](testkit::DevAccount& acc) {
+    acc.activities.raidBattles = 2;
+    acc.game.crystal = 5;
+  });
+  OpenFourKings();
+  EXPECT_EQ(TimesLine(), "Battles left:  1");
+  ASSERT_TRUE(Tap(King(1)));
+  EXPECT_EQ(QueryText(), "Fight for 20 diamonds? 1 battles left today.");
+  ASSERT_TRUE(TapQuery(true));
+  EXPECT_EQ(QueryText(), "Not enough diamonds. Recharge now?");
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Requests(1202), 0u);
+
+  // No battle left today: the query leads to the shop.
+  ASSERT_TRUE(TapQuery(false));
+  Entry()->m_DragonDate1.remainingBattleNum = 3;
+  ASSERT_TRUE(Tap(King(1)));
+  EXPECT_EQ(QueryText(), "No battles are left today. Visit the shop?");
+  EXPECT_EQ(Requests(1202), 0u);
+}
+
+TEST_F(FourKingsTest, AKingsBattleIsFoughtAtFullHpAndTheRefreshLowersTheBattlesLeft) {
+  LogInAt(25);
+  OpenFourKings();
+  EXPECT_EQ(TimesLine(), "Free battles left:  2");
+  ASSERT_TRUE(Tap(King(1)));
+  ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) << quiet.Dump();
+  const auto& info = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
+  ASSERT_TRUE(info.has_value());
+  EXPECT_TRUE(info->m_isFullHpAndState);
+  EXPECT_EQ(info->m_npcInfo->m_id, 40102) << "the first king at the second difficulty";
+  ASSERT_TRUE(WinBattleOnScreen());
+  ASSERT_TRUE(FramesUntil([] { return Window("QVFourkings") && Window("QVFourkings")->activeInHierarchy(); }));
+  ASSERT_TRUE(FramesUntil([] { return Entry()->m_DragonDate1.remainingBattleNum == 1; })) << quiet.Dump();
+  EXPECT_EQ(Requests(1241), 2u) << "the opening's and the showing's after the battle";
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->activities.raidBattles, 1);
+  EXPECT_EQ(Entry()->m_DragonDate1.remainingBattleNum, 1);
+  EXPECT_EQ(TimesLine(), "Free battles left:  1");
+}
+
+}  // namespace

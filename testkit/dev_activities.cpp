@@ -1,0 +1,80 @@
+// The dev server's activity requests: the Four Kings day (1241) with the
+// kings' battles counted when they are reported (1202, 1203), the zodiac info
+// (1261, no signs) and the activity switches after the login data (7140).
+// The server counts and charges; the client deducts nothing.
+#include <memory>
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t E_READ_PLAYER_ALL_DATA_1005 = 1005;
+constexpr int32_t E_START_BATTLE_1202 = 1202;
+constexpr int32_t E_BATTLE_RESULT_1203 = 1203;
+constexpr int32_t E_DRAGON_RAID_1241 = 1241;
+constexpr int32_t E_ZODIAC_1261 = 1261;
+constexpr int32_t E_ACTIVITY_SWITCH_7140 = 7140;
+
+ScriptReply Refuse(int32_t id, const std::string& text) { return ScriptReply::Frames({DevServer::Refusal(id, text)}); }
+
+}  // namespace
+
+void DevServer::InstallActivityHandlers() {
+  handlers_[E_DRAGON_RAID_1241] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::GetDragonRaidInfoSC info;
+    info.battleNum = acc.activities.raidBattles;
+    info.battles = acc.activities.raids;
+    info.openingIds = acc.activities.openKings;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(info))});
+  };
+  handlers_[E_ZODIAC_1261] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::ZodiacInfoSC{}))});
+  };
+  Handler login = handlers_[E_READ_PLAYER_ALL_DATA_1005];
+  handlers_[E_READ_PLAYER_ALL_DATA_1005] = [login](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = login ? login(server, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    reply.frames.push_back(ScriptFrame::Ok(E_ACTIVITY_SWITCH_7140, protocol::Encode(acc.activities.switches)));
+    return reply;
+  };
+}
+
+void DevServer::SetActivityRules(DevActivityRules given) {
+  auto rules = std::make_shared<const DevActivityRules>(std::move(given));
+  std::lock_guard lock(mutex_);
+  Handler start = handlers_[E_START_BATTLE_1202];
+  Handler result = handlers_[E_BATTLE_RESULT_1203];
+
+  handlers_[E_START_BATTLE_1202] = [rules, start](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::StartLevelCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
+    if (!rules->kingNpcs.count(ask.levelId))
+      return start ? start(server, acc, req) : Refuse(req.id, "This level is locked.");
+    DevActivityState& day = acc.activities;
+    if (day.raidBattles >= rules->raidsPerDay) return Refuse(req.id, "No battles are left today.");
+    const size_t ordinal = static_cast<size_t>(day.raidBattles) + 1;
+    const int32_t price = ordinal <= rules->raidPrices.size() ? rules->raidPrices[ordinal - 1] : 0;
+    if (price > 0) {
+      if (acc.game.crystal < price) return Refuse(req.id, "Not enough diamonds.");
+      acc.game.crystal -= price;
+    }
+    day.fightingKing = ask.levelId;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::StartLevelSC{}))});
+  };
+
+  handlers_[E_BATTLE_RESULT_1203] = [result](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    if (acc.activities.fightingKing == 0)
+      return result ? result(server, acc, req) : Refuse(req.id, "No battle is running.");
+    protocol::PassLevelCS report;
+    if (!protocol::Decode(req.body, report)) return Refuse(req.id, "bad request");
+    acc.activities.fightingKing = 0;
+    acc.activities.raidBattles += 1;
+    protocol::PassLevelSC reply;
+    reply.score = report.remainCardNum < 0 ? 0 : 3;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+  };
+}
+
+}  // namespace testkit

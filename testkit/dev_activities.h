@@ -1,0 +1,30 @@
+#pragma once
+// The dev server's activity state per trainer: the Four Kings day (battles
+// used, the kings open today, the raids), the activity switches pushed after
+// the login data, and the rules it answers the kings' battles by (their NPC
+// ids, the battles allowed a day, the diamond price of each battle of the
+// day).
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+struct DevActivityState {
+  int32_t raidBattles = 0;                       // Four Kings battles used today
+  std::vector<int32_t> openKings = {1, 2, 3, 4};  // the kings open today, by number
+  std::vector<protocol::DragonRaid> raids;
+  protocol::ActSwitchSC switches;  // pushed after the login data (7140)
+  int32_t fightingKing = 0;        // the king NPC of a started battle
+};
+
+struct DevActivityRules {
+  std::set<int32_t> kingNpcs;
+  int32_t raidsPerDay = 3;
+  std::vector<int32_t> raidPrices;  // by the battle's ordinal of the day (1 first); missing or 0: free
+};
+
+}  // namespace testkit
