@@ -149,6 +149,7 @@ DevServer::DevServer() {
   InstallDevSocial(*this);
   InstallCreatureHandlers();
   InstallWorldHandlers();
+  InstallDevCity(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

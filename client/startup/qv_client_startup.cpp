@@ -15,6 +15,7 @@
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/city/qv_city_area.h"
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/guild/qv_guild_hooks.h"
@@ -278,10 +279,12 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVPveArea::Install();
+  QVCityArea::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
 void QVClientStartup::Uninstall() {
+  QVCityArea::Uninstall();
   QVPveArea::Uninstall();
   QVAppBridge::Uninstall();
   QVResHooks::Reset();
