@@ -93,6 +93,7 @@ void InstallHooks() {
   actions["QVCityMainUICtrl.GoElfMySelftUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
   actions["QVCityMainUICtrl.GoElfXGJSUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
   actions["QVCityMainUICtrl.GoFetterUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoFetterUI); };
+  actions["QVCityMainUICtrl.PetRecover"] = [](int64_t) { OnScreen(&QVCityMainScreen::PetRecover); };
   actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
 
   QVLoginHooks& login = QVLoginHooks::Get();

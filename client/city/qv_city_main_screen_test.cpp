@@ -6,6 +6,7 @@
 #include "client/city/qv_function_open_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_server_time.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "platform/uikit/markup.h"
@@ -235,6 +236,25 @@ TEST_F(CityScreenTest, ActivitySwitchesFollowTheLevelGateAndReviewMode) {
   HttpMgr::HttpCmdRequest(7140, 0);
   ASSERT_TRUE(Replied(7140));
   EXPECT_EQ(PopupText(), "");
+}
+
+TEST_F(CityScreenTest, HealSendsThePveTeamAndAnEmptyTeamOpensNoCreatureWindow) {
+  LogIn([](testkit::DevAccount& acc) { acc.game.creatures = {testkit::DevStarterCard(1001)}; });
+  QVCityMainScreen* city = MakeCity();
+  std::vector<int64_t> team;
+  const auto& pve = QVTeamsData::SharedInstance()->GetPveTeamInfo();
+  for (const auto& [slot, id] : pve.m_heroList)
+    if (id > 0) team.push_back(id);
+  ASSERT_FALSE(team.empty());
+  city->PetRecover();
+  ASSERT_TRUE(Replied(1422));
+  ASSERT_EQ(dev.Account(kAccount)->city.heals.size(), 1u);
+  EXPECT_EQ(dev.Account(kAccount)->city.heals[0], team);
+
+  QVTeamsData::SharedInstance()->GetPveTeamInfo().m_heroList.clear();
+  city->ElfUI();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("PLESSE_FORMATION"));
 }
 
 }  // namespace
