@@ -827,8 +827,9 @@ void QVCityMainScreen::PlaceRedPointAnchors() {
     const auto style = static_cast<RenPointStyle>(i + 1);
     auto it = red->RedPoint.find(style);
     if (it == red->RedPoint.end()) continue;
-    if (!it->second) it->second = engine::Handle<GO>(red->GetRedPoint(nullptr, {0, 0, 0}));
     GO* anchor = PointTran[static_cast<size_t>(i)].Get();
+    // A badge destroyed with the previous scene is made again.
+    if (!it->second && anchor) it->second = engine::Handle<GO>(red->GetRedPoint(anchor, {0, 0, 0}));
     if (GO* badge = it->second.Get(); badge && anchor) {
       badge->SetParent(anchor, false);
       badge->transform().localPosition = {0, 0, 0};
