@@ -50,6 +50,15 @@ TEST_F(CityCountdownTest, RewardCountdownKeepsTheFractionOfEachStep) {
   EXPECT_EQ(button->m_time->text(), "23:59:59");
   button->SetTime(-1, now, 0);
   EXPECT_FALSE(button->gameObject()->activeSelf());
+
+  // The server's reward state shows the button again with its kind's background.
+  testkit::PushHeroState(dev, kAccount, 3600, 7);
+  HttpMgr::HttpCmdRequest(6301, 0);
+  ASSERT_TRUE(Replied(6508));
+  EXPECT_TRUE(button->gameObject()->activeSelf());
+  EXPECT_EQ(button->m_time->text(), "01:00:00");
+  EXPECT_EQ(button->m_backgound->spriteName(), QVCityRewardBtn::kSpriteKind7);
+  EXPECT_EQ(QVGetHeroData::GetInstance()->m_getHeroRemainTime, 3600);
 }
 
 TEST_F(CityCountdownTest, MysticalShopPushShowsItsButtonUntilTheTimeRunsOut) {
