@@ -1,5 +1,6 @@
 #include "client/city/city_test_support.h"
 
+#include "client/login/qv_login_hooks.h"
 #include "client/player/qv_user_data_mgr.h"
 
 namespace city_test {
@@ -115,6 +116,20 @@ TEST_F(CurrencyBarTest, NoPurchaseLeftOffersRechargeBelowTheTopVip) {
   const std::string gold = Text(Bar()->m_goldLabel);
   Bar()->UpdateCurrencyById(QVPlayer::kHonorEle, 0);
   EXPECT_EQ(Text(Bar()->m_goldLabel), gold);
+}
+
+TEST_F(CurrencyBarTest, ActionPointStateOutlivesBarsUntilTheLoginWindow) {
+  MakeCity();
+  const Ctx::ActionPowerCntx before = Ctx::ApContext();
+  ASSERT_EQ(before.m_maxAp, 61);
+  engine::DestroyImmediate(engine::GameObject::FindInScene("CityUIRoot"));
+  EXPECT_EQ(QVCurrencyController::m_self, nullptr);
+  EXPECT_EQ(Ctx::ApContext().m_leftBuyTime, before.m_leftBuyTime);
+  EXPECT_FLOAT_EQ(Ctx::ApContext().m_lastRealTime, before.m_lastRealTime);
+  QVLoginHooks::Get().releasePlayerData();
+  EXPECT_EQ(Ctx::ApContext().m_maxAp, 0);
+  EXPECT_EQ(Ctx::ApContext().m_leftBuyTime, 0);
+  EXPECT_FLOAT_EQ(Ctx::ApContext().m_lastRealTime, 0.0f);
 }
 
 }  // namespace
