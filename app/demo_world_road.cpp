@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/demo_city_road.h"
 #include "app/screen_battle_demo.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
@@ -143,6 +144,7 @@ int RunWorldRoadDemo(testkit::DevServer& server, const std::string& account, con
   const int32_t town = 110000002, field = 110000001;
   if (!Await([&] { return MapReady(town); }, 30)) return say("world demo failed: the town did not load"), 1;
   tellMap(town);
+  if (RunCityDemo(say) != 0) return 1;
 
   // Through the portal at the north edge of the town.
   say("taps the portal to the field");

@@ -9,7 +9,8 @@
 
 namespace testkit {
 
-bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password) {
+bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password,
+                    const std::function<void(const QVNetworkProtocol::QVProtocol::RspMsgCntx&)>& loginFrames) {
   using QVNetworkProtocol::HttpMgr;
   using QVNetworkProtocol::QVProtocol;
   http::HttpClient client;
@@ -27,7 +28,8 @@ bool DevClientLogIn(DevServer& server, const std::string& account, const std::st
   login.ext = "adult=-1";
   login.srvId = DevServer::kServerId;
   r = client.Post(server.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
-  QVProtocol::ParseRspCmd(r.body);
+  for (const QVProtocol::RspMsgCntx& frame : QVProtocol::ParseRspCmd(r.body))
+    if (loginFrames) loginFrames(frame);
   if (QVProtocol::SessionId().empty()) return false;
   if (!HttpMgr::m_self) engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   HttpMgr::SetCmdUrl(server.GameUrl());

@@ -6,11 +6,17 @@
 
 #include <string>
 
+#include <functional>
+
+#include "client/net/qv_protocol.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
 
 // False (with the session id left empty) when either login is refused.
-bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password);
+// `loginFrames`, when given, is handed the game login's reply frames (the
+// player record rides on it).
+bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password,
+                    const std::function<void(const QVNetworkProtocol::QVProtocol::RspMsgCntx&)>& loginFrames = {});
 
 }  // namespace testkit

@@ -152,6 +152,7 @@ DevServer::DevServer() {
   InstallCreatureHandlers();
   InstallWorldHandlers();
   InstallActivityHandlers();
+  InstallDevCity(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -20,6 +20,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_activities.h"
+#include "testkit/dev_city.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
@@ -53,6 +54,7 @@ struct DevAccount {
   DevSocialState social{};
   DevPveState pve{};
   DevActivityState activities{};
+  DevCityState city{};
 };
 
 class DevServer {

@@ -16,6 +16,7 @@
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/battle_ui/qv_battle_screen.h"
+#include "client/city/qv_city_area.h"
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/guild/qv_guild_hooks.h"
@@ -280,11 +281,13 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVPveArea::Install();
   QVActivitiesArea::Install();
+  QVCityArea::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
 void QVClientStartup::Uninstall() {
   QVActivitiesArea::Uninstall();
+  QVCityArea::Uninstall();
   QVPveArea::Uninstall();
   QVAppBridge::Uninstall();
   QVResHooks::Reset();

@@ -22,6 +22,7 @@
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
@@ -41,6 +42,7 @@
 #include "client/startup/qv_client_startup.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/world/async_loading_scene.h"
+#include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
@@ -78,8 +80,8 @@ const std::map<std::string, std::string>& Pending() {
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"QVSceneDataMgr::Hooks.initInteraction", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
-    add("the account level-up window (its area)",
-        {"QVBattleResultSources.openAccountUpgradeWindow"});
+    add("the task controller resumes its dialog after the level-up window (tasks, not built)",
+        {"QVUserAccountUpgradeWindow::s_afterTaskDialog"});
     add("the creature window and its red dots (the creature screens)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVItemInfoSources.refreshCharacterWindow"});
     add("the level prepare window and the chapter and NPC locks (PvE chapters, not built)",
@@ -89,23 +91,21 @@ const std::map<std::string, std::string>& Pending() {
     add("the creature screens and growth windows (not built)",
         {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVUICharacterCollectedSlot::s_openCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "QVLoginHooks.startOrStopBlink", "reply 2100"});
     add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
+        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1461", "reply 2400", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
         {"QVAppHooks.initCrystalMine", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
-    add("the city's currency bar and level-up window, and the shop (not built)",
-        {"QVPveHooks.showBuyApWindow", "QVPveHooks.openAccountUpgradeWindow", "QVPveHooks.gotoRechargeWindow"});
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIConfigTables::Hooks.loadRegnTable", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "QVUIDataHooks.signInRows", "reply 6507", "reply 7110", "reply 7420"});
-    add("the main city, the activity windows and their pop-up queue (not built)",
-        {"QVShopCityHooks.cityExists", "QVShopCityHooks.showUpdateRechargePanel", "QVShopCityHooks.countTiredTime", "QVShopCityHooks.openNextActivityPanel", "QVShopCityHooks.activityRedTips"});
+    add("the activity windows and their pop-up queue (not built)",
+        {"QVShopCityHooks.openNextActivityPanel", "QVShopCityHooks.activityRedTips"});
     add("the discount market of the activities (not built)",
         {"reply 7144"});
     add("friends (not built)",
         {"reply 5204", "reply 5210", "reply 5213"});
-    add("the main city screen, the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
-        {"QVSocialHooks.cityScreenExists", "QVSocialHooks.cityChatIsHaveRed", "QVSocialHooks.setCityChatAlpha", "QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
+    add("the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
+        {"QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -117,6 +117,8 @@ const std::map<std::string, std::string>& Pending() {
 std::map<std::string, bool> StaticSeams() {
   return {
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
+      {"QVCityMainUICtrl::s_create", bool(QVCityMainUICtrl::s_create)},
+      {"QVUserAccountUpgradeWindow::s_afterTaskDialog", bool(QVUserAccountUpgradeWindow::s_afterTaskDialog)},
       {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
       {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
       {"QVLoginScene::openUrl", bool(QVLoginScene::openUrl)},

@@ -2,6 +2,12 @@
 
 #include "client/core/qv_sound_mgr.h"
 
+QVCityMainUICtrl* QVCityMainUICtrl::AddTo(engine::GameObject* go) {
+  if (!go) return nullptr;
+  if (s_create) return s_create(go);
+  return go->AddComponent<QVCityMainUICtrl>();
+}
+
 void QVCityMainUICtrl::Awake() { s_instance = this; }
 void QVCityMainUICtrl::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;

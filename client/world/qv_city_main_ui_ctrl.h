@@ -1,9 +1,13 @@
 #pragma once
 // The least of the main city HUD the map needs: its root "CityUIRoot" with
 // the UI camera, the joystick panel and the fold of its left button list.
-// The city screen completes it.
+// The city screen derives from it and installs itself through s_create, so
+// the map reaches the full screen without linking it.
+
+#include <functional>
 
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 
 class QVCityMainUICtrl : public engine::Component {
  public:
@@ -12,9 +16,14 @@ class QVCityMainUICtrl : public engine::Component {
 
   static QVCityMainUICtrl* GetInstance() { return s_instance; }
 
+  // Adds the city screen to its scene object: the installed screen, or this
+  // least form when no city area is installed.
+  static QVCityMainUICtrl* AddTo(engine::GameObject* go);
+  static inline std::function<QVCityMainUICtrl*(engine::GameObject*)> s_create;
+
   // Folds the left button list once; again only after ShowFoldBtn.
-  void HideFoldBtn();
-  void ShowFoldBtn() { m_isFolded = false; }
+  virtual void HideFoldBtn();
+  virtual void ShowFoldBtn() { m_isFolded = false; }
   bool isFolded() const { return m_isFolded; }
   int foldCount() const { return m_foldCount; }
 
@@ -22,7 +31,6 @@ class QVCityMainUICtrl : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
- private:
   static inline QVCityMainUICtrl* s_instance = nullptr;
   bool m_isFolded = false;
   int m_foldCount = 0;

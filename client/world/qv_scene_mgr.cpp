@@ -100,7 +100,7 @@ void QVSceneMgr::SetUpMapScene() {
     if (!go) engine::Debug::LogWarning(std::string("QVSceneMgr: the map scene has no \"") + path + "\"");
     return go;
   };
-  if (engine::GameObject* go = at("CityUIRoot/ChildRoot/CityMainUIController")) go->AddComponent<QVCityMainUICtrl>();
+  QVCityMainUICtrl::AddTo(at("CityUIRoot/ChildRoot/CityMainUIController"));
   if (engine::GameObject* go = at("CityUIRoot/ShowPlayerInfo")) go->AddComponent<QVShowPlayerInfo>();
   if (engine::GameObject* go = at("TouchScreen")) go->AddComponent<QVPlayerTouchScreen>();
   // The manager first: it lets go of unused assets as it wakes.

@@ -1,0 +1,130 @@
+#include "client/city/qv_city_area.h"
+
+#include "client/activities/qv_local_activity_data_mgr.h"
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_city_reward_btn.h"
+#include "client/city/qv_currency_controller.h"
+#include "client/city/qv_user_account_upgrade_window.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/player/qv_city_stores.h"
+#include "client/pve/qv_pve_hooks.h"
+#include "client/shop/qv_shop_hooks.h"
+#include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/qv_social_hooks.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/ui_widget.h"
+
+namespace {
+
+const int kOwner = 0;
+constexpr int32_t kMysticalShop = 1221, kHeroState = 6508, kActSwitch = 7140;
+
+QVCityMainUICtrl* AddCityScreen(engine::GameObject* go) {
+  auto* screen = go->AddComponent<QVCityMainScreen>();
+  if (engine::GameObject* bar = go->Find("CurrencyBar")) bar->AddComponent<QVCurrencyController>();
+  if (engine::GameObject* reward = go->Find("Anchor-Top/RewardBtn")) reward->AddComponent<QVCityRewardBtn>();
+  return screen;
+}
+
+bool BattleRunning() {
+  QVBattleEntityManager* battle = QVBattleEntityManager::GetInstance();
+  return battle && !battle->m_isBattleEnded;
+}
+
+void OnScreen(void (QVCityMainScreen::*fn)()) {
+  if (QVCityMainScreen* city = QVCityMainScreen::Get()) (city->*fn)();
+}
+
+void InstallRoutes() {
+  QVReplyRoutes::Add(kMysticalShop, &kOwner, [](const QVReplyFrame& frame) {
+    protocol::GetBlackMarketStateSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "QVCityArea", "mystical shop state")) return;
+    QVMysticalShopData::GetInstance()->SetRemainTime(msg.remaining);
+    if (msg.remaining >= 1 && !BattleRunning()) OnScreen(&QVCityMainScreen::CountDownMysticalShopTime);
+  });
+  QVReplyRoutes::Add(kHeroState, &kOwner, [](const QVReplyFrame& frame) {
+    protocol::HeroGetStateSC msg;
+    if (!QVReplyRoutes::Decode(frame, msg, "QVCityArea", "reward state")) return;
+    QVGetHeroData* hero = QVGetHeroData::GetInstance();
+    hero->SetState(msg);
+    if (QVCityRewardBtn* button = QVCityRewardBtn::Instance())
+      button->SetTime(hero->m_getHeroRemainTime, hero->m_getHerolastTime, hero->m_id);
+  });
+  // The activity store takes the switches first (its area installs before
+  // this one); the screen then redraws its entries from the store.
+  QVReplyRoutes::Add(kActSwitch, &kOwner, [](const QVReplyFrame&) {
+    if (QVCityMainScreen* city = QVCityMainScreen::Get())
+      city->CheckAcitityBtns(QVLocalActivityDataMgr::Instance()->GetActivitySwitchInfo().get());
+  });
+}
+
+void InstallHooks() {
+  QVCityMainUICtrl::s_create = &AddCityScreen;
+  QVBattleResultSources::Current().openAccountUpgradeWindow = [] { QVUserAccountUpgradeWindow::Create(); };
+
+  QVPveHooks& pve = QVPveHooks::Get();
+  pve.showBuyApWindow = [] { QVCurrencyController::GetInstance()->ShowBuyApWindow(); };
+  pve.openAccountUpgradeWindow = [] { QVUserAccountUpgradeWindow::Create(); };
+  pve.gotoRechargeWindow = [] { QVCurrencyController::GetInstance()->GotoRechargeWindow(); };
+
+  QVShopCityHooks& shop = QVShopHooks::City();
+  shop.cityExists = [] { return QVCityMainScreen::Get() != nullptr; };
+  shop.showUpdateRechargePanel = [] { OnScreen(&QVCityMainScreen::ShowUpdateRechargePanel); };
+  shop.countTiredTime = [] { OnScreen(&QVCityMainScreen::CountTiredTime); };
+
+  QVSocialHooks& social = QVSocialHooks::Current();
+  social.cityScreenExists = [] { return QVCityMainScreen::Get() != nullptr; };
+  social.cityChatIsHaveRed = [](bool show) {
+    if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->ChatIsHaveRed(show);
+  };
+  social.setCityChatAlpha = [](float alpha) {
+    if (QVCityLastChat* ticker = engine::FindObjectOfType<QVCityLastChat>())
+      if (auto* panel = ticker->gameObject()->GetComponent<uikit::UIPanel>()) panel->alpha = alpha;
+  };
+
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions["QVCityMainUICtrl.GoElfExpUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
+  actions["QVCityMainUICtrl.GoElfMySelftUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
+  actions["QVCityMainUICtrl.GoElfXGJSUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
+  actions["QVCityMainUICtrl.GoFetterUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoFetterUI); };
+  actions["QVCityMainUICtrl.PetRecover"] = [](int64_t) { OnScreen(&QVCityMainScreen::PetRecover); };
+  actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
+
+  QVLoginHooks& login = QVLoginHooks::Get();
+  login.releasePlayerData = [before = login.releasePlayerData] {
+    if (before) before();
+    QVCityArea::Release();
+  };
+}
+
+}  // namespace
+
+void QVCityArea::Install() {
+  InstallRoutes();
+  InstallHooks();
+  engine::Debug::Log("city: the city screen, its currency bar and routes installed");
+}
+
+void QVCityArea::Release() {
+  QVCurrencyController::ResetApContext();
+  QVMysticalShopData::GetInstance()->Reset();
+  QVGetHeroData::GetInstance()->Reset();
+  QVMineralData::GetInstance()->Reset();
+}
+
+void QVCityArea::Uninstall() {
+  for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
+  QVCityMainUICtrl::s_create = nullptr;
+  QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
+  QVShopHooks::City().cityExists = nullptr;
+  QVShopHooks::City().showUpdateRechargePanel = nullptr;
+  QVShopHooks::City().countTiredTime = nullptr;
+  Release();
+}

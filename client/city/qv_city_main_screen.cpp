@@ -1,0 +1,863 @@
+#include "client/city/qv_city_main_screen.h"
+
+#include "client/activities/qv_local_activity_data_mgr.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/city/qv_function_open_window.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_function_open_data_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_server_time.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_utils.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/shop/qv_buy_gold_window.h"
+#include "client/player/qv_city_stores.h"
+#include "client/player/qv_function_open.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/shop/qv_first_recharge.h"
+#include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_system_setting_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+using GO = engine::GameObject;
+using Handle = engine::Handle<engine::GameObject>;
+
+QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
+std::string T(std::string_view key) { return uikit::Localization::Get(key); }
+int LocalInt(std::string_view key) { return QVUtils::ParseInt(T(key)); }
+float Now() { return engine::Time::realtimeSinceStartup(); }
+
+void Show(const Handle& go, bool on) {
+  if (GO* g = go.Get()) g->SetActive(on);
+}
+void SetText(const engine::Handle<uikit::UILabel>& label, std::string text) {
+  if (uikit::UILabel* l = label.Get()) l->set_text(std::move(text));
+}
+void OnClick(const Handle& go, std::function<void()> fn) {
+  if (GO* g = go.Get())
+    if (auto* l = uikit::UIEventListener::Get(g)) l->onClick = [fn = std::move(fn)](GO*) { fn(); };
+}
+void ShowUI(const char* name) { QVUISystem::Instance()->ShowUI(name); }
+// A window of an area above the city's reach, opened by its action name.
+void RunAction(const char* name) { QVUIDataHooks::Run(name); }
+
+bool LevelReaches(std::string_view key) { return Player().GetLv() >= LocalInt(key); }
+
+constexpr int32_t kElfCenter = 1681, kRegn = 6301, kPetRecover = 1422, kTeamPvp = 251041, kApOffer = 7104;
+constexpr int32_t kEveryGift = 7112, kLimitMonster = 7130, kSevenTargetRed = 251106;
+
+constexpr const char* kTemplates[12] = {
+    "CityLayout/SocialButton",  "CityLayout/SpriteButton",       "CityLayout/GuildButton",
+    "CityLayout/ExchangeButton", "CityLayout/FetterButton",      "CityLayout/TopUpgradeButton",
+    "CityLayout/PvpButton",     "CityLayout/SpriteCenterButton", "CityLayout/BagButton",
+    "CityLayout/EgeButton",     "CityLayout/ShopButton",         "CityLayout/MainHeroButton"};
+
+}  // namespace
+
+QVCityMainScreen* QVCityMainScreen::Get() { return dynamic_cast<QVCityMainScreen*>(GetInstance()); }
+
+// ---- creation ----
+
+void QVCityMainScreen::BuildLayout() {
+  GO* go = gameObject();
+  if (go->Find("Anchor-TopLeft")) return;
+  GO* asset = engine::Resources::Load(kLayout);
+  if (!asset) return engine::Debug::LogError(std::string("QVCityMainScreen: no layout \"") + kLayout + "\"");
+  GO* holder = engine::Instantiate(asset, go);
+  for (GO* child : std::vector<GO*>(holder->children())) child->SetParent(go, false);
+  engine::DestroyImmediate(holder);
+}
+
+void QVCityMainScreen::FindWidgets() {
+  GO* go = gameObject();
+  auto at = [go](const char* path) { return Handle(go->Find(path)); };
+  auto label = [go](const char* path) {
+    GO* c = go->Find(path);
+    return engine::Handle<uikit::UILabel>(c ? c->GetComponent<uikit::UILabel>() : nullptr);
+  };
+  auto sprite = [go](const char* path) {
+    GO* c = go->Find(path);
+    return engine::Handle<uikit::UISprite>(c ? c->GetComponent<uikit::UISprite>() : nullptr);
+  };
+  m_lvLabel = label("Anchor-TopLeft/LvLabel");
+  m_nameLabel = label("Anchor-TopLeft/NameLabel");
+  m_vipLabel = label("Anchor-TopLeft/VipLabel");
+  m_powerLabel = label("Anchor-TopLeft/PowerLabel");
+  m_playerExpLabel = label("Anchor-TopLeft/ExpLabel");
+  m_palyerExpSprite = sprite("Anchor-TopLeft/ExpSprite");
+  m_tiredLabel = label("Anchor-TopLeft/TiredLabel");
+  m_tiredSprite = sprite("Anchor-TopLeft/TiredSprite");
+  m_remainTiredLabel = label("Anchor-TopLeft/RemainTiredLabel");
+  m_portraitBtn = at("Anchor-TopLeft/Portrait");
+  m_portrait = sprite("Anchor-TopLeft/Portrait");
+  m_beiJingTimeLab = label("Anchor-Top/BeiJingTime");
+  m_topBtnsGrid = at("Anchor-Top/TopBtns");
+  m_rechargeBtn = at("Anchor-Top/TopBtns/RechargeBtn");
+  m_mysticalShopBtn = at("Anchor-Top/TopBtns/MysticalShopBtn");
+  m_vipGiftBtn = at("Anchor-Top/TopBtns/VipGiftBtn");
+  m_flashMythBtn = at("Anchor-Top/TopBtns/FlashMythBtn");
+  m_luckyBtn = at("Anchor-Top/TopBtns/LuckyBtn");
+  m_godBtn = at("Anchor-Top/TopBtns/GodBtn");
+  m_themeBtn = at("Anchor-Top/TopBtns/ThemeBtn");
+  m_rechargeRankBtn = at("Anchor-Top/TopBtns/RechargeRankBtn");
+  m_diamondRankBtn = at("Anchor-Top/TopBtns/DiamondRankBtn");
+  m_sevenTargetBtn = at("Anchor-Top/TopBtns/SevenTargetBtn");
+  m_quarterlyPassBtn = at("Anchor-Top/TopBtns/QuarterlyPassBtn");
+  m_passRed = at("Anchor-Top/TopBtns/QuarterlyPassBtn/RedPoint");
+  m_everyGiftBtn = at("Anchor-Top/TopBtns/EveryGiftBtn");
+  m_activityBtn = at("Anchor-Top/ActivityBtn");
+  m_attendanceBtn = at("Anchor-Top/AttendanceBtn");
+  m_wealBtn = at("Anchor-Top/WealBtn");
+  m_shopMallBtn = at("Anchor-Top/ShopMallBtn");
+  m_noviceBonusBtn = at("Anchor-Top/NoviceBonusBtn");
+  m_userCenterBtn = at("Anchor-Top/UserCenterBtn");
+  m_topFunsPanel = at("Anchor-Top");
+  m_rightFunsPanel = at("Anchor-BottomRight");
+  m_foldBtn = at("Anchor-BottomRight/FoldBtn");
+  m_foldBtnBgSprite = sprite("Anchor-BottomRight/FoldBtn/Background");
+  m_foldBtnNode = at("Anchor-BottomRight/FoldNode");
+  m_rightBtnNode = at("Anchor-BottomRight/RightNode");
+  m_taskbutton = at("Anchor-BottomRight/TaskBtn");
+  m_rankbutton = at("Anchor-BottomRight/RankBtn");
+  m_MailboxBtn = at("Anchor-BottomRight/MailboxBtn");
+  m_MapBtn = at("Anchor-BottomRight/MapBtn");
+  m_adventureBtn = at("Anchor-BottomRight/AdventureBtn");
+  m_inscenseBtn = at("Anchor-BottomRight/InscenseBtn");
+  m_cityRightBtns = at("Anchor-BottomRight/CityRightBtns");
+  m_fieldRightBtns = at("Anchor-BottomRight/FieldRightBtns");
+  m_leftFunsPanel = at("Anchor-BottomLeft");
+  m_chattingBtn = at("Anchor-BottomLeft/ChatBtn");
+  m_showChatBtn = at("Anchor-BottomLeft/ShowChatBtn");
+  m_hideChatBtn = at("Anchor-BottomLeft/ShowChatState/HideChatBtn");
+  m_showChatState = at("Anchor-BottomLeft/ShowChatState");
+  ChatRedPoint1 = at("Anchor-BottomLeft/ChatBtn/RedPoint1");
+  ChatRedPoint2 = at("Anchor-BottomLeft/ShowChatBtn/RedPoint2");
+  m_leftFoldbtn = at("Anchor-BottomLeft/LeftFoldBtn");
+  m_sevenActivitybtn = {};
+  m_giftBagBtn = at("Anchor-BottomLeft/LeftList/GiftBagBtn");
+  m_friendFight = at("Anchor-BottomLeft/FriendFight");
+  MoveJoystick = at("Anchor-BottomLeft/JoystickPanel");
+  m_dynamicBtnList.clear();
+  if (GO* list = go->Find("Anchor-BottomLeft/LeftList"))
+    for (GO* b : list->children()) m_dynamicBtnList.emplace_back(b);
+  PointTran.clear();
+  for (const char* p : {"Anchor-Top/PointTran0", "Anchor-BottomRight/RankBtn/RedPos", "Anchor-Top/AttendanceBtn/RedPos",
+                        "Anchor-Top/ActivityBtn/Background/RedPos"})
+    PointTran.push_back(at(p));
+}
+
+void QVCityMainScreen::Awake() {
+  QVCityMainUICtrl::Awake();
+  engine::Resources::UnloadUnusedAssets();
+  BuildLayout();
+  FindWidgets();
+  if (auto* cam = gameObject()->root()->GetComponentInChildren<engine::Camera>(true)) {
+    m_cityCamera = cam->gameObject();
+    QVAppManager::SetCameraViewportRect(cam, 0);
+  }
+  InitButton();
+  ChangePlayerExpSprite();
+  m_lifeListeners.Add<Rsp>(QVMacro::CST_NETWORK_CMD, [this](const Rsp& r) { NetworkProc(r); });
+  m_lifeListeners.Add<>(QVMacro::CST_BATTLE_OPEN_SCENE, [this] {
+    if (GO* c = m_cityCamera.Get())
+      if (auto* cam = c->GetComponent<engine::Camera>()) cam->set_enabled(false);
+  });
+  if (GO* adventure = m_adventureBtn.Get()) adventure->transform().localPosition = {-92, 0, 0};
+  if (GO* recharge = m_rechargeBtn.Get()) m_topBtnsGrid = Handle(recharge->parent());
+  for (const char* path : {"Anchor-BottomLeft/CustomServiceBtn", "Anchor-BottomLeft/FacebookSharedBtn"})
+    if (GO* b = gameObject()->Find(path)) b->SetActive(false);
+}
+
+void QVCityMainScreen::InitButton() {
+  QVUISystem* ui = QVUISystem::Instance();
+  ui->m_PointTran[0] = m_MailboxBtn;
+  Handle* fields[12] = {&m_friendBtn, &m_characterBtn, &m_guildBtn,          &m_sevenActivitybtn,
+                        &m_fetterBtn, &m_topUpgradeBtn, &m_pvpBtn,           &m_characterCenterBtn,
+                        &m_bagbutton, &m_egeBtn,        &m_shopButton,       &m_mainHeroBtn};
+  for (int i = 0; i < 12; ++i) {
+    GO* node = (i >= 7 && i <= 10 ? m_rightBtnNode : m_foldBtnNode).Get();
+    GO* asset = engine::Resources::Load(kTemplates[i]);
+    if (!asset || !node) {
+      engine::Debug::LogError(std::string("QVCityMainScreen: no button template \"") + kTemplates[i] + "\"");
+      return;
+    }
+    GO* b = engine::Instantiate(asset, node);
+    b->transform().localPosition = {0, 0, 0};
+    b->transform().localScale = {1, 1, 1};
+    b->SetActive(false);
+    *fields[i] = Handle(b);
+  }
+  OnClick(m_characterCenterBtn, [] { ShowUI("ElfCenter"); });
+  OnClick(m_egeBtn, [] { ShowUI("QVLightTemple"); });
+  OnClick(m_shopButton, [] {
+    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(9, true)) RunAction("QVRiskerShopWindow.Create");
+  });
+  OnClick(m_mainHeroBtn, [] { RunAction("QVFunCollectWin.CreateWinByCharacter"); });
+
+  if (QVFunctionOpen::GetInstance()->m_isOpenPacksack == 1)
+    if (GO* bag = m_bagbutton.Get())
+      if (auto* s = bag->GetComponentInChildren<uikit::UISprite>()) s->SetGray();
+
+  if (QVAppManager::IsApCheck()) {
+    m_rightBtnsList = {m_bagbutton};
+    m_foldBtnsList = {m_characterBtn};
+    for (const Handle* b : {&m_characterCenterBtn, &m_activityBtn, &m_MailboxBtn, &m_attendanceBtn, &m_taskbutton,
+                            &m_inscenseBtn})
+      Show(*b, false);
+  } else {
+    m_rightBtnsList = {m_characterCenterBtn, m_egeBtn, m_bagbutton, m_shopButton};
+    m_foldBtnsList = {m_characterBtn, m_pvpBtn, m_sevenActivitybtn, m_friendBtn,
+                      m_guildBtn,     m_mainHeroBtn, m_fetterBtn,    m_topUpgradeBtn};
+  }
+  Show(m_shopButton, false);
+  Show(m_giftBagBtn, false);
+  SetRankBtn();
+  if (!LevelReaches("ACTIVITY_OPEN_LV")) Show(m_activityBtn, false);
+  Show(m_userCenterBtn, QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_SERVICE_CENTER) &&
+                            QVPlatformDataMgr::SharedInstance()->IsShowUserCenter());
+  if (QVLocalActivityDataMgr::Instance()->IsZqflClaimed() || QVAppManager::IsApCheck() ||
+      !LevelReaches("ACTIVITY_OPEN_LV"))
+    Show(m_noviceBonusBtn, false);
+}
+
+void QVCityMainScreen::SetRankBtn() {
+  Show(m_rankbutton, QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_RANK) && LevelReaches("NEW_TIP_LV1"));
+}
+
+void QVCityMainScreen::BindButtons() {
+  OnClick(m_inscenseBtn, [] {
+    const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
+    const int type = area ? area->m_areaType : 0;
+    if (type == 2 || type == 4 || type == 8) return RunAction("QVInscenseWin.Create");
+    QVPopupWindow::ShowPopupWindow(T("INSCENSE_USE_NO"));
+  });
+  OnClick(m_adventureBtn, [] { RunAction("QVInstanceItem.TESTCASE_EnterBattle"); });
+  OnClick(m_portraitBtn, [] { QVSystemSettingWindow::Create(); });
+  OnClick(m_pvpBtn, [] { ShowUI("QVActivity"); });
+  OnClick(m_chattingBtn, [] { RunAction("QVChatPanel.Create"); });
+  OnClick(m_taskbutton, [] { RunAction("QVTaskController.Open"); });
+  OnClick(m_bagbutton, [] {
+    if (QVItemDataMgr::SharedInstance()->IsBackPackHaveItem()) return RunAction("QVBackpackWindow.Create");
+    QVPopupWindow::ShowPopupWindow(T("BACKPACK_NO_ITEM"));
+  });
+  OnClick(m_friendBtn, [] {
+    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(4, true)) RunAction("QVFriendListWindow.Create");
+  });
+  OnClick(m_foldBtn, [this] { FoldBtnOnClick(); });
+  OnClick(m_attendanceBtn, [] { ShowUI("QVRegn"); });
+  OnClick(m_activityBtn, [] {
+    ShowUI("QVActivityIng");
+    QVUISystem::Instance()->m_ActivityingStyle = 0;
+  });
+  OnClick(m_rechargeBtn, [] { RunAction("QVFirstRechargeWindow.Create"); });
+  OnClick(m_wealBtn, [] {
+    ShowUI("QVActivityIng");
+    QVUISystem::Instance()->m_ActivityingStyle = 1;
+  });
+  OnClick(m_mysticalShopBtn, [] { RunAction("QVMysticalShopPanel.Create"); });
+  OnClick(m_shopMallBtn, [] { ShowUI("QVShop"); });
+  OnClick(m_characterBtn, [this] { ElfUI(); });
+  OnClick(m_guildBtn, [this] { GuildUI(); });
+  OnClick(m_MailboxBtn, [] { ShowUI("QVMailbox"); });
+  OnClick(m_sevenActivitybtn, [] {
+    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(10, true)) RunAction("QVCharacterExchangeWindow.Create");
+  });
+  OnClick(m_leftFoldbtn, [this] { FoldLeftBtn(); });
+  OnClick(m_godBtn, [] { HttpMgr::HttpCmdRequest(kLimitMonster, 0, true); });
+  OnClick(m_luckyBtn, [] { ShowUI("QVluckWheel"); });
+  OnClick(m_rechargeRankBtn, [] {
+    QVUIDataMgr::Instance()->m_rechargeRank = 1;
+    ShowUI("QVRechargeRank");
+  });
+  OnClick(m_diamondRankBtn, [] {
+    QVUIDataMgr::Instance()->m_rechargeRank = 2;
+    ShowUI("QVRechargeRank");
+  });
+  OnClick(m_vipGiftBtn, [] { QVUIDataMgr::Instance()->OpenUI(999999999); });
+  OnClick(m_themeBtn, [] { RunAction("QVFlickerThemeWindow.Create"); });
+  OnClick(m_fetterBtn, [this] { GoFetterUI(); });
+  OnClick(m_topUpgradeBtn, [] {
+    QVUIDataMgr* data = QVUIDataMgr::Instance();
+    if (data->GetActivityOpenLv(800200030)) return RunAction("QVTopGrade.Create");
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", data->GetActivityOpenLvNum(800200030)));
+  });
+  OnClick(m_everyGiftBtn, [] { HttpMgr::HttpCmdRequest(kEveryGift, 0, true); });
+  OnClick(m_MapBtn, [] { RunAction("QVMapWindow.Create"); });
+  OnClick(m_rankbutton, [] {
+    if (Player().GetLv() < 20) return QVPopupWindow::ShowPopupWindow(T("CANT_OPEN_RANK_TIP"));
+    ShowUI("QVArenaChart");
+  });
+  OnClick(m_sevenTargetBtn, [] { RunAction("QVSevenTargetWin.CreateWindow"); });
+  OnClick(m_quarterlyPassBtn, [] { RunAction("QVQuarterlyPass.CreatWindow"); });
+  OnClick(m_noviceBonusBtn, [] { RunAction("QVNewbiePrivilegeWindow.Create"); });
+}
+
+void QVCityMainScreen::Start() {
+  BindButtons();
+  UpdatePlayerData();
+  if (uikit::UISprite* portrait = m_portrait.Get()) {
+    if (QVAppManager::IsApCheck()) {
+      portrait->set_spriteName(QVAppManager::GetReviewPortrait());
+      Show(m_rechargeBtn, false);
+    } else {
+      portrait->set_spriteName(Player().GetPortrait());
+    }
+    portrait->MakePixelPerfect();
+  }
+  HttpMgr::HttpCmdRequest(kElfCenter, 0, false);
+  PlaceRedPointAnchors();
+  QVUISystem::SetResp(1);
+  Show(MoveJoystick, QVSceneDataMgr::isJoystick());
+  if (QVSceneDataMgr::m_BuildingCategory == QVSceneDataMgr::BuildingCategory::VxCenter) Show(m_taskbutton, false);
+  Show(m_rechargeRankBtn, false);
+  Show(m_diamondRankBtn, false);
+  CheckAcitityBtns(QVLocalActivityDataMgr::Instance()->GetActivitySwitchInfo().get());
+  QVCombatPowerUpdateWindow::FirstCreate();
+}
+
+void QVCityMainScreen::OnEnable() {
+  StopCoroutine("BeiJingTimeRun");
+  StartCoroutine("BeiJingTimeRun", BeiJingTimeRun());
+  auto& l = m_enabledListeners;
+  l.Add<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, [](bool) {});
+  l.Add<bool>(QVMacro::CST_CITY_HIDE_CAMERA, [this](bool hide) {
+    if (GO* c = m_cityCamera.Get())
+      if (auto* cam = c->GetComponent<engine::Camera>()) cam->set_enabled(!hide);
+  });
+  l.Add<>(QVMacro::CST_UPDATE_VIP_LV, [this] { UpdateVipLv(); });
+  l.Add<>(QVMacro::CST_UPDATE_PLAYER_DATA, [this] { UpdatePlayerData(); });
+  l.Add<>(QVMacro::CST_CHARACTER_UPDATE_RED_POINT, [this] { UpdatePowerNumPve(); });
+  l.Add<>(QVMacro::CST_UPDATE_TEAM_FORMATION, [this] { UpdatePowerNumPve(); });
+  l.Add<>(QVMacro::CST_UIWINDOW_EMPTY_BY_CLOSE, [this] { UIWindowEmpty(); });
+  l.Add<>(QVMacro::CST_UPDATE_TIRED, [this] { UpdateTired(); });
+  l.Add<>(QVMacro::CST_BATTLE_CLOSE_SCENE, [this] {
+    UpdatePowerNumPve();
+    if (GO* c = m_cityCamera.Get())
+      if (auto* cam = c->GetComponent<engine::Camera>()) cam->set_enabled(true);
+    const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
+    if (area && !area->m_bgmRes.empty()) QVSoundMgr::PlayBgMsc(area->m_bgmRes, true);
+  });
+  l.Add<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, [this](bool show) { UpdatePassRed(show); });
+
+  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
+  QVUIWindowMgr* windows = QVUIWindowMgr::SharedInstance();
+  if (!open->m_recordFunctionIdList.empty() && (!windows || windows->IsEmpty()))
+    open->OpenFunctionListen(open->m_recordFunctionIdList);
+  UpdatePowerNumPve();
+  UpdateTired();
+  SetRankBtn();
+  CountDownMysticalShopTime();
+  ChangePlayerExpSprite();
+  CountTiredTime();
+  SetUiBySceneType();
+  IsShowReCharge();
+}
+
+void QVCityMainScreen::OnDisable() {
+  m_enabledListeners.Clear();
+  m_tiredCounting = false;
+  m_shopCounting = false;
+}
+
+void QVCityMainScreen::OnDestroy() {
+  m_lifeListeners.Clear();
+  m_enabledListeners.Clear();
+  QVCityMainUICtrl::OnDestroy();
+  QVUISystemRun::Instance()->m_BackAttack = false;
+}
+
+// ---- labels ----
+
+void QVCityMainScreen::UpdatePlayerData() {
+  SetText(m_lvLabel, std::to_string(Player().GetLv()));
+  // The name is the player's own typing: shown as typed, never as markup.
+  SetText(m_nameLabel, uikit::EscapeMarkup(Player().GetName()));
+  UpdateVipLv();
+}
+
+void QVCityMainScreen::UpdateVipLv() { SetText(m_vipLabel, std::to_string(Player().GetVipLv())); }
+
+void QVCityMainScreen::UpdatePowerNumPve() {
+  SetText(m_powerLabel, std::to_string(QVTeamsData::SharedInstance()->GetTeamsCombatPower(1)));
+}
+
+void QVCityMainScreen::ChangePlayerExpSprite() {
+  const int32_t need = QVUserDataMgr::SharedInstance()->GetLvNeedExp(Player().GetLv());
+  // Past the table (no need) the bar is full.
+  const double fill = need > 0 ? std::clamp(static_cast<double>(Player().GetCurrExp()) / need, 0.0, 1.0) : 1.0;
+  if (uikit::UISprite* s = m_palyerExpSprite.Get()) s->fillAmount = static_cast<float>(fill);
+  SetText(m_playerExpLabel, std::to_string(static_cast<int>(fill * 100)) + "%");
+}
+
+void QVCityMainScreen::UpdateTired() {
+  const int32_t tired = Player().GetTired();
+  const int32_t max = QVUserDataMgr::SharedInstance()->GetMaxTired();
+  SetText(m_tiredLabel, fmt::format("{}/{}", tired, max));
+  if (uikit::UISprite* s = m_tiredSprite.Get())
+    s->fillAmount = max > 0 ? std::clamp(static_cast<float>(tired) / max, 0.0f, 1.0f) : 1.0f;
+  // Full fatigue ends a running countdown at once.
+  if (m_tiredCounting && max > 0 && tired >= max) TiredCountDownEnds();
+}
+
+void QVCityMainScreen::SetUiBySceneType() {
+  const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
+  if (!area) return;
+  switch (area->m_areaType) {
+    case 2: case 4: case 6: case 8:
+      Show(m_cityRightBtns, false);
+      Show(m_fieldRightBtns, true);
+      break;
+    case 5:
+      for (const Handle* h : {&m_rightFunsPanel, &m_leftFunsPanel, &m_topFunsPanel, &m_friendFight, &m_taskbutton,
+                              &m_cityRightBtns})
+        Show(*h, false);
+      if (GO* lucky = m_luckyBtn.Get()) lucky->parent()->SetActive(false);
+      if (GO* field = m_fieldRightBtns.Get()) field->parent()->SetActive(false);
+      break;
+    default:
+      Show(m_cityRightBtns, true);
+      Show(m_fieldRightBtns, false);
+  }
+}
+
+// ---- creatures, guild, bonds ----
+
+std::vector<protocol::Card> QVCityMainScreen::PveCards(bool unique) const {
+  std::vector<protocol::Card> cards;
+  const auto& team = QVTeamsData::SharedInstance()->GetPveTeamInfo();
+  for (int32_t slot = 1; slot <= team.SlotCount(); ++slot) {
+    auto it = team.m_heroList.find(slot);
+    if (it == team.m_heroList.end() || it->second <= 0) continue;
+    if (unique && std::any_of(cards.begin(), cards.end(), [&](const protocol::Card& c) { return c.id == it->second; }))
+      continue;
+    if (auto card = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(it->second)) cards.push_back(*card);
+  }
+  return cards;
+}
+
+void QVCityMainScreen::ElfUI() {
+  if (PveCards(true).empty()) return QVPopupWindow::ShowPopupWindow(T("PLESSE_FORMATION"));
+  RunAction("QVCharacterWindow.Create");
+}
+
+void QVCityMainScreen::GuildUI() {
+  const int lv = QVFunctionOpenDataMgr::GetInstance()->GetOpenFunctionLv(17);
+  if (Player().GetLv() >= lv) return ShowUI("QVGuild");
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("GUILD_NOT_OPEN", lv));
+}
+
+void QVCityMainScreen::GoFetterUI() {
+  if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(21, false)) return ShowUI("QVFetters");
+  QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(21, true);
+}
+
+void QVCityMainScreen::PetRecover() {
+  m_pveCardList = PveCards(false);
+  protocol::CardResumeCS req;
+  for (const protocol::Card& c : m_pveCardList) req.cardId.push_back(c.id);
+  HttpMgr::HttpCmdRequest(kPetRecover, req, true);
+}
+
+// ---- replies ----
+
+void QVCityMainScreen::NetworkProc(const Rsp& rsp) {
+  const int32_t id = static_cast<int32_t>(rsp.msgType);
+  static const int32_t kIds[] = {1111, 1422, 2008, 5003, 5203, 6003, 6004, 7002, 7101,
+                                 7108, 7112, 7130, 7140, 7401, 251106};
+  if (std::find(std::begin(kIds), std::end(kIds), id) == std::end(kIds)) return;
+  if (rsp.code != 0) {
+    if (id != 7140) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  switch (id) {
+    case 1422:
+      if (!QVUISystem::Instance()->IsOpening("QVCharacterWindow")) {
+        m_pveCardList = PveCards(false);
+        for (const protocol::Card& c : m_pveCardList) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(c);
+      }
+      break;
+    case 5003: QVPopupWindow::ShowPopupWindow(T("LIST_SUCCEED")); break;
+    case 5203: QVPopupWindow::ShowPopupWindow(T("ADD_FRIEND_SUCCESS")); break;
+    case 6003: {
+      QVSystemSettingWindow* setting = QVSystemSettingWindow::m_self;
+      const std::string name = setting ? setting->m_portraitName : Player().GetPortrait();
+      Player().SetPortrait(name);
+      if (uikit::UISprite* p = m_portrait.Get()) p->set_spriteName(name);
+      QVPopupWindow::ShowPopupWindow(T("MODIFY_PORTRAIT_SUCC"));
+      break;
+    }
+    case 7002: ChangePlayerExpSprite(); break;
+    case 7108:
+      if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) ShowUpdateRechargePanel();
+      break;
+    case 7112: RunAction("QVEveryPackageWindow.CreateWindow"); break;
+    case 7130: RunAction("QVMythicalAnimalsWindow.CreateWindow"); break;
+    case 7401: HttpMgr::HttpCmdRequest(kApOffer, 0, false); break;
+    case 251106: {
+      protocol::TargetActivityRedPointSC msg;
+      if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) break;
+      if (GO* seven = m_sevenTargetBtn.Get())
+        if (GO* dot = seven->Find("Background/RedPos")) dot->SetActive(msg.show);
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- new-function windows ----
+
+void QVCityMainScreen::StartCreateOpenWindow() {
+  while (!m_openPanelList.empty() && !m_openPanelList.front()) m_openPanelList.erase(m_openPanelList.begin());
+  if (m_openPanelList.empty()) return;
+  QVFunctionOpen::GetInstance()->CleanRecordList();
+  GO* go = m_openPanelList.front().Get();
+  m_openPanelList.erase(m_openPanelList.begin());
+  go->SetActive(true);
+  if (auto* window = go->GetComponent<QVFunctionOpenWindow>())
+    QVFunctionOpenWindow::SendCreateSucces(window->m_functionOpenType);
+  QVFunctionOpen::m_isShowFunctionOpenPanel = true;
+}
+
+void QVCityMainScreen::UIWindowEmpty() {
+  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
+  QVUIWindowMgr* windows = QVUIWindowMgr::SharedInstance();
+  if (!open->m_recordFunctionIdList.empty() && (!windows || windows->IsEmpty()))
+    open->OpenFunctionListen(open->m_recordFunctionIdList);
+  QVCharacterDataMgr* cards = QVCharacterDataMgr::SharedInstance();
+  if (!cards->m_newFetterComingList.empty()) return RunAction("QVNewFetterComingWindow.Create");
+  if (cards->m_staHaveNewSummonCharacter) {
+    cards->m_staHaveNewSummonCharacter = false;
+    QVQueryWindow::ShowQueryWindow(T("TIP"), T("NEW_SUMMON_CHARACTER_TIP"), T("QVLIGHTTEMPLE_TITLE_9"), "",
+                                   [] { RunAction("QVHeroesWindow.CreateAndShowSummonWindow"); }, nullptr);
+  }
+}
+
+// ---- fold lists ----
+
+void QVCityMainScreen::FoldBtnOnClick() {
+  if (m_foldBtnIsOn) {
+    m_foldBtnIsOn = false;
+    HideFoldBtnList();
+    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_MENU_CLOSE);
+  } else {
+    m_foldBtnIsOn = true;
+    ShowFoldBtnList();
+    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_MENU_OPEN);
+  }
+}
+
+void QVCityMainScreen::ShowFoldBtnList() {
+  for (size_t i = 0; i < m_foldBtnsList.size(); ++i) {
+    GO* b = m_foldBtnsList[i].Get();
+    if (!b) continue;
+    b->SetActive(true);
+    const float n = static_cast<float>(i + 1);
+    QVMoveTowards::Create(b, 770 * n, 0, {-110 * n, 0, 0}, [](GO*) {}, true);
+  }
+  for (size_t i = 0; i < m_rightBtnsList.size(); ++i) {
+    GO* b = m_rightBtnsList[i].Get();
+    if (!b) continue;
+    b->SetActive(true);
+    const float n = static_cast<float>(i + 1);
+    QVMoveTowards::Create(b, 720 * n, 0, {0, 120 * n, 0}, nullptr, true);
+  }
+  QVSetRedPoint* red = QVSetRedPoint::GetInstance();
+  QVUISystem* ui = QVUISystem::Instance();
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  if (GO* egg = m_egeBtn.Get(); egg && (data->GetIsCanEggs(0) || data->GetIsCanEggs(1)))
+    red->SetCityRedPoint(RenPointStyle::E_REDPOINT_LIGHTTEAMPOPENBTN, egg, {37, -26, 0});
+  if (GO* guild = m_guildBtn.Get(); guild && ui->m_guildRed)
+    red->SetCityRedPoint(RenPointStyle::E_REDPOINT_GUILD, guild, {37, -26, 0});
+  if (GO* hero = m_mainHeroBtn.Get(); hero && (ui->m_PotentialRed || ui->m_EquipMentRed))
+    red->SetCityRedPoint(RenPointStyle::E_REDPOINT_CITYPLAYER, hero, {37, -26, 0});
+  if (uikit::UISprite* bg = m_foldBtnBgSprite.Get()) bg->set_spriteName("hide_btn_bg");
+  events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_SPRITE_BTN_RED);
+}
+
+void QVCityMainScreen::HideFoldBtnList() {
+  auto back = [](GO* b, float speed) {
+    b->SetActive(true);
+    QVMoveTowards::Create(b, speed, 0, {0, 0, 0}, [](GO* arrived) { arrived->SetActive(false); }, true);
+  };
+  for (const Handle& h : m_foldBtnsList)
+    if (GO* b = h.Get()) back(b, std::fabs(b->transform().localPosition.x) * 7);
+  for (const Handle& h : m_rightBtnsList)
+    if (GO* b = h.Get()) back(b, std::fabs(b->transform().localPosition.y) * 6);
+  if (uikit::UISprite* bg = m_foldBtnBgSprite.Get()) bg->set_spriteName("show_btn_bg");
+}
+
+void QVCityMainScreen::FoldLeftBtn() {
+  if (m_isShowDefaultBottomRightBtn) {
+    m_isShowDefaultBottomRightBtn = false;
+    m_isFolded = false;
+    ShowLeftFoldBtnList();
+    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_MENU_OPEN);
+  } else {
+    m_isShowDefaultBottomRightBtn = true;
+    m_isFolded = true;
+    HideLeftFoldBtnList();
+    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_MENU_CLOSE);
+  }
+}
+
+void QVCityMainScreen::HideFoldBtn() {
+  if (m_isShowDefaultBottomRightBtn) return;
+  m_isShowDefaultBottomRightBtn = true;
+  m_isFolded = true;
+  ++m_foldCount;
+  HideLeftFoldBtnList();
+  QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_MENU_CLOSE);
+}
+
+void QVCityMainScreen::ShowLeftFoldBtnList() {
+  for (size_t i = 0; i < m_dynamicBtnList.size(); ++i) {
+    GO* b = m_dynamicBtnList[i].Get();
+    if (!b) continue;
+    b->SetActive(true);
+    const engine::Vector3 p = b->transform().localPosition;
+    QVMoveTowards::Create(b, 600, 1000.0f * static_cast<float>(i), {p.x + 200, p.y, 0}, [](GO*) {}, true);
+  }
+  if (GO* fold = m_leftFoldbtn.Get()) fold->transform().SetLocalEulerAngles({0, 0, 180});
+  OnClick(m_giftBagBtn, [] { RunAction("QVFunCollectWin.CreateWinByCharacter"); });
+}
+
+void QVCityMainScreen::HideLeftFoldBtnList() {
+  for (const Handle& h : m_dynamicBtnList) {
+    GO* b = h.Get();
+    if (!b) continue;
+    b->SetActive(true);
+    const engine::Vector3 p = b->transform().localPosition;
+    QVMoveTowards::Create(b, 2000, 0, {-190, p.y, 0}, [](GO* arrived) { arrived->SetActive(false); }, true);
+  }
+  if (GO* fold = m_leftFoldbtn.Get()) fold->transform().SetLocalEulerAngles({0, 0, 0});
+}
+
+// ---- clock and countdowns ----
+
+std::string QVCityMainScreen::TimeLabel(double seconds) {
+  const int minutes = static_cast<int>(std::fmod(seconds / 60, 60));
+  const int secs = static_cast<int>(std::fmod(seconds, 60));
+  return fmt::format("{:02}:{:02}", minutes, secs);
+}
+
+std::string QVCityMainScreen::BeiJingTimeText() {
+  // Universal time plus eight hours, whatever the device's zone.
+  const int64_t ms = QVServerTime::GetLocalTime() + 8LL * 3600 * 1000;
+  const QVDateTime t = QVDateTime::FromTicks(ms * QVDateTime::kTicksPerMillisecond, QVDateTimeKind::Utc);
+  return fmt::format("GMT+8  {:04}.{:02}.{:02}  {:02}:{:02}:{:02}", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
+                     t.Second());
+}
+
+engine::Routine QVCityMainScreen::BeiJingTimeRun() {
+  for (;;) {
+    SetText(m_beiJingTimeLab, BeiJingTimeText());
+    co_await engine::WaitForSeconds(1.0f);
+  }
+}
+
+void QVCityMainScreen::CountTiredTime() {
+  if (QVGetTiredData::GetInstance()->m_tiredRemainTime <= 0 || m_tiredCounting) return;
+  if (!gameObject()->activeInHierarchy()) return;
+  StartCoroutine("CountDownTiredTime", CountDownTiredTime());
+}
+
+void QVCityMainScreen::TiredCountDownEnds() {
+  QVGetTiredData* tired = QVGetTiredData::GetInstance();
+  tired->m_lastTime = Now();
+  HttpMgr::HttpCmdRequest(9102, 0, true);
+  tired->m_tiredRemainTime = 0;
+  SetText(m_remainTiredLabel, "");
+  m_tiredCounting = false;
+  StopCoroutine("CountDownTiredTime");
+}
+
+engine::Routine QVCityMainScreen::CountDownTiredTime() {
+  m_tiredCounting = true;
+  co_await engine::NextFrame();
+  QVGetTiredData* tired = QVGetTiredData::GetInstance();
+  for (;;) {
+    const int32_t max = QVUserDataMgr::SharedInstance()->GetMaxTired();
+    const bool full = max > 0 && Player().GetTired() >= max;
+    const float elapsed = Now() - tired->m_lastTime;
+    if (!full && elapsed < static_cast<float>(tired->m_tiredRemainTime)) {
+      const double left = tired->m_tiredRemainTime - elapsed;
+      SetText(m_remainTiredLabel, TimeLabel(left));
+      co_await engine::WaitForSecondsRealtime(std::max(static_cast<float>(left - std::floor(left)), 0.001f));
+      continue;
+    }
+    // Full fatigue or a due point: the server tells the next wait.
+    m_tiredCounting = false;
+    tired->m_lastTime = Now();
+    HttpMgr::HttpCmdRequest(9102, 0, true);
+    tired->m_tiredRemainTime = 0;
+    SetText(m_remainTiredLabel, "");
+    co_return;
+  }
+}
+
+void QVCityMainScreen::CountDownMysticalShopTime() {
+  if (QVMysticalShopData::GetInstance()->m_mysticalRemainTime <= 0) return;
+  Show(m_mysticalShopBtn, true);
+  RepositionTopGrid();
+  if (!gameObject()->activeInHierarchy()) return;
+  StopCoroutine("CountDownShopTime");
+  StartCoroutine("CountDownShopTime", CountDownShopTime());
+}
+
+float QVCityMainScreen::ShopLeftTime() const {
+  if (!m_shopCounting) return 0;
+  const QVMysticalShopData* shop = QVMysticalShopData::GetInstance();
+  return std::max(0.0f, static_cast<float>(shop->m_mysticalRemainTime) - (Now() - shop->m_lastMysticalTime));
+}
+
+engine::Routine QVCityMainScreen::CountDownShopTime() {
+  m_shopCounting = true;
+  QVMysticalShopData* shop = QVMysticalShopData::GetInstance();
+  const float left = static_cast<float>(shop->m_mysticalRemainTime) - (Now() - shop->m_lastMysticalTime);
+  if (left > 0) co_await engine::WaitForSecondsRealtime(left);
+  m_shopCounting = false;
+  shop->m_lastMysticalTime = Now();
+  Show(m_mysticalShopBtn, false);
+  shop->m_mysticalRemainTime = 0;
+  RepositionTopGrid();
+}
+
+// ---- activity entries ----
+
+void QVCityMainScreen::RepositionTopGrid() {
+  if (GO* g = m_topBtnsGrid.Get())
+    if (auto* grid = g->GetComponent<uikit::UIGrid>()) grid->Reposition();
+}
+
+void QVCityMainScreen::CheckAcitityBtns(protocol::ActSwitchSC* info) {
+  if (!info) return;
+  const bool review = QVAppManager::IsApCheck();
+  const bool level = LevelReaches("ACTIVITY_OPEN_LV");
+  for (protocol::ActSwitchInfo& entry : info->actSwitchInfo) {
+    if (review) entry.isOpen = false;
+    const bool gated = level && entry.isOpen;
+    switch (entry.type) {
+      case 28: Show(m_vipGiftBtn, entry.isOpen); break;
+      case 29: Show(m_flashMythBtn, gated); break;
+      case 30: Show(m_luckyBtn, entry.isOpen); break;
+      case 32: Show(m_godBtn, gated); break;
+      case 34: Show(m_themeBtn, gated); break;
+      case 36: Show(m_rechargeRankBtn, gated); break;
+      case 37: Show(m_diamondRankBtn, gated); break;
+      case 49: {
+        const bool shown = !review && gated;
+        Show(m_sevenTargetBtn, shown);
+        if (shown) HttpMgr::HttpCmdRequest(kSevenTargetRed, 0, true);
+        break;
+      }
+      case 55: Show(m_quarterlyPassBtn, !review && gated); break;
+      default: break;
+    }
+  }
+  RepositionTopGrid();
+}
+
+void QVCityMainScreen::IsShowReCharge() {
+  if (QVAppManager::IsApCheck()) return;
+  Show(m_rechargeBtn, QVFirstRechargeData::GetInstance()->IsShowFirstBtn());
+  RepositionTopGrid();
+}
+
+void QVCityMainScreen::DelayShowCard() {
+  if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) return ShowUpdateRechargePanel();
+  // The get-creature window belongs to the creature screens; without it the
+  // sequence goes on.
+  if (!QVUIDataHooks::Run("QVGetCharacterWindow.Create")) NextShowCard();
+}
+
+void QVCityMainScreen::NextShowCard() {
+  m_rechargeInstance.reset();
+  ShowUpdateRechargePanel();
+}
+
+void QVCityMainScreen::ShowUpdateRechargePanel() {
+  m_rechargeInstance.reset();
+  if (!QVFirstRechargeData::GetInstance()->IsShowFirstBtn()) {
+    Show(m_rechargeBtn, false);
+    RepositionTopGrid();
+    RunAction("QVCheckActivityPanelMgr.OpenNextActivityPanel");
+    return;
+  }
+  RunAction("QVFirstRechargeWindow.Create");
+}
+
+// ---- red dots ----
+
+void QVCityMainScreen::PlaceRedPointAnchors() {
+  QVUISystem* ui = QVUISystem::Instance();
+  QVSetRedPoint* red = QVSetRedPoint::GetInstance();
+  for (int i = 0; i < 4 && i < static_cast<int>(PointTran.size()); ++i) {
+    ui->m_PointTran[static_cast<size_t>(i)] = PointTran[static_cast<size_t>(i)];
+    const auto style = static_cast<RenPointStyle>(i + 1);
+    auto it = red->RedPoint.find(style);
+    if (it == red->RedPoint.end()) continue;
+    GO* anchor = PointTran[static_cast<size_t>(i)].Get();
+    // A badge destroyed with the previous scene is made again.
+    if (!it->second && anchor) it->second = engine::Handle<GO>(red->GetRedPoint(anchor, {0, 0, 0}));
+    if (GO* badge = it->second.Get(); badge && anchor) {
+      badge->SetParent(anchor, false);
+      badge->transform().localPosition = {0, 0, 0};
+      badge->transform().localScale = {1, 1, 1};
+    }
+  }
+  GO* mailbox = m_MailboxBtn.Get();
+  ui->m_PointTran[0] = Handle(mailbox ? mailbox->Find("RedPos") : nullptr);
+  ui->m_PointTran[4] = m_guildBtn;
+  ui->m_PointTran[5] = m_mainHeroBtn;
+  if (ui->m_MailBoxRed) SetMailboxRed();
+  if (ui->m_isRedActivity)
+    if (GO* activity = m_activityBtn.Get())
+      if (GO* pos = activity->Find("Background/RedPos"))
+        red->SetCityRedPoint(RenPointStyle::E_REDPOINT_ACTIVITYING, pos, {3, -17, 0});
+}
+
+void QVCityMainScreen::SetMailboxRed() {
+  if (GO* mailbox = m_MailboxBtn.Get())
+    if (GO* pos = mailbox->Find("RedPos"))
+      QVSetRedPoint::GetInstance()->SetCityRedPoint(RenPointStyle::E_REDPOINT_MAILBOX, pos, {23, 12, 0});
+}
+
+void QVCityMainScreen::ChatIsHaveRed(bool show) {
+  Show(ChatRedPoint1, show);
+  Show(ChatRedPoint2, show);
+}
+
+void QVCityMainScreen::UpdatePassRed(bool show) { Show(m_passRed, show); }

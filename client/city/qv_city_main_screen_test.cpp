@@ -1,0 +1,263 @@
+#include "client/city/city_test_support.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/city/qv_function_open_window.h"
+#include "client/city/qv_user_account_upgrade_window.h"
+#include "client/core/qv_server_time.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/player/qv_user_data_mgr.h"
+#include "client/shop/qv_buy_gold_window.h"
+#include "platform/uikit/markup.h"
+
+namespace city_test {
+namespace {
+
+protocol::ActSwitchInfo Switch(int32_t type, bool open) {
+  protocol::ActSwitchInfo s;
+  s.type = type;
+  s.isOpen = open;
+  return s;
+}
+
+class CityScreenTest : public CityTest {
+ protected:
+  void TearDown() override {
+    QVServerTime::SetDeviceClock(nullptr);
+    QVGetTiredData::GetInstance()->ResetTiredTime();
+    CityTest::TearDown();
+  }
+  static void Review() {
+    QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+    QVAppManager::m_staIsApCheck = true;
+  }
+  static engine::Vector3 At(const engine::Handle<engine::GameObject>& h) { return h->transform().localPosition; }
+};
+
+TEST_F(CityScreenTest, LabelsShowTheServersFiguresAndTheNameAsTyped) {
+  LogIn([](testkit::DevAccount& acc) { acc.playerName = "[ff0000]Rune[-]"; });
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFrame();
+  const QVPlayer& p = *QVPlayer::sharedInstance();
+  EXPECT_EQ(Text(city->m_lvLabel), "12");
+  EXPECT_EQ(Text(city->m_nameLabel), uikit::EscapeMarkup("[ff0000]Rune[-]"));
+  EXPECT_EQ(Text(city->m_vipLabel), std::to_string(p.GetVipLv()));
+  const int need = QVUserDataMgr::SharedInstance()->GetLvNeedExp(12);
+  EXPECT_EQ(Text(city->m_playerExpLabel), std::to_string(p.GetCurrExp() * 100 / need) + "%");
+  EXPECT_EQ(Text(city->m_tiredLabel),
+            std::to_string(p.GetTired()) + "/" + std::to_string(QVUserDataMgr::SharedInstance()->GetMaxTired()));
+  EXPECT_GE(Sent(1681), 1u);
+  EXPECT_GE(Sent(6301), 1u);
+
+  // Past the level table there is no need: a full bar, never a division by it.
+  QVPlayer::sharedInstance()->SetCurrExp(500);
+  QVPlayer::sharedInstance()->SetLv(QVUserDataMgr::CST_MAX_USER_ACCOUNT_LV + 1);
+  city->ChangePlayerExpSprite();
+  EXPECT_EQ(Text(city->m_playerExpLabel), "100%");
+  EXPECT_FLOAT_EQ(city->m_palyerExpSprite->fillAmount, 1.0f);
+}
+
+TEST_F(CityScreenTest, FoldListsSlideOutInOrderAndHideOnTheWayBack) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_EQ(city->m_foldBtnsList.size(), 8u);
+  ASSERT_EQ(city->m_rightBtnsList.size(), 4u);
+  EXPECT_EQ(city->m_foldBtnsList[0].Get(), city->m_characterBtn.Get());
+  EXPECT_EQ(city->m_foldBtnsList[7].Get(), city->m_topUpgradeBtn.Get());
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  EXPECT_TRUE(city->FoldBtnIsOn());
+  engine::Engine::RunFor(1.5);
+  for (size_t i = 0; i < city->m_foldBtnsList.size(); ++i) {
+    EXPECT_TRUE(city->m_foldBtnsList[i]->activeSelf()) << i;
+    EXPECT_NEAR(At(city->m_foldBtnsList[i]).x, -110.0f * static_cast<float>(i + 1), 0.01f) << i;
+    EXPECT_NEAR(At(city->m_foldBtnsList[i]).y, 0.0f, 0.01f) << i;
+  }
+  for (size_t i = 0; i < city->m_rightBtnsList.size(); ++i)
+    EXPECT_NEAR(At(city->m_rightBtnsList[i]).y, 120.0f * static_cast<float>(i + 1), 0.01f) << i;
+  EXPECT_EQ(city->m_foldBtnBgSprite->spriteName(), "hide_btn_bg");
+
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(0.05);
+  EXPECT_TRUE(city->m_foldBtnsList[7]->activeSelf());  // still on its way
+  engine::Engine::RunFor(1.5);
+  for (const auto& b : city->m_foldBtnsList) {
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_NEAR(At(b).x, 0.0f, 0.01f);
+  }
+  EXPECT_EQ(city->m_foldBtnBgSprite->spriteName(), "show_btn_bg");
+
+  // The left list: folded in twice plays its closing once.
+  ASSERT_TRUE(Tap(city->m_leftFoldbtn.Get()));
+  const int before = city->foldCount();
+  city->HideFoldBtn();
+  city->HideFoldBtn();
+  EXPECT_EQ(city->foldCount(), before + 1);
+  EXPECT_TRUE(city->isFolded());
+}
+
+TEST_F(CityScreenTest, ReviewModeListsOnlyTheCreatureAndBagButtons) {
+  LogIn();
+  Review();
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_EQ(city->m_foldBtnsList.size(), 1u);
+  ASSERT_EQ(city->m_rightBtnsList.size(), 1u);
+  EXPECT_EQ(city->m_foldBtnsList[0].Get(), city->m_characterBtn.Get());
+  EXPECT_EQ(city->m_rightBtnsList[0].Get(), city->m_bagbutton.Get());
+  for (auto* b : {&city->m_activityBtn, &city->m_MailboxBtn, &city->m_attendanceBtn, &city->m_taskbutton,
+                  &city->m_inscenseBtn})
+    EXPECT_FALSE((*b)->activeSelf());
+}
+
+TEST_F(CityScreenTest, RankButtonShownAtNineteenStillTellsItOpensLater) {
+  LogIn([](testkit::DevAccount& acc) { acc.level = 19; });
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(city->m_rankbutton->activeSelf());
+  ASSERT_TRUE(Tap(city->m_rankbutton.Get()));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(PopupText(), "Rankings open at level 20.");
+}
+
+TEST_F(CityScreenTest, ClockIsUniversalTimePlusEightInAnyZone) {
+  // 2020-01-31 23:30:00 UTC.
+  QVServerTime::SetDeviceClock([] { return int64_t{1580513400000}; });
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  for (const char* zone : {"Asia/Kolkata", "America/Los_Angeles"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    EXPECT_EQ(QVCityMainScreen::BeiJingTimeText(), "GMT+8  2020.02.01  07:30:00") << zone;
+  }
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFor(1.1);
+  EXPECT_EQ(Text(city->m_beiJingTimeLab), "GMT+8  2020.02.01  07:30:00");
+}
+
+TEST_F(CityScreenTest, FatigueCountdownDropsHoursAndFullFatigueAsksOnce) {
+  EXPECT_EQ(QVCityMainScreen::TimeLabel(3700), "01:40");
+  LogIn([](testkit::DevAccount& acc) { acc.game.tired = 10; });
+  QVCityMainScreen* city = MakeCity();
+  QVGetTiredData::GetInstance()->SetTiredRemainTime(3700);
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Text(city->m_remainTiredLabel), "01:39");
+  const size_t asked = Sent(9102);
+  QVPlayer::sharedInstance()->AddTired(QVUserDataMgr::SharedInstance()->GetMaxTired());
+  events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TIRED);
+  ASSERT_TRUE(Replied(9102));
+  engine::Engine::RunFor(2);
+  EXPECT_EQ(Sent(9102), asked + 1);
+  EXPECT_EQ(Text(city->m_remainTiredLabel), "");
+}
+
+TEST_F(CityScreenTest, QueuedNewFunctionWindowsShowOneAtATimeWithOneAckEach) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  QVFunctionOpenWindow* task = QVFunctionOpenWindow::Create(2008);
+  QVFunctionOpenWindow* dragon = QVFunctionOpenWindow::Create(4001);
+  ASSERT_TRUE(task && dragon);
+  EXPECT_EQ(task->m_openContentLabel->text(), "A new feature");
+  EXPECT_EQ(task->m_openBuildName->mainTexture, "Texture/FunctionOpen/2008");
+  EXPECT_EQ(dragon->m_openContentLabel->text(), "A new building");
+  ASSERT_EQ(city->m_openPanelList.size(), 2u);
+
+  int tutorialLooks = 0;
+  events::Messenger::AddListener<bool>(QVMacro::CST_FINISHED_WEAK_TUTORIAL, this, [&](bool) { ++tutorialLooks; });
+  city->StartCreateOpenWindow();
+  EXPECT_TRUE(task->gameObject()->activeSelf());
+  EXPECT_FALSE(dragon->gameObject()->activeSelf());
+  EXPECT_TRUE(QVFunctionOpen::IsFunctionOpenActive());
+  ASSERT_TRUE(Replied(6703));
+  EXPECT_EQ(dev.Account(kAccount)->city.shownModules, (std::vector<int32_t>{2008}));
+
+  engine::Handle<engine::GameObject> first(task->gameObject());
+  ASSERT_TRUE(Tap(task->m_coverBg.Get()));
+  ASSERT_TRUE(Replied(6703));
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(dragon->gameObject()->activeSelf());
+  EXPECT_EQ(tutorialLooks, 1);
+  EXPECT_EQ(dev.Account(kAccount)->city.shownModules, (std::vector<int32_t>{2008, 4001}));
+
+  ASSERT_TRUE(Tap(dragon->m_coverBg.Get()));
+  engine::Engine::RunFor(0.5);
+  EXPECT_FALSE(QVFunctionOpen::IsFunctionOpenActive());
+  EXPECT_EQ(Sent(6703), 2u);
+  EXPECT_EQ(tutorialLooks, 2);
+}
+
+TEST_F(CityScreenTest, LevelUpWindowShowsOneStepAndClosesByItsBackground) {
+  LogIn();
+  MakeCity();
+  engine::GameObject* go = QVUserAccountUpgradeWindow::Create();
+  ASSERT_NE(go, nullptr);
+  auto* w = go->GetComponent<QVUserAccountUpgradeWindow>();
+  const QVUserDataMgr* levels = QVUserDataMgr::SharedInstance();
+  EXPECT_TRUE(QVAccountUpgradeData::GetInstance()->IsAccountUpgradeActive());
+  EXPECT_EQ(w->m_oldCharacterLvLabel->text(), "11");
+  EXPECT_EQ(w->m_newCharacterLvLabel->text(), "[00ff00]12[-]");
+  EXPECT_EQ(w->m_oldMaxApLabel->text(), std::to_string(levels->GetCurrLvMaxAp(11)));
+  EXPECT_EQ(w->m_newMaxApLabel->text(), std::to_string(levels->GetCurrLvMaxAp(12)));
+  engine::Engine::RunFor(1.1);
+  engine::Handle<engine::GameObject> window(go);
+  ASSERT_TRUE(Tap(w->m_bgCollider.Get()));
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(window);
+  EXPECT_FALSE(QVAccountUpgradeData::GetInstance()->IsAccountUpgradeActive());
+}
+
+TEST_F(CityScreenTest, ActivitySwitchesFollowTheLevelGateAndReviewMode) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.level = 3;  // below "ACTIVITY_OPEN_LV"
+    acc.city.actSwitches = {Switch(28, true), Switch(29, true), Switch(49, true)};
+  });
+  QVCityMainScreen* city = MakeCity();
+  HttpMgr::HttpCmdRequest(7140, 0);
+  ASSERT_TRUE(Replied(7140));
+  EXPECT_TRUE(city->m_vipGiftBtn->activeSelf());
+  EXPECT_FALSE(city->m_flashMythBtn->activeSelf());
+  EXPECT_FALSE(city->m_sevenTargetBtn->activeSelf());
+  EXPECT_EQ(Sent(251106), 0u);
+
+  QVPlayer::sharedInstance()->SetLv(6);
+  Review();
+  const auto& stored = QVLocalActivityDataMgr::Instance()->GetActivitySwitchInfo();
+  ASSERT_TRUE(stored);
+  city->CheckAcitityBtns(stored.get());
+  EXPECT_FALSE(city->m_vipGiftBtn->activeSelf());
+  EXPECT_FALSE(stored->actSwitchInfo[0].isOpen);
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Sent(251106), 0u);
+
+  // A failed switch reply keeps the switches and shows nothing.
+  dev.RefuseNext(7140, "Switches are resting.");
+  HttpMgr::HttpCmdRequest(7140, 0);
+  ASSERT_TRUE(Replied(7140));
+  EXPECT_EQ(PopupText(), "");
+}
+
+TEST_F(CityScreenTest, HealSendsThePveTeamAndAnEmptyTeamOpensNoCreatureWindow) {
+  LogIn([](testkit::DevAccount& acc) { acc.game.creatures = {testkit::DevStarterCard(1001)}; });
+  QVCityMainScreen* city = MakeCity();
+  std::vector<int64_t> team;
+  const auto& pve = QVTeamsData::SharedInstance()->GetPveTeamInfo();
+  for (const auto& [slot, id] : pve.m_heroList)
+    if (id > 0) team.push_back(id);
+  ASSERT_FALSE(team.empty());
+  city->PetRecover();
+  ASSERT_TRUE(Replied(1422));
+  ASSERT_EQ(dev.Account(kAccount)->city.heals.size(), 1u);
+  EXPECT_EQ(dev.Account(kAccount)->city.heals[0], team);
+
+  QVTeamsData::SharedInstance()->GetPveTeamInfo().m_heroList.clear();
+  city->ElfUI();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("PLESSE_FORMATION"));
+}
+
+}  // namespace
+}  // namespace city_test

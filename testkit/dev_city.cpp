@@ -1,0 +1,115 @@
+// The dev server's main city: action points and their purchase, ore bought
+// with crystal, heals, activity switches, the seven-day dot and the
+// acknowledgements of new-function windows.
+#include "testkit/dev_city.h"
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kCityOre = 110000005;
+
+ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
+template <class T>
+ScriptFrame Ok(int32_t id, const T& msg) {
+  return ScriptFrame::Ok(id, protocol::Encode(msg));
+}
+
+ScriptFrame Stamina(const DevAccount& acc) {
+  protocol::GetActionPowerSC msg;
+  msg.power = acc.pve.ap;
+  msg.countTime = acc.city.apCountTime;
+  msg.intervalTime = acc.city.apRecoverSeconds;
+  msg.maxPower = acc.pve.maxAp;
+  return Ok(9101, msg);
+}
+
+ScriptFrame Change(DevGameState& game, std::vector<protocol::ItemMsg> items) {
+  for (const protocol::ItemMsg& i : items) game.Apply(i);
+  protocol::UpdataItemMsgSC msg;
+  msg.itemList = std::move(items);
+  return Ok(7002, msg);
+}
+
+}  // namespace
+
+void InstallDevCity(DevServer& server) {
+  auto empty = [](DevServer&, DevAccount&, const ReceivedRequest& req) { return One(ScriptFrame::Ok(req.id)); };
+  server.SetHandler(1681, empty);
+  server.SetHandler(6301, empty);
+  server.SetHandler(9101, [](DevServer&, DevAccount& acc, const ReceivedRequest&) { return One(Stamina(acc)); });
+  server.SetHandler(7104, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    protocol::GetBugPowerInfoSC msg;
+    msg.buyCount = acc.city.apBuyCount;
+    msg.needCrystal = acc.city.apNeedCrystal;
+    msg.addPower = acc.city.apAddPower;
+    return One(Ok(7104, msg));
+  });
+  server.SetHandler(7103, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevCityState& city = acc.city;
+    if (city.apBuyCount < 1) return One(DevServer::Refusal(req.id, "No purchase is left today."));
+    if (acc.game.crystal < city.apNeedCrystal) return One(DevServer::Refusal(req.id, "Not enough crystal."));
+    --city.apBuyCount;
+    acc.pve.ap += city.apAddPower;
+    protocol::BugPowerSC msg;
+    msg.power = city.apAddPower;
+    msg.crystal = city.apNeedCrystal;
+    msg.nowPower = acc.pve.ap;
+    msg.nowCrystal = acc.game.crystal - city.apNeedCrystal;
+    msg.buyCount = city.apBuyCount;
+    return s.Reply(acc, Ok(7103, msg), {Change(acc.game, {DevItem(kCrystal, -city.apNeedCrystal)})});
+  });
+  server.SetHandler(1163, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    const DevCityState& city = acc.city;
+    if (acc.game.crystal < city.oreCrystal) return One(DevServer::Refusal(req.id, "Not enough crystal."));
+    return s.Reply(acc, ScriptFrame::Ok(1163),
+                   {Change(acc.game, {DevItem(kCrystal, -city.oreCrystal), DevItem(kCityOre, city.oreAmount)})});
+  });
+  server.SetHandler(1422, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::CardResumeCS ask;
+    protocol::Decode(req.body, ask);
+    acc.city.heals.push_back(ask.cardId);
+    return One(Ok(1422, protocol::CardResumeSC{}));
+  });
+  server.SetHandler(7140, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    protocol::ActSwitchSC msg;
+    msg.actSwitchInfo = acc.city.actSwitches;
+    return One(Ok(7140, msg));
+  });
+  server.SetHandler(251106, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    protocol::TargetActivityRedPointSC msg;
+    msg.show = acc.city.sevenTargetRed;
+    return One(Ok(251106, msg));
+  });
+  server.SetHandler(6703, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::CompleteModuleCS ask;
+    if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "Bad module acknowledgement."));
+    acc.city.shownModules.push_back(ask.moduleId);
+    return One(ScriptFrame::Ok(req.id));
+  });
+}
+
+void PushMysticalShop(DevServer& server, const std::string& account, int32_t remaining) {
+  protocol::GetBlackMarketStateSC msg;
+  msg.remaining = remaining;
+  server.Push(account, Ok(1221, msg));
+}
+
+void PushHeroState(DevServer& server, const std::string& account, int32_t seconds, int32_t kind) {
+  protocol::HeroGetStateSC msg;
+  msg.playerGetTime = seconds;
+  msg.id = kind;
+  server.Push(account, Ok(6508, msg));
+}
+
+void PushOpenModules(DevServer& server, const std::string& account, std::vector<int32_t> modules) {
+  protocol::OpenModuleSC msg;
+  msg.moduleId = std::move(modules);
+  server.Push(account, Ok(6702, msg));
+}
+
+}  // namespace testkit

@@ -1,0 +1,37 @@
+#pragma once
+// What the dev server keeps for one trainer's main city: the action-point
+// offer and count-down, the ore price, the activity switches, the seven-day
+// dot, and what the client told it (new-function windows shown, heals). The
+// pushes a test cues (mystical shop, timed reward, opened modules) ride on
+// the account's next reply.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevCityState {
+  int32_t apCountTime = 100;  // seconds to the next point, as 9101 reports them
+  int32_t apRecoverSeconds = 300;
+  int32_t apBuyCount = 3;  // purchases left today
+  int32_t apNeedCrystal = 20;
+  int32_t apAddPower = 30;
+  int32_t oreCrystal = 20;  // one ore purchase
+  int32_t oreAmount = 50;
+  std::vector<protocol::ActSwitchInfo> actSwitches;
+  bool sevenTargetRed = false;
+  std::vector<int32_t> shownModules;        // 6703, in order
+  std::vector<std::vector<int64_t>> heals;  // 1422, each request's creatures
+};
+
+void InstallDevCity(DevServer& server);
+void PushMysticalShop(DevServer& server, const std::string& account, int32_t remaining);
+void PushHeroState(DevServer& server, const std::string& account, int32_t seconds, int32_t kind);
+void PushOpenModules(DevServer& server, const std::string& account, std::vector<int32_t> modules);
+
+}  // namespace testkit
