@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
@@ -50,6 +51,7 @@ struct DevAccount {
   DevShopState shop{};
   DevSocialState social{};
   DevPveState pve{};
+  DevCentreState centre{};
 };
 
 class DevServer {
