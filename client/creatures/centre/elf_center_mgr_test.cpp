@@ -4,9 +4,14 @@
 
 #include "client/creatures/centre/elf_center_mgr.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
@@ -26,7 +31,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/uikit.h"
+#include "platform/zip/zip_archive.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
@@ -66,6 +73,7 @@ class CentreTest : public CreaturesTest {
     Texts();
 
     auto& t = UseTable();
+    species = &t;
     AddSpecies(t, kSpecies).m_name = "Emberkit";
     AddSpecies(t, kOther).m_name = "Tidepup";
     AddSpecies(t, kMaterial).m_type = 5;
@@ -192,6 +200,7 @@ class CentreTest : public CreaturesTest {
   }
   engine::GameObject* Obj(int i) const { return mgr->m_ElfCenter->m_Obj[i].Get(); }
   std::string LabelText(int i) const { return mgr->m_ElfCenter->m_Label[i]->text(); }
+  std::string ChildText(int obj) const { return Obj(obj)->Find("data")->GetComponent<uikit::UILabel>()->text(); }
   static std::string Popup() {
     return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
                                                                           : std::string();
@@ -234,6 +243,7 @@ class CentreTest : public CreaturesTest {
   ElfCenterMgr* mgr = nullptr;
   std::vector<int32_t> seen;
   int buyGoldOffers = 0;
+  LocalDataProto::QVLocalCharacterList* species = nullptr;
 };
 
 TEST_F(CentreTest, ListsFollowTheStyleAndLeaveOutWhatEachPageMayNotShow) {
@@ -486,6 +496,56 @@ TEST_F(CentreTest, AResetIsConfirmedOnlyOnThePreviewOfTheChosenCreatureAndLevel)
   engine::Engine::RunFor(0.1);
   EXPECT_TRUE(mgr->m_DicCardIcon.empty());
   EXPECT_EQ(Listed(), (std::vector<int64_t>{2, 1, 3}));
+}
+
+TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
+  // A model bundle for the window preview, in a data folder of the test's own.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qv-centre-" + std::to_string(::getpid()));
+  QVAppManager::mStaDataPath = folder.string();
+  {
+    nlohmann::ordered_json desc;
+    desc["assets"]["pet_mark"] = {{"type", "layout"}, {"file", "asset0"}};
+    qvzip::ZipWriter zip;
+    zip.Add("asset0", R"({"name": "pet_mark"})");
+    zip.Add("bundle.json", desc.dump());
+    const auto file = folder / "AssetBundles/Characters" / (QVUtils::GetMD5("pet_mark") + ".ab");
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(zip.WriteTo(file, &error)) << error;
+  }
+  QVAvatarMgr::Environment env;
+  env.getOwnedCharacter = [](int64_t) { return std::optional<QVAvatarMgr::Species>({"pet_mark", 0}); };
+  QVAvatarMgr::SetEnvironment(env);
+  species->m_characterList[1].m_isMega = 1;
+
+  protocol::Card named = Card(1, kSpecies, 10);
+  named.name = "[ff0000]Boss[-]";
+  named.star = 3;
+  protocol::Card mega = Card(2, kOther, 9);
+  mega.name = " ";
+  mega.star = 8;
+  LogIn({named, mega, Card(3, kSpecies, 5)}, "3,0,0,0,0,0");
+  Open();
+  Tap(Cell(1));
+  ASSERT_TRUE(Obj(10)->activeSelf());
+  EXPECT_EQ(LabelText(4), uikit::EscapeMarkup("[ff0000]Boss[-]"));
+  EXPECT_EQ(LabelText(3), "111");
+  EXPECT_EQ(LabelText(2), "Lv.10");
+  EXPECT_EQ(ChildText(76), "1");
+  Tap(Cell(2));
+  EXPECT_EQ(LabelText(4), "Tidepup");
+  EXPECT_EQ(LabelText(3), "22");
+  // The raise button opens the creature window on the creature shown.
+  int64_t raised = 0;
+  ElfCenterHooks::Current().openCharacterWindow = [&](std::shared_ptr<protocol::Card> c) { raised = c->id; };
+  Tap(Obj(76));
+  EXPECT_EQ(raised, 2);
+
+  QVAvatarMgr::SetEnvironment({});
+  QVAppManager::mStaDataPath.clear();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace
