@@ -581,6 +581,10 @@ void ElfCenterMgr::SetElfReleaserUI() {
       m_DicObjOther5[0] = panel;
 }
 
+void ElfCenterMgr::OnClickElfTraniningLvBtn(engine::GameObject*) {
+  engine::Debug::LogWarning("ElfCenterMgr: training slot upgrades belong to the training page, not built");
+}
+
 void ElfCenterMgr::SetElfTrainingUI() {
   if (ElfCenterHooks::Current().fillTrainingPage) ElfCenterHooks::Current().fillTrainingPage();
   else engine::Debug::LogWarning("ElfCenterMgr: no training page (ElfCenterHooks.fillTrainingPage unset)");
@@ -638,7 +642,42 @@ void ElfCenterMgr::OnElfCenterResp(const RspMsgCntx& rsp) {
     }
     case 1683: {
       auto& slots = Data().m_ElfCenterTraining;
-      if (auto it = slots.find(TrainingId); it != slots.end()) ++it->second.level;
+      int32_t level = 0;
+      if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
+      auto w = m_DicObjOther.find(TrainingId);
+      if (w == m_DicObjOther.end() || !w->second) break;
+      engine::GameObject* slot = w->second.Get();
+      const auto& rows = QVUIDataMgr::Tables()->m_TrainingSysXml;
+      const TrainingSysXml* row = nullptr;
+      for (const auto& [k, r] : rows)
+        if (r.m_TrainingLv == level) {
+          row = &r;
+          break;
+        }
+      Show(slot, "Pos/Open_No", true);
+      SetChildText(slot, "Tip1", Loc("ACTIVITY_TITLE_64"));
+      if (row) SetChildText(slot, "Tip2", uikit::Format(Loc("ACTIVITY_TITLE_66"), row->m_ExpPerSecond));
+      Show(slot, "Btn/Lv", true);
+      if (level < static_cast<int32_t>(rows.size())) {
+        Show(slot, "Pos/Close", false);
+        Show(slot, "Btn/Open", false);
+        SetChildText(slot, "Btn/Lv/Label", Loc("ACTIVITY_TITLE_70"));
+        if (engine::GameObject* lv = slot->Find("Btn/Lv")) {
+          Bind(lv, [this, h = engine::Handle<engine::GameObject>(lv)] {
+            if (h) OnClickElfTraniningLvBtn(h.Get());
+          });
+        }
+        if (row) {
+          SetChildText(slot, "Deplete/Num", std::to_string(row->m_LevelUpCost));
+          SetChildText(slot, "Btn/Lv/data", std::to_string(TrainingId) + "+" + std::to_string(row->m_LevelUpCost));
+        }
+        SetChildText(slot, "Deplete/Label1", Loc("ACTIVITY_TITLE_72"));
+        Show(slot, "Deplete/Icon1", true);
+        Show(slot, "Deplete", true);
+      } else {
+        SetChildText(slot, "Btn/Lv/Label", Loc("ACTIVITY_TITLE_73"));
+        Show(slot, "Deplete", false);
+      }
       break;
     }
     case 1660: {

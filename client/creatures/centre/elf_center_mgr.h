@@ -145,6 +145,7 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void GoElfReleaser();
   void SetElfReleaserUI();
   void SetElfTrainingUI();
+  void OnClickElfTraniningLvBtn(engine::GameObject* button);
 
   // ---- state ----
   std::unique_ptr<ElfCenter> m_ElfCenter;

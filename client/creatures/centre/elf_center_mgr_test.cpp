@@ -29,6 +29,7 @@
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/uikit/markup.h"
@@ -106,6 +107,8 @@ class CentreTest : public CreaturesTest {
   void TearDown() override {
     QVUIConfigTables::SetCurrent(std::make_shared<QVUIConfigTables>());
     QVUISystem::SetHooks({});
+    QVAppManager::SetForApCheck(false);
+    QVAppManager::SetReviewSources(nullptr, nullptr);
     ElfCenterHooks::Current() = {};
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
@@ -546,6 +549,80 @@ TEST_F(CentreTest, TheMiddlePanelShowsTheOwnNameEscapedAndTheStarText) {
   QVAppManager::mStaDataPath.clear();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CentreTest, TheOpeningPageFollowsTheStoredStateAndReviewModeHidesFourTabs) {
+  LogIn({Card(1, kSpecies, 10), Card(2, kSpecies, 9)}, "1,0,0,0,0,0");
+  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  QVAppManager::SetForApCheck(true);
+  QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Training;
+  Open();
+  // The training page waits for the slots and consumes the state.
+  EXPECT_TRUE(Obj(23)->activeSelf());
+  EXPECT_FALSE(Obj(20)->activeSelf());
+  EXPECT_TRUE(mgr->m_ElfCenter->m_Toggle[3]->value());
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfState, ElfState::ELF_GO_MyComputer);
+  for (int i : {19, 59, 81, 82}) EXPECT_FALSE(Obj(i)->activeSelf()) << i;
+  EXPECT_TRUE(Obj(18)->activeSelf());
+
+  // Closing by the button deletes the window; the next opening starts on homes.
+  Tap(mgr->m_ElfCenter->m_CloseButton.Get());
+  EXPECT_EQ(mgr->m_ElfCenter, nullptr);
+  engine::Engine::RunFrame();
+  QVAppManager::SetForApCheck(false);
+  QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Home;
+  Open();
+  EXPECT_TRUE(Obj(22)->activeSelf());
+  EXPECT_TRUE(Obj(59)->activeSelf());
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfState, ElfState::ELF_GO_MyComputer);
+}
+
+TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
+  auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
+  tables->m_TrainingSysXml[0] = {1, 300, 2};
+  tables->m_TrainingSysXml[1] = {2, 500, 4};
+  QVUIConfigTables::SetCurrent(tables);
+  LogIn({Card(1, kSpecies, 10)}, "1,0,0,0,0,0");
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    protocol::TrainingItem slot;
+    slot.itemId = 3;
+    slot.level = 0;
+    a.centre.trainings = {slot};
+  });
+  Open();
+  engine::GameObject* slot = engine::Layout::Build(
+      R"({"name": "Slot", "children": [
+          {"name": "Pos", "children": [{"name": "Open_No", "active": false}, {"name": "Close"}]},
+          {"name": "Tip1", "components": [{"kind": "UILabel"}]}, {"name": "Tip2", "components": [{"kind": "UILabel"}]},
+          {"name": "Btn", "children": [{"name": "Open"}, {"name": "Lv", "active": false, "children": [
+            {"name": "Label", "components": [{"kind": "UILabel"}]}, {"name": "data", "components": [{"kind": "UILabel"}]}]}]},
+          {"name": "Deplete", "active": false, "children": [{"name": "Num", "components": [{"kind": "UILabel"}]},
+            {"name": "Label1", "components": [{"kind": "UILabel"}]}, {"name": "Icon1", "active": false}]}]})",
+      "slot");
+  ASSERT_NE(slot, nullptr);
+  mgr->m_DicObjOther[3] = slot;
+  auto text = [&](const char* path) { return slot->Find(path)->GetComponent<uikit::UILabel>()->text(); };
+  auto upgrade = [&] {
+    mgr->TrainingId = 3;
+    protocol::UpgradeTrainingCS req;
+    req.itemId = 3;
+    HttpMgr::HttpCmdRequest(1683, req, true);
+    ASSERT_TRUE(Replied(1683));
+  };
+  upgrade();
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfCenterTraining.at(3).level, 1);
+  EXPECT_EQ(text("Btn/Lv/data"), "3+300");
+  EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_70");
+  EXPECT_TRUE(slot->Find("Deplete")->activeSelf());
+  upgrade();
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ElfCenterTraining.at(3).level, 2);
+  EXPECT_EQ(text("Btn/Lv/Label"), "ACTIVITY_TITLE_73");
+  EXPECT_FALSE(slot->Find("Deplete")->activeSelf());
+  EXPECT_TRUE(slot->Find("Pos/Open_No")->activeSelf());
 }
 
 }  // namespace
