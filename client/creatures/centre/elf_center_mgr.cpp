@@ -600,11 +600,14 @@ void ElfCenterMgr::OnElfCenterResp(const RspMsgCntx& rsp) {
   if (rsp.code != 0) {
     if (id == 1502) {
       // The server kept the old team: show it again.
+      // Drawn without a new save: a server that keeps refusing is not asked again.
       m_PveChangeStr = Data().GetFormationPVE().m_FormationInfo;
+      m_saveRefused = true;
       if (m_ElfCenter && Obj(20) && Obj(20)->activeSelf()) {
         SetMyComputerLeftUI();
         SetMyComputerRightUI();
       }
+      m_saveRefused = false;
       return;  // the core shows the error
     }
     QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
@@ -933,7 +936,7 @@ void ElfCenterMgr::SetComputerLeft(int place, int64_t serialId) {
 
 void ElfCenterMgr::UpdatePvEFormation() {
   const std::string& saved = Data().GetFormationPVE().m_FormationInfo;
-  if (m_PveChangeStr == saved) return;
+  if (m_PveChangeStr == saved || m_saveRefused) return;
   const int oldPower = TeamPower(saved);
   const int newPower = TeamPower(m_PveChangeStr);
   protocol::UpdateFormationCS req;
@@ -1305,7 +1308,7 @@ void ElfCenterMgr::OnClickElfReleaseButton() {
     if (auto* panel = list->GetComponent<uikit::UIPanel>()) panel->depth = 135;
   }
   if (engine::GameObject* d = Obj(39)) d->SetActive(true);
-  QVUISystem::AddTweenSprint("TweenSprint", body, 0.2f);
+  QVUISystem::AddTweenSprint("TweenScale", body, 0.2f);
   BindObj(41, [this] { GoToElfRelease(); });
   BindObj(42, [this] {
     if (engine::GameObject* d = Obj(39)) d->SetActive(false);
@@ -1346,7 +1349,7 @@ void ElfCenterMgr::GoToElfRelease() {
 
 void ElfCenterMgr::OnClickLvPetPackBtn() {
   if (engine::GameObject* d = Obj(34)) d->SetActive(true);
-  QVUISystem::AddTweenSprint("TweenSprint", Obj(35), 0.2f);
+  QVUISystem::AddTweenSprint("TweenScale", Obj(35), 0.2f);
 }
 
 void ElfCenterMgr::OnClickElfPetPackBtn(bool gold) {

@@ -200,5 +200,6 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void RemoveComputerLeftSelect(int64_t id);
   void DrawLineupSlot(int place, const protocol::Card& card);
   void ClearResetPreview();
+  bool m_saveRefused = false;  // redrawing after a refused team save
   bool m_listening = false;
 };

@@ -343,8 +343,19 @@ TEST_F(CentreTest, PutInFillsTheFreePlacesInChoiceOrderAndUpKeepsOneCreature) {
 }
 
 TEST_F(CentreTest, ARefusedSaveShowsTheSavedTeamAgain) {
-  LogIn({Card(1, kSpecies, 10), Card(2, kSpecies, 9)}, "1,0,0,0,0,0");
+  // The saved team is not compact: showing it again must not ask once more.
+  LogIn({Card(1, kSpecies, 10), Card(2, kSpecies, 9)}, "0,1,0,0,0,0");
+  dev.RefuseNext(1502, "Not now.");
   Open();
+  ASSERT_TRUE(Seen(1502));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Count(1502), 1);
+  EXPECT_EQ(mgr->m_PveChangeStr, "1,0,0,0,0,0");  // drawn compacted, not saved
+  EXPECT_EQ(Obj(3)->name(), "1+1");
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.game.formations.at(0).info = "1,0,0,0,0,0"; });
+  QVUIDataMgr::Instance()->GetFormationPVE().m_FormationInfo = "1,0,0,0,0,0";
+  Tap(Obj(59));
+  Tap(Obj(16));
   dev.RefuseNext(1502, "Not now.");
   Tap(Cell(2));
   Tap(Obj(2));
@@ -401,6 +412,7 @@ TEST_F(CentreTest, TheReleaseDialogTotalsTheDropsAndReleasesTheUnlockedOnes) {
   ASSERT_TRUE(Obj(39)->activeSelf());
   EXPECT_EQ(LabelText(57), "130");  // 30 + 100 gold; the locked one gives nothing
   EXPECT_EQ(LabelText(56), "2");
+  engine::Engine::RunFor(0.3);  // the dialog grows in
   Tap(Obj(41));
   ASSERT_TRUE(Replied(1406));
   EXPECT_FALSE(Obj(39)->activeSelf());
@@ -432,6 +444,7 @@ TEST_F(CentreTest, TheExtensionCellOffersTheNextTierUntilTheTop) {
     EXPECT_EQ(LabelText(43), offer);
     Tap(cell);
     ASSERT_TRUE(Obj(34)->activeSelf());
+    engine::Engine::RunFor(0.3);  // the dialog grows in
     Tap(Obj(36));
     ASSERT_TRUE(Replied(7002));
   };
