@@ -43,7 +43,7 @@ QVCharacterDataMgr& Store() { return *QVCharacterDataMgr::SharedInstance(); }
 std::string Loc(std::string_view key) { return uikit::Localization::Get(key); }
 void Popup(std::string_view key) { QVPopupWindow::ShowPopupWindow(Loc(key)); }
 
-// Widget table paths, by index; empty entries are found elsewhere.
+// Widget table paths, by index.
 constexpr const char* kQuery = "QueryWindow_UI Root/CommonUI_Frame_03/";
 const std::array<std::string, ElfCenter::kObjs>& ObjPaths() {
   static const std::array<std::string, ElfCenter::kObjs> paths = [] {
