@@ -19,14 +19,6 @@ ScriptFrame Ok(int32_t id, const T& msg) {
   return ScriptFrame::Ok(id, protocol::Encode(msg));
 }
 
-ScriptFrame Stamina(const DevAccount& acc) {
-  protocol::GetActionPowerSC msg;
-  msg.power = acc.pve.ap;
-  msg.countTime = acc.city.apCountTime;
-  msg.intervalTime = acc.city.apRecoverSeconds;
-  msg.maxPower = acc.pve.maxAp;
-  return Ok(9101, msg);
-}
 
 ScriptFrame Change(DevGameState& game, std::vector<protocol::ItemMsg> items) {
   for (const protocol::ItemMsg& i : items) game.Apply(i);
@@ -39,9 +31,10 @@ ScriptFrame Change(DevGameState& game, std::vector<protocol::ItemMsg> items) {
 
 void InstallDevCity(DevServer& server) {
   auto empty = [](DevServer&, DevAccount&, const ReceivedRequest& req) { return One(ScriptFrame::Ok(req.id)); };
-  server.SetHandler(1681, empty);
   server.SetHandler(6301, empty);
-  server.SetHandler(9101, [](DevServer&, DevAccount& acc, const ReceivedRequest&) { return One(Stamina(acc)); });
+  server.SetHandler(9101, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(DevStaminaFrame(acc.pve));
+  });
   server.SetHandler(7104, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::GetBugPowerInfoSC msg;
     msg.buyCount = acc.city.apBuyCount;

@@ -16,8 +16,6 @@ namespace testkit {
 class DevServer;
 
 struct DevCityState {
-  int32_t apCountTime = 100;  // seconds to the next point, as 9101 reports them
-  int32_t apRecoverSeconds = 300;
   int32_t apBuyCount = 3;  // purchases left today
   int32_t apNeedCrystal = 20;
   int32_t apAddPower = 30;

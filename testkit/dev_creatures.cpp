@@ -8,6 +8,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -109,10 +110,26 @@ void DevServer::InstallCreatureHandlers() {
     return reply;
   };
 
-  // Saving formations: each sent team replaces the kept one of its type.
-  handlers_[ToInt(ProtocolId::E_UPDATE_FORMATION_1502)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  // Saving formations: each sent team replaces the kept one of its type;
+  // a team of unknown or repeated creatures, or an empty PvE team, is
+  // refused. The answer brings the formation list.
+  handlers_[ToInt(ProtocolId::E_UPDATE_FORMATION_1502)] = [](DevServer& server, DevAccount& acc,
+                                                             const ReceivedRequest& req) {
     protocol::UpdateFormationCS save;
     if (!protocol::Decode(req.body, save)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    for (const protocol::Formation& f : save.formations) {
+      std::vector<std::string> seen;
+      for (const std::string& s : Split(f.info.value_or(""))) {
+        if (s == "0") continue;
+        const bool owned = std::any_of(acc.game.creatures.begin(), acc.game.creatures.end(),
+                                       [&](const protocol::Card& c) { return std::to_string(c.id) == s; });
+        if (!owned || std::find(seen.begin(), seen.end(), s) != seen.end())
+          return ScriptReply::Frames({DevServer::Refusal(req.id, "That team cannot be saved.")});
+        seen.push_back(s);
+      }
+      if (f.type == kPveTeam && seen.empty())
+        return ScriptReply::Frames({DevServer::Refusal(req.id, "A team needs a creature.")});
+    }
     EnsureFormations(acc.game);
     for (const protocol::Formation& f : save.formations) {
       auto kept = std::find_if(acc.game.formations.begin(), acc.game.formations.end(),
@@ -122,7 +139,7 @@ void DevServer::InstallCreatureHandlers() {
       else
         acc.game.formations.push_back(f);
     }
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    return server.Reply(acc, ScriptFrame::Ok(req.id), {FormationsFrame(acc.game)});
   };
 
   handlers_[ToInt(ProtocolId::E_DOWN_FORMATION_1503)] = [](DevServer& server, DevAccount& acc,
@@ -145,6 +162,8 @@ void DevServer::InstallCreatureHandlers() {
     return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::EasyShuttleOfExitFormationSC())),
                         std::move(data));
   };
+
+  InstallDevCentre(*this);
 }
 
 }  // namespace testkit

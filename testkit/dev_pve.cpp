@@ -24,7 +24,6 @@ constexpr int32_t E_GET_SWEEP_MSG_1212 = 1212;
 constexpr int32_t E_START_SWEEP_MSG_1213 = 1213;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int32_t E_GET_AP_DATA_9101 = 9101;
-constexpr int32_t kRecoverySeconds = 300;
 
 protocol::Level* FindLevel(DevPveState& pve, int32_t id) {
   auto it = std::find_if(pve.levels.begin(), pve.levels.end(), [&](const protocol::Level& l) { return l.id == id; });
@@ -78,13 +77,7 @@ ScriptFrame Chapters(const DevPveState& pve) {
   return ScriptFrame::Ok(E_GET_CHAPTERS_1201, protocol::Encode(msg));
 }
 
-ScriptFrame Stamina(const DevPveState& pve) {
-  protocol::GetActionPowerSC msg;
-  msg.power = pve.ap;
-  msg.intervalTime = kRecoverySeconds;
-  msg.maxPower = pve.maxAp;
-  return ScriptFrame::Ok(E_GET_AP_DATA_9101, protocol::Encode(msg));
-}
+ScriptFrame Stamina(const DevPveState& pve) { return DevStaminaFrame(pve); }
 
 ScriptFrame SweepInfo(const DevPveState& pve) {
   protocol::WipeInfoSC msg;
@@ -112,6 +105,16 @@ ScriptReply Changed(const DevAccount& acc, ScriptFrame own, std::vector<ScriptFr
 }
 
 }  // namespace
+
+ScriptFrame DevStaminaFrame(const DevPveState& pve) {
+  protocol::GetActionPowerSC msg;
+  msg.power = pve.ap;
+  msg.countTime = pve.apCountTime;
+  msg.intervalTime = pve.apRecoverSeconds;
+  msg.maxPower = pve.maxAp;
+  return ScriptFrame::Ok(E_GET_AP_DATA_9101, protocol::Encode(msg));
+}
+
 
 DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scene,
                                     const LocalDataProto::QVLocalItemList& items) {
@@ -272,9 +275,6 @@ void DevServer::SetPveRules(DevPveRules given) {
                    {SweepInfo(acc.pve), Grant(acc.game, all), Stamina(acc.pve)});
   };
 
-  handlers_[E_GET_AP_DATA_9101] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return ScriptReply::Frames({Stamina(acc.pve)});
-  };
 }
 
 }  // namespace testkit

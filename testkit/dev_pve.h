@@ -13,6 +13,7 @@
 
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "testkit/loopback_http_server.h"
 
 namespace testkit {
 
@@ -21,6 +22,8 @@ struct DevPveState {
   std::vector<protocol::Level> levels;
   int32_t ap = 100;
   int32_t maxAp = 120;
+  int32_t apCountTime = 100;  // seconds to the next point, as 9101 reports them
+  int32_t apRecoverSeconds = 300;
   int32_t wipeTimes = 0;  // sweeps used today
   int32_t fighting = 0;   // the level a started battle is for
   // The chapter list (1201) follows every change; off, only the login sends it.
@@ -52,5 +55,9 @@ struct DevPveRules {
   // A new trainer's progress: the first chapter open with its first level.
   DevPveState StartState() const;
 };
+
+// The stamina frame (9101) of the trainer's PvE state; its query is answered
+// from the city's handlers, the PvE replies carry it after their own frame.
+ScriptFrame DevStaminaFrame(const DevPveState& pve);
 
 }  // namespace testkit

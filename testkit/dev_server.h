@@ -21,6 +21,7 @@
 #include "generated/protocol/messages.h"
 #include "testkit/dev_activities.h"
 #include "testkit/dev_city.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
@@ -55,6 +56,7 @@ struct DevAccount {
   DevPveState pve{};
   DevActivityState activities{};
   DevCityState city{};
+  DevCentreState centre{};
 };
 
 class DevServer {

@@ -13,8 +13,7 @@ namespace testkit {
 namespace {
 
 constexpr int32_t kChatFrame = 5001, kSend = 5002, kShownCreature = 5008, kMailList = 5101, kMailClose = 5103,
-                  kClaim = 5104, kClaimAll = 5105, kNewMail = 5106, kBackpackChange = 7002, kCreatures = 1401,
-                  kRelease = 1406;
+                  kClaim = 5104, kClaimAll = 5105, kNewMail = 5106, kBackpackChange = 7002, kCreatures = 1401;
 
 protocol::PlayerInfo InfoOf(const DevAccount& a) {
   protocol::PlayerInfo p;
@@ -158,28 +157,10 @@ ScriptReply ShownCreature(DevServer& server, DevAccount& acc, const ReceivedRequ
   return ScriptReply::Frames({DevServer::Refusal(req.id, "That creature is no longer shown.")});
 }
 
-// Releasing creatures (a creature just claimed may be let go at once): all
-// listed ones must be owned, or nothing goes.
-ScriptReply Release(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-  protocol::CardDecomposeCS ask;
-  if (!protocol::Decode(req.body, ask) || ask.usingCardIds.empty())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
-  auto& owned = acc.game.creatures;
-  for (int64_t id : ask.usingCardIds) {
-    if (std::none_of(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.id == id; }))
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "You do not have that creature.")});
-  }
-  std::erase_if(owned, [&](const protocol::Card& c) {
-    return std::find(ask.usingCardIds.begin(), ask.usingCardIds.end(), c.id) != ask.usingCardIds.end();
-  });
-  return server.Reply(acc, ScriptFrame::Ok(req.id), {});
-}
-
 }  // namespace
 
 void InstallDevSocial(DevServer& server) {
   server.SetHandler(kShownCreature, ShownCreature);
-  server.SetHandler(kRelease, Release);
   server.SetHandler(kSend, SendChat);
   server.SetHandler(kMailList, MailList);
   server.SetHandler(kClaim, ClaimOne);

@@ -17,7 +17,7 @@ class CurrencyBarTest : public CityTest {
       acc.level = 1;
       acc.pve.ap = 50;
       acc.pve.maxAp = 61;
-      acc.city.apCountTime = 100;
+      acc.pve.apCountTime = 100;
     });
   }
   static QVCurrencyController* Bar() { return QVCurrencyController::m_self; }

@@ -29,6 +29,7 @@
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_res_download_hooks.h"
+#include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
@@ -282,6 +283,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVPveArea::Install();
   QVActivitiesArea::Install();
   QVCityArea::Install();
+  ElfCenterMgr::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 

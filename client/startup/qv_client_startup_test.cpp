@@ -31,6 +31,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/items_ui/qv_show_item_info_window.h"
+#include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/login/qv_login_hooks.h"
@@ -106,6 +107,8 @@ const std::map<std::string, std::string>& Pending() {
         {"reply 5204", "reply 5210", "reply 5213"});
     add("the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
+    add("the creature window and the centre's training and homes pages (not built)",
+        {"ElfCenterHooks.openCharacterWindow", "ElfCenterHooks.fillTrainingPage", "ElfCenterHooks.fillHomePage"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -197,6 +200,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
+      {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
   };
 }
 

@@ -34,7 +34,7 @@ enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0, FOURKINGS_TWO = 1, FOURKI
 enum GoGameStyle : int { GOGAME_ATTACK = 0, GOGAME_DEFEND = 1 };
 enum GoGameOpenStyle : int { GOGAMEOPEN_NO = 0, GOGAMEOPEN_YES = 1 };
 // Reset tiers 1 to 3.
-enum class ResetStyle : int { RESET_STYLE_ONE = 1 };
+enum class ResetStyle : int { RESET_STYLE_ONE = 1, RESET_STYLE_TWO = 2, RESET_STYLE_THREE = 3, MAX = 4 };
 // Fruit tree tabs 1 to 4.
 enum class GulidFruitTree : int { RESET_STYLE_MY = 1, RESET_STYLE_XX = 4 };
 

@@ -1,0 +1,205 @@
+#pragma once
+// The creature centre ("ElfCenter", window 122): one window with the storage,
+// characteristic study, homes, training, reset and fixed pages. The storage
+// page edits the adventure team against the storage boxes (lock, release,
+// capacity extension); the reset page resets one creature for a price. The
+// manager lives for the process; widgets it keeps are weak handles into the
+// open window. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_system.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_widget.h"
+
+class QVEndlessScrollView;
+
+enum class PageState : int { COMPUTER = 0, TRAINING = 1, RESET = 2 };
+
+// What the centre asks of windows built elsewhere; unset ones are logged.
+struct ElfCenterHooks {
+  // The creature window on a list of one creature (raise button).
+  std::function<void(std::shared_ptr<protocol::Card>)> openCharacterWindow;
+  // The training page (filled by the training feature).
+  std::function<void()> fillTrainingPage;
+  // The homes page.
+  std::function<void()> fillHomePage;
+  static ElfCenterHooks& Current();
+};
+
+// The widget table of the open window, by path.
+class ElfCenter {
+ public:
+  static constexpr const char* UIName() { return "ElfCenter"; }
+  static constexpr int kObjs = 84, kLabels = 60;
+  ElfCenter();
+  void SetUIData();  // forgets objects, transforms, textures and sprites
+
+  engine::Handle<engine::GameObject> m_window;
+  engine::Handle<engine::GameObject> m_CloseButton;
+  std::array<engine::Handle<engine::GameObject>, kObjs> m_Obj;
+  std::array<engine::Handle<engine::GameObject>, 3> m_Tran;
+  std::array<engine::Handle<uikit::UILabel>, kLabels> m_Label;
+  std::array<engine::Handle<uikit::UITexture>, 2> m_Texture;
+  std::array<engine::Handle<uikit::UISprite>, 1> m_Sprite;
+  std::array<engine::Handle<uikit::UIToggle>, 8> m_Toggle;
+  std::array<engine::Handle<engine::Camera>, 2> m_Camera;
+};
+
+// Runs the centre's delayed redraws on the window object.
+class ElfCenterRun : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(ElfCenterRun)
+  void CloseElfCenterRune();  // the training ticker
+  void CloseElfCenterRune2();
+  void OpenElfCenterRun2();  // the training page refresh after 0.1 s
+  void CloseElfCenterRune3();
+  void OpenElfCenterRun3();  // the reset list redraw after 0.1 s
+
+ private:
+  engine::Routine Later(std::function<void()> step);
+};
+
+class ElfCenterMgr : public QVBaseUIMgr {
+ public:
+  using Widget = engine::Handle<engine::GameObject>;
+  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+
+  ElfCenterMgr();
+  ~ElfCenterMgr() override;
+  // Registers the manager with the UI system in place of its placeholder.
+  static void Install();
+  static ElfCenterMgr* Get();
+
+  void Init() override;
+  void Close() override;
+  void SetUIData();
+  void SetResp(int id);
+  void CloseUI();
+  void OnClickCloseButton();
+  void OnElfCenterResp(const RspMsgCntx& rsp);
+  void UpdateFormation();
+  void ShowPage(int pageObj);
+
+  // ---- lists ----
+  void SortCharacterList(PageState page);
+  bool GetIsLeft(int64_t serialId) const;
+  void OnClickPYBtn();
+
+  // ---- storage page ----
+  void OnClickMyComputerBtn();
+  void SetMyComputerUI();
+  void SetMyComputerLeftUI();
+  void UpdatePvEFormation();
+  void SetMyComputerRightUI();
+  engine::GameObject* OnComputerCardItemUpdate(engine::GameObject* row, int32_t index, engine::Vector3 pos);
+  void OnClickRightIconButton(engine::GameObject* cell);
+  void OnClickLeftIconButton(engine::GameObject* slot);
+  void SetMyComputerBetweenUI(int64_t serialId);
+  void ClearMyComputerBetweenUI();
+  void OnClickPutInBackButton();
+  void SetComputerLeft(int place, int64_t serialId);
+  void OnClickUpComputerButton();
+  void OnClickListBtn(int panelObj);
+  void OnClickCloseListBtn(int panelObj);
+  void OnClickSortBtn(PageState page, int style);
+  void OnClickDrag(float dx);
+  void OnClickShowComputerBtn();
+  void SetComputerUIData();
+
+  // ---- lock and release ----
+  void OnClickElfLockButton();
+  void OnClickElfReleaseButton();
+  void GoToElfRelease();
+
+  // ---- capacity extension ----
+  void OnClickLvPetPackBtn();
+  void OnClickElfPetPackBtn(bool gold);
+
+  // ---- reset page ----
+  void OnClickResetBtn();
+  void SetReseUI();
+  void SetReseRightUI();
+  engine::GameObject* OnResetCardItemUpdate(engine::GameObject* row, int32_t index, engine::Vector3 pos);
+  void OnClickReseRightBtn(engine::GameObject* cell);
+  void ResetNo();
+  void OnClickResetLvBtn(int level);
+  void SetResetAwardUI(int style);
+  void OnClickResetYesBtn();
+  void GoReset();
+
+  // ---- other pages ----
+  void GoElfReleaser();
+  void SetElfReleaserUI();
+  void SetElfTrainingUI();
+  void OnClickElfTraniningLvBtn(engine::GameObject* button);
+
+  // ---- state ----
+  std::unique_ptr<ElfCenter> m_ElfCenter;
+  engine::Handle<ElfCenterRun> m_ElfCenterRun;
+  std::unordered_map<int32_t, Widget> m_DicLeftObjIcon;
+  std::map<int64_t, Widget> m_DicCardIcon;  // ordered by choice below
+  std::vector<int64_t> m_cardOrder;          // the selection's order
+  std::map<int64_t, Widget> m_DicLeftCardIcon;
+  std::vector<int64_t> m_leftOrder;
+  std::unordered_map<int32_t, Widget> m_DicPetObj;
+  std::unordered_map<int32_t, Widget> m_DicObjOther;
+  std::unordered_map<int32_t, Widget> m_DicObjOther2;
+  std::unordered_map<int32_t, Widget> m_DicObjOther4;
+  std::unordered_map<int32_t, Widget> m_DicObjOther5;
+  std::map<int, engine::Handle<engine::GameObject>> m_ElfCenterTipsObj;
+  std::unordered_map<int32_t, int32_t> m_PetFind;
+  std::vector<protocol::ItemMsg> m_ItemMsg;
+  std::string m_PveChangeStr;
+  int32_t TrainingId = 0;
+  int32_t m_NewPetPackNum = 0;
+  int32_t m_NowPetNum = 0;
+  int32_t m_OldPetPackNum = 0;
+  int32_t m_PetPackNumType = 0;
+  int32_t m_OldVales = 0;
+  int32_t m_SelectNum = 1;
+  bool m_bResetStyles = false;
+  Widget m_endlessView;
+  std::vector<protocol::Card> m_cardItemInfoList;
+  bool _bIsClickUpComputer = false;
+  bool _bIsMaxPetPackNum = true;
+  std::vector<int64_t> m_lstNoSelPet;
+  std::vector<Widget> m_lstResetPet;
+  // The reset preview on show: the creature and level it was asked for; a
+  // new choice waits for its own preview before a reset can be confirmed.
+  int64_t m_resetPreviewId = 0;
+  int32_t m_resetPreviewLevel = 0;
+  bool m_resetPreviewReady = false;
+  bool m_resetSent = false;
+
+ private:
+  engine::GameObject* Obj(int i) const;
+  uikit::UILabel* Label(int i) const;
+  void SetLabel(int i, const std::string& text) const;
+  void Bind(engine::GameObject* go, std::function<void()> click) const;
+  void BindObj(int i, std::function<void()> click) const;
+  // The selection in choice order, entries whose cell still exists.
+  std::vector<std::pair<int64_t, engine::GameObject*>> LiveSelection() const;
+  void AddComputerRightSelect(int64_t id, engine::GameObject* cell);
+  void RemoveComputerRightSelect(int64_t id);
+  void ClearSelection();
+  void AddComputerLeftSelect(int64_t id, engine::GameObject* slot);
+  void RemoveComputerLeftSelect(int64_t id);
+  void DrawLineupSlot(int place, const protocol::Card& card);
+  void ClearResetPreview();
+  bool m_saveRefused = false;  // redrawing after a refused team save
+  bool m_listening = false;
+};
