@@ -17,7 +17,11 @@
 #include "client/player/qv_player.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_top_dialog.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/vx_grass_animation.h"
@@ -103,6 +107,10 @@ void QVSceneMgr::SetUpMapScene() {
   if (engine::GameObject* go = at("CityUIRoot/ChildRoot/CityMainUIController")) go->AddComponent<QVCityMainUICtrl>();
   if (engine::GameObject* go = at("CityUIRoot/ShowPlayerInfo")) go->AddComponent<QVShowPlayerInfo>();
   if (engine::GameObject* go = at("TouchScreen")) go->AddComponent<QVPlayerTouchScreen>();
+  if (engine::GameObject* go = at("Main/DilogTouchScreenUIRoot")) go->AddComponent<QVTopDialogTouchScreen>();
+  if (engine::GameObject* go = at("CityUIRoot/TopDialogRoot")) go->AddComponent<QVTopDialog>();
+  if (engine::GameObject* go = at("CityUIRoot/InteractionRoot")) go->AddComponent<QVInteractionController>();
+  if (engine::GameObject* go = at("CityUIRoot/SelfInteractionRoot")) go->AddComponent<QVSelfInteractionContrtller>();
   // The manager first: it lets go of unused assets as it wakes.
   if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
   // One battle manager for the process; its scene template is taken again
@@ -290,6 +298,7 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
       model->transform().localScale = engine::Vector3::one();
       model->transform().SetLocalEulerAngles({});
     }
+    go->AddComponent<QVNpc>();
   }
   for (const auto& portal : map.m_portalList) {
     const engine::GameObject* effect = engine::Resources::Load(kPortalEffect);
@@ -308,6 +317,7 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
     go->set_tag(QVTagLayer::FishTag);
     place(go, Pb(fish.m_localPosition), Pb(fish.m_localEulerAngle), std::nullopt);
     AddBox(go, Pb(fish.m_colliderSize), {}, true);
+    go->AddComponent<QVFishPlatform>()->SetDir(&fish.m_fishDir);
   }
   for (size_t i = 0; i < map.m_patrolList.size(); ++i) {
     const auto& patrol = map.m_patrolList[i];
@@ -435,6 +445,7 @@ void QVSceneMgr::Init() {
   if (const auto* area = AreaInfo()) m_EncounterRate = area->m_appearRate;
   m_PickUpItemParent = engine::GameObject::Create("PickUpItem");
   OtherPlayerParent = engine::GameObject::Create("OtherPlayer");
+  CollectCommonNpcs();
   StartCoroutine(DelayPathFinding());
   for (const auto& info : world->PlayerInfoList()) CreateCharacter(info);
   UpdatePickUpItem(world->PickUpList());
@@ -513,6 +524,7 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerSceneInfo& info) {
     body->transform().SetRotation(engine::Quaternion::Euler(0, info.dir, 0));
   }
   body->transform().SetPosition(at);
+  QVPetControllerEntity::Of(pet);
   auto* trainer = body->AddComponent<QVPlayerControllerEntity>();
   trainer->SetPortalPoint(at, info.dir);
   engine::DontDestroyOnLoad(root);
