@@ -71,10 +71,6 @@ constexpr QVNpc::StateKind KindOf() {
 std::vector<std::string> Chat(std::int32_t chatId) { return QVStoryChatDataMgr::SharedInstance()->GetDialogContent(chatId); }
 std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
 
-bool IsTalk(const std::string& type) {
-  auto it = QVNpc::QuestKinds().find(type);
-  return it != QVNpc::QuestKinds().end() && it->second == QVNpc::QuestKind::Talk;
-}
 bool IsBattleQuest(const std::string& type) { return type == "QuestType_01" || type == "QuestType_26"; }
 
 void Missing(const char* what) { engine::Debug::Log(std::string("QVNpc: no ") + what + " is installed"); }
@@ -105,7 +101,6 @@ void QVNpc::Change() {
   if (!m_currentState) {
     m_currentState = std::move(next);
     m_stateMachine.SetCurrState(raw);
-    raw->Enter(this);
     return;
   }
   m_previousState = std::move(m_currentState);

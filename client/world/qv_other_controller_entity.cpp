@@ -93,7 +93,6 @@ void Other::Change() {
   if (!m_currentState) {
     m_currentState = std::move(next);
     m_stateMachine.SetCurrState(raw);
-    raw->Enter(this);
     return;
   }
   m_previousState = std::move(m_currentState);

@@ -46,7 +46,6 @@ void Pet::Change() {
   if (!m_currentState) {
     m_currentState = std::move(next);
     m_stateMachine.SetCurrState(raw);
-    raw->Enter(this);
     return;
   }
   m_previousState = std::move(m_currentState);

@@ -336,7 +336,7 @@ engine::Routine Trainer::RateFishing() {
   ++m_FishingRateCount;
   co_await engine::WaitForSeconds(kBiteRollSeconds);
   for (;;) {
-    const float r = engine::Random::value();
+    const float r = m_biteRoll ? m_biteRoll() : engine::Random::value();
     if (r < 0.2f || m_FishingRateCount >= kLastBiteRoll) {
       m_IsFishing = false;
       m_FishingRateCount = 0;

@@ -21,6 +21,7 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/random.h"
 
 namespace engine {
 class Camera;
@@ -146,6 +147,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   engine::GameObject* m_FishingGo = nullptr;
   bool m_IsFishing = false;
   int m_FishingRateCount = 0;
+  // Where the bite rolls come from: the engine's generator.
+  std::function<float()> m_biteRoll = [] { return engine::Random::value(); };
   engine::GameObject* m_BuildingGo = nullptr;
   engine::GameObject* currentPickUpItem = nullptr;
   engine::Handle<QVOtherControllerEntity> m_CurrentInteractionPlayer;

@@ -282,7 +282,9 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
   for (const auto& npc : map.m_mapNpcList) {
     const auto* row = world->GetNpcInfo(npc.m_npcId);
     if (!row || row->m_type == QVSceneDataMgr::NpcType_Champion) continue;
-    engine::GameObject* go = engine::GameObject::Create(std::to_string(npc.m_npcId), root);
+    // Each stand has a group of its own, which its blocking trigger joins.
+    engine::GameObject* group = engine::GameObject::Create("NpcItem" + std::to_string(npc.m_npcId), root);
+    engine::GameObject* go = engine::GameObject::Create(std::to_string(npc.m_npcId), group);
     go->set_tag(QVTagLayer::NpcTag);
     place(go, Parse(npc.m_localPosition), Parse(npc.m_localEulerAngle), Parse(npc.m_localScale));
     AddBox(go, Parse(npc.m_colliderSize), Parse(npc.m_colliderCenter), true);

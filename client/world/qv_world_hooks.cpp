@@ -20,7 +20,7 @@ bool WalkTo(const std::string& name, bool toNpc) {
   auto* trainer = QVPlayerControllerEntity::SharedInstance();
   QVSceneMgr* scene = QVSceneMgr::Instance;
   if (!trainer || !scene || !scene->m_tileMapRoot) return false;
-  engine::GameObject* target = scene->m_tileMapRoot->FindChild(name);
+  engine::GameObject* target = scene->m_tileMapRoot->FindDeep(name);
   if (!target) return false;
   trainer->MoveToTarget(target->transform().position(), toNpc ? target : nullptr);
   return true;
