@@ -11,6 +11,8 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/world/qv_map_touch.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -18,6 +20,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_npc.h"
@@ -53,6 +56,16 @@ using Kind = QVInteractionBase::InteractionType;
 
 constexpr int32_t kField = 110000001;
 constexpr int32_t kTown = 110000002;
+
+engine::BoxCollider* MapActions_Trigger(engine::GameObject* parent, const std::string& name, const std::string& tag,
+                                       engine::Vector3 at) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  go->set_tag(tag);
+  go->transform().SetPosition(at);
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  return box;
+}
 
 class MapActions : public WorldTest {
  protected:
@@ -143,15 +156,17 @@ class MapActions : public WorldTest {
     QVCharacterDataMgr::CardList cards;
     std::string info;
     for (int i = 0; i < n; ++i) {
-      auto card = std::make_shared<protocol::Card>(testkit::DevStarterCard(1001));
+      auto card = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(500 + i);
+      if (!card) card = std::make_shared<protocol::Card>(testkit::DevStarterCard(1001));
       card->id = 500 + i;
-      if (healthy) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(*card);
-      else card->hp = 1;
+      card->hp = 1;
       cards.push_back(card);
       info += std::to_string(card->id) + ",";
     }
     for (int i = n; i < 6; ++i) info += i == 5 ? "0" : "0,";
     QVCharacterDataMgr::SharedInstance()->AddPbCard(cards);
+    if (healthy)
+      for (const auto& card : cards) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(*card);
     protocol::GetFormationsSC teams;
     teams.formations.emplace_back().type = 1;
     teams.formations[0].info = info;
@@ -196,12 +211,7 @@ class MapActions : public WorldTest {
   }
   static engine::BoxCollider* Trigger(engine::GameObject* parent, const std::string& name, const std::string& tag,
                                       engine::Vector3 at) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    go->set_tag(tag);
-    go->transform().SetPosition(at);
-    auto* box = go->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
-    return box;
+    return MapActions_Trigger(parent, name, tag, at);
   }
 
   testkit::DevServer dev;
@@ -325,5 +335,301 @@ TEST_P(MapBlocker, TheBlockerComesAndAfterALossOrRefusalTheTrainerIsPushedBack) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ApPoints, MapBlocker, ::testing::Values(BlockCase{6, true}, BlockCase{5, false}));
+
+protocol::PlayerSceneInfo Other(int32_t id, float x, float z) {
+  protocol::PlayerSceneInfo o;
+  o.id = id;
+  o.name = "Rook " + std::to_string(id);
+  o.lv = 15;
+  o.vipLv = 0;
+  o.x = x;
+  o.z = z;
+  o.followingPetId = 1001;
+  return o;
+}
+
+TEST_F(MapActions, ThePollShowsNewcomersAsksOnceRemovesTheMissingAndCrossesRooms) {
+  Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 10, 10), Other(802, 5, 2)}; });
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayers().size() == 2; }, 5.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return DetailRequests().size() >= 2; }, 5.0));
+  const auto asks = DetailRequests();
+  EXPECT_EQ(asks[0].playerId, (std::vector<int32_t>{801, 802})) << "one request, both ids in reply order";
+  EXPECT_TRUE(asks[1].playerId.empty()) << "known players only: still asked, with no ids";
+  EXPECT_EQ(otherCreated, 2);
+  QVOtherControllerEntity* rook = scene->GetOtherPlayerForId(801);
+  ASSERT_NE(rook, nullptr);
+  ASSERT_TRUE(rook->playerInfo().has_value()) << "details applied";
+  ASSERT_NE(rook->petObject(), nullptr);
+  EXPECT_TRUE(rook->petObject()->activeSelf());
+
+  // One goes: exactly that one is removed.
+  dev.EditAccount("wren", [](testkit::DevAccount& a) { a.world.others[kField].pop_back(); });
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayers().size() == 1; }, 5.0));
+  EXPECT_EQ(destroyed, (std::vector<int32_t>{802}));
+  EXPECT_NE(scene->GetOtherPlayerForId(801), nullptr);
+
+  // Into a building: a teleport, the follower hidden, unmounted, markers gone.
+  dev.EditAccount("wren", [](testkit::DevAccount& a) { a.world.others[kField][0] = Other(801, -200, -200); });
+  ASSERT_TRUE(engine::Engine::RunUntil([rook] { return rook->transform().position().x < -150; }, 5.0));
+  EXPECT_FLOAT_EQ(rook->transform().position().z, -200);
+  EXPECT_FALSE(rook->petObject()->activeSelf());
+  EXPECT_FALSE(rook->isRide());
+  EXPECT_EQ(destroyed, (std::vector<int32_t>{802, 801}));
+  const int createdBefore = otherCreated;
+  dev.EditAccount("wren", [](testkit::DevAccount& a) { a.world.others[kField][0] = Other(801, 10, 10); });
+  ASSERT_TRUE(engine::Engine::RunUntil([rook] { return rook->transform().position().x > 0; }, 5.0));
+  EXPECT_EQ(otherCreated, createdBefore + 1);
+  EXPECT_TRUE(rook->petObject()->activeSelf());
+}
+
+TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelTwelve) {
+  Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 4, 0)}; });
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->GetOtherPlayerForId(801) != nullptr; }, 5.0));
+  QVOtherControllerEntity* rook = scene->GetOtherPlayerForId(801);
+  std::optional<protocol::ChallengeTarget> shown;
+  QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = [&](const protocol::ChallengeTarget& t, bool) { shown = t; };
+  engine::BoxCollider* trigger = Trigger(rook->gameObject(), "InteractionCollider", "OtherPlayer", rook->transform().position());
+  Trainer()->OnTriggerEnter(*trigger);
+  QVInteractionController* menu = QVInteractionController::Instance();
+  Press(ShownButton(menu, Kind::AddFriend), "add friend");
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(5203) == 1; }, 5.0));
+  Press(ShownButton(menu, Kind::CheckPlayerInfo), "the profile");
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown.has_value(); }, 5.0));
+  EXPECT_EQ(shown->playerId, 801);
+  QVPlayer::sharedInstance()->SetLv(11);
+  Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight");
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("CANT_PRIVATE_FIGHT_TIP"));
+  QVPlayer::sharedInstance()->SetLv(12);
+  Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight");
+  Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight again");
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Sent(5230), 1u) << "a pending challenge is not sent twice";
+  QVInteractionDataMgr::isRequest = false;
+  QVOtherControllerEntity::GetHooks() = {};
+}
+
+TEST_F(MapActions, TheFollowerStaysWalksOrTeleportsAndRunsAtTheMountsSpeed) {
+  Enter(kField);
+  engine::GameObject* petGo = Trainer()->petObject();
+  ASSERT_NE(petGo, nullptr);
+  QVPetControllerEntity* pet = QVPetControllerEntity::Of(petGo);
+  petGo->SetActive(true);
+  pet->ResetPosition();
+  const engine::Vector3 home = pet->PetFollowPos()->transform().position();
+  struct Case {
+    float away;
+    QVPetControllerEntity::StateKind after;
+    bool atHome;
+  };
+  for (const Case& c : {Case{0.6f, QVPetControllerEntity::StateKind::Idle, false},
+                        Case{0.61f, QVPetControllerEntity::StateKind::Run, false},
+                        Case{8.01f, QVPetControllerEntity::StateKind::Idle, true}}) {
+    pet->ResetPosition();
+    petGo->transform().SetPosition({home.x + c.away, home.y, home.z});
+    engine::Engine::RunFor(0.25);
+    EXPECT_EQ(pet->CurrentState(), QVPetControllerEntity::StateKind::Idle) << c.away << ": nothing before 0.3 s";
+    engine::Engine::RunFor(0.15);
+    EXPECT_EQ(pet->CurrentState(), c.after) << c.away;
+    const engine::Vector3 p = petGo->transform().position();
+    if (c.atHome) {
+      EXPECT_NEAR(std::hypot(p.x - home.x, p.z - home.z), 0, 1e-3) << "teleported";
+    }
+  }
+  // Speeds: 7 by default, int(7 x 1.2) = 8 on a mount.
+  auto table = std::make_shared<LocalDataProto::QVPersonalityInfo>();
+  LocalDataProto::QVMountInfo& mount = table->m_MountList.emplace_back();
+  mount.m_petId = 1002;
+  mount.m_moveArgs = 1.2f;
+  mount.m_meetArgs = 3;
+  QVConfigTables::Instance().personality = table;
+  QVPlayer::sharedInstance()->SetMountPetId(1002);
+  EXPECT_FLOAT_EQ(pet->agent()->speed, 7);
+  Trainer()->SetRideProperty();
+  EXPECT_FLOAT_EQ(pet->agent()->speed, 8);
+  Trainer()->SetUnRideProperty();
+  EXPECT_FLOAT_EQ(pet->agent()->speed, 7);
+  QVConfigTables::Instance().personality.reset();
+}
+
+// The creature centre of the town's building: its doors, the nurse's balls
+// and her healing spot.
+struct Centre {
+  engine::BoxCollider* entrance = nullptr;
+  engine::BoxCollider* exit = nullptr;
+  engine::BoxCollider* healing = nullptr;
+  std::vector<engine::GameObject*> balls;
+};
+
+Centre FindCentre() {
+  Centre c;
+  engine::GameObject* root = QVSceneMgr::Instance->m_tileMapRoot;
+  auto box = [root](const char* name) {
+    engine::GameObject* go = root->FindDeep(name);
+    return go ? go->GetComponent<engine::BoxCollider>() : nullptr;
+  };
+  c.entrance = box("FangZi_04_Entrance");
+  c.exit = box("FangZi_04_Exit");
+  c.healing = box("HealingSpot");
+  c.balls = QVSceneMgr::Instance->HealingBalls();
+  return c;
+}
+
+TEST_F(MapActions, TheCentreDoorPutsTheTrainerInsideAndHealingShowsTheTeamsBalls) {
+  Enter(kTown);
+  SetTeam(3, false);
+  Centre centre = FindCentre();
+  ASSERT_TRUE(centre.entrance && centre.exit && centre.healing);
+  ASSERT_EQ(centre.balls.size(), 6u);
+  ASSERT_NE(QVSceneMgr::Instance->GetCommonNpcInfo(QVSceneMgr::kNurseName), nullptr);
+  Trainer()->petObject()->SetActive(true);
+  Trainer()->OnTriggerEnter(*centre.entrance);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Transmit);
+  engine::Engine::RunFor(0.55);
+  const engine::Vector3 inside = Trainer()->transform().position();
+  EXPECT_NEAR(inside.x, -200, 1e-3);
+  EXPECT_NEAR(inside.z, -203, 1e-3) << "on the exit's point";
+  QVFollowPlayer* follow = QVFollowPlayer::Of(engine::GameObject::FindInScene("Camera/FollowCamera"));
+  EXPECT_TRUE(follow->IsInRoom());
+  EXPECT_TRUE(follow->PosLimit().has_value());
+  EXPECT_FALSE(Trainer()->petObject()->activeSelf());
+  EXPECT_EQ(roomEvents, (std::vector<bool>{true}));
+  EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, QVSceneDataMgr::BuildingCategory::VxCenter);
+  engine::Engine::RunFor(0.8);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+
+  // Healing three creatures.
+  Trainer()->OnTriggerEnter(*centre.healing);
+  const double touched = engine::Time::timeAsDouble();
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Healing);
+  std::vector<double> shownAt(centre.balls.size(), -1);
+  double unlockedAt = -1;
+  while (engine::Time::timeAsDouble() - touched < 14) {
+    engine::Engine::RunFrame();
+    for (size_t i = 0; i < centre.balls.size(); ++i)
+      if (shownAt[i] < 0 && centre.balls[i]->activeSelf()) shownAt[i] = engine::Time::timeAsDouble() - touched;
+    if (unlockedAt < 0 && QVSceneDataMgr::playerState == State::Normal) unlockedAt = engine::Time::timeAsDouble() - touched;
+  }
+  const double healingVX = 1.5 + 1.333;
+  ASSERT_GT(shownAt[2], 0);
+  EXPECT_NEAR(shownAt[0], healingVX + 1.333, 0.05);
+  EXPECT_NEAR(shownAt[1] - shownAt[0], 0.5, 0.05);
+  EXPECT_NEAR(shownAt[2] - shownAt[1], 0.5, 0.05);
+  EXPECT_LT(shownAt[3], 0) << "one ball per creature";
+  EXPECT_EQ(Sent(1422), 1u);
+  EXPECT_NEAR(unlockedAt, healingVX + 7.333 + 0.5 * 3, 0.05);
+  EXPECT_FALSE(QVLockScreenWindow::m_self->gameObject()->activeSelf());
+
+  // Out through the exit door, back onto the entrance's point.
+  Trainer()->OnTriggerEnter(*centre.exit);
+  EXPECT_NEAR(Trainer()->transform().position().z, 8 - 2.6f - 1.6f, 1e-3) << "on the entrance's point";
+  EXPECT_FALSE(follow->IsInRoom());
+  EXPECT_EQ(roomEvents, (std::vector<bool>{true, false}));
+}
+
+class MapFishing : public MapActions {
+ protected:
+  void EnterFishingArea(const std::vector<protocol::FishingSC>& catches) {
+    auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+    for (auto& area : scene->m_VXAreaInfoList)
+      if (area.m_id == kField) area.m_areaType = QVSceneDataMgr::SceneType_Fishing;
+    QVConfigTables::Instance().scene = scene;
+    Enter(kField, [&](testkit::DevAccount& a) { a.world.fishing = catches; });
+    QVSceneDataMgr::playerState = State::FishingReady;
+    SetTeam(1, false);
+    engine::GameObject* spot = QVSceneMgr::Instance->m_tileMapRoot->FindChild("Fish");
+    ASSERT_NE(spot, nullptr);
+    Trainer()->OnTriggerEnter(*spot->GetComponent<engine::BoxCollider>());
+    ASSERT_NE(FishingButton(), nullptr);
+    Trainer()->m_biteRoll = [] { return 0.5f; };  // every roll misses
+  }
+  static engine::GameObject* FishingButton() { return ShownButton(QVSelfInteractionContrtller::Instance(), Kind::Fishing); }
+  static void CloseWindows() {
+    if (QVQueryWindow::m_self) engine::DestroyImmediate(QVQueryWindow::m_self->gameObject());
+    if (QVPopupWindow::m_self) engine::DestroyImmediate(QVPopupWindow::m_self->gameObject());
+  }
+  void SetFatigue(int32_t n) { QVPlayer::sharedInstance()->AddTired(n - QVPlayer::sharedInstance()->GetTired()); }
+  // Casts and waits for the catch's request; seconds from the press.
+  double CastUntilBite() {
+    Press(FishingButton(), "the fishing button");
+    const double pressed = engine::Time::timeAsDouble();
+    const size_t before = Sent(2041);
+    while (Sent(2041) == before && engine::Time::timeAsDouble() - pressed < 20) engine::Engine::RunFrame();
+    return engine::Time::timeAsDouble() - pressed;
+  }
+};
+
+TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll) {
+  protocol::FishingSC gold;
+  gold.itemId = QVPlayerControllerEntity::kGoldItemId;
+  gold.itemN = 50;
+  EnterFishingArea({gold, protocol::FishingSC{}});
+  SetFatigue(3);
+  Press(FishingButton(), "the fishing button");
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("DIALOG_SP_CONDITION_FISHING"));
+  EXPECT_NE(FishingButton(), nullptr) << "offered again";
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(9103) == 1; }, 5.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVQueryWindow::m_self != nullptr; }, 5.0)) << "the fatigue offer";
+  CloseWindows();
+  QVSceneDataMgr::currentNoRemind = true;
+  Press(FishingButton(), "the fishing button");
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Sent(9103), 1u) << "no reminder: no offer asked";
+
+  CloseWindows();
+  SetFatigue(4);
+  const double bite = CastUntilBite();
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::IsFishing);
+  EXPECT_NEAR(bite, 1.0 + 12.0, 0.15) << "the cast, then six missed rolls 2 s apart";
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  auto* tips = QVComeResourceWindow::GetInstance();
+  ASSERT_NE(tips, nullptr);
+  ASSERT_FALSE(tips->m_tipContentList.empty());
+  EXPECT_EQ(tips->m_tipContentList.back(),
+            QVItemDataMgr::GetItemNameByQuality(QVPlayerControllerEntity::kGoldItemId) + " 50G");
+  EXPECT_NE(FishingButton(), nullptr);
+
+  // Nothing caught: the popup says so.
+  CloseWindows();
+  Trainer()->m_biteRoll = [] { return 0.1f; };
+  EXPECT_NEAR(CastUntilBite(), 1.0 + 2.0, 0.15) << "a hit at the first roll";
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+}
+
+TEST_F(MapFishing, AnEnemyStartsTheBattleAndTheAttemptEndsWhenItClosesOrAtOnceWhenIgnored) {
+  protocol::FishingSC bite;
+  protocol::Enemy& e = bite.enemyAppearedSC.emplace().enemy.emplace_back();
+  e.id = 1;
+  e.enemyId = 9001;
+  e.petId = 1001;
+  e.level = 3;
+  QVCharacterDataMgr::Install();  // the battle reads the creatures of the store
+  EnterFishingArea({bite, bite});
+  SetFatigue(10);
+  Trainer()->m_biteRoll = [] { return 0.1f; };
+  // A transition already running: the bite is ignored and no close event comes.
+  QVBattleManager::GetInstance()->m_isStartFlashScreen = true;
+  int closes = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [&] { ++closes; });
+  CastUntilBite();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0))
+      << "ended without a close event";
+  EXPECT_EQ(closes, 0);
+  EXPECT_NE(FishingButton(), nullptr);
+  QVBattleManager::GetInstance()->m_isStartFlashScreen = false;
+
+  // Otherwise the battle starts and the attempt ends when it closes.
+  CastUntilBite();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleManager::GetInstance()->m_isStartFlashScreen; }, 5.0))
+      << "the fishing battle starts";
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::IsFishing) << "the attempt waits for the battle";
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::FishingReady);
+  EXPECT_EQ(Trainer()->m_FishingState, 0);
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
+}
 
 }  // namespace

@@ -33,7 +33,9 @@ void Install() {
   QVBattleManager::s_currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
   QVBattleManager::s_battleClosedOnMap = [] {
     // A blocking NPC still walks back to its post after its battle.
-    if (QVSceneDataMgr::playerState != State::Backing) QVSceneDataMgr::playerState = State::Normal;
+    // In a fishing area the trainer is back at its spot, ready to fish.
+    if (QVSceneDataMgr::playerState != State::Backing)
+      QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
   QVBattleManager::s_isEnoughTiredTrigVX = [] { return QVPlayer::sharedInstance()->IsEnoughTiredTrigVX(); };
   QVUIDataHooks::Get().actions["QVSceneDataMgr.SeekNpc"] = [](int64_t npc) {
