@@ -42,6 +42,8 @@
 #include "client/shop/qv_shop_hooks.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_other_controller_entity.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -106,6 +108,11 @@ const std::map<std::string, std::string>& Pending() {
         {"reply 5204", "reply 5210", "reply 5213"});
     add("the main city screen, the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
         {"QVSocialHooks.cityScreenExists", "QVSocialHooks.cityChatIsHaveRed", "QVSocialHooks.setCityChatAlpha", "QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
+    add("tasks, the task and hand-in windows, the city's currency bar, the notices window and the champion road (not built)",
+        {"QVNpcHooks.currentMainTask", "QVNpcHooks.completeTask", "QVNpcHooks.submitPetWindow", "QVNpcHooks.openTaskWindow",
+         "QVNpcHooks.showBuyApWindow", "QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet",
+         "QVNpcHooks.championAllDead", "QVSceneDataMgr::currentMainTaskId"});
+    add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -116,6 +123,7 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
+      {"QVSceneDataMgr::currentMainTaskId", bool(QVSceneDataMgr::currentMainTaskId)},
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
       {"QVFileUtils::s_languageLocale", bool(QVFileUtils::s_languageLocale)},
       {"QVFileUtils::s_innerAssetFile", bool(QVFileUtils::s_innerAssetFile)},
@@ -195,6 +203,8 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
+      {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
+      {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
   };
 }
 
