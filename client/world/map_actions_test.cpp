@@ -523,7 +523,8 @@ TEST_F(MapActions, TheCentreDoorPutsTheTrainerInsideAndHealingShowsTheTeamsBalls
 
   // Out through the exit door, back onto the entrance's point.
   Trainer()->OnTriggerEnter(*centre.exit);
-  EXPECT_NEAR(Trainer()->transform().position().z, 8 - 2.6f - 1.6f, 1e-3) << "on the entrance's point";
+  EXPECT_NEAR(Trainer()->transform().position().x, 3 + 2.6f + 1.6f, 1e-3) << "on the entrance's point";
+  EXPECT_NEAR(Trainer()->transform().position().z, 8, 1e-3);
   EXPECT_FALSE(follow->IsInRoom());
   EXPECT_EQ(roomEvents, (std::vector<bool>{true, false}));
 }
