@@ -529,6 +529,31 @@ TEST_F(MapActions, TheCentreDoorPutsTheTrainerInsideAndHealingShowsTheTeamsBalls
   EXPECT_EQ(roomEvents, (std::vector<bool>{true, false}));
 }
 
+TEST_F(MapActions, APickUpIsCollectedThroughItsButton) {
+  Enter(kField, [](testkit::DevAccount& a) {
+    protocol::PickupItem& p = a.world.pickups[kField].emplace_back();
+    p.id = 31;
+    p.itemId = 100000001;
+    p.itemNum = 20;
+    p.x = 2;
+    p.z = -2;
+  });
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  ASSERT_EQ(scene->m_PickUpDict.count(31), 1u);
+  engine::GameObject* item = scene->m_PickUpDict[31].Get();
+  ASSERT_NE(item, nullptr);
+  Trainer()->OnTriggerEnter(*item->GetComponent<engine::BoxCollider>());
+  Press(ShownButton(QVInteractionController::Instance(), Kind::PickUpItem), "the pick-up button");
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::PickUpItem);
+  engine::Engine::RunFor(0.7);
+  EXPECT_EQ(Sent(2009), 0u) << "the pick-up clip plays first";
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(2009) == 1; }, 2.0));
+  EXPECT_EQ(scene->GetPickUpItemId(item), 0);
+  engine::Engine::RunFor(1.05);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  EXPECT_TRUE(dev.Account("wren")->world.pickups[kField].empty()) << "the server took it";
+}
+
 class MapFishing : public MapActions {
  protected:
   void EnterFishingArea(const std::vector<protocol::FishingSC>& catches) {

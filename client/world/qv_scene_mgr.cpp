@@ -26,7 +26,9 @@
 #include "client/world/qv_show_player_info.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/asset_bundle.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/world_kinds.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -99,6 +101,8 @@ void QVSceneMgr::SetUpMapScene() {
   // Tiles and the trainer template carry the world layer's kinds.
   engine::RegisterWorldComponentKinds();
   QVModelUtils::EnsureComponentKinds();
+  // The pick-up models animate.
+  if (!engine::ComponentRegistry::IsRegistered("Animator")) engine::ComponentRegistry::Register<engine::Animator>("Animator");
   auto at = [](const char* path) {
     engine::GameObject* go = engine::GameObject::FindInScene(path);
     if (!go) engine::Debug::LogWarning(std::string("QVSceneMgr: the map scene has no \"") + path + "\"");
