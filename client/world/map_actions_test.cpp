@@ -332,6 +332,13 @@ TEST_P(MapBlocker, TheBlockerComesAndAfterALossOrRefusalTheTrainerIsPushedBack) 
   EXPECT_EQ(buyOffers, c.battle ? 0 : 1);
   engine::Engine::RunFor(2.0);
   EXPECT_EQ(buyOffers, c.battle ? 0 : 1) << "the push-back's follow-up runs once";
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [npc] {
+        const engine::Vector3 p = npc->transform().position();
+        return std::hypot(p.x - npc->m_BasePos.x, p.z - npc->m_BasePos.z) < 0.06f;
+      },
+      10.0))
+      << "the NPC walks home";
 }
 
 INSTANTIATE_TEST_SUITE_P(ApPoints, MapBlocker, ::testing::Values(BlockCase{6, true}, BlockCase{5, false}));
@@ -590,7 +597,9 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   protocol::FishingSC gold;
   gold.itemId = QVPlayerControllerEntity::kGoldItemId;
   gold.itemN = 50;
-  EnterFishingArea({gold, protocol::FishingSC{}});
+  protocol::FishingSC noEnemy;
+  noEnemy.enemyAppearedSC.emplace();
+  EnterFishingArea({gold, protocol::FishingSC{}, noEnemy});
   SetFatigue(3);
   Press(FishingButton(), "the fishing button");
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("DIALOG_SP_CONDITION_FISHING"));
@@ -621,6 +630,12 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   Trainer()->m_biteRoll = [] { return 0.1f; };
   EXPECT_NEAR(CastUntilBite(), 1.0 + 2.0, 0.15) << "a hit at the first roll";
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+  // An encounter without an enemy catches nothing either.
+  CloseWindows();
+  CastUntilBite();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  ASSERT_NE(QVPopupWindow::m_self, nullptr);
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
 }
 
