@@ -186,9 +186,88 @@ ScriptReply RankingTitles(DevServer&, DevAccount&, const ReceivedRequest& req) {
   return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::RankingTitleListSC{}))});
 }
 
+// ---- map NPCs, the creature centre, pick-ups, fishing, other players ----
+
+ScriptReply VisitNpc(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::VisitNPCCS visit;
+  if (!protocol::Decode(req.body, visit)) return Bad(req.id);
+  acc.world.visitedNpcs.push_back(visit.npcId);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
+ScriptReply PickUp(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PickupItemCS pick;
+  if (!protocol::Decode(req.body, pick)) return Bad(req.id);
+  auto& here = acc.world.pickups[acc.world.sceneId];
+  std::erase_if(here, [&](const protocol::PickupItem& p) { return p.id == pick.id; });
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::PickupItemSC{}))});
+}
+
+ScriptReply ChampionChest(DevServer&, DevAccount&, const ReceivedRequest& req) {
+  protocol::GetChampionChestsCS get;
+  if (!protocol::Decode(req.body, get)) return Bad(req.id);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::GetChampionChestsSC{}))});
+}
+
+ScriptReply Heal(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardResumeCS resume;
+  if (!protocol::Decode(req.body, resume)) return Bad(req.id);
+  ++acc.world.healings;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardResumeSC{}))});
+}
+
+ScriptReply Fishing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FishingCS cast;
+  if (!protocol::Decode(req.body, cast)) return Bad(req.id);
+  protocol::FishingSC catchOf;
+  if (!acc.world.fishing.empty()) {
+    catchOf = acc.world.fishing.front();
+    acc.world.fishing.erase(acc.world.fishing.begin());
+  }
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(catchOf))});
+}
+
+ScriptReply ApplyFriend(DevServer&, DevAccount&, const ReceivedRequest& req) {
+  protocol::ApplyFriendCS apply;
+  if (!protocol::Decode(req.body, apply)) return Bad(req.id);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::ApplyFriendSC{}))});
+}
+
+ScriptReply FriendFight(DevServer&, DevAccount&, const ReceivedRequest& req) {
+  protocol::FriendFightCS fight;
+  if (!protocol::Decode(req.body, fight)) return Bad(req.id);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
+ScriptReply SeeOtherPlayer(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SeeOtherPlayerInfoCS see;
+  if (!protocol::Decode(req.body, see)) return Bad(req.id);
+  for (const auto& [scene, list] : acc.world.others)
+    for (const auto& o : list) {
+      if (o.id != see.playerId) continue;
+      protocol::HPSeeOtherPlayerInfoSC rsp;
+      protocol::ChallengeTarget& t = rsp.playerInfo.emplace();
+      t.id = o.id;
+      t.playerId = o.id;
+      t.name = o.name;
+      t.level = o.lv;
+      t.iconUrl = "";
+      return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+    }
+  return ScriptReply::Frames({Refuse(req.id, "No such player.")});
+}
+
 }  // namespace
 
 void DevServer::InstallWorldHandlers() {
+  SetHandler(ToInt(ProtocolId::E_VisitNPCCS_2010), VisitNpc);
+  SetHandler(ToInt(ProtocolId::E_PickupItemCS_2009), PickUp);
+  SetHandler(ToInt(ProtocolId::E_CHAMPION_REWARD_GET_2504), ChampionChest);
+  SetHandler(ToInt(ProtocolId::E_PET_RECOVER_1422), Heal);
+  SetHandler(ToInt(ProtocolId::E_FISHINGCS_2041), Fishing);
+  SetHandler(ToInt(ProtocolId::E_APPLY_FRIENDS_MSG_5203), ApplyFriend);
+  SetHandler(ToInt(ProtocolId::E_FRIEND_FIGHT_5230), FriendFight);
+  SetHandler(ToInt(ProtocolId::E_PLAYER_INFO_8100), SeeOtherPlayer);
   SetHandler(ToInt(ProtocolId::E_EnterSceneCS_2005), EnterScene);
   SetHandler(ToInt(ProtocolId::E_ReceiveAreaRewardCS_2011), ReceiveAreaReward);
   SetHandler(ToInt(ProtocolId::E_SET_VISABLE_PLAYER_AMOUNT_2013), SetVisiblePlayers);

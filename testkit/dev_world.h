@@ -31,6 +31,10 @@ struct DevWorldState {
   // Other trainers standing in the scenes, by scene (2004 positions, 2002 looks).
   std::map<int32_t, std::vector<protocol::PlayerSceneInfo>> others;
   int32_t encounters = 0;  // wild encounters answered (2007)
+  // What each fishing cast (2041) catches, in turn; empty catches nothing.
+  std::vector<protocol::FishingSC> fishing;
+  std::vector<int32_t> visitedNpcs;  // 2010
+  int32_t healings = 0;              // 1422
 };
 
 // The wild creatures of an area met by a kind of encounter: enemy id,

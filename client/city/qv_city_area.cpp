@@ -10,6 +10,7 @@
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
+#include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/pve/qv_pve_hooks.h"
 #include "client/shop/qv_shop_hooks.h"
@@ -71,6 +72,7 @@ void InstallHooks() {
 
   QVPveHooks& pve = QVPveHooks::Get();
   pve.showBuyApWindow = [] { QVCurrencyController::GetInstance()->ShowBuyApWindow(); };
+  QVNpc::GetHooks().showBuyApWindow = [] { QVCurrencyController::GetInstance()->ShowBuyApWindow(); };
   pve.openAccountUpgradeWindow = [] { QVUserAccountUpgradeWindow::Create(); };
   pve.gotoRechargeWindow = [] { QVCurrencyController::GetInstance()->GotoRechargeWindow(); };
 
@@ -122,6 +124,7 @@ void QVCityArea::Release() {
 void QVCityArea::Uninstall() {
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
+  QVNpc::GetHooks().showBuyApWindow = nullptr;
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
   QVShopHooks::City().cityExists = nullptr;
   QVShopHooks::City().showUpdateRechargePanel = nullptr;

@@ -45,6 +45,8 @@
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_other_controller_entity.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -109,6 +111,11 @@ const std::map<std::string, std::string>& Pending() {
         {"QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
     add("the creature window and the centre's training and homes pages (not built)",
         {"ElfCenterHooks.openCharacterWindow", "ElfCenterHooks.fillTrainingPage", "ElfCenterHooks.fillHomePage"});
+    add("tasks, the task and hand-in windows, the notices window and the champion road (not built)",
+        {"QVNpcHooks.currentMainTask", "QVNpcHooks.completeTask", "QVNpcHooks.submitPetWindow", "QVNpcHooks.openTaskWindow",
+         "QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet",
+         "QVNpcHooks.championAllDead", "QVSceneDataMgr::currentMainTaskId"});
+    add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -119,6 +126,7 @@ const std::map<std::string, std::string>& Pending() {
 // What start-up leaves in every static seam of the client.
 std::map<std::string, bool> StaticSeams() {
   return {
+      {"QVSceneDataMgr::currentMainTaskId", bool(QVSceneDataMgr::currentMainTaskId)},
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
       {"QVCityMainUICtrl::s_create", bool(QVCityMainUICtrl::s_create)},
       {"QVUserAccountUpgradeWindow::s_afterTaskDialog", bool(QVUserAccountUpgradeWindow::s_afterTaskDialog)},
@@ -201,6 +209,8 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
+      {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
+      {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
   };
 }
 

@@ -11,6 +11,7 @@
 #include "client/player/qv_player.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_map_touch.h"
+#include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_show_player_info.h"
@@ -139,6 +140,7 @@ void QVControllerBase::SetRideProperty() {
   }
   SetPlayerMoveSpeed(kWalkSpeed * mount->m_moveArgs);
   m_PetSpeed = static_cast<std::int32_t>(mount->m_moveArgs * 7.0f);
+  if (auto* pet = m_PetGo ? m_PetGo->GetComponent<QVPetControllerEntity>() : nullptr) pet->SetMoveSpeed(m_PetSpeed);
   if (m_ShadowGo) m_ShadowGo->transform().localScale = {1.3f, 1.3f, 1.3f};
   // Only the own trainer's mount changes the area's rate, and from the
   // area's rate, so mounting twice never compounds it.
@@ -179,6 +181,7 @@ void QVControllerBase::SetUnRideProperty() {
   }
   SetPlayerMoveSpeed(kWalkSpeed);
   m_PetSpeed = 0;
+  if (auto* pet = m_PetGo ? m_PetGo->GetComponent<QVPetControllerEntity>() : nullptr) pet->SetMoveSpeed(0);
   if (m_ShadowGo) m_ShadowGo->transform().localScale = {0.7f, 0.7f, 0.7f};
   // Another walker's dismount leaves the own trainer's rate alone.
   if (IsSelfPlayer() && QVSceneMgr::Instance) QVSceneMgr::Instance->SetEncounterRate(-1);

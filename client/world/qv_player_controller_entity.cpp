@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
@@ -19,6 +20,9 @@
 #include "client/ui/qv_query_window.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_entity_appearence.h"
+#include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -56,10 +60,17 @@ class RunState : public Trainer::StateT {
   void Exit(Trainer* o) override { o->RunStateExit(); }
 };
 
+class FishingState : public Trainer::StateT {
+ public:
+  void Enter(Trainer* o) override { o->FishingStateEnter(); }
+  void Exit(Trainer* o) override { o->FishingStateExit(); }
+};
+
 template <class S>
 constexpr Trainer::StateKind KindOf() {
   if constexpr (std::is_same_v<S, IdleState>) return Trainer::StateKind::Idle;
   else if constexpr (std::is_same_v<S, WalkState>) return Trainer::StateKind::Walk;
+  else if constexpr (std::is_same_v<S, FishingState>) return Trainer::StateKind::Fishing;
   else return Trainer::StateKind::Run;
 }
 
@@ -90,6 +101,9 @@ void Trainer::Change() {
   m_currentState = std::move(next);
   m_stateMachine.ChangeState(raw);
 }
+
+void Trainer::ChangeToWalk() { Change<WalkState>(); }
+void Trainer::ChangeToFishing() { Change<FishingState>(); }
 
 // ---- life cycle ----
 
@@ -455,9 +469,7 @@ void Trainer::OnTriggerEnter(engine::Collider& other) {
   if (npcTag) {
     if (state == State::Transmit) return;
     if (tag == QVTagLayer::NpcTag) return TriggerNpc(go);
-    engine::Debug::Log("QVPlayerControllerEntity: blocking NPC " + (go->parent() ? go->parent()->name() : go->name()) +
-                       " met; its battle comes with the map NPCs");
-    return;
+    return TriggerBlockNpc(go);
   }
   if (tag == "Hunting") {
     if (!m_Enemy) return;
@@ -465,18 +477,67 @@ void Trainer::OnTriggerEnter(engine::Collider& other) {
     QVBattleManager::OnHuntingVX(*m_Enemy);
     return;
   }
-  static const char* const kLater[] = {"PickUp", "ChestPickUp", "Door", "Healing", "Fish", "OtherPlayer"};
-  for (const char* t : kLater)
-    if (tag == t) engine::Debug::Log("QVPlayerControllerEntity: " + tag + " " + go->name() + " touched; not handled yet");
+  if (tag == "Door") return TriggerDoor(go);
+  if (tag == "Healing") return TriggerHealing(go);
+  if (tag == "PickUp") return TriggerPickUpItem(go);
+  if (tag == "ChestPickUp") return TriggerChamtionChest(go);
+  if (tag == QVTagLayer::FishTag) return TriggerFishing(go);
+  if (tag == "OtherPlayer") return TriggerOtherPlayer(go);
 }
 
-void Trainer::OnTriggerExit(engine::Collider&) {
+void Trainer::OnTriggerExit(engine::Collider& other) {
+  engine::GameObject* go = other.gameObject();
+  if (QVSceneMgr::Instance) QVSceneMgr::Instance->ResetNpcCollider();
+  if (QVOtherControllerEntity* current = m_CurrentInteractionPlayer.Get(); current && go) {
+    engine::GameObject* grand = go->parent() ? go->parent()->parent() : nullptr;
+    engine::GameObject* root = current->gameObject()->parent();
+    if (grand && root && grand->name() == root->name()) m_CurrentInteractionPlayer.Reset();
+  }
+  if (QVInteractionController* buttons = QVInteractionController::Instance(); buttons && !m_CurrentInteractionPlayer)
+    buttons->HideInteractionBtn(true);
+  if (QVSelfInteractionContrtller* self = QVSelfInteractionContrtller::Instance();
+      self && go && go->tag() == QVTagLayer::FishTag && go == m_CurrentTriggerArea) {
+    self->HideInteractionBtn(true);
+    m_fishDir = nullptr;
+  }
   if (AreaType() == QVSceneDataMgr::SceneType_Fishing) QVSceneDataMgr::playerState = State::FishingReady;
 }
 
 void Trainer::TriggerNpc(engine::GameObject* npcGo) {
-  engine::Debug::Log("QVPlayerControllerEntity: NPC " + npcGo->name() + " met; its conversation comes with the map NPCs");
+  if (QVNpc* npc = npcGo->GetComponent<QVNpc>()) npc->TargetInteraction();
 }
+
+void Trainer::TriggerBlockNpc(engine::GameObject* trigger) {
+  if (QVSceneDataMgr::playerState == State::Backing) return;
+  engine::GameObject* parent = trigger->parent();
+  QVNpc* npc = nullptr;
+  if (parent)
+    for (engine::GameObject* child : parent->children())
+      if ((npc = child->GetComponent<QVNpc>())) break;
+  if (!npc || !npc->LocalNpcData()) return;
+  const auto& row = *npc->LocalNpcData();
+  if (row.m_type == QVSceneDataMgr::NpcType_Normal) {
+    auto& passed = QVBattleEntityManager::s_isPassLevel;
+    if ((passed && passed(npc->NpcId())) || QVSceneDataMgr::SharedInstance()->IsContentCondition(row.m_npcBarrierCondition))
+      return;
+  }
+  if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);
+  StopMove();
+  npc->TargetEnter(&transform());
+}
+
+void Trainer::TriggerOtherPlayer(engine::GameObject* trigger) {
+  QVOtherControllerEntity* current = m_CurrentInteractionPlayer.Get();
+  if (current && !current->IsStatue()) return;
+  engine::GameObject* owner = trigger->parent();
+  QVOtherControllerEntity* other = owner ? owner->GetComponent<QVOtherControllerEntity>() : nullptr;
+  if (!other) other = trigger->GetComponent<QVOtherControllerEntity>();
+  if (!other) return;
+  m_CurrentInteractionPlayer = other;
+  other->OpenInteractionUI();
+}
+
+QVOtherControllerEntity* Trainer::CurrentInteractionPlayer() const { return m_CurrentInteractionPlayer.Get(); }
 
 bool Trainer::RateEncounterEnemy() {
   if (QVAppManager::IsApCheck() || QVSceneDataMgr::CheckAreaTypeIfTown(0)) return false;

@@ -11,14 +11,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/core/qv_state_machine.h"
 #include "client/net/qv_protocol.h"
 #include "client/world/qv_controller_base.h"
+#include "client/world/qv_npc.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/random.h"
 
 namespace engine {
 class Camera;
@@ -26,6 +29,20 @@ class Camera;
 namespace uikit {
 class UIJoystick;
 }
+
+class QVOtherControllerEntity;
+
+// A fishing spot: the directions in which its water lies.
+class QVFishPlatform : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVFishPlatform)
+  // A null list keeps the directions; a list replaces them in order.
+  void SetDir(const std::vector<std::int32_t>* dirs) {
+    if (dirs) FishDirList = *dirs;
+  }
+  const std::vector<std::int32_t>& GetDir() const { return FishDirList; }
+  std::vector<std::int32_t> FishDirList;
+};
 
 class QVPlayerControllerEntity : public QVControllerBase, public engine::TriggerListener {
  public:
@@ -37,6 +54,12 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   static constexpr int kTapLayerMask = 256;
   static constexpr float kUploadFirst = 0.5f, kUploadEvery = 1.0f;
   static constexpr float kDoorWalkSpeed = 1.5f;
+  static constexpr std::int32_t kFishingFatigue = 4;
+  static constexpr float kFishingLockSeconds = 60.0f;
+  static constexpr float kHealingLockSeconds = 30.0f;
+  static constexpr float kBiteRollSeconds = 2.0f;
+  static constexpr int kLastBiteRoll = 6;
+  static constexpr std::int32_t kGoldItemId = 100000001;
 
   QVPlayerControllerEntity() : m_stateMachine(this) {}
 
@@ -64,6 +87,27 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void OnTriggerExit(engine::Collider& other) override;
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void ShowBuyApWindow();
+
+  // Doors, healing, pick-ups.
+  void TriggerDoor(engine::GameObject* door);
+  void _Entrance();
+  void TriggerHealing(engine::GameObject* spot);
+  void TriggerPickUpItem(engine::GameObject* item);
+  void TriggerChamtionChest(engine::GameObject* chest);
+  void OnHandlePickUp();
+  void OnHandleChamChest();
+  // Fishing.
+  void TriggerFishing(engine::GameObject* spot);
+  void OnHandleFishing();
+  void SendFishingMessage();
+  void HandleFishingMessage(const protocol::FishingSC& msg);
+  void FishingEvent();
+  void FishingBattleOver();
+  void FishingDone();
+  void FishingStateEnter();
+  void FishingStateExit();
+  engine::Vector3 FloatPoint();
+  QVOtherControllerEntity* CurrentInteractionPlayer() const;
 
   // State steps (the state classes forward to these).
   void IdleStateEnter();
@@ -98,6 +142,16 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   std::int32_t m_leaveTime = 0;
   std::int32_t m_needCrystal = 0;
   std::int32_t m_sellingTiredNum = 0;
+  QVFishPlatform* m_fishDir = nullptr;
+  engine::GameObject* m_CurrentTriggerArea = nullptr;
+  engine::GameObject* m_FishingGo = nullptr;
+  bool m_IsFishing = false;
+  int m_FishingRateCount = 0;
+  // Where the bite rolls come from: the engine's generator.
+  std::function<float()> m_biteRoll = [] { return engine::Random::value(); };
+  engine::GameObject* m_BuildingGo = nullptr;
+  engine::GameObject* currentPickUpItem = nullptr;
+  engine::Handle<QVOtherControllerEntity> m_CurrentInteractionPlayer;
 
  protected:
   void OnAwake() override;
@@ -110,6 +164,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
  private:
   template <class S>
   void Change();
+  void ChangeToWalk();
+  void ChangeToFishing();
   engine::Camera* MainCamera();
   uikit::UIJoystick* Joystick();
   void UpLoadPosTimer();
@@ -117,6 +173,19 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void TriggerGrass();
   void TriggerTransmit(const std::string& portalName);
   void TriggerNpc(engine::GameObject* npcGo);
+  void TriggerBlockNpc(engine::GameObject* trigger);
+  void TriggerOtherPlayer(engine::GameObject* trigger);
+  void TurnTo(engine::Vector3 at);
+  void SetFishingEffect(const char* path);
+  engine::Routine DelayMove();
+  engine::Routine DelayClose();
+  engine::Routine DelayDialog(CommonNpcInfo nurse);
+  engine::Routine DelayCloseDialog();
+  engine::Routine DestroyPickUpItem(std::int32_t id);
+  engine::Routine DestroyChamChest();
+  engine::Routine PlayFishAnimation();
+  engine::Routine RateFishing();
+  engine::Routine HandleRiseToFish(protocol::FishingSC msg);
   void ListenNetwork(bool on);
   void BuyTiredReq();
   void GotoRechargeWindow();
@@ -132,4 +201,5 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   bool m_isRun = false;
   bool m_listening = false;
   bool m_subscribed = false;
+  bool m_listeningFishBattle = false;
 };

@@ -7,6 +7,7 @@
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -94,6 +95,7 @@ void QVSceneDataMgr::ClearState() {
   afterTaskDialog = false;
   npcId = 0;
   playerState = PlayerState::Birth;
+  currentInteraction.Reset();
   m_CurrentTransmitName.clear();
 }
 
@@ -337,6 +339,7 @@ void QVSceneDataMgr::TakeSceneReply(const protocol::SceneSC& reply) {
 }
 
 void QVSceneDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
+  TakeMapReply(msgCntx);
   const auto id = static_cast<std::int32_t>(msgCntx.msgType);
   const bool sceneSwitch = id == Id(ProtocolId::E_GetSceneCS_2001);
   const bool enterScene = id == Id(ProtocolId::E_EnterSceneCS_2005);
@@ -361,4 +364,26 @@ void QVSceneDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
     GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
   }
   // A successful 2005 is not acted on: the server's 2001 drives the switch.
+}
+
+bool QVSceneDataMgr::IsContentCondition(std::int32_t conditionId) const {
+  if (conditionId == 0) return true;
+  const auto* row = GetUnLockCondition(conditionId);
+  if (!row) return false;
+  const std::optional<std::int32_t> task = currentMainTaskId ? currentMainTaskId() : std::nullopt;
+  if (!task) return true;
+  return *task > row->m_taskId && QVPlayer::sharedInstance()->GetLv() >= row->m_lvCondition;
+}
+
+void QVSceneDataMgr::SendVisitNpcMessage(std::int32_t npcId) {
+  protocol::VisitNPCCS visit;
+  visit.npcId = npcId;
+  HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_VisitNPCCS_2010), visit);
+}
+
+void QVSceneDataMgr::PetRecover() {
+  protocol::CardResumeCS resume;
+  for (const auto& card : QVTeamsData::SharedInstance()->GetPveTeamCardList())
+    if (card) resume.cardId.push_back(card->id);
+  HttpMgr::HttpCmdWaitingRequest(Id(ProtocolId::E_PET_RECOVER_1422), resume);
 }

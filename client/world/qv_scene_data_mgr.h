@@ -15,6 +15,9 @@
 #include "client/net/qv_protocol.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "platform/engine/object.h"
+
+class QVNpc;
 
 class QVSceneDataMgr {
  public:
@@ -74,6 +77,8 @@ class QVSceneDataMgr {
   static inline std::int32_t playerDisplayCount = 0;
   static inline bool m_IsJoystick = true;
   static inline PlayerState playerState = PlayerState::Birth;
+  // The NPC being talked to; none outside a conversation.
+  static inline engine::Handle<QVNpc> currentInteraction;
 
   static QVSceneDataMgr* SharedInstance();
   static void Release();  // tests: the next SharedInstance starts afresh
@@ -144,6 +149,19 @@ class QVSceneDataMgr {
   void SendTransmitMessage(std::int32_t sceneId, const std::array<float, 3>& point, std::int32_t buildingCategory);
 
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
+  // The replies of the loaded map: other players (2004, 2002), their pushed
+  // mounts (1440) and skins (2301), the fishing catch (2041).
+  static void TakeMapReply(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
+
+  // Whether an unlock condition is met (0 always; a missing row never).
+  bool IsContentCondition(std::int32_t conditionId) const;
+  // Heals the PvE team's creatures (1422 with their ids); the city screen's
+  // request, which the healing sequence sends.
+  static void PetRecover();
+  // 2010 with the waiting window.
+  static void SendVisitNpcMessage(std::int32_t npcId);
+  // The current main task's id, none until tasks are built.
+  static inline std::function<std::optional<std::int32_t>()> currentMainTaskId;
 
  private:
   QVSceneDataMgr();

@@ -17,12 +17,18 @@
 #include "client/player/qv_player.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_top_dialog.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/asset_bundle.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/world_kinds.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -95,6 +101,8 @@ void QVSceneMgr::SetUpMapScene() {
   // Tiles and the trainer template carry the world layer's kinds.
   engine::RegisterWorldComponentKinds();
   QVModelUtils::EnsureComponentKinds();
+  // The pick-up models animate.
+  if (!engine::ComponentRegistry::IsRegistered("Animator")) engine::ComponentRegistry::Register<engine::Animator>("Animator");
   auto at = [](const char* path) {
     engine::GameObject* go = engine::GameObject::FindInScene(path);
     if (!go) engine::Debug::LogWarning(std::string("QVSceneMgr: the map scene has no \"") + path + "\"");
@@ -103,6 +111,10 @@ void QVSceneMgr::SetUpMapScene() {
   QVCityMainUICtrl::AddTo(at("CityUIRoot/ChildRoot/CityMainUIController"));
   if (engine::GameObject* go = at("CityUIRoot/ShowPlayerInfo")) go->AddComponent<QVShowPlayerInfo>();
   if (engine::GameObject* go = at("TouchScreen")) go->AddComponent<QVPlayerTouchScreen>();
+  if (engine::GameObject* go = at("Main/DilogTouchScreenUIRoot")) go->AddComponent<QVTopDialogTouchScreen>();
+  if (engine::GameObject* go = at("CityUIRoot/TopDialogRoot")) go->AddComponent<QVTopDialog>();
+  if (engine::GameObject* go = at("CityUIRoot/InteractionRoot")) go->AddComponent<QVInteractionController>();
+  if (engine::GameObject* go = at("CityUIRoot/SelfInteractionRoot")) go->AddComponent<QVSelfInteractionContrtller>();
   // The manager first: it lets go of unused assets as it wakes.
   if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
   // One battle manager for the process; its scene template is taken again
@@ -273,7 +285,9 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
   for (const auto& npc : map.m_mapNpcList) {
     const auto* row = world->GetNpcInfo(npc.m_npcId);
     if (!row || row->m_type == QVSceneDataMgr::NpcType_Champion) continue;
-    engine::GameObject* go = engine::GameObject::Create(std::to_string(npc.m_npcId), root);
+    // Each stand has a group of its own, which its blocking trigger joins.
+    engine::GameObject* group = engine::GameObject::Create("NpcItem" + std::to_string(npc.m_npcId), root);
+    engine::GameObject* go = engine::GameObject::Create(std::to_string(npc.m_npcId), group);
     go->set_tag(QVTagLayer::NpcTag);
     place(go, Parse(npc.m_localPosition), Parse(npc.m_localEulerAngle), Parse(npc.m_localScale));
     AddBox(go, Parse(npc.m_colliderSize), Parse(npc.m_colliderCenter), true);
@@ -289,6 +303,7 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
       model->transform().localScale = engine::Vector3::one();
       model->transform().SetLocalEulerAngles({});
     }
+    go->AddComponent<QVNpc>();
   }
   for (const auto& portal : map.m_portalList) {
     const engine::GameObject* effect = engine::Resources::Load(kPortalEffect);
@@ -307,6 +322,7 @@ void QVSceneMgr::LoadMapOtherInfo(const LocalDataProto::VxLocalMap& map) {
     go->set_tag(QVTagLayer::FishTag);
     place(go, Pb(fish.m_localPosition), Pb(fish.m_localEulerAngle), std::nullopt);
     AddBox(go, Pb(fish.m_colliderSize), {}, true);
+    go->AddComponent<QVFishPlatform>()->SetDir(&fish.m_fishDir);
   }
   for (size_t i = 0; i < map.m_patrolList.size(); ++i) {
     const auto& patrol = map.m_patrolList[i];
@@ -434,6 +450,7 @@ void QVSceneMgr::Init() {
   if (const auto* area = AreaInfo()) m_EncounterRate = area->m_appearRate;
   m_PickUpItemParent = engine::GameObject::Create("PickUpItem");
   OtherPlayerParent = engine::GameObject::Create("OtherPlayer");
+  CollectCommonNpcs();
   StartCoroutine(DelayPathFinding());
   for (const auto& info : world->PlayerInfoList()) CreateCharacter(info);
   UpdatePickUpItem(world->PickUpList());
@@ -512,6 +529,7 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerSceneInfo& info) {
     body->transform().SetRotation(engine::Quaternion::Euler(0, info.dir, 0));
   }
   body->transform().SetPosition(at);
+  QVPetControllerEntity::Of(pet);
   auto* trainer = body->AddComponent<QVPlayerControllerEntity>();
   trainer->SetPortalPoint(at, info.dir);
   engine::DontDestroyOnLoad(root);

@@ -15,10 +15,13 @@
 
 #include "client/core/qv_model_parts.h"
 #include "client/world/qv_map_touch.h"
+#include "client/world/qv_npc.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
+
+class QVOtherControllerEntity;
 
 namespace engine {
 class Asset;
@@ -34,6 +37,12 @@ class QVSceneMgr : public engine::Component {
   static constexpr const char* kPickUpPrefab = "Prefabs/Item/Models/Gold";
   static constexpr const char* kBattleSceneTemplate = "Battle/BattleSceneRoot";
   static constexpr const char* kPortalEffect = "Effects/Common/VX_Eff_SceneEff_Portal";
+  static constexpr const char* kFishingWaterEffect = "Effects/Common/VX_Eff_Fishing_Water";
+  static constexpr const char* kFishingSplashEffect = "Effects/Common/VX_Eff_Fishing_Splash";
+  static constexpr const char* kFishingFloatEffect = "Effects/Common/VX_Eff_Fishing_Float";
+  static constexpr const char* kNurseName = "VX_Hero_Nurse";
+  static constexpr const char* kCentreBuilding = "Map/dynamic/FangZi_04";
+  static constexpr int kLayerOtherPlayer = 12;
   static constexpr float kPollFirstSeconds = 0.5f;
   static constexpr float kPollEverySeconds = 1.2f;
   static constexpr int kLayerPlayer = 11;
@@ -68,6 +77,33 @@ class QVSceneMgr : public engine::Component {
 
   // The trainer of the scene reply's own record, when none exists yet.
   void CreateCharacter(const protocol::PlayerSceneInfo& info);
+  void PlayCurrentSceneBgmRes(bool loop);
+  void ResetNpcCollider();
+
+  // Other players: the position poll's reply, their details, pushed changes.
+  void UpdateOtherPlayerInfo(const std::vector<protocol::PlayerPosInfo>& list);
+  void ClearPlayer(const std::vector<protocol::PlayerPosInfo>& list);
+  void CreateCharacter(const protocol::PlayerPosInfo& info, std::vector<std::int32_t>& askFor);
+  void UpdatePlayerShowInfo(const std::vector<protocol::PlayerSceneInfo>& list);
+  void ChangeOtherPlayerAvatar(std::int32_t playerId, const std::string& modelName);
+  void ChangeOtherMountPet(const protocol::MountSC* msg);
+  void ChangeOtherFollowPet(const protocol::ChangeFollowingPetSC* msg);
+  QVOtherControllerEntity* GetOtherPlayerForId(std::int32_t playerId) const;
+  bool CheckPlayerIsInCurrentScene(std::int32_t playerId) const { return GetOtherPlayerForId(playerId) != nullptr; }
+  const std::map<std::int32_t, engine::Handle<QVOtherControllerEntity>>& ScenePlayers() const { return m_ScenePlayerDict; }
+  int detailRequestsSent() const { return m_detailRequestsSent; }
+
+  // The creature centre: its nurse and balls, healing, the doors.
+  void CollectCommonNpcs();
+  const CommonNpcInfo* GetCommonNpcInfo(const std::string& name) const;
+  void HealingVX();
+  void HideHealingZumiBall();
+  const std::vector<engine::GameObject*>& HealingBalls() const { return m_VXCenterZumiBallList; }
+  engine::Vector3 GetEntranceOrExitPos(const std::string& doorName);
+  bool IsEntranceOrExitPos(const std::string& doorName, std::optional<CameraPosLimit>* limit = nullptr);
+  void ShowEntranceOrExitEff(bool entrance);
+  // Sets the healing sequence's times apart (the nurse's ball gap).
+  static constexpr float kBallGap = 0.5f;
 
   engine::GameObject* m_tileMapRoot = nullptr;
   engine::GameObject* m_staticParent = nullptr;
@@ -76,6 +112,9 @@ class QVSceneMgr : public engine::Component {
   engine::GameObject* OtherPlayerParent = nullptr;
   std::map<std::int32_t, engine::Handle<engine::GameObject>> m_PickUpDict;
   std::map<std::string, engine::GameObject*> m_PatrolAreaDict;
+  std::map<std::int32_t, engine::Handle<QVOtherControllerEntity>> m_ScenePlayerDict;
+  std::map<std::string, CommonNpcInfo> m_CommonNpcDict;
+  std::vector<engine::GameObject*> m_VXCenterZumiBallList;
   // Frames of the tile routine so far (1 to 4); position polls sent.
   int m_buildFrame = 0;
   int m_pollsSent = 0;
@@ -93,8 +132,10 @@ class QVSceneMgr : public engine::Component {
   void GetMapAndTask();
   void UpdatePlayer();
   engine::Routine DelayPathFinding();
-  void PlayCurrentSceneBgmRes(bool loop);
 
+  engine::Routine DelayCreateZumiBall(CommonNpcInfo nurse, int partySize);
+  engine::Routine DelayEntrance(float seconds);
+  int m_detailRequestsSent = 0;
   std::int32_t m_AreaId = 110000001;
   float m_EncounterRate = 0;
   std::optional<LocalDataProto::QVLocalVXAreaInfo> m_AreaInfo;

@@ -20,7 +20,7 @@ bool WalkTo(const std::string& name, bool toNpc) {
   auto* trainer = QVPlayerControllerEntity::SharedInstance();
   QVSceneMgr* scene = QVSceneMgr::Instance;
   if (!trainer || !scene || !scene->m_tileMapRoot) return false;
-  engine::GameObject* target = scene->m_tileMapRoot->FindChild(name);
+  engine::GameObject* target = scene->m_tileMapRoot->FindDeep(name);
   if (!target) return false;
   trainer->MoveToTarget(target->transform().position(), toNpc ? target : nullptr);
   return true;
@@ -33,7 +33,9 @@ void Install() {
   QVBattleManager::s_currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
   QVBattleManager::s_battleClosedOnMap = [] {
     // A blocking NPC still walks back to its post after its battle.
-    if (QVSceneDataMgr::playerState != State::Backing) QVSceneDataMgr::playerState = State::Normal;
+    // In a fishing area the trainer is back at its spot, ready to fish.
+    if (QVSceneDataMgr::playerState != State::Backing)
+      QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
   QVBattleManager::s_isEnoughTiredTrigVX = [] { return QVPlayer::sharedInstance()->IsEnoughTiredTrigVX(); };
   QVUIDataHooks::Get().actions["QVSceneDataMgr.SeekNpc"] = [](int64_t npc) {

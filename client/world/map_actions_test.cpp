@@ -1,0 +1,676 @@
+// Map actions against the dev server on a loaded map: talking to NPCs and
+// blocking NPCs through the buttons and the speech bubble, the creature
+// centre's doors and healing, other players from the position poll, the
+// following creature, and fishing.
+#include <gtest/gtest.h>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/config/qv_localization.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/world/qv_map_touch.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_story_chat_data_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_come_up_tips_window.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_waiting_window.h"
+#include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_other_controller_entity.h"
+#include "client/world/qv_pet_controller_entity.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_top_dialog.h"
+#include "client/world/qv_world_hooks.h"
+#include "client/world/world_test_support.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/nav_mesh.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/http/http_client.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
+#include "testkit/dev_server.h"
+
+class QVTutorialInfo;
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ToInt;
+using State = QVSceneDataMgr::PlayerState;
+using Kind = QVInteractionBase::InteractionType;
+
+constexpr int32_t kField = 110000001;
+constexpr int32_t kTown = 110000002;
+
+engine::BoxCollider* MapActions_Trigger(engine::GameObject* parent, const std::string& name, const std::string& tag,
+                                       engine::Vector3 at) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  go->set_tag(tag);
+  go->transform().SetPosition(at);
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  return box;
+}
+
+class MapActions : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    for (const char* dir : {"AssetBundles/VxMaps/Bundles", "AssetBundles/Characters"})
+      std::filesystem::copy(std::string(QV_SAMPLE_DATA_DIR) + "/" + dir, data_ / dir,
+                            std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(data_ / "Xml/RC2");
+    std::filesystem::copy_file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/storyChat.pb", data_ / "Xml/RC2/storyChat.pb");
+    QVAppManager::mStaDataPath = data_.string();
+    QVStoryChatDataMgr::SharedInstance()->LoadLocalQuestData();
+    QVProtocol::Reset();
+    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
+    QVAppManager::m_staHadLogined = true;
+    engine::Random::InitState(7);
+    for (auto m : {QVMacro::DIALOG_START, QVMacro::DIALOG_FINISH}) {
+      events::Messenger::AddListener<>(m, this, [this, m] { ++events[m]; });
+    }
+    events::Messenger::AddListener<engine::Transform*, QVSceneDataMgr::TargetType>(
+        QVMacro::CST_ROLE_CREATE, this, [this](engine::Transform*, QVSceneDataMgr::TargetType t) {
+          if (t == QVSceneDataMgr::TargetType::OtherPlayer) ++otherCreated;
+        });
+    events::Messenger::AddListener<engine::Transform*, std::int32_t>(
+        QVMacro::CST_ROLE_DESTROY, this, [this](engine::Transform*, std::int32_t id) { destroyed.push_back(id); });
+    events::Messenger::AddListener<QVSceneDataMgr::BuildingCategory, bool>(
+        QVMacro::SCENE_ENTER_ROOM, this,
+        [this](QVSceneDataMgr::BuildingCategory, bool entering) { roomEvents.push_back(entering); });
+  }
+  void TearDown() override {
+    QVNpc::GetHooks() = {};
+    AsyncLoadingScene::s_setUpMapScene = nullptr;
+    QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
+    QVBattleManager::s_currentSceneId = nullptr;
+    QVBattleManager::s_battleClosedOnMap = nullptr;
+    QVAppManager::m_staHadLogined = false;
+    QVSceneDataMgr::currentNoRemind = false;
+    QVProtocol::Reset();
+    QVProtocol::SetLoginHooks({});
+    QVPlayer::Destroy();
+    WorldTest::TearDown();
+  }
+
+  // Logs in into the scene and waits until the map stands with its trainer.
+  void Enter(int32_t scene, const std::function<void(testkit::DevAccount&)>& edit = nullptr) {
+    testkit::DevAccount wren{"wren", "not-a-real-pw-4", 0, 0, 7002, "Wren", 20, 1, {1001}};
+    wren.world.sceneId = scene;
+    if (edit) edit(wren);
+    dev.AddAccount(wren);
+    ASSERT_TRUE(dev.Start());
+    HttpMgr::SetCmdUrl(dev.GameUrl());
+    engine::SceneManager::RegisterScene("Login", [] {
+      engine::GameObject* http = engine::GameObject::Create("HttpMgr");
+      http->AddComponent<HttpMgr>();
+      engine::DontDestroyOnLoad(http);
+    });
+    engine::SceneManager::LoadScene("Login");
+    QVWorldHooks::Install();
+    QVSceneDataMgr::SharedInstance();
+    http::HttpClient client;
+    protocol::LoginWCS account;
+    account.account = "wren";
+    account.password = "not-a-real-pw-4";
+    auto post = [&](const std::string& url, ProtocolId id, const auto& msg) {
+      http::HttpResult r = client.Post(url, QVProtocol::PackMsg(ToInt(id), QVProtocol::SessionId(), msg));
+      EXPECT_TRUE(r.ok) << r.error;
+      return QVProtocol::ParseRspCmd(r.body);
+    };
+    auto accountReply = post(dev.LoginUrl(), ProtocolId::E_LOGIN_LOGIN_SERVER_10002, account);
+    ASSERT_EQ(accountReply.size(), 1u);
+    protocol::LoginWSC w;
+    ASSERT_TRUE(QVProtocol::PBDeserialize(w, accountReply[0].cmd));
+    protocol::LoginCS login;
+    login.account = w.code;
+    login.srvId = w.srvList.at(0).srvId;
+    auto frames = post(dev.GameUrl(), ProtocolId::E_LOGIN_GAME_SERVER_1001, login);
+    ASSERT_EQ(frames.size(), 3u);
+    protocol::PlayerSC player;
+    ASSERT_TRUE(QVProtocol::PBDeserialize(player, frames[1].cmd));
+    QVPlayer::sharedInstance()->SetPlayerData(player);
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, frames[2]);
+    ASSERT_TRUE(engine::Engine::RunUntil(
+        [] { return AsyncLoadingScene::m_instance == nullptr && Trainer() && QVSceneMgr::Instance; }, 10.0));
+    engine::Engine::RunFor(1.0);
+    QVSceneDataMgr::playerState = State::Normal;
+  }
+  void SetTeam(int n, bool healthy) {
+    QVCharacterDataMgr::CardList cards;
+    std::string info;
+    for (int i = 0; i < n; ++i) {
+      auto card = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(500 + i);
+      if (!card) card = std::make_shared<protocol::Card>(testkit::DevStarterCard(1001));
+      card->id = 500 + i;
+      card->hp = 1;
+      cards.push_back(card);
+      info += std::to_string(card->id) + ",";
+    }
+    for (int i = n; i < 6; ++i) info += i == 5 ? "0" : "0,";
+    QVCharacterDataMgr::SharedInstance()->AddPbCard(cards);
+    if (healthy)
+      for (const auto& card : cards) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(*card);
+    protocol::GetFormationsSC teams;
+    teams.formations.emplace_back().type = 1;
+    teams.formations[0].info = info;
+    QVTeamsData::SharedInstance()->SetTeams(teams);
+  }
+  static QVPlayerControllerEntity* Trainer() { return QVPlayerControllerEntity::SharedInstance(); }
+  static QVNpc* Npc(int32_t id) {
+    engine::GameObject* go = QVSceneMgr::Instance->m_tileMapRoot->FindDeep(std::to_string(id));
+    return go ? go->GetComponent<QVNpc>() : nullptr;
+  }
+  static engine::GameObject* ShownButton(QVInteractionBase* c, Kind kind) {
+    if (!c) return nullptr;
+    for (int i = 0; i < 3; ++i)
+      if (c->Button(i)->activeInHierarchy() && c->ButtonType(i) == kind) return c->Button(i);
+    return nullptr;
+  }
+  static void Press(engine::GameObject* go, const char* what) {
+    ASSERT_NE(go, nullptr) << what;
+    ASSERT_EQ(uikit::TouchDriver::Press(go), go) << what;
+  }
+  static engine::GameObject* Catcher() { return engine::GameObject::FindInScene("Main/DilogTouchScreenUIRoot/Camera/BgCollider"); }
+  // Taps through the bubble until it closes; the taps it took.
+  int TapThroughBubble() {
+    int taps = 0;
+    while (QVTopDialog::Instance() && QVTopDialog::Instance()->isShown() && taps < 20) {
+      if (uikit::TouchDriver::Press(Catcher()) != Catcher()) return -1;
+      ++taps;
+      engine::Engine::RunFrame();
+    }
+    return taps;
+  }
+  size_t Sent(int32_t id) {
+    size_t n = 0;
+    for (const auto& r : dev.http().Requests()) n += r.id == id;
+    return n;
+  }
+  std::vector<protocol::GetScenePlayerInfoCS> DetailRequests() {
+    std::vector<protocol::GetScenePlayerInfoCS> out;
+    for (const auto& r : dev.http().Requests())
+      if (r.id == ToInt(ProtocolId::E_GetScenePlayerInfoCS_2002)) protocol::Decode(r.body, out.emplace_back());
+    return out;
+  }
+  static engine::BoxCollider* Trigger(engine::GameObject* parent, const std::string& name, const std::string& tag,
+                                      engine::Vector3 at) {
+    return MapActions_Trigger(parent, name, tag, at);
+  }
+
+  testkit::DevServer dev;
+  std::map<QVMacro, int> events;
+  int otherCreated = 0;
+  std::vector<std::int32_t> destroyed;
+  std::vector<bool> roomEvents;
+};
+
+TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
+  Enter(kField);
+  ASSERT_NE(Npc(20001), nullptr);
+  ASSERT_NE(QVInteractionController::Instance(), nullptr);
+  ASSERT_TRUE(QVSceneDataMgr::SeekNpc(20001));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return ShownButton(QVInteractionController::Instance(), Kind::Dialog); }, 10.0))
+      << "the walk reaches the professor's trigger";
+  EXPECT_EQ(events[QVMacro::DIALOG_START], 0) << "no conversation before the button";
+  EXPECT_EQ(Npc(20001)->CurrentState(), QVNpc::StateKind::Dialog);
+  Press(ShownButton(QVInteractionController::Instance(), Kind::Dialog), "the talk button");
+  QVTopDialog* bubble = QVTopDialog::Instance();
+  ASSERT_TRUE(bubble && bubble->isShown());
+  EXPECT_EQ(bubble->shownLine(), "Welcome to the vale!");
+  auto* catcher = engine::GameObject::FindInScene("Main/DilogTouchScreenUIRoot")->GetComponent<QVTopDialogTouchScreen>();
+  EXPECT_TRUE(catcher->IsCatching());
+  // Faster than the typewriter: the first tap completes, the second advances.
+  Press(Catcher(), "the bubble");
+  EXPECT_TRUE(bubble->m_IsFinishEff);
+  EXPECT_EQ(bubble->shownLine(), "Welcome to the vale!");
+  Press(Catcher(), "the bubble");
+  EXPECT_EQ(bubble->shownLine(), "Choose your first partner.");
+  // Slower than the typewriter: one tap per line.
+  engine::Engine::RunFor(5.0);
+  EXPECT_TRUE(bubble->m_IsFinishEff);
+  Press(Catcher(), "the bubble");
+  EXPECT_GT(TapThroughBubble(), 0);
+  EXPECT_FALSE(bubble->isShown());
+  EXPECT_EQ(events[QVMacro::DIALOG_START], 1);
+  EXPECT_EQ(events[QVMacro::DIALOG_FINISH], 1);
+  EXPECT_FALSE(catcher->IsCatching());
+}
+
+TEST_F(MapActions, TheBubbleRunsItsCallbackOnceAndAnEmptyListAtOnce) {
+  Enter(kField);
+  QVTopDialog* bubble = QVTopDialog::Instance();
+  int calls = 0;
+  bubble->ShowTopDialogPanel({}, Npc(20001)->ShowPoint(), [&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(events[QVMacro::DIALOG_START], 0) << "an empty conversation sends no start";
+  // Without a current NPC nothing shows and the catcher stays off.
+  bubble->ShowTopDialogPanel({"a line"}, Npc(20001)->ShowPoint(), [&] { ++calls; });
+  EXPECT_FALSE(bubble->isShown());
+  EXPECT_EQ(events[QVMacro::DIALOG_START], 0);
+
+  QVSceneDataMgr::currentInteraction = Npc(20001);
+  QVSceneDataMgr::isAfterDialog = true;
+  std::vector<std::string> order;
+  events::Messenger::AddListener<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, this,
+                                                        [&](const QVTutorialInfo*) { order.push_back("tutorial"); });
+  bubble->ShowTopDialogPanel({"one", "two"}, Npc(20001)->ShowPoint(), [&] {
+    ++calls;
+    order.push_back("callback");
+  });
+  // The healing bubble's taps do nothing to a conversation's callback.
+  EXPECT_EQ(TapThroughBubble(), 4);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"tutorial", "callback"}));
+  EXPECT_FALSE(QVSceneDataMgr::isAfterDialog);
+  EXPECT_EQ(TapThroughBubble(), 0);
+  EXPECT_EQ(calls, 2) << "the callback runs once";
+}
+
+struct BlockCase {
+  int32_t ap;
+  bool battle;
+};
+
+class MapBlocker : public MapActions, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(MapBlocker, TheBlockerComesAndAfterALossOrRefusalTheTrainerIsPushedBack) {
+  const BlockCase c = GetParam();
+  Enter(kField);
+  SetTeam(1, false);
+  QVPlayer::sharedInstance()->SetAp(c.ap);
+  int buyOffers = 0;
+  QVNpc::GetHooks().showBuyApWindow = [&] { ++buyOffers; };
+  QVNpc* npc = Npc(20002);
+  ASSERT_NE(npc, nullptr);
+  ASSERT_NE(npc->BlockTrigger(), nullptr);
+  EXPECT_TRUE(npc->BlockTrigger()->enabled());
+  EXPECT_FALSE(npc->SelfTrigger()->enabled()) << "an unbeaten battle NPC is not talked to";
+  // The trainer stands beside the blocking trigger and steps into it.
+  const engine::Vector3 block = npc->BlockTrigger()->transform().position();
+  Trainer()->transform().SetPosition({block.x - 3, 0, block.z});
+  engine::Physics::RefreshContacts(Trainer()->gameObject());
+  Trainer()->OnTriggerEnter(*npc->BlockTrigger());
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::EnterBattle);
+  ASSERT_NE(QVLockScreenWindow::m_self, nullptr);
+  EXPECT_FLOAT_EQ(QVLockScreenWindow::m_self->m_lockTime, 30.0f);
+  engine::Engine::RunFor(0.9);
+  EXPECT_EQ(npc->CurrentState(), QVNpc::StateKind::Dialog) << "it waits a second";
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVTopDialog::Instance()->isShown(); }, 10.0));
+  const engine::Vector3 t = Trainer()->transform().position(), n = npc->transform().position();
+  EXPECT_LE(std::hypot(t.x - n.x, t.z - n.z), 1.5f + 1e-3f);
+  if (!c.battle) {
+    EXPECT_EQ(QVTopDialog::Instance()->shownLine(), QVLocalization::GetLangText("Dialog_ApCondition"));
+  }
+  const engine::Vector3 before = Trainer()->transform().position();
+  EXPECT_GT(TapThroughBubble(), 0);
+  if (c.battle) {
+    // Lost: the trainer backs off.
+    QVBattleDataMgr::SharedInstance()->m_battleIsWin = false;
+    events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  }
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Backing);
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::Normal; }, 10.0));
+  const engine::Vector3 after = Trainer()->transform().position();
+  EXPECT_NEAR(before.x - after.x, 2.0f, 0.3f) << "two units to the left, the NPC's back direction";
+  EXPECT_EQ(buyOffers, c.battle ? 0 : 1);
+  engine::Engine::RunFor(2.0);
+  EXPECT_EQ(buyOffers, c.battle ? 0 : 1) << "the push-back's follow-up runs once";
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [npc] {
+        const engine::Vector3 p = npc->transform().position();
+        return std::hypot(p.x - npc->m_BasePos.x, p.z - npc->m_BasePos.z) < 0.06f;
+      },
+      10.0))
+      << "the NPC walks home";
+}
+
+INSTANTIATE_TEST_SUITE_P(ApPoints, MapBlocker, ::testing::Values(BlockCase{6, true}, BlockCase{5, false}));
+
+protocol::PlayerSceneInfo Other(int32_t id, float x, float z) {
+  protocol::PlayerSceneInfo o;
+  o.id = id;
+  o.name = "Rook " + std::to_string(id);
+  o.lv = 15;
+  o.vipLv = 0;
+  o.x = x;
+  o.z = z;
+  o.followingPetId = 1001;
+  return o;
+}
+
+TEST_F(MapActions, ThePollShowsNewcomersAsksOnceRemovesTheMissingAndCrossesRooms) {
+  Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 10, 10), Other(802, 5, 2)}; });
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayers().size() == 2; }, 5.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return DetailRequests().size() >= 2; }, 5.0));
+  const auto asks = DetailRequests();
+  EXPECT_EQ(asks[0].playerId, (std::vector<int32_t>{801, 802})) << "one request, both ids in reply order";
+  EXPECT_TRUE(asks[1].playerId.empty()) << "known players only: still asked, with no ids";
+  EXPECT_EQ(otherCreated, 2);
+  QVOtherControllerEntity* rook = scene->GetOtherPlayerForId(801);
+  ASSERT_NE(rook, nullptr);
+  ASSERT_TRUE(rook->playerInfo().has_value()) << "details applied";
+  ASSERT_NE(rook->petObject(), nullptr);
+  EXPECT_TRUE(rook->petObject()->activeSelf());
+
+  // One goes: exactly that one is removed.
+  dev.EditAccount("wren", [](testkit::DevAccount& a) { a.world.others[kField].pop_back(); });
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->ScenePlayers().size() == 1; }, 5.0));
+  EXPECT_EQ(destroyed, (std::vector<int32_t>{802}));
+  EXPECT_NE(scene->GetOtherPlayerForId(801), nullptr);
+
+  // Into a building: a teleport, the follower hidden, unmounted, markers gone.
+  dev.EditAccount("wren", [](testkit::DevAccount& a) { a.world.others[kField][0] = Other(801, -200, -200); });
+  ASSERT_TRUE(engine::Engine::RunUntil([rook] { return rook->transform().position().x < -150; }, 5.0));
+  EXPECT_FLOAT_EQ(rook->transform().position().z, -200);
+  EXPECT_FALSE(rook->petObject()->activeSelf());
+  EXPECT_FALSE(rook->isRide());
+  EXPECT_EQ(destroyed, (std::vector<int32_t>{802, 801}));
+  const int createdBefore = otherCreated;
+  dev.EditAccount("wren", [](testkit::DevAccount& a) { a.world.others[kField][0] = Other(801, 10, 10); });
+  ASSERT_TRUE(engine::Engine::RunUntil([rook] { return rook->transform().position().x > 0; }, 5.0));
+  EXPECT_EQ(otherCreated, createdBefore + 1);
+  EXPECT_TRUE(rook->petObject()->activeSelf());
+}
+
+TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelTwelve) {
+  Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 4, 0)}; });
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->GetOtherPlayerForId(801) != nullptr; }, 5.0));
+  QVOtherControllerEntity* rook = scene->GetOtherPlayerForId(801);
+  std::optional<protocol::ChallengeTarget> shown;
+  QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = [&](const protocol::ChallengeTarget& t, bool) { shown = t; };
+  engine::BoxCollider* trigger = Trigger(rook->gameObject(), "InteractionCollider", "OtherPlayer", rook->transform().position());
+  Trainer()->OnTriggerEnter(*trigger);
+  QVInteractionController* menu = QVInteractionController::Instance();
+  Press(ShownButton(menu, Kind::AddFriend), "add friend");
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(5203) == 1; }, 5.0));
+  Press(ShownButton(menu, Kind::CheckPlayerInfo), "the profile");
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return shown.has_value(); }, 5.0));
+  EXPECT_EQ(shown->playerId, 801);
+  QVPlayer::sharedInstance()->SetLv(11);
+  Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight");
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("CANT_PRIVATE_FIGHT_TIP"));
+  QVPlayer::sharedInstance()->SetLv(12);
+  Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight");
+  Press(ShownButton(menu, Kind::InteractionVs), "the friendly fight again");
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Sent(5230), 1u) << "a pending challenge is not sent twice";
+  QVInteractionDataMgr::isRequest = false;
+  QVOtherControllerEntity::GetHooks() = {};
+}
+
+TEST_F(MapActions, TheFollowerStaysWalksOrTeleportsAndRunsAtTheMountsSpeed) {
+  Enter(kField);
+  engine::GameObject* petGo = Trainer()->petObject();
+  ASSERT_NE(petGo, nullptr);
+  QVPetControllerEntity* pet = QVPetControllerEntity::Of(petGo);
+  petGo->SetActive(true);
+  pet->ResetPosition();
+  const engine::Vector3 home = pet->PetFollowPos()->transform().position();
+  struct Case {
+    float away;
+    QVPetControllerEntity::StateKind after;
+    bool atHome;
+  };
+  for (const Case& c : {Case{0.6f, QVPetControllerEntity::StateKind::Idle, false},
+                        Case{0.61f, QVPetControllerEntity::StateKind::Run, false},
+                        Case{8.01f, QVPetControllerEntity::StateKind::Idle, true}}) {
+    pet->ResetPosition();
+    petGo->transform().SetPosition({home.x + c.away, home.y, home.z});
+    engine::Engine::RunFor(0.25);
+    EXPECT_EQ(pet->CurrentState(), QVPetControllerEntity::StateKind::Idle) << c.away << ": nothing before 0.3 s";
+    engine::Engine::RunFor(0.15);
+    EXPECT_EQ(pet->CurrentState(), c.after) << c.away;
+    const engine::Vector3 p = petGo->transform().position();
+    if (c.atHome) {
+      EXPECT_NEAR(std::hypot(p.x - home.x, p.z - home.z), 0, 1e-3) << "teleported";
+    }
+  }
+  // Speeds: 7 by default, int(7 x 1.2) = 8 on a mount.
+  auto table = std::make_shared<LocalDataProto::QVPersonalityInfo>();
+  LocalDataProto::QVMountInfo& mount = table->m_MountList.emplace_back();
+  mount.m_petId = 1002;
+  mount.m_moveArgs = 1.2f;
+  mount.m_meetArgs = 3;
+  QVConfigTables::Instance().personality = table;
+  QVPlayer::sharedInstance()->SetMountPetId(1002);
+  EXPECT_FLOAT_EQ(pet->agent()->speed, 7);
+  Trainer()->SetRideProperty();
+  EXPECT_FLOAT_EQ(pet->agent()->speed, 8);
+  Trainer()->SetUnRideProperty();
+  EXPECT_FLOAT_EQ(pet->agent()->speed, 7);
+  QVConfigTables::Instance().personality.reset();
+}
+
+// The creature centre of the town's building: its doors, the nurse's balls
+// and her healing spot.
+struct Centre {
+  engine::BoxCollider* entrance = nullptr;
+  engine::BoxCollider* exit = nullptr;
+  engine::BoxCollider* healing = nullptr;
+  std::vector<engine::GameObject*> balls;
+};
+
+Centre FindCentre() {
+  Centre c;
+  engine::GameObject* root = QVSceneMgr::Instance->m_tileMapRoot;
+  auto box = [root](const char* name) {
+    engine::GameObject* go = root->FindDeep(name);
+    return go ? go->GetComponent<engine::BoxCollider>() : nullptr;
+  };
+  c.entrance = box("FangZi_04_Entrance");
+  c.exit = box("FangZi_04_Exit");
+  c.healing = box("HealingSpot");
+  c.balls = QVSceneMgr::Instance->HealingBalls();
+  return c;
+}
+
+TEST_F(MapActions, TheCentreDoorPutsTheTrainerInsideAndHealingShowsTheTeamsBalls) {
+  Enter(kTown);
+  SetTeam(3, false);
+  Centre centre = FindCentre();
+  ASSERT_TRUE(centre.entrance && centre.exit && centre.healing);
+  ASSERT_EQ(centre.balls.size(), 6u);
+  ASSERT_NE(QVSceneMgr::Instance->GetCommonNpcInfo(QVSceneMgr::kNurseName), nullptr);
+  Trainer()->petObject()->SetActive(true);
+  Trainer()->OnTriggerEnter(*centre.entrance);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Transmit);
+  engine::Engine::RunFor(0.55);
+  const engine::Vector3 inside = Trainer()->transform().position();
+  EXPECT_NEAR(inside.x, -200, 1e-3);
+  EXPECT_NEAR(inside.z, -203, 1e-3) << "on the exit's point";
+  QVFollowPlayer* follow = QVFollowPlayer::Of(engine::GameObject::FindInScene("Camera/FollowCamera"));
+  EXPECT_TRUE(follow->IsInRoom());
+  EXPECT_TRUE(follow->PosLimit().has_value());
+  EXPECT_FALSE(Trainer()->petObject()->activeSelf());
+  EXPECT_EQ(roomEvents, (std::vector<bool>{true}));
+  EXPECT_EQ(QVSceneDataMgr::m_BuildingCategory, QVSceneDataMgr::BuildingCategory::VxCenter);
+  engine::Engine::RunFor(0.8);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+
+  // Healing three creatures.
+  Trainer()->OnTriggerEnter(*centre.healing);
+  const double touched = engine::Time::timeAsDouble();
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Healing);
+  std::vector<double> shownAt(centre.balls.size(), -1);
+  double unlockedAt = -1;
+  while (engine::Time::timeAsDouble() - touched < 14) {
+    engine::Engine::RunFrame();
+    for (size_t i = 0; i < centre.balls.size(); ++i)
+      if (shownAt[i] < 0 && centre.balls[i]->activeSelf()) shownAt[i] = engine::Time::timeAsDouble() - touched;
+    if (unlockedAt < 0 && QVSceneDataMgr::playerState == State::Normal) unlockedAt = engine::Time::timeAsDouble() - touched;
+  }
+  const double healingVX = 1.5 + 1.333;
+  ASSERT_GT(shownAt[2], 0);
+  EXPECT_NEAR(shownAt[0], healingVX + 1.333, 0.05);
+  EXPECT_NEAR(shownAt[1] - shownAt[0], 0.5, 0.05);
+  EXPECT_NEAR(shownAt[2] - shownAt[1], 0.5, 0.05);
+  EXPECT_LT(shownAt[3], 0) << "one ball per creature";
+  EXPECT_EQ(Sent(1422), 1u);
+  EXPECT_NEAR(unlockedAt, healingVX + 7.333 + 0.5 * 3, 0.05);
+  EXPECT_FALSE(QVLockScreenWindow::m_self->gameObject()->activeSelf());
+
+  // Out through the exit door, back onto the entrance's point.
+  Trainer()->OnTriggerEnter(*centre.exit);
+  EXPECT_NEAR(Trainer()->transform().position().x, 3 + 2.6f + 1.6f, 1e-3) << "on the entrance's point";
+  EXPECT_NEAR(Trainer()->transform().position().z, 8, 1e-3);
+  EXPECT_FALSE(follow->IsInRoom());
+  EXPECT_EQ(roomEvents, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MapActions, APickUpIsCollectedThroughItsButton) {
+  Enter(kField, [](testkit::DevAccount& a) {
+    protocol::PickupItem& p = a.world.pickups[kField].emplace_back();
+    p.id = 31;
+    p.itemId = 100000001;
+    p.itemNum = 20;
+    p.x = 2;
+    p.z = -2;
+  });
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  ASSERT_EQ(scene->m_PickUpDict.count(31), 1u);
+  engine::GameObject* item = scene->m_PickUpDict[31].Get();
+  ASSERT_NE(item, nullptr);
+  Trainer()->OnTriggerEnter(*item->GetComponent<engine::BoxCollider>());
+  Press(ShownButton(QVInteractionController::Instance(), Kind::PickUpItem), "the pick-up button");
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::PickUpItem);
+  engine::Engine::RunFor(0.7);
+  EXPECT_EQ(Sent(2009), 0u) << "the pick-up clip plays first";
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(2009) == 1; }, 2.0));
+  EXPECT_EQ(scene->GetPickUpItemId(item), 0);
+  engine::Engine::RunFor(1.05);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  EXPECT_TRUE(dev.Account("wren")->world.pickups[kField].empty()) << "the server took it";
+}
+
+class MapFishing : public MapActions {
+ protected:
+  void EnterFishingArea(const std::vector<protocol::FishingSC>& catches) {
+    auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+    for (auto& area : scene->m_VXAreaInfoList)
+      if (area.m_id == kField) area.m_areaType = QVSceneDataMgr::SceneType_Fishing;
+    QVConfigTables::Instance().scene = scene;
+    Enter(kField, [&](testkit::DevAccount& a) { a.world.fishing = catches; });
+    QVSceneDataMgr::playerState = State::FishingReady;
+    SetTeam(1, false);
+    engine::GameObject* spot = QVSceneMgr::Instance->m_tileMapRoot->FindChild("Fish");
+    ASSERT_NE(spot, nullptr);
+    Trainer()->OnTriggerEnter(*spot->GetComponent<engine::BoxCollider>());
+    ASSERT_NE(FishingButton(), nullptr);
+    Trainer()->m_biteRoll = [] { return 0.5f; };  // every roll misses
+  }
+  static engine::GameObject* FishingButton() { return ShownButton(QVSelfInteractionContrtller::Instance(), Kind::Fishing); }
+  static void CloseWindows() {
+    if (QVQueryWindow::m_self) engine::DestroyImmediate(QVQueryWindow::m_self->gameObject());
+    if (QVPopupWindow::m_self) engine::DestroyImmediate(QVPopupWindow::m_self->gameObject());
+  }
+  void SetFatigue(int32_t n) { QVPlayer::sharedInstance()->AddTired(n - QVPlayer::sharedInstance()->GetTired()); }
+  // Casts and waits for the catch's request; seconds from the press.
+  double CastUntilBite() {
+    Press(FishingButton(), "the fishing button");
+    const double pressed = engine::Time::timeAsDouble();
+    const size_t before = Sent(2041);
+    while (Sent(2041) == before && engine::Time::timeAsDouble() - pressed < 20) engine::Engine::RunFrame();
+    return engine::Time::timeAsDouble() - pressed;
+  }
+};
+
+TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll) {
+  protocol::FishingSC gold;
+  gold.itemId = QVPlayerControllerEntity::kGoldItemId;
+  gold.itemN = 50;
+  protocol::FishingSC noEnemy;
+  noEnemy.enemyAppearedSC.emplace();
+  EnterFishingArea({gold, protocol::FishingSC{}, noEnemy});
+  SetFatigue(3);
+  Press(FishingButton(), "the fishing button");
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("DIALOG_SP_CONDITION_FISHING"));
+  EXPECT_NE(FishingButton(), nullptr) << "offered again";
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(9103) == 1; }, 5.0));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVQueryWindow::m_self != nullptr; }, 5.0)) << "the fatigue offer";
+  CloseWindows();
+  QVSceneDataMgr::currentNoRemind = true;
+  Press(FishingButton(), "the fishing button");
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Sent(9103), 1u) << "no reminder: no offer asked";
+
+  CloseWindows();
+  SetFatigue(4);
+  const double bite = CastUntilBite();
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::IsFishing);
+  EXPECT_NEAR(bite, 1.0 + 12.0, 0.15) << "the cast, then six missed rolls 2 s apart";
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  auto* tips = QVComeResourceWindow::GetInstance();
+  ASSERT_NE(tips, nullptr);
+  ASSERT_FALSE(tips->m_tipContentList.empty());
+  EXPECT_EQ(tips->m_tipContentList.back(),
+            QVItemDataMgr::GetItemNameByQuality(QVPlayerControllerEntity::kGoldItemId) + " 50G");
+  EXPECT_NE(FishingButton(), nullptr);
+
+  // Nothing caught: the popup says so.
+  CloseWindows();
+  Trainer()->m_biteRoll = [] { return 0.1f; };
+  EXPECT_NEAR(CastUntilBite(), 1.0 + 2.0, 0.15) << "a hit at the first roll";
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+  // An encounter without an enemy catches nothing either.
+  CloseWindows();
+  CastUntilBite();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
+  ASSERT_NE(QVPopupWindow::m_self, nullptr);
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+}
+
+TEST_F(MapFishing, AnEnemyStartsTheBattleAndTheAttemptEndsWhenItClosesOrAtOnceWhenIgnored) {
+  protocol::FishingSC bite;
+  protocol::Enemy& e = bite.enemyAppearedSC.emplace().enemy.emplace_back();
+  e.id = 1;
+  e.enemyId = 9001;
+  e.petId = 1001;
+  e.level = 3;
+  QVCharacterDataMgr::Install();  // the battle reads the creatures of the store
+  EnterFishingArea({bite, bite});
+  SetFatigue(10);
+  Trainer()->m_biteRoll = [] { return 0.1f; };
+  // A transition already running: the bite is ignored and no close event comes.
+  QVBattleManager::GetInstance()->m_isStartFlashScreen = true;
+  int closes = 0;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this, [&] { ++closes; });
+  CastUntilBite();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0))
+      << "ended without a close event";
+  EXPECT_EQ(closes, 0);
+  EXPECT_NE(FishingButton(), nullptr);
+  QVBattleManager::GetInstance()->m_isStartFlashScreen = false;
+
+  // Otherwise the battle starts and the attempt ends when it closes.
+  CastUntilBite();
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleManager::GetInstance()->m_isStartFlashScreen; }, 5.0))
+      << "the fishing battle starts";
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::IsFishing) << "the attempt waits for the battle";
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::FishingReady);
+  EXPECT_EQ(Trainer()->m_FishingState, 0);
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// Another player on the map: a walker that mirrors its owner's reported
+// position, mount, following creature and fishing, and offers a small menu
+// (profile, friend request, friendly fight) when the trainer touches it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "client/core/qv_state_machine.h"
+#include "client/net/qv_protocol.h"
+#include "client/world/qv_controller_base.h"
+#include "generated/protocol/messages.h"
+
+// Another player's records, kept as given.
+class QVOtherPlayer {
+ public:
+  static QVOtherPlayer* SharedInstance();
+  void SetPlayerInfo(const protocol::ChallengeTarget& info) { m_PlayerInfo = info; }
+  const std::optional<protocol::ChallengeTarget>& GetPlayerInfo() const { return m_PlayerInfo; }
+
+ private:
+  std::optional<protocol::ChallengeTarget> m_PlayerInfo;
+};
+
+// Requests about other players: the profile (8100) and the friendly fight
+// (5230), which waits for its answer before another can be sent.
+class QVInteractionDataMgr {
+ public:
+  static void SendSeeTargetInfoMessage(std::int32_t playerId, std::int32_t gymId, std::int32_t serverId);
+  static void SendFriendFightMessage(std::int32_t targetId);
+  static void SendApplyFriendMessage(std::int32_t friendId);
+  static inline bool isRequest = false;
+};
+
+// Services of higher areas the menu opens; logged when unset.
+struct QVOtherPlayerHooks {
+  std::function<void(const protocol::ChallengeTarget&, bool isStatue)> showPlayerInfoWindow;
+};
+
+class QVOtherControllerEntity : public QVControllerBase {
+ public:
+  using StateT = MyStateMachine::State<QVOtherControllerEntity>;
+  enum class OtherPlayerState : std::int32_t { Idle = 0, Run = 1 };
+  static constexpr std::int32_t kFriendFightLevel = 12;
+  static constexpr float kRoomBorder = 150.0f;
+
+  QVOtherControllerEntity() : m_stateMachine(this) { m_MovePos = {1, 1, 1}; }
+  static QVOtherPlayerHooks& GetHooks();
+
+  void Init(const protocol::PlayerSceneInfo& info);
+  void UpdatePosition(const protocol::PlayerPosInfo& info);
+  void UpdatePos(float x, float y, float z, float dir);
+  void MoveToTarget();
+  void EnterFishingState();
+  void DestroyOtherPlayer();
+  void HideOtherPlayer();
+  void ShowOtherPlayer();
+  void ChangeRide(std::int32_t mountPetId) override;
+  bool CheckInBuilding() const;
+  virtual void OpenInteractionUI();
+  void CheckPlayerInfo();
+  void AddFriend();
+  void InteractionVs();
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+
+  void IdleStateEnter();
+  void IdleStateExit();
+  void RunStateEnter();
+  void RunStateExecute();
+  void RunStateExit();
+
+  bool IsStatue() const { return m_IsStatue; }
+  const std::optional<protocol::PlayerSceneInfo>& playerInfo() const { return m_PlayerInfo; }
+  std::int32_t PlayerId() const { return m_PlayerPosInfo.id; }
+  OtherPlayerState State() const { return m_State; }
+  bool IsInFishing() const { return m_IsInFishing; }
+  engine::GameObject* FishingObject() const { return m_FishingGo; }
+
+  bool m_IsStatue = false;
+  std::int32_t m_CurrentMountId = 0;
+  protocol::PlayerPosInfo m_PlayerPosInfo;
+  engine::Vector3 m_MovePos;
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnRide() override;
+  void OnBaseDestroy() override;
+
+ private:
+  template <class S>
+  void Change();
+  void Listen(bool on);
+  void DestroyFishing();
+  void SetFollowerShown(bool shown);
+
+  MyStateMachine::StateMachine<QVOtherControllerEntity> m_stateMachine;
+  std::unique_ptr<StateT> m_currentState;
+  std::unique_ptr<StateT> m_previousState;
+  bool m_FishingReady = false;
+  bool m_IsInFishing = false;
+  std::optional<protocol::PlayerSceneInfo> m_PlayerInfo;
+  OtherPlayerState m_State = OtherPlayerState::Idle;
+  engine::GameObject* m_FishingGo = nullptr;
+  bool m_listening = false;
+};

@@ -1,0 +1,336 @@
+// The scene manager's second half: other players from the position poll,
+// their details and pushed changes; the creature centre's nurse, balls and
+// healing sequence; the doors between the map and a building.
+#include <algorithm>
+#include <cmath>
+
+#include "client/config/qv_localization.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_model_parts.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_utils.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_waiting_window.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_other_controller_entity.h"
+#include "client/world/qv_pet_controller_entity.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_top_dialog.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ToInt;
+using State = QVSceneDataMgr::PlayerState;
+
+std::string Text(std::string_view key) { return QVLocalization::GetLangText(key); }
+
+template <class T>
+bool Decode(T& msg, const QVProtocol::RspMsgCntx& rsp, const char* what) {
+  if (QVProtocol::PBDeserialize(msg, rsp.cmd)) return true;
+  engine::Debug::LogError(std::string("QVSceneMgr: ") + what + " does not decode; nothing changes");
+  return false;
+}
+
+void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimation(a, clip, 0.3f, false, 1.0f); }
+
+}  // namespace
+
+// ---- replies of the map ----
+
+void QVSceneDataMgr::TakeMapReply(const QVProtocol::RspMsgCntx& rsp) {
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  switch (rsp.msgType) {
+    case ProtocolId::E_GetScenePosInfoCS_2004: {
+      protocol::ScenePosInfoSC msg;
+      if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a position poll reply (2004)")) return;
+      scene->UpdateOtherPlayerInfo(msg.playerPosInfo);
+      return;
+    }
+    case ProtocolId::E_GetScenePlayerInfoCS_2002: {
+      protocol::ScenePlayerInfoSC msg;
+      if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a player details reply (2002)")) return;
+      scene->UpdatePlayerShowInfo(msg.playerSceneInfo);
+      return;
+    }
+    case ProtocolId::E_MOUNT_1440: {
+      protocol::MountSC msg;
+      if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a mount push (1440)")) return;
+      if (msg.playerId != QVPlayer::sharedInstance()->GetId()) scene->ChangeOtherMountPet(&msg);
+      return;
+    }
+    case ProtocolId::E_FISHINGCS_2041: {
+      auto* trainer = QVPlayerControllerEntity::SharedInstance();
+      if (rsp.code != 0) {
+        QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+        if (trainer) trainer->FishingDone();
+        return;
+      }
+      protocol::FishingSC msg;
+      if (!Decode(msg, rsp, "a fishing reply (2041)")) {
+        if (trainer) trainer->FishingDone();
+        return;
+      }
+      if (!CheckAreaTypeIfFishing(0) || !trainer) return;
+      trainer->HandleFishingMessage(msg);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// ---- other players ----
+
+void QVSceneMgr::UpdateOtherPlayerInfo(const std::vector<protocol::PlayerPosInfo>& list) {
+  if (list.empty()) {
+    auto shown = std::move(m_ScenePlayerDict);
+    m_ScenePlayerDict.clear();
+    for (auto& [id, walker] : shown)
+      if (walker) walker->DestroyOtherPlayer();
+    return;
+  }
+  if (!m_ScenePlayerDict.empty()) ClearPlayer(list);
+  if (!QVSceneDataMgr::isShowAll) return;
+  std::vector<std::int32_t> askFor;
+  for (const auto& info : list) {
+    if (QVOtherControllerEntity* walker = GetOtherPlayerForId(info.id)) walker->UpdatePosition(info);
+    else CreateCharacter(info, askFor);
+  }
+  protocol::GetScenePlayerInfoCS ask;
+  ask.playerId = askFor;
+  ++m_detailRequestsSent;
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_GetScenePlayerInfoCS_2002), ask, false);
+}
+
+void QVSceneMgr::ClearPlayer(const std::vector<protocol::PlayerPosInfo>& list) {
+  for (auto it = m_ScenePlayerDict.begin(); it != m_ScenePlayerDict.end();) {
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.id == it->first; });
+    if (listed) {
+      ++it;
+      continue;
+    }
+    if (it->second) it->second->DestroyOtherPlayer();
+    it = m_ScenePlayerDict.erase(it);
+  }
+}
+
+void QVSceneMgr::CreateCharacter(const protocol::PlayerPosInfo& info, std::vector<std::int32_t>& askFor) {
+  const engine::GameObject* prefab = engine::Resources::Load(kPlayerPrefab);
+  engine::GameObject* root = prefab ? engine::Instantiate(prefab) : nullptr;
+  engine::GameObject* body = root ? root->FindChild("Player") : nullptr;
+  engine::GameObject* pet = root ? root->FindChild("Pet") : nullptr;
+  if (!body || !pet) {
+    engine::Debug::LogError(std::string("QVSceneMgr: no walker for another player from ") + kPlayerPrefab);
+    if (root) engine::DestroyImmediate(root);
+    return;
+  }
+  body->set_layer(kLayerOtherPlayer);
+  pet->set_layer(kLayerOtherPlayer);
+  body->transform().SetPosition({info.x, info.y, info.z});
+  body->transform().SetRotation(engine::Quaternion::Euler(0, info.dir, 0));
+  QVPetControllerEntity::Of(pet);
+  auto* walker = body->AddComponent<QVOtherControllerEntity>();
+  walker->m_PlayerPosInfo = info;
+  if (QVPlayer::sharedInstance()->GetLv() < QVUtils::ParseInt(Text("NEW_TIP_LV3"))) pet->SetActive(false);
+  root->set_name(std::to_string(info.id));
+  if (OtherPlayerParent) root->SetParent(OtherPlayerParent, true);
+  root->set_tag("OtherPlayer");
+  m_ScenePlayerDict[info.id] = walker;
+  if (!(std::fabs(info.x) >= 150 && std::fabs(info.z) >= 150))
+    events::Messenger::Broadcast<engine::Transform*, QVSceneDataMgr::TargetType>(
+        QVMacro::CST_ROLE_CREATE, &body->transform(), QVSceneDataMgr::TargetType::OtherPlayer);
+  askFor.push_back(info.id);
+}
+
+void QVSceneMgr::UpdatePlayerShowInfo(const std::vector<protocol::PlayerSceneInfo>& list) {
+  for (const auto& info : list)
+    if (QVOtherControllerEntity* walker = GetOtherPlayerForId(info.id)) walker->Init(info);
+}
+
+QVOtherControllerEntity* QVSceneMgr::GetOtherPlayerForId(std::int32_t playerId) const {
+  auto it = m_ScenePlayerDict.find(playerId);
+  return it == m_ScenePlayerDict.end() ? nullptr : it->second.Get();
+}
+
+void QVSceneMgr::ChangeOtherPlayerAvatar(std::int32_t playerId, const std::string& modelName) {
+  if (QVOtherControllerEntity* walker = GetOtherPlayerForId(playerId); walker && !modelName.empty())
+    walker->ChangeAvatar(modelName);
+}
+
+void QVSceneMgr::ChangeOtherMountPet(const protocol::MountSC* msg) {
+  if (!msg || QVSceneDataMgr::CheckAreaTypeIfSociaty(0)) return;
+  if (QVOtherControllerEntity* walker = GetOtherPlayerForId(msg->playerId)) walker->ChangeRide(msg->mountingPetId);
+}
+
+void QVSceneMgr::ChangeOtherFollowPet(const protocol::ChangeFollowingPetSC* msg) {
+  if (!msg || QVSceneDataMgr::CheckAreaTypeIfSociaty(0)) return;
+  if (QVOtherControllerEntity* walker = GetOtherPlayerForId(msg->playerId)) walker->ChangeFollowPet(msg->followingPetId);
+}
+
+void QVSceneMgr::ResetNpcCollider() {
+  for (QVNpc* npc : engine::FindObjectsOfType<QVNpc>(true)) npc->ResetCollider();
+}
+
+// ---- creature centre ----
+
+namespace {
+
+// A map object by path: from a root, or under the map or a building.
+engine::GameObject* FindOnMap(QVSceneMgr& scene, const std::string& path) {
+  if (engine::GameObject* go = engine::GameObject::FindInScene(path)) return go;
+  const size_t slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  auto under = [&](engine::GameObject* root) -> engine::GameObject* {
+    if (!root) return nullptr;
+    engine::GameObject* head = root->name() == first ? root : root->FindDeep(first);
+    if (!head) return nullptr;
+    return rest.empty() ? head : head->Find(rest);
+  };
+  if (engine::GameObject* go = under(scene.m_tileMapRoot)) return go;
+  if (const auto* area = scene.AreaInfo())
+    for (const auto& b : area->m_BuildingsList)
+      if (engine::GameObject* go = under(engine::GameObject::FindInScene(b.m_buildingsName))) return go;
+  return nullptr;
+}
+
+}  // namespace
+
+void QVSceneMgr::CollectCommonNpcs() {
+  m_CommonNpcDict.clear();
+  m_VXCenterZumiBallList.clear();
+  if (engine::GameObject* nurse = FindOnMap(*this, std::string("VxCenter/") + kNurseName)) {
+    CommonNpcInfo info;
+    info.npcGo = nurse;
+    info.showPoint = nurse->FindChild("ShowPoint");
+    if (!info.showPoint) info.showPoint = engine::GameObject::Create("ShowPoint", nurse);
+    info.npcAnima = nurse->GetComponentInChildren<QVAnimation>(true);
+    m_CommonNpcDict[kNurseName] = info;
+  }
+  if (engine::GameObject* balls = FindOnMap(*this, "VxCenter/ZumiBall")) {
+    for (engine::GameObject* ball : balls->children()) {
+      if (!ball->name().starts_with("VX")) continue;
+      ball->SetActive(false);
+      m_VXCenterZumiBallList.push_back(ball);
+    }
+  }
+}
+
+const CommonNpcInfo* QVSceneMgr::GetCommonNpcInfo(const std::string& name) const {
+  auto it = m_CommonNpcDict.find(name);
+  return it == m_CommonNpcDict.end() ? nullptr : &it->second;
+}
+
+void QVSceneMgr::HealingVX() {
+  const CommonNpcInfo* nurse = GetCommonNpcInfo(kNurseName);
+  if (!nurse || !nurse->npcGo) {
+    engine::Debug::LogWarning("QVSceneMgr: no nurse on this map; nothing is healed");
+    return;
+  }
+  nurse->npcGo->transform().SetLocalEulerAngles({0, 90, 0});
+  if (QVTopDialog* bubble = QVTopDialog::Instance()) bubble->HideTopDialog();
+  const int party = QVTeamsData::SharedInstance()->GetPveTeamHeroAmount();
+  StartCoroutine("DelayCreateZumiBall", DelayCreateZumiBall(*nurse, party));
+}
+
+void QVSceneMgr::HideHealingZumiBall() {
+  for (engine::GameObject* ball : m_VXCenterZumiBallList)
+    if (ball) ball->SetActive(false);
+}
+
+engine::Routine QVSceneMgr::DelayCreateZumiBall(CommonNpcInfo nurse, int partySize) {
+  auto* trainer = QVPlayerControllerEntity::SharedInstance();
+  auto bubble = [] { return QVTopDialog::Instance(); };
+  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
+  co_await engine::WaitForSeconds(1.333f);
+  for (int i = 0; i < partySize; ++i) {
+    if (i < static_cast<int>(m_VXCenterZumiBallList.size()) && m_VXCenterZumiBallList[static_cast<size_t>(i)])
+      m_VXCenterZumiBallList[static_cast<size_t>(i)]->SetActive(true);
+    co_await engine::WaitForSeconds(kBallGap);
+  }
+  QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_RECOVER);
+  QVSceneDataMgr::PetRecover();
+  co_await engine::WaitForSeconds(0.5f);
+  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
+  co_await engine::WaitForSeconds(1.333f);
+  HideHealingZumiBall();
+  if (nurse.npcGo) nurse.npcGo->transform().SetLocalEulerAngles({0, 0, 0});
+  if (QVTopDialog* b = bubble()) b->ShowTopDialog({Text("Dialog_HealingMiddle")}, nurse.showPoint);
+  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step01");
+  co_await engine::WaitForSeconds(0.5f);
+  trainer = QVPlayerControllerEntity::SharedInstance();
+  if (trainer) PlayOnce(trainer->PlayerAnimation(), "vxcenter_vxrecover_step01");
+  co_await engine::WaitForSeconds(1.667f);
+  if (QVTopDialog* b = bubble()) b->HideTopDialog();
+  co_await engine::WaitForSeconds(1.0f);
+  if (QVTopDialog* b = bubble()) b->ShowTopDialog({Text("Dialog_HealingEnd")}, nurse.showPoint);
+  PlayOnce(nurse.npcAnima, "vxcenter_vxrecover_step02");
+  co_await engine::WaitForSeconds(1.0f);
+  QVModelUtils::PlayAnimation(nurse.npcAnima, "idle", 0.3f, true, 1.0f);
+  trainer = QVPlayerControllerEntity::SharedInstance();
+  if (trainer) QVModelUtils::PlayAnimation(trainer->PlayerAnimation(), "idle", 0.3f, true, 1.0f);
+  QVSceneDataMgr::playerState = State::Normal;
+  QVLockScreenWindow::Hide();
+  if (QVTopDialog* b = bubble()) b->HideTopDialog();
+}
+
+// ---- doors ----
+
+bool QVSceneMgr::IsEntranceOrExitPos(const std::string& doorName, std::optional<CameraPosLimit>* limit) {
+  const auto* area = AreaInfo();
+  if (!area) return false;
+  for (const auto& b : area->m_BuildingsList) {
+    if (b.m_entranceName != doorName && b.m_exitName != doorName) continue;
+    if (limit)
+      *limit = CameraPosLimit(b.m_cameraOffSetLeft, b.m_cameraOffSetRight, b.m_cameraOffSetTop, b.m_cameraOffSetBottom);
+    return b.m_entranceName == doorName;
+  }
+  return false;
+}
+
+engine::Vector3 QVSceneMgr::GetEntranceOrExitPos(const std::string& doorName) {
+  const auto* area = AreaInfo();
+  if (!area) return {};
+  for (const auto& b : area->m_BuildingsList) {
+    if (b.m_entranceName != doorName && b.m_exitName != doorName) continue;
+    const std::string& other = b.m_entranceName == doorName ? b.m_exitName : b.m_entranceName;
+    engine::GameObject* point = FindOnMap(*this, other + "/point");
+    if (!point) {
+      engine::Debug::LogWarning("QVSceneMgr: door " + other + " has no \"point\"; the trainer goes to the origin");
+      return {};
+    }
+    return point->transform().position();
+  }
+  engine::Debug::LogWarning("QVSceneMgr: no building has the door " + doorName);
+  return {};
+}
+
+void QVSceneMgr::ShowEntranceOrExitEff(bool entrance) {
+  const char* overlay =
+      entrance ? "CommonWindows/TransitionUIWindowRoot_Forward" : "CommonWindows/TransitionUIWindowRoot_Reverse";
+  if (const engine::GameObject* prefab = engine::Resources::Load(overlay)) engine::Destroy(engine::Instantiate(prefab), 0.5f);
+  if (entrance) {
+    StartCoroutine("DelayEntrance", DelayEntrance(0.5f));
+  } else if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) {
+    trainer->_Entrance();
+  }
+}
+
+engine::Routine QVSceneMgr::DelayEntrance(float seconds) {
+  co_await engine::WaitForSeconds(seconds);
+  if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->_Entrance();
+}
