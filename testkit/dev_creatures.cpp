@@ -1,6 +1,7 @@
 // The dev server's creature service: the formations and the day's counters
-// of the login data, saving formations (1502), and taking a creature out of
-// everything it stands in. A creature request is answered with its own frame
+// of the login data, saving formations (1502), taking a creature out of
+// everything it stands in, healing the team (1422), the follower (2008) and
+// star-ups (1405). A creature request is answered with its own frame
 // plus, in the same answer, the changed formations (1501), the changed
 // creatures (1401) and the backpack changes (7002) it caused.
 #include <algorithm>
@@ -18,6 +19,9 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kPveTeam = 1;
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kStarCap = 7;
 
 std::vector<std::string> Split(const std::string& info) {
   std::vector<std::string> out;
@@ -90,9 +94,82 @@ bool TakeOutOfFormations(DevGameState& game, int64_t serialId) {
   return changed;
 }
 
+ScriptFrame BackpackChange(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
+  for (const protocol::ItemMsg& c : changes) game.Apply(c);
+  protocol::UpdataItemMsgSC msg;
+  msg.itemList = changes;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+}
+
+int32_t Owned(const DevGameState& game, int32_t itemId) {
+  if (itemId == kGold) return game.gold;
+  if (itemId == kCrystal) return game.crystal;
+  return game.Count(itemId);
+}
+
+// The day's free recoveries first, then bought ones at their crystal price.
+ScriptReply Recover(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardResumeCS heal;
+  if (!protocol::Decode(req.body, heal) || heal.cardId.empty())
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevGameState& game = acc.game;
+  std::vector<ScriptFrame> data;
+  if (game.resumeTimes >= game.freeRecoveries) {
+    const size_t n = static_cast<size_t>(game.resumeTimes - game.freeRecoveries);
+    if (n >= game.recoverPrices.size())
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No more recoveries today.")});
+    const int32_t price = game.recoverPrices[n];
+    if (game.crystal < price) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough crystals.")});
+    data.push_back(BackpackChange(game, {DevItem(kCrystal, -price)}));
+  }
+  ++game.resumeTimes;
+  // Conditions go; the client heals health and skill points by its tables.
+  for (protocol::Card& c : game.creatures)
+    if (std::find(heal.cardId.begin(), heal.cardId.end(), c.id) != heal.cardId.end()) c.buff.clear();
+  data.insert(data.begin(), CountersFrame(game));
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardResumeSC())), std::move(data));
+}
+
+ScriptReply Follow(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ChangeFollowingPetCS follow;
+  if (!protocol::Decode(req.body, follow)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  for (protocol::Card& c : acc.game.creatures) c.following = follow.cardId != 0 && c.id == follow.cardId;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
+// One star more for the step's materials; the creature and the spent items come back with the answer.
+ScriptReply UpgradeStar(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardUpStarCS up;
+  if (!protocol::Decode(req.body, up)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevGameState& game = acc.game;
+  auto card = std::find_if(game.creatures.begin(), game.creatures.end(),
+                           [&](const protocol::Card& c) { return c.id == up.cardId; });
+  if (card == game.creatures.end())
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  if (card->star >= kStarCap) return ScriptReply::Frames({DevServer::Refusal(req.id, "No more stars.")});
+  std::vector<protocol::ItemMsg> spent;
+  auto costs = game.starCosts.find(card->cardId);
+  const size_t step = static_cast<size_t>(std::max(0, card->star - 1));
+  if (costs != game.starCosts.end() && step < costs->second.size()) {
+    for (const auto& [itemId, amount] : costs->second[step]) {
+      if (Owned(game, itemId) < amount)
+        return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough materials.")});
+      spent.push_back(DevItem(itemId, -amount));
+    }
+  }
+  card->star += 1;
+  std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
+  if (!spent.empty()) data.push_back(BackpackChange(game, spent));
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardUpStarSC())), std::move(data));
+}
+
 }  // namespace
 
 void DevServer::InstallCreatureHandlers() {
+  handlers_[ToInt(ProtocolId::E_PET_RECOVER_1422)] = Recover;
+  handlers_[ToInt(ProtocolId::E_PET_FOLLOW_2008)] = Follow;
+  handlers_[ToInt(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405)] = UpgradeStar;
+
   // The login data brings the formations and the day's counters too.
   Handler playerData = handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)];
   handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)] = [playerData](DevServer& server, DevAccount& acc,

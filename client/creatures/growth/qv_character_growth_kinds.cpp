@@ -3,6 +3,7 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/component_registry.h"
@@ -22,4 +23,6 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVCharacterWindow>("QVCharacterWindow");
   Kind<QVCharacterShowPanel>("QVCharacterShowPanel");
   Kind<QVUIChooseCardItem>("QVUIChooseCardItem");
+  Kind<QVUICharacterBreakPanel>("QVUICharacterBreakPanel");
+  Kind<QVUIBreakMatSlot>("QVUIBreakMatSlot");
 }
