@@ -27,6 +27,7 @@
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_res_download_hooks.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
@@ -220,6 +221,10 @@ void InstallSettingsWindow() {
 // account launched from the login.
 void InstallBattle() {
   QVCharacterDataMgr::Install();
+  // The detail window's way back to the world map's nearest creature centre.
+  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
+    QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
+  };
   QVSkillDataMgr::InstallLoader();
   QVCharacteristicMgr::InstallHooks();
   QVBattleDataMgr::InstallReplyRoutes();

@@ -30,6 +30,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/items_ui/qv_show_item_info_window.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/login/qv_login_hooks.h"
@@ -195,6 +196,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
+      {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
   };
 }
 
