@@ -420,4 +420,50 @@ TEST_F(CharacterWindowTest, TheShowPanelDrawsIntoItsTextureAndEquipsAllItCan) {
   EXPECT_EQ(put.info, std::to_string(kArmour) + ",0,0,0,0,0");
 }
 
+TEST_F(CharacterWindowTest, ACreatureListFrameUpdatesOnlyTheShownCreature) {
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->m_currCharacterData->GetSerId(), kFirst);
+  // Another creature first, then the shown one.
+  protocol::GetCardsSC push;
+  push.cards = {*Mgr().GetPbCard(kSecond), *Mgr().GetPbCard(kFirst)};
+  push.cards[0].level = 9;
+  push.cards[1].level = 6;
+  dev_.Push(kAccount, testkit::ScriptFrame::Ok(1401, protocol::Encode(push)));
+  HttpMgr::HttpCmdRequest(1000, 0);
+  ASSERT_TRUE(Replied(1401));
+  EXPECT_EQ(w->m_currCharacterData->GetSerId(), kFirst);
+  EXPECT_EQ(w->m_currCharacterData->GetLv(), 6);
+  EXPECT_EQ(w->m_currCharacterData->m_pbCharacter, Mgr().GetPbCard(kFirst));
+
+  // A frame without the shown creature changes nothing of it.
+  push.cards = {push.cards[0]};
+  dev_.Push(kAccount, testkit::ScriptFrame::Ok(1401, protocol::Encode(push)));
+  HttpMgr::HttpCmdRequest(1000, 0);
+  ASSERT_TRUE(Replied(1401));
+  EXPECT_EQ(w->m_currCharacterData->GetSerId(), kFirst);
+}
+
+TEST_F(CharacterWindowTest, SteppingThroughTheListWrapsAndStartsFromOutsideIt) {
+  auto a = QVCharacterWindow::MakeItem(Mgr().GetPbCard(kFirst));
+  auto b = QVCharacterWindow::MakeItem(Mgr().GetPbCard(kSecond));
+  QVCharacterWindow* w = QVCharacterWindow::Create(a);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->m_allCharacterList.empty());
+  w->ShowPreCharacter();  // nothing to step through
+  EXPECT_EQ(w->m_currCharacterData, a);
+  w->m_allCharacterList = {a, b};
+  w->ShowPreCharacter();  // the first: back to the last
+  EXPECT_EQ(w->m_currCharacterData, b);
+  w->ShowNextCharacter();  // the last: on to the first
+  EXPECT_EQ(w->m_currCharacterData, a);
+  auto stranger = QVCharacterWindow::MakeItem(std::make_shared<protocol::Card>(MakeCard(70009, kSpecies, 1)));
+  w->Show(stranger);
+  w->ShowPreCharacter();  // not in the list: the last
+  EXPECT_EQ(w->m_currCharacterData, b);
+  w->Show(stranger);
+  w->ShowNextCharacter();  // not in the list: the first
+  EXPECT_EQ(w->m_currCharacterData, a);
+}
+
 }  // namespace
