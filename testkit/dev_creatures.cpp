@@ -1,10 +1,12 @@
 // The dev server's creature service: the formations and the day's counters
 // of the login data, saving formations (1502), taking a creature out of
-// everything it stands in, healing the team (1422), the follower (2008) and
-// star-ups (1405). A creature request is answered with its own frame
+// everything it stands in, healing the team (1422), the follower (2008),
+// star-ups (1405), equip-all (1412) and improve-all (1414). A creature request is answered with its own frame
 // plus, in the same answer, the changed formations (1501), the changed
 // creatures (1401) and the backpack changes (7002) it caused.
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "client/net/protocol_id.h"
@@ -137,15 +139,19 @@ ScriptReply Follow(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
 
+protocol::Card* FindCreature(DevGameState& game, int64_t serialId) {
+  auto it = std::find_if(game.creatures.begin(), game.creatures.end(),
+                         [&](const protocol::Card& c) { return c.id == serialId; });
+  return it == game.creatures.end() ? nullptr : &*it;
+}
+
 // One star more for the step's materials; the creature and the spent items come back with the answer.
 ScriptReply UpgradeStar(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardUpStarCS up;
   if (!protocol::Decode(req.body, up)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
   DevGameState& game = acc.game;
-  auto card = std::find_if(game.creatures.begin(), game.creatures.end(),
-                           [&](const protocol::Card& c) { return c.id == up.cardId; });
-  if (card == game.creatures.end())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  protocol::Card* card = FindCreature(game, up.cardId);
+  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
   if (card->star >= kStarCap) return ScriptReply::Frames({DevServer::Refusal(req.id, "No more stars.")});
   std::vector<protocol::ItemMsg> spent;
   auto costs = game.starCosts.find(card->cardId);
@@ -163,9 +169,53 @@ ScriptReply UpgradeStar(DevServer& server, DevAccount& acc, const ReceivedReques
   return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardUpStarSC())), std::move(data));
 }
 
+// Each listed item goes on its place (1 to 6) from the backpack.
+ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PutOnEquipmentsCS put;
+  if (!protocol::Decode(req.body, put)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevGameState& game = acc.game;
+  protocol::Card* card = FindCreature(game, put.cardId);
+  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  const std::vector<std::string> places = Split(put.info.value_or(""));
+  std::map<int32_t, int32_t> wanted;
+  std::vector<std::pair<int32_t, int32_t>> puts;  // place, item id
+  for (size_t i = 0; i < places.size() && i < 6; ++i) {
+    const int32_t itemId = std::atoi(places[i].c_str());
+    if (itemId <= 0) continue;
+    if (game.Count(itemId) < ++wanted[itemId])
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough equipment.")});
+    puts.emplace_back(static_cast<int32_t>(i + 1), itemId);
+  }
+  std::vector<protocol::ItemMsg> spent;
+  for (const auto& [pos, itemId] : puts) {
+    protocol::Equipment e;
+    e.itemId = itemId;
+    e.pos = pos;
+    card->equipments.push_back(e);
+    spent.push_back(DevItem(itemId, -1));
+  }
+  std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
+  if (!spent.empty()) data.push_back(BackpackChange(game, spent));
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::PutOnEquipmentsSC())), std::move(data));
+}
+
+// Every worn equipment one level up; the price is the client's to show.
+ScriptReply ImproveAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EquipmentOneKeyStrengthenCS up;
+  if (!protocol::Decode(req.body, up)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  protocol::Card* card = FindCreature(acc.game, up.cardId);
+  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  if (card->equipments.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Nothing to improve.")});
+  for (protocol::Equipment& e : card->equipments) e.strengthenLevel += 1;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::EquipmentOneKeyStrengthenSC())),
+                      {CreaturesFrame({*card})});
+}
+
 }  // namespace
 
 void DevServer::InstallCreatureHandlers() {
+  handlers_[ToInt(ProtocolId::E_EQUIP_ALL_1412)] = PutOnEquipments;
+  handlers_[ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414)] = ImproveAll;
   handlers_[ToInt(ProtocolId::E_PET_RECOVER_1422)] = Recover;
   handlers_[ToInt(ProtocolId::E_PET_FOLLOW_2008)] = Follow;
   handlers_[ToInt(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405)] = UpgradeStar;

@@ -16,7 +16,9 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr const char* kOwner = "QVCharacterShowPanel";
 constexpr int32_t kMegaSpeciesLowered = 170100006;  // the one species whose model stands lower
 constexpr int32_t kDeadBadge = 3006;
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kOre = 110000005;
 
 template <class T>
 engine::Handle<T> Find(engine::GameObject* root, const char* path) {
@@ -129,6 +133,12 @@ void QVCharacterShowPanel::Awake() {
   m_improveAllBtn = go->Find("CharacterRoot/ImproveAllBtn");
   m_equipAllBtn = go->Find("CharacterRoot/EquipAllBtn");
   m_eatExpPotionBtn = go->Find("CharacterRoot/ExpPanel/EatExpPotionBtn");
+  m_improveAllConfirmPanel = go->Find("ImproveAllConfirmPanel");
+  m_improveAllContentLabel = Find<uikit::UILabel>(go, "ImproveAllConfirmPanel/ContentLabel");
+  m_costSlotsGrid = Find<uikit::UIGrid>(go, "ImproveAllConfirmPanel/CostGrid");
+  m_improveAllConfirmBtn = go->Find("ImproveAllConfirmPanel/ConfirmBtn");
+  m_improveAllCancelBtn = go->Find("ImproveAllConfirmPanel/CancelBtn");
+  m_improveAllBgCollider = go->Find("ImproveAllConfirmPanel/Bg");
   struct Side {
     engine::Handle<engine::GameObject>* btn;
     const char* path;
@@ -173,7 +183,10 @@ void QVCharacterShowPanel::Awake() {
   Bind(m_eatExpPotionBtn.Get(), [this] {
     if (m_eatExpPotionBtnCB) m_eatExpPotionBtnCB();
   });
-  Bind(m_improveAllBtn.Get(), [] { engine::Debug::Log(std::string(kOwner) + ": improve-all is not there yet"); });
+  Bind(m_improveAllBtn.Get(), [this] { DoImproveAll(); });
+  Bind(m_improveAllConfirmBtn.Get(), [this] { DoImproveAllNow(); });
+  Bind(m_improveAllCancelBtn.Get(), [this] { CloseImproveAllConfirm(); });
+  Bind(m_improveAllBgCollider.Get(), [this] { CloseImproveAllConfirm(); });
   if (QVAppManager::IsApCheck())
     for (auto* b : {&m_sharePetBtn, &m_PropertyBtn, &m_runeBtn, &m_zskillBtn})
       if (*b) (*b)->SetActive(false);
@@ -416,6 +429,91 @@ void QVCharacterShowPanel::EquipAllSucc() {
   }));
 }
 
+// ---- improve-all ----
+
+std::vector<std::pair<QVCharacterEquipmentSlot*, protocol::Equipment*>> QVCharacterShowPanel::ImprovableSlots() {
+  std::vector<std::pair<QVCharacterEquipmentSlot*, protocol::Equipment*>> out;
+  if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return out;
+  protocol::Card& card = *m_characterSlotData->m_pbCharacter;
+  const int32_t top = QVItemDataMgr::GetEquipmentMaxImproveLv();
+  for (auto& h : m_equipmentSlotList) {
+    QVCharacterEquipmentSlot* slot = h.Get();
+    if (!slot || slot->IsEmpty() || slot->GetState() != QVCharacterEquipmentSlot::E_EQUIPED) continue;
+    auto worn = std::find_if(card.equipments.begin(), card.equipments.end(),
+                             [&](const protocol::Equipment& e) { return e.pos == slot->m_slotIndex; });
+    if (worn != card.equipments.end() && worn->strengthenLevel < top) out.emplace_back(slot, &*worn);
+  }
+  return out;
+}
+
+void QVCharacterShowPanel::DoImproveAll() {
+  m_currGoldCost = 0;
+  m_currOreCost = 0;
+  const auto slots = ImprovableSlots();
+  for (const auto& [slot, worn] : slots) {
+    const auto* row = QVItemDataMgr::GetLocalItemInfo(worn->itemId);
+    const auto* cost = row ? QVItemDataMgr::GetEquipmentImproveCostInfo(row->m_qulity, worn->strengthenLevel + 1) : nullptr;
+    if (!cost) continue;
+    m_currGoldCost += cost->m_goldCost;
+    m_currOreCost += cost->m_oreCost;
+  }
+  if (slots.empty()) {
+    Popup("EQ_IMPROVE_NONE");
+    return;
+  }
+  if (!m_improveAllConfirmPanel) return;
+  CloseImproveAllConfirm();
+  m_improveAllConfirmPanel->SetActive(true);
+  if (m_improveAllContentLabel) m_improveAllContentLabel->set_text(uikit::Localization::Format("EQ_IMPROVE_ALL_TIP", 1));
+  if (!m_costSlotsGrid) return;
+  if (m_currGoldCost > 0)
+    m_improveAllSlotList.emplace_back(QVUIItemRewardSlot::Create(kGold, m_currGoldCost, m_costSlotsGrid->gameObject()));
+  if (m_currOreCost > 0)
+    m_improveAllSlotList.emplace_back(QVUIItemRewardSlot::Create(kOre, m_currOreCost, m_costSlotsGrid->gameObject()));
+  m_costSlotsGrid->Reposition();
+}
+
+void QVCharacterShowPanel::DoImproveAllNow() {
+  if (!m_characterSlotData) return;
+  QVPlayer* player = QVPlayer::sharedInstance();
+  if (player->GetCityOre() >= m_currOreCost && player->GetGold() >= m_currGoldCost) {
+    m_improveAllFrom.clear();
+    for (const auto& [slot, worn] : ImprovableSlots()) m_improveAllFrom.emplace_back(slot->m_slotIndex, worn->strengthenLevel);
+    protocol::EquipmentOneKeyStrengthenCS req;
+    req.cardId = m_characterSlotData->GetSerId();
+    QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414), req);
+  } else if (player->GetCityOre() < m_currOreCost) {
+    events::Messenger::Broadcast(QVMacro::CST_SHOW_BUY_ORE_WINDOW);
+  } else {
+    Popup("GOLD_NOT_ENOUGH");
+  }
+}
+
+void QVCharacterShowPanel::CloseImproveAllConfirm() {
+  for (auto& h : m_improveAllSlotList)
+    if (h) engine::DestroyImmediate(h.Get());
+  m_improveAllSlotList.clear();
+  if (m_improveAllConfirmPanel) m_improveAllConfirmPanel->SetActive(false);
+}
+
+void QVCharacterShowPanel::ImproveAllSuccProc() {
+  CloseImproveAllConfirm();
+  if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  protocol::Card& card = *m_characterSlotData->m_pbCharacter;
+  const auto* species = m_characterSlotData->m_localCharacter;
+  const int32_t before = species ? mgr->GetCombatPowerValue(mgr->GetCharacterAbility(card, *species), card) : 0;
+  // One level each, unless the answer's creature list raised it already.
+  for (const auto& [index, from] : m_improveAllFrom) {
+    for (protocol::Equipment& e : card.equipments)
+      if (e.pos == index && e.strengthenLevel == from) e.strengthenLevel = from + 1;
+  }
+  m_improveAllFrom.clear();
+  events::Messenger::Broadcast(QVMacro::CST_UPDATE_EQUIPMENT_IMPROVE_LV);
+  const int32_t after = species ? mgr->GetCombatPowerValue(mgr->GetCharacterAbility(card, *species), card) : 0;
+  QVCombatPowerUpdateWindow::Create(before, after);
+}
+
 void QVCharacterShowPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   const int32_t id = static_cast<int32_t>(rsp.msgType);
   if (id != ToInt(ProtocolId::E_EQUIP_ALL_1412) && id != ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414)) return;
@@ -424,4 +522,5 @@ void QVCharacterShowPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     return;
   }
   if (id == ToInt(ProtocolId::E_EQUIP_ALL_1412)) EquipAllSucc();
+  else ImproveAllSuccProc();
 }

@@ -73,6 +73,14 @@ class QVCharacterShowPanel : public engine::Component {
   engine::Handle<engine::GameObject> m_improveLvItem, m_starPrefab, m_slotsRootTrans;
   engine::Handle<engine::GameObject> m_checkPetFollowBtn, m_checkPet;
   engine::Handle<engine::GameObject> m_improveAllBtn, m_equipAllBtn, m_eatExpPotionBtn;
+  // The improve-all confirmation and its cost slots.
+  engine::Handle<engine::GameObject> m_improveAllConfirmPanel, m_improveAllConfirmBtn, m_improveAllCancelBtn,
+      m_improveAllBgCollider;
+  engine::Handle<uikit::UILabel> m_improveAllContentLabel;
+  engine::Handle<uikit::UIGrid> m_costSlotsGrid;
+  std::vector<engine::Handle<engine::GameObject>> m_improveAllSlotList;
+  int32_t m_currGoldCost = 0;
+  int32_t m_currOreCost = 0;
   // Side buttons whose screens belong to other areas: logged until they land.
   engine::Handle<engine::GameObject> m_TrainingBtn, m_sharePetBtn, m_PropertyBtn, m_mageBtn, m_runeBtn, m_zskillBtn,
       m_tianZiBtn, m_petStoneBtn;
@@ -85,6 +93,9 @@ class QVCharacterShowPanel : public engine::Component {
   void UpdateStarLv();
   void OnFollowCheck();
   void DoEquipAll();
+  void DoImproveAll();
+  void DoImproveAllNow();
+  void CloseImproveAllConfirm();
 
  protected:
   void Awake() override;
@@ -98,6 +109,11 @@ class QVCharacterShowPanel : public engine::Component {
   void SetTakeItem(const protocol::Card& card);
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void EquipAllSucc();
+  void ImproveAllSuccProc();
+  // The worn equipment improve-all raises: below the top level, with its current level.
+  std::vector<std::pair<QVCharacterEquipmentSlot*, protocol::Equipment*>> ImprovableSlots();
+  // Each costed slot's level when the request went, by slot index.
+  std::vector<std::pair<int32_t, int32_t>> m_improveAllFrom;
   engine::Routine StarGained();
   engine::Routine After(float seconds, std::function<void()> step);
 };

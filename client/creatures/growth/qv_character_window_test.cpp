@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/config/qv_config_load.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/qv_macro.h"
@@ -418,6 +419,65 @@ TEST_F(CharacterWindowTest, TheShowPanelDrawsIntoItsTextureAndEquipsAllItCan) {
   const auto put = LastSent<protocol::PutOnEquipmentsCS>(1412);
   EXPECT_EQ(put.cardId, kFirst);
   EXPECT_EQ(put.info, std::to_string(kArmour) + ",0,0,0,0,0");
+}
+
+TEST_F(CharacterWindowTest, ImproveAllCostsTheWornEquipmentAndRaisesItOnceThroughTheServer) {
+  constexpr int32_t kArmour = 50200;
+  auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
+  auto& armour = items->m_itemList.emplace_back();
+  armour.m_id = kArmour;
+  armour.m_qulity = 1;
+  auto& smith = items->m_blackSmithImproveInfoList.emplace_back();
+  smith.m_buidingLv = 1;
+  smith.m_maxImproveLv = 3;
+  smith.m_condIdList = {11};
+  auto& cond = items->m_equipmentImproveCondList.emplace_back();
+  cond.m_improveCondId = 11;
+  for (int32_t gold : {200, 400, 800}) cond.m_lvInfoList.emplace_back().m_goldCost = gold;
+  QVConfigTables::Instance().items = items;
+  dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+    protocol::Equipment low, top;
+    low.itemId = top.itemId = kArmour;
+    low.pos = 1;
+    top.pos = 2;
+    top.strengthenLevel = 3;
+    acc.game.creatures[0].equipments = {low, top};
+  });
+  HttpMgr::HttpCmdRequest(1005, 0);
+  ASSERT_TRUE(Replied(1005));
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  auto card = w->m_currCharacterData->m_pbCharacter;
+  show->m_equipmentSlotList[0]->Show(kArmour, card, 1);
+  show->m_equipmentSlotList[1]->Show(kArmour, card, 2);
+
+  // Only the one below the top level is costed: gold 200, no ore slot.
+  show->DoImproveAll();
+  ASSERT_TRUE(show->m_improveAllConfirmPanel->activeSelf());
+  EXPECT_EQ(show->m_currGoldCost, 200);
+  EXPECT_EQ(show->m_currOreCost, 0);
+  EXPECT_EQ(show->m_improveAllSlotList.size(), 1u);
+  // Short of gold: the popup, nothing sent, the confirmation stays.
+  QVPlayer::sharedInstance()->SetGold(199);
+  Tap(show->m_improveAllConfirmBtn.Get());
+  EXPECT_EQ(Popup(), "GOLD_NOT_ENOUGH");
+  EXPECT_TRUE(Sent(1414).empty());
+  EXPECT_TRUE(show->m_improveAllConfirmPanel->activeSelf());
+  QVPlayer::sharedInstance()->SetGold(200);
+  Tap(show->m_improveAllConfirmBtn.Get());
+  ASSERT_TRUE(Replied(1414));
+  EXPECT_FALSE(show->m_improveAllConfirmPanel->activeSelf());
+  // The answer's creature list raised it already: it stays one level up, not two.
+  const auto& worn = w->m_currCharacterData->m_pbCharacter->equipments;
+  ASSERT_EQ(worn.size(), 2u);
+  EXPECT_EQ(worn[0].strengthenLevel, 1);
+
+  // Everything at the top: the popup and no confirmation.
+  items->m_blackSmithImproveInfoList[0].m_maxImproveLv = 1;
+  show->DoImproveAll();
+  EXPECT_EQ(Popup(), "EQ_IMPROVE_NONE");
+  EXPECT_FALSE(show->m_improveAllConfirmPanel->activeSelf());
 }
 
 TEST_F(CharacterWindowTest, ACreatureListFrameUpdatesOnlyTheShownCreature) {
