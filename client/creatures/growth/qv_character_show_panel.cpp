@@ -130,6 +130,12 @@ void QVCharacterShowPanel::Awake() {
   m_slotsRootTrans = go->Find("CharacterRoot/SlotsRoot");
   m_checkPetFollowBtn = go->Find("CharacterRoot/FollowNode/CheckPetFollowBtn");
   m_checkPet = go->Find("CharacterRoot/FollowNode/CheckPetFollowBtn/Check");
+  m_leftTakeBtn = go->Find("CharacterRoot/TakeItems/LeftTakeBtn");
+  m_rightTakeBtn = go->Find("CharacterRoot/TakeItems/RightTakeBtn");
+  m_leftItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/LeftItemSlot");
+  m_rightItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
+  for (engine::GameObject* add : {m_leftTakeBtn.Get(), m_rightTakeBtn.Get()})
+    Bind(add, [] { engine::Debug::Log(std::string(kOwner) + ": the choose-equipment window is not there yet"); });
   m_improveAllBtn = go->Find("CharacterRoot/ImproveAllBtn");
   m_equipAllBtn = go->Find("CharacterRoot/EquipAllBtn");
   m_eatExpPotionBtn = go->Find("CharacterRoot/ExpPanel/EatExpPotionBtn");
@@ -335,8 +341,34 @@ engine::Routine QVCharacterShowPanel::After(float seconds, std::function<void()>
   step();
 }
 
-void QVCharacterShowPanel::SetTakeItem(const protocol::Card&) {
-  // The held-item places come with the equipment screens.
+void QVCharacterShowPanel::ShowTakeItem(bool left, int32_t itemId) {
+  engine::GameObject* btn = (left ? m_leftTakeBtn : m_rightTakeBtn).Get();
+  QVUIItemBaseSlot* slot = (left ? m_leftItemSlot : m_rightItemSlot).Get();
+  if (btn) btn->SetActive(false);
+  if (!slot) return;
+  slot->gameObject()->SetActive(true);
+  slot->Create(itemId);
+  slot->HideAmountLabel(true);
+}
+
+void QVCharacterShowPanel::ShowTakeBtn(bool left) {
+  if (engine::GameObject* btn = (left ? m_leftTakeBtn : m_rightTakeBtn).Get()) btn->SetActive(true);
+  if (QVUIItemBaseSlot* slot = (left ? m_leftItemSlot : m_rightItemSlot).Get()) slot->gameObject()->SetActive(false);
+}
+
+// Held items by their place: 1 the left one, anything else the right one.
+void QVCharacterShowPanel::SetTakeItem(const protocol::Card& card) {
+  const auto& held = card.equipments;
+  if (held.size() == 1) {
+    const bool left = held[0].pos == 1;
+    ShowTakeItem(left, held[0].itemId);
+    ShowTakeBtn(!left);
+  } else if (held.size() == 2) {
+    for (const auto& e : held) ShowTakeItem(e.pos == 1, e.itemId);
+  } else {
+    ShowTakeBtn(true);
+    ShowTakeBtn(false);
+  }
 }
 
 void QVCharacterShowPanel::SetStatus(const protocol::Card& card) {

@@ -12,6 +12,7 @@
 
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_item_slot.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
@@ -72,6 +73,9 @@ class QVCharacterShowPanel : public engine::Component {
   engine::Handle<uikit::UIGrid> m_improveLvGrid, m_starGrid;
   engine::Handle<engine::GameObject> m_improveLvItem, m_starPrefab, m_slotsRootTrans;
   engine::Handle<engine::GameObject> m_checkPetFollowBtn, m_checkPet;
+  // The two held-item places: an add button, or the item.
+  engine::Handle<engine::GameObject> m_leftTakeBtn, m_rightTakeBtn;
+  engine::Handle<QVUIItemBaseSlot> m_leftItemSlot, m_rightItemSlot;
   engine::Handle<engine::GameObject> m_improveAllBtn, m_equipAllBtn, m_eatExpPotionBtn;
   // The improve-all confirmation and its cost slots.
   engine::Handle<engine::GameObject> m_improveAllConfirmPanel, m_improveAllConfirmBtn, m_improveAllCancelBtn,
@@ -107,6 +111,8 @@ class QVCharacterShowPanel : public engine::Component {
   void UpdateAvatar();
   engine::GameObject* MakeStar(int index, bool mega);
   void SetTakeItem(const protocol::Card& card);
+  void ShowTakeItem(bool left, int32_t itemId);
+  void ShowTakeBtn(bool left);
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void EquipAllSucc();
   void ImproveAllSuccProc();

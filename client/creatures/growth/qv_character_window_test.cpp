@@ -394,6 +394,20 @@ TEST_F(CharacterWindowTest, TheShowPanelDrawsIntoItsTextureAndEquipsAllItCan) {
   EXPECT_EQ(show->m_characterTextrue->renderTexture, show->m_camera->targetTexture);
   EXPECT_EQ(show->m_lvLabel->text(), "Lv.5");
 
+  // No held item: both add buttons. One at place 2: on the right, the left add button stays.
+  EXPECT_TRUE(show->m_leftTakeBtn->activeSelf());
+  EXPECT_TRUE(show->m_rightTakeBtn->activeSelf());
+  protocol::Equipment held;
+  held.itemId = kStone;
+  held.pos = 2;
+  w->m_currCharacterData->m_pbCharacter->equipments = {held};
+  w->Show(w->m_currCharacterData);
+  EXPECT_TRUE(show->m_leftTakeBtn->activeSelf());
+  EXPECT_FALSE(show->m_rightTakeBtn->activeSelf());
+  EXPECT_TRUE(show->m_rightItemSlot->gameObject()->activeSelf());
+  EXPECT_EQ(show->m_rightItemSlot->GetItemSerId(), kStone);
+  w->m_currCharacterData->m_pbCharacter->equipments.clear();
+
   // A drag of dx over the model turns it by -dx about its vertical axis.
   engine::GameObject* model = engine::GameObject::Create("Model", show->m_avatarRoot.Get());
   show->m_avatar = model;
