@@ -24,6 +24,7 @@
 
 #include "app/demo_world_road.h"
 #include "app/demo_pve_road.h"
+#include "app/demo_creature_road.h"
 #include "app/screen_battle_demo.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
       // The chapter window opens over the login window the first battle
       // returns to; the world road then logs in again and walks the map.
       ok = ok && demo::RunPveRoadDemo(dev, "tavik", firstBattle.starterCardId, Say) == 0;
+      ok = ok && demo::RunCreatureWindowDemo(Say) == 0;
       ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes

@@ -62,12 +62,6 @@ void InstallDevCity(DevServer& server) {
     return s.Reply(acc, ScriptFrame::Ok(1163),
                    {Change(acc.game, {DevItem(kCrystal, -city.oreCrystal), DevItem(kCityOre, city.oreAmount)})});
   });
-  server.SetHandler(1422, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    protocol::CardResumeCS ask;
-    protocol::Decode(req.body, ask);
-    acc.city.heals.push_back(ask.cardId);
-    return One(Ok(1422, protocol::CardResumeSC{}));
-  });
   server.SetHandler(7140, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::ActSwitchSC msg;
     msg.actSwitchInfo = acc.city.actSwitches;

@@ -1,7 +1,7 @@
 #pragma once
 // What the dev server keeps for one trainer's main city: the action-point
 // offer and count-down, the ore price, the activity switches, the seven-day
-// dot, and what the client told it (new-function windows shown, heals). The
+// dot, and what the client told it (new-function windows shown). The
 // pushes a test cues (mystical shop, timed reward, opened modules) ride on
 // the account's next reply.
 
@@ -24,7 +24,6 @@ struct DevCityState {
   std::vector<protocol::ActSwitchInfo> actSwitches;
   bool sevenTargetRed = false;
   std::vector<int32_t> shownModules;        // 6703, in order
-  std::vector<std::vector<int64_t>> heals;  // 1422, each request's creatures
 };
 
 void InstallDevCity(DevServer& server);

@@ -1,9 +1,12 @@
 // The dev server's creature service: the formations and the day's counters
-// of the login data, saving formations (1502), and taking a creature out of
-// everything it stands in. A creature request is answered with its own frame
+// of the login data, saving formations (1502), taking a creature out of
+// everything it stands in, healing the team (1422), the follower (2008),
+// star-ups (1405), equip-all (1412) and improve-all (1414). A creature request is answered with its own frame
 // plus, in the same answer, the changed formations (1501), the changed
 // creatures (1401) and the backpack changes (7002) it caused.
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "client/net/protocol_id.h"
@@ -19,6 +22,9 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kPveTeam = 1;
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kStarCap = 7;
 
 std::vector<std::string> Split(const std::string& info) {
   std::vector<std::string> out;
@@ -91,9 +97,131 @@ bool TakeOutOfFormations(DevGameState& game, int64_t serialId) {
   return changed;
 }
 
+ScriptFrame BackpackChange(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
+  for (const protocol::ItemMsg& c : changes) game.Apply(c);
+  protocol::UpdataItemMsgSC msg;
+  msg.itemList = changes;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+}
+
+int32_t Owned(const DevGameState& game, int32_t itemId) {
+  if (itemId == kGold) return game.gold;
+  if (itemId == kCrystal) return game.crystal;
+  return game.Count(itemId);
+}
+
+// The day's free recoveries first, then bought ones at their crystal price.
+ScriptReply Recover(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardResumeCS heal;
+  if (!protocol::Decode(req.body, heal) || heal.cardId.empty())
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevGameState& game = acc.game;
+  std::vector<ScriptFrame> data;
+  if (game.resumeTimes >= game.freeRecoveries) {
+    const size_t n = static_cast<size_t>(game.resumeTimes - game.freeRecoveries);
+    if (n >= game.recoverPrices.size())
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No more recoveries today.")});
+    const int32_t price = game.recoverPrices[n];
+    if (game.crystal < price) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough crystals.")});
+    data.push_back(BackpackChange(game, {DevItem(kCrystal, -price)}));
+  }
+  ++game.resumeTimes;
+  game.recoveries.push_back(heal.cardId);
+  // Conditions go; the client heals health and skill points by its tables.
+  for (protocol::Card& c : game.creatures)
+    if (std::find(heal.cardId.begin(), heal.cardId.end(), c.id) != heal.cardId.end()) c.buff.clear();
+  data.insert(data.begin(), CountersFrame(game));
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardResumeSC())), std::move(data));
+}
+
+ScriptReply Follow(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ChangeFollowingPetCS follow;
+  if (!protocol::Decode(req.body, follow)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  for (protocol::Card& c : acc.game.creatures) c.following = follow.cardId != 0 && c.id == follow.cardId;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
+protocol::Card* FindCreature(DevGameState& game, int64_t serialId) {
+  auto it = std::find_if(game.creatures.begin(), game.creatures.end(),
+                         [&](const protocol::Card& c) { return c.id == serialId; });
+  return it == game.creatures.end() ? nullptr : &*it;
+}
+
+// One star more for the step's materials; the creature and the spent items come back with the answer.
+ScriptReply UpgradeStar(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardUpStarCS up;
+  if (!protocol::Decode(req.body, up)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevGameState& game = acc.game;
+  protocol::Card* card = FindCreature(game, up.cardId);
+  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  if (card->star >= kStarCap) return ScriptReply::Frames({DevServer::Refusal(req.id, "No more stars.")});
+  std::vector<protocol::ItemMsg> spent;
+  auto costs = game.starCosts.find(card->cardId);
+  const size_t step = static_cast<size_t>(std::max(0, card->star - 1));
+  if (costs != game.starCosts.end() && step < costs->second.size()) {
+    for (const auto& [itemId, amount] : costs->second[step]) {
+      if (Owned(game, itemId) < amount)
+        return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough materials.")});
+      spent.push_back(DevItem(itemId, -amount));
+    }
+  }
+  card->star += 1;
+  std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
+  if (!spent.empty()) data.push_back(BackpackChange(game, spent));
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardUpStarSC())), std::move(data));
+}
+
+// Each listed item goes on its place (1 to 6) from the backpack.
+ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PutOnEquipmentsCS put;
+  if (!protocol::Decode(req.body, put)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevGameState& game = acc.game;
+  protocol::Card* card = FindCreature(game, put.cardId);
+  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  const std::vector<std::string> places = Split(put.info.value_or(""));
+  std::map<int32_t, int32_t> wanted;
+  std::vector<std::pair<int32_t, int32_t>> puts;  // place, item id
+  for (size_t i = 0; i < places.size() && i < 6; ++i) {
+    const int32_t itemId = std::atoi(places[i].c_str());
+    if (itemId <= 0) continue;
+    if (game.Count(itemId) < ++wanted[itemId])
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough equipment.")});
+    puts.emplace_back(static_cast<int32_t>(i + 1), itemId);
+  }
+  std::vector<protocol::ItemMsg> spent;
+  for (const auto& [pos, itemId] : puts) {
+    protocol::Equipment e;
+    e.itemId = itemId;
+    e.pos = pos;
+    card->equipments.push_back(e);
+    spent.push_back(DevItem(itemId, -1));
+  }
+  std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
+  if (!spent.empty()) data.push_back(BackpackChange(game, spent));
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::PutOnEquipmentsSC())), std::move(data));
+}
+
+// Every worn equipment one level up; the price is the client's to show.
+ScriptReply ImproveAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EquipmentOneKeyStrengthenCS up;
+  if (!protocol::Decode(req.body, up)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  protocol::Card* card = FindCreature(acc.game, up.cardId);
+  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  if (card->equipments.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Nothing to improve.")});
+  for (protocol::Equipment& e : card->equipments) e.strengthenLevel += 1;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::EquipmentOneKeyStrengthenSC())),
+                      {CreaturesFrame({*card})});
+}
+
 }  // namespace
 
 void DevServer::InstallCreatureHandlers() {
+  handlers_[ToInt(ProtocolId::E_EQUIP_ALL_1412)] = PutOnEquipments;
+  handlers_[ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414)] = ImproveAll;
+  handlers_[ToInt(ProtocolId::E_PET_RECOVER_1422)] = Recover;
+  handlers_[ToInt(ProtocolId::E_PET_FOLLOW_2008)] = Follow;
+  handlers_[ToInt(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405)] = UpgradeStar;
+
   // The login data brings the formations and the day's counters too.
   Handler playerData = handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)];
   handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)] = [playerData](DevServer& server, DevAccount& acc,

@@ -34,6 +34,13 @@ struct DevGameState {
   int32_t resumeTimes = 0;
   int32_t boughtGoldTimes = 0;
   int32_t tired = 50;  // fatigue; sent as a backpack change (7002) of its counter id
+  // The creature service's rules: free recoveries a day and the crystals of
+  // the n-th bought one after them; per species, the materials (item id,
+  // amount) of each star step, entry star - 1.
+  int32_t freeRecoveries = 5;
+  std::vector<int32_t> recoverPrices{10, 20, 40};
+  std::vector<std::vector<int64_t>> recoveries;  // each recovery request's creatures (1422), in order
+  std::map<int32_t, std::vector<std::vector<std::pair<int32_t, int32_t>>>> starCosts{};
 
   int32_t Count(int32_t itemId) const;
   // Applies one change as the server keeps it: a stack adds up (an emptied

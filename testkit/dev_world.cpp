@@ -209,13 +209,6 @@ ScriptReply ChampionChest(DevServer&, DevAccount&, const ReceivedRequest& req) {
   return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::GetChampionChestsSC{}))});
 }
 
-ScriptReply Heal(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-  protocol::CardResumeCS resume;
-  if (!protocol::Decode(req.body, resume)) return Bad(req.id);
-  ++acc.world.healings;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardResumeSC{}))});
-}
-
 ScriptReply Fishing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FishingCS cast;
   if (!protocol::Decode(req.body, cast)) return Bad(req.id);
@@ -263,7 +256,6 @@ void DevServer::InstallWorldHandlers() {
   SetHandler(ToInt(ProtocolId::E_VisitNPCCS_2010), VisitNpc);
   SetHandler(ToInt(ProtocolId::E_PickupItemCS_2009), PickUp);
   SetHandler(ToInt(ProtocolId::E_CHAMPION_REWARD_GET_2504), ChampionChest);
-  SetHandler(ToInt(ProtocolId::E_PET_RECOVER_1422), Heal);
   SetHandler(ToInt(ProtocolId::E_FISHINGCS_2041), Fishing);
   SetHandler(ToInt(ProtocolId::E_APPLY_FRIENDS_MSG_5203), ApplyFriend);
   SetHandler(ToInt(ProtocolId::E_FRIEND_FIGHT_5230), FriendFight);

@@ -34,7 +34,6 @@ struct DevWorldState {
   // What each fishing cast (2041) catches, in turn; empty catches nothing.
   std::vector<protocol::FishingSC> fishing;
   std::vector<int32_t> visitedNpcs;  // 2010
-  int32_t healings = 0;              // 1422
 };
 
 // The wild creatures of an area met by a kind of encounter: enemy id,

@@ -1,4 +1,5 @@
 #include "client/battle_ui/qv_battle_bottom_bar.h"
+#include "client/battle_ui/qv_ui_character_use_item_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,6 @@ using battle_ui::ChildAt;
 using battle_ui::FindIn;
 
 constexpr std::int32_t kMythicalBattleItem = 32;  // QVItem::E_MYTHICAL_BATTLE_ITEM
-constexpr std::int32_t kPpOneSkill = 1;
 
 QVBattleDataMgr& Store() { return *QVBattleDataMgr::SharedInstance(); }
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
@@ -118,9 +118,9 @@ void QVBattleBottomRightBarPanel::Awake() {
   engine::Handle<QVBattleBottomRightBarPanel> self = this;
   QVBattleItemMgr::s_openUseItemWindow = [self](const std::vector<QVCharacterEntity*>& creatures,
                                                 std::shared_ptr<QVUIItemBaseItem> item) {
-    QVBattleUseItemWindow* window = self ? self->UseItemWindow() : nullptr;
-    if (window) window->Open(creatures, std::move(item));
-    else engine::Debug::LogWarning("Battle bag: no item-use window");
+    if (!self || !item || !item->m_localItem) return;
+    if (!QVUICharacterUseItemWindow::Create(creatures, std::move(item)))
+      engine::Debug::LogWarning("Battle bag: no item-use window");
   };
   QVBattleEntityManager::s_backpackItemCount = [](std::int32_t itemId) {
     return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId);
@@ -179,8 +179,8 @@ void QVBattleBottomRightBarPanel::UpdateState(std::int64_t creatureId, std::int3
   if (QVBattleVxListPanel* list = m_vxListPanel.Get()) list->UpdateState(creatureId, state);
 }
 
-QVBattleUseItemWindow* QVBattleBottomRightBarPanel::UseItemWindow() const {
-  return FindIn<QVBattleUseItemWindow>(gameObject(), "UseItemWindow");
+QVUICharacterUseItemWindow* QVBattleBottomRightBarPanel::UseItemWindow() const {
+  return QVUICharacterUseItemWindow::Current();
 }
 
 void QVBattleBottomRightBarPanel::ShowSkillPanel(bool show) {
@@ -230,7 +230,7 @@ void QVBattleBottomRightBarPanel::HidePanel() {
                             if (auto* bar = self.Get()) bar->HideFin();
                           },
                           true);
-  if (auto* window = UseItemWindow()) window->Close();
+  if (auto* window = UseItemWindow()) window->CloseWindow();
   QVLockScreenWindow::Create(kLockSeconds);
 }
 
@@ -396,109 +396,13 @@ std::vector<QVUIBattleUsingItemSlot*> QVBattleBackpackPanel::Slots() const {
 
 bool QVBattleBackpackPanel::MenuShown() const { return m_typesMenuRoot && m_typesMenuRoot->activeSelf(); }
 
-// ---- item-use window ----
-
-void QVBattleUseItemWindow::Awake() {
-  engine::GameObject* go = gameObject();
-  m_grid = FindIn<uikit::UIGrid>(go, "Grid");
-  m_rowPreb = ChildAt(go, "Row");
-  m_closeBtn = ChildAt(go, "CloseBtn");
-  battle_ui::SetActive(m_rowPreb.Get(), false);
-  BindClick(m_closeBtn.Get(), [this] { Close(); });
-}
-
-void QVBattleUseItemWindow::OnDestroy() { m_item.reset(); }
-
-void QVBattleUseItemWindow::Open(const std::vector<QVCharacterEntity*>& creatures, std::shared_ptr<QVUIItemBaseItem> item) {
-  if (!item || !item->m_localItem) return;
-  m_item = std::move(item);
-  m_creatures.clear();
-  ClearRows();
-  gameObject()->SetActive(true);
-  for (QVCharacterEntity* creature : creatures) {
-    if (!creature) continue;
-    m_creatures.emplace_back(creature);
-    engine::Handle<QVCharacterEntity> handle = creature;
-    const std::string text = battle_ui::SafeName(creature->m_characterName) + "  " +
-                             battle_ui::Fraction(creature->GetCurrHp(), creature->GetDefaultHp());
-    AddRow(text, [this, handle] {
-      QVCharacterEntity* c = handle.Get();
-      if (!c) return;
-      const auto& effect = m_item->m_localItem->m_medicineEffectInfo;
-      if (m_item->m_localItem->m_useType == QVItem::E_HP_PP && effect && effect->m_ppCoverType == kPpOneSkill)
-        ShowSkills(c);
-      else
-        Use(c, nullptr);
-    });
-  }
-  if (m_grid) m_grid->Reposition();
-}
-
-void QVBattleUseItemWindow::ShowSkills(QVCharacterEntity* creature) {
-  ClearRows();
-  engine::Handle<QVCharacterEntity> handle = creature;
-  for (const auto& skill : creature->m_activeSkillInfoList) {
-    if (!skill) continue;
-    std::weak_ptr<QVSkillInfo> weak = skill;
-    AddRow(skill->m_name + "  " + battle_ui::Fraction(skill->m_currPPVal, skill->m_maxPPVal), [this, handle, weak] {
-      QVCharacterEntity* c = handle.Get();
-      std::shared_ptr<QVSkillInfo> s = weak.lock();
-      if (c && s) Use(c, s.get());
-    });
-  }
-  if (m_grid) m_grid->Reposition();
-}
-
-void QVBattleUseItemWindow::Use(QVCharacterEntity* creature, QVSkillInfo* skill) {
-  std::shared_ptr<QVUIItemBaseItem> item = m_item;
-  Close();
-  creature->UseItem(*item, item->m_localItem->m_useType, skill, true);
-}
-
-void QVBattleUseItemWindow::Close() {
-  ClearRows();
-  m_item.reset();
-  gameObject()->SetActive(false);
-}
-
-void QVBattleUseItemWindow::ClearRows() {
-  engine::GameObject* grid = m_grid ? m_grid->gameObject() : nullptr;
-  if (!grid) return;
-  // A row's own tap may be what clears them: they go at the end of the frame.
-  std::vector<engine::GameObject*> rows(grid->children().begin(), grid->children().end());
-  for (engine::GameObject* row : rows) {
-    row->set_name("(removed)");
-    row->SetActive(false);
-    engine::Destroy(row);
-  }
-  m_rowCount = 0;
-}
-
-engine::GameObject* QVBattleUseItemWindow::AddRow(const std::string& text, std::function<void()> onTap) {
-  if (!m_rowPreb || !m_grid) return nullptr;
-  engine::GameObject* row = engine::Instantiate(m_rowPreb.Get(), m_grid->gameObject());
-  row->SetActive(true);
-  row->set_name("row_" + std::to_string(++m_rowCount));
-  if (auto* label = FindIn<uikit::UILabel>(row, "NameLabel")) label->set_text(text);
-  BindClick(row, std::move(onTap));
-  return row;
-}
-
-std::vector<engine::GameObject*> QVBattleUseItemWindow::Rows() const {
-  std::vector<engine::GameObject*> out;
-  if (m_grid)
-    for (engine::GameObject* row : m_grid->gameObject()->children())
-      if (row->activeSelf()) out.push_back(row);
-  return out;
-}
-
 void RegisterBottomBarKinds() {
   using engine::ComponentRegistry;
   RegisterBattleCameraKinds();
   battle_ui::RegisterSwitchWindowKinds();
+  battle_ui::RegisterUseItemWindowKinds();
   if (ComponentRegistry::IsRegistered("QVBattleBottomRightBarPanel")) return;
   ComponentRegistry::Register<QVBattleBottomRightBarPanel>("QVBattleBottomRightBarPanel");
   ComponentRegistry::Register<QVBattleBackpackPanel>("QVBattleBackpackPanel");
-  ComponentRegistry::Register<QVBattleUseItemWindow>("QVBattleUseItemWindow");
   ComponentRegistry::Register<QVUIBattleUsingItemSlot>("QVUIBattleUsingItemSlot");
 }

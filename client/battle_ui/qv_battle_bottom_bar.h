@@ -19,7 +19,7 @@
 #include "platform/uikit/ui_widget.h"
 
 class QVBattleBackpackPanel;
-class QVBattleUseItemWindow;
+class QVUICharacterUseItemWindow;
 class QVBattleVxListPanel;
 class QVBattleWavesPool;
 
@@ -51,7 +51,8 @@ class QVBattleBottomRightBarPanel : public engine::Component {
   QVCharacterEntity* owner() const { return m_owner.Get(); }
   std::int32_t currentBtnType() const { return m_currentBtnType; }
   QVBattleBackpackPanel* Bag() const;
-  QVBattleUseItemWindow* UseItemWindow() const;
+  // The item-use window now open, or nullptr.
+  QVUICharacterUseItemWindow* UseItemWindow() const;
   QVBattleVxListPanel* PartyList() const;
 
   static inline bool m_staIsShown = true;
@@ -111,36 +112,6 @@ class QVBattleBackpackPanel : public engine::Component {
 
  private:
   std::vector<engine::Handle<QVUIBattleUsingItemSlot>> m_slotsList;
-};
-
-// The least item-use window: the team's creatures as rows; for a medicine
-// that restores one skill's PP, then that creature's skills. A row hands the
-// item to the creature, which decides.
-class QVBattleUseItemWindow : public engine::Component {
- public:
-  ENGINE_CLONEABLE(QVBattleUseItemWindow)
-
-  void Open(const std::vector<QVCharacterEntity*>& creatures, std::shared_ptr<QVUIItemBaseItem> item);
-  void Close();
-  // The row objects now shown, in order.
-  std::vector<engine::GameObject*> Rows() const;
-
-  engine::Handle<uikit::UIGrid> m_grid;
-  engine::Handle<engine::GameObject> m_rowPreb, m_closeBtn;
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  void ClearRows();
-  engine::GameObject* AddRow(const std::string& text, std::function<void()> onTap);
-  void ShowSkills(QVCharacterEntity* creature);
-  void Use(QVCharacterEntity* creature, QVSkillInfo* skill);
-
-  std::vector<engine::Handle<QVCharacterEntity>> m_creatures;
-  std::shared_ptr<QVUIItemBaseItem> m_item;
-  int m_rowCount = 0;
 };
 
 // Registers the bar's component kinds for layouts; safe to call again.

@@ -22,7 +22,9 @@
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
+#include "client/battle_ui/qv_ui_character_use_item_window.h"
 #include "client/core/qv_macro.h"
+#include "client/items/qv_item.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -99,6 +101,13 @@ class BattleBag : public ::testing::Test {
     engine::GameObject* go = At(path);
     return go && TouchDriver::Press(go) == go;
   }
+  // A combatant row of the item-use window.
+  static bool TapRow(size_t i) {
+    QVUICharacterUseItemWindow* window = QVUICharacterUseItemWindow::Current();
+    if (!window || window->Rows().size() <= i) return false;
+    engine::GameObject* go = window->Rows()[i];
+    return TouchDriver::Press(go) == go;
+  }
   static std::string Bag(const std::string& rest) { return std::string(QVBattleScreen::kBagPath) + "/" + rest; }
   static std::string Bar(const std::string& rest) { return std::string(QVBattleScreen::kBottomBarPath) + "/" + rest; }
   static std::vector<std::int32_t> ListedIds() {
@@ -127,18 +136,20 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
   ASSERT_TRUE(Tap(Bag("Menu/HpPpBtn")));
   EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{kPotion}));
   ASSERT_TRUE(Tap(Bag("List/Grid/slot_001")));
-  QVBattleUseItemWindow* window = QVBattleScreen::BottomBar()->UseItemWindow();
+  QVUICharacterUseItemWindow* window = QVBattleScreen::BottomBar()->UseItemWindow();
   ASSERT_TRUE(window && window->gameObject()->activeSelf());
   ASSERT_EQ(window->Rows().size(), 1u);
   const auto* rowName = battle_ui::FindIn<uikit::UILabel>(window->Rows()[0], "NameLabel");
   ASSERT_NE(rowName, nullptr);
   EXPECT_EQ(rowName->plainText().rfind("[ff0000]Ruddle[-]", 0), 0u) << rowName->plainText();
-  ASSERT_TRUE(Tap(Bar("UseItemWindow/Grid/row_1")));
+  engine::Handle<engine::GameObject> windowGo = window->gameObject();
+  ASSERT_TRUE(TapRow(0));
 
   EXPECT_EQ(hero->GetCurrHp(), before + 20);
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 1);
   EXPECT_EQ(QVBattleEntityManager::s_backpackItemCount(kPotion), 1);
-  EXPECT_FALSE(window->gameObject()->activeSelf());
+  EXPECT_FALSE(windowGo && windowGo->activeSelf());
+  EXPECT_EQ(QVBattleScreen::BottomBar()->UseItemWindow(), nullptr);
   EXPECT_FALSE(QVBattleBottomRightBarPanel::m_staIsShown);  // the bar goes down
 
   // The turn is spent: the enemy acts, the hero does not, the next command is asked.
@@ -155,13 +166,77 @@ TEST_F(BattleBag, AHealingItemRaisesHpSpendsOneAndTheTurn) {
   EXPECT_EQ(slots[0]->GetIconSetCS()->m_amountLabel->text(), "1");
 }
 
+// A medicine for one skill: the window asks for the skill (hit rates cut to
+// whole per cent), the tap restores that skill, spends the item and closes;
+// a creature under Embargo takes no item, and the tip names it.
+TEST_F(BattleBag, AOneSkillMedicineAsksForTheSkillAndEmbargoRefusesIt) {
+  constexpr std::int32_t kElixir = 40077;
+  Begin({Stack(kPotion, 1), Stack(kElixir, 2)});
+  ASSERT_TRUE(RunToCommand());
+  QVCharacterEntity* hero = QVBattleEntityManager::GetCurrPlayerEntity();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_FALSE(hero->m_activeSkillInfoList.empty());
+  QVSkillInfo& skill = *hero->m_activeSkillInfoList[0];
+  skill.m_hitRate = 0.875f;
+  skill.m_currPPVal = 1;
+  auto row = std::make_shared<LocalDataProto::QVLocalItemInfo>();
+  row->m_id = kElixir;
+  row->m_useType = QVItem::E_HP_PP;
+  row->m_medicineEffectInfo.emplace();
+  row->m_medicineEffectInfo->m_hpCoverType = 0;
+  row->m_medicineEffectInfo->m_ppCoverType = 1;
+  row->m_medicineEffectInfo->m_ppCoverVal = 5;
+  auto item = std::make_shared<QVUIItemBaseItem>();
+  item->m_id = kElixir;
+  item->m_localItem = row;
+  for (const auto& stack : QVItemDataMgr::SharedInstance()->GetPbItemList())
+    if (stack->itemId == kElixir) item->m_pbItem = stack;
+  ASSERT_TRUE(item->m_pbItem);
+
+  std::vector<std::string> tips;
+  Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this + 1, [&](const std::string& t, QVCharacterEntity*) { tips.push_back(t); });
+  LocalDataProto::QVCharacterProfBuffInfo embargo;
+  embargo.m_id = 1;
+  embargo.m_buffType = QVCharacterBuffer::Embargo;
+  embargo.m_durationTurn = 3;
+  embargo.m_hitRate = 1;
+  ASSERT_NE(hero->AddBufferInner(embargo, nullptr, 0), nullptr);
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(hero->IsExistBuffer(QVCharacterBuffer::Embargo));
+  ASSERT_NE(QVUICharacterUseItemWindow::Create({hero}, item), nullptr);
+  ASSERT_TRUE(TapRow(0));
+  ASSERT_EQ(tips.size(), 1u);
+  EXPECT_EQ(tips[0], uikit::Localization::Format("BATTLE_TIP_0032", battle_ui::SafeName(hero->m_characterName)));
+  EXPECT_FALSE(QVUICharacterUseItemWindow::Current()->IsSkillPanelShown());
+  EXPECT_EQ(item->m_pbItem->itemCount, 2);
+
+  hero->BufferList().clear();
+  ASSERT_TRUE(TapRow(0));
+  QVUICharacterUseItemWindow* window = QVUICharacterUseItemWindow::Current();
+  ASSERT_TRUE(window && window->IsSkillPanelShown());
+  EXPECT_EQ(item->m_pbItem->itemCount, 2) << "nothing used before the skill is chosen";
+  std::vector<QVUICharacterUseItemSkillItem*> rows = window->SkillRows();
+  ASSERT_EQ(rows.size(), std::min<size_t>(hero->m_activeSkillInfoList.size(), 4));
+  EXPECT_EQ(rows[0]->gameObject()->name(), "skillItem00");
+  EXPECT_EQ(rows[0]->m_hitLabel->text(), "87%");
+  engine::Handle<engine::GameObject> windowGo = window->gameObject();
+  ASSERT_EQ(TouchDriver::Press(rows[0]->gameObject()), rows[0]->gameObject());
+  EXPECT_EQ(skill.m_currPPVal, std::min(6, skill.m_maxPPVal));
+  EXPECT_EQ(item->m_pbItem->itemCount, 1);
+  EXPECT_EQ(QVUICharacterUseItemWindow::Current(), nullptr);
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(windowGo);
+  Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this + 1);
+}
+
 TEST_F(BattleBag, AUsedUpItemLeavesTheListAtTheNextCommand) {
   Begin({Stack(kPotion, 1)});
   ASSERT_TRUE(RunToCommand());
   ASSERT_TRUE(Tap(Bar("Root/BagTab")));
   ASSERT_TRUE(Tap(Bag("Menu/HpPpBtn")));
   ASSERT_TRUE(Tap(Bag("List/Grid/slot_001")));
-  ASSERT_TRUE(Tap(Bar("UseItemWindow/Grid/row_1")));
+  ASSERT_TRUE(TapRow(0));
   EXPECT_TRUE(QVItemDataMgr::SharedInstance()->GetPbItemList().empty());  // the stack left the backpack
   ASSERT_TRUE(RunToCommand());
   ASSERT_TRUE(Tap(Bar("Root/BagTab")));

@@ -23,6 +23,7 @@
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_skill_btn.h"
 #include "client/battle_ui/qv_battle_switch_window.h"
+#include "client/battle_ui/qv_ui_character_use_item_window.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -131,7 +132,8 @@ TEST_F(PlayedOnScreen, SkillsSwitchAnItemAndTheResultPage) {
   ASSERT_TRUE(TapScreen(bag + "/Menu/HpPpBtn"));
   ASSERT_TRUE(TapScreen(bag + "/List/Grid/slot_001"));
   // The window lists the team in party order: the creature now fighting is the second.
-  ASSERT_TRUE(TapScreen(bar + "/UseItemWindow/Grid/row_2"));
+  ASSERT_NE(QVUICharacterUseItemWindow::Current(), nullptr);
+  ASSERT_TRUE(TapPath(QVUICharacterUseItemWindow::Current()->gameObject(), "Camera/VxListPanel/Grid/row_2"));
   EXPECT_EQ(second->GetCurrHp(), hp + 20);
   EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), 1);
   ASSERT_TRUE(RunToCommand());

@@ -45,7 +45,7 @@ class QVBattleScreen {
   // The bottom-right bar and its bag. Paths below Root() for touches: the
   // bag tab kBottomBarPath + "/Root/BagTab", a category kBagPath + "/Menu/HpPpBtn"
   // (StatusBtn, BattleBtn, BallBtn), an item cell kBagPath + "/List/Grid/slot_001",
-  // a creature of the item-use window kBottomBarPath + "/UseItemWindow/Grid/row_1".
+  // a creature of the item-use window (an overlay of its own) "Camera/VxListPanel/Grid/row_1".
   static constexpr const char* kBottomBarPath = "Camera/BattleBottomRightBar";
   static constexpr const char* kBagPath = "Camera/BattleBottomRightBar/Root/BagPanel";
   static QVBattleBottomRightBarPanel* BottomBar();

@@ -7,6 +7,9 @@
 #include "client/battle_ui/qv_battle_party_list.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/battle_ui/qv_show_skill_window.h"
+#include "client/battle_ui/qv_ui_character_use_item_window.h"
+#include "client/battle/qv_game_utils.h"
+#include "client/items/qv_item.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_framework.h"
@@ -23,20 +26,17 @@ using L = uikit::Localization;
 
 namespace {
 
+constexpr std::int32_t kPpAllSkills = 2;  // a medicine that restores every skill
+
 engine::Handle<QVUICharacterChangeWindow>& OpenWindow() {
   static engine::Handle<QVUICharacterChangeWindow> window;
   return window;
 }
 
 QVUICharacterChangeWindow* NewWindow() {
-  engine::GameObject* go = qvui::CreateOverlay(QVUICharacterChangeWindow::kAsset, {0, 0, 0});
-  if (!go) return nullptr;
-  auto* window = go->GetComponent<QVUICharacterChangeWindow>();
-  if (!window) {
-    engine::Debug::LogError("QVUICharacterChangeWindow: its layout has no window component");
-    engine::DestroyImmediate(go);
-    return nullptr;
-  }
+  auto* window = battle_ui::CreateOverlayWindow<QVUICharacterChangeWindow>(QVUICharacterChangeWindow::kAsset,
+                                                                          "QVUICharacterChangeWindow");
+  if (!window) return nullptr;
   OpenWindow() = window;
   return window;
 }
@@ -59,10 +59,10 @@ void QVUICharacterItemUsingListItem::Awake() {
   m_statusSprite = FindIn<uikit::UISprite>(go, "StatusSprite");
 }
 
-QVUICharacterItemUsingListItem* QVUICharacterItemUsingListItem::Create(QVCharacterEntity* entity, const void* itemInfo,
+QVUICharacterItemUsingListItem* QVUICharacterItemUsingListItem::Create(QVCharacterEntity* entity,
+                                                                       std::shared_ptr<QVUIItemBaseItem> itemInfo,
                                                                        engine::GameObject* parent,
                                                                        QVCharacterEntity* enemyEntity) {
-  if (itemInfo) engine::Debug::LogWarning("QVUICharacterItemUsingListItem: items are not used on switch rows");
   engine::GameObject* tpl = engine::Resources::Load(kAsset);
   if (!tpl || !entity) {
     engine::Debug::LogError(std::string("QVUICharacterItemUsingListItem: no layout ") + kAsset + " or no creature");
@@ -75,13 +75,15 @@ QVUICharacterItemUsingListItem* QVUICharacterItemUsingListItem::Create(QVCharact
     engine::DestroyImmediate(go);
     return nullptr;
   }
-  row->Show(entity, enemyEntity);
+  row->Show(entity, std::move(itemInfo), enemyEntity);
   return row;
 }
 
-void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, QVCharacterEntity* enemyEntity) {
+void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo,
+                                          QVCharacterEntity* enemyEntity) {
   m_entity = entity;
   m_enemyEntity = enemyEntity;
+  m_currItemInfo = std::move(itemInfo);
   if (!entity) return;
   battle_ui::SetText(m_nameLabel.Get(), battle_ui::SafeName(entity->m_characterName));
   battle_ui::SetText(m_lvLabel.Get(), L::Format("LEVEL", entity->GetLv()));
@@ -93,12 +95,47 @@ void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, QVCharacter
 void QVUICharacterItemUsingListItem::OnClick() {
   QVCharacterEntity* entity = m_entity.Get();
   if (!entity) return;
+  if (m_currItemInfo) {
+    UseItem();
+    return;
+  }
   if (const std::optional<std::string> refusal = QVBattleEntityManager::SwitchInRefusal(entity, false, true)) {
     QVPopupWindow::ShowPopupWindow(*refusal);
     return;
   }
   if (auto* window = gameObject()->GetComponentInParent<QVUICharacterChangeWindow>())
     window->ShowSkillPanel(entity, nullptr, m_enemyEntity.Get());
+}
+
+void QVUICharacterItemUsingListItem::UseItem() {
+  QVCharacterEntity* entity = m_entity.Get();
+  std::shared_ptr<QVUIItemBaseItem> item = m_currItemInfo;
+  if (!entity || !item || !item->m_localItem) return;
+  if (entity->IsExistBuffer(kEmbargo)) {
+    QVGameUtils::ShowBattleTips(L::Format("BATTLE_TIP_0032", battle_ui::SafeName(entity->m_characterName)), nullptr);
+    return;
+  }
+  const LocalDataProto::QVLocalItemInfo& info = *item->m_localItem;
+  int32_t useType = 0;
+  if (info.m_useType == QVItem::E_STATUS) {
+    useType = QVItem::E_STATUS;
+  } else if (info.m_useType == QVItem::E_HP_PP) {
+    const auto& effect = info.m_medicineEffectInfo;
+    const bool noHp = !effect || effect->m_hpCoverType < 1;
+    const bool allSkills = effect && effect->m_ppCoverType == kPpAllSkills;
+    if (noHp && !allSkills) {
+      // The player picks the skill first.
+      if (auto* window = gameObject()->GetComponentInParent<QVUICharacterUseItemWindow>())
+        window->ShowSkillPanel(entity, item);
+      return;
+    }
+    useType = QVItem::E_HP_PP;
+  } else {
+    return;
+  }
+  // The window goes before the use, so the row takes no second tap.
+  if (auto* window = gameObject()->GetComponentInParent<QVUICharacterUseItemWindow>()) window->CloseWindow();
+  entity->UseItem(*item, useType, true);
 }
 
 // ---- skill panel ----
@@ -110,8 +147,8 @@ void QVUICharacterUseItemSkillPanel::Awake() {
   if (m_skillItem) m_skillItem->SetActive(false);
 }
 
-void QVUICharacterUseItemSkillPanel::Show(QVCharacterEntity* entity, const void* /*itemInfo*/, bool noTouch,
-                                          QVCharacterEntity* opponentEntity) {
+void QVUICharacterUseItemSkillPanel::Show(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo,
+                                          bool noTouch, QVCharacterEntity* opponentEntity) {
   m_currEntity = entity;
   if (!m_gridCS || !m_skillItem) {
     engine::Debug::LogError("QVUICharacterUseItemSkillPanel: no row template or grid in its layout");
@@ -125,10 +162,13 @@ void QVUICharacterUseItemSkillPanel::Show(QVCharacterEntity* entity, const void*
   for (const auto& skill : entity->m_activeSkillInfoList) {
     if (!skill || shown == kMaxRows) continue;
     engine::GameObject* go =
-        battle_ui::InstantiateUnder(m_skillItem.Get(), m_gridCS->gameObject(), fmt::format("skill{:02d}", shown++));
+        battle_ui::InstantiateUnder(m_skillItem.Get(), m_gridCS->gameObject(), fmt::format("skillItem{:02d}", shown++));
     if (noTouch)
       for (auto* collider : go->GetComponentsInChildren<uikit::BoxCollider>(true)) collider->set_enabled(false);
-    if (auto* row = go->GetComponent<QVShowSkillItem>()) row->Fill(*skill, opponentEntity);
+    if (auto* chooser = go->GetComponent<QVUICharacterUseItemSkillItem>())
+      chooser->Show(entity, skill, itemInfo, opponentEntity);
+    else if (auto* row = go->GetComponent<QVShowSkillItem>())
+      row->Fill(*skill, opponentEntity);
   }
   m_gridCS->Reposition();
 }
@@ -207,7 +247,7 @@ void QVUICharacterChangeWindow::ShowSkillPanelOnly(QVCharacterEntity* src, QVCha
   ShowSkillPanel(destEntity, nullptr, enemyEntity);
 }
 
-void QVUICharacterChangeWindow::ShowSkillPanel(QVCharacterEntity* entity, const void* itemInfo,
+void QVUICharacterChangeWindow::ShowSkillPanel(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo,
                                                QVCharacterEntity* opponentEntity) {
   if (!entity || entity->IsDead()) {
     QVPopupWindow::ShowPopupWindow(L::Get("BATTLE_TIP_004"));
@@ -219,7 +259,7 @@ void QVUICharacterChangeWindow::ShowSkillPanel(QVCharacterEntity* entity, const 
     return;
   }
   m_skillPanelCS->gameObject()->SetActive(true);
-  m_skillPanelCS->Show(entity, itemInfo, true, opponentEntity);
+  m_skillPanelCS->Show(entity, std::move(itemInfo), true, opponentEntity);
 }
 
 bool QVUICharacterChangeWindow::IsSkillPanelShown() const {

@@ -8,10 +8,12 @@
 // only.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/battle/qv_character_entity.h"
+#include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/touch.h"
@@ -22,17 +24,21 @@
 class QVUICharacterChangeWindow;
 class QVShowSkillItem;
 
-// One candidate of the list: name, level, HP and whether it is fainted or on
-// the field. A tap opens the skill panel on it unless the battle refuses it.
+// One combatant of a battle list: name, level, HP and whether it is fainted
+// or on the field. In the switch window (no item) a tap opens the skill panel
+// on it unless the battle refuses it; in the item-use window a tap uses the
+// row's item on it, or opens the skill chooser for a one-skill medicine.
 class QVUICharacterItemUsingListItem : public engine::Component, public uikit::TouchTarget {
  public:
   ENGINE_CLONEABLE(QVUICharacterItemUsingListItem)
   static constexpr const char* kAsset = "Characters/UICharacterItemUsingListItem";
 
+  static constexpr std::int32_t kEmbargo = 4016;
+
   // A row for `entity` under `parent` (no item: a switch candidate).
-  static QVUICharacterItemUsingListItem* Create(QVCharacterEntity* entity, const void* itemInfo,
+  static QVUICharacterItemUsingListItem* Create(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo,
                                                 engine::GameObject* parent, QVCharacterEntity* enemyEntity);
-  void Show(QVCharacterEntity* entity, QVCharacterEntity* enemyEntity);
+  void Show(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo, QVCharacterEntity* enemyEntity);
   void OnClick() override;
 
   QVCharacterEntity* entity() const { return m_entity.Get(); }
@@ -47,17 +53,22 @@ class QVUICharacterItemUsingListItem : public engine::Component, public uikit::T
   void Awake() override;
 
  private:
+  void UseItem();
+
   engine::Handle<QVCharacterEntity> m_entity;
   engine::Handle<QVCharacterEntity> m_enemyEntity;
+  std::shared_ptr<QVUIItemBaseItem> m_currItemInfo;
 };
 
-// The skills of one creature, up to four rows that take no touches here.
+// The skills of one creature, up to four rows; in the switch window they take
+// no touches, in the item-use window a tap uses the item on that skill.
 class QVUICharacterUseItemSkillPanel : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVUICharacterUseItemSkillPanel)
   static constexpr int kMaxRows = 4;
 
-  void Show(QVCharacterEntity* entity, const void* itemInfo, bool noTouch, QVCharacterEntity* opponentEntity);
+  void Show(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo, bool noTouch,
+            QVCharacterEntity* opponentEntity);
   std::vector<QVShowSkillItem*> Rows() const;
 
   engine::Handle<QVCharacterEntity> m_currEntity;
@@ -93,7 +104,8 @@ class QVUICharacterChangeWindow : public engine::Component {
             QVCharacterEntity* enemyEntity, QVCharacterEntity* batonPassEntity);
   void ShowSkillPanelOnly(QVCharacterEntity* src, QVCharacterEntity* destEntity, ConfirmCallBack confirm,
                           CancelCallBack cancel, QVCharacterEntity* enemyEntity);
-  void ShowSkillPanel(QVCharacterEntity* entity, const void* itemInfo, QVCharacterEntity* opponentEntity);
+  void ShowSkillPanel(QVCharacterEntity* entity, std::shared_ptr<QVUIItemBaseItem> itemInfo,
+                      QVCharacterEntity* opponentEntity);
   void CloseWindow();
   void CloseSkillPanel();
   void ReplaceEvent();

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "client/ui/qv_overlay.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 
@@ -40,5 +42,19 @@ std::string SafeName(std::string_view name);
 
 // "{0}/{1}" of two counts.
 std::string Fraction(std::int64_t current, std::int64_t maximum);
+
+// A battle window made as an overlay of its own from its asset; nullptr
+// (logged, nothing left behind) when the asset lacks the window component.
+template <class T>
+T* CreateOverlayWindow(const char* asset, const char* owner) {
+  engine::GameObject* go = qvui::CreateOverlay(asset, {0, 0, 0});
+  if (!go) return nullptr;
+  T* window = go->GetComponent<T>();
+  if (!window) {
+    engine::Debug::LogError(std::string(owner) + ": its layout has no window component");
+    engine::DestroyImmediate(go);
+  }
+  return window;
+}
 
 }  // namespace battle_ui

@@ -250,8 +250,8 @@ TEST_F(CityScreenTest, HealSendsThePveTeamAndAnEmptyTeamOpensNoCreatureWindow) {
   ASSERT_FALSE(team.empty());
   city->PetRecover();
   ASSERT_TRUE(Replied(1422));
-  ASSERT_EQ(dev.Account(kAccount)->city.heals.size(), 1u);
-  EXPECT_EQ(dev.Account(kAccount)->city.heals[0], team);
+  ASSERT_EQ(dev.Account(kAccount)->game.recoveries.size(), 1u);
+  EXPECT_EQ(dev.Account(kAccount)->game.recoveries[0], team);
 
   QVTeamsData::SharedInstance()->GetPveTeamInfo().m_heroList.clear();
   city->ElfUI();

@@ -308,7 +308,8 @@ class QVCharacterDataMgr {
   // The sum of the six stats; 0 for a card without a species row.
   int32_t GetPetPowerNum(const Card& card) const;
   int32_t GetCombatPowerValue(int64_t serialId) const;
-  int32_t GetCombatPowerValue(const QVCharacterAbility&, const Card&) const { return 0; }
+  // The power number of a stat set (the record plays no further part).
+  int32_t GetCombatPowerValue(const QVCharacterAbility& a, const Card&) const { return a.Total(); }
   AbilityInfo GetCardAbilityInfo(const Card& card, const SpeciesInfo& species) const;
   int32_t GetLocalAbilityTotal(const Card& card) const;
 

@@ -30,6 +30,7 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
@@ -223,6 +224,10 @@ void InstallSettingsWindow() {
 // account launched from the login.
 void InstallBattle() {
   QVCharacterDataMgr::Install();
+  // The detail window's way back to the world map's nearest creature centre.
+  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
+    QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
+  };
   QVSkillDataMgr::InstallLoader();
   QVCharacteristicMgr::InstallHooks();
   QVBattleDataMgr::InstallReplyRoutes();
@@ -284,6 +289,9 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVActivitiesArea::Install();
   QVCityArea::Install();
   ElfCenterMgr::Install();
+  ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
+    if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
+  };
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 

@@ -32,6 +32,7 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/login/qv_login_hooks.h"
@@ -109,8 +110,8 @@ const std::map<std::string, std::string>& Pending() {
         {"reply 5204", "reply 5210", "reply 5213"});
     add("the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
-    add("the creature window and the centre's training and homes pages (not built)",
-        {"ElfCenterHooks.openCharacterWindow", "ElfCenterHooks.fillTrainingPage", "ElfCenterHooks.fillHomePage"});
+    add("the centre's training and homes pages (not built)",
+        {"ElfCenterHooks.fillTrainingPage", "ElfCenterHooks.fillHomePage"});
     add("tasks, the task and hand-in windows, the notices window and the champion road (not built)",
         {"QVNpcHooks.currentMainTask", "QVNpcHooks.completeTask", "QVNpcHooks.submitPetWindow", "QVNpcHooks.openTaskWindow",
          "QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet",
@@ -211,6 +212,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
       {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
       {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
+      {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
   };
 }
 

@@ -1,0 +1,28 @@
+#include "client/creatures/growth/qv_character_growth_kinds.h"
+
+#include "client/creatures/growth/qv_character_show_panel.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/screens/qv_ui_choose_card_item.h"
+#include "client/ui/qv_overlay.h"
+#include "platform/engine/component_registry.h"
+
+namespace {
+
+template <class T>
+void Kind(const char* name) {
+  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
+}
+
+}  // namespace
+
+void QVCharacterGrowthKinds::Register() {
+  qvui::RegisterLayoutKinds();
+  QVCreatureWidgetKinds::Register();
+  Kind<QVCharacterWindow>("QVCharacterWindow");
+  Kind<QVCharacterShowPanel>("QVCharacterShowPanel");
+  Kind<QVUIChooseCardItem>("QVUIChooseCardItem");
+  Kind<QVUICharacterBreakPanel>("QVUICharacterBreakPanel");
+  Kind<QVUIBreakMatSlot>("QVUIBreakMatSlot");
+}

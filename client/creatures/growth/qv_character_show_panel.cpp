@@ -1,0 +1,558 @@
+#include "client/creatures/growth/qv_character_show_panel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_avatar_roation.h"
+#include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ToInt;
+
+namespace {
+
+constexpr const char* kOwner = "QVCharacterShowPanel";
+constexpr int32_t kMegaSpeciesLowered = 170100006;  // the one species whose model stands lower
+constexpr int32_t kDeadBadge = 3006;
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kOre = 110000005;
+
+template <class T>
+engine::Handle<T> Find(engine::GameObject* root, const char* path) {
+  engine::GameObject* go = root->Find(path);
+  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
+}
+
+void Bind(engine::GameObject* go, std::function<void()> fn) {
+  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+}
+
+void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
+
+}  // namespace
+
+// ---- equipment place ----
+
+void QVCharacterEquipmentSlot::Clear() {
+  m_itemId = 0;
+  m_state = E_NONE;
+  m_card.reset();
+}
+
+void QVCharacterEquipmentSlot::Show(int32_t itemId, std::shared_ptr<protocol::Card> card, int32_t index) {
+  m_itemId = itemId;
+  m_slotIndex = index;
+  m_card = std::move(card);
+  m_state = E_NONE;
+  if (!m_card || itemId == 0) return;
+  const bool worn = std::any_of(m_card->equipments.begin(), m_card->equipments.end(),
+                                [&](const protocol::Equipment& e) { return e.pos == index; });
+  if (worn) {
+    m_state = E_EQUIPED;
+    return;
+  }
+  QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(itemId);
+  if (owned && owned->itemCount > 0) m_state = E_CAN_EQUIP;
+}
+
+int32_t QVCharacterEquipmentSlot::GetRqrLv() const {
+  const auto* row = m_itemId ? QVItemDataMgr::GetLocalItemInfo(m_itemId) : nullptr;
+  return row ? row->m_requireLv : 0;
+}
+
+// ---- panel ----
+
+QVCharacterShowPanel* QVCharacterShowPanel::Create(engine::GameObject* parent, engine::Vector3 rootPosition,
+                                                   bool showImproveAllBtn, bool showEquipAllBtn) {
+  QVCharacterGrowthKinds::Register();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string(kOwner) + ": missing asset \"" + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl, parent);
+  if (!go) return nullptr;
+  go->transform().localPosition = engine::Vector3{};
+  go->transform().localScale = engine::Vector3::one();
+  auto* panel = go->GetComponent<QVCharacterShowPanel>();
+  if (!panel) {
+    engine::Debug::LogError(std::string(kOwner) + ": the asset has no panel component");
+    engine::Destroy(go);
+    return nullptr;
+  }
+  if (panel->m_improveAllBtn) panel->m_improveAllBtn->SetActive(showImproveAllBtn);
+  if (panel->m_equipAllBtn) panel->m_equipAllBtn->SetActive(showEquipAllBtn);
+  if (panel->m_characterRootTrans) panel->m_characterRootTrans->transform().localPosition = rootPosition;
+  return panel;
+}
+
+void QVCharacterShowPanel::Awake() {
+  engine::GameObject* go = gameObject();
+  m_characterRootTrans = go->Find("CharacterRoot");
+  m_avatarRoot = go->Find("CharacterRoot/AvatarRoot");
+  m_avatarCollider = go->Find("CharacterRoot/AvatarCollider");
+  m_camera = Find<engine::Camera>(go, "CharacterRoot/AvatarCamera");
+  m_characterTextrue = Find<uikit::UITexture>(go, "CharacterRoot/CharacterTexture");
+  m_nameLabel = Find<uikit::UILabel>(go, "CharacterRoot/NameLabel");
+  m_lvLabel = Find<uikit::UILabel>(go, "CharacterRoot/LvLabel");
+  m_leftLabel = Find<uikit::UILabel>(go, "CharacterRoot/LeftLvLabel");
+  m_expNode = go->Find("CharacterRoot/ExpPanel");
+  m_lvExpLabel = Find<uikit::UILabel>(go, "CharacterRoot/ExpPanel/ExpLabel");
+  m_lvExpSlider = Find<uikit::UIProgressBar>(go, "CharacterRoot/ExpPanel/ExpSlider");
+  m_powerLabel = Find<uikit::UILabel>(go, "CharacterRoot/PowerLabel");
+  m_attrTypeSprite = Find<uikit::UISprite>(go, "CharacterRoot/AttrTypeSprite");
+  m_statusSprite = Find<uikit::UISprite>(go, "CharacterRoot/StatusSprite");
+  m_statusLabel = Find<uikit::UILabel>(go, "CharacterRoot/StatusSprite/StatusLabel");
+  m_improveLvGrid = Find<uikit::UIGrid>(go, "CharacterRoot/ImproveLvGrid");
+  m_improveLvItem = go->Find("CharacterRoot/ImproveLvItem");
+  m_starGrid = Find<uikit::UIGrid>(go, "CharacterRoot/StarGrid");
+  m_starPrefab = go->Find("CharacterRoot/StarPrefab");
+  m_slotsRootTrans = go->Find("CharacterRoot/SlotsRoot");
+  m_checkPetFollowBtn = go->Find("CharacterRoot/FollowNode/CheckPetFollowBtn");
+  m_checkPet = go->Find("CharacterRoot/FollowNode/CheckPetFollowBtn/Check");
+  m_leftTakeBtn = go->Find("CharacterRoot/TakeItems/LeftTakeBtn");
+  m_rightTakeBtn = go->Find("CharacterRoot/TakeItems/RightTakeBtn");
+  m_leftItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/LeftItemSlot");
+  m_rightItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
+  for (engine::GameObject* add : {m_leftTakeBtn.Get(), m_rightTakeBtn.Get()})
+    Bind(add, [] { engine::Debug::Log(std::string(kOwner) + ": the choose-equipment window is not there yet"); });
+  m_improveAllBtn = go->Find("CharacterRoot/ImproveAllBtn");
+  m_equipAllBtn = go->Find("CharacterRoot/EquipAllBtn");
+  m_eatExpPotionBtn = go->Find("CharacterRoot/ExpPanel/EatExpPotionBtn");
+  m_improveAllConfirmPanel = go->Find("ImproveAllConfirmPanel");
+  m_improveAllContentLabel = Find<uikit::UILabel>(go, "ImproveAllConfirmPanel/ContentLabel");
+  m_costSlotsGrid = Find<uikit::UIGrid>(go, "ImproveAllConfirmPanel/CostGrid");
+  m_improveAllConfirmBtn = go->Find("ImproveAllConfirmPanel/ConfirmBtn");
+  m_improveAllCancelBtn = go->Find("ImproveAllConfirmPanel/CancelBtn");
+  m_improveAllBgCollider = go->Find("ImproveAllConfirmPanel/Bg");
+  struct Side {
+    engine::Handle<engine::GameObject>* btn;
+    const char* path;
+  };
+  for (Side s : {Side{&m_TrainingBtn, "CharacterRoot/Btns/TrainingBtn"}, Side{&m_sharePetBtn, "CharacterRoot/Btns/SharePetBtn"},
+                 Side{&m_PropertyBtn, "CharacterRoot/Btns/PropertyBtn"}, Side{&m_mageBtn, "CharacterRoot/Btns/MageBtn"},
+                 Side{&m_runeBtn, "CharacterRoot/Btns/RuneBtn"}, Side{&m_zskillBtn, "CharacterRoot/Btns/ZSkillBtn"},
+                 Side{&m_tianZiBtn, "CharacterRoot/Btns/TianZiBtn"}, Side{&m_petStoneBtn, "CharacterRoot/Btns/PetStoneBtn"}}) {
+    *s.btn = go->Find(s.path);
+    const std::string name = s.path;
+    // Their screens belong to other areas and land later.
+    Bind(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
+  }
+
+  // The follow check shows from the level its key holds.
+  const std::string lvText = uikit::Localization::Get("NEW_TIP_LV3");
+  int needLv = 0;
+  std::from_chars(lvText.data(), lvText.data() + lvText.size(), needLv);
+  if (m_checkPetFollowBtn && QVPlayer::sharedInstance()->GetLv() < needLv)
+    if (engine::GameObject* p = m_checkPetFollowBtn->parent()) p->SetActive(false);
+
+  if (m_improveLvGrid && m_improveLvItem) {
+    for (int i = 0; i < 5; ++i) {
+      engine::GameObject* pip = engine::Instantiate(m_improveLvItem.Get(), m_improveLvGrid->gameObject());
+      pip->transform().localPosition = engine::Vector3{};
+      pip->SetActive(true);
+      m_improveLvItemList.emplace_back(pip->GetComponent<uikit::UISprite>());
+    }
+  }
+  if (m_slotsRootTrans) {
+    const engine::Vector3 places[] = {{-150, 190, 0}, {150, 190, 0}, {-150, 95, 0}, {150, 95, 0}, {-150, 0, 0}, {150, 0, 0}};
+    for (int i = 0; i < 6; ++i) {
+      engine::GameObject* slot = engine::GameObject::Create("EquipmentSlot" + std::to_string(i + 1), m_slotsRootTrans.Get());
+      slot->transform().localPosition = places[i];
+      auto* cs = slot->AddComponent<QVCharacterEquipmentSlot>();
+      cs->m_slotIndex = i + 1;
+      m_equipmentSlotList.emplace_back(cs);
+    }
+  }
+  Bind(m_equipAllBtn.Get(), [this] { DoEquipAll(); });
+  Bind(m_checkPetFollowBtn.Get(), [this] { OnFollowCheck(); });
+  Bind(m_eatExpPotionBtn.Get(), [this] {
+    if (m_eatExpPotionBtnCB) m_eatExpPotionBtnCB();
+  });
+  Bind(m_improveAllBtn.Get(), [this] { DoImproveAll(); });
+  Bind(m_improveAllConfirmBtn.Get(), [this] { DoImproveAllNow(); });
+  Bind(m_improveAllCancelBtn.Get(), [this] { CloseImproveAllConfirm(); });
+  Bind(m_improveAllBgCollider.Get(), [this] { CloseImproveAllConfirm(); });
+  if (QVAppManager::IsApCheck())
+    for (auto* b : {&m_sharePetBtn, &m_PropertyBtn, &m_runeBtn, &m_zskillBtn})
+      if (*b) (*b)->SetActive(false);
+}
+
+void QVCharacterShowPanel::Start() {
+  if (m_avatarCollider && !m_avatarCollider->GetComponent<QVAvatarRoation>())
+    m_avatarCollider->AddComponent<QVAvatarRoation>()->m_avatar = m_avatar;
+}
+
+void QVCharacterShowPanel::OnEnable() {
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  events::Messenger::AddListener(QVMacro::CST_CHARACTER_STAR_LV_UP, this, [this] {
+    StopCoroutine("StarGained");
+    StartCoroutine("StarGained", StarGained());
+  });
+}
+
+void QVCharacterShowPanel::OnDisable() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  events::Messenger::RemoveListener(QVMacro::CST_CHARACTER_STAR_LV_UP, this);
+}
+
+void QVCharacterShowPanel::HideExpProgress(bool show) {
+  if (m_expNode) m_expNode->SetActive(show);
+}
+
+void QVCharacterShowPanel::Show(std::shared_ptr<QVUICharacterBaseItem> slotData, bool) {
+  if (!slotData || !slotData->m_pbCharacter) return;
+  m_characterSlotData = slotData;
+  const protocol::Card& card = *slotData->m_pbCharacter;
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  if (m_checkPet) m_checkPet->SetActive(m_followPet);
+  for (auto& pip : m_improveLvItemList)
+    if (pip) pip->set_spriteName("improve_lv_point_gray");
+  UpdateAvatar();
+  const std::string lv = uikit::Localization::Format("LEVEL", card.level);
+  if (m_lvLabel) m_lvLabel->set_text(lv);
+  if (m_leftLabel) m_leftLabel->set_text(lv);
+
+  for (auto& slot : m_equipmentSlotList)
+    if (slot) slot->Clear();
+  const bool preview = slotData->m_eSlotType == QVUICharacterBaseSlot::E_TYPE_HANDBOOK;
+  for (auto& slot : m_equipmentSlotList)
+    if (slot) slot->gameObject()->SetActive(!preview);
+  if (!preview && slotData->m_localCharacter) {
+    if (const auto* list = mgr->GetLocalCharacterEquipList(slotData->m_localCharacter->m_upgradeCond)) {
+      for (size_t i = 0; i < list->size() && i < m_equipmentSlotList.size(); ++i)
+        if (m_equipmentSlotList[i]) m_equipmentSlotList[i]->Show((*list)[i].m_id, slotData->m_pbCharacter, static_cast<int32_t>(i + 1));
+    }
+  }
+  const int improve = std::clamp(slotData->GetImproveLv(), 0, static_cast<int>(m_improveLvItemList.size()));
+  for (int i = 0; i < improve; ++i)
+    if (m_improveLvItemList[static_cast<size_t>(i)]) m_improveLvItemList[static_cast<size_t>(i)]->set_spriteName("star_04");
+  UpdateStarLv();
+
+  const int32_t need = mgr->GetCurrLvNeedExp(card.level);
+  if (m_lvExpLabel) m_lvExpLabel->set_text(std::to_string(card.exp) + "/" + std::to_string(need));
+  if (m_lvExpSlider) m_lvExpSlider->set_value(need > 0 ? static_cast<float>(card.exp) / static_cast<float>(need) : 0.0f);
+  if (m_attrTypeSprite) m_attrTypeSprite->set_spriteName(QVCharacterDataMgr::GetAttrTypeSpriteName(slotData->GetAttrType()));
+  if (m_powerLabel) m_powerLabel->set_text(std::to_string(mgr->GetPetPowerNum(card)));
+
+  // A new picture for the camera; the one it drew into before goes with its last holder.
+  if (m_camera) {
+    auto texture = std::make_shared<engine::RenderTexture>();
+    texture->width = kTextureWidth;
+    texture->height = kTextureHeight;
+    texture->depth = kTextureDepth;
+    m_camera->targetTexture = texture;
+    if (m_characterTextrue) m_characterTextrue->renderTexture = texture;
+    m_camera->ResetAspect();
+  }
+  SetTakeItem(card);
+  SetStatus(card);
+  if (m_zskillBtn)
+    m_zskillBtn->SetActive(slotData->m_localCharacter && slotData->m_localCharacter->m_zSkillId != 0 &&
+                           !QVAppManager::IsApCheck());
+}
+
+void QVCharacterShowPanel::UpdateAvatar() {
+  const auto* species = m_characterSlotData ? m_characterSlotData->m_localCharacter : nullptr;
+  if (m_mageBtn) m_mageBtn->SetActive(species && (species->m_megaPetId != 0 || species->m_petEvoRank > 3));
+  if (m_avatar) engine::DestroyImmediate(m_avatar.Get());
+  m_avatar = engine::Handle<engine::GameObject>();
+  if (!species || !m_avatarRoot) return;
+  engine::GameObject* model = QVAvatarMgr::SharedInstance()->CreateUiAvatarWithAnimation(
+      std::string(species->m_modelName), static_cast<int>(species->m_isFlash));
+  if (!model) {
+    engine::Debug::LogWarning(std::string(kOwner) + ": no model for " + std::string(species->m_modelName));
+    return;
+  }
+  m_avatarRoot->transform().localPosition =
+      species->m_id == kMegaSpeciesLowered ? engine::Vector3{0, -171, -173} : engine::Vector3{0, -109, -173};
+  model->SetParent(m_avatarRoot.Get(), false);
+  model->transform().localScale = engine::Vector3{130, 130, 130};
+  model->transform().localPosition = engine::Vector3{};
+  m_avatar = model;
+  if (m_nameLabel && m_characterSlotData->m_pbCharacter)
+    QVCharacterDataMgr::SharedInstance()->SetNameByQuality(*m_characterSlotData->m_pbCharacter, species, m_nameLabel.Get());
+  if (m_avatarCollider)
+    if (auto* turn = m_avatarCollider->GetComponent<QVAvatarRoation>()) turn->m_avatar = m_avatar;
+}
+
+engine::GameObject* QVCharacterShowPanel::MakeStar(int index, bool mega) {
+  if (!m_starGrid || !m_starPrefab) return nullptr;
+  engine::GameObject* star = engine::Instantiate(m_starPrefab.Get(), m_starGrid->gameObject());
+  star->transform().localPosition = engine::Vector3{};
+  star->transform().localScale = engine::Vector3::one();
+  star->SetActive(true);
+  star->set_name(uikit::Format("Star{0:D2}", index));
+  if (mega)
+    if (auto* sprite = star->GetComponent<uikit::UISprite>()) sprite->set_spriteName("star_mega");
+  m_starItemList.emplace_back(star);
+  return star;
+}
+
+void QVCharacterShowPanel::UpdateStarLv() {
+  for (auto& star : m_starItemList)
+    if (star) engine::DestroyImmediate(star.Get());
+  m_starItemList.clear();
+  if (!m_characterSlotData) return;
+  const auto* species = m_characterSlotData->m_localCharacter;
+  const bool mega = species && species->m_isMega == 1;
+  const int count = m_characterSlotData->GetStarLv() - (mega ? 6 : 0);
+  for (int i = 0; i < count; ++i) MakeStar(i, mega);
+  StartCoroutine(After(0.01f, [this] {
+    if (m_starGrid) m_starGrid->Reposition();
+  }));
+}
+
+engine::Routine QVCharacterShowPanel::StarGained() {
+  const auto* species = m_characterSlotData ? m_characterSlotData->m_localCharacter : nullptr;
+  engine::GameObject* star = MakeStar(static_cast<int>(m_starItemList.size()), species && species->m_isMega == 1);
+  if (!star) co_return;
+  engine::Handle<engine::GameObject> kept(star);
+  star->SetActive(false);
+  co_await engine::WaitForSeconds(0.3f);
+  if (kept) kept->SetActive(true);
+  co_await engine::WaitForSeconds(0.4f);
+  if (m_starGrid) m_starGrid->Reposition();
+}
+
+engine::Routine QVCharacterShowPanel::After(float seconds, std::function<void()> step) {
+  co_await engine::WaitForSeconds(seconds);
+  step();
+}
+
+void QVCharacterShowPanel::ShowTakeItem(bool left, int32_t itemId) {
+  engine::GameObject* btn = (left ? m_leftTakeBtn : m_rightTakeBtn).Get();
+  QVUIItemBaseSlot* slot = (left ? m_leftItemSlot : m_rightItemSlot).Get();
+  if (btn) btn->SetActive(false);
+  if (!slot) return;
+  slot->gameObject()->SetActive(true);
+  slot->Create(itemId);
+  slot->HideAmountLabel(true);
+}
+
+void QVCharacterShowPanel::ShowTakeBtn(bool left) {
+  if (engine::GameObject* btn = (left ? m_leftTakeBtn : m_rightTakeBtn).Get()) btn->SetActive(true);
+  if (QVUIItemBaseSlot* slot = (left ? m_leftItemSlot : m_rightItemSlot).Get()) slot->gameObject()->SetActive(false);
+}
+
+// Held items by their place: 1 the left one, anything else the right one.
+void QVCharacterShowPanel::SetTakeItem(const protocol::Card& card) {
+  const auto& held = card.equipments;
+  if (held.size() == 1) {
+    const bool left = held[0].pos == 1;
+    ShowTakeItem(left, held[0].itemId);
+    ShowTakeBtn(!left);
+  } else if (held.size() == 2) {
+    for (const auto& e : held) ShowTakeItem(e.pos == 1, e.itemId);
+  } else {
+    ShowTakeBtn(true);
+    ShowTakeBtn(false);
+  }
+}
+
+void QVCharacterShowPanel::SetStatus(const protocol::Card& card) {
+  if (!m_statusSprite) return;
+  if (card.hp == 0) {
+    m_statusSprite->gameObject()->SetActive(true);
+    QVCharacterDataMgr::SetDebuffBgSpriteName(m_statusSprite.Get(), kDeadBadge);
+    if (m_statusLabel) m_statusLabel->set_text(uikit::Localization::Get("PET_DIE"));
+    return;
+  }
+  if (card.buff.empty()) {
+    m_statusSprite->gameObject()->SetActive(false);
+    if (m_statusLabel) m_statusLabel->set_text("");
+    return;
+  }
+  for (const auto& b : card.buff) {
+    if (b.buffId < 3001 || b.buffId > 3005) continue;
+    m_statusSprite->gameObject()->SetActive(true);
+    QVCharacterDataMgr::SetDebuffBgSpriteName(m_statusSprite.Get(), b.buffId);
+    if (m_statusLabel) m_statusLabel->set_text(uikit::Localization::Get("BUFF_TYPE_" + std::to_string(b.buffId)));
+  }
+}
+
+void QVCharacterShowPanel::OnFollowCheck() {
+  if (!m_characterSlotData) return;
+  m_followPet = !m_followPet;
+  if (m_checkPet) m_checkPet->SetActive(m_followPet);
+  events::Messenger::Broadcast<int64_t, bool>(QVMacro::CST_CHARACTER_FOLLOW_PET, m_characterSlotData->GetSerId(),
+                                              m_followPet);
+}
+
+// ---- equip-all ----
+
+void QVCharacterShowPanel::DoEquipAll() {
+  if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+  m_equipmentSlotEquipAllList.clear();
+  std::map<int32_t, int32_t> wanted;
+  std::vector<int32_t> positions;
+  bool qualified = false;
+  const int32_t level = m_characterSlotData->GetLv();
+  for (auto& h : m_equipmentSlotList) {
+    QVCharacterEquipmentSlot* slot = h.Get();
+    if (!slot || slot->GetState() != QVCharacterEquipmentSlot::E_CAN_EQUIP || slot->GetRqrLv() > level) {
+      positions.push_back(0);
+      continue;
+    }
+    qualified = true;
+    const int32_t id = slot->GetItemSerId();
+    const int32_t count = ++wanted[id];
+    QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(id);
+    if ((owned ? owned->itemCount : 0) < count) {
+      positions.push_back(0);
+      continue;
+    }
+    positions.push_back(id);
+    m_equipmentSlotEquipAllList.emplace_back(slot);
+  }
+  if (!qualified) {
+    Popup("NO_EQUIPMENT_TO_EQUIP");
+    return;
+  }
+  protocol::PutOnEquipmentsCS req;
+  req.cardId = m_characterSlotData->GetSerId();
+  std::string info;
+  for (size_t i = 0; i < positions.size(); ++i) info += (i ? "," : "") + std::to_string(positions[i]);
+  req.info = info;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_EQUIP_ALL_1412), req);
+}
+
+void QVCharacterShowPanel::EquipAllSucc() {
+  if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+  protocol::Card& card = *m_characterSlotData->m_pbCharacter;
+  for (auto& h : m_equipmentSlotEquipAllList) {
+    QVCharacterEquipmentSlot* slot = h.Get();
+    if (!slot) continue;
+    // The answer's creature list may have put it on already.
+    const bool worn = std::any_of(card.equipments.begin(), card.equipments.end(),
+                                  [&](const protocol::Equipment& e) { return e.pos == slot->m_slotIndex; });
+    if (!worn) {
+      protocol::Equipment e;
+      e.itemId = slot->GetItemSerId();
+      e.pos = slot->m_slotIndex;
+      card.equipments.push_back(e);
+    }
+    slot->Show(slot->GetItemSerId(), m_characterSlotData->m_pbCharacter, slot->m_slotIndex);
+  }
+  StartCoroutine(After(0.15f, [] {
+    events::Messenger::Broadcast(QVMacro::CST_EQUIP_SUCC);
+    events::Messenger::Broadcast(QVMacro::CST_CHARACTER_UPDATE_RED_POINT);
+  }));
+}
+
+// ---- improve-all ----
+
+std::vector<std::pair<QVCharacterEquipmentSlot*, protocol::Equipment*>> QVCharacterShowPanel::ImprovableSlots() {
+  std::vector<std::pair<QVCharacterEquipmentSlot*, protocol::Equipment*>> out;
+  if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return out;
+  protocol::Card& card = *m_characterSlotData->m_pbCharacter;
+  const int32_t top = QVItemDataMgr::GetEquipmentMaxImproveLv();
+  for (auto& h : m_equipmentSlotList) {
+    QVCharacterEquipmentSlot* slot = h.Get();
+    if (!slot || slot->IsEmpty() || slot->GetState() != QVCharacterEquipmentSlot::E_EQUIPED) continue;
+    auto worn = std::find_if(card.equipments.begin(), card.equipments.end(),
+                             [&](const protocol::Equipment& e) { return e.pos == slot->m_slotIndex; });
+    if (worn != card.equipments.end() && worn->strengthenLevel < top) out.emplace_back(slot, &*worn);
+  }
+  return out;
+}
+
+void QVCharacterShowPanel::DoImproveAll() {
+  m_currGoldCost = 0;
+  m_currOreCost = 0;
+  const auto slots = ImprovableSlots();
+  for (const auto& [slot, worn] : slots) {
+    const auto* row = QVItemDataMgr::GetLocalItemInfo(worn->itemId);
+    const auto* cost = row ? QVItemDataMgr::GetEquipmentImproveCostInfo(row->m_qulity, worn->strengthenLevel + 1) : nullptr;
+    if (!cost) continue;
+    m_currGoldCost += cost->m_goldCost;
+    m_currOreCost += cost->m_oreCost;
+  }
+  if (slots.empty()) {
+    Popup("EQ_IMPROVE_NONE");
+    return;
+  }
+  if (!m_improveAllConfirmPanel) return;
+  CloseImproveAllConfirm();
+  m_improveAllConfirmPanel->SetActive(true);
+  if (m_improveAllContentLabel) m_improveAllContentLabel->set_text(uikit::Localization::Format("EQ_IMPROVE_ALL_TIP", 1));
+  if (!m_costSlotsGrid) return;
+  if (m_currGoldCost > 0)
+    m_improveAllSlotList.emplace_back(QVUIItemRewardSlot::Create(kGold, m_currGoldCost, m_costSlotsGrid->gameObject()));
+  if (m_currOreCost > 0)
+    m_improveAllSlotList.emplace_back(QVUIItemRewardSlot::Create(kOre, m_currOreCost, m_costSlotsGrid->gameObject()));
+  m_costSlotsGrid->Reposition();
+}
+
+void QVCharacterShowPanel::DoImproveAllNow() {
+  if (!m_characterSlotData) return;
+  QVPlayer* player = QVPlayer::sharedInstance();
+  if (player->GetCityOre() >= m_currOreCost && player->GetGold() >= m_currGoldCost) {
+    m_improveAllFrom.clear();
+    for (const auto& [slot, worn] : ImprovableSlots()) m_improveAllFrom.emplace_back(slot->m_slotIndex, worn->strengthenLevel);
+    protocol::EquipmentOneKeyStrengthenCS req;
+    req.cardId = m_characterSlotData->GetSerId();
+    QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414), req);
+  } else if (player->GetCityOre() < m_currOreCost) {
+    events::Messenger::Broadcast(QVMacro::CST_SHOW_BUY_ORE_WINDOW);
+  } else {
+    Popup("GOLD_NOT_ENOUGH");
+  }
+}
+
+void QVCharacterShowPanel::CloseImproveAllConfirm() {
+  for (auto& h : m_improveAllSlotList)
+    if (h) engine::DestroyImmediate(h.Get());
+  m_improveAllSlotList.clear();
+  if (m_improveAllConfirmPanel) m_improveAllConfirmPanel->SetActive(false);
+}
+
+void QVCharacterShowPanel::ImproveAllSuccProc() {
+  CloseImproveAllConfirm();
+  if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  protocol::Card& card = *m_characterSlotData->m_pbCharacter;
+  const auto* species = m_characterSlotData->m_localCharacter;
+  const int32_t before = species ? mgr->GetCombatPowerValue(mgr->GetCharacterAbility(card, *species), card) : 0;
+  // One level each, unless the answer's creature list raised it already.
+  for (const auto& [index, from] : m_improveAllFrom) {
+    for (protocol::Equipment& e : card.equipments)
+      if (e.pos == index && e.strengthenLevel == from) e.strengthenLevel = from + 1;
+  }
+  m_improveAllFrom.clear();
+  events::Messenger::Broadcast(QVMacro::CST_UPDATE_EQUIPMENT_IMPROVE_LV);
+  const int32_t after = species ? mgr->GetCombatPowerValue(mgr->GetCharacterAbility(card, *species), card) : 0;
+  QVCombatPowerUpdateWindow::Create(before, after);
+}
+
+void QVCharacterShowPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  const int32_t id = static_cast<int32_t>(rsp.msgType);
+  if (id != ToInt(ProtocolId::E_EQUIP_ALL_1412) && id != ToInt(ProtocolId::E_EQUIPMENT_IMPROVE_ALL_1414)) return;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  if (id == ToInt(ProtocolId::E_EQUIP_ALL_1412)) EquipAllSucc();
+  else ImproveAllSuccProc();
+}

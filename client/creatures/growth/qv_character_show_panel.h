@@ -1,0 +1,125 @@
+#pragma once
+// The left half of the creature detail window: the creature's turnable
+// model drawn into a texture, its name, level, experience, power, element,
+// condition badge, stars and improve pips, the held items, the follow check
+// and the equip-all action. The window calls Show for each creature it
+// shows. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+// An equipment place of the show panel: the quality-up entry it stands for
+// and whether the creature wears it. Marks a place it could fill from the
+// backpack E_CAN_EQUIP; the equipment screens complete the rest.
+class QVCharacterEquipmentSlot : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVCharacterEquipmentSlot)
+  enum State : int32_t { E_NONE = 0, E_CAN_EQUIP = 1, E_EQUIPED = 2, E_CAN_SYNTHESIS = 3, E_MAGIC_FIND = 4, E_NO_DATA = 5 };
+
+  int32_t m_slotIndex = 0;
+  int32_t m_itemId = 0;  // the entry's item id, 0 when empty
+  State m_state = E_NONE;
+  std::shared_ptr<protocol::Card> m_card;
+
+  void Clear();
+  void Show(int32_t itemId, std::shared_ptr<protocol::Card> card, int32_t index);
+  bool IsEmpty() const { return m_itemId == 0; }
+  int32_t GetItemSerId() const { return m_itemId; }
+  // The level the item needs (its row's m_requireLv), 0 without a row.
+  int32_t GetRqrLv() const;
+  State GetState() const { return m_state; }
+};
+
+class QVCharacterShowPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVCharacterShowPanel)
+  static constexpr const char* kAsset = "Characters/CharacterShowPanel";
+  static constexpr int kTextureWidth = 406;
+  static constexpr int kTextureHeight = 398;
+  static constexpr int kTextureDepth = 32;
+
+  std::shared_ptr<QVUICharacterBaseItem> m_characterSlotData;
+  engine::Handle<engine::GameObject> m_avatar;
+  std::vector<engine::Handle<QVCharacterEquipmentSlot>> m_equipmentSlotList;
+  std::vector<engine::Handle<uikit::UISprite>> m_improveLvItemList;
+  std::vector<engine::Handle<engine::GameObject>> m_starItemList;
+  std::vector<engine::Handle<QVCharacterEquipmentSlot>> m_equipmentSlotEquipAllList;
+  std::function<void()> m_eatExpPotionBtnCB;
+  bool m_followPet = false;
+
+  engine::Handle<engine::GameObject> m_avatarRoot;
+  engine::Handle<engine::GameObject> m_avatarCollider;
+  engine::Handle<engine::Camera> m_camera;
+  engine::Handle<uikit::UITexture> m_characterTextrue;
+  engine::Handle<engine::GameObject> m_characterRootTrans;
+  engine::Handle<uikit::UILabel> m_nameLabel, m_lvLabel, m_leftLabel, m_lvExpLabel, m_powerLabel, m_statusLabel;
+  engine::Handle<uikit::UIProgressBar> m_lvExpSlider;
+  engine::Handle<uikit::UISprite> m_attrTypeSprite, m_statusSprite;
+  engine::Handle<engine::GameObject> m_expNode;
+  engine::Handle<uikit::UIGrid> m_improveLvGrid, m_starGrid;
+  engine::Handle<engine::GameObject> m_improveLvItem, m_starPrefab, m_slotsRootTrans;
+  engine::Handle<engine::GameObject> m_checkPetFollowBtn, m_checkPet;
+  // The two held-item places: an add button, or the item.
+  engine::Handle<engine::GameObject> m_leftTakeBtn, m_rightTakeBtn;
+  engine::Handle<QVUIItemBaseSlot> m_leftItemSlot, m_rightItemSlot;
+  engine::Handle<engine::GameObject> m_improveAllBtn, m_equipAllBtn, m_eatExpPotionBtn;
+  // The improve-all confirmation and its cost slots.
+  engine::Handle<engine::GameObject> m_improveAllConfirmPanel, m_improveAllConfirmBtn, m_improveAllCancelBtn,
+      m_improveAllBgCollider;
+  engine::Handle<uikit::UILabel> m_improveAllContentLabel;
+  engine::Handle<uikit::UIGrid> m_costSlotsGrid;
+  std::vector<engine::Handle<engine::GameObject>> m_improveAllSlotList;
+  int32_t m_currGoldCost = 0;
+  int32_t m_currOreCost = 0;
+  // Side buttons whose screens belong to other areas: logged until they land.
+  engine::Handle<engine::GameObject> m_TrainingBtn, m_sharePetBtn, m_PropertyBtn, m_mageBtn, m_runeBtn, m_zskillBtn,
+      m_tianZiBtn, m_petStoneBtn;
+
+  static QVCharacterShowPanel* Create(engine::GameObject* parent, engine::Vector3 rootPosition, bool showImproveAllBtn,
+                                      bool showEquipAllBtn);
+  void Show(std::shared_ptr<QVUICharacterBaseItem> slotData, bool isUpgradeQuality = false);
+  void SetStatus(const protocol::Card& card);
+  void HideExpProgress(bool show);
+  void UpdateStarLv();
+  void OnFollowCheck();
+  void DoEquipAll();
+  void DoImproveAll();
+  void DoImproveAllNow();
+  void CloseImproveAllConfirm();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void UpdateAvatar();
+  engine::GameObject* MakeStar(int index, bool mega);
+  void SetTakeItem(const protocol::Card& card);
+  void ShowTakeItem(bool left, int32_t itemId);
+  void ShowTakeBtn(bool left);
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void EquipAllSucc();
+  void ImproveAllSuccProc();
+  // The worn equipment improve-all raises: below the top level, with its current level.
+  std::vector<std::pair<QVCharacterEquipmentSlot*, protocol::Equipment*>> ImprovableSlots();
+  // Each costed slot's level when the request went, by slot index.
+  std::vector<std::pair<int32_t, int32_t>> m_improveAllFrom;
+  engine::Routine StarGained();
+  engine::Routine After(float seconds, std::function<void()> step);
+};

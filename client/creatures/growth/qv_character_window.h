@@ -1,0 +1,147 @@
+#pragma once
+// The creature detail window (window 53): one creature with its show panel
+// and growth tabs, opened on one creature (with an optional list to step
+// through) or on a team, whose column the player reorders, heals and picks
+// a follower in; closing a team window saves the new order and the
+// follower. It receives most growth replies and runs their success steps a
+// little later, after the other frames of the same answer were applied.
+// At most one exists; main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+class QVCharacterShowPanel;
+class QVUIChooseCardItem;
+
+// A tab panel of the window. Panels of later screens derive from it and sit
+// in the layout's named panel slots; the window drives whichever are there.
+class QVCharacterTabPanel : public engine::Component {
+ public:
+  virtual void Show(const std::shared_ptr<QVUICharacterBaseItem>& /*item*/) {}
+  // The window passes on the reply of a request the panel sent; true when taken.
+  virtual bool OnReply(int32_t /*msgId*/, const QVNetworkProtocol::QVProtocol::RspMsgCntx& /*rsp*/) { return false; }
+  // The skill tab's reordered skills waiting to be saved; none elsewhere.
+  virtual const std::vector<int32_t>* PendingSkillOrder() const { return nullptr; }
+  virtual void ClearPendingSkillOrder() {}
+};
+
+// Screens of areas above this one that the window opens.
+struct QVCharacterWindowHooks {
+  std::function<void()> transmitNearbyVxCenter;  // the nearest creature centre on the world map
+  static QVCharacterWindowHooks& Get();
+};
+
+class QVCharacterWindow : public QVUIWindow {
+ public:
+  ENGINE_CLONEABLE(QVCharacterWindow)
+  using CardPtr = std::shared_ptr<protocol::Card>;
+  using ItemPtr = std::shared_ptr<QVUICharacterBaseItem>;
+
+  static constexpr const char* kAsset = "UIWindows/CharacterWindow";
+  // The column places its entries this far apart, from height 0 downwards.
+  static constexpr float kEntryHeight = 85.0f;
+
+  enum EnterType : int32_t { E_SPRITE_CENTER = 0, E_SPRITE = 1 };
+  enum SortSkillType : int32_t { E_CHANGE = 0, E_CLOSE = 1, E_NULL = 2 };
+
+  ItemPtr m_currCharacterData;
+  engine::Handle<QVCharacterShowPanel> m_characterShowPanel;
+  // Tab panels by their layout slots; empty until their screens land.
+  engine::Handle<QVCharacterTabPanel> m_trasferPanel, m_improvePanel, m_breakPanel, m_skillPanel, m_upgradePanel,
+      m_resetPanel, m_abilityPanel;
+  std::vector<ItemPtr> m_allCharacterList;
+  bool m_isShowEquipAllBtn = false;
+  engine::Handle<uikit::UIGrid> m_pveCardNode;
+  engine::Handle<engine::GameObject> m_pveCardItem;
+  std::vector<engine::Handle<engine::GameObject>> m_pveCardItemList;
+  engine::Handle<engine::GameObject> m_recoverSpriteBtn;
+  engine::Handle<uikit::UILabel> m_recoverLabel;
+  int32_t m_vxRecoverTimes = 0;
+  int32_t m_vxExtraReciverTimes = 0;
+  int32_t m_remainRecoverTimes = 0;
+  int32_t expendCrystalCount = 0;
+  bool m_followPet = false;
+  engine::Handle<QVUIChooseCardItem> m_cardItem;
+  std::vector<CardPtr> m_oldPveCardList;
+  std::vector<CardPtr> m_newPveCardList;
+  EnterType m_enterType = E_SPRITE_CENTER;
+  SortSkillType m_sortSkillType = E_NULL;
+  engine::Handle<engine::GameObject> m_closeBtn;
+  engine::Handle<engine::GameObject> m_transferToggle, m_improveToggle, m_abilityToggle, m_skillToggle, m_breakToggle,
+      m_resetToggle, m_tupoBtn, m_abilityResetBtn;
+
+  static QVCharacterWindow* m_self;
+  static QVCharacterWindow* GetInstance() { return m_self; }
+
+  static QVCharacterWindow* Create(ItemPtr slotData);
+  static QVCharacterWindow* Create(ItemPtr slotData, const std::vector<QVUICharacterBaseSlot*>& allCharacters);
+  static QVCharacterWindow* Create(ItemPtr slotData, const std::vector<QVUICharacterBaseSlot*>& allCharacters,
+                                   bool showEquipAllBtn, bool showImprAll);
+  static QVCharacterWindow* Create(const std::vector<CardPtr>& pveCardList, EnterType type);
+  static QVCharacterWindow* Create(const std::vector<CardPtr>& pveCardList, const protocol::Card& currCard,
+                                   EnterType type);
+  // An item for a record: the record and its species row.
+  static ItemPtr MakeItem(CardPtr card);
+
+  void Show(ItemPtr slotData, bool follow);
+  void Show(ItemPtr slotData) { Show(std::move(slotData), nullptr, false); }
+  void Show(ItemPtr slotData, const std::vector<QVUICharacterBaseSlot*>& allCharacters) {
+    Show(std::move(slotData), &allCharacters, false);
+  }
+  void ShowWithUpgradeQuality(ItemPtr slotData) { Show(std::move(slotData), nullptr, true); }
+  void ShowPreCharacter();
+  void ShowNextCharacter();
+  int FindIndexOfAllCharacterList(const QVUICharacterBaseItem& slot) const;
+  void GoExp() { EnterEatExpPotionPanel(); }
+  void EnterEatExpPotionPanel();
+  static void AddPowerWindow(int32_t oldPowerValue);
+  void UpdateChooseCardItem(QVUIChooseCardItem* cardItem);
+  void RemoveSlot(int64_t serId);
+  void SetRecoverLabel();
+  void OnRecoverClick();
+  void SendRecoverPet(bool bought);
+  void SetPetFollow();
+  void CloseWindow();
+  // The entries' rows in the column, in creation order (live ones only).
+  std::vector<QVUIChooseCardItem*> Entries() const;
+  // The skill tab's pending order when the tab is shown; none otherwise.
+  const std::vector<int32_t>* PendingSkillOrder() const;
+
+  void MsgProc(int msgID, void* userData) override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static QVCharacterWindow* Open();
+  void CreateCharacterShowPanel(bool showEquipAllBtn, bool showImprAll);
+  void BuildTeamList(const std::vector<CardPtr>& pveCardList, EnterType type, const protocol::Card* currCard);
+  void Show(ItemPtr slotData, const std::vector<QVUICharacterBaseSlot*>* allCharacters, bool isUpgradeQuality);
+  void ShowTab(engine::Handle<QVCharacterTabPanel>& panel);
+  void HideExpNode(bool hide);
+  void OnShown();
+  void OnHidden();
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void RecoverSequence();
+  void SendSkillOrder();
+  engine::Routine After(float seconds, std::function<void()> step);
+  engine::Routine OrderGridByHeight();
+  std::vector<engine::Handle<QVCharacterTabPanel>*> Panels();
+
+  bool m_subscribed = false;
+};

@@ -1,0 +1,232 @@
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
+
+#include "client/battle/qv_effect_property.h"
+#include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_show_panel.h"
+#include "client/creatures/qv_character_red_point_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/text_format.h"
+#include "platform/uikit/touch.h"
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+namespace {
+
+constexpr const char* kOwner = "QVUICharacterBreakPanel";
+
+template <class T>
+engine::Handle<T> Find(engine::GameObject* root, const char* path) {
+  engine::GameObject* go = root->Find(path);
+  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
+}
+
+}  // namespace
+
+// ---- material cell ----
+
+void QVUIBreakMatSlot::Init() {
+  QVUIItemBaseSlot::Init();
+  m_eSlotType = E_TYPE_IMPROVE_MAT;
+  if (engine::GameObject* l = gameObject()->Find("NameLabel")) m_nameLabel = l->GetComponent<uikit::UILabel>();
+}
+
+std::string QVUIBreakMatSlot::AmountText(int32_t itemId, int32_t owned, int32_t need) {
+  if (itemId == kGold || itemId == kCrystal) {
+    QVPlayer* player = QVPlayer::sharedInstance();
+    const int32_t purse = itemId == kGold ? player->GetGold() : player->GetCrystal();
+    return uikit::Format(purse < need ? "[ff0000]{0}[-]" : "[fffed0]{0}[-]", need);
+  }
+  return uikit::Format(owned < need ? "[ff0000]{0}[-][fffed0]/{1}[-]" : "[fffed0]{0}/{1}[-]", owned, need);
+}
+
+void QVUIBreakMatSlot::Create(std::shared_ptr<protocol::ItemMsg> item, int32_t need) {
+  if (!item) return;
+  const int32_t itemId = item->itemId;
+  const int32_t owned = item->itemCount;
+  QVUIItemBaseSlot::Create(std::move(item));
+  m_needAmount = need;
+  if (!m_itemData) return;
+  if (m_nameLabel) m_nameLabel->set_text(AmountText(itemId, owned, need));
+  HideAmountLabel(true);
+}
+
+// ---- tab ----
+
+void QVUICharacterBreakPanel::Awake() {
+  engine::GameObject* go = gameObject();
+  m_matItemPrefab = go->Find("MatItem");
+  m_upgradeStarItemNode = Find<uikit::UIGrid>(go, "MatGrid");
+  m_starItem = go->Find("StarItem");
+  m_currStarNode = Find<uikit::UIGrid>(go, "CurrStarGrid");
+  m_nextStarNode = Find<uikit::UIGrid>(go, "NextStarGrid");
+  m_currNameLabel = Find<uikit::UILabel>(go, "CurrNameLabel");
+  m_nextNameLabel = Find<uikit::UILabel>(go, "NextNameLabel");
+  m_abilityNull = go->Find("AbilityNull");
+  m_expendNull = go->Find("ExpendNull");
+  m_upgradeStarBtn = go->Find("UpgradeStarBtn");
+  m_upgradeStarBtnRed = go->Find("UpgradeStarBtn/RedPoint");
+  m_upgradeStarToggleRed = go->Find("ToggleRedPoint");
+  if (m_upgradeStarBtn)
+    uikit::UIEventListener::Get(m_upgradeStarBtn.Get())->onClick = [this](engine::GameObject*) { DoBreakEvent(); };
+  if (!m_upgradeStarItemNode || !m_matItemPrefab || !m_currStarNode || !m_nextStarNode)
+    engine::Debug::LogError(std::string(kOwner) + ": its layout lacks a grid or a template");
+}
+
+void QVUICharacterBreakPanel::ClearStarList() {
+  for (auto& s : m_starItemList)
+    if (s) engine::DestroyImmediate(s.Get());
+  m_starItemList.clear();
+}
+
+void QVUICharacterBreakPanel::ClearMatList() {
+  for (auto& s : m_matSlotList)
+    if (s) engine::DestroyImmediate(s->gameObject());
+  m_matSlotList.clear();
+}
+
+void QVUICharacterBreakPanel::AddStars(int n, uikit::UIGrid* grid, bool mega) {
+  if (!grid || !m_starItem) return;
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* star = engine::Instantiate(m_starItem.Get(), grid->gameObject());
+    star->transform().localPosition = engine::Vector3{};
+    star->transform().localScale = engine::Vector3::one();
+    star->SetActive(true);
+    if (mega)
+      if (auto* sprite = star->GetComponent<uikit::UISprite>()) sprite->set_spriteName("star_mega");
+    m_starItemList.emplace_back(star);
+  }
+  grid->Reposition();
+}
+
+void QVUICharacterBreakPanel::SetStarNum(int n, uikit::UIGrid* grid) {
+  if (n <= kStarCap) AddStars(n, grid, false);
+}
+
+void QVUICharacterBreakPanel::SetMegaStarNum(int n, uikit::UIGrid* grid) {
+  if (n <= kMegaStarCap) AddStars(std::max(0, n - 6), grid, true);
+}
+
+void QVUICharacterBreakPanel::Show(const std::shared_ptr<QVUICharacterBaseItem>& item) {
+  if (!item || !item->m_pbCharacter) return;
+  m_currCharacterSlotData = item;
+  ClearMatList();
+  const protocol::Card& card = *item->m_pbCharacter;
+  const auto* species = item->m_localCharacter;
+  const bool mega = species && species->m_isMega == 1;
+  const int cap = mega ? kMegaStarCap : kStarCap;
+  const int s = card.star;
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  if (s <= cap) {
+    if (m_abilityNull) m_abilityNull->SetActive(false);
+    if (m_expendNull) m_expendNull->SetActive(false);
+    auto stars = [&](int n, uikit::UIGrid* grid) { mega ? SetMegaStarNum(n, grid) : SetStarNum(n, grid); };
+    const auto* cond = mgr->GetStarCondition(item->GetStarCond());
+    if (cond && s < cap) {
+      // Entry s - 1 costs the step from star s to s + 1; a short row lists nothing.
+      const int entry = s - 1;
+      if (entry >= 0 && entry < static_cast<int>(cond->m_starItemList.size()) && m_matItemPrefab && m_upgradeStarItemNode) {
+        for (const auto& mat : cond->m_starItemList[static_cast<size_t>(entry)].m_itemList) {
+          engine::GameObject* go = engine::Instantiate(m_matItemPrefab.Get(), m_upgradeStarItemNode->gameObject());
+          go->transform().localPosition = engine::Vector3{};
+          go->transform().localScale = engine::Vector3::one();
+          go->SetActive(true);
+          auto* cell = go->GetComponent<QVUIBreakMatSlot>();
+          if (!cell) continue;
+          QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(mat.m_itemId);
+          auto record = owned ? std::make_shared<protocol::ItemMsg>(*owned) : std::make_shared<protocol::ItemMsg>();
+          if (!owned) {
+            record->itemId = mat.m_itemId;
+            record->itemCount = 0;
+          }
+          cell->Create(record, mat.m_amount);
+          m_matSlotList.emplace_back(cell);
+        }
+        m_upgradeStarItemNode->Reposition();
+      }
+      ClearStarList();
+      stars(s, m_currStarNode.Get());
+      stars(s + 1, m_nextStarNode.Get());
+    } else if (cond) {
+      ClearStarList();
+      stars(s, m_currStarNode.Get());
+      stars(s, m_nextStarNode.Get());
+      if (m_abilityNull) m_abilityNull->SetActive(true);
+      if (m_expendNull) m_expendNull->SetActive(true);
+    }
+    for (uikit::UILabel* l : {m_currNameLabel.Get(), m_nextNameLabel.Get()})
+      if (l) mgr->SetNameByQuality(card, species, l);
+  }
+  m_currCombatPower = mgr->GetPetPowerNum(card);
+  SetUpgradeStarRedPoint(card);
+}
+
+void QVUICharacterBreakPanel::SetUpgradeStarRedPoint(const protocol::Card& card) {
+  const bool on = QVCharacterRedPointDataMgr::GetInstance()->CheckUpgradeStarRedPoint(card);
+  if (m_upgradeStarBtnRed) m_upgradeStarBtnRed->SetActive(on);
+  if (m_upgradeStarToggleRed) m_upgradeStarToggleRed->SetActive(on);
+  events::Messenger::Broadcast(QVMacro::CST_UPDATE_SPRITE_BTN_RED);
+  events::Messenger::Broadcast<protocol::Card>(QVMacro::CST_UPDATE_FIELD_CARD_RED, card);
+}
+
+void QVUICharacterBreakPanel::DoBreakEvent() {
+  if (!m_currCharacterSlotData || !m_currCharacterSlotData->m_pbCharacter) return;
+  const auto* species = m_currCharacterSlotData->m_localCharacter;
+  const bool mega = species && species->m_isMega == 1;
+  if (m_currCharacterSlotData->GetStarLv() > (mega ? kMegaStarCap - 1 : kStarCap - 1)) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("STAR_LV_UP"));
+    return;
+  }
+  protocol::CardUpStarCS req;
+  req.cardId = m_currCharacterSlotData->GetSerId();
+  m_oldPowerValue = QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE);
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405), req);
+}
+
+bool QVUICharacterBreakPanel::OnReply(int32_t msgId, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
+  if (msgId != ToInt(ProtocolId::E_CHARACTER_UPGRADE_STAR_1405)) return false;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    return true;
+  }
+  StarLvUp();
+  return true;
+}
+
+void QVUICharacterBreakPanel::StarLvUp() {
+  QVCharacterWindow* window = QVCharacterWindow::GetInstance();
+  QVCharacterShowPanel* show = window ? window->m_characterShowPanel.Get() : nullptr;
+  if (show && show->m_avatarRoot)
+    if (engine::GameObject* fx = QVEffectProperty::CreateUiEffect(show->m_avatarRoot.Get(), kStarEffect))
+      QVGOKillSelf::Create(fx, 3.0f);
+  StopCoroutine("DelayToLvUp");
+  StartCoroutine("DelayToLvUp", DelayToLvUp());
+}
+
+engine::Routine QVUICharacterBreakPanel::DelayToLvUp() {
+  co_await engine::WaitForSeconds(0.3f);
+  QVCharacterWindow* window = QVCharacterWindow::GetInstance();
+  if (!m_currCharacterSlotData) co_return;
+  // The window replaced the record from the answer's creature list.
+  if (window && window->m_currCharacterData && window->m_currCharacterData->GetSerId() == m_currCharacterSlotData->GetSerId())
+    m_currCharacterSlotData = window->m_currCharacterData;
+  const int32_t before = m_currCombatPower;
+  Show(m_currCharacterSlotData);
+  if (window) window->m_currCharacterData = m_currCharacterSlotData;
+  events::Messenger::Broadcast<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, m_currCharacterSlotData->GetSerId());
+  if (m_currCombatPower > before) engine::Debug::Log(std::string(kOwner) + ": the creature's power rose");
+  events::Messenger::Broadcast(QVMacro::CST_UPDATE_TEAM_FORMATION);
+  events::Messenger::Broadcast(QVMacro::CST_CHARACTER_STAR_LV_UP);
+  events::Messenger::Broadcast(QVMacro::CST_CHARACTER_UPDATE_RED_POINT);
+  QVCharacterWindow::AddPowerWindow(m_oldPowerValue);
+}
