@@ -110,7 +110,8 @@ void DevServer::InstallCreatureHandlers() {
   };
 
   // Saving formations: each sent team replaces the kept one of its type.
-  handlers_[ToInt(ProtocolId::E_UPDATE_FORMATION_1502)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  handlers_[ToInt(ProtocolId::E_UPDATE_FORMATION_1502)] = [](DevServer& server, DevAccount& acc,
+                                                              const ReceivedRequest& req) {
     protocol::UpdateFormationCS save;
     if (!protocol::Decode(req.body, save)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
     EnsureFormations(acc.game);
@@ -122,7 +123,7 @@ void DevServer::InstallCreatureHandlers() {
       else
         acc.game.formations.push_back(f);
     }
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    return server.Reply(acc, ScriptFrame::Ok(req.id), {FormationsFrame(acc.game)});
   };
 
   handlers_[ToInt(ProtocolId::E_DOWN_FORMATION_1503)] = [](DevServer& server, DevAccount& acc,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/creatures/screens/qv_teams_window.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -195,6 +196,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
+      {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
   };
 }
 
