@@ -28,6 +28,7 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_team_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
@@ -278,6 +279,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVPveArea::Install();
+  QVTeamScreens::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
