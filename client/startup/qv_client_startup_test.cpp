@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
+#include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
@@ -89,6 +91,8 @@ const std::map<std::string, std::string>& Pending() {
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
         {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVUICharacterCollectedSlot::s_openCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
+    add("the held-item chooser and the heroes window's bond page (not built)",
+        {"QVEnterGameUIMgr::s_openHeldItemChooser", "QVNewFetterComingWindow::s_openFetterPage"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -149,6 +153,8 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
       {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
       {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
+      {"QVEnterGameUIMgr::s_openHeldItemChooser", bool(QVEnterGameUIMgr::s_openHeldItemChooser)},
+      {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
