@@ -6,7 +6,10 @@
 
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/creatures_test_support.h"
+#include "client/config/qv_config_load.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/creatures/screens/team_screens_test_support.h"
+#include "client/protocol/codec.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -99,6 +102,56 @@ TEST_F(NewBondNotice, TheBackgroundDropsTheRestAndAnEmptyListOpensNothing) {
   EXPECT_FALSE(root);
   EXPECT_TRUE(Mgr().m_newFetterComingList.empty());
   EXPECT_EQ(bondPages_, 0);
+}
+
+// The server's bond pushes fill the store's pending list, which the notice shows.
+class NewBondPushes : public TeamScreensTest {};
+
+TEST_F(NewBondPushes, ABondFormedAfterTheFirstStatesIsNoticed) {
+  auto& t = UseTable();
+  AddSpecies(t, 21);
+  AddSpecies(t, 22);
+  auto skills = std::make_shared<LocalDataProto::QVLocalSkillList>();
+  auto& active = skills->m_activeSkillList.emplace_back();
+  active.m_id = 950;
+  active.m_name = "Tidal Duet";
+  auto& combine = skills->m_combineSkillList.emplace_back();
+  combine.m_skillId = 950;
+  combine.m_groupId = 77;
+  combine.m_firstCharacterInfoList.emplace_back().m_id = 21;
+  combine.m_secondCharacterInfoList.emplace_back().m_id = 22;
+  QVConfigTables::Instance().skills = skills;
+  QVSkillDataMgr::SharedInstance()->UseTables(skills, std::make_shared<LocalDataProto::QVCharacterProfile>());
+  LogIn([](testkit::DevAccount& acc) { acc.game.creatures = {MakeCard(71, 21, 10), MakeCard(72, 22, 10)}; });
+
+  auto push = [&](std::vector<std::pair<int32_t, int32_t>> groups) {
+    protocol::CombineSkillInfosSC msg;
+    for (auto [group, level] : groups) {
+      auto& g = msg.csinfos.emplace_back();
+      g.groupId = group;
+      g.value = 10;
+      g.level = level;
+    }
+    dev_.Push(kAccount, testkit::ScriptFrame::Ok(1431, protocol::Encode(msg)));
+  };
+  push({{12, 1}});  // the states at login: nothing is new
+  push({{12, 1}, {77, 1}});
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);  // the pushes ride on the next answer
+  ASSERT_TRUE(Replied(1005));
+  ASSERT_EQ(Mgr().m_newFetterComingList.size(), 1u);
+
+  QVNewFetterComingWindow* w = QVNewFetterComingWindow::Create(Mgr().m_newFetterComingList);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(Mgr().m_newFetterComingList.empty());
+  EXPECT_TRUE(w->m_viewBtn->activeSelf());
+  EXPECT_EQ(w->m_skillNameLabel->text().rfind("Tidal Duet ", 0), 0u);
+  EXPECT_EQ(w->m_iconSprite->spriteName(), "77");
+  ASSERT_EQ(w->slotGoList.size(), 2u);
+  EXPECT_EQ(w->slotGoList[0]->GetComponent<QVUICharacterBaseSlot>()->GetItemSerId(), 10021);
+  EXPECT_EQ(w->slotGoList[1]->GetComponent<QVUICharacterBaseSlot>()->GetItemSerId(), 10022);
+  engine::Destroy(w->gameObject());
+  engine::Engine::RunFrame();
+  QVSkillDataMgr::ResetForTests();
 }
 
 }  // namespace
