@@ -93,6 +93,7 @@ const std::map<std::string, std::string>& Pending() {
         {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVUICharacterCollectedSlot::s_openCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
     add("the held-item chooser and the heroes window's bond page (not built)",
         {"QVEnterGameUIMgr::s_openHeldItemChooser", "QVNewFetterComingWindow::s_openFetterPage"});
+    add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1221", "reply 1461", "reply 2400", "reply 6508", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -154,6 +155,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
       {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
       {"QVEnterGameUIMgr::s_openHeldItemChooser", bool(QVEnterGameUIMgr::s_openHeldItemChooser)},
+      {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
       {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},

@@ -11,6 +11,8 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -127,6 +129,63 @@ void QVEnterGameUI::SetUIData() {
   m_tip2Label = nullptr;
 }
 
+// ---- the dispatch panel ----
+
+void QVEnterGameUIRun::Awake() {
+  engine::GameObject* r = gameObject();
+  for (size_t i = 0; i < 4; ++i) {
+    m_equirementObjNoSelect[i] = r->Find("NoSelect" + std::to_string(i + 1));
+    m_equirementObjSelect[i] = r->Find("Select" + std::to_string(i + 1));
+  }
+  if (engine::GameObject* l = r->Find("NeedFight")) m_needFight = l->GetComponent<uikit::UILabel>();
+  if (engine::GameObject* l = r->Find("NowFight")) m_nowFight = l->GetComponent<uikit::UILabel>();
+}
+
+int32_t QVEnterGameUIRun::GetAllPower(const std::vector<protocol::Card>& cards) {
+  int32_t sum = 0;
+  for (const auto& c : cards) sum += Mgr().GetPetPowerNum(c);
+  return sum;
+}
+
+void QVEnterGameUIRun::SetUIData(int32_t sendTaskId, const std::vector<protocol::Card>& cards) {
+  const std::shared_ptr<const QVUIConfigTables> tablesPtr = QVUIConfigTables::Current();
+  if (!tablesPtr || !tablesPtr->m_QVSendInfo) {
+    engine::Debug::LogError("QVEnterGameUIRun: no dispatch tables");
+    return;
+  }
+  const QVUIConfigTables& tables = *tablesPtr;
+  const auto& rows = tables.m_QVSendInfo->m_SendList;
+  auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.m_sendId == sendTaskId; });
+  if (row == rows.end()) return;
+  const int32_t need = static_cast<int32_t>(static_cast<float>(row->m_recommendPower) * Data().GetSendData());
+  if (m_needFight) m_needFight->set_text(std::to_string(need));
+  const int32_t now = GetAllPower(cards);
+  if (m_nowFight) m_nowFight->set_text((now < need ? "[FF0000FF]" : "[00FF00FF]") + std::to_string(now) + "[-]");
+  for (size_t i = 0; i < 4; ++i) {
+    SetActive(m_equirementObjNoSelect[i], false);
+    SetActive(m_equirementObjSelect[i], false);
+  }
+  m_allSkillList.clear();
+  for (const auto& c : cards) {
+    const auto* species = Mgr().GetLocalCharacter(c);
+    if (!species) continue;
+    const std::vector<int>& skills = Data().GetSendSkillList(species, &c);
+    m_allSkillList.insert(m_allSkillList.end(), skills.begin(), skills.end());
+  }
+  const int32_t needs[4] = {row->m_requirementId1, row->m_requirementId2, row->m_requirementId3, row->m_requirementId4};
+  for (size_t i = 0; i < 4; ++i) {
+    if (needs[i] == 0) continue;
+    const auto& skillRows = tables.m_QVSendInfo->m_SendSkill;
+    auto skill = std::find_if(skillRows.begin(), skillRows.end(), [&](const auto& r) { return r.m_sendSkill == needs[i]; });
+    if (skill != skillRows.end() && m_equirementObjNoSelect[i]) {
+      if (auto* sprite = m_equirementObjNoSelect[i]->GetComponent<uikit::UISprite>()) sprite->set_spriteName(skill->m_sendSkillIcon);
+    }
+    SetActive(m_equirementObjNoSelect[i], true);
+    if (std::find(m_allSkillList.begin(), m_allSkillList.end(), needs[i]) != m_allSkillList.end())
+      SetActive(m_equirementObjSelect[i], true);
+  }
+}
+
 // ---- the manager ----
 
 QVEnterGameUIMgr::QVEnterGameUIMgr() : QVBaseUIMgr(kUIName) {}
@@ -143,6 +202,11 @@ void QVEnterGameUIMgr::Init() {
   Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
                                                  [this](const QVProtocol::RspMsgCntx& r) { OnEnterGameUIResp(r); });
   if (m_view->m_root) {
+    m_sendInfo = nullptr;
+    if (engine::GameObject* send = m_view->m_root->Find("Body/SendUI")) {
+      m_sendInfo = send->GetComponent<QVEnterGameUIRun>();
+      if (!m_sendInfo) m_sendInfo = send->AddComponent<QVEnterGameUIRun>();
+    }
     m_VXArray = m_view->m_getBtns;
     m_VxPanel = m_view->m_petIcon;
   } else {
@@ -230,6 +294,11 @@ void QVEnterGameUIMgr::SetUIData() {
     if (v.m_tip2Label) v.m_tip2Label->set_text(tip);
   } else if (m_typeNum == FORMATION_SEND_TASK) {
     for (const auto& b : m_VXArray) SetActive(b, false);
+    const std::optional<int32_t> task = SendTaskId();
+    if (m_sendInfo && task) {
+      m_sendInfo->gameObject()->SetActive(true);
+      m_sendInfo->SetUIData(*task, GetSendCardList(Data().GetFormationSend().m_FormationInfo));
+    }
   } else if (m_typeNum == FORMATION_MINE) {
     m_OpenTotal = 3;
   }
@@ -433,11 +502,13 @@ void QVEnterGameUIMgr::SetPetListYes() {
     m_DicAwardGoGame[static_cast<int>(idx)] = entry;
     auto* listener = uikit::UIEventListener::Get(entry);
     listener->onClick = [this](engine::GameObject* go) { OnClickPvpList(go); };
-    if (m_typeNum == FORMATION_SEND_TASK)
-      listener->onPress = [this](engine::GameObject* go, bool) {
-        int64_t id = 0;
-        if (ParseId(go->name(), id)) m_sendPetid = id;
-      };
+    if (m_typeNum == FORMATION_SEND_TASK) {
+      listener->onPress = [this](engine::GameObject* go, bool pressed) { OnClicPetButton(go, pressed); };
+      if (engine::GameObject* fight = entry->Find("Fight")) {
+        fight->SetActive(true);
+        if (auto* l = fight->GetComponent<uikit::UILabel>()) l->set_text(std::to_string(Mgr().GetPetPowerNum(c)));
+      }
+    }
     ++p;
   }
   if (grid && !manual) {
@@ -563,6 +634,31 @@ void QVEnterGameUIMgr::RemovePvpList(engine::GameObject* icon) {
     if (go.Get() == icon) go = nullptr;
   engine::Destroy(icon);
   SetTeamEntries(entries);
+  RefreshSendLater();
+}
+
+std::optional<int32_t> QVEnterGameUIMgr::SendTaskId() const {
+  if (s_sendTaskId) return s_sendTaskId();
+  engine::Debug::LogWarning("QVEnterGameUIMgr: no dispatch main window to ask for its task");
+  return std::nullopt;
+}
+
+void QVEnterGameUIMgr::RefreshSendLater() {
+  if (m_typeNum != FORMATION_SEND_TASK) return;
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0.05f, [this] { SetSendData(); });
+}
+
+void QVEnterGameUIMgr::OnClicPetButton(engine::GameObject* entry, bool) {
+  if (m_typeNum != FORMATION_SEND_TASK || !entry) return;
+  int64_t id = 0;
+  if (ParseId(entry->name(), id)) m_sendPetid = id;
+  RefreshSendLater();
+}
+
+void QVEnterGameUIMgr::SetSendData() {
+  if (m_typeNum != FORMATION_SEND_TASK || !m_sendInfo) return;
+  const std::optional<int32_t> task = SendTaskId();
+  if (task) m_sendInfo->SetUIData(*task, GetSendCardList(GetTeam()));
 }
 
 void QVEnterGameUIMgr::OnClickGetFruitBtn(engine::GameObject* button) {
@@ -586,6 +682,7 @@ void QVEnterGameUIMgr::OnClickGetFruitBtn(engine::GameObject* button) {
     s_openHeldItemChooser(*card, 1);
   else
     engine::Debug::LogWarning("QVEnterGameUIMgr: no held-item chooser to open");
+  RefreshSendLater();
 }
 
 void QVEnterGameUIMgr::OnEnterGameUIResp(const QVProtocol::RspMsgCntx& rsp) {

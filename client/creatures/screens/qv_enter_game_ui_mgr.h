@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ class QVEnterGameUI {
   engine::Handle<uikit::UILabel> m_titleLabel, m_tip2Label;
 };
 
+// The dispatch panel of the formation screen: the task's required power, the
+// team's power (red below it, green otherwise) and its skill requirements.
+class QVEnterGameUIRun : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVEnterGameUIRun)
+  std::array<engine::Handle<engine::GameObject>, 4> m_equirementObjNoSelect, m_equirementObjSelect;
+  engine::Handle<uikit::UILabel> m_needFight, m_nowFight;
+  std::vector<int> m_allSkillList;
+
+  void SetUIData(int32_t sendTaskId, const std::vector<protocol::Card>& cards);
+  static int32_t GetAllPower(const std::vector<protocol::Card>& cards);
+
+ protected:
+  void Awake() override;
+};
+
 class QVEnterGameUIMgr : public QVBaseUIMgr {
  public:
   static constexpr const char* kUIName = "QVEnterGameUI";
@@ -50,6 +67,10 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
 
   // The held-item chooser (the item screens'): creature, item position; unset, logged.
   static inline std::function<void(const protocol::Card& card, int32_t itemPos)> s_openHeldItemChooser;
+
+  // The task the open dispatch main window staffs (the activities'); none
+  // without that window. Unset, logged.
+  static inline std::function<std::optional<int32_t>()> s_sendTaskId;
 
   void Init() override;
   void Close() override;
@@ -66,6 +87,8 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
   void OnClickGetFruitBtn(engine::GameObject* button);
   void GetBack1() {}
   void GetBack2() {}
+  void OnClicPetButton(engine::GameObject* entry, bool pressed);
+  void SetSendData();
   void OnClickGoGame(engine::GameObject* button);
   void OnClickCloseButton(engine::GameObject* button);
   void CloseUI();
@@ -86,6 +109,7 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
   engine::Handle<engine::GameObject> m_VxPanel;
   int32_t m_OpenTotal = 6;
   std::array<engine::Handle<engine::GameObject>, 6> m_VXArray;
+  engine::Handle<QVEnterGameUIRun> m_sendInfo;
   std::unique_ptr<QVEnterGameUI> m_view;
 
  private:
@@ -99,5 +123,7 @@ class QVEnterGameUIMgr : public QVBaseUIMgr {
   std::string StartingTeam();
   void SetTeamEntries(std::vector<std::string> entries);
   engine::GameObject* Position(int32_t n) const;  // from 1
+  std::optional<int32_t> SendTaskId() const;
+  void RefreshSendLater();
   void SaveIfChanged(int32_t wireType, const std::string& team, const std::string& stored);
 };

@@ -9,6 +9,8 @@
 #include "client/creatures/screens/qv_team_screens.h"
 #include "client/creatures/screens/team_screens_test_support.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 
@@ -37,15 +39,20 @@ class FormationScreen : public TeamScreensTest {
   }
   void TearDown() override {
     QVEnterGameUIMgr::s_openHeldItemChooser = nullptr;
+    QVEnterGameUIMgr::s_sendTaskId = nullptr;
+    QVUIConfigTables::SetCurrent(nullptr);
+    QVUISystem::SetHooks({});
     QVUIDataMgr::Instance()->ResetForTests();
     QVUISystem::Instance()->ResetForTests();
     TeamScreensTest::TearDown();
   }
 
-  // Owned creatures: (serial id, species, level, quality); species 1 is water.
+  // Owned creatures: (serial id, species, level, quality); species 1 is water, of rarity 2.
   void Own(std::vector<std::tuple<int64_t, int32_t, int32_t, int32_t>> cards) {
     auto& t = UseTable();
-    AddSpecies(t, 1).m_elementType2 = 10;
+    auto& water = AddSpecies(t, 1);
+    water.m_elementType2 = 10;
+    water.m_rare = 2;
     AddSpecies(t, 2).m_elementType1 = 9;
     AddSpecies(t, 5).m_type = 5;  // improvement material
     LogIn([&](testkit::DevAccount& acc) {
@@ -255,6 +262,63 @@ TEST_F(FormationScreen, TheAttackStyleHandsOverOnlyByItsChallenge) {
   Open(GOGAME_ATTACK, FORMATION_PVP_ROYAL);
   Tap(At("Body/CloseButton"));
   EXPECT_EQ(gyms.size(), 1u);
+}
+
+TEST_F(FormationScreen, TheDispatchPanelWeighsTheTeamAgainstTheTask) {
+  Own({{81, 1, 10, 1}, {82, 2, 10, 1}});
+  auto tables = std::make_shared<QVUIConfigTables>();
+  auto send = std::make_shared<LocalDataProto::QVSendInfo>();
+  auto& task = send->m_SendList.emplace_back();
+  task.m_sendId = 5;
+  task.m_recommendPower = 100000;
+  task.m_requirementId1 = 3;
+  task.m_requirementId2 = 4;
+  auto& rare = send->m_SendSkill.emplace_back();
+  rare.m_sendSkill = 3;
+  rare.m_sendSkillIcon = "send_skill_3";
+  rare.m_additionTypee = 1;
+  rare.m_type_1 = 2;
+  auto& force = send->m_SendForceList.emplace_back();
+  force.m_playerLv = 12;
+  force.m_recommendForce = 1.5f;
+  tables->m_QVSendInfo = send;
+  QVUIConfigTables::SetCurrent(tables);
+  QVUISystem::Hooks hooks;
+  hooks.playerLevel = [] { return 12; };
+  QVUISystem::SetHooks(hooks);
+  QVEnterGameUIMgr::s_sendTaskId = [] { return std::optional<int32_t>(5); };
+  engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
+  std::vector<std::string> dispatched;
+  events::Messenger::AddListener<std::string>(297, this + 6, [&](const std::string& t) { dispatched.push_back(t); });
+  QVUIDataMgr::Instance()->GetFormationSend().m_FormationInfo = "81,0,0,0,0,0";
+
+  QVEnterGameUIMgr& ui = Open(GOGAME_DEFEND, FORMATION_SEND_TASK);
+  ASSERT_TRUE(At("Body/SendUI")->activeSelf());
+  EXPECT_FALSE(At("Body/PetIcon/Pos1/GetBtn")->activeSelf());
+  EXPECT_EQ(At("Body/SendUI/NeedFight")->GetComponent<uikit::UILabel>()->text(), "150000");
+  const std::string power81 = std::to_string(Mgr().GetPetPowerNum(*Mgr().GetPbCard(81)));
+  EXPECT_EQ(At("Body/SendUI/NowFight")->GetComponent<uikit::UILabel>()->text(), "[FF0000FF]" + power81 + "[-]");
+  EXPECT_TRUE(At("Body/SendUI/NoSelect1")->activeSelf());
+  EXPECT_EQ(At("Body/SendUI/NoSelect1")->GetComponent<uikit::UISprite>()->spriteName(), "send_skill_3");
+  EXPECT_TRUE(At("Body/SendUI/Select1")->activeSelf());  // the rarity-2 creature brings it
+  EXPECT_TRUE(At("Body/SendUI/NoSelect2")->activeSelf());  // no row for skill 4: shown unmet
+  EXPECT_FALSE(At("Body/SendUI/Select2")->activeSelf());
+  EXPECT_FALSE(At("Body/SendUI/NoSelect3")->activeSelf());
+  EXPECT_EQ(Entry(82)->Find("Fight")->GetComponent<uikit::UILabel>()->text(),
+            std::to_string(Mgr().GetPetPowerNum(*Mgr().GetPbCard(82))));
+
+  Tap(Entry(82));
+  EXPECT_EQ(ui.m_sendPetid, 82);
+  engine::Engine::RunFor(0.1);
+  const int32_t both = Mgr().GetPetPowerNum(*Mgr().GetPbCard(81)) + Mgr().GetPetPowerNum(*Mgr().GetPbCard(82));
+  EXPECT_EQ(At("Body/SendUI/NowFight")->GetComponent<uikit::UILabel>()->text(), "[FF0000FF]" + std::to_string(both) + "[-]");
+
+  task.m_recommendPower = 0;  // now the team is enough
+  Tap(At("Body/PetIcon/Pos2")->FindChild("82"));
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(At("Body/SendUI/NowFight")->GetComponent<uikit::UILabel>()->text(), "[00FF00FF]" + power81 + "[-]");
+  Tap(At("Body/CloseButton"));
+  EXPECT_EQ(dispatched, (std::vector<std::string>{"81,0,0,0,0,0"}));
 }
 
 }  // namespace
