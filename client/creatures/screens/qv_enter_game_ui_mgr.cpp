@@ -86,11 +86,13 @@ void SetTouchBox(engine::GameObject* go, float w, float h, bool on) {
   box->set_enabled(on);
 }
 
+// The share of its maximum HP a creature has; without a maximum to weigh
+// against, a creature with HP counts as whole and one without as fainted.
 float HpRatio(const protocol::Card& card) {
   const auto* species = Mgr().GetLocalCharacter(card);
-  if (!species) return 0;
-  const int32_t maxHp = Mgr().GetCharacterAbility(card, *species).m_hp;
-  return maxHp > 0 ? static_cast<float>(card.hp) / static_cast<float>(maxHp) : 0.0f;
+  const int32_t maxHp = species ? Mgr().GetCharacterAbility(card, *species).m_hp : 0;
+  if (maxHp <= 0) return card.hp > 0 ? 1.0f : 0.0f;
+  return static_cast<float>(card.hp) / static_cast<float>(maxHp);
 }
 
 }  // namespace

@@ -131,6 +131,27 @@ TEST_F(FormationScreen, TheChampionRoadLeavesOutLowLevelsBeforeMovingUp) {
   }
 }
 
+TEST_F(FormationScreen, TheChampionRoadListsTheFaintedLastAndRefusesThem) {
+  Own({{301, 1, 20, 1}, {302, 1, 30, 1}, {303, 1, 25, 1}, {304, 1, 25, 1}});
+  std::vector<protocol::Card> cards;
+  for (auto [id, hp] : std::vector<std::pair<int64_t, int32_t>>{{301, 0}, {302, 1}, {303, 5}, {304, 5}}) {
+    protocol::Card c = *Mgr().GetPbCard(id);
+    c.hp = hp;
+    cards.push_back(c);
+  }
+  QVUIDataMgr::Instance()->OpenVictorylaneAttackUI(cards, "0,0,0,0,0,0");
+  engine::Engine::RunFrame();
+  // The sample species have no stats: whoever has HP counts as whole, so the
+  // higher level comes first; the fainted one last.
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"302", "303", "304", "301"}));
+  Tap(Entry(301));
+  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_307");
+  EXPECT_EQ(QVEnterGameUIMgr::Current()->m_GoTeam, "0,0,0,0,0,0");
+  Tap(Entry(303));
+  EXPECT_EQ(QVEnterGameUIMgr::Current()->m_GoTeam, "303,0,0,0,0,0");
+  EXPECT_TRUE(Entry(303)->Find("Blood")->activeSelf());
+}
+
 TEST_F(FormationScreen, TheMineTakesThreeAndAFourthTapDoesNothing) {
   Own({{11, 1, 10, 1}, {12, 1, 10, 1}, {13, 1, 10, 1}, {14, 1, 10, 1}});
   QVEnterGameUIMgr& ui = Open(GOGAME_DEFEND, FORMATION_MINE);

@@ -9,6 +9,7 @@
 #include "client/creatures/screens/qv_ui_character_sort_btn_list.h"
 #include "client/creatures/screens/qv_ui_hero_teams_panel.h"
 #include "client/creatures/screens/team_screens_test_support.h"
+#include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
 
 namespace {
@@ -215,6 +216,34 @@ TEST_F(TeamEditor, ThePvpTabFollowingThePveTeamRefusesEdits) {
   EXPECT_FALSE(w->m_sorBtnListCS->IsUnfolded());
   EXPECT_EQ(Cell(103)->gameObject()->name(), "slot000");  // the PvP team's own copy is empty
   EXPECT_EQ(Cell(101)->gameObject()->name(), "slot002");
+}
+
+TEST_F(TeamEditor, SwitchingTheSharingOnCopiesThePveTeamIntoThePvpRow) {
+  Start(3);
+  Teams().m_isUsePveFormation = false;
+  QVTeamsWindow* w = Open();
+  EXPECT_FALSE(w->m_usePveFormationToggle->value());
+  Tap(Cell(102)->gameObject());  // onto the PvE team
+  Tap(w->m_pvpTeamToggle->gameObject());
+  EXPECT_TRUE(Panel().m_pvpHeroTeam[0]->IsEmpty());
+  Tap(w->m_usePveFormationToggle->gameObject());
+  EXPECT_TRUE(Teams().m_isUsePveFormation);
+  EXPECT_EQ(Teams().GetPvpTeamInfo().m_cacheList[1], 101);
+  EXPECT_EQ(Teams().GetPvpTeamInfo().m_cacheList[2], 102);
+  EXPECT_EQ(Panel().m_pvpHeroTeam[1]->GetItemSerId(), 102);
+  // Closing saves both teams in one request.
+  std::vector<protocol::UpdateFormationCS> saves;
+  dev_.SetHandler(1502, [&saves](testkit::DevServer&, testkit::DevAccount&, const testkit::ReceivedRequest& req) {
+    protocol::UpdateFormationCS msg;
+    EXPECT_TRUE(protocol::Decode(req.body, msg));
+    saves.push_back(msg);
+    return testkit::ScriptReply::Frames({testkit::ScriptFrame::Ok(req.id)});
+  });
+  Tap(w->m_closeBtn.Get());
+  ASSERT_TRUE(Replied(1502));
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].formations.size(), 2u);
+  EXPECT_TRUE(saves[0].usePVEFormation);
 }
 
 }  // namespace
