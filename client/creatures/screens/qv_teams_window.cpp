@@ -303,13 +303,21 @@ void QVTeamsWindow::StartWithInstance(const QVInstanceItem::Info& instance) {
 }
 
 void QVTeamsWindow::CloseWindow() {
+  if (m_saving || m_starting) return;
   m_isClosed = true;
-  if (!Teams().CheckAndSendUpdateFormationReq()) QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_TEAMS);
+  if (Teams().CheckAndSendUpdateFormationReq())
+    m_saving = true;
+  else
+    QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_TEAMS);
 }
 
 void QVTeamsWindow::StartBattleBtnEvent() {
+  if (m_saving || m_starting) return;
   m_isGoToBattle = true;
-  if (!Teams().CheckAndSendUpdateFormationReq()) StartBattleReq();
+  if (Teams().CheckAndSendUpdateFormationReq())
+    m_saving = true;
+  else
+    StartBattleReq();
 }
 
 void QVTeamsWindow::StartBattleReq() {
@@ -335,6 +343,7 @@ void QVTeamsWindow::StartBattleReq() {
         start.difficultyLevel = sources().currDifficulty();
       else
         engine::Debug::LogWarning("QVTeamsWindow: no difficulty source; the level starts at difficulty 0");
+      m_starting = true;
       HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_START_BATTLE_1202), start);
       return;
     }
@@ -342,6 +351,7 @@ void QVTeamsWindow::StartBattleReq() {
     case QVInstanceType::E_PLUNDER: {
       if (Teams().GetPvpTeamHeroAmount() < 1) return noHero();
       const bool pvp = battle.m_type == QVInstanceType::E_PVP;
+      m_starting = true;
       if (pvp) {
         protocol::StartChallengeCS start;
         start.targetId = static_cast<int32_t>(battle.m_targetId);
@@ -355,6 +365,7 @@ void QVTeamsWindow::StartBattleReq() {
     }
     case QVInstanceType::E_PLUNDER_FIGHT_BACK:
       if (Teams().GetPvpTeamHeroAmount() < 1) return noHero();
+      m_starting = true;
       HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632), 0);
       return;
     default:
@@ -385,6 +396,8 @@ void QVTeamsWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     case ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1603):
     case ToInt(ProtocolId::E_START_PLUNDER_MSG_1623):
     case ToInt(ProtocolId::E_PLUNDER_FIGHT_BACK_START_1632):
+      if (!m_starting) return;  // another screen's start
+      m_starting = false;
       if (rsp.code != 0) {
         QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
         return;
@@ -398,6 +411,7 @@ void QVTeamsWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
       }
       return;
     case ToInt(ProtocolId::E_UPDATE_FORMATION_1502):
+      m_saving = false;
       if (rsp.code != 0) {
         QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
         m_isClosed = false;

@@ -90,4 +90,8 @@ class QVTeamsWindow : public QVUIWindow {
   void RenameSlots();
   void UsePveFormationOnToggle();
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+
+  // A save or a battle start is out: further presses wait for its answer.
+  bool m_saving = false;
+  bool m_starting = false;
 };

@@ -133,6 +133,7 @@ TEST_F(TeamEditor, StartSavesFirstThenStartsTheLevel) {
   DragOnto(Cell(103), Panel().m_pveHeroTeam[2].Get());
   EXPECT_EQ(Teams().GetPveTeamInfo().m_cacheList[3], 103);
   Tap(w->m_startBattleBtn.Get());
+  Tap(w->m_startBattleBtn.Get());  // pressed again while the save is out: nothing more is sent
   ASSERT_TRUE(Replied(1502));
   ASSERT_TRUE(Replied(1202));
   EXPECT_EQ(Sent(), (std::vector<int32_t>{1502, 1202}));
