@@ -272,6 +272,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVWorldHooks::Install();
   QVPvpArea::Install();
   QVGuildHooks::Install();
+  QVTeamScreens::Install();
   QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };
@@ -279,7 +280,6 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVPveArea::Install();
-  QVTeamScreens::Install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
