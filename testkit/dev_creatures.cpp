@@ -292,6 +292,33 @@ void DevServer::InstallCreatureHandlers() {
   };
 
   InstallDevCentre(*this);
+  // The team screens: a held item put on a creature (1411) and a creature's
+  // nickname (1424), each answered with the changed creature (1401).
+  handlers_[ToInt(ProtocolId::E_EQUIP_1411)] = [](DevServer& server, DevAccount& acc,
+                                                         const ReceivedRequest& req) {
+    protocol::PutOnEquipmentCS put;
+    if (!protocol::Decode(req.body, put)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    protocol::Card* card = FindCreature(acc.game, put.cardId);
+    if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    std::erase_if(card->equipments, [&](const protocol::Equipment& e) { return e.pos == put.pos; });
+    protocol::Equipment& e = card->equipments.emplace_back();
+    e.itemId = put.itemId;
+    e.pos = put.pos;
+    return server.Reply(acc, ScriptFrame::Ok(req.id), {CreaturesFrame({*card})});
+  };
+  handlers_[ToInt(ProtocolId::E_CHARACTER_RENAME_1424)] = [](DevServer& server, DevAccount& acc,
+                                                                    const ReceivedRequest& req) {
+    protocol::CardChangeNameCS rename;
+    if (!protocol::Decode(req.body, rename)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    protocol::Card* card = FindCreature(acc.game, rename.cardId);
+    if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    const std::string name = rename.newName.value_or("");
+    if (name.empty() || name.size() > 24)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "That name cannot be used.")});
+    card->name = name;
+    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardChangeNameSC())),
+                        {CreaturesFrame({*card})});
+  };
 }
 
 }  // namespace testkit

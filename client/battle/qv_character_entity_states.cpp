@@ -11,6 +11,7 @@
 #include "client/battle/qv_character_entity_states.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_healing.h"
+#include "client/core/qv_blink_routine.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
@@ -134,17 +135,8 @@ void QVCharacterEntity::PrepareAttackStateExit() {
 }
 
 engine::Routine QVCharacterEntity::CheckAndDoBlink() {
-  for (;;) {
-    if (!HaveExceptionBuffer()) {
-      // Blinking is presentation: the engine's own random, never the battle's.
-      co_await engine::WaitForSeconds(engine::Random::Range(3.0f, 6.0f));
-      SetEmoji(kEmojiEyeClose);
-      co_await engine::WaitForSeconds(0.1f);
-      ResetEmoji();
-    } else {
-      co_await engine::NextPoll();
-    }
-  }
+  return QVBlinkRoutine([this] { SetEmoji(kEmojiEyeClose); }, [this] { ResetEmoji(); },
+                        [this] { return HaveExceptionBuffer() != nullptr; });
 }
 
 // ---- hits ----

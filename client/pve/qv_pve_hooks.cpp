@@ -3,6 +3,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/creatures/screens/qv_teams_window.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_pve_prepare_window.h"
@@ -43,6 +44,12 @@ void QVPveArea::Install() {
     return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
   };
   QVUIDataHooks::Get().actions[kCreateChapterWindow] = [](int64_t) { QVPvePrePareWindow::Create(nullptr); };
+  QVTeamsWindow::sources().currDifficulty = [] { return QVInstanceDataMgr::SharedInstance()->m_currDifficulty; };
+  QVTeamsWindow::sources().chapterBattleMap = [](std::int32_t chapterId) -> std::optional<std::string> {
+    const auto* chapter = QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
+    if (!chapter) return std::nullopt;
+    return chapter->m_battleMap;
+  };
 }
 
 void QVPveArea::Uninstall() {
@@ -50,5 +57,6 @@ void QVPveArea::Uninstall() {
   QVBattleResultSources::Current().setFinishedLevelStar = nullptr;
   QVBattleEntityManager::s_isPassLevel = nullptr;
   QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
+  QVTeamsWindow::sources() = {};
   QVPveHooks::Get() = {};
 }

@@ -32,6 +32,7 @@
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_team_screens.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
@@ -279,6 +280,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVWorldHooks::Install();
   QVPvpArea::Install();
   QVGuildHooks::Install();
+  QVTeamScreens::Install();
   QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
+#include "client/creatures/screens/qv_new_fetter_coming_window.h"
+#include "client/creatures/screens/qv_teams_window.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -93,7 +96,10 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
-        {"QVAvatarMgr::Environment.addUiAvatarAnimation", "QVUISystem::Hooks.addAvatarAnimation", "QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVUICharacterCollectedSlot::s_openCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "QVLoginHooks.startOrStopBlink", "reply 2100"});
+        {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVUICharacterCollectedSlot::s_openCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
+    add("the held-item chooser and the heroes window's bond page (not built)",
+        {"QVEnterGameUIMgr::s_openHeldItemChooser", "QVNewFetterComingWindow::s_openFetterPage"});
+    add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1461", "reply 2400", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -162,6 +168,9 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
       {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
       {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
+      {"QVEnterGameUIMgr::s_openHeldItemChooser", bool(QVEnterGameUIMgr::s_openHeldItemChooser)},
+      {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
+      {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
       {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
@@ -213,6 +222,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
       {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
+      {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
   };
 }
 

@@ -39,26 +39,6 @@ engine::GameObject* EffectAt(const engine::GameObject& cell, const char* asset) 
 
 }  // namespace
 
-// ---- the team editor's queries ----
-
-QVUIHeroTeamsPanel* QVUIHeroTeamsPanel::m_instance = nullptr;
-
-QVUIHeroTeamsPanel::~QVUIHeroTeamsPanel() {
-  if (m_instance == this) m_instance = nullptr;
-}
-
-bool QVUIHeroTeamsPanel::HeroIsOnCurrSelectedTeam(int64_t serialId) {
-  return m_instance && m_instance->IsOnSelectedTeam(serialId);
-}
-
-bool QVUIHeroTeamsPanel::CurrTeamIsContainHero(int64_t serialId) {
-  return m_instance && m_instance->SelectedTeamContains(serialId);
-}
-
-bool QVUIHeroTeamsPanel::CurrTeamIsContainSameClass(int32_t classId) {
-  return m_instance && m_instance->SelectedTeamHasClass(classId);
-}
-
 // ---- review ----
 
 engine::GameObject* QVUICharacterReviewSlot::CreateByCardInfo(std::shared_ptr<protocol::Card> card, bool hideName,

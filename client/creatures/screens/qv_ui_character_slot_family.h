@@ -9,29 +9,9 @@
 #include <vector>
 
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_ui_hero_teams_panel.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
-
-// The team editor's questions about the team it edits. The editor panel
-// registers itself while it lives; with none live every query answers false.
-class QVUIHeroTeamsPanel {
- public:
-  virtual ~QVUIHeroTeamsPanel();
-  // Makes this the live panel (or none).
-  static void SetCurrent(QVUIHeroTeamsPanel* panel) { m_instance = panel; }
-
-  static bool HeroIsOnCurrSelectedTeam(int64_t serialId);
-  static bool CurrTeamIsContainHero(int64_t serialId);
-  static bool CurrTeamIsContainSameClass(int32_t classId);
-
- protected:
-  virtual bool IsOnSelectedTeam(int64_t serialId) const = 0;
-  virtual bool SelectedTeamContains(int64_t serialId) const = 0;
-  virtual bool SelectedTeamHasClass(int32_t classId) const = 0;
-
- private:
-  static QVUIHeroTeamsPanel* m_instance;
-};
 
 class QVUICharacterReviewSlot : public QVUICharacterBaseSlot {
  public:

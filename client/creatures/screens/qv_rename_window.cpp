@@ -1,0 +1,96 @@
+#include "client/creatures/screens/qv_rename_window.h"
+
+#include "client/core/qv_macro.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_widget_kinds.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ToInt;
+
+engine::GameObject* QVRenameWindow::Create(int64_t cardId, std::optional<std::string> oldName, Callback confirmCallback,
+                                           Callback cancelCallback, engine::GameObject* parentGo) {
+  qvui::RegisterWidgetKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("QVRenameWindow: asset ") + kAsset + " is missing");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  go->transform().localPosition = {800, -800, 800};
+  auto* window = go->AddComponent<QVRenameWindow>();
+  window->Show(cardId, std::move(oldName), std::move(confirmCallback), std::move(cancelCallback), parentGo);
+  return go;
+}
+
+void QVRenameWindow::Show(int64_t cardId, std::optional<std::string> oldName, Callback confirmCallback,
+                          Callback cancelCallback, engine::GameObject* parentGo) {
+  m_currCardId = cardId;
+  m_oldName = std::move(oldName);
+  m_confirmCallback = std::move(confirmCallback);
+  m_cancelCallback = std::move(cancelCallback);
+  m_parentGo = parentGo;
+  if (m_nameInputCS) m_nameInputCS->set_value(m_oldName.value_or(""));
+}
+
+void QVRenameWindow::Awake() {
+  engine::GameObject* r = gameObject();
+  m_confirmBtn = r->Find("Panel/ConfirmBtn");
+  m_cancelBtn = r->Find("Panel/CancelBtn");
+  if (engine::GameObject* in = r->Find("Panel/NameInput")) m_nameInputCS = in->GetComponent<uikit::UIInput>();
+  if (!m_confirmBtn || !m_cancelBtn || !m_nameInputCS)
+    engine::Debug::LogError("QVRenameWindow: the layout lacks a button or the name input");
+  if (m_confirmBtn) uikit::UIEventListener::Get(m_confirmBtn.Get())->onClick = [this](engine::GameObject*) { OnConfirm(); };
+  if (m_cancelBtn) uikit::UIEventListener::Get(m_cancelBtn.Get())->onClick = [this](engine::GameObject*) { OnCancel(); };
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
+                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+}
+
+void QVRenameWindow::OnDestroy() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+void QVRenameWindow::Finish(const Callback& callback) {
+  if (callback) callback();
+  if (m_parentGo) engine::Destroy(m_parentGo.Get());
+  engine::Destroy(gameObject());
+}
+
+void QVRenameWindow::OnConfirm() {
+  if (m_waiting) return;
+  const std::string name = m_nameInputCS ? m_nameInputCS->value() : std::string();
+  if (name.empty()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("INPUT_NAME_INVALID"));
+    return;
+  }
+  if (m_oldName && name == *m_oldName) {
+    Finish(m_confirmCallback);
+    return;
+  }
+  protocol::CardChangeNameCS msg;
+  msg.cardId = m_currCardId;
+  msg.newName = name;
+  m_waiting = true;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_CHARACTER_RENAME_1424), msg);
+}
+
+void QVRenameWindow::OnCancel() { Finish(m_cancelCallback); }
+
+void QVRenameWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_CHARACTER_RENAME_1424)) return;
+  m_waiting = false;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  Finish(m_confirmCallback);
+}

@@ -1,0 +1,37 @@
+#include "client/creatures/screens/qv_team_screens.h"
+
+#include "client/core/qv_avatar_mgr.h"
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
+#include "client/creatures/screens/qv_ui_avatar_animation.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+void AddAvatarAnimation(engine::GameObject* model) {
+  if (model && !model->GetComponent<QVUIAvatarAnimation>()) model->AddComponent<QVUIAvatarAnimation>();
+}
+
+}  // namespace
+
+namespace QVTeamScreens {
+
+void Install() {
+  QVCreatureWidgetKinds::Register();
+  if (!QVEnterGameUIMgr::Current()) QVUISystem::Instance()->CreateUIMgr<QVEnterGameUIMgr>();
+  QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
+  env.addUiAvatarAnimation = AddAvatarAnimation;
+  QVAvatarMgr::SetEnvironment(std::move(env));
+  QVUISystem::hooks().addAvatarAnimation = AddAvatarAnimation;
+  QVLoginHooks::Get().startOrStopBlink = [](engine::GameObject* model, bool on) {
+    auto* animation = model ? model->GetComponent<QVUIAvatarAnimation>() : nullptr;
+    if (animation)
+      animation->StartOrStopBlink(on);
+    else
+      engine::Debug::LogWarning("QVTeamScreens: the model has no window animation to blink");
+  };
+}
+
+}  // namespace QVTeamScreens

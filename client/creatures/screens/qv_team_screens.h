@@ -1,0 +1,7 @@
+#pragma once
+// Start-up of the team screens: the formation screen's manager under its UI
+// name. Main thread only.
+
+namespace QVTeamScreens {
+void Install();
+}
