@@ -149,6 +149,7 @@ DevServer::DevServer() {
   InstallDevSocial(*this);
   InstallCreatureHandlers();
   InstallWorldHandlers();
+  InstallDevRunes(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -23,6 +23,7 @@
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
+#include "testkit/dev_runes.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -50,6 +51,7 @@ struct DevAccount {
   DevShopState shop{};
   DevSocialState social{};
   DevPveState pve{};
+  DevRuneState runes{};
 };
 
 class DevServer {

@@ -182,10 +182,10 @@ TEST_F(RuneModelTest, KindFilterIntersectsGroupsAndUnitesChoices) {
   // Green and blue with one star: the six Ember kinds, not the two-star Frost kind.
   EXPECT_EQ(ids(endeavor::FilterKinds(all, {2, 3}, {1}, {})),
             (std::vector<int32_t>{391001, 391002, 391003, 391004, 391005, 391006}));
-  EXPECT_EQ(ids(endeavor::FilterKinds(all, {2, 3}, {2, 3}, {})), std::vector<int32_t>{kFrostTop});
-  EXPECT_EQ(ids(endeavor::FilterKinds(all, {}, {3}, {})), std::vector<int32_t>{kFrostThree});
+  EXPECT_EQ(ids(endeavor::FilterKinds(all, {2, 3}, {2, 3}, {})), (std::vector<int32_t>{kFrostTop, kFrostThree}));
+  EXPECT_EQ(ids(endeavor::FilterKinds(all, {}, {3}, {})), (std::vector<int32_t>{kFrostThree, kFrostSpire}));
   EXPECT_EQ(ids(endeavor::FilterKinds(all, {1}, {}, {3})), (std::vector<int32_t>{}));  // no level-10 row
-  EXPECT_EQ(endeavor::FilterKinds(all, {4}, {}, {1}).size(), 1u);
+  EXPECT_EQ(ids(endeavor::FilterKinds(all, {4}, {}, {1})), std::vector<int32_t>{kFrostSpire});
   EXPECT_TRUE(endeavor::FilterKinds(all, {}, {}, {}).empty());
 }
 

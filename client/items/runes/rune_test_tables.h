@@ -14,10 +14,11 @@ namespace rune_test {
 using LocalDataProto::QVLocalRunesProperty;
 
 constexpr int32_t kEmberSet = 1;  // kinds 391001..391006, one star, positions 1..6
-constexpr int32_t kFrostSet = 2;  // kinds 392001 (two stars, position 1), 392002 (three stars, position 2)
+constexpr int32_t kFrostSet = 2;  // 392001 (two stars, position 1), 392002 and 392003 (three stars)
 constexpr int32_t kEmberTop = 391001;
 constexpr int32_t kFrostTop = 392001;
 constexpr int32_t kFrostThree = 392002;
+constexpr int32_t kFrostSpire = 392003;  // three stars, position 3, purple
 constexpr int32_t kFeed50 = 393050, kFeed30 = 393030, kFeed20 = 393020;  // one level, that much experience
 
 inline QVLocalRunesProperty Prop(int32_t attribute, int32_t percentageType, float num, int32_t petType = 1) {
@@ -42,6 +43,7 @@ inline std::shared_ptr<LocalDataProto::QVLocalRuneSys> Tables() {
   for (int32_t p = 1; p <= 6; ++p) kind(391000 + p, 1, p, kEmberSet, 1);
   kind(kFrostTop, 2, 1, kFrostSet, 1);
   kind(kFrostThree, 3, 2, kFrostSet, 1);
+  kind(kFrostSpire, 3, 3, kFrostSet, 1);
   kind(kFeed50, 1, 4, kFrostSet, 50);
   kind(kFeed30, 1, 5, kFrostSet, 30);
   kind(kFeed20, 1, 6, kFrostSet, 20);
@@ -87,8 +89,8 @@ inline std::shared_ptr<LocalDataProto::QVLocalRuneSys> Tables() {
   return sys;
 }
 
-// Item records of the kinds: the Ember set green, the Frost kinds blue and
-// purple, the materials white.
+// Item records of the kinds: the Ember set green, the Frost kinds blue but
+// the spire purple, the materials white.
 inline void AddItems(LocalDataProto::QVLocalItemList& items) {
   auto add = [&](int32_t id, const std::string& name, int32_t quality) {
     auto& r = items.m_itemList.emplace_back();
@@ -101,7 +103,8 @@ inline void AddItems(LocalDataProto::QVLocalItemList& items) {
   };
   for (int32_t p = 1; p <= 6; ++p) add(391000 + p, "Ember Shard " + std::to_string(p), 2);
   add(kFrostTop, "Frost Shard", 3);
-  add(kFrostThree, "Frost Crown", 4);
+  add(kFrostThree, "Frost Crown", 3);
+  add(kFrostSpire, "Frost Spire", 4);
   add(kFeed50, "Grey Pebble L", 1);
   add(kFeed30, "Grey Pebble M", 1);
   add(kFeed20, "Grey Pebble S", 1);
