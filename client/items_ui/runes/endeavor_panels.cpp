@@ -199,6 +199,7 @@ void UIEndeavorPopUpLeftPanel::UpdatePanel() {
       Show(m_AllSelect, false);
       break;
     case enStateType::SelectType:
+      GroupBySet();
       Show(m_AllSelect, false);
       ShowSetRunes(m_CurrentPanelState.v_ItemType);
       break;
@@ -246,6 +247,17 @@ void UIEndeavorPopUpLeftPanel::OnClickBtnBack(enUIBtnType type) {
   }
 }
 
+void UIEndeavorPopUpLeftPanel::GroupBySet() {
+  m_AllTypeData.clear();
+  for (const auto& m : m_Data) {
+    auto it = std::find_if(m_AllTypeData.begin(), m_AllTypeData.end(), [&](const auto& e) { return e.first == m->v_Type; });
+    if (it == m_AllTypeData.end())
+      m_AllTypeData.emplace_back(m->v_Type, EndeavorList{m});
+    else
+      it->second.push_back(m);
+  }
+}
+
 void UIEndeavorPopUpLeftPanel::ShowSetsView() {
   m_CurrentPanelState.v_StateType = enStateType::Type;
   engine::GameObject* root = m_TypeEndLess.Get();
@@ -256,14 +268,7 @@ void UIEndeavorPopUpLeftPanel::ShowSetsView() {
     return;
   }
   Show(m_NullTips, false);
-  m_AllTypeData.clear();
-  for (const auto& m : m_Data) {
-    auto it = std::find_if(m_AllTypeData.begin(), m_AllTypeData.end(), [&](const auto& e) { return e.first == m->v_Type; });
-    if (it == m_AllTypeData.end())
-      m_AllTypeData.emplace_back(m->v_Type, EndeavorList{m});
-    else
-      it->second.push_back(m);
-  }
+  GroupBySet();
   Show(m_TypeEndLess, true);
   Show(m_ItemEndLess, false);
   QVEndlessScrollView::Info info;
@@ -333,22 +338,10 @@ void UIEndeavorPopUpLeftPanel::ShowSetRunes(int32_t type) {
   Show(m_TypeEndLess, false);
   Show(m_ItemEndLess, true);
   DestroyChildren(m_ItemEndLess.Get());
-  if (m_AllTypeData.empty())
-    for (const auto& m : m_Data) {
-      auto it = std::find_if(m_AllTypeData.begin(), m_AllTypeData.end(), [&](const auto& e) { return e.first == m->v_Type; });
-      if (it == m_AllTypeData.end())
-        m_AllTypeData.emplace_back(m->v_Type, EndeavorList{m});
-      else
-        it->second.push_back(m);
-    }
   auto it = std::find_if(m_AllTypeData.begin(), m_AllTypeData.end(), [&](const auto& e) { return e.first == type; });
   if (it != m_AllTypeData.end()) {
-    // Regrouped so a refreshed list shows the refreshed models.
-    EndeavorList runes;
-    for (const auto& m : m_Data)
-      if (m->v_Type == type) runes.push_back(m);
     Show(m_NullTips, false);
-    ShowRuneView(runes, 388, -9);
+    ShowRuneView(it->second, 388, -9);
   } else {
     Show(m_NullTips, true);
   }

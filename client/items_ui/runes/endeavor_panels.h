@@ -76,6 +76,7 @@ class UIEndeavorPopUpLeftPanel : public engine::Component {
 
  private:
   void UpdatePanel();
+  void GroupBySet();
   void ShowSetsView();
   void ShowRuneView(const EndeavorList& list, int32_t clipHeight, float y);
   void ShowMaterialView(const EndeavorList& list, bool strength);

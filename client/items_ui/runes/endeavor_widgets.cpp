@@ -33,8 +33,11 @@ void Click(engine::GameObject* go, std::function<void()> fn) { items_ui::OnClick
 void DestroyChildren(engine::GameObject* go) {
   if (!go) return;
   // Hidden now, destroyed at the end of the frame: a click may be running in one of them.
-  for (engine::GameObject* c : go->children()) {
+  // Taken out of the parent too, so a lookup by path finds the new ones.
+  const std::vector<engine::GameObject*> old = go->children();
+  for (engine::GameObject* c : old) {
     c->SetActive(false);
+    c->SetParent(nullptr, false);
     engine::Destroy(c);
   }
 }
@@ -172,6 +175,7 @@ void UIDropDownMenu::SetMode(UIDropDownMenuMode mode) {
   m_SelfTrans->transform().localPosition = m_Mode.v_Pos;
   engine::GameObject* table = m_SortTable.m_Table ? m_SortTable.m_Table->gameObject() : nullptr;
   DestroyChildren(table);
+  Show(m_SortTable.m_SelfObj, true);  // laid out shown, hidden after
   for (const auto& [text, action] : m_Mode.v_OnClickCallback) {
     engine::GameObject* row = CloneUnder(m_SortTable.m_ItemObj.Get(), table);
     if (!row) continue;

@@ -171,6 +171,10 @@ TEST_F(RuneWindowTest, WearingSwapsBeforeTheRequestAndARefusalPutsTheServersList
   ASSERT_TRUE(Replied(1701));
   EXPECT_EQ(Ids(ServerWorn()), std::vector<int64_t>{21});
   EXPECT_EQ(Ids(wnd->m_Data->v_WearList), std::vector<int64_t>{21});
+  // The refreshed list reopens the set shown, which the bag no longer holds.
+  EXPECT_EQ(wnd->m_LeftPanel->m_CurrentPanelState.v_StateType, enStateType::SelectType);
+  EXPECT_EQ(wnd->m_LeftPanel->m_CurrentPanelState.v_ItemType, kFrostSet);
+  EXPECT_TRUE(At(left, "NullTips")->activeSelf());
   auto* top = At(w, "EndeavorPopUpRightPanel/Wear/EndeavorEquiped/top/EndeavorItem");
   EXPECT_TRUE(top->activeSelf());
   EXPECT_EQ(top->GetComponent<UIEndeavorItem>()->F_GetMode()->RuneUid(), 21);
@@ -194,6 +198,43 @@ TEST_F(RuneWindowTest, WearingSwapsBeforeTheRequestAndARefusalPutsTheServersList
   EXPECT_TRUE(ServerWorn().empty());
   EXPECT_TRUE(wnd->m_Data->v_WearList.empty());
   EXPECT_EQ(Ids(wnd->m_Data->v_List), (std::vector<int64_t>{11, 12, 21}));
+}
+
+TEST_F(RuneWindowTest, ThePositionTabListsARunesPositionAndTheSortMenuOrdersThem) {
+  QVWindowEndeavorPopUp* wnd =
+      Open({}, {Rune(41, kEmberTop, 7), Rune(42, kFrostTop, 1), Rune(43, kEmberTop, 5), Rune(44, 391002, 3)});
+  ASSERT_NE(wnd, nullptr);
+  engine::GameObject* left = At(wnd->gameObject(), "EndeavorPopUpLeftPanel");
+  auto shown = [&] {
+    std::vector<int64_t> out;
+    for (UIEndeavorItem* item : At(left, "ItemEndless")->GetComponentsInChildren<UIEndeavorItem>(false))
+      out.push_back(item->F_GetMode()->RuneUid());
+    return out;
+  };
+  Tap(left, "Btn_pos/btn_normal");
+  EXPECT_FALSE(At(left, "GetWayBtn")->activeSelf());
+  // Position 1 (top): more stars first, then the higher level.
+  EXPECT_EQ(shown(), (std::vector<int64_t>{42, 41, 43}));
+  Tap(left, "PosView/page_grid/Pos2/bg");
+  EXPECT_EQ(shown(), std::vector<int64_t>{44});
+  Tap(left, "PosView/page_grid/Pos4/bg");
+  EXPECT_TRUE(shown().empty());
+  EXPECT_TRUE(At(left, "NullTips")->activeSelf());
+  Tap(left, "Btn_type/btn_normal");
+  Tap(left, "Btn_pos/btn_normal");  // back to the last position that had runes
+  EXPECT_EQ(shown(), std::vector<int64_t>{44});
+
+  // The sort menu's first entry is the star sort (ascending), the second the level sort.
+  Tap(left, "PosView/page_grid/Pos1/bg");
+  engine::GameObject* menu = At(left, "UIDropDownMenu(Clone)");
+  EXPECT_EQ(At(menu, "SortBtn/Label")->GetComponent<uikit::UILabel>()->text(), "SORT_STAR");
+  Tap(menu, "SortBtn/BG");
+  Tap(menu->Find("SortList/Table")->children().at(0), "Icon");
+  EXPECT_EQ(shown(), (std::vector<int64_t>{43, 41, 42}));
+  Tap(menu, "SortBtn/BG");
+  Tap(menu->Find("SortList/Table")->children().at(1), "Icon");
+  EXPECT_EQ(shown(), (std::vector<int64_t>{42, 41, 43}));
+  EXPECT_EQ(At(menu, "SortBtn/Label")->GetComponent<uikit::UILabel>()->text(), "SORT_LV");
 }
 
 TEST_F(RuneWindowTest, OneKeyWearThatChangesNothingSaysSoByHowManyAreWorn) {
