@@ -206,7 +206,7 @@ void UIEndeavorRuneAcquireRightPanel::F_ShowItemInfo(const EndeavorItemModePtr& 
 void UIEndeavorRuneAcquireRightPanel::ShowAcquireWay(const EndeavorItemModePtr& kind) {
   engine::GameObject* grid = m_grid ? m_grid->gameObject() : nullptr;
   DestroyChildren(grid);
-  if (m_scrollView) m_scrollView->ResetPosition();
+  if (m_scrollView) m_scrollView->SetDragAmount(0, -1, false);
   const bool none = !kind->v_LocalItem || kind->v_LocalItem->m_droppingLevelList.empty();
   Show(m_nullTips, none);
   if (kind->v_LocalItem)
