@@ -153,6 +153,7 @@ DevServer::DevServer() {
   InstallWorldHandlers();
   InstallActivityHandlers();
   InstallDevCity(*this);
+  InstallDevRunes(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -27,6 +27,7 @@
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
+#include "testkit/dev_runes.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -57,6 +58,7 @@ struct DevAccount {
   DevActivityState activities{};
   DevCityState city{};
   DevCentreState centre{};
+  DevRuneState runes{};
 };
 
 class DevServer {

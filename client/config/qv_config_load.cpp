@@ -1,5 +1,6 @@
 #include "client/config/qv_config_load.h"
 
+#include "client/config/qv_local_data_mgr.h"
 #include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_atlas_res_mgr.h"
@@ -108,8 +109,7 @@ std::vector<QVConfigLoad::Step> BuiltInSteps() {
         Root(&QVConfigTables::personality, "/Xml/RC2/Personality.pb")},
       S{16, "QVLocalActivityDataMgr.LoadLoaclActivityData", {"/Xml/RC2/activity.pb"},
         Root(&QVConfigTables::activity, "/Xml/RC2/activity.pb")},
-      S{17, "QVLocalDataMgr.F_Init", {"/Xml/RC2/RuneSys.pb"},
-        Root(&QVConfigTables::runeSys, "/Xml/RC2/RuneSys.pb")},
+      S{17, "QVLocalDataMgr.F_Init", {"/Xml/RC2/RuneSys.pb"}, [] { QVLocalDataMgr::Instance()->F_Init(); }},
       S{18, "QVStoryChatDataMgr.LoadLocalQuestData", {"/Xml/RC2/storyChat.pb"}, LoadStoryChat},
   };
 }

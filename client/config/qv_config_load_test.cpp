@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/config/qv_config_load_test_support.h"
+#include "client/config/qv_local_data_mgr.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "platform/engine/game_object.h"
@@ -167,6 +168,33 @@ TEST_F(LoadStep, TheRoutineLoadsAtOnceAndEndsAfterOneFrame) {
   EXPECT_EQ(engine::Time::frameCount(), frame + 1);
   EXPECT_EQ(reports.size(), 2u);
   engine::DestroyImmediate(go);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadStep, AnUnreadableRuneTableLeavesAnEmptyRecordAndTheLoadGoesOn) {
+  LocalDataProto::QVLocalRuneSys sys;
+  sys.m_RuneConfig.emplace_back().m_runeId = 390101;
+  WriteTable("/Xml/RC2/RuneSys.pb", LocalDataProto::Encode(sys));
+  ASSERT_TRUE(QVConfigLoad::RunSteps().ok);
+  ASSERT_TRUE(QVLocalDataMgr::Instance()->v_LocalRuneSys);
+  EXPECT_EQ(QVLocalDataMgr::Instance()->v_LocalRuneSys->m_RuneConfig.size(), 1u);
+
+  for (bool corrupt : {true, false}) {
+    SCOPED_TRACE(corrupt ? "corrupt" : "missing");
+    if (corrupt)
+      WriteTable("/Xml/RC2/RuneSys.pb", "\x0a\x09");
+    else
+      Remove("/Xml/RC2/RuneSys.pb");
+    engine::LogCapture log;
+    EXPECT_TRUE(QVConfigLoad::RunSteps().ok);
+    ASSERT_TRUE(QVLocalDataMgr::Instance()->v_LocalRuneSys);
+    EXPECT_TRUE(QVLocalDataMgr::Instance()->v_LocalRuneSys->m_RuneConfig.empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "序列化文件时，存在问题pbFileName:RuneSys")) << log.Dump();
+  }
+  QVLocalDataMgr::Instance()->SetRuneSysForTests(nullptr);
 }
 
 }  // namespace

@@ -173,6 +173,21 @@ void UIScrollView::ResetPosition() {
   MoveRelative(Allowed({clip.left - content.left, clip.top - content.top}));
 }
 
+void UIScrollView::SetDragAmount(float x, float y, bool /*updateScrollbars*/) {
+  if (!panel()) return;
+  Bounds content = contentBounds(), clip = clipBounds();
+  Vector2 rel;
+  if (x >= 0 && x <= 1) {
+    const float range = std::max(0.0f, content.width() - clip.width());
+    rel.x = clip.left - content.left - x * range;
+  }
+  if (y >= 0 && y <= 1) {
+    const float range = std::max(0.0f, content.height() - clip.height());
+    rel.y = clip.top - content.top + y * range;
+  }
+  MoveRelative(Allowed(rel));
+}
+
 bool UIScrollView::RestrictWithinBounds() {
   if (!panel()) return false;
   Bounds content = contentBounds(), clip = clipBounds();

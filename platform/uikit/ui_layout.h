@@ -101,6 +101,11 @@ class UIScrollView : public engine::Component, public TouchTarget {
   void MoveRelative(Vector2 relative);
   // Content's top left to the clip's top left (along the movement axes).
   void ResetPosition();
+  // Places the content at a fraction of its scroll range on each axis of the
+  // movement: 0 its left (top) edge at the clip's, 1 its right (bottom) edge
+  // at the clip's; an amount outside 0..1 leaves that axis. There are no
+  // scroll bars here, so `updateScrollbars` changes nothing.
+  void SetDragAmount(float x, float y, bool updateScrollbars);
   // Pulls the content back to cover the clip; true when it moved.
   bool RestrictWithinBounds();
   // Moves the content so that the point (panel-local) sits at the clip's

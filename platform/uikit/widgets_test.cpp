@@ -213,6 +213,17 @@ TEST_F(WidgetsTest, ScrollViewResetsDragsAndCentres) {
   EXPECT_EQ(view->transform().localPosition.x, -50.0f);  // content's left at the clip's left
   EXPECT_TRUE(scroll->shouldMove());
 
+  // Drag amounts: 1 puts the last page at the clip's right, 0.5 half-way;
+  // an amount outside 0..1 keeps the axis.
+  scroll->SetDragAmount(1, 0, false);
+  EXPECT_EQ(view->transform().localPosition.x, -250.0f);
+  scroll->SetDragAmount(0.5f, -1, false);
+  EXPECT_EQ(view->transform().localPosition.x, -150.0f);
+  scroll->SetDragAmount(-1, 0, false);
+  EXPECT_EQ(view->transform().localPosition.x, -150.0f);
+  scroll->SetDragAmount(0, -1, false);
+  EXPECT_EQ(view->transform().localPosition.x, -50.0f);
+
   auto* center = grid->AddComponent<UICenterOnChild>();
   GameObject* centred = nullptr;
   center->onCenter.Add([&](GameObject* go) { centred = go; });

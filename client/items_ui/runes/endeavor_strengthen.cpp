@@ -1,0 +1,242 @@
+#include "client/items_ui/runes/endeavor_strengthen.h"
+
+#include <algorithm>
+
+#include "client/items/runes/endeavor_rules.h"
+#include "client/protocol/codec.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
+
+using namespace endeavor_ui;
+using uikit::Localization;
+
+// ---- UIStrengthenPanel ----
+
+UIStrengthenPanel::UIStrengthenPanel(engine::GameObject* root) : m_SelfObj(root) {
+  m_StrengthenItemParent = Child(root, "toppart/Item");
+  m_CurrentLevel = Label(root, "toppart/Strengthen/curlevel");
+  m_NextLevel = Label(root, "toppart/Strengthen/nextlevel");
+  m_Exp = Label(root, "toppart/barbg/progress");
+  if (engine::GameObject* bar = Child(root, "toppart/barbg")) m_ExpProgress = bar->GetComponent<uikit::UIProgressBar>();
+  if (engine::GameObject* g = Child(root, "bottom_part/UIGrid")) m_Grid = g->GetComponent<uikit::UIGrid>();
+  m_PropertyObj = Child(root, "bottom_part/EndeavorAddsUp");
+  m_CostLabel = Label(root, "bottom_part/Btn/goldcost");
+  m_EffectObj = Child(root, "toppart/1100009");
+  m_IntensifyMaxClose = Child(root, "bottom_part");
+  m_IntensifyMaxOpen = Child(root, "FullLevel");
+  Click(Child(root, "bottom_part/Btn/btn_strength"), [this] { OnClickStrengthen(); });
+}
+
+void UIStrengthenPanel::F_SetMode(const EndeavorItemModePtr& mode) {
+  m_Mode = mode;
+  if (!mode) return;
+  engine::GameObject* parent = m_StrengthenItemParent.Get();
+  UIEndeavorItem* item = parent ? parent->GetComponentInChildren<UIEndeavorItem>(true) : nullptr;
+  if (!item) item = UIEndeavorItem::F_Create(parent, mode, nullptr);
+  if (item) item->F_SetMode(mode, nullptr);
+  SetText(m_CurrentLevel, std::to_string(mode->v_Level));
+  SetText(m_CostLabel, std::to_string(mode->v_TrengtheningSys ? mode->v_TrengtheningSys->m_strengtheningCost : 0));
+  SetExp(mode->v_Rune ? mode->v_Rune->runeExp : 0, mode->v_MaxExp);
+  CreateProperty();
+  m_CurrentLevelExp = 0;
+  const int32_t line = mode->v_LocalRune ? mode->v_LocalRune->m_runeStrengtheningId : 0;
+  const int32_t level = mode->v_Rune ? mode->v_Rune->runeLevel : 0;
+  for (int32_t lv = 1; lv < level; ++lv) {
+    if (const auto* row = endeavor::FindStrengthening(line, lv))
+      m_CurrentLevelExp += row->m_runeExp;
+    else
+      engine::Debug::LogError("为什么会没有这个强化数据m_runeStrengtheningId:" + std::to_string(line));
+  }
+}
+
+void UIStrengthenPanel::CreateProperty() {
+  const auto* current = m_Mode->v_TrengtheningSys;
+  const auto* next = current ? endeavor::FindStrengthening(current->m_runeStrengtheningId, current->m_runeLv + 1) : nullptr;
+  engine::GameObject* bar = m_ExpProgress ? m_ExpProgress->gameObject() : nullptr;
+  if (bar) bar->SetActive(true);
+  if (!next) {
+    Show(m_IntensifyMaxOpen, true);
+    Show(m_IntensifyMaxClose, false);
+    SetText(m_NextLevel, std::to_string(m_Mode->v_Level));
+    if (bar) bar->SetActive(false);
+    return;
+  }
+  SetText(m_NextLevel, std::to_string(m_Mode->v_Level + 1));
+  Show(m_IntensifyMaxOpen, false);
+  Show(m_IntensifyMaxClose, true);
+  const size_t count = std::max(m_AllPropertyItem.size(), current->m_property.size());
+  for (size_t i = 0; i < count; ++i) {
+    const bool has = i < current->m_property.size();
+    const auto* nextProp = i < next->m_property.size() ? &next->m_property[i] : nullptr;
+    if (i < m_AllPropertyItem.size()) {
+      if (has)
+        m_AllPropertyItem[i].F_SetMode(current->m_property[i], nextProp);
+      else
+        m_AllPropertyItem[i].F_SetVisible(false);
+      continue;
+    }
+    engine::GameObject* row = CloneUnder(m_PropertyObj.Get(), m_Grid ? m_Grid->gameObject() : nullptr);
+    if (!row) break;
+    m_AllPropertyItem.emplace_back(row);
+    m_AllPropertyItem.back().F_SetMode(current->m_property[i], nextProp);
+  }
+  if (m_Grid) m_Grid->Reposition();
+}
+
+bool UIStrengthenPanel::F_SetSelectItemList(const EndeavorList& selectList) {
+  m_SelectList.clear();
+  if (!m_Mode) return true;
+  const int32_t runeExp = m_Mode->v_Rune ? m_Mode->v_Rune->runeExp : 0;
+  endeavor::StrengthenSelection s =
+      endeavor::SelectStrengthMaterials(selectList, m_Mode->v_TopExp - m_CurrentLevelExp - runeExp);
+  m_SelectList = s.kept;
+  SetExp(runeExp + s.exp, m_Mode->v_MaxExp);
+  SetText(m_CostLabel, std::to_string(s.cost));
+  return s.accepted;
+}
+
+void UIStrengthenPanel::SetExp(int32_t currentExp, int32_t maxExp) {
+  if (m_ExpProgress)
+    m_ExpProgress->set_value(maxExp > 0 ? static_cast<float>(currentExp) / static_cast<float>(maxExp) : 0.0f);
+  SetText(m_Exp, std::to_string(currentExp) + "/" + std::to_string(maxExp));
+}
+
+void UIStrengthenPanel::ResetCost() {
+  m_SelectList.clear();
+  SetText(m_CostLabel, "0");
+}
+
+void UIStrengthenPanel::F_OpenEffect(std::function<void()> callback) {
+  Show(m_EffectObj, true);
+  RunLater("StrengthenEffect", 0.5f, std::move(callback));
+  RunLater("StrengthenEffect", 1.0f, [effect = m_EffectObj] { Show(effect, false); });
+}
+
+void UIStrengthenPanel::OnClickStrengthen() {
+  if (m_SelectList.empty() || !m_Mode) {
+    QVPopupWindow::ShowPopupWindow(Localization::Get("PLEASE_SELECT_CARD_3"));
+    return;
+  }
+  protocol::StrengthenRuneCS req;
+  req.runeId = m_Mode->RuneUid();
+  for (const auto& m : m_SelectList) req.useRuneIds.push_back(m->RuneUid());
+  QVQueryWindow::ShowQueryWindow(Localization::Get("TIP"), Localization::Get("Endeavor_Tips_0"),
+                                 Localization::Get("CONFIRM"), "", [req] {
+                                   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(
+                                       QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_EADEAVOR_STRONG_1704), req);
+                                 },
+                                 nullptr, false);
+}
+
+// ---- UIEndeavorItemInfoPupop ----
+
+void UIEndeavorItemInfoPupop::Awake() {
+  m_ItemInfoPanel = Child(gameObject(), "ItemInfo");
+  if (engine::GameObject* g = Child(gameObject(), "Grid")) m_Grid = g->GetComponent<uikit::UIGrid>();
+  Show(m_ItemInfoPanel, false);
+  Click(Child(gameObject(), "BG/Mask"), [this] { F_Close(); });
+}
+
+void UIEndeavorItemInfoPupop::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
+  m_Data = std::dynamic_pointer_cast<WP_EndeavorItemInfoData>(data);
+  if (!m_Data) {
+    engine::Debug::LogError("UIEndeavorItemInfoPupop: not a rune info record");
+    return;
+  }
+  engine::GameObject* grid = m_Grid ? m_Grid->gameObject() : nullptr;
+  DestroyChildren(grid);
+  m_Panels.clear();
+  auto add = [&](const EndeavorItemModePtr& mode, enBtnType btn) {
+    engine::GameObject* panel = CloneUnder(m_ItemInfoPanel.Get(), grid);
+    if (!panel) return;
+    FillPanel(panel, mode, btn);
+    m_Panels.emplace_back(panel);
+  };
+  add(m_Data->v_ItemInfo, m_Data->v_IsWear ? enBtnType::GetDown : enBtnType::Wear);
+  if (m_Data->v_WearPartItemInfo) add(m_Data->v_WearPartItemInfo, enBtnType::GetDown);
+  if (m_Grid) m_Grid->Reposition();
+}
+
+void UIEndeavorItemInfoPupop::FillPanel(engine::GameObject* panel, const EndeavorItemModePtr& mode, enBtnType btn) {
+  if (!mode) return;
+  // Top: name and level, icon, stars.
+  SetText(Label(panel, "top/name"),
+          (mode->v_LocalItem ? mode->v_LocalItem->m_name : std::string()) + "(" + std::to_string(mode->v_Level) + ")");
+  if (engine::GameObject* grid = Child(panel, "top/starGrid")) {
+    DestroyChildren(grid);
+    for (int32_t i = 0; i < mode->v_StarNum; ++i) CloneUnder(Child(panel, "top/star"), grid);
+    if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+  }
+  // Middle: properties, set bonuses, buttons.
+  engine::GameObject* table = Child(panel, "Info/Table");
+  DestroyChildren(table);
+  engine::GameObject* lineTpl = Child(panel, "Info/Line");
+  CloneUnder(lineTpl, table);
+  if (mode->v_TrengtheningSys)
+    for (const auto& p : mode->v_TrengtheningSys->m_property) {
+      if (p.m_petType == 0) continue;
+      engine::GameObject* row = CloneUnder(Child(panel, "Info/Property"), table);
+      SetText(Label(row, "name"), EndeavorItemMode::F_GetPorperty(p));
+    }
+  CloneUnder(lineTpl, table);
+  if (mode->v_SuitType)
+    for (size_t i = 0; i < mode->v_SuitType->m_property.size(); ++i) {
+      const auto& p = mode->v_SuitType->m_property[i];
+      if (p.m_petType == 0) continue;
+      engine::GameObject* row = CloneUnder(Child(panel, "Info/Effect"), table);
+      SetText(Label(row, "label_weareffect"), EndeavorItemMode::F_GetSuitName(p, static_cast<int32_t>(i)));
+    }
+  CloneUnder(lineTpl, table);
+  engine::GameObject* buttons = CloneUnder(Child(panel, "Info/Btn"), table);
+  auto handler = [this, mode](EndeavorCallback WP_EndeavorItemInfoData::*which) {
+    return [this, mode, which] {
+      EndeavorCallback cb = m_Data ? (*m_Data).*which : nullptr;
+      F_Close();
+      if (cb) cb(mode);
+    };
+  };
+  if (m_Data->v_OnClickStrengthen) Click(Child(buttons, "btn_strengthen"), handler(&WP_EndeavorItemInfoData::v_OnClickStrengthen));
+  const bool wear = btn == enBtnType::Wear;
+  Click(Child(buttons, "btn_wear"),
+        handler(wear ? &WP_EndeavorItemInfoData::v_OnClickWear : &WP_EndeavorItemInfoData::v_OnClickDown));
+  SetText(Label(buttons, "btn_wear/Label"), Localization::Get(wear ? "NLZ_TEXT_Wear" : "ACTIVITY_TITLE_570"));
+  if (auto* t = table ? table->GetComponent<uikit::UITable>() : nullptr) t->Reposition();
+  if (engine::GameObject* bg = Child(panel, "Info/BG/bg"))
+    if (auto* s = bg->GetComponent<uikit::UISprite>()) s->height = 2 * static_cast<int>(ContentHeight(table) / 2) + 100;
+}
+
+void UIEndeavorItemInfoPupop::F_Close() { endeavor_ui::CloseNow(gameObject()); }
+
+// ---- UIEndeavorStrengthenSuccessPanel ----
+
+void UIEndeavorStrengthenSuccessPanel::Awake() {
+  if (engine::GameObject* g = Child(gameObject(), "UIGrid")) m_Grid = g->GetComponent<uikit::UIGrid>();
+  m_PropertyObj = Child(gameObject(), "EndeavorAddsUp");
+  Show(m_PropertyObj, false);
+  Click(Child(gameObject(), "ConfirmButton"), [this] { F_Close(); });
+}
+
+void UIEndeavorStrengthenSuccessPanel::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
+  auto record = std::dynamic_pointer_cast<WP_EndeavorStrengthSuccessData>(data);
+  if (!record || !record->v_Rune) return;
+  EndeavorItemMode mode(record->v_Rune);
+  const auto* current = mode.v_TrengtheningSys;
+  if (!current) return;
+  const auto* previous = endeavor::FindStrengthening(current->m_runeStrengtheningId, current->m_runeLv - 1);
+  for (size_t i = 0; i < current->m_property.size(); ++i) {
+    engine::GameObject* row = CloneUnder(m_PropertyObj.Get(), m_Grid ? m_Grid->gameObject() : nullptr);
+    if (!row) break;
+    UIPropertyItem item(row);
+    if (previous && i < previous->m_property.size())
+      item.F_SetMode(previous->m_property[i], &current->m_property[i]);
+    else
+      item.F_SetMode(current->m_property[i], &current->m_property[i]);
+  }
+  if (m_Grid) m_Grid->Reposition();
+}
+
+void UIEndeavorStrengthenSuccessPanel::F_Close() { endeavor_ui::CloseNow(gameObject()); }

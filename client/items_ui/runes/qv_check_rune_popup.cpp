@@ -1,0 +1,42 @@
+#include "client/items_ui/runes/qv_check_rune_popup.h"
+
+using namespace endeavor_ui;
+
+void QVCheckRunePopup::Awake() {
+  engine::GameObject* r = gameObject();
+  m_AllEquipmentBtn = MakeEquipmentBtns(Child(r, "RuneGroup/EndeavorEquiped"));
+  m_closeBtn = Child(r, "RuneGroup/Mask");
+  m_Rows.Bind(Child(r, "RuneGroup/EndeavorEquipedValue"), false);
+  Click(m_closeBtn.Get(), [this] { F_Close(); });
+}
+
+void QVCheckRunePopup::SetData(const std::shared_ptr<WindowPopupModeBase>& data) {
+  auto record = std::dynamic_pointer_cast<WP_CheckRunePopupData>(data);
+  if (!record || !record->v_showCard) return;
+  m_Card = record->v_showCard;
+  const EndeavorList runes = EndeavorData::F_GetWaarData(*m_Card);
+  if (!runes.empty()) F_SetTopRuneMode(runes);
+  F_SetBottomMode(runes);
+}
+
+void QVCheckRunePopup::F_SetTopRuneMode(const EndeavorList& runes) {
+  for (UIEquipmentBtn& btn : m_AllEquipmentBtn) {
+    EndeavorItemModePtr at;
+    for (const auto& m : runes)
+      if (m->v_Pos == btn.m_Pos) {
+        at = m;
+        break;
+      }
+    btn.F_SetMode(at, nullptr);
+  }
+}
+
+void QVCheckRunePopup::F_SetBottomMode(const EndeavorList& runes) {
+  if (runes.empty()) {
+    DestroyChildren(m_Rows.m_Table ? m_Rows.m_Table->gameObject() : nullptr);
+    Show(m_Rows.m_PropertyLabel, true);
+    Show(m_Rows.m_SuitLabel, true);
+    return;
+  }
+  m_Rows.Fill(runes, false);
+}

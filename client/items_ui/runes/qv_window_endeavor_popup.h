@@ -1,0 +1,58 @@
+#pragma once
+// The rune window of one creature: the rune list on the left, the wear view,
+// strengthen panel or fuse panel on the right. It sends the rune requests
+// (1701 to 1706) and refreshes only from the rune list (1701) that comes
+// with every rune reply; the creature's worn runes come from its record,
+// which the creature list (1401) rewrites before. Main thread only.
+
+#include <memory>
+
+#include "client/items_ui/runes/endeavor_panels.h"
+#include "client/protocol/codec.h"
+#include "client/net/qv_protocol.h"
+
+class QVWindowEndeavorPopUp : public WindowPopupBase {
+ public:
+  ENGINE_CLONEABLE(QVWindowEndeavorPopUp)
+  using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+  static constexpr const char* kAsset = "Endeavor/QVWindowEndeavorPopup";
+  enum class PanelState { Normal = 0, Strength = 1, Fuse = 2 };
+
+  engine::Handle<UIEndeavorPopUpLeftPanel> m_LeftPanel;
+  engine::Handle<UIEndeavorPopUpRightPanel> m_RightPanel;
+  std::shared_ptr<WP_EndeavorData> m_Data;
+  PanelState m_PanelState = PanelState::Normal;
+  EndeavorItemModePtr m_StrengthItemMode;
+  bool m_IsClickOneKey = false;
+  // The bag of the last rune list, to put the lists back after a refusal.
+  std::vector<protocol::Rune> m_LastBag;
+
+  // Opens the window for the creature; nullptr when the stack refuses it.
+  static QVWindowEndeavorPopUp* CreateWindow(const protocol::Card& card);
+  static QVWindowEndeavorPopUp* GetInstance();
+
+  void SetData(const std::shared_ptr<WindowPopupModeBase>& data) override;
+  void F_Close() override;
+  void SetMode();
+  void SetFuseMode();
+  void OnOpenItemInfoPanel(const EndeavorItemModePtr& rune);
+  void OnClickWear(const EndeavorItemModePtr& rune);
+  void OnClickDown(const EndeavorItemModePtr& rune);
+  void OnClickOneKey();
+  void OnClickStrengthen(const EndeavorItemModePtr& rune);
+  void OnClickSelectStrengthItem(const EndeavorItemModePtr& rune);
+  void OnClickFuseEvent();
+  void OnSelectFuseTargetBack(int32_t star);
+  void OnFuseBtnBack(int32_t targetStar);
+  void NetworkProc(const RspMsgCntx& rsp);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void StrengthenLists(const EndeavorItemModePtr& rune);
+  void RestoreServerLists();
+  void StartFuse(int32_t targetStar);
+  static QVWindowEndeavorPopUp* m_self;
+};
