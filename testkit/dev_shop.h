@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -56,6 +57,18 @@ struct DevShopState {
   protocol::RechargeRankingInfoSC rechargeRanking{};
   protocol::ConsumeRankingInfoSC consumeRanking{};
   int32_t rebateGrants = 0;
+
+  // Item shops. Goods of n slots from item 40001 on, ids from `firstId`.
+  static std::vector<protocol::ShopItem> SampleItemGoods(int32_t firstId, int n);
+  // The adventurer shop, and each purchase as {id, num}.
+  std::vector<protocol::ShopItem> adventurerGoods = SampleItemGoods(1, 3);
+  std::vector<std::pair<int32_t, int32_t>> adventurerBuys;
+  int32_t adventurerRefreshes = 0;
+  // The VIP shop: goods, refreshes used today, seconds to its own refresh.
+  std::vector<protocol::ShopItem> vipGoods = SampleItemGoods(101, 16);
+  int32_t vipRefreshTimes = 0, vipRemainingTime = 3600;
+  int32_t vipRemainingAfterRefresh = 3600;  // what a refresh sets the countdown to
+  std::vector<int32_t> vipBuys;
 };
 
 }  // namespace testkit

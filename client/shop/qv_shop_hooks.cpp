@@ -12,6 +12,7 @@
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_recharge_windows.h"
+#include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/ui/qv_query_window.h"
@@ -104,9 +105,21 @@ void QVShopHooks::Install() {
     else if (kind == 3) QVShopMgr::m_lifeMonthCardId = goodsId;
   };
   InstallRoutes();
+  InstallItemShops();
+}
+
+void QVShopHooks::InstallItemShops() {
+  QVRiskerShopDataMgr::InstallLoader();
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
+  actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
+  actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
 }
 
 void QVShopHooks::Uninstall() {
+  for (const char* a : {"QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
+                        "QVRiskerShopWindow.CreateFsShop"})
+    QVUIDataHooks::Get().actions.erase(a);
   QVUISystem::Hooks& h = QVUISystem::hooks();
   h.openBuyGold = nullptr;
   h.shopDiamondGet = nullptr;

@@ -133,6 +133,10 @@ class ShopTest : public testing::Test {
         {"ACTIVITY_TITLE_639", "Servers {0} {1} to {2} {3}"},
         {"ACTIVITY_TITLE_640", "Server {0} {1}"},
         {"AP_BUY_NO_BUY_TIME", "No purchase is left today."},
+        {"REFRESH_NUM", "{0} refreshes left"},  {"REFRESH_EXPEND_CRYSTAL", "Refresh for {0} crystals?"},
+        {"PLEASE_PAY_VIP", "Reach VIP {0} for more."},  {"BUY_VIP_SHOP_ENOUGH", "Needs VIP {0}."},
+        {"ASK_YES_NO_BUY", "Buy it?"},  {"BUY_OVER", "Sold out."},
+        {"RISKER_UPGRADE_NOT_ENOUGH", "No refresh is left."},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
