@@ -347,6 +347,14 @@ protocol::VipShopSC VipList(const DevShopState& s) {
   return msg;
 }
 
+protocol::PvpShopSC PvpList(const DevShopState& s) {
+  protocol::PvpShopSC msg;
+  msg.itmes = s.pvpGoods;
+  msg.refreshTimes = s.pvpRefreshTimes;
+  msg.remainingRefreshTime = s.pvpRemainingTime;
+  return msg;
+}
+
 // Each refresh reply carries the new list after it.
 void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
   h[ToInt(ProtocolId::E_RISKER_SHOP_MSG_1121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
@@ -384,6 +392,23 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     acc.shop.vipRemainingTime = acc.shop.vipRemainingAfterRefresh;
     return ScriptReply::Frames({Ok(ProtocolId::E_UPDATE_VIP_SHOP_1233, protocol::VipShopRefreshSC{}),
                                 Ok(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop))});
+  };
+  h[ToInt(ProtocolId::E_GET_REAL_PVP_SHOP_1612)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop)));
+  };
+  h[ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1613)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    ++acc.shop.pvpRefreshTimes;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Ok(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop))});
+  };
+  h[ToInt(ProtocolId::E_BUY_ITEM_MSG_1614)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::PvpShopBuyItemCS ask;
+    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    auto it = std::find_if(acc.shop.pvpGoods.begin(), acc.shop.pvpGoods.end(),
+                           [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
+    if (it == acc.shop.pvpGoods.end()) return One(DevServer::Refusal(req.id, "sold out"));
+    it->num = 0;
+    acc.shop.pvpBuys.push_back(ask.itemId);
+    return One(ScriptFrame::Ok(req.id));
   };
 }
 

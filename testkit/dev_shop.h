@@ -69,6 +69,10 @@ struct DevShopState {
   int32_t vipRefreshTimes = 0, vipRemainingTime = 3600;
   int32_t vipRemainingAfterRefresh = 3600;  // what a refresh sets the countdown to
   std::vector<int32_t> vipBuys;
+  // The real-PvP shop (bought by item id).
+  std::vector<protocol::ShopItem> pvpGoods = SampleItemGoods(201, 8);
+  int32_t pvpRefreshTimes = 0, pvpRemainingTime = 3600;
+  std::vector<int32_t> pvpBuys;
 };
 
 }  // namespace testkit

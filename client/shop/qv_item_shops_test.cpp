@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "client/core/qv_file_utils.h"
+#include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/shop/qv_vip_shop_window.h"
@@ -321,6 +322,57 @@ TEST_F(VipShopTest, BuyingMarksTheTappedSlotAndVipLevelsGate) {
   Confirm();
   ASSERT_TRUE(SeenSince(from, 1232));
   EXPECT_TRUE(W()->m_pages.m_itemList.empty());
+}
+
+TEST_F(ItemShopTest, RealPvpPageRefreshesWithinTheVipAllowanceAtTheZodiacPrice) {
+  LogIn([](testkit::DevAccount& a) {
+    a.shop.pvpGoods = testkit::DevShopState::SampleItemGoods(201, 16);
+    a.shop.pvpGoods[1].needArenaLevel = 3;
+    a.shop.pvpRefreshTimes = 1;
+  });
+  SetVip(5);
+  ASSERT_NE(QVRiskerShopWindow::CreateLmShop(), nullptr);
+  ASSERT_TRUE(Replied(1612));
+  QVRealPvpShopPanel* page = QVRealPvpShopPanel::GetInstance();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->m_pages.m_pagesNodeList.size(), 2u);
+  EXPECT_EQ(page->m_pages.m_whiteList.size(), 2u);
+  auto background = [&](size_t i) {
+    return page->m_pages.m_itemList.at(i)->Find("BaseBackground")->GetComponent<uikit::UISprite>()->spriteName();
+  };
+  EXPECT_EQ(background(0), "honour_ base_bg0");
+  EXPECT_EQ(background(1), "honour_ base_bg3");
+
+  // VIP 5 allows 4 real-PvP refreshes: 3 left; the second costs the zodiac column's 20.
+  EXPECT_EQ(page->m_remainNum, 3);
+  EXPECT_EQ(page->m_refreshTimesLabel->text(), "3 refreshes left");
+  uikit::TouchDriver::Press(page->m_refreshBtn.Get());
+  EXPECT_EQ(QueryText(), "Refresh for 20 medals?");
+  size_t from = seen.size();
+  Confirm();
+  ASSERT_TRUE(SeenSince(from, 1612));
+  EXPECT_EQ(Sent(1613), 1u);
+  EXPECT_EQ(page->m_remainNum, 2);
+  EXPECT_EQ(page->m_pages.m_itemList.size(), 16u);
+
+  // A purchase names the item id and marks the tapped cell.
+  engine::GameObject* cell = page->m_pages.m_itemList.at(2).Get();
+  uikit::TouchDriver::Press(cell->Find("ItemSlot"));
+  from = seen.size();
+  Confirm();
+  ASSERT_TRUE(SeenSince(from, 1614));
+  EXPECT_EQ(dev.Account(kAccount)->shop.pvpBuys, (std::vector<int32_t>{40003}));
+  EXPECT_TRUE(shopui::Shown(cell, "SellNull"));
+  EXPECT_EQ(Text(cell, "AmountLabel"), "0");
+}
+
+TEST_F(ItemShopTest, SampleTableMapsRefreshesToLevels) {
+  QVRiskerShopDataMgr* mgr = QVRiskerShopDataMgr::SharedInstance();
+  mgr->PrepUpdateLoadData();
+  ASSERT_EQ(mgr->m_localRiskerShopList.size(), 3u);
+  const std::pair<int32_t, int32_t> cases[] = {{1, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 3}, {10, 3}, {11, 0}};
+  for (auto [k, lv] : cases) EXPECT_EQ(mgr->ShopLevelAtRefresh(k), lv) << k;
+  EXPECT_EQ(mgr->GetExtendCrystalCount(3), 30);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
@@ -543,6 +544,8 @@ void QVRiskerShopWindow::Awake() {
   m_TwelveStartToggle = toggle("Tabs/TwelveStartToggle");
   if (m_riskerShopPanel && !m_riskerShopPanel->GetComponent<QVRiskerShopPanel>())
     m_riskerShopPanel->AddComponent<QVRiskerShopPanel>();
+  if (m_QVRealPvpShopPanel && !m_QVRealPvpShopPanel->GetComponent<QVRealPvpShopPanel>())
+    m_QVRealPvpShopPanel->AddComponent<QVRealPvpShopPanel>();
   // The tabs switch pages as the asset's bindings would.
   const std::pair<engine::Handle<uikit::UIToggle>, engine::Handle<engine::GameObject>> tabs[] = {
       {m_riskerToggle, m_riskerShopPanel},

@@ -137,6 +137,7 @@ class ShopTest : public testing::Test {
         {"PLEASE_PAY_VIP", "Reach VIP {0} for more."},  {"BUY_VIP_SHOP_ENOUGH", "Needs VIP {0}."},
         {"ASK_YES_NO_BUY", "Buy it?"},  {"BUY_OVER", "Sold out."},
         {"RISKER_UPGRADE_NOT_ENOUGH", "No refresh is left."},
+        {"REFRESH_EXPEND_REAL_PVP_MEDAL", "Refresh for {0} medals?"},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
