@@ -410,6 +410,28 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     acc.shop.pvpBuys.push_back(ask.itemId);
     return One(ScriptFrame::Ok(req.id));
   };
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, acc.shop.wheel));
+  };
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, acc.shop.wheelRanking));
+  };
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::TurntableInfoSC& w = acc.shop.wheel;
+    if (w.countSurplus <= 0) return One(DevServer::Refusal(req.id, "no spin left"));
+    if (acc.game.crystal < w.crystalNeed) return One(DevServer::Refusal(req.id, "not enough crystals"));
+    --w.countSurplus;
+    acc.game.crystal -= w.crystalNeed;
+    w.crystalSurplus = acc.game.crystal;
+    ++acc.shop.wheelSpins;
+    protocol::TurntableSC spin;
+    spin.itemMsg.emplace(acc.shop.wheelPrize);
+    spin.countSurplus = w.countSurplus;
+    spin.crystalSurplus = w.crystalSurplus;
+    return ScriptReply::Frames({Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, spin),
+                                Ok(ProtocolId::E_MARQUEE_CONTENT_MSG_5006,
+                                   DevWheelNotice(acc.playerName, "won a prize"))});
+  };
 }
 
 }  // namespace
@@ -428,6 +450,37 @@ std::vector<protocol::ShopItem> DevShopState::SampleItemGoods(int32_t firstId, i
     goods.push_back(g);
   }
   return goods;
+}
+
+protocol::TurntableInfoSC DevShopState::SampleWheel(int slots) {
+  protocol::TurntableInfoSC w;
+  w.startTime = 1700000000;
+  w.overTime = 2100000000;
+  w.countSurplus = 3;
+  w.crystalSurplus = 100;
+  w.crystalNeed = 10;
+  for (int i = 0; i < slots; ++i) {
+    protocol::ItemMsg prize;
+    prize.itemId = i % 2 == 0 ? kGold : 40001 + i;
+    prize.itemCount = 100 * (i + 1);
+    w.itemAwardList.push_back(prize);
+  }
+  w.turntableType = 1;
+  w.showRank = 0;
+  w.totalNum = 500;
+  w.turntableRule = "Spin to win.\\nOne prize a spin.";
+  w.playerRank = 0;
+  return w;
+}
+
+protocol::GetNoticeSC DevWheelNotice(const std::string& name, const std::string& text) {
+  protocol::GetNoticeSC msg;
+  protocol::NoticeMsg& n = msg.noticeMsgs.emplace_back();
+  n.msg = name + "," + text;
+  n.msgTime = 0;
+  n.msgType = 100;
+  n.loopCount = 1;
+  return msg;
 }
 
 void DevServer::InstallShopHandlers() {

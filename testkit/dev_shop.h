@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,15 @@ struct DevShopState {
   std::vector<protocol::ShopItem> pvpGoods = SampleItemGoods(201, 8);
   int32_t pvpRefreshTimes = 0, pvpRemainingTime = 3600;
   std::vector<int32_t> pvpBuys;
+  // The luck wheel: its information (7120), ranking (7121) and the prize the
+  // next spin wins (7123), which also sends the winner's record notice (5006).
+  static protocol::TurntableInfoSC SampleWheel(int slots);
+  protocol::TurntableInfoSC wheel = SampleWheel(8);
+  protocol::TurntableRankSC wheelRanking{};
+  protocol::ItemMsg wheelPrize = wheel.itemAwardList.at(2);
+  int32_t wheelSpins = 0;
 };
+// A record notice (5006, kind 100) of a win: "<name>,<text>".
+protocol::GetNoticeSC DevWheelNotice(const std::string& name, const std::string& text);
 
 }  // namespace testkit

@@ -5,12 +5,15 @@
 #include <iostream>
 
 #include "client/core/qv_file_utils.h"
+#include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/shop/qv_vip_shop_window.h"
 #include "client/shop/shop_test_support.h"
+#include "platform/engine/random.h"
 #include "platform/engine/scheduler.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -373,6 +376,122 @@ TEST_F(ItemShopTest, SampleTableMapsRefreshesToLevels) {
   const std::pair<int32_t, int32_t> cases[] = {{1, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 3}, {10, 3}, {11, 0}};
   for (auto [k, lv] : cases) EXPECT_EQ(mgr->ShopLevelAtRefresh(k), lv) << k;
   EXPECT_EQ(mgr->GetExtendCrystalCount(3), 30);
+}
+
+class LuckWheelTest : public ItemShopTest {
+ protected:
+  void SetUp() override {
+    ItemShopTest::SetUp();
+    QVUISystem::hooks().playerCrystal = [] { return static_cast<int64_t>(QVPlayer::sharedInstance()->GetCrystal()); };
+    QVUIDataHooks::Get().playerName = [this] { return dev.Account(kAccount)->playerName; };
+  }
+  void TearDown() override {
+    QVUISystem::hooks().playerCrystal = nullptr;
+    QVUIDataHooks::Get().playerName = nullptr;
+    ItemShopTest::TearDown();
+  }
+  void Open(int slots = 8) {
+    LogIn([slots](testkit::DevAccount& a) {
+      a.shop.wheel = testkit::DevShopState::SampleWheel(slots);
+      a.shop.wheelPrize = a.shop.wheel.itemAwardList.at(2);
+      a.game.crystal = 500;
+    });
+    QVPlayer::sharedInstance()->SetCrystal(500);  // the wallet the server keeps
+    QVUISystem::Instance()->ShowUI("QVluckWheel");
+    ASSERT_TRUE(Replied(7120));
+  }
+  static QVluckWheelMgr* M() { return QVluckWheelMgr::Instance(); }
+  static engine::GameObject* Go() { return M()->m_QVluckWheelMgr->m_Obj[0].Get(); }
+  static engine::GameObject* Face() { return M()->m_QVluckWheelMgr->m_Obj[1].Get(); }
+  static bool Lit(int slot) {  // the highlight holder of an 8-slot wheel
+    return shopui::Shown(M()->m_QVluckWheelMgr->m_Tran.at(static_cast<size_t>(slot - 1)).Get(), "TeXiao");
+  }
+};
+
+TEST_F(LuckWheelTest, AsksAtOnceAndEveryTenSecondsAndBuildsTheSlots) {
+  Open();
+  EXPECT_EQ(Sent(7120), 1u);
+  EXPECT_EQ(Sent(7121), 0u);  // no ranking
+  EXPECT_EQ(M()->m_DicObjIcon3.size(), 8u);
+  EXPECT_TRUE(M()->m_QVluckWheelMgr->m_Obj[12]->activeSelf());
+  EXPECT_EQ(M()->m_QVluckWheelMgr->m_Label[6]->text(), "Spin to win.\nOne prize a spin.");
+  engine::Engine::RunFor(9.9);
+  EXPECT_EQ(Sent(7120), 1u);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(Sent(7120), 2u);
+  engine::Engine::RunFor(10);
+  EXPECT_EQ(Sent(7120), 3u);
+  EXPECT_EQ(M()->m_DicObjIcon3.size(), 8u);  // slots are built from the first reply only
+}
+
+TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
+  Open();
+  // The offset is the seeded engine random's draw in [-18, 17).
+  engine::Random::InitState(4242);
+  const int expected = engine::Random::Range(-18, 17);
+  engine::Random::InitState(4242);
+  const engine::Vector3 start = Go()->transform().localEulerAngles();
+  const size_t from = seen.size();
+  ASSERT_EQ(uikit::TouchDriver::Press(Go()), Go());
+  ASSERT_TRUE(SeenSince(from, 7123));
+  EXPECT_EQ(M()->m_WhitchOne, 3);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_WheeMylMesg.size(), 1u);  // the own line is held back for 5 s
+  EXPECT_EQ(M()->m_RotoMove, static_cast<float>(expected));
+  EXPECT_GE(M()->m_RotoMove, -18.0f);
+  EXPECT_LT(M()->m_RotoMove, 17.0f);
+  ASSERT_TRUE(M()->mNowTween);
+  EXPECT_FLOAT_EQ(M()->mNowTween->to.z, start.z + static_cast<float>(expected) + 45 * 2 + 1440);
+  EXPECT_FLOAT_EQ(M()->mNowTween->duration, 6.0f);
+
+  // Turning: a second spin and closing are refused.
+  uikit::TouchDriver::Press(Go());
+  uikit::TouchDriver::Press(M()->m_QVluckWheelMgr->m_CloseButton.Get());
+  EXPECT_EQ(Popup(), "A spin is running.");
+  engine::Engine::RunFor(5.3);
+  EXPECT_FALSE(Lit(3));
+  engine::Engine::RunFor(0.3);  // 5.5 s: the result shows before the wheel rests
+  EXPECT_TRUE(Lit(3));
+  EXPECT_FALSE(Lit(1));
+  EXPECT_TRUE(M()->m_bPause);
+  engine::Engine::RunFor(0.5);
+  EXPECT_FALSE(M()->m_bPause);
+  EXPECT_FALSE(M()->mNowTween);
+  EXPECT_EQ(Sent(7123), 1u);
+
+  // The player's own record line joined the list.
+  ASSERT_FALSE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_WheelMesg.back(), "[89FC75]" + dev.Account(kAccount)->playerName + "[-]won a prize");
+  EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheeMylMesg.empty());
+}
+
+TEST_F(LuckWheelTest, RecordLinesKeepTheNewest27Escaped) {
+  Open();
+  for (int i = 1; i <= 28; ++i) dev.Push(kAccount, testkit::ScriptFrame::Ok(5006, protocol::Encode(testkit::DevWheelNotice("Rival" + std::to_string(i), "won"))));
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(5006, protocol::Encode(testkit::DevWheelNotice("[ff0000]Mallo", "won [b]big"))));
+  ASSERT_TRUE(Poke());
+  const auto& lines = QVUIDataMgr::Instance()->m_WheelMesg;
+  ASSERT_EQ(lines.size(), 27u);
+  EXPECT_EQ(lines.front(), "[89FC75]Rival3[-]won");
+  EXPECT_EQ(lines.back(), "[89FC75]" + uikit::EscapeMarkup("[ff0000]Mallo") + "[-]" + uikit::EscapeMarkup("won [b]big"));
+  // The label without a ranking shows the newest 26, newest first.
+  const std::string label = M()->m_QVluckWheelMgr->m_Label[7]->text();
+  EXPECT_EQ(label.rfind(lines.back() + "\n", 0), 0u);
+  EXPECT_EQ(label.find("Rival3[-]"), std::string::npos);
+  EXPECT_NE(label.find("Rival4[-]"), std::string::npos);
+}
+
+TEST_F(LuckWheelTest, AWheelOfNoLayoutTurnsButHighlightsNothing) {
+  Open(9);
+  EXPECT_TRUE(M()->m_DicObjIcon3.empty());
+  ASSERT_EQ(uikit::TouchDriver::Press(Go()), Go());
+  ASSERT_TRUE(Until([] { return M()->m_bPause; }));
+  engine::Engine::RunFor(6.5);
+  EXPECT_FALSE(M()->m_bPause);
+  EXPECT_TRUE(M()->m_DicObjIcon6.empty());
+  // Closed now, and opened again: asked at once, slots rebuilt from the first reply.
+  uikit::TouchDriver::Press(M()->m_QVluckWheelMgr->m_CloseButton.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(M()->m_QVluckWheelMgr, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
@@ -18,6 +19,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 
@@ -110,7 +112,15 @@ void QVShopHooks::Install() {
 
 void QVShopHooks::InstallItemShops() {
   QVRiskerShopDataMgr::InstallLoader();
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
   auto& actions = QVUIDataHooks::Get().actions;
+  actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [](int64_t) {
+    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->UpDataMesgUI();
+  };
+  actions[QVUIDataMgr::kActionLuckWheelSetWebUIData2] = [](int64_t) {
+    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->SetWebUIData2();
+  };
   actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
   actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
   actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
@@ -118,7 +128,8 @@ void QVShopHooks::InstallItemShops() {
 
 void QVShopHooks::Uninstall() {
   for (const char* a : {"QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
-                        "QVRiskerShopWindow.CreateFsShop"})
+                        "QVRiskerShopWindow.CreateFsShop", QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
+                        QVUIDataMgr::kActionLuckWheelSetWebUIData2})
     QVUIDataHooks::Get().actions.erase(a);
   QVUISystem::Hooks& h = QVUISystem::hooks();
   h.openBuyGold = nullptr;

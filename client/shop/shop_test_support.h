@@ -34,6 +34,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
@@ -138,6 +139,8 @@ class ShopTest : public testing::Test {
         {"ASK_YES_NO_BUY", "Buy it?"},  {"BUY_OVER", "Sold out."},
         {"RISKER_UPGRADE_NOT_ENOUGH", "No refresh is left."},
         {"REFRESH_EXPEND_REAL_PVP_MEDAL", "Refresh for {0} medals?"},
+        {"ACTIVITY_TITLE_322", "A spin is running."},  {"ACTIVITY_TITLE_318", "No spin is left."},
+        {"ACTIVITY_TITLE_329", "Ended"},  {"ACTIVITY_TITLE_330", "The event has ended."},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
