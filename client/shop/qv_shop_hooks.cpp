@@ -9,6 +9,7 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_luck_wheel.h"
@@ -112,6 +113,12 @@ void QVShopHooks::Install() {
 
 void QVShopHooks::InstallItemShops() {
   QVRiskerShopDataMgr::InstallLoader();
+  QVRiskerItemSlot::OpenChestView() = [](int32_t chestId, QVRiskerItemSlot* slot) {
+    QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_BUY, slot);
+  };
+  QVDynamicChestViewWindow::BuyFromShop() = [](QVUIItemBaseSlot* slot) {
+    if (auto* shopSlot = dynamic_cast<QVRiskerItemSlot*>(slot)) shopSlot->RouteToCell();
+  };
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
   auto& actions = QVUIDataHooks::Get().actions;
@@ -127,6 +134,8 @@ void QVShopHooks::InstallItemShops() {
 }
 
 void QVShopHooks::Uninstall() {
+  QVRiskerItemSlot::OpenChestView() = nullptr;
+  QVDynamicChestViewWindow::BuyFromShop() = nullptr;
   for (const char* a : {"QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
                         "QVRiskerShopWindow.CreateFsShop", QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
                         QVUIDataMgr::kActionLuckWheelSetWebUIData2})
