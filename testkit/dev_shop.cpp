@@ -324,7 +324,167 @@ std::vector<int64_t> DevServer::Orders(const std::string& account) const {
   return ids;
 }
 
+// ---- item shops: adventurer and VIP ----
+
+namespace {
+
+protocol::ShopItem* FindSlot(std::vector<protocol::ShopItem>& goods, int32_t id) {
+  auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.id == id; });
+  return it == goods.end() ? nullptr : &*it;
+}
+
+protocol::AdventurerShopSC AdventurerList(const DevShopState& s) {
+  protocol::AdventurerShopSC msg;
+  msg.itmes = s.adventurerGoods;
+  return msg;
+}
+
+protocol::VipShopSC VipList(const DevShopState& s) {
+  protocol::VipShopSC msg;
+  msg.itmes = s.vipGoods;
+  msg.refreshTimes = s.vipRefreshTimes;
+  msg.remainingTime = s.vipRemainingTime;
+  return msg;
+}
+
+protocol::PvpShopSC PvpList(const DevShopState& s) {
+  protocol::PvpShopSC msg;
+  msg.itmes = s.pvpGoods;
+  msg.refreshTimes = s.pvpRefreshTimes;
+  msg.remainingRefreshTime = s.pvpRemainingTime;
+  return msg;
+}
+
+// Each refresh reply carries the new list after it.
+void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
+  h[ToInt(ProtocolId::E_RISKER_SHOP_MSG_1121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RISKER_SHOP_MSG_1121, AdventurerList(acc.shop)));
+  };
+  h[ToInt(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::BuyItemCS ask;
+    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    if (!FindSlot(acc.shop.adventurerGoods, ask.id)) return One(DevServer::Refusal(req.id, "no such goods"));
+    acc.shop.adventurerBuys.emplace_back(ask.id, ask.num);
+    return One(Ok(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122, protocol::BuyItemSC{}));
+  };
+  h[ToInt(ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123)] = [](DevServer&, DevAccount& acc,
+                                                                      const ReceivedRequest&) {
+    ++acc.shop.adventurerRefreshes;
+    return ScriptReply::Frames(
+        {Ok(ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123, protocol::RefreshAdventurerShopSC{}),
+         Ok(ProtocolId::E_RISKER_SHOP_MSG_1121, AdventurerList(acc.shop))});
+  };
+  h[ToInt(ProtocolId::E_VIP_SHOP_MSG_1231)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop)));
+  };
+  h[ToInt(ProtocolId::E_BUY_VIP_ITEM_1232)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::VipShopBuyCS ask;
+    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    protocol::ShopItem* slot = FindSlot(acc.shop.vipGoods, ask.id);
+    if (!slot || slot->num == 0) return One(DevServer::Refusal(req.id, "sold out"));
+    if (acc.vipLv < slot->vipLevelRequire) return One(DevServer::Refusal(req.id, "VIP level too low"));
+    slot->num = 0;
+    acc.shop.vipBuys.push_back(ask.id);
+    return One(Ok(ProtocolId::E_BUY_VIP_ITEM_1232, protocol::VipShopBuySC{}));
+  };
+  h[ToInt(ProtocolId::E_UPDATE_VIP_SHOP_1233)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    ++acc.shop.vipRefreshTimes;
+    acc.shop.vipRemainingTime = acc.shop.vipRemainingAfterRefresh;
+    return ScriptReply::Frames({Ok(ProtocolId::E_UPDATE_VIP_SHOP_1233, protocol::VipShopRefreshSC{}),
+                                Ok(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop))});
+  };
+  h[ToInt(ProtocolId::E_GET_REAL_PVP_SHOP_1612)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop)));
+  };
+  h[ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1613)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    ++acc.shop.pvpRefreshTimes;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Ok(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop))});
+  };
+  h[ToInt(ProtocolId::E_BUY_ITEM_MSG_1614)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::PvpShopBuyItemCS ask;
+    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    auto it = std::find_if(acc.shop.pvpGoods.begin(), acc.shop.pvpGoods.end(),
+                           [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
+    if (it == acc.shop.pvpGoods.end()) return One(DevServer::Refusal(req.id, "sold out"));
+    it->num = 0;
+    acc.shop.pvpBuys.push_back(ask.itemId);
+    return One(ScriptFrame::Ok(req.id));
+  };
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, acc.shop.wheel));
+  };
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, acc.shop.wheelRanking));
+  };
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::TurntableInfoSC& w = acc.shop.wheel;
+    if (w.countSurplus <= 0) return One(DevServer::Refusal(req.id, "no spin left"));
+    if (acc.game.crystal < w.crystalNeed) return One(DevServer::Refusal(req.id, "not enough crystals"));
+    --w.countSurplus;
+    acc.game.crystal -= w.crystalNeed;
+    w.crystalSurplus = acc.game.crystal;
+    ++acc.shop.wheelSpins;
+    protocol::TurntableSC spin;
+    spin.itemMsg.emplace(acc.shop.wheelPrize);
+    spin.countSurplus = w.countSurplus;
+    spin.crystalSurplus = w.crystalSurplus;
+    return ScriptReply::Frames({Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, spin),
+                                Ok(ProtocolId::E_MARQUEE_CONTENT_MSG_5006,
+                                   DevWheelNotice(acc.playerName, "won a prize"))});
+  };
+}
+
+}  // namespace
+
+std::vector<protocol::ShopItem> DevShopState::SampleItemGoods(int32_t firstId, int n) {
+  std::vector<protocol::ShopItem> goods;
+  for (int i = 0; i < n; ++i) {
+    protocol::ShopItem g;
+    g.id = firstId + i;
+    g.itemId = 40001 + i % 7;
+    g.num = 5;
+    g.price = 100 + 10 * i;
+    g.discountPrice = 80 + 10 * i;
+    g.payType = i % 2 == 0 ? 1 : 2;
+    g.vipLevelRequire = i % 4;
+    goods.push_back(g);
+  }
+  return goods;
+}
+
+protocol::TurntableInfoSC DevShopState::SampleWheel(int slots) {
+  protocol::TurntableInfoSC w;
+  w.startTime = 1700000000;
+  w.overTime = 2100000000;
+  w.countSurplus = 3;
+  w.crystalSurplus = 100;
+  w.crystalNeed = 10;
+  for (int i = 0; i < slots; ++i) {
+    protocol::ItemMsg prize;
+    prize.itemId = i % 2 == 0 ? kGold : 40001 + i;
+    prize.itemCount = 100 * (i + 1);
+    w.itemAwardList.push_back(prize);
+  }
+  w.turntableType = 1;
+  w.showRank = 0;
+  w.totalNum = 500;
+  w.turntableRule = "Spin to win.\\nOne prize a spin.";
+  w.playerRank = 0;
+  return w;
+}
+
+protocol::GetNoticeSC DevWheelNotice(const std::string& name, const std::string& text) {
+  protocol::GetNoticeSC msg;
+  protocol::NoticeMsg& n = msg.noticeMsgs.emplace_back();
+  n.msg = name + "," + text;
+  n.msgTime = 0;
+  n.msgType = 100;
+  n.loopCount = 1;
+  return msg;
+}
+
 void DevServer::InstallShopHandlers() {
+  InstallItemShopHandlers(handlers_);
   handlers_[ToInt(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100)] = MallData;
   handlers_[ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Ok(ProtocolId::E_RECHARGE_Vip_MSG_7401, VipInfo(acc)));

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -56,6 +58,31 @@ struct DevShopState {
   protocol::RechargeRankingInfoSC rechargeRanking{};
   protocol::ConsumeRankingInfoSC consumeRanking{};
   int32_t rebateGrants = 0;
+
+  // Item shops. Goods of n slots from item 40001 on, ids from `firstId`.
+  static std::vector<protocol::ShopItem> SampleItemGoods(int32_t firstId, int n);
+  // The adventurer shop, and each purchase as {id, num}.
+  std::vector<protocol::ShopItem> adventurerGoods = SampleItemGoods(1, 3);
+  std::vector<std::pair<int32_t, int32_t>> adventurerBuys;
+  int32_t adventurerRefreshes = 0;
+  // The VIP shop: goods, refreshes used today, seconds to its own refresh.
+  std::vector<protocol::ShopItem> vipGoods = SampleItemGoods(101, 16);
+  int32_t vipRefreshTimes = 0, vipRemainingTime = 3600;
+  int32_t vipRemainingAfterRefresh = 3600;  // what a refresh sets the countdown to
+  std::vector<int32_t> vipBuys;
+  // The real-PvP shop (bought by item id).
+  std::vector<protocol::ShopItem> pvpGoods = SampleItemGoods(201, 8);
+  int32_t pvpRefreshTimes = 0, pvpRemainingTime = 3600;
+  std::vector<int32_t> pvpBuys;
+  // The luck wheel: its information (7120), ranking (7121) and the prize the
+  // next spin wins (7123), which also sends the winner's record notice (5006).
+  static protocol::TurntableInfoSC SampleWheel(int slots);
+  protocol::TurntableInfoSC wheel = SampleWheel(8);
+  protocol::TurntableRankSC wheelRanking{};
+  protocol::ItemMsg wheelPrize = wheel.itemAwardList.at(2);
+  int32_t wheelSpins = 0;
 };
+// A record notice (5006, kind 100) of a win: "<name>,<text>".
+protocol::GetNoticeSC DevWheelNotice(const std::string& name, const std::string& text);
 
 }  // namespace testkit

@@ -10,6 +10,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -84,6 +85,17 @@ void QVItemDataMgr::ChangeNameToFake() {
     if (!row.m_descFake.empty()) row.m_desc = row.m_descFake;
     if (row.m_iconNameFake != 0) row.m_iconName = row.m_iconNameFake;
   }
+}
+
+bool QVItemDataMgr::IsCostGoldEnough(std::int32_t cost) {
+  const PlayerSource& p = Player();
+  if (!p.gold) engine::Debug::LogWarning("QVItemDataMgr: no gold source; gold reads 0");
+  if ((p.gold ? p.gold() : 0) >= cost) return true;
+  if (QVUISystem::hooks().openBuyGold)
+    QVUISystem::hooks().openBuyGold();
+  else
+    engine::Debug::LogWarning("QVItemDataMgr: gold short and no gold purchase installed");
+  return false;
 }
 
 std::int32_t QVItemDataMgr::GetFirstItemIdOfType(std::int32_t itemType) {

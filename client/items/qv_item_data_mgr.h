@@ -62,6 +62,8 @@ class QVItemDataMgr {
   void ChangeNameToFake();
   // The first item of the type in table order, 0 when none.
   static std::int32_t GetFirstItemIdOfType(std::int32_t itemType);
+  // Gold covers `cost`; otherwise opens the gold purchase and answers false.
+  static bool IsCostGoldEnough(std::int32_t cost);
 
   // ---- catalogue ----
   // The items table's records; empty lists before the table is loaded.

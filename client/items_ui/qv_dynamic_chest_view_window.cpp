@@ -166,10 +166,17 @@ void QVDynamicChestViewWindow::OpenChestEvent() {
   QVItemAttrShowPanel::m_openChestNum = m_openChestNum;
 }
 
+std::function<void(QVUIItemBaseSlot*)>& QVDynamicChestViewWindow::BuyFromShop() {
+  static std::function<void(QVUIItemBaseSlot*)> buy;
+  return buy;
+}
+
 void QVDynamicChestViewWindow::BuyChestEvent() {
-  // The shops that sell chests come with their own areas.
   if (!m_buyChestSlot) return;
-  engine::Debug::LogWarning("QVDynamicChestViewWindow: no shop entry to buy the chest from");
+  if (BuyFromShop())
+    BuyFromShop()(m_buyChestSlot.Get());
+  else
+    engine::Debug::LogWarning("QVDynamicChestViewWindow: no shop entry to buy the chest from");
 }
 
 void QVDynamicChestViewWindow::NetworkProc(const RspMsgCntx& rsp) {

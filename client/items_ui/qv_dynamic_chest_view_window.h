@@ -5,6 +5,7 @@
 // a successful reply closes the window. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "client/net/qv_protocol.h"
@@ -27,6 +28,10 @@ class QVDynamicChestViewWindow : public engine::Component {
   // Opens the window for a held chest; nothing when the chest mirror lacks it.
   static QVDynamicChestViewWindow* Create(int32_t chestId, ShowType type, QVUIItemBaseSlot* shopSlot = nullptr);
   static QVDynamicChestViewWindow* Create(const protocol::Chest2& chest, ShowType type);
+
+  // Buying from the contents view is tapping the shop cell it was opened
+  // from; the shop fills it. Unset: logged, nothing bought.
+  static std::function<void(QVUIItemBaseSlot* shopSlot)>& BuyFromShop();
 
   void Show(const protocol::Chest2& chest, ShowType type);
   void SetNumLabel(int32_t n);

@@ -28,21 +28,8 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
 using shopui::T;
 
-void LoadPicture(uikit::UITexture* texture, const std::string& name) {
-  if (!texture) return;
-  if (auto picture = QVFileUtils::CreateTextureFromFile(name, false)) {
-    texture->mainTexture = picture->name;
-    texture->MakePixelPerfect();
-  } else {
-    engine::Debug::LogWarning("recharge window: no picture " + name);
-  }
-}
-
-void DestroyAll(std::map<int, engine::Handle<engine::GameObject>>& objs) {
-  for (auto& [k, h] : objs)
-    if (h) engine::DestroyImmediate(h.Get());
-  objs.clear();
-}
+using shopui::DestroyAll;
+using shopui::LoadPicture;
 
 // A server's number and name from its display name "number-name".
 std::pair<std::string, std::string> ServerParts(const std::string& srvName) {

@@ -9,14 +9,18 @@
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_recharge_windows.h"
+#include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 
@@ -104,9 +108,38 @@ void QVShopHooks::Install() {
     else if (kind == 3) QVShopMgr::m_lifeMonthCardId = goodsId;
   };
   InstallRoutes();
+  InstallItemShops();
+}
+
+void QVShopHooks::InstallItemShops() {
+  QVRiskerShopDataMgr::InstallLoader();
+  QVRiskerItemSlot::OpenChestView() = [](int32_t chestId, QVRiskerItemSlot* slot) {
+    QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_BUY, slot);
+  };
+  QVDynamicChestViewWindow::BuyFromShop() = [](QVUIItemBaseSlot* slot) {
+    if (auto* shopSlot = dynamic_cast<QVRiskerItemSlot*>(slot)) shopSlot->RouteToCell();
+  };
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [](int64_t) {
+    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->UpDataMesgUI();
+  };
+  actions[QVUIDataMgr::kActionLuckWheelSetWebUIData2] = [](int64_t) {
+    if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->SetWebUIData2();
+  };
+  actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
+  actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
+  actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
 }
 
 void QVShopHooks::Uninstall() {
+  QVRiskerItemSlot::OpenChestView() = nullptr;
+  QVDynamicChestViewWindow::BuyFromShop() = nullptr;
+  for (const char* a : {"QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
+                        "QVRiskerShopWindow.CreateFsShop", QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
+                        QVUIDataMgr::kActionLuckWheelSetWebUIData2})
+    QVUIDataHooks::Get().actions.erase(a);
   QVUISystem::Hooks& h = QVUISystem::hooks();
   h.openBuyGold = nullptr;
   h.shopDiamondGet = nullptr;

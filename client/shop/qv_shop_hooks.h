@@ -34,6 +34,8 @@ class QVShopHooks {
   // Registers the shop's managers and routes and fills the UI system's shop hooks.
   static void Install();
   static void Uninstall();
+  // The item shops: the refreshing-shop table's loader and the go-to styles.
+  static void InstallItemShops();
 
   static void OpenNextActivityPanel();
   // After a recharge: asks for the ongoing activities (6506) and refreshes

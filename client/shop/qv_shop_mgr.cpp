@@ -57,11 +57,7 @@ engine::Handle<C> Comp(engine::GameObject* root, std::string_view path) {
   return engine::Handle<C>(go ? go->GetComponent<C>() : nullptr);
 }
 
-void DestroyAll(std::map<int, engine::Handle<engine::GameObject>>& objs) {
-  for (auto& [k, h] : objs)
-    if (h) engine::DestroyImmediate(h.Get());
-  objs.clear();
-}
+using shopui::DestroyAll;
 
 // The goods keys of one page, in key order.
 std::vector<int> GoodsOf(int page) {

@@ -5,11 +5,14 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "client/core/qv_file_utils.h"
 #include "client/core/qv_string_utils.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
@@ -59,5 +62,22 @@ inline void Gray(engine::GameObject* root, std::string_view path) {
 inline std::string Decimal(double value) { return fmt::format("{}", value); }
 inline std::string Money(int cents) { return Decimal(QVStringUtils::GetRealCurrencyVal(cents)); }
 inline std::string Money(double amount) { return Decimal(QVStringUtils::GetRealCurrencyVal(amount)); }
+
+// A picture by plain file name into a texture at its native size (logged when missing).
+inline void LoadPicture(uikit::UITexture* texture, const std::string& name) {
+  if (!texture) return;
+  if (auto picture = QVFileUtils::CreateTextureFromFile(name, false)) {
+    texture->mainTexture = picture->name;
+    texture->MakePixelPerfect();
+  } else {
+    engine::Debug::LogWarning("shop: no picture " + name);
+  }
+}
+
+inline void DestroyAll(std::map<int, engine::Handle<engine::GameObject>>& objs) {
+  for (auto& [k, h] : objs)
+    if (h) engine::DestroyImmediate(h.Get());
+  objs.clear();
+}
 
 }  // namespace shopui

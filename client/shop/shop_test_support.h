@@ -34,6 +34,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
@@ -133,6 +134,13 @@ class ShopTest : public testing::Test {
         {"ACTIVITY_TITLE_639", "Servers {0} {1} to {2} {3}"},
         {"ACTIVITY_TITLE_640", "Server {0} {1}"},
         {"AP_BUY_NO_BUY_TIME", "No purchase is left today."},
+        {"REFRESH_NUM", "{0} refreshes left"},  {"REFRESH_EXPEND_CRYSTAL", "Refresh for {0} crystals?"},
+        {"PLEASE_PAY_VIP", "Reach VIP {0} for more."},  {"BUY_VIP_SHOP_ENOUGH", "Needs VIP {0}."},
+        {"ASK_YES_NO_BUY", "Buy it?"},  {"BUY_OVER", "Sold out."},
+        {"RISKER_UPGRADE_NOT_ENOUGH", "No refresh is left."},
+        {"REFRESH_EXPEND_REAL_PVP_MEDAL", "Refresh for {0} medals?"},
+        {"ACTIVITY_TITLE_322", "A spin is running."},  {"ACTIVITY_TITLE_318", "No spin is left."},
+        {"ACTIVITY_TITLE_329", "Ended"},  {"ACTIVITY_TITLE_330", "The event has ended."},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");

@@ -10,6 +10,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "platform/engine/log.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -234,8 +235,10 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
     if ((n.msgType != 100 && n.msgType != 101) || text.empty()) continue;
     const size_t comma = text.find(',');
     const std::string name = text.substr(0, comma);
-    std::string ticker = "[89FC75]" + name + "[-]";
-    if (comma != std::string::npos) ticker += text.substr(comma + 1, text.find(',', comma + 1) - comma - 1);
+    // The winner's name and the notice are the server's text: escaped before the colour markup.
+    std::string ticker = "[89FC75]" + uikit::EscapeMarkup(name) + "[-]";
+    if (comma != std::string::npos)
+      ticker += uikit::EscapeMarkup(text.substr(comma + 1, text.find(',', comma + 1) - comma - 1));
     if (n.msgType == 101) {
       AddTicker(d->m_WheeMG_Mesg, 15, ticker);
       QVUIDataHooks::Run(QVUIDataMgr::kActionWheelMGUpdataMesg);

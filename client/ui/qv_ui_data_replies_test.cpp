@@ -10,6 +10,7 @@
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/ui_data_test_support.h"
 #include "platform/engine/log.h"
+#include "platform/uikit/markup.h"
 #include "testkit/loopback_http_server.h"
 #include "testkit/poll.h"
 
@@ -426,6 +427,12 @@ TEST_F(ReplyTest, WinNoticesFeedTheCappedTickers) {
   Deliver(5006, Notice(100, "Me,won a ball"));  // wheel closed: everybody's ticker
   EXPECT_EQ(d->m_WheelMesg.back(), "[89FC75]Me[-]won a ball");
   EXPECT_TRUE(d->m_WheeMylMesg.empty());
+
+  // Names and texts are the server's: escaped before the colour markup.
+  Deliver(5006, Notice(100, "[ff0000]Eve,won [b]all[-]"));
+  EXPECT_EQ(d->m_WheelMesg.back(),
+            "[89FC75]" + uikit::EscapeMarkup("[ff0000]Eve") + "[-]" + uikit::EscapeMarkup("won [b]all[-]"));
+  EXPECT_NE(uikit::EscapeMarkup("[ff0000]Eve"), "[ff0000]Eve");
 
   int refreshed = 0;
   QVUIDataHooks::Get().actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [&](int64_t) { ++refreshed; };
