@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/world_kinds.h"
 #include "platform/events/messenger.h"
 
 using events::Messenger;
@@ -34,6 +35,8 @@ void RegisterDroppingItemKinds() {
   if (!ComponentRegistry::IsRegistered("QVUIBattleDroppingSlot"))
     ComponentRegistry::Register<QVUIBattleDroppingSlot>("QVUIBattleDroppingSlot");
   if (!ComponentRegistry::IsRegistered("Animator")) ComponentRegistry::Register<engine::Animator>("Animator");
+  // The gold model is the map's pick-up too, with its trigger.
+  if (!ComponentRegistry::IsRegistered("BoxCollider3D")) engine::RegisterWorldComponentKinds();
 }
 
 engine::GameObject* QVBattleDroppingItem::Create(DroppingType type, const protocol::ItemMsg& info, std::int32_t amount) {

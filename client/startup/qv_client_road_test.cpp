@@ -33,6 +33,7 @@
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/ui/qv_query_window.h"
@@ -175,6 +176,10 @@ class ClientRoadTest : public testing::Test {
 
 TEST_F(ClientRoadTest, LoginDataAndPushesFillTheBackpackCurrenciesVipAndMarqueeAndTheFirstBattleBag) {
   UpToTheStarter();
+  // The config load's UI step fills the UI system's own tables too (the
+  // activity entries' level gates read them).
+  ASSERT_NE(QVUIConfigTables::Current(), nullptr);
+  EXPECT_FALSE(QVUIConfigTables::Current()->m_SystemActiveXml.empty());
   // The login data (after 1002 the client asks for 1005): the whole backpack and the VIP record.
   ASSERT_TRUE(FramesUntil([] { return QVItemDataMgr::SharedInstance()->GetPbItemCount(kZumiBall) == 5; }));
   EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 1000);

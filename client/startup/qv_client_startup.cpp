@@ -31,6 +31,7 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_team_screens.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -267,10 +268,22 @@ void InstallLogin() {
   };
 }
 
+// Load step 9 fills the config layer's copies of the UI text tables; the UI
+// system then reads its own tables and runs the loads the feature areas hook
+// in (sign-in, activities, the creature centre), as the step's name says.
+void InstallUiTablesStep() {
+  static const std::function<void()> configTables = QVConfigLoad::Steps()[8].run;
+  QVConfigLoad::SetLoader(9, [] {
+    configTables();
+    if (QVUISystem* ui = QVUISystem::Instance()) ui->LoadXmlData();
+  });
+}
+
 }  // namespace
 
 void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVAppBridge::Install(options);
+  InstallUiTablesStep();
   InstallPlayerAndItems();
   InstallResources();
   InstallModels();
@@ -293,6 +306,10 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   ElfCenterMgr::Install();
   ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
     if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
+  };
+  QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
+                                                          std::vector<QVUICharacterBaseSlot*> list) {
+    if (item) QVCharacterWindow::Create(std::move(item), list);
   };
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
