@@ -3,6 +3,9 @@
 // and the previous state. A state keeps no reference to its owner (it gets it
 // on every call); the machine does not own its states. Main thread only.
 
+#include <memory>
+#include <type_traits>
+
 #include "client/core/qv_telegram.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -79,5 +82,23 @@ class StateMachine {
   State<entity_type>* mCurrState = nullptr;
   State<entity_type>* mGlobalState = nullptr;
 };
+
+// For owners that keep their states themselves: makes a new state, owns it
+// and enters it (the first) or changes to it; the old state stays alive, as
+// `previous`, through its Exit and until the next change.
+template <class entity_type>
+void ChangeOwnedState(StateMachine<entity_type>& machine, std::unique_ptr<State<entity_type>>& current,
+                      std::unique_ptr<State<entity_type>>& previous,
+                      std::type_identity_t<std::unique_ptr<State<entity_type>>> next) {
+  State<entity_type>* raw = next.get();
+  if (!current) {
+    current = std::move(next);
+    machine.SetCurrState(raw);
+    return;
+  }
+  previous = std::move(current);
+  current = std::move(next);
+  machine.ChangeState(raw);
+}
 
 }  // namespace MyStateMachine

@@ -95,17 +95,8 @@ const std::map<std::string, QVNpc::QuestKind>& QVNpc::QuestKinds() {
 
 template <class S>
 void QVNpc::Change() {
-  auto next = std::make_unique<S>();
-  StateT* raw = next.get();
   m_stateKind = KindOf<S>();
-  if (!m_currentState) {
-    m_currentState = std::move(next);
-    m_stateMachine.SetCurrState(raw);
-    return;
-  }
-  m_previousState = std::move(m_currentState);
-  m_currentState = std::move(next);
-  m_stateMachine.ChangeState(raw);
+  MyStateMachine::ChangeOwnedState(m_stateMachine, m_currentState, m_previousState, std::make_unique<S>());
 }
 
 // ---- creation ----

@@ -88,16 +88,7 @@ QVOtherPlayerHooks& Other::GetHooks() {
 
 template <class S>
 void Other::Change() {
-  auto next = std::make_unique<S>();
-  StateT* raw = next.get();
-  if (!m_currentState) {
-    m_currentState = std::move(next);
-    m_stateMachine.SetCurrState(raw);
-    return;
-  }
-  m_previousState = std::move(m_currentState);
-  m_currentState = std::move(next);
-  m_stateMachine.ChangeState(raw);
+  MyStateMachine::ChangeOwnedState(m_stateMachine, m_currentState, m_previousState, std::make_unique<S>());
 }
 
 void Other::OnAwake() {

@@ -40,17 +40,8 @@ constexpr std::int32_t kEmojiNormal = 0, kEmojiEyeClose = 6;
 
 template <class S>
 void Pet::Change() {
-  auto next = std::make_unique<S>();
-  StateT* raw = next.get();
   m_stateKind = KindOf<S>();
-  if (!m_currentState) {
-    m_currentState = std::move(next);
-    m_stateMachine.SetCurrState(raw);
-    return;
-  }
-  m_previousState = std::move(m_currentState);
-  m_currentState = std::move(next);
-  m_stateMachine.ChangeState(raw);
+  MyStateMachine::ChangeOwnedState(m_stateMachine, m_currentState, m_previousState, std::make_unique<S>());
 }
 
 Pet* Pet::Of(engine::GameObject* petObject) {

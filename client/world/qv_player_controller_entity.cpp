@@ -88,18 +88,8 @@ bool SameSpot(engine::Vector3 a, engine::Vector3 b) { return (a - b).magnitude()
 
 template <class S>
 void Trainer::Change() {
-  auto next = std::make_unique<S>();
-  StateT* raw = next.get();
   m_stateKind = KindOf<S>();
-  if (!m_currentState) {
-    m_currentState = std::move(next);
-    m_stateMachine.SetCurrState(raw);
-    return;
-  }
-  // The old state stays alive through its Exit; the new one is owned first.
-  m_previousState = std::move(m_currentState);
-  m_currentState = std::move(next);
-  m_stateMachine.ChangeState(raw);
+  MyStateMachine::ChangeOwnedState(m_stateMachine, m_currentState, m_previousState, std::make_unique<S>());
 }
 
 void Trainer::ChangeToWalk() { Change<WalkState>(); }
