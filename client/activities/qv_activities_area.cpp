@@ -10,6 +10,7 @@
 #include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -43,6 +44,13 @@ void QVActivitiesArea::Install() {
   };
   hooks.activityGoPveGame = [](const std::string& title, int style) {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoPveGame(title, style);
+  };
+  // The UI runner's notices 101 and 102.
+  hooks.actions[QVUIDataMgr::kActionActivityCloseBzUi] = [](int64_t) {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->CloseBzUi();
+  };
+  hooks.actions[QVUIDataMgr::kActionActivityGoZd] = [](int64_t) {
+    if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoZd();
   };
   hooks.setActivityListData = [](const protocol::GetActivityListSC& list) {
     Store()->SetActivityListData(std::make_shared<protocol::GetActivityListSC>(list));
@@ -79,6 +87,8 @@ void QVActivitiesArea::Uninstall() {
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
   hooks.dragonRaid = nullptr;
   hooks.activityGoPveGame = nullptr;
+  hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
+  hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
   hooks.setActivityListData = nullptr;
   hooks.setActivityStates = nullptr;
   SetLoadActivityTable(nullptr);

@@ -332,6 +332,10 @@ void QVActivityMgr::CloseUI() { UI()->DelUI(kUIName); }
 
 void QVActivityMgr::CloseBzUi() { UI()->OpenUI(kUIName); }
 
+engine::Routine QVActivityRun::Idle() {
+  for (;;) co_await engine::WaitForSeconds(1);
+}
+
 void QVActivityMgr::GetIsCanSweep() {
   m_OutNum = 0;
   const int ordinal = m_DragonDate1.remainingBattleNum + 1;

@@ -16,7 +16,9 @@
 #include "client/config/qv_text_tables.h"
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_ui_system.h"
+#include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
 
 // Bindings to the children of the open window object.
 struct QVActivity {
@@ -29,6 +31,17 @@ struct QVActivity {
   engine::Handle<engine::GameObject> m_CloseButton;
   std::array<engine::Handle<engine::GameObject>, 2> m_Obj;   // the PvE and PvP tab buttons
   std::array<engine::Handle<engine::GameObject>, 1> m_Tran;  // the body
+};
+
+// The window object's idle runner: a routine that only waits a second at a
+// time. Nothing starts it yet; it is kept for the timed notices of the modes.
+class QVActivityRun : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVActivityRun)
+  void StartIdle() { StartCoroutine("Idle", Idle()); }
+
+ private:
+  engine::Routine Idle();
 };
 
 class QVActivityMgr : public QVBaseUIMgr {
@@ -70,6 +83,17 @@ class QVActivityMgr : public QVBaseUIMgr {
   void CloseBzUi();
   // The price query of the next paid raid battle.
   void GetIsCanSweep();
+  // Renders a preview camera into a UI texture (the UI system's one, which
+  // the areas below this one call directly).
+  static void DelayShowTex(uikit::UITexture* texture, engine::Camera* camera, int width, int height) {
+    QVUISystem::DelayShowTex(texture, camera, width, height);
+  }
+  // The zodiac and ranking pages these stood for are gone: they do nothing.
+  void InitStarDate() {}
+  void GoZd() {}
+  void ZdOver() {}
+  void ClearDictionaryDate() {}
+  void OnClickDragTipYesBtnOther() {}
 
   // Enters the mode of an open style (1 to 12) after the level gate of its
   // title, the localised text exactly as on its card.

@@ -5,7 +5,10 @@
 
 #include "client/activities/activities_test_support.h"
 #include "client/shop/qv_shop_hooks.h"
+#include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_system_run.h"
+#include "platform/events/messenger.h"
 
 namespace {
 
@@ -177,3 +180,18 @@ TEST_F(ActivityEntryTest, TheNextPaidRaidIsPricedAndAPurchaseRefreshesTheOpenWin
 }
 
 }  // namespace
+
+TEST_F(ActivityEntryTest, TheUiRunnersNotice101ShowsTheHiddenEntryWindowAgainAnd102DoesNothing) {
+  LogInAt(25);
+  OpenEntryWindow();
+  engine::GameObject* window = Window(QVActivityMgr::kUIName);
+  QVUISystem::Instance()->CloseUI(QVActivityMgr::kUIName);
+  ASSERT_FALSE(window->activeSelf());
+  QVUISystemRun* run = QVUISystemRun::Instance();
+  run->AddMegLister();
+  events::Messenger::Broadcast<int>(QVMacro::CST_ACTIVITYMGR_DATA, 102);
+  EXPECT_FALSE(window->activeSelf());
+  events::Messenger::Broadcast<int>(QVMacro::CST_ACTIVITYMGR_DATA, 101);
+  EXPECT_TRUE(window->activeSelf());
+  run->RemoveMegLister();
+}

@@ -46,6 +46,9 @@ class QVUIDataMgr : public QVSingleton<QVUIDataMgr> {
   static constexpr const char* kActionLuckWheelUpDataMesgUI = "QVluckWheelMgr.UpDataMesgUI";
   static constexpr const char* kActionLuckWheelSetWebUIData2 = "QVluckWheelMgr.SetWebUIData2";
   static constexpr const char* kActionWheelMGUpdataMesg = "QVWheelMG.UpdataMesg";
+  // The UI runner's activity notices 101 and 102.
+  static constexpr const char* kActionActivityCloseBzUi = "QVActivityMgr.CloseBzUi";
+  static constexpr const char* kActionActivityGoZd = "QVActivityMgr.GoZd";
 
   // A list of owned creatures by formation slot; an entry is empty where the
   // player does not own the serial id.

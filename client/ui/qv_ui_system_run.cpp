@@ -2,6 +2,8 @@
 
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/events/messenger.h"
@@ -67,7 +69,13 @@ void QVUISystemRun::MesgData(int code) {
       RemoveMegListerBackAttack();
       m_BackAttack_1 = 1;
       break;
-    default:  // 101 to 103 belong to the activity feature
+    case 101:
+      QVUIDataHooks::Run(QVUIDataMgr::kActionActivityCloseBzUi);
+      break;
+    case 102:
+      QVUIDataHooks::Run(QVUIDataMgr::kActionActivityGoZd);
+      break;
+    default:
       break;
   }
 }
