@@ -1,5 +1,6 @@
 #include "client/items_ui/runes/endeavor_fuse.h"
 
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
 #include "client/player/qv_player.h"
@@ -86,14 +87,18 @@ void UIFusePanel::RefreshPanel() {
     if (!slot) continue;
     slot->transform().localScale = {0.9f, 0.9f, 1};
     slot->transform().localPosition = {};
-    // The cost slot's amount text: owned against needed, red when short.
-    const int32_t held = EndeavorHeldAmount(cost.m_ItemId);
-    const bool purse = cost.m_ItemId == kGold || cost.m_ItemId == kCrystal;
-    const bool shortOf = held < cost.m_ItemNum;
-    std::string text = purse ? (shortOf ? "[ff0000]" : "[fffed0]") + std::to_string(cost.m_ItemNum) + "[-]"
-                       : shortOf ? "[ff0000]" + std::to_string(held) + "[-][fffed0]/" + std::to_string(cost.m_ItemNum) + "[-]"
-                                 : "[fffed0]" + std::to_string(held) + "/" + std::to_string(cost.m_ItemNum) + "[-]";
-    SetText(Label(slot, "NameLabel"), text);
+    auto* cell = slot->GetComponent<QVUIBreakMatSlot>();
+    if (!cell) {
+      engine::Debug::LogError("UIFusePanel: the cost cell template carries no material cell");
+      continue;
+    }
+    QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(cost.m_ItemId);
+    auto record = owned ? std::make_shared<protocol::ItemMsg>(*owned) : std::make_shared<protocol::ItemMsg>();
+    if (!owned) {
+      record->itemId = cost.m_ItemId;
+      record->itemCount = 0;
+    }
+    cell->Create(record, cost.m_ItemNum);
     slot->set_name("Cost" + std::to_string(cost.m_ItemId));
   }
   if (m_Grid)

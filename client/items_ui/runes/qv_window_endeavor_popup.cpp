@@ -1,5 +1,7 @@
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 
+#include "client/creatures/growth/qv_character_growth_kinds.h"
+
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
@@ -36,6 +38,7 @@ void Remove(EndeavorList& list, const EndeavorItemModePtr& m) { list.erase(std::
 QVWindowEndeavorPopUp* QVWindowEndeavorPopUp::GetInstance() { return m_self; }
 
 QVWindowEndeavorPopUp* QVWindowEndeavorPopUp::CreateWindow(const protocol::Card& card) {
+  QVCharacterGrowthKinds::Register();  // the fuse cost cells are the creature screens' material cells
   engine::GameObject* go = Spawn(kAsset, nullptr);
   if (!go) return nullptr;
   if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_Endeavor, go)) {

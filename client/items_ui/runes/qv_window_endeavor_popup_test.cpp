@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/items/runes/rune_test_tables.h"
 #include "client/items_ui/items_ui_test_support.h"
 #include "client/items_ui/runes/qv_check_rune_popup.h"
@@ -296,7 +297,12 @@ TEST_F(RuneWindowTest, FusingNeedsTheRowsCountAndSendsTheMarkedIdsAfterTheEffect
   Tap(choice->gameObject(), "ConfirmBtn");
   EXPECT_EQ(wnd->m_RightPanel->m_FusePanel->m_TargetStar, 2);
   EXPECT_TRUE(At(fuse, "BottomPart")->activeSelf());
-  EXPECT_NE(fuse->FindDeep("Cost100000001"), nullptr);  // gold; the empty cost entry adds no slot
+  ASSERT_NE(fuse->FindDeep("Cost100000001"), nullptr);  // gold; the empty cost entry adds no slot
+  auto* gold = fuse->FindDeep("Cost100000001")->GetComponent<QVUIBreakMatSlot>();
+  ASSERT_NE(gold, nullptr);
+  ASSERT_GT(gold->m_needAmount, 0);
+  ASSERT_NE(gold->m_itemData, nullptr) << "the cell shows the item";
+  EXPECT_EQ(gold->m_nameLabel->text(), QVUIBreakMatSlot::AmountText(100000001, 0, gold->m_needAmount));
   EXPECT_EQ(At(fuse, "BottomPart/CostGrid")->GetComponentsInChildren<uikit::UILabel>(false).size(), 1u);
   // Only one-star runes are offered for a two-star target.
   EXPECT_EQ(Cell(left, 34), nullptr);
