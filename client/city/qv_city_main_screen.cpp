@@ -1,12 +1,12 @@
 #include "client/city/qv_city_main_screen.h"
 
-#include "client/activities/qv_local_activity_data_mgr.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/city/qv_city_heroes_btn.h"
 #include "client/city/qv_function_open_window.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_function_open_data_mgr.h"
@@ -19,12 +19,12 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
-#include "client/shop/qv_buy_gold_window.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
@@ -37,6 +37,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -209,17 +210,18 @@ void QVCityMainScreen::InitButton() {
                         &m_bagbutton, &m_egeBtn,        &m_shopButton,       &m_mainHeroBtn};
   for (int i = 0; i < 12; ++i) {
     GO* node = (i >= 7 && i <= 10 ? m_rightBtnNode : m_foldBtnNode).Get();
-    GO* asset = engine::Resources::Load(kTemplates[i]);
-    if (!asset || !node) {
-      engine::Debug::LogError(std::string("QVCityMainScreen: no button template \"") + kTemplates[i] + "\"");
+    if (!node) {
+      engine::Debug::LogError("QVCityMainScreen: the layout has no button nodes");
       return;
     }
-    GO* b = engine::Instantiate(asset, node);
+    GO* b = qvui::InstantiateAsset(kTemplates[i], "QVCityMainScreen", node);
+    if (!b) return;
     b->transform().localPosition = {0, 0, 0};
     b->transform().localScale = {1, 1, 1};
     b->SetActive(false);
     *fields[i] = Handle(b);
   }
+  if (GO* heroes = m_characterBtn.Get()) heroes->AddComponent<QVCityHeroesBtn>();
   OnClick(m_characterCenterBtn, [] { ShowUI("ElfCenter"); });
   OnClick(m_egeBtn, [] { ShowUI("QVLightTemple"); });
   OnClick(m_shopButton, [] {
@@ -861,3 +863,13 @@ void QVCityMainScreen::ChatIsHaveRed(bool show) {
 }
 
 void QVCityMainScreen::UpdatePassRed(bool show) { Show(m_passRed, show); }
+
+void QVCityMainScreen::AddFoldBtnRedPoint() {
+  if (m_foldBtnRedPoint || !m_foldBtn) return;
+  m_foldBtnRedPoint = QVSetRedPoint::GetInstance()->InitOperationRedPoint(m_foldBtn.Get(), {28, 34, 0});
+}
+
+void QVCityMainScreen::RemoveFoldBtnRedPoint() {
+  if (m_foldBtnRedPoint) engine::Destroy(m_foldBtnRedPoint.Get());
+  m_foldBtnRedPoint = {};
+}

@@ -71,6 +71,9 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void SetMailboxRed();
   void ChatIsHaveRed(bool show);
   void UpdatePassRed(bool show);
+  // The fold button's own dot; nothing calls these yet.
+  void AddFoldBtnRedPoint();
+  void RemoveFoldBtnRedPoint();
 
   engine::Handle<uikit::UILabel> m_lvLabel, m_nameLabel, m_vipLabel, m_powerLabel, m_playerExpLabel, m_tiredLabel,
       m_remainTiredLabel, m_beiJingTimeLab;

@@ -4,9 +4,12 @@
 #include <ctime>
 
 #include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/city/qv_city_heroes_btn.h"
+#include "client/city/qv_city_listeners.h"
 #include "client/city/qv_function_open_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_server_time.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
@@ -257,6 +260,43 @@ TEST_F(CityScreenTest, HealSendsThePveTeamAndAnEmptyTeamOpensNoCreatureWindow) {
   city->ElfUI();
   engine::Engine::RunFrame();
   EXPECT_EQ(PopupText(), uikit::Localization::Get("PLESSE_FORMATION"));
+}
+
+TEST_F(CityScreenTest, TheCreatureButtonsDotFollowsTheStoresWorkAndIsAnnouncedAsTheBondKind) {
+  LogIn();
+  std::vector<std::pair<int, bool>> told;
+  QVCityListeners listen;
+  listen.Add<int, bool>(QVMacro::CST_UPDATE_FOLDBTN_RED_POINT, [&](int kind, bool on) { told.emplace_back(kind, on); });
+  QVCityMainScreen* city = MakeCity();
+  auto* heroes = city->m_characterBtn->GetComponent<QVCityHeroesBtn>();
+  ASSERT_NE(heroes, nullptr);
+  QVCharacterDataMgr* store = QVCharacterDataMgr::SharedInstance();
+  const bool work = store->CheckIfHeroesBtnNeedShowRedPoint();
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));  // shown: the dot is checked
+  ASSERT_NE(heroes->m_redPoint, nullptr);
+  EXPECT_EQ(heroes->m_redPoint->activeSelf(), work);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), std::make_pair(static_cast<int>(QVCityMainScreen::E_TYPE_FETTER), work));
+
+  store->ClearPbCharacterList();
+  events::Messenger::Broadcast<>(QVMacro::CST_CITY_UPDATE_HEROES_BTN_RED_POINT);
+  EXPECT_FALSE(heroes->m_redPoint->activeSelf());
+  EXPECT_EQ(told.back(), std::make_pair(static_cast<int>(QVCityMainScreen::E_TYPE_FETTER), false));
+}
+
+TEST_F(CityScreenTest, TheFoldButtonsDotIsMadeOnceAndRemoved) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  city->AddFoldBtnRedPoint();
+  engine::Handle<engine::GameObject> dot = city->m_foldBtnRedPoint;
+  ASSERT_NE(dot.Get(), nullptr);
+  EXPECT_EQ(dot->parent(), city->m_foldBtn.Get());
+  city->AddFoldBtnRedPoint();
+  EXPECT_EQ(city->m_foldBtnRedPoint.Get(), dot.Get());
+  city->RemoveFoldBtnRedPoint();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(city->m_foldBtnRedPoint.Get(), nullptr);
+  EXPECT_FALSE(dot);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/net/http_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_window_asset.h"
 #include "generated/protocol/messages.h"
 
 class QVTutorialInfo;
@@ -26,12 +27,8 @@ QVFunctionOpenWindow* QVFunctionOpenWindow::Create(int32_t openType) {
     engine::Debug::LogWarning("QVFunctionOpenWindow: no city screen to queue the window of " + std::to_string(openType));
     return nullptr;
   }
-  engine::GameObject* asset = engine::Resources::Load(kAsset);
-  if (!asset) {
-    engine::Debug::LogError(std::string("QVFunctionOpenWindow: no asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(asset, nullptr);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVFunctionOpenWindow");
+  if (!go) return nullptr;
   go->SetActive(false);
   go->transform().localPosition = {0, 0, -2000};
   go->transform().localScale = {1, 1, 1};

@@ -3,6 +3,7 @@
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -17,12 +18,8 @@ QVAccountUpgradeData* QVAccountUpgradeData::GetInstance() {
 }
 
 engine::GameObject* QVUserAccountUpgradeWindow::Create() {
-  engine::GameObject* asset = engine::Resources::Load(kAsset);
-  if (!asset) {
-    engine::Debug::LogError(std::string("QVUserAccountUpgradeWindow: no asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(asset, nullptr);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVUserAccountUpgradeWindow");
+  if (!go) return nullptr;
   go->transform().SetPosition({-120, 120, 120});
   auto* window = go->GetComponent<QVUserAccountUpgradeWindow>();
   if (!window) window = go->AddComponent<QVUserAccountUpgradeWindow>();

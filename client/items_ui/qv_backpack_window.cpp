@@ -9,6 +9,7 @@
 #include "client/items_ui/qv_show_chest_panel.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -43,19 +44,7 @@ QVBackpackWindow* QVBackpackWindow::m_self = nullptr;
 
 QVBackpackWindow* QVBackpackWindow::Create() {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVBackpackWindow: missing window asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  auto* wnd = go->AddComponent<QVBackpackWindow>();
-  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_BACKPACK, go)) {
-    engine::Destroy(go);
-    return nullptr;
-  }
-  return wnd;
+  return qvui::OpenStackWindow<QVBackpackWindow>(kAsset, QVWindowID::E_WINDOW_ID_BACKPACK, "QVBackpackWindow");
 }
 
 void QVBackpackWindow::CloseWindow() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_BACKPACK); }

@@ -8,6 +8,7 @@
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/scheduler.h"
@@ -32,12 +33,7 @@ engine::Vector3 QVDroppingItemPickUpWindow::StartPosition(float x, float y, int 
 void QVDroppingItemPickUpWindow::Create(const protocol::ItemMsg& item, float x, float y, bool flyToChest) {
   if (!m_self) {
     qvui::RegisterWidgetKinds();
-    engine::GameObject* tpl = engine::Resources::Load(kAsset);
-    if (!tpl) {
-      engine::Debug::LogError(std::string("QVDroppingItemPickUpWindow: missing window asset \"") + kAsset + "\"");
-      return;
-    }
-    engine::GameObject* go = engine::Instantiate(tpl);
+    engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVDroppingItemPickUpWindow");
     if (!go) return;
     go->transform().SetPosition({225, 225, 225});
     go->AddComponent<QVDroppingItemPickUpWindow>();

@@ -12,6 +12,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -45,12 +46,7 @@ QVDynamicChestViewWindow* QVDynamicChestViewWindow::Create(int32_t chestId, Show
 
 QVDynamicChestViewWindow* QVDynamicChestViewWindow::Create(const protocol::Chest2& chest, ShowType type) {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVDynamicChestViewWindow: missing window asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVDynamicChestViewWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {kFarOff, kFarOff, kFarOff};
   auto* wnd = go->AddComponent<QVDynamicChestViewWindow>();

@@ -7,6 +7,7 @@
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -36,12 +37,7 @@ engine::Vector3 QVItemShortcutShowWindow::PanelPosition(float x, float y, int sc
 void QVItemShortcutShowWindow::Create(int32_t itemId, float x, float y) {
   if (!m_self) {
     qvui::RegisterWidgetKinds();
-    engine::GameObject* tpl = engine::Resources::Load(kAsset);
-    if (!tpl) {
-      engine::Debug::LogError(std::string("QVItemShortcutShowWindow: missing window asset \"") + kAsset + "\"");
-      return;
-    }
-    engine::GameObject* go = engine::Instantiate(tpl);
+    engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVItemShortcutShowWindow");
     if (!go) return;
     go->transform().SetPosition({333, 333, 333});
     go->AddComponent<QVItemShortcutShowWindow>();

@@ -1,6 +1,7 @@
 #include "client/items_ui/qv_items_ui_widgets.h"
 
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
@@ -55,12 +56,7 @@ std::shared_ptr<QVUIItemBaseItem> ItemDataOf(int32_t itemId, std::shared_ptr<pro
 
 engine::GameObject* InstantiateUnder(const char* asset, engine::GameObject* parent) {
   RegisterKinds();
-  engine::GameObject* tpl = engine::Resources::Load(asset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("item windows: missing asset \"") + asset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl, parent);
+  engine::GameObject* go = qvui::InstantiateAsset(asset, "item windows", parent);
   if (!go) return nullptr;
   go->transform().localPosition = {};
   go->transform().localScale = engine::Vector3::one();

@@ -6,6 +6,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -15,12 +16,8 @@
 QVConsumeQueryWindow* QVConsumeQueryWindow::Create(const std::string& tips, Callback confirmCb, Callback cancelCb,
                                                    const LocalDataProto::LocalStarLevelCostInfo& costInfo) {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("consume dialog: asset is missing: ") + kAsset);
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVConsumeQueryWindow");
+  if (!go) return nullptr;
   auto* window = go->GetComponent<QVConsumeQueryWindow>();
   if (!window) window = go->AddComponent<QVConsumeQueryWindow>();
   window->Fill(tips, std::move(confirmCb), std::move(cancelCb), costInfo);

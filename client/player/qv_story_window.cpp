@@ -4,6 +4,7 @@
 #include <set>
 
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/touch.h"
@@ -222,14 +223,12 @@ void QVStoryWindow::AddTalkItem(int firstId, Callback finished) {
   if (!table->IsLoaded()) table->LoadStorySetData();
   if (!m_self) {
     qvui::RegisterWidgetKinds();
-    engine::GameObject* tpl = engine::Resources::Load(kAsset);
-    if (!tpl) {
+    engine::GameObject* go = qvui::InstantiateAsset(kAsset, "story window");
+    if (!go) {
       // Without a window the caller must still go on.
-      engine::Debug::LogError(std::string("story window: asset is missing: ") + kAsset);
       if (finished) finished();
       return;
     }
-    engine::GameObject* go = engine::Instantiate(tpl);
     go->transform().localScale = engine::Vector3::one();
     if (!go->GetComponent<QVStoryWindow>()) go->AddComponent<QVStoryWindow>();
   }

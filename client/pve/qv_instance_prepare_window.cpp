@@ -16,6 +16,7 @@
 #include "client/pve/qv_sweep.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
@@ -77,18 +78,8 @@ std::int32_t QVInstancePrepareWindow::SweepsPossible(std::int32_t limit, std::in
 
 QVInstancePrepareWindow* QVInstancePrepareWindow::Open() {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string(kOwner) + ": missing window asset \"" + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  auto* wnd = go->AddComponent<QVInstancePrepareWindow>();
-  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_INSTANCE_PVE_PREPARE, go)) {
-    engine::Destroy(go);
-    return nullptr;
-  }
+  auto* wnd = qvui::OpenStackWindow<QVInstancePrepareWindow>(kAsset, QVWindowID::E_WINDOW_ID_INSTANCE_PVE_PREPARE, kOwner);
+  if (!wnd) return nullptr;
   wnd->ReceiveSweep();
   wnd->m_lastAccountLv = QVPlayer::sharedInstance()->GetLv();
   return wnd;

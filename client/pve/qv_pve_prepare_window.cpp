@@ -9,6 +9,7 @@
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_widgets.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
@@ -48,18 +49,8 @@ std::optional<QVPveChestRequest>& QVPveChestRequest::Pending() {
 
 QVPvePrePareWindow* QVPvePrePareWindow::Create(const LocalDataProto::QVLocalNpc* showNpc) {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string(kOwner) + ": missing window asset \"" + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  auto* wnd = go->AddComponent<QVPvePrePareWindow>();
-  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_PVE_PREPARE, go)) {
-    engine::Destroy(go);
-    return nullptr;
-  }
+  auto* wnd = qvui::OpenStackWindow<QVPvePrePareWindow>(kAsset, QVWindowID::E_WINDOW_ID_PVE_PREPARE, kOwner);
+  if (!wnd) return nullptr;
   wnd->Show(showNpc);
   return wnd;
 }

@@ -10,6 +10,7 @@
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/tween/tween.h"
@@ -146,12 +147,7 @@ void QVSweepItem::ShowAll() {
 
 QVSweep* QVSweep::Create(const protocol::StartWipeSC& reply, engine::GameObject* parent) {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string(kOwner) + ": missing window asset \"" + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner);
   if (!go) return nullptr;
   if (parent) go->SetParent(parent);
   go->transform().localPosition = {0, -42, 0};

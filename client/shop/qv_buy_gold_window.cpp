@@ -14,6 +14,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -43,12 +44,8 @@ bool AtMaxVip() {
 QVBuyGoldWindow* QVBuyGoldWindow::m_self = nullptr;
 
 QVBuyGoldWindow* QVBuyGoldWindow::_Create() {
-  engine::GameObject* asset = engine::Resources::Load(kAsset);
-  if (!asset) {
-    engine::Debug::LogError(std::string("QVBuyGoldWindow: no asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(asset, nullptr);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVBuyGoldWindow");
+  if (!go) return nullptr;
   go->transform().localPosition = {0, 99, -1003};
   events::Messenger::Broadcast<>(QVMacro::CST_UIWINDOW_CREATE);
   auto* window = go->GetComponent<QVBuyGoldWindow>();

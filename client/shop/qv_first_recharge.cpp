@@ -17,6 +17,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -55,12 +56,8 @@ QVFirstRechargeWindow* QVFirstRechargeWindow::m_self = nullptr;
 
 QVFirstRechargeWindow* QVFirstRechargeWindow::Create() {
   if (QVAppManager::IsApCheck()) return nullptr;
-  engine::GameObject* asset = engine::Resources::Load(kAsset);
-  if (!asset) {
-    engine::Debug::LogError(std::string("QVFirstRechargeWindow: no asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(asset, nullptr);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVFirstRechargeWindow");
+  if (!go) return nullptr;
   go->transform().localPosition = {-20, 500, -200};
   go->transform().localScale = engine::Vector3::one();
   QVUIDataMgr::Instance()->m_firstCZObj = go;

@@ -21,6 +21,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -189,12 +190,7 @@ void MarkGoodsBought(engine::GameObject* r) {
 
 engine::GameObject* OpenStackWindow(const char* asset, int id, const std::function<void(engine::GameObject*)>& addComponent) {
   qvui::RegisterLayoutKinds();
-  engine::GameObject* tpl = engine::Resources::Load(asset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("missing window asset \"") + asset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(asset, "riskershop");
   if (!go) return nullptr;
   addComponent(go);
   if (!QVUIWindowMgr::CreateWindow(id, go)) {

@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_window_asset.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -19,20 +20,10 @@ using QVNetworkProtocol::ProtocolId;
 
 QVBugSubmitPanel* QVBugSubmitPanel::Create() {
   qvui::RegisterLayoutKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("missing window asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  auto* wnd = go->AddComponent<QVBugSubmitPanel>();
-  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_BUGPANEL, go)) {
-    engine::Destroy(go);
-    return nullptr;
-  }
+  auto* wnd = qvui::OpenStackWindow<QVBugSubmitPanel>(kAsset, QVWindowID::E_WINDOW_ID_BUGPANEL, "QVBugSubmitPanel");
+  if (!wnd) return nullptr;
   // The stack places its windows at its origin; this one sits a little lower.
-  go->transform().localPosition = {0, -20, 0};
+  wnd->gameObject()->transform().localPosition = {0, -20, 0};
   return wnd;
 }
 

@@ -4,6 +4,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -12,12 +13,7 @@
 namespace {
 engine::GameObject* Spawn(const char* asset) {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(asset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("asset is missing: ") + asset);
-    return nullptr;
-  }
-  return engine::Instantiate(tpl);
+  return qvui::InstantiateAsset(asset, "drama window");
 }
 }  // namespace
 

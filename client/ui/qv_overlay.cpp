@@ -1,6 +1,7 @@
 #include "client/ui/qv_overlay.h"
 
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_window_asset.h"
 
 #include <string>
 
@@ -16,12 +17,7 @@ namespace qvui {
 
 engine::GameObject* CreateOverlay(std::string_view asset, engine::Vector3 localPosition) {
   RegisterLayoutKinds();
-  engine::GameObject* tpl = engine::Resources::Load(asset);
-  if (!tpl) {
-    engine::Debug::LogError("missing overlay asset \"" + std::string(asset) + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(asset, "overlay");
   if (!go) return nullptr;
   go->transform().localPosition = localPosition;
   engine::DontDestroyOnLoad(go);

@@ -15,6 +15,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -77,12 +78,7 @@ const QVSystemSettingWindow::Hooks& QVSystemSettingWindow::GetHooks() { return T
 
 QVSystemSettingWindow* QVSystemSettingWindow::Create() {
   qvui::RegisterLayoutKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("missing window asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVSystemSettingWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {0, 500, 0};
   go->transform().localScale = engine::Vector3::one();
@@ -94,12 +90,7 @@ QVSystemSettingWindow* QVSystemSettingWindow::Create() {
 
 QVSystemSettingWindow* QVSystemSettingWindow::CreateSettingPanel() {
   qvui::RegisterLayoutKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("missing window asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVSystemSettingWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {0, 500, 0};
   go->SetActive(true);

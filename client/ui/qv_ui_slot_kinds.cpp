@@ -4,6 +4,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -12,12 +13,7 @@
 namespace {
 engine::GameObject* InstantiateAsset(const char* asset, engine::GameObject* parent) {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(asset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("asset is missing: ") + asset);
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl, parent);
+  engine::GameObject* go = qvui::InstantiateAsset(asset, "slot", parent);
   if (go) {
     go->transform().localScale = engine::Vector3::one();
     go->transform().localPosition = {0, 0, 0};

@@ -19,6 +19,7 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -85,12 +86,7 @@ int32_t QVCharacterEquipmentSlot::GetRqrLv() const {
 QVCharacterShowPanel* QVCharacterShowPanel::Create(engine::GameObject* parent, engine::Vector3 rootPosition,
                                                    bool showImproveAllBtn, bool showEquipAllBtn) {
   QVCharacterGrowthKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string(kOwner) + ": missing asset \"" + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl, parent);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner, parent);
   if (!go) return nullptr;
   go->transform().localPosition = engine::Vector3{};
   go->transform().localScale = engine::Vector3::one();

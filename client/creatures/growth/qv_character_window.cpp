@@ -17,6 +17,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -65,12 +66,7 @@ QVCharacterWindow::ItemPtr QVCharacterWindow::MakeItem(CardPtr card) {
 
 QVCharacterWindow* QVCharacterWindow::Open() {
   QVCharacterGrowthKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string(kOwner) + ": missing window asset \"" + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner);
   if (!go) return nullptr;
   auto* wnd = go->GetComponent<QVCharacterWindow>();
   if (!wnd) {

@@ -12,6 +12,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -48,12 +49,7 @@ std::function<void(const std::string&)>& QVDownFormationWindow::ShowMessage() {
 
 QVDownFormationWindow* QVDownFormationWindow::Create(std::shared_ptr<protocol::Card> card) {
   QVCreatureWidgetKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVDownFormationWindow: asset ") + kAsset + " is missing");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVDownFormationWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {0, 0, 0};
   go->transform().localScale = engine::Vector3::one();

@@ -5,6 +5,7 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
@@ -16,12 +17,7 @@ QVNewFetterComingWindow* QVNewFetterComingWindow::Create(InfoList& infoList) {
     return nullptr;
   }
   QVCreatureWidgetKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVNewFetterComingWindow: asset ") + kAsset + " is missing");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVNewFetterComingWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {-10001, -100001, 19999};
   auto* window = go->AddComponent<QVNewFetterComingWindow>();

@@ -6,6 +6,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -19,12 +20,7 @@ using QVNetworkProtocol::ToInt;
 engine::GameObject* QVRenameWindow::Create(int64_t cardId, std::optional<std::string> oldName, Callback confirmCallback,
                                            Callback cancelCallback, engine::GameObject* parentGo) {
   qvui::RegisterWidgetKinds();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVRenameWindow: asset ") + kAsset + " is missing");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVRenameWindow");
   if (!go) return nullptr;
   go->transform().localPosition = {800, -800, 800};
   auto* window = go->AddComponent<QVRenameWindow>();

@@ -16,6 +16,7 @@
 #include "client/player/qv_player.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -67,19 +68,8 @@ QVTeamsWindow* QVTeamsWindow::Create() { return Create(std::nullopt); }
 
 QVTeamsWindow* QVTeamsWindow::Create(std::optional<QVInstanceItem::Info> instance) {
   QVCreatureWidgetKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVTeamsWindow: asset ") + kAsset + " is missing");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  auto* wnd = go->AddComponent<QVTeamsWindow>();
-  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_TEAMS, go)) {
-    engine::Debug::LogWarning("QVTeamsWindow: the window stack refused the team editor");
-    engine::Destroy(go);
-    return nullptr;
-  }
+  auto* wnd = qvui::OpenStackWindow<QVTeamsWindow>(kAsset, QVWindowID::E_WINDOW_ID_TEAMS, "QVTeamsWindow");
+  if (!wnd) return nullptr;
   if (instance) wnd->StartWithInstance(*instance);
   return wnd;
 }

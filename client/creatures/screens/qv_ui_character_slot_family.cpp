@@ -10,6 +10,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -44,12 +45,7 @@ engine::GameObject* EffectAt(const engine::GameObject& cell, const char* asset) 
 engine::GameObject* QVUICharacterReviewSlot::CreateByCardInfo(std::shared_ptr<protocol::Card> card, bool hideName,
                                                               engine::GameObject* parent) {
   QVCreatureWidgetKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVUICharacterReviewSlot: asset ") + kAsset + " is missing");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl, parent);
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVUICharacterReviewSlot", parent);
   if (!go) return nullptr;
   if (parent) go->transform().localPosition = {0, 0, 0};
   go->transform().localScale = {1, 1, 0};

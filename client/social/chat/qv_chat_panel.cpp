@@ -15,6 +15,7 @@
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -85,19 +86,7 @@ bool RunCommand(const std::string& text) {
 }  // namespace
 
 QVChatPanel* QVChatPanel::Create() {
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVChatPanel: missing window asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  auto* wnd = go->AddComponent<QVChatPanel>();
-  if (!QVUIWindowMgr::CreateWindow(kWindowId, go)) {
-    engine::Destroy(go);
-    return nullptr;
-  }
-  return wnd;
+  return qvui::OpenStackWindow<QVChatPanel>(kAsset, kWindowId, "QVChatPanel");
 }
 
 void QVChatPanel::CreatePrivateChat(int32_t playerId, const std::string& name) {

@@ -9,6 +9,7 @@
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_window_asset.h"
 #include <algorithm>
 
 #include "platform/engine/log.h"
@@ -41,12 +42,8 @@ void QVCityLastChat::Create(const QVChattingDataMgr::ChatList& list) {
   const QVSocialHooks& hooks = QVSocialHooks::Current();
   const bool shown = QVChattingDataMgr::SharedInstance()->IsShowChatState;
   if (!m_self) {
-    engine::GameObject* tpl = engine::Resources::Load(kAsset);
-    engine::GameObject* go = tpl ? engine::Instantiate(tpl) : nullptr;
-    if (!go) {
-      engine::Debug::LogError(std::string("QVCityLastChat: missing layout \"") + kAsset + "\"");
-      return;
-    }
+    engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVCityLastChat");
+    if (!go) return;
     go->AddComponent<QVCityLastChat>();
     go->transform().localPosition = {10, 0, -200};
     go->transform().localScale = {0.3f, 1, 1};
