@@ -4,8 +4,10 @@
 #include "client/protocol/codec.h"
 #include "client/net/qv_login_request.h"
 #include "client/net/qv_protocol.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/http/http_client.h"
+#include "testkit/poll.h"
 
 namespace testkit {
 
@@ -34,6 +36,13 @@ bool DevClientLogIn(DevServer& server, const std::string& account, const std::st
   if (!HttpMgr::m_self) engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   HttpMgr::SetCmdUrl(server.GameUrl());
   return true;
+}
+
+bool FramesUntil(const std::function<bool()>& done) {
+  return PollUntil([&] {
+    engine::Engine::RunFrame();
+    return done();
+  });
 }
 
 }  // namespace testkit

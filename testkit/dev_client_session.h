@@ -19,4 +19,8 @@ namespace testkit {
 bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password,
                     const std::function<void(const QVNetworkProtocol::QVProtocol::RspMsgCntx&)>& loginFrames = {});
 
+// Runs client frames until `done` holds; false when it does not within the
+// poll's limit.
+bool FramesUntil(const std::function<bool()>& done);
+
 }  // namespace testkit

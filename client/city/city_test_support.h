@@ -140,10 +140,7 @@ class CityTest : public testing::Test {
   }
 
   bool FramesUntil(const std::function<bool()>& done) {
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return done();
-    });
+    return testkit::FramesUntil([&] { return done(); });
   }
   // Frames until a reply of the id has reached the windows, and the client is idle.
   bool Replied(int32_t id) {

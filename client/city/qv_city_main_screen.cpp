@@ -26,6 +26,8 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/social/chat/qv_chatting_data_mgr.h"
+#include "client/social/chat/qv_city_last_chat.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -294,6 +296,8 @@ void QVCityMainScreen::BindButtons() {
   OnClick(m_characterBtn, [this] { ElfUI(); });
   OnClick(m_guildBtn, [this] { GuildUI(); });
   OnClick(m_MailboxBtn, [] { ShowUI("QVMailbox"); });
+  OnClick(m_showChatBtn, [this] { ShowChatListen(); });
+  OnClick(m_hideChatBtn, [this] { HideChatListen(); });
   OnClick(m_sevenActivitybtn, [] {
     if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(10, true)) RunAction("QVCharacterExchangeWindow.Create");
   });
@@ -380,9 +384,11 @@ void QVCityMainScreen::OnEnable() {
     open->OpenFunctionListen(open->m_recordFunctionIdList);
   UpdatePowerNumPve();
   UpdateTired();
+  QVCityLastChat::Create();
   SetRankBtn();
   CountDownMysticalShopTime();
   ChangePlayerExpSprite();
+  SetChat();
   CountTiredTime();
   SetUiBySceneType();
   IsShowReCharge();
@@ -863,6 +869,35 @@ void QVCityMainScreen::ChatIsHaveRed(bool show) {
 }
 
 void QVCityMainScreen::UpdatePassRed(bool show) { Show(m_passRed, show); }
+
+// ---- chat ticker ----
+
+namespace {
+void SetPanelAlpha(GO* go, float alpha) {
+  if (auto* panel = go ? go->GetComponent<uikit::UIPanel>() : nullptr) panel->alpha = alpha;
+}
+}  // namespace
+
+void QVCityMainScreen::ShowChatListen() {
+  QVChattingDataMgr::SharedInstance()->IsShowChatState = true;
+  Show(m_showChatState, true);
+  Show(m_showChatBtn, false);
+  SetPanelAlpha(m_chatWindow.Get(), 1.0f);
+}
+
+void QVCityMainScreen::HideChatListen() {
+  QVChattingDataMgr::SharedInstance()->IsShowChatState = false;
+  Show(m_showChatState, false);
+  Show(m_showChatBtn, true);
+  SetPanelAlpha(m_chatWindow.Get(), 0.0f);
+}
+
+void QVCityMainScreen::SetChat() {
+  if (QVCityLastChat* ticker = QVCityLastChat::GetInstance()) m_chatWindow = ticker->gameObject();
+  const bool on = QVChattingDataMgr::SharedInstance()->IsShowChatState;
+  Show(m_showChatState, on);
+  Show(m_showChatBtn, !on);
+}
 
 void QVCityMainScreen::AddFoldBtnRedPoint() {
   if (m_foldBtnRedPoint || !m_foldBtn) return;

@@ -71,6 +71,10 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void SetMailboxRed();
   void ChatIsHaveRed(bool show);
   void UpdatePassRed(bool show);
+  // The chat ticker's on and off buttons, and their state when enabled.
+  void ShowChatListen();
+  void HideChatListen();
+  void SetChat();
   // The fold button's own dot; nothing calls these yet.
   void AddFoldBtnRedPoint();
   void RemoveFoldBtnRedPoint();
@@ -91,6 +95,7 @@ class QVCityMainScreen : public QVCityMainUICtrl {
       m_themeBtn, m_flashMythBtn, m_everyGiftBtn, m_MapBtn, m_showChatBtn, m_hideChatBtn, m_showChatState,
       m_rankbutton, m_userCenterBtn, m_sevenTargetBtn, m_quarterlyPassBtn, m_noviceBonusBtn, m_giftBagBtn;
   engine::Handle<engine::GameObject> m_topBtnsGrid;
+  engine::Handle<engine::GameObject> m_chatWindow;  // the chat ticker, once made
   engine::Handle<engine::GameObject> ChatRedPoint1, ChatRedPoint2, m_passRed, m_friendBtnRedPoint, m_foldBtnRedPoint;
   std::vector<engine::Handle<engine::GameObject>> PointTran;
 

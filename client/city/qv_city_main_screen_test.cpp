@@ -13,6 +13,8 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
+#include "client/social/chat/qv_chatting_data_mgr.h"
+#include "client/social/chat/qv_city_last_chat.h"
 #include "platform/uikit/markup.h"
 
 namespace city_test {
@@ -297,6 +299,28 @@ TEST_F(CityScreenTest, TheFoldButtonsDotIsMadeOnceAndRemoved) {
   engine::Engine::RunFrame();
   EXPECT_EQ(city->m_foldBtnRedPoint.Get(), nullptr);
   EXPECT_FALSE(dot);
+}
+
+TEST_F(CityScreenTest, TheChatTickerIsMadeWhenTheScreenIsEnabledAndItsButtonsTurnItOnAndOff) {
+  LogIn();
+  QVChattingDataMgr::SharedInstance()->IsShowChatState = true;
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_NE(QVCityLastChat::GetInstance(), nullptr);
+  ASSERT_EQ(city->m_chatWindow.Get(), QVCityLastChat::GetInstance()->gameObject());
+  auto alpha = [&] { return city->m_chatWindow->GetComponent<uikit::UIPanel>()->alpha; };
+  EXPECT_TRUE(city->m_showChatState->activeSelf());
+  EXPECT_FALSE(city->m_showChatBtn->activeSelf());
+
+  ASSERT_TRUE(Tap(city->m_hideChatBtn.Get()));
+  EXPECT_FALSE(QVChattingDataMgr::SharedInstance()->IsShowChatState);
+  EXPECT_FLOAT_EQ(alpha(), 0.0f);
+  EXPECT_TRUE(city->m_showChatBtn->activeSelf());
+  EXPECT_FALSE(city->m_showChatState->activeSelf());
+
+  ASSERT_TRUE(Tap(city->m_showChatBtn.Get()));
+  EXPECT_TRUE(QVChattingDataMgr::SharedInstance()->IsShowChatState);
+  EXPECT_FLOAT_EQ(alpha(), 1.0f);
+  EXPECT_TRUE(city->m_showChatState->activeSelf());
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/union_data_logic.h"
 #include "client/net/http_mgr.h"
-#include "client/net/qv_login_request.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -32,8 +31,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/http/http_client.h"
 #include "platform/uikit/uikit.h"
+#include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
@@ -159,28 +158,7 @@ class GuildTest : public testing::Test {
     QVUIDataMgr::Instance()->ResetForTests();
     UnionDataLogic::ResetForTests();
     UnionDataLogic::Instance();
-    http::HttpClient client;
-    QVLoginCredentials c;
-    c.typedAccount = account;
-    c.typedPassword = password;
-    protocol::LoginWSC w;
-    {
-      protocol::LoginWCS req;
-      QVLoginRequest::FillAccount(req, "", c, false, "-1");
-      auto r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
-      auto frames = QVProtocol::ParseRspCmd(r.body);
-      ASSERT_EQ(frames.size(), 1u);
-      ASSERT_TRUE(QVProtocol::PBDeserialize(w, frames[0].cmd));
-    }
-    protocol::LoginCS login;
-    login.account = w.code;
-    login.ext = "adult=-1";
-    login.srvId = testkit::DevServer::kServerId;
-    auto r = client.Post(dev.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
-    QVProtocol::ParseRspCmd(r.body);
-    ASSERT_FALSE(QVProtocol::SessionId().empty());
-    if (!HttpMgr::m_self) engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-    HttpMgr::SetCmdUrl(dev.GameUrl());
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, account, password));
     HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Idle());
   }

@@ -28,7 +28,6 @@
 #include "client/core/qv_file_utils.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
-#include "client/net/qv_login_request.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -40,10 +39,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/uikit.h"
+#include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
@@ -125,38 +124,14 @@ class PveRoadTest : public testing::Test {
       acc.game.creatures = {battle_sim::TeamCard(kTeamCard, 1001, 30)};
       if (edit) edit(acc);
     });
-    http::HttpClient client;
-    QVLoginCredentials c;
-    c.typedAccount = kAccount;
-    c.typedPassword = "not-a-real-pw-2";
-    protocol::LoginWSC w;
-    {
-      protocol::LoginWCS req;
-      QVLoginRequest::FillAccount(req, "", c, false, "-1");
-      auto r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
-      auto frames = QVProtocol::ParseRspCmd(r.body);
-      ASSERT_EQ(frames.size(), 1u);
-      ASSERT_TRUE(QVProtocol::PBDeserialize(w, frames[0].cmd));
-    }
-    protocol::LoginCS login;
-    login.account = w.code;
-    login.ext = "adult=-1";
-    login.srvId = testkit::DevServer::kServerId;
-    auto r = client.Post(dev.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
-    QVProtocol::ParseRspCmd(r.body);
-    ASSERT_FALSE(QVProtocol::SessionId().empty());
-    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-    HttpMgr::SetCmdUrl(dev.GameUrl());
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
     HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
     ASSERT_TRUE(FramesUntil([] { return QVInstanceDataMgr::SharedInstance()->GetPbChapterList().has_value(); }));
   }
 
   bool FramesUntil(const std::function<bool()>& done) {
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return done();
-    });
+    return testkit::FramesUntil([&] { return done(); });
   }
   // Frames until a reply of the id has reached the windows, and the client is idle.
   bool Replied(int32_t id) {

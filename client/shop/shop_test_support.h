@@ -18,7 +18,6 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
-#include "client/net/qv_login_request.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_settings.h"
@@ -43,9 +42,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/http/http_client.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/uikit/uikit.h"
+#include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
@@ -149,28 +148,7 @@ class ShopTest : public testing::Test {
   // Logs in (the trainer's state first), reads the login data and the mall data it asks for.
   void LogIn(const std::function<void(testkit::DevAccount&)>& state = {}) {
     if (state) dev.EditAccount(kAccount, state);
-    http::HttpClient client;
-    QVLoginCredentials c;
-    c.typedAccount = kAccount;
-    c.typedPassword = "not-a-real-pw-2";
-    protocol::LoginWSC w;
-    {
-      protocol::LoginWCS req;
-      QVLoginRequest::FillAccount(req, "", c, false, "-1");
-      auto r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
-      auto frames = QVProtocol::ParseRspCmd(r.body);
-      ASSERT_EQ(frames.size(), 1u);
-      ASSERT_TRUE(QVProtocol::PBDeserialize(w, frames[0].cmd));
-    }
-    protocol::LoginCS login;
-    login.account = w.code;
-    login.ext = "adult=-1";
-    login.srvId = testkit::DevServer::kServerId;
-    auto r = client.Post(dev.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
-    QVProtocol::ParseRspCmd(r.body);
-    ASSERT_FALSE(QVProtocol::SessionId().empty());
-    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-    HttpMgr::SetCmdUrl(dev.GameUrl());
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
     HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
     ASSERT_TRUE(Replied(7100));  // the mall data the login data asks for
@@ -179,17 +157,11 @@ class ShopTest : public testing::Test {
   // Runs frames until a frame of the id has been handed to the windows.
   bool Replied(int32_t id) {
     const size_t from = seen.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end();
-    });
+    return testkit::FramesUntil([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
   }
   // Runs frames until `done` holds.
   static bool Until(const std::function<bool()>& done) {
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return done();
-    });
+    return testkit::FramesUntil([&] { return done(); });
   }
   // A request that brings the queued pushes along.
   bool Poke() {

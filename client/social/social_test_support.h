@@ -14,7 +14,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/http_mgr.h"
-#include "client/net/qv_login_request.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -27,8 +26,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/http/http_client.h"
 #include "platform/uikit/uikit.h"
+#include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
@@ -103,26 +102,7 @@ class SocialDevTest : public testing::Test {
 
   // Logs in, takes the player record and makes the UI root.
   void LogIn() {
-    http::HttpClient client;
-    QVLoginCredentials c;
-    c.typedAccount = kAccount;
-    c.typedPassword = "not-a-real-pw-2";
-    protocol::LoginWSC w;
-    {
-      protocol::LoginWCS req;
-      QVLoginRequest::FillAccount(req, "", c, false, "-1");
-      auto r = client.Post(dev.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
-      auto frames = QVProtocol::ParseRspCmd(r.body);
-      ASSERT_EQ(frames.size(), 1u);
-      ASSERT_TRUE(QVProtocol::PBDeserialize(w, frames[0].cmd));
-    }
-    protocol::LoginCS login;
-    login.account = w.code;
-    login.ext = "adult=-1";
-    login.srvId = testkit::DevServer::kServerId;
-    auto r = client.Post(dev.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
-    QVProtocol::ParseRspCmd(r.body);
-    ASSERT_FALSE(QVProtocol::SessionId().empty());
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
     const testkit::DevAccount me = *dev.Account(kAccount);
     protocol::PlayerSC record;
     record.id = me.playerId;
@@ -131,8 +111,6 @@ class SocialDevTest : public testing::Test {
     record.iconId = "1";
     record.allianceName = me.guildName;
     QVPlayer::sharedInstance()->SetPlayerData(record);
-    engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-    HttpMgr::SetCmdUrl(dev.GameUrl());
 
     engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
     engine::GameObject* cam = engine::GameObject::Create("Camera", root);
@@ -143,10 +121,7 @@ class SocialDevTest : public testing::Test {
   // Runs frames until a frame of the id has been handed to the windows.
   bool Replied(int32_t id) {
     const size_t from = seen.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end();
-    });
+    return testkit::FramesUntil([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
   }
   // A request of no concern to chat; the pushes ride on its reply.
   bool Heartbeat() {

@@ -69,10 +69,7 @@ class TeamScreensTest : public CreaturesTest {
   }
   bool Replied(int32_t id) {
     const size_t from = seen_.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen_.begin() + static_cast<long>(from), seen_.end(), id) != seen_.end();
-    });
+    return testkit::FramesUntil([&] { return std::find(seen_.begin() + static_cast<long>(from), seen_.end(), id) != seen_.end(); });
   }
   // The game requests sent since the login data.
   std::vector<int32_t> Sent() {
