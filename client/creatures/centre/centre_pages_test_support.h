@@ -150,7 +150,8 @@ class CentrePagesTest : public CreaturesTest {
   static void Tap(engine::GameObject* go) {
     ASSERT_NE(go, nullptr);
     ASSERT_TRUE(go->activeInHierarchy()) << go->name();
-    ASSERT_EQ(uikit::Press(go), go) << go->name();
+    engine::GameObject* hit = uikit::Press(go);
+    ASSERT_EQ(hit, go) << go->name() << " hit " << (hit ? hit->name() : std::string("nothing"));
   }
   static std::string Text(const engine::GameObject* go, std::string_view child = {}) {
     const engine::GameObject* c = go && !child.empty() ? go->Find(child) : go;

@@ -39,6 +39,16 @@ class TrainingTest : public CentrePagesTest {
     ASSERT_TRUE(mgr->m_ElfCenter->m_Obj[23]->activeSelf());
   }
   engine::GameObject* SlotWidget(int32_t id) { return mgr->m_TrainingSlotObj.at(id).Get(); }
+  // Taps a slot button and waits for its reply, the refresh 0.1 s later and
+  // the list the refresh asks for.
+  void Train(int32_t slot, const char* button) {
+    const auto lists = std::count(seen.begin(), seen.end(), 1681);
+    Tap(SlotWidget(slot)->Find(button));
+    ASSERT_TRUE(testkit::PollUntil([&] {
+      engine::Engine::RunFrame();
+      return std::count(seen.begin(), seen.end(), 1681) > lists;
+    }));
+  }
   std::pair<std::string, std::string> Figures(int32_t id) {
     return {Text(SlotWidget(id), "Exp/NowExp"), Text(SlotWidget(id), "Exp/MaxExp")};
   }
@@ -99,6 +109,8 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
   EXPECT_EQ(Popup(), "ACTIVITY_TITLE_77");
   Tap(SlotWidget(4)->Find("Btn/Open"));
   EXPECT_EQ(QueryText(), "Open for 250?");
+  QVQueryWindow::HideWindowProc();
+  EXPECT_EQ(Count(1683), 0);
 
   // Two creatures fill the first two free slots in order; a third finds none.
   auto cell = [&](int64_t id) -> engine::GameObject* {
@@ -115,25 +127,19 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
   EXPECT_TRUE(Shown(SlotWidget(1), "Pos/Open_No"));
   EXPECT_FALSE(Shown(SlotWidget(1), "Btn/Start"));
 
-  Tap(SlotWidget(2)->Find("Btn/Start"));
-  ASSERT_TRUE(Replied(1682));
-  engine::Engine::RunFor(0.2);
+  Train(2, "Btn/Start");
   EXPECT_TRUE(Shown(SlotWidget(2), "Btn/Cancel"));
   EXPECT_EQ(Text(SlotWidget(2), "Btn/Cancel/Billing/data"), "2+7");
   EXPECT_EQ(Text(SlotWidget(2), "PetNLv"), "Lv.28");
 
   // Settling after 250 s at 8 a second: 2,000 gained, one level up.
   dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.centre.nowMs = 250'000; });
-  Tap(SlotWidget(2)->Find("Btn/Cancel/Billing"));
-  ASSERT_TRUE(Replied(1682));
-  engine::Engine::RunFor(0.2);
+  Train(2, "Btn/Cancel/Billing");
   EXPECT_EQ(Text(SlotWidget(2), "PetNLv"), "Lv.29");
   EXPECT_EQ(offered, (std::vector<std::pair<int64_t, int32_t>>{{7, 28}}));
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(7)->level, 29);
 
-  Tap(SlotWidget(2)->Find("Btn/Cancel"));
-  ASSERT_TRUE(Replied(1682));
-  engine::Engine::RunFor(0.2);
+  Train(2, "Btn/Cancel");
   EXPECT_FALSE(Shown(SlotWidget(2), "Btn/Cancel"));
   EXPECT_TRUE(Shown(SlotWidget(2), "Pos/Open_No"));
   EXPECT_EQ(Text(SlotWidget(2), "PetName"), "");
