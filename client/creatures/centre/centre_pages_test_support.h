@@ -23,6 +23,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
@@ -67,6 +68,8 @@ class CentrePagesTest : public CreaturesTest {
   void TearDown() override {
     QVUIConfigTables::SetCurrent(std::make_shared<QVUIConfigTables>());
     QVUISystem::SetHooks({});
+    QVUIDataHooks::Get().firstItemIdOfType = nullptr;
+    QVUIDataHooks::Get().backpackCount = nullptr;
     ElfCenterHooks::Current() = {};
     QVReplyRoutes::Reset();
     QVNetworkProtocol::QVProtocol::Reset();
@@ -126,6 +129,8 @@ class CentrePagesTest : public CreaturesTest {
     hooks.playerGold = [] { return QVPlayer::sharedInstance()->GetGold(); };
     hooks.playerCrystal = [] { return QVPlayer::sharedInstance()->GetCrystal(); };
     QVUISystem::SetHooks(hooks);
+    QVUIDataHooks::Get().firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
+    QVUIDataHooks::Get().backpackCount = [](int id) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(id); };
     QVUISystem* ui = QVUISystem::Instance();
     ui->Init(child);
     ui->m_bResp = true;

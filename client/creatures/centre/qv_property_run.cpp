@@ -76,7 +76,7 @@ void QVPropertyRun::OnEnable() {
                                                [this](const RspMsgCntx& rsp) { OnPropertyResp(rsp); });
     m_listening = true;
   }
-  for (auto& [id, entry] : m_DicObjIcon1)
+  for (auto& entry : m_entries)
     if (entry)
       if (const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(Text(entry.Get(), "JhBtn/data")))))
         SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
@@ -94,8 +94,9 @@ void QVPropertyRun::Relayout() {
 }
 
 void QVPropertyRun::SetLocalUIData() {
-  for (auto& [id, entry] : m_DicObjIcon1)
+  for (auto& entry : m_entries)
     if (entry) engine::DestroyImmediate(entry.Get());
+  m_entries.clear();
   m_DicObjIcon1.clear();
   const auto* species = m_cardInfo ? QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(m_cardInfo->cardId) : nullptr;
   if (!species) return;
@@ -135,6 +136,7 @@ void QVPropertyRun::SetItem(engine::GameObject* entry, const LocalDataProto::QVV
     if (h) OnClickJihuoBtn(h.Get());
   });
   m_DicObjIcon1[a.m_vxAbilityId] = entry;
+  m_entries.push_back(entry);
 }
 
 void QVPropertyRun::OnClickJihuoBtn(engine::GameObject* button) {
@@ -257,8 +259,9 @@ void QVPropertyRun::Redraw() {
   if (!m_cardInfo) return;
   engine::Debug::LogError("m_cardInfo.characteristicId=" + std::to_string(m_cardInfo->characteristicId));
   engine::Debug::LogError("m_cardInfo.secondCharacteristicId=" + std::to_string(m_cardInfo->secondCharacteristicId));
-  for (auto& [id, entry] : m_DicObjIcon1) {
+  for (auto& entry : m_entries) {
     if (!entry) continue;
+    const int32_t id = static_cast<int32_t>(elf_center::ReadId(Text(entry.Get(), "JhBtn/data")));
     const bool inUse = id == m_cardInfo->characteristicId || id == m_cardInfo->secondCharacteristicId;
     SetShown(entry.Get(), "JhBtn", !inUse);
     SetShown(entry.Get(), "Tip", inUse);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "client/creatures/centre/qv_property_common.h"
 #include "generated/protocol/messages.h"
@@ -46,6 +47,8 @@ class QVPropertyRun : public engine::Component {
   Widget m_scrollView;
   bool m_isInSecondCharacteristicPanel = false;
   std::map<int32_t, Widget> m_DicObjIcon1;
+  // Every entry of both slots (the map keeps one per id; both redraw).
+  std::vector<Widget> m_entries;
   int32_t m_featureId = 0;
   int32_t m_StoneId = 0;
   std::shared_ptr<protocol::Card> m_cardInfo;

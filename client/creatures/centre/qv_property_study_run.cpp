@@ -372,6 +372,9 @@ void QVPropertyStudyRun::OnPropertyStudyResp(const RspMsgCntx& rsp) {
       if (m_IsFirstEnterGame) {
         m_IsFirstEnterGame = false;
         SetUIData();
+        // Passes fall a whole second after the times were taken.
+        StopCoroutine("ElfCenterRuning");
+        StartCoroutine("ElfCenterRuning", Timer());
       }
       break;
     }
