@@ -322,6 +322,7 @@ TEST_F(StudyTest, AMaterialIsPlacedTakenBackAndBegunWhileStudiesAreLeft) {
     a.centre.columns = {open, locked};
   });
   QVUISystem::Instance()->DelUI("ElfCenter");
+  engine::Engine::RunFrame();
   QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Recovery;
   QVUISystem::Instance()->ShowUI("ElfCenter");
   ASSERT_TRUE(Replied(9500));
