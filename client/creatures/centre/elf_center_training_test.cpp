@@ -109,8 +109,16 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
   EXPECT_EQ(Popup(), "ACTIVITY_TITLE_77");
   Tap(SlotWidget(4)->Find("Btn/Open"));
   EXPECT_EQ(QueryText(), "Open for 250?");
-  QVQueryWindow::HideWindowProc();
-  EXPECT_EQ(Count(1683), 0);
+  ASSERT_TRUE(testkit::PollUntil([] {
+    engine::Engine::RunFrame();
+    engine::GameObject* b = QueryConfirm();
+    return b && b->activeInHierarchy();
+  }));
+  Tap(QueryConfirm());
+  ASSERT_TRUE(Replied(1683));
+  EXPECT_EQ(Text(SlotWidget(4), "Btn/Lv/data"), "4+300");
+  EXPECT_FALSE(Shown(SlotWidget(4), "Pos/Close"));
+  EXPECT_EQ(dev.Account(kAccount)->game.crystal, 250);
 
   // Two creatures fill the first two free slots in order; a third finds none.
   auto cell = [&](int64_t id) -> engine::GameObject* {

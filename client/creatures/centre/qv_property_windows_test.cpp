@@ -297,6 +297,11 @@ TEST_F(StudyTest, FinishingEarlyChargesEveryBegunMinuteAndCollectsTheStoneWithou
   }
   engine::Engine::RunFor(2.0);  // the clock counts down the shown time
   EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "2:3:2");
+  // Hidden for a while and shown again: the time went on meanwhile.
+  s->gameObject()->SetActive(false);
+  engine::Engine::RunFor(3.0);
+  s->gameObject()->SetActive(true);
+  EXPECT_EQ(Text(Column(s, 4), "Pos/Studly/Tip2"), "2:2:59");
 
   Tap(Column(s, 3)->Find("OverBtn"));
   Confirm();
