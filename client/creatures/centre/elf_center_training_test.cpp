@@ -56,18 +56,19 @@ class TrainingTest : public CentrePagesTest {
 
 TEST_F(TrainingTest, TheTickerShowsTheClocksExperienceWhateverRestartsOrRepliesComeBetween) {
   Tables();
-  LogIn({Card(7, 28, 100)}, [](testkit::DevAccount& a) {
+  LogIn({Card(7, 28, 100), Card(8, 29, 0)}, [](testkit::DevAccount& a) {
     a.level = 30;
-    a.centre.trainings = {Slot(1, 2, 7), Slot(2, 1, 0), Slot(3, 3, 0)};
+    a.centre.trainings = {Slot(1, 2, 7), Slot(2, 1, 0), Slot(3, 3, 8)};
     a.centre.expPerSecond = {2, 5, 8};
-    a.centre.trainingSince[1] = 0;
-    a.game.training = {7};
+    a.centre.levelNeed = {{28, 1000}, {29, 1200}, {30, 1500}};
+    a.centre.trainingSince = {{1, 0}, {3, 0}};
+    a.game.training = {7, 8};
   });
   OpenTraining();
   ASSERT_TRUE(Replied(1681));  // the list the build asked for
   const std::string cap = std::to_string(10 + 1000 + 1200 + 1500 - 100);
   EXPECT_EQ(Figures(1), (std::pair{std::string("5"), cap}));
-  EXPECT_EQ(Count(1681), 2);  // the opening's and the build's: one for the whole list
+  EXPECT_EQ(Count(1681), 2);  // the opening's and the build's: one for two training slots
 
   engine::Engine::RunFor(1.5);
   mgr->m_ElfCenterRun->CloseElfCenterRune();
@@ -81,6 +82,26 @@ TEST_F(TrainingTest, TheTickerShowsTheClocksExperienceWhateverRestartsOrRepliesC
   engine::Engine::RunFor(2.0);
   Tap(mgr->m_ElfCenter->m_Obj[19].Get());
   EXPECT_EQ(Figures(1).first, "30");
+  ASSERT_TRUE(Replied(1681));
+
+  // Settling all after 200 s relabels both levels and drains the last slot's bar.
+  std::vector<std::pair<int64_t, int32_t>> offered;
+  ElfCenterHooks::Current().checkAndDoReplaceSkill = [&](const std::vector<std::pair<protocol::Card, int32_t>>& cards) {
+    for (const auto& [card, old] : cards) offered.push_back({card.id, old});
+  };
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.centre.nowMs = 200'000; });
+  const auto lists = std::count(seen.begin(), seen.end(), 1681);
+  Tap(mgr->m_ElfCenter->m_Obj[57].Get());
+  ASSERT_TRUE(testkit::PollUntil([&] {
+    engine::Engine::RunFrame();
+    return std::count(seen.begin(), seen.end(), 1681) > lists;
+  }));
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(7)->level, 29);
+  EXPECT_EQ(Text(SlotWidget(1), "PetNLv"), "Lv.29");
+  EXPECT_EQ(Text(SlotWidget(3), "PetNLv"), "Lv.30");
+  EXPECT_EQ(offered, (std::vector<std::pair<int64_t, int32_t>>{{7, 28}, {8, 29}}));
+  EXPECT_EQ(mgr->m_ElfCenterRun->m_UIProgressBar.Get(),
+            SlotWidget(3)->Find("Exp")->GetComponent<uikit::UIProgressBar>());
 }
 
 TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
