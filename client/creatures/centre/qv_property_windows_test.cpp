@@ -154,6 +154,19 @@ TEST_F(PropertyTest, TheSecondSlotIsPaidOnceThenItsPanelOpensOnTheNextTap) {
   EXPECT_EQ(w->m_DicObjIcon1.size(), 3u);
 }
 
+TEST_F(PropertyTest, TheStudyButtonOpensTheCentreOnItsStudyPage) {
+  LogIn({Card(7, 10)});
+  QVUIDataMgr::Instance()->m_TeXingCard = Card(7, 10);
+  auto* w = Open<QVPropertyRun>("QVProperty");
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_Obj[3].Get());
+  ASSERT_TRUE(Replied(9500));
+  EXPECT_EQ(Window("QVProperty"), nullptr);
+  ASSERT_NE(Window("ElfCenter"), nullptr);
+  EXPECT_TRUE(mgr->m_ElfCenter->m_Obj[21]->activeSelf());
+  EXPECT_NE(mgr->m_DicObjOther5.at(0)->GetComponent<QVPropertyStudyRun>(), nullptr);
+}
+
 TEST_F(PropertyTest, WithoutAnOwnedCreatureTheWindowDoesNotOpen) {
   LogIn({Card(7, 10)});
   QVUIDataMgr::Instance()->m_TeXingCard = Card(99, 10);
