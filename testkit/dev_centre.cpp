@@ -53,7 +53,7 @@ ScriptReply SeenSpecies(DevServer&, DevAccount& acc, const ReceivedRequest& req)
 
 ScriptReply Trainings(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetTrainingsSC msg;
-  msg.items = acc.centre.trainings;
+  msg.items = DevTrainingSlotsNow(acc.centre);
   return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
 }
 
@@ -145,6 +145,11 @@ ScriptReply Reset(DevServer& server, DevAccount& acc, const ReceivedRequest& req
 
 }  // namespace
 
+ScriptFrame DevCentreItemChange(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
+  return Change(game, changes);
+}
+ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards) { return Cards(cards); }
+
 void InstallDevCentre(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_ELF_CENTER_1660), SeenSpecies);
   server.SetHandler(ToInt(ProtocolId::E_ELF_CENTER_1681), Trainings);
@@ -152,6 +157,7 @@ void InstallDevCentre(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406), Release);
   server.SetHandler(ToInt(ProtocolId::E_ELF_CENTER_7006), Extend);
   server.SetHandler(ToInt(ProtocolId::E_ELF_CENTER_1429), Reset);
+  InstallDevTrainingCentre(server);
 }
 
 }  // namespace testkit

@@ -423,8 +423,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       return One(ScriptFrame::Ok(req.id));
     }
     default:
-      // Heartbeat (1000), the second characteristic unlock (95011) and
-      // anything else: an empty success.
+      // Heartbeat (1000) and anything else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
 }

@@ -186,6 +186,13 @@ class ConsumeDialog : public UiTest {
 
 TEST_F(ConsumeDialog, ShowsTheCostsAndSendsThePaidUnlockOnceUntilTheServerAnswers) {
   testkit::DevServer dev;
+  dev.EditAccount("quenra", [](testkit::DevAccount& a) {  // the creature whose slot the unlock opens
+    protocol::Card c;
+    c.id = 77;
+    c.cardId = 1001;
+    c.level = 1;
+    a.game.creatures.push_back(c);
+  });
   ASSERT_TRUE(dev.Start());
   QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
   player_test::LogInQuenra(dev);

@@ -307,6 +307,10 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
     if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
   };
+  ElfCenterHooks::Current().checkAndDoReplaceSkill = [](const std::vector<std::pair<protocol::Card, int32_t>>& cards) {
+    if (const auto& offer = QVBattleResultSources::Current().checkAndDoReplaceSkill) offer(cards);
+    else engine::Debug::LogWarning("creature centre: no skill replacement offer yet");
+  };
   QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
                                                           std::vector<QVUICharacterBaseSlot*> list) {
     if (item) QVCharacterWindow::Create(std::move(item), list);

@@ -116,8 +116,7 @@ const std::map<std::string, std::string>& Pending() {
         {"reply 5204", "reply 5210", "reply 5213"});
     add("the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
-    add("the centre's training and homes pages (not built)",
-        {"ElfCenterHooks.fillTrainingPage", "ElfCenterHooks.fillHomePage"});
+    add("the centre's homes page (not built)", {"ElfCenterHooks.fillHomePage"});
     add("tasks, the task and hand-in windows, the notices window and the champion road (not built)",
         {"QVNpcHooks.currentMainTask", "QVNpcHooks.completeTask", "QVNpcHooks.submitPetWindow", "QVNpcHooks.openTaskWindow",
          "QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet",

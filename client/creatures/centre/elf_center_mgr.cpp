@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/centre/qv_property_common.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items/qv_item.h"
@@ -348,7 +349,7 @@ void ElfCenterRun::CloseElfCenterRune() { StopCoroutine("ElfCenterRuning"); }
 void ElfCenterRun::CloseElfCenterRune2() { StopCoroutine("ElfCenterRuning2"); }
 void ElfCenterRun::OpenElfCenterRun2() {
   StartCoroutine("ElfCenterRuning2", Later([] {
-                   if (ElfCenterMgr* m = ElfCenterMgr::Get()) m->SetElfTrainingUI();
+                   if (ElfCenterMgr* m = ElfCenterMgr::Get()) m->SetOtherUIs();
                  }));
 }
 void ElfCenterRun::CloseElfCenterRune3() { StopCoroutine("ElfCenterRuning3"); }
@@ -370,6 +371,7 @@ ElfCenterMgr::~ElfCenterMgr() {
 }
 
 void ElfCenterMgr::Install() {
+  qv_property::RegisterKinds();
   if (Get()) return;
   if (!UI().CreateUIMgr<ElfCenterMgr>()) engine::Debug::LogError("ElfCenterMgr: the UI system refused the manager");
 }
@@ -483,10 +485,9 @@ void ElfCenterMgr::SetUIData() {
     if (ElfCenterHooks::Current().fillHomePage) ElfCenterHooks::Current().fillHomePage();
     else engine::Debug::LogWarning("ElfCenterMgr: no homes page (ElfCenterHooks.fillHomePage unset)");
   });
-  BindObj(19, [this] {
-    ShowPage(23);
-    SetElfTrainingUI();
-  });
+  BindObj(19, [this] { OnClickElfTrainingBtn(); });
+  BindObj(58, [this] { OnClickTrainingNoBtn(); });
+  BindObj(57, [this] { OnClickAllBillingBtn(); });
   BindObj(82, [this] { ShowPage(83); });
   BindObj(59, [this] { OnClickResetBtn(); });
   // Sort menus: storage 43..49, training 50..56, reset 62..68.
@@ -581,15 +582,6 @@ void ElfCenterMgr::SetElfReleaserUI() {
       m_DicObjOther5[0] = panel;
 }
 
-void ElfCenterMgr::OnClickElfTraniningLvBtn(engine::GameObject*) {
-  engine::Debug::LogWarning("ElfCenterMgr: training slot upgrades belong to the training page, not built");
-}
-
-void ElfCenterMgr::SetElfTrainingUI() {
-  if (ElfCenterHooks::Current().fillTrainingPage) ElfCenterHooks::Current().fillTrainingPage();
-  else engine::Debug::LogWarning("ElfCenterMgr: no training page (ElfCenterHooks.fillTrainingPage unset)");
-}
-
 // ---- replies ----
 
 void ElfCenterMgr::OnElfCenterResp(const RspMsgCntx& rsp) {
@@ -626,6 +618,7 @@ void ElfCenterMgr::OnElfCenterResp(const RspMsgCntx& rsp) {
       auto& slots = Data().m_ElfCenterTraining;
       slots.clear();
       for (const protocol::TrainingItem& item : msg.items) slots[item.itemId] = item;
+      OnTrainingReply(id);
       if (id == 1681) {
         if (Data().m_ElfState == ElfState::ELF_GO_Training && m_ElfCenter) {
           for (auto [i, on] : {std::pair{0, false}, {4, false}, {2, false}, {3, true}})
@@ -647,40 +640,7 @@ void ElfCenterMgr::OnElfCenterResp(const RspMsgCntx& rsp) {
       auto& slots = Data().m_ElfCenterTraining;
       int32_t level = 0;
       if (auto it = slots.find(TrainingId); it != slots.end()) level = ++it->second.level;
-      auto w = m_DicObjOther.find(TrainingId);
-      if (w == m_DicObjOther.end() || !w->second) break;
-      engine::GameObject* slot = w->second.Get();
-      const auto& rows = QVUIDataMgr::Tables()->m_TrainingSysXml;
-      const TrainingSysXml* row = nullptr;
-      for (const auto& [k, r] : rows)
-        if (r.m_TrainingLv == level) {
-          row = &r;
-          break;
-        }
-      Show(slot, "Pos/Open_No", true);
-      SetChildText(slot, "Tip1", Loc("ACTIVITY_TITLE_64"));
-      if (row) SetChildText(slot, "Tip2", uikit::Format(Loc("ACTIVITY_TITLE_66"), row->m_ExpPerSecond));
-      Show(slot, "Btn/Lv", true);
-      if (level < static_cast<int32_t>(rows.size())) {
-        Show(slot, "Pos/Close", false);
-        Show(slot, "Btn/Open", false);
-        SetChildText(slot, "Btn/Lv/Label", Loc("ACTIVITY_TITLE_70"));
-        if (engine::GameObject* lv = slot->Find("Btn/Lv")) {
-          Bind(lv, [this, h = engine::Handle<engine::GameObject>(lv)] {
-            if (h) OnClickElfTraniningLvBtn(h.Get());
-          });
-        }
-        if (row) {
-          SetChildText(slot, "Deplete/Num", std::to_string(row->m_LevelUpCost));
-          SetChildText(slot, "Btn/Lv/data", std::to_string(TrainingId) + "+" + std::to_string(row->m_LevelUpCost));
-        }
-        SetChildText(slot, "Deplete/Label1", Loc("ACTIVITY_TITLE_72"));
-        Show(slot, "Deplete/Icon1", true);
-        Show(slot, "Deplete", true);
-      } else {
-        SetChildText(slot, "Btn/Lv/Label", Loc("ACTIVITY_TITLE_73"));
-        Show(slot, "Deplete", false);
-      }
+      OnTrainingSlotRaised(level);
       break;
     }
     case 1660: {
@@ -1219,7 +1179,7 @@ void ElfCenterMgr::OnClickSortBtn(PageState page, int style) {
       break;
     case PageState::TRAINING:
       Data().m_ElfTraningStyle = static_cast<ElfTraningStyle>(style);
-      SetElfTrainingUI();
+      SetElfTrainingRightUI();
       OnClickCloseListBtn(54);
       break;
     case PageState::RESET:
@@ -1565,3 +1525,26 @@ void ElfCenterMgr::GoReset() {
   }
   m_resetPreviewReady = false;  // a paid reset is sent once
 }
+
+// ---- shared with the centre's other page files ----
+
+namespace elf_center {
+bool Shown(const engine::GameObject* go, std::string_view child) { return ::Shown(go, child); }
+void Show(engine::GameObject* go, std::string_view child, bool on) { ::Show(go, child, on); }
+std::string ChildText(const engine::GameObject* go, std::string_view child) { return ::ChildText(go, child); }
+void SetChildText(engine::GameObject* go, std::string_view child, const std::string& text) {
+  ::SetChildText(go, child, text);
+}
+void SwitchOffClicks(engine::GameObject* go) { ::SwitchOffClicks(go); }
+int64_t ReadId(std::string_view text) { return ::ReadId(text); }
+int TeamPower(const std::string& team) { return ::TeamPower(team); }
+engine::GameObject* MakeCell(engine::GameObject* row, int32_t index, engine::Vector3 pos) {
+  return ::MakeCell(row, index, pos);
+}
+void PutIcon(engine::GameObject* cell, const protocol::Card& c) { ::PutIcon(cell, c); }
+engine::GameObject* MakeCreatureGrid(
+    engine::GameObject* parent, int32_t items, int32_t rows, float clipHeight, engine::Vector3 position,
+    std::function<engine::GameObject*(engine::GameObject*, int32_t, engine::Vector3)> build) {
+  return ::MakeCreatureGrid(parent, items, rows, clipHeight, position, std::move(build));
+}
+}  // namespace elf_center

@@ -33,10 +33,11 @@ enum class PageState : int { COMPUTER = 0, TRAINING = 1, RESET = 2 };
 struct ElfCenterHooks {
   // The creature window on a list of one creature (raise button).
   std::function<void(std::shared_ptr<protocol::Card>)> openCharacterWindow;
-  // The training page (filled by the training feature).
-  std::function<void()> fillTrainingPage;
   // The homes page.
   std::function<void()> fillHomePage;
+  // The skill replacement offer for creatures that levelled up: each card
+  // with its level before (the creature growth windows).
+  std::function<void(const std::vector<std::pair<protocol::Card, int32_t>>&)> checkAndDoReplaceSkill;
   static ElfCenterHooks& Current();
 };
 
@@ -63,14 +64,21 @@ class ElfCenter {
 class ElfCenterRun : public engine::Component {
  public:
   ENGINE_CLONEABLE(ElfCenterRun)
-  void CloseElfCenterRune();  // the training ticker
+  void OpenElfCenterRun();  // the training ticker: a tick at once, then one a second
+  void CloseElfCenterRune();
+  void OpenElfCenterRun1(uikit::UIProgressBar* bar);  // drains a settled slot's bar
+  void CloseElfCenterRune1();
   void CloseElfCenterRune2();
   void OpenElfCenterRun2();  // the training page refresh after 0.1 s
   void CloseElfCenterRune3();
   void OpenElfCenterRun3();  // the reset list redraw after 0.1 s
 
+  engine::Handle<uikit::UIProgressBar> m_UIProgressBar;
+
  private:
   engine::Routine Later(std::function<void()> step);
+  engine::Routine Ticker();
+  engine::Routine Drain();
 };
 
 class ElfCenterMgr : public QVBaseUIMgr {
@@ -184,6 +192,42 @@ class ElfCenterMgr : public QVBaseUIMgr {
   int32_t m_resetPreviewLevel = 0;
   bool m_resetPreviewReady = false;
   bool m_resetSent = false;
+
+  // ---- training page ----
+  void OnClickElfTrainingBtn();
+  void OnClickTrainingNoBtn();
+  void SetElfTrainingLeftUI();
+  void SetElfTrainingRightUI();
+  engine::GameObject* OnTrainingCardItemUpdate(engine::GameObject* row, int32_t index, engine::Vector3 pos);
+  void OnClickTrainingRightBtn(engine::GameObject* cell);
+  void OnClickNoStartTraniningBtn(engine::GameObject* clone);
+  void OnClickStartTraniningBtn(engine::GameObject* button);
+  void OnClickOverTraniningBtn(engine::GameObject* button);
+  void OnClickBillingTraniningBtn(engine::GameObject* button);
+  void OnClickAllBillingBtn();
+  void TraniningOpenLv();
+  // Applies the last training request to the page (run 0.1 s after 1682).
+  void SetOtherUIs();
+  // One tick of the ticker: each training slot's bar and figures.
+  void TrainingTick();
+  void OnTrainingReply(int32_t id);
+  // The slot of TrainingId drawn as a free slot of its new level.
+  void OnTrainingSlotRaised(int32_t level);
+
+  // Slot id -> slot widget; key 0 -> the slot list (the storage and reset
+  // pages keep their own maps).
+  std::map<int32_t, Widget> m_TrainingSlotObj;
+  std::map<int32_t, Widget> m_TrainingListObj;
+  std::map<int32_t, Widget> m_DicObjOther3;
+  std::map<int32_t, Widget> m_ElfCenterTraniningObj;
+  std::map<int32_t, int64_t> m_ElfCenterTraniningExp;
+  std::vector<Widget> m_lstTrainSelPet;
+  int32_t StarItemId = 0;
+  int32_t StarType = 0;
+  int64_t StarCardId = 0;
+  // Game time of the last training list (1681 or 1682): the ticks an
+  // unbroken ticker would have run since then are counted from it.
+  double m_trainingListAt = 0;
 
  private:
   engine::GameObject* Obj(int i) const;

@@ -605,6 +605,7 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
     slot.itemId = 3;
     slot.level = 0;
     a.centre.trainings = {slot};
+    a.centre.expPerSecond = {2, 4};
   });
   Open();
   engine::GameObject* slot = engine::Layout::Build(
@@ -617,7 +618,7 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
             {"name": "Label1", "components": [{"kind": "UILabel"}]}, {"name": "Icon1", "active": false}]}]})",
       "slot");
   ASSERT_NE(slot, nullptr);
-  mgr->m_DicObjOther[3] = slot;
+  mgr->m_TrainingSlotObj[3] = slot;
   auto text = [&](const char* path) { return slot->Find(path)->GetComponent<uikit::UILabel>()->text(); };
   auto upgrade = [&] {
     mgr->TrainingId = 3;

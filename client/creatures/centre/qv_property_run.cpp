@@ -1,0 +1,271 @@
+#include "client/creatures/centre/qv_property_run.h"
+
+#include "client/core/qv_macro.h"
+#include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/centre/elf_center_parts.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "client/player/qv_consume_query_window.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_controls.h"
+
+using namespace qv_property;
+
+namespace {
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+std::string Loc(std::string_view key) { return uikit::Localization::Get(key); }
+constexpr int32_t kCharacterWindow = 53;
+}  // namespace
+
+void QVPropertyRun::Awake() {
+  engine::GameObject* w = gameObject();
+  const char* objs[] = {"Body/CloseBtn", "Body/BtnRow/HeBtn", "Body/BtnRow/FenBtn", "Body/BtnRow/YanBtn"};
+  for (int i = 0; i < 4; ++i) m_Obj[i] = w->Find(objs[i]);
+  m_GridTrans = w->Find("Body/ScrollView/Grid");
+  m_secondCharacteristicGrid = w->Find("Body/ScrollView/Grid2");
+  m_scrollView = w->Find("Body/ScrollView");
+  if (engine::GameObject* t = w->Find("Body/Title")) m_titleLb = t->GetComponent<uikit::UILabel>();
+  m_secondCharacteristicBtn = w->Find("Body/SecondBtn");
+  m_backBtn = w->Find("Body/BackBtn");
+  m_decomposeBtn = w->Find("Body/BtnRow/FenBtn");
+  if (!m_GridTrans || !m_secondCharacteristicGrid || !m_titleLb || !m_secondCharacteristicBtn || !m_backBtn)
+    engine::Debug::LogError("QVPropertyRun: the window asset lacks a part of its widget table");
+  m_cardInfo = QVCharacterDataMgr::SharedInstance()->GetPbCard(QVUIDataMgr::Instance()->m_TeXingCard.id);
+  SetShown(m_backBtn.Get(), "", false);
+  if (m_titleLb) m_titleLb->set_text(Loc("ACTIVITY_TITLE_528"));
+}
+
+void QVPropertyRun::Start() {
+  if (!m_cardInfo) {
+    // Nothing stored, or the creature is gone: there is nothing to show.
+    engine::Debug::LogError("QVPropertyRun: no owned creature " + std::to_string(QVUIDataMgr::Instance()->m_TeXingCard.id) +
+                            " to show; the characteristic window closes");
+    QVUISystem::Instance()->DelUI(kUIName);
+    return;
+  }
+  OnClick(m_Obj[0].Get(), [this] { OnClickCloseBtn(); });
+  OnClick(m_Obj[1].Get(), [this] { OnClickHeBtn(); });
+  OnClick(m_Obj[2].Get(), [this] { OnClickFenBtn(); });
+  OnClick(m_Obj[3].Get(), [this] { OnClickYanBtn(); });
+  OnClick(m_backBtn.Get(), [this] { OnClickBackBtn(); });
+  OnClick(m_secondCharacteristicBtn.Get(), [this] { OnClickSecondCharacteristicBtn(); });
+  SetText(m_secondCharacteristicBtn.Get(), "Label",
+          Loc(m_cardInfo->isSecondCharacteristicOpen ? "SECOND_CHARACTERISTIC" : "SECOND_CHARACTERISTIC_UNLOCK"));
+  SetLocalUIData();
+}
+
+void QVPropertyRun::OnEnable() {
+  if (!m_listening) {
+    events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
+                                               [this](const RspMsgCntx& rsp) { OnPropertyResp(rsp); });
+    m_listening = true;
+  }
+  for (auto& entry : m_entries)
+    if (entry)
+      if (const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(Text(entry.Get(), "JhBtn/data")))))
+        SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
+  Relayout();
+}
+
+void QVPropertyRun::OnDisable() {
+  if (m_listening) events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_listening = false;
+}
+
+void QVPropertyRun::Relayout() {
+  engine::GameObject* row = m_decomposeBtn ? m_decomposeBtn->parent() : nullptr;
+  if (auto* g = row ? row->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
+}
+
+void QVPropertyRun::SetLocalUIData() {
+  for (auto& entry : m_entries)
+    if (entry) engine::DestroyImmediate(entry.Get());
+  m_entries.clear();
+  m_DicObjIcon1.clear();
+  const auto* species = m_cardInfo ? QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(m_cardInfo->cardId) : nullptr;
+  if (!species) return;
+  const auto& table = *QVUIConfigTables::Current()->m_QVPropertyInfo;
+  const engine::GameObject* tpl = engine::Resources::Load("Windows/QVPropertySan");
+  if (!tpl) engine::Debug::LogError("QVPropertyRun: missing window asset Windows/QVPropertySan");
+  auto fill = [&](int32_t pool, engine::GameObject* grid, bool second) {
+    for (const auto& row : table.m_QVVxCharacteristicList) {
+      if (row.m_zumiId != pool || !tpl || !grid) continue;
+      engine::GameObject* entry = QVUISystem::InstantiateObject(tpl, grid);
+      if (!entry) continue;
+      entry->transform().localScale = engine::Vector3::one();
+      if (const auto* a = ById(row.m_characteristicId)) SetItem(entry, *a, second);
+    }
+    if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
+  };
+  fill(species->m_characteristic, m_GridTrans.Get(), false);
+  if (species->m_secondCharacteristic < 1) {
+    SetShown(m_secondCharacteristicBtn.Get(), "", false);
+    Relayout();
+    return;
+  }
+  fill(species->m_secondCharacteristic, m_secondCharacteristicGrid.Get(), true);
+}
+
+void QVPropertyRun::SetItem(engine::GameObject* entry, const LocalDataProto::QVVxAbilityData& a, bool second) {
+  SetText(entry, "show1", a.m_vxAbilityName);
+  SetText(entry, "show2", a.m_vxAbilityDescribe);
+  SetText(entry, "show3", StoneLabel(a.m_vxAbilityStoneId));
+  const bool inUse = m_cardInfo->characteristicId == a.m_vxAbilityId ||
+                     (second && m_cardInfo->secondCharacteristicId == a.m_vxAbilityId);
+  SetShown(entry, "JhBtn", !inUse);
+  SetShown(entry, "Tip", inUse);
+  SetText(entry, "JhBtn/data", std::to_string(a.m_vxAbilityId));
+  engine::GameObject* button = entry->Find("JhBtn");
+  OnClick(button, [this, h = Widget(button)] {
+    if (h) OnClickJihuoBtn(h.Get());
+  });
+  m_DicObjIcon1[a.m_vxAbilityId] = entry;
+  m_entries.push_back(entry);
+}
+
+void QVPropertyRun::OnClickJihuoBtn(engine::GameObject* button) {
+  const auto* a = ById(static_cast<int32_t>(elf_center::ReadId(Text(button, "data"))));
+  if (!a || !m_cardInfo) return;
+  m_featureId = a->m_vxAbilityId;
+  m_StoneId = a->m_vxAbilityStoneId;
+  const std::optional<int32_t> owned = Owned(m_StoneId);
+  if (!owned) return QVPopupWindow::ShowPopupWindow(Loc("ACTIVITY_TITLE_556"));
+  if (*owned < 1) return;
+  const std::string* name = QVItemDataMgr::GetItemName(m_StoneId);
+  const auto* info = QVItemDataMgr::GetLocalItemInfo(m_StoneId);
+  const std::string stone = QVItemDataMgr::GetItemNameByQuality(name ? *name : "", info ? info->m_qulity : 0);
+  int32_t current = 0;
+  if (m_isInSecondCharacteristicPanel) current = m_cardInfo->secondCharacteristicId > 0 ? m_cardInfo->secondCharacteristicId : 0;
+  else current = m_cardInfo->characteristicId;
+  std::string text;
+  if (current != 0)
+    text = Loc("ACTIVITY_TITLE_557") + "  " + stone + "  " + Loc("ACTIVITY_TITLE_532") + "  [00ff00]" + a->m_vxAbilityName +
+           "[-]" + Loc("ACTIVITY_TITLE_526") + Loc("ACTIVITY_TITLE_566") + "   [00ff00]" + GetCharacteristicName(current) + "[-]";
+  else
+    text = Loc("ACTIVITY_TITLE_557") + "  " + stone + "   " + Loc("ACTIVITY_TITLE_532") + "  [00ff00]" + a->m_vxAbilityName +
+           Loc("ACTIVITY_TITLE_526") + "[-]";
+  QVQueryWindow::ShowQueryWindow(Loc("QVDRAGONCORRIDOR_TITLE_6"), text, Loc("CONFIRM"), Loc("CANCEL"),
+                                 [h = engine::Handle<QVPropertyRun>(this)] {
+                                   if (h) h->ChangeTeXing();
+                                 },
+                                 nullptr, false);
+}
+
+void QVPropertyRun::ChangeTeXing() {
+  if (!m_cardInfo) return;
+  protocol::ActivateFeatureCS req;
+  req.petId = m_cardInfo->id;
+  (m_isInSecondCharacteristicPanel ? req.secondCharacteristicId : req.featureId) = m_featureId;
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_PROPERTY_MSG_9501), req, true);
+}
+
+void QVPropertyRun::OnClickSecondCharacteristicBtn() {
+  if (!m_cardInfo) return;
+  if (!m_cardInfo->isSecondCharacteristicOpen) {
+    const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(m_cardInfo->cardId);
+    const auto* price = species ? QVCharacterDataMgr::SharedInstance()->GetUnlockSecondCharacteristicCostInfo(
+                                      species->m_characteristicUnlockId)
+                                : nullptr;
+    QVConsumeQueryWindow::Create(Loc("SECOND_CHARACTERISTIC_TIPS_01"),
+                                 [h = engine::Handle<QVPropertyRun>(this)] {
+                                   if (h) h->UnlockSecondCharacteristicReq();
+                                 },
+                                 nullptr, price ? *price : LocalDataProto::LocalStarLevelCostInfo());
+    return;
+  }
+  if (m_titleLb) m_titleLb->set_text(Loc("SECOND_CHARACTERISTIC_ACTIVE"));
+  SetShown(m_backBtn.Get(), "", true);
+  SetShown(m_decomposeBtn ? m_decomposeBtn->parent() : nullptr, "", false);
+  SetShown(m_secondCharacteristicBtn.Get(), "", false);
+  SetShown(m_GridTrans.Get(), "", false);
+  SetShown(m_secondCharacteristicGrid.Get(), "", true);
+  if (m_scrollView)
+    if (auto* s = m_scrollView->GetComponent<uikit::UIScrollView>()) s->ResetPosition();
+  m_isInSecondCharacteristicPanel = true;
+}
+
+void QVPropertyRun::UnlockSecondCharacteristicReq() {
+  if (!m_cardInfo) return;
+  protocol::UnlockSecondCharacteristicCS req;
+  req.petId = m_cardInfo->id;
+  HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_UNLOCK_SECOND_CHARACTERISTIC_95011), req);
+}
+
+void QVPropertyRun::OnClickBackBtn() {
+  SetShown(m_backBtn.Get(), "", false);
+  SetShown(m_decomposeBtn ? m_decomposeBtn->parent() : nullptr, "", true);
+  SetShown(m_GridTrans.Get(), "", true);
+  SetShown(m_secondCharacteristicBtn.Get(), "", true);
+  SetShown(m_secondCharacteristicGrid.Get(), "", false);
+  Relayout();
+  if (m_scrollView)
+    if (auto* s = m_scrollView->GetComponent<uikit::UIScrollView>()) s->ResetPosition();
+  m_isInSecondCharacteristicPanel = false;
+  if (m_titleLb) m_titleLb->set_text(Loc("ACTIVITY_TITLE_528"));
+}
+
+void QVPropertyRun::OnClickHeBtn() { QVUISystem::Instance()->ShowUI("QVPropertyHe"); }
+void QVPropertyRun::OnClickFenBtn() { QVUISystem::Instance()->ShowUI("QVPropertyBreak"); }
+
+void QVPropertyRun::OnClickYanBtn() {
+  QVUISystem& ui = *QVUISystem::Instance();
+  engine::GameObject* root = ui.parentTran.Get();
+  ElfCenterMgr* centre = ElfCenterMgr::Get();
+  if (QVCharacterWindow::GetInstance() && root && root->FindChild("ElfCenter") && centre) {
+    QVUIWindowMgr::CloseWindow(kCharacterWindow);
+    ui.DelUI(kUIName);
+    centre->GoElfReleaser();
+    return;
+  }
+  QVUIDataMgr::Instance()->m_ElfState = ElfState::ELF_GO_Recovery;
+  ui.DelUI(kUIName);
+  ui.ShowUI("ElfCenter");
+}
+
+void QVPropertyRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI(kUIName); }
+
+void QVPropertyRun::OnPropertyResp(const RspMsgCntx& rsp) {
+  const int32_t id = ToInt(rsp.msgType);
+  if (id != 9501 && id != 95011) return;
+  if (rsp.code != 0) return ShowRefusal(rsp);
+  if (id == 95011) {
+    SetText(m_secondCharacteristicBtn.Get(), "Label", Loc("SECOND_CHARACTERISTIC"));
+    QVPopupWindow::ShowPopupWindow(Loc("UNLOCK_SUCC"));
+    return;
+  }
+  StopCoroutine("ElfCenterRuning");
+  StartCoroutine("ElfCenterRuning", After(0.2f, [h = engine::Handle<QVPropertyRun>(this)] {
+                   if (h) h->Redraw();
+                 }));
+}
+
+void QVPropertyRun::Redraw() {
+  if (!m_cardInfo) return;
+  engine::Debug::LogError("m_cardInfo.characteristicId=" + std::to_string(m_cardInfo->characteristicId));
+  engine::Debug::LogError("m_cardInfo.secondCharacteristicId=" + std::to_string(m_cardInfo->secondCharacteristicId));
+  for (auto& entry : m_entries) {
+    if (!entry) continue;
+    const int32_t id = static_cast<int32_t>(elf_center::ReadId(Text(entry.Get(), "JhBtn/data")));
+    const bool inUse = id == m_cardInfo->characteristicId || id == m_cardInfo->secondCharacteristicId;
+    SetShown(entry.Get(), "JhBtn", !inUse);
+    SetShown(entry.Get(), "Tip", inUse);
+    if (inUse)
+      if (const auto* a = ById(id)) SetText(entry.Get(), "show3", StoneLabel(a->m_vxAbilityStoneId));
+  }
+}
