@@ -304,6 +304,8 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVActivitiesArea::Install();
   QVCityArea::Install();
   ElfCenterMgr::Install();
+  ElfCenterMgr::InstallHomePage();
+  QVSceneDataMgr::InstallCreatureHooks();
   ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
     if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
   };
