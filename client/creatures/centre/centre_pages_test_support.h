@@ -138,10 +138,7 @@ class CentrePagesTest : public CreaturesTest {
   }
 
   void LogIn(std::vector<int32_t> seen, int32_t level = 30) {
-    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
-      a.centre.seenSpecies = seen;
-      a.level = level;
-    });
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.centre.seenSpecies = seen; });
     ASSERT_TRUE(dev.Start());
     ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
     QVCharacterDataMgr::Install();
@@ -164,6 +161,7 @@ class CentrePagesTest : public CreaturesTest {
         [this](const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) { seenIds.push_back(static_cast<int32_t>(rsp.msgType)); });
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
+    QVPlayer::sharedInstance()->SetLv(level);
   }
 
   bool Replied(int32_t id) {
