@@ -84,16 +84,26 @@ ScriptReply EnterScene(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   return ScriptReply::Frames({ScriptFrame::Ok(req.id), DevSceneFrame(acc)});
 }
 
-ScriptReply ReceiveAreaReward(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply ReceiveAreaReward(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   DevWorldState& w = acc.world;
   protocol::ReceiveAreaRewardCS claim;
   if (!protocol::Decode(req.body, claim)) return Bad(req.id);
   if (std::ranges::find(w.recordedScenes, claim.sceneId) == w.recordedScenes.end())
     return ScriptReply::Frames({Refuse(req.id, "Explore that area first.")});
-  if (std::ranges::find(w.areaRewards, claim.sceneId) == w.areaRewards.end()) w.areaRewards.push_back(claim.sceneId);
+  // One reward per area: a second claim is refused, never paid again.
+  if (std::ranges::find(w.areaRewards, claim.sceneId) != w.areaRewards.end())
+    return ScriptReply::Frames({Refuse(req.id, "That reward has been taken.")});
+  w.areaRewards.push_back(claim.sceneId);
   protocol::ReceiveAreaRewardSC rsp;
   rsp.areaReceivedRewards = Join(w.areaRewards);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+  std::vector<ScriptFrame> data;
+  if (auto it = w.areaRewardItems.find(claim.sceneId); it != w.areaRewardItems.end() && !it->second.empty()) {
+    for (const protocol::ItemMsg& item : it->second) acc.game.Apply(item);
+    protocol::UpdataItemMsgSC gives;
+    gives.itemList = it->second;
+    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(gives)));
+  }
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
 }
 
 ScriptReply SetVisiblePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req) {

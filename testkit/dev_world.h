@@ -34,6 +34,8 @@ struct DevWorldState {
   // What each fishing cast (2041) catches, in turn; empty catches nothing.
   std::vector<protocol::FishingSC> fishing;
   std::vector<int32_t> visitedNpcs;  // 2010
+  // What claiming an area's completion reward gives (2011, as a 7002), by area.
+  std::map<int32_t, std::vector<protocol::ItemMsg>> areaRewardItems;
 };
 
 // The wild creatures of an area met by a kind of encounter: enemy id,

@@ -1,5 +1,7 @@
 #include "client/config/qv_scene_rows.h"
 
+#include <algorithm>
+
 #include "client/config/qv_config_load.h"
 
 namespace QVSceneRows {
@@ -34,6 +36,23 @@ const LocalDataProto::QVLocalNpc* Npc(std::int32_t npcId) {
 const LocalDataProto::QVLocalUnLockCondition* UnLockCondition(std::int32_t conditionId) {
   const auto* table = Table();
   return table ? Last(table->m_UnLockConditionList, conditionId) : nullptr;
+}
+
+const LocalDataProto::QVLocalVXAreaInfo* EnemyAppearArea(std::int32_t enemyId) {
+  const auto* table = Table();
+  const auto* row = table ? Last(table->m_AppearPetList, enemyId) : nullptr;
+  return row && row->m_areaId != 0 ? Area(row->m_areaId) : nullptr;
+}
+
+std::string PetAppearTime(const std::vector<std::int32_t>& enemyIds, std::int32_t areaId) {
+  const auto* table = Table();
+  if (!table) return {};
+  for (const auto& row : table->m_AppearPetList) {
+    if (row.m_areaId != areaId || std::ranges::find(enemyIds, row.m_id) == enemyIds.end()) continue;
+    for (const std::string& time : row.m_appearTime)
+      if (time != "0") return time;
+  }
+  return {};
 }
 
 }  // namespace QVSceneRows

@@ -30,6 +30,7 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -304,6 +305,9 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVActivitiesArea::Install();
   QVCityArea::Install();
   ElfCenterMgr::Install();
+  ElfCenterMgr::InstallHomePage();
+  QVLearningMachine::Install();
+  QVSceneDataMgr::InstallCreatureHooks();
   ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
     if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
   };

@@ -35,6 +35,8 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/qv_creature_scene_hooks.h"
+#include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -86,7 +88,7 @@ const std::map<std::string, std::string>& Pending() {
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
-        {"QVSceneDataMgr::Hooks.initInteraction", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition"});
+        {"QVSceneDataMgr::Hooks.initInteraction", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition", "QVHandBookPanel::s_clearRedPoint"});
     add("the task controller resumes its dialog after the level-up window (tasks, not built)",
         {"QVUserAccountUpgradeWindow::s_afterTaskDialog"});
     add("the creature window and its red dots (the creature screens)",
@@ -116,7 +118,6 @@ const std::map<std::string, std::string>& Pending() {
         {"reply 5204", "reply 5210", "reply 5213"});
     add("the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
-    add("the centre's homes page (not built)", {"ElfCenterHooks.fillHomePage"});
     add("tasks, the task and hand-in windows, the notices window and the champion road (not built)",
         {"QVNpcHooks.currentMainTask", "QVNpcHooks.completeTask", "QVNpcHooks.submitPetWindow", "QVNpcHooks.openTaskWindow",
          "QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet",
@@ -189,6 +190,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleHpBar::s_openLevelUpWindow", bool(QVBattleHpBar::s_openLevelUpWindow)},
       {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
+      {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
   };
 }
 
@@ -218,6 +220,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
+      {"QVCreatureSceneHooks", FunctionsSet(QVCreatureSceneHooks::Current())},
       {"QVNpcHooks", FunctionsSet(QVNpc::GetHooks())},
       {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},

@@ -8,6 +8,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -362,6 +363,11 @@ void QVSceneDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
     protocol::ReceiveAreaRewardSC reply;
     if (!QVProtocol::PBDeserialize(reply, msgCntx.cmd)) return;
     GetAreaRewardList(reply.areaReceivedRewards.value_or(""));
+    if (QVHandBookPanel* panel = QVHandBookPanel::Instance(); panel && CheckReceiveAreaReward()) {
+      panel->SetRewardStateGray();
+      if (QVHandBookPanel::s_clearRedPoint) QVHandBookPanel::s_clearRedPoint();
+      else engine::Debug::Log("QVSceneDataMgr: no map window red point to clear");
+    }
   }
   // A successful 2005 is not acted on: the server's 2001 drives the switch.
 }

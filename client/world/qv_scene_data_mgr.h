@@ -64,6 +64,8 @@ class QVSceneDataMgr {
     std::function<bool(const std::string& portalName)> seekTransmitPos;  // walk to that portal
   };
   static Hooks& GetHooks();
+  // Fills what the creature screens ask of the world state (QVCreatureSceneHooks).
+  static void InstallCreatureHooks();
 
   // Class-level state.
   static inline std::string m_CurrentTransmitName;
@@ -116,6 +118,10 @@ class QVSceneDataMgr {
                                                                       std::string_view portalName) const;
   bool IsExistArea(std::int32_t areaId) const { return GetAreaInfo(areaId) != nullptr; }
   std::int32_t GetAtlasRewardId() const;
+  // The area of the enemy's last appearance row; the first appearance time
+  // of the enemies here.
+  const LocalDataProto::QVLocalVXAreaInfo* GetEnemyAppearArea(std::int32_t enemyId) const;
+  std::string GetPetAppearTime(const std::vector<std::int32_t>& enemyIds) const;
   // Area type of the area (0: the current scene), -1 without a row.
   static std::int32_t GetAreaType(std::int32_t areaId);
   static bool CheckAreaTypeIfTown(std::int32_t areaId) { return GetAreaType(areaId) == SceneType_Town; }

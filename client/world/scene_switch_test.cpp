@@ -8,18 +8,23 @@
 
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_creature_scene_hooks.h"
+#include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/world/qv_transmit_tips.h"
 #include "client/world/world_test_support.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/http/http_client.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_server.h"
@@ -361,6 +366,54 @@ TEST_F(Teleports, TheAreaPanelSitsBesideThePointAndTeleportsByTouch) {
   EXPECT_EQ(QVSceneDataMgr::npcId, 0);
   ASSERT_TRUE(WaitSent(2005, before + 1));
   EXPECT_EQ(LastEnter().sceneId, kField);
+}
+
+}  // namespace
+
+namespace {
+
+// The creature screens through the world state: the finder's travel sends the
+// enter-scene request with the area's born point and the trainer's heading;
+// the handbook's claim is answered with the reward and greys the button.
+TEST_F(Teleports, TheCreatureScreensTravelAndClaimTheAreaRewardThroughTheWorldState) {
+  QVSceneDataMgr::InstallCreatureHooks();
+  QVSceneDataMgr::GetHooks().trainerHeading = [] { return 90.0f; };
+  dev.EditAccount("orrin", [](testkit::DevAccount& a) {
+    a.world.areaRewardItems[kTown] = {testkit::DevItem(100000001, 50)};
+  });
+  const int32_t goldBefore = dev.Account("orrin")->game.gold;
+
+  // The map window's UI camera stands above the map's own.
+  engine::GameObject* ui = engine::GameObject::Create("MapWindowCamera");
+  ui->AddComponent<engine::Camera>()->depth = 50;
+  engine::GameObject* host = QVUISystem::GetResourcesObj("Windows/QVHandBookPanel", ui);
+  ASSERT_NE(host, nullptr);
+  host->SetActive(false);
+  auto* panel = host->AddComponent<QVHandBookPanel>();
+  auto& species = panel->m_area.LocalAreaPetList.emplace_back();
+  species.m_id = 1001;
+  panel->m_area.registered = {1001};
+  host->SetActive(true);
+  engine::GameObject* took = uikit::Press(panel->m_RewardBtn.Get());
+  ASSERT_EQ(took, panel->m_RewardBtn.Get()) << (took ? took->name() + " / " + (took->parent() ? took->parent()->name() : "") : "");
+  EXPECT_EQ(panel->m_ReceiveRewardBtn->Find("Label")->GetComponent<uikit::UILabel>()->text(), "RECEIVE_REWARD");
+  ASSERT_EQ(uikit::Press(panel->m_ReceiveRewardBtn.Get()), panel->m_ReceiveRewardBtn.Get());
+  ASSERT_TRUE(WaitSent(2011, 1));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::SharedInstance()->CheckReceiveAreaReward(); }, 5.0));
+  EXPECT_EQ(panel->m_ReceiveRewardBtn->Find("Label")->GetComponent<uikit::UILabel>()->text(), "HAD_RECEIVED");
+  EXPECT_FALSE(panel->m_ReceiveRewardBtn->GetComponent<uikit::BoxCollider>()->enabled());
+  EXPECT_EQ(dev.Account("orrin")->game.gold, goldBefore + 50);
+  engine::DestroyImmediate(ui);
+
+  const size_t before = Sent(2005);
+  QVCreatureSceneHooks::TransmitToTargetForSceneId(kField, 0);
+  ASSERT_TRUE(WaitSent(2005, before + 1));
+  const protocol::EnterSceneCS enter = LastEnter();
+  EXPECT_EQ(enter.sceneId, kField);
+  EXPECT_FLOAT_EQ(enter.z, -4.0f) << "the field's born point";
+  EXPECT_FLOAT_EQ(enter.dir, 90.0f);
+  EXPECT_EQ(enter.buildingCategory, 0);
+  QVCreatureSceneHooks::Current() = {};
 }
 
 }  // namespace

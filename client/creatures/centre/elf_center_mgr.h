@@ -26,6 +26,7 @@
 #include "platform/uikit/ui_widget.h"
 
 class QVEndlessScrollView;
+class ElfHomeIndex;
 
 enum class PageState : int { COMPUTER = 0, TRAINING = 1, RESET = 2 };
 
@@ -149,6 +150,18 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void OnClickResetYesBtn();
   void GoReset();
 
+  // ---- homes page ----
+  static void InstallHomePage();  // fills ElfCenterHooks.fillHomePage
+  void OnClickElfHomeBtn();
+  void SetElfHomeUI();
+  void OnElfHomeItem(engine::GameObject* row, int32_t wrapIndex, int32_t realIndex);
+  void OnClickHomeListButton(engine::GameObject* row);
+  void OnonPressHomeListButton(engine::GameObject*, bool) {}
+  void SetElfHomeLeftUI(int32_t id, int32_t id2);
+  void ClearElfHomeLeftUUI();
+  void OnClickWhereBtn(engine::GameObject* button);
+  void OnClickDetailBtn(engine::GameObject*) {}
+
   // ---- other pages ----
   void GoElfReleaser();
   void SetElfReleaserUI();
@@ -192,6 +205,7 @@ class ElfCenterMgr : public QVBaseUIMgr {
   int32_t m_resetPreviewLevel = 0;
   bool m_resetPreviewReady = false;
   bool m_resetSent = false;
+  std::unordered_map<int32_t, Widget> m_DicObjIcon1;  // key 0: the homes index list
 
   // ---- training page ----
   void OnClickElfTrainingBtn();
@@ -230,6 +244,7 @@ class ElfCenterMgr : public QVBaseUIMgr {
   double m_trainingListAt = 0;
 
  private:
+  ElfHomeIndex HomeIndex();
   engine::GameObject* Obj(int i) const;
   uikit::UILabel* Label(int i) const;
   void SetLabel(int i, const std::string& text) const;
