@@ -213,6 +213,27 @@ TEST_F(EquipmentTest, TheGradePanelShowsGoldAsItsAmountAndAShortItemInRed) {
   EXPECT_EQ(Server().Count(kIronOre), 0);
 }
 
+TEST_F(EquipmentTest, BoughtGoldMarksThePositionsThatCanRiseNowAndTheHubsTab) {
+  // The panel sits in the hub beside its tab button.
+  Open({}, {DevItem(kIronOre, 5), DevItem(kSilverOre, 5)}, 0);
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.equipment.positions = {Worn(1, kCap, 1)}; });
+  engine::Destroy(panel->gameObject());
+  engine::Engine::RunFrame();
+  engine::GameObject* hub = engine::GameObject::Create("Hub");
+  engine::GameObject* tab = engine::GameObject::Create("FUNCOLLECT_TYPE_EQUIPMENT",
+                                                       engine::GameObject::Create("BtnGrid", engine::GameObject::Create("FunTypeList", hub)));
+  panel = qvEquipmentRun::Create(hub);
+  ASSERT_TRUE(Replied(22005));
+  EXPECT_FALSE(RedTip(At("EqShow/Eq1")));
+  QVPlayer::sharedInstance()->SetGold(1000);
+  events::Messenger::Broadcast<bool>(QVMacro::BUY_GOLD_OVER, true);
+  EXPECT_TRUE(RedTip(At("EqShow/Eq1")));
+  const auto& dots = QVSetRedPoint::GetInstance()->RedPoint;
+  auto dot = dots.find(RenPointStyle::E_REDPOINT_EQUIPMENT);
+  ASSERT_NE(dot, dots.end());
+  EXPECT_EQ(dot->second->parent(), tab);
+}
+
 TEST_F(EquipmentTest, AtTheTopGradeThePanelShowsTheMaximumAndSendsNothing) {
   Open({Worn(4, kBelt, 100)}, {DevItem(kIronOre, 9)});
   Tap("EqShow/Eq4");
