@@ -300,11 +300,18 @@ void DevServer::InstallCreatureHandlers() {
     if (!protocol::Decode(req.body, put)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
     protocol::Card* card = FindCreature(acc.game, put.cardId);
     if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    if (acc.game.Count(put.itemId) < 1)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "That item is not in the backpack.")});
+    // The item leaves the backpack; the one it replaces goes back.
+    std::vector<protocol::ItemMsg> changes = {DevItem(put.itemId, -1)};
+    for (const protocol::Equipment& worn : card->equipments)
+      if (worn.pos == put.pos) changes.push_back(DevItem(worn.itemId, 1));
     std::erase_if(card->equipments, [&](const protocol::Equipment& e) { return e.pos == put.pos; });
     protocol::Equipment& e = card->equipments.emplace_back();
     e.itemId = put.itemId;
     e.pos = put.pos;
-    return server.Reply(acc, ScriptFrame::Ok(req.id), {CreaturesFrame({*card})});
+    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::PutOnEquipmentSC())),
+                        {CreaturesFrame({*card}), BackpackChange(acc.game, changes)});
   };
   handlers_[ToInt(ProtocolId::E_CHARACTER_RENAME_1424)] = [](DevServer& server, DevAccount& acc,
                                                                     const ReceivedRequest& req) {

@@ -59,9 +59,12 @@ struct DevItemRules {
   std::map<int32_t, std::vector<protocol::ItemMsg>> useGives;  // item id -> what one use gives
   std::map<int32_t, int32_t> creatureItems;                    // item id -> creature species
   std::map<int32_t, DevRecipe> recipes;                        // equipment id -> recipe
+  // What an item does to a creature it is used on, and a potion's experience.
+  std::map<int32_t, LocalDataProto::QVLocalItemMedicineEffect> medicines;
+  std::map<int32_t, int32_t> potionExp;
 
   // The rules an items table implies: sell prices, a chest item's drop,
-  // a creature item's species, the forging recipes.
+  // a creature item's species, the forging recipes, medicines and potions.
   static DevItemRules FromTable(const LocalDataProto::QVLocalItemList& table);
 };
 

@@ -6,6 +6,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_equipment.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -22,6 +23,7 @@ constexpr int32_t kPlayerExp = 100000004;
 constexpr int32_t kTired = 100000007;
 constexpr int32_t kChestItemType = 7;
 constexpr int32_t kCreatureItemType = 10;
+constexpr int32_t kExpPotionType = 8;
 
 ScriptFrame Change(const std::vector<protocol::ItemMsg>& items, int32_t showType = 0) {
   protocol::UpdataItemMsgSC msg;
@@ -69,6 +71,7 @@ ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest
 ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::OpenItemMsgCS use;
   if (!protocol::Decode(req.body, use)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (use.cardPId != 0) return DevUseItemOnCreature(server, acc, req, use);
   const int32_t count = std::max(1, use.itemCount);
   if (acc.game.Count(use.itemId) < count)
     return ScriptReply::Frames({DevServer::Refusal(req.id, "You do not have that many.")});
@@ -241,6 +244,14 @@ DevItemRules DevItemRules::FromTable(const LocalDataProto::QVLocalItemList& tabl
     if (rules.sellPrice.count(item.m_id)) continue;  // the first row of an id holds
     rules.sellPrice[item.m_id] = item.m_sellPrice;
     if (item.m_type == kCreatureItemType && item.m_characterId > 0) rules.creatureItems[item.m_id] = item.m_characterId;
+    if (item.m_medicineEffectInfo) rules.medicines[item.m_id] = *item.m_medicineEffectInfo;
+    if (item.m_type == kExpPotionType) {
+      for (const auto& drop : table.m_dropList)
+        if (drop.m_dropId == item.m_packageReference && !drop.m_dropInfoList.empty()) {
+          rules.potionExp[item.m_id] = drop.m_dropInfoList.front().m_amount;
+          break;
+        }
+    }
     if (item.m_type != kChestItemType) continue;
     for (const auto& drop : table.m_dropList) {
       if (drop.m_dropId != item.m_packageReference) continue;

@@ -6,6 +6,7 @@
 #include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/items_ui/qv_show_item_info_window.h"
+#include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
@@ -51,6 +52,7 @@ int32_t QVItemAttrShowPanel::m_openChestNum = 0;
 
 void QVItemAttrShowPanel::Awake() {
   BindMethod("DelayUpdateForing", &QVItemAttrShowPanel::DelayUpdateForing);
+  BindMethod("DelayUpdateUseItem", &QVItemAttrShowPanel::DelayUpdateUseItem);
   engine::GameObject* r = gameObject();
   m_itemNameLabel = LabelAt(r, "NameLabel");
   m_itemAmountLabel = LabelAt(r, "AmountLabel");
@@ -238,6 +240,18 @@ void QVItemAttrShowPanel::DelayUpdateForing() {
                                          count >= 1 ? count : 0);
 }
 
+void QVItemAttrShowPanel::DelayUpdateUseItem() {
+  QVUIBackUseItemWindow* window = QVUIBackUseItemWindow::GetInstance();
+  if (!window || !m_item) return;
+  const std::string name = m_item->m_localItem ? m_item->m_localItem->m_name : std::string();
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("USE_ITEM_SUCC", name));
+  window->CloseListen();
+  const int32_t count = m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
+  Messenger::Broadcast<int64_t, int32_t>(QVMacro::CST_BACKPACK_UPDATE_SLOT_ITEM_AMOUNT, m_item->m_id,
+                                         count < 1 ? 0 : count);
+  SetAmountText(count < 1 ? 0 : count);
+}
+
 void QVItemAttrShowPanel::UsingItem() {
   if (!m_item || !m_item->m_localItem) return;
   if (m_isOpenChest) return;  // the request before has no reply yet
@@ -283,6 +297,10 @@ void QVItemAttrShowPanel::NetworkProc(const RspMsgCntx& rsp) {
   }
   if (id == E_FORGING_EQUIPMENT_1141) {
     Invoke("DelayUpdateForing", 0.1f);
+    return;
+  }
+  if (id == E_GET_CHARACTER_LIST_1401) {
+    Invoke("DelayUpdateUseItem", 0.1f);
     return;
   }
   if (id != E_UPDATE_BACKPACK_7002 || !m_isOpenChest) return;

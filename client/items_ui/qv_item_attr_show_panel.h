@@ -95,6 +95,7 @@ class QVItemAttrShowPanel : public engine::Component {
   void UsingItem();
   void GoDetailPanel();
   void DelayUpdateForing();
+  void DelayUpdateUseItem();
   void ShowItemListen();
 
   std::shared_ptr<QVUIItemBaseItem> m_item;

@@ -1,6 +1,11 @@
 #include "client/items_ui/qv_items_ui_hooks.h"
 
+#include "client/creatures/growth/qv_character_equipment_slot.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
@@ -25,6 +30,18 @@ void QVItemsUiHooks::Install() {
   };
   QVItemDataMgr::Player().gold = [] { return QVPlayer::sharedInstance()->GetGold(); };
   QVItemDataMgr::Player().cityOre = [] { return QVPlayer::sharedInstance()->GetCityOre(); };
+  QVItemWindowActions::Get().useOnCreature = [](int32_t itemId) { QVUIBackUseItemWindow::Create(itemId); };
+  QVChooseEquipmentHooks::Get().open = [](int32_t type, std::function<void()> confirm, std::function<void()> cancel,
+                                          std::shared_ptr<protocol::Card> card, int32_t pos) {
+    QVChooseEquipmentWindow::Create(static_cast<QVChooseEquipmentWindow::EquipmentType>(type), std::move(confirm),
+                                    std::move(cancel), std::move(card), pos);
+  };
+  // The formation screen follows the put-on reply itself.
+  QVEnterGameUIMgr::s_openHeldItemChooser = [](const protocol::Card& card, int32_t pos) {
+    auto held = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(card.id);
+    QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, nullptr, nullptr,
+                                    held ? held : std::make_shared<protocol::Card>(card), pos);
+  };
 }
 
 void QVItemsUiHooks::Uninstall() {
@@ -36,5 +53,8 @@ void QVItemsUiHooks::Uninstall() {
   slots.closeItemShortcut = nullptr;
   slots.showItemInfo = nullptr;
   QVItemWindowActions::Get().openDynamicChest = nullptr;
+  QVItemWindowActions::Get().useOnCreature = nullptr;
+  QVChooseEquipmentHooks::Get().open = nullptr;
+  QVEnterGameUIMgr::s_openHeldItemChooser = nullptr;
   QVItemDataMgr::Player() = {};
 }

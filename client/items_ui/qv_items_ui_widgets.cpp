@@ -4,7 +4,11 @@
 #include "client/ui/qv_window_asset.h"
 
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
+#include "client/items_ui/qv_equipment_run.h"
+#include "client/items_ui/qv_study_he_show.h"
+#include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/qv_item_show_detail_panel.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/ui/qv_ui_widget_kinds.h"
@@ -33,6 +37,14 @@ void RegisterKinds() {
   Kind<QVShowInfoItem>("QVShowInfoItem");
   Kind<QVShowItemInfoWindow>("QVShowItemInfoWindow");
   Kind<QVItemShowDetailPanel>("QVItemShowDetailPanel");
+  Kind<qvEquipmentRun>("qvEquipmentRun");
+  Kind<QVStudyHeShow>("QVStudyHeShow");
+  Kind<QVTakeItemSlot>("QVTakeItemSlot");
+  Kind<QVChooseEquipmentWindow>("QVChooseEquipmentWindow");
+  Kind<QVBackCardUseItem>("QVBackCardUseItem");
+  Kind<QVUseItemShowPetSkillPanel>("QVUseItemShowPetSkillPanel");
+  Kind<QVUIBackUseItemWindow>("QVUIBackUseItemWindow");
+  Kind<QVUIBackpackUseExpPanel>("QVUIBackpackUseExpPanel");
 }
 
 std::shared_ptr<QVUIItemBaseItem> ItemDataOf(int32_t itemId, std::shared_ptr<protocol::ItemMsg> held) {

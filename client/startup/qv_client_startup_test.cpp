@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "client/creatures/growth/qv_character_equipment_slot.h"
+#include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
@@ -99,8 +101,9 @@ const std::map<std::string, std::string>& Pending() {
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
         {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
-    add("the held-item chooser and the heroes window's bond page (not built)",
-        {"QVEnterGameUIMgr::s_openHeldItemChooser", "QVNewFetterComingWindow::s_openFetterPage"});
+    add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
+    add("the move and experience rows of the creature screens (being built)",
+        {"QVItemUseRowHooks.fillSkillRow", "QVItemUseRowHooks.createExpRow", "QVItemUseRowHooks.eatAmount"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1461", "reply 2400", "reply 6603"});
@@ -225,6 +228,8 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
+      {"QVChooseEquipmentHooks", FunctionsSet(QVChooseEquipmentHooks::Get())},
+      {"QVItemUseRowHooks", FunctionsSet(QVItemUseRowHooks::Get())},
   };
 }
 

@@ -166,6 +166,11 @@ class UIPanel : public engine::Component {
   ClipRegion baseClipRegion{0, 0, 300, 200};
   Vector2 clipOffset;
   Vector2 clipSoftness;
+  // The draw order of the panel's widgets: the toolkit's own, or a range
+  // from a fixed first queue (recorded only: nothing is drawn headless).
+  enum class RenderQueue { Automatic, StartAt, Explicit };
+  RenderQueue renderQueue = RenderQueue::Automatic;
+  int startingRenderQueue = 3000;
 
   float finalAlpha() const { return FinalAlpha(gameObject()); }
   bool clips() const { return clipping == Clipping::SoftClip; }

@@ -1,5 +1,6 @@
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 
+#include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
@@ -25,4 +26,6 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVUIChooseCardItem>("QVUIChooseCardItem");
   Kind<QVUICharacterBreakPanel>("QVUICharacterBreakPanel");
   Kind<QVUIBreakMatSlot>("QVUIBreakMatSlot");
+  Kind<QVCharacterEquipmentSlot>("QVCharacterEquipmentSlot");
+  Kind<QVEquipmentTakeSlot>("QVEquipmentTakeSlot");
 }

@@ -52,35 +52,6 @@ void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(uikit::Local
 
 }  // namespace
 
-// ---- equipment place ----
-
-void QVCharacterEquipmentSlot::Clear() {
-  m_itemId = 0;
-  m_state = E_NONE;
-  m_card.reset();
-}
-
-void QVCharacterEquipmentSlot::Show(int32_t itemId, std::shared_ptr<protocol::Card> card, int32_t index) {
-  m_itemId = itemId;
-  m_slotIndex = index;
-  m_card = std::move(card);
-  m_state = E_NONE;
-  if (!m_card || itemId == 0) return;
-  const bool worn = std::any_of(m_card->equipments.begin(), m_card->equipments.end(),
-                                [&](const protocol::Equipment& e) { return e.pos == index; });
-  if (worn) {
-    m_state = E_EQUIPED;
-    return;
-  }
-  QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(itemId);
-  if (owned && owned->itemCount > 0) m_state = E_CAN_EQUIP;
-}
-
-int32_t QVCharacterEquipmentSlot::GetRqrLv() const {
-  const auto* row = m_itemId ? QVItemDataMgr::GetLocalItemInfo(m_itemId) : nullptr;
-  return row ? row->m_requireLv : 0;
-}
-
 // ---- panel ----
 
 QVCharacterShowPanel* QVCharacterShowPanel::Create(engine::GameObject* parent, engine::Vector3 rootPosition,
@@ -130,8 +101,19 @@ void QVCharacterShowPanel::Awake() {
   m_rightTakeBtn = go->Find("CharacterRoot/TakeItems/RightTakeBtn");
   m_leftItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/LeftItemSlot");
   m_rightItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
-  for (engine::GameObject* add : {m_leftTakeBtn.Get(), m_rightTakeBtn.Get()})
-    Bind(add, [] { engine::Debug::Log(std::string(kOwner) + ": the choose-equipment window is not there yet"); });
+  Bind(m_leftTakeBtn.Get(), [this] {
+    if (m_characterSlotData)
+      QVChooseEquipmentHooks::Open(0, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
+  });
+  Bind(m_rightTakeBtn.Get(), [this] {
+    if (m_characterSlotData)
+      QVChooseEquipmentHooks::Open(1, [this] { RightTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 2);
+  });
+  for (auto* slot : {m_leftItemSlot.Get(), m_rightItemSlot.Get()})
+    if (auto* take = dynamic_cast<QVEquipmentTakeSlot*>(slot)) {
+      take->m_leftTakeFinish = [this] { LeftTakeFinish(); };
+      take->m_rightTakeFinish = [this] { RightTakeFinish(); };
+    }
   m_improveAllBtn = go->Find("CharacterRoot/ImproveAllBtn");
   m_equipAllBtn = go->Find("CharacterRoot/EquipAllBtn");
   m_eatExpPotionBtn = go->Find("CharacterRoot/ExpPanel/EatExpPotionBtn");
@@ -173,9 +155,16 @@ void QVCharacterShowPanel::Awake() {
   if (m_slotsRootTrans) {
     const engine::Vector3 places[] = {{-150, 190, 0}, {150, 190, 0}, {-150, 95, 0}, {150, 95, 0}, {-150, 0, 0}, {150, 0, 0}};
     for (int i = 0; i < 6; ++i) {
-      engine::GameObject* slot = engine::GameObject::Create("EquipmentSlot" + std::to_string(i + 1), m_slotsRootTrans.Get());
+      // The place asset, or a bare place when the package lacks it.
+      engine::GameObject* slot = nullptr;
+      if (engine::GameObject* tpl = engine::Resources::Load("Backpack/UIEquipmentSlot"))
+        slot = engine::Instantiate(tpl, m_slotsRootTrans.Get());
+      if (!slot) slot = engine::GameObject::Create("EquipmentSlot", m_slotsRootTrans.Get());
+      slot->set_name("EquipmentSlot" + std::to_string(i + 1));
       slot->transform().localPosition = places[i];
-      auto* cs = slot->AddComponent<QVCharacterEquipmentSlot>();
+      slot->transform().localScale = engine::Vector3::one();
+      auto* cs = slot->GetComponent<QVCharacterEquipmentSlot>();
+      if (!cs) cs = slot->AddComponent<QVCharacterEquipmentSlot>();
       cs->m_slotIndex = i + 1;
       m_equipmentSlotList.emplace_back(cs);
     }
@@ -206,11 +195,13 @@ void QVCharacterShowPanel::OnEnable() {
     StopCoroutine("StarGained");
     StartCoroutine("StarGained", StarGained());
   });
+  events::Messenger::AddListener<int32_t>(QVMacro::CAST_WEAR_ITEM, this, [this](int32_t id) { m_wearItemId = id; });
 }
 
 void QVCharacterShowPanel::OnDisable() {
   events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
   events::Messenger::RemoveListener(QVMacro::CST_CHARACTER_STAR_LV_UP, this);
+  events::Messenger::RemoveListener<int32_t>(QVMacro::CAST_WEAR_ITEM, this);
 }
 
 void QVCharacterShowPanel::HideExpProgress(bool show) {
@@ -345,6 +336,26 @@ void QVCharacterShowPanel::ShowTakeItem(bool left, int32_t itemId) {
   slot->gameObject()->SetActive(true);
   slot->Create(itemId);
   slot->HideAmountLabel(true);
+  if (auto* take = dynamic_cast<QVEquipmentTakeSlot*>(slot))
+    take->SetInfo(m_characterSlotData ? m_characterSlotData->m_pbCharacter : nullptr, left ? 1 : 2);
+}
+
+void QVCharacterShowPanel::LeftTakeFinish() {
+  ShowTakeItem(true, m_wearItemId);
+  StartCoroutine(After(0.01f, [this] {
+    if (m_characterSlotData)
+      events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_SORT_SKILL,
+                                                                     m_characterSlotData->m_pbCharacter);
+  }));
+}
+
+void QVCharacterShowPanel::RightTakeFinish() {
+  ShowTakeItem(false, m_wearItemId);
+  StartCoroutine(After(0.01f, [this] {
+    if (m_characterSlotData)
+      events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_SORT_SKILL,
+                                                                     m_characterSlotData->m_pbCharacter);
+  }));
 }
 
 void QVCharacterShowPanel::ShowTakeBtn(bool left) {
@@ -367,24 +378,27 @@ void QVCharacterShowPanel::SetTakeItem(const protocol::Card& card) {
   }
 }
 
-void QVCharacterShowPanel::SetStatus(const protocol::Card& card) {
-  if (!m_statusSprite) return;
+void QVCharacterShowPanel::SetStatus(const protocol::Card& card) { ShowCondition(m_statusSprite.Get(), m_statusLabel.Get(), card); }
+
+void QVCharacterShowPanel::ShowCondition(uikit::UISprite* sprite, uikit::UILabel* label, const protocol::Card& card) {
+  if (!sprite) return;
   if (card.hp == 0) {
-    m_statusSprite->gameObject()->SetActive(true);
-    QVCharacterDataMgr::SetDebuffBgSpriteName(m_statusSprite.Get(), kDeadBadge);
-    if (m_statusLabel) m_statusLabel->set_text(uikit::Localization::Get("PET_DIE"));
+    sprite->gameObject()->SetActive(true);
+    QVCharacterDataMgr::SetDebuffBgSpriteName(sprite, kDeadBadge);
+    if (label) label->set_text(uikit::Localization::Get("PET_DIE"));
     return;
   }
   if (card.buff.empty()) {
-    m_statusSprite->gameObject()->SetActive(false);
-    if (m_statusLabel) m_statusLabel->set_text("");
+    sprite->gameObject()->SetActive(false);
+    if (label) label->set_text("");
     return;
   }
+  // The last condition of the list shows; other buffs change nothing.
   for (const auto& b : card.buff) {
     if (b.buffId < 3001 || b.buffId > 3005) continue;
-    m_statusSprite->gameObject()->SetActive(true);
-    QVCharacterDataMgr::SetDebuffBgSpriteName(m_statusSprite.Get(), b.buffId);
-    if (m_statusLabel) m_statusLabel->set_text(uikit::Localization::Get("BUFF_TYPE_" + std::to_string(b.buffId)));
+    sprite->gameObject()->SetActive(true);
+    QVCharacterDataMgr::SetDebuffBgSpriteName(sprite, b.buffId);
+    if (label) label->set_text(uikit::Localization::Get("BUFF_TYPE_" + std::to_string(b.buffId)));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -21,28 +22,6 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
-
-// An equipment place of the show panel: the quality-up entry it stands for
-// and whether the creature wears it. Marks a place it could fill from the
-// backpack E_CAN_EQUIP; the equipment screens complete the rest.
-class QVCharacterEquipmentSlot : public engine::Component {
- public:
-  ENGINE_CLONEABLE(QVCharacterEquipmentSlot)
-  enum State : int32_t { E_NONE = 0, E_CAN_EQUIP = 1, E_EQUIPED = 2, E_CAN_SYNTHESIS = 3, E_MAGIC_FIND = 4, E_NO_DATA = 5 };
-
-  int32_t m_slotIndex = 0;
-  int32_t m_itemId = 0;  // the entry's item id, 0 when empty
-  State m_state = E_NONE;
-  std::shared_ptr<protocol::Card> m_card;
-
-  void Clear();
-  void Show(int32_t itemId, std::shared_ptr<protocol::Card> card, int32_t index);
-  bool IsEmpty() const { return m_itemId == 0; }
-  int32_t GetItemSerId() const { return m_itemId; }
-  // The level the item needs (its row's m_requireLv), 0 without a row.
-  int32_t GetRqrLv() const;
-  State GetState() const { return m_state; }
-};
 
 class QVCharacterShowPanel : public engine::Component {
  public:
@@ -93,6 +72,8 @@ class QVCharacterShowPanel : public engine::Component {
                                       bool showEquipAllBtn);
   void Show(std::shared_ptr<QVUICharacterBaseItem> slotData, bool isUpgradeQuality = false);
   void SetStatus(const protocol::Card& card);
+  // The condition badge of a creature: fainted, its last condition, or none.
+  static void ShowCondition(uikit::UISprite* sprite, uikit::UILabel* label, const protocol::Card& card);
   void HideExpProgress(bool show);
   void UpdateStarLv();
   void OnFollowCheck();
@@ -100,6 +81,10 @@ class QVCharacterShowPanel : public engine::Component {
   void DoImproveAll();
   void DoImproveAllNow();
   void CloseImproveAllConfirm();
+  // The choose window's confirmations: the item put on shows in its place.
+  void LeftTakeFinish();
+  void RightTakeFinish();
+  int32_t m_wearItemId = 0;  // the item of the last CAST_WEAR_ITEM
 
  protected:
   void Awake() override;

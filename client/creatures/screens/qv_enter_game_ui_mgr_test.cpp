@@ -56,6 +56,7 @@ class FormationScreen : public TeamScreensTest {
     AddSpecies(t, 2).m_elementType1 = 9;
     AddSpecies(t, 5).m_type = 5;  // improvement material
     LogIn([&](testkit::DevAccount& acc) {
+      acc.game.backpack.push_back(testkit::DevItem(kBerry, 1));  // the server puts on only what is held
       acc.game.creatures.clear();
       for (auto [id, species, level, quality] : cards) {
         protocol::Card c = MakeCard(id, species, level);
