@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -46,12 +46,14 @@ const std::array<const char*, 18> kCommonSkillEffects = {
 // The rate as stored on the combatant: hundredths, truncated toward zero.
 int32_t Hundredths(float fraction) { return static_cast<int32_t>(fraction * 100); }
 
-std::string LastNonEmptySegment(const std::string& path) {
-  std::string last;
-  std::stringstream in(path);
-  for (std::string part; std::getline(in, part, '/');)
-    if (!part.empty()) last = part;
-  return last;
+std::string LastNonEmptySegment(std::string_view path) {
+  std::string_view last;
+  for (std::size_t begin = 0; begin < path.size();) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
+    if (end > begin) last = path.substr(begin, end - begin);
+    begin = end + 1;
+  }
+  return std::string(last);
 }
 
 // The card's skills in use, by their order (stable among equal orders).
@@ -318,7 +320,7 @@ void QVCharacterEntity::Hide(bool hide) {
 }
 
 engine::GameObject* QVCharacterEntity::CreateBulletPrefab(const LocalDataProto::QVCharacterProfBulletInfo& bullet) const {
-  if (bullet.m_prefabPath.empty()) return nullptr;
+  if (bullet.m_prefabPath.empty() || !s_showsEffects) return nullptr;
   engine::GameObject* effect = ResourceMgr::CreateEffectByAb(LastNonEmptySegment(bullet.m_prefabPath));
   if (!effect) {
     engine::Debug::LogWarning("CreateBulletPrefab: no effect " + bullet.m_prefabPath);

@@ -28,10 +28,28 @@ WaitSpec Spec(WaitKind kind) {
   return plan;
 }
 
+}  // namespace
+
+namespace detail {
+// Back to no wait, dropping only what the last wait held (a resume clears
+// it every time).
+void ClearWait(WaitSpec& wait) {
+  wait.kind = WaitKind::None;
+  wait.due = 0;
+  if (wait.condition) wait.condition = nullptr;
+  wait.want = true;
+  wait.poll = false;
+  if (wait.awaited) wait.awaited.reset();
+  if (wait.op) wait.op.reset();
+}
+}  // namespace detail
+
+namespace {
+
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
   s.finished = true;
-  s.wait = {};
+  detail::ClearWait(s.wait);
   if (s.handle && !s.running) {
     auto h = std::exchange(s.handle, {});
     h.destroy();  // may run destructors that touch the engine
@@ -175,7 +193,7 @@ void ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
   if (s->finished || s->running || !s->handle) return;
   const bool wasPoll = s->wait.poll;
   const WaitKind was = s->wait.kind;
-  s->wait = {};
+  ClearWait(s->wait);
   s->running = true;
   s->handle.resume();
   s->running = false;
