@@ -193,21 +193,25 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
   // 9. Active skills in the card's order; unknown ones are dropped.
   m_activeSkillInfoList.clear();
   m_effectInfoList.clear();
-  std::vector<Skill> configSkills;
-  if (const auto& profile = skills->GetSkillProperty()) {
-    for (const auto& row : profile->m_skillInfoList)
-      if (row.m_eSkillType == static_cast<int32_t>(QVSkillInfo::SkillType::E_ACTIVE_SKILL))
-        configSkills.push_back(QVSkillInfo::Create(row));
-  }
+  const auto& profile = skills->GetSkillProperty();
   for (const protocol::Skill& cardSkill : SkillsInUse(card)) {
-    auto it = std::find_if(configSkills.begin(), configSkills.end(),
-                           [&](const Skill& s) { return s && s->m_id == cardSkill.skillId; });
-    if (it == configSkills.end()) {
+    // The first active row of that id; only the rows in use are copied.
+    const LocalDataProto::QVCharacterProfSkillInfo* row = nullptr;
+    if (profile) {
+      for (const auto& r : profile->m_skillInfoList) {
+        if (r.m_eSkillType == static_cast<int32_t>(QVSkillInfo::SkillType::E_ACTIVE_SKILL) &&
+            r.m_id == cardSkill.skillId) {
+          row = &r;
+          break;
+        }
+      }
+    }
+    if (!row) {
       engine::Debug::LogWarning("SetProperty: card skill " + std::to_string(cardSkill.skillId) +
                                 " has no skill record; left out");
       continue;
     }
-    Skill skill = (*it)->Clone();
+    Skill skill = QVSkillInfo::Create(*row);
     skill->m_isPhysicalAtk = true;
     if (GetCharacteristicId() == Ch::Normalize) skill->m_elementType = kElementNormal;
     if (ppFromCard) skill->m_currPPVal = cardSkill.pp;
