@@ -147,7 +147,16 @@ bool detail::Awaiter::await_ready() {
 }
 
 void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
-  state->wait = std::move(plan);
+  // Field by field: the routine's wait was cleared when it resumed, so most
+  // holders are empty on both sides.
+  WaitSpec& wait = state->wait;
+  wait.kind = plan.kind;
+  wait.due = plan.due;
+  wait.want = plan.want;
+  wait.poll = plan.poll;
+  if (plan.condition || wait.condition) wait.condition = std::move(plan.condition);
+  if (plan.awaited || wait.awaited) wait.awaited = std::move(plan.awaited);
+  if (plan.op || wait.op) wait.op = std::move(plan.op);
   state->suspendFrame = GetWorld().frameCount;
 }
 
