@@ -294,6 +294,7 @@ Session::Session(const Options& options) : options_(options) {
     QVGameUtils::s_scriptedDrawForTests = [succeed](std::int32_t bound) { return succeed ? 0 : std::max(0, bound - 1); };
   }
   QVBattleEntityManager::s_fixedSeed = options.seed;
+  QVCharacterEntity::s_showsEffects = false;  // no screen
   scene_ = engine::GameObject::Create("BattleScene");
   manager_ = scene_->AddComponent<QVBattleEntityManager>();
   manager_->m_characterLayer = engine::GameObject::Create("CharacterLayer", scene_);
@@ -301,6 +302,7 @@ Session::Session(const Options& options) : options_(options) {
 
 Session::~Session() {
   QVBattleEntityManager::s_fixedSeed.reset();
+  QVCharacterEntity::s_showsEffects = true;
   QVGameUtils::s_scriptedDrawForTests = nullptr;
   if (scene_) {
     engine::Destroy(scene_);

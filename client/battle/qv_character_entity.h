@@ -514,7 +514,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool IsBeCatched() const { return m_catchVxInfo && m_catchVxInfo->catchRs; }
   void DoSkillEvent(int32_t skillIndex);
   void Hide(bool hide);
+  // The projectile's look, from its record; nullptr when nothing shows it.
   engine::GameObject* CreateBulletPrefab(const LocalDataProto::QVCharacterProfBulletInfo& bullet) const;
+  // False while no battle screen is attached (tools, replays): projectiles
+  // then carry no effect object. Their flight and hit times never depend on it.
+  static inline bool s_showsEffects = true;
   void ActiveSkillEffectList(QVEffectProperty::List& list) const;
   static std::string GetEffectNameBySkillElement(int32_t element);
   void SetEffectRootRotation(float angle);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -46,12 +46,14 @@ const std::array<const char*, 18> kCommonSkillEffects = {
 // The rate as stored on the combatant: hundredths, truncated toward zero.
 int32_t Hundredths(float fraction) { return static_cast<int32_t>(fraction * 100); }
 
-std::string LastNonEmptySegment(const std::string& path) {
-  std::string last;
-  std::stringstream in(path);
-  for (std::string part; std::getline(in, part, '/');)
-    if (!part.empty()) last = part;
-  return last;
+std::string LastNonEmptySegment(std::string_view path) {
+  std::string_view last;
+  for (std::size_t begin = 0; begin < path.size();) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
+    if (end > begin) last = path.substr(begin, end - begin);
+    begin = end + 1;
+  }
+  return std::string(last);
 }
 
 // The card's skills in use, by their order (stable among equal orders).
@@ -191,21 +193,25 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
   // 9. Active skills in the card's order; unknown ones are dropped.
   m_activeSkillInfoList.clear();
   m_effectInfoList.clear();
-  std::vector<Skill> configSkills;
-  if (const auto& profile = skills->GetSkillProperty()) {
-    for (const auto& row : profile->m_skillInfoList)
-      if (row.m_eSkillType == static_cast<int32_t>(QVSkillInfo::SkillType::E_ACTIVE_SKILL))
-        configSkills.push_back(QVSkillInfo::Create(row));
-  }
+  const auto& profile = skills->GetSkillProperty();
   for (const protocol::Skill& cardSkill : SkillsInUse(card)) {
-    auto it = std::find_if(configSkills.begin(), configSkills.end(),
-                           [&](const Skill& s) { return s && s->m_id == cardSkill.skillId; });
-    if (it == configSkills.end()) {
+    // The first active row of that id; only the rows in use are copied.
+    const LocalDataProto::QVCharacterProfSkillInfo* row = nullptr;
+    if (profile) {
+      for (const auto& r : profile->m_skillInfoList) {
+        if (r.m_eSkillType == static_cast<int32_t>(QVSkillInfo::SkillType::E_ACTIVE_SKILL) &&
+            r.m_id == cardSkill.skillId) {
+          row = &r;
+          break;
+        }
+      }
+    }
+    if (!row) {
       engine::Debug::LogWarning("SetProperty: card skill " + std::to_string(cardSkill.skillId) +
                                 " has no skill record; left out");
       continue;
     }
-    Skill skill = (*it)->Clone();
+    Skill skill = QVSkillInfo::Create(*row);
     skill->m_isPhysicalAtk = true;
     if (GetCharacteristicId() == Ch::Normalize) skill->m_elementType = kElementNormal;
     if (ppFromCard) skill->m_currPPVal = cardSkill.pp;
@@ -318,7 +324,7 @@ void QVCharacterEntity::Hide(bool hide) {
 }
 
 engine::GameObject* QVCharacterEntity::CreateBulletPrefab(const LocalDataProto::QVCharacterProfBulletInfo& bullet) const {
-  if (bullet.m_prefabPath.empty()) return nullptr;
+  if (bullet.m_prefabPath.empty() || !s_showsEffects) return nullptr;
   engine::GameObject* effect = ResourceMgr::CreateEffectByAb(LastNonEmptySegment(bullet.m_prefabPath));
   if (!effect) {
     engine::Debug::LogWarning("CreateBulletPrefab: no effect " + bullet.m_prefabPath);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -128,7 +129,7 @@ RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
     return {};
   }
   auto& w = GetWorld();
-  auto s = std::make_shared<detail::RoutineState>();
+  auto s = std::allocate_shared<detail::RoutineState>(detail::PoolAllocator<detail::RoutineState>{});
   s->handle = std::exchange(routine.handle_, {});
   s->handle.promise().state = s.get();
   s->owner = Handle<Component>(this);

@@ -69,6 +69,7 @@ struct World {
   // creation order; rebuilt when components come or move, or when some
   // were found to have none.
   std::vector<size_t> updaters;
+  std::vector<size_t> lateUpdaters;  // the same for the late pass
   bool updatersStale = true;
   // Bumped when a component is enabled; starts are looked for only when it
   // moved since a pass that left nothing to start.
@@ -176,6 +177,8 @@ void RunFixedPhase();
 // Trigger contacts at one fixed step; forgetting them and the navigation
 // grid (Engine::Reset, scene loads).
 void PhysicsStep();
+// No enabled collider and no contact: a step would do nothing.
+bool PhysicsIdle();
 void ResetWorld3D();
 void ClearNavGrid();
 

@@ -24,6 +24,9 @@ void RunFixedPhase() {
   const double step = kFixedStepSeconds;
   const double time = w.time, delta = w.deltaTime;
   int run = 0;
+  // Without fixed-step hooks or physics the steps are only counted; nothing
+  // runs in between that could start either.
+  const bool quiet = w.everyFrameWanted == 0 && PhysicsIdle();
   // Fixed time is counted in whole steps, so it never drifts from game time.
   while (static_cast<double>(w.fixedSteps + 1) * step <= time + kClockEpsilon) {
     if (run == Time::kMaxFixedStepsPerFrame) {
@@ -33,6 +36,7 @@ void RunFixedPhase() {
     }
     ++w.fixedSteps;
     ++run;
+    if (quiet) continue;
     // Hooks see the step's own clock, as in the engines this stands in for.
     w.time = static_cast<double>(w.fixedSteps) * step;
     w.deltaTime = step;

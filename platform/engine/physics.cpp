@@ -249,8 +249,10 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   return BoxBox(a, b);
 }
 
+bool PhysicsIdle() { return EnabledColliders() == 0 && Contacts().empty(); }
+
 void PhysicsStep() {
-  if (EnabledColliders() == 0 && Contacts().empty()) return;
+  if (PhysicsIdle()) return;
   std::vector<Collider*> live;
   for (Collider* c : FindObjectsOfType<Collider>())
     if (Live(c)) live.push_back(c);

@@ -194,6 +194,31 @@ TEST_F(WorldTest, FixedStepsKeepTheirRateAndAreCappedPerFrame) {
   EXPECT_NEAR(Time::fixedTime(), Time::time(), 0.02f);
 }
 
+// Fixed time moves the same whether or not anything runs at fixed steps,
+// through short frames and through capped long ones.
+TEST_F(WorldTest, FixedTimeIsCountedAlikeWithAndWithoutFixedStepHooks) {
+  struct Stepper : Component {
+    Stepper() { SetWantsFixedStep(true); }
+    void FixedUpdate() override {}
+  };
+  auto run = [] {
+    std::vector<float> fixed;
+    for (int fps : {30, 2, 7, 60}) {
+      Application::set_targetFrameRate(fps);
+      for (int i = 0; i < 5; ++i) {
+        Engine::RunFrame();
+        fixed.push_back(Time::fixedTime());
+      }
+    }
+    return fixed;
+  };
+  Engine::Reset();  // no ground collider either
+  const std::vector<float> without = run();
+  Engine::Reset();
+  GameObject::Create("Stepper")->AddComponent<Stepper>();
+  EXPECT_EQ(run(), without);
+}
+
 TEST_F(WorldTest, CapsuleThroughTriggerGetsOneEnterAndOneExitOnFixedSteps) {
   BoxCollider* grass = Box("GrassPatch", {3, 0.5f, 0}, {1, 1, 2}, kMapLayer, true);
   grass->gameObject()->set_tag("Grass");

@@ -28,10 +28,28 @@ WaitSpec Spec(WaitKind kind) {
   return plan;
 }
 
+}  // namespace
+
+namespace detail {
+// Back to no wait, dropping only what the last wait held (a resume clears
+// it every time).
+void ClearWait(WaitSpec& wait) {
+  wait.kind = WaitKind::None;
+  wait.due = 0;
+  if (wait.condition) wait.condition = nullptr;
+  wait.want = true;
+  wait.poll = false;
+  if (wait.awaited) wait.awaited.reset();
+  if (wait.op) wait.op.reset();
+}
+}  // namespace detail
+
+namespace {
+
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
   s.finished = true;
-  s.wait = {};
+  detail::ClearWait(s.wait);
   if (s.handle && !s.running) {
     auto h = std::exchange(s.handle, {});
     h.destroy();  // may run destructors that touch the engine
@@ -129,7 +147,16 @@ bool detail::Awaiter::await_ready() {
 }
 
 void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
-  state->wait = std::move(plan);
+  // Field by field: the routine's wait was cleared when it resumed, so most
+  // holders are empty on both sides.
+  WaitSpec& wait = state->wait;
+  wait.kind = plan.kind;
+  wait.due = plan.due;
+  wait.want = plan.want;
+  wait.poll = plan.poll;
+  if (plan.condition || wait.condition) wait.condition = std::move(plan.condition);
+  if (plan.awaited || wait.awaited) wait.awaited = std::move(plan.awaited);
+  if (plan.op || wait.op) wait.op = std::move(plan.op);
   state->suspendFrame = GetWorld().frameCount;
 }
 
@@ -175,7 +202,7 @@ void ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
   if (s->finished || s->running || !s->handle) return;
   const bool wasPoll = s->wait.poll;
   const WaitKind was = s->wait.kind;
-  s->wait = {};
+  ClearWait(s->wait);
   s->running = true;
   s->handle.resume();
   s->running = false;

@@ -176,20 +176,24 @@ void Access::RunUpdates(bool late) {
   World& w = GetWorld();
   if (w.updatersStale) {
     w.updaters.clear();
+    w.lateUpdaters.clear();
     for (size_t i = 0; i < w.components.size(); ++i) {
       const Component* c = w.components[i];
-      if (c && !(c->noUpdate_ && c->noLateUpdate_)) w.updaters.push_back(i);
+      if (!c) continue;
+      if (!c->noUpdate_) w.updaters.push_back(i);
+      if (!c->noLateUpdate_) w.lateUpdaters.push_back(i);
     }
     w.updatersStale = false;
   }
   // Components added during the pass wait for the next frame, as they
   // would past the end of the list.
-  const size_t count = w.updaters.size();
-  for (size_t k = 0; k < count && k < w.updaters.size(); ++k) {
-    Component* c = w.components[w.updaters[k]];
+  const std::vector<size_t>& list = late ? w.lateUpdaters : w.updaters;
+  const size_t count = list.size();
+  for (size_t k = 0; k < count && k < list.size(); ++k) {
+    Component* c = w.components[list[k]];
     if (!c || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
     if (late ? c->noLateUpdate_ : c->noUpdate_) {
-      if (c->noUpdate_ && c->noLateUpdate_) w.updatersStale = true;
+      w.updatersStale = true;  // found to have none: left out from now on
       continue;
     }
     if (late)
