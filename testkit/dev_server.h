@@ -24,6 +24,7 @@
 #include "testkit/dev_centre.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
+#include "testkit/dev_levels.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
@@ -59,6 +60,7 @@ struct DevAccount {
   DevCityState city{};
   DevCentreState centre{};
   DevRuneState runes{};
+  DevLevelState levels{};
 };
 
 class DevServer {

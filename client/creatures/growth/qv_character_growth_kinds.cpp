@@ -2,6 +2,7 @@
 
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
@@ -25,4 +26,5 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVUIChooseCardItem>("QVUIChooseCardItem");
   Kind<QVUICharacterBreakPanel>("QVUICharacterBreakPanel");
   Kind<QVUIBreakMatSlot>("QVUIBreakMatSlot");
+  QVCharacterLevelKinds::Register();
 }
