@@ -96,7 +96,7 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
-        {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
+        {"QVCharacterEntity::s_showGetCharacterWindow", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
     add("the held-item chooser and the heroes window's bond page (not built)",
         {"QVEnterGameUIMgr::s_openHeldItemChooser", "QVNewFetterComingWindow::s_openFetterPage"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});

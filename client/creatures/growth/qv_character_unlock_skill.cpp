@@ -5,9 +5,11 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
+#include "client/creatures/screens/qv_level_screen_util.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -27,15 +29,8 @@ namespace {
 
 constexpr const char* kOwner = "QVCharacterUnLockSkillWindow";
 
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
+using QVLevelScreens::Bind;
+using QVLevelScreens::Find;
 
 }  // namespace
 
@@ -112,6 +107,7 @@ QVCharacterUnLockSkillWindow* QVCharacterUnLockSkillWindow::m_self = nullptr;
 QVCharacterUnLockSkillWindow* QVCharacterUnLockSkillWindow::Create(
     const protocol::Card& card, std::vector<const LocalDataProto::QVLocalCharacterGrowSkillInfo*> list,
     std::function<void()> finishBack) {
+  QVCharacterGrowthKinds::Register();
   engine::GameObject* tpl = engine::Resources::Load(kAsset);
   if (!tpl) {
     engine::Debug::LogError(std::string(kOwner) + ": missing asset \"" + kAsset + "\"");
@@ -311,6 +307,7 @@ void QVCharacterSkillUnlockSkillItem::Cancel() {
 // ---- level-up window ----
 
 engine::GameObject* QVCharacterLevelUpWindow::Create(const protocol::Card& card) {
+  QVCharacterGrowthKinds::Register();
   engine::GameObject* tpl = engine::Resources::Load(kAsset);
   if (!tpl) {
     engine::Debug::LogError(std::string("QVCharacterLevelUpWindow: missing asset \"") + kAsset + "\"");

@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_sort_btn_list.h"
+#include "client/creatures/screens/qv_level_screen_util.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/protocol_id.h"
@@ -28,15 +29,8 @@ namespace {
 
 constexpr const char* kOwner = "QVUICharacterImprovePanel";
 
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
+using QVLevelScreens::Bind;
+using QVLevelScreens::Find;
 
 // An effect under `parent`; a missing asset stands as an empty object of its name.
 engine::GameObject* MakeEffect(const char* asset, engine::GameObject* parent, engine::Vector3 pos) {
@@ -52,16 +46,8 @@ engine::GameObject* MakeEffect(const char* asset, engine::GameObject* parent, en
 
 void QVUICharacterImprovePanel::Awake() {
   engine::GameObject* go = gameObject();
-  if (!go->Find("ListScroll")) {
-    if (engine::GameObject* tpl = engine::Resources::Load(kAsset)) {
-      for (engine::GameObject* child : std::vector<engine::GameObject*>(tpl->children())) {
-        engine::GameObject* copy = engine::Instantiate(child, go);
-        copy->set_name(child->name());
-      }
-    } else {
-      engine::Debug::LogError(std::string(kOwner) + ": missing asset \"" + kAsset + "\"");
-    }
-  }
+  // The contents are their own layout, under the window's slot.
+  QVLevelScreens::BuildContents(go, kAsset, "ListScroll", kOwner);
   m_listGrid = Find<uikit::UIGrid>(go, "ListScroll/Grid");
   m_dragPanelCS = Find<uikit::UIPanel>(go, "ListScroll");
   m_improveBtn = go->Find("ImproveBtn");

@@ -10,6 +10,7 @@
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/creatures/screens/qv_level_screen_util.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/protocol_id.h"
@@ -29,15 +30,8 @@ namespace {
 
 constexpr const char* kOwner = "QVUICharacterSkillPanel";
 
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
-
-void Bind(engine::GameObject* go, std::function<void()> fn) {
-  if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
-}
+using QVLevelScreens::Bind;
+using QVLevelScreens::Find;
 
 const LocalDataProto::QVLocalActiveSkillInfo* SkillInfo(int32_t id) {
   const auto* info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(id);
@@ -399,17 +393,8 @@ void QVUICharacterReplacePanel::ReplaceListen() {
 
 void QVUICharacterSkillPanel::Awake() {
   engine::GameObject* go = gameObject();
-  // The tab's contents are their own layout, under the window's slot.
-  if (!go->Find("SkillItemGrid")) {
-    if (engine::GameObject* tpl = engine::Resources::Load(kAsset)) {
-      for (engine::GameObject* child : std::vector<engine::GameObject*>(tpl->children())) {
-        engine::GameObject* copy = engine::Instantiate(child, go);
-        copy->set_name(child->name());
-      }
-    } else {
-      engine::Debug::LogError(std::string(kOwner) + ": missing asset \"" + kAsset + "\"");
-    }
-  }
+  // The contents are their own layout, under the window's slot.
+  QVLevelScreens::BuildContents(go, kAsset, "SkillItemGrid", kOwner);
   m_skillItemGrid = Find<uikit::UIGrid>(go, "SkillItemGrid");
   m_skillItem = go->Find("SkillItem");
   m_growSkillItem = go->Find("GrowSkillItem");
