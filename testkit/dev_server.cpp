@@ -155,6 +155,7 @@ DevServer::DevServer() {
   InstallDevCity(*this);
   InstallDevRunes(*this);
   InstallDevEquipment(*this);
+  InstallDevLevels(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -25,6 +25,7 @@
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
+#include "testkit/dev_levels.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
@@ -61,6 +62,7 @@ struct DevAccount {
   DevCentreState centre{};
   DevRuneState runes{};
   DevEquipmentState equipment{};
+  DevLevelState levels{};
 };
 
 class DevServer {

@@ -279,15 +279,18 @@ class QVCharacterDataMgr {
   // ---- levels and improvement ----
   float LevelUp(int64_t serialId, int32_t exp);
   float LevelUp(Card& card, int32_t exp);
-  bool IsCharacterLvIsMax(const Card& card) const { return card.level == m_maxLv; }
+  // At the cap: the player's level once it is known, else m_maxLv.
+  bool IsCharacterLvIsMax(const Card& card) const;
   ExpContext ImproveLvUp(Card& card, int32_t exp, bool real);
   ExpContext SimuImproveLvUp(Card& card, int32_t exp) { return ImproveLvUp(card, exp, false); }
-  float GetImproveExpPercent(const Card&) const { return 0; }
+  // Improve experience within the improve level, 0..1; 1 at the full level.
+  float GetImproveExpPercent(const Card& card) const;
   // Experience within the card's level, 0..1; 0 (logged) for a level the
   // level table does not price.
   float GetCurrCardExpPercent(const Card& card) const;
-  int32_t GetImproveCurrNeedExp(const Card&) const { return 0; }
-  int32_t GetImproveCurrNeedExp(const Card&, int32_t) const { return 0; }
+  // The improve experience the card's improve level (or `lv`) needs; 0 at the full level.
+  int32_t GetImproveCurrNeedExp(const Card& card) const { return GetImproveCurrNeedExp(card, card.strengthenLevel); }
+  int32_t GetImproveCurrNeedExp(const Card& card, int32_t lv) const;
 
   // ---- bonds ----
   void UpdateFetterIntimacyList(const protocol::CombineSkillInfosSC& msg);

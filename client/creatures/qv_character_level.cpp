@@ -1,6 +1,8 @@
 // Level and improvement experience: the client applies a gain at once so bars
 // move before the server's next creature list overwrites the fields.
 
+#include <algorithm>
+
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "platform/engine/log.h"
@@ -99,4 +101,23 @@ QVCharacterDataMgr::ExpContext QVCharacterDataMgr::ImproveLvUp(Card& card, int32
   const float fraction = lv < CST_MAX_IMPROVE_LV ? Fraction(reachedExp, needOf(lv)) : startFraction;
   context.m_percent = static_cast<float>(k) + fraction - startFraction;
   return context;
+}
+
+int32_t QVCharacterDataMgr::GetImproveCurrNeedExp(const Card& card, int32_t lv) const {
+  const SpeciesInfo* species = GetLocalCharacter(card.cardId);
+  const auto* cond = species ? GetImproveCondition(species->m_improvementCond) : nullptr;
+  if (!cond || lv < 0 || lv >= CST_MAX_IMPROVE_LV || lv >= static_cast<int32_t>(cond->m_needExpList.size())) return 0;
+  return cond->m_needExpList[static_cast<size_t>(lv)];
+}
+
+float QVCharacterDataMgr::GetImproveExpPercent(const Card& card) const {
+  if (card.strengthenLevel >= CST_MAX_IMPROVE_LV) return 1.0f;
+  const int32_t need = GetImproveCurrNeedExp(card);
+  if (need <= 0) return 0.0f;
+  return std::min(1.0f, static_cast<float>(card.strengthenExp) / static_cast<float>(need));
+}
+
+bool QVCharacterDataMgr::IsCharacterLvIsMax(const Card& card) const {
+  const int32_t playerLv = QVPlayer::sharedInstance()->GetLv();
+  return card.level >= (playerLv > 0 ? playerLv : m_maxLv);
 }

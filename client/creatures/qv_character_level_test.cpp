@@ -72,7 +72,22 @@ TEST_F(Levels, LevelExperience) {
   EXPECT_EQ(Mgr().GetPbCard(1)->exp, 50);
 
   EXPECT_TRUE(Mgr().IsCharacterLvIsMax(At(100, 0)));
-  EXPECT_FALSE(Mgr().IsCharacterLvIsMax(At(10, 0)));
+  // The trainer's level (10 here) is the cap.
+  EXPECT_TRUE(Mgr().IsCharacterLvIsMax(At(10, 0)));
+  EXPECT_FALSE(Mgr().IsCharacterLvIsMax(At(9, 0)));
+}
+
+TEST_F(Levels, ImproveBarAndNeedFollowTheSpeciesCondition) {
+  struct Case {
+    int32_t lv, exp;
+    float percent;
+    int32_t need;
+  };
+  for (const Case& c : {Case{0, 25, 0.5f, 50}, Case{2, 50, 0.25f, 200}, Case{4, 0, 0.0f, 400}, Case{5, 0, 1.0f, 0}}) {
+    const protocol::Card card = Improving(c.lv, c.exp);
+    EXPECT_FLOAT_EQ(Mgr().GetImproveExpPercent(card), c.percent) << c.lv;
+    EXPECT_EQ(Mgr().GetImproveCurrNeedExp(card), c.need) << c.lv;
+  }
 }
 
 TEST_F(Levels, ImprovementExperience) {

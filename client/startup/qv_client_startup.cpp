@@ -14,6 +14,7 @@
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
+#include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/city/qv_city_area.h"
@@ -31,6 +32,7 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
+#include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -244,6 +246,14 @@ void InstallBattle() {
   sources.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
   sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
   QVCharacterDataMgr::SetSources(std::move(sources));
+
+  // The battle's level-ups open the creature level-up window and, after the battle, the skill offers.
+  QVBattleHpBar::s_openLevelUpWindow = [](const protocol::Card& card) { return QVCharacterLevelUpWindow::Create(card); };
+  QVBattleResultSources::Current().checkAndDoReplaceSkill = [](const std::vector<std::pair<protocol::Card, std::int32_t>>& cards) {
+    std::vector<QVCharacterLevelUpUnlockSkill::CharacterInfo> list;
+    for (const auto& [card, oldLv] : cards) list.push_back({oldLv, card});
+    QVCharacterLevelUpUnlockSkill::CheckAndDoReplaceSkill(std::move(list));
+  };
 }
 
 // The login: session ids and failures of the login replies, the update link,

@@ -100,7 +100,7 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
-        {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
+        {"QVCharacterEntity::s_showGetCharacterWindow", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
     add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
     add("the move and experience rows of the creature screens (being built)",
         {"QVItemUseRowHooks.fillSkillRow", "QVItemUseRowHooks.createExpRow", "QVItemUseRowHooks.eatAmount"});

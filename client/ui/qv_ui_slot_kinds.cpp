@@ -1,5 +1,6 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/core/qv_macro.h"
@@ -7,6 +8,7 @@
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 
@@ -171,11 +173,14 @@ void QVUIHoldToRepeatSlot::OnPressUp() {
 }
 
 engine::Routine QVUIHoldToRepeatSlot::RepeatRoutine() {
+  // Due times count from the press, so late frames do not push the repeats back.
+  const double start = engine::Time::timeAsDouble();
   co_await engine::WaitForSeconds(0.3f);
   if (m_dragScrollView) m_dragScrollView->set_enabled(false);
   ClickHandler();
-  for (;;) {
-    co_await engine::WaitForSeconds(0.1f);
+  for (int n = 1;; ++n) {
+    const double due = start + 0.3 + 0.1 * n;
+    co_await engine::WaitForSeconds(static_cast<float>(std::max(0.0, due - engine::Time::timeAsDouble())));
     ClickHandler();
   }
 }

@@ -3,6 +3,7 @@
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
@@ -28,4 +29,5 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVUIBreakMatSlot>("QVUIBreakMatSlot");
   Kind<QVCharacterEquipmentSlot>("QVCharacterEquipmentSlot");
   Kind<QVEquipmentTakeSlot>("QVEquipmentTakeSlot");
+  QVCharacterLevelKinds::Register();
 }

@@ -8,6 +8,8 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_ui_character_improve_panel.h"
+#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -168,6 +170,26 @@ void QVCharacterWindow::Awake() {
     ShowTab(m_upgradePanel);
   });
   Bind(m_abilityResetBtn.Get(), [this] { HideExpNode(true); });
+  MakeLevelPanels();
+}
+
+void QVCharacterWindow::MakeLevelPanels() {
+  engine::GameObject* node = gameObject()->Find("Node");
+  if (engine::GameObject* tpl = engine::Resources::Load(QVUICharacterUseExpPanel::kAsset); tpl && node) {
+    engine::GameObject* go = engine::Instantiate(tpl, node);
+    go->transform().localPosition = engine::Vector3{273, -51, -1000};
+    go->transform().localScale = engine::Vector3::one();
+    go->SetActive(false);
+    m_useExpPanel = go->GetComponent<QVUICharacterUseExpPanel>();
+  }
+  if (!m_useExpPanel) engine::Debug::LogError(std::string(kOwner) + ": no experience potion panel");
+  m_abilityUpgradeSuccPanel = QVUICharacterImproveSuccPanel::Create(gameObject(), engine::Vector3{0, 0, -1000});
+  if (m_abilityUpgradeSuccPanel) m_abilityUpgradeSuccPanel->gameObject()->SetActive(false);
+}
+
+void QVCharacterWindow::ShowAbilityUpgradeSuccPanel(const QVCharacterAbility& oldOne, const QVCharacterAbility& newOne) {
+  if (m_abilityUpgradeSuccPanel && m_currCharacterData && m_currCharacterData->m_pbCharacter)
+    m_abilityUpgradeSuccPanel->Show(oldOne, newOne, *m_currCharacterData->m_pbCharacter);
 }
 
 void QVCharacterWindow::OnDestroy() {
@@ -335,11 +357,12 @@ void QVCharacterWindow::ShowNextCharacter() {
 
 void QVCharacterWindow::EnterEatExpPotionPanel() {
   if (!m_currCharacterData || !m_currCharacterData->m_pbCharacter) return;
-  if (m_currCharacterData->GetLv() >= QVCharacterDataMgr::SharedInstance()->m_maxLv) {
+  const QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  if (m_currCharacterData->GetLv() >= mgr->m_maxLv || mgr->IsCharacterLvIsMax(*m_currCharacterData->m_pbCharacter)) {
     Popup("CHARACTER_IS_TOP_LV");
     return;
   }
-  engine::Debug::Log(std::string(kOwner) + ": the experience potion panel is not there yet");
+  if (m_useExpPanel) m_useExpPanel->Show(m_currCharacterData);
 }
 
 void QVCharacterWindow::AddPowerWindow(int32_t oldPowerValue) {

@@ -26,6 +26,9 @@
 
 class QVCharacterShowPanel;
 class QVUIChooseCardItem;
+class QVUICharacterUseExpPanel;
+class QVUICharacterImproveSuccPanel;
+struct QVCharacterAbility;
 
 // A tab panel of the window. Panels of later screens derive from it and sit
 // in the layout's named panel slots; the window drives whichever are there.
@@ -123,6 +126,11 @@ class QVCharacterWindow : public QVUIWindow {
 
   void MsgProc(int msgID, void* userData) override;
 
+  // The experience potion panel and the stat-gain summary, made by the window.
+  engine::Handle<QVUICharacterUseExpPanel> m_useExpPanel;
+  engine::Handle<QVUICharacterImproveSuccPanel> m_abilityUpgradeSuccPanel;
+  void ShowAbilityUpgradeSuccPanel(const QVCharacterAbility& oldOne, const QVCharacterAbility& newOne);
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -134,6 +142,7 @@ class QVCharacterWindow : public QVUIWindow {
   void Show(ItemPtr slotData, const std::vector<QVUICharacterBaseSlot*>* allCharacters, bool isUpgradeQuality);
   void ShowTab(engine::Handle<QVCharacterTabPanel>& panel);
   void HideExpNode(bool hide);
+  void MakeLevelPanels();
   void OnShown();
   void OnHidden();
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);

@@ -167,7 +167,7 @@ TEST_F(SmallCreatureWidgets, EatingAndCollectionCellsRouteTheirTaps) {
   std::vector<bool> marks;
   events::Messenger::AddListener<QVUICharacterBaseSlot*, bool>(
       QVMacro::CST_CHARACTER_ADD_EATING_ITEM, this, [&](QVUICharacterBaseSlot*, bool on) { marks.push_back(on); });
-  QVUICharacterImprovePanel panel;
+  QVUICharacterEatingHost panel;
   panel.m_simuImproveLv = 5;
   auto* food = cell("food", 0, nullptr)->AddComponent<QVUICharacterEatingSlot>();
   food->m_improvePanel = &panel;

@@ -72,10 +72,10 @@ class QVUICharacterCollectedSlot : public QVUICharacterBaseSlot {
   void ClickHandler() override;
 };
 
-// The feeding panel's side of an eating cell (the panel completes it).
-class QVUICharacterImprovePanel {
+// What an eating cell reads of the feeding panel that made it.
+class QVUICharacterEatingHost {
  public:
-  virtual ~QVUICharacterImprovePanel() = default;
+  virtual ~QVUICharacterEatingHost() = default;
   int32_t m_simuImproveLv = 0;
 };
 
@@ -87,7 +87,7 @@ class QVUICharacterEatingSlot : public QVUICharacterBaseSlot {
 
   EatingState m_state = E_STATE_NONE;
   engine::Handle<uikit::UISprite> m_checkSprite;
-  QVUICharacterImprovePanel* m_improvePanel = nullptr;
+  QVUICharacterEatingHost* m_improvePanel = nullptr;
   bool m_isReviewOnly = false;
 
   void Init() override { SetLongPressable(false); }

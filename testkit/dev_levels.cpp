@@ -1,0 +1,219 @@
+#include "testkit/dev_levels.h"
+
+#include <algorithm>
+#include <map>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+using Species = LocalDataProto::QVLocalCharacterInfo;
+
+constexpr int kMaxUsing = 4;
+constexpr int kFullImprove = 5;
+
+protocol::Card* Creature(DevGameState& game, int64_t id) {
+  for (protocol::Card& c : game.creatures)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+const Species* SpeciesOf(const DevLevelState& s, int32_t speciesId) {
+  if (!s.creatures) return nullptr;
+  for (const Species& sp : s.creatures->m_characterList)
+    if (sp.m_id == speciesId) return &sp;
+  return nullptr;
+}
+
+int32_t NeedOfLevel(const DevLevelState& s, int32_t lv) {
+  if (!s.creatures) return -1;
+  for (const auto& row : s.creatures->m_lvExpList)
+    if (row.m_lv == lv) return row.m_needExp;
+  return -1;
+}
+
+int32_t ExpOfPotion(const DevLevelState& s, int32_t itemId) {
+  if (!s.items) return 0;
+  for (const auto& item : s.items->m_itemList) {
+    if (item.m_id != itemId) continue;
+    for (const auto& drop : s.items->m_dropList)
+      if (drop.m_dropId == item.m_packageReference && !drop.m_dropInfoList.empty()) return drop.m_dropInfoList.front().m_amount;
+  }
+  return 0;
+}
+
+ScriptFrame CardsFrame(const std::vector<protocol::Card>& cards) {
+  protocol::GetCardsSC msg;
+  msg.cards = cards;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+}
+
+ScriptFrame Refuse(const ReceivedRequest& req, const std::string& msg) { return DevServer::Refusal(req.id, msg); }
+
+// Experience onto a creature; never past the trainer's level, where the bar fills.
+void AddExp(const DevLevelState& s, protocol::Card& card, int64_t exp, int32_t cap) {
+  if (card.level > cap) return;
+  for (;;) {
+    const int32_t need = NeedOfLevel(s, card.level);
+    if (need < 0) return;
+    const int64_t missing = int64_t{need} - card.exp;
+    if (exp < missing) {
+      card.exp = static_cast<int32_t>(card.exp + exp);
+      return;
+    }
+    if (card.level + 1 > cap) {
+      card.exp = need;
+      return;
+    }
+    card.level += 1;
+    card.exp = 0;
+    exp -= missing;
+  }
+}
+
+ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardUpgradeCS use;
+  if (!protocol::Decode(req.body, use) || use.datalist.empty()) return ScriptReply::Frames({Refuse(req, "bad request")});
+  DevGameState& game = acc.game;
+  std::map<int32_t, int32_t> wanted;
+  for (const protocol::CardUpgradeData& d : use.datalist) {
+    if (!Creature(game, d.cardId)) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
+    for (const protocol::CardUpgradeUsingItem& u : d.usingItems) {
+      if (u.num < 1 || ExpOfPotion(acc.levels, u.itemId) <= 0) return ScriptReply::Frames({Refuse(req, "bad request")});
+      wanted[u.itemId] += u.num;
+    }
+  }
+  for (const auto& [itemId, num] : wanted)
+    if (game.Count(itemId) < num) return ScriptReply::Frames({Refuse(req, "Not enough potions.")});
+  std::vector<protocol::Card> changed;
+  for (const protocol::CardUpgradeData& d : use.datalist) {
+    protocol::Card* card = Creature(game, d.cardId);
+    for (const protocol::CardUpgradeUsingItem& u : d.usingItems)
+      AddExp(acc.levels, *card, int64_t{ExpOfPotion(acc.levels, u.itemId)} * u.num, acc.level);
+    auto it = std::find_if(changed.begin(), changed.end(), [&](const protocol::Card& c) { return c.id == card->id; });
+    if (it == changed.end()) changed.push_back(*card);
+    else *it = *card;
+  }
+  std::vector<protocol::ItemMsg> spent;
+  for (const auto& [itemId, num] : wanted) spent.push_back(DevItem(itemId, -num));
+  for (const protocol::ItemMsg& c : spent) game.Apply(c);
+  protocol::UpdataItemMsgSC left;
+  left.itemList = spent;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardUpgradeSC())),
+                      {CardsFrame(changed), ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(left))});
+}
+
+ScriptReply Improve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardStrengthenCS eat;
+  if (!protocol::Decode(req.body, eat) || eat.usingCardIds.empty()) return ScriptReply::Frames({Refuse(req, "bad request")});
+  DevGameState& game = acc.game;
+  protocol::Card* card = Creature(game, eat.cardId);
+  const Species* species = card ? SpeciesOf(acc.levels, card->cardId) : nullptr;
+  if (!card || !species) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
+  if (card->strengthenLevel >= kFullImprove) return ScriptReply::Frames({Refuse(req, "Already fully improved.")});
+  int64_t gain = 0;
+  for (int64_t id : eat.usingCardIds) {
+    const protocol::Card* food = Creature(game, id);
+    const Species* kind = food ? SpeciesOf(acc.levels, food->cardId) : nullptr;
+    if (!food || id == eat.cardId || !kind || kind->m_type != 5)
+      return ScriptReply::Frames({Refuse(req, "That creature cannot be eaten.")});
+    const int lv = food->strengthenLevel;
+    if (lv >= 0 && lv < static_cast<int>(kind->m_provideExpList.size())) gain += kind->m_provideExpList[static_cast<size_t>(lv)];
+  }
+  const LocalDataProto::QVLocalCharacterImproveCond* cond = nullptr;
+  for (const auto& c : acc.levels.creatures->m_improveCondList)
+    if (c.m_conditionId == species->m_improvementCond) cond = &c;
+  if (!cond) return ScriptReply::Frames({Refuse(req, "This creature cannot be improved.")});
+  int64_t exp = card->strengthenExp;
+  while (card->strengthenLevel < kFullImprove) {
+    const size_t lv = static_cast<size_t>(card->strengthenLevel);
+    const int64_t need = lv < cond->m_needExpList.size() ? cond->m_needExpList[lv] : 0;
+    if (gain + exp < need) break;
+    gain -= need - exp;
+    exp = 0;
+    card->strengthenLevel += 1;
+  }
+  card->strengthenExp = card->strengthenLevel >= kFullImprove ? 0 : static_cast<int32_t>(exp + gain);
+  const protocol::Card after = *card;
+  game.creatures.erase(std::remove_if(game.creatures.begin(), game.creatures.end(),
+                                      [&](const protocol::Card& c) {
+                                        return std::find(eat.usingCardIds.begin(), eat.usingCardIds.end(), c.id) !=
+                                               eat.usingCardIds.end();
+                                      }),
+                       game.creatures.end());
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardStrengthenSC())), {CardsFrame({after})});
+}
+
+std::vector<protocol::Skill*> InUse(protocol::Card& card) {
+  std::vector<protocol::Skill*> out;
+  for (protocol::Skill& s : card.skills)
+    if (s.using_) out.push_back(&s);
+  std::sort(out.begin(), out.end(), [](const protocol::Skill* a, const protocol::Skill* b) { return a->order < b->order; });
+  return out;
+}
+
+ScriptReply Study(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardStudySkillCS study;
+  if (!protocol::Decode(req.body, study) || study.studySkillId <= 0) return ScriptReply::Frames({Refuse(req, "bad request")});
+  protocol::Card* card = Creature(acc.game, study.cardId);
+  if (!card) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
+  std::vector<protocol::Skill*> using_ = InUse(*card);
+  auto known = std::find_if(card->skills.begin(), card->skills.end(),
+                            [&](const protocol::Skill& s) { return s.skillId == study.studySkillId; });
+  if (known != card->skills.end() && known->using_) return ScriptReply::Frames({Refuse(req, "Already in use.")});
+  int32_t order = 0;
+  if (study.replaceSkillId > 0) {
+    auto out = std::find_if(using_.begin(), using_.end(), [&](const protocol::Skill* s) { return s->skillId == study.replaceSkillId; });
+    if (out == using_.end()) return ScriptReply::Frames({Refuse(req, "That skill is not in use.")});
+    (*out)->using_ = false;
+    order = (*out)->order;
+  } else {
+    if (static_cast<int>(using_.size()) >= kMaxUsing) return ScriptReply::Frames({Refuse(req, "Four skills are in use.")});
+    for (const protocol::Skill* s : using_) order = std::max(order, s->order);
+    order += 1;
+  }
+  if (known == card->skills.end()) {
+    protocol::Skill s;
+    s.skillId = study.studySkillId;
+    s.level = 1;
+    card->skills.push_back(s);
+    known = card->skills.end() - 1;
+  }
+  known->using_ = true;
+  known->order = order;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardStudySkillSC())), {CardsFrame({*card})});
+}
+
+ScriptReply SortSkills(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SwapSkillOrderCS sort;
+  if (!protocol::Decode(req.body, sort)) return ScriptReply::Frames({Refuse(req, "bad request")});
+  protocol::Card* card = Creature(acc.game, sort.cardId);
+  if (!card) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
+  std::vector<protocol::Skill*> using_ = InUse(*card);
+  if (sort.skillId.size() != using_.size()) return ScriptReply::Frames({Refuse(req, "bad request")});
+  for (size_t i = 0; i < sort.skillId.size(); ++i) {
+    auto it = std::find_if(using_.begin(), using_.end(), [&](const protocol::Skill* s) { return s->skillId == sort.skillId[i]; });
+    if (it == using_.end()) return ScriptReply::Frames({Refuse(req, "bad request")});
+  }
+  for (size_t i = 0; i < sort.skillId.size(); ++i)
+    for (protocol::Skill* s : using_)
+      if (s->skillId == sort.skillId[i]) s->order = static_cast<int32_t>(i + 1);
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {CardsFrame({*card})});
+}
+
+}  // namespace
+
+void InstallDevLevels(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402), UsePotions);
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_IMPROVE_1403), Improve);
+  server.SetHandler(ToInt(ProtocolId::E_STUDY_SKILL_1423), Study);
+  server.SetHandler(ToInt(ProtocolId::E_SORT_SKILL_1425), SortSkills);
+}
+
+}  // namespace testkit
