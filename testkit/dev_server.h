@@ -23,6 +23,7 @@
 #include "testkit/dev_city.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
@@ -59,6 +60,7 @@ struct DevAccount {
   DevCityState city{};
   DevCentreState centre{};
   DevRuneState runes{};
+  DevGrowthState growth{};
 };
 
 class DevServer {
