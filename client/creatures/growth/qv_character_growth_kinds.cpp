@@ -3,6 +3,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/growth/qv_ability_charts.h"
 #include "client/creatures/growth/qv_character_evolution_window.h"
+#include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
@@ -43,4 +44,7 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVUICharacterUpgradePanel>("QVUICharacterUpgradePanel");
   Kind<QVUICharacterAbilityChangeItem>("QVUICharacterAbilityChangeItem");
   Kind<QVCharacterEvolutionWindow>("QVCharacterEvolutionWindow");
+  Kind<QVCharacterMageRun>("QVCharacterMageRun");
+  Kind<QVLastEvolutionPanel>("QVLastEvolutionPanel");
+  Kind<QVLastEvoM2LvPanel>("QVLastEvoM2LvPanel");
 }

@@ -14,9 +14,12 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/config/qv_config_load.h"
 #include "client/creatures/creatures_test_support.h"
+#include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_ability_charts.h"
 #include "client/creatures/growth/qv_character_evolution_window.h"
+#include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
@@ -30,6 +33,8 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -83,7 +88,7 @@ class GrowthTabsTest : public CreaturesTest {
     for (int n = 1; n <= 7; ++n) std::ofstream(root_ / "AssetBundles/Textures" / ("reset_value_" + std::to_string(n))) << "png";
     QVAppManager::mStaDataPath = root_.string();
 
-    auto& t = UseTable();
+    auto& t = UseTable(table_);
     auto& s = AddSpecies(t, kSpecies, kNext);
     s.m_name = "Emberkit";
     s.m_abilityInfo.emplace();
@@ -220,6 +225,7 @@ class GrowthTabsTest : public CreaturesTest {
     return h ? dynamic_cast<T*>(h.Get()) : nullptr;
   }
 
+  std::shared_ptr<LocalDataProto::QVLocalCharacterList> table_ = std::make_shared<LocalDataProto::QVLocalCharacterList>();
   testkit::DevServer dev_;
   std::vector<int32_t> seen_;
   LocalDataProto::QVLocalItemInfo itemRow_;
@@ -412,6 +418,297 @@ TEST_F(GrowthTabsTest, QualityStepsUpAndStopsAtTheCap) {
   EXPECT_TRUE(tab->m_attrItemList.empty());
   EXPECT_EQ(tab->m_beforeLabel->text(), tab->m_afterLabel->text());
   EXPECT_NE(tab->m_beforeLabel->text().find("Emberkit"), std::string::npos);
+}
+
+// The mega screen on a creature of the team, opened from the show panel.
+class MegaScreenTest : public GrowthTabsTest {
+ protected:
+  static constexpr int64_t kMon = 70002;
+  static constexpr int32_t kNodeItem = 60001;
+  static constexpr int32_t kGrowItem = 60002;
+
+  void SetUp() override {
+    GrowthTabsTest::SetUp();
+    auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
+    auto& node = items->m_itemList.emplace_back();
+    node.m_id = kNodeItem;
+    node.m_type = 701;
+    node.m_crystalPower = 100;
+    auto& grow = items->m_itemList.emplace_back();
+    grow.m_id = kGrowItem;
+    grow.m_name = "Spark Shard";
+    grow.m_desc = "Raises the mega level.";
+    QVConfigTables::Instance().items = items;
+    QVUISystem::Instance()->ResetForTests();
+    engine::GameObject* child = QVUIWindowMgr::SharedInstance()->gameObject()->Find("Camera/ChildRoot");
+    QVUISystem::Instance()->Init(child);
+  }
+  void TearDown() override {
+    QVUISystem::Instance()->ResetForTests();
+    GrowthTabsTest::TearDown();
+  }
+  // A second creature of species `species` in the team, shown in the window.
+  QVCharacterWindow* OpenOn(int32_t species, const std::function<void(protocol::Card&)>& edit) {
+    UseTable(table_);  // with the rows the test added
+    dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+      protocol::Card c = MakeCard(kMon, species, 79);
+      edit(c);
+      acc.game.creatures = {c};
+    });
+    HttpMgr::HttpCmdRequest(1005, 0);
+    EXPECT_TRUE(Replied(1005));
+    // The client's backpack as the server keeps it.
+    QVItemDataMgr::SharedInstance()->ReplacePbItemList(dev_.Account(kAccount)->game.backpack);
+    auto card = Mgr().GetPbCard(kMon);
+    EXPECT_NE(card, nullptr);
+    if (!card) return nullptr;
+    QVCharacterWindow* w = QVCharacterWindow::Create({card}, QVCharacterWindow::E_SPRITE_CENTER);
+    engine::Engine::RunFor(0.2);
+    if (!w) return nullptr;
+    engine::GameObject* mage = w->m_characterShowPanel->m_mageBtn.Get();
+    EXPECT_EQ(Tap(mage), mage);
+    engine::Engine::RunFrame();
+    return w;
+  }
+  static QVCharacterMageRun* Screen() { return QVCharacterMageRun::m_self; }
+};
+
+TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
+  constexpr int32_t kBase = 2001, kFinal = 2002;
+  auto& t = *table_;
+  auto& s = AddSpecies(t, kBase);
+  s.m_petEvoRank = 4;
+  s.m_megaPetId = kFinal;
+  s.m_megaCostId = 0;
+  s.m_evolutionCond = 51;
+  AddSpecies(t, kFinal).m_name = "Emberking";
+  auto& evo = t.m_characterEvolutionList.emplace_back();
+  evo.m_evolutionCondId = 51;
+  evo.m_conditionId = 61;
+  for (int32_t n = 1; n <= 4; ++n) {
+    auto& row = t.m_characterEvoNodeCondList.emplace_back();
+    row.m_conditionId = 61;
+    row.m_nodeSort = n;
+    row.m_nodeUnlockConditionId = 80 + n;
+    row.m_nodeStrengthenConditionId = 70 + n;
+    auto& full = t.m_characterEvoNodeStrenfthenCon.emplace_back();
+    full.m_nodeStrengthenConditionId = 70 + n;
+    full.m_needPower = 600;
+  }
+  // Node 4's bonuses: a per-element flat one listed first, a factor of 1 (no line), then an all-element factor.
+  auto bonus = [&](int32_t element, int32_t kind, int32_t type, float value) {
+    auto& b = t.m_characterEvoNodeAbility.emplace_back();
+    b.m_nodeUnlockConditionId = 84;
+    b.m_vxElement = element;
+    b.m_elementType = kind;
+    b.m_valueType = type;
+    b.m_elementValue = value;
+  };
+  bonus(3, 1, 0, 20);
+  bonus(99, 2, 1, 1.0f);
+  bonus(99, 2, 1, 1.05f);
+  dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+    std::vector<protocol::NodeInfos> nodes;
+    for (int32_t n = 1; n <= 4; ++n) {
+      protocol::NodeInfos& node = nodes.emplace_back();
+      node.nodeId = n;
+      node.progress = n < 4 ? 600 : 300;
+      protocol::TaskData& task = node.taskList.emplace_back();
+      task.taskId = 9000 + n;
+      task.progress = task.target = 1;
+      acc.growth.nodeNeed[n] = 600;
+    }
+    acc.growth.nodes[kMon] = nodes;
+    acc.growth.nodePower[kNodeItem] = 100;
+    acc.growth.nextForm[kBase] = kFinal;
+    acc.game.backpack.push_back(testkit::DevItem(kNodeItem, 5));
+  });
+  QVCharacterWindow* w = OpenOn(kBase, [](protocol::Card&) {});
+  ASSERT_NE(w, nullptr);
+  QVCharacterMageRun* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  QVLastEvolutionPanel* tree = screen->m_LastEvolutionPanel.Get();
+  ASSERT_TRUE(Replied(1470));
+  EXPECT_FALSE(screen->m_m1EvolutionPanel->activeSelf());
+  // Three nodes full, node 4 at 300 of 600: 3 x 0.25 + 300 x 0.25 / 600.
+  EXPECT_FLOAT_EQ(tree->m_proShow->value(), 0.875f);
+  EXPECT_EQ(tree->m_nodeBtnNoExpList[3]->text(), "300/600");
+  EXPECT_TRUE(tree->m_nodeBtnFullList[2]->activeSelf());
+  EXPECT_FALSE(tree->m_evolutionBtn->activeSelf());
+
+  Tap(tree->m_nodeBtnList[3].Get());
+  EXPECT_EQ(tree->m_nodeShowTip->text(), "LAST_EVOLUTION_13");
+  EXPECT_EQ(tree->m_abilityShow_other->text(),
+            "1.FETTER_TYPE_EX_99EQUIPMENT_STYLE_2+5.00%\n2.FETTER_TYPE_EX_3EQUIPMENT_STYLE_1+20\n");
+  ASSERT_EQ(tree->m_itemRun.size(), 1u);
+  EXPECT_TRUE(tree->m_nodeLvBtn->activeSelf());
+
+  // Three taps on the node item fill it; the third makes it full and the tree offers the evolution.
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* slot = tree->m_itemRun[0]->gameObject();
+    ASSERT_EQ(Tap(slot), slot) << i;
+    ASSERT_TRUE(Replied(1471)) << Popup();
+  }
+  ASSERT_TRUE(Replied(1470));
+  engine::Engine::RunFrame();
+  EXPECT_FLOAT_EQ(tree->m_proShow->value(), 1.0f);
+  EXPECT_TRUE(tree->m_evolutionBtn->activeSelf());
+  EXPECT_EQ(LastSent<protocol::EvolutionNodeUpgradeCS>(1471).itemId, kNodeItem);
+  EXPECT_EQ(dev_.Account(kAccount)->game.Count(kNodeItem), 2);
+  // Full now: another tap is refused here.
+  Tap(tree->m_itemRun[0]->gameObject());
+  EXPECT_EQ(Popup(), "LAST_EVOLUTION_33");
+
+  Tap(tree->m_evolutionBtn.Get());
+  ASSERT_TRUE(Replied(1472));
+  engine::Engine::RunFor(QVCharacterEvolutionWindow::kShowTime + 0.1);
+  Tap(QVCharacterEvolutionWindow::m_self->m_bg.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Screen(), nullptr);
+  EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->cardId, kFinal);
+}
+
+TEST_F(MegaScreenTest, TheMegaLevelPickerCountsAndFeedsThroughTheServer) {
+  constexpr int32_t kSpeciesM = 3001;
+  auto& t = *table_;
+  auto& s = AddSpecies(t, kSpeciesM);
+  s.m_petEvoRank = 5;
+  s.m_megaCostId = 81;
+  s.m_megaStrengthenId = 91;
+  s.m_evolutionCond = 52;
+  t.m_characterEvolutionList.emplace_back().m_evolutionCondId = 52;
+  auto& cost = t.m_characterM2megaCostIdList.emplace_back();
+  cost.m_megaCostId = 81;
+  cost.m_growItemId_1 = kGrowItem;
+  for (int32_t lv = 1; lv <= 4; ++lv) {
+    auto& row = t.m_characterM2megaLvSysList.emplace_back();
+    row.m_megaStrengthenId = 91;
+    row.m_megaLv = lv;
+    row.m_megaExp = lv < 4 ? 120 : 0;
+    row.m_effectType = 1;
+    row.m_valueType = 2;
+    row.m_valueNum = "5";
+  }
+  dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+    acc.game.backpack.push_back(testkit::DevItem(kGrowItem, 250));
+    acc.growth.megaExpPerItem = 1;
+    acc.growth.megaLevelExp = {{1, 120}, {2, 120}, {3, 120}, {4, 0}};
+  });
+  QVCharacterWindow* w = OpenOn(kSpeciesM, [](protocol::Card& c) {
+    protocol::MegaEvolveInfo& m = c.megaInfo.emplace_back();
+    m.megaLevel = 1;
+    m.megaExp = 30;
+  });
+  ASSERT_NE(w, nullptr);
+  QVCharacterMageRun* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  QVLastEvolutionPanel* page = screen->m_LastEvolutionPanel.Get();
+  EXPECT_TRUE(page->m_m2UIShow->activeSelf());
+  EXPECT_EQ(page->m_petExpShow->text(), "30/120");
+  EXPECT_FLOAT_EQ(page->m_petexpBar->value(), 0.25f);
+  EXPECT_EQ(page->m_petNowSxShow->text(), "MEGASTRENGTHEN_LV_1 +5%");
+
+  Tap(page->m_m2LvBtn.Get());
+  QVLastEvoM2LvPanel* picker = page->m_m2LvPanle.Get();
+  ASSERT_TRUE(picker->gameObject()->activeSelf());
+  EXPECT_EQ(picker->m_itemName->text(), "Spark Shard");
+  EXPECT_EQ(picker->m_itemMaxNum, 250);
+  struct Step {
+    int32_t from;
+    engine::GameObject* button;
+    int32_t to;
+  };
+  const Step steps[] = {{150, picker->m_addHunderBtn.Get(), 250}, {151, picker->m_addHunderBtn.Get(), 151},
+                        {100, picker->m_loseHunderBtn.Get(), 100}, {101, picker->m_loseHunderBtn.Get(), 1},
+                        {250, picker->m_addBtn.Get(), 250},        {1, picker->m_loseBtn.Get(), 1},
+                        {7, picker->m_minBtn.Get(), 1},            {7, picker->m_maxBtn.Get(), 250}};
+  for (const Step& st : steps) {
+    picker->m_nowLoseItemNum = st.from;
+    Tap(st.button);
+    EXPECT_EQ(picker->m_nowLoseItemNum, st.to) << st.from << " " << st.button->name();
+    EXPECT_EQ(picker->m_nowLoseItemNumShow->text(), std::to_string(st.to));
+  }
+  picker->m_nowLoseItemNum = 200;
+  Tap(picker->m_lvBtn.Get());
+  ASSERT_TRUE(Replied(3002));
+  EXPECT_EQ(Popup(), "LAST_EVOLUTION_37");
+  const auto sent = LastSent<protocol::UseItemAddMegaExpCS>(3002);
+  EXPECT_EQ(sent.num, 200);
+  EXPECT_EQ(sent.megaCardId, 91);
+  engine::Engine::RunFrame();
+  // 30 + 200 = 230: level 2 with 110 of 120.
+  EXPECT_EQ(page->m_petExpShow->text(), "110/120");
+  EXPECT_EQ(dev_.Account(kAccount)->game.Count(kGrowItem), 50);
+
+  // None owned: max gives 0 and the use asks for nothing.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.game.backpack.clear(); });
+  QVItemDataMgr::SharedInstance()->ReplacePbItemList({});
+  Tap(page->m_m2LvBtn.Get());
+  Tap(picker->m_maxBtn.Get());
+  EXPECT_EQ(picker->m_nowLoseItemNum, 0);
+  Tap(picker->m_lvBtn.Get());
+  EXPECT_EQ(Popup(), "LAST_EVOLUTION_36");
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(Sent(3002).size(), 1u);
+}
+
+TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {
+  constexpr int32_t kPlain = 4001, kMega = 4002;
+  auto& t = *table_;
+  auto& s = AddSpecies(t, kPlain);
+  s.m_petEvoRank = 2;
+  s.m_megaPetId = kMega;
+  s.m_name = "Emberkit";
+  auto& m = AddSpecies(t, kMega);
+  m.m_name = "Mega Emberkit";
+  m.m_evolutionCond = 53;
+  m.m_isMega = 1;
+  auto& evo = t.m_characterEvolutionList.emplace_back();
+  evo.m_evolutionCondId = 53;
+  evo.m_needLv = 80;
+  evo.m_needUpgradeCondition = 15;
+  evo.m_needStarLv = 5;
+  for (auto [item, amount] : {std::pair{kGold, 900}, std::pair{kStone, 30}}) {
+    auto& e = evo.m_expendItemList.emplace_back();
+    e.m_itemId = item;
+    e.m_itemAmount = amount;
+  }
+  dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+    acc.growth.nextForm[kPlain] = kMega;
+    acc.growth.megaGold = 900;
+  });
+  // Level 79 and every other need short too: the level is named first.
+  QVCharacterWindow* w = OpenOn(kPlain, [](protocol::Card& c) { c.quality = 3; });
+  ASSERT_NE(w, nullptr);
+  QVCharacterMageRun* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->m_label[22]->text(), "11111");
+  EXPECT_EQ(screen->m_label[19]->text(), "Mega Emberkit");
+  Tap(screen->m_obj[1].Get());
+  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_654");
+  struct Case {
+    int32_t level, quality, star;
+    const char* popup;
+  };
+  for (const Case& c : {Case{80, 14, 5, "ACTIVITY_TITLE_655"}, Case{80, 15, 4, "ACTIVITY_TITLE_656"},
+                        Case{80, 15, 5, "ACTIVITY_TITLE_657"}}) {
+    QVCharacterMageRun::m_card.level = c.level;
+    QVCharacterMageRun::m_card.quality = c.quality;
+    QVCharacterMageRun::m_card.star = c.star;
+    Tap(screen->m_obj[1].Get());
+    EXPECT_EQ(Popup(), c.popup);
+  }
+  EXPECT_TRUE(Sent(1430).empty());
+  // The stones owned, gold short: the server decides.
+  screen->m_meGaMaterial = true;
+  Tap(screen->m_obj[1].Get());
+  ASSERT_TRUE(Replied(1430));
+  EXPECT_EQ(LastSent<protocol::MegaEvolveCS>(1430).cardPId, kMon);
+  engine::Engine::RunFor(QVCharacterEvolutionWindow::kShowTime + 0.1);
+  Tap(QVCharacterEvolutionWindow::m_self->m_bg.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Screen(), nullptr);
+  EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->cardId, kMega);
 }
 
 }  // namespace

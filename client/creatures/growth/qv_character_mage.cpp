@@ -129,6 +129,7 @@ void QVCharacterMageRun::Create(const protocol::Card& card) {
 }
 
 void QVCharacterMageRun::Awake() {
+  m_self = this;
   engine::GameObject* go = gameObject();
   const char* objs[] = {"CloseBtn", "MageBtn", "DragArea"};
   for (size_t i = 0; i < 3; ++i) m_obj[i] = go->Find(std::string("M1Panel/") + objs[i]);
@@ -151,7 +152,10 @@ void QVCharacterMageRun::OnEnable() {
 
 void QVCharacterMageRun::OnDisable() { events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
 
-void QVCharacterMageRun::OnDestroy() { m_card = protocol::Card{}; }
+void QVCharacterMageRun::OnDestroy() {
+  m_card = protocol::Card{};
+  if (m_self == this) m_self = nullptr;
+}
 
 void QVCharacterMageRun::SetLocalUIData() {
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
@@ -457,6 +461,8 @@ void QVLastEvolutionPanel::SetNodeData() {
         run->SetAmountLabelText(Owned(item.m_id));
         m_itemRun.emplace_back(run);
       }
+      // The icon template has no collider of its own: the slot is tapped here.
+      if (!slot->GetComponent<uikit::BoxCollider>()) slot->AddComponent<uikit::BoxCollider>();
       uikit::UIEventListener::Get(slot)->onClick = [this](engine::GameObject* g) { OnClickItemLvButton(g); };
       if (engine::GameObject* other = slot->Find("OtherNumShow")) {
         if (auto* l = Find<uikit::UILabel>(other, "AmountLabel").Get()) l->set_text("+" + std::to_string(item.m_crystalPower));
@@ -810,9 +816,9 @@ void QVLastEvoM2LvPanel::SetlocalUIData(const LocalDataProto::QVLocalCharacterM2
     engine::Debug::LogWarning("QVLastEvoM2LvPanel: growth item " + std::to_string(m_itemId) + " has no item row");
     return;
   }
+  gameObject()->SetActive(true);
   SetText(m_itemName, info->m_name);
   SetText(m_itemDes, info->m_desc);
-  gameObject()->SetActive(true);
   m_nowLoseItemNum = 1;
   ShowCount();
   ReadOwned();

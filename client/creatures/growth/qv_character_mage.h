@@ -130,6 +130,8 @@ class QVCharacterMageRun : public engine::Component {
   static constexpr int kLabels = 24;
 
   static inline protocol::Card m_card{};
+  // The open screen; none when closed.
+  static inline QVCharacterMageRun* m_self = nullptr;
   int32_t m_meGaLv = 80;
   int32_t m_meGaQuality = 15;
   int32_t m_meGaStar = 7;
