@@ -4,6 +4,7 @@
 #include "client/creatures/growth/qv_ability_charts.h"
 #include "client/creatures/growth/qv_character_evolution_window.h"
 #include "client/creatures/growth/qv_character_mage.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
@@ -47,4 +48,5 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVCharacterMageRun>("QVCharacterMageRun");
   Kind<QVLastEvolutionPanel>("QVLastEvolutionPanel");
   Kind<QVLastEvoM2LvPanel>("QVLastEvoM2LvPanel");
+  Kind<QVGetCharacterWindow>("QVGetCharacterWindow");
 }

@@ -21,6 +21,7 @@
 #include "client/creatures/growth/qv_character_evolution_window.h"
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
@@ -418,6 +419,84 @@ TEST_F(GrowthTabsTest, QualityStepsUpAndStopsAtTheCap) {
   EXPECT_TRUE(tab->m_attrItemList.empty());
   EXPECT_EQ(tab->m_beforeLabel->text(), tab->m_afterLabel->text());
   EXPECT_NE(tab->m_beforeLabel->text().find("Emberkit"), std::string::npos);
+}
+
+TEST_F(GrowthTabsTest, TheNewCreatureWindowKeepsItsCreatureWhenTheReleaseIsRefused) {
+  auto& t = *table_;
+  t.m_characterList[0].m_growSkillReference = 5;
+  t.m_characterList[0].m_elementType2 = -1;  // one element
+  for (int32_t lv : {30, 40, 50}) {
+    auto& g = t.m_characterGrowSkillList.emplace_back();
+    g.m_growSkillId = 5;
+    g.m_skillId = 300 + lv;
+    g.m_demandLevel = lv;
+  }
+  UseTable(table_);
+  protocol::Card card = *Mgr().GetPbCard(kPet);
+  for (int32_t id : {101, 102, 103}) {
+    protocol::Skill& s = card.skills.emplace_back();
+    s.skillId = id;
+    s.using_ = id != 103;
+  }
+  int kept = 0, cancelled = 0;
+  QVGetCharacterWindow* w = QVGetCharacterWindow::Create(card, "", [&] { ++kept; }, [&] { ++cancelled; });
+  ASSERT_NE(w, nullptr);
+  engine::Engine::RunFrame();
+  // Two in use, then two of the three grow skills still locked at level 25.
+  ASSERT_EQ(w->m_usingSkillItemList.size(), 4u);
+  EXPECT_FALSE(w->m_usingSkillItemList[1].locked);
+  EXPECT_TRUE(w->m_usingSkillItemList[2].locked);
+  EXPECT_EQ(w->m_usingSkillItemList[3].skill.skillId, 340);
+  EXPECT_EQ(w->m_usingSkillItemList[3].lockLv, 40);
+  EXPECT_EQ(w->m_characterPropertyList.size(), 1u);
+  EXPECT_EQ(w->m_abilityList, (std::vector<int32_t>{95, 85, 85, 85, 85, 85}));
+  EXPECT_EQ(w->m_nameLabel->text(), "Emberkit");
+
+  // A release sent from elsewhere is not this window's.
+  protocol::CardDecomposeCS other;
+  other.usingCardIds = {kPet};
+  HttpMgr::HttpCmdRequest(1406, other, true);
+  ASSERT_TRUE(Replied(1406));
+  EXPECT_NE(QVGetCharacterWindow::m_self, nullptr);
+
+  // The creature leads the team: the server refuses, the window stays and the creature is owned.
+  Tap(w->m_cancelGetBtn.Get());
+  Confirm();
+  ASSERT_TRUE(Replied(1406));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVGetCharacterWindow::m_self, w);
+  EXPECT_NE(Mgr().GetPbCard(kPet), nullptr);
+  EXPECT_FALSE(Popup().empty());
+  EXPECT_EQ(cancelled, 0);
+
+  // Out of the team: released, gone from the store, the window closed through its cancel step.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
+    protocol::Card spare = MakeCard(70009, kSpecies, 1);
+    acc.game.creatures.push_back(spare);
+    protocol::Formation team;
+    team.type = 1;
+    team.info = "70009,0,0,0,0,0";
+    acc.game.formations = {team};
+  });
+  engine::Engine::RunFor(3.0);  // the error popup goes
+  Tap(w->m_cancelGetBtn.Get());
+  Confirm();
+  ASSERT_TRUE(Replied(1406));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVGetCharacterWindow::m_self, nullptr);
+  EXPECT_EQ(Mgr().GetPbCard(kPet), nullptr);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(kept, 0);
+
+  // The keep-only form: the close button without its tip, and closing keeps.
+  QVGetCharacterWindow* only = QVGetCharacterWindow::CreateAndHideFreeBtn(card, "", [&] { ++kept; });
+  ASSERT_NE(only, nullptr);
+  EXPECT_FALSE(only->m_cancelGetBtn->activeSelf());
+  EXPECT_FALSE(only->m_closeBtn->FindChild("TipLabel")->activeSelf());
+  engine::Engine::RunFor(0.5);
+  engine::GameObject* took = Tap(only->m_closeBtn.Get());
+  EXPECT_EQ(took, only->m_closeBtn.Get()) << (took ? took->name() : "nothing");
+  EXPECT_EQ(kept, 1);
 }
 
 // The mega screen on a creature of the team, opened from the show panel.
