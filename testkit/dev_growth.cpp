@@ -1,6 +1,7 @@
 #include "testkit/dev_growth.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -181,7 +182,7 @@ ScriptReply NodeFeed(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   int32_t progress = node->progress;
   for (const auto& [item, power] : g.nodePower) {
     if (msg.itemId != 0 && item != msg.itemId) continue;
-    int32_t held = acc.game.Count(item) - 0;
+    int32_t held = acc.game.Count(item);
     int32_t take = 0;
     while (held > 0 && progress < need && power > 0 && (msg.itemId == 0 || take == 0)) {
       progress += power;
