@@ -156,6 +156,7 @@ DevServer::DevServer() {
   InstallDevRunes(*this);
   InstallDevEquipment(*this);
   InstallDevLevels(*this);
+  InstallDevGrowth(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -24,6 +24,7 @@
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_game_state.h"
+#include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_levels.h"
 #include "testkit/dev_shop.h"
@@ -63,6 +64,7 @@ struct DevAccount {
   DevRuneState runes{};
   DevEquipmentState equipment{};
   DevLevelState levels{};
+  DevGrowthState growth{};
 };
 
 class DevServer {

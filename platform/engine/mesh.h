@@ -10,6 +10,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/vector_math.h"
 
 namespace engine {
 
@@ -66,6 +67,35 @@ class MeshCombiner : public Component {
   size_t made_ = 0;
   bool combining_ = false;
   bool done_ = false;
+};
+
+struct TexCoord {
+  float u = 0, v = 0;
+  friend bool operator==(TexCoord, TexCoord) = default;
+};
+
+// A procedural mesh as a record: vertices, texture coordinates and triangle
+// indices exactly as handed over. Clear empties all three and counts.
+struct ProceduralMesh {
+  std::vector<Vector3> vertices;
+  std::vector<TexCoord> uv;
+  std::vector<int> triangles;
+  int clears = 0;
+
+  void Clear() {
+    vertices.clear();
+    uv.clear();
+    triangles.clear();
+    ++clears;
+  }
+};
+
+// Holds an object's procedural mesh; a copy of the object copies the mesh.
+class MeshFilter : public Component {
+ public:
+  ENGINE_CLONEABLE(MeshFilter)
+
+  ProceduralMesh mesh;
 };
 
 }  // namespace engine

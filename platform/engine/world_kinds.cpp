@@ -69,6 +69,7 @@ void RegisterWorldComponentKinds() {
     if (auto it = p.find("subMeshes"); it != p.end()) r.subMeshes = ReadSubMeshes(*it);
     ReadEnabled(r, p);
   });
+  ComponentRegistry::Register<MeshFilter>("MeshFilter");
 }
 
 }  // namespace engine

@@ -1,7 +1,15 @@
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 
 #include "client/creatures/growth/qv_character_equipment_slot.h"
+#include "client/core/qv_model_parts.h"
+#include "client/creatures/growth/qv_ability_charts.h"
+#include "client/creatures/growth/qv_character_evolution_window.h"
+#include "client/creatures/growth/qv_character_mage.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
+#include "client/creatures/growth/qv_ui_character_ability_change_item.h"
+#include "client/creatures/growth/qv_ui_character_growth_panels.h"
+#include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
@@ -9,6 +17,7 @@
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/world_kinds.h"
 
 namespace {
 
@@ -30,4 +39,19 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVCharacterEquipmentSlot>("QVCharacterEquipmentSlot");
   Kind<QVEquipmentTakeSlot>("QVEquipmentTakeSlot");
   QVCharacterLevelKinds::Register();
+  if (!engine::ComponentRegistry::IsRegistered("MeshFilter")) engine::RegisterWorldComponentKinds();
+  QVModelUtils::EnsureComponentKinds();
+  Kind<QVUICharacterDrawAblityLine>("QVUICharacterDrawAblityLine");
+  Kind<QVCharacterResetValueMgr>("QVCharacterResetValueMgr");
+  Kind<QVCharacterRestoreValueMgr>("QVCharacterRestoreValueMgr");
+  Kind<QVUICharacterResetPanel>("QVUICharacterResetPanel");
+  Kind<QVCharacterCopyValue>("QVCharacterCopyValue");
+  Kind<QVUICharacterTransferPanel>("QVUICharacterTransferPanel");
+  Kind<QVUICharacterUpgradePanel>("QVUICharacterUpgradePanel");
+  Kind<QVUICharacterAbilityChangeItem>("QVUICharacterAbilityChangeItem");
+  Kind<QVCharacterEvolutionWindow>("QVCharacterEvolutionWindow");
+  Kind<QVCharacterMageRun>("QVCharacterMageRun");
+  Kind<QVLastEvolutionPanel>("QVLastEvolutionPanel");
+  Kind<QVLastEvoM2LvPanel>("QVLastEvoM2LvPanel");
+  Kind<QVGetCharacterWindow>("QVGetCharacterWindow");
 }

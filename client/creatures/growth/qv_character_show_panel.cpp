@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -136,6 +137,9 @@ void QVCharacterShowPanel::Awake() {
     // Their screens belong to other areas and land later.
     Bind(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
   }
+  Bind(m_mageBtn.Get(), [this] {
+    if (m_characterSlotData && m_characterSlotData->m_pbCharacter) QVCharacterMageRun::Create(*m_characterSlotData->m_pbCharacter);
+  });
 
   // The follow check shows from the level its key holds.
   const std::string lvText = uikit::Localization::Get("NEW_TIP_LV3");

@@ -595,6 +595,7 @@ void QVCharacterWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
       return;
     default: break;
   }
+  if (GrowthReply(id, rsp)) return;
   // The replies of the tabs' own requests go to their panels.
   for (auto* panel : Panels())
     if (*panel && (*panel)->OnReply(id, rsp)) return;

@@ -25,6 +25,7 @@
 #include "platform/uikit/ui_widget.h"
 
 class QVCharacterShowPanel;
+class QVUICharacterAbilityChangeItem;
 class QVUIChooseCardItem;
 class QVUICharacterUseExpPanel;
 class QVUICharacterImproveSuccPanel;
@@ -130,6 +131,22 @@ class QVCharacterWindow : public QVUIWindow {
   engine::Handle<QVUICharacterUseExpPanel> m_useExpPanel;
   engine::Handle<QVUICharacterImproveSuccPanel> m_abilityUpgradeSuccPanel;
   void ShowAbilityUpgradeSuccPanel(const QVCharacterAbility& oldOne, const QVCharacterAbility& newOne);
+  // Six stat-change rows under `parent` (HP, attack, special attack,
+  // defence, special defence, speed), and their before and after values.
+  void CreateChangeAblityItem(engine::GameObject* parent, std::vector<engine::Handle<QVUICharacterAbilityChangeItem>>& rows);
+  static void ChangeAbilityData(const QVCharacterAbility& before, const QVCharacterAbility& after,
+                                std::vector<engine::Handle<QVUICharacterAbilityChangeItem>>& rows);
+  engine::Handle<engine::GameObject> m_attrItemPrefab;
+
+  // Growth steps' success sequences (quality, evolution, individual values).
+  void UpgradeBreakSucc();
+  void UpgradeQualitySucc();
+  void EvolutionSucc() { UpgradeQualitySucc(); }
+  void FinishEvolution();
+  void ResetSucc();
+  void FinishRestSucc();
+  void DelayCopyAbility();
+  void DelayRestoreAbility();
 
  protected:
   void Awake() override;
@@ -151,6 +168,7 @@ class QVCharacterWindow : public QVUIWindow {
   engine::Routine After(float seconds, std::function<void()> step);
   engine::Routine OrderGridByHeight();
   std::vector<engine::Handle<QVCharacterTabPanel>*> Panels();
+  bool GrowthReply(int32_t id, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
 
   bool m_subscribed = false;
 };

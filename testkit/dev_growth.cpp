@@ -1,0 +1,293 @@
+#include "testkit/dev_growth.h"
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+using Costs = DevGrowthState::Costs;
+
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+
+ScriptFrame Cards(const protocol::Card& card) {
+  protocol::GetCardsSC msg;
+  msg.cards = {card};
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+}
+
+int32_t Owned(const DevGameState& game, int32_t itemId) {
+  if (itemId == kGold) return game.gold;
+  if (itemId == kCrystal) return game.crystal;
+  return game.Count(itemId);
+}
+
+// Takes the costs when all are owned: the backpack change frame; else none.
+std::optional<ScriptFrame> Pay(DevGameState& game, const Costs& costs) {
+  for (const auto& [item, amount] : costs)
+    if (Owned(game, item) < amount) return std::nullopt;
+  protocol::UpdataItemMsgSC msg;
+  for (const auto& [item, amount] : costs) {
+    if (amount == 0) continue;
+    protocol::ItemMsg change = DevItem(item, -amount);
+    game.Apply(change);
+    msg.itemList.push_back(change);
+  }
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+}
+
+protocol::Card* Find(DevGameState& game, int64_t id) {
+  auto it = std::find_if(game.creatures.begin(), game.creatures.end(), [&](const protocol::Card& c) { return c.id == id; });
+  return it == game.creatures.end() ? nullptr : &*it;
+}
+
+template <class Req>
+bool Read(const ReceivedRequest& req, Req& msg) {
+  return protocol::Decode(req.body, msg);
+}
+
+ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) {
+  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
+}
+
+// Answers with the creature and what it cost, then the reply's own frame.
+ScriptReply Done(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const protocol::Card& card,
+                 std::optional<ScriptFrame> paid, std::string own = {}) {
+  std::vector<ScriptFrame> data = {Cards(card)};
+  if (paid) data.push_back(std::move(*paid));
+  return server.Reply(acc, ScriptFrame::Ok(req.id, std::move(own)), std::move(data));
+}
+
+ScriptReply Quality(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardUpQualityCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardId);
+  if (!c) return Refuse(req, "You have no such creature.");
+  const DevGrowthState& g = acc.growth;
+  if (c->quality >= g.qualityCap) return Refuse(req, "Its quality is at the top.");
+  auto costs = g.qualityCosts.find(c->quality);
+  auto paid = Pay(acc.game, costs == g.qualityCosts.end() ? Costs{} : costs->second);
+  if (!paid) return Refuse(req, "Not enough materials.");
+  c->quality += 1;
+  return Done(server, acc, req, *c, std::move(paid));
+}
+
+ScriptReply Evolve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardEvolutionCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardId);
+  if (!c) return Refuse(req, "You have no such creature.");
+  const DevGrowthState& g = acc.growth;
+  auto next = g.nextForm.find(c->cardId);
+  if (next == g.nextForm.end()) return Refuse(req, "It has no next form.");
+  auto costs = g.evolutionCosts.find(c->cardId);
+  auto paid = Pay(acc.game, costs == g.evolutionCosts.end() ? Costs{} : costs->second);
+  if (!paid) return Refuse(req, "Not enough materials.");
+  c->cardId = next->second;
+  return Done(server, acc, req, *c, std::move(paid));
+}
+
+int32_t& Value(protocol::Card& c, int32_t type) {
+  for (protocol::Ability& a : c.individualAbility)
+    if (a.type == type) return a.value;
+  protocol::Ability& a = c.individualAbility.emplace_back();
+  a.type = type;
+  a.value = 0;
+  return a.value;
+}
+
+ScriptReply Reroll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CardResetIndividualAbilityCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardId);
+  if (!c) return Refuse(req, "You have no such creature.");
+  DevGrowthState& g = acc.growth;
+  if (msg.lockAttrs.size() > 5) return Refuse(req, "At most five stats can be kept.");
+  Costs costs = g.rerollCost;
+  if (!msg.lockAttrs.empty() && msg.lockAttrs.size() <= g.lockCosts.size()) {
+    const Costs& extra = g.lockCosts[msg.lockAttrs.size() - 1];
+    costs.insert(costs.end(), extra.begin(), extra.end());
+  }
+  auto paid = Pay(acc.game, costs);
+  if (!paid) return Refuse(req, "Not enough materials.");
+  std::mt19937 rng(g.seed++);
+  std::uniform_int_distribution<int32_t> roll(g.rerollMin, g.rerollMax);
+  for (int32_t type = 1; type <= 6; ++type) {
+    const int32_t v = roll(rng);
+    if (std::find(msg.lockAttrs.begin(), msg.lockAttrs.end(), type) == msg.lockAttrs.end()) Value(*c, type) = v;
+  }
+  c->individualAbilityResetTimes += 1;
+  return Done(server, acc, req, *c, std::move(paid), protocol::Encode(protocol::CardResetIndividualAbilitySC()));
+}
+
+ScriptReply Backup(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::BackupIndividualAbilitiesCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardId);
+  if (!c) return Refuse(req, "You have no such creature.");
+  protocol::Abilities copy;
+  copy.ability = c->individualAbility;
+  c->individualAbilitiesHistory = {copy};
+  return Done(server, acc, req, *c, std::nullopt);
+}
+
+ScriptReply Restore(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::RestoreIndividualAbilitiesCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardId);
+  if (!c) return Refuse(req, "You have no such creature.");
+  if (c->individualAbilitiesHistory.empty()) return Refuse(req, "There is no saved copy.");
+  c->individualAbility = c->individualAbilitiesHistory.front().ability;
+  return Done(server, acc, req, *c, std::nullopt);
+}
+
+// ---- final-evolution nodes ----
+
+ScriptReply NodeInfo(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EvolutionNodeInfoCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  if (!Find(acc.game, msg.cardId)) return Refuse(req, "You have no such creature.");
+  protocol::EvolutionNodeInfoSC answer;
+  answer.nodeInfos = acc.growth.nodes[msg.cardId];
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(answer))});
+}
+
+bool TasksDone(const protocol::NodeInfos& node) {
+  return std::all_of(node.taskList.begin(), node.taskList.end(),
+                     [](const protocol::TaskData& t) { return t.progress >= t.target; });
+}
+
+ScriptReply NodeFeed(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EvolutionNodeUpgradeCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  if (!Find(acc.game, msg.cardId)) return Refuse(req, "You have no such creature.");
+  DevGrowthState& g = acc.growth;
+  auto& nodes = g.nodes[msg.cardId];
+  auto node = std::find_if(nodes.begin(), nodes.end(), [&](const protocol::NodeInfos& n) { return n.nodeId == msg.nodeId; });
+  if (node == nodes.end()) return Refuse(req, "No such node.");
+  if (!TasksDone(*node)) return Refuse(req, "The node's tasks are open.");
+  const int32_t need = g.nodeNeed.contains(node->nodeId) ? g.nodeNeed.at(node->nodeId) : 0;
+  // One item of the chosen kind, or (item 0) as many held ones as it takes.
+  Costs used;
+  int32_t progress = node->progress;
+  for (const auto& [item, power] : g.nodePower) {
+    if (msg.itemId != 0 && item != msg.itemId) continue;
+    int32_t held = acc.game.Count(item);
+    int32_t take = 0;
+    while (held > 0 && progress < need && power > 0 && (msg.itemId == 0 || take == 0)) {
+      progress += power;
+      --held;
+      ++take;
+    }
+    if (take > 0) used.emplace_back(item, take);
+  }
+  if (used.empty()) return Refuse(req, "No node items.");
+  auto paid = Pay(acc.game, used);
+  node->progress = std::min(progress, need);
+  protocol::EvolutionNodeUpgradeSC answer;
+  answer.nodeInfos.emplace(*node);
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)), {std::move(*paid)});
+}
+
+ScriptReply NodeEvolve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EvolutionNodeCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardId);
+  if (!c) return Refuse(req, "You have no such creature.");
+  DevGrowthState& g = acc.growth;
+  const auto& nodes = g.nodes[msg.cardId];
+  const bool full = nodes.size() == 4 && std::all_of(nodes.begin(), nodes.end(), [&](const protocol::NodeInfos& n) {
+                      return n.progress >= (g.nodeNeed.contains(n.nodeId) ? g.nodeNeed.at(n.nodeId) : 0);
+                    });
+  auto next = g.nextForm.find(c->cardId);
+  if (!full || next == g.nextForm.end()) return Refuse(req, "The nodes are not full.");
+  c->cardId = next->second;
+  return Done(server, acc, req, *c, std::nullopt);
+}
+
+ScriptReply NodeBonuses(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EvolutionAttrCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::EvolutionAttrSC answer;
+  answer.evolutionAttr = acc.growth.nodeBonuses;
+  answer.FightingCapacity = acc.growth.fightingCapacity;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(answer))});
+}
+
+// ---- mega ----
+
+ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::UseItemAddMegaExpCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardId);
+  if (!c || c->megaInfo.empty()) return Refuse(req, "You have no such creature.");
+  const int32_t num = msg.num;
+  if (num < 1) return Refuse(req, "Choose at least one item.");
+  DevGrowthState& g = acc.growth;
+  // The growth item: the one the account holds for this strengthen id.
+  int32_t item = 0;
+  for (const protocol::ItemMsg& i : acc.game.backpack)
+    if (i.itemCount >= num) {
+      item = i.itemId;
+      break;
+    }
+  auto paid = item ? Pay(acc.game, {{item, num}}) : std::nullopt;
+  if (!paid) return Refuse(req, "Not enough items.");
+  protocol::MegaEvolveInfo& info = c->megaInfo.front();
+  int32_t level = info.megaLevel;
+  int32_t exp = info.megaExp + num * g.megaExpPerItem;
+  for (;;) {
+    auto need = g.megaLevelExp.find(level);
+    if (need == g.megaLevelExp.end() || need->second == 0) {
+      exp = 0;
+      break;
+    }
+    if (exp < need->second) break;
+    exp -= need->second;
+    ++level;
+  }
+  info.megaLevel = level;
+  info.megaExp = exp;
+  return Done(server, acc, req, *c, std::move(paid));
+}
+
+ScriptReply Mega(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MegaEvolveCS msg;
+  if (!Read(req, msg)) return Refuse(req, "bad request");
+  protocol::Card* c = Find(acc.game, msg.cardPId);
+  if (!c) return Refuse(req, "You have no such creature.");
+  auto next = acc.growth.nextForm.find(c->cardId);
+  if (next == acc.growth.nextForm.end()) return Refuse(req, "It has no mega form.");
+  auto paid = Pay(acc.game, {{kGold, acc.growth.megaGold}});
+  if (!paid) return Refuse(req, "Not enough gold.");
+  c->cardId = next->second;
+  return Done(server, acc, req, *c, std::move(paid));
+}
+
+}  // namespace
+
+void InstallDevGrowth(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_UPGRADE_QUALITY_1404), Quality);
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_EVOLUTION_1409), Evolve);
+  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_RESET_1410), Reroll);
+  server.SetHandler(ToInt(ProtocolId::E_COPY_ABILITY_1426), Backup);
+  server.SetHandler(ToInt(ProtocolId::E_RESTORE_ABILITY_1427), Restore);
+  server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1470), NodeInfo);
+  server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1471), NodeFeed);
+  server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1472), NodeEvolve);
+  server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1473), NodeBonuses);
+  server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002), MegaExp);
+  server.SetHandler(ToInt(ProtocolId::E_MEGA_MSG_1430), Mega);
+}
+
+}  // namespace testkit
