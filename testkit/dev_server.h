@@ -28,6 +28,7 @@
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_runes.h"
+#include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -59,6 +60,7 @@ struct DevAccount {
   DevCityState city{};
   DevCentreState centre{};
   DevRuneState runes{};
+  DevTrainingState train{};
 };
 
 class DevServer {

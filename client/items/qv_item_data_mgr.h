@@ -184,6 +184,19 @@ class QVItemDataMgr {
   static std::vector<Entry> GetBackpackLightCrystalList();
   static std::vector<Entry> GetTradeItemList();
   static std::vector<Entry> GetItemByEffortValueType();
+
+  // ---- effort items ----
+  // The effort table's effort item ids (its tiers' cost items and the
+  // universal one); the effort table fills it when it loads.
+  static std::vector<std::int32_t>& EffortCostItemIds();
+  // One entry per catalogue item of type 1 among the effort items, in
+  // catalogue order: the backpack's entry, or a fresh one of count 0; then
+  // the last entry moved to the front.
+  static std::vector<Entry> GetEffortValueItemMsg();
+  // The catalogue rows of the same items, in catalogue order.
+  static std::vector<const ItemInfo*> GetEffortValueLocalInfo();
+  static std::int32_t GetBackEffortValueById(std::int32_t itemId);
+  static Entry GetBackEffortValueItemMsgById(std::int32_t itemId);
   static std::vector<const ItemInfo*> GetExpPotionList() { return GetLocalItemByType(QVItem::ItemType::E_EXP_POTION); }
 
   // ---- quality and names ----

@@ -2,6 +2,9 @@
 
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_effort_value_gain_windows.h"
+#include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
@@ -25,4 +28,13 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVUIChooseCardItem>("QVUIChooseCardItem");
   Kind<QVUICharacterBreakPanel>("QVUICharacterBreakPanel");
   Kind<QVUIBreakMatSlot>("QVUIBreakMatSlot");
+  Kind<QVWastageWindow>("QVWastageWindow");
+  Kind<QVSuperTrainingWindow>("QVSuperTrainingWindow");
+  Kind<QVEffortValueItem>("QVEffortValueItem");
+  Kind<QVEffortValueChangeItem>("QVEffortValueChangeItem");
+  Kind<QVEffortValueGainTipsWindow>("QVEffortValueGainTipsWindow");
+  Kind<QVGainRoadEnemyWindow>("QVGainRoadEnemyWindow");
+  Kind<QVGainItem>("QVGainItem");
+  Kind<QVForcePropGainWindow>("QVForcePropGainWindow");
+  Kind<QVPropertyGainWindow>("QVPropertyGainWindow");
 }

@@ -10,6 +10,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -158,6 +159,9 @@ void QVCharacterShowPanel::Awake() {
     // Their screens belong to other areas and land later.
     Bind(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
   }
+  Bind(m_TrainingBtn.Get(), [this] {
+    if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);
+  });
 
   // The follow check shows from the level its key holds.
   const std::string lvText = uikit::Localization::Get("NEW_TIP_LV3");

@@ -1,0 +1,31 @@
+#pragma once
+// What the dev server keeps for a trainer's creature training: the effort
+// value tiers it trains by and the packs that give effort points. Effort
+// requests (1451 to 1453) spend and refund points from the backpack and
+// answer with the changed creature (1401) and the backpack change (7002);
+// opening packs in bulk (7007) answers with the change.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevTrainingState {
+  // None: every effort request is refused.
+  std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
+  // Pack item id -> what one pack gives.
+  std::map<int32_t, std::vector<protocol::ItemMsg>> packs;
+  // Each 1451 request's additions, in order (stat type, count).
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> added;
+};
+
+void InstallDevTraining(DevServer& server);
+
+}  // namespace testkit
