@@ -3,6 +3,8 @@
 #include "testkit/dev_training.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -166,6 +168,75 @@ ScriptReply OpenPacks(DevServer& server, DevAccount& acc, const ReceivedRequest&
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta)});
 }
 
+// A stat rate from 1.01 to 1.10 with a grade, from the account's seed.
+void Roll(DevTrainingState& s, int32_t& addType, float& value, int32_t& valueType, std::optional<std::string>& lvShow) {
+  s.talentSeed = s.talentSeed * 1103515245u + 12345u;
+  const uint32_t r = (s.talentSeed >> 8) & 0xffff;
+  addType = static_cast<int32_t>(r % 6) + 1;
+  valueType = 1;
+  value = 1.0f + static_cast<float>(r % 10 + 1) / 100.0f;
+  lvShow = r % 10 >= 8 ? "S" : r % 10 >= 4 ? "A" : "B";
+}
+
+ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
+  protocol::PetTalentInfoSC msg;
+  msg.petTalent = acc.train.talents[cardId];
+  auto it = acc.train.talentReplaced.find(cardId);
+  msg.replaced = it == acc.train.talentReplaced.end() || it->second;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_TIANZI_266020), protocol::Encode(msg));
+}
+
+ScriptReply TalentInfo(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentInfoCS msg;
+  if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Bad(req.id, "No such creature.");
+  return server.Reply(acc, Talents(acc, msg.cardId), {});
+}
+
+ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentUnlockCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto& slots = acc.train.talents[msg.cardId];
+  auto slot = std::find_if(slots.begin(), slots.end(), [&](const protocol::PetTalent& t) { return t.pos == msg.pos; });
+  if (slot == slots.end() || slot->locked) return Bad(req.id, "That aptitude cannot be opened.");
+  slot->locked = true;
+  Roll(acc.train, slot->addType, slot->value, slot->valueType, slot->lvShow);
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+}
+
+ScriptReply TalentRefine(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentRefineCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto& slots = acc.train.talents[msg.cardId];
+  const auto open = std::count_if(slots.begin(), slots.end(), [](const protocol::PetTalent& t) { return t.locked; });
+  if (open == 0 || static_cast<long>(msg.posions.size()) >= open) return Bad(req.id, "Nothing to refine.");
+  for (protocol::PetTalent& t : slots) {
+    if (!t.locked || std::find(msg.posions.begin(), msg.posions.end(), t.pos) != msg.posions.end()) continue;
+    Roll(acc.train, t.refineAddType, t.refineValue, t.refineValueType, t.refineLvShow);
+  }
+  acc.train.talentReplaced[msg.cardId] = false;
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+}
+
+ScriptReply TalentReplace(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentReplaceCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto replaced = acc.train.talentReplaced.find(msg.cardId);
+  if (replaced == acc.train.talentReplaced.end() || replaced->second) return Bad(req.id, "Nothing to take over.");
+  for (protocol::PetTalent& t : acc.train.talents[msg.cardId]) {
+    if (t.refineValue == 0.0f && t.refineValue2 == 0.0f) continue;
+    t.addType = t.refineAddType;
+    t.value = t.refineValue;
+    t.valueType = t.refineValueType;
+    t.value2 = t.refineValue2;
+    t.lvShow = t.refineLvShow;
+    t.refineAddType = t.refineValueType = 0;
+    t.refineValue = t.refineValue2 = 0.0f;
+    t.refineLvShow = std::string();
+  }
+  replaced->second = true;
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+}
+
 }  // namespace
 
 void InstallDevTraining(DevServer& server) {
@@ -173,6 +244,10 @@ void InstallDevTraining(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_EFFORT_VALUE_UNLOCK_1452), Unlock);
   server.SetHandler(ToInt(ProtocolId::E_EFFORT_VALUE_RESET_1453), Reset);
   server.SetHandler(ToInt(ProtocolId::E_BATCH_USING_ITEM_7007), OpenPacks);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266020), TalentInfo);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266021), TalentUnlock);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266022), TalentRefine);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266023), TalentReplace);
 }
 
 }  // namespace testkit

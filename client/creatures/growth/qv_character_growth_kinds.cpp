@@ -4,6 +4,7 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
 #include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
@@ -37,4 +38,7 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVGainItem>("QVGainItem");
   Kind<QVForcePropGainWindow>("QVForcePropGainWindow");
   Kind<QVPropertyGainWindow>("QVPropertyGainWindow");
+  Kind<QVTianziPanel>("QVTianziPanel");
+  Kind<QvTianziBaseSan>("QvTianziBaseSan");
+  Kind<QvTianziSlimSan>("QvTianziSlimSan");
 }

@@ -11,6 +11,7 @@
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -19,6 +20,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -161,6 +163,16 @@ void QVCharacterShowPanel::Awake() {
   }
   Bind(m_TrainingBtn.Get(), [this] {
     if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);
+  });
+  Bind(m_tianZiBtn.Get(), [this] {
+    constexpr int kAptitudeFeature = 800200029;
+    if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kAptitudeFeature)) {
+      QVPopupWindow::ShowPopupWindow(
+          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(kAptitudeFeature)));
+      return;
+    }
+    if (QVTianziPanel* p = QVTianziPanel::Instantiate(gameObject())) p->CreatWindow(m_characterSlotData->m_pbCharacter.get());
   });
 
   // The follow check shows from the level its key holds.

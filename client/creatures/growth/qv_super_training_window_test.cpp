@@ -7,37 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_macro.h"
-#include "client/core/qv_reply_routes.h"
-#include "client/creatures/creatures_test_support.h"
+#include "client/creatures/growth/growth_test_support.h"
+#include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
-#include "client/net/qv_protocol.h"
 #include "client/player/qv_player_data_routes.h"
-#include "client/protocol/codec.h"
-#include "client/ui/qv_overlay.h"
-#include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_ui_item_slot.h"
-#include "client/ui/qv_ui_window_mgr.h"
-#include "platform/engine/application.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/resources.h"
-#include "platform/uikit/localization.h"
-#include "platform/uikit/uikit.h"
-#include "testkit/dev_client_session.h"
-#include "testkit/poll.h"
 
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
-using QVNetworkProtocol::QVProtocol;
 
-constexpr const char* kAccount = "quenra";
 constexpr int64_t kPet = 80001;
 constexpr int32_t kSpecies = 1001;
 constexpr int32_t kUniversal = 100000026;
@@ -74,24 +56,17 @@ std::shared_ptr<LocalDataProto::QVLocalEffortValueInfo> EffortTable() {
   return t;
 }
 
-class SuperTrainingTest : public CreaturesTest {
+class SuperTrainingTest : public GrowthScreenTest {
  protected:
   void SetUp() override {
-    CreaturesTest::SetUp();
-    QVReplyRoutes::Reset();
-    QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
-    engine::Resources::UnloadUnusedAssets();
-    uikit::TouchDriver::Reset();
-    uikit::Localization::Set("test", {{"EFFORT_VALUE_SUM", "{0}/{1}"},
+    GrowthScreenTest::SetUp();
+    UseTexts({{"EFFORT_VALUE_SUM", "{0}/{1}"},
                                       {"FULL_ATTRIBUTE", "Universal"},
                                       {"EFFORT_POINT", "{0} {1} points"},
                                       {"PERSON_1", "HP"},
                                       {"PERSON_2", "Attack"},
                                       {"EFFORT_VALUE_RESET_CONTENT", "Costs {0}"},
                                       {"SELECT_PROP", "Pick a pack"}});
-    uikit::Localization::set_language("test");
     AddSpecies(UseTable(), kSpecies).m_name = "Emberkit";
     table_ = EffortTable();
     QVEffortValueDataMgr::GetInstance()->SetTable(table_);
@@ -115,29 +90,17 @@ class SuperTrainingTest : public CreaturesTest {
     QVConfigTables::Instance().items = items;
     QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
 
-    qvui::RegisterLayoutKinds();
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
-    root->AddComponent<QVUIWindowMgr>();
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
           if (rsp.code == 0)
             QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
         });
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this + 1,
-        [this](const QVProtocol::RspMsgCntx& rsp) { seen_.push_back(static_cast<int32_t>(rsp.msgType)); });
   }
   void TearDown() override {
     if (auto* w = QVSuperTrainingWindow::GetInstance()) engine::DestroyImmediate(w->gameObject());
-    QVReplyRoutes::Reset();
-    QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVItemDataMgr::EffortCostItemIds().clear();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
-    uikit::Localization::Reset();
-    CreaturesTest::TearDown();
+    GrowthScreenTest::TearDown();
   }
 
   // Logs in with a creature of these effort values (stat 1 to 6) and
@@ -156,8 +119,7 @@ class SuperTrainingTest : public CreaturesTest {
       acc.train.effort = table_;
       acc.train.packs[kHpPack] = {testkit::DevItem(kHpPoints, 10)};
     });
-    ASSERT_TRUE(dev_.Start());
-    ASSERT_TRUE(testkit::DevClientLogIn(dev_, kAccount, "not-a-real-pw-2"));
+    StartAndLogIn();
     QVCharacterDataMgr::Install();
     QVPlayerDataRoutes::Install();
     HttpMgr::HttpCmdRequest(1005, 0);
@@ -178,21 +140,7 @@ class SuperTrainingTest : public CreaturesTest {
       if (r && r->GetValueType() == type) return r.Get();
     return nullptr;
   }
-  bool Replied(int32_t id) {
-    const size_t from = seen_.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen_.begin() + static_cast<long>(from), seen_.end(), id) != seen_.end();
-    });
-  }
-  std::vector<protocol::AddBaseStatCS> Uploads() {
-    std::vector<protocol::AddBaseStatCS> out;
-    for (const auto& r : dev_.http().Requests())
-      if (r.id == 1451) {
-        EXPECT_TRUE(protocol::Decode(r.body, out.emplace_back()));
-      }
-    return out;
-  }
+  std::vector<protocol::AddBaseStatCS> Uploads() { return Sent<protocol::AddBaseStatCS>(1451); }
   int32_t ServerValue(int32_t type) {
     const auto acc = dev_.Account(kAccount);
     for (const auto& a : acc->game.creatures.at(0).hardAbility)
@@ -200,11 +148,6 @@ class SuperTrainingTest : public CreaturesTest {
     return -1;
   }
   int32_t ServerCount(int32_t item) { return dev_.Account(kAccount)->game.Count(item); }
-  static engine::GameObject* Tap(engine::GameObject* go) { return uikit::TouchDriver::Press(go); }
-  static std::string Popup() {
-    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
-                                                                          : std::string();
-  }
   static std::string Amount(QVUIItemBaseSlot* slot) {
     auto* set = slot && slot->m_IconSet ? slot->m_IconSet->GetComponent<QVUIItemIconSet>() : nullptr;
     return set && set->m_amountLabel ? set->m_amountLabel->text() : std::string();
@@ -212,9 +155,6 @@ class SuperTrainingTest : public CreaturesTest {
   static bool TrainingOpen() { return QVUIWindowMgr::SharedInstance()->_IsExist(157); }
 
   std::shared_ptr<LocalDataProto::QVLocalEffortValueInfo> table_;
-  testkit::DevServer dev_;
-  std::vector<int32_t> seen_;
-  engine::LogCapture quiet_;
 };
 
 TEST_F(SuperTrainingTest, ATapLeavesOnePendingAndClosingUploadsItOnceInEitherFrameOrder) {
@@ -247,6 +187,22 @@ TEST_F(SuperTrainingTest, ATapLeavesOnePendingAndClosingUploadsItOnceInEitherFra
     EXPECT_EQ(ServerValue(1), before + 1);
     EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kHpPoints), 50 - before - 1);
   }
+}
+
+TEST_F(SuperTrainingTest, TheShowPanelsTrainingButtonOpensTheWindowOnItsCreature) {
+  LogIn({7, 0, 0, 0, 0, 0}, Tiers(), {});
+  QVCharacterShowPanel* show = QVCharacterShowPanel::Create(engine::GameObject::Create("Holder"), {}, false, false);
+  ASSERT_NE(show, nullptr);
+  auto item = std::make_shared<QVUICharacterBaseItem>();
+  item->m_pbCharacter = Mgr().GetPbCard(kPet);
+  show->Show(item);
+  engine::Engine::RunFrame();
+  Tap(show->m_TrainingBtn.Get());
+  QVSuperTrainingWindow* w = QVSuperTrainingWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(TrainingOpen());
+  EXPECT_EQ(w->m_CardInfo.id, kPet);
+  EXPECT_EQ(w->sumValueLabel->text(), "7/510");
 }
 
 TEST_F(SuperTrainingTest, HoldingPlusStepsAtOnceAndEveryTenthOfASecond) {
@@ -374,14 +330,10 @@ TEST_F(SuperTrainingTest, PackTapsMakeOneBatchWithOneResultSlotPerStat) {
   EXPECT_EQ(Amount(g->m_ItemSlotDict.at(1).Get()), "30");
   Tap(g->confirmBtn.Get());
   ASSERT_TRUE(Replied(7007));
-  protocol::OpenItemBatchCS sent;
-  std::vector<std::string> bodies;
-  for (const auto& r : dev_.http().Requests())
-    if (r.id == 7007) bodies.push_back(r.body);
-  ASSERT_EQ(bodies.size(), 1u);
-  ASSERT_TRUE(protocol::Decode(bodies[0], sent));
-  ASSERT_EQ(sent.openItems.size(), 1u);
-  EXPECT_EQ(sent.openItems[0].itemCount, 3);
+  const auto sent = Sent<protocol::OpenItemBatchCS>(7007);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].openItems.size(), 1u);
+  EXPECT_EQ(sent[0].openItems[0].itemCount, 3);
   EXPECT_EQ(ServerCount(kHpPoints), 30);
   EXPECT_EQ(ServerCount(kHpPack), 2);
   engine::Engine::RunFrame();
