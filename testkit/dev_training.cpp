@@ -237,6 +237,37 @@ ScriptReply TalentReplace(DevServer& server, DevAccount& acc, const ReceivedRequ
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
 }
 
+// Sets a backpack stone into a groove; a stone already there goes back.
+ScriptReply SetStone(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SetPStoneSC msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  protocol::Card* card = CardOf(acc, msg.petId);
+  auto& bag = acc.game.backpack;
+  auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
+  if (!card || stone == bag.end() || msg.index < 0) return Bad(req.id, "No such stone.");
+  const protocol::ItemMsg picked = *stone;
+  protocol::UpdataItemMsgSC change;
+  change.itemList.push_back(DevItem(picked.itemId, 0, picked.id));
+  acc.game.Apply(change.itemList.back());
+  auto held = std::find_if(card->pStones.begin(), card->pStones.end(), [&](const protocol::pStone& p) { return p.index == msg.index; });
+  if (held != card->pStones.end()) {
+    protocol::ItemMsg back = DevItem(held->itemid, 1, acc.game.nextInstanceId++);
+    if (held->lv > 0) back.stone.emplace().level = held->lv;
+    change.itemList.push_back(back);
+    acc.game.Apply(back);
+    card->pStones.erase(held);
+  }
+  protocol::pStone& put = card->pStones.emplace_back();
+  put.index = msg.index;
+  put.itemid = picked.itemId;
+  put.lv = picked.stone ? picked.stone->level : 0;
+  protocol::SetPStoneCS answer;
+  answer.state = 0;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)),
+                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)),
+                       Creature(*card)});
+}
+
 }  // namespace
 
 void InstallDevTraining(DevServer& server) {
@@ -248,6 +279,7 @@ void InstallDevTraining(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_TIANZI_266021), TalentUnlock);
   server.SetHandler(ToInt(ProtocolId::E_TIANZI_266022), TalentRefine);
   server.SetHandler(ToInt(ProtocolId::E_TIANZI_266023), TalentReplace);
+  server.SetHandler(ToInt(ProtocolId::E_INSET_PSTONE_270001), SetStone);
 }
 
 }  // namespace testkit

@@ -4,7 +4,8 @@
 // requests (1451 to 1453) spend and refund points from the backpack and
 // answer with the changed creature (1401) and the backpack change (7002);
 // opening packs in bulk (7007) answers with the change. Aptitude requests
-// (266020 to 266023) answer with the creature's slot list (266020).
+// (266020 to 266023) answer with the creature's slot list (266020); setting
+// a stone (270001) with the creature and the backpack change.
 
 #include <cstdint>
 #include <map>

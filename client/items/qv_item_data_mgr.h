@@ -246,6 +246,19 @@ class QVItemDataMgr {
   static const LocalDataProto::QVLocalPetStoneInfo* GetLocalPetStoneInfo(std::int32_t itemId);
   static const LocalDataProto::QVLocalSuperPetStoneInfo* GetLocalSuperPetStoneInfo(std::int32_t itemId);
   static std::int32_t GetSuperStoneMaxUpgradeLv(std::int32_t itemId);
+  // The stats of a normal stone (through its row's ability id), or none.
+  static const LocalDataProto::QVLocalPetStoneAbility* GetLocalPetStoneAbility(std::int32_t itemId);
+  static const LocalDataProto::QVLocalSuperPetStoneUpgrade* GetLocalSuperPetStoneUpgrade(std::int32_t itemId,
+                                                                                        std::int32_t lv);
+  // The abilities of the super stone's level, in table order; empty without the level.
+  static std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> GetSuperPetStoneAbilityList(
+      std::int32_t itemId, std::int32_t lv);
+  // Per ability of the level, its first condition row (abilities without one add none).
+  static std::vector<const LocalDataProto::QVLocalSuperPetStoneCondition*> GetSuperPetStoneConditionList(
+      std::int32_t itemId, std::int32_t lv);
+  static const LocalDataProto::QVLocalSuperPetStoneCondition* GetSuperPetStoneCondition(std::int32_t conditionId);
+  // The first smelting-cost row's items; empty without one.
+  static std::vector<LocalDataProto::QVLocalPetStoneSmeltCost_SmeltCostInfo> GetPetStoneSmeltCostList();
 
   // Empties both mirrors and the compounding state (tests).
   void ResetForTest();

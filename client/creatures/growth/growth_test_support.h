@@ -13,7 +13,9 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
+#include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
+#include "client/player/qv_player_data_routes.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
@@ -66,6 +68,20 @@ class GrowthScreenTest : public CreaturesTest {
   void StartAndLogIn() {
     ASSERT_TRUE(dev_.Start());
     ASSERT_TRUE(testkit::DevClientLogIn(dev_, kAccount, "not-a-real-pw-2"));
+  }
+  // Starts, logs in and loads the player's data (1005) with the creature and
+  // backpack routes in place, so replies change the stores as in the client.
+  void StartAndLoadPlayer() {
+    StartAndLogIn();
+    QVCharacterDataMgr::Install();
+    QVPlayerDataRoutes::Install();
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
+          if (rsp.code == 0)
+            QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
+        });
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
+    ASSERT_TRUE(Replied(1005));
   }
   bool Replied(int32_t id) {
     const size_t from = seen_.size();

@@ -3,6 +3,7 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
+#include "client/creatures/growth/qv_pet_stone_panel.h"
 #include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/growth/qv_wastage_window.h"
@@ -41,4 +42,10 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVTianziPanel>("QVTianziPanel");
   Kind<QvTianziBaseSan>("QvTianziBaseSan");
   Kind<QvTianziSlimSan>("QvTianziSlimSan");
+  Kind<QVPetStonePanel>("QVPetStonePanel");
+  Kind<QVPetStonePropertyPanel>("QVPetStonePropertyPanel");
+  Kind<QVPetStonePropertyItem>("QVPetStonePropertyItem");
+  Kind<QVPetStoneGrooveItemSlot>("QVPetStoneGrooveItemSlot");
+  Kind<QVPetStoneAddItemPanel>("QVPetStoneAddItemPanel");
+  Kind<QVPetStoneAddItemSlot>("QVPetStoneAddItemSlot");
 }

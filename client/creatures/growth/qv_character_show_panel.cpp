@@ -10,6 +10,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_pet_stone_panel.h"
 #include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -173,6 +174,16 @@ void QVCharacterShowPanel::Awake() {
       return;
     }
     if (QVTianziPanel* p = QVTianziPanel::Instantiate(gameObject())) p->CreatWindow(m_characterSlotData->m_pbCharacter.get());
+  });
+  Bind(m_petStoneBtn.Get(), [this] {
+    constexpr int kStoneFeature = 800300031;
+    if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kStoneFeature)) {
+      QVPopupWindow::ShowPopupWindow(
+          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(kStoneFeature)));
+      return;
+    }
+    QVPetStonePanel::Open(gameObject(), m_characterSlotData);
   });
 
   // The follow check shows from the level its key holds.

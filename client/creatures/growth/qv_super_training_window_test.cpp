@@ -90,11 +90,6 @@ class SuperTrainingTest : public GrowthScreenTest {
     QVConfigTables::Instance().items = items;
     QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
 
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
-          if (rsp.code == 0)
-            QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType), {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
-        });
   }
   void TearDown() override {
     if (auto* w = QVSuperTrainingWindow::GetInstance()) engine::DestroyImmediate(w->gameObject());
@@ -119,11 +114,7 @@ class SuperTrainingTest : public GrowthScreenTest {
       acc.train.effort = table_;
       acc.train.packs[kHpPack] = {testkit::DevItem(kHpPoints, 10)};
     });
-    StartAndLogIn();
-    QVCharacterDataMgr::Install();
-    QVPlayerDataRoutes::Install();
-    HttpMgr::HttpCmdRequest(1005, 0);
-    ASSERT_TRUE(Replied(1005));
+    StartAndLoadPlayer();
   }
   static std::vector<int32_t> Tiers() { return {11, 21, 31, 41, 51, 61}; }
 
