@@ -268,6 +268,23 @@ ScriptReply SetStone(DevServer& server, DevAccount& acc, const ReceivedRequest& 
                        Creature(*card)});
 }
 
+// The listed stones go; one made stone comes.
+ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MeltingPSC msg;
+  if (!protocol::Decode(req.body, msg) || msg.itemid.empty()) return Bad(req.id, "bad request");
+  protocol::UpdataItemMsgSC change;
+  for (int64_t id : msg.itemid) {
+    auto& bag = acc.game.backpack;
+    auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == id; });
+    if (stone == bag.end()) return Bad(req.id, "No such stone.");
+    change.itemList.push_back(DevItem(stone->itemId, 0, id));
+  }
+  if (acc.train.smeltMakes) change.itemList.push_back(DevItem(acc.train.smeltMakes, 1, acc.game.nextInstanceId++));
+  for (const auto& c : change.itemList) acc.game.Apply(c);
+  return server.Reply(acc, ScriptFrame::Ok(req.id),
+                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change))});
+}
+
 }  // namespace
 
 void InstallDevTraining(DevServer& server) {
@@ -280,6 +297,7 @@ void InstallDevTraining(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_TIANZI_266022), TalentRefine);
   server.SetHandler(ToInt(ProtocolId::E_TIANZI_266023), TalentReplace);
   server.SetHandler(ToInt(ProtocolId::E_INSET_PSTONE_270001), SetStone);
+  server.SetHandler(ToInt(ProtocolId::E_SMELT_PSTONE_270002), Smelt);
 }
 
 }  // namespace testkit

@@ -5,7 +5,8 @@
 // answer with the changed creature (1401) and the backpack change (7002);
 // opening packs in bulk (7007) answers with the change. Aptitude requests
 // (266020 to 266023) answer with the creature's slot list (266020); setting
-// a stone (270001) with the creature and the backpack change.
+// a stone (270001) with the creature and the backpack change; smelting
+// (270002) with the backpack change.
 
 #include <cstdint>
 #include <map>
@@ -31,6 +32,8 @@ struct DevTrainingState {
   std::map<int64_t, std::vector<protocol::PetTalent>> talents;
   std::map<int64_t, bool> talentReplaced;
   uint32_t talentSeed = 1;
+  // The stone one smelting makes (0: none).
+  int32_t smeltMakes = 0;
 };
 
 void InstallDevTraining(DevServer& server);

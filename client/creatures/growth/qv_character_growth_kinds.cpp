@@ -48,4 +48,7 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVPetStoneGrooveItemSlot>("QVPetStoneGrooveItemSlot");
   Kind<QVPetStoneAddItemPanel>("QVPetStoneAddItemPanel");
   Kind<QVPetStoneAddItemSlot>("QVPetStoneAddItemSlot");
+  Kind<QVPetStoneSmeltPanel>("QVPetStoneSmeltPanel");
+  Kind<QVPetStoneSmeltExpendSlot>("QVPetStoneSmeltExpendSlot");
+  Kind<QVPetStoneSmeltItemSlot>("QVPetStoneSmeltItemSlot");
 }

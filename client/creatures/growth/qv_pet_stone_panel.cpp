@@ -442,6 +442,165 @@ void QVPetStonePropertyPanel::InSetPStone(const protocol::SetPStoneCS& reply) {
   QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS12"));
 }
 
+// ---- smelting ----
+
+void QVPetStoneSmeltExpendSlot::FindWidgets() {
+  QVUIItemBaseSlot::FindWidgets();
+  if (!m_checkBg) m_checkBg = gameObject()->Find("CheckBg");
+}
+
+void QVPetStoneSmeltExpendSlot::CreateSlot(QVPetStoneSmeltPanel* panel, size_t entry) {
+  m_smeltPanel = panel;
+  m_currItemInfo = entry;
+  const PStoneItemInfo& info = panel->m_pStoneItemInfoList.at(entry);
+  Create(info.m_itemMsg);
+  if (m_checkBg) m_checkBg->SetActive(info.m_isCheck);
+}
+
+void QVPetStoneSmeltExpendSlot::ClickHandler() {
+  if (m_smeltPanel) m_smeltPanel->ClickEntry(m_currItemInfo);
+}
+
+void QVPetStoneSmeltItemSlot::FindWidgets() {
+  QVUIItemBaseSlot::FindWidgets();
+  if (!m_qualityBg) m_qualityBg = Comp<uikit::UISprite>(gameObject(), "QualityBg");
+}
+
+void QVPetStoneSmeltItemSlot::CreateItem(QVPetStoneSmeltPanel* panel, const protocol::ItemMsg& item) {
+  m_smeltPanel = panel;
+  m_currItemMsg = item;
+  Create(item.itemId);
+  HideAmountLabel(true);
+  if (m_qualityBg) {
+    m_qualityBg->set_spriteName("pStone_bg" + std::to_string(Quality(item.itemId)));
+    m_qualityBg->MakePixelPerfect();
+  }
+}
+
+void QVPetStoneSmeltItemSlot::ClickHandler() {
+  if (m_smeltPanel) m_smeltPanel->RemoveLeftSlot(*this);
+}
+
+void QVPetStoneSmeltPanel::Awake() {
+  engine::GameObject* r = gameObject();
+  m_expendItemSlot = growth_ui::Child(r, "Cell", kOwner);
+  m_smeltItemSlot = growth_ui::Child(r, "PlacedStone", kOwner);
+  m_smeltBtn = growth_ui::Child(r, "SmeltBtn", kOwner);
+  m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
+  if (engine::GameObject* places = growth_ui::Child(r, "Places", kOwner))
+    for (engine::GameObject* p : places->children()) m_smeltItemNodeList.emplace_back(p);
+  OnClick(m_smeltBtn.Get(), [this] { OnSmelt(); });
+}
+
+void QVPetStoneSmeltPanel::ClearSmeltItemList() {
+  for (auto& place : m_smeltItemNodeList)
+    if (place)
+      for (engine::GameObject* c : std::vector<engine::GameObject*>(place->children())) engine::DestroyImmediate(c);
+}
+
+void QVPetStoneSmeltPanel::SetPStoneItemInfoList() {
+  m_pStoneItemInfoList.clear();
+  for (const QVItemDataMgr::Entry& e : QVItemDataMgr::SharedInstance()->GetPbItemList())
+    if (QVItemDataMgr::IsPStoneItem(e->itemId)) m_pStoneItemInfoList.push_back({e, false});
+}
+
+void QVPetStoneSmeltPanel::Refresh() {
+  if (!m_grid) return;
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(m_grid->gameObject()->children())) engine::DestroyImmediate(c);
+  if (!m_expendItemSlot) return;
+  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i) {
+    engine::GameObject* go = engine::Instantiate(m_expendItemSlot.Get(), m_grid->gameObject());
+    go->set_name(std::to_string(i));
+    go->SetActive(true);
+    if (auto* cell = go->GetComponent<QVPetStoneSmeltExpendSlot>()) cell->CreateSlot(this, i);
+  }
+  m_grid->Reposition();
+}
+
+std::vector<QVPetStoneSmeltExpendSlot*> QVPetStoneSmeltPanel::Cells() const {
+  std::vector<QVPetStoneSmeltExpendSlot*> out;
+  if (m_grid)
+    for (engine::GameObject* c : m_grid->gameObject()->children())
+      if (auto* cell = c->GetComponent<QVPetStoneSmeltExpendSlot>()) out.push_back(cell);
+  return out;
+}
+
+void QVPetStoneSmeltPanel::LoadPStone() {
+  ClearSmeltItemList();
+  SetPStoneItemInfoList();
+  Refresh();
+  if (m_pStoneItemInfoList.empty()) QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
+}
+
+bool QVPetStoneSmeltPanel::IsFullSmeltSlot() const {
+  return std::all_of(m_smeltItemNodeList.begin(), m_smeltItemNodeList.end(),
+                     [](const auto& p) { return p && !p->children().empty(); });
+}
+
+void QVPetStoneSmeltPanel::ClickEntry(size_t entry) {
+  if (entry >= m_pStoneItemInfoList.size()) return;
+  PStoneItemInfo& info = m_pStoneItemInfoList[entry];
+  if (!info.m_isCheck && IsFullSmeltSlot()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS13"));
+    return;
+  }
+  info.m_isCheck = !info.m_isCheck;
+  AddSmeltItemSlot(entry, info.m_isCheck);
+  for (QVPetStoneSmeltExpendSlot* cell : Cells())
+    if (cell->m_currItemInfo == entry && cell->m_checkBg) cell->m_checkBg->SetActive(info.m_isCheck);
+}
+
+void QVPetStoneSmeltPanel::AddSmeltItemSlot(size_t entry, bool add) {
+  const protocol::ItemMsg& item = *m_pStoneItemInfoList.at(entry).m_itemMsg;
+  if (add) {
+    auto free = std::find_if(m_smeltItemNodeList.begin(), m_smeltItemNodeList.end(),
+                             [](const auto& p) { return p && p->children().empty(); });
+    if (free == m_smeltItemNodeList.end() || !m_smeltItemSlot) return;
+    engine::GameObject* go = engine::Instantiate(m_smeltItemSlot.Get(), free->Get());
+    go->transform().localPosition = {};
+    go->transform().localScale = engine::Vector3::one();
+    go->SetActive(true);
+    if (auto* placed = go->GetComponent<QVPetStoneSmeltItemSlot>()) placed->CreateItem(this, item);
+    return;
+  }
+  for (auto& place : m_smeltItemNodeList) {
+    if (!place || place->children().empty()) continue;
+    auto* placed = place->children().front()->GetComponent<QVPetStoneSmeltItemSlot>();
+    if (!placed || placed->m_currItemMsg.id != item.id) continue;
+    for (engine::GameObject* c : std::vector<engine::GameObject*>(place->children())) engine::DestroyImmediate(c);
+    return;
+  }
+}
+
+void QVPetStoneSmeltPanel::RemoveLeftSlot(const QVPetStoneSmeltItemSlot& placed) {
+  const int64_t id = placed.m_currItemMsg.id;
+  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i) {
+    if (m_pStoneItemInfoList[i].m_itemMsg->id != id) continue;
+    m_pStoneItemInfoList[i].m_isCheck = false;
+    AddSmeltItemSlot(i, false);
+    break;
+  }
+  Refresh();
+}
+
+void QVPetStoneSmeltPanel::OnSmelt() {
+  if (!IsFullSmeltSlot()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS14"));
+    return;
+  }
+  protocol::MeltingPSC msg;
+  for (auto& place : m_smeltItemNodeList)
+    if (auto* placed = place->children().front()->GetComponent<QVPetStoneSmeltItemSlot>())
+      msg.itemid.push_back(placed->m_currItemMsg.id);
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_SMELT_PSTONE_270002), msg);
+}
+
+void QVPetStoneSmeltPanel::SmeltSucc() {
+  ClearSmeltItemList();
+  SetPStoneItemInfoList();
+  Refresh();
+}
+
 // ---- window ----
 
 QVPetStonePanel* QVPetStonePanel::Open(engine::GameObject* parent, std::shared_ptr<QVUICharacterBaseItem> item) {
@@ -468,13 +627,22 @@ void QVPetStonePanel::Awake() {
   m_smeltBtn = r->Find("Tabs/SmeltBtn");
   m_strengthenBtn = r->Find("Tabs/StrengthenBtn");
   m_propertyPanel = Comp<QVPetStonePropertyPanel>(r, "PropertyPanel", kOwner);
-  m_smeltPanel = r->Find("SmeltPanel");
+  m_smeltPanel = Comp<QVPetStoneSmeltPanel>(r, "SmeltPanel", kOwner);
   m_strengthenPanel = r->Find("StrengthenPanel");
   OnClick(m_closeBtn.Get(), [this] {
     if (QVCharacterWindow* w = QVCharacterWindow::GetInstance(); w && m_currBaseItem) w->Show(m_currBaseItem);
     engine::Destroy(gameObject());
   });
-  OnClick(m_propertyBtn.Get(), [] {});
+  OnClick(m_propertyBtn.Get(), [this] {
+    if (m_smeltPanel) m_smeltPanel->gameObject()->SetActive(false);
+    if (m_propertyPanel) m_propertyPanel->gameObject()->SetActive(true);
+  });
+  OnClick(m_smeltBtn.Get(), [this] {
+    if (!m_smeltPanel) return;
+    if (m_propertyPanel) m_propertyPanel->gameObject()->SetActive(false);
+    m_smeltPanel->gameObject()->SetActive(true);
+    m_smeltPanel->LoadPStone();
+  });
   events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
                                                          [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
 }
@@ -514,7 +682,13 @@ void QVPetStonePanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     }
     m_currSetPStoneSC = msg;
     StartCoroutine(After(0.02f, &QVPetStonePanel::InSetPStone));
+  } else if (id == ToInt(ProtocolId::E_SMELT_PSTONE_270002)) {
+    StartCoroutine(After(0.02f, &QVPetStonePanel::SmeltSucc));
   }
+}
+
+void QVPetStonePanel::SmeltSucc() {
+  if (m_smeltPanel) m_smeltPanel->SmeltSucc();
 }
 
 void QVPetStonePanel::InSetPStone() {

@@ -147,6 +147,65 @@ class QVPetStonePropertyPanel : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> m_effectLines;
 };
 
+class QVPetStoneSmeltPanel;
+
+// A list cell of the smelting tab; a tap places or takes out its stone.
+class QVPetStoneSmeltExpendSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneSmeltExpendSlot)
+  engine::Handle<engine::GameObject> m_checkBg;
+  QVPetStoneSmeltPanel* m_smeltPanel = nullptr;
+  size_t m_currItemInfo = 0;
+
+  void CreateSlot(QVPetStoneSmeltPanel* panel, size_t entry);
+  void ClickHandler() override;
+
+ protected:
+  void FindWidgets() override;
+};
+
+// A stone in a smelting place; a tap takes it out.
+class QVPetStoneSmeltItemSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneSmeltItemSlot)
+  engine::Handle<uikit::UISprite> m_qualityBg;
+  QVPetStoneSmeltPanel* m_smeltPanel = nullptr;
+  protocol::ItemMsg m_currItemMsg;
+
+  void CreateItem(QVPetStoneSmeltPanel* panel, const protocol::ItemMsg& item);
+  void ClickHandler() override;
+
+ protected:
+  void FindWidgets() override;
+};
+
+// The smelting tab: every place filled with a normal stone, then one request.
+class QVPetStoneSmeltPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneSmeltPanel)
+  engine::Handle<engine::GameObject> m_expendItemSlot, m_smeltItemSlot, m_smeltBtn;
+  engine::Handle<uikit::UIGrid> m_grid;
+  std::vector<engine::Handle<engine::GameObject>> m_smeltItemNodeList;
+  std::vector<PStoneItemInfo> m_pStoneItemInfoList;
+
+  void LoadPStone();
+  void SmeltSucc();
+  bool IsFullSmeltSlot() const;
+  void AddSmeltItemSlot(size_t entry, bool add);
+  void RemoveLeftSlot(const QVPetStoneSmeltItemSlot& placed);
+  void ClickEntry(size_t entry);
+  void OnSmelt();
+  std::vector<QVPetStoneSmeltExpendSlot*> Cells() const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void ClearSmeltItemList();
+  void SetPStoneItemInfoList();
+  void Refresh();
+};
+
 class QVPetStonePanel : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVPetStonePanel)
@@ -154,7 +213,8 @@ class QVPetStonePanel : public engine::Component {
 
   engine::Handle<engine::GameObject> m_closeBtn, m_propertyBtn, m_smeltBtn, m_strengthenBtn;
   engine::Handle<QVPetStonePropertyPanel> m_propertyPanel;
-  engine::Handle<engine::GameObject> m_smeltPanel, m_strengthenPanel;
+  engine::Handle<QVPetStoneSmeltPanel> m_smeltPanel;
+  engine::Handle<engine::GameObject> m_strengthenPanel;
   std::shared_ptr<QVUICharacterBaseItem> m_currBaseItem;
   protocol::SetPStoneCS m_currSetPStoneSC;
 
@@ -170,5 +230,6 @@ class QVPetStonePanel : public engine::Component {
  private:
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void InSetPStone();
+  void SmeltSucc();
   engine::Routine After(float seconds, void (QVPetStonePanel::*step)());
 };

@@ -224,4 +224,40 @@ TEST_F(PetStoneTest, AGrooveWithoutFittingStonesShowsTheTipAndKeepsThePickerClos
   EXPECT_FALSE(w->m_propertyPanel->m_petStoneAddItemPanel->gameObject()->activeSelf());
 }
 
+TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards) {
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.train.smeltMakes = kBlue; });
+  LogIn({}, {BagStone(601, kRed, 0), BagStone(602, kRed, 0), BagStone(603, kBlue, 0), BagStone(604, kRed, 0),
+             BagStone(605, kSuper, 0)});
+  QVPetStonePanel* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_smeltBtn.Get());
+  QVPetStoneSmeltPanel* smelt = w->m_smeltPanel.Get();
+  ASSERT_TRUE(smelt->gameObject()->activeSelf());
+  ASSERT_EQ(smelt->Cells().size(), 4u) << "normal stones only";
+  Tap(smelt->Cells().at(0)->gameObject());
+  Tap(smelt->Cells().at(2)->gameObject());
+  Tap(smelt->m_smeltBtn.Get());
+  EXPECT_EQ(Popup(), "PET_STONE_TIPS14");
+  EXPECT_TRUE(Sent<protocol::MeltingPSC>(270002).empty());
+  // A placed stone taps back out; the places fill in order.
+  Tap(smelt->m_smeltItemNodeList.at(0)->children().at(0));
+  EXPECT_FALSE(smelt->m_pStoneItemInfoList.at(0).m_isCheck);
+  Tap(smelt->Cells().at(1)->gameObject());
+  Tap(smelt->Cells().at(3)->gameObject());
+  EXPECT_TRUE(smelt->IsFullSmeltSlot());
+  Tap(smelt->Cells().at(0)->gameObject());
+  EXPECT_EQ(Popup(), "PET_STONE_TIPS13");
+  Tap(smelt->m_smeltBtn.Get());
+  ASSERT_TRUE(Replied(270002));
+  engine::Engine::RunFor(0.1);
+  const auto sent = Sent<protocol::MeltingPSC>(270002);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].itemid, (std::vector<int64_t>{602, 603, 604}));
+  EXPECT_FALSE(smelt->IsFullSmeltSlot());
+  std::vector<int64_t> left;
+  for (const auto& e : smelt->m_pStoneItemInfoList) left.push_back(e.m_itemMsg->id);
+  ASSERT_EQ(left.size(), 2u) << "601 and the made stone";
+  EXPECT_EQ(left[0], 601);
+}
+
 }  // namespace
