@@ -157,6 +157,7 @@ DevServer::DevServer() {
   InstallDevEquipment(*this);
   InstallDevLevels(*this);
   InstallDevGrowth(*this);
+  InstallDevTraining(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -31,6 +31,7 @@
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_runes.h"
+#include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
 #include "testkit/loopback_http_server.h"
 
@@ -65,6 +66,7 @@ struct DevAccount {
   DevEquipmentState equipment{};
   DevLevelState levels{};
   DevGrowthState growth{};
+  DevTrainingState train{};
 };
 
 class DevServer {

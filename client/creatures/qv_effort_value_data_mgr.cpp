@@ -4,6 +4,7 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_config_load_error.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -30,6 +31,7 @@ void QVEffortValueDataMgr::LoadLocalData() {
 void QVEffortValueDataMgr::SetTable(std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> table) {
   m_table = std::move(table);
   m_CostItemIdList = ConfigLookup::EffortTrainingCostItems(Table());
+  QVItemDataMgr::EffortCostItemIds() = m_CostItemIdList;
 }
 
 const LocalDataProto::QVLocalEffortValueInfo& QVEffortValueDataMgr::Table() const {

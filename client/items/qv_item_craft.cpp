@@ -232,3 +232,50 @@ std::int32_t QVItemDataMgr::GetSuperStoneMaxUpgradeLv(std::int32_t itemId) {
     if (u.m_petStoneId == stone->m_petStoneId) lv = u.m_upgradeLv;
   return lv;
 }
+
+const LocalDataProto::QVLocalPetStoneAbility* QVItemDataMgr::GetLocalPetStoneAbility(std::int32_t itemId) {
+  const auto* stone = GetLocalPetStoneInfo(itemId);
+  if (!stone) return nullptr;
+  return ConfigLookup::FindFirst(PetStones()->m_petStoneAbilityList,
+                                 [&](const auto& a) { return a.m_petStoneAbilityId == stone->m_petStoneAbilityId; });
+}
+
+const LocalDataProto::QVLocalSuperPetStoneUpgrade* QVItemDataMgr::GetLocalSuperPetStoneUpgrade(std::int32_t itemId,
+                                                                                              std::int32_t lv) {
+  const auto* stone = GetLocalSuperPetStoneInfo(itemId);
+  if (!stone) return nullptr;
+  return ConfigLookup::FindFirst(PetStones()->m_superPetStoneUpgradeList, [&](const auto& u) {
+    return u.m_petStoneId == stone->m_petStoneId && u.m_upgradeLv == lv;
+  });
+}
+
+std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> QVItemDataMgr::GetSuperPetStoneAbilityList(
+    std::int32_t itemId, std::int32_t lv) {
+  std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> out;
+  const auto* level = GetLocalSuperPetStoneUpgrade(itemId, lv);
+  if (!level) return out;
+  for (const auto& a : PetStones()->m_superPetStoneAbilityList)
+    if (a.m_petStoneId == level->m_petStoneAbilityId) out.push_back(&a);
+  return out;
+}
+
+const LocalDataProto::QVLocalSuperPetStoneCondition* QVItemDataMgr::GetSuperPetStoneCondition(std::int32_t conditionId) {
+  const auto* stones = PetStones();
+  return stones ? ConfigLookup::FindFirst(stones->m_superPetStoneConditionList,
+                                          [&](const auto& c) { return c.m_suitCondition == conditionId; })
+                : nullptr;
+}
+
+std::vector<const LocalDataProto::QVLocalSuperPetStoneCondition*> QVItemDataMgr::GetSuperPetStoneConditionList(
+    std::int32_t itemId, std::int32_t lv) {
+  std::vector<const LocalDataProto::QVLocalSuperPetStoneCondition*> out;
+  for (const auto* a : GetSuperPetStoneAbilityList(itemId, lv))
+    if (const auto* c = GetSuperPetStoneCondition(a->m_petCondittionSys)) out.push_back(c);
+  return out;
+}
+
+std::vector<LocalDataProto::QVLocalPetStoneSmeltCost_SmeltCostInfo> QVItemDataMgr::GetPetStoneSmeltCostList() {
+  const auto* stones = PetStones();
+  if (!stones || stones->m_petStoneSmeltCostList.empty()) return {};
+  return stones->m_petStoneSmeltCostList.front().m_costInfoList;
+}

@@ -461,6 +461,47 @@ std::vector<QVItemDataMgr::Entry> QVItemDataMgr::GetItemByEffortValueType() {
   return out;
 }
 
+// ---- effort items ----
+
+std::vector<std::int32_t>& QVItemDataMgr::EffortCostItemIds() {
+  static std::vector<std::int32_t> ids;
+  return ids;
+}
+
+std::vector<const QVItemDataMgr::ItemInfo*> QVItemDataMgr::GetEffortValueLocalInfo() {
+  const std::vector<std::int32_t>& ids = EffortCostItemIds();
+  std::vector<const ItemInfo*> out;
+  for (const ItemInfo& row : GetLocalItemList())
+    if (row.m_type == 1 && std::find(ids.begin(), ids.end(), row.m_id) != ids.end()) out.push_back(&row);
+  return out;
+}
+
+std::vector<QVItemDataMgr::Entry> QVItemDataMgr::GetEffortValueItemMsg() {
+  std::vector<Entry> out;
+  for (const ItemInfo* row : GetEffortValueLocalInfo()) {
+    Entry held = SharedInstance()->GetPbItemInfo(row->m_id);
+    if (!held) {
+      held = std::make_shared<protocol::ItemMsg>();
+      held->itemId = row->m_id;
+      held->itemCount = 0;
+    }
+    out.push_back(std::move(held));
+  }
+  if (out.size() > 1) std::rotate(out.begin(), out.end() - 1, out.end());
+  return out;
+}
+
+QVItemDataMgr::Entry QVItemDataMgr::GetBackEffortValueItemMsgById(std::int32_t itemId) {
+  for (Entry& e : GetEffortValueItemMsg())
+    if (e->itemId == itemId) return e;
+  return nullptr;
+}
+
+std::int32_t QVItemDataMgr::GetBackEffortValueById(std::int32_t itemId) {
+  Entry e = GetBackEffortValueItemMsgById(itemId);
+  return e ? e->itemCount : 0;
+}
+
 // ---- quality and names ----
 
 std::string QVItemDataMgr::GetItemNameByQuality(std::string_view name, std::int32_t quality) {

@@ -184,6 +184,19 @@ class QVItemDataMgr {
   static std::vector<Entry> GetBackpackLightCrystalList();
   static std::vector<Entry> GetTradeItemList();
   static std::vector<Entry> GetItemByEffortValueType();
+
+  // ---- effort items ----
+  // The effort table's effort item ids (its tiers' cost items and the
+  // universal one); the effort table fills it when it loads.
+  static std::vector<std::int32_t>& EffortCostItemIds();
+  // One entry per catalogue item of type 1 among the effort items, in
+  // catalogue order: the backpack's entry, or a fresh one of count 0; then
+  // the last entry moved to the front.
+  static std::vector<Entry> GetEffortValueItemMsg();
+  // The catalogue rows of the same items, in catalogue order.
+  static std::vector<const ItemInfo*> GetEffortValueLocalInfo();
+  static std::int32_t GetBackEffortValueById(std::int32_t itemId);
+  static Entry GetBackEffortValueItemMsgById(std::int32_t itemId);
   static std::vector<const ItemInfo*> GetExpPotionList() { return GetLocalItemByType(QVItem::ItemType::E_EXP_POTION); }
 
   // ---- quality and names ----
@@ -233,6 +246,19 @@ class QVItemDataMgr {
   static const LocalDataProto::QVLocalPetStoneInfo* GetLocalPetStoneInfo(std::int32_t itemId);
   static const LocalDataProto::QVLocalSuperPetStoneInfo* GetLocalSuperPetStoneInfo(std::int32_t itemId);
   static std::int32_t GetSuperStoneMaxUpgradeLv(std::int32_t itemId);
+  // The stats of a normal stone (through its row's ability id), or none.
+  static const LocalDataProto::QVLocalPetStoneAbility* GetLocalPetStoneAbility(std::int32_t itemId);
+  static const LocalDataProto::QVLocalSuperPetStoneUpgrade* GetLocalSuperPetStoneUpgrade(std::int32_t itemId,
+                                                                                        std::int32_t lv);
+  // The abilities of the super stone's level, in table order; empty without the level.
+  static std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> GetSuperPetStoneAbilityList(
+      std::int32_t itemId, std::int32_t lv);
+  // Per ability of the level, its first condition row (abilities without one add none).
+  static std::vector<const LocalDataProto::QVLocalSuperPetStoneCondition*> GetSuperPetStoneConditionList(
+      std::int32_t itemId, std::int32_t lv);
+  static const LocalDataProto::QVLocalSuperPetStoneCondition* GetSuperPetStoneCondition(std::int32_t conditionId);
+  // The first smelting-cost row's items; empty without one.
+  static std::vector<LocalDataProto::QVLocalPetStoneSmeltCost_SmeltCostInfo> GetPetStoneSmeltCostList();
 
   // Empties both mirrors and the compounding state (tests).
   void ResetForTest();

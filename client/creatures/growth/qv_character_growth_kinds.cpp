@@ -12,6 +12,11 @@
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_character_level_kinds.h"
+#include "client/creatures/growth/qv_effort_value_gain_windows.h"
+#include "client/creatures/growth/qv_pet_stone_panel.h"
+#include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/growth/qv_tianzi_panel.h"
+#include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
@@ -54,4 +59,25 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVLastEvolutionPanel>("QVLastEvolutionPanel");
   Kind<QVLastEvoM2LvPanel>("QVLastEvoM2LvPanel");
   Kind<QVGetCharacterWindow>("QVGetCharacterWindow");
+  Kind<QVWastageWindow>("QVWastageWindow");
+  Kind<QVSuperTrainingWindow>("QVSuperTrainingWindow");
+  Kind<QVEffortValueItem>("QVEffortValueItem");
+  Kind<QVEffortValueChangeItem>("QVEffortValueChangeItem");
+  Kind<QVEffortValueGainTipsWindow>("QVEffortValueGainTipsWindow");
+  Kind<QVGainRoadEnemyWindow>("QVGainRoadEnemyWindow");
+  Kind<QVGainItem>("QVGainItem");
+  Kind<QVForcePropGainWindow>("QVForcePropGainWindow");
+  Kind<QVPropertyGainWindow>("QVPropertyGainWindow");
+  Kind<QVTianziPanel>("QVTianziPanel");
+  Kind<QvTianziBaseSan>("QvTianziBaseSan");
+  Kind<QvTianziSlimSan>("QvTianziSlimSan");
+  Kind<QVPetStonePanel>("QVPetStonePanel");
+  Kind<QVPetStonePropertyPanel>("QVPetStonePropertyPanel");
+  Kind<QVPetStonePropertyItem>("QVPetStonePropertyItem");
+  Kind<QVPetStoneGrooveItemSlot>("QVPetStoneGrooveItemSlot");
+  Kind<QVPetStoneAddItemPanel>("QVPetStoneAddItemPanel");
+  Kind<QVPetStoneAddItemSlot>("QVPetStoneAddItemSlot");
+  Kind<QVPetStoneSmeltPanel>("QVPetStoneSmeltPanel");
+  Kind<QVPetStoneSmeltExpendSlot>("QVPetStoneSmeltExpendSlot");
+  Kind<QVPetStoneSmeltItemSlot>("QVPetStoneSmeltItemSlot");
 }

@@ -11,6 +11,9 @@
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_pet_stone_panel.h"
+#include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -19,6 +22,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
@@ -139,6 +143,29 @@ void QVCharacterShowPanel::Awake() {
   }
   Bind(m_mageBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter) QVCharacterMageRun::Create(*m_characterSlotData->m_pbCharacter);
+  });
+  Bind(m_TrainingBtn.Get(), [this] {
+    if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);
+  });
+  Bind(m_tianZiBtn.Get(), [this] {
+    constexpr int kAptitudeFeature = 800200029;
+    if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kAptitudeFeature)) {
+      QVPopupWindow::ShowPopupWindow(
+          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(kAptitudeFeature)));
+      return;
+    }
+    if (QVTianziPanel* p = QVTianziPanel::Instantiate(gameObject())) p->CreatWindow(m_characterSlotData->m_pbCharacter.get());
+  });
+  Bind(m_petStoneBtn.Get(), [this] {
+    constexpr int kStoneFeature = 800300031;
+    if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+    if (!QVUIDataMgr::Instance()->GetActivityOpenLv(kStoneFeature)) {
+      QVPopupWindow::ShowPopupWindow(
+          uikit::Localization::Format("ACTIVITY_TITLE_181", QVUIDataMgr::Instance()->GetActivityOpenLvNum(kStoneFeature)));
+      return;
+    }
+    QVPetStonePanel::Open(gameObject(), m_characterSlotData);
   });
 
   // The follow check shows from the level its key holds.

@@ -1,0 +1,273 @@
+#include "client/creatures/growth/qv_effort_value_gain_windows.h"
+
+#include <algorithm>
+
+#include "client/core/qv_macro.h"
+#include "client/core/qv_utils.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
+#include "client/creatures/growth/qv_growth_widgets.h"
+#include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/qv_effort_value_data_mgr.h"
+#include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/ui/qv_popup_framework.h"
+#include "client/ui/qv_popup_window.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ToInt;
+
+QVForcePropGainWindow* s_itemGain = nullptr;
+QVPropertyGainWindow* s_propertyGain = nullptr;
+
+using growth_ui::Comp;
+
+// A popup of its own: the layout root at `pos`, scale 1, scaling in.
+template <class T>
+T* OpenPopup(const char* asset, engine::Vector3 pos) {
+  QVCharacterGrowthKinds::Register();
+  engine::GameObject* tpl = engine::Resources::Load(asset);
+  if (!tpl) {
+    engine::Debug::LogWarning(std::string("missing popup layout \"") + asset + "\"; nothing opens");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  go->transform().localPosition = pos;
+  go->transform().localScale = engine::Vector3::one();
+  T* w = go->GetComponent<T>();
+  if (!w) w = go->AddComponent<T>();
+  if (engine::GameObject* cam = go->Find("Camera")) QVUIPopupAnimation::Create(cam, nullptr);
+  return w;
+}
+
+}  // namespace
+
+// ---- gain tips ----
+
+QVEffortValueGainTipsWindow* QVEffortValueGainTipsWindow::Create(int64_t cardId) {
+  QVCharacterGrowthKinds::Register();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("QVEffortValueGainTipsWindow: missing window asset \"") + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl);
+  if (!go) return nullptr;
+  auto* w = go->GetComponent<QVEffortValueGainTipsWindow>();
+  if (!w || !QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_EFFORT_VALUE_GAIN, go)) {
+    engine::Destroy(go);
+    return nullptr;
+  }
+  w->Show(cardId);
+  return w;
+}
+
+void QVEffortValueGainTipsWindow::Awake() {
+  engine::GameObject* r = gameObject();
+  checkEnemyGain = r->Find("CheckEnemyGain");
+  checkItemGain = r->Find("CheckItemGain");
+  bgCloseBtn = r->Find("Bg");
+  closeBtn = r->Find("CloseBtn");
+  growth_ui::OnClick(checkEnemyGain.Get(), [] { QVGainRoadEnemyWindow::Create(); });
+  growth_ui::OnClick(checkItemGain.Get(), [this] { QVForcePropGainWindow::Create(m_CardId); });
+  for (engine::GameObject* b : {bgCloseBtn.Get(), closeBtn.Get()})
+    growth_ui::OnClick(b, [] { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_EFFORT_VALUE_GAIN); });
+}
+
+// ---- enemy gain ----
+
+void QVGainItem::Awake() {
+  engine::GameObject* r = gameObject();
+  property_icon = Comp<uikit::UISprite>(r, "Icon");
+  if (engine::GameObject* chips = r->Find("Chips"))
+    for (engine::GameObject* c : chips->children())
+      if (auto* chip = c->GetComponent<QVCharacterPropertyItem>()) propertyItemList.emplace_back(chip);
+}
+
+void QVGainItem::Show(const std::string& iconName, const std::vector<std::string>& elements) {
+  if (property_icon) property_icon->set_spriteName(iconName);
+  if (elements.size() > propertyItemList.size())
+    engine::Debug::LogWarning("QVGainItem: more element types than chips; the rest are not shown");
+  for (size_t i = 0; i < elements.size() && i < propertyItemList.size(); ++i) {
+    if (!propertyItemList[i]) continue;
+    propertyItemList[i]->Create(QVEffortValueDataMgr::GetPropertyString(QVUtils::ParseInt(elements[i])),
+                                "element_type_" + elements[i]);
+    propertyItemList[i]->gameObject()->SetActive(true);
+  }
+}
+
+QVGainRoadEnemyWindow* QVGainRoadEnemyWindow::Create() {
+  auto* w = OpenPopup<QVGainRoadEnemyWindow>(kAsset, {0, 3000, 0});
+  if (w) w->Show();
+  return w;
+}
+
+void QVGainRoadEnemyWindow::Awake() {
+  engine::GameObject* r = gameObject();
+  peopertyGrid = Comp<uikit::UIGrid>(r, "Camera/Grid");
+  gainItem = r->Find("Camera/GainItem");
+  closeBtn = r->Find("Camera/CloseBtn");
+  growth_ui::OnClick(closeBtn.Get(), [this] { engine::Destroy(gameObject()); });
+}
+
+void QVGainRoadEnemyWindow::Show() {
+  if (!peopertyGrid || !gainItem) return;
+  for (const auto& row : QVEffortValueDataMgr::GetInstance()->GetEffortValueGain()) {
+    engine::GameObject* go = engine::Instantiate(gainItem.Get(), peopertyGrid->gameObject());
+    go->SetActive(true);
+    if (auto* item = go->GetComponent<QVGainItem>()) item->Show(std::to_string(row.m_DropType), row.m_TargetElement);
+  }
+  peopertyGrid->Reposition();
+}
+
+// ---- item gain ----
+
+QVForcePropGainWindow* QVForcePropGainWindow::GetInstance() { return s_itemGain; }
+
+QVForcePropGainWindow* QVForcePropGainWindow::Create(int64_t cardId) {
+  auto* w = OpenPopup<QVForcePropGainWindow>(kAsset, {0, 5000, 0});
+  if (w) w->Show(cardId);
+  return w;
+}
+
+void QVForcePropGainWindow::Awake() {
+  s_itemGain = this;
+  engine::GameObject* r = gameObject();
+  selectGrid = Comp<uikit::UIGrid>(r, "Camera/SelectGrid");
+  gainGrid = Comp<uikit::UIGrid>(r, "Camera/GainGrid");
+  confirmBtn = r->Find("Camera/ConfirmBtn");
+  closeBtn = r->Find("Camera/CloseBtn");
+  growth_ui::OnClick(confirmBtn.Get(), [this] { OnConfirm(); });
+  growth_ui::OnClick(closeBtn.Get(), [this] { OnCloseWindow(); });
+}
+
+void QVForcePropGainWindow::OnEnable() {
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+}
+
+void QVForcePropGainWindow::OnDisable() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+void QVForcePropGainWindow::OnDestroy() {
+  if (s_itemGain == this) s_itemGain = nullptr;
+}
+
+void QVForcePropGainWindow::Show(int64_t cardId) {
+  m_ItemMsgList = QVItemDataMgr::GetItemByEffortValueType();
+  if (selectGrid) {
+    for (size_t i = 0; i < m_ItemMsgList.size(); ++i)
+      if (QVUIEffortValueSlot* slot =
+              QVUIEffortValueSlot::CreateByInfo(m_ItemMsgList[i], static_cast<int32_t>(i), selectGrid->gameObject(),
+                                                [this](const QVUIItemBaseItem& item) { OnClickSlot(item); }))
+        itemSlotList.emplace_back(slot);
+    selectGrid->Reposition();
+  }
+  m_CardId = cardId;
+}
+
+void QVForcePropGainWindow::OnClickSlot(const QVUIItemBaseItem& item) {
+  const int32_t packId = item.m_pbItem ? item.m_pbItem->itemId : item.m_id;
+  auto batch = std::find_if(OpenItemDict.begin(), OpenItemDict.end(), [&](const auto& p) { return p.first == packId; });
+  if (batch == OpenItemDict.end()) {
+    protocol::OpenItem open;
+    open.itemId = packId;
+    open.itemCount = 1;
+    OpenItemDict.emplace_back(packId, open);
+  } else {
+    ++batch->second.itemCount;
+  }
+  const auto* row = QVItemDataMgr::GetLocalItemInfo(packId);
+  const auto* drop = row ? QVItemDataMgr::GetDropInfo(row->m_packageReference) : nullptr;
+  if (!drop || drop->m_dropInfoList.empty()) {
+    engine::Debug::LogWarning("QVForcePropGainWindow: pack " + std::to_string(packId) + " names no effort points");
+    ++m_SumCount;
+    return;
+  }
+  const int32_t effortItem = drop->m_dropInfoList.front().m_itemId;
+  const int32_t amount = drop->m_dropInfoList.front().m_amount;
+  const int32_t type = QVEffortValueDataMgr::GetInstance()->GetEffortValueTypeForCostItemId(effortItem);
+  if (auto held = m_ItemSlotDict.find(type); held != m_ItemSlotDict.end()) {
+    m_GetEffortValuePointDict[type] += amount;
+    if (held->second) held->second->SetAmountLabelText(m_GetEffortValuePointDict[type]);
+  } else if (gainGrid) {
+    auto msg = std::make_shared<protocol::ItemMsg>();
+    msg->itemId = effortItem;
+    msg->itemCount = amount;
+    if (QVUIBackpackSlot* slot = QVUIBackpackSlot::Create(msg, m_SumCount, gainGrid->gameObject())) {
+      slot->transform().localScale = engine::Vector3::one();
+      slot->m_eSlotType = QVUIItemBaseSlot::E_TYPE_NONE;
+      m_ItemSlotDict[type] = slot;
+    }
+    m_GetEffortValuePointDict[type] = amount;
+    gainGrid->Reposition();
+  }
+  ++m_SumCount;
+}
+
+void QVForcePropGainWindow::OnConfirm() {
+  if (OpenItemDict.empty()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("SELECT_PROP"));
+    return;
+  }
+  if (m_waiting) return;
+  std::vector<protocol::OpenItem> open;
+  for (const auto& [id, item] : OpenItemDict) open.push_back(item);
+  m_waiting = true;
+  QVEffortValueDataMgr::SendBatchUsingItemMessage(open);
+}
+
+void QVForcePropGainWindow::OnCloseWindow() { engine::Destroy(gameObject()); }
+
+void QVForcePropGainWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  if (static_cast<int32_t>(rsp.msgType) != ToInt(ProtocolId::E_BATCH_USING_ITEM_7007)) return;
+  m_waiting = false;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  OpenItemDict.clear();
+  for (auto& [type, slot] : m_ItemSlotDict)
+    if (slot) engine::Destroy(slot->gameObject());
+  m_ItemSlotDict.clear();
+  m_GetEffortValuePointDict.clear();
+}
+
+// ---- stat gain ----
+
+QVPropertyGainWindow* QVPropertyGainWindow::GetInstance() { return s_propertyGain; }
+
+QVPropertyGainWindow* QVPropertyGainWindow::Create(const std::vector<protocol::Ability>& abilities) {
+  auto* w = OpenPopup<QVPropertyGainWindow>(kAsset, {0, 3000, 0});
+  if (!w || !w->grid || !w->rowTemplate) return w;
+  for (const protocol::Ability& a : abilities) {
+    engine::GameObject* go = engine::Instantiate(w->rowTemplate.Get(), w->grid->gameObject());
+    go->SetActive(true);
+    if (auto* row = go->GetComponent<QVEffortValueChangeItem>()) row->Show(a);
+  }
+  w->grid->Reposition();
+  return w;
+}
+
+void QVPropertyGainWindow::Awake() {
+  s_propertyGain = this;
+  engine::GameObject* r = gameObject();
+  grid = Comp<uikit::UIGrid>(r, "Camera/Grid");
+  rowTemplate = r->Find("Camera/Row");
+  closeBtn = r->Find("Camera/CloseBtn");
+  growth_ui::OnClick(closeBtn.Get(), [this] { engine::Destroy(gameObject()); });
+}
+
+void QVPropertyGainWindow::OnDestroy() {
+  if (s_propertyGain == this) s_propertyGain = nullptr;
+}

@@ -1,0 +1,698 @@
+#include "client/creatures/growth/qv_pet_stone_panel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_growth_widgets.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_popup_window.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ToInt;
+using growth_ui::Comp;
+using growth_ui::OnClick;
+using Ability = LocalDataProto::QVLocalSuperPetStoneAbility;
+using Condition = LocalDataProto::QVLocalSuperPetStoneCondition;
+
+constexpr const char* kOwner = "QVPetStonePanel";
+constexpr int32_t kNormalStoneType = 501;
+constexpr int32_t kSuperStoneType = 502;
+
+std::string General(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  return buf;
+}
+
+int32_t NameNumber(const engine::GameObject* go) {
+  int32_t n = 0;
+  const std::string& s = go->name();
+  std::from_chars(s.data(), s.data() + s.size(), n);
+  return n;
+}
+
+int32_t Level(const protocol::ItemMsg& m) { return m.stone ? m.stone->level : 0; }
+
+int32_t Quality(int32_t itemId) {
+  const auto* row = QVItemDataMgr::GetLocalItemInfo(itemId);
+  return row ? row->m_qulity : 0;
+}
+
+const protocol::pStone* StoneIn(const protocol::Card& card, int32_t index) {
+  for (const auto& s : card.pStones)
+    if (s.index == index) return &s;
+  return nullptr;
+}
+
+int32_t PvePower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
+
+}  // namespace
+
+// ---- groove stone ----
+
+void QVPetStoneGrooveItemSlot::FindWidgets() {
+  QVUIItemBaseSlot::FindWidgets();
+  if (!m_qualityBg) m_qualityBg = Comp<uikit::UISprite>(gameObject(), "QualityBg");
+  if (!m_strengthenLabel) m_strengthenLabel = Comp<uikit::UILabel>(gameObject(), "StrengthenLabel");
+}
+
+void QVPetStoneGrooveItemSlot::Create(int32_t itemId, bool isSuper, int32_t lv) {
+  m_isSuperPStone = isSuper;
+  QVUIItemBaseSlot::Create(itemId);
+  HideAmountLabel(true);
+  const int32_t q = Quality(itemId);
+  if (isSuper) {
+    if (m_qualityBg) m_qualityBg->set_spriteName("super_pStone_bg" + std::to_string(q));
+    if (m_strengthenLabel) m_strengthenLabel->set_text("+" + std::to_string(lv));
+  } else {
+    if (m_qualityBg) m_qualityBg->set_spriteName("pStone_bg" + std::to_string(q));
+    if (m_strengthenLabel) m_strengthenLabel->set_text("");
+  }
+  if (m_qualityBg) m_qualityBg->MakePixelPerfect();
+}
+
+void QVPetStoneGrooveItemSlot::ClickHandler() {
+  if (m_propertyPanel && gameObject()->parent()) m_propertyPanel->PStoneGrooveClick(gameObject()->parent());
+}
+
+// ---- stat row ----
+
+void QVPetStonePropertyItem::Awake() {
+  m_icon = Comp<uikit::UISprite>(gameObject(), "Icon");
+  m_nameLabel = Comp<uikit::UILabel>(gameObject(), "NameLabel");
+  m_numLabel = Comp<uikit::UILabel>(gameObject(), "NumLabel");
+}
+
+void QVPetStonePropertyItem::Show(int32_t type, int32_t num) {
+  if (m_icon) m_icon->set_spriteName("icon_00" + std::to_string(type + 3));
+  if (m_nameLabel) m_nameLabel->set_text(uikit::Localization::Get("PERSON_" + std::to_string(type + 1)));
+  if (m_numLabel) m_numLabel->set_text(std::to_string(num));
+}
+
+void QVPetStonePropertyItem::SetPropertyLabel(float num) {
+  if (m_numLabel) m_numLabel->set_text(General(num));
+}
+
+// ---- picker ----
+
+void QVPetStoneAddItemSlot::FindWidgets() {
+  QVUIItemBaseSlot::FindWidgets();
+  if (!m_checkBg) m_checkBg = gameObject()->Find("CheckBg");
+  if (!m_strengthenLvLabel) m_strengthenLvLabel = Comp<uikit::UILabel>(gameObject(), "StrengthenLvLabel");
+}
+
+void QVPetStoneAddItemSlot::CreateSlot(QVPetStoneAddItemPanel* panel, size_t entry) {
+  m_addItemPanel = panel;
+  m_currItemInfo = entry;
+  const PStoneItemInfo& info = panel->m_pStoneItemInfoList.at(entry);
+  Create(info.m_itemMsg);
+  if (m_checkBg) m_checkBg->SetActive(info.m_isCheck);
+  const int32_t lv = Level(*info.m_itemMsg);
+  if (m_strengthenLvLabel) m_strengthenLvLabel->set_text(lv > 0 ? "+" + std::to_string(lv) : "");
+}
+
+void QVPetStoneAddItemSlot::ClickHandler() {
+  if (m_addItemPanel) m_addItemPanel->ClickSlotCheck(m_currItemInfo);
+}
+
+void QVPetStoneAddItemPanel::Awake() {
+  engine::GameObject* r = gameObject();
+  m_closeBtn = r->Find("CloseBtn");
+  m_confirmBtn = r->Find("ConfirmBtn");
+  m_expendItemSlot = r->Find("Cell");
+  m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
+  m_sortPanel = r->Find("SortPanel");
+  m_sortbtn = r->Find("SortPanel/SortBtn");
+  m_sortNode = r->Find("SortPanel/SortNode");
+  m_closeSortBtn = r->Find("SortPanel/SortNode/CloseBtn");
+  if (engine::GameObject* list = r->Find("SortPanel/SortNode/Buttons"))
+    for (engine::GameObject* b : list->children()) {
+      m_sortBtnList.emplace_back(b);
+      OnClick(b, [this, b] {
+        SortPStoneItemInfoList(NameNumber(b));
+        if (m_sortNode) m_sortNode->SetActive(false);
+      });
+    }
+  OnClick(m_closeBtn.Get(), [this] { CloseBtnListen(); });
+  OnClick(m_confirmBtn.Get(), [this] { ConfirmBtnListen(); });
+  OnClick(m_sortbtn.Get(), [this] {
+    if (m_sortNode) m_sortNode->SetActive(true);
+  });
+  OnClick(m_closeSortBtn.Get(), [this] {
+    if (m_sortNode) m_sortNode->SetActive(false);
+  });
+}
+
+void QVPetStoneAddItemPanel::Show(int64_t cardSerId, int32_t index, bool isSuper) {
+  m_currCheckInfo = -1;
+  m_currCardSerdId = cardSerId;
+  m_stoneIndex = index;
+  m_pStoneItemInfoList.clear();
+  const int32_t wanted = isSuper ? kSuperStoneType : kNormalStoneType;
+  for (const QVItemDataMgr::Entry& e : QVItemDataMgr::SharedInstance()->GetPbItemList()) {
+    const auto* row = QVItemDataMgr::GetLocalItemInfo(e->itemId);
+    if (row && row->m_type == wanted) m_pStoneItemInfoList.push_back({e, false});
+  }
+  if (m_pStoneItemInfoList.empty()) {
+    Refresh();
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
+    return;
+  }
+  // Awake runs on the first showing: the widgets are there from here on.
+  gameObject()->SetActive(true);
+  if (m_sortPanel) m_sortPanel->SetActive(!isSuper);
+  if (isSuper) SortByStrengthenLvList();
+  Refresh();
+}
+
+void QVPetStoneAddItemPanel::Refresh() {
+  if (!m_grid) return;
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(m_grid->gameObject()->children())) engine::DestroyImmediate(c);
+  if (!m_expendItemSlot) return;
+  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i) {
+    engine::GameObject* go = engine::Instantiate(m_expendItemSlot.Get(), m_grid->gameObject());
+    go->set_name(std::to_string(i));
+    go->SetActive(true);
+    if (auto* cell = go->GetComponent<QVPetStoneAddItemSlot>()) cell->CreateSlot(this, i);
+  }
+  m_grid->Reposition();
+}
+
+std::vector<QVPetStoneAddItemSlot*> QVPetStoneAddItemPanel::Cells() const {
+  std::vector<QVPetStoneAddItemSlot*> out;
+  if (m_grid)
+    for (engine::GameObject* c : m_grid->gameObject()->children())
+      if (auto* cell = c->GetComponent<QVPetStoneAddItemSlot>()) out.push_back(cell);
+  return out;
+}
+
+void QVPetStoneAddItemPanel::CloseBtnListen() { gameObject()->SetActive(false); }
+
+void QVPetStoneAddItemPanel::ClickSlotCheck(size_t entry) {
+  if (entry >= m_pStoneItemInfoList.size() || m_pStoneItemInfoList[entry].m_isCheck) return;
+  for (auto& e : m_pStoneItemInfoList) e.m_isCheck = false;
+  m_pStoneItemInfoList[entry].m_isCheck = true;
+  m_currCheckInfo = static_cast<int>(entry);
+  Refresh();
+}
+
+void QVPetStoneAddItemPanel::ConfirmBtnListen() {
+  if (m_currCheckInfo < 0 || m_waiting) return;
+  protocol::SetPStoneSC msg;
+  msg.petId = m_currCardSerdId;
+  // A copy: the backpack's entry takes the server's removal record.
+  m_sentItem = *m_pStoneItemInfoList[static_cast<size_t>(m_currCheckInfo)].m_itemMsg;
+  msg.itemId = m_sentItem.id;
+  msg.index = m_stoneIndex;
+  m_waiting = true;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_INSET_PSTONE_270001), msg);
+  m_oldPowerValue = PvePower();
+}
+
+void QVPetStoneAddItemPanel::SortByStrengthenLvList() {
+  std::stable_sort(m_pStoneItemInfoList.begin(), m_pStoneItemInfoList.end(),
+                   [](const PStoneItemInfo& a, const PStoneItemInfo& b) { return Level(*a.m_itemMsg) > Level(*b.m_itemMsg); });
+}
+
+void QVPetStoneAddItemPanel::SortPStoneItemInfoList(int32_t mainType) {
+  auto matches = [&](const PStoneItemInfo& e) {
+    const auto* row = QVItemDataMgr::GetLocalPetStoneInfo(e.m_itemMsg->itemId);
+    return row && row->m_petStoneMainType == mainType;
+  };
+  std::stable_sort(m_pStoneItemInfoList.begin(), m_pStoneItemInfoList.end(), [&](const auto& a, const auto& b) {
+    const bool ma = matches(a), mb = matches(b);
+    if (ma != mb) return ma;
+    return Quality(a.m_itemMsg->itemId) > Quality(b.m_itemMsg->itemId);
+  });
+  m_currCheckInfo = -1;
+  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i)
+    if (m_pStoneItemInfoList[i].m_isCheck) m_currCheckInfo = static_cast<int>(i);
+  Refresh();
+}
+
+// ---- properties tab ----
+
+void QVPetStonePropertyPanel::Awake() {
+  engine::GameObject* r = gameObject();
+  if (engine::GameObject* grooves = growth_ui::Child(r, "Grooves", kOwner))
+    for (engine::GameObject* g : grooves->children()) m_pStoneGrooveList.emplace_back(g);
+  m_pStoneGrooveItem = growth_ui::Child(r, "GrooveStone", kOwner);
+  m_petStoneAddItemPanel = Comp<QVPetStoneAddItemPanel>(r, "Picker", kOwner);
+  m_pStonePropertyItem = growth_ui::Child(r, "PropertyItem", kOwner);
+  m_pStonePropertyNode = Comp<uikit::UIGrid>(r, "PropertyGrid", kOwner);
+  m_superPStoneConditionLabel = Comp<uikit::UILabel>(r, "ConditionLabel", kOwner);
+  m_superPStoneConditionEffect = growth_ui::Child(r, "EffectLine", kOwner);
+  m_conditionEffectItemNode = Comp<uikit::UIGrid>(r, "EffectGrid", kOwner);
+  m_questBtn = r->Find("QuestBtn");
+  m_ruleShow = r->Find("RuleShow");
+  m_ruleShowCloseBtn = r->Find("RuleShow/CloseBtn");
+  OnClick(m_questBtn.Get(), [this] {
+    if (m_ruleShow) m_ruleShow->SetActive(true);
+  });
+  OnClick(m_ruleShowCloseBtn.Get(), [this] {
+    if (m_ruleShow) m_ruleShow->SetActive(false);
+  });
+}
+
+void QVPetStonePropertyPanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {
+  m_characterBaseItem = std::move(item);
+  if (!m_characterBaseItem || !m_characterBaseItem->m_pbCharacter) return;
+  const protocol::Card& card = *m_characterBaseItem->m_pbCharacter;
+  SetCardPStoneGroove(card);
+  LoadPropertyItem();
+  SetCardPStoneProperty(card);
+}
+
+void QVPetStonePropertyPanel::PlaceStone(engine::GameObject* groove, int32_t itemId, int32_t index, int32_t lv) {
+  if (!m_pStoneGrooveItem) return;
+  engine::GameObject* go = engine::Instantiate(m_pStoneGrooveItem.Get(), groove);
+  go->transform().localPosition = {};
+  go->transform().localScale = engine::Vector3::one();
+  go->SetActive(true);
+  if (auto* slot = go->GetComponent<QVPetStoneGrooveItemSlot>()) {
+    slot->m_propertyPanel = this;
+    slot->Create(itemId, index == 0, lv);
+  }
+  if (engine::GameObject* icon = go->Find("UIItemIconSet(Clone)/IconSprite")) icon->transform().localPosition = {-2, 3, 0};
+}
+
+void QVPetStonePropertyPanel::SetCardPStoneGroove(const protocol::Card& card) {
+  for (auto& g : m_pStoneGrooveList)
+    if (g) OnClick(g.Get(), [this, go = g.Get()] { PStoneGrooveClick(go); });
+  if (card.pStones.empty()) return;
+  for (auto& g : m_pStoneGrooveList) {
+    if (!g) continue;
+    const int32_t index = NameNumber(g.Get());
+    if (const protocol::pStone* s = StoneIn(card, index)) PlaceStone(g.Get(), s->itemid, index, s->lv);
+  }
+}
+
+void QVPetStonePropertyPanel::LoadPropertyItem() {
+  if (!m_pStonePropertyNode || !m_pStonePropertyItem) return;
+  for (int32_t type = 0; type < CST_PROPERTY_COUNT; ++type) {
+    engine::GameObject* go = engine::Instantiate(m_pStonePropertyItem.Get(), m_pStonePropertyNode->gameObject());
+    go->SetActive(true);
+    auto* row = go->GetComponent<QVPetStonePropertyItem>();
+    if (row) row->Show(type, 0);
+    m_propertyItemList.emplace_back(row);
+  }
+  m_pStonePropertyNode->Reposition();
+}
+
+void QVPetStonePropertyPanel::SetCardPStoneProperty(const protocol::Card& card) {
+  if (card.pStones.empty()) return;
+  std::array<float, 6> base{}, percent{}, flat{};
+  for (const protocol::pStone& s : card.pStones) {
+    if (s.index == 0) continue;
+    const auto* a = QVItemDataMgr::GetLocalPetStoneInfo(s.itemid) ? QVItemDataMgr::GetLocalPetStoneAbility(s.itemid) : nullptr;
+    if (!a) continue;
+    const float v[6] = {a->m_hp, a->m_phyAtt, a->m_phyDef, a->m_magAtt, a->m_magDef, a->m_speed};
+    for (int i = 0; i < 6; ++i) base[static_cast<size_t>(i)] += v[i];
+  }
+  if (StoneIn(card, 0)) {
+    for (const Ability* a : ActiveSuperPStoneAbilityList(card)) AddSuperPStoneProperty(percent, flat, *a);
+  } else {
+    for (auto& l : m_effectLines)
+      if (l) engine::Destroy(l.Get());
+    m_effectLines.clear();
+    if (m_superPStoneConditionLabel) m_superPStoneConditionLabel->set_text(uikit::Localization::Get(""));
+  }
+  for (size_t i = 0; i < 6 && i < m_propertyItemList.size(); ++i)
+    if (m_propertyItemList[i]) m_propertyItemList[i]->SetPropertyLabel(base[i] * (1.0f + percent[i]) + flat[i]);
+}
+
+void QVPetStonePropertyPanel::AddSuperPStoneProperty(std::array<float, 6>& percent, std::array<float, 6>& flat,
+                                                     const Ability& ability) {
+  for (const auto& at : ability.m_attributeInfoList) {
+    if (at.m_attributeType < 1 || at.m_attributeType > 6) continue;
+    const auto i = static_cast<size_t>(at.m_attributeType - 1);
+    if (at.m_percentageType == 1) flat[i] += at.m_attributeNum;
+    else if (at.m_percentageType == 2) percent[i] += at.m_attributeNum;
+  }
+}
+
+bool QVPetStonePropertyPanel::IsActiveSuperPStoneCondition(const protocol::Card& card, const Condition& c) const {
+  if (card.pStones.empty()) return false;
+  int32_t count = 0;
+  for (const protocol::pStone& s : card.pStones) {
+    if (s.index == 0) continue;
+    const auto* row = QVItemDataMgr::GetLocalPetStoneInfo(s.itemid);
+    const auto* item = QVItemDataMgr::GetLocalItemInfo(s.itemid);
+    if (row && item && row->m_petStoneType == c.m_needColorType && item->m_qulity >= c.m_needQuality) ++count;
+  }
+  return count >= c.m_needPetStoneNum;
+}
+
+std::string QVPetStonePropertyPanel::SetSuperPStoneConditionLabel(const Condition& c, bool active) {
+  const int32_t n = active ? c.m_needColorType + 3 : c.m_needColorType;
+  return uikit::Localization::Format("PET_STONE_CONDITION" + std::to_string(n), c.m_needPetStoneNum);
+}
+
+std::vector<const Ability*> QVPetStonePropertyPanel::ActiveSuperPStoneAbilityList(const protocol::Card& card) {
+  std::vector<const Ability*> active;
+  const protocol::pStone* super = StoneIn(card, 0);
+  if (!super) return active;
+  const auto abilities = QVItemDataMgr::GetSuperPetStoneAbilityList(super->itemid, super->lv);
+  const auto conditions = QVItemDataMgr::GetSuperPetStoneConditionList(super->itemid, super->lv);
+  std::string text;
+  for (size_t i = 0; i < conditions.size(); ++i) {
+    text += SetSuperPStoneConditionLabel(*conditions[i], IsActiveSuperPStoneCondition(card, *conditions[i]));
+    if (i + 1 < conditions.size()) text += ",";
+  }
+  // Without any condition row there is no first condition to read a quality from.
+  if (!conditions.empty())
+    text += uikit::Localization::Get("CONDITION_QUALITY" + std::to_string(conditions.front()->m_needQuality));
+  if (m_superPStoneConditionLabel) m_superPStoneConditionLabel->set_text(text);
+  for (const Ability* a : abilities) {
+    const Condition* c = QVItemDataMgr::GetSuperPetStoneCondition(a->m_petCondittionSys);
+    if (c && IsActiveSuperPStoneCondition(card, *c)) active.push_back(a);
+  }
+  SetSuperPStoneConditionEffect(card, abilities);
+  return active;
+}
+
+void QVPetStonePropertyPanel::SetSuperPStoneConditionEffect(const protocol::Card& card,
+                                                            const std::vector<const Ability*>& abilities) {
+  for (auto& l : m_effectLines)
+    if (l) engine::DestroyImmediate(l.Get());
+  m_effectLines.clear();
+  if (!m_conditionEffectItemNode || !m_superPStoneConditionEffect) return;
+  int i = 1;
+  for (const Ability* a : abilities) {
+    engine::GameObject* go = engine::Instantiate(m_superPStoneConditionEffect.Get(), m_conditionEffectItemNode->gameObject());
+    go->SetActive(true);
+    m_effectLines.emplace_back(go);
+    const Condition* c = QVItemDataMgr::GetSuperPetStoneCondition(a->m_petCondittionSys);
+    std::string text = std::to_string(i++) + ".";
+    // An ability whose condition row is missing reads without its condition part.
+    if (c)
+      text += uikit::Localization::Format("PET_STONE_EFFECT" + std::to_string(c->m_needColorType), c->m_needPetStoneNum) + " ";
+    for (const auto& at : a->m_attributeInfoList) {
+      text += uikit::Localization::Get("ZCRYSTAL_PET_ABILITY" + std::to_string(at.m_attributeType)) + "+";
+      text += at.m_percentageType == 2 ? General(at.m_attributeNum * 100.0f) + "%" : General(at.m_attributeNum);
+      text += " ";
+    }
+    if (c && IsActiveSuperPStoneCondition(card, *c)) text = uikit::Localization::Format("PET_STONE_TIPS11", text);
+    if (auto* label = go->GetComponent<uikit::UILabel>()) label->set_text(text);
+  }
+  m_conditionEffectItemNode->Reposition();
+}
+
+std::vector<std::string> QVPetStonePropertyPanel::EffectLines() const {
+  std::vector<std::string> out;
+  for (const auto& l : m_effectLines)
+    if (l)
+      if (auto* label = l->GetComponent<uikit::UILabel>()) out.push_back(label->text());
+  return out;
+}
+
+void QVPetStonePropertyPanel::PStoneGrooveClick(engine::GameObject* groove) {
+  if (!groove || !m_petStoneAddItemPanel || !m_characterBaseItem) return;
+  const int32_t index = NameNumber(groove);
+  m_petStoneAddItemPanel->Show(m_characterBaseItem->GetSerId(), index, index == 0);
+}
+
+void QVPetStonePropertyPanel::InSetPStone(const protocol::SetPStoneCS& reply) {
+  if (reply.state != 0 || !m_petStoneAddItemPanel) return;
+  QVPetStoneAddItemPanel& picker = *m_petStoneAddItemPanel;
+  picker.CloseBtnListen();
+  const protocol::ItemMsg& picked = picker.m_sentItem;
+  for (auto& g : m_pStoneGrooveList) {
+    if (!g || g->name() != std::to_string(picker.m_stoneIndex)) continue;
+    for (engine::GameObject* c : std::vector<engine::GameObject*>(g->children())) engine::DestroyImmediate(c);
+    PlaceStone(g.Get(), picked.itemId, picker.m_stoneIndex, Level(picked));
+  }
+  if (m_characterBaseItem && m_characterBaseItem->m_pbCharacter) SetCardPStoneProperty(*m_characterBaseItem->m_pbCharacter);
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS12"));
+}
+
+// ---- smelting ----
+
+void QVPetStoneSmeltExpendSlot::FindWidgets() {
+  QVUIItemBaseSlot::FindWidgets();
+  if (!m_checkBg) m_checkBg = gameObject()->Find("CheckBg");
+}
+
+void QVPetStoneSmeltExpendSlot::CreateSlot(QVPetStoneSmeltPanel* panel, size_t entry) {
+  m_smeltPanel = panel;
+  m_currItemInfo = entry;
+  const PStoneItemInfo& info = panel->m_pStoneItemInfoList.at(entry);
+  Create(info.m_itemMsg);
+  if (m_checkBg) m_checkBg->SetActive(info.m_isCheck);
+}
+
+void QVPetStoneSmeltExpendSlot::ClickHandler() {
+  if (m_smeltPanel) m_smeltPanel->ClickEntry(m_currItemInfo);
+}
+
+void QVPetStoneSmeltItemSlot::FindWidgets() {
+  QVUIItemBaseSlot::FindWidgets();
+  if (!m_qualityBg) m_qualityBg = Comp<uikit::UISprite>(gameObject(), "QualityBg");
+}
+
+void QVPetStoneSmeltItemSlot::CreateItem(QVPetStoneSmeltPanel* panel, const protocol::ItemMsg& item) {
+  m_smeltPanel = panel;
+  m_currItemMsg = item;
+  Create(item.itemId);
+  HideAmountLabel(true);
+  if (m_qualityBg) {
+    m_qualityBg->set_spriteName("pStone_bg" + std::to_string(Quality(item.itemId)));
+    m_qualityBg->MakePixelPerfect();
+  }
+}
+
+void QVPetStoneSmeltItemSlot::ClickHandler() {
+  if (m_smeltPanel) m_smeltPanel->RemoveLeftSlot(*this);
+}
+
+void QVPetStoneSmeltPanel::Awake() {
+  engine::GameObject* r = gameObject();
+  m_expendItemSlot = growth_ui::Child(r, "Cell", kOwner);
+  m_smeltItemSlot = growth_ui::Child(r, "PlacedStone", kOwner);
+  m_smeltBtn = growth_ui::Child(r, "SmeltBtn", kOwner);
+  m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
+  if (engine::GameObject* places = growth_ui::Child(r, "Places", kOwner))
+    for (engine::GameObject* p : places->children()) m_smeltItemNodeList.emplace_back(p);
+  OnClick(m_smeltBtn.Get(), [this] { OnSmelt(); });
+}
+
+void QVPetStoneSmeltPanel::ClearSmeltItemList() {
+  for (auto& place : m_smeltItemNodeList)
+    if (place)
+      for (engine::GameObject* c : std::vector<engine::GameObject*>(place->children())) engine::DestroyImmediate(c);
+}
+
+void QVPetStoneSmeltPanel::SetPStoneItemInfoList() {
+  m_pStoneItemInfoList.clear();
+  for (const QVItemDataMgr::Entry& e : QVItemDataMgr::SharedInstance()->GetPbItemList())
+    if (QVItemDataMgr::IsPStoneItem(e->itemId)) m_pStoneItemInfoList.push_back({e, false});
+}
+
+void QVPetStoneSmeltPanel::Refresh() {
+  if (!m_grid) return;
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(m_grid->gameObject()->children())) engine::DestroyImmediate(c);
+  if (!m_expendItemSlot) return;
+  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i) {
+    engine::GameObject* go = engine::Instantiate(m_expendItemSlot.Get(), m_grid->gameObject());
+    go->set_name(std::to_string(i));
+    go->SetActive(true);
+    if (auto* cell = go->GetComponent<QVPetStoneSmeltExpendSlot>()) cell->CreateSlot(this, i);
+  }
+  m_grid->Reposition();
+}
+
+std::vector<QVPetStoneSmeltExpendSlot*> QVPetStoneSmeltPanel::Cells() const {
+  std::vector<QVPetStoneSmeltExpendSlot*> out;
+  if (m_grid)
+    for (engine::GameObject* c : m_grid->gameObject()->children())
+      if (auto* cell = c->GetComponent<QVPetStoneSmeltExpendSlot>()) out.push_back(cell);
+  return out;
+}
+
+void QVPetStoneSmeltPanel::LoadPStone() {
+  ClearSmeltItemList();
+  SetPStoneItemInfoList();
+  Refresh();
+  if (m_pStoneItemInfoList.empty()) QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
+}
+
+bool QVPetStoneSmeltPanel::IsFullSmeltSlot() const {
+  return std::all_of(m_smeltItemNodeList.begin(), m_smeltItemNodeList.end(),
+                     [](const auto& p) { return p && !p->children().empty(); });
+}
+
+void QVPetStoneSmeltPanel::ClickEntry(size_t entry) {
+  if (entry >= m_pStoneItemInfoList.size()) return;
+  PStoneItemInfo& info = m_pStoneItemInfoList[entry];
+  if (!info.m_isCheck && IsFullSmeltSlot()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS13"));
+    return;
+  }
+  info.m_isCheck = !info.m_isCheck;
+  AddSmeltItemSlot(entry, info.m_isCheck);
+  for (QVPetStoneSmeltExpendSlot* cell : Cells())
+    if (cell->m_currItemInfo == entry && cell->m_checkBg) cell->m_checkBg->SetActive(info.m_isCheck);
+}
+
+void QVPetStoneSmeltPanel::AddSmeltItemSlot(size_t entry, bool add) {
+  const protocol::ItemMsg& item = *m_pStoneItemInfoList.at(entry).m_itemMsg;
+  if (add) {
+    auto free = std::find_if(m_smeltItemNodeList.begin(), m_smeltItemNodeList.end(),
+                             [](const auto& p) { return p && p->children().empty(); });
+    if (free == m_smeltItemNodeList.end() || !m_smeltItemSlot) return;
+    engine::GameObject* go = engine::Instantiate(m_smeltItemSlot.Get(), free->Get());
+    go->transform().localPosition = {};
+    go->transform().localScale = engine::Vector3::one();
+    go->SetActive(true);
+    if (auto* placed = go->GetComponent<QVPetStoneSmeltItemSlot>()) placed->CreateItem(this, item);
+    return;
+  }
+  for (auto& place : m_smeltItemNodeList) {
+    if (!place || place->children().empty()) continue;
+    auto* placed = place->children().front()->GetComponent<QVPetStoneSmeltItemSlot>();
+    if (!placed || placed->m_currItemMsg.id != item.id) continue;
+    for (engine::GameObject* c : std::vector<engine::GameObject*>(place->children())) engine::DestroyImmediate(c);
+    return;
+  }
+}
+
+void QVPetStoneSmeltPanel::RemoveLeftSlot(const QVPetStoneSmeltItemSlot& placed) {
+  const int64_t id = placed.m_currItemMsg.id;
+  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i) {
+    if (m_pStoneItemInfoList[i].m_itemMsg->id != id) continue;
+    m_pStoneItemInfoList[i].m_isCheck = false;
+    AddSmeltItemSlot(i, false);
+    break;
+  }
+  Refresh();
+}
+
+void QVPetStoneSmeltPanel::OnSmelt() {
+  if (!IsFullSmeltSlot()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS14"));
+    return;
+  }
+  protocol::MeltingPSC msg;
+  for (auto& place : m_smeltItemNodeList)
+    if (auto* placed = place->children().front()->GetComponent<QVPetStoneSmeltItemSlot>())
+      msg.itemid.push_back(placed->m_currItemMsg.id);
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_SMELT_PSTONE_270002), msg);
+}
+
+void QVPetStoneSmeltPanel::SmeltSucc() {
+  ClearSmeltItemList();
+  SetPStoneItemInfoList();
+  Refresh();
+}
+
+// ---- window ----
+
+QVPetStonePanel* QVPetStonePanel::Open(engine::GameObject* parent, std::shared_ptr<QVUICharacterBaseItem> item) {
+  QVCharacterGrowthKinds::Register();
+  engine::GameObject* tpl = engine::Resources::Load(kAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string(kOwner) + ": missing asset \"" + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(tpl, parent);
+  auto* w = go ? go->GetComponent<QVPetStonePanel>() : nullptr;
+  if (!w) {
+    if (go) engine::Destroy(go);
+    return nullptr;
+  }
+  w->Show(std::move(item));
+  return w;
+}
+
+void QVPetStonePanel::Awake() {
+  engine::GameObject* r = gameObject();
+  m_closeBtn = r->Find("CloseBtn");
+  m_propertyBtn = r->Find("Tabs/PropertyBtn");
+  m_smeltBtn = r->Find("Tabs/SmeltBtn");
+  m_strengthenBtn = r->Find("Tabs/StrengthenBtn");
+  m_propertyPanel = Comp<QVPetStonePropertyPanel>(r, "PropertyPanel", kOwner);
+  m_smeltPanel = Comp<QVPetStoneSmeltPanel>(r, "SmeltPanel", kOwner);
+  m_strengthenPanel = r->Find("StrengthenPanel");
+  OnClick(m_closeBtn.Get(), [this] {
+    if (QVCharacterWindow* w = QVCharacterWindow::GetInstance(); w && m_currBaseItem) w->Show(m_currBaseItem);
+    engine::Destroy(gameObject());
+  });
+  OnClick(m_propertyBtn.Get(), [this] {
+    if (m_smeltPanel) m_smeltPanel->gameObject()->SetActive(false);
+    if (m_propertyPanel) m_propertyPanel->gameObject()->SetActive(true);
+  });
+  OnClick(m_smeltBtn.Get(), [this] {
+    if (!m_smeltPanel) return;
+    if (m_propertyPanel) m_propertyPanel->gameObject()->SetActive(false);
+    m_smeltPanel->gameObject()->SetActive(true);
+    m_smeltPanel->LoadPStone();
+  });
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
+                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+}
+
+void QVPetStonePanel::OnDestroy() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+void QVPetStonePanel::Show(std::shared_ptr<QVUICharacterBaseItem> item) {
+  m_currBaseItem = std::move(item);
+  if (m_propertyPanel) m_propertyPanel->Show(m_currBaseItem);
+}
+
+void QVPetStonePanel::AddPowerWindow(int32_t oldPowerValue) { QVCombatPowerUpdateWindow::Create(oldPowerValue, PvePower()); }
+
+engine::Routine QVPetStonePanel::After(float seconds, void (QVPetStonePanel::*step)()) {
+  co_await engine::WaitForSeconds(seconds);
+  (this->*step)();
+}
+
+void QVPetStonePanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  const int32_t id = static_cast<int32_t>(rsp.msgType);
+  if (id != ToInt(ProtocolId::E_INSET_PSTONE_270001) && id != ToInt(ProtocolId::E_SMELT_PSTONE_270002) &&
+      id != ToInt(ProtocolId::E_STRENGTHEN_PSTONE_270003))
+    return;
+  if (id == ToInt(ProtocolId::E_INSET_PSTONE_270001) && m_propertyPanel && m_propertyPanel->m_petStoneAddItemPanel)
+    m_propertyPanel->m_petStoneAddItemPanel->m_waiting = false;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  if (id == ToInt(ProtocolId::E_INSET_PSTONE_270001)) {
+    protocol::SetPStoneCS msg;
+    if (!rsp.cmd || !protocol::Decode(*rsp.cmd, msg)) {
+      engine::Debug::LogError(std::string(kOwner) + ": a stone reply that does not decode; ignored");
+      return;
+    }
+    m_currSetPStoneSC = msg;
+    StartCoroutine(After(0.02f, &QVPetStonePanel::InSetPStone));
+  } else if (id == ToInt(ProtocolId::E_SMELT_PSTONE_270002)) {
+    StartCoroutine(After(0.02f, &QVPetStonePanel::SmeltSucc));
+  }
+}
+
+void QVPetStonePanel::SmeltSucc() {
+  if (m_smeltPanel) m_smeltPanel->SmeltSucc();
+}
+
+void QVPetStonePanel::InSetPStone() {
+  if (!m_propertyPanel) return;
+  m_propertyPanel->InSetPStone(m_currSetPStoneSC);
+  if (m_propertyPanel->m_petStoneAddItemPanel) AddPowerWindow(m_propertyPanel->m_petStoneAddItemPanel->m_oldPowerValue);
+}

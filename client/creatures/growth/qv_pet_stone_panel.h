@@ -1,0 +1,235 @@
+#pragma once
+// The creature stones window: the creature's grooves (groove 0 takes a super
+// stone, the others normal stones), the six stat totals its stones give and
+// the super stone's conditions and abilities; a groove tap opens the stone
+// picker. The window handles the stone replies for its tabs. The server
+// decides; the screen shows. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+class QVPetStonePropertyPanel;
+class QVPetStoneAddItemPanel;
+
+// A stone shown in a groove; a tap opens the picker for that groove.
+class QVPetStoneGrooveItemSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneGrooveItemSlot)
+  engine::Handle<uikit::UISprite> m_qualityBg;
+  engine::Handle<uikit::UILabel> m_strengthenLabel;
+  engine::Handle<QVPetStonePropertyPanel> m_propertyPanel;
+  bool m_isSuperPStone = false;
+
+  using QVUIItemBaseSlot::Create;
+  void Create(int32_t itemId, bool isSuper, int32_t lv);
+  void ClickHandler() override;
+
+ protected:
+  void FindWidgets() override;
+};
+
+class QVPetStonePropertyItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetStonePropertyItem)
+  engine::Handle<uikit::UISprite> m_icon;
+  engine::Handle<uikit::UILabel> m_nameLabel, m_numLabel;
+
+  void Show(int32_t type, int32_t num);
+  void SetPropertyLabel(float num);
+
+ protected:
+  void Awake() override;
+};
+
+// One picker entry: a stone of the backpack and whether it is marked.
+struct PStoneItemInfo {
+  std::shared_ptr<protocol::ItemMsg> m_itemMsg;
+  bool m_isCheck = false;
+};
+
+class QVPetStoneAddItemSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneAddItemSlot)
+  engine::Handle<engine::GameObject> m_checkBg;
+  engine::Handle<uikit::UILabel> m_strengthenLvLabel;
+  QVPetStoneAddItemPanel* m_addItemPanel = nullptr;
+  size_t m_currItemInfo = 0;
+
+  void CreateSlot(QVPetStoneAddItemPanel* panel, size_t entry);
+  void ClickHandler() override;
+
+ protected:
+  void FindWidgets() override;
+};
+
+class QVPetStoneAddItemPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneAddItemPanel)
+  engine::Handle<engine::GameObject> m_closeBtn, m_confirmBtn, m_expendItemSlot, m_sortPanel, m_sortbtn, m_sortNode,
+      m_closeSortBtn;
+  engine::Handle<uikit::UIGrid> m_grid;
+  std::vector<engine::Handle<engine::GameObject>> m_sortBtnList;
+  std::vector<PStoneItemInfo> m_pStoneItemInfoList;
+  int m_currCheckInfo = -1;
+  int64_t m_currCardSerdId = 0;
+  int32_t m_stoneIndex = 0;
+  int32_t m_oldPowerValue = 0;
+  // The stone of the last request, as it was when sent.
+  protocol::ItemMsg m_sentItem;
+
+  void Show(int64_t cardSerId, int32_t index, bool isSuper);
+  void CloseBtnListen();
+  void ConfirmBtnListen();
+  void ClickSlotCheck(size_t entry);
+  void SortByStrengthenLvList();
+  void SortPStoneItemInfoList(int32_t mainType);
+  // The cells shown, in order.
+  std::vector<QVPetStoneAddItemSlot*> Cells() const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Refresh();
+  bool m_waiting = false;
+  friend class QVPetStonePanel;
+};
+
+class QVPetStonePropertyPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetStonePropertyPanel)
+  static constexpr int CST_PROPERTY_COUNT = 6;
+
+  std::vector<engine::Handle<engine::GameObject>> m_pStoneGrooveList;
+  engine::Handle<engine::GameObject> m_pStoneGrooveItem, m_pStonePropertyItem, m_superPStoneConditionEffect;
+  engine::Handle<QVPetStoneAddItemPanel> m_petStoneAddItemPanel;
+  engine::Handle<uikit::UIGrid> m_pStonePropertyNode, m_conditionEffectItemNode;
+  engine::Handle<uikit::UILabel> m_superPStoneConditionLabel;
+  engine::Handle<engine::GameObject> m_questBtn, m_ruleShow, m_ruleShowCloseBtn;
+  std::vector<engine::Handle<QVPetStonePropertyItem>> m_propertyItemList;
+  std::shared_ptr<QVUICharacterBaseItem> m_characterBaseItem;
+
+  void Show(std::shared_ptr<QVUICharacterBaseItem> item);
+  void PStoneGrooveClick(engine::GameObject* groove);
+  void InSetPStone(const protocol::SetPStoneCS& reply);
+  void SetCardPStoneGroove(const protocol::Card& card);
+  void LoadPropertyItem();
+  void SetCardPStoneProperty(const protocol::Card& card);
+  std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*> ActiveSuperPStoneAbilityList(const protocol::Card& card);
+  static void AddSuperPStoneProperty(std::array<float, 6>& percent, std::array<float, 6>& flat,
+                                     const LocalDataProto::QVLocalSuperPetStoneAbility& ability);
+  bool IsActiveSuperPStoneCondition(const protocol::Card& card, const LocalDataProto::QVLocalSuperPetStoneCondition& c) const;
+  static std::string SetSuperPStoneConditionLabel(const LocalDataProto::QVLocalSuperPetStoneCondition& c, bool active);
+  void SetSuperPStoneConditionEffect(const protocol::Card& card,
+                                     const std::vector<const LocalDataProto::QVLocalSuperPetStoneAbility*>& abilities);
+  // The ability lines shown.
+  std::vector<std::string> EffectLines() const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void PlaceStone(engine::GameObject* groove, int32_t itemId, int32_t index, int32_t lv);
+  std::vector<engine::Handle<engine::GameObject>> m_effectLines;
+};
+
+class QVPetStoneSmeltPanel;
+
+// A list cell of the smelting tab; a tap places or takes out its stone.
+class QVPetStoneSmeltExpendSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneSmeltExpendSlot)
+  engine::Handle<engine::GameObject> m_checkBg;
+  QVPetStoneSmeltPanel* m_smeltPanel = nullptr;
+  size_t m_currItemInfo = 0;
+
+  void CreateSlot(QVPetStoneSmeltPanel* panel, size_t entry);
+  void ClickHandler() override;
+
+ protected:
+  void FindWidgets() override;
+};
+
+// A stone in a smelting place; a tap takes it out.
+class QVPetStoneSmeltItemSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneSmeltItemSlot)
+  engine::Handle<uikit::UISprite> m_qualityBg;
+  QVPetStoneSmeltPanel* m_smeltPanel = nullptr;
+  protocol::ItemMsg m_currItemMsg;
+
+  void CreateItem(QVPetStoneSmeltPanel* panel, const protocol::ItemMsg& item);
+  void ClickHandler() override;
+
+ protected:
+  void FindWidgets() override;
+};
+
+// The smelting tab: every place filled with a normal stone, then one request.
+class QVPetStoneSmeltPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneSmeltPanel)
+  engine::Handle<engine::GameObject> m_expendItemSlot, m_smeltItemSlot, m_smeltBtn;
+  engine::Handle<uikit::UIGrid> m_grid;
+  std::vector<engine::Handle<engine::GameObject>> m_smeltItemNodeList;
+  std::vector<PStoneItemInfo> m_pStoneItemInfoList;
+
+  void LoadPStone();
+  void SmeltSucc();
+  bool IsFullSmeltSlot() const;
+  void AddSmeltItemSlot(size_t entry, bool add);
+  void RemoveLeftSlot(const QVPetStoneSmeltItemSlot& placed);
+  void ClickEntry(size_t entry);
+  void OnSmelt();
+  std::vector<QVPetStoneSmeltExpendSlot*> Cells() const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void ClearSmeltItemList();
+  void SetPStoneItemInfoList();
+  void Refresh();
+};
+
+class QVPetStonePanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetStonePanel)
+  static constexpr const char* kAsset = "UIWindows/PetStonePanel";
+
+  engine::Handle<engine::GameObject> m_closeBtn, m_propertyBtn, m_smeltBtn, m_strengthenBtn;
+  engine::Handle<QVPetStonePropertyPanel> m_propertyPanel;
+  engine::Handle<QVPetStoneSmeltPanel> m_smeltPanel;
+  engine::Handle<engine::GameObject> m_strengthenPanel;
+  std::shared_ptr<QVUICharacterBaseItem> m_currBaseItem;
+  protocol::SetPStoneCS m_currSetPStoneSC;
+
+  // An instance under `parent` showing the creature; null (logged) without the asset.
+  static QVPetStonePanel* Open(engine::GameObject* parent, std::shared_ptr<QVUICharacterBaseItem> item);
+  void Show(std::shared_ptr<QVUICharacterBaseItem> item);
+  void AddPowerWindow(int32_t oldPowerValue);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void InSetPStone();
+  void SmeltSucc();
+  engine::Routine After(float seconds, void (QVPetStonePanel::*step)());
+};

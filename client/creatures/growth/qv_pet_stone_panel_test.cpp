@@ -1,0 +1,263 @@
+// The creature stones window against the dev server on loopback: the stat
+// totals of normal stones with the super stone's active abilities, the
+// condition texts, the picker's lists and setting a stone into a groove.
+
+#include "client/creatures/growth/qv_pet_stone_panel.h"
+
+#include "client/config/qv_config_load.h"
+#include "client/creatures/growth/growth_test_support.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/player/qv_player_data_routes.h"
+
+namespace {
+
+constexpr int64_t kPet = 80021;
+constexpr int32_t kRed = 41001;    // normal stone, colour 1, quality 3
+constexpr int32_t kBlue = 41002;   // normal stone, colour 2, quality 2
+constexpr int32_t kSuper = 42001;  // super stone
+
+class PetStoneTest : public GrowthScreenTest {
+ protected:
+  void SetUp() override {
+    GrowthScreenTest::SetUp();
+    UseTexts({{"PET_STONE_CONDITION1", "{0} red"},
+              {"PET_STONE_CONDITION4", "{0} red (met)"},
+              {"CONDITION_QUALITY3", " of quality 3"},
+              {"PET_STONE_EFFECT1", "{0} red:"},
+              {"ZCRYSTAL_PET_ABILITY1", "HP"},
+              {"ZCRYSTAL_PET_ABILITY2", "Atk"},
+              {"PET_STONE_TIPS11", "<{0}>"}});
+    AddSpecies(UseTable(), 1001);
+    auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
+    auto item = [&](int32_t id, int32_t type, int32_t quality) {
+      auto& r = items->m_itemList.emplace_back();
+      r.m_id = id;
+      r.m_type = type;
+      r.m_qulity = quality;
+    };
+    item(kRed, 501, 3);
+    item(kBlue, 501, 2);
+    item(kSuper, 502, 4);
+    auto& st = items->m_petStoneItemList.emplace();
+    auto normal = [&](int32_t itemId, int32_t colour, int32_t abilityId, float hp, float atk) {
+      auto& r = st.m_petStoneList.emplace_back();
+      r.m_petStoneItemId = itemId;
+      r.m_petStoneType = colour;
+      r.m_petStoneMainType = colour;
+      r.m_petStoneAbilityId = abilityId;
+      auto& a = st.m_petStoneAbilityList.emplace_back();
+      a.m_petStoneAbilityId = abilityId;
+      a.m_hp = hp;
+      a.m_phyAtt = atk;
+    };
+    normal(kRed, 1, 1, 100, 20);
+    normal(kBlue, 2, 2, 40, 0);
+    auto& sup = st.m_superPetStoneList.emplace_back();
+    sup.m_petStoneId = 7;
+    sup.m_superPetStoneItem = kSuper;
+    auto& level = st.m_superPetStoneUpgradeList.emplace_back();
+    level.m_petStoneId = 7;
+    level.m_upgradeLv = 1;
+    level.m_petStoneAbilityId = 70;
+    auto ability = [&](int32_t condition, int32_t type, int32_t pct, float num) {
+      auto& a = st.m_superPetStoneAbilityList.emplace_back();
+      a.m_petStoneId = 70;
+      a.m_petCondittionSys = condition;
+      auto& at = a.m_attributeInfoList.emplace_back();
+      at.m_attributeType = type;
+      at.m_percentageType = pct;
+      at.m_attributeNum = num;
+    };
+    ability(500, 1, 2, 0.05f);  // +5% HP with two red stones
+    ability(501, 2, 1, 7.0f);   // +7 attack with three red stones
+    ability(599, 2, 1, 50.0f);  // its condition row is missing: never active
+    auto cond = [&](int32_t id, int32_t num) {
+      auto& c = st.m_superPetStoneConditionList.emplace_back();
+      c.m_suitCondition = id;
+      c.m_needColorType = 1;
+      c.m_needQuality = 3;
+      c.m_needPetStoneNum = num;
+    };
+    cond(500, 2);
+    cond(501, 3);
+    QVConfigTables::Instance().items = items;
+    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) { return QVItemDataMgr::GetLocalItemInfo(id); };
+  }
+  void TearDown() override {
+    QVItemDataMgr::SharedInstance()->ResetForTest();
+    GrowthScreenTest::TearDown();
+  }
+  void LogIn(std::vector<protocol::pStone> stones, std::vector<protocol::ItemMsg> backpack) {
+    dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+      protocol::Card card = MakeCard(kPet, 1001, 10);
+      card.pStones = std::move(stones);
+      acc.game.creatures = {card};
+      acc.game.backpack = std::move(backpack);
+    });
+    StartAndLoadPlayer();
+  }
+  QVPetStonePanel* Open() {
+    auto item = std::make_shared<QVUICharacterBaseItem>();
+    item->m_pbCharacter = Mgr().GetPbCard(kPet);
+    QVPetStonePanel* w = QVPetStonePanel::Open(engine::GameObject::Create("ShowPanel"), item);
+    engine::Engine::RunFrame();
+    return w;
+  }
+  static protocol::pStone Stone(int32_t index, int32_t itemId, int32_t lv = 0) {
+    protocol::pStone s;
+    s.index = index;
+    s.itemid = itemId;
+    s.lv = lv;
+    return s;
+  }
+  static protocol::ItemMsg BagStone(int64_t id, int32_t itemId, int32_t lv) {
+    protocol::ItemMsg m = testkit::DevItem(itemId, 1, id);
+    if (lv > 0) m.stone.emplace().level = lv;
+    return m;
+  }
+  static std::vector<std::string> Totals(QVPetStonePanel* w) {
+    std::vector<std::string> out;
+    for (auto& r : w->m_propertyPanel->m_propertyItemList) out.push_back(r->m_numLabel->text());
+    return out;
+  }
+};
+
+TEST_F(PetStoneTest, NormalStonesAddUpAndActiveAbilitiesScaleAndAddToThem) {
+  const struct {
+    const char* what;
+    std::vector<protocol::pStone> stones;
+    std::vector<std::string> totals;
+    std::string condition;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"no stones", {}, {"0", "0", "0", "0", "0", "0"}, "", {}},
+      {"two red and a blue, no super stone",
+       {Stone(1, kRed), Stone(2, kRed), Stone(3, kBlue)},
+       {"240", "40", "0", "0", "0", "0"},
+       "",
+       {}},
+      {"two red with the super stone: the percentage ability is on",
+       {Stone(0, kSuper, 1), Stone(1, kRed), Stone(2, kRed), Stone(3, kBlue)},
+       {"252", "40", "0", "0", "0", "0"},
+       "2 red (met),3 red of quality 3",
+       {"<1.2 red: HP+5% >", "2.3 red: Atk+7 ", "3.Atk+50 "}},
+      {"three red: the flat ability is on too",
+       {Stone(0, kSuper, 1), Stone(1, kRed), Stone(2, kRed), Stone(4, kRed)},
+       {"315", "67", "0", "0", "0", "0"},
+       "2 red (met),3 red (met) of quality 3",
+       {"<1.2 red: HP+5% >", "<2.3 red: Atk+7 >", "3.Atk+50 "}},
+  };
+  LogIn({}, {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mgr().GetPbCard(kPet)->pStones = c.stones;
+    QVPetStonePanel* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Totals(w), c.totals);
+    if (!c.stones.empty()) {
+      EXPECT_EQ(w->m_propertyPanel->m_superPStoneConditionLabel->text(), c.condition);
+    }
+    EXPECT_EQ(w->m_propertyPanel->EffectLines(), c.lines);
+    engine::DestroyImmediate(w->gameObject());
+  }
+}
+
+TEST_F(PetStoneTest, TheSuperGrooveListsSuperStonesByLevelAndSettingOneFillsTheGroove) {
+  LogIn({Stone(1, kRed), Stone(2, kRed)},
+        {BagStone(501, kSuper, 1), BagStone(502, kRed, 0), BagStone(503, kSuper, 3), BagStone(504, kSuper, 0)});
+  QVPetStonePanel* w = Open();
+  ASSERT_NE(w, nullptr);
+  QVPetStoneAddItemPanel* picker = w->m_propertyPanel->m_petStoneAddItemPanel.Get();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_FALSE(picker->gameObject()->activeSelf());
+  Tap(w->m_propertyPanel->m_pStoneGrooveList.at(0).Get());
+  ASSERT_TRUE(picker->gameObject()->activeSelf());
+  EXPECT_FALSE(picker->m_sortPanel->activeSelf());
+  std::vector<int64_t> order;
+  for (const auto& e : picker->m_pStoneItemInfoList) order.push_back(e.m_itemMsg->id);
+  EXPECT_EQ(order, (std::vector<int64_t>{503, 501, 504})) << "super stones only, highest level first";
+  Tap(picker->m_confirmBtn.Get());
+  EXPECT_TRUE(Sent<protocol::SetPStoneSC>(270001).empty()) << "nothing marked, nothing sent";
+
+  Tap(picker->Cells().at(0)->gameObject());
+  EXPECT_TRUE(picker->Cells().at(0)->m_checkBg->activeSelf());
+  EXPECT_EQ(picker->Cells().at(0)->m_strengthenLvLabel->text(), "+3");
+  EXPECT_EQ(picker->Cells().at(2)->m_strengthenLvLabel->text(), "");
+  Tap(picker->m_confirmBtn.Get());
+  Tap(picker->m_confirmBtn.Get());
+  ASSERT_TRUE(Replied(270001));
+  engine::Engine::RunFor(0.1);
+  const auto sent = Sent<protocol::SetPStoneSC>(270001);
+  ASSERT_EQ(sent.size(), 1u) << "one request per confirm";
+  EXPECT_EQ(sent[0].petId, kPet);
+  EXPECT_EQ(sent[0].itemId, 503);
+  EXPECT_EQ(sent[0].index, 0);
+  EXPECT_FALSE(picker->gameObject()->activeSelf());
+  EXPECT_EQ(Popup(), "PET_STONE_TIPS12");
+  engine::GameObject* groove0 = w->m_propertyPanel->m_pStoneGrooveList.at(0).Get();
+  ASSERT_EQ(groove0->children().size(), 1u);
+  auto* shown = groove0->children()[0]->GetComponent<QVPetStoneGrooveItemSlot>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->m_isSuperPStone);
+  EXPECT_EQ(shown->m_strengthenLabel->text(), "+3");
+  EXPECT_EQ(shown->m_qualityBg->spriteName(), "super_pStone_bg4");
+  const auto acc = dev_.Account(kAccount);
+  ASSERT_EQ(acc->game.creatures.at(0).pStones.size(), 3u);
+  EXPECT_EQ(acc->game.Count(kSuper), 2);
+  EXPECT_FALSE(QVItemDataMgr::SharedInstance()->GetPbItemInfoById(503)) << "the set stone left the backpack";
+
+  // A normal groove lists the normal stones, with the sort controls.
+  Tap(w->m_propertyPanel->m_pStoneGrooveList.at(3).Get());
+  ASSERT_TRUE(picker->gameObject()->activeSelf());
+  EXPECT_TRUE(picker->m_sortPanel->activeSelf());
+  ASSERT_EQ(picker->m_pStoneItemInfoList.size(), 1u);
+  EXPECT_EQ(picker->m_pStoneItemInfoList[0].m_itemMsg->id, 502);
+}
+
+TEST_F(PetStoneTest, AGrooveWithoutFittingStonesShowsTheTipAndKeepsThePickerClosed) {
+  LogIn({}, {BagStone(502, kRed, 0)});
+  QVPetStonePanel* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_propertyPanel->m_pStoneGrooveList.at(0).Get());
+  EXPECT_EQ(Popup(), "PET_STONE_TIPS10");
+  EXPECT_FALSE(w->m_propertyPanel->m_petStoneAddItemPanel->gameObject()->activeSelf());
+}
+
+TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards) {
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.train.smeltMakes = kBlue; });
+  LogIn({}, {BagStone(601, kRed, 0), BagStone(602, kRed, 0), BagStone(603, kBlue, 0), BagStone(604, kRed, 0),
+             BagStone(605, kSuper, 0)});
+  QVPetStonePanel* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_smeltBtn.Get());
+  QVPetStoneSmeltPanel* smelt = w->m_smeltPanel.Get();
+  ASSERT_TRUE(smelt->gameObject()->activeSelf());
+  ASSERT_EQ(smelt->Cells().size(), 4u) << "normal stones only";
+  Tap(smelt->Cells().at(0)->gameObject());
+  Tap(smelt->Cells().at(2)->gameObject());
+  Tap(smelt->m_smeltBtn.Get());
+  EXPECT_EQ(Popup(), "PET_STONE_TIPS14");
+  EXPECT_TRUE(Sent<protocol::MeltingPSC>(270002).empty());
+  // A placed stone taps back out; the places fill in order.
+  Tap(smelt->m_smeltItemNodeList.at(0)->children().at(0));
+  EXPECT_FALSE(smelt->m_pStoneItemInfoList.at(0).m_isCheck);
+  Tap(smelt->Cells().at(1)->gameObject());
+  Tap(smelt->Cells().at(3)->gameObject());
+  EXPECT_TRUE(smelt->IsFullSmeltSlot());
+  Tap(smelt->Cells().at(0)->gameObject());
+  EXPECT_EQ(Popup(), "PET_STONE_TIPS13");
+  Tap(smelt->m_smeltBtn.Get());
+  ASSERT_TRUE(Replied(270002));
+  engine::Engine::RunFor(0.1);
+  const auto sent = Sent<protocol::MeltingPSC>(270002);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].itemid, (std::vector<int64_t>{602, 603, 604}));
+  EXPECT_FALSE(smelt->IsFullSmeltSlot());
+  std::vector<int64_t> left;
+  for (const auto& e : smelt->m_pStoneItemInfoList) left.push_back(e.m_itemMsg->id);
+  ASSERT_EQ(left.size(), 2u) << "601 and the made stone";
+  EXPECT_EQ(left[0], 601);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The aptitude panel against the dev server on loopback: the value texts,
+// opening a slot, position locks with at least one slot left free, refining
+// with the locked positions and taking the refined values over.
+
+#include "client/creatures/growth/qv_tianzi_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "client/creatures/growth/growth_test_support.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_mgr.h"
+
+namespace {
+
+constexpr int64_t kPet = 80011;
+
+protocol::PetTalent Slot(int32_t pos, bool open, float value = 1.02f) {
+  protocol::PetTalent t;
+  t.pos = pos;
+  t.locked = open;
+  t.unlockLv = pos * 5;
+  if (open) {
+    t.addType = 2;
+    t.valueType = 1;
+    t.value = value;
+    t.lvShow = "B";
+  }
+  return t;
+}
+
+TEST(TianziValueShow, FollowsTheKindsTable) {
+  uikit::Localization::Set("test", {{"EQUIPMENT_STYLE_2", "Attack"},
+                                    {"EQUIPMENT_STYLE_1", "HP"},
+                                    {"ACTIVITY_TITLE_1179", "Bond {0}"},
+                                    {"FETTER_TYPE_EX_TZ_0", "none"},
+                                    {"FETTER_TYPE_EX_TZ_3", "fire"},
+                                    {"ACTIVITY_TITLE_1261", "Luck"},
+                                    {"ACTIVITY_TITLE_1262", "Crit"}});
+  uikit::Localization::set_language("test");
+  const struct {
+    int32_t addType;
+    float value;
+    int32_t valueType;
+    float value2;
+    const char* lv;
+    std::string text;
+  } cases[] = {
+      {2, 1.05f, 1, 0.0f, "", "Attack[4AFF02FF]+5.00%[-][FF0000FF][-]"},
+      {2, 1.05f, 1, 0.0f, "S", "Attack[4AFF02FF]+5.00%[-][FF0000FF]S[-]"},
+      {1, 120.0f, 0, 0.0f, "A", "HP[4AFF02FF]+120[-][FF0000FF]A[-]"},
+      {1, 0.0f, 0, 0.0f, "A", ""},    // no flat amount
+      {2, 1.0f, 1, 0.0f, "A", ""},    // no rate
+      {14, 1.1f, 1, 0.0f, "", "Bond none[4AFF02FF]+10.00%[-][FF0000FF][-]"},
+      {14, 3.0f, 1, 1.2f, "", "Bond fire[4AFF02FF]+20.00%[-][FF0000FF][-]"},
+      {16, 0.0f, 0, 0.0f, "", "Luck[4AFF02FF]+0[-][FF0000FF][-]"},  // even 0
+      {19, 1.25f, 1, 0.0f, "", "Crit[4AFF02FF]+25.00%[-][FF0000FF][-]"},
+      {16, 1.5f, 1, 0.0f, "", ""},
+      {7, 1.5f, 1, 0.0f, "", ""},
+      {2, 1.05f, 1, 0.0f, "[FF0000]X", "Attack[4AFF02FF]+5.00%[-][FF0000FF][[]FF0000]X[-]"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QVTianziValueShow(c.addType, c.value, c.valueType, c.value2, c.lv), c.text) << c.addType << " " << c.value;
+  uikit::Localization::Reset();
+}
+
+class TianziPanelTest : public GrowthScreenTest {
+ protected:
+  void SetUp() override {
+    GrowthScreenTest::SetUp();
+    UseTexts({{"EQUIPMENT_STYLE_2", "Attack"}, {"ACTIVITY_TITLE_1253", "Now {0}"}});
+    auto tables = std::make_shared<QVUIConfigTables>();
+    auto send = std::make_shared<LocalDataProto::QVSendInfo>();
+    auto& unlock = send->m_TianZiUnlockList.emplace_back();
+    unlock.m_talentPosition = 4;
+    unlock.m_unlockItem_1 = 9001;
+    unlock.m_unlockItemNum_1 = 3;
+    unlock.m_unlockItem_3 = 9002;
+    unlock.m_unlockItemNum_3 = 1;
+    auto& cost = send->m_TianZiCostList.emplace_back();
+    cost.m_talentNum = 3;
+    cost.m_lockTalentNum = 2;
+    cost.m_costItem_2 = 9003;
+    cost.m_costItemNum_2 = 7;
+    tables->m_QVSendInfo = send;
+    QVUIConfigTables::SetCurrent(tables);
+    AnyItemRow();
+    dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
+      acc.game.creatures = {MakeCard(kPet, 1001, 10)};
+      acc.train.talents[kPet] = {Slot(1, true), Slot(2, true, 1.03f), Slot(3, true, 1.04f), Slot(4, false),
+                                 Slot(25, true)};
+    });
+    StartAndLogIn();
+    protocol::Card card = MakeCard(kPet, 1001, 10);
+    panel_ = QVTianziPanel::Instantiate(engine::GameObject::Create("ShowPanel"));
+    ASSERT_NE(panel_, nullptr);
+    panel_->CreatWindow(&card);
+    ASSERT_TRUE(Replied(266020));
+  }
+  void TearDown() override {
+    QVUIConfigTables::SetCurrent(std::make_shared<QVUIConfigTables>());
+    GrowthScreenTest::TearDown();
+  }
+
+  QVTianziPanel* panel_ = nullptr;
+};
+
+TEST_F(TianziPanelTest, TheBaseViewListsPositionsOneToNineteenAndOpensAClosedOne) {
+  ASSERT_EQ(panel_->m_tzSanObj.size(), 19u);
+  EXPECT_EQ(panel_->m_nowAllLockTianZiNum, 4) << "position 25 counts but is never shown";
+  QvTianziBaseSan* first = panel_->m_tzSanObj.at(1).Get();
+  EXPECT_TRUE(first->m_lock->activeSelf());
+  EXPECT_EQ(first->m_lockLeftShow->text(), "Now Attack[4AFF02FF]+2.00%[-][FF0000FF]B[-]");
+  QvTianziBaseSan* fourth = panel_->m_tzSanObj.at(4).Get();
+  EXPECT_TRUE(fourth->m_unLock->activeSelf());
+  EXPECT_FALSE(fourth->m_lock->activeSelf());
+
+  Tap(fourth->gameObject());
+  EXPECT_EQ(panel_->m_nowSelectTianZi, 4);
+  EXPECT_TRUE(panel_->m_baseTianZiUnLock->activeSelf());
+  ASSERT_TRUE(panel_->m_DicObjIcon_.contains(0));
+  EXPECT_EQ(QVTianziPanel::CostItems(panel_->m_DicObjIcon_.at(0).Get()),
+            (std::vector<std::pair<int32_t, int32_t>>{{9001, 3}, {9002, 1}}));
+  Tap(panel_->m_tzSanObj.at(7)->gameObject());
+  EXPECT_EQ(panel_->m_nowSelectTianZi, 4) << "a position without a slot selects nothing";
+
+  Tap(panel_->m_baseTianZiLockBtn.Get());
+  ASSERT_TRUE(Replied(266020));
+  const auto opened = Sent<protocol::PetTalentUnlockCS>(266021);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].pos, 4);
+  EXPECT_TRUE(fourth->m_lock->activeSelf());
+  EXPECT_TRUE(panel_->m_baseTianZiLock->activeSelf());
+}
+
+TEST_F(TianziPanelTest, LocksLeaveOneOpenSlotFreeAndRefineSendsTheLockedPositions) {
+  // Three open slots shown: make position 4's slot count by closing 25 first.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.train.talents[kPet].pop_back(); });
+  panel_->gameObject()->SetActive(false);
+  panel_->gameObject()->SetActive(true);
+  ASSERT_TRUE(Replied(266020));
+  ASSERT_EQ(panel_->m_nowAllLockTianZiNum, 3);
+  Tap(panel_->m_slimTianZiBtn.Get());
+  EXPECT_TRUE(panel_->m_slimTianZiPanle->activeSelf());
+  EXPECT_FALSE(panel_->m_baseTianZiPanle->activeSelf());
+  auto row = [&](int32_t p) { return panel_->m_smlieTzSanObj.at(p).Get(); };
+  Tap(row(1)->m_unLockBtn.Get());
+  Tap(row(3)->m_unLockBtn.Get());
+  EXPECT_TRUE(row(3)->m_lockBtn->activeSelf());
+  Tap(row(2)->m_unLockBtn.Get());
+  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_1258");
+  EXPECT_TRUE(row(2)->m_unLockBtn->activeSelf()) << "the third lock is not taken";
+  EXPECT_EQ(panel_->m_lockPos, (std::vector<int32_t>{1, 3}));
+  ASSERT_TRUE(panel_->m_smlieObjIcon_.contains(0));
+  EXPECT_EQ(QVTianziPanel::CostItems(panel_->m_smlieObjIcon_.at(0).Get()),
+            (std::vector<std::pair<int32_t, int32_t>>{{9003, 7}}));
+
+  const std::string before = row(2)->m_lockRightShow->text();
+  EXPECT_EQ(before, "");
+  Tap(panel_->m_slimTianZiYesBtn.Get());
+  EXPECT_EQ(row(2)->m_lockRightShow->text(), before) << "nothing redraws before the slot list";
+  ASSERT_TRUE(Replied(266020));
+  const auto refined = Sent<protocol::PetTalentRefineCS>(266022);
+  ASSERT_EQ(refined.size(), 1u);
+  EXPECT_EQ(refined[0].posions, (std::vector<int32_t>{1, 3}));
+  EXPECT_FALSE(QVUIDataMgr::Instance()->m_isCanTianZiChange);
+  EXPECT_NE(row(2)->m_lockRightShow->text(), "") << "the refined value shows beside the current one";
+  EXPECT_EQ(row(1)->m_lockRightShow->text(), "") << "locked positions keep their values";
+  EXPECT_TRUE(row(3)->m_lockBtn->activeSelf()) << "the locks stay after a refine";
+
+  // Take the refined values over.
+  const std::string refinedText = row(2)->m_lockRightShow->text();
+  Tap(panel_->m_slimTianZiChangeBtn.Get());
+  ASSERT_TRUE(testkit::PollUntil([&] {
+    engine::Engine::RunFrame();
+    return QueryConfirm() != nullptr;
+  }));
+  Tap(QueryConfirm());
+  ASSERT_TRUE(Replied(266020));
+  EXPECT_EQ(Sent<protocol::PetTalentReplaceCS>(266023).size(), 1u);
+  EXPECT_EQ(row(2)->m_lockLeftShow->text(), refinedText);
+  EXPECT_EQ(row(2)->m_lockRightShow->text(), "");
+  Tap(panel_->m_slimTianZiChangeBtn.Get());
+  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_1256") << "nothing left to take over";
+}
+
+}  // namespace

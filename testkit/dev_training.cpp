@@ -1,0 +1,303 @@
+// The dev server's creature training: effort values trained, unlocked and
+// reset against the backpack's effort points, and effort packs opened.
+#include "testkit/dev_training.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+using Tier = LocalDataProto::QVEffortValue;
+
+constexpr int32_t kUniversalPoints = 100000026;
+constexpr int32_t kEffortSumCap = 510;
+
+ScriptReply Bad(int32_t id, const char* what) { return ScriptReply::Frames({DevServer::Refusal(id, what)}); }
+
+ScriptFrame Creature(const protocol::Card& card) {
+  protocol::GetCardsSC msg;
+  msg.cards = {card};
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+}
+
+ScriptFrame Change(DevAccount& acc, const std::map<int32_t, int32_t>& delta) {
+  protocol::UpdataItemMsgSC msg;
+  for (const auto& [item, count] : delta) {
+    if (count == 0) continue;
+    msg.itemList.push_back(DevItem(item, count));
+    acc.game.Apply(msg.itemList.back());
+  }
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+}
+
+protocol::Card* CardOf(DevAccount& acc, int64_t id) {
+  for (auto& c : acc.game.creatures)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+protocol::Ability* EntryOf(protocol::Card& card, int32_t type) {
+  for (auto& a : card.hardAbility)
+    if (a.type == type) return &a;
+  return nullptr;
+}
+
+std::vector<const Tier*> TiersOf(const DevTrainingState& s, int32_t type) {
+  std::vector<const Tier*> out;
+  if (s.effort)
+    for (const Tier& t : s.effort->m_EffortValueInfo)
+      if (t.m_BaseStatType == type) out.push_back(&t);
+  return out;
+}
+
+const Tier* TierById(const DevTrainingState& s, int32_t id) {
+  if (s.effort)
+    for (const Tier& t : s.effort->m_EffortValueInfo)
+      if (t.m_BaseStatId == id) return &t;
+  return nullptr;
+}
+
+// The stat's unlocked tier: the entry's, else its first.
+const Tier* Unlocked(const DevTrainingState& s, const protocol::Ability& a) {
+  if (const Tier* t = TierById(s, a.baseStatId)) return t;
+  auto tiers = TiersOf(s, a.type);
+  return tiers.empty() ? nullptr : tiers.front();
+}
+
+int32_t Sum(const protocol::Card& card) {
+  int32_t sum = 0;
+  for (const auto& a : card.hardAbility) sum += a.value;
+  return sum;
+}
+
+ScriptReply Add(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::AddBaseStatCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  protocol::Card* found = CardOf(acc, msg.cardId);
+  if (!found) return Bad(req.id, "No such creature.");
+  protocol::Card card = *found;
+  std::map<int32_t, int32_t> delta;
+  auto held = [&](int32_t item) { return acc.game.Count(item) + delta[item]; };
+  std::vector<std::pair<int32_t, int32_t>> record;
+  for (const protocol::AddBaseStat& add : msg.add) {
+    record.emplace_back(add.abilityType, add.value);
+    protocol::Ability* a = EntryOf(card, add.abilityType);
+    if (!a || add.value < 1) return Bad(req.id, "Nothing to train.");
+    for (int32_t i = 0; i < add.value; ++i) {
+      const Tier* cap = Unlocked(acc.train, *a);
+      auto tiers = TiersOf(acc.train, a->type);
+      auto next = std::find_if(tiers.begin(), tiers.end(), [&](const Tier* t) { return t->m_BaseStatMaxCount > a->value; });
+      if (!cap || next == tiers.end() || a->value >= cap->m_BaseStatMaxCount) return Bad(req.id, "The tier is full.");
+      if (Sum(card) >= kEffortSumCap) return Bad(req.id, "The effort values are full.");
+      const int32_t price = (*next)->m_BaseStatCost;
+      const int32_t item = (*next)->m_BaseStatCostItem;
+      const int32_t own = std::min(price, held(item));
+      if (own + held(kUniversalPoints) < price) return Bad(req.id, "Not enough effort points.");
+      delta[item] -= own;
+      delta[kUniversalPoints] -= price - own;
+      ++a->value;
+    }
+  }
+  acc.train.added.push_back(std::move(record));
+  *found = card;
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta), Creature(*found)});
+}
+
+ScriptReply Unlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::UnlockBaseStatCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  protocol::Card* card = CardOf(acc, msg.cardId);
+  protocol::Ability* a = card ? EntryOf(*card, msg.abilityType) : nullptr;
+  const Tier* cap = a ? Unlocked(acc.train, *a) : nullptr;
+  const Tier* next = cap ? TierById(acc.train, cap->m_NextStatId) : nullptr;
+  if (!next) return Bad(req.id, "Nothing to unlock.");
+  std::map<int32_t, int32_t> delta;
+  if (next->m_UnlockCondition)
+    for (const auto& c : next->m_UnlockCondition->m_CostItemList) {
+      delta[c.m_CostItemId] -= c.m_CostItemCount;
+      if (acc.game.Count(c.m_CostItemId) + delta[c.m_CostItemId] < 0) return Bad(req.id, "Not enough items.");
+    }
+  a->baseStatId = next->m_BaseStatId;
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta), Creature(*card)});
+}
+
+ScriptReply Reset(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ResetBaseStatCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  protocol::Card* card = CardOf(acc, msg.cardId);
+  if (!card || !acc.train.effort) return Bad(req.id, "No such creature.");
+  std::map<int32_t, int32_t> delta;
+  if (!acc.train.effort->m_EffortValueResetInfo.empty()) {
+    const auto& cost = acc.train.effort->m_EffortValueResetInfo.front();
+    if (acc.game.Count(cost.m_ResetItemId) < cost.m_ResetItemCount) return Bad(req.id, "Not enough items.");
+    delta[cost.m_ResetItemId] -= cost.m_ResetItemCount;
+  }
+  for (auto& a : card->hardAbility) {
+    auto tiers = TiersOf(acc.train, a.type);
+    int32_t below = 0;
+    for (const Tier* t : tiers) {
+      const int32_t inTier = std::clamp(a.value, below, t->m_BaseStatMaxCount) - below;
+      delta[tiers.front()->m_BaseStatCostItem] += inTier * t->m_BaseStatCost;
+      below = t->m_BaseStatMaxCount;
+    }
+    a.value = 0;
+  }
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta), Creature(*card)});
+}
+
+ScriptReply OpenPacks(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::OpenItemBatchCS msg;
+  if (!protocol::Decode(req.body, msg) || msg.openItems.empty()) return Bad(req.id, "bad request");
+  std::map<int32_t, int32_t> delta;
+  for (const protocol::OpenItem& open : msg.openItems) {
+    auto pack = acc.train.packs.find(open.itemId);
+    if (pack == acc.train.packs.end() || open.itemCount < 1) return Bad(req.id, "That item cannot be opened.");
+    delta[open.itemId] -= open.itemCount;
+    if (acc.game.Count(open.itemId) + delta[open.itemId] < 0) return Bad(req.id, "You do not have that many.");
+    for (const protocol::ItemMsg& g : pack->second) delta[g.itemId] += g.itemCount * open.itemCount;
+  }
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta)});
+}
+
+// A stat rate from 1.01 to 1.10 with a grade, from the account's seed.
+void Roll(DevTrainingState& s, int32_t& addType, float& value, int32_t& valueType, std::optional<std::string>& lvShow) {
+  s.talentSeed = s.talentSeed * 1103515245u + 12345u;
+  const uint32_t r = (s.talentSeed >> 8) & 0xffff;
+  addType = static_cast<int32_t>(r % 6) + 1;
+  valueType = 1;
+  value = 1.0f + static_cast<float>(r % 10 + 1) / 100.0f;
+  lvShow = r % 10 >= 8 ? "S" : r % 10 >= 4 ? "A" : "B";
+}
+
+ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
+  protocol::PetTalentInfoSC msg;
+  msg.petTalent = acc.train.talents[cardId];
+  auto it = acc.train.talentReplaced.find(cardId);
+  msg.replaced = it == acc.train.talentReplaced.end() || it->second;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_TIANZI_266020), protocol::Encode(msg));
+}
+
+ScriptReply TalentInfo(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentInfoCS msg;
+  if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Bad(req.id, "No such creature.");
+  return server.Reply(acc, Talents(acc, msg.cardId), {});
+}
+
+ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentUnlockCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto& slots = acc.train.talents[msg.cardId];
+  auto slot = std::find_if(slots.begin(), slots.end(), [&](const protocol::PetTalent& t) { return t.pos == msg.pos; });
+  if (slot == slots.end() || slot->locked) return Bad(req.id, "That aptitude cannot be opened.");
+  slot->locked = true;
+  Roll(acc.train, slot->addType, slot->value, slot->valueType, slot->lvShow);
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+}
+
+ScriptReply TalentRefine(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentRefineCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto& slots = acc.train.talents[msg.cardId];
+  const auto open = std::count_if(slots.begin(), slots.end(), [](const protocol::PetTalent& t) { return t.locked; });
+  if (open == 0 || static_cast<long>(msg.posions.size()) >= open) return Bad(req.id, "Nothing to refine.");
+  for (protocol::PetTalent& t : slots) {
+    if (!t.locked || std::find(msg.posions.begin(), msg.posions.end(), t.pos) != msg.posions.end()) continue;
+    Roll(acc.train, t.refineAddType, t.refineValue, t.refineValueType, t.refineLvShow);
+  }
+  acc.train.talentReplaced[msg.cardId] = false;
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+}
+
+ScriptReply TalentReplace(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::PetTalentReplaceCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto replaced = acc.train.talentReplaced.find(msg.cardId);
+  if (replaced == acc.train.talentReplaced.end() || replaced->second) return Bad(req.id, "Nothing to take over.");
+  for (protocol::PetTalent& t : acc.train.talents[msg.cardId]) {
+    if (t.refineValue == 0.0f && t.refineValue2 == 0.0f) continue;
+    t.addType = t.refineAddType;
+    t.value = t.refineValue;
+    t.valueType = t.refineValueType;
+    t.value2 = t.refineValue2;
+    t.lvShow = t.refineLvShow;
+    t.refineAddType = t.refineValueType = 0;
+    t.refineValue = t.refineValue2 = 0.0f;
+    t.refineLvShow = std::string();
+  }
+  replaced->second = true;
+  return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
+}
+
+// Sets a backpack stone into a groove; a stone already there goes back.
+ScriptReply SetStone(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SetPStoneSC msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  protocol::Card* card = CardOf(acc, msg.petId);
+  auto& bag = acc.game.backpack;
+  auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
+  if (!card || stone == bag.end() || msg.index < 0) return Bad(req.id, "No such stone.");
+  const protocol::ItemMsg picked = *stone;
+  protocol::UpdataItemMsgSC change;
+  change.itemList.push_back(DevItem(picked.itemId, 0, picked.id));
+  acc.game.Apply(change.itemList.back());
+  auto held = std::find_if(card->pStones.begin(), card->pStones.end(), [&](const protocol::pStone& p) { return p.index == msg.index; });
+  if (held != card->pStones.end()) {
+    protocol::ItemMsg back = DevItem(held->itemid, 1, acc.game.nextInstanceId++);
+    if (held->lv > 0) back.stone.emplace().level = held->lv;
+    change.itemList.push_back(back);
+    acc.game.Apply(back);
+    card->pStones.erase(held);
+  }
+  protocol::pStone& put = card->pStones.emplace_back();
+  put.index = msg.index;
+  put.itemid = picked.itemId;
+  put.lv = picked.stone ? picked.stone->level : 0;
+  protocol::SetPStoneCS answer;
+  answer.state = 0;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)),
+                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)),
+                       Creature(*card)});
+}
+
+// The listed stones go; one made stone comes.
+ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MeltingPSC msg;
+  if (!protocol::Decode(req.body, msg) || msg.itemid.empty()) return Bad(req.id, "bad request");
+  protocol::UpdataItemMsgSC change;
+  for (int64_t id : msg.itemid) {
+    auto& bag = acc.game.backpack;
+    auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == id; });
+    if (stone == bag.end()) return Bad(req.id, "No such stone.");
+    change.itemList.push_back(DevItem(stone->itemId, 0, id));
+  }
+  if (acc.train.smeltMakes) change.itemList.push_back(DevItem(acc.train.smeltMakes, 1, acc.game.nextInstanceId++));
+  for (const auto& c : change.itemList) acc.game.Apply(c);
+  return server.Reply(acc, ScriptFrame::Ok(req.id),
+                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change))});
+}
+
+}  // namespace
+
+void InstallDevTraining(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_EFFORT_VALUE_ADD_1451), Add);
+  server.SetHandler(ToInt(ProtocolId::E_EFFORT_VALUE_UNLOCK_1452), Unlock);
+  server.SetHandler(ToInt(ProtocolId::E_EFFORT_VALUE_RESET_1453), Reset);
+  server.SetHandler(ToInt(ProtocolId::E_BATCH_USING_ITEM_7007), OpenPacks);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266020), TalentInfo);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266021), TalentUnlock);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266022), TalentRefine);
+  server.SetHandler(ToInt(ProtocolId::E_TIANZI_266023), TalentReplace);
+  server.SetHandler(ToInt(ProtocolId::E_INSET_PSTONE_270001), SetStone);
+  server.SetHandler(ToInt(ProtocolId::E_SMELT_PSTONE_270002), Smelt);
+}
+
+}  // namespace testkit

@@ -1,0 +1,41 @@
+#pragma once
+// What the dev server keeps for a trainer's creature training: the effort
+// value tiers it trains by and the packs that give effort points. Effort
+// requests (1451 to 1453) spend and refund points from the backpack and
+// answer with the changed creature (1401) and the backpack change (7002);
+// opening packs in bulk (7007) answers with the change. Aptitude requests
+// (266020 to 266023) answer with the creature's slot list (266020); setting
+// a stone (270001) with the creature and the backpack change; smelting
+// (270002) with the backpack change.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevTrainingState {
+  // None: every effort request is refused.
+  std::shared_ptr<const LocalDataProto::QVLocalEffortValueInfo> effort;
+  // Pack item id -> what one pack gives.
+  std::map<int32_t, std::vector<protocol::ItemMsg>> packs;
+  // Each 1451 request's additions, in order (stat type, count).
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> added;
+  // Aptitude slots by creature; whether no refined result waits; the seed
+  // of the rolls (the same seed rolls the same values).
+  std::map<int64_t, std::vector<protocol::PetTalent>> talents;
+  std::map<int64_t, bool> talentReplaced;
+  uint32_t talentSeed = 1;
+  // The stone one smelting makes (0: none).
+  int32_t smeltMakes = 0;
+};
+
+void InstallDevTraining(DevServer& server);
+
+}  // namespace testkit
