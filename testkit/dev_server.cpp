@@ -154,6 +154,7 @@ DevServer::DevServer() {
   InstallActivityHandlers();
   InstallDevCity(*this);
   InstallDevRunes(*this);
+  InstallDevExchange(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

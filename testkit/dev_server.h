@@ -22,6 +22,7 @@
 #include "testkit/dev_activities.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_exchange.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_shop.h"
@@ -59,6 +60,7 @@ struct DevAccount {
   DevCityState city{};
   DevCentreState centre{};
   DevRuneState runes{};
+  DevExchangeState exchange{};
 };
 
 class DevServer {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
@@ -96,7 +97,9 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
-        {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
+        {"QVBattleHpBar::s_openLevelUpWindow", "QVCharacterEntity::s_showGetCharacterWindow", "QVBattleResultSources.checkAndDoReplaceSkill", "QVSystemSettingWindow::Hooks.showNewCreature"});
+    add("the obtained-creature windows (the creature screens, being built beside the exchange pages)",
+        {"QVExchangeHooks.getCharacterWindow", "QVExchangeHooks.characterDropWindow"});
     add("the held-item chooser and the heroes window's bond page (not built)",
         {"QVEnterGameUIMgr::s_openHeldItemChooser", "QVNewFetterComingWindow::s_openFetterPage"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
@@ -223,6 +226,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVOtherPlayerHooks", FunctionsSet(QVOtherControllerEntity::GetHooks())},
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
+      {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
   };
 }
 
