@@ -6,6 +6,8 @@
 #include "client/creatures/exchange/qv_reset_exchange_panel.h"
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/screens/qv_ui_character_handbook_panel.h"
+#include "client/creatures/screens/qv_ui_character_list_panel.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -64,4 +66,10 @@ void QVCreatureWidgetKinds::Register() {
   Cell<QVResetChooseSlot>("QVResetChooseSlot");
   Cell<QVUICharacterShinningExcSlot>("QVUICharacterShinningExcSlot");
   Cell<QVUICharacterShinningMatSlot>("QVUICharacterShinningMatSlot");
+  Kind<QVUICharacterListPanel>("QVUICharacterListPanel");
+  Kind<QVUICharacterSummonedItem>("QVUICharacterSummonedItem");
+  Kind<QVUICharacterUnsummonItem>("QVUICharacterUnsummonItem");
+  Kind<QVUICharacterHandbookPanel>("QVUICharacterHandbookPanel");
+  Cell<QVUICharacterHandbookSlot>("QVUICharacterHandbookSlot");
+  Kind<PropertyItem>("PropertyItem");
 }
