@@ -87,6 +87,7 @@ ScriptReply Summon(DevServer& server, DevAccount& acc, const ReceivedRequest& re
 ScriptReply Breed(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ordinaryExchangeCS msg;
   if (!protocol::Decode(req.body, msg) || msg.type != 2 || msg.petIds.size() != 2) return Refuse(req, "bad request");
+  acc.exchange.breedings.push_back(msg.petIds);
   protocol::Card* a = Owned(acc.game, msg.petIds[0]);
   protocol::Card* b = Owned(acc.game, msg.petIds[1]);
   if (!a || !b) return Refuse(req, "You have no such creature.");

@@ -20,6 +20,7 @@ class DevServer;
 struct DevExchangeState {
   // Species -> its piece item and the pieces a summon takes.
   std::map<int32_t, std::pair<int32_t, int32_t>> summons;
+  std::vector<std::vector<int64_t>> breedings;  // each breeding request's creatures, in order
   // The offers and the breedings left (pushed as 2100).
   protocol::exchangeInfo info;
   int32_t energyPerRefresh = 1;
