@@ -7,6 +7,7 @@
 #include "client/creatures/exchange/exchange_test_support.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 
 namespace {
@@ -107,9 +108,15 @@ TEST_F(Collection, WithNothingOwnedTheSummonableTitleStandsAtTheTopAndTheSummonE
   engine::Engine::RunFrame();
 
   Own({Creature(1, 700), Creature(3, 700)});
-  QVUICharacterListPanel* direct = Open(true);
+  QVHeroesWindow* heroes = QVHeroesWindow::CreateAndShowSummonWindow();
+  engine::Engine::RunFrame();
+  QVUICharacterListPanel* direct = heroes->m_characterListPanelCS.Get();
+  ASSERT_NE(direct, nullptr);
   EXPECT_EQ(direct->m_uiPanel->transform().localPosition.y, 250 + 198);
   EXPECT_EQ(direct->m_uiPanel->GetComponent<uikit::UIPanel>()->clipOffset.y, -198);
+  heroes->CloseWindow();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVHeroesWindow::m_self, nullptr);
 }
 
 class Handbook : public TeamScreensTest {
