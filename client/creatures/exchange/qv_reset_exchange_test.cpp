@@ -5,6 +5,7 @@
 #include "client/creatures/exchange/exchange_test_support.h"
 #include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
 #include "client/creatures/exchange/qv_reset_exchange_panel.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/player/qv_player.h"
 
 namespace {
@@ -205,6 +206,28 @@ TEST_F(ResetPages, HoldingTheOldPersonalityShowsNothingAndASingleRefreshFreesIts
   EXPECT_FALSE(Owned(102));
   EXPECT_FALSE(Owned(106));
   EXPECT_EQ(Mgr().GetPbCard(101)->personalityId, 3);
+}
+
+TEST_F(ResetPages, ACreatureOfAnotherTeamIsOfferedTheTakeOutAndPickedOnceFree) {
+  EnterReset();
+  Teams().ParseFormationInfo(Teams().GetChampionTeamInfo(), std::string("102"));
+  Tap(W("MiddleEnterBtn"));
+  Tap(W("AddBtn2"));
+  engine::GameObject* busy = Shown("ChooseGrid")[0];
+  ASSERT_EQ(SerialOf(busy), 102);
+  EXPECT_TRUE(busy->FindDeep("FormationItem")->activeSelf());
+  Tap(busy);
+  EXPECT_EQ(Panel()->PlacedCard(QVResetExchangePanel::E_ADD02), nullptr);
+  Teams().ParseFormationInfo(Teams().GetChampionTeamInfo(), std::string("0"));
+  events::Messenger::Broadcast<protocol::Card>(QVMacro::DOWN_FORMATION_TEAM, *Mgr().GetPbCard(102));
+  EXPECT_FALSE(busy->FindDeep("FormationItem")->activeSelf());
+  QVDownFormationWindow* takeOut = engine::FindObjectOfType<QVDownFormationWindow>();
+  ASSERT_NE(takeOut, nullptr);
+  EXPECT_EQ(takeOut->m_cardInfo->id, 102);
+  takeOut->OnClose();
+  engine::Engine::RunFor(1);
+  Tap(busy);
+  EXPECT_EQ(Panel()->PlacedCard(QVResetExchangePanel::E_ADD02)->id, 102);
 }
 
 }  // namespace
