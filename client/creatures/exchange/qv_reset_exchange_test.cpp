@@ -87,7 +87,8 @@ TEST_F(ResetPages, EnergiesReadAsShownAndAFullOfferTurnsItsRefreshIntoAChoice) {
   EXPECT_TRUE(W("SuppPanel")->activeSelf());
   EXPECT_EQ(Shown("SuppGrid").size(), 0u);  // no target rows of the high kind
   Tap(W("SuppCloseBtn"));
-  EXPECT_EQ(std::count(Sent().begin(), Sent().end(), 2103), 0);
+  const std::vector<int32_t> sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 2103), 0);
 
   // Below it a refresh asks the server; the energy rises with the answer.
   Tap(W("MiddleRefreshBtn"));
@@ -96,6 +97,21 @@ TEST_F(ResetPages, EnergiesReadAsShownAndAFullOfferTurnsItsRefreshIntoAChoice) {
   EXPECT_EQ(Text("MiddleEnergyLabel"), "4/10");
   EXPECT_EQ(QVCharacterExchangeData::GetInstance()->GetResetCardInfo(2)->targetId, 303);
   EXPECT_EQ(Text("MiddleName"), "Kind303");
+}
+
+TEST_F(ResetPages, AMissingCostRecordShowsNoPricesAndRefusesTheRefresh) {
+  auto& costs = Mgr().TableRoot()->m_staticExchangeConfigList;
+  costs.resize(2);
+  costs[1].m_maxEnergy = 0;
+  EnterReset();
+  EXPECT_EQ(Text("MiddleEnergyLabel"), "3/0");
+  EXPECT_FLOAT_EQ(W("MiddleEnergyBar")->GetComponent<uikit::UIProgressBar>()->value(), 0.0f);
+  EXPECT_EQ(Text("HighPriceLabel"), "");
+  EXPECT_EQ(Text("HighSuppPriceLabel"), "");
+  Tap(W("HighRefreshBtn"));
+  EXPECT_FALSE(W("SuppPanel")->activeSelf());
+  const std::vector<int32_t> sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 2103), 0);
 }
 
 TEST_F(ResetPages, ASupplicationAsksOnlyWithItsPriceInPoints) {
