@@ -158,6 +158,7 @@ DevServer::DevServer() {
   InstallDevLevels(*this);
   InstallDevGrowth(*this);
   InstallDevTraining(*this);
+  InstallDevExchange(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -23,6 +23,7 @@
 #include "testkit/dev_city.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
+#include "testkit/dev_exchange.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
@@ -67,6 +68,7 @@ struct DevAccount {
   DevLevelState levels{};
   DevGrowthState growth{};
   DevTrainingState train{};
+  DevExchangeState exchange{};
 };
 
 class DevServer {

@@ -1,3 +1,4 @@
+#include "client/creatures/exchange/qv_character_exchange_data.h"
 #include "client/creatures/qv_character_data_mgr.h"
 
 #include <algorithm>
@@ -62,7 +63,11 @@ const QVCharacterDataSources& QVCharacterDataMgr::Sources() { return MutableSour
 
 void QVCharacterDataMgr::Install() {
   QVBattleCreatureSource::Install(std::make_shared<QVCreatureBattleSource>());
-  QVConfigLoad::SetLoader(kSpeciesLoadStep, [] { SharedInstance()->LoadLocalCharacterData(); });
+  QVConfigLoad::SetLoader(kSpeciesLoadStep, [] {
+    SharedInstance()->LoadLocalCharacterData();
+    QVCharacterExchangeData::GetInstance()->LoadTables();
+  });
+  QVCharacterExchangeData::Install();
   static const char owner = 0;
   QVReplyRoutes::Add(E_GET_CHARACTER_LIST_1401, &owner, [](const QVReplyFrame& frame) {
     protocol::GetCardsSC msg;

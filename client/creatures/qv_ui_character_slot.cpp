@@ -4,6 +4,10 @@
 
 #include <utility>
 
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
+#include "client/creatures/exchange/qv_reset_exchange_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"

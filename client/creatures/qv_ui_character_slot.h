@@ -209,22 +209,12 @@ class QVUICharacterPlainSlot : public QVUICharacterBaseSlot {
   ENGINE_CLONEABLE(QVUICharacterPlainSlot)
 };
 
-// The owners the cells report to; the creature screens implement them.
-class QVResetExchangePanel {
- public:
-  virtual ~QVResetExchangePanel() = default;
-  virtual void AddSelectCard(const std::shared_ptr<protocol::Card>& card) = 0;
-};
-// The breeding and exchange pages: their picking operations answer "not
-// held" and do nothing until a page implements them.
-class QVCharacterCultivatePanel {
- public:
-  virtual ~QVCharacterCultivatePanel() = default;
-  virtual void LeftRemoveExchangePet(QVUICharacterBaseSlot* slot) = 0;
-  virtual bool IsExchangeSameSlot(QVUICharacterBaseSlot*) const { return false; }
-  virtual void RemoveExchangePet(QVUICharacterBaseSlot*) {}
-  virtual void AddExchangePet(QVUICharacterBaseSlot*) {}
-};
+// The owners the cells report to: the exchange window and its pages
+// (client/creatures/exchange) and the ordinary exchange page.
+class QVResetExchangePanel;
+class QVCharacterCultivatePanel;
+class QVCharacterExchangeWindow;
+class QVCharacterResetSpritePanel;
 class QVCharacterExchangePanel {
  public:
   virtual ~QVCharacterExchangePanel() = default;
@@ -232,13 +222,6 @@ class QVCharacterExchangePanel {
   virtual bool IsAddSameSerdId(int64_t) const { return false; }
   virtual void RemoveExchangePet(int64_t) {}
   virtual void AddExchangePet(QVUICharacterBaseSlot*) {}
-};
-struct QVCharacterExchangeWindow {
-  int32_t m_exchangeType = 0;  // 0: the ordinary exchange; otherwise cultivation
-};
-struct QVCharacterResetSpritePanel {
-  int32_t m_enterType = 0;     // 1 while a support creature is being chosen
-  int32_t m_suppTargetId = 0;  // species id of the chosen support creature
 };
 
 // A creature to pick for a reset exchange. A creature tied up in a team asks

@@ -1,6 +1,10 @@
 // Creature cells through the touch driver: click routing to the owning
 // panels, the long press onto the drag cursor, and the rank sprite.
 
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
+#include "client/creatures/exchange/qv_reset_exchange_panel.h"
 #include "client/creatures/qv_ui_character_slot.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +91,7 @@ TEST_F(CreatureCells, ChooseCardAddsAFreeCreatureAndOffersToFreeABusyOne) {
 }
 
 TEST_F(CreatureCells, ExchangedAndSupportCellsRouteByTheirOwnersState) {
-  QVCharacterExchangeWindow window;
+  struct : QVCharacterExchangeWindow {} window;
   auto* placed = MakeCell<QVUIExchangedSlot>(0, 51);
   placed->m_exchangeWindow = &window;
   placed->m_exchangePanel = &panels_;
@@ -98,7 +102,7 @@ TEST_F(CreatureCells, ExchangedAndSupportCellsRouteByTheirOwnersState) {
   uikit::TouchDriver::Tap(At(placed));
   EXPECT_EQ(panels_.log, (std::vector<std::string>{"exchange-remove 51", "cultivate-remove 51"}));
 
-  QVCharacterResetSpritePanel reset;
+  struct : QVCharacterResetSpritePanel {} reset;
   auto* support = MakeCell<QVUISuppCardSlot>(200, 52);
   support->m_resetPanel = &reset;
   engine::Engine::RunFor(1);

@@ -9,6 +9,7 @@
 
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
@@ -100,10 +101,12 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the creature screens and growth windows (not built)",
-        {"QVCharacterEntity::s_showGetCharacterWindow", "QVSystemSettingWindow::Hooks.showNewCreature", "reply 2100"});
+        {"QVCharacterEntity::s_showGetCharacterWindow", "QVSystemSettingWindow::Hooks.showNewCreature"});
     add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
     add("the move and experience rows of the creature screens (being built)",
         {"QVItemUseRowHooks.fillSkillRow", "QVItemUseRowHooks.createExpRow", "QVItemUseRowHooks.eatAmount"});
+    add("the obtained-creature windows (the creature screens, being built beside the exchange pages)",
+        {"QVExchangeHooks.getCharacterWindow", "QVExchangeHooks.characterDropWindow"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1461", "reply 2400", "reply 6603"});
@@ -230,6 +233,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVChooseEquipmentHooks", FunctionsSet(QVChooseEquipmentHooks::Get())},
       {"QVItemUseRowHooks", FunctionsSet(QVItemUseRowHooks::Get())},
+      {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
   };
 }
 

@@ -1,6 +1,10 @@
 // The card button dot, the compact equipment cell, the nature row and the
 // exchange cell's routing.
 
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
+#include "client/creatures/exchange/qv_reset_exchange_panel.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +125,7 @@ TEST_F(SmallCreatureWidgets, AnExchangeCellOffersTheTakeOutForAPlacedCreature) {
     void RemoveExchangePet(int64_t id) override { added.erase(std::find(added.begin(), added.end(), id)); }
     void AddExchangePet(QVUICharacterBaseSlot* s) override { added.push_back(s->GetItemSerId()); }
   } page;
-  QVCharacterExchangeWindow window;
+  struct : QVCharacterExchangeWindow {} window;
   Teams().ParseFormationInfo(Teams().GetChampionTeamInfo(), std::string("2"));
   std::vector<QVUICharacterExchangeSlot*> cells;
   for (int64_t id : {1, 2}) {

@@ -1,6 +1,13 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
+#include "client/creatures/exchange/qv_reset_exchange_panel.h"
+#include "client/creatures/exchange/qv_shinning_exchange_panel.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/screens/qv_ui_character_handbook_panel.h"
+#include "client/creatures/screens/qv_ui_character_list_panel.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -48,4 +55,21 @@ void QVCreatureWidgetKinds::Register() {
   Kind<QVCharacterSmallEquipmentItem>("QVCharacterSmallEquipmentItem");
   Kind<QVCharacterItem>("QVCharacterItem");
   Kind<QVCharacterPropertyItem>("QVCharacterPropertyItem");
+  Kind<QVCharacterExchangeWindow>("QVCharacterExchangeWindow");
+  Kind<QVCharacterCultivatePanel>("QVCharacterCultivatePanel");
+  Kind<QVCharacterResetSpritePanel>("QVCharacterResetSpritePanel");
+  Kind<QVResetExchangePanel>("QVResetExchangePanel");
+  Kind<QVShinningExchangePanel>("QVShinningExchangePanel");
+  Cell<QVUIExchangedSlot>("QVUIExchangedSlot");
+  Cell<QVUIChooseCardSlot>("QVUIChooseCardSlot");
+  Cell<QVUISuppCardSlot>("QVUISuppCardSlot");
+  Cell<QVResetChooseSlot>("QVResetChooseSlot");
+  Cell<QVUICharacterShinningExcSlot>("QVUICharacterShinningExcSlot");
+  Cell<QVUICharacterShinningMatSlot>("QVUICharacterShinningMatSlot");
+  Kind<QVUICharacterListPanel>("QVUICharacterListPanel");
+  Kind<QVUICharacterSummonedItem>("QVUICharacterSummonedItem");
+  Kind<QVUICharacterUnsummonItem>("QVUICharacterUnsummonItem");
+  Kind<QVUICharacterHandbookPanel>("QVUICharacterHandbookPanel");
+  Cell<QVUICharacterHandbookSlot>("QVUICharacterHandbookSlot");
+  Kind<PropertyItem>("PropertyItem");
 }

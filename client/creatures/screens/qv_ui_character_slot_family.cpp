@@ -1,6 +1,8 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 
 #include "client/core/qv_macro.h"
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_down_formation_window.h"

@@ -1,0 +1,36 @@
+#pragma once
+// The player's creature exchange state: the server's pushed offers and
+// breedings left (2100), the offer cost records and the supplication targets
+// of the species table. One process-wide instance; main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+
+class QVCharacterExchangeData {
+ public:
+  enum ResetType : int32_t { E_FLICKER_RESET = 1, E_MIDDLE_RESET = 2, E_HIGH_RESET = 3 };
+
+  static QVCharacterExchangeData* GetInstance();
+  static void ResetForTests();
+  // The route of the pushed exchange state.
+  static void Install();
+
+  protocol::exchangeInfo m_exchangeInfo;
+  std::vector<LocalDataProto::QVLocalVxStaticExchangeConfig> m_exchangeCostDataList;
+  std::vector<LocalDataProto::QVLocalVxStaticExchange> m_staticExchangeDataList;
+  ResetType m_resetType = E_FLICKER_RESET;
+
+  void SetExchangeInfo(const protocol::exchangeInfo& info);
+  void ChangeStaticExchangeItem(const protocol::staticExchangeItem& item);
+  void ChangeShiningLeftTimes(int32_t times) { m_exchangeInfo.shiningLeftTimes = times; }
+  // The held offer of the type when its own type matches; null otherwise.
+  const protocol::staticExchangeItem* GetResetCardInfo(int32_t resetType) const;
+  std::vector<int32_t> GetTargetIdList(int32_t changeType) const;
+  // The cost record at `index`, or null when the table has fewer (logged).
+  const LocalDataProto::QVLocalVxStaticExchangeConfig* CostRecord(size_t index) const;
+  // Copies the cost and target lists from the species table.
+  void LoadTables();
+};

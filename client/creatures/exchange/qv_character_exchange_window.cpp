@@ -1,0 +1,202 @@
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+
+#include "client/core/qv_macro.h"
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/exchange/qv_character_exchange_data.h"
+#include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
+#include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/exchange/qv_reset_exchange_panel.h"
+#include "client/creatures/exchange/qv_shinning_exchange_panel.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/net/http_mgr.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_query_window.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+
+using QVNetworkProtocol::HttpMgr;
+using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+
+namespace {
+constexpr int32_t E_ORDINARY_EXCHANGE_2101 = 2101;
+constexpr int32_t E_RESET_EXCHANGE_2102 = 2102;
+constexpr int32_t E_REFRESH_EXCHANGE_2103 = 2103;
+constexpr int32_t E_SUPPLICATION_2104 = 2104;
+constexpr int32_t E_EXCHANGE_CONFIRM_2105 = 2105;
+
+template <class T>
+bool DecodeReply(const RspMsgCntx& rsp, T& msg) {
+  if (rsp.cmd && !rsp.cmd->empty() && protocol::Decode(*rsp.cmd, msg)) return true;
+  engine::Debug::LogError("QVCharacterExchangeWindow: reply " + std::to_string(static_cast<int>(rsp.msgType)) +
+                          " does not decode; ignored");
+  return false;
+}
+}  // namespace
+
+QVCharacterExchangeWindow* QVCharacterExchangeWindow::m_self = nullptr;
+
+QVCharacterExchangeWindow* QVCharacterExchangeWindow::Create(int32_t exchangeType) {
+  QVCreatureWidgetKinds::Register();
+  if (!m_self) {
+    engine::GameObject* go = qvexchange::Spawn(kAsset, nullptr, {0, 0, 0}, {1, 1, 1}, "QVCharacterExchangeWindow");
+    if (!go) return nullptr;
+    if (!go->GetComponent<QVCharacterExchangeWindow>()) {
+      engine::Debug::LogError("QVCharacterExchangeWindow: the asset has no window component");
+      engine::DestroyImmediate(go);
+      return nullptr;
+    }
+  }
+  m_self->ShowPage(exchangeType);
+  return m_self;
+}
+
+void QVCharacterExchangeWindow::Awake() {
+  m_self = this;
+  engine::GameObject* go = gameObject();
+  m_cultivatePanel = go->GetComponentInChildren<QVCharacterCultivatePanel>(true);
+  m_resetPanel = go->GetComponentInChildren<QVCharacterResetSpritePanel>(true);
+  m_resetExchangePanel = go->GetComponentInChildren<QVResetExchangePanel>(true);
+  m_shinningPanel = go->GetComponentInChildren<QVShinningExchangePanel>(true);
+  m_questPanel = qvexchange::Obj(go, "QuestPanel");
+  m_questTitleLabel = qvexchange::Find<uikit::UILabel>(go, "QuestTitleLabel");
+  m_questContentLabel = qvexchange::Find<uikit::UILabel>(go, "QuestContentLabel");
+  qvexchange::OnClick(qvexchange::Obj(go, "QuestCloseBtn"), [this] {
+    if (m_questPanel) m_questPanel->SetActive(false);
+  });
+  qvexchange::OnClick(qvexchange::Obj(go, "CloseBtn"), [this] { CloseWindow(); });
+  if (m_cultivatePanel) m_cultivatePanel->m_exchangeWindow = this;
+  if (m_resetPanel) m_resetPanel->m_exchangeWindow = this;
+  if (m_resetExchangePanel) m_resetExchangePanel->m_exchangeWindow = this;
+  if (m_resetPanel) m_resetPanel->m_resetExchangePanel = m_resetExchangePanel;
+  if (m_resetExchangePanel) m_resetExchangePanel->m_resetPanel = m_resetPanel;
+  for (engine::GameObject* page : {m_cultivatePanel ? m_cultivatePanel->gameObject() : nullptr,
+                                   m_resetPanel ? m_resetPanel->gameObject() : nullptr,
+                                   m_resetExchangePanel ? m_resetExchangePanel->gameObject() : nullptr,
+                                   m_shinningPanel ? m_shinningPanel->gameObject() : nullptr,
+                                   m_questPanel.Get()})
+    if (page) page->SetActive(false);
+}
+
+void QVCharacterExchangeWindow::OnEnable() {
+  events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
+                                             [this](const RspMsgCntx& rsp) { NetworkProc(rsp); });
+}
+
+void QVCharacterExchangeWindow::OnDisable() { events::Messenger::RemoveListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this); }
+
+void QVCharacterExchangeWindow::OnDestroy() {
+  if (m_self == this) m_self = nullptr;
+}
+
+void QVCharacterExchangeWindow::CloseWindow() { engine::Destroy(gameObject()); }
+
+void QVCharacterExchangeWindow::ShowPage(int32_t exchangeType) {
+  m_exchangeType = exchangeType;
+  auto show = [](engine::GameObject* page, bool on) {
+    if (page) page->SetActive(on);
+  };
+  show(m_cultivatePanel ? m_cultivatePanel->gameObject() : nullptr, exchangeType == E_CULTIVATE);
+  show(m_resetPanel ? m_resetPanel->gameObject() : nullptr, false);
+  show(m_resetExchangePanel ? m_resetExchangePanel->gameObject() : nullptr, false);
+  show(m_shinningPanel ? m_shinningPanel->gameObject() : nullptr, exchangeType == E_SHINNING);
+  switch (exchangeType) {
+    case E_CULTIVATE: SetCultivateUI(); break;
+    case E_RESET:
+      if (m_resetPanel) m_resetPanel->Show();
+      break;
+    case E_SHINNING: break;
+    default: engine::Debug::LogWarning("QVCharacterExchangeWindow: the ordinary exchange page is not here yet");
+  }
+}
+
+void QVCharacterExchangeWindow::SetCultivateUI() {
+  if (m_cultivatePanel) m_cultivatePanel->Show();
+}
+
+void QVCharacterExchangeWindow::OpenQuestPanel(const std::string& title, const std::string& content) {
+  if (!m_questPanel) return engine::Debug::LogWarning("QVCharacterExchangeWindow: no rule panel");
+  m_questPanel->SetActive(true);
+  if (m_questTitleLabel) m_questTitleLabel->set_text(title);
+  if (m_questContentLabel) m_questContentLabel->set_text(content);
+}
+
+void QVCharacterExchangeWindow::DelayShowTex(uikit::UITexture* texture, engine::GameObject* camera, int width,
+                                             int height) {
+  if (!texture || !camera) return;
+  texture->textureWidth = width;
+  texture->textureHeight = height;
+}
+
+void QVCharacterExchangeWindow::NetworkProc(const RspMsgCntx& rsp) {
+  const int32_t id = static_cast<int32_t>(rsp.msgType);
+  if (id < E_ORDINARY_EXCHANGE_2101 || id > E_EXCHANGE_CONFIRM_2105) return;
+  if (rsp.code != 0) return qvexchange::ShowError(rsp);
+  switch (id) {
+    case E_ORDINARY_EXCHANGE_2101: {
+      protocol::ordinaryExchangeSC reply;
+      if (DecodeReply(rsp, reply) && m_exchangeType == E_CULTIVATE && m_cultivatePanel)
+        StartCoroutine(DelayCultivateSucc(reply));
+      break;
+    }
+    case E_RESET_EXCHANGE_2102: {
+      protocol::staticExchangeSC reply;
+      if (DecodeReply(rsp, reply)) ShowPersonalityChoice(reply.newPersonalityId);
+      break;
+    }
+    case E_REFRESH_EXCHANGE_2103: {
+      protocol::staticExchangeRefreshSC reply;
+      if (!DecodeReply(rsp, reply) || !reply.cardTypeItems) break;
+      QVCharacterExchangeData::GetInstance()->ChangeStaticExchangeItem(*reply.cardTypeItems);
+      if (m_refreshType != E_REFRESH_SINGLE) {
+        if (m_resetPanel) m_resetPanel->RefreshSucc(*reply.cardTypeItems);
+      } else if (m_resetExchangePanel) {
+        m_resetExchangePanel->Show(*reply.cardTypeItems, false);
+        qvexchange::Popup("REFRESH_SUCC");
+      }
+      break;
+    }
+    case E_SUPPLICATION_2104: {
+      protocol::staticExchangeRefreshSC reply;
+      if (!DecodeReply(rsp, reply) || !reply.cardTypeItems) break;
+      QVCharacterExchangeData::GetInstance()->ChangeStaticExchangeItem(*reply.cardTypeItems);
+      if (m_resetPanel) m_resetPanel->RefreshSucc(*reply.cardTypeItems);
+      break;
+    }
+    case E_EXCHANGE_CONFIRM_2105: {
+      protocol::staticExchangeConfirmSC reply;
+      if (DecodeReply(rsp, reply) && m_resetExchangePanel) m_resetExchangePanel->ExchangeSucc(reply.getPetId != 0);
+      break;
+    }
+  }
+}
+
+engine::Routine QVCharacterExchangeWindow::DelayCultivateSucc(protocol::ordinaryExchangeSC reply) {
+  co_await engine::WaitForSeconds(0.01f);
+  if (m_cultivatePanel) m_cultivatePanel->CultivateSucc(reply);
+}
+
+void QVCharacterExchangeWindow::ShowPersonalityChoice(int32_t newPersonalityId) {
+  if (!m_resetExchangePanel || !m_resetExchangePanel->CurrExChangeCardInfo()) {
+    engine::Debug::LogError("QVCharacterExchangeWindow: a new personality arrived with no creature chosen");
+    return;
+  }
+  const std::shared_ptr<protocol::Card> card = m_resetExchangePanel->CurrExChangeCardInfo();
+  const std::string oldName = uikit::Localization::Get("ELFZUMIINDEX_TYPE_" + std::to_string(card->personalityId));
+  const std::string newName = uikit::Localization::Get("ELFZUMIINDEX_TYPE_" + std::to_string(newPersonalityId));
+  const int64_t serialId = card->id;
+  QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("TIP"),
+                                 uikit::Localization::Format("PERSONALITY_COMPARE", oldName, newName),
+                                 uikit::Localization::Get("KEEP"), uikit::Localization::Get("HOLD"),
+                                 [this, serialId] { SendConfirm(serialId); }, [this] { SendConfirm(0); });
+}
+
+void QVCharacterExchangeWindow::SendConfirm(int64_t serialId) {
+  protocol::staticExchangeConfirmCS msg;
+  msg.getPetId = serialId;
+  msg.itemId = 2;
+  HttpMgr::HttpCmdRequest(E_EXCHANGE_CONFIRM_2105, msg, true);
+}

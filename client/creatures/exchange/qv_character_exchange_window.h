@@ -1,0 +1,60 @@
+#pragma once
+// The creature exchange window: four pages (ordinary exchange, breeding,
+// reset, shining exchange) in one layout, the rule panel, and the reply
+// handling of the breeding and reset requests, which it hands to the page
+// that sent them. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "client/net/qv_protocol.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_widget.h"
+
+class QVCharacterCultivatePanel;
+class QVCharacterResetSpritePanel;
+class QVResetExchangePanel;
+class QVShinningExchangePanel;
+
+class QVCharacterExchangeWindow : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVCharacterExchangeWindow)
+  static constexpr const char* kAsset = "PetExchange/CharacterExchangeWindow";
+
+  enum ExchangeType : int32_t { E_EXCHANGE = 0, E_CULTIVATE = 1, E_RESET = 2, E_SHINNING = 3 };
+  enum RefreshType : int32_t { E_REFRESH_SINGLE = 0, E_REFRESH_ALL = 1 };
+
+  int32_t m_exchangeType = E_EXCHANGE;
+  int32_t m_refreshType = E_REFRESH_SINGLE;
+  engine::Handle<QVCharacterCultivatePanel> m_cultivatePanel;
+  engine::Handle<QVCharacterResetSpritePanel> m_resetPanel;
+  engine::Handle<QVResetExchangePanel> m_resetExchangePanel;
+  engine::Handle<QVShinningExchangePanel> m_shinningPanel;
+  engine::Handle<engine::GameObject> m_questPanel;
+  engine::Handle<uikit::UILabel> m_questTitleLabel, m_questContentLabel;
+
+  static QVCharacterExchangeWindow* m_self;
+  // Opens the window on a page (one of ExchangeType).
+  static QVCharacterExchangeWindow* Create(int32_t exchangeType);
+  void ShowPage(int32_t exchangeType);
+  void SetCultivateUI();
+  void OpenQuestPanel(const std::string& title, const std::string& content);
+  // Renders the camera into the texture at that size.
+  void DelayShowTex(uikit::UITexture* texture, engine::GameObject* camera, int width, int height);
+  void CloseWindow();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void ShowPersonalityChoice(int32_t newPersonalityId);
+  void SendConfirm(int64_t serialId);
+  engine::Routine DelayCultivateSucc(protocol::ordinaryExchangeSC reply);
+};

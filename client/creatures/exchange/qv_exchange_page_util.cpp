@@ -1,0 +1,71 @@
+#include "client/creatures/exchange/qv_exchange_page_util.h"
+
+#include "client/battle/qv_effect_property.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_popup_window.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+
+namespace qvexchange {
+
+engine::GameObject* Obj(const engine::GameObject* root, std::string_view name) {
+  return root ? root->FindDeep(name) : nullptr;
+}
+
+void OnClick(engine::GameObject* go, std::function<void()> fn) {
+  if (!go) return;
+  uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
+}
+
+void Popup(std::string_view key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
+
+void ShowError(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
+  QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+}
+
+engine::GameObject* Spawn(const engine::GameObject* tpl, engine::GameObject* parent, engine::Vector3 pos,
+                          engine::Vector3 scale) {
+  if (!tpl) return nullptr;
+  engine::GameObject* go = engine::Instantiate(tpl, parent);
+  if (!go) return nullptr;
+  go->transform().localPosition = pos;
+  go->transform().localScale = scale;
+  go->SetActive(true);
+  return go;
+}
+
+engine::GameObject* Spawn(std::string_view asset, engine::GameObject* parent, engine::Vector3 pos,
+                          engine::Vector3 scale, const char* owner) {
+  engine::GameObject* tpl = engine::Resources::Load(std::string(asset));
+  if (!tpl) {
+    engine::Debug::LogError(std::string(owner) + ": asset " + std::string(asset) + " is missing");
+    return nullptr;
+  }
+  return Spawn(tpl, parent, pos, scale);
+}
+
+void DestroyChildren(engine::GameObject* go) {
+  if (!go) return;
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(go->children())) engine::DestroyImmediate(c);
+}
+
+void Effect(engine::GameObject* parent, std::string_view path) {
+  if (parent && !path.empty()) QVEffectProperty::CreateUiEffect(parent, path);
+}
+
+bool InPveTeam(int64_t serialId) {
+  if (serialId <= 0) return false;
+  const auto& team = QVTeamsData::SharedInstance()->GetPveTeamInfo();
+  for (int32_t slot = 1; slot <= team.SlotCount(); ++slot) {
+    auto it = team.m_heroList.find(slot);
+    if (it != team.m_heroList.end() && it->second == serialId) return true;
+  }
+  return false;
+}
+
+bool Bonded(int64_t serialId) { return QVUIDataMgr::Instance()->GetPetIsFetters(serialId); }
+
+}  // namespace qvexchange
