@@ -157,43 +157,6 @@ ScriptReply Exchange(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(out)), {Commit(acc.game, changes)});
 }
 
-int32_t LevelExp(const DevEquipmentState& s, int32_t level) {
-  if (level >= 1 && static_cast<size_t>(level) <= s.levelExp.size()) return s.levelExp[static_cast<size_t>(level - 1)];
-  return 100 * std::max(1, level);
-}
-
-// 1402: every creature eats its potions; levels stop at the trainer's level.
-// The creatures (1401) and the potions left (7002) come before the reply.
-ScriptReply ExpPotions(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
-  protocol::CardUpgradeCS ask;
-  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
-  std::map<int32_t, int32_t> used;
-  for (const protocol::CardUpgradeData& d : ask.datalist) {
-    if (!CardOf(acc, d.cardId)) return Refuse(req, "You have no such creature.");
-    for (const protocol::CardUpgradeUsingItem& u : d.usingItems) {
-      if (u.num < 1 || !server.itemRules().potionExp.count(u.itemId)) return Refuse(req, "That is not a potion.");
-      used[u.itemId] += u.num;
-    }
-  }
-  for (auto [id, n] : used)
-    if (acc.game.Count(id) < n) return Refuse(req, "You do not have that many potions.");
-  std::vector<protocol::Card> changed;
-  for (const protocol::CardUpgradeData& d : ask.datalist) {
-    protocol::Card& card = *CardOf(acc, d.cardId);
-    for (const protocol::CardUpgradeUsingItem& u : d.usingItems) card.exp += server.itemRules().potionExp.at(u.itemId) * u.num;
-    while (card.level < acc.level && card.exp >= LevelExp(acc.equipment, card.level)) {
-      card.exp -= LevelExp(acc.equipment, card.level);
-      ++card.level;
-    }
-    if (card.level >= acc.level) card.exp = std::min(card.exp, LevelExp(acc.equipment, card.level) - 1);
-    changed.push_back(card);
-  }
-  std::vector<protocol::ItemMsg> changes;
-  for (auto [id, n] : used) changes.push_back(DevItem(id, -n));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardUpgradeSC())),
-                      {CreaturesFrame(changed), Commit(acc.game, changes)});
-}
-
 }  // namespace
 
 DevEquipmentState DevEquipmentState::FromTable(const LocalDataProto::QVElfCenterInfo& table) {
@@ -236,7 +199,6 @@ void InstallDevEquipment(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22005), TrainerEquipment);
   server.SetHandler(ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22006), Smelt);
   server.SetHandler(ToInt(ProtocolId::E_DEVICE_EQUIPMENT_22007), Exchange);
-  server.SetHandler(ToInt(ProtocolId::E_CHARACTER_USING_EXP_POTION_1402), ExpPotions);
 }
 
 }  // namespace testkit

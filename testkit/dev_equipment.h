@@ -2,8 +2,8 @@
 // What the dev server keeps of the trainer's own equipment: the worn
 // positions with their grades, the position each piece belongs to and the
 // materials of each grade. Answers the position requests (22005), smelting
-// (22006), the item exchange (22007), experience potions (1402) and items
-// used on a creature (7002 with a creature), each with the backpack changes
+// (22006), the item exchange (22007) and items used on a creature (7002
+// with a creature; potions, 1402, are the level handlers'), each with the backpack changes
 // (7002) and changed creatures (1401) beside its own frame.
 
 #include <cstdint>
@@ -29,8 +29,8 @@ struct DevEquipmentState {
   int32_t maxGrade = 100;
   int32_t smeltGives = 0;     // the piece a smelting gives; 0: the first one handed in
   int32_t exchangeGives = 0;  // the item an exchange gives; 0: the first one handed in
-  // The experience of each creature level (level 1 first; past the list,
-  // 100 per level); a potion's experience is the item rules'.
+  // The experience of each creature level for potions (1402) where no
+  // species table is set (level 1 first; past the list, 100 per level).
   std::vector<int32_t> levelExp;
 
   // The positions and grade costs of a creature-centre table.

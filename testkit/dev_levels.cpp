@@ -31,21 +31,33 @@ const Species* SpeciesOf(const DevLevelState& s, int32_t speciesId) {
   return nullptr;
 }
 
-int32_t NeedOfLevel(const DevLevelState& s, int32_t lv) {
-  if (!s.creatures) return -1;
+// Without a species table the level rows the equipment state keeps serve
+// (100 per level past them).
+int32_t NeedOfLevel(const DevAccount& acc, int32_t lv) {
+  const DevLevelState& s = acc.levels;
+  if (!s.creatures) {
+    const std::vector<int32_t>& rows = acc.equipment.levelExp;
+    if (lv >= 1 && static_cast<size_t>(lv) <= rows.size()) return rows[static_cast<size_t>(lv - 1)];
+    return 100 * std::max(1, lv);
+  }
   for (const auto& row : s.creatures->m_lvExpList)
     if (row.m_lv == lv) return row.m_needExp;
   return -1;
 }
 
-int32_t ExpOfPotion(const DevLevelState& s, int32_t itemId) {
-  if (!s.items) return 0;
-  for (const auto& item : s.items->m_itemList) {
-    if (item.m_id != itemId) continue;
-    for (const auto& drop : s.items->m_dropList)
-      if (drop.m_dropId == item.m_packageReference && !drop.m_dropInfoList.empty()) return drop.m_dropInfoList.front().m_amount;
+// A potion's worth: its package's first drop in the item table, else the
+// server's item rules.
+int32_t ExpOfPotion(const DevServer& server, const DevLevelState& s, int32_t itemId) {
+  if (s.items) {
+    for (const auto& item : s.items->m_itemList) {
+      if (item.m_id != itemId) continue;
+      for (const auto& drop : s.items->m_dropList)
+        if (drop.m_dropId == item.m_packageReference && !drop.m_dropInfoList.empty())
+          return drop.m_dropInfoList.front().m_amount;
+    }
   }
-  return 0;
+  auto rule = server.itemRules().potionExp.find(itemId);
+  return rule != server.itemRules().potionExp.end() ? rule->second : 0;
 }
 
 ScriptFrame CardsFrame(const std::vector<protocol::Card>& cards) {
@@ -57,10 +69,10 @@ ScriptFrame CardsFrame(const std::vector<protocol::Card>& cards) {
 ScriptFrame Refuse(const ReceivedRequest& req, const std::string& msg) { return DevServer::Refusal(req.id, msg); }
 
 // Experience onto a creature; never past the trainer's level, where the bar fills.
-void AddExp(const DevLevelState& s, protocol::Card& card, int64_t exp, int32_t cap) {
+void AddExp(const DevAccount& acc, protocol::Card& card, int64_t exp, int32_t cap) {
   if (card.level > cap) return;
   for (;;) {
-    const int32_t need = NeedOfLevel(s, card.level);
+    const int32_t need = NeedOfLevel(acc, card.level);
     if (need < 0) return;
     const int64_t missing = int64_t{need} - card.exp;
     if (exp < missing) {
@@ -85,7 +97,7 @@ ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest
   for (const protocol::CardUpgradeData& d : use.datalist) {
     if (!Creature(game, d.cardId)) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
     for (const protocol::CardUpgradeUsingItem& u : d.usingItems) {
-      if (u.num < 1 || ExpOfPotion(acc.levels, u.itemId) <= 0) return ScriptReply::Frames({Refuse(req, "bad request")});
+      if (u.num < 1 || ExpOfPotion(server, acc.levels, u.itemId) <= 0) return ScriptReply::Frames({Refuse(req, "bad request")});
       wanted[u.itemId] += u.num;
     }
   }
@@ -95,7 +107,7 @@ ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest
   for (const protocol::CardUpgradeData& d : use.datalist) {
     protocol::Card* card = Creature(game, d.cardId);
     for (const protocol::CardUpgradeUsingItem& u : d.usingItems)
-      AddExp(acc.levels, *card, int64_t{ExpOfPotion(acc.levels, u.itemId)} * u.num, acc.level);
+      AddExp(acc, *card, int64_t{ExpOfPotion(server, acc.levels, u.itemId)} * u.num, acc.level);
     auto it = std::find_if(changed.begin(), changed.end(), [&](const protocol::Card& c) { return c.id == card->id; });
     if (it == changed.end()) changed.push_back(*card);
     else *it = *card;

@@ -32,7 +32,9 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
+#include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -318,6 +320,10 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   ElfCenterMgr::InstallHomePage();
   QVLearningMachine::Install();
   QVSceneDataMgr::InstallCreatureHooks();
+  QVExchangeHooks::Get().getCharacterWindow = [](const protocol::Card& card, const std::string& name,
+                                                 std::function<void()> confirm, std::function<void()> cancel) {
+    QVGetCharacterWindow::Create(card, name, std::move(confirm), std::move(cancel));
+  };
   ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
     if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
   };
@@ -357,6 +363,7 @@ void QVClientStartup::Uninstall() {
   QVGuildHooks::Uninstall();
   QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
   QVSocialHooks::Current() = QVSocialHooks();
+  QVExchangeHooks::Get() = QVExchangeHooks();
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
   QVStoryChatDataMgr::isMultiLang = nullptr;

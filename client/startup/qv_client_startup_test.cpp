@@ -105,8 +105,8 @@ const std::map<std::string, std::string>& Pending() {
     add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
     add("the move and experience rows of the creature screens (being built)",
         {"QVItemUseRowHooks.fillSkillRow", "QVItemUseRowHooks.createExpRow", "QVItemUseRowHooks.eatAmount"});
-    add("the obtained-creature windows (the creature screens, being built beside the exchange pages)",
-        {"QVExchangeHooks.getCharacterWindow", "QVExchangeHooks.characterDropWindow"});
+    add("the summon popup of the obtained-creature windows (not built)",
+        {"QVExchangeHooks.characterDropWindow"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "QVBattleManager::s_openQuickRecovery", "reply 1461", "reply 2400", "reply 6603"});
