@@ -42,6 +42,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
+#include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/core/qv_model_parts.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_scene.h"
@@ -232,6 +233,7 @@ void InstallSettingsWindow() {
 void InstallBattle() {
   QVCharacterDataMgr::Install();
   // The detail window's way back to the world map's nearest creature centre.
+  QVCharacterWindowHooks::Get().openRuneWindow = [](const protocol::Card& card) { QVWindowEndeavorPopUp::CreateWindow(card); };
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
     QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
   };

@@ -144,6 +144,11 @@ void QVCharacterShowPanel::Awake() {
   Bind(m_mageBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter) QVCharacterMageRun::Create(*m_characterSlotData->m_pbCharacter);
   });
+  Bind(m_runeBtn.Get(), [this] {
+    if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+    if (const auto& open = QVCharacterWindowHooks::Get().openRuneWindow) open(*m_characterSlotData->m_pbCharacter);
+    else engine::Debug::LogWarning(std::string(kOwner) + ": no rune window (QVCharacterWindowHooks.openRuneWindow unset)");
+  });
   Bind(m_TrainingBtn.Get(), [this] {
     if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);
   });

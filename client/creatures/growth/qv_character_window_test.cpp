@@ -494,6 +494,18 @@ TEST_F(CharacterWindowTest, ImproveAllCostsTheWornEquipmentAndRaisesItOnceThroug
   EXPECT_FALSE(show->m_improveAllConfirmPanel->activeSelf());
 }
 
+TEST_F(CharacterWindowTest, TheRuneButtonOpensTheRuneWindowOnTheShownCreature) {
+  std::vector<int64_t> opened;
+  QVCharacterWindowHooks::Get().openRuneWindow = [&](const protocol::Card& card) { opened.push_back(card.id); };
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  engine::GameObject* rune = w->m_characterShowPanel->m_runeBtn.Get();
+  ASSERT_NE(rune, nullptr);
+  ASSERT_EQ(Tap(rune), rune);
+  EXPECT_EQ(opened, std::vector<int64_t>{kFirst});
+  QVCharacterWindowHooks::Get().openRuneWindow = nullptr;
+}
+
 TEST_F(CharacterWindowTest, ACreatureListFrameUpdatesOnlyTheShownCreature) {
   QVCharacterWindow* w = OpenTeam();
   ASSERT_NE(w, nullptr);
