@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
@@ -68,6 +69,12 @@ class ItemUseTest : public DevItemsTest {
     }
     QVCharacterDataMgr::SharedInstance()->SetLocalCharacterData(species);
     QVCharacterDataMgr::Install();
+    auto skills = std::make_shared<LocalDataProto::QVLocalSkillList>();
+    auto& move = skills->m_activeSkillList.emplace_back();
+    move.m_id = kMove;
+    move.m_name = "Cinder Tap";
+    move.m_ppVal = 15;
+    QVSkillDataMgr::SharedInstance()->UseTables(skills, std::make_shared<LocalDataProto::QVCharacterProfile>());
     QVUISystem::Instance()->m_bResp = true;
     uikit::Localization::Set("test", {{"AMOUNT_EX", "Held: {0}"},
                                       {"PET_DIE", "Fainted"},
@@ -84,7 +91,7 @@ class ItemUseTest : public DevItemsTest {
     root->AddComponent<QVUIWindowMgr>();
   }
   void TearDown() override {
-    QVItemUseRowHooks::Get() = {};
+    QVSkillDataMgr::ResetForTests();
     uikit::Localization::Reset();
     QVCharacterDataMgr::ResetForTests();
     QVTeamsData::ResetForTests();
@@ -183,6 +190,9 @@ TEST_F(ItemUseTest, APpItemAsksForTheMoveFirst) {
   Tap(window->m_rows[0]->gameObject());
   ASSERT_TRUE(chooser->activeSelf());
   ASSERT_EQ(window->m_showPetSkillPanel->m_rows.size(), 1u);
+  // The move row shows the creature's own PP against the move's full PP.
+  EXPECT_EQ(Text(window->m_showPetSkillPanel->m_rows[0].Get(), "NameLabel"), "Cinder Tap");
+  EXPECT_EQ(Text(window->m_showPetSkillPanel->m_rows[0].Get(), "PpLabel"), "1/15");
   const size_t before = Sent(7002);
   Tap(chooser->Find("ConfirmBtn"));
   EXPECT_EQ(Popup(), "Choose a move");
@@ -203,36 +213,9 @@ TEST_F(ItemUseTest, APpItemAsksForTheMoveFirst) {
   EXPECT_EQ(ServerCard(kFirst).skills[0].pp, 1);
 }
 
-// A stand-in for the creature screens' experience row: a tap feeds one
-// potion from the copies it is given.
-struct FeedRows {
-  std::map<engine::GameObject*, int32_t> eaten;
-  void Install() {
-    QVItemUseRowHooks::Get().createExpRow = [this](engine::GameObject* parent, std::shared_ptr<protocol::Card> card,
-                                                   std::shared_ptr<QVUIItemBaseItem> potion, int32_t exp) {
-      engine::GameObject* row = engine::GameObject::Create("row", parent);
-      auto* w = row->AddComponent<uikit::UIWidget>();
-      w->width = 100;
-      w->height = 100;
-      w->depth = 5;
-      row->AddComponent<uikit::BoxCollider>();
-      uikit::UIEventListener::Get(row)->onClick = [this, card, potion, exp](engine::GameObject* r) {
-        if (potion->m_pbItem->itemCount < 1) return;
-        --potion->m_pbItem->itemCount;
-        card->exp += exp;
-        ++eaten[r];
-      };
-      return row;
-    };
-    QVItemUseRowHooks::Get().eatAmount = [this](engine::GameObject* row) { return eaten[row]; };
-  }
-};
-
 TEST_F(ItemUseTest, FeedingSendsOneRequestWithTheTotalsAndARefusalLeavesTheServersCounts) {
   Play({Creature(kFirst, kEmberkit, 30), Creature(kSecond, kFodder, 30), Creature(kThird, kSproutle, 30)},
        {DevItem(kGrowthDrop, 5)});
-  FeedRows rows;
-  rows.Install();
   auto* panel = QVUIBackpackUseExpPanel::Create(engine::GameObject::Create("Host"));
   ASSERT_NE(panel, nullptr);
   auto potion = items_ui::ItemDataOf(kGrowthDrop);

@@ -1,5 +1,6 @@
 #include "client/items_ui/qv_items_ui_widgets.h"
 
+#include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
 
@@ -28,6 +29,7 @@ void Kind(const char* name) {
 void RegisterKinds() {
   qvui::RegisterWidgetKinds();
   QVCreatureWidgetKinds::Register();
+  QVCharacterLevelKinds::Register();  // the potion rows of the backpack's experience panel
   Kind<QVEquipmentCompoundSlot>("QVEquipmentCompoundSlot");
   Kind<QVMateralCompoundSlot>("QVMateralCompoundSlot");
   Kind<QVMateralForgingSlot>("QVMateralForgingSlot");

@@ -5,12 +5,16 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
+#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/events/messenger.h"
@@ -36,11 +40,6 @@ void Reposition(engine::GameObject* go) {
 }
 
 }  // namespace
-
-QVItemUseRowHooks& QVItemUseRowHooks::Get() {
-  static QVItemUseRowHooks hooks;
-  return hooks;
-}
 
 // ---- creature row ----
 
@@ -111,11 +110,13 @@ void QVUseItemShowPetSkillPanel::Awake() {
 void QVUseItemShowPetSkillPanel::Show(std::shared_ptr<protocol::Card> card) {
   m_cardInfo = std::move(card);
   if (!m_cardInfo || !m_skillItem || !m_skillNode) return;
-  auto& fill = QVItemUseRowHooks::Get().fillSkillRow;
-  if (!fill) engine::Debug::LogWarning("QVUseItemShowPetSkillPanel: no move rows from the creature screens");
   for (const protocol::Skill& s : QVCharacterDataMgr::SortSkill(m_cardInfo->skills)) {
     engine::GameObject* row = CloneUnder(m_skillItem.Get(), m_skillNode.Get());
-    if (fill) fill(row, *m_cardInfo, s.skillId);
+    if (const auto* info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(s.skillId)) {
+      QVSkillFace face;
+      face.Find(row);
+      face.Fill(*info, s.pp);
+    }
     const int32_t skillId = s.skillId;
     items_ui::OnClick(row, [skillId] {
       if (QVUIBackUseItemWindow* window = QVUIBackUseItemWindow::GetInstance()) window->m_skillItemId = skillId;
@@ -244,18 +245,16 @@ void QVUIBackpackUseExpPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& poti
     if (const auto* drop = QVItemDataMgr::GetDropInfo(potion->m_localItem->m_packageReference);
         drop && !drop->m_dropInfoList.empty())
       m_expAmount = drop->m_dropInfoList.front().m_amount;
-  auto& hooks = QVItemUseRowHooks::Get();
-  if (!hooks.createExpRow) {
-    engine::Debug::LogError("QVUIBackpackUseExpPanel: no experience rows from the creature screens");
-    return;
-  }
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
   const auto& cards = mgr->GetPbCharacterList();
   for (size_t i = 0; i < cards.size(); ++i) {
     if (!cards[i] || mgr->IsImprMat(cards[i].get())) continue;
     engine::GameObject* row =
-        hooks.createExpRow(m_grid.Get(), std::make_shared<protocol::Card>(*cards[i]), m_itemData, m_expAmount);
-    if (!row) continue;
+        qvui::InstantiateAsset(QVUICharacterUseExpItem::kAsset, "QVUIBackpackUseExpPanel", m_grid.Get());
+    if (!row) break;
+    auto* item = row->GetComponent<QVUICharacterUseExpItem>();
+    if (!item) item = row->AddComponent<QVUICharacterUseExpItem>();
+    item->Show(std::make_shared<protocol::Card>(*cards[i]), m_itemData, m_expAmount);
     row->set_name(uikit::Format("slot{0:D3}", static_cast<int>(i)));
     m_itemList.emplace_back(row);
     m_rowCards.push_back(cards[i]->id);
@@ -266,9 +265,9 @@ void QVUIBackpackUseExpPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& poti
 void QVUIBackpackUseExpPanel::ClosePanel() {
   if (m_sent) return;  // the totals are on their way
   protocol::CardUpgradeCS req;
-  auto& eaten = QVItemUseRowHooks::Get().eatAmount;
   for (size_t i = 0; i < m_itemList.size(); ++i) {
-    const int32_t n = eaten && m_itemList[i] ? eaten(m_itemList[i].Get()) : 0;
+    const auto* item = m_itemList[i] ? m_itemList[i]->GetComponent<QVUICharacterUseExpItem>() : nullptr;
+    const int32_t n = item ? item->m_eatAmount : 0;
     if (n <= 0) continue;
     protocol::CardUpgradeData& d = req.datalist.emplace_back();
     d.cardId = m_rowCards[i];

@@ -21,20 +21,6 @@
 
 class QVUIBackUseItemWindow;
 
-// What these screens take from the creature screens, filled at start-up.
-struct QVItemUseRowHooks {
-  // Draws one move row (class, name, element, power, hit rate, PP of the
-  // creature's move) on a copy of the chooser's row template.
-  std::function<void(engine::GameObject* row, const protocol::Card& card, int32_t skillId)> fillSkillRow;
-  // The experience row of one creature under the parent: shows the creature
-  // and the potion, feeds on taps (the copies given), counts what it fed.
-  std::function<engine::GameObject*(engine::GameObject* parent, std::shared_ptr<protocol::Card> card,
-                                    std::shared_ptr<QVUIItemBaseItem> potion, int32_t expAmount)>
-      createExpRow;
-  std::function<int32_t(engine::GameObject* row)> eatAmount;
-  static QVItemUseRowHooks& Get();
-};
-
 class QVBackCardUseItem : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVBackCardUseItem)

@@ -103,8 +103,6 @@ const std::map<std::string, std::string>& Pending() {
     add("the creature screens and growth windows (not built)",
         {"QVCharacterEntity::s_showGetCharacterWindow", "QVSystemSettingWindow::Hooks.showNewCreature"});
     add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
-    add("the move and experience rows of the creature screens (being built)",
-        {"QVItemUseRowHooks.fillSkillRow", "QVItemUseRowHooks.createExpRow", "QVItemUseRowHooks.eatAmount"});
     add("the summon popup of the obtained-creature windows (not built)",
         {"QVExchangeHooks.characterDropWindow"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
@@ -232,7 +230,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVChooseEquipmentHooks", FunctionsSet(QVChooseEquipmentHooks::Get())},
-      {"QVItemUseRowHooks", FunctionsSet(QVItemUseRowHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
   };
 }
