@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_character_entity.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle_ui/battle_ui_test_support.h"
 #include "client/battle_ui/qv_battle_bottom_bar.h"
@@ -324,6 +326,52 @@ TEST_F(ClientRoadTest, TheSettingsWindowShowsTheAccountDrawsARandomNameAndSendsP
   ASSERT_EQ(uikit::Press(w->m_confirmFrameBtn.Get()), w->m_confirmFrameBtn.Get());
   ASSERT_TRUE(FramesUntil([&] { return !Sent<protocol::ResetIconFrameCS>(dev, 6004).empty(); }));
   EXPECT_EQ(Sent<protocol::ResetIconFrameCS>(dev, 6004).at(0).iconFrame, 2);
+}
+
+// The battle's catch and the settings' gift code greet the creature with the
+// new-creature window; its answers reach the caller, which waits on them.
+TEST_F(ClientRoadTest, ACaughtOrGiftedCreatureIsGreetedByTheNewCreatureWindowWhoseAnswersReachTheCaller) {
+  UpToTheStarter();
+  protocol::Card card;
+  card.id = 880001;
+  card.cardId = 1001;
+  card.level = 4;
+  struct Case {
+    bool releasable;
+    const char* tap;  // the button the player taps
+    int kept, released;
+  };
+  for (const Case& c : {Case{true, "Camera/KeepBtn", 1, 0}, Case{false, "Camera/CloseBtn", 1, 0}}) {
+    int kept = 0, released = 0;
+    QVCharacterEntity::CatchAnswer release;
+    if (c.releasable) release = [&] { ++released; };
+    QVCharacterEntity::s_showGetCharacterWindow(card, "Emberkit", [&] { ++kept; }, release, false);
+    QVGetCharacterWindow* window = QVGetCharacterWindow::m_self;
+    ASSERT_NE(window, nullptr) << c.tap;
+    EXPECT_EQ(window->m_cancelGetBtn->activeSelf(), c.releasable) << c.tap;
+    EXPECT_EQ(kept, 0) << "the caller waits for the player";
+    engine::GameObject* button = window->gameObject()->Find(c.tap);
+    ASSERT_NE(button, nullptr) << c.tap;
+    ASSERT_EQ(uikit::Press(button), button) << c.tap;
+    engine::Engine::RunFrame();
+    EXPECT_EQ(kept, c.kept) << c.tap;
+    EXPECT_EQ(released, c.released) << c.tap;
+    EXPECT_EQ(QVGetCharacterWindow::m_self, nullptr) << c.tap;
+  }
+
+  // A gift code's creature: no release; closing ends the settings' wait.
+  int done = 0;
+  QVSystemSettingWindow::GetHooks().showNewCreature(card.cardId, card, [&] { ++done; });
+  QVGetCharacterWindow* window = QVGetCharacterWindow::m_self;
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->m_cancelGetBtn->activeSelf());
+  ASSERT_EQ(uikit::Press(window->m_closeBtn.Get()), window->m_closeBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(done, 1);
+  // Without the creature's record nothing opens and the wait ends at once.
+  QVSystemSettingWindow::GetHooks().showNewCreature(card.cardId, std::nullopt, [&] { ++done; });
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(QVGetCharacterWindow::m_self, nullptr);
 }
 
 TEST_F(ClientRoadTest, ALevelStartsRewardsReachTheBattleStoreAndTheirSlotsShowIconAndName) {

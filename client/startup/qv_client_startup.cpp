@@ -10,6 +10,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
@@ -224,6 +225,12 @@ void InstallSettingsWindow() {
   h.send = [](int32_t msgId, std::string body, bool needNetWait) {
     if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
   };
+  // A gift code's creature: the new-creature window without the release button.
+  h.showNewCreature = [](int cardId, const std::optional<protocol::Card>& card, std::function<void()> done) {
+    if (card && QVGetCharacterWindow::CreateAndHideFreeBtn(*card, {}, done)) return;
+    if (!card) engine::Debug::LogWarning("settings: the gift's creature " + std::to_string(cardId) + " came without its record");
+    if (done) done();
+  };
   h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
@@ -250,6 +257,18 @@ void InstallBattle() {
   sources.getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
   sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
   QVCharacterDataMgr::SetSources(std::move(sources));
+
+  // A caught creature is greeted by the new-creature window; a window that
+  // cannot open answers "keep" at once, so the battle never waits on it.
+  QVCharacterEntity::s_showGetCharacterWindow = [](const protocol::Card& card, const std::string& name,
+                                                   QVCharacterEntity::CatchAnswer keep,
+                                                   QVCharacterEntity::CatchAnswer release, bool isToMail) {
+    const bool releasable = static_cast<bool>(release);
+    QVGetCharacterWindow* window =
+        releasable ? QVGetCharacterWindow::Create(card, name, keep, std::move(release), isToMail)
+                   : QVGetCharacterWindow::Create(card, name, keep, keep, isToMail, true);
+    if (!window && keep) keep();
+  };
 
   // The battle's level-ups open the creature level-up window and, after the battle, the skill offers.
   QVBattleHpBar::s_openLevelUpWindow = [](const protocol::Card& card) { return QVCharacterLevelUpWindow::Create(card); };
