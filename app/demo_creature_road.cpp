@@ -2,6 +2,7 @@
 
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -39,6 +40,27 @@ int RunCreatureWindowDemo(const std::function<void(const std::string&)>& say) {
   say("  HP " + std::to_string(a.m_hp) + ", attack " + std::to_string(a.m_physicalDmg) + ", defence " +
       std::to_string(a.m_physicalDef) + ", special attack " + std::to_string(a.m_magicalDmg) + ", special defence " +
       std::to_string(a.m_magicalDef) + ", speed " + std::to_string(a.m_speed));
+
+  // Growth drops: one tap feeds one to the shown creature, Finish sends them.
+  uikit::TouchDriver::Press(show.m_eatExpPotionBtn.Get());
+  engine::Engine::RunFor(0.2);
+  QVUICharacterUseExpPanel* potions = window->m_useExpPanel.Get();
+  if (!potions || potions->m_expPotionSlotList.empty() || !potions->m_expPotionSlotList.front()) {
+    say("no growth drop to feed");
+  } else {
+    const int32_t lv = card.level, exp = card.exp;
+    uikit::TouchDriver::Press(potions->m_expPotionSlotList.front().Get());
+    uikit::TouchDriver::Press(potions->m_finishedBtn.Get());
+    const bool fed = testkit::PollUntil([] {
+      engine::Engine::RunFrame();
+      return QVNetworkProtocol::HttpMgr::m_self && QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0;
+    });
+    const protocol::Card* now = QVCharacterDataMgr::SharedInstance()->GetPbCard(card.id).get();
+    say(fed && now ? "fed one growth drop: Lv." + std::to_string(lv) + " (" + std::to_string(exp) + " exp) -> Lv." +
+                         std::to_string(now->level) + " (" + std::to_string(now->exp) + " exp), as the server has it"
+                   : "the feeding was not answered");
+    if (!fed || !now) return 1;
+  }
   uikit::TouchDriver::Press(window->m_closeBtn.Get());
   const bool idle = testkit::PollUntil([] {
     engine::Engine::RunFrame();

@@ -34,6 +34,9 @@ using QVNetworkProtocol::HttpMgr;
 
 constexpr int64_t kTeamSerial = 91001;
 constexpr int32_t kTeamLevel = 30;
+constexpr int32_t kTrainerLevel = 40;  // creatures grow up to the trainer's level
+constexpr int32_t kGrowthDrop = 80001;
+constexpr float kWindowCameraDepth = 6;  // the map's cameras go up to 4
 
 bool Frames(const std::function<bool()>& done) {
   return testkit::PollUntil([&] {
@@ -73,9 +76,13 @@ int RunPveRoadDemo(testkit::DevServer& dev, const std::string& account, std::int
     return 1;
   }
   dev.SetPveRules(testkit::DevPveRules::FromTables(*QVConfigTables::Instance().scene, *items));
-  // The starter has grown up since the first battle.
+  dev.SetItemRules(testkit::DevItemRules::FromTable(*items));  // prices, medicines, potions
+  // The starter has grown up since the first battle, and so has the trainer,
+  // who carries a few growth drops.
   dev.EditAccount(account, [&](testkit::DevAccount& acc) {
     acc.game.creatures = {battle_sim::TeamCard(kTeamSerial, starterCardId, kTeamLevel)};
+    acc.level = kTrainerLevel;
+    acc.game.backpack.push_back(testkit::DevItem(kGrowthDrop, 3));
   });
   HttpMgr::HttpCmdRequest(1005, 0);
   auto& store = *QVInstanceDataMgr::SharedInstance();
@@ -90,8 +97,11 @@ int RunPveRoadDemo(testkit::DevServer& dev, const std::string& account, std::int
   if (QVBattleScreen::Root()) QVBattleScreen::Close();  // the first battle's screen, left behind
   QVAppManager::m_staIsFirstBattle = false;  // what the city's start clears
   if (!QVUIWindowMgr::SharedInstance()) {
+    // The windows' root, as the scenes carry it: its camera above the map's.
     engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+    engine::GameObject* camera = engine::GameObject::Create("Camera", root);
+    camera->AddComponent<engine::Camera>()->depth = kWindowCameraDepth;
+    engine::GameObject::Create("ChildRoot", camera);
     root->AddComponent<QVUIWindowMgr>();
   }
   QVBattleManager* battles = QVBattleManager::GetInstance();

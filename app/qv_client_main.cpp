@@ -4,10 +4,11 @@
 // device registration (sent once per device), and the login scene. Then a new
 // player logs in against the in-process dev server, creates a trainer and
 // chooses a starter and plays the first battle on the battle screen, turn by
-// turn, back to the login window; then logs in again, walks from the town
-// into the field and plays a wild battle met in the grass, back to the map;
-// then opens the chapter window, wins the first chapter level and collects
-// its first star chest.
+// turn, back to the login window; then opens the chapter window, wins the
+// first chapter level and collects its first star chest; then logs in again,
+// walks from the town into the field and plays a wild battle met in the
+// grass, back to the map; then opens the creature window on the team and
+// feeds the starter a growth drop.
 //
 //   qv_client [--data DIR] [--review] [--new-device]
 //
@@ -183,8 +184,8 @@ int main(int argc, char** argv) {
       // The chapter window opens over the login window the first battle
       // returns to; the world road then logs in again and walks the map.
       ok = ok && demo::RunPveRoadDemo(dev, "tavik", firstBattle.starterCardId, Say) == 0;
-      ok = ok && demo::RunCreatureWindowDemo(Say) == 0;
       ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
+      ok = ok && demo::RunCreatureWindowDemo(Say) == 0;
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   }
