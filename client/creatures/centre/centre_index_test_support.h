@@ -16,7 +16,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_utils.h"
-#include "client/creatures/creatures_test_support.h"
+#include "client/creatures/centre/centre_test_support.h"
 #include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/net/http_mgr.h"
@@ -40,28 +40,11 @@
 #include "testkit/dev_server.h"
 #include "testkit/poll.h"
 
-class CentreIndexTest : public CreaturesTest {
+class CentreIndexTest : public CentreDevTest {
  protected:
-  static constexpr const char* kAccount = "quenra";
-
   void SetUp() override {
-    CreaturesTest::SetUp();
-    QVReplyRoutes::Reset();
-    QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
-    QVUIDataMgr::Instance()->ResetForTests();
+    CentreDevTest::SetUp();
     QVCreatureSceneHooks::Current() = {};
-    uikit::Localization::Reset();
-    uikit::TouchDriver::Reset();
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
-    engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
-    engine::Resources::UnloadUnusedAssets();
-    qvui::RegisterLayoutKinds();
-    QVCreatureWidgetKinds::Register();
-    QVUISystem::Instance()->ResetForTests();
-    engine::SceneManager::RegisterScene("City", [] {});
-    engine::SceneManager::LoadScene("City");
-    engine::Engine::RunFrame();
     folder = std::filesystem::temp_directory_path() / ("qv-pages-" + std::to_string(::getpid()));
     QVAppManager::mStaDataPath = folder.string();
     QVAvatarMgr::Environment env;
@@ -76,21 +59,14 @@ class CentreIndexTest : public CreaturesTest {
     species = &UseTable();
   }
   void TearDown() override {
-    QVUIConfigTables::SetCurrent(std::make_shared<QVUIConfigTables>());
-    QVUISystem::SetHooks({});
     QVAvatarMgr::SetEnvironment({});
     QVAvatarMgr::Release();
     QVCreatureSceneHooks::Current() = {};
     QVConfigTables::Instance().scene.reset();
-    QVReplyRoutes::Reset();
-    QVNetworkProtocol::QVProtocol::Reset();
-    QVNetworkProtocol::QVProtocol::SetLoginHooks({});
-    QVUISystem::Instance()->ResetForTests();
-    QVUIDataMgr::Instance()->ResetForTests();
     QVAppManager::mStaDataPath.clear();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    CreaturesTest::TearDown();
+    CentreDevTest::TearDown();
   }
 
   // A model bundle for each name.
@@ -137,50 +113,12 @@ class CentreIndexTest : public CreaturesTest {
     a.m_appearTime = std::move(times);
   }
 
-  void LogIn(std::vector<int32_t> seen, int32_t level = 30) {
-    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.centre.seenSpecies = seen; });
-    ASSERT_TRUE(dev.Start());
-    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
-    QVCharacterDataMgr::Install();
-    QVPlayerDataRoutes::Install();
-    events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
-          if (rsp.code == 0)
-            QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType),
-                               {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
-        });
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject* cam = engine::GameObject::Create("Camera", root);
-    engine::GameObject* child = engine::GameObject::Create("ChildRoot", cam);
-    root->AddComponent<QVUIWindowMgr>();
-    QVUISystem* ui = QVUISystem::Instance();
-    ui->Init(child);
-    ui->m_bResp = true;
-    events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this + 1,
-        [this](const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) { seenIds.push_back(static_cast<int32_t>(rsp.msgType)); });
-    QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
-    ASSERT_TRUE(Replied(1005));
+  void LogIn(std::vector<int32_t> seenSpecies, int32_t level = 30) {
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { a.centre.seenSpecies = seenSpecies; });
+    StartAndLogIn();
     QVPlayer::sharedInstance()->SetLv(level);
   }
 
-  bool Replied(int32_t id) {
-    const size_t from = seenIds.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seenIds.begin() + static_cast<long>(from), seenIds.end(), id) != seenIds.end();
-    });
-  }
-  static void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    engine::GameObject* took = uikit::Press(go);
-    ASSERT_EQ(took, go) << go->name() << " pressed, taken by " << (took ? took->name() : std::string("nothing"));
-  }
-  static std::string Text(const engine::GameObject* go, std::string_view child = {}) {
-    const engine::GameObject* c = go && !child.empty() ? go->Find(child) : go;
-    const auto* l = c ? c->GetComponent<uikit::UILabel>() : nullptr;
-    return l ? l->text() : std::string("<none>");
-  }
   static bool Active(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
   // Answers the open query window once it has come up.
   static void Answer(bool confirm) {
@@ -188,23 +126,12 @@ class CentreIndexTest : public CreaturesTest {
     engine::Engine::RunFor(1.5);
     Tap(QVQueryWindow::m_self->gameObject()->Find(confirm ? "Camera/TwoBtnRight" : "Camera/TwoBtnLeft"));
   }
-  static std::string Popup() {
-    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
-                                                                          : std::string();
-  }
   // Drags the list by `dy` screen points from the centre of `from`, then lets it wrap.
   static void DragList(engine::GameObject* from, float dy) {
     const uikit::Vector2 p = uikit::TouchDriver::ScreenPointOf(from);
     uikit::TouchDriver::Drag(p, {p.x, p.y + dy}, 4);
     engine::Engine::RunFrame();
   }
-  int Count(int32_t id) {
-    const std::vector<int32_t> log = dev.GameRequestLog();
-    return static_cast<int>(std::count(log.begin(), log.end(), id));
-  }
-
-  testkit::DevServer dev;
-  std::vector<int32_t> seenIds;
   std::filesystem::path folder;
   std::shared_ptr<LocalDataProto::QVLocalSceneInfo> scene;
   LocalDataProto::QVLocalCharacterList* species = nullptr;

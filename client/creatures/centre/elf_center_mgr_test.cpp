@@ -14,7 +14,7 @@
 #include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
-#include "client/creatures/creatures_test_support.h"
+#include "client/creatures/centre/centre_test_support.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -51,26 +51,11 @@ constexpr int32_t kMaterial = 1009;
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kStars = 100000015;
 
-class CentreTest : public CreaturesTest {
+class CentreTest : public CentreDevTest {
  protected:
   void SetUp() override {
-    CreaturesTest::SetUp();
-    QVReplyRoutes::Reset();
-    QVProtocol::Reset();
-    QVProtocol::SetLoginHooks(QVProtocol::DefaultLoginHooks());
-    QVUIDataMgr::Instance()->ResetForTests();
+    CentreDevTest::SetUp();
     ElfCenterHooks::Current() = {};
-    uikit::Localization::Reset();
-    uikit::TouchDriver::Reset();
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
-    engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
-    engine::Resources::UnloadUnusedAssets();
-    qvui::RegisterLayoutKinds();
-    QVCreatureWidgetKinds::Register();
-    QVUISystem::Instance()->ResetForTests();
-    engine::SceneManager::RegisterScene("City", [] {});
-    engine::SceneManager::LoadScene("City");
-    engine::Engine::RunFrame();
     Texts();
 
     auto& t = UseTable();
@@ -105,17 +90,10 @@ class CentreTest : public CreaturesTest {
     QVUIConfigTables::SetCurrent(tables);
   }
   void TearDown() override {
-    QVUIConfigTables::SetCurrent(std::make_shared<QVUIConfigTables>());
-    QVUISystem::SetHooks({});
     QVAppManager::SetForApCheck(false);
     QVAppManager::SetReviewSources(nullptr, nullptr);
     ElfCenterHooks::Current() = {};
-    QVReplyRoutes::Reset();
-    QVProtocol::Reset();
-    QVProtocol::SetLoginHooks({});
-    QVUISystem::Instance()->ResetForTests();
-    QVUIDataMgr::Instance()->ResetForTests();
-    CreaturesTest::TearDown();
+    CentreDevTest::TearDown();
   }
 
   static void Texts() {
@@ -145,37 +123,17 @@ class CentreTest : public CreaturesTest {
       a.centre.resetGivesPerLevel[1] = {testkit::DevItem(kGold, 10)};
       a.centre.resetGivesPerLevel[2] = {testkit::DevItem(kGold, 20), testkit::DevItem(kStars, 1)};
     });
-    ASSERT_TRUE(dev.Start());
-    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
-    QVCharacterDataMgr::Install();
-    QVPlayerDataRoutes::Install();
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& rsp) {
-          if (rsp.code == 0)
-            QVReplyRoutes::Run(static_cast<int32_t>(rsp.msgType),
-                               {static_cast<int32_t>(rsp.msgType), rsp.code, rsp.cmd});
-        });
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject* cam = engine::GameObject::Create("Camera", root);
-    engine::GameObject* child = engine::GameObject::Create("ChildRoot", cam);
-    root->AddComponent<QVUIWindowMgr>();
-    QVUISystem::Hooks hooks;
-    hooks.playerGold = [] { return QVPlayer::sharedInstance()->GetGold(); };
-    hooks.playerCrystal = [] { return QVPlayer::sharedInstance()->GetCrystal(); };
-    hooks.openBuyGold = [this] { ++buyGoldOffers; };
-    QVUISystem::SetHooks(hooks);
-    QVUISystem* ui = QVUISystem::Instance();
-    ui->Init(child);
-    ui->m_bResp = true;
-    ElfCenterMgr::Install();
+    StartAndLogIn(
+        [this] {
+          QVUISystem::Hooks hooks;
+          hooks.playerGold = [] { return QVPlayer::sharedInstance()->GetGold(); };
+          hooks.playerCrystal = [] { return QVPlayer::sharedInstance()->GetCrystal(); };
+          hooks.openBuyGold = [this] { ++buyGoldOffers; };
+          QVUISystem::SetHooks(hooks);
+        },
+        [] { ElfCenterMgr::Install(); });
     mgr = ElfCenterMgr::Get();
     ASSERT_NE(mgr, nullptr);
-    // Listens after the UI system, as a window opened later does.
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this + 1,
-        [this](const QVProtocol::RspMsgCntx& rsp) { seen.push_back(static_cast<int32_t>(rsp.msgType)); });
-    HttpMgr::HttpCmdRequest(1005, 0);
-    ASSERT_TRUE(Replied(1005));
   }
 
   // Runs frames until a frame of the id has been seen at all.
@@ -185,29 +143,14 @@ class CentreTest : public CreaturesTest {
       return std::find(seen.begin(), seen.end(), id) != seen.end();
     });
   }
-  bool Replied(int32_t id) {
-    const size_t from = seen.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end();
-    });
-  }
   void Open() {
     QVUISystem::Instance()->ShowUI("ElfCenter");
     ASSERT_TRUE(Replied(1681));
     engine::Engine::RunFrame();
   }
-  static void Tap(engine::GameObject* go) {
-    ASSERT_NE(go, nullptr);
-    ASSERT_EQ(uikit::Press(go), go) << go->name();
-  }
   engine::GameObject* Obj(int i) const { return mgr->m_ElfCenter->m_Obj[i].Get(); }
   std::string LabelText(int i) const { return mgr->m_ElfCenter->m_Label[i]->text(); }
   std::string ChildText(int obj) const { return Obj(obj)->Find("data")->GetComponent<uikit::UILabel>()->text(); }
-  static std::string Popup() {
-    return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
-                                                                          : std::string();
-  }
   QVEndlessScrollView* List() const {
     return mgr->m_endlessView ? mgr->m_endlessView->GetComponent<QVEndlessScrollView>() : nullptr;
   }
@@ -242,9 +185,7 @@ class CentreTest : public CreaturesTest {
     return c;
   }
 
-  testkit::DevServer dev;
   ElfCenterMgr* mgr = nullptr;
-  std::vector<int32_t> seen;
   int buyGoldOffers = 0;
   LocalDataProto::QVLocalCharacterList* species = nullptr;
 };
