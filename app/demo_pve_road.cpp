@@ -36,7 +36,6 @@ constexpr int64_t kTeamSerial = 91001;
 constexpr int32_t kTeamLevel = 30;
 constexpr int32_t kTrainerLevel = 40;  // creatures grow up to the trainer's level
 constexpr int32_t kGrowthDrop = 80001;
-constexpr float kWindowCameraDepth = 6;  // the map's cameras go up to 4
 
 bool Frames(const std::function<bool()>& done) {
   return testkit::PollUntil([&] {
@@ -97,12 +96,8 @@ int RunPveRoadDemo(testkit::DevServer& dev, const std::string& account, std::int
   if (QVBattleScreen::Root()) QVBattleScreen::Close();  // the first battle's screen, left behind
   QVAppManager::m_staIsFirstBattle = false;  // what the city's start clears
   if (!QVUIWindowMgr::SharedInstance()) {
-    // The windows' root, as the scenes carry it: its camera above the map's.
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject* camera = engine::GameObject::Create("Camera", root);
-    camera->AddComponent<engine::Camera>()->depth = kWindowCameraDepth;
-    engine::GameObject::Create("ChildRoot", camera);
-    root->AddComponent<QVUIWindowMgr>();
+    say("the window stack has no root");
+    return 1;
   }
   QVBattleManager* battles = QVBattleManager::GetInstance();
   if (!battles) battles = engine::GameObject::Create("BattleManager")->AddComponent<QVBattleManager>();

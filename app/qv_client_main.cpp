@@ -37,6 +37,7 @@
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -76,6 +77,8 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   QVClientStartup::Install();
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+  // The window stack's root with its camera, kept across scenes.
+  if (!qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "client")) return false;
   Say("application manager created; waiting for the channel SDK");
   engine::Engine::RunFor(1.0);
   Say(std::string("after 1 s: SDK ready ") + (QVAndroidSdkMgr::IsInitFin() ? "yes" : "no") + ", scene \"" +

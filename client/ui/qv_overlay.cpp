@@ -1,6 +1,7 @@
 #include "client/ui/qv_overlay.h"
 
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_window_asset.h"
 
 #include <string>
@@ -31,6 +32,9 @@ void RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<engine::Camera>("Camera", [](engine::Camera& c, const nlohmann::json& p) {
       c.depth = engine::ReadNumber(p, "depth", c.depth);
     });
+  // The window stack's root, which the client makes once at start.
+  if (!engine::ComponentRegistry::IsRegistered("QVUIWindowMgr"))
+    engine::ComponentRegistry::Register<QVUIWindowMgr>("QVUIWindowMgr");
   // The reward icon template's slot, which every area's windows load.
   if (!engine::ComponentRegistry::IsRegistered("QVRegnRun")) engine::ComponentRegistry::Register<QVRegnRun>("QVRegnRun");
 }

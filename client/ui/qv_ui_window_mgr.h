@@ -29,6 +29,7 @@ class QVUIWindow : public engine::Component {
 
 class QVUIWindowMgr : public engine::Component {
  public:
+  ENGINE_CLONEABLE(QVUIWindowMgr)
   static bool CreateWindow(int wndID, engine::GameObject* go);
   static bool CreateWindow(QVWindowID wndID, engine::GameObject* go);
   static void CloseWindow(int wndID);
