@@ -78,9 +78,9 @@ class PotentialRunTest : public GrowthScreenTest {
     GrowthScreenTest::TearDown();
   }
   // Logs in, opens the hub on its potential tab and waits for the records.
-  QVPotentialRun* OpenPage() {
-    dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
-      acc.train.trainerTalents = {Record(kSpark, 1)};
+  QVPotentialRun* OpenPage(std::vector<protocol::Talent> records = {Record(kSpark, 1)}) {
+    dev_.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+      acc.train.trainerTalents = records;
       acc.train.talentCosts = {{{kSpark, 1}, {{kPoints, 2}, {kGem, 1}}}, {{kSpark, 2}, {{kPoints, 3}}}};
       acc.game.backpack = {testkit::DevItem(kPoints, 5), testkit::DevItem(kGem, 1)};
     });
@@ -229,6 +229,23 @@ TEST_F(PotentialRunTest, RaisingATalentSpendsItsItemsUntilItsHighestLevelAndARef
   const auto acc = dev_.Account(kAccount);
   EXPECT_EQ(acc->game.Count(kPoints), 0);
   EXPECT_EQ(acc->game.Count(kGem), 0);
+}
+
+TEST_F(PotentialRunTest, AfterAGoldPurchaseNewlyRaisableTalentsLightUpAndMarkThePotentialTab) {
+  QVUISystem::Instance()->m_PotentialRed = false;
+  QVPotentialRun* p = OpenPage({Record(kSpark, 1), Record(kEmber, 1)});
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(On(Node(p, kEmber), "RedTip")) << "nine points needed, five held";
+  EXPECT_EQ(p->m_skillRed, std::vector<int32_t>{kSpark});
+  EXPECT_EQ(QVSetRedPoint::GetInstance()->RedPoint.count(RenPointStyle::E_REDPOINT_POTENTIA), 0u);
+
+  QVItemDataMgr::SharedInstance()->UpdatePbItemList({testkit::DevItem(kPoints, 5)});
+  events::Messenger::Broadcast<bool>(QVMacro::BUY_GOLD_OVER, true);
+  EXPECT_TRUE(On(Node(p, kEmber), "RedTip"));
+  EXPECT_EQ(p->m_skillRed, (std::vector<int32_t>{kSpark, kEmber}));
+  engine::GameObject* dot = QVSetRedPoint::GetInstance()->RedPoint[RenPointStyle::E_REDPOINT_POTENTIA].Get();
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->parent()->name(), "FUNCOLLECT_TYPE_POTENTIAL");
 }
 
 }  // namespace

@@ -146,6 +146,12 @@ void QVFunCollectWin::Start() {
     }
     m_badgePanel = QVBadgePanel::Create(FuntionRoot.Get());
   }
+  if (!s_createEquipmentPage) {
+    engine::Debug::Log(std::string(kOwner) + ": no equipment page; its tab shows the placeholder");
+  } else if (engine::GameObject* page = s_createEquipmentPage(gameObject())) {
+    if (m_equipmentWindow) engine::DestroyImmediate(m_equipmentWindow.Get());
+    m_equipmentWindow = page;
+  }
   ResetPanels();
   if (FunTypeBtnGrid && FunTypeBtnModel) {
     for (FunCollectTypeBtns type : kFunCollectTypes) {

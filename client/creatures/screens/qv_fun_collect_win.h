@@ -5,6 +5,7 @@
 // hub on its badge tab. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "client/ui/qv_type_base_btn.h"
@@ -60,6 +61,9 @@ class QVFunCollectWin : public engine::Component {
   static constexpr const char* kAsset = "QVFunCollect/QVFunCollect";
   static constexpr const char* kCharacterPanelAsset = "Windows/QVPlayerSelect";
   static constexpr int kOpenLevel = 15;
+  // The equipment page made under the hub (the item windows'); unset, the
+  // equipment tab shows the layout's placeholder (logged).
+  static inline std::function<engine::GameObject*(engine::GameObject* hub)> s_createEquipmentPage;
 
   engine::Handle<engine::GameObject> FunTypeBtnModel, CharacterTitlePanel, m_mountPanel, CloseBtn, FuntionRoot,
       m_fashionPanel, m_followPanel, m_potentialWindow, m_equipmentWindow, m_mountPyWindow;

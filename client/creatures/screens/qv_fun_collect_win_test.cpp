@@ -42,6 +42,7 @@ class FunCollectTest : public GrowthScreenTest {
     QVSetRedPoint::Release();
     QVUISystem::Instance()->m_PotentialRed = QVUISystem::Instance()->m_EquipMentRed = false;
     QVFunTypeBtn::SetFirstOpenType(Tab::FUNCOLLECT_TYPE_CHARACTER);
+    QVFunCollectWin::s_createEquipmentPage = nullptr;
     GrowthScreenTest::TearDown();
   }
   static bool HubOpen() { return QVUIWindowMgr::SharedInstance()->_IsExist(135); }
@@ -111,9 +112,13 @@ TEST_F(FunCollectTest, TheGoToRoutesOpenTheHubOnTheirTabs) {
 }
 
 TEST_F(FunCollectTest, TappingAnotherTabSwitchesThePanelAndTheSelectedTabDoesNothing) {
+  QVFunCollectWin::s_createEquipmentPage = [](engine::GameObject* hub) {
+    return engine::GameObject::Create("EquipmentPage", hub);
+  };
   QVFunCollectWin* w = QVFunCollectWin::CreateWinByCharacter();
   ASSERT_NE(w, nullptr);
   engine::Engine::RunFrame();
+  QVFunCollectWin::s_createEquipmentPage = nullptr;
   int broadcasts = 0;
   events::Messenger::AddListener<int>(QVMacro::CST_FUNCTION_COLLECT_TYPE, this, [&](int) { ++broadcasts; });
   Tap(w->Tab(Tab::FUNCOLLECT_TYPE_CHARACTER)->gameObject());
@@ -124,7 +129,7 @@ TEST_F(FunCollectTest, TappingAnotherTabSwitchesThePanelAndTheSelectedTabDoesNot
     std::string panel;
   } steps[] = {{Tab::FUNCOLLECT_TYPE_BADGE, "QVBadgePanel"},
                {Tab::FUNCOLLECT_MOUNT_PY, "MountPyWindow"},
-               {Tab::FUNCOLLECT_TYPE_EQUIPMENT, "EquipmentWindow"},
+               {Tab::FUNCOLLECT_TYPE_EQUIPMENT, "EquipmentPage"},
                {Tab::FUNCOLLECT_TYPE_CHARACTER, "QVPlayerSelect(Clone)"}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.panel);
