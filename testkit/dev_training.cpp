@@ -285,6 +285,69 @@ ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req
                       {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change))});
 }
 
+// Spends the costs from the backpack; false (nothing spent) when one is short.
+std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
+  std::map<int32_t, int32_t> delta;
+  for (const auto& [item, count] : costs) {
+    if (acc.game.Count(item) < count) return std::nullopt;
+    delta[item] = -count;
+  }
+  return Change(acc, delta);
+}
+
+// All talent records (id 0), or one talent activated or raised by one level.
+ScriptReply TrainerTalents(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::TalentsCS msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto& records = acc.train.trainerTalents;
+  protocol::TalentsSC answer;
+  std::vector<ScriptFrame> pushes;
+  if (msg.skillId == 0) {
+    answer.talents = records;
+  } else {
+    auto held = std::find_if(records.begin(), records.end(), [&](const protocol::Talent& t) { return t.skillId == msg.skillId; });
+    if (held == records.end()) {
+      protocol::Talent& t = records.emplace_back();
+      t.skillId = msg.skillId;
+      t.grade = 1;
+      answer.talents = {t};
+    } else {
+      auto cost = acc.train.talentCosts.find({held->skillId, held->grade});
+      if (cost == acc.train.talentCosts.end()) return Bad(req.id, "That talent is at its highest level.");
+      std::optional<ScriptFrame> spent = Spend(acc, cost->second);
+      if (!spent) return Bad(req.id, "Not enough items.");
+      pushes.push_back(std::move(*spent));
+      ++held->grade;
+      answer.talents = {*held};
+    }
+  }
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)), std::move(pushes));
+}
+
+// A super stone of the backpack one level up.
+ScriptReply Strengthen(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::StrengthenPSC msg;
+  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  auto& bag = acc.game.backpack;
+  auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
+  if (stone == bag.end()) return Bad(req.id, "No such stone.");
+  const int32_t level = stone->stone ? stone->stone->level : 0;
+  std::vector<ScriptFrame> pushes;
+  if (auto cost = acc.train.strengthenCosts.find(level); cost != acc.train.strengthenCosts.end()) {
+    std::optional<ScriptFrame> spent = Spend(acc, cost->second);
+    if (!spent) return Bad(req.id, "Not enough items.");
+    pushes.push_back(std::move(*spent));
+  }
+  // The spending may have moved the backpack's entries.
+  stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
+  if (stone == bag.end()) return Bad(req.id, "No such stone.");
+  stone->stone.emplace().level = level + 1;
+  protocol::UpdataItemMsgSC change;
+  change.itemList = {*stone};
+  pushes.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)));
+  return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(pushes));
+}
+
 }  // namespace
 
 void InstallDevTraining(DevServer& server) {
@@ -298,6 +361,8 @@ void InstallDevTraining(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_TIANZI_266023), TalentReplace);
   server.SetHandler(ToInt(ProtocolId::E_INSET_PSTONE_270001), SetStone);
   server.SetHandler(ToInt(ProtocolId::E_SMELT_PSTONE_270002), Smelt);
+  server.SetHandler(ToInt(ProtocolId::E_STRENGTHEN_PSTONE_270003), Strengthen);
+  server.SetHandler(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003), TrainerTalents);
 }
 
 }  // namespace testkit

@@ -6,11 +6,14 @@
 // opening packs in bulk (7007) answers with the change. Aptitude requests
 // (266020 to 266023) answer with the creature's slot list (266020); setting
 // a stone (270001) with the creature and the backpack change; smelting
-// (270002) with the backpack change.
+// (270002) with the backpack change; strengthening a super stone (270003)
+// with the stone's new level. The trainer's talents (22003) answer with the
+// records asked for or changed, and the backpack change of a raise.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "generated/config/records.h"
@@ -34,6 +37,13 @@ struct DevTrainingState {
   uint32_t talentSeed = 1;
   // The stone one smelting makes (0: none).
   int32_t smeltMakes = 0;
+  // The trainer's talent records; what raising a talent from a level costs,
+  // (talent, level) -> item -> count (no entry: the level cannot be raised).
+  // A talent without a record activates at level 1 for free.
+  std::vector<protocol::Talent> trainerTalents;
+  std::map<std::pair<int32_t, int32_t>, std::map<int32_t, int32_t>> talentCosts;
+  // What strengthening a super stone from a level costs (no entry: free).
+  std::map<int32_t, std::map<int32_t, int32_t>> strengthenCosts;
 };
 
 void InstallDevTraining(DevServer& server);

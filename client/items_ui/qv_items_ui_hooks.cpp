@@ -3,10 +3,12 @@
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
+#include "client/items_ui/qv_equipment_run.h"
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
@@ -42,6 +44,10 @@ void QVItemsUiHooks::Install() {
     QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, nullptr, nullptr,
                                     held ? held : std::make_shared<protocol::Card>(card), pos);
   };
+  QVFunCollectWin::s_createEquipmentPage = [](engine::GameObject* hub) -> engine::GameObject* {
+    qvEquipmentRun* page = qvEquipmentRun::Create(hub);
+    return page ? page->gameObject() : nullptr;
+  };
 }
 
 void QVItemsUiHooks::Uninstall() {
@@ -56,5 +62,6 @@ void QVItemsUiHooks::Uninstall() {
   QVItemWindowActions::Get().useOnCreature = nullptr;
   QVChooseEquipmentHooks::Get().open = nullptr;
   QVEnterGameUIMgr::s_openHeldItemChooser = nullptr;
+  QVFunCollectWin::s_createEquipmentPage = nullptr;
   QVItemDataMgr::Player() = {};
 }

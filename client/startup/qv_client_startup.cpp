@@ -40,6 +40,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_team_screens.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
@@ -328,6 +329,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVPvpArea::Install();
   QVGuildHooks::Install();
   QVTeamScreens::Install();
+  QVFunCollectWin::Install();
   QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };

@@ -58,6 +58,7 @@
 #include "client/world/qv_other_controller_entity.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_set_red_point.h"
@@ -193,6 +194,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
       {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
+      {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},
   };
 }
 

@@ -14,10 +14,12 @@
 #include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
 #include "client/creatures/growth/qv_pet_stone_panel.h"
+#include "client/creatures/growth/qv_potential_run.h"
 #include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/ui/qv_overlay.h"
@@ -80,4 +82,11 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVPetStoneSmeltPanel>("QVPetStoneSmeltPanel");
   Kind<QVPetStoneSmeltExpendSlot>("QVPetStoneSmeltExpendSlot");
   Kind<QVPetStoneSmeltItemSlot>("QVPetStoneSmeltItemSlot");
+  Kind<QVPetStoneStrengthenPanel>("QVPetStoneStrengthenPanel");
+  Kind<QVPetStoneStrengthenSlot>("QVPetStoneStrengthenSlot");
+  Kind<QVPotentialRun>("QVPotentialRun");
+  Kind<QVFunCollectWin>("QVFunCollectWin");
+  Kind<QVFunTypeBtn>("QVFunTypeBtn");
+  Kind<QVGetBadgeWindow>("QVGetBadgeWindow");
+  Kind<QVBadgePanel>("QVBadgePanel");
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_growth_widgets.h"
+#include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -62,6 +64,54 @@ const protocol::pStone* StoneIn(const protocol::Card& card, int32_t index) {
 
 int32_t PvePower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
 
+// The grid's cells made again from the template, one per entry, each named
+// by its position and given its entry.
+template <class Slot, class Panel>
+void FillGrid(uikit::UIGrid* grid, engine::GameObject* tpl, Panel* panel, size_t count) {
+  if (!grid) return;
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(grid->gameObject()->children())) engine::DestroyImmediate(c);
+  if (!tpl) return;
+  for (size_t i = 0; i < count; ++i) {
+    engine::GameObject* go = engine::Instantiate(tpl, grid->gameObject());
+    go->set_name(std::to_string(i));
+    go->SetActive(true);
+    if (auto* cell = go->GetComponent<Slot>()) cell->CreateSlot(panel, i);
+  }
+  grid->Reposition();
+}
+
+template <class Slot>
+std::vector<Slot*> GridCells(const uikit::UIGrid* grid) {
+  std::vector<Slot*> out;
+  if (grid)
+    for (engine::GameObject* c : grid->gameObject()->children())
+      if (auto* cell = c->GetComponent<Slot>()) out.push_back(cell);
+  return out;
+}
+
+std::vector<std::string> LineTexts(const std::vector<engine::Handle<engine::GameObject>>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l)
+      if (auto* label = l->GetComponent<uikit::UILabel>()) out.push_back(label->text());
+  return out;
+}
+
+// Highest strengthening level first.
+void SortByLevel(std::vector<PStoneItemInfo>& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const PStoneItemInfo& a, const PStoneItemInfo& b) { return Level(*a.m_itemMsg) > Level(*b.m_itemMsg); });
+}
+
+// The backpack's stones that `wanted` takes, unmarked, in backpack order.
+template <class Pred>
+std::vector<PStoneItemInfo> BackpackStones(Pred wanted) {
+  std::vector<PStoneItemInfo> out;
+  for (const QVItemDataMgr::Entry& e : QVItemDataMgr::SharedInstance()->GetPbItemList())
+    if (wanted(e->itemId)) out.push_back({e, false});
+  return out;
+}
+
 }  // namespace
 
 // ---- groove stone ----
@@ -111,20 +161,24 @@ void QVPetStonePropertyItem::SetPropertyLabel(float num) {
 
 // ---- picker ----
 
-void QVPetStoneAddItemSlot::FindWidgets() {
+void QVPetStoneListSlot::FindWidgets() {
   QVUIItemBaseSlot::FindWidgets();
   if (!m_checkBg) m_checkBg = gameObject()->Find("CheckBg");
   if (!m_strengthenLvLabel) m_strengthenLvLabel = Comp<uikit::UILabel>(gameObject(), "StrengthenLvLabel");
 }
 
-void QVPetStoneAddItemSlot::CreateSlot(QVPetStoneAddItemPanel* panel, size_t entry) {
-  m_addItemPanel = panel;
+void QVPetStoneListSlot::ShowEntry(const std::vector<PStoneItemInfo>& list, size_t entry) {
   m_currItemInfo = entry;
-  const PStoneItemInfo& info = panel->m_pStoneItemInfoList.at(entry);
+  const PStoneItemInfo& info = list.at(entry);
   Create(info.m_itemMsg);
   if (m_checkBg) m_checkBg->SetActive(info.m_isCheck);
   const int32_t lv = Level(*info.m_itemMsg);
   if (m_strengthenLvLabel) m_strengthenLvLabel->set_text(lv > 0 ? "+" + std::to_string(lv) : "");
+}
+
+void QVPetStoneAddItemSlot::CreateSlot(QVPetStoneAddItemPanel* panel, size_t entry) {
+  m_addItemPanel = panel;
+  ShowEntry(panel->m_pStoneItemInfoList, entry);
 }
 
 void QVPetStoneAddItemSlot::ClickHandler() {
@@ -163,12 +217,11 @@ void QVPetStoneAddItemPanel::Show(int64_t cardSerId, int32_t index, bool isSuper
   m_currCheckInfo = -1;
   m_currCardSerdId = cardSerId;
   m_stoneIndex = index;
-  m_pStoneItemInfoList.clear();
   const int32_t wanted = isSuper ? kSuperStoneType : kNormalStoneType;
-  for (const QVItemDataMgr::Entry& e : QVItemDataMgr::SharedInstance()->GetPbItemList()) {
-    const auto* row = QVItemDataMgr::GetLocalItemInfo(e->itemId);
-    if (row && row->m_type == wanted) m_pStoneItemInfoList.push_back({e, false});
-  }
+  m_pStoneItemInfoList = BackpackStones([wanted](int32_t itemId) {
+    const auto* row = QVItemDataMgr::GetLocalItemInfo(itemId);
+    return row && row->m_type == wanted;
+  });
   if (m_pStoneItemInfoList.empty()) {
     Refresh();
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
@@ -182,24 +235,11 @@ void QVPetStoneAddItemPanel::Show(int64_t cardSerId, int32_t index, bool isSuper
 }
 
 void QVPetStoneAddItemPanel::Refresh() {
-  if (!m_grid) return;
-  for (engine::GameObject* c : std::vector<engine::GameObject*>(m_grid->gameObject()->children())) engine::DestroyImmediate(c);
-  if (!m_expendItemSlot) return;
-  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i) {
-    engine::GameObject* go = engine::Instantiate(m_expendItemSlot.Get(), m_grid->gameObject());
-    go->set_name(std::to_string(i));
-    go->SetActive(true);
-    if (auto* cell = go->GetComponent<QVPetStoneAddItemSlot>()) cell->CreateSlot(this, i);
-  }
-  m_grid->Reposition();
+  FillGrid<QVPetStoneAddItemSlot>(m_grid.Get(), m_expendItemSlot.Get(), this, m_pStoneItemInfoList.size());
 }
 
 std::vector<QVPetStoneAddItemSlot*> QVPetStoneAddItemPanel::Cells() const {
-  std::vector<QVPetStoneAddItemSlot*> out;
-  if (m_grid)
-    for (engine::GameObject* c : m_grid->gameObject()->children())
-      if (auto* cell = c->GetComponent<QVPetStoneAddItemSlot>()) out.push_back(cell);
-  return out;
+  return GridCells<QVPetStoneAddItemSlot>(m_grid.Get());
 }
 
 void QVPetStoneAddItemPanel::CloseBtnListen() { gameObject()->SetActive(false); }
@@ -225,10 +265,7 @@ void QVPetStoneAddItemPanel::ConfirmBtnListen() {
   m_oldPowerValue = PvePower();
 }
 
-void QVPetStoneAddItemPanel::SortByStrengthenLvList() {
-  std::stable_sort(m_pStoneItemInfoList.begin(), m_pStoneItemInfoList.end(),
-                   [](const PStoneItemInfo& a, const PStoneItemInfo& b) { return Level(*a.m_itemMsg) > Level(*b.m_itemMsg); });
-}
+void QVPetStoneAddItemPanel::SortByStrengthenLvList() { SortByLevel(m_pStoneItemInfoList); }
 
 void QVPetStoneAddItemPanel::SortPStoneItemInfoList(int32_t mainType) {
   auto matches = [&](const PStoneItemInfo& e) {
@@ -415,11 +452,7 @@ void QVPetStonePropertyPanel::SetSuperPStoneConditionEffect(const protocol::Card
 }
 
 std::vector<std::string> QVPetStonePropertyPanel::EffectLines() const {
-  std::vector<std::string> out;
-  for (const auto& l : m_effectLines)
-    if (l)
-      if (auto* label = l->GetComponent<uikit::UILabel>()) out.push_back(label->text());
-  return out;
+  return LineTexts(m_effectLines);
 }
 
 void QVPetStonePropertyPanel::PStoneGrooveClick(engine::GameObject* groove) {
@@ -444,17 +477,9 @@ void QVPetStonePropertyPanel::InSetPStone(const protocol::SetPStoneCS& reply) {
 
 // ---- smelting ----
 
-void QVPetStoneSmeltExpendSlot::FindWidgets() {
-  QVUIItemBaseSlot::FindWidgets();
-  if (!m_checkBg) m_checkBg = gameObject()->Find("CheckBg");
-}
-
 void QVPetStoneSmeltExpendSlot::CreateSlot(QVPetStoneSmeltPanel* panel, size_t entry) {
   m_smeltPanel = panel;
-  m_currItemInfo = entry;
-  const PStoneItemInfo& info = panel->m_pStoneItemInfoList.at(entry);
-  Create(info.m_itemMsg);
-  if (m_checkBg) m_checkBg->SetActive(info.m_isCheck);
+  ShowEntry(panel->m_pStoneItemInfoList, entry);
 }
 
 void QVPetStoneSmeltExpendSlot::ClickHandler() {
@@ -489,7 +514,58 @@ void QVPetStoneSmeltPanel::Awake() {
   m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
   if (engine::GameObject* places = growth_ui::Child(r, "Places", kOwner))
     for (engine::GameObject* p : places->children()) m_smeltItemNodeList.emplace_back(p);
+  m_costItemSlot = growth_ui::Child(r, "CostSlot", kOwner);
+  m_costItemNode = Comp<uikit::UIGrid>(r, "CostGrid", kOwner);
+  m_sortbtn = r->Find("SortBtn");
+  m_sortNode = r->Find("SortNode");
+  m_closeSortBtn = r->Find("SortNode/CloseBtn");
+  if (engine::GameObject* list = r->Find("SortNode/Buttons"))
+    for (engine::GameObject* b : list->children()) {
+      m_sortBtnList.emplace_back(b);
+      OnClick(b, [this, b] { SortPStoneItemInfoList(NameNumber(b)); });
+    }
+  m_questBtn = r->Find("QuestBtn");
+  m_ruleShow = r->Find("RuleShow");
+  m_ruleShowCloseBtn = r->Find("RuleShow/CloseBtn");
   OnClick(m_smeltBtn.Get(), [this] { OnSmelt(); });
+  auto shows = [](engine::GameObject* btn, engine::Handle<engine::GameObject>& target, bool on) {
+    OnClick(btn, [&target, on] {
+      if (target) target->SetActive(on);
+    });
+  };
+  shows(m_sortbtn.Get(), m_sortNode, true);
+  shows(m_closeSortBtn.Get(), m_sortNode, false);
+  shows(m_questBtn.Get(), m_ruleShow, true);
+  shows(m_ruleShowCloseBtn.Get(), m_ruleShow, false);
+  LoadCostItem();
+}
+
+void QVPetStoneSmeltPanel::LoadCostItem() {
+  const auto costs = QVItemDataMgr::GetPetStoneSmeltCostList();
+  if (costs.empty() || !m_costItemNode) return;
+  for (const auto& c : costs) FillCostCell(m_costItemSlot.Get(), m_costItemNode->gameObject(), c.m_smeltCostItem, c.m_smeltCostNum);
+  m_costItemNode->Reposition();
+}
+
+void QVPetStoneSmeltPanel::SortBgQuality(std::vector<PStoneItemInfo>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const PStoneItemInfo& a, const PStoneItemInfo& b) {
+    return Quality(a.m_itemMsg->itemId) < Quality(b.m_itemMsg->itemId);
+  });
+}
+
+void QVPetStoneSmeltPanel::SortPStoneItemInfoList(int32_t mainType) {
+  if (m_pStoneItemInfoList.empty()) return;
+  std::vector<PStoneItemInfo> matching, others;
+  for (PStoneItemInfo& e : m_pStoneItemInfoList) {
+    const auto* row = QVItemDataMgr::GetLocalPetStoneInfo(e.m_itemMsg->itemId);
+    (row && row->m_petStoneMainType == mainType ? matching : others).push_back(std::move(e));
+  }
+  SortBgQuality(matching);
+  SortBgQuality(others);
+  m_pStoneItemInfoList = std::move(matching);
+  for (PStoneItemInfo& e : others) m_pStoneItemInfoList.push_back(std::move(e));
+  Refresh();
+  if (m_sortNode) m_sortNode->SetActive(false);
 }
 
 void QVPetStoneSmeltPanel::ClearSmeltItemList() {
@@ -499,30 +575,15 @@ void QVPetStoneSmeltPanel::ClearSmeltItemList() {
 }
 
 void QVPetStoneSmeltPanel::SetPStoneItemInfoList() {
-  m_pStoneItemInfoList.clear();
-  for (const QVItemDataMgr::Entry& e : QVItemDataMgr::SharedInstance()->GetPbItemList())
-    if (QVItemDataMgr::IsPStoneItem(e->itemId)) m_pStoneItemInfoList.push_back({e, false});
+  m_pStoneItemInfoList = BackpackStones([](int32_t id) { return QVItemDataMgr::IsPStoneItem(id); });
 }
 
 void QVPetStoneSmeltPanel::Refresh() {
-  if (!m_grid) return;
-  for (engine::GameObject* c : std::vector<engine::GameObject*>(m_grid->gameObject()->children())) engine::DestroyImmediate(c);
-  if (!m_expendItemSlot) return;
-  for (size_t i = 0; i < m_pStoneItemInfoList.size(); ++i) {
-    engine::GameObject* go = engine::Instantiate(m_expendItemSlot.Get(), m_grid->gameObject());
-    go->set_name(std::to_string(i));
-    go->SetActive(true);
-    if (auto* cell = go->GetComponent<QVPetStoneSmeltExpendSlot>()) cell->CreateSlot(this, i);
-  }
-  m_grid->Reposition();
+  FillGrid<QVPetStoneSmeltExpendSlot>(m_grid.Get(), m_expendItemSlot.Get(), this, m_pStoneItemInfoList.size());
 }
 
 std::vector<QVPetStoneSmeltExpendSlot*> QVPetStoneSmeltPanel::Cells() const {
-  std::vector<QVPetStoneSmeltExpendSlot*> out;
-  if (m_grid)
-    for (engine::GameObject* c : m_grid->gameObject()->children())
-      if (auto* cell = c->GetComponent<QVPetStoneSmeltExpendSlot>()) out.push_back(cell);
-  return out;
+  return GridCells<QVPetStoneSmeltExpendSlot>(m_grid.Get());
 }
 
 void QVPetStoneSmeltPanel::LoadPStone() {
@@ -599,6 +660,181 @@ void QVPetStoneSmeltPanel::SmeltSucc() {
   ClearSmeltItemList();
   SetPStoneItemInfoList();
   Refresh();
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS15"));
+}
+
+// ---- strengthening ----
+
+void QVPetStoneStrengthenSlot::CreateSlot(QVPetStoneStrengthenPanel* panel, size_t entry) {
+  m_strengthenPanel = panel;
+  ShowEntry(panel->m_pStoneItemInfoList, entry);
+}
+
+void QVPetStoneStrengthenSlot::ClickHandler() {
+  if (!m_strengthenPanel || m_currItemInfo >= m_strengthenPanel->m_pStoneItemInfoList.size()) return;
+  if (!m_strengthenPanel->m_pStoneItemInfoList[m_currItemInfo].m_isCheck) m_strengthenPanel->CheckClickHandle(m_currItemInfo);
+}
+
+void QVPetStoneStrengthenPanel::Awake() {
+  engine::GameObject* r = gameObject();
+  m_superStoneItemSlot = growth_ui::Child(r, "Cell", kOwner);
+  m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
+  m_canStrengthenState = growth_ui::Child(r, "CanState", kOwner);
+  m_maxStrengthenState = growth_ui::Child(r, "MaxState", kOwner);
+  m_beforeStrengthenSlot = Comp<QVPetStoneGrooveItemSlot>(r, "CanState/BeforeSlot", kOwner);
+  m_afterStrengthenSlot = Comp<QVPetStoneGrooveItemSlot>(r, "CanState/AfterSlot", kOwner);
+  m_maxStrengthenSlot = Comp<QVPetStoneGrooveItemSlot>(r, "MaxState/MaxSlot", kOwner);
+  m_costItemSlot = growth_ui::Child(r, "CostSlot", kOwner);
+  m_costItemNode = Comp<uikit::UIGrid>(r, "CanState/CostGrid", kOwner);
+  m_superPStoneConditionEffect = growth_ui::Child(r, "EffectLine", kOwner);
+  m_conditionEffectItemNode = Comp<uikit::UIGrid>(r, "EffectGrid", kOwner);
+  m_strengthenBtn = growth_ui::Child(r, "StrengthenBtn", kOwner);
+  m_questBtn = r->Find("QuestBtn");
+  m_ruleShow = r->Find("RuleShow");
+  m_ruleShowCloseBtn = r->Find("RuleShow/CloseBtn");
+  OnClick(m_strengthenBtn.Get(), [this] { OnStrengthen(); });
+  OnClick(m_questBtn.Get(), [this] {
+    if (m_ruleShow) m_ruleShow->SetActive(true);
+  });
+  OnClick(m_ruleShowCloseBtn.Get(), [this] {
+    if (m_ruleShow) m_ruleShow->SetActive(false);
+  });
+}
+
+void QVPetStoneStrengthenPanel::SetPStoneItemInfoList() {
+  m_currPStoneItemInfo = -1;
+  m_pStoneItemInfoList = BackpackStones([](int32_t id) { return QVItemDataMgr::IsSuperPStoneItem(id); });
+  SortByLevel(m_pStoneItemInfoList);
+}
+
+void QVPetStoneStrengthenPanel::Refresh() {
+  FillGrid<QVPetStoneStrengthenSlot>(m_grid.Get(), m_superStoneItemSlot.Get(), this, m_pStoneItemInfoList.size());
+}
+
+std::vector<QVPetStoneStrengthenSlot*> QVPetStoneStrengthenPanel::Cells() const {
+  return GridCells<QVPetStoneStrengthenSlot>(m_grid.Get());
+}
+
+void QVPetStoneStrengthenPanel::LoadPStone() {
+  SetPStoneItemInfoList();
+  if (m_pStoneItemInfoList.empty()) {
+    Refresh();
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
+    return;
+  }
+  CheckFirstSlot();
+}
+
+void QVPetStoneStrengthenPanel::CheckFirstSlot() {
+  if (!m_pStoneItemInfoList.empty()) CheckClickHandle(0);
+}
+
+void QVPetStoneStrengthenPanel::CheckClickHandle(size_t entry) {
+  if (entry >= m_pStoneItemInfoList.size()) return;
+  const int64_t id = m_pStoneItemInfoList[entry].m_itemMsg->id;
+  for (PStoneItemInfo& e : m_pStoneItemInfoList) e.m_isCheck = e.m_itemMsg->id == id;
+  m_currPStoneItemInfo = static_cast<int>(entry);
+  Refresh();
+  const PStoneItemInfo& info = m_pStoneItemInfoList[entry];
+  const int32_t lv = Level(*info.m_itemMsg);
+  const bool isMax = lv >= QVItemDataMgr::GetSuperStoneMaxUpgradeLv(info.m_itemMsg->itemId);
+  if (m_maxStrengthenState) m_maxStrengthenState->SetActive(isMax);
+  if (m_canStrengthenState) m_canStrengthenState->SetActive(!isMax);
+  SetLeftSlot(info, isMax);
+  if (!isMax) SetExpendItem(info);
+  SetSuperPStoneConditionEffect(info, isMax);
+}
+
+void QVPetStoneStrengthenPanel::SetLeftSlot(const PStoneItemInfo& info, bool isMax) {
+  const int32_t itemId = info.m_itemMsg->itemId, lv = Level(*info.m_itemMsg);
+  if (isMax) {
+    if (m_maxStrengthenSlot) m_maxStrengthenSlot->Create(itemId, true, lv);
+    return;
+  }
+  if (m_beforeStrengthenSlot) m_beforeStrengthenSlot->Create(itemId, true, lv);
+  if (m_afterStrengthenSlot) m_afterStrengthenSlot->Create(itemId, true, lv + 1);
+}
+
+void QVPetStoneStrengthenPanel::SetExpendItem(const PStoneItemInfo& info) {
+  const auto* row = QVItemDataMgr::GetLocalSuperPetStoneUpgrade(info.m_itemMsg->itemId, Level(*info.m_itemMsg));
+  if (!row || row->m_costItemList.empty() || !m_costItemNode) return;
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(m_costItemNode->gameObject()->children()))
+    engine::DestroyImmediate(c);
+  for (const auto& c : row->m_costItemList)
+    FillCostCell(m_costItemSlot.Get(), m_costItemNode->gameObject(), c.m_costItemId, c.m_costItemNum);
+  m_costItemNode->Reposition();
+}
+
+int32_t QVPetStoneStrengthenPanel::PercentGain(float present, float next) {
+  // Whole percent, halves away from zero; the table's floats are first
+  // brought back to the millionths they were written with.
+  const double points = (static_cast<double>(next) - static_cast<double>(present)) * 100.0;
+  return static_cast<int32_t>(std::lround(std::round(points * 1e6) / 1e6));
+}
+
+void QVPetStoneStrengthenPanel::SetSuperPStoneConditionEffect(const PStoneItemInfo& info, bool isMax) {
+  const int32_t itemId = info.m_itemMsg->itemId, lv = Level(*info.m_itemMsg);
+  const auto abilities = QVItemDataMgr::GetSuperPetStoneAbilityList(itemId, lv);
+  const auto next = isMax ? std::vector<const Ability*>{} : QVItemDataMgr::GetSuperPetStoneAbilityList(itemId, lv + 1);
+  for (auto& l : m_effectLines)
+    if (l) engine::DestroyImmediate(l.Get());
+  m_effectLines.clear();
+  if (!m_conditionEffectItemNode || !m_superPStoneConditionEffect) return;
+  for (size_t i = 0; i < abilities.size(); ++i) {
+    const Ability& a = *abilities[i];
+    engine::GameObject* go = engine::Instantiate(m_superPStoneConditionEffect.Get(), m_conditionEffectItemNode->gameObject());
+    go->transform().localPosition = {};
+    go->transform().localScale = engine::Vector3::one();
+    go->SetActive(true);
+    m_effectLines.emplace_back(go);
+    std::string text = std::to_string(i + 1) + ".";
+    // An ability whose condition row is missing reads without its condition part.
+    if (const Condition* c = QVItemDataMgr::GetSuperPetStoneCondition(a.m_petCondittionSys))
+      text += uikit::Localization::Format("PET_STONE_EFFECT" + std::to_string(c->m_needColorType), c->m_needPetStoneNum);
+    for (size_t k = 0; k < a.m_attributeInfoList.size(); ++k) {
+      const auto& at = a.m_attributeInfoList[k];
+      text += uikit::Localization::Get("ZCRYSTAL_PET_ABILITY" + std::to_string(at.m_attributeType)) + "+";
+      const bool percent = at.m_percentageType == 2;
+      text += percent ? General(at.m_attributeNum * 100.0f) + "%" : General(at.m_attributeNum);
+      // The same place of the next level's same ability; none lines up: no gain.
+      if (isMax || i >= next.size() || k >= next[i]->m_attributeInfoList.size()) continue;
+      const float up = next[i]->m_attributeInfoList[k].m_attributeNum;
+      const std::string gain =
+          percent ? std::to_string(PercentGain(at.m_attributeNum, up)) + "%" : General(up - at.m_attributeNum);
+      text += uikit::Localization::Format("PET_STONE_TIPS16", gain);
+    }
+    if (auto* label = go->GetComponent<uikit::UILabel>()) label->set_text(text);
+  }
+  m_conditionEffectItemNode->Reposition();
+}
+
+std::vector<std::string> QVPetStoneStrengthenPanel::EffectLines() const {
+  return LineTexts(m_effectLines);
+}
+
+void QVPetStoneStrengthenPanel::OnStrengthen() {
+  if (m_waiting || m_currPStoneItemInfo < 0 || !m_canStrengthenState || !m_canStrengthenState->activeSelf()) return;
+  protocol::StrengthenPSC msg;
+  msg.itemId = m_pStoneItemInfoList.at(static_cast<size_t>(m_currPStoneItemInfo)).m_itemMsg->id;
+  m_waiting = true;
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_STRENGTHEN_PSTONE_270003), msg);
+}
+
+void QVPetStoneStrengthenPanel::StrengthenSucc() {
+  const int64_t chosen =
+      m_currPStoneItemInfo >= 0 ? m_pStoneItemInfoList.at(static_cast<size_t>(m_currPStoneItemInfo)).m_itemMsg->id : 0;
+  SetPStoneItemInfoList();
+  auto it = std::find_if(m_pStoneItemInfoList.begin(), m_pStoneItemInfoList.end(),
+                         [&](const PStoneItemInfo& e) { return e.m_itemMsg->id == chosen; });
+  if (it != m_pStoneItemInfoList.end()) {
+    CheckClickHandle(static_cast<size_t>(it - m_pStoneItemInfoList.begin()));
+  } else {
+    // The stone left the backpack meanwhile: the first one is chosen instead.
+    engine::Debug::LogWarning(std::string(kOwner) + ": the strengthened stone is gone; the first stone is shown");
+    Refresh();
+    CheckFirstSlot();
+  }
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("IMPROVE_SUCC"));
 }
 
 // ---- window ----
@@ -628,23 +864,25 @@ void QVPetStonePanel::Awake() {
   m_strengthenBtn = r->Find("Tabs/StrengthenBtn");
   m_propertyPanel = Comp<QVPetStonePropertyPanel>(r, "PropertyPanel", kOwner);
   m_smeltPanel = Comp<QVPetStoneSmeltPanel>(r, "SmeltPanel", kOwner);
-  m_strengthenPanel = r->Find("StrengthenPanel");
+  m_strengthenPanel = Comp<QVPetStoneStrengthenPanel>(r, "StrengthenPanel", kOwner);
   OnClick(m_closeBtn.Get(), [this] {
     if (QVCharacterWindow* w = QVCharacterWindow::GetInstance(); w && m_currBaseItem) w->Show(m_currBaseItem);
     engine::Destroy(gameObject());
   });
-  OnClick(m_propertyBtn.Get(), [this] {
-    if (m_smeltPanel) m_smeltPanel->gameObject()->SetActive(false);
-    if (m_propertyPanel) m_propertyPanel->gameObject()->SetActive(true);
-  });
-  OnClick(m_smeltBtn.Get(), [this] {
-    if (!m_smeltPanel) return;
-    if (m_propertyPanel) m_propertyPanel->gameObject()->SetActive(false);
-    m_smeltPanel->gameObject()->SetActive(true);
-    m_smeltPanel->LoadPStone();
-  });
+  OnClick(m_propertyBtn.Get(), [this] { ShowTab(m_propertyBtn.Get()); });
+  OnClick(m_smeltBtn.Get(), [this] { ShowTab(m_smeltBtn.Get()); });
+  OnClick(m_strengthenBtn.Get(), [this] { ShowTab(m_strengthenBtn.Get()); });
   events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
                                                          [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+}
+
+// One tab panel shown at a time; the smelting and strengthening tabs load their lists.
+void QVPetStonePanel::ShowTab(engine::GameObject* tab) {
+  if (m_propertyPanel) m_propertyPanel->gameObject()->SetActive(tab == m_propertyBtn.Get());
+  if (m_smeltPanel) m_smeltPanel->gameObject()->SetActive(tab == m_smeltBtn.Get());
+  if (m_strengthenPanel) m_strengthenPanel->gameObject()->SetActive(tab == m_strengthenBtn.Get());
+  if (tab == m_smeltBtn.Get() && m_smeltPanel) m_smeltPanel->LoadPStone();
+  if (tab == m_strengthenBtn.Get() && m_strengthenPanel) m_strengthenPanel->LoadPStone();
 }
 
 void QVPetStonePanel::OnDestroy() {
@@ -670,6 +908,7 @@ void QVPetStonePanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     return;
   if (id == ToInt(ProtocolId::E_INSET_PSTONE_270001) && m_propertyPanel && m_propertyPanel->m_petStoneAddItemPanel)
     m_propertyPanel->m_petStoneAddItemPanel->m_waiting = false;
+  if (id == ToInt(ProtocolId::E_STRENGTHEN_PSTONE_270003) && m_strengthenPanel) m_strengthenPanel->m_waiting = false;
   if (rsp.code != 0) {
     QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
     return;
@@ -684,7 +923,13 @@ void QVPetStonePanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     StartCoroutine(After(0.02f, &QVPetStonePanel::InSetPStone));
   } else if (id == ToInt(ProtocolId::E_SMELT_PSTONE_270002)) {
     StartCoroutine(After(0.02f, &QVPetStonePanel::SmeltSucc));
+  } else {
+    StartCoroutine(After(0.02f, &QVPetStonePanel::StrengthenSucc));
   }
+}
+
+void QVPetStonePanel::StrengthenSucc() {
+  if (m_strengthenPanel) m_strengthenPanel->StrengthenSucc();
 }
 
 void QVPetStonePanel::SmeltSucc() {

@@ -61,19 +61,25 @@ struct PStoneItemInfo {
   bool m_isCheck = false;
 };
 
-class QVPetStoneAddItemSlot : public QVUIItemBaseSlot {
+// A list cell of a stone list: the stone, its mark and its level (none at 0).
+class QVPetStoneListSlot : public QVUIItemBaseSlot {
  public:
-  ENGINE_CLONEABLE(QVPetStoneAddItemSlot)
   engine::Handle<engine::GameObject> m_checkBg;
   engine::Handle<uikit::UILabel> m_strengthenLvLabel;
-  QVPetStoneAddItemPanel* m_addItemPanel = nullptr;
   size_t m_currItemInfo = 0;
-
-  void CreateSlot(QVPetStoneAddItemPanel* panel, size_t entry);
-  void ClickHandler() override;
 
  protected:
   void FindWidgets() override;
+  void ShowEntry(const std::vector<PStoneItemInfo>& list, size_t entry);
+};
+
+class QVPetStoneAddItemSlot : public QVPetStoneListSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneAddItemSlot)
+  QVPetStoneAddItemPanel* m_addItemPanel = nullptr;
+
+  void CreateSlot(QVPetStoneAddItemPanel* panel, size_t entry);
+  void ClickHandler() override;
 };
 
 class QVPetStoneAddItemPanel : public engine::Component {
@@ -150,18 +156,13 @@ class QVPetStonePropertyPanel : public engine::Component {
 class QVPetStoneSmeltPanel;
 
 // A list cell of the smelting tab; a tap places or takes out its stone.
-class QVPetStoneSmeltExpendSlot : public QVUIItemBaseSlot {
+class QVPetStoneSmeltExpendSlot : public QVPetStoneListSlot {
  public:
   ENGINE_CLONEABLE(QVPetStoneSmeltExpendSlot)
-  engine::Handle<engine::GameObject> m_checkBg;
   QVPetStoneSmeltPanel* m_smeltPanel = nullptr;
-  size_t m_currItemInfo = 0;
 
   void CreateSlot(QVPetStoneSmeltPanel* panel, size_t entry);
   void ClickHandler() override;
-
- protected:
-  void FindWidgets() override;
 };
 
 // A stone in a smelting place; a tap takes it out.
@@ -183,9 +184,10 @@ class QVPetStoneSmeltItemSlot : public QVUIItemBaseSlot {
 class QVPetStoneSmeltPanel : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVPetStoneSmeltPanel)
-  engine::Handle<engine::GameObject> m_expendItemSlot, m_smeltItemSlot, m_smeltBtn;
-  engine::Handle<uikit::UIGrid> m_grid;
-  std::vector<engine::Handle<engine::GameObject>> m_smeltItemNodeList;
+  engine::Handle<engine::GameObject> m_expendItemSlot, m_smeltItemSlot, m_smeltBtn, m_costItemSlot, m_sortbtn,
+      m_closeSortBtn, m_sortNode, m_questBtn, m_ruleShow, m_ruleShowCloseBtn;
+  engine::Handle<uikit::UIGrid> m_grid, m_costItemNode;
+  std::vector<engine::Handle<engine::GameObject>> m_smeltItemNodeList, m_sortBtnList;
   std::vector<PStoneItemInfo> m_pStoneItemInfoList;
 
   void LoadPStone();
@@ -195,15 +197,69 @@ class QVPetStoneSmeltPanel : public engine::Component {
   void RemoveLeftSlot(const QVPetStoneSmeltItemSlot& placed);
   void ClickEntry(size_t entry);
   void OnSmelt();
+  // Stones of the category first, each group lowest quality first.
+  void SortPStoneItemInfoList(int32_t mainType);
+  static void SortBgQuality(std::vector<PStoneItemInfo>& list);
   std::vector<QVPetStoneSmeltExpendSlot*> Cells() const;
 
  protected:
   void Awake() override;
 
  private:
+  void LoadCostItem();
   void ClearSmeltItemList();
   void SetPStoneItemInfoList();
   void Refresh();
+};
+
+class QVPetStoneStrengthenPanel;
+
+// A list cell of the strengthening tab; a tap selects its stone.
+class QVPetStoneStrengthenSlot : public QVPetStoneListSlot {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneStrengthenSlot)
+  QVPetStoneStrengthenPanel* m_strengthenPanel = nullptr;
+
+  void CreateSlot(QVPetStoneStrengthenPanel* panel, size_t entry);
+  void ClickHandler() override;
+};
+
+// The strengthening tab: the backpack's super stones, highest level first;
+// the chosen one's step (before and after, cost, abilities with their gain)
+// or its maximum level.
+class QVPetStoneStrengthenPanel : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPetStoneStrengthenPanel)
+  engine::Handle<engine::GameObject> m_superStoneItemSlot, m_costItemSlot, m_maxStrengthenState, m_canStrengthenState,
+      m_superPStoneConditionEffect, m_strengthenBtn, m_questBtn, m_ruleShow, m_ruleShowCloseBtn;
+  engine::Handle<QVPetStoneGrooveItemSlot> m_beforeStrengthenSlot, m_afterStrengthenSlot, m_maxStrengthenSlot;
+  engine::Handle<uikit::UIGrid> m_grid, m_costItemNode, m_conditionEffectItemNode;
+  std::vector<PStoneItemInfo> m_pStoneItemInfoList;
+  int m_currPStoneItemInfo = -1;
+
+  void LoadPStone();
+  void StrengthenSucc();
+  void CheckClickHandle(size_t entry);
+  void OnStrengthen();
+  std::vector<QVPetStoneStrengthenSlot*> Cells() const;
+  // The ability lines shown.
+  std::vector<std::string> EffectLines() const;
+  // The gain text's number: the rise in whole percent, halves away from zero.
+  static int32_t PercentGain(float present, float next);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void SetPStoneItemInfoList();
+  void CheckFirstSlot();
+  void SetLeftSlot(const PStoneItemInfo& info, bool isMax);
+  void SetExpendItem(const PStoneItemInfo& info);
+  void SetSuperPStoneConditionEffect(const PStoneItemInfo& info, bool isMax);
+  void Refresh();
+  std::vector<engine::Handle<engine::GameObject>> m_effectLines;
+  bool m_waiting = false;
+  friend class QVPetStonePanel;
 };
 
 class QVPetStonePanel : public engine::Component {
@@ -214,7 +270,7 @@ class QVPetStonePanel : public engine::Component {
   engine::Handle<engine::GameObject> m_closeBtn, m_propertyBtn, m_smeltBtn, m_strengthenBtn;
   engine::Handle<QVPetStonePropertyPanel> m_propertyPanel;
   engine::Handle<QVPetStoneSmeltPanel> m_smeltPanel;
-  engine::Handle<engine::GameObject> m_strengthenPanel;
+  engine::Handle<QVPetStoneStrengthenPanel> m_strengthenPanel;
   std::shared_ptr<QVUICharacterBaseItem> m_currBaseItem;
   protocol::SetPStoneCS m_currSetPStoneSC;
 
@@ -231,5 +287,7 @@ class QVPetStonePanel : public engine::Component {
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void InSetPStone();
   void SmeltSucc();
+  void StrengthenSucc();
+  void ShowTab(engine::GameObject* tab);
   engine::Routine After(float seconds, void (QVPetStonePanel::*step)());
 };

@@ -6,6 +6,7 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/creatures/growth/growth_test_support.h"
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player_data_routes.h"
@@ -16,6 +17,8 @@ constexpr int64_t kPet = 80021;
 constexpr int32_t kRed = 41001;    // normal stone, colour 1, quality 3
 constexpr int32_t kBlue = 41002;   // normal stone, colour 2, quality 2
 constexpr int32_t kSuper = 42001;  // super stone
+constexpr int32_t kPale = 41003;   // normal stone, colour 1, quality 1
+constexpr int32_t kGem = 43001;    // what strengthening and smelting cost
 
 class PetStoneTest : public GrowthScreenTest {
  protected:
@@ -27,7 +30,8 @@ class PetStoneTest : public GrowthScreenTest {
               {"PET_STONE_EFFECT1", "{0} red:"},
               {"ZCRYSTAL_PET_ABILITY1", "HP"},
               {"ZCRYSTAL_PET_ABILITY2", "Atk"},
-              {"PET_STONE_TIPS11", "<{0}>"}});
+              {"PET_STONE_TIPS11", "<{0}>"},
+              {"PET_STONE_TIPS16", " (+{0})"}});
     AddSpecies(UseTable(), 1001);
     auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
     auto item = [&](int32_t id, int32_t type, int32_t quality) {
@@ -39,6 +43,8 @@ class PetStoneTest : public GrowthScreenTest {
     item(kRed, 501, 3);
     item(kBlue, 501, 2);
     item(kSuper, 502, 4);
+    item(kPale, 501, 1);
+    item(kGem, 1, 2);
     auto& st = items->m_petStoneItemList.emplace();
     auto normal = [&](int32_t itemId, int32_t colour, int32_t abilityId, float hp, float atk) {
       auto& r = st.m_petStoneList.emplace_back();
@@ -53,16 +59,28 @@ class PetStoneTest : public GrowthScreenTest {
     };
     normal(kRed, 1, 1, 100, 20);
     normal(kBlue, 2, 2, 40, 0);
+    normal(kPale, 1, 3, 10, 0);
     auto& sup = st.m_superPetStoneList.emplace_back();
     sup.m_petStoneId = 7;
     sup.m_superPetStoneItem = kSuper;
-    auto& level = st.m_superPetStoneUpgradeList.emplace_back();
-    level.m_petStoneId = 7;
-    level.m_upgradeLv = 1;
-    level.m_petStoneAbilityId = 70;
-    auto ability = [&](int32_t condition, int32_t type, int32_t pct, float num) {
+    // Levels 0 to 2, by rising level; the cost is of the step up from the level.
+    auto level = [&](int32_t lv, int32_t abilitySet, int32_t gems) {
+      auto& row = st.m_superPetStoneUpgradeList.emplace_back();
+      row.m_petStoneId = 7;
+      row.m_upgradeLv = lv;
+      row.m_petStoneAbilityId = abilitySet;
+      if (gems > 0) {
+        auto& c = row.m_costItemList.emplace_back();
+        c.m_costItemId = kGem;
+        c.m_costItemNum = gems;
+      }
+    };
+    level(0, 69, 1);
+    level(1, 70, 2);
+    level(2, 71, 0);
+    auto ability = [&](int32_t condition, int32_t type, int32_t pct, float num, int32_t set = 70) {
       auto& a = st.m_superPetStoneAbilityList.emplace_back();
-      a.m_petStoneId = 70;
+      a.m_petStoneId = set;
       a.m_petCondittionSys = condition;
       auto& at = a.m_attributeInfoList.emplace_back();
       at.m_attributeType = type;
@@ -72,6 +90,12 @@ class PetStoneTest : public GrowthScreenTest {
     ability(500, 1, 2, 0.05f);  // +5% HP with two red stones
     ability(501, 2, 1, 7.0f);   // +7 attack with three red stones
     ability(599, 2, 1, 50.0f);  // its condition row is missing: never active
+    ability(500, 1, 2, 0.03f, 69);
+    ability(500, 1, 2, 0.075f, 71);
+    ability(501, 2, 1, 10.0f, 71);  // level 2 has no third ability
+    auto& cost = st.m_petStoneSmeltCostList.emplace_back().m_costInfoList.emplace_back();
+    cost.m_smeltCostItem = kGem;
+    cost.m_smeltCostNum = 5;
     auto cond = [&](int32_t id, int32_t num) {
       auto& c = st.m_superPetStoneConditionList.emplace_back();
       c.m_suitCondition = id;
@@ -258,6 +282,114 @@ TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards)
   for (const auto& e : smelt->m_pStoneItemInfoList) left.push_back(e.m_itemMsg->id);
   ASSERT_EQ(left.size(), 2u) << "601 and the made stone";
   EXPECT_EQ(left[0], 601);
+  EXPECT_EQ(Popup(), "PET_STONE_TIPS15");
+}
+
+TEST_F(PetStoneTest, SmeltingShowsItsCostAndSortsByCategoryThenLowestQualityKeepingThePlaces) {
+  LogIn({}, {BagStone(601, kRed, 0), BagStone(602, kBlue, 0), BagStone(603, kPale, 0), BagStone(604, kRed, 0),
+             testkit::DevItem(kGem, 3)});
+  QVPetStonePanel* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_smeltBtn.Get());
+  QVPetStoneSmeltPanel* smelt = w->m_smeltPanel.Get();
+  ASSERT_EQ(smelt->m_costItemNode->gameObject()->children().size(), 1u);
+  auto* cost = smelt->m_costItemNode->gameObject()->children()[0]->GetComponent<QVUIBreakMatSlot>();
+  ASSERT_NE(cost, nullptr);
+  EXPECT_EQ(cost->m_nameLabel->text(), "[ff0000]3[-][fffed0]/5[-]") << "owned against needed, red when short";
+
+  Tap(smelt->Cells().at(0)->gameObject());  // 601 into the first place
+  const struct {
+    const char* button;
+    std::vector<int64_t> order;
+  } sorts[] = {
+      {"1", {603, 601, 604, 602}},  // colour 1 first, lowest quality first; then the rest
+      {"2", {602, 603, 601, 604}},
+  };
+  for (const auto& c : sorts) {
+    SCOPED_TRACE(c.button);
+    Tap(smelt->m_sortbtn.Get());
+    ASSERT_TRUE(smelt->m_sortNode->activeSelf());
+    Tap(smelt->m_sortNode->Find(std::string("Buttons/") + c.button));
+    EXPECT_FALSE(smelt->m_sortNode->activeSelf());
+    std::vector<int64_t> order;
+    for (const auto& e : smelt->m_pStoneItemInfoList) order.push_back(e.m_itemMsg->id);
+    EXPECT_EQ(order, c.order);
+    for (QVPetStoneSmeltExpendSlot* cell : smelt->Cells()) {
+      const bool placed = smelt->m_pStoneItemInfoList.at(cell->m_currItemInfo).m_itemMsg->id == 601;
+      EXPECT_EQ(cell->m_checkBg->activeSelf(), placed) << "the mark follows the stone";
+    }
+    auto* first = smelt->m_smeltItemNodeList.at(0)->children().at(0)->GetComponent<QVPetStoneSmeltItemSlot>();
+    EXPECT_EQ(first->m_currItemMsg.id, 601) << "the places keep their stones";
+  }
+}
+
+TEST_F(PetStoneTest, AStrengthenedStoneMovesByItsNewLevelStaysChosenAndReachesItsMaximum) {
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
+    acc.train.strengthenCosts = {{0, {{kGem, 1}}}, {1, {{kGem, 2}}}};
+  });
+  LogIn({}, {BagStone(503, kSuper, 0), BagStone(501, kSuper, 1), BagStone(502, kRed, 0), testkit::DevItem(kGem, 3)});
+  QVPetStonePanel* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_strengthenBtn.Get());
+  QVPetStoneStrengthenPanel* st = w->m_strengthenPanel.Get();
+  ASSERT_TRUE(st->gameObject()->activeSelf());
+  auto ids = [&] {
+    std::vector<int64_t> out;
+    for (const auto& e : st->m_pStoneItemInfoList) out.push_back(e.m_itemMsg->id);
+    return out;
+  };
+  auto chosen = [&] { return st->m_pStoneItemInfoList.at(static_cast<size_t>(st->m_currPStoneItemInfo)).m_itemMsg->id; };
+  auto costText = [&] {
+    auto& kids = st->m_costItemNode->gameObject()->children();
+    return kids.size() == 1 ? kids[0]->GetComponent<QVUIBreakMatSlot>()->m_nameLabel->text() : std::string("?");
+  };
+  EXPECT_EQ(ids(), (std::vector<int64_t>{501, 503})) << "super stones only, highest level first";
+  EXPECT_EQ(chosen(), 501);
+  EXPECT_EQ(st->Cells().at(0)->m_strengthenLvLabel->text(), "+1");
+  EXPECT_EQ(st->Cells().at(1)->m_strengthenLvLabel->text(), "") << "level 0 shows no level";
+  EXPECT_TRUE(st->m_canStrengthenState->activeSelf());
+  EXPECT_EQ(st->m_beforeStrengthenSlot->m_strengthenLabel->text(), "+1");
+  EXPECT_EQ(st->m_afterStrengthenSlot->m_strengthenLabel->text(), "+2");
+  EXPECT_EQ(costText(), "[fffed0]3/2[-]");
+  EXPECT_EQ(st->EffectLines(), (std::vector<std::string>{"1.2 red:HP+5% (+3%)", "2.3 red:Atk+7 (+3)", "3.Atk+50"}))
+      << "a 2.5-point gain reads 3%; an ability the next level lacks shows no gain";
+
+  Tap(st->Cells().at(1)->gameObject());
+  ASSERT_EQ(chosen(), 503);
+  EXPECT_EQ(st->m_beforeStrengthenSlot->m_strengthenLabel->text(), "+0");
+  EXPECT_EQ(costText(), "[fffed0]3/1[-]");
+  Tap(st->m_strengthenBtn.Get());
+  Tap(st->m_strengthenBtn.Get());
+  ASSERT_TRUE(Replied(270003));
+  engine::Engine::RunFor(0.1);
+  ASSERT_EQ(Sent<protocol::StrengthenPSC>(270003).size(), 1u) << "one request per step";
+  EXPECT_EQ(Popup(), "IMPROVE_SUCC");
+  EXPECT_EQ(ids(), (std::vector<int64_t>{503, 501})) << "equal levels keep the backpack's order";
+  EXPECT_EQ(chosen(), 503);
+  EXPECT_EQ(st->Cells().at(0)->m_strengthenLvLabel->text(), "+1");
+  EXPECT_EQ(costText(), "[fffed0]2/2[-]");
+
+  Tap(st->m_strengthenBtn.Get());
+  ASSERT_TRUE(Replied(270003));
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(chosen(), 503);
+  EXPECT_FALSE(st->m_canStrengthenState->activeSelf());
+  EXPECT_TRUE(st->m_maxStrengthenState->activeSelf());
+  EXPECT_EQ(st->m_maxStrengthenSlot->m_strengthenLabel->text(), "+2");
+  EXPECT_EQ(st->EffectLines(), (std::vector<std::string>{"1.2 red:HP+7.5%", "2.3 red:Atk+10"}));
+  EXPECT_EQ(dev_.Account(kAccount)->game.Count(kGem), 0);
+  Tap(st->m_strengthenBtn.Get());
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(Sent<protocol::StrengthenPSC>(270003).size(), 2u) << "nothing to strengthen at the maximum";
+}
+
+TEST(PetStoneGain, APercentGainIsWholePercentWithHalvesAwayFromZero) {
+  const struct {
+    float present, next;
+    int32_t gain;
+  } cases[] = {{0.05f, 0.075f, 3}, {0.1f, 0.115f, 2}, {0.075f, 0.05f, -3}, {0.05f, 0.05f, 0}, {0.2f, 0.214f, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(QVPetStoneStrengthenPanel::PercentGain(c.present, c.next), c.gain) << c.present << " to " << c.next;
 }
 
 }  // namespace

@@ -17,28 +17,33 @@
 #include "platform/uikit/ui_widget.h"
 
 
-// Costs of a step as cells: the backpack's entry of each item (count 0 when
-// none is owned) against the amount needed.
+// One cost cell under `node`: the backpack's first stack of the item (count
+// 0 when none is owned) against the amount needed; null without the cell kind.
+inline QVUIBreakMatSlot* FillCostCell(engine::GameObject* prefab, engine::GameObject* node, int32_t itemId,
+                                      int32_t need) {
+  if (!prefab || !node) return nullptr;
+  engine::GameObject* go = engine::Instantiate(prefab, node);
+  go->transform().localPosition = engine::Vector3{};
+  go->transform().localScale = engine::Vector3::one();
+  go->SetActive(true);
+  auto* cell = go->GetComponent<QVUIBreakMatSlot>();
+  if (!cell) return nullptr;
+  QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(itemId);
+  auto record = owned ? std::make_shared<protocol::ItemMsg>(*owned) : std::make_shared<protocol::ItemMsg>();
+  if (!owned) {
+    record->itemId = itemId;
+    record->itemCount = 0;
+  }
+  cell->Create(record, need);
+  return cell;
+}
+
+// Costs of a step as cells.
 template <class Entry>
 void FillCostCells(const std::vector<Entry>& list, engine::GameObject* prefab, engine::GameObject* node,
                    std::vector<engine::Handle<QVUIBreakMatSlot>>& cells) {
-  if (!prefab || !node) return;
-  for (const Entry& e : list) {
-    engine::GameObject* go = engine::Instantiate(prefab, node);
-    go->transform().localPosition = engine::Vector3{};
-    go->transform().localScale = engine::Vector3::one();
-    go->SetActive(true);
-    auto* cell = go->GetComponent<QVUIBreakMatSlot>();
-    if (!cell) continue;
-    QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(e.m_itemId);
-    auto record = owned ? std::make_shared<protocol::ItemMsg>(*owned) : std::make_shared<protocol::ItemMsg>();
-    if (!owned) {
-      record->itemId = e.m_itemId;
-      record->itemCount = 0;
-    }
-    cell->Create(record, e.m_itemAmount);
-    cells.emplace_back(cell);
-  }
+  for (const Entry& e : list)
+    if (QVUIBreakMatSlot* cell = FillCostCell(prefab, node, e.m_itemId, e.m_itemAmount)) cells.emplace_back(cell);
 }
 
 class QVUICharacterTransferPanel : public QVCharacterTabPanel {
