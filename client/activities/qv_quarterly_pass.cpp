@@ -559,6 +559,22 @@ void QVQuarterlyPass::UpDataTask() {
 void QVQuarterlyPass::MakeTask() {
   auto& pass = Pass();
   if (!pass) return;
+  // A rebuilt page keeps the scroll position the player left it at: taken
+  // over from the views before their pages go.
+  struct Scroll {
+    engine::Vector3 position, gridPosition;
+    uikit::Vector2 clipOffset;
+  };
+  std::map<int, Scroll> kept;
+  for (auto& [index, h] : m_TaskDic)
+    if (GO* old = h.Get()) {
+      Scroll& k = kept[index];
+      k.position = old->transform().localPosition;
+      if (auto* panel = old->GetComponent<uikit::UIPanel>()) k.clipOffset = panel->clipOffset;
+      if (GO* grid = old->FindChild("Grid")) k.gridPosition = grid->transform().localPosition;
+      engine::DestroyImmediate(old);
+    }
+  m_TaskDic.clear();
   for (auto& h : m_taskObj)
     if (h) engine::DestroyImmediate(h.Get());
   m_taskObj.clear();
@@ -581,15 +597,10 @@ void QVQuarterlyPass::MakeTask() {
     m_taskObj.emplace_back(page);
     engine::Vector3 position{0, -90, 0}, gridPosition{0, 180, 0};
     uikit::Vector2 clipOffset{};
-    if (auto it = m_TaskDic.find(index); it != m_TaskDic.end()) {
-      // A rebuilt page keeps the scroll position the player left it at.
-      if (GO* old = it->second.Get()) {
-        position = old->transform().localPosition;
-        if (auto* panel = old->GetComponent<uikit::UIPanel>()) clipOffset = panel->clipOffset;
-        if (GO* grid = old->FindChild("Grid")) gridPosition = grid->transform().localPosition;
-        engine::DestroyImmediate(old);
-      }
-      m_TaskDic.erase(it);
+    if (auto it = kept.find(index); it != kept.end()) {
+      position = it->second.position;
+      gridPosition = it->second.gridPosition;
+      clipOffset = it->second.clipOffset;
     }
     GO* view = QVUISystem::Instance()->AddScrollView(1, page, position, uikit::ClipRegion{0, 0, 900, 434}, gridPosition,
                                                      1, 170, 68, m_TaskDic, index);

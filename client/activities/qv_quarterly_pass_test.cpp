@@ -8,6 +8,8 @@
 #include "client/activities/qv_quarterly_pass.h"
 #include "client/activities/signin_pass_test_support.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_get_character_window.h"
+#include "client/protocol/codec.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -16,6 +18,7 @@
 
 namespace {
 
+using activities_test::HttpMgr;
 using activities_test::SignInPassTest;
 using GO = engine::GameObject;
 
@@ -351,6 +354,50 @@ TEST_F(QuarterlyPassTest, ACreatureRewardIsPreviewedAsItsCreatureAndAnItemAsTheI
   ASSERT_TRUE(Tap(CellOf(0, 5)));
   EXPECT_EQ(Label("Main/Rewards/ItemShow/Num"), "3") << "the backpack's count";
   EXPECT_EQ(Label("Main/Rewards/ItemShow/Name1"), *QVItemDataMgr::GetItemName(40001) + ":");
+}
+
+TEST_F(QuarterlyPassTest, ReturningFromAGoTargetRebuildsTheTasksAtTheScrollPositionLeft) {
+  LogInWithPass();
+  OpenPass();
+  ASSERT_TRUE(Tap(At("Main/TaskTab")));
+  GO* view = Pass()->m_TaskDic.at(0).Get();
+  view->transform().localPosition = engine::Vector3{0, -40, 0};
+  view->GetComponent<uikit::UIPanel>()->clipOffset = uikit::Vector2{0, -50};
+  // A go button tells the window it leaves; the stack hides the window and shows it again.
+  events::Messenger::Broadcast<int>(QVMacro::CAST_SHOW_QUARTERLY_COIN, 3);
+  const size_t infos = Requests(252070);
+  Win()->SetActive(false);
+  engine::Engine::RunFrame();
+  const size_t from = seen.size();
+  Win()->SetActive(true);
+  ASSERT_TRUE(RepliedSince(from, {252070}));
+  EXPECT_EQ(Requests(252070), infos + 1);
+  GO* rebuilt = Pass()->m_TaskDic.at(0).Get();
+  ASSERT_NE(rebuilt, view);
+  EXPECT_EQ(rebuilt->transform().localPosition.y, -40);
+  EXPECT_EQ(rebuilt->GetComponent<uikit::UIPanel>()->clipOffset.y, -50);
+  EXPECT_FALSE(Pass()->m_taskGobackPass);
+}
+
+TEST_F(QuarterlyPassTest, ACreatureListWithAnErrorCodeOpensNothing) {
+  LogInWithPass();
+  OpenPass();
+  protocol::GetCardsSC cards;
+  cards.isAdd = true;
+  cards.cards.push_back(battle_sim::TeamCard(pve_test::kTeamCard, 1001, 30));
+  struct Case {
+    uint8_t code;
+    bool opens;
+  };
+  for (const Case& c : {Case{4, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.code);
+    dev.Push(pve_test::kAccount, c.code == 0 ? testkit::ScriptFrame::Ok(1401, protocol::Encode(cards))
+                                             : testkit::ScriptFrame::Error(1401, c.code, protocol::Encode(cards)));
+    const size_t from = seen.size();
+    HttpMgr::HttpCmdRequest(6301, 0);
+    ASSERT_TRUE(RepliedSince(from, {6301, 1401}));
+    EXPECT_EQ(QVGetCharacterWindow::m_self != nullptr, c.opens);
+  }
 }
 
 }  // namespace
