@@ -134,6 +134,12 @@ TEST_F(SignInTest, AVipDayBelowItsLevelOpensTheVipTipAndSendsNothingUntilTheLeve
   LogInOnDay(7, 1, 2);
   OpenSignIn();
   ASSERT_EQ(Status(), RegnStatus::REGN_YES_YESVIP);
+  ASSERT_TRUE(Tap(Win()->Find("RuleButton")));
+  EXPECT_TRUE(Shown(Win(), "RulePanel"));
+  EXPECT_EQ(Text(Win(), "RulePanel/Body/Text"), "Sign in once a day to collect the day's reward.");
+  ASSERT_TRUE(Tap(Win()->Find("RulePanel/CloseButton")));
+  EXPECT_FALSE(Shown(Win(), "RulePanel"));
+
   ASSERT_TRUE(Tap(Row(7)));
   EXPECT_TRUE(Shown(Win(), "TipLayer/Body/VipTip"));
   EXPECT_EQ(Text(Win(), "TipLayer/Body/VipTip/VipLine"), "This reward needs VIP 3. Visit the shop?");
