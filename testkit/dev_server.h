@@ -29,6 +29,7 @@
 #include "testkit/dev_guild.h"
 #include "testkit/dev_levels.h"
 #include "testkit/dev_shop.h"
+#include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_runes.h"
@@ -69,6 +70,7 @@ struct DevAccount {
   DevGrowthState growth{};
   DevTrainingState train{};
   DevExchangeState exchange{};
+  DevSignInPassState signInPass{};
 };
 
 class DevServer {
@@ -128,6 +130,8 @@ class DevServer {
   // (dev_<area>.cpp); a later SetHandler for an id replaces the earlier.
   using Handler = std::function<ScriptReply(DevServer&, DevAccount&, const ReceivedRequest&)>;
   void SetHandler(int32_t id, Handler handler);
+  // The handler of an id so far (empty when none), for one that wraps it.
+  Handler HandlerOf(int32_t id) const;
   // Reads or changes one account's state under the server's lock.
   void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
   void SetItemRules(DevItemRules rules);

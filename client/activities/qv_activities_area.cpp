@@ -5,6 +5,7 @@
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/activities/qv_signin_pass_area.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
 #include "client/shop/qv_shop_hooks.h"
@@ -81,6 +82,7 @@ void QVActivitiesArea::Install() {
     entry->InitVipData();
     entry->InitDateHttp();
   };
+  QVSignInPassArea::Install();
 }
 
 void QVActivitiesArea::Uninstall() {
@@ -95,4 +97,5 @@ void QVActivitiesArea::Uninstall() {
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
   QVShopHooks::City().refreshActivityWindows = nullptr;
+  QVSignInPassArea::Uninstall();
 }

@@ -128,6 +128,8 @@ void RengnXmlData::Read(const TBXML& x, const TBXMLElement* r) {
   QVTextTable::Field(x, r, "rewardItemId", signInItems);
   QVTextTable::Field(x, r, "rewardItemNum", signInItemCount);
   QVTextTable::Field(x, r, "vipLvRequire", vipLvNeed);
+  // Only the element's presence counts.
+  if (x.childElement("vipExtendReward", r)) vipExtendReward = 2;
 }
 
 void ActivityXml::Read(const TBXML& x, const TBXMLElement* r) {

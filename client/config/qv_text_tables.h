@@ -176,7 +176,7 @@ struct RengnXmlData {
   int signInItems = 0;
   int signInItemCount = 0;
   int vipLvNeed = 0;
-  int vipExtendReward = 0;  // not in the table
+  int vipExtendReward = 0;  // 2 when the row has the element, whatever its text
   void Read(const TBXML& xml, const TBXMLElement* row);
 };
 

@@ -39,13 +39,16 @@ TEST_F(TextTables, RowsFieldsAndConversions) {
 TEST_F(TextTables, EveryElementAfterTheFirstRowIsARow) {
   WriteText("/Xml/RC2/signInSys.rc2",
             "<x><header><day>99</day></header><signInSys><day>1</day><rewardItemId>5</rewardItemId>"
-            "<rewardItemNum>2</rewardItemNum><vipLvRequire>1</vipLvRequire></signInSys>"
+            "<rewardItemNum>2</rewardItemNum><vipLvRequire>1</vipLvRequire><vipExtendReward>no</vipExtendReward></signInSys>"
             "<signInSys><day>2</day></signInSys><footer/></x>");
   std::map<int, RengnXmlData> days = QVTextTable::ReadMap<RengnXmlData>();
   ASSERT_EQ(days.size(), 3u);  // the header comes before the first row
   EXPECT_EQ(days[0].signInDays, 1);
   EXPECT_EQ(days[0].signInItems, 5);
   EXPECT_EQ(days[1].signInDays, 2);
+  // Only the element's presence counts, whatever its text.
+  EXPECT_EQ(days[0].vipExtendReward, 2);
+  EXPECT_EQ(days[1].vipExtendReward, 0);
   EXPECT_EQ(days[2].signInDays, 0);  // "footer": all defaults
   EXPECT_EQ(QVTextTable::CountRows("/Xml/RC2/signInSys.rc2", "signInSys"), 3);
 }

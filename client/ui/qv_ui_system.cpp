@@ -257,6 +257,7 @@ void QVUISystem::ResetForTests() {
   m_ShopClickDate.clear();
   m_Vip = Vip();
   m_isRedActivity_1 = false;
+  m_Rengn = Rengn();
   subscribed_ = false;  // the broadcaster is reset with the engine in tests
   hooks() = Hooks();
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/config/qv_data_holders.h"
 #include "client/core/qv_date_time.h"
 #include "client/config/qv_data_holders.h"
 #include "client/config/qv_text_tables.h"
@@ -240,6 +241,7 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   std::map<int, MallExpendModel> m_ShopClickDate;
   Vip m_Vip;
   bool m_isRedActivity_1 = false;
+  Rengn m_Rengn;
 
  private:
   friend class QVSingleton<QVUISystem>;

@@ -1,0 +1,403 @@
+// The quarterly pass window against the dev server, driven by touches: the
+// level track in pages of seven, the season count-down, claiming every
+// claimable reward, the task pages by stage, the shops with the scripted
+// channel SDK (only the server's notice marks the pass bought) and the
+// reward preview.
+#include <gtest/gtest.h>
+
+#include "client/activities/qv_quarterly_pass.h"
+#include "client/activities/signin_pass_test_support.h"
+#include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_get_character_window.h"
+#include "client/protocol/codec.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/shop/qv_shop_widgets.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+using activities_test::HttpMgr;
+using activities_test::SignInPassTest;
+using GO = engine::GameObject;
+
+protocol::BattlePassReward Reward(int level, int itemId, int state, int index = 0) {
+  protocol::BattlePassReward r;
+  r.level = level;
+  r.index = index;
+  r.item.emplace(testkit::DevItem(itemId, 2));
+  r.state = state;
+  return r;
+}
+
+protocol::TaskData Task(int id, int taskId, int progress, int target, int targetId, int state, int exp) {
+  protocol::TaskData t;
+  t.id = id;
+  t.type = 7;
+  t.taskId = taskId;
+  t.progress = progress;
+  t.state = state;
+  t.target = target;
+  t.targetId = targetId;
+  t.item.emplace().rewardItems.push_back(testkit::DevItem(100000001, exp));
+  return t;
+}
+
+protocol::MallPageModel Goods(int id, int order, int costType, int cents, int dropId) {
+  protocol::MallPageModel g;
+  g.mallGoodsId = id;
+  g.orderId = order;
+  g.displayPage = 0;
+  g.titleContent = "Season goods " + std::to_string(id);
+  g.bgPic = "";
+  g.costType = costType;
+  g.costCount = cents;
+  g.dropId = dropId;
+  g.isSecoundPanel = false;
+  return g;
+}
+
+// Fifteen levels; the free track: item 40001 on each level but 4 (an empty
+// slot), levels 1 and 2 claimable, 3 claimed; the pass track: a creature card
+// claimable on level 1 and item 80001 (not owned) on level 2. Stages 1, hidden, 2 and 3.
+protocol::BattlePassInfoSC SamplePass() {
+  protocol::BattlePassInfoSC pass;
+  pass.missionDate = 1;
+  pass.maxLevel = 15;
+  pass.totalMissionDate = 3;
+  pass.remainTime = 90061;
+  pass.tips = "Season of <b>Embers</b>";
+  auto& info = pass.info.emplace();
+  info.isBuyPass = false;
+  info.level = 3;
+  info.exp = 50;
+  for (int lv = 1; lv <= 15; ++lv) info.rewards.push_back(Reward(lv, lv == 4 ? 0 : 40001, lv <= 2 ? 1 : lv == 3 ? 2 : 0, lv));
+  info.passRewards = {Reward(1, 101001, 1, 1), Reward(2, 80001, 0, 2)};
+  auto group = [](int stage, std::vector<protocol::TaskData> tasks) {
+    protocol::BattlePassTaskInfo g;
+    g.missionDate = stage;
+    g.tasks = std::move(tasks);
+    return g;
+  };
+  pass.taskInfos = {group(1, {Task(12, 2, 1, 0, 5, 0, 20), Task(11, 1, 2, 2, 0, 0, 30), Task(13, 1, 0, 0, 0, 0, 5)}),
+                    group(-1, {Task(91, 1, 0, 1, 0, 0, 5)}), group(2, {Task(21, 101, 3, 1, 0, 0, 40)}),
+                    group(3, {Task(31, 101, 0, 1, 0, 0, 40)})};
+  return pass;
+}
+
+class QuarterlyPassTest : public SignInPassTest {
+ protected:
+  void SetUp() override {
+    SignInPassTest::SetUp();
+    if (HasFatalFailure()) return;
+    events::Messenger::AddListener<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, this, [this](bool on) { reds.push_back(on); });
+  }
+  void LogInWithPass(const std::function<void(protocol::BattlePassInfoSC&)>& edit = {}) {
+    LogInAt(20, [&](testkit::DevAccount& acc) {
+      acc.signInPass.pass = SamplePass();
+      if (edit) edit(acc.signInPass.pass);
+      acc.signInPass.passGoods = {Goods(7001, 1, 9, 1200, 0), Goods(7002, 2, 9, 2400, 0),
+                                  Goods(7101, 3, 10, 300, 900801), Goods(7102, 1, 10, 600, 900802),
+                                  Goods(7103, 1, 10, 900, 900803), Goods(7104, 25, 10, 100, 900801)};
+    });
+  }
+  // Opens the window as the city's pass button does, and waits for its first replies.
+  void OpenPass() {
+    const size_t from = seen.size();
+    ASSERT_TRUE(QVUIDataHooks::Run("QVQuarterlyPass.CreatWindow"));
+    ASSERT_NE(Pass(), nullptr);
+    ASSERT_TRUE(RepliedSince(from, {252072, 252070}));
+  }
+  static QVQuarterlyPass* Pass() { return QVQuarterlyPass::Instance(); }
+  static GO* Win() { return Pass() ? Pass()->gameObject() : nullptr; }
+  static GO* At(std::string_view path) { return Win() ? Win()->Find(path) : nullptr; }
+  static std::string Label(std::string_view path) { return Text(Win(), path); }
+  static protocol::BattlePassInfo& Stored() { return *QVUIDataMgr::Instance()->m_battlePassInfo->info; }
+  static GO* CellOf(int track, int level) {
+    for (auto& h : Pass()->m_allItemObj) {
+      auto key = QVPassParseKey(h->name());
+      if (key && (*key)[2] == track && (*key)[1] == level) return h.Get();
+    }
+    return nullptr;
+  }
+  static GO* TaskRow(int id) {
+    for (auto& [index, view] : Pass()->m_TaskDic)
+      if (GO* row = view ? view->Find("Grid/" + std::to_string(id)) : nullptr) return row;
+    return nullptr;
+  }
+  static size_t Recharges() { return sdk::ChannelSdk::Shared().CountCalls("AsyncRecharge"); }
+  std::vector<bool> reds;
+};
+
+TEST_F(QuarterlyPassTest, TheTrackComesInPagesOfSevenWithItsLevelExperienceAndCountDown) {
+  LogInWithPass();
+  OpenPass();
+  ASSERT_EQ(Pass()->m_centerObj.size(), 3u);
+  std::vector<size_t> columns;
+  for (auto& page : Pass()->m_centerObj) columns.push_back(page->children().size());
+  EXPECT_EQ(columns, (std::vector<size_t>{7, 7, 1}));
+  EXPECT_EQ(Pass()->m_centerObj[2]->transform().localPosition.x, 1600);
+  EXPECT_EQ(Label("Main/Rewards/PageLabel"), "1/3");
+  // The count-down shows the state from its next second on.
+  ASSERT_TRUE(FramesUntil([] { return Label("Main/Time") == "1d 01:01:01"; }));
+  EXPECT_EQ(Label("Main/Rewards/ExpShow"), "50/300");
+  EXPECT_EQ(Label("Main/Rewards/NextLvText"), "Lv.4");
+  EXPECT_EQ(Label("Main/Rewards/ActiviteTip"), "(Not activated)");
+  EXPECT_EQ(Label("Main/Rewards/Des"), uikit::EscapeMarkup("Season of <b>Embers</b>"));
+  // Fourteen free cells (level 4's slot is empty) and two on the pass track.
+  EXPECT_EQ(Pass()->m_allItemObj.size(), 16u);
+  EXPECT_EQ(CellOf(0, 4), nullptr);
+  GO* column4 = Pass()->m_showItemList[3].Get();
+  EXPECT_TRUE(column4->Find("NoPassNullTip")->activeSelf());
+  EXPECT_TRUE(column4->Find("NoLvTip")->activeSelf()) << "level 4 is above the player's 3";
+  EXPECT_FALSE(Pass()->m_showItemList[2]->Find("NoLvTip")->activeSelf());
+  EXPECT_EQ(CellOf(1, 2)->name(), "80001+2+1+0+2");
+  // The first cell is previewed at once.
+  EXPECT_EQ(Pass()->m_getRewardItemId, 40001);
+  EXPECT_TRUE(At("Main/Rewards/ItemShow")->activeSelf());
+
+  // The count-down lowers the shared state once a second while shown.
+  engine::Engine::RunFor(2.5);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_battlePassInfo->remainTime, 90059);
+  EXPECT_EQ(Label("Main/Time"), "1d 01:00:59");
+
+  struct Arrow {
+    const char* button;
+    const char* page;
+  };
+  for (const Arrow& a : {Arrow{"Main/Rewards/LeftBtn", "1/3"}, Arrow{"Main/Rewards/RightBtn", "2/3"},
+                         Arrow{"Main/Rewards/RightBtn", "3/3"}, Arrow{"Main/Rewards/RightBtn", "3/3"},
+                         Arrow{"Main/Rewards/LeftBtn", "2/3"}}) {
+    ASSERT_TRUE(Tap(At(a.button)));
+    EXPECT_EQ(Label("Main/Rewards/PageLabel"), a.page) << a.button;
+  }
+  EXPECT_EQ(Pass()->m_rewardCentered->name(), "2");
+}
+
+TEST_F(QuarterlyPassTest, TheExperienceBarHandlesTheTopLevelAndAMissingNeed) {
+  struct Case {
+    int level, exp, maxLevel;
+    float bar;
+    const char* shown;
+  };
+  // Level 10 is the table's last row: level 11 has no experience row.
+  LogInWithPass();
+  for (const Case& c : {Case{2, 50, 15, 0.25f, "50/200"}, Case{10, 400, 15, 0.0f, "400/0"},
+                        Case{10, 99999, 10, 1.0f, "900/900"}}) {
+    SCOPED_TRACE(c.shown);
+    dev.EditAccount(pve_test::kAccount, [&](testkit::DevAccount& acc) {
+      acc.signInPass.pass.maxLevel = c.maxLevel;
+      acc.signInPass.pass.info->level = c.level;
+      acc.signInPass.pass.info->exp = c.exp;
+    });
+    if (Win()) {
+      ASSERT_TRUE(Tap(At("CloseBtn")));
+      ASSERT_TRUE(FramesUntil([] { return Win() == nullptr; }));
+    }
+    OpenPass();
+    EXPECT_EQ(Label("Main/Rewards/ExpShow"), c.shown);
+    EXPECT_FLOAT_EQ(At("Main/Rewards/ExpBar")->GetComponent<uikit::UIProgressBar>()->value(), c.bar);
+  }
+}
+
+TEST_F(QuarterlyPassTest, ClaimAllTicksExactlyTheCellsThatWereClaimableAndRecountsTheRedDot) {
+  LogInWithPass();
+  OpenPass();
+  EXPECT_TRUE(At("Main/Rewards/GetAllBtn/Yes")->activeSelf());
+  ASSERT_FALSE(reds.empty());
+  EXPECT_TRUE(reds.back());
+  const size_t redsBefore = reds.size();
+  ASSERT_TRUE(Tap(At("Main/Rewards/GetAllBtn")));
+  ASSERT_TRUE(Replied(252071));
+  EXPECT_EQ(Popup(), "Claimed.");
+  for (auto& h : Pass()->m_allItemObj) {
+    const auto key = QVPassParseKey(h->name());
+    ASSERT_TRUE(key);
+    const auto [item, level, track, state, index] = *key;
+    const bool wasDue = track == 0 ? level <= 2 : level == 1;
+    EXPECT_EQ(h->Find("HasRewardTip")->activeSelf(), wasDue || (track == 0 && level == 3)) << h->name();
+    EXPECT_EQ(state, wasDue || (track == 0 && level == 3) ? 2 : 0) << h->name();
+  }
+  EXPECT_EQ(Stored().rewards[0].state, 2);
+  EXPECT_EQ(Stored().passRewards[0].state, 2);
+  EXPECT_EQ(Stored().passRewards[1].state, 0);
+  EXPECT_FALSE(At("Main/Rewards/GetAllBtn/Yes")->activeSelf());
+  EXPECT_TRUE(At("Main/Rewards/GetAllBtn/No")->activeSelf());
+  // Recounted at once: task 11 is still claimable.
+  ASSERT_GT(reds.size(), redsBefore);
+  EXPECT_TRUE(reds.back());
+}
+
+TEST_F(QuarterlyPassTest, TaskPagesFollowTheStagesAndAClaimRebuildsThem) {
+  LogInWithPass();
+  OpenPass();
+  ASSERT_TRUE(Tap(At("Main/TaskTab")));
+  ASSERT_TRUE(At("Main/Tasks")->activeSelf());
+  EXPECT_TRUE(At("Main/TaskTab/Red")->activeSelf());
+  std::vector<std::pair<std::string, float>> pages;
+  for (auto& p : Pass()->m_taskObj) pages.emplace_back(p->name(), p->transform().localPosition.x);
+  EXPECT_EQ(pages, (std::vector<std::pair<std::string, float>>{{"1", 0}, {"2", 2000}, {"3", 3000}}));
+  EXPECT_EQ(Pass()->m_maxTaskPage, 2) << "one stage beyond the current";
+  EXPECT_EQ(Label("Main/Tasks/TaskTip"), "Stage 1");
+
+  // Claimable first, then in progress; a task without a goal gets no row.
+  GO* grid = Pass()->m_TaskDic.at(0)->Find("Grid");
+  std::vector<std::string> order;
+  for (GO* row : grid->children()) order.push_back(row->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"11", "12"}));
+  EXPECT_TRUE(TaskRow(11)->Find("GetBtn")->activeSelf());
+  EXPECT_FALSE(TaskRow(12)->Find("GetBtn")->activeSelf());
+  EXPECT_TRUE(TaskRow(12)->Find("GoBtn")->activeSelf());
+  EXPECT_EQ(Text(TaskRow(12), "Progress"), "(1/5)") << "the goal falls back on targetId";
+  EXPECT_EQ(Text(TaskRow(11), "Exp"), "30");
+  // A later stage's finished task shows in progress.
+  EXPECT_FALSE(TaskRow(21)->Find("GetBtn")->activeSelf());
+  EXPECT_EQ(Text(TaskRow(21), "Progress"), "(3/1)");
+
+  const size_t from = seen.size();
+  ASSERT_TRUE(Tap(TaskRow(11)->Find("GetBtn")));
+  ASSERT_TRUE(RepliedSince(from, {8002, 252070}));
+  EXPECT_TRUE(TaskRow(11)->Find("NoRewardBtn")->activeSelf());
+  EXPECT_FALSE(TaskRow(11)->Find("GetBtn")->activeSelf());
+  EXPECT_EQ(Label("Main/Tasks/TaskNowExp"), "80");
+  EXPECT_FALSE(At("Main/TaskTab/Red")->activeSelf());
+
+  for (int tap = 0; tap < 3; ++tap) ASSERT_TRUE(Tap(At("Main/Tasks/RightBtn")));
+  EXPECT_EQ(Pass()->m_nowTaskPage, 2);
+  EXPECT_EQ(Label("Main/Tasks/TaskTip"), "Stage 2");
+  EXPECT_EQ(Pass()->m_taskCentered->name(), "2");
+}
+
+TEST_F(QuarterlyPassTest, ThePassIsBoughtOnlyOnTheServersNoticeAndNoSecondOrderStartsMeanwhile) {
+  LogInWithPass();
+  OpenPass();
+  EXPECT_EQ(Pass()->m_passShopData.size(), 2u);
+  ASSERT_TRUE(Tap(At("Main/Rewards/PassShopBtn")));
+  ASSERT_TRUE(At("PassShop")->activeSelf());
+  EXPECT_FALSE(At("Main")->activeSelf());
+  EXPECT_EQ(Text(At("PassShop"), "Price"), "Buy for " + shopui::Money(1200)) << "only the first entry";
+
+  // Failure and cancel change nothing, and the button stays usable.
+  size_t orders = 0;
+  for (sdk::PaymentOutcome outcome : {sdk::PaymentOutcome::Failure, sdk::PaymentOutcome::Cancel}) {
+    SCOPED_TRACE(static_cast<int>(outcome));
+    sdk::ChannelSdk::Shared().EditScript([outcome](sdk::Script& s) { s.payment = outcome; });
+    ASSERT_TRUE(Tap(At("PassShop/BuyBtn")));
+    ASSERT_TRUE(FramesUntil([&] { return Recharges() == orders + 1; }));
+    ++orders;
+    engine::Engine::RunFor(1);
+    EXPECT_FALSE(Stored().isBuyPass);
+    EXPECT_FALSE(Pass()->PaymentAwaitingCredit());
+  }
+
+  sdk::ChannelSdk::Shared().EditScript([](sdk::Script& s) { s.payment = sdk::PaymentOutcome::Success; });
+  ASSERT_TRUE(Tap(At("PassShop/BuyBtn")));
+  ASSERT_TRUE(FramesUntil([&] { return Pass()->PaymentAwaitingCredit(); }));
+  EXPECT_FALSE(Stored().isBuyPass) << "the channel's word credits nothing";
+  ASSERT_TRUE(Tap(At("PassShop/BuyBtn")));
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(Requests(1801), 3u);
+
+  const auto ids = dev.Orders(pve_test::kAccount);
+  ASSERT_EQ(ids.size(), 3u);
+  ASSERT_TRUE(testkit::CompletePassOrder(dev, ids.back()));
+  EXPECT_FALSE(testkit::CompletePassOrder(dev, ids.back()));
+  // Closing the shop after a buy asks for the pass again; the notice rides on it.
+  const size_t from = seen.size();
+  ASSERT_TRUE(Tap(At("PassShop/CloseBtn")));
+  ASSERT_TRUE(RepliedSince(from, {252070, 252073}));
+  EXPECT_TRUE(At("Main")->activeSelf());
+  EXPECT_TRUE(Stored().isBuyPass);
+  EXPECT_FALSE(Pass()->PaymentAwaitingCredit());
+  // Bought: the shop button only says so.
+  ASSERT_TRUE(Tap(At("Main/Rewards/PassShopBtn")));
+  EXPECT_EQ(Popup(), "The pass is already activated.");
+  EXPECT_FALSE(At("PassShop")->activeSelf());
+}
+
+TEST_F(QuarterlyPassTest, TheExperienceShopShowsTheFirstGoodsOfEachOrderAndClosingWithoutBuyingSendsNothing) {
+  LogInWithPass();
+  OpenPass();
+  for (int opening = 0; opening < 2; ++opening) {
+    ASSERT_TRUE(Tap(At("Main/Rewards/ExpShopBtn")));
+    ASSERT_TRUE(At("ExpShop")->activeSelf());
+    GO* grid = Pass()->gameObject()->Find("ExpShop")->GetComponent<QVQuarterlyExpShop>()->m_shopDic.at(0)->Find("Grid");
+    std::vector<std::string> cards;
+    for (GO* card : grid->children()) cards.push_back(card->name() + ":" + card->children()[1]->name());
+    EXPECT_EQ(cards, (std::vector<std::string>{"1:7102", "3:7101"}));
+    const size_t infos = Requests(252070);
+    ASSERT_TRUE(Tap(At("ExpShop/CloseBtn")));
+    engine::Engine::RunFor(1);
+    EXPECT_EQ(Requests(252070), infos);
+    EXPECT_TRUE(At("Main")->activeSelf());
+  }
+}
+
+TEST_F(QuarterlyPassTest, ACreatureRewardIsPreviewedAsItsCreatureAndAnItemAsTheItem) {
+  LogInWithPass();
+  OpenPass();
+  ASSERT_TRUE(Tap(CellOf(1, 1)));
+  EXPECT_TRUE(At("Main/Rewards/PetShow")->activeSelf());
+  EXPECT_FALSE(At("Main/Rewards/ItemShow")->activeSelf());
+  EXPECT_EQ(Label("Main/Rewards/PetShow/Lv"), "Lv.1");
+  GO* first = At("Main/Rewards/PetShow/Element1");
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_FALSE(At("Main/Rewards/PetShow/Element2")->activeSelf());
+  EXPECT_EQ(first->transform().localPosition.x, 0);
+
+  ASSERT_TRUE(Tap(CellOf(1, 2)));
+  EXPECT_TRUE(At("Main/Rewards/ItemShow")->activeSelf());
+  EXPECT_FALSE(At("Main/Rewards/PetShow")->activeSelf());
+  EXPECT_EQ(Label("Main/Rewards/ItemShow/Num"), "0");
+  EXPECT_EQ(Pass()->m_getRewardItemId, 80001);
+  ASSERT_TRUE(Tap(CellOf(0, 5)));
+  EXPECT_EQ(Label("Main/Rewards/ItemShow/Num"), "3") << "the backpack's count";
+  EXPECT_EQ(Label("Main/Rewards/ItemShow/Name1"), *QVItemDataMgr::GetItemName(40001) + ":");
+}
+
+TEST_F(QuarterlyPassTest, ReturningFromAGoTargetRebuildsTheTasksAtTheScrollPositionLeft) {
+  LogInWithPass();
+  OpenPass();
+  ASSERT_TRUE(Tap(At("Main/TaskTab")));
+  GO* view = Pass()->m_TaskDic.at(0).Get();
+  view->transform().localPosition = engine::Vector3{0, -40, 0};
+  view->GetComponent<uikit::UIPanel>()->clipOffset = uikit::Vector2{0, -50};
+  // A go button tells the window it leaves; the stack hides the window and shows it again.
+  events::Messenger::Broadcast<int>(QVMacro::CAST_SHOW_QUARTERLY_COIN, 3);
+  const size_t infos = Requests(252070);
+  Win()->SetActive(false);
+  engine::Engine::RunFrame();
+  const size_t from = seen.size();
+  Win()->SetActive(true);
+  ASSERT_TRUE(RepliedSince(from, {252070}));
+  EXPECT_EQ(Requests(252070), infos + 1);
+  GO* rebuilt = Pass()->m_TaskDic.at(0).Get();
+  ASSERT_NE(rebuilt, view);
+  EXPECT_EQ(rebuilt->transform().localPosition.y, -40);
+  EXPECT_EQ(rebuilt->GetComponent<uikit::UIPanel>()->clipOffset.y, -50);
+  EXPECT_FALSE(Pass()->m_taskGobackPass);
+}
+
+TEST_F(QuarterlyPassTest, ACreatureListWithAnErrorCodeOpensNothing) {
+  LogInWithPass();
+  OpenPass();
+  protocol::GetCardsSC cards;
+  cards.isAdd = true;
+  cards.cards.push_back(battle_sim::TeamCard(pve_test::kTeamCard, 1001, 30));
+  struct Case {
+    uint8_t code;
+    bool opens;
+  };
+  for (const Case& c : {Case{4, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.code);
+    dev.Push(pve_test::kAccount, c.code == 0 ? testkit::ScriptFrame::Ok(1401, protocol::Encode(cards))
+                                             : testkit::ScriptFrame::Error(1401, c.code, protocol::Encode(cards)));
+    const size_t from = seen.size();
+    HttpMgr::HttpCmdRequest(6301, 0);
+    ASSERT_TRUE(RepliedSince(from, {6301, 1401}));
+    EXPECT_EQ(QVGetCharacterWindow::m_self != nullptr, c.opens);
+  }
+}
+
+}  // namespace

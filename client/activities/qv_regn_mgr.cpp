@@ -1,0 +1,418 @@
+#include "client/activities/qv_regn_mgr.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "client/activities/qv_activity_widgets.h"
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_text_tables.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_utils.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
+#include "client/player/qv_other_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+
+constexpr int kSignIn = static_cast<int>(ProtocolId::E_RECHARGE_REGN_MSG_6301);
+constexpr int kClaim = static_cast<int>(ProtocolId::E_RECHARGE_REGN_MSG_6302);
+constexpr int kVip = static_cast<int>(ProtocolId::E_RECHARGE_Vip_MSG_7401);
+
+QVUISystem* UI() { return QVUISystem::Instance(); }
+RegnStatus& Status() { return QVOtherDataMgr::SharedInstance()->m_RegnStatus; }
+
+void SetLabel(uikit::UILabel* label, std::string text) {
+  if (label) label->set_text(std::move(text));
+}
+void ShowObj(const engine::Handle<engine::GameObject>& h, bool on) {
+  if (h) h->SetActive(on);
+}
+
+// The VIP level a row name carries ("<vip>+<day>").
+int VipNeedOf(const engine::GameObject* row) {
+  if (!row) return 0;
+  const std::string& name = row->name();
+  return QVUtils::ParseInt(name.substr(0, name.find('+')));
+}
+
+void CompleteLook(engine::GameObject* row) {
+  actui::Show(row, "Bg/Bg", true);
+  actui::Show(row, "Bg/Bg1", false);
+  actui::Show(row, "Bg/Bg2", false);
+  actui::Show(row, "Bg/Bg3", true);
+}
+
+// An item icon under `parent` at scale 0.9 showing the item; false when
+// the catalogue has no such item (the icon stays empty).
+engine::GameObject* NewIcon(engine::GameObject* asset, engine::GameObject* parent, int itemId, bool* filled) {
+  *filled = false;
+  engine::GameObject* icon = QVUISystem::InstantiateObject(asset, parent);
+  if (!icon) return nullptr;
+  icon->transform().localScale = engine::Vector3{0.9f, 0.9f, 0.9f};
+  if (auto* slot = icon->GetComponent<QVRegnRun>()) {
+    slot->Create(itemId);
+    *filled = slot->GetIconSetCS() != nullptr || QVItemDataMgr::GetLocalItemInfo(itemId) != nullptr;
+  }
+  return icon;
+}
+
+void SetDepth(engine::GameObject* root, std::string_view path, int depth) {
+  engine::GameObject* go = actui::At(root, path);
+  if (auto* w = go ? go->GetComponent<uikit::UIWidget>() : nullptr) w->depth = depth;
+}
+
+engine::GameObject* IconSetOf(engine::GameObject* icon) {
+  if (!icon) return nullptr;
+  for (engine::GameObject* child : icon->children())
+    if (child->name() == "UIItemIconSet(Clone)") return child;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- widget table ----
+
+QVRegn::QVRegn(engine::GameObject* root) : m_root(root) {
+  auto obj = [root](std::string_view path) { return engine::Handle<engine::GameObject>(actui::At(root, path)); };
+  auto label = [root](std::string_view path) { return engine::Handle<uikit::UILabel>(shopui::LabelAt(root, path)); };
+  m_CloseButton = obj("CloseButton");
+  m_RuleButton = obj("RuleButton");
+  m_UILabel_1 = label("RuleButton/Label");
+  m_FullDayNum = label("FullDayNum");
+  m_NowDay = label("NowDay");
+  m_FullDay = label("FullDay");
+  m_NowDayNum = label("NowDayNum");
+  m_Obj[0] = obj("RulePanel");
+  m_Obj[1] = obj("RulePanel/Body");
+  m_Obj[2] = obj("RulePanel/CloseButton");
+  m_Obj[3] = obj("TipLayer");
+  m_Obj[4] = obj("TipLayer/Body");
+  m_Obj[5] = obj("TipLayer/Body/ClaimTip");
+  m_Obj[6] = obj("TipLayer/Body/ClaimTip/ConfirmButton");
+  m_Obj[10] = obj("TipLayer/Body/ClaimTip/Icons");
+  m_Obj[7] = obj("TipLayer/Body/VipTip");
+  m_Obj[8] = obj("TipLayer/Body/VipTip/YesButton");
+  m_Obj[9] = obj("TipLayer/Body/VipTip/NoButton");
+  m_Label[0] = label("RulePanel/Body/Title");
+  m_Label[1] = label("RulePanel/Body/Text");
+  m_Label[2] = label("TipLayer/Body/ClaimTip/ConfirmButton/Label");
+  m_Label[3] = label("TipLayer/Body/ClaimTip/Title");
+  m_Label[4] = label("TipLayer/Body/ClaimTip/Line1");
+  m_Label[5] = label("TipLayer/Body/ClaimTip/Line2");
+  m_Label[6] = label("TipLayer/Body/ClaimTip/Count");
+  m_Label[7] = label("TipLayer/Body/ClaimTip/Name");
+  m_Label[8] = label("TipLayer/Body/VipTip/YesButton/Label");
+  m_Label[9] = label("TipLayer/Body/VipTip/NoButton/Label");
+  m_Label[10] = label("TipLayer/Body/VipTip/Title");
+  m_Label[11] = label("TipLayer/Body/VipTip/VipLine");
+}
+
+// ---- manager ----
+
+QVRegnMgr::~QVRegnMgr() { Subscribe(false); }
+
+QVRegnMgr* QVRegnMgr::Instance() {
+  QVUISystem* ui = UI();
+  return ui ? dynamic_cast<QVRegnMgr*>(ui->GetUIMgr(kUIName)) : nullptr;
+}
+
+void QVRegnMgr::LoadRernXmlData() {
+  std::map<int, RengnXmlData>& table = UI()->m_RengnXmlData;
+  table.clear();
+  try {
+    table = QVTextTable::ReadMap<RengnXmlData>();
+  } catch (const QVConfigLoadError& e) {
+    engine::Debug::LogError(std::string("QVRegnMgr: the sign-in table cannot be read (") + e.what() +
+                            "); the window shows no days");
+  }
+}
+
+void QVRegnMgr::Subscribe(bool on) {
+  if (on == subscribed_) return;
+  if (on)
+    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnRegnResp(r); });
+  else
+    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  subscribed_ = on;
+}
+
+void QVRegnMgr::Init() {
+  Subscribe(true);
+  engine::GameObject* parent = UI()->parentTran.Get();
+  m_QVReg = std::make_unique<QVRegn>(parent ? parent->FindChild(kUIName) : nullptr);
+  SetResp(1);
+  SetResp(3);
+  QVRegn* w = m_QVReg.get();
+  if (!w->m_root) return engine::Debug::LogError("QVRegnMgr: the window object is missing");
+  actui::OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
+  actui::OnClick(w->m_RuleButton.Get(), [this](engine::GameObject*) { OnClickRuleButton(); });
+  actui::OnClick(w->m_Obj[2].Get(), [this](engine::GameObject*) { OnClickCloseRuleBtn(); });
+  actui::OnClick(w->m_Obj[6].Get(), [this](engine::GameObject*) { OnClickGetSureButton(); });
+  actui::OnClick(w->m_Obj[8].Get(), [this](engine::GameObject*) { OnClickYesButton(); });
+  actui::OnClick(w->m_Obj[9].Get(), [this](engine::GameObject*) { OnClickNoButton(); });
+  SetLabel(w->m_UILabel_1.Get(), actui::T("REGN_TITLE_4"));
+  SetLabel(w->m_Label[0].Get(), actui::T("REGN_TITLE_4"));
+  SetLabel(w->m_Label[1].Get(), actui::T("REGN_TITLE_14"));
+  SetLabel(w->m_Label[2].Get(), actui::T("CONFIRM"));
+  SetLabel(w->m_Label[3].Get(), actui::T("REGN_TITLE_5"));
+  SetLabel(w->m_Label[4].Get(), actui::T("REGN_TITLE_6"));
+  SetLabel(w->m_Label[8].Get(), actui::T("CONFIRM"));
+  SetLabel(w->m_Label[9].Get(), actui::T("CANCEL"));
+  SetLabel(w->m_Label[10].Get(), actui::T("TIP"));
+}
+
+void QVRegnMgr::Close() { m_QVReg.reset(); }
+
+void QVRegnMgr::SetResp(int id) {
+  const int ids[] = {kSignIn, kClaim, kVip};
+  if (id < 1 || id > 3) return;
+  HttpMgr::HttpCmdWaitingRequest(ids[id - 1], int32_t{0});
+}
+
+void QVRegnMgr::OnRegnResp(const Rsp& rsp) {
+  if (!UI()->m_bResp) return;
+  const int id = static_cast<int>(rsp.msgType);
+  if (id != kSignIn && id != kClaim) return;
+  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+  if (id == kClaim) return OnClaim(rsp);
+  protocol::GetLoginCountSC msg;
+  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
+    return engine::Debug::LogError("QVRegnMgr: the sign-in day does not decode; the rows stay as they were");
+  UI()->m_Rengn.loginCount = msg.loginCount;
+  UI()->m_Rengn.getState = msg.getState;
+  InitDate();
+}
+
+void QVRegnMgr::InitDate() {
+  ClearDictionaryDate();
+  if (QVRegn* w = m_QVReg.get()) {
+    const int day = UI()->m_Rengn.loginCount;
+    SetLabel(w->m_FullDayNum.Get(), uikit::Localization::Format("REGN_TITLE_2", 29 - day));
+    SetLabel(w->m_NowDay.Get(), uikit::Localization::Format("REGN_TITLE_3", day));
+  }
+  SetRegn();
+}
+
+void QVRegnMgr::CompleteDayTexts() {
+  QVRegn* w = m_QVReg.get();
+  if (!w) return;
+  const int day = UI()->m_Rengn.loginCount;
+  SetLabel(w->m_FullDayNum.Get(), uikit::Localization::Format("REGN_TITLE_2", 28 - day));
+  SetLabel(w->m_NowDay.Get(), uikit::Localization::Format("REGN_TITLE_19", day));
+}
+
+void QVRegnMgr::SetRegn() {
+  actui::DestroyAll(m_DicCardIcon);
+  actui::DestroyAll(m_DicAwardIcon);
+  QVRegn* w = m_QVReg.get();
+  if (!w || !w->m_root) return;
+  engine::GameObject* rowAsset = engine::Resources::Load(kRowTemplate);
+  engine::GameObject* iconAsset = engine::Resources::Load(kItemIcon);
+  UI()->AddScrollView(1, w->m_root.Get(), {0, -30, 0}, uikit::ClipRegion{0, 0, 800, 480}, {0, 165, 0}, 6, 110, 125,
+                      m_DicAwardIcon);
+  auto it = m_DicAwardIcon.find(0);
+  engine::GameObject* grid = it != m_DicAwardIcon.end() && it->second ? it->second->FindChild("Grid") : nullptr;
+  if (!rowAsset || !grid) {
+    engine::Debug::LogError(std::string("QVRegnMgr: no ") + (rowAsset ? "grid" : kRowTemplate) + "; no days shown");
+    return;
+  }
+  const int today = UI()->m_Rengn.loginCount;
+  const int state = UI()->m_Rengn.getState;
+  int d = 0;
+  for (const auto& [position, data] : UI()->m_RengnXmlData) {
+    ++d;
+    engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
+    if (!row) continue;
+    row->set_name(std::to_string(d));
+    actui::SetText(row, "Num", std::to_string(d));
+    if (data.vipLvNeed != 0) {
+      actui::Show(row, "Vip", true);
+      engine::GameObject* vip = actui::At(row, "Vip/VipNum");
+      if (auto* sprite = vip ? vip->GetComponent<uikit::UISprite>() : nullptr) {
+        sprite->set_spriteName("v" + std::to_string(data.vipLvNeed));
+        sprite->MakePixelPerfect();
+      }
+    }
+    engine::GameObject* icon = nullptr;
+    if (iconAsset) {
+      bool filled = false;
+      icon = NewIcon(iconAsset, actui::At(row, "Pos"), data.signInItems, &filled);
+      if (engine::GameObject* set = filled ? IconSetOf(icon) : nullptr) {
+        actui::SetText(set, "AmountLabel", std::to_string(data.signInItemCount));
+        SetDepth(icon, "BgSprite", 5);
+        SetDepth(set, "IconSprite", 6);
+        SetDepth(set, "AmountLabel", 7);
+        SetDepth(set, "FlagSprite", 7);
+      }
+    }
+    if (d < today) actui::Show(row, "Bg/Bg3", true);
+    if (d == today) {
+      if (auto* collider = icon ? icon->GetComponent<uikit::BoxCollider>() : nullptr) collider->set_enabled(false);
+      const bool vipDay = data.vipLvNeed != 0;
+      if (state == 0 || (state == 1 && vipDay)) {
+        actui::Show(row, "Bg/Bg", false);
+        actui::Show(row, state == 0 ? "Bg/Bg1" : "Bg/Bg2", true);
+        Status() = state == 1 ? RegnStatus::REGN_YES_YESVIP
+                              : vipDay ? RegnStatus::REGN_NO_YESVIP : RegnStatus::REGN_NO_NOVIP;
+        row->set_name(std::to_string(data.vipLvNeed) + "+" + std::to_string(d));
+      } else {
+        actui::Show(row, "Bg/Bg3", true);
+        Status() = state == 1 ? RegnStatus::REGN_OVER_NOVIP : RegnStatus::REGN_OVER_YESVIP;
+        row->set_name("0+0");
+        CompleteDayTexts();
+      }
+      actui::OnClick(row, [this](engine::GameObject* tapped) { OnClickVip(tapped); });
+    }
+    m_DicCardIcon[d] = row;
+  }
+  if (auto* layout = grid->GetComponent<uikit::UIGrid>()) layout->Reposition();
+}
+
+void QVRegnMgr::ClearDictionaryDate() {
+  actui::DestroyAll(m_DicCardIcon);
+  actui::DestroyAll(m_DicCardIcon1);
+  actui::DestroyAll(m_DicAwardIcon);
+  m_RegnObj.Reset();
+}
+
+void QVRegnMgr::OnClickVip(engine::GameObject* row) {
+  m_RegnObj = row;
+  const int need = VipNeedOf(row);
+  switch (Status()) {
+    case RegnStatus::REGN_NO_NOVIP:
+    case RegnStatus::REGN_NO_YESVIP: SetResp(2); break;
+    case RegnStatus::REGN_YES_YESVIP: {
+      if (QVPlayer::sharedInstance()->GetVipLv() >= need) {
+        SetResp(2);
+        break;
+      }
+      QVRegn* w = m_QVReg.get();
+      if (!w) break;
+      SetLabel(w->m_Label[11].Get(), uikit::Localization::Format("REGN_TITLE_8", need));
+      ShowObj(w->m_Obj[3], true);
+      ShowObj(w->m_Obj[5], false);
+      ShowObj(w->m_Obj[7], true);
+      QVUISystem::AddTweenSprint("TweenScale", w->m_Obj[4].Get(), 0.2f);
+      break;
+    }
+    default: break;
+  }
+}
+
+void QVRegnMgr::OnClaim(const Rsp& rsp) {
+  protocol::GetLoginAwardSC msg;
+  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
+    return engine::Debug::LogError("QVRegnMgr: the sign-in reward does not decode; today's row stays as it was");
+  UI()->m_Rengn.getState = msg.getState;
+  actui::DestroyAll(m_DicCardIcon1);
+  engine::GameObject* row = m_RegnObj.Get();
+  QVRegn* w = m_QVReg.get();
+  if (!row || !w) return;
+  const int need = VipNeedOf(row);
+  const bool vipEnough = QVPlayer::sharedInstance()->GetVipLv() >= need;
+  auto complete = [&](RegnStatus next) {
+    Status() = next;
+    CompleteLook(row);
+    CompleteDayTexts();
+    QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_RWGN);
+    SetLabel(w->m_Label[5].Get(), std::string());
+  };
+  switch (Status()) {
+    case RegnStatus::REGN_NO_NOVIP: complete(RegnStatus::REGN_OVER_NOVIP); break;
+    case RegnStatus::REGN_NO_YESVIP:
+      if (vipEnough) {
+        complete(RegnStatus::REGN_OVER_YESVIP);
+      } else {
+        Status() = RegnStatus::REGN_YES_YESVIP;
+        actui::Show(row, "Bg/Bg", false);
+        actui::Show(row, "Bg/Bg1", false);
+        actui::Show(row, "Bg/Bg3", false);
+        actui::Show(row, "Bg/Bg2", true);
+        SetLabel(w->m_Label[5].Get(), uikit::Localization::Format("VIP_LV", need) + actui::T("REGN_TITLE_7"));
+      }
+      break;
+    case RegnStatus::REGN_YES_YESVIP:
+      if (vipEnough) complete(RegnStatus::REGN_OVER_YESVIP);
+      break;
+    default: break;
+  }
+  engine::GameObject* asset = engine::Resources::Load(kItemIcon);
+  for (size_t i = 0; i < msg.itemList.size() && asset; ++i) {
+    const protocol::ItemMsg& item = msg.itemList[i];
+    bool filled = false;
+    engine::GameObject* icon = NewIcon(asset, w->m_Obj[10].Get(), item.itemId, &filled);
+    if (engine::GameObject* set = filled ? IconSetOf(icon) : nullptr) {
+      actui::Show(set, "AmountLabel", false);
+      SetDepth(icon, "BgSprite", 4);
+      SetDepth(set, "IconSprite", 5);
+    } else {
+      engine::Debug::LogError("Item Is Can't Find!!!!!!!!!!!!!!!!!!!!!!ItemId==" + std::to_string(item.itemId));
+    }
+    const std::string* name = QVItemDataMgr::GetItemName(item.itemId);
+    SetLabel(w->m_Label[7].Get(), uikit::EscapeMarkup(name ? *name : std::string()));
+    SetLabel(w->m_Label[6].Get(), std::to_string(item.itemCount));
+    if (icon) m_DicCardIcon1[static_cast<int>(i)] = icon;
+  }
+  ShowObj(w->m_Obj[3], true);
+  ShowObj(w->m_Obj[7], false);
+  ShowObj(w->m_Obj[5], true);
+  QVUISystem::AddTweenSprint("TweenScale", w->m_Obj[4].Get(), 0.2f);
+}
+
+void QVRegnMgr::OnClickRuleButton() {
+  if (!m_QVReg) return;
+  ShowObj(m_QVReg->m_Obj[0], true);
+  QVUISystem::AddTweenSprint("TweenScale", m_QVReg->m_Obj[1].Get(), 0.2f);
+}
+
+void QVRegnMgr::OnClickCloseRuleBtn() {
+  if (m_QVReg) ShowObj(m_QVReg->m_Obj[0], false);
+}
+
+void QVRegnMgr::OnClickGetSureButton() {
+  if (!m_QVReg) return;
+  ShowObj(m_QVReg->m_Obj[3], false);
+  ShowObj(m_QVReg->m_Obj[5], false);
+}
+
+void QVRegnMgr::OnClickNoButton() {
+  if (!m_QVReg) return;
+  ShowObj(m_QVReg->m_Obj[3], false);
+  ShowObj(m_QVReg->m_Obj[7], false);
+}
+
+void QVRegnMgr::OnClickYesButton() {
+  OnClickNoButton();
+  UI()->ShowUI("QVShop");
+}
+
+void QVRegnMgr::OnClickCloseButton() {
+  QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_WINDOW_CLOSE);
+  if (m_QVReg)
+    for (auto& h : m_QVReg->m_Obj) h.Reset();
+  CloseUI();
+}
+
+void QVRegnMgr::CloseUI() {
+  Subscribe(false);
+  ClearDictionaryDate();
+  UI()->DelUI(kUIName);
+}

@@ -1,0 +1,33 @@
+#include "client/activities/qv_signin_pass_area.h"
+
+#include "client/activities/qv_quarterly_pass.h"
+#include "client/activities/qv_regn_mgr.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_system.h"
+
+namespace {
+
+constexpr const char* kOpenPass = "QVQuarterlyPass.CreatWindow";
+
+void SetLoadRegnTable(std::function<void()> load) {
+  QVUIConfigTables::Hooks hooks = QVUIConfigTables::GetHooks();
+  hooks.loadRegnTable = std::move(load);
+  QVUIConfigTables::SetHooks(std::move(hooks));
+}
+
+}  // namespace
+
+void QVSignInPassArea::Install() {
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
+  SetLoadRegnTable([] { QVRegnMgr::LoadRernXmlData(); });
+  QVUIDataHooks::Get().signInRows = [] { return &QVUISystem::Instance()->m_RengnXmlData; };
+  QVUIDataHooks::Get().actions[kOpenPass] = [](int64_t) { QVQuarterlyPass::CreatWindow(); };
+}
+
+void QVSignInPassArea::Uninstall() {
+  SetLoadRegnTable(nullptr);
+  QVUIDataHooks::Get().signInRows = nullptr;
+  QVUIDataHooks::Get().actions.erase(kOpenPass);
+}

@@ -1,0 +1,173 @@
+// The dev server's daily rewards and quarterly pass: sign-in (6301, 6302),
+// online-time gifts (6305, 6306), the pass state and claims (252070, 252071),
+// the pass shops' goods (252072), pass task claims (8002) and orders of the
+// pass goods (1801), credited only by CompletePassOrder.
+#include "testkit/dev_signin_pass.h"
+
+#include <algorithm>
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t kSignIn = 6301, kSignInClaim = 6302, kGiftInfo = 6305, kGiftClaim = 6306;
+constexpr int32_t kPassInfo = 252070, kPassClaim = 252071, kPassMall = 252072, kPassState = 252073;
+constexpr int32_t kCompleteTask = 8002, kOrder = 1801, kOrderDone = 1804;
+
+ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
+ScriptReply Refuse(int32_t id, const std::string& text) { return One(DevServer::Refusal(id, text)); }
+template <class T>
+ScriptFrame Ok(int32_t id, const T& msg) {
+  return ScriptFrame::Ok(id, protocol::Encode(msg));
+}
+
+protocol::OnlineGiftInfoSC GiftInfo(const DevSignInPassState& s) {
+  protocol::OnlineGiftInfoSC info;
+  const bool left = s.giftCurrent < s.giftTiers.size();
+  info.progress = left ? s.giftTiers[s.giftCurrent] : -1;
+  info.timeRemaining = left ? s.giftSecondsLeft : 0;
+  info.isOverToday = s.giftOverToday || !left;
+  return info;
+}
+
+int32_t GoalOf(const protocol::TaskData& t) { return t.target >= 1 ? t.target : t.targetId >= 1 ? t.targetId : 0; }
+
+const protocol::MallPageModel* PassGoods(const DevSignInPassState& s, int32_t goodsId) {
+  auto it = std::find_if(s.passGoods.begin(), s.passGoods.end(),
+                         [goodsId](const protocol::MallPageModel& g) { return g.mallGoodsId == goodsId; });
+  return it == s.passGoods.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+void InstallDevSignInPass(DevServer& server) {
+  server.SetHandler(kSignIn, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    protocol::GetLoginCountSC msg;
+    msg.loginCount = acc.signInPass.loginCount;
+    msg.getState = acc.signInPass.getState;
+    return One(Ok(kSignIn, msg));
+  });
+  server.SetHandler(kSignInClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    DevSignInPassState& s = acc.signInPass;
+    const size_t day = static_cast<size_t>(s.loginCount);
+    if (day < 1 || day > s.days.size()) return Refuse(req.id, "There is no reward today.");
+    const DevSignInDay& today = s.days[day - 1];
+    if (s.getState >= 2 || (s.getState == 1 && today.vipNeed == 0)) return Refuse(req.id, "Today's reward is taken.");
+    const bool vipEnough = today.vipNeed > 0 && acc.vipLv >= today.vipNeed;
+    if (s.getState == 1 && !vipEnough) return Refuse(req.id, "Your VIP level is too low.");
+    s.getState = s.getState == 0 && today.vipNeed > 0 && !vipEnough ? 1 : 2;
+    for (const protocol::ItemMsg& item : today.items) acc.game.Apply(item);
+    protocol::GetLoginAwardSC msg;
+    msg.itemList = today.items;
+    msg.getState = s.getState;
+    return One(Ok(kSignInClaim, msg));
+  });
+
+  server.SetHandler(kGiftInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(kGiftInfo, GiftInfo(acc.signInPass)));
+  });
+  server.SetHandler(kGiftClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    DevSignInPassState& s = acc.signInPass;
+    protocol::GetOnlineGiftCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
+    if (s.giftCurrent >= s.giftTiers.size() || s.giftTiers[s.giftCurrent] != ask.progress)
+      return Refuse(req.id, "That gift is not the current one.");
+    if (s.giftSecondsLeft > 0) return Refuse(req.id, "The gift is not ready yet.");
+    ++s.giftCurrent;
+    if (s.giftCurrent < s.giftTiers.size()) {
+      auto it = s.giftSecondsOf.find(s.giftTiers[s.giftCurrent]);
+      s.giftSecondsLeft = it == s.giftSecondsOf.end() ? 600 : it->second;
+    }
+    protocol::GetOnlineGiftSC msg;
+    if (s.giftOmitNext) s.giftOmitNext = false;
+    else msg.next.emplace(GiftInfo(s));
+    return One(Ok(kGiftClaim, msg));
+  });
+
+  server.SetHandler(kPassInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(kPassInfo, acc.signInPass.pass));
+  });
+  server.SetHandler(kPassClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::BattlePassInfoSC& pass = acc.signInPass.pass;
+    if (!pass.info) return Refuse(req.id, "The pass is not open.");
+    auto claim = [&](std::vector<protocol::BattlePassReward>& track) {
+      for (protocol::BattlePassReward& r : track)
+        if (r.state == 1) {
+          r.state = 2;
+          if (r.item) acc.game.Apply(*r.item);
+        }
+    };
+    claim(pass.info->rewards);
+    if (pass.info->isBuyPass) claim(pass.info->passRewards);
+    return One(ScriptFrame::Ok(req.id));
+  });
+  server.SetHandler(kPassMall, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::BattlePassMallInfoCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
+    if (ask.costType != 9 && ask.costType != 10) return Refuse(req.id, "No such shop.");
+    protocol::BattlePassMallInfoSC msg;
+    for (const protocol::MallPageModel& g : acc.signInPass.passGoods)
+      if (g.costType == ask.costType) msg.pageList.push_back(g);
+    return One(Ok(kPassMall, msg));
+  });
+  server.SetHandler(kCompleteTask, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::CompleteTaskCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
+    protocol::BattlePassInfoSC& pass = acc.signInPass.pass;
+    for (protocol::BattlePassTaskInfo& group : pass.taskInfos)
+      for (protocol::TaskData& t : group.tasks) {
+        if (t.id != ask.id) continue;
+        const int32_t goal = GoalOf(t);
+        if (t.state != 0 || goal < 1 || t.progress < goal || group.missionDate > pass.missionDate)
+          return Refuse(req.id, "The task cannot be claimed.");
+        t.state = 1;
+        if (pass.info && t.item && !t.item->rewardItems.empty()) pass.info->exp += t.item->rewardItems[0].itemCount;
+        return One(Ok(kCompleteTask, protocol::CompleteTaskSC{}));
+      }
+    return Refuse(req.id, "No such task.");
+  });
+
+  // Pass goods are ordered here; the shop's own goods go on to its handler.
+  DevServer::Handler shopOrder = server.HandlerOf(kOrder);
+  server.SetHandler(kOrder, [shopOrder](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::CreateOrderCS ask;
+    if (protocol::Decode(req.body, ask) && PassGoods(acc.signInPass, ask.goodsId)) {
+      protocol::CreateOrderSC order;
+      order.orderId = acc.shop.nextOrderId++;
+      order.ext = "pay-data-" + std::to_string(order.orderId);
+      acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
+      acc.signInPass.passOrders.insert(order.orderId);
+      return One(Ok(kOrder, order));
+    }
+    return shopOrder ? shopOrder(s, acc, req) : Refuse(req.id, "No such goods.");
+  });
+}
+
+bool CompletePassOrder(DevServer& server, int64_t orderId) {
+  bool done = false;
+  server.Locked([&] {
+    for (auto& [name, acc] : server.AccountsLocked()) {
+      if (!acc.signInPass.passOrders.count(orderId)) continue;
+      DevOrder& order = acc.shop.orders[orderId];
+      const protocol::MallPageModel* goods = PassGoods(acc.signInPass, order.goodsId);
+      if (order.paid || !goods) return;
+      order.paid = true;
+      protocol::BattlePassStateSC state;
+      if (goods->costType == 9 && acc.signInPass.pass.info) acc.signInPass.pass.info->isBuyPass = true;
+      state.isBuyPass = acc.signInPass.pass.info && acc.signInPass.pass.info->isBuyPass;
+      server.QueuePush(name, Ok(kPassState, state));
+      protocol::OrderFinishSC finished;
+      finished.orderId = orderId;
+      finished.goodsId = order.goodsId;
+      server.QueuePush(name, Ok(kOrderDone, finished));
+      done = true;
+      return;
+    }
+  });
+  return done;
+}
+
+}  // namespace testkit

@@ -1,0 +1,50 @@
+#pragma once
+// What the dev server keeps for one trainer's daily rewards and quarterly
+// pass: the sign-in day and its claim state with the rewards of each day,
+// the chain of online-time gifts, and the pass (level, experience, both
+// tracks, task groups, seconds left) with the goods of its two shops. Tests
+// change it through DevServer::EditAccount and complete pass orders with
+// CompletePassOrder, which plays the channel's confirmation.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevSignInDay {
+  std::vector<protocol::ItemMsg> items;  // what a claim of the day gives
+  int32_t vipNeed = 0;                   // VIP level of the day's second reward; 0: none
+};
+
+struct DevSignInPassState {
+  // Sign-in: today's day (1-based), 0 nothing taken, 1 the base reward, 2 complete.
+  int32_t loginCount = 1;
+  int32_t getState = 0;
+  std::vector<DevSignInDay> days;
+  // Online gifts: the tiers' progress values in order, the current tier,
+  // its seconds left and those of each later tier once it is reached.
+  std::vector<int32_t> giftTiers = {1, 2, 3};
+  size_t giftCurrent = 0;
+  int32_t giftSecondsLeft = 3600;
+  std::map<int32_t, int32_t> giftSecondsOf;  // tier progress -> seconds once current
+  bool giftOverToday = false;
+  bool giftOmitNext = false;  // the next claim's reply carries no next state (once)
+  // The pass as 252070 sends it, and the goods of both shops.
+  protocol::BattlePassInfoSC pass;
+  std::vector<protocol::MallPageModel> passGoods;  // cost type 9 and 10 entries
+  std::set<int64_t> passOrders;                    // orders of pass goods
+};
+
+void InstallDevSignInPass(DevServer& server);
+// The channel's confirmation of a pass-shop or experience-shop order: queues
+// 252073 (a pass-shop goods marks the pass bought) and 1804 for the next
+// reply. False for an unknown or already credited order.
+bool CompletePassOrder(DevServer& server, int64_t orderId);
+
+}  // namespace testkit
