@@ -34,6 +34,7 @@
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
+#include "testkit/dev_world_map.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
@@ -69,6 +70,7 @@ struct DevAccount {
   DevGrowthState growth{};
   DevTrainingState train{};
   DevExchangeState exchange{};
+  DevWorldMapState worldMap{};
 };
 
 class DevServer {
