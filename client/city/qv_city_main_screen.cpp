@@ -455,7 +455,7 @@ void QVCityMainScreen::SetUiBySceneType() {
       Show(m_cityRightBtns, false);
       Show(m_fieldRightBtns, true);
       if (GO* field = m_fieldRightBtns.Get()) {
-        QVFieldStatePanel* panel = field->GetComponentInChildren<QVFieldStatePanel>();
+        QVFieldStatePanel* panel = field->GetComponentInChildren<QVFieldStatePanel>(true);
         if (!panel) panel = QVFieldStatePanel::Create(field);
         if (panel) panel->Show();
       }

@@ -46,11 +46,23 @@ class MiniMapTest : public WorldTest {
     engine::GameObject* tmpl = engine::Resources::Load("Scenes/VxMapScene");
     EXPECT_NE(tmpl, nullptr);
     if (!tmpl) return nullptr;
-    for (engine::GameObject* child : tmpl->children()) engine::Instantiate(child)->set_name(child->name());
+    for (engine::GameObject* child : tmpl->children()) {
+      engine::GameObject* copy = engine::Instantiate(child);
+      copy->set_name(child->name());
+      roots_.emplace_back(copy);
+    }
     engine::GameObject* go = engine::GameObject::FindInScene("CityUIRoot/MiniMapRoot/MiniMap");
     EXPECT_NE(go, nullptr);
     return go ? go->AddComponent<QVMiniMapMgr>() : nullptr;
   }
+  // Takes the map scene's objects away again.
+  void ClearScene() {
+    for (auto& h : roots_)
+      if (engine::GameObject* go = h.Get()) engine::DestroyImmediate(go);
+    roots_.clear();
+  }
+  std::vector<engine::Handle<engine::GameObject>> roots_;
+
   static void Corners(engine::Vector3 bl, engine::Vector3 br, engine::Vector3 tl) {
     engine::GameObject::FindInScene("bottomLeft")->transform().SetPosition(bl);
     engine::GameObject::FindInScene("bottomRight")->transform().SetPosition(br);
@@ -154,6 +166,26 @@ TEST_F(MiniMapTest, TheCentreBuildingAndAMissingPictureShowTheBackground) {
   // Markers are still made over the background.
   Create(Walker("20001", {0, 0, 0}), QVSceneDataMgr::TargetType::Npc);
   EXPECT_EQ(mini->m_MapItemDict.size(), 1u);
+}
+
+TEST_F(MiniMapTest, HuntingAndChampionAreasHideTheMinimapWithoutAHomeMarker) {
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  for (int32_t type : {3, 5}) {
+    auto& area = scene->m_VXAreaInfoList.emplace_back();
+    area.m_id = 110001090 + type;
+    area.m_areaType = type;
+  }
+  QVConfigTables::Instance().scene = scene;
+  for (int32_t type : {3, 5}) {
+    SCOPED_TRACE(type);
+    QVMiniMapMgr* mini = MakeMiniMap(110001090 + type);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_FALSE(mini->gameObject()->parent()->activeSelf());
+    EXPECT_EQ(mini->HomePos(), nullptr);
+    Create(Walker("20001", {0, 0, 0}), QVSceneDataMgr::TargetType::Npc);
+    EXPECT_TRUE(mini->m_MapItemDict.empty());
+    ClearScene();
+  }
 }
 
 // Centring alone, on a marker under a picture 200 wider and 100 taller than its view.
