@@ -160,6 +160,7 @@ DevServer::DevServer() {
   InstallDevTraining(*this);
   InstallDevExchange(*this);
   InstallDevSignInPass(*this);
+  InstallDevWorldMap(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

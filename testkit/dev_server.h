@@ -35,6 +35,7 @@
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
+#include "testkit/dev_world_map.h"
 #include "testkit/loopback_http_server.h"
 
 namespace testkit {
@@ -71,6 +72,7 @@ struct DevAccount {
   DevTrainingState train{};
   DevExchangeState exchange{};
   DevSignInPassState signInPass{};
+  DevWorldMapState worldMap{};
 };
 
 class DevServer {

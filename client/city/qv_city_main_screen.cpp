@@ -40,6 +40,8 @@
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/world/qv_field_state_panel.h"
+#include "client/world/qv_inscense_win.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -392,6 +394,11 @@ void QVCityMainScreen::OnEnable() {
   CountTiredTime();
   SetUiBySceneType();
   IsShowReCharge();
+  // An incense state that came while the screen was away reopens its window.
+  if (QVInsData::GetInstance()->InsInfo) {
+    QVInsData::GetInstance()->InsInfo.reset();
+    RunAction("QVInscenseWin.Create");
+  }
 }
 
 void QVCityMainScreen::OnDisable() {
@@ -447,6 +454,11 @@ void QVCityMainScreen::SetUiBySceneType() {
     case 2: case 4: case 6: case 8:
       Show(m_cityRightBtns, false);
       Show(m_fieldRightBtns, true);
+      if (GO* field = m_fieldRightBtns.Get()) {
+        QVFieldStatePanel* panel = field->GetComponentInChildren<QVFieldStatePanel>(true);
+        if (!panel) panel = QVFieldStatePanel::Create(field);
+        if (panel) panel->Show();
+      }
       break;
     case 5:
       for (const Handle* h : {&m_rightFunsPanel, &m_leftFunsPanel, &m_topFunsPanel, &m_friendFight, &m_taskbutton,

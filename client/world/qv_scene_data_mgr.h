@@ -87,6 +87,8 @@ class QVSceneDataMgr {
 
   std::int32_t prevSceneId() const { return m_PrevSceneId; }
   std::int32_t currentSceneId() const { return m_CurrentSceneId; }
+  // Tests of map HUD pieces stand in a scene without the scene reply's switch.
+  void SetCurrentSceneIdForTests(std::int32_t id) { m_CurrentSceneId = id; }
   bool IsShowTransmitTips() const { return m_isShowTransmitTips; }
   const std::vector<protocol::PlayerSceneInfo>& PlayerInfoList() const { return m_PlayerInfoList; }
   const std::vector<protocol::PickupItem>& PickUpList() const { return m_PickUpList; }

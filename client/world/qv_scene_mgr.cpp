@@ -1,5 +1,7 @@
 #include "client/world/qv_scene_mgr.h"
 
+#include "client/world/qv_mini_map_mgr.h"
+
 #include <algorithm>
 
 #include "client/battle/qv_battle_manager.h"
@@ -18,6 +20,7 @@
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_mini_map_mgr.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -115,6 +118,7 @@ void QVSceneMgr::SetUpMapScene() {
   if (engine::GameObject* go = at("CityUIRoot/TopDialogRoot")) go->AddComponent<QVTopDialog>();
   if (engine::GameObject* go = at("CityUIRoot/InteractionRoot")) go->AddComponent<QVInteractionController>();
   if (engine::GameObject* go = at("CityUIRoot/SelfInteractionRoot")) go->AddComponent<QVSelfInteractionContrtller>();
+  if (engine::GameObject* go = at("CityUIRoot/MiniMapRoot/MiniMap")) go->AddComponent<QVMiniMapMgr>();
   // The manager first: it lets go of unused assets as it wakes.
   if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
   // One battle manager for the process; its scene template is taken again

@@ -3,10 +3,15 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_preview.h"
 #include "client/core/qv_app_hooks.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/async_loading_scene.h"
+#include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/world/qv_inscense_win.h"
 #include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "platform/engine/game_object.h"
@@ -37,6 +42,17 @@ void Install() {
     if (QVSceneDataMgr::playerState != State::Backing)
       QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
+  QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
+  QVUIDataHooks::Get().actions["QVInscenseWin.Create"] = [](int64_t) { QVInscenseWin::Create(); };
+  // An incense state while the city screen is away waits for the screen.
+  static const char kIncenseOwner = 0;
+  QVReplyRoutes::Add(QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_INSCENSE_INFO_1461), &kIncenseOwner,
+                     [](const QVReplyFrame& frame) {
+                       if (QVCityMainUICtrl::GetInstance()) return;
+                       protocol::IncenseInfoSC info;
+                       if (QVReplyRoutes::Decode(frame, info, "QVInsData", "incense state"))
+                         QVInsData::GetInstance()->InsInfo = std::move(info);
+                     });
   QVBattleManager::s_isEnoughTiredTrigVX = [] { return QVPlayer::sharedInstance()->IsEnoughTiredTrigVX(); };
   QVUIDataHooks::Get().actions["QVSceneDataMgr.SeekNpc"] = [](int64_t npc) {
     QVSceneDataMgr::SeekNpc(static_cast<std::int32_t>(npc));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/uikit/ui_spring.h"
+
 namespace uikit {
 
 namespace {
@@ -74,7 +76,13 @@ void UIGrid::Reposition() {
   int x = 0, y = 0;
   for (engine::GameObject* child : GetChildList()) {
     engine::Vector3& pos = child->transform().localPosition;
-    pos = {x * cellWidth, -y * cellHeight, pos.z};
+    const engine::Vector3 cell{x * cellWidth, -y * cellHeight, pos.z};
+    if (animateSmoothly) {
+      SpringPosition::Begin(child, cell, 8);
+    } else {
+      if (auto* spring = child->GetComponent<SpringPosition>()) spring->set_enabled(false);
+      pos = cell;
+    }
     if (arrangement == Arrangement::Horizontal) {
       if (++x >= maxPerLine && maxPerLine > 0) {
         x = 0;

@@ -32,6 +32,8 @@ class UIGrid : public engine::Component {
   bool hideInactive = true;
   // Lay out again in the next frame.
   bool repositionNow = false;
+  // Children glide to their cells instead of jumping.
+  bool animateSmoothly = false;
   ChildOrder onCustomSort;
   Callbacks<> onReposition;
 

@@ -1,0 +1,135 @@
+// The incense window against the dev server: the list built from the
+// state, updated in place, the paid one-key requests sent once, fatigue
+// checks before an incense is used, and closing.
+#include "client/world/map_hud_test_support.h"
+
+#include "client/config/qv_config_load.h"
+#include "client/creatures/growth/qv_wastage_window.h"
+#include "client/ui/qv_waiting_window.h"
+#include "client/world/qv_inscense_win.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+namespace map_hud_test {
+namespace {
+
+constexpr int32_t kIncense = 550001;
+
+protocol::Enemy Wild(int32_t id, int32_t state = 0) {
+  protocol::Enemy e;
+  e.id = id;
+  e.enemyId = 100100001;
+  e.petId = 1001;
+  e.level = 4;
+  e.state = state;
+  return e;
+}
+
+class InscenseTest : public MapHudServerTest {
+ protected:
+  void SetUp() override {
+    MapHudServerTest::SetUp();
+    items_ = QVConfigTables::Instance().items;
+    auto table = std::make_shared<LocalDataProto::QVLocalItemList>();
+    auto& row = table->m_itemList.emplace_back();
+    row.m_id = kIncense;
+    row.m_type = 21;
+    row.m_name = "Dusk [b]Resin[/b]";
+    QVConfigTables::Instance().items = table;
+  }
+  void TearDown() override {
+    QVConfigTables::Instance().items = items_;
+    MapHudServerTest::TearDown();
+  }
+  // Logs in with the listed creatures drawn already, and opens the window.
+  QVInscenseWin* Open(std::vector<protocol::Enemy> drawn, const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    LogIn({1001}, "1001,0,0,0,0,0", [&](testkit::DevAccount& acc) {
+      acc.worldMap.incense = drawn;
+      acc.worldMap.rareIds = {2};
+      acc.game.backpack.push_back(testkit::DevItem(kIncense, 2));
+      if (edit) edit(acc);
+    });
+    QVInscenseWin* win = QVInscenseWin::Create();
+    EXPECT_NE(win, nullptr);
+    EXPECT_TRUE(Replied(1461));
+    engine::Engine::RunFor(2.0);
+    return win;
+  }
+  static std::vector<int32_t> States(const QVInscenseWin& win) {
+    std::vector<int32_t> out;
+    for (auto* c : win.curPetList) out.push_back(c->State());
+    return out;
+  }
+  static bool Locked() { return QVLockScreenWindow::m_self && QVLockScreenWindow::m_self->gameObject()->activeSelf(); }
+
+  std::shared_ptr<const LocalDataProto::QVLocalItemList> items_;
+};
+
+TEST_F(InscenseTest, TheStateBuildsTheListAndALaterOneUpdatesOnlyTheCellsThereAre) {
+  QVInscenseWin* win = Open({Wild(1), Wild(2)});
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(win->curPetList.size(), 2u);
+  EXPECT_EQ(win->curPetList[0]->gameObject()->name(), "insPet0");
+  EXPECT_TRUE(win->HaveTipObj->activeSelf());
+  EXPECT_FALSE(Locked());
+  // The incense cell escapes the table's name.
+  ASSERT_EQ(win->InsList->GetChildList().size(), 1u);
+  auto* cell = win->InsList->GetChildList()[0]->GetComponent<QVInsItem>();
+  EXPECT_EQ(cell->LbName->text(), uikit::EscapeMarkup("Dusk [b]Resin[/b]"));
+  EXPECT_EQ(cell->LbNum->text(), "2");
+
+  // A creature the server adds later gets no cell; the states change in place.
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.worldMap.incense.push_back(Wild(3)); });
+  win->curPetList[1]->isXiyouUp = true;
+  engine::LogCapture quiet;
+  ASSERT_EQ(uikit::TouchDriver::Press(win->OneCatchBtn), win->OneCatchBtn);
+  win->OneCatchBtnClick();  // a second tap that gets past the waiting window
+  ASSERT_TRUE(Replied(1461));
+  engine::Engine::RunFor(2.0);
+  EXPECT_EQ(SentCount(1464), 1u);
+  EXPECT_EQ(States(*win), (std::vector<int32_t>{0, 2}));
+  EXPECT_TRUE(win->curPetList[1]->BeCatch->activeSelf());
+  EXPECT_FALSE(Locked());
+}
+
+TEST_F(InscenseTest, IncenseNeedsTenFatigueAndTheOneKeyKillGoesOnce) {
+  QVInscenseWin* win = Open({Wild(1)}, [](testkit::DevAccount& acc) { acc.game.tired = 9; });
+  ASSERT_NE(win, nullptr);
+  engine::GameObject* incense = win->InsList->GetChildList().at(0);
+  ASSERT_EQ(uikit::TouchDriver::Press(incense), incense);
+  engine::Engine::RunFor(1.0);
+  QVWastageWindow* cost = QVWastageWindow::Last();
+  ASSERT_NE(cost, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(cost->confirmBtn.Get()), cost->confirmBtn.Get());
+  ASSERT_TRUE(Replied(9103));
+  EXPECT_TRUE(Sent<protocol::IncenseUsingItemCS>(1462).empty());
+
+  ASSERT_EQ(uikit::TouchDriver::Press(win->OneKillBtn), win->OneKillBtn);
+  win->OneKillBtnClick();
+  ASSERT_TRUE(Replied(1461));
+  engine::Engine::RunFor(2.0);
+  EXPECT_EQ(SentCount(1463), 1u);
+  EXPECT_EQ(States(*win), (std::vector<int32_t>{1}));
+}
+
+TEST_F(InscenseTest, ClosingWithNoneFreeSendsAtOnceAndAWindowClosedMidBuildLeavesNoLock) {
+  QVInscenseWin* win = Open({Wild(1, 1), Wild(2, 2)});
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(win->CloseBtn), win->CloseBtn);
+  ASSERT_TRUE(Replied(1466));
+  EXPECT_EQ(dev.Account(kAccount)->worldMap.closes, 1);
+  EXPECT_EQ(QVQueryWindow::m_self == nullptr || !QVQueryWindow::m_self->gameObject()->activeSelf(), true);
+
+  // Opened again, closed while its cells are still being built.
+  QVInscenseWin* again = QVInscenseWin::Create();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(testkit::FramesUntil([] { return Locked(); }));
+  QVUIWindowMgr::CloseWindow(158);
+  engine::Engine::RunFor(1.0);
+  EXPECT_FALSE(Locked());
+}
+
+}  // namespace
+}  // namespace map_hud_test

@@ -1,0 +1,57 @@
+#pragma once
+// Markers on the minimap and the map window: the follower that keeps a
+// marker over its map object, and the centring that scrolls the clipped view
+// so a marker sits in the middle without showing past the picture's edges.
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/vector_math.h"
+#include "platform/uikit/ui_types.h"
+
+namespace uikit {
+class UIPanel;
+}
+
+class QVOnMapCenter : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVOnMapCenter)
+
+  bool isScene = false;
+  bool IsFollow = false;
+  uikit::UIPanel* panel = nullptr;
+  engine::Vector3 offset;
+  float tempX = 0, tempY = 0;
+  engine::Vector3 before;
+  engine::Vector3 offset1;
+  uikit::Vector2 cr;
+  uikit::Vector2 limit;
+
+  void ResetPosToMapCenter();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+};
+
+class QVPlayerOnAreaMap : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVPlayerOnAreaMap)
+
+  engine::Handle<engine::GameObject> Target;
+  bool isMiniMap = false;
+  engine::Vector3 m_PlayerPos;
+  engine::Vector3 m_OffsetPos;
+
+  // The map window's scale, set by the window when it measures its picture.
+  static inline float s_mapWindowScaleX = 0, s_mapWindowScaleY = 0;
+
+  void Follow();
+
+ protected:
+  void Awake() override { SetWantsFixedStep(true); }
+  void FixedUpdate() override { Follow(); }
+};
+
+// A world point in the local frame of `t` (no shear).
+engine::Vector3 QVInverseTransformPoint(const engine::Transform& t, engine::Vector3 world);

@@ -1,0 +1,61 @@
+// The dev server's incense service.
+#include "testkit/dev_world_map.h"
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+ScriptFrame State(const DevAccount& acc, int32_t optition) {
+  const DevWorldMapState& s = acc.worldMap;
+  protocol::IncenseInfoSC msg;
+  msg.enemies = s.incense;
+  msg.catchAllCostSp = s.catchAllCostSp;
+  msg.catchAllCostCrystal = s.catchAllCostCrystal;
+  msg.killAllCostCrystal = s.killAllCostCrystal;
+  msg.optition = optition;
+  return ScriptFrame::Ok(ToInt(ProtocolId::E_INSCENSE_INFO_1461), protocol::Encode(msg));
+}
+
+ScriptReply Info(DevServer&, DevAccount& acc, const ReceivedRequest&) { return ScriptReply::Frames({State(acc, 1)}); }
+
+ScriptReply UseIncense(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::IncenseUsingItemCS use;
+  if (!protocol::Decode(req.body, use)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (acc.game.Count(use.itemId) < 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "No incense left.")});
+  acc.game.Apply(DevItem(use.itemId, -1));
+  acc.worldMap.incense = acc.worldMap.incenseDraws;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id), State(acc, 1)});
+}
+
+// Every free creature (or every free rare one) takes the new state.
+ScriptReply DealWithAll(DevAccount& acc, const ReceivedRequest& req, int32_t newState, bool rareOnly) {
+  for (protocol::Enemy& e : acc.worldMap.incense)
+    if (e.state == 0 && (!rareOnly || acc.worldMap.rareIds.count(e.id))) e.state = newState;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id), State(acc, 2)});
+}
+
+}  // namespace
+
+void InstallDevWorldMap(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INFO_1461), Info);
+  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_USEITEM_1462), UseIncense);
+  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_ONEKILL_1463),
+                    [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(acc, req, 1, false); });
+  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_ONECATCH_1464),
+                    [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(acc, req, 2, true); });
+  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INBATTLE_1465),
+                    [](DevServer&, DevAccount&, const ReceivedRequest& req) { return ScriptReply::Frames({ScriptFrame::Ok(req.id)}); });
+  server.SetHandler(ToInt(ProtocolId::E_INSCENSE_CLOSE_1466), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    ++acc.worldMap.closes;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+  });
+}
+
+}  // namespace testkit
