@@ -159,6 +159,7 @@ DevServer::DevServer() {
   InstallDevGrowth(*this);
   InstallDevTraining(*this);
   InstallDevExchange(*this);
+  InstallDevActivityIng(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -436,6 +437,12 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
 void DevServer::SetHandler(int32_t id, Handler handler) {
   std::lock_guard lock(mutex_);
   handlers_[id] = std::move(handler);
+}
+
+DevServer::Handler DevServer::HandlerOf(int32_t id) const {
+  std::lock_guard lock(mutex_);
+  auto it = handlers_.find(id);
+  return it == handlers_.end() ? Handler{} : it->second;
 }
 
 void DevServer::Locked(const std::function<void()>& fn) {

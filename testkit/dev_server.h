@@ -20,6 +20,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_activities.h"
+#include "testkit/dev_activity_ing.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
@@ -69,6 +70,7 @@ struct DevAccount {
   DevGrowthState growth{};
   DevTrainingState train{};
   DevExchangeState exchange{};
+  DevActivityIngState activityIng{};
 };
 
 class DevServer {
@@ -128,6 +130,8 @@ class DevServer {
   // (dev_<area>.cpp); a later SetHandler for an id replaces the earlier.
   using Handler = std::function<ScriptReply(DevServer&, DevAccount&, const ReceivedRequest&)>;
   void SetHandler(int32_t id, Handler handler);
+  // The handler of the id now (empty for none), for an area that extends it.
+  Handler HandlerOf(int32_t id) const;
   // Reads or changes one account's state under the server's lock.
   void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
   void SetItemRules(DevItemRules rules);

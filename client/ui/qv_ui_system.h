@@ -240,6 +240,7 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   std::map<int, MallExpendModel> m_ShopClickDate;
   Vip m_Vip;
   bool m_isRedActivity_1 = false;
+  bool m_bEnterStar = false, m_bEnterGet = false;
 
  private:
   friend class QVSingleton<QVUISystem>;
