@@ -438,3 +438,88 @@ TEST_F(ActivityPanelTest, TheSingleRewardButtonCarriesItsStateCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActivityPanelTest, RowTipsFollowEachKindsRuleOverTheFirstTenTiers) {
+  struct Case {
+    const char* what;
+    int kind;
+    std::function<void(ActivityIngXml_1&, ActivityIngXml_3&)> edit;
+    bool tip, kind14Tip;
+  };
+  auto award = [](size_t i, int v) { return [=](ActivityIngXml_1&, ActivityIngXml_3& s) { s.awardState[i] = v; }; };
+  auto exchange = [](int ext) {
+    return [=](ActivityIngXml_1& r, ActivityIngXml_3& s) {
+      r.rewardRequire[0] = 50;
+      s.maxTimes = {1};
+      s.getTimes = {0};
+      s.ext = ext;
+    };
+  };
+  auto allDay = [](int limit, int got) {
+    return [=](ActivityIngXml_1&, ActivityIngXml_3& s) {
+      s.awardState[3] = 1;
+      s.maxTimes = {0, 0, 0, limit};
+      s.getTimes = {0, 0, 0, got};
+      QVUISystem::Instance()->m_ActivityAllDayGetId = s.activityId;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a claimable fourth tier", 1, award(3, 1), true, false},
+      {"only the eleventh tier", 1, award(10, 1), false, false},
+      {"a closed activity", 1, [](ActivityIngXml_1&, ActivityIngXml_3& s) { s.awardState[0] = 1; s.isOpen = false; },
+       false, false},
+      {"repeat claims, kept apart", 14, award(0, 2), false, true},
+      {"the loop recharge, with the others", 33, award(0, 1), true, false},
+      {"points equal to the price", 39, exchange(50), false, false},
+      {"points above the price", 39, exchange(51), true, false},
+      {"all-day tier at its limit", 12, allDay(2, 2), false, false},
+      {"all-day tier with one left", 12, allDay(2, 1), true, false},
+  };
+  for (const Case& c : cases) {
+    QVUISystem::Instance()->m_ActivityAllDayGetId = 0;
+    ActivityIngXml_1 row;
+    row.activityId = kLadder;  // the first row of the open list
+    row.activityType = c.kind;
+    ActivityIngXml_3 state;
+    state.activityId = kLadder;
+    state.isOpen = true;
+    c.edit(row, state);
+    Mgr()->m_ActivityIngXml_1 = {{0, row}};
+    Mgr()->m_ActivityIngXml_3 = {{0, state}};
+    Mgr()->SetActivityRedTip();
+    EXPECT_EQ(Mgr()->m_DicCardRedTipList.count(kLadder) == 1, c.tip) << c.what;
+    EXPECT_EQ(Mgr()->m_DicCardRedTipListNew.count(kLadder) == 1, c.kind14Tip) << c.what;
+  }
+}
+
+TEST_F(ActivityPanelTest, RepeatRewardExtrasShiftTheDropIcons) {
+  struct Case {
+    std::string extras;
+    float firstDropX;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"", -300 - 157, nullptr}, Case{"1001_2", -300 - 27, "get1"},
+                        Case{"1001_2;1", -300 - 27, "get1"}, Case{"1001_2;1002_3", -300 + 65, "get2"}}) {
+    Show(14, {1}, {1}, 0, [&](ActivityIngXml_1& r, ActivityIngXml_3& s) {
+      r.requireStr[0] = c.extras;
+      protocol::DropItems drops;
+      drops.rewardItems.emplace_back().itemId = 100001;
+      r.rewardDrops[0] = drops;
+      s.maxTimes = {3};
+    });
+    engine::GameObject* pos = TierButton(0)->FindChild("Pos");
+    engine::GameObject* drop = nullptr;
+    for (engine::GameObject* child : pos->children())
+      if (child->name() != "get1" && child->name() != "get2") drop = child;
+    ASSERT_NE(drop, nullptr) << c.extras;
+    EXPECT_FLOAT_EQ(drop->transform().localPosition.x, c.firstDropX) << c.extras;
+    for (const char* anchor : {"get1", "get2"})
+      EXPECT_EQ(Shown(pos, anchor), c.shown && std::string(c.shown) == anchor) << c.extras << " " << anchor;
+    EXPECT_EQ(Text(TierButton(0), "Stare"), "1");
+    EXPECT_EQ(Text(TierButton(0), "Times/Tip1"), "Left 1/3");
+  }
+}
+
+}  // namespace
