@@ -268,6 +268,12 @@ TEST_F(ActivityIngTest, TheLoopRechargeCountsTheCurrentCycleAndRowZeroClaimsTheF
     EXPECT_NE(table->FindChild(name), nullptr) << name;
   engine::GameObject* row0 = table->FindChild("RewardItem_00");
   EXPECT_EQ(Text(row0, "TotalReceive"), "1");
+  // A refused claim gives the button back; the next tap claims.
+  dev.RefuseNext(6505, "The loop is resting.");
+  ASSERT_TRUE(Tap(row0->Find("ReceiveBtn")));
+  ASSERT_TRUE(Replied(6505));
+  EXPECT_EQ(Popup(), "The loop is resting.");
+  EXPECT_EQ(ServerState(kLoop).awardState[0], 1);
   ASSERT_TRUE(Tap(row0->Find("ReceiveBtn")));
   ASSERT_TRUE(Replied(6505));
   EXPECT_EQ(ServerState(kLoop).awardState[0], 0);

@@ -26,6 +26,7 @@ using actui::At;
 
 constexpr int kLoopCharging = 33;
 constexpr int kStateUpdate = static_cast<int>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503);
+constexpr int kClaim = static_cast<int>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505);
 
 template <class W>
 engine::Handle<W> WidgetAt(engine::GameObject* root, std::string_view path) {
@@ -77,6 +78,8 @@ void QVActivityLoopCharingRewardItem::Show(int activityId, int index, const prot
 }
 
 void QVActivityLoopCharingRewardItem::UpdateBtnState(int count) {
+  m_count = count;
+  m_claiming = false;
   SetLabel(m_totalReceiveLabel, std::to_string(count));
   uikit::UIButton::SetUIButtonUsable(m_receiveBtn.Get(), count > 0);
 }
@@ -88,6 +91,8 @@ void QVActivityLoopCharingRewardItem::UpdateBtnState(const protocol::UpdateActiv
 }
 
 void QVActivityLoopCharingRewardItem::OnReceiveBtnEvent() {
+  if (m_claiming) return;
+  m_claiming = true;
   protocol::GetActivityAwardCS req;
   req.activityId = m_activityId;
   req.awardIndex = m_index + 1;
@@ -96,10 +101,12 @@ void QVActivityLoopCharingRewardItem::OnReceiveBtnEvent() {
   data->m_awlyersNum = m_index + 1;
   // Unusable until the update for this row arrives: one claim per tap.
   uikit::UIButton::SetUIButtonUsable(m_receiveBtn.Get(), false);
-  HttpMgr::HttpCmdWaitingRequest(static_cast<int>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505), req);
+  HttpMgr::HttpCmdWaitingRequest(kClaim, req);
 }
 
 void QVActivityLoopCharingRewardItem::NetworkProc(const Rsp& rsp) {
+  // A refused claim of this row gives the button back (the window shows the refusal).
+  if (static_cast<int>(rsp.msgType) == kClaim && rsp.code != 0 && m_claiming) return UpdateBtnState(m_count);
   // Refusals are shown once by the panel; a row takes only its own activity's update.
   if (static_cast<int>(rsp.msgType) != kStateUpdate || rsp.code != 0) return;
   protocol::UpdateActivityStateSC msg;

@@ -33,6 +33,8 @@ class QVActivityLoopCharingRewardItem : public engine::Component {
   engine::Handle<uikit::UILabel> m_totalReceiveLabel, m_titleLabel;
   int m_index = 0;
   int m_activityId = 0;
+  bool m_claiming = false;  // a claim of this row awaits its answer
+  int m_count = 0;          // the claims waiting, as last shown
 
  protected:
   void Awake() override;
