@@ -197,6 +197,34 @@ TEST_F(ActivityIngTest, AnAllDayTierAtItsLimitShowsNoneLeftAndTheClaimedMark) {
   EXPECT_EQ(Popup(), "Collected for today.");
 }
 
+TEST_F(ActivityIngTest, ARepeatTierClaimedToNoneLeftDropsItsRowTipAndAGoToLeavesForTheEntryWindow) {
+  LogInWith([](testkit::DevActivityIngState& s) {
+    OnlyTheLadderDue(s);
+    for (auto& st : s.states.activityState)
+      if (st.activityId == 510004) st.awardState = {1, -1};
+  });
+  OpenTab(0);
+  EXPECT_EQ(Mgr()->m_DicCardRedTipListNew.count(510004), 1u);
+  EXPECT_EQ(Mgr()->m_DicCardRedTipList.count(510004), 0u) << "kept apart from the others";
+  ASSERT_TRUE(TapRowOf(510004));
+  EXPECT_EQ(Text(TierButton(0), "Stare"), "1");
+  EXPECT_EQ(Text(TierButton(1), "Stare"), "0");
+  EXPECT_EQ(Text(TierButton(1), "Bg/Label"), "Collected");
+  ASSERT_TRUE(Tap(TierButton(0)));
+  ASSERT_TRUE(Replied(6505));
+  EXPECT_EQ(Text(TierButton(0), "Stare"), "2");
+  EXPECT_TRUE(Shown(TierButton(0), "Get"));
+  EXPECT_TRUE(Mgr()->m_DicCardRedTipListNew.empty());
+
+  // The dragon raid's go-to closes the window and opens the entry window.
+  ASSERT_TRUE(TapRowOf(510009));
+  ASSERT_TRUE(Tap(Panel()->Find("ActivityStyle/Activity1/GetButton")));
+  EXPECT_TRUE(QVUISystem::Instance()->m_bEnterDragon);
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVActivity"));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened(QVActivityIngMgr::kUIName));
+  ASSERT_TRUE(Replied(1241));
+}
+
 TEST_F(ActivityIngTest, AnExchangeBelowEveryPriceGreysEveryTierAndARefusedOneFreesTheGuard) {
   LogInWith(OnlyTheLadderDue);
   dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
