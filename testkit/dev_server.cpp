@@ -161,6 +161,7 @@ DevServer::DevServer() {
   InstallDevExchange(*this);
   InstallDevSignInPass(*this);
   InstallDevWorldMap(*this);
+  InstallDevActivityIng(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

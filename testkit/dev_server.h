@@ -20,6 +20,7 @@
 
 #include "generated/protocol/messages.h"
 #include "testkit/dev_activities.h"
+#include "testkit/dev_activity_ing.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
@@ -73,6 +74,7 @@ struct DevAccount {
   DevExchangeState exchange{};
   DevSignInPassState signInPass{};
   DevWorldMapState worldMap{};
+  DevActivityIngState activityIng{};
 };
 
 class DevServer {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
@@ -37,6 +38,7 @@ void QVActivitiesArea::Install() {
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVActivityMgr::Instance()) ui->CreateUIMgr<QVActivityMgr>();
   if (!QVFourkingsMgr::Instance()) ui->CreateUIMgr<QVFourkingsMgr>();
+  if (!QVActivityIngMgr::Instance()) ui->CreateUIMgr<QVActivityIngMgr>();
 
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
   hooks.dragonRaid = []() -> DragonDate1* {
@@ -58,6 +60,20 @@ void QVActivitiesArea::Install() {
   };
   hooks.setActivityStates = [](const protocol::GetActivityStateSC& states) {
     Store()->SetActivityStates(std::make_shared<protocol::GetActivityStateSC>(states));
+  };
+  // The ongoing-activities records and row tips live in the window's manager.
+  hooks.activityIngRows = []() -> std::map<int, ActivityIngXml_1>* {
+    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
+    return mgr ? &mgr->m_ActivityIngXml_1 : nullptr;
+  };
+  hooks.activityIngStates = []() -> std::map<int, ActivityIngXml_3>* {
+    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
+    return mgr ? &mgr->m_ActivityIngXml_3 : nullptr;
+  };
+  QVShopHooks::City().activityRedTips = []() -> std::map<int, engine::Handle<engine::GameObject>>& {
+    static std::map<int, engine::Handle<engine::GameObject>> none;
+    QVActivityIngMgr* mgr = QVActivityIngMgr::Instance();
+    return mgr ? mgr->m_DicCardRedTipList : none;
   };
   SetLoadActivityTable([] {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->LoadTempleXmlData();
@@ -93,6 +109,9 @@ void QVActivitiesArea::Uninstall() {
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
   hooks.setActivityListData = nullptr;
   hooks.setActivityStates = nullptr;
+  hooks.activityIngRows = nullptr;
+  hooks.activityIngStates = nullptr;
+  QVShopHooks::City().activityRedTips = nullptr;
   SetLoadActivityTable(nullptr);
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);

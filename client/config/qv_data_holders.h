@@ -77,30 +77,34 @@ struct MallPageModel {
   bool isdouble = false;
 };
 
+// One running activity of the server's list; the ongoing-activities
+// window's manager and the UI system's reply handler both fill it.
 struct ActivityIngXml_1 {
-  int XnlDate_1 = 0;
-  int XnlDate_2 = 0;
-  int XnlDate_3 = 0;
-  std::string XnlDate_4, XnlDate_5, XnlDate_6, XnlDate_7, XnlDate_8;
-  std::string XnlDate_9, XnlDate_10, XnlDate_11, XnlDate_12, XnlDate_13;
-  int XnlDate_14 = 0;
-  int XnlDate_15 = 0;
-  std::array<std::optional<protocol::DropItems>, 20> XnlDate_16{};
-  std::array<int, 20> XnlDate_17{};
-  int XnlDate_18 = 0;
-  int XnlDate_19 = 1;
-  std::array<std::string, 20> XnlDate_20{};
-  std::array<std::string, 20> XnlDate_21{};
+  int activityId = 0;
+  int activityType = 0;
+  int tabOrder = 0;  // from 1 within its tab, in list order
+  std::string activityName, activityIcon, activityDateDescription, activityStartDate, activityEndDate;
+  std::string timeInDay_1, timeInDay_2, timeInDay_3;  // "0.0": unset
+  std::string activityIntro, activityTips;
+  int activityCondition = 0;
+  int activitySpeArgs = 0;
+  std::array<std::optional<protocol::DropItems>, 20> rewardDrops{};
+  std::array<int, 20> rewardRequire{};  // a tier exists where it is not 0
+  int activityClass = 0;  // the tab: 0 ongoing, 1 recharge
+  int panelStyle = 1;     // the panel layout, 1 to 3
+  std::array<std::string, 20> requireText{};
+  std::array<std::string, 20> requireStr{};
 };
 
+// One activity's state for the player.
 struct ActivityIngXml_3 {
-  int XnlDate_1 = 0;
-  int XnlDate_2 = 0;
-  bool XnlDate_3 = false;
-  std::array<int, 20> XmlDate{};
-  std::vector<int> maxTimes;
+  int activityId = 0;
+  int progress = 0;
+  bool isOpen = false;
+  std::array<int, 20> awardState{};  // all 0 while closed
+  std::vector<int> maxTimes;         // per tier; a missing entry counts as 0
   std::vector<int> getTimes;
-  int XnlDate_4 = 0;
+  int ext = 0;
 };
 
 struct DragonDate2 {

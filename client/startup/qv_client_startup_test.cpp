@@ -112,9 +112,9 @@ const std::map<std::string, std::string>& Pending() {
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
-        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables", "QVUIDataHooks.activityIngRows", "QVUIDataHooks.activityIngStates", "reply 6507", "reply 7110", "reply 7420"});
+        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables", "reply 6507", "reply 7110", "reply 7420"});
     add("the activity windows and their pop-up queue (not built)",
-        {"QVShopCityHooks.openNextActivityPanel", "QVShopCityHooks.activityRedTips"});
+        {"QVShopCityHooks.openNextActivityPanel"});
     add("the discount market of the activities (not built)",
         {"reply 7144"});
     add("friends (not built)",

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/net/protocol_id.h"
+#include "client/ui/qv_activity_ing_records.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_internal.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -29,64 +30,14 @@ QVUIDataHooks& Hooks() { return QVUIDataHooks::Get(); }
 
 // ---- activities ----
 
-int DisplayGroup(int type) {
-  switch (type) {
-    case 19: case 28: case 41: case 42: return 1;
-    case 20: return 3;
-    case 25: return 2;
-    default: break;
-  }
-  if (type == 1 || type == 5 || type == 6 || type >= 11) return 3;
-  if (type < 2) return 2;
-  if (type <= 4) return 1;
-  return 2;
-}
-
-// Copies at most the first 20 tiers; `dropped` hears of each one left out.
-template <class Src, class Dst, class Convert>
-void Tiers(const Src& from, Dst& to, Convert convert, const std::function<void()>& dropped = {}) {
-  for (size_t i = 0; i < from.size(); ++i) {
-    if (i < kRewardTiers) to[i] = convert(from[i]);
-    else if (dropped) dropped();
-  }
-}
-
 void OnActivityList(const protocol::GetActivityListSC& msg) {
   QVUISystem* ui = UI();
   if (Hooks().setActivityListData) Hooks().setActivityListData(msg);
   ui->SetResp(3);
-  std::map<int, ActivityIngXml_1> rows;
-  int ordinary = 0, other = 0;
-  for (size_t i = 0; i < msg.activityList.size(); ++i) {
-    const protocol::Activity& a = msg.activityList[i];
-    ActivityIngXml_1 row;
-    row.XnlDate_1 = a.activityId;
-    row.XnlDate_2 = a.activityType;
-    row.XnlDate_3 = a.activityClass == 0 ? ++ordinary : ++other;
-    row.XnlDate_4 = a.activityName.value_or("");
-    row.XnlDate_5 = a.activityIcon.value_or("");
-    row.XnlDate_6 = a.activityDateDescription.value_or("");
-    row.XnlDate_7 = a.activityStartDate.value_or("");
-    row.XnlDate_8 = a.activityEndDate.value_or("");
-    row.XnlDate_9 = a.timeInDay_1.value_or("");
-    row.XnlDate_10 = a.timeInDay_2.value_or("");
-    row.XnlDate_11 = a.timeInDay_3.value_or("");
-    row.XnlDate_12 = a.activityIntro.value_or("");
-    row.XnlDate_13 = a.activityTips.value_or("");
-    row.XnlDate_14 = a.activityCondition;
-    row.XnlDate_15 = a.activitySpeArgs;
-    row.XnlDate_18 = a.activityClass;
-    row.XnlDate_19 = DisplayGroup(a.activityType);
+  std::map<int, ActivityIngXml_1> rows = qvui::BuildActivityIngRows(msg, true);
+  for (const protocol::Activity& a : msg.activityList) {
     if (a.activityType == 5) ui->m_ActivyDays = a.activityId;
     if (a.activityType == 13) ui->m_ChatShopingShow = true;
-    if (a.activityType == 12) ui->m_ActivityAllDayGetId = a.activityId;
-    Tiers(a.rewardDrops, row.XnlDate_16, [](const auto& d) { return std::optional<protocol::DropItems>(d); });
-    Tiers(a.rewardRequire, row.XnlDate_17, [](int v) { return v; },
-          [] { engine::Debug::LogError("奖励超过了20个.....报错"); });
-    auto text = [](const std::optional<std::string>& t) { return t.value_or(""); };
-    Tiers(a.requireText, row.XnlDate_20, text);
-    Tiers(a.requireStr, row.XnlDate_21, text);
-    rows.emplace(static_cast<int>(i), std::move(row));
   }
   if (auto* kept = Hooks().activityIngRows ? Hooks().activityIngRows() : nullptr) *kept = std::move(rows);
   else qvui::Skipped("the ongoing-activities rows");
@@ -103,17 +54,17 @@ bool RewardDue(const protocol::ActivityState& s, bool needOpen) {
   const std::map<int, ActivityIngXml_1>* rows = Hooks().activityIngRows ? Hooks().activityIngRows() : nullptr;
   if (!rows) return false;
   for (const auto& [key, e] : *rows) {
-    if (e.XnlDate_1 != s.activityId || e.XnlDate_2 == 14 || e.XnlDate_18 != 0) continue;
-    if (e.XnlDate_2 == 39 || e.XnlDate_2 == 40) {
+    if (e.activityId != s.activityId || e.activityType == 14 || e.activityClass != 0) continue;
+    if (e.activityType == 39 || e.activityType == 40) {
       for (size_t j = 0; j < kRewardTiers; ++j)
-        if (e.XnlDate_17[j] >= 1 && At(s.awardTimesLimit, j) - At(s.hasaAwardTimes, j) >= 1 &&
-            e.XnlDate_17[j] < s.ext)
+        if (e.rewardRequire[j] >= 1 && At(s.awardTimesLimit, j) - At(s.hasaAwardTimes, j) >= 1 &&
+            e.rewardRequire[j] < s.ext)
           return true;
       continue;
     }
     if (needOpen && !s.isOpen) continue;
     const bool anyDue = std::any_of(s.awardState.begin(), s.awardState.end(), [&](int v) {
-      return e.XnlDate_2 == 33 ? v >= 1 : v == 1;
+      return e.activityType == 33 ? v >= 1 : v == 1;
     });
     if (anyDue) return true;
   }
@@ -125,17 +76,15 @@ void ShowActivityDot() {
   else UI()->m_isRedActivity = true;
 }
 
+// The update replaces the whole state of its own activity, found by id (the
+// map's keys are list positions, not activity ids).
 void OnActivityState(const protocol::UpdateActivityStateSC& msg) {
   if (!msg.activityState) return;
   const protocol::ActivityState& s = *msg.activityState;
   if (s.awardState.size() > kRewardTiers) return;
-  ActivityIngXml_3 row;
-  row.XnlDate_1 = s.activityId;
-  row.XnlDate_2 = s.progress;
-  row.XnlDate_3 = s.isOpen;
-  Tiers(s.awardState, row.XmlDate, [](int v) { return v; });
   if (auto* states = Hooks().activityIngStates ? Hooks().activityIngStates() : nullptr) {
-    if (auto it = states->find(s.activityId); it != states->end()) it->second = row;
+    if (ActivityIngXml_3* kept = qvui::FindActivityRecord(*states, s.activityId))
+      *kept = qvui::MakeActivityIngState(s);
   } else {
     qvui::Skipped("the ongoing-activities states");
   }

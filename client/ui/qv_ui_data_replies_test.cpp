@@ -250,12 +250,12 @@ TEST_F(ActivityReplyTest, TheListGroupsAndNumbersActivitiesAndAsksForVipAndState
   Deliver(6502, list);
   std::vector<int> groups, numbers;
   for (const auto& [key, row] : rows) {
-    groups.push_back(row.XnlDate_19);
-    numbers.push_back(row.XnlDate_3);
+    groups.push_back(row.panelStyle);
+    numbers.push_back(row.tabOrder);
   }
   EXPECT_THAT(groups, ElementsAre(1, 2, 1, 3, 3));
   EXPECT_THAT(numbers, ElementsAre(1, 2, 1, 3, 2));
-  EXPECT_EQ(rows[0].XnlDate_17[19], 19);
+  EXPECT_EQ(rows[0].rewardRequire[19], 19);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 5u);
   EXPECT_EQ(ui->m_ActivityAllDayGetId, 5);
   EXPECT_TRUE(ui->m_ActivityOverData);
@@ -269,7 +269,10 @@ TEST_F(ActivityReplyTest, StateRepliesReplaceKnownRowsAndLightTheActivityDot) {
     list.activityList[0].rewardRequire = {0, 10, 20};
     return list;
   }());
-  states[9] = ActivityIngXml_3{};
+  // Keys are positions: the update finds its record by activity id, and the
+  // record stored under the key 9 (another activity) stays as it was.
+  states[0].activityId = 9;
+  states[9].activityId = 4;
   ui->m_isRedActivity = false;
 
   protocol::UpdateActivityStateSC update;
@@ -282,7 +285,11 @@ TEST_F(ActivityReplyTest, StateRepliesReplaceKnownRowsAndLightTheActivityDot) {
   s.ext = 10;
   s.awardState = {2};
   Deliver(6503, update);
-  EXPECT_EQ(states[9].XmlDate[0], 2);
+  EXPECT_EQ(states[0].awardState[0], 2);
+  EXPECT_EQ(states[0].ext, 10);
+  EXPECT_THAT(states[0].getTimes, ElementsAre(0, 0, 1));
+  EXPECT_EQ(states[9].awardState[0], 0);
+  EXPECT_EQ(states[9].activityId, 4);
   EXPECT_FALSE(ui->m_isRedActivity);  // tier 1 needs more than 10
   s.ext = 15;
   Deliver(6503, update);
@@ -292,7 +299,7 @@ TEST_F(ActivityReplyTest, StateRepliesReplaceKnownRowsAndLightTheActivityDot) {
   s.awardState.assign(21, 1);  // more tiers than a row holds: ignored
   Deliver(6503, update);
   EXPECT_FALSE(ui->m_isRedActivity);
-  EXPECT_EQ(states[9].XmlDate[0], 2);
+  EXPECT_EQ(states[0].awardState[0], 2);
 }
 
 TEST_F(ActivityReplyTest, AllStatesNeedAnOpenActivityForTheAwardStateRules) {

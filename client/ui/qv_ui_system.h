@@ -242,6 +242,7 @@ class QVUISystem : public QVSingleton<QVUISystem> {
   Vip m_Vip;
   bool m_isRedActivity_1 = false;
   Rengn m_Rengn;
+  bool m_bEnterStar = false, m_bEnterGet = false;
 
  private:
   friend class QVSingleton<QVUISystem>;

@@ -1,0 +1,227 @@
+// The dev server's ongoing-activity requests: the list after the login data
+// (6502), the states (6506), tier claims (6505: refused unless claimable; an
+// accepted one pushes the new state 6503, and a creature tier the creature
+// 1401), the fund (6509: refused without its diamonds) and points exchanges
+// (7160: refused below the price or past the limit; answers the balance).
+#include "testkit/dev_activity_ing.h"
+
+#include <algorithm>
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t E_READ_PLAYER_ALL_DATA_1005 = 1005;
+constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
+constexpr int32_t E_LIST_6502 = 6502;
+constexpr int32_t E_UPDATE_6503 = 6503;
+constexpr int32_t E_CLAIM_6505 = 6505;
+constexpr int32_t E_STATES_6506 = 6506;
+constexpr int32_t E_FUND_6509 = 6509;
+constexpr int32_t E_EXCHANGE_7160 = 7160;
+
+ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) {
+  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
+}
+
+const protocol::Activity* ActivityOf(const DevActivityIngState& s, int32_t id) {
+  for (const protocol::Activity& a : s.list.activityList)
+    if (a.activityId == id) return &a;
+  return nullptr;
+}
+
+protocol::ActivityState* StateOf(DevActivityIngState& s, int32_t id) {
+  for (protocol::ActivityState& st : s.states.activityState)
+    if (st.activityId == id) return &st;
+  return nullptr;
+}
+
+int32_t& Slot(std::vector<int32_t>& list, size_t i) {
+  if (list.size() <= i) list.resize(i + 1, 0);
+  return list[i];
+}
+
+int32_t Get(const std::vector<int32_t>& list, size_t i) { return i < list.size() ? list[i] : 0; }
+
+protocol::DropItems Items(std::initializer_list<std::pair<int32_t, int32_t>> items) {
+  protocol::DropItems d;
+  for (auto [id, n] : items) {
+    protocol::ItemMsg m;
+    m.itemId = id;
+    m.itemCount = n;
+    d.rewardItems.push_back(m);
+  }
+  return d;
+}
+
+protocol::Activity Make(int32_t id, int32_t type, int32_t cls, const std::string& name) {
+  protocol::Activity a;
+  a.activityId = id;
+  a.activityType = type;
+  a.activityClass = cls;
+  a.activityName = name;
+  a.activityIcon = "banner_" + std::to_string(id);
+  a.activityDateDescription = "Moon 3 to Moon 9";
+  a.timeInDay_1 = "0.0";
+  a.timeInDay_2 = "0.0";
+  a.timeInDay_3 = "0.0";
+  a.activityIntro = "Gather and be rewarded.";
+  a.activityTips = "Rewards go to the backpack.";
+  return a;
+}
+
+protocol::ActivityState State(int32_t id, std::vector<int32_t> award, int32_t progress = 0) {
+  protocol::ActivityState s;
+  s.activityId = id;
+  s.isOpen = true;
+  s.progress = progress;
+  s.awardState = std::move(award);
+  return s;
+}
+
+}  // namespace
+
+DevActivityIngState SampleActivityIng() {
+  DevActivityIngState s;
+  auto tiers = [](protocol::Activity& a, std::vector<int32_t> req) {
+    a.rewardRequire = req;
+    for (size_t i = 0; i < req.size(); ++i) a.rewardDrops.push_back(Items({{100001, static_cast<int32_t>(i) + 1}}));
+  };
+  protocol::Activity level = Make(510001, 1, 0, "Climb the Ladder");
+  tiers(level, {100, 300, 600});
+  protocol::Activity card = Make(510002, 8, 0, "Moonlit Card");
+  card.activitySpeArgs = 0;
+  protocol::Activity daily = Make(510003, 12, 0, "Daily Top-up");
+  tiers(daily, {1, 2});
+  daily.requireText = {"600", "3000"};
+  protocol::Activity counts = Make(510004, 14, 0, "Repeat Rewards");
+  tiers(counts, {1, 2});
+  protocol::Activity ranks = Make(510005, 15, 0, "Tidewarden Ranks");
+  tiers(ranks, {1, 3, 10});
+  protocol::Activity fund = Make(510006, 22, 0, "Growth Fund");
+  tiers(fund, {10, 20});
+  fund.requireText = {"Reach level 10", "Reach level 20"};
+  fund.activitySpeArgs = 1000;
+  protocol::Activity loop = Make(510007, 33, 0, "Crystal Loop");
+  tiers(loop, {100, 300, 600});
+  loop.activitySpeArgs = 5;
+  protocol::Activity points = Make(510008, 39, 0, "Point Bazaar");
+  tiers(points, {50, 120});
+  protocol::Activity dragon = Make(510009, 2, 0, "Dragon Raid Week");
+  protocol::Activity recharge = Make(520001, 5, 1, "Recharge Days");
+  tiers(recharge, {1, 3});
+  s.list.activityList = {level, card, daily, counts, ranks, fund, loop, points, dragon, recharge};
+
+  auto st = [&](protocol::ActivityState x) { s.states.activityState.push_back(std::move(x)); };
+  st(State(510001, {1, 0, 0}, 250));
+  st(State(510002, {0}));
+  protocol::ActivityState d = State(510003, {2, 0});
+  d.awardTimesLimit = {3, 1};
+  d.hasaAwardTimes = {1, 1};
+  st(d);
+  st(State(510004, {1, -1}));
+  st(State(510005, {0, 0, 0}));
+  st(State(510006, {1, 0}, 12));
+  protocol::ActivityState l = State(510007, {1, 0, 0}, 750);
+  l.ext = 3;
+  st(l);
+  protocol::ActivityState p = State(510008, {0, 0});
+  p.awardTimesLimit = {2, 1};
+  p.hasaAwardTimes = {0, 0};
+  p.ext = 60;
+  st(p);
+  st(State(510009, {0}));
+  st(State(520001, {1, 0}, 2));
+  s.creatureTiers[{510001, 1}] = 1001;
+  return s;
+}
+
+void InstallDevActivityIng(DevServer& server) {
+  // The list rides on the login data's reply, after what it already brings.
+  DevServer::Handler login = server.HandlerOf(E_READ_PLAYER_ALL_DATA_1005);
+  server.SetHandler(E_READ_PLAYER_ALL_DATA_1005, [login](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = login ? login(srv, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    if (!acc.activityIng.list.activityList.empty())
+      reply.frames.push_back(ScriptFrame::Ok(E_LIST_6502, protocol::Encode(acc.activityIng.list)));
+    return reply;
+  });
+  server.SetHandler(E_STATES_6506, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(acc.activityIng.states))});
+  });
+  server.SetHandler(E_CLAIM_6505, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::GetActivityAwardCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+    DevActivityIngState& ing = acc.activityIng;
+    const protocol::Activity* activity = ActivityOf(ing, ask.activityId);
+    protocol::ActivityState* state = StateOf(ing, ask.activityId);
+    if (!activity || !state || !state->isOpen || ask.awardIndex < 1 || ask.awardIndex > 20)
+      return Refuse(req, "This activity has ended.");
+    const size_t t = static_cast<size_t>(ask.awardIndex - 1);
+    const int32_t award = Get(state->awardState, t);
+    const int32_t kind = activity->activityType;
+    bool claimable = award == 1;
+    if (kind == 12) claimable = award >= 1 && Get(state->awardTimesLimit, t) - Get(state->hasaAwardTimes, t) >= 1;
+    if (kind == 14 || kind == 33) claimable = award >= 1;
+    if (!claimable) return Refuse(req, "Nothing to claim here yet.");
+    if (kind == 12) {
+      Slot(state->awardState, t) -= 1;
+      Slot(state->hasaAwardTimes, t) += 1;
+    } else if (kind == 14 || kind == 33) {
+      Slot(state->awardState, t) -= 1;
+    } else {
+      Slot(state->awardState, t) = 2;
+    }
+    if (t < activity->rewardDrops.size())
+      for (const protocol::ItemMsg& item : activity->rewardDrops[t].rewardItems) acc.game.Apply(item);
+    protocol::UpdateActivityStateSC update;
+    update.activityState.emplace(*state);
+    std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), ScriptFrame::Ok(E_UPDATE_6503, protocol::Encode(update))};
+    if (auto it = ing.creatureTiers.find({ask.activityId, ask.awardIndex}); it != ing.creatureTiers.end()) {
+      protocol::Card card;
+      card.id = acc.game.nextInstanceId++;
+      card.cardId = it->second;
+      card.level = 1;
+      card.gender = 1;
+      acc.game.creatures.push_back(card);
+      protocol::GetCardsSC cards;
+      cards.cards = {card};
+      cards.isAdd = true;
+      frames.push_back(ScriptFrame::Ok(E_GET_CHARACTER_LIST_1401, protocol::Encode(cards)));
+    }
+    return ScriptReply::Frames(std::move(frames));
+  });
+  server.SetHandler(E_FUND_6509, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::ActivityExtActionCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+    protocol::ActivityState* state = StateOf(acc.activityIng, ask.activityId);
+    if (!state) return Refuse(req, "This activity has ended.");
+    if (state->ext != 0) return Refuse(req, "The fund is yours already.");
+    if (acc.game.crystal < acc.activityIng.fundPrice) return Refuse(req, "Not enough diamonds.");
+    acc.game.crystal -= acc.activityIng.fundPrice;
+    state->ext = 1;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+  });
+  server.SetHandler(E_EXCHANGE_7160, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::IntegrationExchangeCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+    const protocol::Activity* activity = ActivityOf(acc.activityIng, ask.activityId);
+    protocol::ActivityState* state = StateOf(acc.activityIng, ask.activityId);
+    if (!activity || !state || ask.awardIndex < 1) return Refuse(req, "This activity has ended.");
+    const size_t t = static_cast<size_t>(ask.awardIndex - 1);
+    const int32_t price = t < activity->rewardRequire.size() ? activity->rewardRequire[t] : 0;
+    if (price <= 0) return Refuse(req, "No such reward.");
+    if (Get(state->awardTimesLimit, t) - Get(state->hasaAwardTimes, t) < 1) return Refuse(req, "No exchanges left.");
+    if (state->ext < price) return Refuse(req, "Not enough points.");
+    state->ext -= price;
+    Slot(state->hasaAwardTimes, t) += 1;
+    protocol::IntegrationExchangeSC reply;
+    reply.activityId = ask.activityId;
+    reply.integration = state->ext;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+  });
+}
+
+}  // namespace testkit

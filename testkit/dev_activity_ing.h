@@ -1,0 +1,31 @@
+#pragma once
+// The dev server's ongoing activities per trainer: the activity list pushed
+// after the login data (6502), the states it answers (6506) and the claims,
+// fund purchases and points exchanges it checks against them (6505, 6509,
+// 7160). The server decides; the client changes nothing on its own word.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevActivityIngState {
+  protocol::GetActivityListSC list;     // pushed after the login data when not empty
+  protocol::GetActivityStateSC states;  // one per activity
+  // (activity id, 1-based tier) -> the species a claim of that tier grants.
+  std::map<std::pair<int32_t, int32_t>, int32_t> creatureTiers;
+  int32_t fundPrice = 1000;  // diamonds
+};
+
+// A list covering the three layouts and the kinds 1, 8, 12, 14, 15, 22, 33
+// and 39 in tab 0, one recharge activity in tab 1, with their states.
+DevActivityIngState SampleActivityIng();
+
+void InstallDevActivityIng(DevServer& server);
+
+}  // namespace testkit
