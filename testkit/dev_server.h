@@ -24,6 +24,7 @@
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_exchange.h"
+#include "testkit/dev_friends.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
@@ -69,6 +70,7 @@ struct DevAccount {
   DevGrowthState growth{};
   DevTrainingState train{};
   DevExchangeState exchange{};
+  DevFriendsState friends{};
 };
 
 class DevServer {
