@@ -113,6 +113,26 @@ TEST_F(InteractionTest, TheInvitersDialogSendsOneCancelOrOneBusyAndCloses) {
   }
 }
 
+TEST_F(InteractionTest, ARefusedShieldChangePutsBackTheShieldAndTheToggle) {
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  GO* toggle = wnd->gameObject()->Find("FriendFightPanel/ShieldToggle");
+  ASSERT_FALSE(toggle->GetComponent<uikit::UIToggle>()->value());
+  Tap(toggle);  // accepted
+  ASSERT_TRUE(Replied(5233));
+  EXPECT_TRUE(Mgr::SharedInstance()->shieldInvite);
+  EXPECT_TRUE(dev.Account(kAccount)->friends.shieldFight);
+  engine::Engine::RunFor(1.0);
+  dev.RefuseNext(5233, "Not now.");
+  Tap(toggle);
+  EXPECT_FALSE(Mgr::SharedInstance()->shieldInvite);  // as sent, until the answer
+  ASSERT_TRUE(Replied(5233));
+  EXPECT_TRUE(Mgr::SharedInstance()->shieldInvite);
+  EXPECT_TRUE(toggle->GetComponent<uikit::UIToggle>()->value());
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5233), 2);  // putting the toggle back sends nothing
+}
+
 TEST_F(InteractionTest, ClearDataRefusesOnlyTheWaitingInvitations) {
   protocol::FriendFightStatusSC push;
   for (auto [id, status] : {std::pair{11, 0}, {12, 2}, {13, 0}}) {
