@@ -162,6 +162,7 @@ DevServer::DevServer() {
   InstallDevSignInPass(*this);
   InstallDevWorldMap(*this);
   InstallDevActivityIng(*this);
+  InstallDevFriends(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -25,6 +25,7 @@
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_exchange.h"
+#include "testkit/dev_friends.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
@@ -75,6 +76,7 @@ struct DevAccount {
   DevSignInPassState signInPass{};
   DevWorldMapState worldMap{};
   DevActivityIngState activityIng{};
+  DevFriendsState friends{};
 };
 
 class DevServer {

@@ -86,6 +86,17 @@ void InstallHooks() {
   social.cityChatIsHaveRed = [](bool show) {
     if (QVCityMainScreen* city = QVCityMainScreen::Get()) city->ChatIsHaveRed(show);
   };
+  social.cityFriendRedPoints = [] {
+    QVSocialHooks::CityFriendRedPoints dots;
+    if (QVCityMainScreen* city = QVCityMainScreen::Get()) {
+      dots.screen = true;
+      dots.friendDot = bool(city->m_friendBtnRedPoint);
+      dots.foldDot = bool(city->m_foldBtnRedPoint);
+    }
+    return dots;
+  };
+  social.cityRedPointRemind = [] { OnScreen(&QVCityMainScreen::RedPointRemind); };
+  social.destroyCityFriendRedPoint = [] { OnScreen(&QVCityMainScreen::DestroyFriendBtnRedPoint); };
   social.setCityChatAlpha = [](float alpha) {
     if (QVCityLastChat* ticker = engine::FindObjectOfType<QVCityLastChat>())
       if (auto* panel = ticker->gameObject()->GetComponent<uikit::UIPanel>()) panel->alpha = alpha;

@@ -28,6 +28,7 @@
 #include "client/shop/qv_first_recharge.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/friends/qv_friend_data_manager.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -204,6 +205,7 @@ void QVCityMainScreen::Awake() {
   if (GO* recharge = m_rechargeBtn.Get()) m_topBtnsGrid = Handle(recharge->parent());
   for (const char* path : {"Anchor-BottomLeft/CustomServiceBtn", "Anchor-BottomLeft/FacebookSharedBtn"})
     if (GO* b = gameObject()->Find(path)) b->SetActive(false);
+  RedPointRemind();
 }
 
 void QVCityMainScreen::InitButton() {
@@ -909,6 +911,16 @@ void QVCityMainScreen::SetChat() {
   const bool on = QVChattingDataMgr::SharedInstance()->IsShowChatState;
   Show(m_showChatState, on);
   Show(m_showChatBtn, !on);
+}
+
+void QVCityMainScreen::RedPointRemind() {
+  if (m_friendBtnRedPoint || !m_friendBtn || !QVFriendDataManager::GetInstance()->IsFriendBtnRedPoint()) return;
+  m_friendBtnRedPoint = QVSetRedPoint::GetInstance()->InitOperationRedPoint(m_friendBtn.Get(), {40, -22, 0});
+}
+
+void QVCityMainScreen::DestroyFriendBtnRedPoint() {
+  if (m_friendBtnRedPoint) engine::Destroy(m_friendBtnRedPoint.Get());
+  m_friendBtnRedPoint = {};
 }
 
 void QVCityMainScreen::AddFoldBtnRedPoint() {

@@ -75,6 +75,9 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void ShowChatListen();
   void HideChatListen();
   void SetChat();
+  // The friend button's dot while friend requests wait (40, -22, 0).
+  void RedPointRemind();
+  void DestroyFriendBtnRedPoint();
   // The fold button's own dot; nothing calls these yet.
   void AddFoldBtnRedPoint();
   void RemoveFoldBtnRedPoint();

@@ -1,5 +1,6 @@
 #pragma once
-// Start-up of chat and mail: the chat store's reply route and the mailbox
+// Start-up of chat, friends and mail: the chat and friend stores' reply
+// routes, the friends window's opening action and the mailbox
 // manager in the UI system under "QVMailbox". Call once at start-up, after
 // the UI system exists.
 

@@ -1,7 +1,9 @@
 #pragma once
-// What chat and mail ask of screens built elsewhere (the main city, the
-// other player's card, the creature show window, the new-creature window,
-// the creature icon, the developers' model browser). The city screen and
+// What chat, mail, friends and friend fights ask of screens built elsewhere
+// (the main city and its red dots, the other player's card and detail
+// window, the creature show window, the new-creature window, the creature
+// icon, the developers' model browser, the PvP rooms, the map's emoticon
+// bubbles). The city screen and
 // those windows' owners fill them at start-up; an empty one is logged and
 // skipped. Main thread only.
 
@@ -34,6 +36,27 @@ struct QVSocialHooks {
   std::function<engine::GameObject*(const protocol::Card&, engine::GameObject*)> reviewSlotByCard;
   // The item icon slot's fill by item id.
   std::function<void(engine::GameObject*, int32_t)> fillItemSlot;
+
+  // The friends area's view of the city screen's friend and fold red dots.
+  struct CityFriendRedPoints {
+    bool screen = false;  // a city screen exists
+    bool friendDot = false;
+    bool foldDot = false;
+  };
+  std::function<CityFriendRedPoints()> cityFriendRedPoints;
+  // The city screen's RedPointRemind (its friend-button dot from the store).
+  std::function<void()> cityRedPointRemind;
+  // Destroys the city screen's friend-button dot.
+  std::function<void()> destroyCityFriendRedPoint;
+  // The rooms of the real-time PvP screens: the private room for an
+  // invitation, the ring room (opponent or none, ring name, number, the
+  // opponent's readiness).
+  std::function<void(const protocol::FriendFightMsg&)> openPrivatePvpRoom;
+  std::function<void(const protocol::PVPPlayer*, const std::string&, int32_t, bool)> openRingPvpRoom;
+  // An emoticon over the map figure of a player (nothing when not on the map).
+  std::function<void(int32_t, const std::string&)> showTargetEmoticon;
+  // The other player's detail window (PlayerInfoPanel) for an 8100 reply.
+  std::function<void(const protocol::ChallengeTarget&)> openPlayerInfoWin;
 
   static QVSocialHooks& Current();
   // Logs once per name that a hook is empty; false then.

@@ -60,6 +60,7 @@
 #include "client/pvp/qv_pvp_area.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/qv_social_area.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
@@ -336,6 +337,9 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVShopHooks::Install();
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
+  QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
+    QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
+  };
   QVPveArea::Install();
   QVActivitiesArea::Install();
   QVCityArea::Install();

@@ -92,7 +92,7 @@ const std::map<std::string, std::string>& Pending() {
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
-        {"QVSceneDataMgr::Hooks.initInteraction", "AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition", "QVHandBookPanel::s_clearRedPoint"});
+        {"AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition", "QVHandBookPanel::s_clearRedPoint"});
     add("the task controller resumes its dialog after the level-up window (tasks, not built)",
         {"QVUserAccountUpgradeWindow::s_afterTaskDialog"});
     add("the creature window and its red dots (the creature screens)",
@@ -117,10 +117,11 @@ const std::map<std::string, std::string>& Pending() {
         {"QVShopCityHooks.openNextActivityPanel"});
     add("the discount market of the activities (not built)",
         {"reply 7144"});
-    add("friends (not built)",
-        {"reply 5204", "reply 5210", "reply 5213"});
-    add("the hunting screen, the other player's card, the new-creature window, the creature and item icons and the model browser (not built)",
-        {"QVSocialHooks.huntShown", "QVSocialHooks.openPlayerCard", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
+    add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
+    add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
+    add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
+    add("the hunting screen, the new-creature window, the creature and item icons and the model browser (not built)",
+        {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
     add("tasks, the task and hand-in windows, the notices window and the champion road (not built)",
         {"QVNpcHooks.currentMainTask", "QVNpcHooks.completeTask", "QVNpcHooks.submitPetWindow", "QVNpcHooks.openTaskWindow",
          "QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet",

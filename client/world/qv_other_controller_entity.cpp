@@ -61,26 +61,6 @@ QVOtherPlayer* QVOtherPlayer::SharedInstance() {
   return &instance;
 }
 
-void QVInteractionDataMgr::SendSeeTargetInfoMessage(std::int32_t playerId, std::int32_t gymId, std::int32_t serverId) {
-  protocol::SeeOtherPlayerInfoCS cmd;
-  cmd.playerId = playerId;
-  cmd.gymId = gymId;
-  cmd.serverId = serverId;
-  HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_PLAYER_INFO_8100), cmd);
-}
-
-void QVInteractionDataMgr::SendFriendFightMessage(std::int32_t targetId) {
-  protocol::FriendFightCS cmd;
-  cmd.targetId = targetId;
-  HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_FRIEND_FIGHT_5230), cmd);
-}
-
-void QVInteractionDataMgr::SendApplyFriendMessage(std::int32_t friendId) {
-  protocol::ApplyFriendCS cmd;
-  cmd.friendId = friendId;
-  HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_APPLY_FRIENDS_MSG_5203), cmd);
-}
-
 QVOtherPlayerHooks& Other::GetHooks() {
   static QVOtherPlayerHooks hooks;
   return hooks;

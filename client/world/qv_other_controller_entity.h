@@ -9,6 +9,7 @@
 
 #include "client/core/qv_state_machine.h"
 #include "client/net/qv_protocol.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/world/qv_controller_base.h"
 #include "generated/protocol/messages.h"
 
@@ -21,16 +22,6 @@ class QVOtherPlayer {
 
  private:
   std::optional<protocol::ChallengeTarget> m_PlayerInfo;
-};
-
-// Requests about other players: the profile (8100) and the friendly fight
-// (5230), which waits for its answer before another can be sent.
-class QVInteractionDataMgr {
- public:
-  static void SendSeeTargetInfoMessage(std::int32_t playerId, std::int32_t gymId, std::int32_t serverId);
-  static void SendFriendFightMessage(std::int32_t targetId);
-  static void SendApplyFriendMessage(std::int32_t friendId);
-  static inline bool isRequest = false;
 };
 
 // Services of higher areas the menu opens; logged when unset.

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include "client/social/chat/qv_chat_panel.h"
+#include "client/social/friends/qv_check_other_window.h"
+#include "client/social/friends/qv_friend_data_manager.h"
+#include "client/social/friends/qv_friend_list_window.h"
+#include "client/social/friends/qv_friend_rows.h"
+#include "client/social/social_test_support.h"
+#include "client/ui/qv_query_window.h"
+#include "platform/engine/scene_manager.h"
+#include "testkit/dev_friends.h"
+
+namespace {
+
+using GO = engine::GameObject;
+
+protocol::FriendMsg Request(int32_t msgId, int32_t from) {
+  protocol::FriendMsg m;
+  m.msgId = msgId;
+  m.friendId = from;
+  return m;
+}
+
+std::vector<std::pair<int32_t, int32_t>> Pending() {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (const auto& m : QVFriendDataManager::GetInstance()->m_waitReceiveFriendList) out.emplace_back(m.msgId, m.friendId);
+  return out;
+}
+
+TEST(FriendRequestStore, MergesByReplacingTheSendersEntryInPlaceAndRemovesEveryEntryOfAPlayer) {
+  QVFriendDataManager::ResetForTests();
+  QVFriendDataManager* store = QVFriendDataManager::GetInstance();
+  store->SetWaitReceiveFriendList({Request(1, 7), Request(2, 8), Request(3, 7)});
+  store->m_midwayReceiveFriend = Request(4, 7);
+  store->AddMidWayReceiveFriend();
+  EXPECT_EQ(Pending(), (std::vector<std::pair<int32_t, int32_t>>{{4, 7}, {2, 8}, {3, 7}}));
+  EXPECT_FALSE(store->m_midwayReceiveFriend);
+  store->m_midwayReceiveFriend = Request(5, 9);
+  store->AddMidWayReceiveFriend();
+  EXPECT_EQ(Pending().back(), std::make_pair(5, 9));
+  store->AddMidWayReceiveFriend();  // nothing held
+  EXPECT_EQ(Pending().size(), 4u);
+  store->RemoveWaitReceiveFriendList(7);
+  EXPECT_EQ(Pending(), (std::vector<std::pair<int32_t, int32_t>>{{2, 8}, {5, 9}}));
+  store->SetWaitReceiveFriendList({});
+  EXPECT_FALSE(store->IsFriendBtnRedPoint());
+  QVFriendDataManager::ResetForTests();
+}
+
+TEST(FriendRowText, OfflineTimeReadsInWholeUnitsTowardZero) {
+  uikit::Localization::Set("friends", {{"ONLINE", "online"}, {"OUTLINE", ""}, {"MINUTE", " min"}, {"HOUR", " h"},
+                                       {"DAY", " d"}});
+  uikit::Localization::set_language("friends");
+  const std::pair<int32_t, const char*> cases[] = {
+      {0, "online"},  {59, "1 min"},    {3600, "59 min"}, {3601, "1 h"}, {86399, "23 h"},
+      {86400, "1 d"}, {200000, "2 d"}, {-10, "1 min"},  {30, "1 min"},
+  };
+  for (auto [t, text] : cases) EXPECT_EQ(QVFriendItem::OffTimeText(t), text) << t;
+  uikit::Localization::Reset();
+}
+
+class FriendsWindowTest : public social_test::SocialDevTest {
+ protected:
+  static constexpr const char* kThird = "brisk";
+
+  void SetUp() override {
+    SocialDevTest::SetUp();
+    QVFriendDataManager::ResetForTests();
+    QVFriendItem::m_friendSeleteItem = {};
+    testkit::DevAccount third{kThird, "not-a-real-pw-4", 0, 0, 0, "Brisk", 14, 0, {120001}};
+    dev.AddAccount(std::move(third));
+    QVFriendDataManager::InstallReplyRoutes();
+    QVSocialHooks& hooks = QVSocialHooks::Current();
+    hooks.cityFriendRedPoints = [this] { return QVSocialHooks::CityFriendRedPoints{true, cityDot, false}; };
+    hooks.cityRedPointRemind = [this] {
+      ++cityAsked;
+      cityDot = true;
+    };
+    hooks.destroyCityFriendRedPoint = [this] { cityDot = false; };
+    Texts({{"ONLINE", "online"}, {"OUTLINE", ""}, {"MINUTE", " min"}, {"HOUR", " h"}, {"DAY", " d"}});
+    LogIn();
+  }
+  void TearDown() override {
+    QVFriendDataManager::ResetForTests();
+    SocialDevTest::TearDown();
+  }
+
+  QVFriendListWindow* Open() {
+    QVFriendListWindow* wnd = QVFriendListWindow::Create();
+    EXPECT_NE(wnd, nullptr);
+    EXPECT_TRUE(Replied(5201));
+    return wnd;
+  }
+  GO* Win() { return QVFriendListWindow::Find()->gameObject(); }
+  static GO* DotOn(GO* button) {
+    for (GO* c : button->children())
+      if (c->name().starts_with("OperationRedPoint")) return c;
+    return nullptr;
+  }
+  std::vector<std::string> FriendRows() {
+    std::vector<std::string> names;
+    for (auto& h : QVFriendListWindow::Find()->m_friendList)
+      if (h) names.push_back(h->Find("Name")->GetComponent<uikit::UILabel>()->text() + ":" +
+                             h->Find("OffTime")->GetComponent<uikit::UILabel>()->text());
+    return names;
+  }
+  void Confirm() {
+    engine::Engine::RunFor(1.5);  // the dialog opens
+    ASSERT_NE(QVQueryWindow::m_self, nullptr);
+    Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnRight"));
+  }
+
+  bool cityDot = false;
+  int cityAsked = 0;
+};
+
+TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouchClearsEveryDot) {
+  testkit::DevFriendsApply(dev, kOther, kAccount);
+  testkit::DevFriendsApply(dev, kThird, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_EQ(Pending().size(), 2u);
+  const int32_t firstId = Pending()[0].first;
+  EXPECT_EQ(Pending()[0].second, PlayerId(kOther));
+  EXPECT_EQ(cityAsked, 1);  // the second arrival finds the dot already lit
+
+  // Outside the city the store takes the request and asks for no dot.
+  cityDot = false;
+  engine::SceneManager::RegisterScene("Field", [] {});
+  engine::SceneManager::LoadScene("Field");
+  engine::Engine::RunFrame();
+  testkit::DevFriendsApply(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_EQ(cityAsked, 1);
+  ASSERT_EQ(Pending().size(), 2u);
+  EXPECT_EQ(Pending()[0].second, PlayerId(kOther));  // in place, a new request
+  EXPECT_NE(Pending()[0].first, firstId);
+  engine::SceneManager::LoadScene("City");
+  engine::Engine::RunFrame();
+  cityDot = true;
+
+  Open();
+  GO* addTab = Win()->Find("AddFriendBtn");
+  ASSERT_NE(DotOn(addTab), nullptr);
+  EXPECT_EQ(DotOn(addTab)->transform().localPosition, (engine::Vector3{-55, 49, 0}));
+  Tap(addTab);
+  ASSERT_TRUE(Replied(5205));
+  GO* receiveBtn = Win()->Find("AddFriendPanel/ReceiveBtn");
+  ASSERT_NE(DotOn(receiveBtn), nullptr);
+  EXPECT_EQ(DotOn(receiveBtn)->transform().localPosition, (engine::Vector3{78, 14, 0}));
+  auto& rows = QVFriendListWindow::Find()->m_waitReceiveItemList;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Win()->Find("AddFriendPanel/ReceivePanel/Counter")->GetComponent<uikit::UILabel>()->text(), "2/30");
+
+  while (!rows.empty()) {
+    Tap(rows.front()->Find("ReceiveBtn"));
+    ASSERT_TRUE(Replied(5207));
+    engine::Engine::RunFrame();
+    if (!rows.empty()) {
+      EXPECT_NE(DotOn(addTab), nullptr) << "a row is left";
+    }
+  }
+  EXPECT_EQ(DotOn(addTab), nullptr);
+  EXPECT_EQ(DotOn(receiveBtn), nullptr);
+  EXPECT_FALSE(cityDot);
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_EQ(Win()->Find("AddFriendPanel/ReceivePanel/Counter")->GetComponent<uikit::UILabel>()->text(), "0/30");
+
+  Tap(Win()->Find("FriendListBtn"));
+  ASSERT_TRUE(Replied(5201));
+  std::vector<std::string> friends = FriendRows();
+  std::sort(friends.begin(), friends.end());
+  EXPECT_EQ(friends, (std::vector<std::string>{"Brisk:online", "Orrin:online"}));
+}
+
+TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
+  testkit::DevFriendsBefriend(dev, kAccount, kOther, {1, 0, 120});
+  testkit::DevFriendsBefriend(dev, kAccount, kThird, {1, 5, 7200});
+  Open();
+  EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Orrin:2 min", "Brisk:2 h"}));
+  EXPECT_TRUE(Win()->Find("FriendPanel/PhyRedPoint")->activeSelf());
+
+  Tap(Win()->Find("FriendPanel/PhyBtn"));
+  EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brisk:2 h", "Orrin:2 min"}));
+  GO* brisk = QVFriendListWindow::Find()->m_friendList[0].Get();
+  GO* get = brisk->Find("PhyPower/GetBtn");
+  EXPECT_EQ(get->Find("Label")->GetComponent<uikit::UILabel>()->text(), "PHY_RECEIVE");
+  Tap(get);
+  ASSERT_TRUE(Replied(5212));
+  // Collected: redrawn and sorted again; Brisk's 0 now ties with Orrin's.
+  for (auto& h : QVFriendListWindow::Find()->m_friendList)
+    EXPECT_EQ(h->Find("PhyPower/GetBtn/Label")->GetComponent<uikit::UILabel>()->text(), "HAD_RECVEIVE");
+  EXPECT_FALSE(Win()->Find("FriendPanel/PhyRedPoint")->activeSelf());
+
+  Tap(Win()->Find("FriendPanel/DelBtn"));
+  GO* orrin = nullptr;
+  for (auto& h : QVFriendListWindow::Find()->m_friendList)
+    if (h->GetComponent<QVFriendItem>()->m_friendId == PlayerId(kOther)) orrin = h.Get();
+  ASSERT_NE(orrin, nullptr);
+  Tap(orrin->Find("Delete/DeleteBtn"));
+  Confirm();
+  ASSERT_TRUE(Replied(5208));
+  engine::Engine::RunFor(1.5);  // the dialog closes
+  Tap(Win()->Find("FriendPanel/DelBtn"));  // back to the default mode: a redraw
+  EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brisk:2 h"}));
+  EXPECT_FALSE(dev.Account(kAccount)->friends.friends.count(PlayerId(kOther)));
+}
+
+TEST_F(FriendsWindowTest, RefusingAndWithdrawingByTouchAskTheServerAndDropTheRows) {
+  testkit::DevFriendsApply(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  Open();
+  Tap(Win()->Find("AddFriendBtn"));
+  ASSERT_TRUE(Replied(5202));  // the first opening asks for recommendations
+  auto& recommended = QVFriendListWindow::Find()->m_RecommendItemList;
+  ASSERT_TRUE(testkit::FramesUntil([&] { return !recommended.empty(); }));
+  GO* brisk = nullptr;
+  for (auto& h : recommended)
+    if (h->GetComponent<QVRecommendItem>()->m_player.m_friendId == PlayerId(kThird)) brisk = h.Get();
+  ASSERT_NE(brisk, nullptr);
+  Tap(brisk->Find("AddBtn"));
+  ASSERT_TRUE(Replied(5203));
+  auto& sent = QVFriendListWindow::Find()->m_waitRequestItemList;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(dev.Account(kThird)->friends.received.size(), 1u);
+
+  auto& received = QVFriendListWindow::Find()->m_waitReceiveItemList;
+  ASSERT_EQ(received.size(), 1u);
+  Tap(received[0]->Find("RefuseBtn"));
+  ASSERT_TRUE(Replied(5206));
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(Win()->Find("AddFriendPanel/ReceivePanel/Null")->activeSelf());
+  EXPECT_TRUE(dev.Account(kAccount)->friends.received.empty());
+
+  Tap(Win()->Find("AddFriendPanel/RequestBtn"));
+  ASSERT_TRUE(Replied(5205));
+  ASSERT_EQ(sent.size(), 1u);
+  Tap(sent[0]->Find("CancelBtn"));
+  Confirm();
+  ASSERT_TRUE(Replied(5206));
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(dev.Account(kThird)->friends.received.empty());
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5202), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FriendsWindowTest, ACardFromChatBlocksAndStaysOpenAndItsPrivateChatOpensTheChatWindow) {
+  struct Case {
+    QVCheckOtherWindow::Type type;
+    bool block, visit;
+  };
+  for (const Case c : {Case{QVCheckOtherWindow::Type::E_CHAT, true, false},
+                       Case{QVCheckOtherWindow::Type::E_FRIEND, false, true},
+                       Case{QVCheckOtherWindow::Type::E_RANKING, false, true}}) {
+    QVCheckOtherWindow* card = QVCheckOtherWindow::Create("1", "[ff0000]Orrin", 10, PlayerId(kOther), c.type);
+    ASSERT_NE(card, nullptr);
+    GO* go = card->gameObject();
+    EXPECT_EQ(go->Find("Card/BlackBtn")->activeSelf(), c.block);
+    EXPECT_EQ(go->Find("Card/CheckBtn")->activeSelf(), c.visit);
+    EXPECT_EQ(go->Find("Card/Name")->GetComponent<uikit::UILabel>()->plainText(), "[ff0000]Orrin");
+    engine::Destroy(go);
+    engine::Engine::RunFrame();
+  }
+  QVCheckOtherWindow* card =
+      QVCheckOtherWindow::Create("1", "Orrin", 10, PlayerId(kOther), QVCheckOtherWindow::Type::E_CHAT);
+  engine::Handle<GO> go(card->gameObject());
+  engine::Engine::RunFrame();
+  Tap(go->Find("Card/BlackBtn"));
+  ASSERT_TRUE(Replied(5003));
+  engine::Engine::RunFor(1.0);
+  EXPECT_TRUE(go);
+  EXPECT_EQ(dev.Account(kAccount)->friends.blacklist, std::vector<int32_t>{PlayerId(kOther)});
+  ASSERT_EQ(QVChatPanel::GetInstance(), nullptr);
+  Tap(go->Find("Card/PrivateBtn"));
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(go);
+  ASSERT_NE(QVChatPanel::GetInstance(), nullptr);
+  EXPECT_EQ(QVChatPanel::GetInstance()->m_heroId, PlayerId(kOther));
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "client/social/interaction/qv_arena_handle_window.h"
+#include "client/social/interaction/qv_emoticon_panel.h"
+#include "client/social/interaction/qv_friend_fight_waitting_window.h"
+#include "client/social/interaction/qv_friend_fight_window.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
+#include "client/social/social_test_support.h"
+#include "platform/uikit/touch.h"
+#include "testkit/dev_friends.h"
+
+namespace {
+
+using GO = engine::GameObject;
+using Mgr = QVInteractionDataMgr;
+
+class InteractionTest : public social_test::SocialDevTest {
+ protected:
+  void SetUp() override {
+    SocialDevTest::SetUp();
+    Mgr::ResetForTests();
+    QVSocialHooks::Current().openPrivatePvpRoom = [this](const protocol::FriendFightMsg& f) {
+      rooms.push_back(f.pvpInfo ? f.pvpInfo->playerId : -1);
+    };
+    QVSocialHooks::Current().openRingPvpRoom = [this](const protocol::PVPPlayer* op, const std::string&, int32_t id,
+                                                      bool) { ringRooms.push_back(op ? id : -id); };
+    Texts({{"INVITE_COUNTDOWN", "{0}"}, {"INVITE_WAITTING_REPLY", "{0}"}, {"INVITE_HAS_TIMED_OUT", "timed out"},
+           {"REFRESH_TIME", "5"}, {"REFRESH_COOLING", "{0}"}});
+    LogIn();
+    Mgr::SharedInstance()->InitData(false, false);
+  }
+  void TearDown() override {
+    Mgr::ResetForTests();
+    SocialDevTest::TearDown();
+  }
+
+  // The account's 5232s of the reply type.
+  int Replies(int32_t replyType) {
+    const auto sent = dev.Account(kAccount)->friends.repliesSent;
+    return static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](const auto& r) { return r.replyType == replyType; }));
+  }
+  bool Flush() {  // every request sent so far answered
+    return testkit::FramesUntil(
+        [] { return !QVNetworkProtocol::HttpMgr::m_self || QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; });
+  }
+  static std::string Text(GO* go, const char* path) { return go->Find(path)->GetComponent<uikit::UILabel>()->text(); }
+
+  std::vector<int32_t> rooms, ringRooms;
+};
+
+TEST_F(InteractionTest, AnInvitationRowCountsDownOnRealTimeAndTimesOutSilently) {
+  testkit::DevFriendsInvite(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_EQ(Mgr::SharedInstance()->HaveNewInvite(), 1);
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_EQ(wnd->m_FriendFightItem.size(), 1u);
+  GO* row = wnd->m_FriendFightItem.begin()->second.Get();
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Text(row, "Des"), "59");
+  EXPECT_TRUE(row->Find("BtnGroup/State_0")->activeSelf());
+  const std::pair<double, const char*> steps[] = {{29.5, "30"}, {59.2, "0"}, {60.8, "0"}, {61.3, "timed out"}, {70, "timed out"}};
+  double at = 0;
+  for (auto [t, text] : steps) {
+    engine::Engine::RunFor(t - at);
+    at = t;
+    EXPECT_EQ(Text(row, "Des"), text) << t;
+  }
+  EXPECT_EQ(dev.Account(kAccount)->friends.repliesSent.size(), 0u);  // nothing sent at the time-out
+}
+
+TEST_F(InteractionTest, AcceptingOpensThePrivateRoomAndClosesTheWindow) {
+  testkit::DevFriendsInvite(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  GO* row = wnd->m_FriendFightItem.begin()->second.Get();
+  engine::Engine::RunFrame();
+  Tap(row->Find("BtnGroup/State_0/AcceptBtn"));
+  ASSERT_TRUE(Replied(5231));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(rooms, std::vector<int32_t>{PlayerId(kOther)});
+  EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(QVFriendFightWindow::kWindowId));
+}
+
+TEST_F(InteractionTest, TheInvitersDialogSendsOneCancelOrOneBusyAndCloses) {
+  struct Case {
+    double cancelAt;  // < 0: never
+    int cancels, busies;
+  };
+  for (const Case c : {Case{10, 1, 0}, Case{-1, 0, 1}}) {
+    SCOPED_TRACE(c.cancelAt);
+    dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.friends.repliesSent.clear(); });
+    Mgr::isRequest = true;
+    Mgr::SendFriendFightMessage(PlayerId(kOther));
+    ASSERT_TRUE(Replied(5230));
+    engine::Engine::RunFrame();
+    QVFriendFightWaittingWindow* dialog = QVFriendFightWaittingWindow::m_self;
+    ASSERT_NE(dialog, nullptr);
+    engine::Engine::RunFrame();
+    EXPECT_EQ(Text(dialog->gameObject(), "Camera/Content"), "59");
+    if (c.cancelAt >= 0) {
+      engine::Engine::RunFor(c.cancelAt);
+      Tap(dialog->gameObject()->Find("Camera/TwoBtnLeft"));
+    }
+    engine::Engine::RunFor(75);
+    EXPECT_TRUE(Flush());
+    EXPECT_EQ(Replies(Mgr::Cancel), c.cancels);
+    EXPECT_EQ(Replies(Mgr::Busy), c.busies);
+    EXPECT_EQ(QVFriendFightWaittingWindow::m_self, nullptr);
+    EXPECT_FALSE(Mgr::isRequest);
+  }
+}
+
+TEST_F(InteractionTest, ARefusedShieldChangePutsBackTheShieldAndTheToggle) {
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  GO* toggle = wnd->gameObject()->Find("FriendFightPanel/ShieldToggle");
+  ASSERT_FALSE(toggle->GetComponent<uikit::UIToggle>()->value());
+  Tap(toggle);  // accepted
+  ASSERT_TRUE(Replied(5233));
+  EXPECT_TRUE(Mgr::SharedInstance()->shieldInvite);
+  EXPECT_TRUE(dev.Account(kAccount)->friends.shieldFight);
+  engine::Engine::RunFor(1.0);
+  dev.RefuseNext(5233, "Not now.");
+  Tap(toggle);
+  EXPECT_FALSE(Mgr::SharedInstance()->shieldInvite);  // as sent, until the answer
+  ASSERT_TRUE(Replied(5233));
+  EXPECT_TRUE(Mgr::SharedInstance()->shieldInvite);
+  EXPECT_TRUE(toggle->GetComponent<uikit::UIToggle>()->value());
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5233), 2);  // putting the toggle back sends nothing
+}
+
+TEST_F(InteractionTest, ClearDataRefusesOnlyTheWaitingInvitations) {
+  protocol::FriendFightStatusSC push;
+  for (auto [id, status] : {std::pair{11, 0}, {12, 2}, {13, 0}}) {
+    protocol::FriendFightMsg f;
+    f.attackeId = PlayerId(kOther);
+    f.defendId = PlayerId(kAccount);
+    f.indexId = id;
+    f.status = status;
+    push.askMsg.push_back(f);
+  }
+  dev.Push(kAccount, testkit::ScriptFrame::Ok(5231, protocol::Encode(push)));
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_EQ(Mgr::SharedInstance()->friendFightDict().size(), 3u);
+  Mgr::SharedInstance()->ClearData();
+  EXPECT_TRUE(Flush());
+  std::vector<int32_t> refused;
+  const auto sent = dev.Account(kAccount)->friends.repliesSent;
+  for (const auto& r : sent)
+    if (r.replyType == Mgr::Refuse) refused.push_back(r.indexId);
+  std::sort(refused.begin(), refused.end());  // separate requests: any arrival order
+  EXPECT_EQ(refused, (std::vector<int32_t>{11, 13}));
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(Mgr::SharedInstance()->friendFightDict().empty());
+}
+
+TEST_F(InteractionTest, TheRefreshCoolsDownFiveSecondsAndAFoundOpenRingIsEnteredByNumberOnly) {
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  GO* w = wnd->gameObject();
+  Tap(w->Find("ArenaFightBtn"));
+  ASSERT_TRUE(Replied(5250));
+  GO* refresh = w->Find("ArenaFightPanel/RefreshBtn");
+  Tap(refresh);
+  std::vector<std::string> shown{Text(w, "ArenaFightPanel/RefreshBtn/Label")};
+  for (int s = 1; s <= 5; ++s) {
+    engine::Engine::RunFor(1.0);
+    shown.push_back(Text(w, "ArenaFightPanel/RefreshBtn/Label"));
+    if (s < 5) {
+      EXPECT_NE(uikit::Press(refresh), refresh) << s;  // cooling: no hit
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", ""}));
+  EXPECT_EQ(uikit::Press(refresh), refresh);
+
+  const int32_t ring = testkit::DevFriendsOpenRing(dev, kOther, "Mossy Hollow", "");
+  Tap(w->Find("ArenaFightPanel/SearchBtn"));
+  ASSERT_NE(QVArenaHandleWindow::m_self, nullptr);
+  GO* dialog = QVArenaHandleWindow::m_self->gameObject();
+  dialog->Find("Panel/SearchGroup/Number")->GetComponent<uikit::UIInput>()->Insert(std::to_string(ring));
+  Tap(dialog->Find("Panel/ConfirmBtn"));
+  ASSERT_TRUE(Replied(5254));
+  protocol::ChallengeRingCS sent;
+  ASSERT_TRUE(protocol::Decode(dev.Account(kAccount)->friends.lastRingRequest, sent));
+  EXPECT_EQ(sent.ringId, ring);
+  EXPECT_EQ(protocol::Encode(sent).size(), protocol::Encode([&] {
+                                             protocol::ChallengeRingCS only;
+                                             only.ringId = ring;
+                                             only.password.reset();
+                                             return only;
+                                           }())
+                                               .size());
+  EXPECT_EQ(dev.Account(kAccount)->friends.lastRingRequest.find('\x12'), std::string::npos);  // no password field
+  ASSERT_TRUE(testkit::FramesUntil([&] { return !ringRooms.empty(); }));
+  EXPECT_EQ(ringRooms, std::vector<int32_t>{ring});
+}
+
+TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
+  QVArenaHandleWindow* dialog = QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Create, 0, true);
+  ASSERT_NE(dialog, nullptr);
+  engine::Engine::RunFrame();
+  GO* d = dialog->gameObject();
+  auto input = [&](const char* path) { return d->Find(std::string("Panel/CreateGroup/") + path)->GetComponent<uikit::UIInput>(); };
+  EXPECT_EQ(input("MinLevel")->value(), "0");
+  EXPECT_EQ(input("MaxLevel")->value(), "100");
+  input("MinLevel")->set_value("150");
+  input("MaxLevel")->set_value("x");
+  input("Password")->Insert("reed");
+  input("Name")->Insert("Pebble Court");
+  Tap(d->Find("Panel/ConfirmBtn"));
+  ASSERT_TRUE(Replied(5252));
+  protocol::SetupRingCS sent;
+  ASSERT_TRUE(protocol::Decode(dev.Account(kAccount)->friends.lastRingRequest, sent));
+  EXPECT_EQ(sent.levelLimitMin, 100);
+  EXPECT_EQ(sent.levelLimitMax, 0);
+  EXPECT_EQ(sent.password.value_or(""), "reed");
+  // Shown again: the levels and password reset, the name kept.
+  QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Create, 0, true);
+  EXPECT_EQ(input("MinLevel")->value(), "0");
+  EXPECT_EQ(input("Password")->value(), "");
+  EXPECT_EQ(input("Name")->value(), "Pebble Court");
+}
+
+TEST_F(InteractionTest, ThePickerMakesItsIconsOnceAndAnIconSendsItsNameOnce) {
+  std::vector<std::pair<int32_t, std::string>> bubbles;
+  QVSocialHooks::Current().showTargetEmoticon = [&](int32_t id, const std::string& name) { bubbles.emplace_back(id, name); };
+  GO* faces = GO::Create("Faces");
+  auto* atlas = faces->AddComponent<uikit::UIAtlas>();
+  for (int n = 1; n <= 12; ++n) atlas->spriteList.push_back({std::to_string(n), 0, 0, 64, 64});
+  GO* panel = GO::Create("EmoticonPanel");
+  GO::Create("Grid", panel)->AddComponent<uikit::UIGrid>()->maxPerLine = 4;
+  GO* item = GO::Create("EmoticonItem", panel);
+  item->AddComponent<uikit::UISprite>()->set_atlas(atlas);
+  item->AddComponent<uikit::BoxCollider>();
+  item->AddComponent<uikit::UIButton>();
+  item->SetActive(false);
+  auto* picker = panel->AddComponent<QVEmoticonPanel>();
+  panel->SetActive(false);
+
+  picker->Show();
+  ASSERT_EQ(picker->m_EmoticonItemList.size(), 12u);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(picker->m_EmoticonItemList[n - 1]->name(), std::to_string(n));
+  picker->Show();
+  EXPECT_FALSE(panel->activeSelf());
+  picker->Show();
+  EXPECT_EQ(picker->m_EmoticonItemList.size(), 12u);  // made once
+  engine::Engine::RunFrame();
+  Tap(picker->m_EmoticonItemList[2].Get());
+  EXPECT_FALSE(panel->activeSelf());
+  ASSERT_TRUE(Replied(5011));
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5011), 1);
+  EXPECT_EQ(bubbles, (std::vector<std::pair<int32_t, std::string>>{{PlayerId(kAccount), "3"}}));
+}
+
+TEST(EmoticonAtlases, LoadUpToTheFirstMissingAsset) {
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVEmoticonResMgr::ResetForTests();
+  QVEmoticonResMgr* store = QVEmoticonResMgr::ShareInstance();
+  EXPECT_EQ(store->size(), 3u);  // the sample has 1 to 3
+  ASSERT_NE(store->GetAtlasByResName("3"), nullptr);
+  EXPECT_EQ(store->GetAtlasByResName("3")->spriteList.size(), 4u);
+  EXPECT_EQ(store->GetAtlasByResName("4"), nullptr);
+  QVEmoticonResMgr::ResetForTests();
+}
+
+}  // namespace

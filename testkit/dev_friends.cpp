@@ -1,0 +1,557 @@
+// The dev server's friends: lists with stamina counters, search and
+// recommendations, requests with their pushes, answers, removal and the
+// blacklist.
+#include "testkit/dev_friends.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t kSetBlacklist = 5003, kBlacklist = 5005, kFriends = 5201, kSearch = 5202, kApply = 5203,
+                  kWaitList = 5204, kSentList = 5205, kReject = 5206, kConfirm = 5207, kRemove = 5208,
+                  kFriendGive = 5209, kRecv = 5210, kVitGive = 5211, kVitGain = 5212, kSocialDot = 5213,
+                  kFight = 5230, kFightStatus = 5231, kFightReply = 5232, kShield = 5233, kRingList = 5250,
+                  kSetupRing = 5252, kQuitRing = 5253, kChallengeRing = 5254, kQuickJoin = 5255, kSearchRing = 5256,
+                  kRingEnter = 5257, kRingReady = 5259, kBubble = 5011;
+constexpr int32_t kWaitTime = 60;
+
+protocol::PlayerInfo InfoOf(const DevAccount& a) {
+  protocol::PlayerInfo p;
+  p.id = a.playerId;
+  p.name = a.playerName;
+  p.lv = a.level;
+  p.vipLv = a.vipLv;
+  p.iconUrl = "1";
+  return p;
+}
+
+ScriptReply Bad(int32_t id) { return ScriptReply::Frames({DevServer::Refusal(id, "bad request")}); }
+template <class T>
+ScriptReply Ok(int32_t id, const T& msg) {
+  return ScriptReply::Frames({ScriptFrame::Ok(id, protocol::Encode(msg))});
+}
+ScriptReply Ok(int32_t id) { return ScriptReply::Frames({ScriptFrame::Ok(id)}); }
+
+// Needs the server's lock.
+DevAccount* ById(DevServer& server, int32_t playerId) {
+  for (auto& [name, acc] : server.AccountsLocked())
+    if (acc.playerId == playerId && playerId != 0) return &acc;
+  return nullptr;
+}
+
+// Needs the server's lock. False when the request cannot be made.
+bool Apply(DevServer& server, DevAccount& from, DevAccount& to, protocol::FriendMsg& sent) {
+  if (from.playerId == to.playerId || from.friends.friends.count(to.playerId)) return false;
+  protocol::FriendMsg msg;
+  msg.msgId = from.playerId * 1000 + from.friends.nextMsgId++;
+  msg.friendId = from.playerId;
+  msg.msgTime = 1'700'000'000;
+  msg.friendInfo.emplace(InfoOf(from));
+  auto& rec = to.friends.received;
+  std::erase_if(rec, [&](const protocol::FriendMsg& m) { return m.friendId == from.playerId; });
+  rec.push_back(msg);
+  sent = msg;
+  sent.friendId = to.playerId;
+  sent.friendInfo.emplace(InfoOf(to));
+  auto& out = from.friends.sent;
+  std::erase_if(out, [&](const protocol::FriendMsg& m) { return m.friendId == to.playerId; });
+  out.push_back(sent);
+  protocol::RecvFriendMsgSC push;
+  push.friendMsg.emplace(msg);
+  server.QueuePush(to.account, ScriptFrame::Ok(kRecv, protocol::Encode(push)));
+  protocol::FriendPush dot;
+  dot.pushState = 1;
+  server.QueuePush(to.account, ScriptFrame::Ok(kSocialDot, protocol::Encode(dot)));
+  return true;
+}
+
+void Befriend(DevAccount& a, DevAccount& b, DevFriendLink link) {
+  a.friends.friends[b.playerId] = link;
+  b.friends.friends.try_emplace(a.playerId, DevFriendLink{});
+}
+
+protocol::FriendData DataOf(const DevAccount& other, const DevFriendLink& link) {
+  protocol::FriendData d;
+  d.friendId = other.playerId;
+  d.friendInfo.emplace(InfoOf(other));
+  d.vitGiveSurplus = link.vitGiveSurplus;
+  d.vitGainSurplus = link.vitGainSurplus;
+  d.offtime = link.offtime;
+  return d;
+}
+
+ScriptReply FriendList(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetFriendListSC rsp;
+  for (const auto& [id, link] : acc.friends.friends)
+    if (const DevAccount* other = ById(server, id)) rsp.friendList.push_back(DataOf(*other, link));
+  rsp.vitGainCount = acc.friends.vitGainCount;
+  rsp.vitGiveCount = acc.friends.vitGiveCount;
+  return Ok(req.id, rsp);
+}
+
+ScriptReply Search(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FindFriendCS find;
+  if (!protocol::Decode(req.body, find)) return Bad(req.id);
+  const std::string text = find.findStr.value_or("");
+  protocol::FindFriendSC rsp;
+  for (const auto& [name, other] : server.AccountsLocked()) {
+    if (other.playerId == 0 || other.playerId == acc.playerId || other.userState != 0) continue;
+    if (acc.friends.friends.count(other.playerId)) continue;
+    if (!text.empty() && other.playerName != text && std::to_string(other.playerId) != text) continue;
+    rsp.friendList.push_back(DataOf(other, {}));
+  }
+  return Ok(req.id, rsp);
+}
+
+ScriptReply ApplyFriend(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ApplyFriendCS apply;
+  if (!protocol::Decode(req.body, apply)) return Bad(req.id);
+  DevAccount* to = ById(server, apply.friendId);
+  protocol::FriendMsg sent;
+  if (!to || !Apply(server, acc, *to, sent))
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "That player cannot be asked.")});
+  protocol::ApplyFriendSC rsp;
+  rsp.sendMsg.emplace(sent);
+  return Ok(req.id, rsp);
+}
+
+ScriptReply SentList(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetSendFriendMsgSC rsp;
+  rsp.msgList = acc.friends.sent;
+  return Ok(req.id, rsp);
+}
+
+// Takes the request of the id out of both sides; the sender's account.
+DevAccount* TakeRequest(DevServer& server, DevAccount& acc, int32_t msgId, bool& wasReceived) {
+  auto has = [msgId](const protocol::FriendMsg& m) { return m.msgId == msgId; };
+  auto rec = std::find_if(acc.friends.received.begin(), acc.friends.received.end(), has);
+  if (rec != acc.friends.received.end()) {
+    wasReceived = true;
+    DevAccount* from = ById(server, rec->friendId);
+    acc.friends.received.erase(rec);
+    if (from) std::erase_if(from->friends.sent, has);
+    return from;
+  }
+  auto out = std::find_if(acc.friends.sent.begin(), acc.friends.sent.end(), has);
+  if (out == acc.friends.sent.end()) return nullptr;
+  wasReceived = false;
+  DevAccount* to = ById(server, out->friendId);
+  acc.friends.sent.erase(out);
+  if (to) std::erase_if(to->friends.received, has);
+  return to;
+}
+
+ScriptReply Reject(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::RejectFriendMsgCS reject;
+  if (!protocol::Decode(req.body, reject)) return Bad(req.id);
+  bool received = false;
+  if (!TakeRequest(server, acc, reject.msgId, received))
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "No such request.")});
+  return Ok(req.id);
+}
+
+ScriptReply Confirm(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ConfirmFriendMsgCS confirm;
+  if (!protocol::Decode(req.body, confirm)) return Bad(req.id);
+  bool received = false;
+  DevAccount* from = TakeRequest(server, acc, confirm.msgId, received);
+  if (!from || !received) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such request.")});
+  Befriend(acc, *from, {});
+  protocol::ConfirmFriendMsgSC rsp;
+  rsp.friendData.emplace(DataOf(*from, acc.friends.friends[from->playerId]));
+  return Ok(req.id, rsp);
+}
+
+ScriptReply Remove(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::RemoveFriendCS remove;
+  if (!protocol::Decode(req.body, remove)) return Bad(req.id);
+  if (!acc.friends.friends.erase(remove.friendId))
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "Not a friend.")});
+  if (DevAccount* other = ById(server, remove.friendId)) other->friends.friends.erase(acc.playerId);
+  return Ok(req.id);
+}
+
+ScriptReply FriendGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FriendGiveCS give;
+  if (!protocol::Decode(req.body, give) || !acc.friends.friends.count(give.friendId)) return Bad(req.id);
+  return Ok(req.id);
+}
+
+ScriptReply VitGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FriendVitGiveCS give;
+  if (!protocol::Decode(req.body, give)) return Bad(req.id);
+  auto it = acc.friends.friends.find(give.friendId);
+  if (it == acc.friends.friends.end() || it->second.vitGiveSurplus < 1 || acc.friends.vitGiveCount < 1)
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "No gift left.")});
+  --it->second.vitGiveSurplus;
+  --acc.friends.vitGiveCount;
+  protocol::FriendVitGiveSC rsp;
+  rsp.friendId = give.friendId;
+  rsp.giveNum = 1;
+  rsp.friendSurplusCount = it->second.vitGiveSurplus;
+  rsp.surplusCount = acc.friends.vitGiveCount;
+  return Ok(req.id, rsp);
+}
+
+ScriptReply VitGain(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FriendVitGainCS gain;
+  if (!protocol::Decode(req.body, gain)) return Bad(req.id);
+  auto it = acc.friends.friends.find(gain.friendId);
+  if (it == acc.friends.friends.end() || it->second.vitGainSurplus < 1 || acc.friends.vitGainCount < 1)
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "Nothing to collect.")});
+  const int32_t got = it->second.vitGainSurplus;
+  it->second.vitGainSurplus = 0;
+  --acc.friends.vitGainCount;
+  protocol::FriendVitGainSC rsp;
+  rsp.friendId = gain.friendId;
+  rsp.vitNum = got;
+  rsp.friendSurplusCount = 0;
+  rsp.surplusCount = acc.friends.vitGainCount;
+  return Ok(req.id, rsp);
+}
+
+ScriptReply SetBlacklist(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SetBlacklistCS set;
+  if (!protocol::Decode(req.body, set) || set.playerId == 0) return Bad(req.id);
+  auto& list = acc.friends.blacklist;
+  std::erase(list, set.playerId);
+  if (set.enable == 1) {
+    list.push_back(set.playerId);
+    acc.friends.friends.erase(set.playerId);
+    if (DevAccount* other = ById(server, set.playerId)) other->friends.friends.erase(acc.playerId);
+  }
+  return Ok(req.id);
+}
+
+ScriptReply Blacklist(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetBlacklistListSC rsp;
+  for (int32_t id : acc.friends.blacklist)
+    if (const DevAccount* other = ById(server, id)) rsp.list.push_back(InfoOf(*other));
+  return Ok(req.id, rsp);
+}
+
+
+// ---- friend fights ----
+
+protocol::PVPPlayer PvpOf(const DevAccount& a) {
+  protocol::PVPPlayer p;
+  p.serverId = DevServer::kServerId;
+  p.playerId = a.playerId;
+  p.name = a.playerName;
+  p.level = a.level;
+  p.vipLevel = a.vipLv;
+  return p;
+}
+
+// The invitation as `viewer` is shown it: the other side's name and level.
+protocol::FriendFightMsg ShownTo(DevServer& server, const protocol::FriendFightMsg& f, const DevAccount& viewer) {
+  protocol::FriendFightMsg m = f;
+  const int32_t other = viewer.playerId == f.attackeId ? f.defendId : f.attackeId;
+  if (const DevAccount* o = ById(server, other)) {
+    m.name = o->playerName;
+    m.level = o->level;
+    m.vipLevel = o->vipLv;
+    m.iconUrl = "1";
+    if (f.status == 6) m.pvpInfo.emplace(PvpOf(*o));
+  }
+  return m;
+}
+
+// Sends the invitation's state to both sides. Needs the server's lock.
+void PushFight(DevServer& server, const protocol::FriendFightMsg& f) {
+  for (int32_t id : {f.attackeId, f.defendId}) {
+    DevAccount* acc = ById(server, id);
+    if (!acc) continue;
+    acc->friends.fights[f.indexId] = f;
+    protocol::FriendFightStatusSC push;
+    push.askMsg.push_back(ShownTo(server, f, *acc));
+    server.QueuePush(acc->account, ScriptFrame::Ok(kFightStatus, protocol::Encode(push)));
+  }
+}
+
+int32_t NextFightId() {
+  static int32_t next = 700;
+  return ++next;
+}
+
+std::optional<int32_t> Invite(DevServer& server, DevAccount& from, int32_t targetId) {
+  DevAccount* to = ById(server, targetId);
+  if (!to || to->playerId == from.playerId || to->friends.shieldFight) return std::nullopt;
+  protocol::FriendFightMsg f;
+  f.attackeId = from.playerId;
+  f.defendId = to->playerId;
+  f.status = 0;
+  f.lastTime = kWaitTime;
+  f.indexId = NextFightId();
+  PushFight(server, f);
+  return f.indexId;
+}
+
+void Answer(DevServer& server, DevAccount& acc, const protocol::FriendFightReplyCS& reply) {
+  acc.friends.repliesSent.push_back(reply);
+  auto it = acc.friends.fights.find(reply.indexId);
+  if (it == acc.friends.fights.end()) return;
+  protocol::FriendFightMsg f = it->second;
+  switch (reply.replyType) {
+    case 2: f.status = 6; break;  // accepted: both go to the room
+    case 1: case 4: case 5: f.status = reply.replyType; break;
+    default: return;
+  }
+  PushFight(server, f);
+}
+
+ScriptReply FriendFight(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FriendFightCS fight;
+  if (!protocol::Decode(req.body, fight)) return Bad(req.id);
+  if (!Invite(server, acc, fight.targetId))
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "That player takes no invitations.")});
+  return Ok(req.id);
+}
+
+ScriptReply FightReply(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FriendFightReplyCS reply;
+  if (!protocol::Decode(req.body, reply)) return Bad(req.id);
+  Answer(server, acc, reply);
+  return Ok(req.id);
+}
+
+ScriptReply Shield(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::FriendFightShieldCS shield;
+  if (!protocol::Decode(req.body, shield)) return Bad(req.id);
+  acc.friends.shieldFight = shield.shield;
+  return Ok(req.id);
+}
+
+// ---- rings ----
+
+std::vector<protocol::Ring> AllRings(DevServer& server) {
+  std::vector<protocol::Ring> rings;
+  for (auto& [name, acc] : server.AccountsLocked())
+    for (const DevRingRoom& r : acc.friends.rings) rings.push_back(r.ring);
+  std::sort(rings.begin(), rings.end(), [](const auto& a, const auto& b) { return a.ringId < b.ringId; });
+  return rings;
+}
+
+DevRingRoom* RingById(DevServer& server, int32_t ringId, DevAccount** owner = nullptr) {
+  for (auto& [name, acc] : server.AccountsLocked())
+    for (DevRingRoom& r : acc.friends.rings)
+      if (r.ring.ringId == ringId) {
+        if (owner) *owner = &acc;
+        return &r;
+      }
+  return nullptr;
+}
+
+int32_t NextRingId() {
+  static int32_t next = 300;
+  return ++next;
+}
+
+DevRingRoom& OpenRing(DevAccount& owner, const std::string& name, const std::string& password, int32_t min,
+                      int32_t max) {
+  DevRingRoom room;
+  room.ring.ringId = NextRingId();
+  room.ring.playerId = owner.playerId;
+  room.ring.levelLimitMin = min;
+  room.ring.levelLimitMax = max;
+  room.ring.mlock = !password.empty();
+  room.ring.ringName = name;
+  room.ring.playerInfo.emplace(PvpOf(owner));
+  room.password = password;
+  owner.friends.rings.push_back(room);
+  return owner.friends.rings.back();
+}
+
+ScriptReply RingList(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::RingListInfoCS ask;
+  if (!protocol::Decode(req.body, ask)) return Bad(req.id);
+  const std::vector<protocol::Ring> rings = AllRings(server);
+  const int32_t per = std::max(acc.friends.ringsPerPage, 1);
+  protocol::RingListInfoSC rsp;
+  rsp.perPageNum = per;
+  rsp.totalPage = static_cast<int32_t>((rings.size() + per - 1) / per);
+  const int32_t page = std::max(ask.page, 1);
+  for (size_t i = static_cast<size_t>((page - 1) * per); i < rings.size() && i < static_cast<size_t>(page * per); ++i)
+    rsp.rings.push_back(rings[i]);
+  return Ok(req.id, rsp);
+}
+
+ScriptReply SetupRing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::SetupRingCS setup;
+  acc.friends.lastRingRequest = req.body;
+  if (!protocol::Decode(req.body, setup)) return Bad(req.id);
+  if (setup.levelLimitMin > setup.levelLimitMax)
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "The level range is empty.")});
+  protocol::SetupRingSC rsp;
+  rsp.ring.emplace(OpenRing(acc, setup.ringName.value_or(""), setup.password.value_or(""), setup.levelLimitMin,
+                            setup.levelLimitMax)
+                       .ring);
+  return Ok(req.id, rsp);
+}
+
+// The challenger joins: the room message to both. Needs the server's lock.
+void EnterRing(DevServer& server, DevAccount& challenger, DevAccount& owner, const DevRingRoom& room) {
+  for (auto [to, other] : {std::pair{&challenger, &owner}, std::pair{&owner, &challenger}}) {
+    protocol::RingFightMsg msg;
+    msg.pvpInfo.emplace(PvpOf(*other));
+    msg.ringId = room.ring.ringId;
+    msg.ringName = room.ring.ringName;
+    server.QueuePush(to->account, ScriptFrame::Ok(kRingEnter, protocol::Encode(msg)));
+  }
+}
+
+ScriptReply ChallengeRing(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ChallengeRingCS challenge;
+  acc.friends.lastRingRequest = req.body;
+  if (!protocol::Decode(req.body, challenge)) return Bad(req.id);
+  DevAccount* owner = nullptr;
+  DevRingRoom* room = RingById(server, challenge.ringId, &owner);
+  if (!room || owner == &acc) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such ring.")});
+  if (room->password != challenge.password.value_or(""))
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "Wrong password.")});
+  EnterRing(server, acc, *owner, *room);
+  protocol::ChallengeRingSC rsp;
+  rsp.time = 3;
+  return Ok(req.id, rsp);
+}
+
+ScriptReply QuickJoin(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  for (auto& [name, owner] : server.AccountsLocked())
+    for (DevRingRoom& room : owner.friends.rings)
+      if (&owner != &acc && !room.ring.mlock) {
+        EnterRing(server, acc, owner, room);
+        protocol::QuickJoinRingSC rsp;
+        rsp.time = 3;
+        return Ok(req.id, rsp);
+      }
+  return ScriptReply::Frames({DevServer::Refusal(req.id, "No open ring.")});
+}
+
+ScriptReply SearchRing(DevServer& server, DevAccount&, const ReceivedRequest& req) {
+  protocol::SearchRingCS search;
+  if (!protocol::Decode(req.body, search)) return Bad(req.id);
+  const DevRingRoom* room = RingById(server, search.ringId);
+  if (!room) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such ring.")});
+  protocol::SearchRingSC rsp;
+  rsp.ringId = room->ring.ringId;
+  rsp.requiredPassword = !room->password.empty();
+  return Ok(req.id, rsp);
+}
+
+ScriptReply QuitRing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  acc.friends.rings.clear();
+  return Ok(req.id);
+}
+
+ScriptReply Bubble(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::BubblingCS bubble;
+  if (!protocol::Decode(req.body, bubble)) return Bad(req.id);
+  protocol::BubblingSC shown;
+  shown.bubblingStr = bubble.bubblingStr;
+  shown.playerId = acc.playerId;
+  for (auto& [name, other] : server.AccountsLocked())
+    if (&other != &acc && other.playerId != 0 && other.userState == 0)
+      server.QueuePush(name, ScriptFrame::Ok(req.id, protocol::Encode(shown)));
+  return Ok(req.id, shown);
+}
+
+ScriptReply RingReady(DevServer&, DevAccount&, const ReceivedRequest& req) {
+  return Ok(req.id, protocol::RingFightReadyStatus{});
+}
+
+}  // namespace
+
+void InstallDevFriends(DevServer& server) {
+  server.SetHandler(kFriends, FriendList);
+  server.SetHandler(kSearch, Search);
+  server.SetHandler(kApply, ApplyFriend);
+  server.SetHandler(kSentList, SentList);
+  server.SetHandler(kReject, Reject);
+  server.SetHandler(kConfirm, Confirm);
+  server.SetHandler(kRemove, Remove);
+  server.SetHandler(kFriendGive, FriendGive);
+  server.SetHandler(kVitGive, VitGive);
+  server.SetHandler(kVitGain, VitGain);
+  server.SetHandler(kSetBlacklist, SetBlacklist);
+  server.SetHandler(kBlacklist, Blacklist);
+  server.SetHandler(kFight, FriendFight);
+  server.SetHandler(kFightReply, FightReply);
+  server.SetHandler(kShield, Shield);
+  server.SetHandler(kRingList, RingList);
+  server.SetHandler(kSetupRing, SetupRing);
+  server.SetHandler(kQuitRing, QuitRing);
+  server.SetHandler(kChallengeRing, ChallengeRing);
+  server.SetHandler(kQuickJoin, QuickJoin);
+  server.SetHandler(kSearchRing, SearchRing);
+  server.SetHandler(kRingReady, RingReady);
+  server.SetHandler(kBubble, Bubble);
+}
+
+int32_t DevFriendsInvite(DevServer& server, const std::string& from, const std::string& to) {
+  int32_t id = 0;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto a = accounts.find(from), b = accounts.find(to);
+    if (a != accounts.end() && b != accounts.end()) id = Invite(server, a->second, b->second.playerId).value_or(0);
+  });
+  return id;
+}
+
+void DevFriendsAnswer(DevServer& server, const std::string& account, int32_t indexId, int32_t replyType) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end()) return;
+    protocol::FriendFightReplyCS reply;
+    reply.indexId = indexId;
+    reply.replyType = replyType;
+    Answer(server, it->second, reply);
+  });
+}
+
+int32_t DevFriendsOpenRing(DevServer& server, const std::string& owner, const std::string& name,
+                           const std::string& password, int32_t minLevel, int32_t maxLevel) {
+  int32_t id = 0;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(owner);
+    if (it != accounts.end()) id = OpenRing(it->second, name, password, minLevel, maxLevel).ring.ringId;
+  });
+  return id;
+}
+
+void DevFriendsApply(DevServer& server, const std::string& from, const std::string& to) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto a = accounts.find(from), b = accounts.find(to);
+    protocol::FriendMsg sent;
+    if (a != accounts.end() && b != accounts.end()) Apply(server, a->second, b->second, sent);
+  });
+}
+
+void DevFriendsBefriend(DevServer& server, const std::string& a, const std::string& b, DevFriendLink link) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto x = accounts.find(a), y = accounts.find(b);
+    if (x != accounts.end() && y != accounts.end()) Befriend(x->second, y->second, link);
+  });
+}
+
+void DevFriendsPushList(DevServer& server, const std::string& account) {
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end()) return;
+    protocol::GetFriendMsgSC push;
+    push.msgList = it->second.friends.received;
+    server.QueuePush(account, ScriptFrame::Ok(kWaitList, protocol::Encode(push)));
+  });
+}
+
+}  // namespace testkit
