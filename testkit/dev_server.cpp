@@ -159,6 +159,7 @@ DevServer::DevServer() {
   InstallDevGrowth(*this);
   InstallDevTraining(*this);
   InstallDevExchange(*this);
+  InstallDevMine(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -28,6 +28,7 @@
 #include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_levels.h"
+#include "testkit/dev_mine.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_pve.h"
@@ -69,6 +70,8 @@ struct DevAccount {
   DevGrowthState growth{};
   DevTrainingState train{};
   DevExchangeState exchange{};
+  DevMineState mine{};
+  DevTrialState trial{};
 };
 
 class DevServer {
