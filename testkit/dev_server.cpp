@@ -163,6 +163,7 @@ DevServer::DevServer() {
   InstallDevWorldMap(*this);
   InstallDevActivityIng(*this);
   InstallDevFriends(*this);
+  InstallDevMine(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -30,6 +30,7 @@
 #include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
 #include "testkit/dev_levels.h"
+#include "testkit/dev_mine.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
@@ -77,6 +78,8 @@ struct DevAccount {
   DevWorldMapState worldMap{};
   DevActivityIngState activityIng{};
   DevFriendsState friends{};
+  DevMineState mine{};
+  DevTrialState trial{};
 };
 
 class DevServer {

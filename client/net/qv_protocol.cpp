@@ -141,6 +141,8 @@ const std::string& QVProtocol::SessionId() {
 
 void QVProtocol::SetSessionId(std::string session) { S().sessionId = std::move(session); }
 
+bool QVProtocol::HasSession() { return S().sessionId.has_value(); }
+
 void QVProtocol::Reset() {
   S().encryptKey.reset();
   S().sessionId.reset();

@@ -84,6 +84,8 @@ class QVProtocol {
   // The session text of request frames (the default setting until a login).
   static const std::string& SessionId();
   static void SetSessionId(std::string session);
+  // Whether a login has handed out a session (the default text does not count).
+  static bool HasSession();
 
   // Forgets the body key and the session text and restores the default login
   // hooks (a fresh process, for tests).

@@ -2,9 +2,13 @@
 
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/core/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_teams_window.h"
 #include "client/player/qv_player.h"
+#include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_defend_crystal_mgr.h"
+#include "client/pve/qv_defend_crystal_panel.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -14,6 +18,8 @@ namespace {
 
 constexpr std::int32_t E_GET_AP_DATA_9101 = 9101;
 constexpr const char* kCreateChapterWindow = "QVPvePrePareWindow.Create";
+constexpr const char* kCreateMineScreen = "QVDefendCrystalPanel.Create";
+constexpr const char* kCreateTrialWindow = "MythicalAnimalTrial.CreatWindow";
 const char kRouteOwner = 0;
 
 }  // namespace
@@ -44,6 +50,9 @@ void QVPveArea::Install() {
     return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
   };
   QVUIDataHooks::Get().actions[kCreateChapterWindow] = [](int64_t) { QVPvePrePareWindow::Create(nullptr); };
+  QVUIDataHooks::Get().actions[kCreateMineScreen] = [](int64_t) { QVDefendCrystalPanel::Create(); };
+  QVUIDataHooks::Get().actions[kCreateTrialWindow] = [](int64_t) { MythicalAnimalTrial::CreatWindow(); };
+  QVAppHooks::Get().initCrystalMine = [] { QVDefendCrystalMgr::Instance()->Init(); };
   QVTeamsWindow::sources().currDifficulty = [] { return QVInstanceDataMgr::SharedInstance()->m_currDifficulty; };
   QVTeamsWindow::sources().chapterBattleMap = [](std::int32_t chapterId) -> std::optional<std::string> {
     const auto* chapter = QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
@@ -57,6 +66,10 @@ void QVPveArea::Uninstall() {
   QVBattleResultSources::Current().setFinishedLevelStar = nullptr;
   QVBattleEntityManager::s_isPassLevel = nullptr;
   QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
+  QVUIDataHooks::Get().actions.erase(std::string(kCreateMineScreen));
+  QVUIDataHooks::Get().actions.erase(std::string(kCreateTrialWindow));
+  QVAppHooks::Get().initCrystalMine = nullptr;
+  QVDefendCrystalMgr::ResetForTests();
   QVTeamsWindow::sources() = {};
   QVPveHooks::Get() = {};
 }

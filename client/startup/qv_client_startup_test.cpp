@@ -108,7 +108,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "reply 2400", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
-        {"QVAppHooks.initCrystalMine", "QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
+        {"QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",

@@ -1,0 +1,267 @@
+// The dev server's crystal mines and animal trial: the mine list, mineral and
+// gain item refreshes, exploitations started, stopped and collected, the loot
+// targets, loots and their fight reports; the trial's state, runs, rewards
+// and rank lists.
+#include "testkit/dev_mine.h"
+
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+protocol::Mine* MineOf(DevMineState& s, int64_t id) {
+  for (auto& m : s.mines)
+    if (m.id == id) return &m;
+  return nullptr;
+}
+
+ScriptReply Refuse(const ReceivedRequest& req, const char* why) {
+  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
+}
+
+template <class T>
+ScriptReply Answer(DevServer& s, DevAccount& acc, const ReceivedRequest& req, const T& msg) {
+  return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), {});
+}
+
+protocol::GetMinesSC MineList(const DevAccount& acc) {
+  protocol::GetMinesSC msg;
+  msg.mine = acc.mine.mines;
+  msg.pets = acc.game.creatures;
+  msg.mo.emplace(acc.mine.operate);
+  msg.usedCardPIds = acc.mine.inUse;
+  return msg;
+}
+
+void OfferGainItems(DevMineState& s, protocol::Mine& m) {
+  m.itemIdList.clear();
+  if (s.gainItemPool.empty()) return;
+  for (int i = 0; i < 3; ++i) m.itemIdList.push_back(s.gainItemPool[s.nextGainItem++ % s.gainItemPool.size()]);
+}
+
+ScriptReply RefreshMineral(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::RefreshMineralCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  protocol::Mine* m = MineOf(acc.mine, ask.id);
+  if (!m || m->state != 0) return Refuse(req, "That mine cannot be refreshed now.");
+  if (!acc.mine.mineralPool.empty())
+    m->mineralId = acc.mine.mineralPool[acc.mine.nextMineral++ % acc.mine.mineralPool.size()];
+  ++acc.mine.operate.mineralRefreshTimes;
+  protocol::RefreshMineralSC msg;
+  msg.mineOperate.emplace(acc.mine.operate);
+  msg.mine.emplace(*m);
+  return Answer(s, acc, req, msg);
+}
+
+ScriptReply Begin(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::BeginMinerCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  protocol::Mine* m = MineOf(acc.mine, ask.id);
+  if (!m || m->state != 0) return Refuse(req, "That mine is busy.");
+  if (ask.mineCardsList.empty() || ask.mineCardsList.size() > 3) return Refuse(req, "Choose one to three defenders.");
+  std::vector<protocol::Card> pets;
+  for (int64_t id : ask.mineCardsList) {
+    auto card = std::find_if(acc.game.creatures.begin(), acc.game.creatures.end(),
+                             [&](const protocol::Card& c) { return c.id == id; });
+    if (card == acc.game.creatures.end() ||
+        std::find(acc.mine.inUse.begin(), acc.mine.inUse.end(), id) != acc.mine.inUse.end())
+      return Refuse(req, "That creature cannot defend.");
+    pets.push_back(*card);
+  }
+  m->state = 1;
+  m->startTime = acc.mine.exploitSeconds;
+  m->itemId = ask.itemId;
+  m->pets = pets;
+  m->itemMsg.clear();
+  for (int64_t id : ask.mineCardsList) acc.mine.inUse.push_back(id);
+  protocol::BeginMinerSC msg;
+  msg.mine.emplace(*m);
+  msg.usedCardPIds = acc.mine.inUse;
+  return Answer(s, acc, req, msg);
+}
+
+ScriptReply Stop(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::StopMinerCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  protocol::Mine* m = MineOf(acc.mine, ask.id);
+  if (!m || m->state == 0) return Refuse(req, "That mine is not being exploited.");
+  protocol::StopMinerSC msg;
+  msg.isGetAward = ask.isGetAward;
+  if (!ask.isGetAward) {
+    // The reward so far: all of it once finished, the first item while running.
+    m->itemMsg = acc.mine.reward;
+    if (m->state == 1 && m->itemMsg.size() > 1) m->itemMsg.resize(1);
+    msg.mine.emplace(*m);
+    return Answer(s, acc, req, msg);
+  }
+  std::vector<ScriptFrame> data;
+  for (const auto& p : m->pets) {
+    msg.mineCardsList.push_back(p.id);
+    if (auto it = std::find(acc.mine.inUse.begin(), acc.mine.inUse.end(), p.id); it != acc.mine.inUse.end())
+      acc.mine.inUse.erase(it);
+  }
+  for (const auto& item : m->itemMsg) acc.game.Apply(item);
+  m->state = 0;
+  m->startTime = 0;
+  m->pets.clear();
+  m->itemId = 0;
+  m->itemMsg.clear();
+  OfferGainItems(acc.mine, *m);
+  msg.mine.emplace(*m);
+  return Answer(s, acc, req, msg);
+}
+
+ScriptReply LootList(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MineLuckPlayerSC msg;
+  msg.mineOperate.emplace(acc.mine.operate);
+  return Answer(s, acc, req, msg);
+}
+
+ScriptReply Loot(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::BobMineCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  if (acc.mine.operate.mineSnatchTimes < 1) return Refuse(req, "No loot left today.");
+  const auto& targets = acc.mine.operate.mineLuckPlayer;
+  auto t = std::find_if(targets.begin(), targets.end(),
+                        [&](const protocol::MineLuckPlayer& p) { return p.mineId == ask.id; });
+  if (t == targets.end() || t->isSantch == 1) return Refuse(req, "That mine cannot be looted.");
+  protocol::BobMineSC msg;
+  msg.mineOperate.emplace(acc.mine.operate);
+  return Answer(s, acc, req, msg);
+}
+
+ScriptReply LootResult(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::endMineChallengeCS report;
+  if (!protocol::Decode(req.body, report)) return Refuse(req, "bad request");
+  acc.mine.lootFights.push_back(report.id);
+  acc.mine.lootWins.push_back(report.isWin);
+  if (acc.mine.operate.mineSnatchTimes > 0) --acc.mine.operate.mineSnatchTimes;
+  for (auto& p : acc.mine.operate.mineLuckPlayer)
+    if (p.id == report.id) p.isSantch = 1;
+  protocol::BobMineSC msg;
+  msg.mineOperate.emplace(acc.mine.operate);
+  return Answer(s, acc, req, msg);
+}
+
+ScriptReply RefreshGainItems(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::refreshMineItemCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  protocol::Mine* m = MineOf(acc.mine, ask.id);
+  if (!m || m->state != 0) return Refuse(req, "That mine cannot be refreshed now.");
+  if (m->itemRefreshTimes < 1) return Refuse(req, "No refresh left.");
+  if (acc.game.crystal < acc.mine.gainItemRefreshPrice) return Refuse(req, "Not enough crystals.");
+  acc.game.crystal -= acc.mine.gainItemRefreshPrice;
+  --m->itemRefreshTimes;
+  OfferGainItems(acc.mine, *m);
+  protocol::refreshMineItemSC msg;
+  msg.id = m->id;
+  msg.itemRefreshTimes = m->itemRefreshTimes;
+  msg.itemId = m->itemIdList;
+  return Answer(s, acc, req, msg);
+}
+
+// ---- the trial ----
+
+protocol::DogzTrialInfoSC TrialInfo(const DevTrialState& t) {
+  protocol::DogzTrialInfoSC msg;
+  msg.isCan = t.isCan;
+  msg.floor = t.floor;
+  msg.isGet = t.isGet;
+  msg.itemId = t.isGet ? t.rewardItemId : 0;
+  if (t.isGet) msg.items = t.rewardItems;
+  return msg;
+}
+
+ScriptReply TrialStart(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::DogzTrialStartBattleCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  if (acc.game.Count(ask.itemId) < 1) return Refuse(req, "You have no such trial item.");
+  if (ask.petIs.empty()) return Refuse(req, "The trial team is empty.");
+  acc.trial.starts.push_back(ask);
+  protocol::ItemMsg used;
+  used.itemId = ask.itemId;
+  used.itemCount = -1;
+  acc.game.Apply(used);
+  protocol::DogzTrialStartBattleSC msg;
+  msg.floor = acc.trial.floor;
+  msg.enemy = acc.trial.floorEnemies[acc.trial.floor];
+  return Answer(s, acc, req, msg);
+}
+
+ScriptReply TrialEnd(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::DogzTrialEndBattleCS report;
+  if (!protocol::Decode(req.body, report)) return Refuse(req, "bad request");
+  if (report.isWin) acc.trial.isCan = true;
+  return Answer(s, acc, req, protocol::GetChampionInfoSC());
+}
+
+ScriptReply TrialAward(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::DogzTrialAwardCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  DevTrialState& t = acc.trial;
+  t.awardTypes.push_back(ask.type);
+  if (ask.type == 0) {
+    if (!t.isCan) return Refuse(req, "No finished run waits.");
+    t.isCan = false;
+    t.isGet = true;
+  } else {
+    if (!t.isGet) return Refuse(req, "No reward is on offer.");
+    if (ask.type == 1)
+      for (const auto& item : t.rewardItems) acc.game.Apply(item);
+    t.isGet = false;
+    if (ask.type == 1) ++t.floor;
+  }
+  return Answer(s, acc, req, TrialInfo(t));
+}
+
+ScriptReply TrialRank(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::RankInfoCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  protocol::RankInfoSC msg;
+  for (const auto& list : acc.trial.ranks)
+    if (list.type == ask.type) msg.typeItems.emplace(list);
+  if (!msg.typeItems) msg.typeItems.emplace().type = ask.type;
+  return Answer(s, acc, req, msg);
+}
+
+}  // namespace
+
+void InstallDevMine(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9601), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    return Answer(s, acc, req, MineList(acc));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9602), RefreshMineral);
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9604), Begin);
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9605), Stop);
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9606), LootList);
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9608), Loot);
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9610), LootResult);
+  server.SetHandler(ToInt(ProtocolId::E_CRYSTAL_MSG_9611), RefreshGainItems);
+  server.SetHandler(ToInt(ProtocolId::E_DEVICE_ANIMAT_22008), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    return Answer(s, acc, req, TrialInfo(acc.trial));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_DEVICE_ANIMAT_22009), TrialRank);
+  server.SetHandler(ToInt(ProtocolId::E_DEVICE_ANIMAT_22010), TrialStart);
+  server.SetHandler(ToInt(ProtocolId::E_MYTHICAL_ANIMAL_BATTLE_RESULT_22011), TrialEnd);
+  server.SetHandler(ToInt(ProtocolId::E_DEVICE_ANIMAT_22012), TrialAward);
+}
+
+void AdvanceMines(DevServer& server, const std::string& account, int64_t seconds) {
+  server.EditAccount(account, [&](DevAccount& acc) {
+    for (auto& m : acc.mine.mines) {
+      if (m.state != 1) continue;
+      m.startTime = std::max<int64_t>(0, m.startTime - seconds);
+      if (m.startTime == 0) m.state = 2;
+    }
+  });
+}
+
+}  // namespace testkit
