@@ -159,6 +159,7 @@ DevServer::DevServer() {
   InstallDevGrowth(*this);
   InstallDevTraining(*this);
   InstallDevExchange(*this);
+  InstallDevBonds(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -431,6 +432,12 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       // Heartbeat (1000) and anything else: an empty success.
       return One(ScriptFrame::Ok(req.id));
   }
+}
+
+DevServer::Handler DevServer::HandlerOf(int32_t id) const {
+  std::lock_guard lock(mutex_);
+  auto it = handlers_.find(id);
+  return it == handlers_.end() ? Handler{} : it->second;
 }
 
 void DevServer::SetHandler(int32_t id, Handler handler) {

@@ -23,6 +23,7 @@
 #include "testkit/dev_city.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
+#include "testkit/dev_bonds.h"
 #include "testkit/dev_exchange.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_growth.h"
@@ -69,6 +70,7 @@ struct DevAccount {
   DevGrowthState growth{};
   DevTrainingState train{};
   DevExchangeState exchange{};
+  DevBondState bonds{};
 };
 
 class DevServer {
@@ -128,6 +130,8 @@ class DevServer {
   // (dev_<area>.cpp); a later SetHandler for an id replaces the earlier.
   using Handler = std::function<ScriptReply(DevServer&, DevAccount&, const ReceivedRequest&)>;
   void SetHandler(int32_t id, Handler handler);
+  // The handler of the id so far (none: empty), for one that wraps it.
+  Handler HandlerOf(int32_t id) const;
   // Reads or changes one account's state under the server's lock.
   void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
   void SetItemRules(DevItemRules rules);
