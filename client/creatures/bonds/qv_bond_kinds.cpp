@@ -1,6 +1,7 @@
 #include "client/creatures/bonds/qv_bond_kinds.h"
 
 #include "client/creatures/bonds/qv_character_fetter_panel.h"
+#include "client/creatures/bonds/qv_fetters_run.h"
 #include "client/creatures/bonds/z_skill_win.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "platform/engine/component_registry.h"
@@ -21,4 +22,5 @@ void QVBondKinds::Register() {
   Kind<ZSkillToggle>("ZSkillToggle");
   Kind<QVCharacterFetterItem>("QVCharacterFetterItem");
   Kind<QVCharacterFetterPanel>("QVCharacterFetterPanel");
+  Kind<QVFettersRun>("QVFettersRun");
 }
