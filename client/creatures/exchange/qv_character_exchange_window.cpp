@@ -15,6 +15,8 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -55,6 +57,22 @@ QVCharacterExchangeWindow* QVCharacterExchangeWindow::Create(int32_t exchangeTyp
   }
   m_self->ShowPage(exchangeType);
   return m_self;
+}
+
+void QVCharacterExchangeWindow::InstallActions() {
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions["QVCharacterExchangeWindow.Create"] = [](int64_t) { Create(E_EXCHANGE); };
+  actions["QVCharacterExchangeWindow.OtherUICreate"] = [](int64_t) {
+    // 2 breeding, 3 reset, 4 shining exchange; another style opens nothing.
+    switch (QVUIDataMgr::Instance()->m_elfExchangeStyle) {
+      case 2: Create(E_CULTIVATE); break;
+      case 3: Create(E_RESET); break;
+      case 4: Create(E_SHINNING); break;
+      default:
+        engine::Debug::LogWarning("QVCharacterExchangeWindow: no page for style " +
+                                  std::to_string(QVUIDataMgr::Instance()->m_elfExchangeStyle));
+    }
+  };
 }
 
 void QVCharacterExchangeWindow::Awake() {
