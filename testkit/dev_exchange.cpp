@@ -84,9 +84,28 @@ ScriptReply Summon(DevServer& server, DevAccount& acc, const ReceivedRequest& re
                       {ScriptFrame::Ok(E_UPDATE_BACKPACK_7002, protocol::Encode(items)), Cards({card}, true)});
 }
 
+// Four distinct owned creatures in, one of the configured species out.
+ScriptReply Ordinary(DevServer& server, DevAccount& acc, const ReceivedRequest& req, const protocol::ordinaryExchangeCS& msg) {
+  if (msg.petIds.size() != 4) return Refuse(req, "bad request");
+  for (size_t i = 0; i < msg.petIds.size(); ++i) {
+    if (!Owned(acc.game, msg.petIds[i])) return Refuse(req, "You have no such creature.");
+    for (size_t j = 0; j < i; ++j)
+      if (msg.petIds[i] == msg.petIds[j]) return Refuse(req, "One creature cannot be given twice.");
+  }
+  if (acc.exchange.ordinaryGives == 0) return Refuse(req, "Nothing to exchange for.");
+  for (int64_t id : msg.petIds) Drop(acc.game, id);
+  const protocol::Card got = NewCard(acc.game, acc.exchange.ordinaryGives);
+  protocol::ordinaryExchangeSC reply;
+  reply.getPetId = got.id;
+  reply.shiningLeftTimes = acc.exchange.info.shiningLeftTimes;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Cards({got}, true)});
+}
+
 ScriptReply Breed(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ordinaryExchangeCS msg;
-  if (!protocol::Decode(req.body, msg) || msg.type != 2 || msg.petIds.size() != 2) return Refuse(req, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req, "bad request");
+  if (msg.type == 1) return Ordinary(server, acc, req, msg);
+  if (msg.type != 2 || msg.petIds.size() != 2) return Refuse(req, "bad request");
   acc.exchange.breedings.push_back(msg.petIds);
   protocol::Card* a = Owned(acc.game, msg.petIds[0]);
   protocol::Card* b = Owned(acc.game, msg.petIds[1]);

@@ -35,6 +35,8 @@ struct DevExchangeState {
   int32_t pendingPersonalityId = 0;
   std::vector<protocol::BlinkExchangeItem> blinks;
   std::vector<std::string> shiningListBodies;  // each 2110 request body, raw
+  // The species an ordinary exchange (2101, type 1) of four creatures gives.
+  int32_t ordinaryGives = 0;
 };
 
 void InstallDevExchange(DevServer& server);

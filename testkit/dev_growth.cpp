@@ -7,6 +7,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -26,25 +27,6 @@ ScriptFrame Cards(const protocol::Card& card) {
   return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
 }
 
-int32_t Owned(const DevGameState& game, int32_t itemId) {
-  if (itemId == kGold) return game.gold;
-  if (itemId == kCrystal) return game.crystal;
-  return game.Count(itemId);
-}
-
-// Takes the costs when all are owned: the backpack change frame; else none.
-std::optional<ScriptFrame> Pay(DevGameState& game, const Costs& costs) {
-  for (const auto& [item, amount] : costs)
-    if (Owned(game, item) < amount) return std::nullopt;
-  protocol::UpdataItemMsgSC msg;
-  for (const auto& [item, amount] : costs) {
-    if (amount == 0) continue;
-    protocol::ItemMsg change = DevItem(item, -amount);
-    game.Apply(change);
-    msg.itemList.push_back(change);
-  }
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
-}
 
 protocol::Card* Find(DevGameState& game, int64_t id) {
   auto it = std::find_if(game.creatures.begin(), game.creatures.end(), [&](const protocol::Card& c) { return c.id == id; });
@@ -76,7 +58,7 @@ ScriptReply Quality(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   const DevGrowthState& g = acc.growth;
   if (c->quality >= g.qualityCap) return Refuse(req, "Its quality is at the top.");
   auto costs = g.qualityCosts.find(c->quality);
-  auto paid = Pay(acc.game, costs == g.qualityCosts.end() ? Costs{} : costs->second);
+  auto paid = DevPay(acc.game, costs == g.qualityCosts.end() ? Costs{} : costs->second);
   if (!paid) return Refuse(req, "Not enough materials.");
   c->quality += 1;
   return Done(server, acc, req, *c, std::move(paid));
@@ -91,7 +73,7 @@ ScriptReply Evolve(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   auto next = g.nextForm.find(c->cardId);
   if (next == g.nextForm.end()) return Refuse(req, "It has no next form.");
   auto costs = g.evolutionCosts.find(c->cardId);
-  auto paid = Pay(acc.game, costs == g.evolutionCosts.end() ? Costs{} : costs->second);
+  auto paid = DevPay(acc.game, costs == g.evolutionCosts.end() ? Costs{} : costs->second);
   if (!paid) return Refuse(req, "Not enough materials.");
   c->cardId = next->second;
   return Done(server, acc, req, *c, std::move(paid));
@@ -118,7 +100,7 @@ ScriptReply Reroll(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     const Costs& extra = g.lockCosts[msg.lockAttrs.size() - 1];
     costs.insert(costs.end(), extra.begin(), extra.end());
   }
-  auto paid = Pay(acc.game, costs);
+  auto paid = DevPay(acc.game, costs);
   if (!paid) return Refuse(req, "Not enough materials.");
   std::mt19937 rng(g.seed++);
   std::uniform_int_distribution<int32_t> roll(g.rerollMin, g.rerollMax);
@@ -192,7 +174,7 @@ ScriptReply NodeFeed(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     if (take > 0) used.emplace_back(item, take);
   }
   if (used.empty()) return Refuse(req, "No node items.");
-  auto paid = Pay(acc.game, used);
+  auto paid = DevPay(acc.game, used);
   node->progress = std::min(progress, need);
   protocol::EvolutionNodeUpgradeSC answer;
   answer.nodeInfos.emplace(*node);
@@ -241,7 +223,7 @@ ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& r
       item = i.itemId;
       break;
     }
-  auto paid = item ? Pay(acc.game, {{item, num}}) : std::nullopt;
+  auto paid = item ? DevPay(acc.game, {{item, num}}) : std::nullopt;
   if (!paid) return Refuse(req, "Not enough items.");
   protocol::MegaEvolveInfo& info = c->megaInfo.front();
   int32_t level = info.megaLevel;
@@ -268,7 +250,7 @@ ScriptReply Mega(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
   if (!c) return Refuse(req, "You have no such creature.");
   auto next = acc.growth.nextForm.find(c->cardId);
   if (next == acc.growth.nextForm.end()) return Refuse(req, "It has no mega form.");
-  auto paid = Pay(acc.game, {{kGold, acc.growth.megaGold}});
+  auto paid = DevPay(acc.game, {{kGold, acc.growth.megaGold}});
   if (!paid) return Refuse(req, "Not enough gold.");
   c->cardId = next->second;
   return Done(server, acc, req, *c, std::move(paid));

@@ -164,6 +164,7 @@ DevServer::DevServer() {
   InstallDevActivityIng(*this);
   InstallDevFriends(*this);
   InstallDevMine(*this);
+  InstallDevBonds(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

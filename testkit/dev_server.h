@@ -24,6 +24,7 @@
 #include "testkit/dev_city.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
+#include "testkit/dev_bonds.h"
 #include "testkit/dev_exchange.h"
 #include "testkit/dev_friends.h"
 #include "testkit/dev_game_state.h"
@@ -80,6 +81,7 @@ struct DevAccount {
   DevFriendsState friends{};
   DevMineState mine{};
   DevTrialState trial{};
+  DevBondState bonds{};
 };
 
 class DevServer {

@@ -37,3 +37,8 @@ void QVCreatureSceneHooks::TransmitToTargetForSceneId(std::int32_t areaId, std::
   if (const auto& f = Current().transmitToTargetForSceneId) return f(areaId, buildingCategory);
   Unset("transmitToTargetForSceneId");
 }
+
+void QVCreatureSceneHooks::PlayCurrentSceneBgm(bool loop) {
+  if (const auto& f = Current().playCurrentSceneBgm) return f(loop);
+  Unset("playCurrentSceneBgm");
+}

@@ -12,6 +12,7 @@ struct QVCreatureSceneHooks {
   std::function<bool()> checkReceiveAreaReward;              // false
   // Travel to the area (the enter-scene request with its born point).
   std::function<void(std::int32_t areaId, std::int32_t buildingCategory)> transmitToTargetForSceneId;  // nothing
+  std::function<void(bool loop)> playCurrentSceneBgm;  // the current area's music; nothing
 
   static QVCreatureSceneHooks& Current();
 
@@ -19,4 +20,5 @@ struct QVCreatureSceneHooks {
   static bool CheckRecordScene(std::int32_t areaId);
   static bool CheckReceiveAreaReward();
   static void TransmitToTargetForSceneId(std::int32_t areaId, std::int32_t buildingCategory);
+  static void PlayCurrentSceneBgm(bool loop);
 };

@@ -34,6 +34,7 @@
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_character_window.h"
@@ -347,6 +348,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   ElfCenterMgr::InstallHomePage();
   QVLearningMachine::Install();
   QVSceneDataMgr::InstallCreatureHooks();
+  QVCharacterExchangeWindow::InstallActions();
   QVExchangeHooks::Get().getCharacterWindow = [](const protocol::Card& card, const std::string& name,
                                                  std::function<void()> confirm, std::function<void()> cancel) {
     QVGetCharacterWindow::Create(card, name, std::move(confirm), std::move(cancel));

@@ -3,6 +3,7 @@
 #include "client/config/qv_scene_rows.h"
 #include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 
 void QVSceneDataMgr::InstallCreatureHooks() {
   QVCreatureSceneHooks& h = QVCreatureSceneHooks::Current();
@@ -11,6 +12,9 @@ void QVSceneDataMgr::InstallCreatureHooks() {
   h.checkReceiveAreaReward = [] { return SharedInstance()->CheckReceiveAreaReward(); };
   h.transmitToTargetForSceneId = [](std::int32_t areaId, std::int32_t buildingCategory) {
     SharedInstance()->TransmitToTargetForSceneId(areaId, buildingCategory);
+  };
+  h.playCurrentSceneBgm = [](bool loop) {
+    if (QVSceneMgr::Instance) QVSceneMgr::Instance->PlayCurrentSceneBgmRes(loop);
   };
 }
 

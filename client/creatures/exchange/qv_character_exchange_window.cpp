@@ -1,10 +1,13 @@
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 
+#include <array>
+
 #include "client/core/qv_macro.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_data.h"
 #include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/exchange/qv_ordinary_exchange_panel.h"
 #include "client/creatures/exchange/qv_reset_exchange_panel.h"
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -12,6 +15,8 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -54,9 +59,26 @@ QVCharacterExchangeWindow* QVCharacterExchangeWindow::Create(int32_t exchangeTyp
   return m_self;
 }
 
+void QVCharacterExchangeWindow::InstallActions() {
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions["QVCharacterExchangeWindow.Create"] = [](int64_t) { Create(E_EXCHANGE); };
+  actions["QVCharacterExchangeWindow.OtherUICreate"] = [](int64_t) {
+    // 2 breeding, 3 reset, 4 shining exchange; another style opens nothing.
+    switch (QVUIDataMgr::Instance()->m_elfExchangeStyle) {
+      case 2: Create(E_CULTIVATE); break;
+      case 3: Create(E_RESET); break;
+      case 4: Create(E_SHINNING); break;
+      default:
+        engine::Debug::LogWarning("QVCharacterExchangeWindow: no page for style " +
+                                  std::to_string(QVUIDataMgr::Instance()->m_elfExchangeStyle));
+    }
+  };
+}
+
 void QVCharacterExchangeWindow::Awake() {
   m_self = this;
   engine::GameObject* go = gameObject();
+  m_exchangePanel = go->GetComponentInChildren<QVOrdinaryExchangePanel>(true);
   m_cultivatePanel = go->GetComponentInChildren<QVCharacterCultivatePanel>(true);
   m_resetPanel = go->GetComponentInChildren<QVCharacterResetSpritePanel>(true);
   m_resetExchangePanel = go->GetComponentInChildren<QVResetExchangePanel>(true);
@@ -68,12 +90,14 @@ void QVCharacterExchangeWindow::Awake() {
     if (m_questPanel) m_questPanel->SetActive(false);
   });
   qvexchange::OnClick(qvexchange::Obj(go, "CloseBtn"), [this] { CloseWindow(); });
+  if (m_exchangePanel) m_exchangePanel->m_exchangeWindow = this;
   if (m_cultivatePanel) m_cultivatePanel->m_exchangeWindow = this;
   if (m_resetPanel) m_resetPanel->m_exchangeWindow = this;
   if (m_resetExchangePanel) m_resetExchangePanel->m_exchangeWindow = this;
   if (m_resetPanel) m_resetPanel->m_resetExchangePanel = m_resetExchangePanel;
   if (m_resetExchangePanel) m_resetExchangePanel->m_resetPanel = m_resetPanel;
-  for (engine::GameObject* page : {m_cultivatePanel ? m_cultivatePanel->gameObject() : nullptr,
+  for (engine::GameObject* page : {m_exchangePanel ? m_exchangePanel->gameObject() : nullptr,
+                                   m_cultivatePanel ? m_cultivatePanel->gameObject() : nullptr,
                                    m_resetPanel ? m_resetPanel->gameObject() : nullptr,
                                    m_resetExchangePanel ? m_resetExchangePanel->gameObject() : nullptr,
                                    m_shinningPanel ? m_shinningPanel->gameObject() : nullptr,
@@ -99,6 +123,7 @@ void QVCharacterExchangeWindow::ShowPage(int32_t exchangeType) {
   auto show = [](engine::GameObject* page, bool on) {
     if (page) page->SetActive(on);
   };
+  show(m_exchangePanel ? m_exchangePanel->gameObject() : nullptr, exchangeType == E_EXCHANGE);
   show(m_cultivatePanel ? m_cultivatePanel->gameObject() : nullptr, exchangeType == E_CULTIVATE);
   show(m_resetPanel ? m_resetPanel->gameObject() : nullptr, false);
   show(m_resetExchangePanel ? m_resetExchangePanel->gameObject() : nullptr, false);
@@ -109,7 +134,9 @@ void QVCharacterExchangeWindow::ShowPage(int32_t exchangeType) {
       if (m_resetPanel) m_resetPanel->Show();
       break;
     case E_SHINNING: break;
-    default: engine::Debug::LogWarning("QVCharacterExchangeWindow: the ordinary exchange page is not here yet");
+    default:
+      if (m_exchangePanel) m_exchangePanel->Show();
+      else engine::Debug::LogError("QVCharacterExchangeWindow: the layout has no ordinary exchange page");
   }
 }
 
@@ -138,8 +165,9 @@ void QVCharacterExchangeWindow::NetworkProc(const RspMsgCntx& rsp) {
   switch (id) {
     case E_ORDINARY_EXCHANGE_2101: {
       protocol::ordinaryExchangeSC reply;
-      if (DecodeReply(rsp, reply) && m_exchangeType == E_CULTIVATE && m_cultivatePanel)
-        StartCoroutine(DelayCultivateSucc(reply));
+      if (!DecodeReply(rsp, reply)) break;
+      if (m_exchangeType == E_EXCHANGE) StartCoroutine(DelayExchangeSucc(reply));
+      else if (m_cultivatePanel) StartCoroutine(DelayCultivateSucc(reply));
       break;
     }
     case E_RESET_EXCHANGE_2102: {
@@ -174,6 +202,12 @@ void QVCharacterExchangeWindow::NetworkProc(const RspMsgCntx& rsp) {
   }
 }
 
+engine::Routine QVCharacterExchangeWindow::DelayExchangeSucc(protocol::ordinaryExchangeSC reply) {
+  // After the other frames of the same answer (the new creature) are merged.
+  co_await engine::WaitForSeconds(0.01f);
+  if (m_exchangePanel) m_exchangePanel->ExchangeSucc(reply);
+}
+
 engine::Routine QVCharacterExchangeWindow::DelayCultivateSucc(protocol::ordinaryExchangeSC reply) {
   co_await engine::WaitForSeconds(0.01f);
   if (m_cultivatePanel) m_cultivatePanel->CultivateSucc(reply);
@@ -185,13 +219,28 @@ void QVCharacterExchangeWindow::ShowPersonalityChoice(int32_t newPersonalityId) 
     return;
   }
   const std::shared_ptr<protocol::Card> card = m_resetExchangePanel->CurrExChangeCardInfo();
-  const std::string oldName = uikit::Localization::Get("ELFZUMIINDEX_TYPE_" + std::to_string(card->personalityId));
-  const std::string newName = uikit::Localization::Get("ELFZUMIINDEX_TYPE_" + std::to_string(newPersonalityId));
   const int64_t serialId = card->id;
-  QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("TIP"),
-                                 uikit::Localization::Format("PERSONALITY_COMPARE", oldName, newName),
-                                 uikit::Localization::Get("KEEP"), uikit::Localization::Get("HOLD"),
-                                 [this, serialId] { SendConfirm(serialId); }, [this] { SendConfirm(0); });
+  QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("TIP"), PersonalityChangeText(card->personalityId, newPersonalityId),
+                                 "", uikit::Localization::Get("HOLD"), [this, serialId] { SendConfirm(serialId); },
+                                 [this] { SendConfirm(0); });
+}
+
+std::string QVCharacterExchangeWindow::PersonalityChangeText(int32_t oldPersonalityId, int32_t newPersonalityId) {
+  // A nature without effects reads "UNCHANGED" with two empty effect places.
+  auto side = [](int32_t id) {
+    std::array<std::string, 3> out{uikit::Localization::Get("ELFZUMIINDEX_TYPE_" + std::to_string(id)), "", ""};
+    const auto effects = QVCharacterDataMgr::SharedInstance()->GetCharacterItemListById(id);
+    if (effects.empty()) {
+      out[0] = uikit::Localization::Get("UNCHANGED");
+      return out;
+    }
+    for (size_t i = 0; i < effects.size() && i < 2; ++i)
+      out[i + 1] = effects[i].m_num > 1 ? "[7DFF00FF]" + effects[i].m_personAbility + "+10%[-]"
+                                        : "[FF0000FF]" + effects[i].m_personAbility + "-10%[-]";
+    return out;
+  };
+  const auto o = side(oldPersonalityId), n = side(newPersonalityId);
+  return uikit::Localization::Format("PERSONALLY_CHANGE_TIPS", o[0], o[1], o[2], n[0], n[1], n[2]);
 }
 
 void QVCharacterExchangeWindow::SendConfirm(int64_t serialId) {

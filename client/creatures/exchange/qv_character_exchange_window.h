@@ -15,6 +15,7 @@
 #include "platform/uikit/ui_widget.h"
 
 class QVCharacterCultivatePanel;
+class QVOrdinaryExchangePanel;
 class QVCharacterResetSpritePanel;
 class QVResetExchangePanel;
 class QVShinningExchangePanel;
@@ -29,6 +30,7 @@ class QVCharacterExchangeWindow : public engine::Component {
 
   int32_t m_exchangeType = E_EXCHANGE;
   int32_t m_refreshType = E_REFRESH_SINGLE;
+  engine::Handle<QVOrdinaryExchangePanel> m_exchangePanel;
   engine::Handle<QVCharacterCultivatePanel> m_cultivatePanel;
   engine::Handle<QVCharacterResetSpritePanel> m_resetPanel;
   engine::Handle<QVResetExchangePanel> m_resetExchangePanel;
@@ -45,6 +47,11 @@ class QVCharacterExchangeWindow : public engine::Component {
   // Renders the camera into the texture at that size.
   void DelayShowTex(uikit::UITexture* texture, engine::GameObject* camera, int width, int height);
   void CloseWindow();
+  // Registers the go-to actions that open the window ("QVCharacterExchangeWindow.Create" on the ordinary
+  // exchange, ".OtherUICreate" on the page of QVUIDataMgr.m_elfExchangeStyle).
+  static void InstallActions();
+  // The nature comparison's body: the old and the new nature with their effects.
+  static std::string PersonalityChangeText(int32_t oldPersonalityId, int32_t newPersonalityId);
 
  protected:
   void Awake() override;
@@ -55,6 +62,7 @@ class QVCharacterExchangeWindow : public engine::Component {
  private:
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void ShowPersonalityChoice(int32_t newPersonalityId);
+  engine::Routine DelayExchangeSucc(protocol::ordinaryExchangeSC reply);
   void SendConfirm(int64_t serialId);
   engine::Routine DelayCultivateSucc(protocol::ordinaryExchangeSC reply);
 };

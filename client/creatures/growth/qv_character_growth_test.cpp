@@ -382,10 +382,10 @@ TEST_F(GrowthTabsTest, EvolutionPlaysItsShowAndTheTapEndsInTheNextForm) {
   EXPECT_EQ(LastSent<protocol::CardEvolutionCS>(1409).cardId, kPet);
   QVCharacterEvolutionWindow* show = QVCharacterEvolutionWindow::m_self;
   ASSERT_NE(show, nullptr);
-  Tap(show->m_bg.Get());  // still playing: the tap does nothing
+  EXPECT_EQ(Tap(show->m_storyBtn.Get()), show->m_storyBtn.Get());  // the first tap starts the spin
   EXPECT_NE(QVCharacterEvolutionWindow::m_self, nullptr);
   engine::Engine::RunFor(QVCharacterEvolutionWindow::kShowTime + 0.1);
-  Tap(show->m_bg.Get());
+  EXPECT_EQ(Tap(show->m_storyBtn.Get()), show->m_storyBtn.Get());
   engine::Engine::RunFrame();
   EXPECT_EQ(QVCharacterEvolutionWindow::m_self, nullptr);
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->cardId, kNext);
@@ -640,8 +640,9 @@ TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
 
   Tap(tree->m_evolutionBtn.Get());
   ASSERT_TRUE(Replied(1472));
+  Tap(QVCharacterEvolutionWindow::m_self->m_storyBtn.Get());
   engine::Engine::RunFor(QVCharacterEvolutionWindow::kShowTime + 0.1);
-  Tap(QVCharacterEvolutionWindow::m_self->m_bg.Get());
+  Tap(QVCharacterEvolutionWindow::m_self->m_storyBtn.Get());
   engine::Engine::RunFrame();
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->cardId, kFinal);
@@ -783,8 +784,9 @@ TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {
   Tap(screen->m_obj[1].Get());
   ASSERT_TRUE(Replied(1430));
   EXPECT_EQ(LastSent<protocol::MegaEvolveCS>(1430).cardPId, kMon);
+  Tap(QVCharacterEvolutionWindow::m_self->m_storyBtn.Get());
   engine::Engine::RunFor(QVCharacterEvolutionWindow::kShowTime + 0.1);
-  Tap(QVCharacterEvolutionWindow::m_self->m_bg.Get());
+  Tap(QVCharacterEvolutionWindow::m_self->m_storyBtn.Get());
   engine::Engine::RunFrame();
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->cardId, kMega);

@@ -8,6 +8,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_avatar_roation.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/bonds/z_skill_win.h"
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_window.h"
@@ -141,6 +142,9 @@ void QVCharacterShowPanel::Awake() {
     // Their screens belong to other areas and land later.
     Bind(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
   }
+  Bind(m_zskillBtn.Get(), [this] {
+    if (m_characterSlotData && m_characterSlotData->m_pbCharacter) ZSkillWin::CreatWindow(m_characterSlotData->m_pbCharacter.get());
+  });
   Bind(m_mageBtn.Get(), [this] {
     if (m_characterSlotData && m_characterSlotData->m_pbCharacter) QVCharacterMageRun::Create(*m_characterSlotData->m_pbCharacter);
   });

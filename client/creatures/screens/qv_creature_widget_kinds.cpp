@@ -3,6 +3,7 @@
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
 #include "client/creatures/exchange/qv_character_reset_sprite_panel.h"
+#include "client/creatures/exchange/qv_ordinary_exchange_panel.h"
 #include "client/creatures/exchange/qv_reset_exchange_panel.h"
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
@@ -57,6 +58,7 @@ void QVCreatureWidgetKinds::Register() {
   Kind<QVCharacterPropertyItem>("QVCharacterPropertyItem");
   Kind<QVCharacterExchangeWindow>("QVCharacterExchangeWindow");
   Kind<QVCharacterCultivatePanel>("QVCharacterCultivatePanel");
+  Kind<QVOrdinaryExchangePanel>("QVOrdinaryExchangePanel");
   Kind<QVCharacterResetSpritePanel>("QVCharacterResetSpritePanel");
   Kind<QVResetExchangePanel>("QVResetExchangePanel");
   Kind<QVShinningExchangePanel>("QVShinningExchangePanel");

@@ -1,0 +1,76 @@
+#pragma once
+// The bond window's logic: the bond groups of the property table in a list,
+// one group's members, level, member condition and stat bonuses on the
+// right, the level arrows, and taking a member out by sending the group's
+// whole new member text (1742). The level shown is computed here for display
+// only; the server keeps the groups. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/net/qv_protocol.h"
+#include "generated/config/records.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+class QVFettersRun : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVFettersRun)
+  static constexpr const char* kCellAsset = "Windows/QVFettersSan";
+  enum FettersType { FETTERS_TYPE_ALL = 1, FETTERS_TYPE_TX = 2, FETTERS_TYPE_JG = 3, FETTERS_TYPE_FY = 4, MAX = 5 };
+
+  FettersType m_FettersType = FETTERS_TYPE_ALL;
+  int32_t m_nowGrounpId = 0;
+  int32_t m_nowGrounpLv = 1;
+  int32_t m_maxGrounpLv = 4;
+  int32_t m_pos = 1;
+  std::string info;
+  std::string m_nowName;
+  int32_t m_FirstEnter = 0;
+  std::vector<engine::Handle<engine::GameObject>> m_Obj;   // "Obj0" … "Obj22"
+  std::vector<engine::Handle<uikit::UILabel>> m_Label;     // "Label0" … "Label10"
+  engine::Handle<uikit::UISprite> m_UISprite;              // the element icon
+  engine::Handle<uikit::UIGrid> m_listGrid;
+  std::map<int32_t, engine::Handle<engine::GameObject>> m_DicObjIcon1;  // group id -> list cell
+
+  static QVFettersRun* m_self;
+  // The group's level 0 to 4: levels tried from the top, a missing condition row passed over.
+  static int32_t GetGroupLv(const protocol::Group& group);
+  static const protocol::Group* GetGroup(int32_t groupId);
+  static int32_t MaxLevel(const LocalDataProto::QVVxGroupData& row);
+  // The percent shown for a fraction: times 100 plus 0.5, truncated.
+  static int32_t Percent(float fraction) { return static_cast<int32_t>(fraction * 100.0f + 0.5f); }
+
+  void SetLocalUIData();
+  void SetRightUI(int32_t groupId, int32_t level);
+  void SetRightUpUI(int32_t groupId, int32_t level);
+  void SetRightUpUISan(int32_t statType, float fraction);
+  void GetGroupTip(const protocol::Group* group, int32_t level);
+  void SetRightDownIconUI(int32_t groupId);
+  void SetRightDownUI(int32_t groupId);
+  void OnClickRightIconBtn(int32_t pos);
+  void OnClickDownBtn();
+  void OnClickLeftBtn();
+  void OnClickRightBtn();
+  void OnClickLeftZhBtn(int32_t groupId, int32_t level);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void OnFettersResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void Send(std::string text);
+  engine::Routine ElfCenterRuning();
+  engine::GameObject* Layout() const;
+  std::vector<std::string> Members() const;
+};

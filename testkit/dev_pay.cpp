@@ -1,0 +1,33 @@
+#include "testkit/dev_pay.h"
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+
+namespace testkit {
+
+namespace {
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+}  // namespace
+
+int32_t DevOwned(const DevGameState& game, int32_t itemId) {
+  if (itemId == kGold) return game.gold;
+  if (itemId == kCrystal) return game.crystal;
+  return game.Count(itemId);
+}
+
+std::optional<ScriptFrame> DevPay(DevGameState& game, const std::vector<std::pair<int32_t, int32_t>>& costs) {
+  for (const auto& [item, amount] : costs)
+    if (DevOwned(game, item) < amount) return std::nullopt;
+  protocol::UpdataItemMsgSC msg;
+  for (const auto& [item, amount] : costs) {
+    if (amount == 0) continue;
+    protocol::ItemMsg change = DevItem(item, -amount);
+    game.Apply(change);
+    msg.itemList.push_back(change);
+  }
+  using QVNetworkProtocol::ProtocolId;
+  return ScriptFrame::Ok(QVNetworkProtocol::ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+}
+
+}  // namespace testkit
