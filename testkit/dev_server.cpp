@@ -159,6 +159,7 @@ DevServer::DevServer() {
   InstallDevGrowth(*this);
   InstallDevTraining(*this);
   InstallDevExchange(*this);
+  InstallDevTasks(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -30,6 +30,7 @@
 #include "testkit/dev_levels.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_social.h"
+#include "testkit/dev_tasks.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
@@ -69,6 +70,7 @@ struct DevAccount {
   DevGrowthState growth{};
   DevTrainingState train{};
   DevExchangeState exchange{};
+  DevTaskState tasks{};
 };
 
 class DevServer {
