@@ -109,12 +109,10 @@ void QVRewardTaskWindow::OnHandleRefresh() {
   const int32_t used = Ctl()->refreshCount();
   const std::string text = free < used + 1 ? uikit::Localization::Format("TASK_REFRESH_TIPS", m_NeedDiamondCount)
                                            : uikit::Localization::Format("TASK_REFRESH_FREE_TIPS", free - used, free);
-  Ask(text, [] { QVNetworkProtocol::HttpMgr::HttpCmdRequest(QVTaskController::kRefreshReward, 0, true); });
+  Ask(text, [] { Ctl()->SendRefreshRewardTask(); });
 }
 
-void QVRewardTaskWindow::SendRefreshTaskMessage() {
-  QVNetworkProtocol::HttpMgr::HttpCmdRequest(QVTaskController::kRefreshReward, 0, true);
-}
+void QVRewardTaskWindow::SendRefreshTaskMessage() { Ctl()->SendRefreshRewardTask(); }
 
 // ---- rows ----
 
@@ -197,7 +195,10 @@ void QVRewardTaskItem::OnHandleBtnClick() {
     return;
   }
   const int32_t quality = m_LocalTaskInfo ? m_LocalTaskInfo->questQuality : 0;
-  Ask(uikit::Localization::Format("TASK_QUICK_FINISH_TIPS", QuickPrice(quality)), [this] { OnConfirmFinishTask(); });
+  engine::Handle<QVRewardTaskItem> self(this);
+  Ask(uikit::Localization::Format("TASK_QUICK_FINISH_TIPS", QuickPrice(quality)), [self] {
+    if (QVRewardTaskItem* row = self.Get()) row->OnConfirmFinishTask();
+  });
 }
 
 void QVRewardTaskItem::HandleRenounceTask(bool isRenounce) {
@@ -212,8 +213,10 @@ void QVRewardTaskItem::HandleRenounceTask(bool isRenounce) {
   }
   const auto* runningRow = Row(running->taskId);
   if (!runningRow || !m_LocalTaskInfo) return;
-  Ask(uikit::Localization::Format("TASK_ACCEPT_REWARD_TIPS", runningRow->questName, m_LocalTaskInfo->questName),
-      [this] { ConfirmAcceptTask(); });
+  engine::Handle<QVRewardTaskItem> self(this);
+  Ask(uikit::Localization::Format("TASK_ACCEPT_REWARD_TIPS", runningRow->questName, m_LocalTaskInfo->questName), [self] {
+    if (QVRewardTaskItem* row = self.Get()) row->ConfirmAcceptTask();
+  });
 }
 
 void QVRewardTaskItem::HandleFinishTask() { Ctl()->CompleteRewardTask(m_TaskDropInfo ? &*m_TaskDropInfo : nullptr); }

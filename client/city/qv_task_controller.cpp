@@ -205,6 +205,7 @@ bool QVTaskController::Reset() {
   m_afterDialog.reset();
   m_isActive = false;
   m_listAsked = false;
+  m_bountyWaiting = 0;
   QVEventQueue::GetInstance()->Clear();
   return true;
 }
@@ -227,8 +228,30 @@ void QVTaskController::RequestListOnce() {
   SendUpdataTaskList();
 }
 
+void QVTaskController::NetworkProc(const QVTaskRsp& rsp) {
+  if (m_bountyWaiting != 0 && static_cast<int32_t>(rsp.msgType) == m_bountyWaiting) m_bountyWaiting = 0;
+  QVController::NetworkProc(rsp);
+}
+
+bool QVTaskController::SendBounty(int32_t msgId) {
+  if (m_bountyWaiting != 0) {
+    engine::Debug::LogWarning("QVTaskController: bounty request " + std::to_string(msgId) + " while " +
+                              std::to_string(m_bountyWaiting) + " waits for its reply; not sent");
+    return false;
+  }
+  m_bountyWaiting = msgId;
+  return true;
+}
+
 void QVTaskController::CompleteTask(const protocol::TaskData& taskData, const std::vector<int64_t>& usingIds) {
+  // One hand-in of a task at a time: a second tap before the reply sends nothing.
+  for (const auto& sent : m_sent)
+    if (sent->id == taskData.id) {
+      engine::Debug::LogWarning("QVTaskController: task " + std::to_string(taskData.id) + " is being handed in already");
+      return;
+    }
   auto handIn = std::make_shared<HandIn>();
+  handIn->id = taskData.id;
   handIn->lastLv = m_LastLv = QVPlayer::sharedInstance()->GetLv();
   protocol::CompleteTaskCS req;
   req.id = taskData.id;
@@ -251,17 +274,25 @@ void QVTaskController::GetAchAward() {
 }
 
 void QVTaskController::SendRenounceOrAcceptTask(int32_t indenId) {
+  if (!SendBounty(kAcceptReward)) return;
   protocol::AcquireOptionalTaskCS req;
   req.index = indenId;
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(kAcceptReward, req, true);
 }
 
 void QVTaskController::CompleteRewardTask(const LocalDataProto::QVLocalItemDrop* dropInfo) {
+  if (!SendBounty(kFinishReward)) return;
   m_TaskDropList = dropInfo ? std::optional(*dropInfo) : std::nullopt;
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(kFinishReward, 0, true);
 }
 
+void QVTaskController::SendRefreshRewardTask() {
+  if (!SendBounty(kRefreshReward)) return;
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(kRefreshReward, 0, true);
+}
+
 void QVTaskController::SendQuickFinishTask(const LocalDataProto::QVLocalItemDrop* dropInfo) {
+  if (!SendBounty(kQuickFinish)) return;
   m_TaskDropList = dropInfo ? std::optional(*dropInfo) : std::nullopt;
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(kQuickFinish, protocol::FastFinishOptionalTaskCS{}, true);
 }

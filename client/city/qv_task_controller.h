@@ -54,6 +54,7 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
   // The shared instance (made on first use).
   static QVTaskController* Get() { return GetInstance().get(); }
 
+  void NetworkProc(const QVTaskRsp& rsp) override;
   bool Open() override;
   bool Close() override;
   bool ResetView() override { return ResetView(true, true, true, true); }
@@ -72,6 +73,9 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
   void SendRenounceOrAcceptTask(int32_t indenId);
   void CompleteRewardTask(const LocalDataProto::QVLocalItemDrop* dropInfo);
   void SendQuickFinishTask(const LocalDataProto::QVLocalItemDrop* dropInfo);
+  void SendRefreshRewardTask();
+  // Whether a bounty request is waiting for its reply (no other is sent then).
+  bool IsBountyWaiting() const { return m_bountyWaiting != 0; }
 
   // Queries.
   std::optional<protocol::TaskData> getCurrentMainTesk() const;
@@ -123,6 +127,7 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
   // One hand-in as it was sent: its own model, level and creatures, kept
   // with its queue entry so a later hand-in cannot overwrite them.
   struct HandIn {
+    int32_t id = 0;  // the task's instance id
     std::shared_ptr<QVTaskModel> model;
     int32_t lastLv = 0;
     std::vector<int64_t> usingIds;
@@ -143,6 +148,8 @@ class QVTaskController : public QVController<QVTaskWindow, QVTaskController, QVT
   void PutRewardTask(const protocol::TaskData& task);
 
   bool m_listAsked = false;
+  bool SendBounty(int32_t msgId);
+  int32_t m_bountyWaiting = 0;  // the bounty request in flight, 0: none
   std::vector<std::shared_ptr<HandIn>> m_sent;     // 8002 sent, reply awaited, in order
   std::shared_ptr<HandIn> m_afterDialog;             // the hand-in whose level-up window is open
 };

@@ -71,6 +71,12 @@ class TaskTest : public CityTest {
       if (!c->activeSelf()) return nullptr;
     return node;
   }
+  static std::string HitPath(engine::GameObject* go) {
+    std::string path;
+    for (engine::GameObject* g = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)); g; g = g->parent())
+      path = g->name() + "/" + path;
+    return path;
+  }
   static int ShownCount(QVTaskRewardWindow* w) {
     int n = 0;
     for (engine::GameObject* c : w->m_itemNode->gameObject()->children()) n += c->activeSelf();
@@ -111,7 +117,7 @@ TEST_F(TaskTest, OneHandInFromTheTrackerToTheNextTask) {
   engine::Engine::RunFor(0.2);
   EXPECT_EQ(ShownCount(reward), 2);
 
-  ASSERT_TRUE(Tap(reward->m_coverBackg.Get()));
+  ASSERT_TRUE(Tap(reward->m_coverBackg.Get())) << HitPath(reward->m_coverBackg.Get());
   EXPECT_FALSE(Ctl()->IsActiveTaskPanel());
   auto* upgrade = engine::FindObjectOfType<QVUserAccountUpgradeWindow>();
   ASSERT_NE(upgrade, nullptr) << "the level rose";
@@ -162,6 +168,65 @@ TEST_F(TaskTest, RefusedOrUnrewardedHandInsNeitherHangNorLoseCreatures) {
   EXPECT_EQ(QVTaskRewardWindow::Current(), nullptr);
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCharacter(creature), nullptr);
   EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 0);
+}
+
+TEST_F(TaskTest, TwoHandInsInARowKeepTheirOwnCreaturesAndLevels) {
+  CityWithTasks([](testkit::DevAccount& acc) {
+    for (int64_t id : {77001, 77002}) {
+      protocol::Card c = testkit::DevStarterCard(1001);
+      c.id = id;
+      acc.game.creatures.push_back(c);
+    }
+    acc.tasks.tasks.push_back(testkit::DevTask(2002, 2, 101, 3, 3, 0));
+  });
+  auto model = QVTaskModelManager::GetInstance()->Get(1);
+  const int32_t dialog = model->questDialogBefore;
+  model->questDialogBefore = 0;
+  Ctl()->CompleteTask(*Ctl()->taskList.FindOfId(1001), {77001});
+  Ctl()->CompleteTask(*Ctl()->taskList.FindOfId(2002), {77002});
+  const bool both = FramesUntil([this] { return Sent(8002) == 2 && HttpMgr::m_self->PendingCount() == 0; });
+  model->questDialogBefore = dialog;
+  ASSERT_TRUE(both);
+  EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 2) << "the second reward waits";
+  auto* creatures = QVCharacterDataMgr::SharedInstance();
+  ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
+  EXPECT_EQ(creatures->GetPbCharacter(int64_t{77001}), nullptr);
+  EXPECT_NE(creatures->GetPbCharacter(int64_t{77002}), nullptr) << "the second hand-in's creature stays till its window";
+  // The first one's level-up window is on; the second reward opens beside it.
+  auto* upgrade = engine::FindObjectOfType<QVUserAccountUpgradeWindow>();
+  ASSERT_NE(upgrade, nullptr);
+  ASSERT_TRUE(FramesUntil([] { return QVTaskRewardWindow::Current() != nullptr; }));
+  ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
+  EXPECT_EQ(creatures->GetPbCharacter(int64_t{77002}), nullptr);
+  EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 0);
+}
+
+TEST_F(TaskTest, TrackerStaysHiddenInReviewModeAndDropsATaskWithoutModel) {
+  CityWithTasks();
+  QVCityTaskWindow* tracker = QVCityTaskWindow::getInstance();
+  ASSERT_NE(tracker, nullptr);
+  // A locked task: the greyed state that takes no tap.
+  tracker->ShowCityTaskPanel(testkit::DevTask(1002, 1, 2, 0, 1, 2));
+  engine::GameObject* btn = tracker->MainTask()->m_taskBtn.Get();
+  EXPECT_EQ(QVTaskBtn::ShownState(btn), 2);
+  EXPECT_FALSE(btn->GetComponent<uikit::BoxCollider>()->enabled());
+  // No model: the row goes, and later refreshes do nothing.
+  tracker->ShowCityTaskPanel(testkit::DevTask(1003, 1, 9999, 0, 1, 0));
+  EXPECT_EQ(tracker->MainTask(), nullptr);
+  tracker->ShowCityTaskPanel(testkit::DevTask(1002, 1, 2, 0, 1, 0));
+  EXPECT_EQ(tracker->MainTask(), nullptr);
+  engine::Destroy(tracker->gameObject());
+  engine::Engine::RunFrame();
+
+  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  QVAppManager::m_staIsApCheck = true;
+  QVCityTaskWindow::Create(testkit::DevTask(1002, 1, 2, 0, 1, 0));
+  engine::Engine::RunFrame();
+  events::Messenger::Broadcast<bool>(QVMacro::CST_CITY_TASK_WINDOW, true);
+  auto* hidden = engine::FindObjectOfType<QVCityTaskWindow>(true);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->gameObject()->activeSelf());
+  EXPECT_FALSE(hidden->m_MainTask && hidden->m_MainTask->data()) << "left unfilled";
 }
 
 TEST_F(TaskTest, ARewardWindowGoneWithoutItsCoverStillFreesTheQueue) {
@@ -348,7 +413,10 @@ class BountyTest : public TaskTest {
     return FramesUntil([&] { return Sent(id) == n && HttpMgr::m_self->PendingCount() == 0; });
   }
   // Taps a row's button and answers the dialog when one comes.
-  void Press(QVRewardTaskWindow* wnd, int slot) { ASSERT_TRUE(Tap(wnd->rewardTaskItemList[slot - 1]->btnSprite.Get())); }
+  void Press(QVRewardTaskWindow* wnd, int slot) {
+    engine::GameObject* b = wnd->rewardTaskItemList[slot - 1]->btnSprite.Get();
+    ASSERT_TRUE(Tap(b)) << HitPath(b);
+  }
   std::string QueryText() {
     QVQueryWindow* q = QVQueryWindow::m_self;
     return q && q->gameObject()->activeSelf() && q->m_content ? q->m_content->text() : std::string();
@@ -370,6 +438,7 @@ TEST_F(BountyTest, AcceptingWhileAnotherRunsNamesBothRunningFirst) {
   ASSERT_TRUE(Answered(8006, 2));
   ASSERT_TRUE(FramesUntil([] { return Ctl()->IsAcceptRewardTask() && Ctl()->IsAcceptRewardTask()->id == 2; }));
   EXPECT_EQ(Sent(8006), 2u);
+
 }
 
 TEST_F(BountyTest, RefreshOffersFreeRefreshesFirstThenThePrice) {
