@@ -165,6 +165,7 @@ DevServer::DevServer() {
   InstallDevFriends(*this);
   InstallDevMine(*this);
   InstallDevBonds(*this);
+  InstallDevTasks(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

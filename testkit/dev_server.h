@@ -35,6 +35,7 @@
 #include "testkit/dev_shop.h"
 #include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
+#include "testkit/dev_tasks.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
@@ -82,6 +83,7 @@ struct DevAccount {
   DevMineState mine{};
   DevTrialState trial{};
   DevBondState bonds{};
+  DevTaskState tasks{};
 };
 
 class DevServer {

@@ -7,6 +7,7 @@
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_reward_btn.h"
 #include "client/city/qv_currency_controller.h"
+#include "client/city/qv_task_area.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
@@ -122,6 +123,7 @@ void InstallHooks() {
 void QVCityArea::Install() {
   InstallRoutes();
   InstallHooks();
+  QVTaskArea::Install();
   engine::Debug::Log("city: the city screen, its currency bar and routes installed");
 }
 
@@ -136,7 +138,7 @@ void QVCityArea::Uninstall() {
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
   QVNpc::GetHooks().showBuyApWindow = nullptr;
-  QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
+  QVTaskArea::Uninstall();
   QVShopHooks::City().cityExists = nullptr;
   QVShopHooks::City().showUpdateRechargePanel = nullptr;
   QVShopHooks::City().countTiredTime = nullptr;

@@ -1,4 +1,7 @@
 #include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_city_task_window.h"
+#include "client/city/qv_task_controller.h"
+#include "client/player/qv_red_point.h"
 
 #include <fmt/format.h>
 
@@ -356,6 +359,13 @@ void QVCityMainScreen::Start() {
   Show(m_diamondRankBtn, false);
   CheckAcitityBtns(QVLocalActivityDataMgr::Instance()->GetActivitySwitchInfo().get());
   QVCombatPowerUpdateWindow::FirstCreate();
+  if (GO* task = m_taskbutton.Get(); task && !task->GetComponent<QVRedPoint>())
+    if (GO* marker = task->Find("RedPoint")) {
+      auto* dot = task->AddComponent<QVRedPoint>();
+      dot->view = marker;
+      dot->key = QVRedPoint::RedKey::taskIcon;
+      dot->setRedId(dot->key);
+    }
 }
 
 void QVCityMainScreen::OnEnable() {
@@ -401,6 +411,14 @@ void QVCityMainScreen::OnEnable() {
     QVInsData::GetInstance()->InsInfo.reset();
     RunAction("QVInscenseWin.Create");
   }
+  ShowCityTaskPanel();
+}
+
+void QVCityMainScreen::ShowCityTaskPanel() {
+  QVTaskController* tasks = QVTaskController::Get();
+  if (!QVCityTaskWindow::getInstance()) QVCityTaskWindow::Create(tasks->getCurrentMainTesk());
+  // The first screen of a login asks for the list the tracker shows.
+  tasks->RequestListOnce();
 }
 
 void QVCityMainScreen::OnDisable() {

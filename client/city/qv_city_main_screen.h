@@ -38,6 +38,8 @@ class QVCityMainScreen : public QVCityMainUICtrl {
 
   // Creatures, guild and bonds.
   void ElfUI();
+  // The task tracker with the current main task (made once per scene).
+  void ShowCityTaskPanel();
   void GuildUI();
   void GoFetterUI();
   void PetRecover();

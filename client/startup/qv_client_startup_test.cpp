@@ -93,8 +93,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition", "QVHandBookPanel::s_clearRedPoint"});
-    add("the task controller resumes its dialog after the level-up window (tasks, not built)",
-        {"QVUserAccountUpgradeWindow::s_afterTaskDialog"});
     add("the creature window and its red dots (the creature screens)",
         {"QVUIItemSlotHooks.characterWindowExists", "QVItemInfoSources.refreshCharacterWindow"});
     add("the level prepare window and the chapter and NPC locks (PvE chapters, not built)",
@@ -106,7 +104,7 @@ const std::map<std::string, std::string>& Pending() {
         {"QVExchangeHooks.characterDropWindow"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "QVBattleResultSources.isShowBackCityBtn", "reply 2400", "reply 6603"});
+        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "reply 2400", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
         {"QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
     add("the arena (not built)",
@@ -122,10 +120,8 @@ const std::map<std::string, std::string>& Pending() {
     add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
     add("the hunting screen, the new-creature window, the creature and item icons and the model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
-    add("tasks, the task and hand-in windows, the notices window and the champion road (not built)",
-        {"QVNpcHooks.currentMainTask", "QVNpcHooks.completeTask", "QVNpcHooks.submitPetWindow", "QVNpcHooks.openTaskWindow",
-         "QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet",
-         "QVNpcHooks.championAllDead", "QVSceneDataMgr::currentMainTaskId"});
+    add("the notices window and the champion road (not built)",
+        {"QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet", "QVNpcHooks.championAllDead"});
     add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});

@@ -21,6 +21,10 @@ class QVCommon {
   // hidden, amount shown, scaled by `itemScale`), replacing what it held; a
   // drop id without a record leaves the grid as it was. `isShowBottom` has no
   // effect.
+  // A new object "awardView" with one review slot per entry of the drop
+  // record (none without a record): entry k at x = iconWidth * (k + 0.5 -
+  // count / 2) for type 0 (centred), iconWidth * (k + 0.5) for any other.
+  static engine::GameObject* CreateAwardView(int32_t dropId, float iconWidth, int32_t type);
   static void CreateRewardItem(int32_t dropId, uikit::UIGrid* rewardGrid, float itemScale, bool isShowBottom);
   // Greys (or restores) every sprite of the root and its active descendants,
   // except those on objects named `exclude`.

@@ -131,6 +131,25 @@ void QVCommon::CreateRewardItem(int32_t dropId, uikit::UIGrid* rewardGrid, float
   rewardGrid->Reposition();
 }
 
+engine::GameObject* QVCommon::CreateAwardView(int32_t dropId, float iconWidth, int32_t type) {
+  engine::GameObject* view = engine::GameObject::Create("awardView");
+  const auto& lookup = QVUIItemSlotHooks::Current().getDropInfo;
+  const LocalDataProto::QVLocalItemDrop* drop = lookup ? lookup(dropId) : nullptr;
+  if (!drop) return view;
+  const float count = static_cast<float>(drop->m_dropInfoList.size());
+  float k = 0;
+  for (const auto& entry : drop->m_dropInfoList) {
+    auto item = std::make_shared<protocol::ItemMsg>();
+    item->itemId = entry.m_itemId;
+    item->itemCount = entry.m_amount;
+    const float x = type == 0 ? iconWidth * (k + 0.5f - count / 2) : iconWidth * (k + 0.5f);
+    if (QVUIItemReviewSlot* slot = QVUIItemReviewSlot::Create(view, {x, 0, 0}, false, item, true))
+      if (QVUIItemIconSet* icons = slot->GetIconSetCS(); icons && icons->m_amountLabel) icons->m_amountLabel->set_enabled(true);
+    k += 1;
+  }
+  return view;
+}
+
 int QVCommon::DestroyAllChildren(engine::GameObject* obj) {
   if (!obj) return 0;
   std::vector<engine::GameObject*> children = obj->children();

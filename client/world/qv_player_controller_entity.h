@@ -64,6 +64,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   QVPlayerControllerEntity() : m_stateMachine(this) {}
 
   static QVPlayerControllerEntity* SharedInstance() { return m_self; }
+  // Talks to the NPC at once (the task controller's way to a near NPC).
+  void TriggerNpc(engine::GameObject* npcGo);
 
   void StopMove();
   void MoveToTarget(engine::Vector3 target, engine::GameObject* npcGo);
@@ -172,7 +174,6 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   engine::Routine EncounterEnemy();
   void TriggerGrass();
   void TriggerTransmit(const std::string& portalName);
-  void TriggerNpc(engine::GameObject* npcGo);
   void TriggerBlockNpc(engine::GameObject* trigger);
   void TriggerOtherPlayer(engine::GameObject* trigger);
   void TurnTo(engine::Vector3 at);

@@ -550,3 +550,9 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerSceneInfo& info) {
   const auto* area = AreaInfo();
   trainer->HandleSwitchScene(area ? area->m_areaType : 0, QVSceneDataMgr::m_BuildingCategory);
 }
+
+QVNpc* QVSceneMgr::GetNpc(std::int32_t npcId) {
+  for (QVNpc* npc : engine::FindObjectsOfType<QVNpc>())
+    if (npc->NpcId() == npcId) return npc;
+  return nullptr;
+}

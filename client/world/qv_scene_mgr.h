@@ -49,6 +49,8 @@ class QVSceneMgr : public engine::Component {
   static constexpr float kTileOffsetX = 500.0f, kTileOffsetZ = 500.0f;
 
   static inline QVSceneMgr* Instance = nullptr;
+  // The NPC of that id standing in the loaded scene, or null.
+  static QVNpc* GetNpc(std::int32_t npcId);
 
   // Puts the map scene's components on the objects of its layout: the
   // manager, the battle manager, the city HUD, the plates' manager and the

@@ -1,0 +1,75 @@
+#include "client/city/qv_task_area.h"
+
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/city/qv_event_queue.h"
+#include "client/city/qv_reward_task_window.h"
+#include "client/city/qv_task_controller.h"
+#include "client/city/qv_task_submit_window.h"
+#include "client/city/qv_user_account_upgrade_window.h"
+#include "client/core/networl_event_processor.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "platform/engine/log.h"
+
+namespace {
+QVTaskController* Ctl() { return QVTaskController::Get(); }
+}  // namespace
+
+void QVTaskArea::Install() {
+  // A fresh controller: its reply subscription belongs to this start-up.
+  QVTaskController::GetInstance(true);
+  QVEventQueue::GetInstance()->Clear();
+  // The controller's unclaimed failures show the server's text.
+  NetworlEventProcessorHooks::SetShowPopup([](const std::string& text) { QVPopupWindow::ShowPopupWindow(text); });
+  QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
+  QVBattleResultSources::Current().isShowBackCityBtn = [] { return Ctl()->IsShowBackCityBtn(); };
+  QVNpcHooks& npc = QVNpc::GetHooks();
+  npc.currentMainTask = []() -> std::optional<QVNpcTask> {
+    auto task = Ctl()->getCurrentMainTesk();
+    if (!task) return std::nullopt;
+    QVNpcTask out;
+    out.task = *task;
+    out.done = task->progress >= task->target;
+    if (auto model = QVTaskModelManager::GetInstance()->Get(task->taskId)) {
+      out.conditionType = model->conditionType;
+      out.conditionArgs = model->conditionArgs;
+      out.completeNpc = model->completeNpc;
+      out.questDialogMiddle = model->questDialogMiddle;
+    }
+    return out;
+  };
+  npc.completeTask = [](const protocol::TaskData& task) { Ctl()->CompleteTask(task); };
+  npc.submitPetWindow = [](int32_t petId, int32_t count, int32_t taskId) { QVTaskSubmitWindow::Create(petId, count, taskId); };
+  npc.openTaskWindow = [] { Ctl()->Open(); };
+  QVSceneDataMgr::currentMainTaskId = []() -> std::optional<int32_t> {
+    auto task = Ctl()->getCurrentMainTesk();
+    return task ? std::optional<int32_t>(task->taskId) : std::nullopt;
+  };
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions["QVTaskController.Open"] = [](int64_t) { Ctl()->Open(); };
+  actions["QVRewardTaskWindow.Create"] = [](int64_t) { QVRewardTaskWindow::Create(); };
+  QVLoginHooks& login = QVLoginHooks::Get();
+  login.releasePlayerData = [before = login.releasePlayerData] {
+    if (before) before();
+    Ctl()->Reset();
+  };
+  engine::Debug::Log("city: the task controller and its hooks installed");
+}
+
+void QVTaskArea::Uninstall() {
+  NetworlEventProcessorHooks::SetShowPopup(nullptr);
+  QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
+  QVBattleResultSources::Current().isShowBackCityBtn = nullptr;
+  QVNpcHooks& npc = QVNpc::GetHooks();
+  npc.currentMainTask = nullptr;
+  npc.completeTask = nullptr;
+  npc.submitPetWindow = nullptr;
+  npc.openTaskWindow = nullptr;
+  QVSceneDataMgr::currentMainTaskId = nullptr;
+  QVEventQueue::GetInstance()->Clear();
+  Ctl()->Reset();
+  Ctl()->Release();
+}

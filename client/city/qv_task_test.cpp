@@ -1,0 +1,476 @@
+#include "client/city/city_test_support.h"
+
+#include "client/city/qv_city_task_window.h"
+#include "client/city/qv_event_queue.h"
+#include "client/city/qv_reward_task_window.h"
+#include "client/city/qv_task_controller.h"
+#include "client/city/qv_task_reward_window.h"
+#include "client/city/qv_task_submit_window.h"
+#include "client/city/qv_task_window.h"
+#include "client/city/qv_user_account_upgrade_window.h"
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/player/qv_red_point.h"
+#include "client/player/qv_story_chat_data_mgr.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_top_dialog.h"
+#include "testkit/dev_tasks.h"
+
+class QVTutorialInfo;
+
+namespace city_test {
+namespace {
+
+using Task = protocol::TaskData;
+using Key = QVRedPoint::RedKey;
+
+class TaskTest : public CityTest {
+ protected:
+  void TearDown() override {
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Birth;
+    QVSceneDataMgr::afterTaskDialog = false;
+    QVTeamsData::ResetForTests();
+    CityTest::TearDown();
+  }
+  static QVTaskController* Ctl() { return QVTaskController::Get(); }
+  // Logs in, makes the city (which asks for the task list) and waits for it.
+  QVCityMainScreen* CityWithTasks(const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    LogIn(edit);
+    QVCityMainScreen* city = MakeCity();
+    EXPECT_TRUE(FramesUntil([] { return Ctl()->taskList.count() > 0 && HttpMgr::m_self->PendingCount() == 0; }));
+    return city;
+  }
+  QVTaskWindow* OpenWindow(QVCityMainScreen* city) {
+    EXPECT_TRUE(Tap(city->m_taskbutton.Get()));
+    EXPECT_TRUE(FramesUntil([] { return QVTaskWindow::GetInstance() != nullptr; }));
+    engine::Engine::RunFrame();
+    return QVTaskWindow::GetInstance();
+  }
+  // A task list frame as the server sends it.
+  static void Deliver(int32_t id, const std::vector<Task>& tasks, int32_t optionalCount = 0, int32_t refreshes = 0) {
+    protocol::GetTaskListSC msg;
+    msg.taskList = tasks;
+    msg.optionalCount = optionalCount;
+    msg.optionalRefreshCount = refreshes;
+    QVProtocol::RspMsgCntx rsp;
+    rsp.msgType = static_cast<QVNetworkProtocol::ProtocolId>(id);
+    rsp.cmd = protocol::Encode(msg);
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
+  }
+  static std::vector<int32_t> RowIds(QVTaskListView* list) {
+    std::vector<int32_t> ids;
+    for (QVTaskItem* r : list->Rows()) ids.push_back(r->data()->id);
+    return ids;
+  }
+  static engine::GameObject* Shown(QVTaskRewardWindow* w) {
+    engine::GameObject* node = w->m_itemNode->gameObject();
+    for (engine::GameObject* c : node->children())
+      if (!c->activeSelf()) return nullptr;
+    return node;
+  }
+  static std::string HitPath(engine::GameObject* go) {
+    std::string path;
+    for (engine::GameObject* g = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)); g; g = g->parent())
+      path = g->name() + "/" + path;
+    return path;
+  }
+  static int ShownCount(QVTaskRewardWindow* w) {
+    int n = 0;
+    for (engine::GameObject* c : w->m_itemNode->gameObject()->children()) n += c->activeSelf();
+    return n;
+  }
+};
+
+// Sample task 1 from the tracker to the next task, by taps.
+TEST_F(TaskTest, OneHandInFromTheTrackerToTheNextTask) {
+  engine::GameObject::Create("Bubble")->AddComponent<QVTopDialog>();
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  int finishedTutorial = 0;
+  events::Messenger::AddListener<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, this,
+                                                        [&](const QVTutorialInfo*) { ++finishedTutorial; });
+  CityWithTasks();
+  QVCityTaskWindow* tracker = QVCityTaskWindow::getInstance();
+  ASSERT_NE(tracker, nullptr);
+  ASSERT_NE(tracker->MainTask(), nullptr);
+  EXPECT_EQ(tracker->MainTask()->data()->taskId, 1);
+  const int32_t levelBefore = QVPlayer::sharedInstance()->GetLv();
+
+  ASSERT_TRUE(Tap(tracker->MainTask()->m_taskBtn.Get()));
+  EXPECT_TRUE(Ctl()->IsActiveTaskPanel());
+  ASSERT_TRUE(FramesUntil([] { return QVTopDialog::Instance()->isShown(); }));
+  EXPECT_EQ(Sent(8002), 1u);
+  EXPECT_EQ(QVTaskRewardWindow::Current(), nullptr) << "the opening words come first";
+  EXPECT_EQ(QVTopDialog::Instance()->dialogList, QVStoryChatDataMgr::SharedInstance()->GetDialogContent(2));
+  for (int taps = 0; taps < 20 && !QVTaskRewardWindow::Current(); ++taps) {
+    events::Messenger::Broadcast<>(QVMacro::DIALOG_TOUCH_SCENE);
+    engine::Engine::RunFrame();
+  }
+  // The window opens with nothing shown; one entry each 0.2 s.
+  ASSERT_NE(QVTaskRewardWindow::Current(), nullptr);
+  QVTaskRewardWindow* reward = QVTaskRewardWindow::Current();
+  EXPECT_EQ(ShownCount(reward), 0);
+  engine::Engine::RunFor(0.21);
+  EXPECT_EQ(ShownCount(reward), 1);
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(ShownCount(reward), 2);
+
+  ASSERT_TRUE(Tap(reward->m_coverBackg.Get())) << HitPath(reward->m_coverBackg.Get());
+  EXPECT_FALSE(Ctl()->IsActiveTaskPanel());
+  auto* upgrade = engine::FindObjectOfType<QVUserAccountUpgradeWindow>();
+  ASSERT_NE(upgrade, nullptr) << "the level rose";
+  EXPECT_EQ(finishedTutorial, 0) << "the sequence waits for the level-up window";
+  ASSERT_TRUE(Tap(upgrade->m_bgCollider.Get()));
+  EXPECT_EQ(finishedTutorial, 1);
+  EXPECT_FALSE(QVSceneDataMgr::afterTaskDialog);
+
+  const auto acc = *dev.Account(kAccount);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), acc.game.gold);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetLv(), acc.level);
+  EXPECT_EQ(acc.level, levelBefore + 1);
+  ASSERT_NE(tracker->MainTask(), nullptr);
+  EXPECT_EQ(tracker->MainTask()->data()->taskId, 2);
+  events::Messenger::RemoveListener<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, this);
+}
+
+TEST_F(TaskTest, RefusedOrUnrewardedHandInsNeitherHangNorLoseCreatures) {
+  CityWithTasks([](testkit::DevAccount& acc) {
+    protocol::Card c = testkit::DevStarterCard(1001);
+    c.id = 77001;
+    acc.game.creatures.push_back(c);
+  });
+  auto main = Ctl()->getCurrentMainTesk();
+  ASSERT_TRUE(main);
+  // Refused: the flag that holds the city's tutorials clears.
+  dev.RefuseNext(8002, "Not now.");
+  Ctl()->m_isActive = true;
+  Ctl()->CompleteTask(*main);
+  ASSERT_TRUE(Replied(8002));
+  EXPECT_FALSE(Ctl()->IsActiveTaskPanel());
+  EXPECT_EQ(PopupText(), "Not now.");
+
+  // A quest without a drop: no reward window, the rest still runs.
+  auto model = QVTaskModelManager::GetInstance()->Get(1);
+  const int32_t drop = model->questDrop;
+  const int32_t dialog = model->questDialogBefore;
+  model->questDrop = 424242;
+  model->questDialogBefore = 0;
+  const int64_t creature = 77001;
+  ASSERT_NE(QVCharacterDataMgr::SharedInstance()->GetPbCharacter(creature), nullptr);
+  Ctl()->CompleteTask(*main, {creature});
+  const bool done = FramesUntil([] { return engine::FindObjectOfType<QVUserAccountUpgradeWindow>() != nullptr; });
+  model->questDrop = drop;
+  model->questDialogBefore = dialog;
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(QVSceneDataMgr::afterTaskDialog) << "the level-up window holds the rest";
+  EXPECT_EQ(QVTaskRewardWindow::Current(), nullptr);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCharacter(creature), nullptr);
+  EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 0);
+}
+
+TEST_F(TaskTest, TwoHandInsInARowKeepTheirOwnCreaturesAndLevels) {
+  CityWithTasks([](testkit::DevAccount& acc) {
+    for (int64_t id : {77001, 77002}) {
+      protocol::Card c = testkit::DevStarterCard(1001);
+      c.id = id;
+      acc.game.creatures.push_back(c);
+    }
+    acc.tasks.tasks.push_back(testkit::DevTask(2002, 2, 101, 3, 3, 0));
+  });
+  auto model = QVTaskModelManager::GetInstance()->Get(1);
+  const int32_t dialog = model->questDialogBefore;
+  model->questDialogBefore = 0;
+  Ctl()->CompleteTask(*Ctl()->taskList.FindOfId(1001), {77001});
+  Ctl()->CompleteTask(*Ctl()->taskList.FindOfId(2002), {77002});
+  const bool both = FramesUntil([this] { return Sent(8002) == 2 && HttpMgr::m_self->PendingCount() == 0; });
+  model->questDialogBefore = dialog;
+  ASSERT_TRUE(both);
+  EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 2) << "the second reward waits";
+  auto* creatures = QVCharacterDataMgr::SharedInstance();
+  ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
+  EXPECT_EQ(creatures->GetPbCharacter(int64_t{77001}), nullptr);
+  EXPECT_NE(creatures->GetPbCharacter(int64_t{77002}), nullptr) << "the second hand-in's creature stays till its window";
+  // The first one's level-up window is on; the second reward opens beside it.
+  auto* upgrade = engine::FindObjectOfType<QVUserAccountUpgradeWindow>();
+  ASSERT_NE(upgrade, nullptr);
+  ASSERT_TRUE(FramesUntil([] { return QVTaskRewardWindow::Current() != nullptr; }));
+  ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
+  EXPECT_EQ(creatures->GetPbCharacter(int64_t{77002}), nullptr);
+  EXPECT_EQ(QVEventQueue::GetInstance()->Size(), 0);
+}
+
+TEST_F(TaskTest, TrackerStaysHiddenInReviewModeAndDropsATaskWithoutModel) {
+  CityWithTasks();
+  QVCityTaskWindow* tracker = QVCityTaskWindow::getInstance();
+  ASSERT_NE(tracker, nullptr);
+  // A locked task: the greyed state that takes no tap.
+  tracker->ShowCityTaskPanel(testkit::DevTask(1002, 1, 2, 0, 1, 2));
+  engine::GameObject* btn = tracker->MainTask()->m_taskBtn.Get();
+  EXPECT_EQ(QVTaskBtn::ShownState(btn), 2);
+  EXPECT_FALSE(btn->GetComponent<uikit::BoxCollider>()->enabled());
+  // No model: the row goes, and later refreshes do nothing.
+  tracker->ShowCityTaskPanel(testkit::DevTask(1003, 1, 9999, 0, 1, 0));
+  EXPECT_EQ(tracker->MainTask(), nullptr);
+  tracker->ShowCityTaskPanel(testkit::DevTask(1002, 1, 2, 0, 1, 0));
+  EXPECT_EQ(tracker->MainTask(), nullptr);
+  engine::Destroy(tracker->gameObject());
+  engine::Engine::RunFrame();
+
+  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  QVAppManager::m_staIsApCheck = true;
+  QVCityTaskWindow::Create(testkit::DevTask(1002, 1, 2, 0, 1, 0));
+  engine::Engine::RunFrame();
+  events::Messenger::Broadcast<bool>(QVMacro::CST_CITY_TASK_WINDOW, true);
+  auto* hidden = engine::FindObjectOfType<QVCityTaskWindow>(true);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->gameObject()->activeSelf());
+  EXPECT_FALSE(hidden->m_MainTask && hidden->m_MainTask->data()) << "left unfilled";
+}
+
+TEST_F(TaskTest, ARewardWindowGoneWithoutItsCoverStillFreesTheQueue) {
+  int finished = 0;
+  QVTaskRewardWindow* first = nullptr;
+  EXPECT_EQ(QVEventQueue::GetInstance()->Push([&] {
+    first = QVTaskRewardWindow::Create({{}}, [&] {
+      ++finished;
+      QVEventQueue::GetInstance()->FinishToNext();
+    });
+    return true;
+  }), 1);
+  bool secondRan = false;
+  EXPECT_EQ(QVEventQueue::GetInstance()->Push([&] { return secondRan = true; }), 2);
+  ASSERT_NE(first, nullptr);
+  engine::Destroy(first->gameObject());  // a scene change
+  engine::Engine::RunFrame();
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(secondRan);
+  EXPECT_FALSE(QVEventQueue::GetInstance()->FinishToNext() && QVEventQueue::GetInstance()->Size() > 0);
+  EXPECT_FALSE(QVEventQueue::GetInstance()->FinishToNext()) << "empty";
+}
+
+TEST_F(TaskTest, ListsRedrawWhatChangedInRowOrderAndLightTheirDots) {
+  QVCityMainScreen* city = CityWithTasks();
+  // The sample's main task 1 is claimable: its row, the main tab and the entry icon are lit.
+  EXPECT_TRUE(QVRedPoint::checkEnable(QVRedPoint::TaskItemId(1001)));
+  EXPECT_TRUE(QVRedPoint::checkEnable(Key::taskMainBtn));
+  EXPECT_TRUE(QVRedPoint::checkEnable(Key::taskIcon));
+  EXPECT_FALSE(QVRedPoint::checkEnable(Key::taskDayBtn));
+  QVTaskWindow* wnd = OpenWindow(city);
+  ASSERT_NE(wnd, nullptr);
+  QVTaskListView* mainList = wnd->m_mainTaskList.Get();
+  QVTaskListView* dayList = wnd->m_taskList.Get();
+  const std::vector<QVTaskItem*> mainRows = mainList->Rows();
+  ASSERT_FALSE(mainRows.empty());
+
+  // Daily tasks only: the daily list is rebuilt, the main rows stay.
+  Deliver(8003, {testkit::DevTask(2001, 2, 101, 3, 3, 1), testkit::DevTask(2002, 2, 101, 1, 2, 0), testkit::DevTask(2003, 2, 101, 3, 4, 0),
+                 testkit::DevTask(2004, 2, 101, 0, 3, 2), testkit::DevTask(2005, 2, 101, 5, 0, 0)});
+  EXPECT_EQ(mainList->Rows(), mainRows);
+  // Running by completion (target 0 counts as done), then locked, then complete.
+  EXPECT_EQ(RowIds(dayList), (std::vector<int32_t>{2005, 2003, 2002, 2004, 2001}));
+  auto* row = dayList->GetTaskItem<QVDayTaskItem>(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Text(row->progressLabel), "3\\4");
+  EXPECT_EQ(QVTaskBtn::ShownState(dayList->GetTaskItem<QVDayTaskItem>(4)->m_taskBtn.Get()), 2) << "claimed";
+  EXPECT_EQ(QVTaskBtn::ShownState(dayList->GetTaskItem<QVDayTaskItem>(0)->m_taskBtn.Get()), 0)
+      << "target 0 is not complete in a daily row";
+  EXPECT_EQ(dayList->GetTaskItem<QVDayTaskItem>(5), nullptr);
+
+  // A full list empties the store first: the daily tasks above are gone.
+  Deliver(8001, {testkit::DevTask(1002, 1, 2, 0, 1, 0)});
+  EXPECT_FALSE(Ctl()->taskList.FindOfId(2003));
+  EXPECT_FALSE(QVRedPoint::GetInstance()->Get(QVRedPoint::TaskItemId(1001)));
+}
+
+TEST_F(TaskTest, AchievementStagesClampToTheLastRow) {
+  QVCityMainScreen* city = CityWithTasks();
+  QVTaskWindow* wnd = OpenWindow(city);
+  ASSERT_NE(wnd, nullptr);
+  QVAchPanel* panel = wnd->m_achPanel.Get();
+  ASSERT_EQ(QVAchievementQuestConfig::GetInstance()->maxIndex(), 2);
+  for (int32_t stage : {2, 3, 7}) {
+    panel->InitView(59, stage);
+    EXPECT_EQ(panel->achMaxCount, 60) << stage;
+    EXPECT_EQ(Text(panel->m_needCountLabel), "60") << stage;
+    EXPECT_FALSE(QVAchPanel::CheckAchCanGet(59, stage));
+    EXPECT_TRUE(QVAchPanel::CheckAchCanGet(60, stage));
+  }
+  const size_t before = Sent(8005);
+  ASSERT_TRUE(Tap(wnd->m_achBtn.Get()));
+  panel->OnBtnClick();  // below the threshold
+  EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(Sent(8005), before);
+  const std::pair<int32_t, const char*> tiers[] = {{0, "task_ach_silver"}, {1, "task_ach_silver"}, {2, "task_ach_bronze"},
+                                                    {3, "task_ach_gold"},   {5, "task_ach_diamond"}};
+  for (const auto& [quality, sprite] : tiers) EXPECT_EQ(QVAchTaskItem::TierSprite(quality), sprite);
+}
+
+TEST_F(TaskTest, SubmissionListsCreaturesOutsideTheTeamsAndHandsThemInAfterTheReward) {
+  const int32_t species = 1001;
+  LogIn([&](testkit::DevAccount& acc) {
+    for (int i = 0; i < 3; ++i) {
+      protocol::Card c = testkit::DevStarterCard(species);
+      c.id = 77001 + i;
+      acc.game.creatures.push_back(c);
+    }
+  });
+  MakeCity();
+  ASSERT_TRUE(FramesUntil([] { return Ctl()->taskList.count() > 0 && HttpMgr::m_self->PendingCount() == 0; }));
+  QVTeamsData* teams = QVTeamsData::SharedInstance();
+  teams->GetPveTeamInfo().m_heroList = {{1, 77001}};
+  teams->GetRealPvpTeamInfo().m_heroList = {{1, 77002}};
+  QVTaskSubmitWindow* wnd = QVTaskSubmitWindow::Create(species, 2, 1001);
+  ASSERT_NE(wnd, nullptr);
+  engine::Engine::RunFrame();
+  std::vector<QVTaskSubmitCardItem*> rows = wnd->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->m_cardSerdId, 77003);
+  EXPECT_EQ(Text(wnd->m_submitNumLabel), uikit::Localization::Format("SUBMIT_PET_NUM", 2));
+  // The confirm refuses with nothing ticked.
+  ASSERT_TRUE(Tap(wnd->m_confirmBtn.Get()));
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("No_Choice_Pet"));
+  ASSERT_TRUE(Tap(rows[0]->gameObject()));
+  EXPECT_EQ(Text(wnd->m_submitNumLabel), uikit::Localization::Format("SUBMIT_PET_NUM", 1));
+  wnd->m_needCount = 1;  // one more tick is one too many
+  rows[0]->m_isOnclick = false;
+  ASSERT_TRUE(Tap(rows[0]->gameObject()));
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("ENOUGH_SUBMIT"));
+  rows[0]->m_isOnclick = true;
+  wnd->m_needCount = 2;
+
+  // Confirm hands in the tracker's task; the creature leaves the store only
+  // when the reward window closes.
+  ASSERT_TRUE(Tap(wnd->m_confirmBtn.Get()));
+  ASSERT_TRUE(Replied(8002));
+  const auto acc = *dev.Account(kAccount);
+  ASSERT_EQ(acc.tasks.handIns.size(), 1u);
+  EXPECT_EQ(acc.tasks.handIns[0].id, 1001);
+  EXPECT_EQ(acc.tasks.handIns[0].usingIds, (std::vector<int64_t>{77003}));
+  EXPECT_NE(QVCharacterDataMgr::SharedInstance()->GetPbCharacter(int64_t{77003}), nullptr);
+  for (int taps = 0; taps < 20 && !QVTaskRewardWindow::Current(); ++taps) engine::Engine::RunFor(0.5);
+  ASSERT_NE(QVTaskRewardWindow::Current(), nullptr);
+  ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCharacter(int64_t{77003}), nullptr);
+}
+
+TEST_F(TaskTest, TargetsHandInWalkOrTriggerByDistanceAndGateJumps) {
+  CityWithTasks();
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  // Fulfilled, no NPC to visit: handed in at once.
+  Ctl()->TaskPathFinding(Ctl()->getCurrentMainTesk());
+  EXPECT_TRUE(Replied(8002));
+  EXPECT_EQ(Sent(8002), 1u);
+
+  // An NPC the scene table does not know: near enough it is triggered, else
+  // the walk is asked for (and refused, so the state stays).
+  auto model = QVTaskModelManager::GetInstance()->Get(2);
+  const int32_t npcId = 97001;
+  const int32_t args = model->conditionArgs;
+  model->conditionArgs = npcId;
+  auto* trainer = engine::GameObject::Create("Trainer")->AddComponent<QVPlayerControllerEntity>();
+  auto* npcGo = engine::GameObject::Create("Npc");
+  npcGo->AddComponent<QVNpc>()->m_NpcId = npcId;
+  Task running = testkit::DevTask(1002, 1, 2, 1, 1, 0);
+  model->completeNpc = npcId;
+  for (const auto& [distance, triggered] : std::vector<std::pair<float, bool>>{{1.4f, true}, {1.5f, false}}) {
+    QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+    trainer->transform().SetPosition({0, 0, 0});
+    npcGo->transform().SetPosition({distance, 0, 0});
+    Ctl()->TaskPathFinding(running);
+    EXPECT_EQ(QVSceneDataMgr::playerState == QVSceneDataMgr::PlayerState::TaskPathfinding ||
+                  QVSceneDataMgr::playerState == QVSceneDataMgr::PlayerState::Dialog,
+              triggered)
+        << distance;
+  }
+  model->conditionArgs = args;
+  model->completeNpc = 20001;
+
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  QVTaskModel egg;
+  egg.conditionType = "QuestType_39";
+  EXPECT_FALSE(Ctl()->JumpToTaskTarget(&egg)) << "the egg opens at level 20";
+  EXPECT_EQ(PopupText(), uikit::Localization::Format("FUNCTION_OPEN", uikit::Localization::Get("WONDER_EXCHANGE"), 20));
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::EnterBattle;
+  EXPECT_TRUE(Ctl()->JumpToTaskTarget(&egg));
+  QVTaskModel walk;
+  walk.conditionType = "QuestType_08";
+  EXPECT_FALSE(QVTaskController::ChechJump(&walk));
+}
+
+class BountyTest : public TaskTest {
+ protected:
+  QVRewardTaskWindow* OpenBounties() {
+    CityWithTasks();
+    QVRewardTaskWindow* wnd = QVRewardTaskWindow::Create();
+    EXPECT_NE(wnd, nullptr);
+    engine::Engine::RunFrame();
+    return wnd;
+  }
+  // The server has had `n` requests of the id and the client is idle.
+  bool Answered(int32_t id, size_t n) {
+    return FramesUntil([&] { return Sent(id) == n && HttpMgr::m_self->PendingCount() == 0; });
+  }
+  // Taps a row's button and answers the dialog when one comes.
+  void Press(QVRewardTaskWindow* wnd, int slot) {
+    engine::GameObject* b = wnd->rewardTaskItemList[slot - 1]->btnSprite.Get();
+    ASSERT_TRUE(Tap(b)) << HitPath(b);
+  }
+  std::string QueryText() {
+    QVQueryWindow* q = QVQueryWindow::m_self;
+    return q && q->gameObject()->activeSelf() && q->m_content ? q->m_content->text() : std::string();
+  }
+};
+
+TEST_F(BountyTest, AcceptingWhileAnotherRunsNamesBothRunningFirst) {
+  QVRewardTaskWindow* wnd = OpenBounties();
+  ASSERT_TRUE(wnd->rewardTaskItemList[0]->m_TaskData);
+  Press(wnd, 1);
+  ASSERT_TRUE(Answered(8006, 1));
+  ASSERT_TRUE(FramesUntil([] { return Ctl()->IsAcceptRewardTask().has_value(); }));
+  EXPECT_EQ(Ctl()->IsAcceptRewardTask()->id, 1);
+  Press(wnd, 2);
+  ASSERT_TRUE(FramesUntil([&] { return !QueryText().empty(); }));
+  EXPECT_EQ(QueryText(), uikit::Localization::Format("TASK_ACCEPT_REWARD_TIPS", "Moss Patrol", "Lantern Errand"));
+  engine::Engine::RunFor(1);  // the dialog's opening
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(Answered(8006, 2));
+  ASSERT_TRUE(FramesUntil([] { return Ctl()->IsAcceptRewardTask() && Ctl()->IsAcceptRewardTask()->id == 2; }));
+  EXPECT_EQ(Sent(8006), 2u);
+
+}
+
+TEST_F(BountyTest, RefreshOffersFreeRefreshesFirstThenThePrice) {
+  auto& prices = QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
+  const auto saved = prices;
+  for (size_t i = 0; i < prices.size(); ++i) prices[i].m_rewardQuestPrice = i < 2 ? 0 : 15 * static_cast<int32_t>(i);
+  QVRewardTaskWindow* wnd = OpenBounties();
+  const std::tuple<int32_t, std::string> cases[] = {
+      {1, uikit::Localization::Format("TASK_REFRESH_FREE_TIPS", 1, 2)},
+      {2, uikit::Localization::Format("TASK_REFRESH_TIPS", QVRewardTaskWindow::RefreshPrice(2))}};
+  for (const auto& [used, text] : cases) {
+    Deliver(8003, Ctl()->GetAllRewardTask(), 0, used);
+    ASSERT_TRUE(Tap(wnd->refreshBtn.Get()));
+    ASSERT_TRUE(FramesUntil([&] { return !QueryText().empty(); }));
+    EXPECT_EQ(QueryText(), text) << used;
+    QVQueryWindow::HideWindowProc();
+    engine::Engine::RunFor(1);
+  }
+  prices = saved;
+}
+
+TEST_F(BountyTest, AtTenHandedInNoButtonSends) {
+  QVRewardTaskWindow* wnd = OpenBounties();
+  Deliver(8003, Ctl()->GetAllRewardTask(), 10, 0);
+  const size_t before = dev.GameRequestLog().size();
+  ASSERT_TRUE(Tap(wnd->refreshBtn.Get()));
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("TASK_ALL_FINISH_TIPS"));
+  for (int slot = 1; slot <= 4; ++slot) Press(wnd, slot);
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(dev.GameRequestLog().size(), before);
+  EXPECT_EQ(QueryText(), "");
+}
+
+}  // namespace
+}  // namespace city_test

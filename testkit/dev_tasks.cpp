@@ -1,0 +1,220 @@
+// The dev server's tasks: the list (8001), hand-ins (8002) with their
+// rewards, the daily and achievement awards (8004, 8005) and the bounty
+// slots: accept or give up (8006), hand in (8007), refresh (8008) and
+// finish at once (8009).
+#include "testkit/dev_tasks.h"
+
+#include <algorithm>
+
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t kGold = 100000001, kPlayerExp = 100000004;
+constexpr int32_t kTaskPush = 8003;
+
+template <class T>
+ScriptFrame Ok(int32_t id, const T& msg) {
+  return ScriptFrame::Ok(id, protocol::Encode(msg));
+}
+
+protocol::GetTaskListSC ListOf(const DevTaskState& s, std::vector<protocol::TaskData> tasks) {
+  protocol::GetTaskListSC msg;
+  msg.taskList = std::move(tasks);
+  msg.taskCount = s.taskCount;
+  msg.taskIndex = s.taskIndex;
+  msg.achCount = s.achCount;
+  msg.achIndex = s.achIndex;
+  msg.optionalCount = s.optionalCount;
+  msg.optionalRefreshCount = s.optionalRefreshCount;
+  return msg;
+}
+
+// Main task 1 is fulfilled once the trainer plays (after the first battle).
+std::vector<protocol::TaskData> Current(const DevAccount& acc) {
+  std::vector<protocol::TaskData> tasks = acc.tasks.tasks;
+  for (auto& t : tasks)
+    if (t.type == 1 && t.taskId == 1 && t.state == 0 && acc.userState == 0) t.progress = std::max(t.progress, t.target);
+  return tasks;
+}
+
+std::vector<protocol::TaskData> Bounties(const DevTaskState& s) {
+  std::vector<protocol::TaskData> out;
+  for (const auto& t : s.tasks)
+    if (t.type == 4) out.push_back(t);
+  return out;
+}
+
+ScriptReply WithBounties(DevServer& server, DevAccount& acc, const ReceivedRequest& req, std::vector<ScriptFrame> data = {}) {
+  data.push_back(Ok(kTaskPush, ListOf(acc.tasks, Bounties(acc.tasks))));
+  return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
+}
+
+protocol::TaskData* Running(DevTaskState& s) {
+  for (auto& t : s.tasks)
+    if (t.type == 4 && t.state == 0) return &t;
+  return nullptr;
+}
+
+ScriptFrame Gold(DevAccount& acc, int32_t gold) {
+  protocol::UpdataItemMsgSC msg;
+  msg.itemList.push_back(DevItem(kGold, gold));
+  acc.game.Apply(msg.itemList.back());
+  return Ok(7002, msg);
+}
+
+ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CompleteTaskCS ask;
+  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "Bad hand-in.")});
+  DevTaskState& s = acc.tasks;
+  s.handIns.push_back(ask);
+  // The fulfilment the list shows counts.
+  std::vector<protocol::TaskData> shown = Current(acc);
+  auto it = std::find_if(shown.begin(), shown.end(), [&](const protocol::TaskData& t) { return t.id == ask.id; });
+  if (it == shown.end()) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such task.")});
+  if (it->state != 0 || it->progress < it->target)
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "The task is not done yet.")});
+  for (int64_t id : ask.usingIds)
+    if (std::none_of(acc.game.creatures.begin(), acc.game.creatures.end(), [&](const protocol::Card& c) { return c.id == id; }))
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  std::erase_if(acc.game.creatures, [&](const protocol::Card& c) {
+    return std::find(ask.usingIds.begin(), ask.usingIds.end(), c.id) != ask.usingIds.end();
+  });
+  std::vector<protocol::TaskData> changed;
+  const int32_t quest = it->taskId;
+  for (auto& t : s.tasks) {
+    if (t.id == ask.id) {
+      t.progress = std::max(t.progress, it->progress);
+      t.state = 1;
+      changed.push_back(t);
+      if (t.type == 2) ++s.taskCount;
+    }
+  }
+  // The next main task of the chain starts.
+  for (auto& t : s.tasks)
+    if (t.type == 1 && t.state == 2 && t.taskId == quest + 1) {
+      t.state = 0;
+      changed.push_back(t);
+    }
+  std::vector<ScriptFrame> data;
+  const DevTaskReward reward = s.rewards.count(quest) ? s.rewards.at(quest) : DevTaskReward{};
+  protocol::UpdataItemMsgSC items;
+  if (reward.gold) items.itemList.push_back(DevItem(kGold, reward.gold));
+  int32_t exp = 0;
+  for (int32_t i = 0; i < reward.levels; ++i) {
+    const size_t row = static_cast<size_t>(std::max(acc.level, 1) - 1);
+    exp += row < s.levelExp.size() ? s.levelExp[row] : 0;
+    ++acc.level;
+  }
+  if (exp) items.itemList.push_back(DevItem(kPlayerExp, exp));
+  for (const auto& i : items.itemList)
+    if (i.itemId == kGold) acc.game.Apply(i);
+  if (!items.itemList.empty()) data.push_back(Ok(7002, items));
+  if (reward.creatureSpecies) {
+    protocol::Card card = DevStarterCard(reward.creatureSpecies);
+    card.id = acc.game.nextInstanceId++;
+    acc.game.creatures.push_back(card);
+    protocol::GetCardsSC cards;
+    cards.cards.push_back(card);
+    cards.isAdd = true;
+    data.push_back(Ok(1401, cards));
+  }
+  data.push_back(Ok(kTaskPush, ListOf(s, changed)));
+  return server.Reply(acc, Ok(req.id, protocol::CompleteTaskSC{}), std::move(data));
+}
+
+}  // namespace
+
+protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state) {
+  protocol::TaskData t;
+  t.id = id;
+  t.type = type;
+  t.taskId = quest;
+  t.progress = progress;
+  t.target = target;
+  t.state = state;
+  return t;
+}
+
+std::vector<protocol::TaskData> DevTaskState::SampleTasks() {
+  return {DevTask(1001, 1, 1, 0, 1, 0), DevTask(1002, 1, 2, 0, 1, 2), DevTask(2001, 2, 101, 1, 3, 0),
+          DevTask(1, 4, 301, 0, 2, 2),  DevTask(2, 4, 302, 0, 1, 2),  DevTask(3, 4, 301, 0, 2, 2),
+          DevTask(4, 4, 302, 0, 1, 2)};
+}
+
+void InstallDevTasks(DevServer& server) {
+  server.SetHandler(8001, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    return ScriptReply::Frames({Ok(req.id, ListOf(acc.tasks, Current(acc)))});
+  });
+  server.SetHandler(8002, HandIn);
+  server.SetHandler(8004, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    DevTaskState& s = acc.tasks;
+    if (s.taskCount < s.dailyTotal) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough daily tasks done.")});
+    ++s.taskIndex;
+    protocol::GetTaskTotalAwardSC msg;
+    msg.taskCount = s.taskCount;
+    return ScriptReply::Frames({Ok(req.id, msg)});
+  });
+  server.SetHandler(8005, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    DevTaskState& s = acc.tasks;
+    ++s.achIndex;
+    protocol::GetAchTotalAwardSC msg;
+    msg.achCount = s.achCount;
+    msg.achIndex = s.achIndex;
+    return ScriptReply::Frames({Ok(req.id, msg)});
+  });
+  server.SetHandler(8006, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::AcquireOptionalTaskCS ask;
+    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "Bad bounty request.")});
+    DevTaskState& s = acc.tasks;
+    if (s.optionalCount >= 10) return ScriptReply::Frames({DevServer::Refusal(req.id, "Every bounty is done today.")});
+    protocol::TaskData* running = Running(s);
+    if (ask.index == 0) {
+      if (!running) return ScriptReply::Frames({DevServer::Refusal(req.id, "No bounty is running.")});
+      running->state = 2;
+      running->progress = 0;
+      return WithBounties(server, acc, req);
+    }
+    auto slot = std::find_if(s.tasks.begin(), s.tasks.end(), [&](const auto& t) { return t.type == 4 && t.id == ask.index; });
+    if (slot == s.tasks.end() || slot->state != 2) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such offer.")});
+    if (running) {
+      running->state = 2;
+      running->progress = 0;
+    }
+    slot->state = 0;
+    return WithBounties(server, acc, req);
+  });
+  auto finish = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req, bool quick) {
+    DevTaskState& s = acc.tasks;
+    protocol::TaskData* running = Running(s);
+    if (s.optionalCount >= 10) return ScriptReply::Frames({DevServer::Refusal(req.id, "Every bounty is done today.")});
+    if (!running) return ScriptReply::Frames({DevServer::Refusal(req.id, "No bounty is running.")});
+    if (!quick && running->progress < running->target)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "The bounty is not done yet.")});
+    running->progress = running->target;
+    running->state = 1;
+    ++s.optionalCount;
+    std::vector<ScriptFrame> data{Gold(acc, 100)};
+    data.push_back(Ok(kTaskPush, ListOf(s, Bounties(s))));
+    return server.Reply(acc, Ok(req.id, protocol::CompleteOptionalTaskSC{}), std::move(data));
+  };
+  server.SetHandler(8007, [finish](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    return finish(server, acc, req, false);
+  });
+  server.SetHandler(8009, [finish](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    return finish(server, acc, req, true);
+  });
+  server.SetHandler(8008, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    DevTaskState& s = acc.tasks;
+    if (s.optionalCount >= 10) return ScriptReply::Frames({DevServer::Refusal(req.id, "Every bounty is done today.")});
+    ++s.optionalRefreshCount;
+    for (auto& t : s.tasks)
+      if (t.type == 4 && t.state == 2) t.taskId = t.taskId == 301 ? 302 : 301;
+    return WithBounties(server, acc, req);
+  });
+}
+
+}  // namespace testkit

@@ -1,0 +1,41 @@
+#pragma once
+// What the dev server keeps of one trainer's tasks: the task list as the
+// sample task table starts it (main tasks 1 and 2, a daily task, four bounty
+// slots), the day's counters, and what handing a task in gives. Each
+// request is answered with the changed tasks (8003) after it.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevTaskReward {
+  int32_t gold = 0;
+  int32_t levels = 0;          // whole levels of experience
+  int32_t creatureSpecies = 0;  // a creature given (sent as 1401), 0: none
+};
+
+struct DevTaskState {
+  static std::vector<protocol::TaskData> SampleTasks();
+  // Ids: main tasks 1001 and up, daily 2001 and up, bounty slots 1 to 4.
+  std::vector<protocol::TaskData> tasks = SampleTasks();
+  int32_t taskCount = 0, taskIndex = 0, achCount = 0, achIndex = 0;
+  int32_t optionalCount = 0, optionalRefreshCount = 0;
+  int32_t dailyTotal = 3;  // daily tasks that unlock the daily award
+  std::map<int32_t, DevTaskReward> rewards{{1, {300, 1, 0}}, {2, {600, 0, 0}}};  // by quest id
+  // Experience of each level from level 1 (the sample player table's).
+  std::vector<int32_t> levelExp{120, 180, 280, 420, 600, 820, 1080, 1380, 1720, 2100, 2520, 2980, 3480, 4020, 4600};
+  std::vector<protocol::CompleteTaskCS> handIns;  // 8002 as received
+};
+
+// A task record as the server sends it.
+protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);
+
+void InstallDevTasks(DevServer& server);
+
+}  // namespace testkit
