@@ -149,7 +149,17 @@ void InstallDevTasks(DevServer& server) {
   server.SetHandler(8001, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     return ScriptReply::Frames({Ok(req.id, ListOf(acc.tasks, Current(acc)))});
   });
-  server.SetHandler(8002, HandIn);
+  // Hand-ins of tasks this list does not hold (the pass's) go to the handler before it.
+  DevServer::Handler previous = server.HandlerOf(8002);
+  server.SetHandler(8002, [previous](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::CompleteTaskCS ask;
+    if (previous && protocol::Decode(req.body, ask)) {
+      const std::vector<protocol::TaskData> shown = Current(acc);
+      if (std::none_of(shown.begin(), shown.end(), [&](const protocol::TaskData& t) { return t.id == ask.id; }))
+        return previous(server, acc, req);
+    }
+    return HandIn(server, acc, req);
+  });
   server.SetHandler(8004, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevTaskState& s = acc.tasks;
     if (s.taskCount < s.dailyTotal) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough daily tasks done.")});

@@ -167,12 +167,12 @@ TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
 TEST(QuestRecords, SampleTaskAndGuideTables) {
   QVLocalQuestCntx quests;
   config_record_test::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
-  ASSERT_EQ(quests.m_taskList.size(), 3u);
+  ASSERT_EQ(quests.m_taskList.size(), 5u);
   EXPECT_EQ(quests.m_taskList[0].nextQuestId, quests.m_taskList[1].questId);
   EXPECT_EQ(quests.m_taskList[1].conditionType, "QuestType_01");
   ASSERT_EQ(quests.m_dailyList.size(), 1u);
   EXPECT_EQ(quests.m_dailyList[0].dailyQuestTotalCount, 3);
-  EXPECT_EQ(quests.m_achievementList.size(), 2u);
+  EXPECT_EQ(quests.m_achievementList.size(), 3u);
   ASSERT_TRUE(quests.m_rewardConfig);
   EXPECT_EQ(quests.m_rewardConfig->m_rewardFinishNum, 5);
 

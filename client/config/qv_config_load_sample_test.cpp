@@ -201,7 +201,7 @@ TEST_F(SampleLoad, EveryStepLoadsRealSampleTables) {
   EXPECT_EQ(t.riskerShop[1].m_shopLv, 2);
   EXPECT_FLOAT_EQ(t.riskerShop[1].m_discountItem, 0.9f);
   EXPECT_FLOAT_EQ(t.riskerShop[2].m_discountPro, 0.2f);
-  ASSERT_EQ(t.functionOpen.size(), 12u);
+  ASSERT_EQ(t.functionOpen.size(), 16u);
   EXPECT_EQ(t.functionOpen[3].XnlDate_1, "Training");
   EXPECT_EQ(t.functionOpen[3].XnlDate_2, 8);
   ASSERT_EQ(t.signIn.size(), 7u);

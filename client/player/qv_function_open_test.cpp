@@ -126,7 +126,7 @@ TEST_F(FeatureGates, FeatureTableLoadsFromItsTextTable) {
   QVFunctionOpen::LoadFunctionOpenData();
   QVAppManager::mStaDataPath.clear();
   const auto& rows = QVFunctionOpenDataMgr::GetInstance()->m_functionSystemList;
-  ASSERT_EQ(rows.size(), 12u);
+  ASSERT_EQ(rows.size(), 16u);
   EXPECT_EQ(rows[0].m_systemName, "Adventure");
   EXPECT_EQ(rows[2].m_activeAccountLv, 3);
   EXPECT_EQ(rows[2].m_guideId, 101);

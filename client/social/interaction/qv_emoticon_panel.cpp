@@ -4,9 +4,11 @@
 
 #include "client/core/qv_macro.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/component_kinds.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
@@ -29,6 +31,8 @@ QVEmoticonResMgr* QVEmoticonResMgr::ShareInstance() {
 void QVEmoticonResMgr::ResetForTests() { Store().reset(); }
 
 void QVEmoticonResMgr::LoadAtlasRes() {
+  // The atlases are layouts of the UI kit's atlas kind.
+  if (!engine::ComponentRegistry::IsRegistered("UIAtlas")) uikit::RegisterComponentKinds();
   for (int n = 1; n <= EmoticonCount; ++n) {
     engine::GameObject* asset = engine::Resources::Load("Emoticon/Res/" + std::to_string(n));
     if (!asset) break;
