@@ -483,19 +483,19 @@ engine::Routine QVQuarterlyPass::CountDown() {
 }
 
 void QVQuarterlyPass::OnClickPageLeft() {
-  if (m_nowPage >= 2) --m_nowPage;
-  else return;
-  SetLabel(gameObject(), "Main/Rewards/PageLabel", fmt::format("{}/{}", m_nowPage, m_maxLvPage));
-  for (auto& h : m_centerObj)
-    if (h && h->name() == std::to_string(m_nowPage)) {
-      m_rewardCentered = h.Get();
-      CenterOn(At("Main/Rewards/Scroller/Pages"), h.Get());
-    }
+  if (m_nowPage < 2) return;
+  --m_nowPage;
+  ShowRewardPage();
 }
 
 void QVQuarterlyPass::OnClickPageRight() {
-  if (m_nowPage < m_maxLvPage) ++m_nowPage;
-  else return;
+  if (m_nowPage >= m_maxLvPage) return;
+  ++m_nowPage;
+  ShowRewardPage();
+}
+
+// The page label and the scroller centred on the page now shown.
+void QVQuarterlyPass::ShowRewardPage() {
   SetLabel(gameObject(), "Main/Rewards/PageLabel", fmt::format("{}/{}", m_nowPage, m_maxLvPage));
   for (auto& h : m_centerObj)
     if (h && h->name() == std::to_string(m_nowPage)) {

@@ -157,6 +157,7 @@ class QVQuarterlyPass : public engine::Component {
   friend class QVQuarterlyExpShop;
   engine::Routine CountDown();
   void BuildRewardPages();
+  void ShowRewardPage();
   void RefreshRewardPages();
   void AddCell(engine::GameObject* column, const protocol::BattlePassReward& r, int track);
   void MarkClaimed();
