@@ -272,6 +272,7 @@ TEST_F(ResultPanels, ARefusedResultLeavesAWayOut) {
   const std::vector<Case> cases = {{ProtocolId::E_BATTLE_RESULT_1203, false},
                                    {ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, false},
                                    {ProtocolId::E_RECHARGE_ARENAS_MSG_1604, false},
+                                   {ProtocolId::E_CRYSTAL_MSG_9610, false},
                                    {ProtocolId::E_BATTLE_RESULT_1203, true}};
   QVBattleUICtrl* hud = QVBattleScreen::Hud();
   for (const Case& c : cases) {
@@ -316,6 +317,26 @@ TEST_F(ResultPanels, APlunderOrGuildResultStillHasAnExit) {
   ASSERT_NE(button, nullptr);
   ASSERT_EQ(uikit::TouchDriver::Press(button), button);
   EXPECT_EQ(closed_, 2);
+}
+
+TEST_F(ResultPanels, AMineFightResultLeadsOutWonOrLost) {
+  Begin(0, 30, false);
+  Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
+  battle_ui_test::WaitForBarToSettle();
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won);
+    QVBattleUICtrl* hud = QVBattleScreen::Hud();
+    hud->m_battleResultPanel->SetActive(false);
+    if (Pve()) Pve()->gameObject()->SetActive(false);
+    QVBattleDataMgr::SharedInstance()->m_battleIsWin = won;
+    closed_ = 0;
+    Deliver(ProtocolId::E_CRYSTAL_MSG_9610, protocol::Encode(protocol::BobMineSC{}));
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return QVBattleScreen::ResultContinueButton() != nullptr; }, 60));
+    EXPECT_EQ(Pve()->m_winPanel->activeSelf(), won);
+    engine::GameObject* button = QVBattleScreen::ResultContinueButton();
+    ASSERT_EQ(uikit::TouchDriver::Press(button), button);
+    EXPECT_EQ(closed_, 1);
+  }
 }
 
 TEST_F(ResultPanels, ACreatureItemRunsItsBarThroughItsLevelUps) {

@@ -106,6 +106,7 @@ void QVBattleUICtrl::NetworkProc(RspMsgCntx rsp) {
     case ProtocolId::E_CHAMPION_BATTLE_END_2503:
     case ProtocolId::E_UNION_PVE_RESULT_9046:
     case ProtocolId::E_MYTHICAL_ANIMAL_BATTLE_RESULT_22011:
+    case ProtocolId::E_CRYSTAL_MSG_9610:
       break;
     default:
       return;
@@ -185,6 +186,11 @@ void QVBattleUICtrl::ShowResultReply(const RspMsgCntx& rsp, QVBattleResultPanel*
     case ProtocolId::E_CHAMPION_BATTLE_END_2503:
     case ProtocolId::E_MYTHICAL_ANIMAL_BATTLE_RESULT_22011:
       DecodeOrEmpty<protocol::GetChampionInfoSC>(rsp, "Champion result");
+      if (panel) panel->ShowCommonResultPanel(isWin);
+      return;
+    case ProtocolId::E_CRYSTAL_MSG_9610:
+      // The mine manager takes the reply's operation record; the battle
+      // screen only needs a page whose button leaves the fight.
       if (panel) panel->ShowCommonResultPanel(isWin);
       return;
     case ProtocolId::E_UNION_PVE_RESULT_9046: {
