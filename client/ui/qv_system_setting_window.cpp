@@ -22,6 +22,7 @@
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::ProtocolId;
@@ -150,6 +151,11 @@ void QVSystemSettingWindow::FindControls() {
   m_frameCoverBackground = go(a + "FramePanel/Cover");
   comp(a + "FramePanel/Grid", m_frameNode);
   m_confirmFrameBtn = go(a + "FramePanel/ConfirmBtn");
+  m_blackListBtn = go(a + "BlackListBtn");
+  m_blackListPannel = go(a + "BlackListPanel");
+  m_blackCoverBackground = go(a + "BlackListPanel/Cover");
+  m_closeBlackListBtn = go(a + "BlackListPanel/CloseBtn");
+  comp(a + "BlackListPanel/Grid", m_blackListNode);
   m_renamePannel = go(a + "RenamePanel");
   m_coverBackgroundRename = go(a + "RenamePanel/Cover");
   comp(a + "RenamePanel/Input", m_renameInput);
@@ -268,6 +274,9 @@ void QVSystemSettingWindow::BindClicks() {
   on(m_modifyFrameBtn, [this] { ShowFramePanel(); });
   on(m_frameCoverBackground, [this] { CancelFramePanel(); });
   on(m_confirmFrameBtn, [this] { ConfirmModifyFrameListen(); });
+  on(m_blackListBtn, [this] { ShowBlackListPanel(); });
+  on(m_blackCoverBackground, [this] { CancelBlackListPanel(); });
+  on(m_closeBlackListBtn, [this] { CancelBlackListPanel(); });
 
   onToggle(m_activityPushBtn, [this] {
     FlipSwitch(QVAppManager::m_actPushNum, QVSettingKeys::kActivityPush, m_activityPushBtn.Get(), nullptr);
@@ -526,6 +535,20 @@ void QVSystemSettingWindow::NetworkProc(const RspMsgCntx& rsp) {
       if (reply.cardId != 0) Invoke("DelayShowCard", 0.1f);
       return;
     }
+    case int(ProtocolId::E_BLACK_LIST_MSG_5005): {
+      if (!ok) return ShowError(rsp);
+      protocol::GetBlacklistListSC reply;
+      if (!QVProtocol::PBDeserialize(reply, rsp.cmd)) {
+        engine::Debug::LogError("QVSystemSettingWindow: unreadable blacklist reply");
+        return;
+      }
+      FillBlackList(reply);
+      return;
+    }
+    case int(ProtocolId::E_SEND_BLACKLIST_MSG_5003):
+      if (!ok) return ShowError(rsp);
+      RemoveUnblockedRow();
+      return;
     case int(ProtocolId::E_SUBNIT_BUG_MSG_6201):
       if (!ok) return ShowError(rsp);
       ClearInput(m_bugFeedbackInput);
@@ -644,6 +667,99 @@ void QVSystemSettingWindow::ConfirmModifyFrameListen() {
   req.iconFrame = m_frameUrl;
   Send(int32_t(ProtocolId::E_MODIFY_FRAME_MSG_6004), req, true);
 }
+
+// ---- blacklist ----
+
+void QVSystemSettingWindow::ShowBlackListPanel() {
+  SetActive(m_blackListPannel, true);
+  // The request carries no fields.
+  Send(int32_t(ProtocolId::E_BLACK_LIST_MSG_5005), protocol::GetBlacklistListSC{}, true);
+}
+
+void QVSystemSettingWindow::CancelBlackListPanel() {
+  EmptyEntries(m_blackList);
+  SetActive(m_blackListPannel, false);
+}
+
+void QVSystemSettingWindow::FillBlackList(const protocol::GetBlacklistListSC& reply) {
+  // A second answer (the button pressed again) replaces the rows.
+  EmptyEntries(m_blackList);
+  if (reply.list.empty()) {
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("NO_REMOVE_BLACKLIST"));
+    return;
+  }
+  engine::GameObject* tpl = engine::Resources::Load(kBlackListItemAsset);
+  if (!tpl || !m_blackListNode) {
+    engine::Debug::LogError(std::string("QVSystemSettingWindow: no ") + (tpl ? "blacklist grid" : kBlackListItemAsset) +
+                            " for the blacklist rows");
+    return;
+  }
+  for (std::size_t i = 0; i < reply.list.size(); ++i) {
+    const protocol::PlayerInfo& player = reply.list[i];
+    engine::GameObject* entry = engine::Instantiate(tpl, m_blackListNode->gameObject());
+    if (!entry) continue;
+    entry->transform().localPosition = {};
+    entry->transform().localScale = engine::Vector3::one();
+    auto* row = entry->GetComponent<QVBlackListItem>();
+    if (!row) row = entry->AddComponent<QVBlackListItem>();
+    row->m_playerLv = player.lv;
+    row->m_playerName = player.name.value_or("");
+    row->m_playerId = player.id;
+    row->m_playerPortrait = player.iconUrl.value_or("");
+    row->m_indexNum = static_cast<int32_t>(i);
+    m_blackList.emplace_back(entry);
+  }
+  m_blackListNode->Reposition();
+}
+
+void QVSystemSettingWindow::RemoveUnblockedRow() {
+  engine::GameObject* gone = QVBlackListItem::m_blackSeleteItem.Get();
+  if (!gone) return;
+  std::erase_if(m_blackList, [gone](const engine::Handle<engine::GameObject>& h) { return !h || h.Get() == gone; });
+  gone->SetParent(nullptr, false);  // out of the grid before it is laid out again
+  engine::Destroy(gone);
+  QVBlackListItem::m_blackSeleteItem = {};
+  if (!m_blackListNode) return;
+  for (auto& entry : m_blackList) {
+    entry->SetParent(m_blackListNode->gameObject(), false);
+    entry->transform().localPosition = {};
+    entry->transform().localScale = engine::Vector3::one();
+  }
+  m_blackListNode->Reposition();
+}
+
+engine::Handle<engine::GameObject> QVBlackListItem::m_blackSeleteItem;
+
+void QVBlackListItem::Start() {
+  engine::GameObject* go = gameObject();
+  auto label = [go](const char* path) {
+    engine::GameObject* child = go->Find(path);
+    return engine::Handle<uikit::UILabel>(child ? child->GetComponent<uikit::UILabel>() : nullptr);
+  };
+  if (!m_blackListLevel) m_blackListLevel = label("LevelLabel");
+  if (!m_blackListName) m_blackListName = label("NameLabel");
+  if (!m_portrait)
+    if (engine::GameObject* p = go->Find("Portrait")) m_portrait = p->GetComponent<uikit::UISprite>();
+  if (!m_removeBtn) m_removeBtn = go->Find("RemoveBtn");
+  if (m_removeBtn)
+    if (auto* l = uikit::UIEventListener::Get(m_removeBtn.Get()))
+      l->onClick = [self = engine::Handle<QVBlackListItem>(this)](engine::GameObject*) {
+        if (self) self->RemoveBlackListListen();
+      };
+  if (m_blackListLevel) m_blackListLevel->set_text(uikit::Localization::Format("LEVEL", m_playerLv));
+  if (m_blackListName) m_blackListName->set_text(uikit::EscapeMarkup(m_playerName));
+  if (m_portrait) m_portrait->set_spriteName(m_playerPortrait);
+}
+
+void QVBlackListItem::RemoveBlackListListen() {
+  m_blackSeleteItem = engine::Handle<engine::GameObject>(gameObject());
+  protocol::SetBlacklistCS req;
+  req.playerId = m_playerId;
+  req.enable = 0;
+  Send(int32_t(ProtocolId::E_SEND_BLACKLIST_MSG_5003), req, true);
+}
+
+void QVBlackListItem::OnDestroy() { m_blackSeleteItem = {}; }
 
 // ---- portrait entry ----
 

@@ -84,6 +84,12 @@ class QVSystemSettingWindow : public engine::Component {
   void ShowFramePanel();
   void CancelFramePanel();
   void ConfirmModifyFrameListen();
+  // The blacklist panel: its button asks the server for the list (5005),
+  // each row's unblock sends 5003 and a success takes that row out; the cover
+  // empties and hides it.
+  static constexpr const char* kBlackListItemAsset = "Windows/BlcakListItem";
+  void ShowBlackListPanel();
+  void CancelBlackListPanel();
   // Reports and waits for the server (also on CST_BATTLE_OPEN_SCENE).
   void CloseWindow();
   void NetworkProc(const RspMsgCntx& rsp);
@@ -111,7 +117,9 @@ class QVSystemSettingWindow : public engine::Component {
   engine::Handle<uikit::UIGrid> m_portraitNode;
   engine::Handle<engine::GameObject> m_modifyFrameBtn, m_modifyFramePannel, m_frameCoverBackground, m_confirmFrameBtn;
   engine::Handle<uikit::UIGrid> m_frameNode;
-  std::vector<engine::Handle<engine::GameObject>> m_portraitList, m_frameList;
+  std::vector<engine::Handle<engine::GameObject>> m_portraitList, m_frameList, m_blackList;
+  engine::Handle<engine::GameObject> m_blackListBtn, m_blackListPannel, m_blackCoverBackground, m_closeBlackListBtn;
+  engine::Handle<uikit::UIGrid> m_blackListNode;
   engine::Handle<uikit::UIToggle> m_musicBtn, m_soundBtn, m_lowFrames, m_middleFrames, m_highFrames, m_haemalSwtichBtn,
       m_activityPushBtn, m_routinePushBtn, m_showOrHideControllerToggle;
   engine::Handle<uikit::UISlider> m_musicRegulation, m_soundRegulation, m_playerAmountSlider;
@@ -142,6 +150,8 @@ class QVSystemSettingWindow : public engine::Component {
   void SetFrameRate(int fps, uikit::UIToggle* toggle);
   void ShowError(const RspMsgCntx& rsp);
   void DelayShowCard();
+  void FillBlackList(const protocol::GetBlacklistListSC& reply);
+  void RemoveUnblockedRow();
   void OnBattleOpenScene() { CloseWindow(); }
   bool listening_ = false;
 };
@@ -159,4 +169,27 @@ class QVModifyPortrait : public engine::Component, public uikit::TouchTarget {
  protected:
   void Start() override;
   void OnClick() override;
+};
+
+// One row of the blacklist: a blocked player and the button that unblocks
+// them. The row whose unblock went out last is remembered for the window,
+// which takes it out when the server agrees; any row going clears it.
+class QVBlackListItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVBlackListItem)
+  int32_t m_playerId = 0;
+  std::string m_playerName;
+  std::string m_playerPortrait;
+  int32_t m_playerLv = 0;
+  int32_t m_indexNum = 0;
+  engine::Handle<uikit::UILabel> m_blackListLevel, m_blackListName;
+  engine::Handle<uikit::UISprite> m_portrait;
+  engine::Handle<engine::GameObject> m_removeBtn;
+  static engine::Handle<engine::GameObject> m_blackSeleteItem;
+
+  void RemoveBlackListListen();
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
 };

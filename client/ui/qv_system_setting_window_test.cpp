@@ -7,6 +7,9 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/ui_test_support.h"
 #include "platform/settings/settings_store.h"
+#include "platform/uikit/markup.h"
+
+#include <tuple>
 
 namespace {
 
@@ -205,6 +208,69 @@ TEST_F(SettingWindowTest, BugReportPanelSendsTheTextAndClearsItOnSuccess) {
   EXPECT_EQ(w->m_bugFeedbackInput->value(), "");
   EXPECT_EQ(Popup(), "thanks");
   EXPECT_TRUE(w->m_bugFeedPannel->activeInHierarchy());
+}
+
+TEST_F(SettingWindowTest, BlacklistRowsUnblockOneAtATime) {
+  Texts({{"LEVEL", "Lv.{0}"}, {"NO_REMOVE_BLACKLIST", "nobody blocked"}});
+  QVSystemSettingWindow* w = QVSystemSettingWindow::Create();
+  ASSERT_TRUE(w);
+  engine::Engine::RunFrame();
+  uikit::Press(w->m_blackListBtn.Get());
+  ASSERT_TRUE(w->m_blackListPannel->activeInHierarchy());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].id, 5005);
+  EXPECT_TRUE(sent[0].wait);
+
+  protocol::GetBlacklistListSC list;
+  for (auto [id, name, lv] : {std::tuple{71, "[ff0000]Orrin", 12}, std::tuple{72, "Pell", 30}}) {
+    protocol::PlayerInfo p;
+    p.id = id;
+    p.name = name;
+    p.lv = lv;
+    p.iconUrl = "7";
+    list.list.push_back(p);
+  }
+  Reply(ProtocolId::E_BLACK_LIST_MSG_5005, 0, protocol::Encode(list));
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_blackList.size(), 2u);
+  auto* first = w->m_blackList[0]->GetComponent<QVBlackListItem>();
+  auto* second = w->m_blackList[1]->GetComponent<QVBlackListItem>();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->m_blackListName->text(), uikit::EscapeMarkup("[ff0000]Orrin"));  // another player's name
+  EXPECT_EQ(second->m_blackListLevel->text(), "Lv.30");
+  EXPECT_EQ(second->m_indexNum, 1);
+
+  // The second row's unblock: a refusal keeps it, a success takes it out.
+  uikit::Press(second->m_removeBtn.Get());
+  ASSERT_EQ(sent.size(), 2u);
+  protocol::SetBlacklistCS req;
+  ASSERT_TRUE(protocol::Decode(sent[1].body, req));
+  EXPECT_EQ(sent[1].id, 5003);
+  EXPECT_EQ(req.playerId, 72);
+  EXPECT_EQ(req.enable, 0);
+  protocol::ErrSC err;
+  err.msg = "not now";
+  Reply(ProtocolId::E_SEND_BLACKLIST_MSG_5003, 2, protocol::Encode(err));
+  EXPECT_EQ(Popup(), "not now");
+  EXPECT_EQ(w->m_blackList.size(), 2u);
+  Reply(ProtocolId::E_SEND_BLACKLIST_MSG_5003, 0);
+  engine::Engine::RunFrame();
+  ASSERT_EQ(w->m_blackList.size(), 1u);
+  EXPECT_EQ(w->m_blackList[0]->GetComponent<QVBlackListItem>(), first);
+  EXPECT_EQ(w->m_blackListNode->gameObject()->childCount(), 1u);
+  // A stray 5003 (the chat's block) with no unblock pending removes nothing.
+  Reply(ProtocolId::E_SEND_BLACKLIST_MSG_5003, 0);
+  EXPECT_EQ(w->m_blackList.size(), 1u);
+
+  // Closing empties the panel; an empty list says so.
+  uikit::Press(w->m_blackCoverBackground.Get());
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(w->m_blackList.empty());
+  EXPECT_FALSE(w->m_blackListPannel->activeSelf());
+  uikit::Press(w->m_blackListBtn.Get());
+  Reply(ProtocolId::E_BLACK_LIST_MSG_5005, 0, protocol::Encode(protocol::GetBlacklistListSC{}));
+  EXPECT_EQ(Popup(), "nobody blocked");
+  EXPECT_TRUE(w->m_blackList.empty());
 }
 
 }  // namespace
