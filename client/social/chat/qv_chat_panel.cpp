@@ -12,6 +12,7 @@
 #include "client/social/chat/qv_chat_grid.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/chat/qv_private_ui_listen.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -126,6 +127,8 @@ void QVChatPanel::Awake() {
   m_spritePanel = r->Find("FacePanel");
   m_spriteItem = r->Find("FacePanel/FaceItem");
   m_spriteNode = At<uikit::UIGrid>(r, "FacePanel/Grid");
+  if (engine::GameObject* popup = r->Find(QVPrivateUIListen::kObjectName))
+    if (!popup->GetComponent<QVPrivateUIListen>()) popup->AddComponent<QVPrivateUIListen>();
   if (m_spriteItem && !m_spriteItem->GetComponent<QVChatSpriteItem>()) {
     auto* item = m_spriteItem->AddComponent<QVChatSpriteItem>();
     item->m_spriteItem = m_spriteItem->GetComponent<uikit::UISprite>();
@@ -522,6 +525,18 @@ void QVChatPanel::PrivateChatting(int32_t playerId, const std::string& name) {
   m_heroName = name;
   m_heroId = playerId;
   if (m_privateLabel) m_privateLabel->set_text(uikit::EscapeMarkup(name));
+}
+
+void QVChatPanel::ConfirmBlackListListen() {
+  const QVPrivateUIListen* popup = QVPrivateUIListen::Find();
+  if (!popup || popup->m_heroId == 0) {
+    engine::Debug::LogWarning("QVChatPanel: no player in the private-chat popup to block; nothing sent");
+    return;
+  }
+  protocol::SetBlacklistCS block;
+  block.playerId = popup->m_heroId;
+  block.enable = 1;
+  HttpMgr::HttpCmdRequest(5003, block, true);
 }
 
 void QVChatPanel::RedPointDo(ChattingType type) {

@@ -31,6 +31,8 @@ class QVChatPanel : public QVUIWindow {
   static QVChatPanel* GetInstance() { return m_self; }
 
   void PrivateChatting(int32_t playerId, const std::string& name);
+  // The private-chat popup's block, confirmed: blocks the popup's player.
+  void ConfirmBlackListListen();
   void RedPointDo(QVChattingDataMgr::ChattingType type);
   void SendWorldChatText();
   // The store is going: its lists are no longer read.

@@ -4,6 +4,8 @@
 
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/chat/qv_private_ui_listen.h"
+#include "client/ui/qv_query_window.h"
 #include "client/social/social_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
 
@@ -180,6 +182,54 @@ TEST_F(ChatPanelTest, PrivateAndGuildSendsNeedATargetAndAGuild) {
   QVChattingDataMgr::Release();
   EXPECT_EQ(panel->m_worldChatList, nullptr);
   Tap(Find(panel, "WorldBtn"));
+}
+
+TEST_F(ChatPanelTest, ThePrivateChatPopupActsOnItsPlayerAndBlocksOnlyAfterAYes) {
+  Texts({{"BLACKLIST", "Block"}, {"YESORNO_BLACK_LIST", "Sure?"}});
+  QVChatPanel* panel = Open();
+  QVPrivateUIListen* popup = QVPrivateUIListen::Find();
+  ASSERT_NE(popup, nullptr);
+  auto sent = [this](int32_t id) {
+    const auto log = dev.GameRequestLog();
+    return std::count(log.begin(), log.end(), id);
+  };
+
+  // Opened for nobody: its buttons send nothing.
+  popup->ShowFor(0, "");
+  engine::Engine::RunFrame();
+  Tap(Find(panel, "PrivateUI/AddFriendlist"));
+  Tap(Find(panel, "PrivateUI/Blacklist"));
+  EXPECT_EQ(QVQueryWindow::m_self, nullptr);
+  panel->ConfirmBlackListListen();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(sent(5003) + sent(5203), 0);
+
+  const int32_t orrin = PlayerId(kOther);
+  popup->ShowFor(orrin, "Orrin");
+  Tap(Find(panel, "PrivateUI/Blacklist"));
+  engine::Engine::RunFor(1.5);  // the dialog opens
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  EXPECT_EQ(sent(5003), 0);  // nothing until the yes
+  Tap(QVQueryWindow::m_self->gameObject()->Find("Camera/TwoBtnRight"));
+  ASSERT_TRUE(Replied(5003));
+  const std::vector<int32_t> blocked = dev.Account(kAccount)->friends.blacklist;
+  EXPECT_NE(std::find(blocked.begin(), blocked.end(), orrin), blocked.end());
+  EXPECT_TRUE(Find(panel, "PrivateUI")->activeSelf());  // the popup stays
+
+  engine::Engine::RunFor(1.5);  // the dialog closes
+  Tap(Find(panel, "PrivateUI/AddFriendlist"));
+  ASSERT_TRUE(Replied(5203));
+
+  Tap(Find(panel, "PrivateUI/Startprivate"));
+  EXPECT_FALSE(Find(panel, "PrivateUI")->activeSelf());
+  EXPECT_TRUE(panel->IsPrivateShown());
+  EXPECT_EQ(panel->m_heroId, orrin);
+  EXPECT_TRUE(panel->m_privateClick->activeSelf());
+  EXPECT_FALSE(panel->m_worldClick->activeSelf());
+
+  popup->ShowFor(orrin, "Orrin");
+  Tap(Find(panel, "PrivateUI/CloseBtn"));
+  EXPECT_FALSE(Find(panel, "PrivateUI")->activeSelf());
 }
 
 TEST_F(ChatPanelTest, FaceItemsGoToTheShownInputAndCreatureLinksAskForTheCreature) {

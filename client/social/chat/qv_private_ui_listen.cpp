@@ -1,0 +1,73 @@
+#include "client/social/chat/qv_private_ui_listen.h"
+
+#include "client/social/chat/qv_chat_panel.h"
+#include "client/social/interaction/qv_interaction_data_mgr.h"
+#include "client/social/qv_social_widgets.h"
+#include "client/ui/qv_query_window.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+constexpr const char* kOwner = "QVPrivateUIListen";
+}  // namespace
+
+QVPrivateUIListen* QVPrivateUIListen::Find() {
+  QVChatPanel* chat = QVChatPanel::GetInstance();
+  engine::GameObject* go = chat ? chat->gameObject()->Find(kObjectName) : nullptr;
+  return go ? go->GetComponent<QVPrivateUIListen>() : nullptr;
+}
+
+void QVPrivateUIListen::Awake() {
+  engine::GameObject* r = gameObject();
+  m_privateUI = engine::Handle<engine::GameObject>(r);
+  m_closeBtn = social_ui::Node(r, "CloseBtn", kOwner);
+  m_privateBtn = social_ui::Node(r, "Startprivate", kOwner);
+  m_blackListBtn = social_ui::Node(r, "Blacklist", kOwner);
+  m_addFriendBtn = social_ui::Node(r, "AddFriendlist", kOwner);
+  for (const char* name : {"CloseBtn", "Startprivate", "Blacklist", "AddFriendlist"}) {
+    engine::GameObject* button = r->Find(name);
+    social_ui::Bind(r, name, kOwner, [self = engine::Handle<QVPrivateUIListen>(this), tapped = engine::Handle<engine::GameObject>(button)] {
+      if (self) self->PrivateUIMessage(tapped.Get());
+    });
+  }
+}
+
+void QVPrivateUIListen::ShowFor(int32_t heroId, const std::string& heroName) {
+  m_heroId = heroId;
+  m_heroName = heroName;
+  gameObject()->SetActive(true);  // its parts are found when it first shows
+}
+
+void QVPrivateUIListen::PrivateUIMessage(engine::GameObject* tapped) {
+  const std::string name = tapped ? tapped->name() : std::string();
+  if (name == "CloseBtn") {
+    social_ui::SetShown(m_privateUI, false);
+    return;
+  }
+  if (name != "Startprivate" && name != "Blacklist" && name != "AddFriendlist") return;
+  if (m_heroId == 0) {
+    engine::Debug::LogWarning("QVPrivateUIListen: no player chosen for the private-chat popup; nothing sent");
+    return;
+  }
+  if (name == "Startprivate") {
+    QVChatPanel* chat = QVChatPanel::GetInstance();
+    if (!chat) return;
+    social_ui::SetShown(chat->m_worldClick, false);
+    social_ui::SetShown(chat->m_worldUnClick, true);
+    social_ui::SetShown(chat->m_privateClick, true);
+    social_ui::SetShown(chat->m_privateUnClick, false);
+    chat->PrivateChatting(m_heroId, m_heroName);
+    social_ui::SetShown(m_privateUI, false);
+  } else if (name == "Blacklist") {
+    using uikit::Localization;
+    QVQueryWindow::ShowQueryWindow(
+        Localization::Get("BLACKLIST"), Localization::Format("YESORNO_BLACK_LIST"), Localization::Get("YES"),
+        Localization::Get("NO"),
+        [] {
+          if (QVChatPanel* chat = QVChatPanel::GetInstance()) chat->ConfirmBlackListListen();
+        },
+        nullptr, false);
+  } else {
+    QVInteractionDataMgr::SendApplyFriendMessage(m_heroId);
+  }
+}
