@@ -3,9 +3,11 @@
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/interaction/qv_friend_fight_waitting_window.h"
+#include "client/social/interaction/qv_friend_fight_tips.h"
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/social_test_support.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/uikit/touch.h"
 #include "testkit/dev_friends.h"
 
@@ -68,6 +70,37 @@ TEST_F(InteractionTest, AnInvitationRowCountsDownOnRealTimeAndTimesOutSilently) 
     EXPECT_EQ(Text(row, "Des"), text) << t;
   }
   EXPECT_EQ(dev.Account(kAccount)->friends.repliesSent.size(), 0u);  // nothing sent at the time-out
+}
+
+TEST_F(InteractionTest, TheInviteButtonWigglesWhileAnInvitationWaitsAndOpensTheWindow) {
+  Texts({{"INVITE_TIPS_NONE", "none waiting"}, {"INVITE_TIPS", "{0} waiting"}});
+  GO* go = qvui::InstantiateAsset(QVFriendFightTips::kAsset, "test");
+  ASSERT_NE(go, nullptr);
+  auto* tips = go->AddComponent<QVFriendFightTips>();
+  engine::Engine::RunFrame();
+  auto angle = [](const engine::Handle<tween::TweenRotation>& half) { return half->transform().localEulerAngles().z; };
+  EXPECT_FALSE(tips->IsWiggling());
+  tips->OnClickShowTips();
+  EXPECT_EQ(tips->tipsTextLabel->text(), "none waiting");
+  tips->OnClickShowTips();  // back in
+
+  // The invitation arrives on an unrelated reply; a second one keeps it going.
+  testkit::DevFriendsInvite(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  EXPECT_TRUE(tips->IsWiggling());
+  events::Messenger::Broadcast<int>(QVMacro::CST_HAVE_NEW_INVITE, 1);
+  engine::Engine::RunFor(0.4);
+  EXPECT_TRUE(tips->IsWiggling());
+  tips->OnClickShowTips();
+  EXPECT_EQ(tips->tipsTextLabel->text(), "1 waiting");
+  EXPECT_TRUE(tips->IsWiggling());
+
+  Tap(go->Find("CheckBtn"));
+  ASSERT_TRUE(windows->_IsExist(QVFriendFightWindow::kWindowId));
+  events::Messenger::Broadcast<>(QVMacro::CST_CLOSE_FIGHT_WINDOW);
+  EXPECT_FALSE(tips->IsWiggling());
+  EXPECT_NEAR(angle(tips->m_leftRotation), 360 - QVFriendFightTips::kRestAngle, 0.01);
+  EXPECT_NEAR(angle(tips->m_rightRotation), QVFriendFightTips::kRestAngle, 0.01);
 }
 
 TEST_F(InteractionTest, AcceptingOpensThePrivateRoomAndClosesTheWindow) {
