@@ -338,6 +338,21 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVShopHooks::Install();
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
+  // The mailbox's creature attachments: the new-creature window and the row's creature icon; item icons
+  // are the icon asset's slot filled by id. A window that cannot open keeps the creature at once.
+  QVSocialHooks::Current().getCharacterWindow = [](const protocol::Card& card, const std::string& name,
+                                                   std::function<void()> keep, std::function<void()> release) {
+    if (!QVGetCharacterWindow::Create(card, name, keep, std::move(release)) && keep) keep();
+  };
+  QVSocialHooks::Current().reviewSlotByCard = [](const protocol::Card& card, engine::GameObject* parent) {
+    return QVUICharacterReviewSlot::CreateByCardInfo(std::make_shared<protocol::Card>(card), false, parent);
+  };
+  QVSocialHooks::Current().fillItemSlot = [](engine::GameObject* icon, std::int32_t itemId) {
+    if (!icon) return;
+    auto* slot = icon->GetComponent<QVRegnRun>();
+    if (!slot) slot = icon->AddComponent<QVRegnRun>();
+    slot->Create(itemId);
+  };
   QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
     QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
   };

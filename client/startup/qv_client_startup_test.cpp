@@ -118,8 +118,8 @@ const std::map<std::string, std::string>& Pending() {
     add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
     add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
-    add("the hunting screen, the new-creature window, the creature and item icons and the model browser (not built)",
-        {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser", "QVSocialHooks.getCharacterWindow", "QVSocialHooks.reviewSlotByCard", "QVSocialHooks.fillItemSlot"});
+    add("the hunting screen and the developers' model browser (not built)",
+        {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser"});
     add("the notices window and the champion road (not built)",
         {"QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet", "QVNpcHooks.championAllDead"});
     add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
