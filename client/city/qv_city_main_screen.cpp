@@ -46,7 +46,9 @@
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_field_state_panel.h"
 #include "client/world/qv_inscense_win.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -549,6 +551,21 @@ void QVCityMainScreen::NetworkProc(const Rsp& rsp) {
         for (const protocol::Card& c : m_pveCardList) QVCharacterDataMgr::SharedInstance()->SetPbCardRecover(c);
       }
       break;
+    case 2008: {
+      protocol::ChangeFollowingPetSC follow;
+      if (!QVProtocol::PBDeserialize(follow, rsp.cmd)) {
+        engine::Debug::LogError("QVCityMainScreen: unreadable follower change (2008)");
+        break;
+      }
+      if (follow.playerId != Player().GetId()) {
+        if (QVSceneMgr::Instance) QVSceneMgr::Instance->ChangeOtherFollowPet(&follow);
+        break;
+      }
+      if (QVPlayerControllerEntity* self = QVPlayerControllerEntity::SharedInstance())
+        self->ChangeFollowPet(follow.followingPetId);
+      Player().SetFollowPetId(follow.followingPetId);
+      break;
+    }
     case 5003: QVPopupWindow::ShowPopupWindow(T("LIST_SUCCEED")); break;
     case 5203: QVPopupWindow::ShowPopupWindow(T("ADD_FRIEND_SUCCESS")); break;
     case 6003: {

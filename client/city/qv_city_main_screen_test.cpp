@@ -264,6 +264,19 @@ TEST_F(CityScreenTest, HealSendsThePveTeamAndAnEmptyTeamOpensNoCreatureWindow) {
   EXPECT_EQ(PopupText(), uikit::Localization::Get("PLESSE_FORMATION"));
 }
 
+TEST_F(CityScreenTest, TheFollowerAnswerRecordsTheOwnFollowerAndClearsItWithNone) {
+  LogIn([](testkit::DevAccount& acc) { acc.game.creatures = {testkit::DevStarterCard(1001)}; });
+  MakeCity();
+  const int64_t serial = dev.Account(kAccount)->game.creatures.front().id;
+  for (const auto& [card, species] : {std::pair<int64_t, int32_t>{serial, 1001}, {0, 0}}) {
+    protocol::ChangeFollowingPetCS ask;
+    ask.cardId = card;
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(2008, ask, true);
+    ASSERT_TRUE(Replied(2008));
+    EXPECT_EQ(QVPlayer::sharedInstance()->GetFollowPetId(), species);
+  }
+}
+
 TEST_F(CityScreenTest, TheCreatureButtonsDotFollowsTheStoresWorkAndIsAnnouncedAsTheBondKind) {
   LogIn();
   std::vector<std::pair<int, bool>> told;
