@@ -32,6 +32,7 @@
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/friends/qv_friend_data_manager.h"
+#include "client/social/interaction/qv_friend_fight_tips.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -200,6 +201,10 @@ void QVCityMainScreen::Awake() {
     QVAppManager::SetCameraViewportRect(cam, 0);
   }
   InitButton();
+  // The friend-fight invite button stands in its panel.
+  if (GO* panel = m_friendFight.Get(); panel && !panel->GetComponentInChildren<QVFriendFightTips>(true))
+    if (GO* tips = qvui::InstantiateAsset(QVFriendFightTips::kAsset, "QVCityMainScreen", panel))
+      tips->AddComponent<QVFriendFightTips>();
   ChangePlayerExpSprite();
   m_lifeListeners.Add<Rsp>(QVMacro::CST_NETWORK_CMD, [this](const Rsp& r) { NetworkProc(r); });
   m_lifeListeners.Add<>(QVMacro::CST_BATTLE_OPEN_SCENE, [this] {

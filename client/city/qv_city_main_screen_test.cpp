@@ -15,6 +15,8 @@
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/interaction/qv_friend_fight_tips.h"
+#include "client/social/interaction/qv_friend_fight_window.h"
 #include "platform/uikit/markup.h"
 
 namespace city_test {
@@ -275,6 +277,16 @@ TEST_F(CityScreenTest, TheFollowerAnswerRecordsTheOwnFollowerAndClearsItWithNone
     ASSERT_TRUE(Replied(2008));
     EXPECT_EQ(QVPlayer::sharedInstance()->GetFollowPetId(), species);
   }
+}
+
+TEST_F(CityScreenTest, TheFriendFightPanelCarriesTheInviteButtonThatOpensTheFightWindow) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFrame();
+  auto* tips = city->m_friendFight->GetComponentInChildren<QVFriendFightTips>(true);
+  ASSERT_NE(tips, nullptr);
+  ASSERT_EQ(uikit::Press(tips->checkBtn.Get()), tips->checkBtn.Get());
+  EXPECT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(QVFriendFightWindow::kWindowId));
 }
 
 TEST_F(CityScreenTest, TheCreatureButtonsDotFollowsTheStoresWorkAndIsAnnouncedAsTheBondKind) {
