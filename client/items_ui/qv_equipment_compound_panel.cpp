@@ -12,6 +12,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -195,6 +196,9 @@ void QVEquipmentCompoundPanel::Awake() {
   m_oneKeyCompoundBtn = r->Find("OneKeyBtn");
   m_backCompoundBtn = r->Find("BackBtn");
   m_oneKeyCoverBg = r->Find("OneKeyCover");
+  m_lineEffect = r->Find("CompoundState/LineEffect");
+  BindMethod("_Delay", &QVEquipmentCompoundPanel::_Delay);
+  BindMethod("Delay", &QVEquipmentCompoundPanel::Delay);
   BindMethod("DelayOneKeyCoverBg", &QVEquipmentCompoundPanel::DelayOneKeyCoverBg);
   BindMethod("DelayOneKey", &QVEquipmentCompoundPanel::DelayOneKey);
   BindMethod("DelayUpdateSlotData", &QVEquipmentCompoundPanel::DelayUpdateSlotData);
@@ -533,6 +537,7 @@ void QVEquipmentCompoundPanel::NetworkProc(const RspMsgCntx& rsp) {
 
 void QVEquipmentCompoundPanel::FinishCompoundEquipment() {
   Invoke("DelayOneKeyCoverBg", 1.0f);
+  ProgressEffectMove();
   m_forgeConfirmed = true;
   // The material labels wait for the backpack change, whichever comes first.
   if (m_backpackChanged) MaterialsAfterForging();
@@ -564,4 +569,96 @@ void QVEquipmentCompoundPanel::DelayUpdateSlotData() {
   const int32_t id = m_succeededIds.front();
   m_succeededIds.erase(m_succeededIds.begin());
   Messenger::Broadcast<int32_t>(QVMacro::CST_COMPOUND_SUCC, id);
+}
+
+// ---- line lights ----
+
+void QVEquipmentCompoundPanel::ProgressEffectMove() { CreateLineEffect(); }
+
+void QVEquipmentCompoundPanel::MovePanel() {
+  const engine::Vector3 at = gameObject()->transform().localPosition;
+  QVMoveTowards::Create(gameObject(), 5000, 0, {at.x + 280, at.y, -1000}, nullptr, true);
+}
+
+engine::GameObject* QVEquipmentCompoundPanel::Dot(size_t i) const {
+  return i < m_lineEffectList.size() ? m_lineEffectList[i].Get() : nullptr;
+}
+
+void QVEquipmentCompoundPanel::ClearEffect() {
+  for (auto& dot : m_lineEffectList)
+    if (dot) engine::Destroy(dot.Get());
+  m_lineEffectList.clear();
+}
+
+void QVEquipmentCompoundPanel::CreateLineEffect() {
+  ClearEffect();
+  CancelInvoke("_Delay");
+  CancelInvoke("Delay");
+  const engine::Handle<engine::GameObject>* layouts[] = {&m_oneLine, &m_twoLine, &m_threeLine, &m_fourLine};
+  m_lineLayout = 0;
+  for (int n = 0; n < 4 && !m_lineLayout; ++n)
+    if (*layouts[n] && (*layouts[n])->activeSelf()) m_lineLayout = n + 1;
+  if (!m_lineLayout || !m_lineEffect) return;
+  static const std::vector<float> kStarts[] = {{3}, {-60, 65}, {3, -99, 104}, {-155, -65, 60, 150}};
+  engine::GameObject* layout = layouts[m_lineLayout - 1]->Get();
+  for (float x : kStarts[m_lineLayout - 1]) {
+    engine::GameObject* dot = engine::Instantiate(m_lineEffect.Get(), layout);
+    if (!dot) return;
+    dot->transform().localScale = engine::Vector3::one();
+    dot->transform().localPosition = {x, -30, 0};
+    dot->SetActive(true);
+    m_lineEffectList.emplace_back(dot);
+  }
+  auto up = [this](size_t i, float speed, std::function<void(engine::GameObject*)> then) {
+    if (engine::GameObject* dot = Dot(i))
+      QVMoveTowards::Create(dot, speed, 0, {dot->transform().localPosition.x, 0, 0}, std::move(then), true);
+  };
+  auto right = [this](engine::GameObject*) { TrunRight(); };
+  auto left = [this](engine::GameObject*) { TrunLeft(); };
+  switch (m_lineLayout) {
+    case 1:
+      QVMoveTowards::Create(Dot(0), 50, 0, {3, -15, 0}, [this](engine::GameObject*) { ClearEffect(); }, true);
+      break;
+    case 2:
+      up(0, 45, right);
+      up(1, 45, left);
+      break;
+    case 3:
+      QVMoveTowards::Create(Dot(0), 10, 0, {3, -15, 0}, nullptr, true);
+      up(1, 45, right);
+      up(2, 45, left);
+      break;
+    default:
+      up(0, 45, right);
+      up(1, 20, nullptr);
+      up(2, 20, nullptr);
+      up(3, 45, left);
+      break;
+  }
+}
+
+void QVEquipmentCompoundPanel::TrunLeft() { Invoke("_Delay", 0.01f); }
+
+void QVEquipmentCompoundPanel::TrunRight() { Invoke("Delay", 0.01f); }
+
+void QVEquipmentCompoundPanel::_Delay() { TurnInwards(true); }
+
+void QVEquipmentCompoundPanel::Delay() { TurnInwards(false); }
+
+// One outer dot of the shown layout turns inwards along the line; the
+// left-hand one's arrival ends the effect.
+void QVEquipmentCompoundPanel::TurnInwards(bool rightHand) {
+  struct Step { size_t dot; float d, speed; };
+  static const Step kRight[] = {{1, 20, 45}, {2, 56, 70}, {3, 110, 130}};
+  static const Step kLeft[] = {{0, 20, 45}, {1, 56, 70}, {0, 110, 130}};
+  if (m_lineLayout < 2) return;
+  const Step& step = (rightHand ? kRight : kLeft)[m_lineLayout - 2];
+  engine::GameObject* dot = Dot(step.dot);
+  if (!dot) return;
+  engine::Vector3 at = dot->transform().localPosition;
+  if (rightHand && m_lineLayout == 2)
+    if (engine::GameObject* first = Dot(0)) at.y = first->transform().localPosition.y;
+  std::function<void(engine::GameObject*)> done;
+  if (!rightHand) done = [this](engine::GameObject*) { ClearEffect(); };
+  QVMoveTowards::Create(dot, step.speed, 0, {at.x + (rightHand ? -step.d : step.d), at.y, at.z}, std::move(done), true);
 }

@@ -132,6 +132,11 @@ class QVEquipmentCompoundPanel : public engine::Component {
   void OneKeyCompoundListen();
   // A tap on a breadcrumb cell.
   void OnBreadcrumbClick(QVUIItemBaseSlot* cell);
+  // Light dots run along the shown material lines towards the product
+  // (played after a successful forging).
+  void ProgressEffectMove();
+  // Slides the panel 280 to the right and back in depth.
+  void MovePanel();
 
   int32_t TargetId() const;
   bool IsOneKeyRunning() const;
@@ -155,6 +160,8 @@ class QVEquipmentCompoundPanel : public engine::Component {
   int32_t m_compoundEquipmentId = 0;
   int32_t m_needCompoundGoldNum = 0;
   int32_t m_needCompoundOreNum = 0;
+  engine::Handle<engine::GameObject> m_lineEffect;
+  std::vector<engine::Handle<engine::GameObject>> m_lineEffectList;
 
  protected:
   void Awake() override;
@@ -181,11 +188,20 @@ class QVEquipmentCompoundPanel : public engine::Component {
   void DelayOneKey();
   void DelayUpdateSlotData();
   void ForgingTimedOut();
+  void CreateLineEffect();
+  void ClearEffect();
+  void TrunLeft();
+  void TrunRight();
+  void _Delay();
+  void Delay();
+  void TurnInwards(bool rightHand);
+  engine::GameObject* Dot(size_t i) const;
 
   engine::Handle<QVOneKeyCompound> m_oneKey;
   bool m_forgeInFlight = false;   // a forging request awaits its reply
   bool m_forgeConfirmed = false;  // its reply came, the backpack change not yet
   bool m_backpackChanged = false;
+  int m_lineLayout = 0;        // materials of the line layout the dots run on (1 to 4)
   int32_t m_forgingId = 0;     // the item of the last forging request
   std::vector<int32_t> m_succeededIds;  // forged, CST_COMPOUND_SUCC still to come
   static QVEquipmentCompoundPanel* s_live;

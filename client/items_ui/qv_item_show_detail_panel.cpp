@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -79,6 +82,7 @@ void QVItemShowDetailPanel::Fill(const LocalDataProto::QVLocalItemInfo& info) {
     if (m_gotWayGrid) m_gotWayGrid->Reposition();
   }
   if (!info.m_equipableCharacterList.empty() && m_canEquipPanel) {
+    QVCreatureWidgetKinds::Register();
     SetShown(m_canEquipPanel.Get(), true);
     m_canEquipPanel->transform().localPosition = {};
     for (size_t i = 0; i < info.m_equipableCharacterList.size(); ++i) {
@@ -86,10 +90,12 @@ void QVItemShowDetailPanel::Fill(const LocalDataProto::QVLocalItemInfo& info) {
       if (!go) break;
       go->set_name(Numbered("slot%02d", i));
       if (!go->GetComponent<uikit::UIDragScrollView>()) go->AddComponent<uikit::UIDragScrollView>();
+      if (auto* cell = go->GetComponent<QVUICharacterBaseSlot>()) {
+        cell->m_slotIndex = static_cast<int32_t>(i);
+        cell->Create(info.m_equipableCharacterList[i]);
+        if (auto* icons = cell->GetIconSetCS(); icons && icons->m_lvLabel) SetShown(icons->m_lvLabel->gameObject(), false);
+      }
       SetShown(go->Find("LevelLabel"), false);
-      // The species shown by its id until the creature screens give the cell its portrait.
-      if (auto* name = go->Find("NameLabel"))
-        if (auto* label = name->GetComponent<uikit::UILabel>()) label->set_text(std::to_string(info.m_equipableCharacterList[i]));
     }
     if (m_equipGrid) m_equipGrid->Reposition();
   }

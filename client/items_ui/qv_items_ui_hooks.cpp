@@ -1,6 +1,7 @@
 #include "client/items_ui/qv_items_ui_hooks.h"
 
 #include "client/creatures/growth/qv_character_equipment_slot.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
@@ -27,6 +28,7 @@ void QVItemsUiHooks::Install() {
   slots.showItemShortcut = [](int32_t id, float x, float y) { QVItemShortcutShowWindow::Create(id, x, y); };
   slots.closeItemShortcut = [] { QVItemShortcutShowWindow::Close(); };
   slots.showItemInfo = [](QVUIItemBaseSlot* slot) { QVShowItemInfoWindow::Create(slot); };
+  slots.characterWindowExists = [] { return QVCharacterWindow::GetInstance() != nullptr; };
   QVItemWindowActions::Get().openDynamicChest = [](int32_t chestId) {
     QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_OPEN);
   };
@@ -58,6 +60,7 @@ void QVItemsUiHooks::Uninstall() {
   slots.showItemShortcut = nullptr;
   slots.closeItemShortcut = nullptr;
   slots.showItemInfo = nullptr;
+  slots.characterWindowExists = nullptr;
   QVItemWindowActions::Get().openDynamicChest = nullptr;
   QVItemWindowActions::Get().useOnCreature = nullptr;
   QVChooseEquipmentHooks::Get().open = nullptr;

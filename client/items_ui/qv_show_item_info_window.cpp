@@ -2,6 +2,11 @@
 
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_ui_character_growth_panels.h"
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
+#include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_backpack_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
@@ -269,15 +274,34 @@ void QVShowItemInfoWindow::NetworkProc(const RspMsgCntx& rsp) {
 }
 
 void QVShowItemInfoWindow::CloseListen() {
-  auto& slots = QVUIItemSlotHooks::Current();
-  if (slots.characterWindowExists && slots.characterWindowExists()) {
-    auto& refresh = QVItemInfoSources::Get().refreshCharacterWindow;
-    if (refresh)
-      refresh();
-    else
-      engine::Debug::LogWarning("QVShowItemInfoWindow: the creature window's red dots are not refreshed");
+  if (QVCharacterWindow* creature = QVCharacterWindow::GetInstance()) {
+    // An item looked at from the study box: the box opens again with what is held now.
+    auto* skills = dynamic_cast<QVUICharacterSkillPanel*>(creature->m_skillPanel.Get());
+    if (skills && skills->m_studyBoxSkillPanel && skills->m_studyBoxSkillPanel->activeInHierarchy()) {
+      skills->CloseStudyListen();
+      skills->_DelayOpenStudyBox();
+    }
+    SetlChooseCardItemRed();
   }
   Close();
+}
+
+void QVShowItemInfoWindow::SetlChooseCardItemRed() {
+  QVCharacterWindow* creature = QVCharacterWindow::GetInstance();
+  if (!creature) return;
+  for (QVUIChooseCardItem* row : creature->Entries())
+    if (row && row->m_characterBaseItem)
+      Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT,
+                                                            row->m_characterBaseItem);
+  const auto& shown = creature->m_currCharacterData;
+  if (!shown || !shown->m_pbCharacter) return;
+  const protocol::Card& card = *shown->m_pbCharacter;
+  if (auto* upgrade = dynamic_cast<QVUICharacterUpgradePanel*>(creature->m_upgradePanel.Get()))
+    upgrade->SetUpgradeQualityRedPoint(card);
+  if (auto* evolution = dynamic_cast<QVUICharacterTransferPanel*>(creature->m_trasferPanel.Get()))
+    evolution->CheckEvolutionRedPoint(card);
+  if (auto* stars = dynamic_cast<QVUICharacterBreakPanel*>(creature->m_breakPanel.Get()))
+    stars->SetUpgradeStarRedPoint(card);
 }
 
 void QVShowItemInfoWindow::ShowGetPanel() {

@@ -23,8 +23,8 @@
 
 class QVEquipmentCompoundPanel;
 
-// What the ways to obtain need of the PvE area, the creature window and the
-// windows of later areas; filled at start-up. An unset lock check counts the
+// What the ways to obtain need of the PvE area and the windows of later
+// areas; filled at start-up. An unset lock check counts the
 // place as locked, an unset window is logged and nothing opens.
 struct QVItemInfoSources {
   std::function<bool(int32_t areaId)> isChapterUnLock;  // QVInstanceDataMgr.IsChapterUnLock
@@ -36,9 +36,6 @@ struct QVItemInfoSources {
   std::function<const LocalDataProto::QVLocalLevelInfo*(int32_t levelId)> getLocalLevelInfo;
   std::function<const LocalDataProto::QVLocalChapterInfo*(int32_t chapterId)> getChapterInfo;
   std::function<bool(int32_t levelId)> isLevelUnlock;
-  // The window was closed over the creature window: its study box and red
-  // dots are refreshed (the creature screens).
-  std::function<void()> refreshCharacterWindow;
   static QVItemInfoSources& Get();
 };
 
@@ -87,6 +84,8 @@ class QVShowItemInfoWindow : public QVUIWindow {
   void CreateCompoundPanel(QVUIItemBaseSlot* slot);
   void DelayForging();
   void CloseListen();
+  // The creature window's rows and growth panels recompute their red dots.
+  void SetlChooseCardItemRed();
   void ShowGetPanel();
   void ShowGetLevelPanel();
   QVEquipmentCompoundPanel* CompoundPanel() const { return m_compoundPanel.Get(); }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/items_ui/items_ui_test_support.h"
 #include "client/items_ui/qv_backpack_window.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
@@ -237,6 +239,17 @@ TEST_P(CompoundPanelOrder, ForgingShowsTheCountsHeldAfterIt) {
   Tap(panel->m_compoundBtn.Get());  // a second press before the reply sends nothing
   ASSERT_TRUE(Forged());
   EXPECT_EQ(Sent(1141), 1);
+  // Two lights run up the two material lines, then turn inwards and go out.
+  ASSERT_EQ(panel->m_lineEffectList.size(), 2u);
+  EXPECT_EQ(panel->m_lineEffectList[0]->transform().localPosition.x, -60);
+  EXPECT_EQ(panel->m_lineEffectList[1]->transform().localPosition.x, 65);
+  EXPECT_EQ(panel->m_lineEffectList[0]->parent(), panel->m_twoLine.Get());
+  engine::Engine::RunFor(0.8);
+  ASSERT_EQ(panel->m_lineEffectList.size(), 2u);
+  EXPECT_GT(panel->m_lineEffectList[0]->transform().localPosition.x, -60);
+  EXPECT_LT(panel->m_lineEffectList[1]->transform().localPosition.x, 65);
+  engine::Engine::RunFor(1.0);
+  EXPECT_TRUE(panel->m_lineEffectList.empty());
   EXPECT_EQ(store().GetPbItemCount(kSilverClaw), 1);
   EXPECT_EQ(Materials(panel), (std::vector<std::string>{"short 0/1", "short 2/5"}));
   EXPECT_EQ(subtracted, (std::vector<int32_t>{kBronzeClaw, kSilverOre}));
@@ -421,7 +434,16 @@ TEST_F(ItemInfoWindowTest, DetailPanelSectionsByWhatTheItemHas) {
     EXPECT_EQ(panel->m_canEquipPanel->activeSelf(), c.equip) << c.id;
     if (c.ways) { EXPECT_EQ(panel->m_gotWayPanel->transform().localPosition.y, c.waysY) << c.id; }
     if (c.synthesis) { EXPECT_NE(panel->m_synthesisGrid->gameObject()->Find("slot000"), nullptr); }
-    if (c.equip) { EXPECT_NE(panel->m_equipGrid->gameObject()->Find("slot01"), nullptr); }
+    if (c.equip) {
+      engine::GameObject* second = panel->m_equipGrid->gameObject()->Find("slot01");
+      auto* cell = second ? second->GetComponent<QVUICharacterBaseSlot>() : nullptr;
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->m_slotIndex, 1);
+      EXPECT_EQ(cell->GetCardId(), 1002);  // the species shown, without its level
+      if (cell->GetIconSetCS() && cell->GetIconSetCS()->m_lvLabel) {
+        EXPECT_FALSE(cell->GetIconSetCS()->m_lvLabel->gameObject()->activeSelf());
+      }
+    }
     Tap(panel->m_closeBtn.Get());
     engine::Engine::RunFrame();
   }

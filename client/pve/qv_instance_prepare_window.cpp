@@ -6,6 +6,8 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/items_ui/qv_backpack_window.h"
+#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -395,9 +397,14 @@ void QVInstancePrepareWindow::SetSweep(std::int32_t n) {
 }
 
 void QVInstancePrepareWindow::CloseListen() {
+  // Back to the window the level was picked from.
   if (QVPvePrePareWindow* chapters = QVPvePrePareWindow::GetInstance()) {
     chapters->gameObject()->SetActive(true);
     chapters->Show(nullptr);
+  } else if (QVShowItemInfoWindow* info = QVShowItemInfoWindow::GetInstance()) {
+    info->gameObject()->SetActive(true);
+  } else if (QVBackpackWindow* backpack = QVBackpackWindow::GetInstance()) {
+    backpack->gameObject()->SetActive(true);
   }
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_INSTANCE_PVE_PREPARE);
 }

@@ -5,11 +5,13 @@
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_teams_window.h"
+#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_animal_trial.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_defend_crystal_panel.h"
 #include "client/pve/qv_instance_data_mgr.h"
+#include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/log.h"
@@ -59,6 +61,17 @@ void QVPveArea::Install() {
     if (!chapter) return std::nullopt;
     return chapter->m_battleMap;
   };
+  // The item windows' ways to obtain: levels behind their locks, and the
+  // level's prepare window.
+  QVItemInfoSources& ways = QVItemInfoSources::Get();
+  ways.isChapterUnLock = [](std::int32_t areaId) { return QVInstanceDataMgr::SharedInstance()->IsChapterUnLock(areaId); };
+  ways.isNpcUnLock = [](std::int32_t npcId) { return QVInstanceDataMgr::SharedInstance()->IsNpcUnLock(npcId); };
+  ways.isLevelUnlock = [](std::int32_t levelId) { return QVInstanceDataMgr::SharedInstance()->IsLevelUnlock(levelId); };
+  ways.getLocalLevelInfo = [](std::int32_t levelId) {
+    return QVInstanceDataMgr::SharedInstance()->GetLocalLevelInfo(levelId);
+  };
+  ways.getChapterInfo = [](std::int32_t chapterId) { return QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId); };
+  ways.openLevelPrepare = [](const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); };
 }
 
 void QVPveArea::Uninstall() {
@@ -71,5 +84,12 @@ void QVPveArea::Uninstall() {
   QVAppHooks::Get().initCrystalMine = nullptr;
   QVDefendCrystalMgr::ResetForTests();
   QVTeamsWindow::sources() = {};
+  QVItemInfoSources& ways = QVItemInfoSources::Get();
+  ways.isChapterUnLock = nullptr;
+  ways.isNpcUnLock = nullptr;
+  ways.isLevelUnlock = nullptr;
+  ways.getLocalLevelInfo = nullptr;
+  ways.getChapterInfo = nullptr;
+  ways.openLevelPrepare = nullptr;
   QVPveHooks::Get() = {};
 }

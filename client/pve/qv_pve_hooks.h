@@ -19,7 +19,8 @@ struct QVPveHooks {
 };
 
 // Start-up of the PvE area: the chapter list route, the battle screen's
-// level reads and writes, and the chapter window's go-to action.
+// level reads and writes, the chapter window's go-to action, and the level
+// locks and prepare window of the item windows' ways to obtain.
 class QVPveArea {
  public:
   static void Install();

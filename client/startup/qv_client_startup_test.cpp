@@ -93,11 +93,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVAppHooks.setPlayerDisplayCount", "QVUISystem::Hooks.createAppearence", "QVSystemSettingWindow::Hooks.isJoystick", "QVSystemSettingWindow::Hooks.switchControllerMode", "QVSystemSettingWindow::Hooks.playerDisplayCount", "QVSystemSettingWindow::Hooks.setPlayerDisplayCount", "QVUICursor::pointerPosition", "QVHandBookPanel::s_clearRedPoint"});
-    add("the creature window and its red dots (the creature screens)",
-        {"QVUIItemSlotHooks.characterWindowExists", "QVItemInfoSources.refreshCharacterWindow"});
-    add("the level prepare window and the chapter and NPC locks (PvE chapters, not built)",
-        {"QVItemInfoSources.isChapterUnLock", "QVItemInfoSources.isNpcUnLock", "QVItemInfoSources.openLevelPrepare",
-         "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
     add("the summon popup of the obtained-creature windows (not built)",
