@@ -33,6 +33,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -326,6 +327,10 @@ TEST_F(ClientRoadTest, TheSettingsWindowShowsTheAccountDrawsARandomNameAndSendsP
   ASSERT_EQ(uikit::Press(w->m_confirmFrameBtn.Get()), w->m_confirmFrameBtn.Get());
   ASSERT_TRUE(FramesUntil([&] { return !Sent<protocol::ResetIconFrameCS>(dev, 6004).empty(); }));
   EXPECT_EQ(Sent<protocol::ResetIconFrameCS>(dev, 6004).at(0).iconFrame, 2);
+
+  // The shown-player slider sets how many other players the map shows.
+  w->m_playerAmountSlider->set_value(0.5f);
+  EXPECT_EQ(QVSceneDataMgr::playerDisplayCount, 15);
 }
 
 // The battle's catch and the settings' gift code greet the creature with the

@@ -68,6 +68,7 @@
 #include "client/startup/qv_first_battle.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/world/qv_entity_appearence.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_hooks.h"
 #include "client/ui/qv_marquee_window.h"
@@ -235,6 +236,14 @@ void InstallSettingsWindow() {
     if (done) done();
   };
   h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
+  // The map's controller and shown players: the trainer switches (and stores) its mode only on the map.
+  h.isJoystick = [] { return QVSceneDataMgr::isJoystick(); };
+  h.switchControllerMode = [](bool) {
+    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->SwitchControllerMode();
+  };
+  h.playerDisplayCount = [] { return static_cast<int>(QVSceneDataMgr::playerDisplayCount); };
+  h.setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
+  QVAppHooks::Get().setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
