@@ -337,6 +337,11 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   InstallBattle();
   InstallLogin();
   QVWorldHooks::Install();
+  // Trainer models in windows come from the world map's appearance builder.
+  QVUISystem::hooks().createAppearence = [](const std::string& modelName) -> engine::GameObject* {
+    QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
+    return model ? model->gameObject() : nullptr;
+  };
   QVPvpArea::Install();
   QVGuildHooks::Install();
   QVTeamScreens::Install();
