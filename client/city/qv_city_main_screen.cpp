@@ -32,6 +32,7 @@
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/friends/qv_friend_data_manager.h"
+#include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/interaction/qv_friend_fight_tips.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
@@ -181,6 +182,8 @@ void QVCityMainScreen::FindWidgets() {
   m_sevenActivitybtn = {};
   m_giftBagBtn = at("Anchor-BottomLeft/LeftList/GiftBagBtn");
   m_friendFight = at("Anchor-BottomLeft/FriendFight");
+  m_OpenEmoticonGo = at("Anchor-BottomLeft/OpenEmoticonBtn");
+  m_emoticonPanel = at("Anchor-BottomLeft/EmoticonPanel");
   MoveJoystick = at("Anchor-BottomLeft/JoystickPanel");
   m_dynamicBtnList.clear();
   if (GO* list = go->Find("Anchor-BottomLeft/LeftList"))
@@ -216,6 +219,26 @@ void QVCityMainScreen::Awake() {
   for (const char* path : {"Anchor-BottomLeft/CustomServiceBtn", "Anchor-BottomLeft/FacebookSharedBtn"})
     if (GO* b = gameObject()->Find(path)) b->SetActive(false);
   RedPointRemind();
+}
+
+void QVCityMainScreen::OnClickOpenEmoticon() {
+  GO* panel = m_emoticonPanel.Get();
+  if (!panel) return engine::Debug::LogError("QVCityMainScreen: the layout has no emoticon picker");
+  auto* picker = panel->GetComponent<QVEmoticonPanel>();
+  if (!picker) {
+    // The icons' atlas goes on the template before the picker counts its sprites.
+    if (GO* item = panel->Find("EmoticonItem"))
+      if (auto* sprite = item->GetComponent<uikit::UISprite>(); sprite && !sprite->atlas()) {
+        GO* asset = engine::Resources::Load(kEmoticonIconAtlas);
+        if (auto* atlas = asset ? asset->GetComponent<uikit::UIAtlas>() : nullptr)
+          sprite->set_atlas(atlas);
+        else
+          engine::Debug::LogError(std::string("QVCityMainScreen: no emoticon icon atlas \"") + kEmoticonIconAtlas + "\"");
+      }
+    panel->SetActive(true);  // the picker finds its parts as it wakes
+    picker = panel->AddComponent<QVEmoticonPanel>();
+  }
+  picker->Show();
 }
 
 void QVCityMainScreen::InitButton() {
@@ -343,6 +366,7 @@ void QVCityMainScreen::BindButtons() {
   OnClick(m_sevenTargetBtn, [] { RunAction("QVSevenTargetWin.CreateWindow"); });
   OnClick(m_quarterlyPassBtn, [] { RunAction("QVQuarterlyPass.CreatWindow"); });
   OnClick(m_noviceBonusBtn, [] { RunAction("QVNewbiePrivilegeWindow.Create"); });
+  OnClick(m_OpenEmoticonGo, [this] { OnClickOpenEmoticon(); });
 }
 
 void QVCityMainScreen::Start() {

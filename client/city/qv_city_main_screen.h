@@ -89,6 +89,10 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   engine::Handle<uikit::UISprite> m_palyerExpSprite, m_tiredSprite, m_portrait, m_foldBtnBgSprite;
   engine::Handle<engine::GameObject> m_cityCamera, m_cityRightBtns, m_fieldRightBtns, m_rightFunsPanel,
       m_leftFunsPanel, m_topFunsPanel, m_friendFight, MoveJoystick;
+  // The emoticon button and the picker it toggles.
+  engine::Handle<engine::GameObject> m_OpenEmoticonGo, m_emoticonPanel;
+  static constexpr const char* kEmoticonIconAtlas = "Emoticon/EmoticonIcons";
+  void OnClickOpenEmoticon();
   // Created buttons.
   engine::Handle<engine::GameObject> m_friendBtn, m_characterBtn, m_guildBtn, m_sevenActivitybtn, m_fetterBtn,
       m_topUpgradeBtn, m_pvpBtn, m_mainHeroBtn, m_characterCenterBtn, m_bagbutton, m_egeBtn, m_shopButton;

@@ -15,6 +15,7 @@
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
+#include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/interaction/qv_friend_fight_tips.h"
 #include "client/social/interaction/qv_friend_fight_window.h"
 #include "platform/uikit/markup.h"
@@ -287,6 +288,25 @@ TEST_F(CityScreenTest, TheFriendFightPanelCarriesTheInviteButtonThatOpensTheFigh
   ASSERT_NE(tips, nullptr);
   ASSERT_EQ(uikit::Press(tips->checkBtn.Get()), tips->checkBtn.Get());
   EXPECT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(QVFriendFightWindow::kWindowId));
+}
+
+TEST_F(CityScreenTest, TheEmoticonButtonTogglesThePickerWhoseIconSendsItsBubble) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFrame();
+  ASSERT_EQ(uikit::Press(city->m_OpenEmoticonGo.Get()), city->m_OpenEmoticonGo.Get());
+  auto* picker = city->m_emoticonPanel->GetComponent<QVEmoticonPanel>();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->m_EmoticonItemList.size(), 3u);  // one per icon of the atlas
+  EXPECT_TRUE(city->m_emoticonPanel->activeSelf());
+  engine::Engine::RunFrame();
+  engine::GameObject* second = picker->m_EmoticonItemList[1].Get();
+  ASSERT_EQ(uikit::Press(second), second);
+  EXPECT_FALSE(city->m_emoticonPanel->activeSelf());
+  ASSERT_TRUE(Replied(5011));
+  ASSERT_EQ(uikit::Press(city->m_OpenEmoticonGo.Get()), city->m_OpenEmoticonGo.Get());
+  EXPECT_TRUE(city->m_emoticonPanel->activeSelf());
+  EXPECT_EQ(picker->m_EmoticonItemList.size(), 3u);  // made once
 }
 
 TEST_F(CityScreenTest, TheCreatureButtonsDotFollowsTheStoresWorkAndIsAnnouncedAsTheBondKind) {
