@@ -364,6 +364,17 @@ void QVGiftRewardPanel::SetCharacterReward(int32_t petId) {
   }
 }
 
+void QVGiftRewardPanel::SetStar(const protocol::Card& card) {
+  GO* node = actui::At(gameObject(), "StarNode");
+  GO* star = actui::At(gameObject(), "StarItem");
+  ClearChildren(node);
+  for (int32_t i = 0; i < card.star; ++i)
+    if (GO* go = AddFrom(star, node, "Star" + std::to_string(i))) {
+      go->transform().localScale = {1, 1, 1};
+      go->transform().localPosition = {0, 0, 0};
+    }
+}
+
 void QVGiftRewardPanel::SetRewardState() {
   GO* grid = actui::At(gameObject(), "RewardGrid");
   ClearChildren(grid);
@@ -564,11 +575,21 @@ void QVSevenTargetWin::OnNETWORKResp(const Rsp& rsp) {
   const bool ours = id == kInfo || id == kGift || id == kTaskClaim || id == kUpdate;
   const bool cards = id == kCards && gameObject()->activeInHierarchy();
   if (!ours && !cards) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
   auto giftPanel = [this]() -> QVGiftRewardPanel* {
     GO* panel = At("EndGiftPanel");
     return panel ? panel->GetComponent<QVGiftRewardPanel>() : nullptr;
   };
+  if (rsp.code != 0) {
+    // A refused claim leaves its button as it was before the tap.
+    if (id == kGift)
+      if (QVGiftRewardPanel* panel = giftPanel()) panel->SetLinquBtnState();
+    if (id == kTaskClaim)
+      if (GO* days = At("DayPanel"))
+        if (auto* panel = days->GetComponent<QVDayPanel>())
+          for (auto& row : panel->m_rows)
+            if (row) row->AllowClaim();
+    return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+  }
   if (id == kInfo) {
     protocol::TargetActivityInfoSC msg;
     if (!QVProtocol::PBDeserialize(msg, rsp.cmd))

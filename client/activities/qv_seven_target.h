@@ -67,6 +67,8 @@ class QVSevenTaskItem : public engine::Component {
   static bool CheckTaskComplete(const protocol::TaskData* task) { return task && task->progress >= task->target; }
   static bool CheckIsUnGetType(const std::string& conditionType);
   const protocol::TaskData& CurData() const { return m_data; }
+  // A refused claim may be sent again.
+  void AllowClaim() { m_claimSent = false; }
   protocol::TaskData m_data;
   std::shared_ptr<QVTaskModel> m_model;
 
@@ -106,6 +108,8 @@ class QVGiftRewardPanel : public engine::Component {
   void SetRewardState();
   void SetLinquBtnState();
   void SetCharacterReward(int32_t petId);
+  // One star of the template per star of the card.
+  void SetStar(const protocol::Card& card);
   void OnDrag(uikit::Vector2 delta);
   const protocol::TargetActivityTopRewardInfo* CurData() const { return m_data; }
   int m_btnState = 0;

@@ -214,10 +214,15 @@ TEST_F(SevenTargetTest, TaskAndGiftClaimedAndTheCreatureShownOnce) {
   // Claiming day 1's finished task: its row changes with the update that follows.
   ASSERT_TRUE(Tap(At("DaysGrid/Day0")));
   ASSERT_EQ(RowId(0), 1);
+  // A refused claim can be sent again.
+  dev.RefuseNext(251103, "The week is busy.");
+  ASSERT_TRUE(Tap(Row(0)->Find("LinQuBtn")));
+  ASSERT_TRUE(Replied(251103));
+  EXPECT_EQ(Popup(), "The week is busy.");
   const size_t from = seen.size();
   ASSERT_TRUE(Tap(Row(0)->Find("LinQuBtn")));
   ASSERT_TRUE(RepliedSince(from, {251103, 251105}));
-  EXPECT_EQ(Requests(251103), 1u);
+  EXPECT_EQ(Requests(251103), 2u);
   EXPECT_EQ(Text(Row(0), "ReadyLinQuBtn/Label"), "Collected");
   EXPECT_FALSE(Shown(At("DaysGrid/Day0/RedPoint")));
   EXPECT_TRUE(Shown(At("EndGiftBtn/RedPoint")));  // tier 1 is claimable now
