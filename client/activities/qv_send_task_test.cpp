@@ -19,7 +19,8 @@ using activities_test::ActivitiesTest;
 using activities_test::HttpMgr;
 using GO = engine::GameObject;
 
-constexpr int64_t kSecond = pve_test::kTeamCard + 1;
+constexpr int64_t kSecond = pve_test::kTeamCard + 1;  // water
+constexpr int64_t kThird = pve_test::kTeamCard + 2;   // fire, as the first
 
 TEST(SendTaskFigures, ChanceDurationAndTeamString) {
   struct Chance {
@@ -83,12 +84,25 @@ class SendTaskTest : public ActivitiesTest {
       row.m_basicDrop = 920001;
       row.m_requirementId1 = 3;
     }
+    // A far task asking for every sample condition: fire +10, water -20 %,
+    // rarity 3 one extra, the fire line +15.
+    auto& far = send->m_SendList.emplace_back();
+    far.m_sendId = 15;
+    far.m_sendType = 1;
+    far.m_sendName = "Far ridge";
+    far.m_endTime = 90;
+    far.m_recommendPower = 100000000;
+    far.m_requirementId1 = 1;
+    far.m_requirementId2 = 2;
+    far.m_requirementId3 = 3;
+    far.m_requirementId4 = 4;
     tables->m_QVSendInfo = send;
     QVUIConfigTables::SetCurrent(tables);
   }
   void LogInWith(std::vector<protocol::SendTaskInfo> tasks, int32_t used = 0, int32_t refreshes = 0) {
     LogInAt(20, [&](testkit::DevAccount& acc) {
       acc.game.creatures.push_back(battle_sim::TeamCard(kSecond, 1004, 20));
+      acc.game.creatures.push_back(battle_sim::TeamCard(kThird, 1001, 5));
       acc.dispatch.tasks = std::move(tasks);
       acc.dispatch.dailyOverNum = used;
       acc.dispatch.dailyRefreshNum = refreshes;
@@ -235,6 +249,26 @@ TEST_F(SendTaskTest, NoStartLeftRefusesBeforeSending) {
   ASSERT_TRUE(Tap(CardAt("SendWin/StartBtn")));
   EXPECT_EQ(Popup(), "No dispatches are left today.");
   EXPECT_EQ(Requests(251145), 0u);
+}
+
+TEST_F(SendTaskTest, MetConditionsCountOnceEach) {
+  LogInWith({Task(15, 3, 0)});
+  OpenMain();
+  ASSERT_TRUE(OpenCard(0, "SendBtn"));
+  // The formation screen's team string: empty places and words drop out, the order stays.
+  Card()->BackChangeTeamData(std::to_string(pve_test::kTeamCard) + ",0," + std::to_string(kThird) + ",x," +
+                             std::to_string(kSecond) + ",0");
+  EXPECT_EQ(Card()->newCardList, (std::vector<int64_t>{pve_test::kTeamCard, kThird, kSecond}));
+  // Fire (twice in the team, once in effect), water and the fire line are met; rarity 3 is not.
+  for (auto [place, met] : {std::pair{1, true}, std::pair{2, true}, std::pair{3, false}, std::pair{4, true}}) {
+    EXPECT_TRUE(Shown(CardAt("Req" + std::to_string(place) + "/NoSelect"))) << place;
+    EXPECT_EQ(Shown(CardAt("Req" + std::to_string(place) + "/Select")), met) << place;
+  }
+  EXPECT_EQ(Text(Card()->gameObject(), "Req2/Des"), "Water creatures shorten the task.");
+  EXPECT_TRUE(Shown(CardAt("Success1")));
+  EXPECT_EQ(Text(Card()->gameObject(), "Success1"), "25");
+  EXPECT_EQ(Text(Card()->gameObject(), "OverTime"), "01:12:00");
+  EXPECT_EQ(Text(Card()->gameObject(), "DoubleShow"), "0");
 }
 
 }  // namespace
