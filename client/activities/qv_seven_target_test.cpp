@@ -6,11 +6,13 @@
 
 #include "client/activities/activities_test_support.h"
 #include "client/activities/qv_seven_target.h"
+#include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/engine.h"
+#include "platform/events/messenger.h"
 
 namespace {
 
@@ -174,6 +176,15 @@ TEST_F(SevenTargetTest, DaysTagsRowsAndTheGiftWait) {
   ASSERT_TRUE(Tap(At("EndGiftPanel/LinquBtn")));
   EXPECT_EQ(Popup(), "The gift opens in 1d 1h 1m 1s.");
   EXPECT_EQ(Requests(251102), 0u);
+  // One element: one chip, centred a moment after the fill; the model node follows its event.
+  GO* fire = At("EndGiftPanel/PropertyGrid/Element1");
+  EXPECT_EQ(Text(fire, "Label"), "Fire");
+  EXPECT_FALSE(Shown(At("EndGiftPanel/PropertyGrid/Element2")));
+  EXPECT_EQ(fire->transform().localPosition.x, 0);
+  events::Messenger::Broadcast<bool>(QVMacro::HideAvatarNode, false);
+  EXPECT_FALSE(Shown(At("EndGiftPanel/CharacterNode")));
+  events::Messenger::Broadcast<bool>(QVMacro::HideAvatarNode, true);
+  EXPECT_TRUE(Shown(At("EndGiftPanel/CharacterNode")));
 
   // A gift creature without a species record keeps the one shown.
   protocol::TargetActivityInfoSC other = SampleWeek(3, {Tier(5, 2)}, 12, 0);
