@@ -22,6 +22,7 @@
 #include "testkit/dev_activities.h"
 #include "testkit/dev_activity_ing.h"
 #include "testkit/dev_city.h"
+#include "testkit/dev_dispatch.h"
 #include "testkit/dev_centre.h"
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_bonds.h"
@@ -84,6 +85,8 @@ struct DevAccount {
   DevTrialState trial{};
   DevBondState bonds{};
   DevTaskState tasks{};
+  DevDispatchState dispatch{};
+  DevSevenTargetState seven{};
 };
 
 class DevServer {

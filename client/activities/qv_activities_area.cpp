@@ -6,8 +6,11 @@
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/activities/qv_send_task.h"
+#include "client/activities/qv_seven_target.h"
 #include "client/activities/qv_signin_pass_area.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -20,6 +23,12 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 
 const char kRouteOwner = 0;
+// The dispatch and seven-day openers, and the task jump's close of the
+// seven-day window (the task controller's name for it).
+constexpr const char* kOpenDispatch = "qvSendTaskMain.CreatWindow";
+constexpr const char* kOpenSevenTarget = "QVSevenTargetWin.CreateWindow";
+constexpr const char* kCloseSevenTarget = "QVSevenTargetWin.CloseBtnClick";
+constexpr const char* kJumpCloseSevenTarget = "QVSevenTargetWindow.CloseBtnClick";
 constexpr int kSwitches = static_cast<int>(ProtocolId::E_ACTIVITY_SWITCH_7140);
 constexpr int kWelfare = static_cast<int>(ProtocolId::E_NEWBIE_PRIVILEGE_7162);
 
@@ -54,6 +63,16 @@ void QVActivitiesArea::Install() {
   };
   hooks.actions[QVUIDataMgr::kActionActivityGoZd] = [](int64_t) {
     if (QVActivityMgr* entry = QVActivityMgr::Instance()) entry->GoZd();
+  };
+  hooks.actions[kOpenDispatch] = [](int64_t) { qvSendTaskMain::CreatWindow(); };
+  hooks.actions[kOpenSevenTarget] = [](int64_t) { QVSevenTargetWin::CreateWindow(); };
+  hooks.actions[kCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
+  hooks.actions[kJumpCloseSevenTarget] = [](int64_t) { QVSevenTargetWin::CloseBtnClick(); };
+  // The formation screen staffs the task whose card the main window opened.
+  QVEnterGameUIMgr::s_sendTaskId = []() -> std::optional<int32_t> {
+    qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
+    if (!main) return std::nullopt;
+    return main->m_sendTaskinfo.sendTaskId;
   };
   hooks.setActivityListData = [](const protocol::GetActivityListSC& list) {
     Store()->SetActivityListData(std::make_shared<protocol::GetActivityListSC>(list));
@@ -107,6 +126,8 @@ void QVActivitiesArea::Uninstall() {
   hooks.activityGoPveGame = nullptr;
   hooks.actions.erase(QVUIDataMgr::kActionActivityCloseBzUi);
   hooks.actions.erase(QVUIDataMgr::kActionActivityGoZd);
+  for (const char* a : {kOpenDispatch, kOpenSevenTarget, kCloseSevenTarget, kJumpCloseSevenTarget}) hooks.actions.erase(a);
+  QVEnterGameUIMgr::s_sendTaskId = nullptr;
   hooks.setActivityListData = nullptr;
   hooks.setActivityStates = nullptr;
   hooks.activityIngRows = nullptr;

@@ -51,6 +51,12 @@ void QVTaskArea::Install() {
   auto& actions = QVUIDataHooks::Get().actions;
   actions["QVTaskController.Open"] = [](int64_t) { Ctl()->Open(); };
   actions["QVRewardTaskWindow.Create"] = [](int64_t) { QVRewardTaskWindow::Create(); };
+  // Other areas' go buttons name the task by its quest id.
+  actions["QVTaskController.JumpToTaskTarget"] = [](int64_t questId) {
+    auto model = QVTaskModelManager::GetInstance()->Get(static_cast<int>(questId));
+    if (!model) return engine::Debug::LogWarning("city: no task model " + std::to_string(questId) + " to jump to");
+    Ctl()->JumpToTaskTarget(model.get());
+  };
   QVLoginHooks& login = QVLoginHooks::Get();
   login.releasePlayerData = [before = login.releasePlayerData] {
     if (before) before();

@@ -197,6 +197,20 @@ TEST_F(LookupsTest, DispatchSkillRowsByGenderUnknownKindsAndBadIds) {
   she.gender = 1;
   she.skills.push_back(protocol::Skill{});  // skill id 0
   EXPECT_THAT(d->GetSendSkillList(&Species(1007), &she), ElementsAre(8, 6, 9));
+
+  // A species list holding a word: the numbers around it still match.
+  EditTables([](LocalDataProto::QVElfCenterInfo&, LocalDataProto::QVSendInfo& send) {
+    send.m_SendSkill.clear();
+    auto& row = send.m_SendSkill.emplace_back();
+    row.m_sendSkill = 10;
+    row.m_additionTypee = 4;
+    row.m_type_4 = "12;x;7";
+  });
+  for (auto [id, met] : {std::pair{12, true}, std::pair{7, true}, std::pair{1007, false}}) {
+    LocalDataProto::QVLocalCharacterInfo species = Species(1007);
+    species.m_id = id;
+    EXPECT_EQ(d->GetSendSkillList(&species, &she).size(), met ? 1u : 0u) << id;
+  }
 }
 
 TEST_F(LookupsTest, DispatchRefreshPrices) {
