@@ -37,6 +37,7 @@
 #include "client/net/qv_sdk_settings.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/engine.h"
@@ -77,6 +78,8 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   QVClientStartup::Install();
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+  // The timers of the windows' short delays, kept across scenes.
+  engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
   // The window stack's root with its camera, kept across scenes.
   if (!qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "client")) return false;
   Say("application manager created; waiting for the channel SDK");
