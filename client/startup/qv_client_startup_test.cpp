@@ -99,7 +99,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVItemInfoSources.isChapterUnLock", "QVItemInfoSources.isNpcUnLock", "QVItemInfoSources.openLevelPrepare",
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
-    add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
     add("the summon popup of the obtained-creature windows (not built)",
         {"QVExchangeHooks.characterDropWindow"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});

@@ -97,7 +97,7 @@ TEST_F(Breeding, TheBreedingTakesBothParentsThreeSecondsLaterAndShowsTheChild) {
   ASSERT_EQ(newCreatures_.size(), 1u);
   const int64_t child = newCreatures_[0];
   EXPECT_TRUE(Owned(child));
-  EXPECT_EQ(QVCharacterExchangeData::GetInstance()->m_exchangeInfo.shiningLeftTimes, 1);
+  EXPECT_EQ(QVCharacterExchangeData::GetInstance()->ShiningLeftTimes(), 1);
   EXPECT_TRUE(Placed().empty());
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 206, 207, child}));
   // Released from the new-creature window: it leaves the list too.
