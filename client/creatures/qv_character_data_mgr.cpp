@@ -120,6 +120,8 @@ void QVCharacterDataMgr::Install() {
   login.clearCreatureServerData = [] {
     SharedInstance()->ClearServerData();
     QVCharacterRecoverData::GetInstance()->ClearRecoverData();
+    QVCharacterExchangeData::GetInstance()->ClearExchangeData();
+    QVCharacterExchangeData::GetInstance()->ClearExchangeInfo();
   };
   login.characterAbility = [](const Card& card) -> std::optional<AbilityInfo> {
     const SpeciesInfo* species = SharedInstance()->GetLocalCharacter(card.cardId);

@@ -94,7 +94,6 @@ const std::map<std::string, std::string>& Pending() {
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition", "QVHandBookPanel::s_clearRedPoint"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
-    add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
     add("the summon popup of the obtained-creature windows (not built)",
         {"QVExchangeHooks.characterDropWindow"});
     add("the city, tasks and tutorials (not built)",

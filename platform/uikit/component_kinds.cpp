@@ -237,13 +237,14 @@ void RegisterComponentKinds() {
     Read(p, "snap", a.snap);
   });
   Kind<UIButton>("UIButton", [](UIButton& b, const json& p) { ApplyComponent(b, p); });
-  // "group", "startsActive", "optionCanBeNone", "activeSprite" (path).
+  // "group", "startsActive", "optionCanBeNone", "activeSprite" (path), "activate" (paths of the objects shown while on).
   Kind<UIToggle>("UIToggle", [](UIToggle& t, const json& p) {
     ApplyComponent(t, p);
     Read(p, "group", t.group);
     Read(p, "startsActive", t.startsActive);
     Read(p, "optionCanBeNone", t.optionCanBeNone);
     Read(p, "activeSprite", t.activeSpritePath);
+    Read(p, "activate", t.activateObjectPaths);
   });
   // "value", "defaultText", "characterLimit", "label" (path).
   Kind<UIInput>("UIInput", [](UIInput& in, const json& p) {

@@ -77,6 +77,15 @@ void Link(engine::Handle<T>& handle, const std::string& path, const engine::Game
 
 void UIToggle::Awake() {
   Link(activeSprite, activeSpritePath, gameObject());
+  for (const std::string& path : activateObjectPaths) {
+    engine::GameObject* found = nullptr;
+    for (engine::GameObject* at = gameObject()->parent(); at && !found; at = at->parent()) found = at->Find(path);
+    if (found)
+      activateObjects.emplace_back(found);
+    else
+      engine::Debug::LogError(gameObject()->name() + ": no object at \"" + path + "\" for the toggle to show");
+  }
+  activateObjectPaths.clear();
   Apply(startsActive, false);
 }
 
@@ -113,6 +122,8 @@ void UIToggle::Set(bool on, bool notify) {
 void UIToggle::Apply(bool on, bool notify) {
   value_ = on;
   if (UIWidget* w = activeSprite.Get()) w->set_alpha(on ? 1.0f : 0.0f);
+  for (const auto& go : activateObjects)
+    if (go) go->SetActive(on);
   if (!notify) return;
   Scoped<UIToggle> scope(current, this);
   onChange.Invoke();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -50,6 +51,10 @@ class UIToggle : public engine::Component, public TouchTarget {
   // Layouts name it by path below the toggle's object.
   std::string activeSpritePath;
   Callbacks<> onChange;
+  // Objects shown while on and hidden while off (a tab's pages).
+  std::vector<engine::Handle<engine::GameObject>> activateObjects;
+  // Layouts name them by path from the nearest ancestor that holds the path.
+  std::vector<std::string> activateObjectPaths;
   static UIToggle* current;
 
   bool value() const { return value_; }

@@ -106,6 +106,25 @@ TEST_F(WidgetsTest, ToggleGroupReportsEachChangeInOrder) {
   EXPECT_FALSE(single->value());
 }
 
+TEST_F(WidgetsTest, TabTogglesShowTheirPagesFoundFromAnyAncestor) {
+  RegisterComponentKinds();
+  GameObject* root = engine::Layout::Build(R"({"name": "W", "children": [
+      {"name": "Pages", "children": [{"name": "A"}, {"name": "B"}]},
+      {"name": "Tabs", "children": [
+        {"name": "TabA", "components": [{"kind": "UIToggle", "group": 6, "startsActive": true,
+                                         "activate": ["Pages/A"]}]},
+        {"name": "TabB", "components": [{"kind": "UIToggle", "group": 6, "activate": ["Pages/B", "Nowhere"]}]}]}
+    ]})",
+                                           "tabs.json");
+  ASSERT_NE(root, nullptr);
+  auto shown = [&] { return std::vector<bool>{root->Find("Pages/A")->activeSelf(), root->Find("Pages/B")->activeSelf()}; };
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+  root->Find("Tabs/TabB")->GetComponent<UIToggle>()->set_value(true);
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true}));
+  root->Find("Tabs/TabA")->GetComponent<UIToggle>()->Set(true, false);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false}));
+}
+
 TEST_F(WidgetsTest, InputKeepsTheLimitEscapesAndReports) {
   GameObject* go = GameObject::Create("NameInput");
   GameObject::Create("Label", go)->AddComponent<UILabel>();

@@ -1,20 +1,30 @@
 #include "client/creatures/bonds/qv_fetters_run.h"
 
 #include <array>
+#include <functional>
 #include <sstream>
 
 #include "client/core/qv_macro.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
+#include "client/creatures/screens/qv_ui_character_icon_set.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_task_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
@@ -44,6 +54,11 @@ const QVVxGroupAbilityCondData* CondRow(int32_t id) {
 const QVVxGroupAbilityData* BonusRow(int32_t id) {
   for (const auto& r : Table().m_VxGroupAbilityList)
     if (r.m_groupIncreaseId == id) return &r;
+  return nullptr;
+}
+const QVVxGroupUnlockCondData* UnlockRow(int32_t id) {
+  for (const auto& r : Table().m_VxGroupUnlockCondList)
+    if (r.m_unlockConditionId == id) return &r;
   return nullptr;
 }
 std::array<int32_t, 4> CondKeys(const QVVxGroupData* g) {
@@ -99,6 +114,55 @@ std::string TextOf(engine::GameObject* root, const std::string& path) {
 void Show(engine::GameObject* root, const std::string& path, bool on) {
   if (engine::GameObject* go = At(root, path)) go->SetActive(on);
 }
+bool Shown(engine::GameObject* root, const std::string& path) {
+  engine::GameObject* go = At(root, path);
+  return go && go->activeSelf();
+}
+int64_t IdOf(engine::GameObject* root, const std::string& path) {
+  const std::string text = TextOf(root, path);
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoll(text);
+}
+int32_t PlayerLv() { return QVPlayer::sharedInstance() ? QVPlayer::sharedInstance()->GetLv() : 0; }
+
+// The player level that opens the tab of the group type: the unlock level of the first group of that type.
+int32_t TabEnterLv(int32_t type) {
+  for (const auto& r : Table().m_VxGroupList)
+    if (r.m_vxGroupType == type) {
+      const QVVxGroupUnlockCondData* u = UnlockRow(r.m_groupUnlockCondition);
+      return u ? u->m_conditionArgs_1 : 0;
+    }
+  return 0;
+}
+
+void Hide(engine::Component* c) {
+  if (c) c->gameObject()->SetActive(false);
+}
+// A creature icon made for display: placed, collider off, only the parts the bond window shows.
+engine::GameObject* Icon(std::shared_ptr<protocol::Card> card, engine::GameObject* parent, engine::Vector3 pos, float scale,
+                         bool showName, bool showStars) {
+  engine::GameObject* go = QVUICharacterReviewSlot::CreateByCardInfo(std::move(card), !showName, parent);
+  if (!go) return nullptr;
+  go->transform().localPosition = pos;
+  go->transform().localScale = {scale, scale, scale};
+  if (auto* c = go->GetComponent<uikit::BoxCollider>()) c->set_enabled(false);
+  if (auto* slot = go->GetComponent<QVUICharacterBaseSlot>(); slot && slot->m_itemIconSetCS) {
+    QVUICharacterIconSet* set = slot->m_itemIconSetCS.Get();
+    Hide(set->m_isNewSprite.Get());
+    Hide(set->m_maskSprite.Get());
+    Hide(set->m_lvLabel.Get());
+    Hide(set->m_statusSprite.Get());
+    Hide(set->m_rankIcon.Get());
+    if (!showStars) Hide(set->m_starGridCS.Get());
+    if (!showName) Hide(set->m_nameLabel.Get());
+  }
+  return go;
+}
+void DestroyAll(std::map<int32_t, engine::Handle<engine::GameObject>>& objs) {
+  for (auto& [key, h] : objs)
+    if (h) engine::DestroyImmediate(h.Get());
+  objs.clear();
+}
 
 // Stat type -> its bonus line and text key.
 struct StatLine {
@@ -147,6 +211,16 @@ int32_t QVFettersRun::MaxLevel(const QVVxGroupData& row) {
   return 4;
 }
 
+int32_t QVFettersRun::GetMinQuality(int32_t groupId) {
+  const QVVxGroupAbilityCondData* c = CondRow(CondKeys(GroupRow(groupId))[0]);
+  return c ? c->m_qualityNeed : 0;
+}
+
+int32_t QVFettersRun::GetMinStar(int32_t groupId) {
+  const QVVxGroupAbilityCondData* c = CondRow(CondKeys(GroupRow(groupId))[0]);
+  return c ? c->m_starNeed : 0;
+}
+
 void QVFettersRun::Awake() {
   m_self = this;
   engine::GameObject* r = gameObject();
@@ -155,16 +229,47 @@ void QVFettersRun::Awake() {
   m_UISprite = qvexchange::Find<uikit::UISprite>(r, "Sprite0");
   m_listGrid = qvexchange::Find<uikit::UIGrid>(r, "ListGrid");
   if (!m_listGrid || !m_Obj[12]) engine::Debug::LogError("QVFettersRun: its layout lacks the list or the member layouts");
+  // The attack and defence tabs open at a player level, set once.
+  m_TwoEnterLv = TabEnterLv(2);
+  m_ThreeEnterLv = TabEnterLv(3);
+  const int32_t lv = PlayerLv();
+  auto lock = [this](size_t tab, size_t locked, bool closed) {
+    SetShown(tab, !closed);
+    SetShown(locked, closed);
+  };
+  lock(3, 21, lv < m_TwoEnterLv);
+  lock(4, 22, lv < m_ThreeEnterLv);
 }
 
 void QVFettersRun::Start() {
-  qvexchange::OnClick(m_Obj[6].Get(), [this] { OnClickDownBtn(); });
-  qvexchange::OnClick(m_Obj[8].Get(), [this] { OnClickLeftBtn(); });
-  qvexchange::OnClick(m_Obj[9].Get(), [this] { OnClickRightBtn(); });
+  const std::pair<size_t, std::function<void()>> buttons[] = {
+      {0, [] { QVUISystem::Instance()->DelUI("QVFetters"); }},
+      {1, [this] { OnClickAllBtn(); }},
+      {2, [this] { OnClickSpecialBtn(); }},
+      {3, [this] { OnClickAttackBtn(); }},
+      {4, [this] { OnClickDefenseBtn(); }},
+      {5, [this] { OnClickLookBtn(); }},
+      {6, [this] { OnClickDownBtn(); }},
+      {7, [this] { OnClickCultureBtn(); }},
+      {8, [this] { OnClickLeftBtn(); }},
+      {9, [this] { OnClickRightBtn(); }},
+      {10, [this] { SetShown(11, false); }},
+      {18, [this] { SetShown(19, true); }},
+      {20, [this] { SetShown(19, false); }},
+      {21, [this] { OnClickAttack1Btn(); }},
+      {22, [this] { OnClickDefense1Btn(); }},
+  };
+  for (const auto& [index, fn] : buttons) qvexchange::OnClick(m_Obj[index].Get(), fn);
   for (int n = 2; n <= 5; ++n)
     for (int k = 1; k <= n; ++k)
-      if (engine::GameObject* pos = m_Obj[static_cast<size_t>(n + 10)] ? m_Obj[static_cast<size_t>(n + 10)]->Find("Pos" + std::to_string(k)) : nullptr)
-        qvexchange::OnClick(pos, [this, k] { OnClickRightIconBtn(k); });
+      if (engine::GameObject* pos = m_Obj[static_cast<size_t>(n + 10)] ? m_Obj[static_cast<size_t>(n + 10)]->Find("Pos" + std::to_string(k)) : nullptr) {
+        // The position number stands in the cell's "data2"; a layout without it counts by order.
+        if (TextOf(pos, "data2").empty()) SetText(pos, "data2", std::to_string(k));
+        qvexchange::OnClick(pos, [this, pos] {
+          m_nowSelectObj = pos;
+          OnClickRightIconBtn(static_cast<int32_t>(IdOf(pos, "data2")));
+        });
+      }
   SetLocalUIData();
 }
 
@@ -182,10 +287,23 @@ void QVFettersRun::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
 
+void QVFettersRun::Update() {
+  QVUIDataMgr* d = QVUIDataMgr::Instance();
+  if (!d->m_downPet) return;
+  d->m_downPet = false;
+  // A take-out made elsewhere picks nothing here.
+  engine::GameObject* cell = m_downElfObj.Get();
+  if (!cell) return;
+  m_downElfObj = nullptr;
+  Show(cell, "Formation", false);
+  if (m_upElfSelectObj) Show(m_upElfSelectObj.Get(), "Select", false);
+  m_upElfSelectObj = cell;
+  Show(cell, "Select", true);
+  m_selectPetId = IdOf(cell, "data");
+}
+
 void QVFettersRun::SetLocalUIData() {
-  for (auto& [id, cell] : m_DicObjIcon1)
-    if (cell) engine::DestroyImmediate(cell.Get());
-  m_DicObjIcon1.clear();
+  DestroyAll(m_DicObjIcon1);
   if (!m_listGrid) return;
   bool first = true;
   for (const QVVxGroupData& row : Table().m_VxGroupList) {
@@ -200,6 +318,21 @@ void QVFettersRun::SetLocalUIData() {
     Show(cell, "bg1", t == 2);
     Show(cell, "bg2", t == 3);
     Show(cell, "bg3", t == 1);
+    if (const QVVxGroupSetData* set = SetRow(row.m_setId)) {
+      const std::string layout = "Pvp/" + std::to_string(set->m_setNum);
+      Show(cell, layout, true);
+      const float scale = set->m_setNum == 2 ? 0.6f : set->m_setNum <= 5 ? 0.4f : 1.0f;
+      for (int k = 1; k <= set->m_setNum; ++k) {
+        auto bare = std::make_shared<protocol::Card>();
+        bare->cardId = SpeciesAt(*set, k);
+        if (engine::GameObject* pos = cell->Find(layout + "/Pos" + std::to_string(k)))
+          if (engine::GameObject* icon = Icon(bare, pos, {0, 0, 0}, scale, false, false))
+            if (auto* slot = icon->GetComponent<QVUICharacterBaseSlot>()) {
+              if (slot->bg) slot->bg->gameObject()->SetActive(false);
+              if (slot->depthBg) slot->depthBg->gameObject()->SetActive(false);
+            }
+      }
+    }
     SetText(cell, "data", std::to_string(row.m_groupId));
     int32_t level = 1;
     if (const protocol::Group* g = GetGroup(row.m_groupId)) {
@@ -209,12 +342,11 @@ void QVFettersRun::SetLocalUIData() {
       if (lv > 0) SetText(cell, "LvBtn/Label", uikit::Localization::Format("LEVEL", lv));
       SetText(cell, "data1", std::to_string(lv > 0 ? lv : 1));
       level = lv > 0 ? lv : 1;
-      const int32_t id = row.m_groupId;
-      qvexchange::OnClick(cell, [this, id, cell] { OnClickLeftZhBtn(id, std::stoi("0" + TextOf(cell, "data1"))); });
     } else {
       Show(cell, "LockBtn", true);
       Show(cell, "Select", false);
     }
+    qvexchange::OnClick(cell, [this, cell] { OnClickLeftZhBtn(cell); });
     m_DicObjIcon1[row.m_groupId] = cell;
     if (first) SetRightUI(row.m_groupId, level);
     first = false;
@@ -224,6 +356,62 @@ void QVFettersRun::SetLocalUIData() {
 }
 
 void QVFettersRun::OnClickLeftZhBtn(int32_t groupId, int32_t level) { SetRightUI(groupId, level > 0 ? level : 1); }
+
+void QVFettersRun::OnClickLeftZhBtn(engine::GameObject* cell) {
+  const auto groupId = static_cast<int32_t>(IdOf(cell, "data"));
+  if (Shown(cell, "LockBtn")) return OpenRuleBtn(groupId);
+  OnClickLeftZhBtn(groupId, static_cast<int32_t>(IdOf(cell, "data1")));
+}
+
+void QVFettersRun::OpenRuleBtn(int32_t groupId) {
+  const QVVxGroupData* row = GroupRow(groupId);
+  const QVVxGroupUnlockCondData* u = row ? UnlockRow(row->m_groupUnlockCondition) : nullptr;
+  std::string text;
+  switch (u ? u->m_conditionType_1 : 0) {
+    case 1: text = uikit::Localization::Format("ACTIVITY_TITLE_579", u->m_conditionArgs_1); break;
+    case 2: text = uikit::Localization::Format("ACTIVITY_TITLE_580", u->m_conditionArgs_1); break;
+    case 3: {
+      text = uikit::Localization::Get("ACTIVITY_TITLE_581");
+      const LocalDataProto::QVLocalTaskInfo* task = QVTaskDataMgr::SharedInstance()->GetTaskItemInfo(u->m_conditionArgs_1);
+      if (!task)
+        engine::Debug::LogWarning("QVFettersRun: the unlock task " + std::to_string(u->m_conditionArgs_1) + " is not in the table");
+      if (auto at = text.find('&'); at != std::string::npos) text.replace(at, 1, task ? task->questName : std::string());
+      break;
+    }
+    default: break;
+  }
+  if (m_Label[9]) m_Label[9]->set_text(text);
+  SetShown(11, true);
+}
+
+void QVFettersRun::SwitchTab(FettersType type) {
+  if (type == m_FettersType) return;
+  m_FettersType = type;
+  SetLocalUIData();
+}
+
+void QVFettersRun::OnClickAllBtn() { SwitchTab(FETTERS_TYPE_ALL); }
+void QVFettersRun::OnClickSpecialBtn() { SwitchTab(FETTERS_TYPE_TX); }
+
+void QVFettersRun::OnClickAttackBtn() {
+  if (PlayerLv() < m_TwoEnterLv) return OnClickAttack1Btn();
+  SwitchTab(FETTERS_TYPE_JG);
+}
+
+void QVFettersRun::OnClickDefenseBtn() {
+  if (PlayerLv() < m_ThreeEnterLv) return OnClickDefense1Btn();
+  SwitchTab(FETTERS_TYPE_FY);
+}
+
+void QVFettersRun::OnClickAttack1Btn() {
+  if (PlayerLv() < m_TwoEnterLv)
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_598", m_TwoEnterLv));
+}
+
+void QVFettersRun::OnClickDefense1Btn() {
+  if (PlayerLv() < m_ThreeEnterLv)
+    QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_599", m_ThreeEnterLv));
+}
 
 void QVFettersRun::SetRightUI(int32_t groupId, int32_t level) {
   m_nowGrounpLv = level;
@@ -307,7 +495,10 @@ engine::GameObject* QVFettersRun::Layout() const {
 }
 
 void QVFettersRun::SetRightDownIconUI(int32_t groupId) {
+  DestroyAll(m_DicObjIcon2);
   const QVVxGroupData* row = GroupRow(groupId);
+  const int32_t key = m_nowGrounpLv >= 1 && m_nowGrounpLv <= 4 ? CondKeys(row)[static_cast<size_t>(m_nowGrounpLv - 1)] : 0;
+  const QVVxGroupAbilityCondData* cond = CondRow(key);
   const QVVxGroupSetData* set = row ? SetRow(row->m_setId) : nullptr;
   if (!set) return;
   for (int i = 12; i <= 15; ++i)
@@ -315,8 +506,28 @@ void QVFettersRun::SetRightDownIconUI(int32_t groupId) {
   engine::GameObject* layout = Layout();
   if (!layout) return engine::Debug::LogWarning("QVFettersRun: group " + std::to_string(groupId) + " has no layout");
   layout->SetActive(true);
-  for (int k = 1; k <= set->m_setNum; ++k) SetText(layout, "Pos" + std::to_string(k) + "/data", std::to_string(SpeciesAt(*set, k)));
+  for (int k = 1; k <= set->m_setNum; ++k) {
+    engine::GameObject* pos = layout->Find("Pos" + std::to_string(k));
+    if (!pos) continue;
+    SetText(pos, "data", std::to_string(SpeciesAt(*set, k)));
+    auto bare = std::make_shared<protocol::Card>();
+    bare->cardId = SpeciesAt(*set, k);
+    bare->quality = cond ? cond->m_qualityNeed : 0;
+    bare->star = cond ? cond->m_starNeed : 0;
+    engine::GameObject* icon = Icon(bare, pos, {2, -2, 0}, 0.9f, true, true);
+    if (!icon) continue;
+    if (auto* slot = icon->GetComponent<QVUICharacterBaseSlot>()) {
+      if (slot->bg) slot->bg->set_alpha(0.65f);
+      if (slot->m_itemIconSetCS && slot->m_itemIconSetCS->m_iconSprite) slot->m_itemIconSetCS->m_iconSprite->set_alpha(0.5f);
+      if (slot->m_itemIconSetCS && slot->m_itemIconSetCS->m_nameLabel)
+        slot->m_itemIconSetCS->m_nameLabel->transform().localScale = {0.7f, 0.7f, 0.7f};
+    }
+    // Hidden while a member stands there.
+    icon->SetActive(pos->FindChild("0") == nullptr);
+    m_DicObjIcon2[k - 1] = icon;
+  }
   m_pos = 1;
+  m_nowSelectObj = layout->Find("Pos1");
 }
 
 std::vector<std::string> QVFettersRun::Members() const {
@@ -325,9 +536,15 @@ std::vector<std::string> QVFettersRun::Members() const {
 }
 
 void QVFettersRun::SetRightDownUI(int32_t groupId) {
+  DestroyAll(m_DicObjIcon3);
   const protocol::Group* g = GetGroup(groupId);
   engine::GameObject* layout = Layout();
-  if (!g || !layout) return;
+  if (!layout) return;
+  if (!g) {
+    for (auto& [k, icon] : m_DicObjIcon2)
+      if (icon) icon->SetActive(true);
+    return;
+  }
   std::vector<std::string> entries = Split(g->info.value_or(""));
   // A member that has evolved into another species leaves, one per refresh.
   for (size_t k = 0; k < entries.size(); ++k) {
@@ -340,20 +557,114 @@ void QVFettersRun::SetRightDownUI(int32_t groupId) {
     }
   }
   for (size_t k = 0; k < entries.size(); ++k) {
+    engine::GameObject* pos = layout->Find("Pos" + std::to_string(k + 1));
+    if (!pos) continue;
+    // A member the player does not own is drawn as an empty position.
     const auto m = Member(entries[k]);
-    SetText(layout, "Pos" + std::to_string(k + 1) + "/data1", m ? std::to_string(m->id) : "0");
+    SetText(pos, "data1", m ? std::to_string(m->id) : "0");
+    engine::GameObject* icon = m ? Icon(m, pos, {2, -2, 0}, 0.95f, true, true) : nullptr;
+    if (icon) {
+      icon->set_name("0");
+      if (auto* slot = icon->GetComponent<QVUICharacterBaseSlot>(); slot && slot->m_itemIconSetCS && slot->m_itemIconSetCS->m_nameLabel)
+        slot->m_itemIconSetCS->m_nameLabel->transform().localScale = {0.7f, 0.7f, 0.7f};
+      m_DicObjIcon3[static_cast<int32_t>(k)] = icon;
+    }
+    auto species = m_DicObjIcon2.find(static_cast<int32_t>(k));
+    if (species != m_DicObjIcon2.end() && species->second) species->second->SetActive(icon == nullptr);
   }
 }
 
 void QVFettersRun::OnClickRightIconBtn(int32_t pos) {
   m_pos = pos;
-  // Putting a creature in goes through the picker, which lands later.
+  engine::GameObject* layout = Layout();
+  engine::GameObject* cell = layout ? layout->Find("Pos" + std::to_string(pos)) : nullptr;
+  if (cell) m_nowSelectObj = cell;
+  if (cell && cell->FindChild("0")) return;
+  OpenPicker();
+}
+
+std::shared_ptr<protocol::Card> QVFettersRun::SelectedMember() const {
+  engine::GameObject* layout = Layout();
+  const int64_t id = layout ? IdOf(layout, "Pos" + std::to_string(m_pos) + "/data1") : 0;
+  return id ? QVCharacterDataMgr::SharedInstance()->GetPbCard(id) : nullptr;
+}
+
+void QVFettersRun::OpenPicker() {
+  DestroyAll(m_DicObjIcon5);
+  m_selectPetId = 0;
+  m_upElfSelectObj = nullptr;
+  m_downElfObj = nullptr;
+  engine::GameObject* picker = qvexchange::Spawn(kPickerAsset, gameObject(), {0, 0, 0}, {1, 1, 1}, "QVFettersRun");
+  if (!picker) return;
+  m_DicObjIcon5[0] = picker;
+  qvexchange::OnClick(picker->Find("Body/Btn/NoBtn"), [this] { OnClickUpElfNoBtn(); });
+  qvexchange::OnClick(picker->Find("Body/Btn/YesBtn"), [this] { OnClickUpElfYesBtn(); });
+  auto* grid = qvexchange::Find<uikit::UIGrid>(picker, "Grid");
+  engine::GameObject* layout = Layout();
+  const int64_t species = layout ? IdOf(layout, "Pos" + std::to_string(m_pos) + "/data") : 0;
+  const int32_t quality = GetMinQuality(m_nowGrounpId), star = GetMinStar(m_nowGrounpId);
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  int shown = 0;
+  for (const auto& card : mgr->GetPbCharacterList()) {
+    if (!grid || !card || mgr->IsImprMat(card.get()) || QVUIDataMgr::Instance()->GetPetIsFetters(card->id)) continue;
+    if (card->quality < quality || card->star < star || card->cardId != species) continue;
+    engine::GameObject* cell = qvexchange::Spawn(kPickerCellAsset, grid->gameObject(), {0, 0, 0}, {1, 1, 1}, "QVFettersRun");
+    if (!cell) break;
+    Icon(card, cell, {0, 0, 0}, 0.85f, false, true);
+    Show(cell, "Formation", mgr->IsAllFormationing(*card));
+    SetText(cell, "data", std::to_string(card->id));
+    qvexchange::OnClick(cell, [this, cell] { OnClickUpElfBtn(cell); });
+    ++shown;
+  }
+  if (grid) grid->Reposition();
+  Show(picker, "Body/Tip/Tip2", shown == 0);
+}
+
+void QVFettersRun::OnClickUpElfBtn(engine::GameObject* cell) {
+  if (Shown(cell, "Formation")) {
+    m_downElfObj = cell;
+    if (auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(IdOf(cell, "data"))) QVDownFormationWindow::Create(card);
+    return;
+  }
+  if (m_upElfSelectObj) Show(m_upElfSelectObj.Get(), "Select", false);
+  m_upElfSelectObj = cell;
+  Show(cell, "Select", true);
+  m_selectPetId = IdOf(cell, "data");
+}
+
+void QVFettersRun::OnClickUpElfNoBtn() {
+  DestroyAll(m_DicObjIcon5);
+  m_downElfObj = nullptr;
+}
+
+void QVFettersRun::OnClickUpElfYesBtn() {
+  const bool picked = m_upElfSelectObj && m_selectPetId != 0;
+  OnClickUpElfNoBtn();
+  m_upElfSelectObj = nullptr;
+  if (!picked) return;
+  std::vector<std::string> entries = Members();
+  if (m_pos < 1 || m_pos > static_cast<int32_t>(entries.size())) {
+    engine::Debug::LogWarning("QVFettersRun: position " + std::to_string(m_pos) + " is not in group " + std::to_string(m_nowGrounpId));
+    return;
+  }
+  entries[static_cast<size_t>(m_pos - 1)] = std::to_string(m_selectPetId);
+  Send(Join(entries));
+}
+
+void QVFettersRun::OnClickLookBtn() {
+  auto card = SelectedMember();
+  if (!card) return qvexchange::Popup("ACTIVITY_TITLE_583");
+  QVUIDataMgr::Instance()->ShowElf(*card, std::nullopt);
+}
+
+void QVFettersRun::OnClickCultureBtn() {
+  auto card = SelectedMember();
+  if (!card) return qvexchange::Popup("ACTIVITY_TITLE_583");
+  QVCharacterWindow::Create(std::vector<QVCharacterDataMgr::CardPtr>{card}, QVCharacterWindow::E_SPRITE_CENTER);
 }
 
 void QVFettersRun::OnClickDownBtn() {
-  engine::GameObject* layout = Layout();
-  const std::string member = layout ? TextOf(layout, "Pos" + std::to_string(m_pos) + "/data1") : "0";
-  if (member.empty() || member == "0") return qvexchange::Popup("ACTIVITY_TITLE_583");
+  if (!SelectedMember()) return qvexchange::Popup("ACTIVITY_TITLE_583");
   std::vector<std::string> entries = Members();
   if (m_pos < 1 || m_pos > static_cast<int32_t>(entries.size())) return;
   entries[static_cast<size_t>(m_pos - 1)] = "0";

@@ -1,11 +1,17 @@
 // The bond window against the dev server: the group level tried from the top,
-// the bonus lines and their rounding, and a member taken out by sending the
-// group's whole text, stored and counted once the server accepts it.
+// the bonus lines and their rounding, a member taken out or put in through
+// the picker by sending the group's whole text, stored and counted once the
+// server accepts it; the tabs and their level locks, the unlock and help
+// popups, and the look and train buttons.
 
 #include "client/creatures/bonds/bonds_test_support.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/bonds/qv_fetters_run.h"
 #include "client/creatures/exchange/qv_exchange_page_util.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_task_data_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_system.h"
 
@@ -164,6 +170,215 @@ TEST_F(BondWindow, TakingOutSendsTheWholeTextWhichIsStoredAndCountedAfterTheServ
   Tap(w->m_Obj[6].Get());
   EXPECT_EQ(Popup(), "nobody there");
   EXPECT_EQ(Requests<protocol::UpdateGroupCS>(1742).size(), 1u);
+}
+
+// More groups of every type, three of them locked behind their unlock rows.
+class BondTabs : public BondWindow {
+ protected:
+  void SetUp() override {
+    BondWindow::SetUp();
+    uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"},
+                                      {"ACTIVITY_TITLE_579", "Reach Lv.{0}"},
+                                      {"ACTIVITY_TITLE_580", "Clear chapter {0}"},
+                                      {"ACTIVITY_TITLE_581", "Finish &"},
+                                      {"ACTIVITY_TITLE_583", "nobody there"},
+                                      {"ACTIVITY_TITLE_598", "Attack bonds at Lv.{0}"},
+                                      {"ACTIVITY_TITLE_599", "Defence bonds at Lv.{0}"}});
+    for (auto [id, type, unlock, condType, args] : {std::tuple{32, 2, 302, 1, 20}, {33, 3, 303, 2, 30},
+                                                    {34, 1, 304, 3, 9001}, {35, 1, 305, 9, 7}}) {
+      auto& g = property_->m_VxGroupList.emplace_back(property_->m_VxGroupList.front());
+      g.m_groupId = id;
+      g.m_vxGroupType = type;
+      g.m_groupUnlockCondition = unlock;
+      g.m_groupName = "Group" + std::to_string(id);
+      auto& u = property_->m_VxGroupUnlockCondList.emplace_back();
+      u.m_unlockConditionId = unlock;
+      u.m_conditionType_1 = condType;
+      u.m_conditionArgs_1 = args;
+    }
+    auto& task = QVTaskDataMgr::SharedInstance()->m_questCntx->m_taskList.emplace_back();
+    task.questId = 9001;
+    task.questName = "Lanternfall Errand";
+  }
+  void TearDown() override {
+    QVTaskDataMgr::SharedInstance()->m_questCntx->m_taskList.clear();
+    QVUISystem::Instance()->DelUI("QVFetters");
+    if (QVCharacterWindow::m_self) engine::DestroyImmediate(QVCharacterWindow::m_self->gameObject());
+    BondWindow::TearDown();
+  }
+  QVFettersRun* Show(int32_t playerLv) {
+    QVPlayer::sharedInstance()->SetLv(playerLv);
+    QVBondKinds::Register();
+    QVUISystem::Instance()->ShowUI("QVFetters");
+    engine::Engine::RunFrame();
+    return QVFettersRun::m_self;
+  }
+  static std::vector<int32_t> Listed(QVFettersRun* w) {
+    std::vector<int32_t> out;
+    for (auto& [id, cell] : w->m_DicObjIcon1)
+      if (cell) out.push_back(id);
+    return out;
+  }
+  static engine::GameObject* Picker(QVFettersRun* w) {
+    auto it = w->m_DicObjIcon5.find(0);
+    return it == w->m_DicObjIcon5.end() ? nullptr : it->second.Get();
+  }
+  static std::vector<std::string> Candidates(engine::GameObject* picker) {
+    std::vector<std::string> out;
+    if (engine::GameObject* grid = picker ? picker->FindDeep("Grid") : nullptr)
+      for (engine::GameObject* cell : grid->children())
+        out.push_back(TextOf(cell->FindChild("data")) + (cell->FindChild("Formation")->activeSelf() ? " in a team" : ""));
+    return out;
+  }
+};
+
+TEST_F(BondTabs, TabsListTheirTypesAndTheLockedOnesTellTheLevelThatOpensThem) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.game.creatures = {Graded(1, 600, 1, 3), Graded(2, 601, 2, 4)};
+    acc.bonds.groups[31] = "1,2";
+  });
+  QVFettersRun* w = Show(25);
+  ASSERT_NE(w, nullptr);
+  // Attack opens at 20, defence at 30.
+  EXPECT_TRUE(w->m_Obj[3]->activeSelf());
+  EXPECT_FALSE(w->m_Obj[21]->activeSelf());
+  EXPECT_FALSE(w->m_Obj[4]->activeSelf());
+  EXPECT_TRUE(w->m_Obj[22]->activeSelf());
+  EXPECT_EQ(Listed(w), (std::vector<int32_t>{31, 32, 33, 34, 35}));
+
+  const struct {
+    size_t tab;
+    std::vector<int32_t> listed;
+    std::string popup;
+  } steps[] = {
+      {2, {31, 34, 35}, ""},
+      {3, {32}, ""},
+      {22, {32}, "Defence bonds at Lv.30"},
+      {1, {31, 32, 33, 34, 35}, ""},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.tab);
+    if (QVPopupWindow::m_self) engine::DestroyImmediate(QVPopupWindow::m_self->gameObject());
+    Tap(w->m_Obj[s.tab].Get());
+    EXPECT_EQ(Listed(w), s.listed);
+    EXPECT_EQ(Popup(), s.popup);
+  }
+  EXPECT_EQ(w->m_FettersType, QVFettersRun::FETTERS_TYPE_ALL);
+
+  // Below both levels the attack tab is locked too.
+  QVUISystem::Instance()->DelUI("QVFetters");
+  engine::Engine::RunFrame();
+  w = Show(10);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->m_Obj[3]->activeSelf());
+  Tap(w->m_Obj[21].Get());
+  EXPECT_EQ(Popup(), "Attack bonds at Lv.20");
+  EXPECT_EQ(w->m_FettersType, QVFettersRun::FETTERS_TYPE_ALL);
+}
+
+TEST_F(BondTabs, ALockedGroupOpensItsUnlockPopupAndTheHelpOpensAndCloses) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.game.creatures = {Graded(1, 600, 1, 3), Graded(2, 601, 2, 4)};
+    acc.bonds.groups[31] = "1,2";
+  });
+  QVFettersRun* w = Show(25);
+  ASSERT_NE(w, nullptr);
+  const struct {
+    int32_t group;
+    std::string text;
+  } cases[] = {{32, "Reach Lv.20"}, {33, "Clear chapter 30"}, {34, "Finish Lanternfall Errand"}, {35, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    engine::GameObject* cell = w->m_DicObjIcon1[c.group].Get();
+    EXPECT_TRUE(cell->FindDeep("LockBtn")->activeSelf());
+    Tap(cell);
+    EXPECT_TRUE(w->m_Obj[11]->activeSelf());
+    EXPECT_EQ(Line(w, 9), c.text);
+    EXPECT_EQ(w->m_nowGrounpId, 31);  // a locked group is not selected
+    Tap(w->m_Obj[10].Get());
+    EXPECT_FALSE(w->m_Obj[11]->activeSelf());
+  }
+  Tap(w->m_Obj[18].Get());
+  EXPECT_TRUE(w->m_Obj[19]->activeSelf());
+  Tap(w->m_Obj[20].Get());
+  EXPECT_FALSE(w->m_Obj[19]->activeSelf());
+}
+
+TEST_F(BondTabs, ThePickerOffersOnlyFitFreeCreaturesAndATeamMemberOnceTakenOut) {
+  LogIn([](testkit::DevAccount& acc) {
+    // The first creature leads the PvE team.
+    acc.game.creatures = {Graded(6, 601, 2, 2), Graded(1, 600, 1, 3), Graded(2, 601, 2, 4), Graded(3, 601, 0, 0),
+                          Graded(7, 600, 3, 3), Graded(8, 601, 3, 3)};
+    acc.bonds.groups[31] = "1,0";
+    acc.bonds.groups[32] = "0,8";
+  });
+  QVFettersRun* w = Show(25);
+  ASSERT_NE(w, nullptr);
+  engine::GameObject* pos2 = w->m_Obj[12]->Find("Pos2");
+  ASSERT_EQ(pos2->FindChild("0"), nullptr);
+  Tap(pos2);
+  EXPECT_EQ(w->m_pos, 2);
+  EXPECT_EQ(Candidates(Picker(w)), (std::vector<std::string>{"6 in a team", "2"}));
+
+  // A confirm with nothing picked sends nothing.
+  Tap(Picker(w)->FindDeep("YesBtn"));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Picker(w), nullptr);
+  EXPECT_TRUE(Requests<protocol::UpdateGroupCS>(1742).empty());
+
+  // The team member is taken out first, then it stands picked.
+  Tap(pos2);
+  engine::GameObject* teamCell = Picker(w)->FindDeep("Grid")->children()[0];
+  Tap(teamCell);
+  auto takeOut = engine::FindObjectsOfType<QVDownFormationWindow>();
+  ASSERT_EQ(takeOut.size(), 1u);
+  engine::Engine::RunFrame();
+  Tap(takeOut[0]->m_confirmBtn.Get());
+  ASSERT_TRUE(Replied(1501));
+  engine::Engine::RunFor(0.3);
+  EXPECT_FALSE(teamCell->FindChild("Formation")->activeSelf());
+  EXPECT_TRUE(teamCell->FindChild("Select")->activeSelf());
+  EXPECT_EQ(w->m_selectPetId, 6);
+  EXPECT_FALSE(QVUIDataMgr::Instance()->m_downPet);
+
+  Tap(Picker(w)->FindDeep("YesBtn"));
+  ASSERT_TRUE(Replied(1742));
+  engine::Engine::RunFor(0.3);
+  const auto sent = Requests<protocol::UpdateGroupCS>(1742);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].info.value_or(""), "1,6");
+  EXPECT_EQ(QVFettersRun::GetGroup(31)->info.value_or(""), "1,6");
+  EXPECT_TRUE(QVUIDataMgr::Instance()->GetPetIsFetters(6));
+  ASSERT_NE(pos2->FindChild("0"), nullptr);
+  EXPECT_EQ(TextOf(pos2->FindChild("data1")), "6");
+
+  // A filled position opens no picker; look and train act on its member.
+  Tap(pos2);
+  EXPECT_EQ(Picker(w), nullptr);
+  Tap(w->m_Obj[5].Get());
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 6);
+  Tap(w->m_Obj[7].Get());
+  ASSERT_NE(QVCharacterWindow::m_self, nullptr);
+}
+
+TEST_F(BondTabs, LookTrainAndTakeOutOnAnEmptyPositionAreRefused) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.game.creatures = {Graded(1, 600, 1, 3)};
+    acc.bonds.groups[31] = "1,0";
+  });
+  QVFettersRun* w = Show(25);
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_Obj[12]->Find("Pos2"));
+  Tap(Picker(w)->FindDeep("NoBtn"));
+  EXPECT_EQ(Picker(w), nullptr);
+  for (size_t button : {5u, 6u, 7u}) {
+    SCOPED_TRACE(button);
+    if (QVPopupWindow::m_self) engine::DestroyImmediate(QVPopupWindow::m_self->gameObject());
+    Tap(w->m_Obj[button].Get());
+    EXPECT_EQ(Popup(), "nobody there");
+  }
+  EXPECT_EQ(QVCharacterWindow::m_self, nullptr);
+  EXPECT_TRUE(Requests<protocol::UpdateGroupCS>(1742).empty());
 }
 
 }  // namespace

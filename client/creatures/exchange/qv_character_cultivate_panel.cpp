@@ -94,7 +94,7 @@ void QVCharacterCultivatePanel::Show() {
 void QVCharacterCultivatePanel::RefreshRemain() {
   if (m_remainCultivateTimesLabel)
     m_remainCultivateTimesLabel->set_text(uikit::Localization::Format(
-        "REMAIN_CULTIVATE_TIMES", QVCharacterExchangeData::GetInstance()->m_exchangeInfo.shiningLeftTimes));
+        "REMAIN_CULTIVATE_TIMES", QVCharacterExchangeData::GetInstance()->ShiningLeftTimes()));
 }
 
 void QVCharacterCultivatePanel::ClearPetItemList() {

@@ -4,6 +4,8 @@
 
 #include "client/creatures/exchange/exchange_test_support.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/creatures/exchange/qv_shinning_exchange_panel.h"
+#include "client/ui/qv_ui_data_hooks.h"
 
 namespace {
 
@@ -97,7 +99,7 @@ TEST_F(Breeding, TheBreedingTakesBothParentsThreeSecondsLaterAndShowsTheChild) {
   ASSERT_EQ(newCreatures_.size(), 1u);
   const int64_t child = newCreatures_[0];
   EXPECT_TRUE(Owned(child));
-  EXPECT_EQ(QVCharacterExchangeData::GetInstance()->m_exchangeInfo.shiningLeftTimes, 1);
+  EXPECT_EQ(QVCharacterExchangeData::GetInstance()->ShiningLeftTimes(), 1);
   EXPECT_TRUE(Placed().empty());
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 206, 207, child}));
   // Released from the new-creature window: it leaves the list too.
@@ -117,6 +119,43 @@ TEST_F(Breeding, ARefusedBreedingKeepsBothPlaces) {
   EXPECT_EQ(Popup(), "No breedings left today.");
   EXPECT_EQ(Placed(), (std::vector<int64_t>{202, 201}));
   EXPECT_TRUE(Owned(201) && Owned(202));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Breeding, TheJumpServiceOpensTheWindowAtOnceAndItsStylesPageAFifthOfASecondLater) {
+  EnterBreeding();
+  QVCharacterExchangeWindow::m_self->CloseWindow();
+  engine::Engine::RunFrame();
+  QVCharacterExchangeWindow::InstallActions();
+  using W = QVCharacterExchangeWindow;
+  const struct {
+    int32_t style;
+    engine::Handle<engine::GameObject> (*page)(W&);
+  } cases[] = {
+      {2, [](W& w) { return engine::Handle<engine::GameObject>(w.m_cultivatePanel->gameObject()); }},
+      {4, [](W& w) { return engine::Handle<engine::GameObject>(w.m_shinningPanel->gameObject()); }},
+      {9, nullptr},  // no page: the window stays as it opened
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    QVUIDataMgr::Instance()->m_elfExchangeStyle = c.style;
+    ASSERT_TRUE(QVUIDataHooks::Run("QVCharacterExchangeWindow.OtherUICreate"));
+    W* w = W::m_self;
+    ASSERT_NE(w, nullptr);
+    engine::Engine::RunFor(0.1);
+    for (auto* page : {w->m_cultivatePanel.Get() ? w->m_cultivatePanel->gameObject() : nullptr,
+                       w->m_shinningPanel.Get() ? w->m_shinningPanel->gameObject() : nullptr})
+      EXPECT_FALSE(page && page->activeSelf());
+    engine::Engine::RunFor(0.15);
+    if (c.page) {
+      EXPECT_TRUE(c.page(*w)->activeSelf());
+    }
+    w->CloseWindow();
+    engine::Engine::RunFrame();
+  }
 }
 
 }  // namespace

@@ -46,20 +46,38 @@ void QVCharacterExchangeData::SetExchangeInfo(const protocol::exchangeInfo& info
   if (m_exchangeCostDataList.empty()) LoadTables();
 }
 
+void QVCharacterExchangeData::ClearExchangeData() {
+  m_exchangeCostDataList.clear();
+  m_staticExchangeDataList.clear();
+}
+
+void QVCharacterExchangeData::ChangeShiningLeftTimes(int32_t times) {
+  if (!m_exchangeInfo) {
+    engine::Debug::LogWarning("QVCharacterExchangeData: no exchange record yet; breedings left not changed");
+    return;
+  }
+  m_exchangeInfo->shiningLeftTimes = times;
+}
+
 void QVCharacterExchangeData::ChangeStaticExchangeItem(const protocol::staticExchangeItem& item) {
+  if (!m_exchangeInfo) {
+    engine::Debug::LogWarning("QVCharacterExchangeData: no exchange record yet; offer not stored");
+    return;
+  }
   switch (item.type) {
-    case 1: m_exchangeInfo.cardType1Items.emplace(item); break;
-    case 2: m_exchangeInfo.cardType2Items.emplace(item); break;
-    default: m_exchangeInfo.cardType3Items.emplace(item); break;
+    case 1: m_exchangeInfo->cardType1Items.emplace(item); break;
+    case 2: m_exchangeInfo->cardType2Items.emplace(item); break;
+    default: m_exchangeInfo->cardType3Items.emplace(item); break;
   }
 }
 
 const protocol::staticExchangeItem* QVCharacterExchangeData::GetResetCardInfo(int32_t resetType) const {
+  if (!m_exchangeInfo) return nullptr;
   const wire::Box<protocol::staticExchangeItem>* held = nullptr;
   switch (resetType) {
-    case 1: held = &m_exchangeInfo.cardType1Items; break;
-    case 2: held = &m_exchangeInfo.cardType2Items; break;
-    case 3: held = &m_exchangeInfo.cardType3Items; break;
+    case 1: held = &m_exchangeInfo->cardType1Items; break;
+    case 2: held = &m_exchangeInfo->cardType2Items; break;
+    case 3: held = &m_exchangeInfo->cardType3Items; break;
     default: return nullptr;
   }
   return *held && (*held)->type == resetType ? held->get() : nullptr;

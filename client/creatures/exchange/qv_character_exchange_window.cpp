@@ -44,7 +44,7 @@ bool DecodeReply(const RspMsgCntx& rsp, T& msg) {
 
 QVCharacterExchangeWindow* QVCharacterExchangeWindow::m_self = nullptr;
 
-QVCharacterExchangeWindow* QVCharacterExchangeWindow::Create(int32_t exchangeType) {
+QVCharacterExchangeWindow* QVCharacterExchangeWindow::MakeWindow() {
   QVCreatureWidgetKinds::Register();
   if (!m_self) {
     engine::GameObject* go = qvexchange::Spawn(kAsset, nullptr, {0, 0, 0}, {1, 1, 1}, "QVCharacterExchangeWindow");
@@ -55,24 +55,42 @@ QVCharacterExchangeWindow* QVCharacterExchangeWindow::Create(int32_t exchangeTyp
       return nullptr;
     }
   }
+  return m_self;
+}
+
+QVCharacterExchangeWindow* QVCharacterExchangeWindow::Create(int32_t exchangeType) {
+  if (!MakeWindow()) return nullptr;
   m_self->ShowPage(exchangeType);
   return m_self;
+}
+
+QVCharacterExchangeWindow* QVCharacterExchangeWindow::OtherUICreate() {
+  if (!MakeWindow()) return nullptr;
+  m_self->StopCoroutine("DelayOpenUI");
+  m_self->StartCoroutine("DelayOpenUI", m_self->DelayOpenUI());
+  return m_self;
+}
+
+engine::Routine QVCharacterExchangeWindow::DelayOpenUI() {
+  co_await engine::WaitForSeconds(0.2f);
+  OpenUI();
+}
+
+void QVCharacterExchangeWindow::OpenUI() {
+  switch (QVUIDataMgr::Instance()->m_elfExchangeStyle) {
+    case 2: ShowPage(E_CULTIVATE); break;
+    case 3: ShowPage(E_RESET); break;
+    case 4: ShowPage(E_SHINNING); break;
+    default:
+      engine::Debug::LogWarning("QVCharacterExchangeWindow: no page for style " +
+                                std::to_string(QVUIDataMgr::Instance()->m_elfExchangeStyle));
+  }
 }
 
 void QVCharacterExchangeWindow::InstallActions() {
   auto& actions = QVUIDataHooks::Get().actions;
   actions["QVCharacterExchangeWindow.Create"] = [](int64_t) { Create(E_EXCHANGE); };
-  actions["QVCharacterExchangeWindow.OtherUICreate"] = [](int64_t) {
-    // 2 breeding, 3 reset, 4 shining exchange; another style opens nothing.
-    switch (QVUIDataMgr::Instance()->m_elfExchangeStyle) {
-      case 2: Create(E_CULTIVATE); break;
-      case 3: Create(E_RESET); break;
-      case 4: Create(E_SHINNING); break;
-      default:
-        engine::Debug::LogWarning("QVCharacterExchangeWindow: no page for style " +
-                                  std::to_string(QVUIDataMgr::Instance()->m_elfExchangeStyle));
-    }
-  };
+  actions["QVCharacterExchangeWindow.OtherUICreate"] = [](int64_t) { OtherUICreate(); };
 }
 
 void QVCharacterExchangeWindow::Awake() {

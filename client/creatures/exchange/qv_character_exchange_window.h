@@ -41,6 +41,11 @@ class QVCharacterExchangeWindow : public engine::Component {
   static QVCharacterExchangeWindow* m_self;
   // Opens the window on a page (one of ExchangeType).
   static QVCharacterExchangeWindow* Create(int32_t exchangeType);
+  // The jump service's opening: the window at once, the page of
+  // QVUIDataMgr.m_elfExchangeStyle 0.2 s later (OpenUI).
+  static QVCharacterExchangeWindow* OtherUICreate();
+  // 2 breeding, 3 reset, 4 shining exchange; another style leaves the window as it is.
+  void OpenUI();
   void ShowPage(int32_t exchangeType);
   void SetCultivateUI();
   void OpenQuestPanel(const std::string& title, const std::string& content);
@@ -61,6 +66,8 @@ class QVCharacterExchangeWindow : public engine::Component {
 
  private:
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  static QVCharacterExchangeWindow* MakeWindow();
+  engine::Routine DelayOpenUI();
   void ShowPersonalityChoice(int32_t newPersonalityId);
   engine::Routine DelayExchangeSucc(protocol::ordinaryExchangeSC reply);
   void SendConfirm(int64_t serialId);

@@ -1,27 +1,47 @@
 #pragma once
-// The heroes window's collection page host: opens the collection page,
-// straight at the summonable group from the summon entry. Main thread only.
+// The creature hub, window 52 of the window stack: three tabs (all
+// creatures, handbook, bond skills) that switch its pages, a title that
+// follows the page, and on close the city's creature button red dot told to
+// recompute. It holds no data and sends nothing. Main thread only.
 
+#include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_widget.h"
 
 class QVUICharacterListPanel;
+class QVCharacterFetterPanel;
 
-class QVHeroesWindow : public engine::Component {
+class QVHeroesWindow : public QVUIWindow {
  public:
   ENGINE_CLONEABLE(QVHeroesWindow)
-  engine::Handle<QVUICharacterListPanel> m_characterListPanelCS;
+  static constexpr const char* kAsset = "UIWindows/HeroesWindow";
 
-  static QVHeroesWindow* m_self;
+  engine::Handle<engine::GameObject> m_closeBtn;
+  engine::Handle<QVUICharacterListPanel> m_characterListPanelCS;
+  engine::Handle<QVCharacterFetterPanel> m_fetterPanelCS;
+  engine::Handle<uikit::UIToggle> m_allCollectedToggle;
+  engine::Handle<uikit::UIToggle> m_handbookToggle;
+  engine::Handle<uikit::UIToggle> m_fetterToggle;
+  engine::Handle<uikit::UISprite> m_titleSprite;
+
+  // A new hub on the window stack; null (nothing left behind) when the asset
+  // is missing or the stack refuses it.
   static QVHeroesWindow* Create();
-  // The window opened at the summonable group.
+  static QVHeroesWindow* CreateAndShowFetterWindow();
+  // Opened at the creatures not yet summoned.
   static QVHeroesWindow* CreateAndShowSummonWindow();
+  void ShowFetterWindow();
   void ShowSummonWindow();
   void CloseWindow();
+  // The go-to actions that open the hub, and the new-bond notice's way to its bond page.
+  static void InstallActions();
 
  protected:
-  void OnDestroy() override;
+  void Awake() override;
+  void Start() override;
 
  private:
-  void OpenPage(bool directToUnsummon);
+  void OnTabChanged(uikit::UIToggle* toggle);
 };

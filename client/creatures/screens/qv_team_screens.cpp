@@ -3,6 +3,7 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
+#include "client/creatures/screens/qv_heroes_window.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/ui/qv_ui_system.h"
@@ -20,6 +21,7 @@ namespace QVTeamScreens {
 
 void Install() {
   QVCreatureWidgetKinds::Register();
+  QVHeroesWindow::InstallActions();
   if (!QVEnterGameUIMgr::Current()) QVUISystem::Instance()->CreateUIMgr<QVEnterGameUIMgr>();
   QVAvatarMgr::Environment env = QVAvatarMgr::GetEnvironment();
   env.addUiAvatarAnimation = AddAvatarAnimation;

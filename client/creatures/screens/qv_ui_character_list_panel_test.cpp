@@ -8,6 +8,8 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_heroes_window.h"
+#include "client/creatures/screens/qv_new_fetter_coming_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 
 namespace {
@@ -116,7 +118,92 @@ TEST_F(Collection, WithNothingOwnedTheSummonableTitleStandsAtTheTopAndTheSummonE
   EXPECT_EQ(direct->m_uiPanel->GetComponent<uikit::UIPanel>()->clipOffset.y, -198);
   heroes->CloseWindow();
   engine::Engine::RunFrame();
-  EXPECT_EQ(QVHeroesWindow::m_self, nullptr);
+  EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(52));
+}
+
+// The hub's pages as shown, in tab order, and its title.
+std::vector<bool> Pages(const QVHeroesWindow& hub) {
+  std::vector<bool> out;
+  for (const char* page : {"Pages/AllCollected", "Pages/Handbook", "Pages/Fetter"})
+    out.push_back(hub.gameObject()->Find(page)->activeSelf());
+  return out;
+}
+std::string Title(const QVHeroesWindow& hub) { return hub.m_titleSprite->spriteName(); }
+
+TEST_F(Collection, TheHubsTabsSwitchPageAndTitleAndClosingAlwaysTellsTheCity) {
+  EnterCollection();
+  int cityTold = 0;
+  events::Messenger::AddListener(QVMacro::CST_CITY_UPDATE_HEROES_BTN_RED_POINT, this, [&] { ++cityTold; });
+  QVHeroesWindow* hub = QVHeroesWindow::Create();
+  ASSERT_NE(hub, nullptr);
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(52));
+  EXPECT_EQ(Pages(*hub), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Title(*hub), "all_collected_text");
+  ASSERT_NE(hub->m_fetterPanelCS.Get(), nullptr);
+  ASSERT_NE(hub->m_characterListPanelCS.Get(), nullptr);
+
+  const struct {
+    const char* tab;
+    std::vector<bool> pages;
+    const char* title;
+  } steps[] = {
+      {"HandbookToggle", {false, true, false}, "handbook_text"},
+      {"FetterToggle", {false, false, true}, "fetter_text"},
+      {"FetterToggle", {false, false, true}, "fetter_text"},  // the tab that is on stays on
+      {"AllCollectedToggle", {true, false, false}, "all_collected_text"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.tab);
+    Tap(hub->gameObject()->FindDeep(s.tab));
+    EXPECT_EQ(Pages(*hub), s.pages);
+    EXPECT_EQ(Title(*hub), s.title);
+  }
+  const int before = cityTold;
+  Tap(hub->m_closeBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(52));
+  EXPECT_EQ(cityTold, before + 1);
+  events::Messenger::RemoveListener(QVMacro::CST_CITY_UPDATE_HEROES_BTN_RED_POINT, this);
+}
+
+TEST_F(Collection, TheNewBondNoticeAndTheGoToActionsOpenTheHubOnTheirPage) {
+  EnterCollection();
+  QVHeroesWindow::InstallActions();
+  const struct {
+    const char* how;
+    std::function<void()> open;
+    std::vector<bool> pages;
+    const char* title;
+  } cases[] = {
+      {"notice", [] { QVNewFetterComingWindow::s_openFetterPage(); }, {false, false, true}, "fetter_text"},
+      {"bond action", [] { QVUIDataHooks::Run("QVHeroesWindow.CreateAndShowFetterWindow"); }, {false, false, true},
+       "fetter_text"},
+      {"plain action", [] { QVUIDataHooks::Run("QVHeroesWindow.Create"); }, {true, false, false}, "all_collected_text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.open();
+    engine::Engine::RunFrame();
+    auto* hub = dynamic_cast<QVHeroesWindow*>(QVUIWindowMgr::SharedInstance()->GetTop());
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(Pages(*hub), c.pages);
+    EXPECT_EQ(Title(*hub), c.title);
+    EXPECT_EQ(hub->m_allCollectedToggle->value(), c.pages[0]);
+    EXPECT_FALSE(hub->m_handbookToggle->value());
+    hub->CloseWindow();
+    engine::Engine::RunFrame();
+  }
+}
+
+TEST_F(Collection, WhenTheStackRefusesTheHubNothingIsLeftBehind) {
+  EnterCollection();
+  engine::DestroyImmediate(QVUIWindowMgr::SharedInstance()->gameObject());
+  EXPECT_EQ(QVHeroesWindow::CreateAndShowFetterWindow(), nullptr);
+  EXPECT_EQ(QVHeroesWindow::CreateAndShowSummonWindow(), nullptr);
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(engine::FindObjectsOfType<QVHeroesWindow>(true).empty());
+  EXPECT_EQ(engine::GameObject::FindInScene("HeroesWindow(Clone)"), nullptr);
 }
 
 class Handbook : public TeamScreensTest {
