@@ -37,6 +37,7 @@
 #include "testkit/dev_social.h"
 #include "testkit/dev_tasks.h"
 #include "testkit/dev_pve.h"
+#include "testkit/dev_peak.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
@@ -84,6 +85,7 @@ struct DevAccount {
   DevTrialState trial{};
   DevBondState bonds{};
   DevTaskState tasks{};
+  DevPeakState peak{};
 };
 
 class DevServer {

@@ -1,0 +1,200 @@
+// The peak level window against the dev server: tabs, attribute points with
+// the held add button, the experience preview and the reward track, driven
+// through the touch driver on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "client/city/city_test_support.h"
+#include "client/city/qv_top_grade_win.h"
+#include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/scheduler.h"
+
+namespace {
+
+using city_test::kAccount;
+using LocalDataProto::QVPropertyInfo;
+
+class PeakWindowTest : public city_test::CityTest {
+ protected:
+  void SetUp() override {
+    CityTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::ifstream file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
+    std::stringstream texts;
+    texts << file.rdbuf();
+    uikit::Localization::Dictionary d = uikit::Localization::ReadDictionary(texts.str());
+    for (const auto& [k, v] : ExtraTexts()) d[k] = v;
+    d["E_TOP_GRADE_UPGRADE_LEVEL"] = "10";
+    d["E_TOP_GRADE_TOP_LV"] = "3";
+    d["E_TOP_GRADE_TOP_TIP"] = "The peak level is at its cap.";
+    uikit::Localization::Set("en", d);
+    auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
+    auto property = std::make_shared<QVPropertyInfo>(*tables->m_QVPropertyInfo);
+    property->m_QVTopAttributeOnline.clear();
+    for (int i = 1; i <= 9; ++i) {
+      auto& a = property->m_QVTopAttributeOnline.emplace_back();
+      a.m_typeNum = i;
+      a.m_commonAttribute = 40;
+      a.m_attributeTypeName = "Vigour " + std::to_string(i);
+      a.m_valueType = i == 9 ? 1 : 0;
+    }
+    property->m_QVTopResetCrystalList.clear();
+    for (auto [from, to, price] : {std::tuple{1, 9, 50}, {10, 20, 120}, {21, 40, 300}}) {
+      auto& r = property->m_QVTopResetCrystalList.emplace_back();
+      r.m_levelOffline = from;
+      r.m_levelOnline = to;
+      r.m_consumeCrystal = price;
+    }
+    property->m_QVTopUpgradeAttribute.clear();
+    for (auto [lv, need] : {std::pair{1, 50}, {2, 100}, {3, 80}, {15, 200}, {25, 300}}) {
+      auto& r = property->m_QVTopUpgradeAttribute.emplace_back();
+      r.m_level = lv;
+      r.m_requiredExperience = need;
+    }
+    property->m_QVTopLevelReward.clear();
+    for (int lv : {10, 20, 30, 202}) {
+      auto& r = property->m_QVTopLevelReward.emplace_back();
+      r.m_correspondingLevel = lv;
+      r.m_dropId = 5101;
+    }
+    tables->m_QVPropertyInfo = property;
+    QVUIConfigTables::SetCurrent(tables);
+    engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
+  }
+
+  // The trainer with this peak state, logged in, with the window open.
+  QVTopGradeWin* Open(int level, int exp, std::vector<int32_t> rewardStates = {2, 2, 2, 2}) {
+    LogIn([&](testkit::DevAccount& a) {
+      a.level = 30;
+      a.game.crystal = 1000;
+      a.peak.data.level = level;
+      a.peak.data.exp = exp;
+      a.peak.data.point = 5;
+      a.peak.data.spoint = 0;
+      a.peak.data.rewardGetState = rewardStates;
+      for (int i = 1; i <= 9; ++i) {
+        protocol::PeakElement e;
+        e.typeNum = i;
+        e.pointNum = i == 2 ? 3 : 0;
+        a.peak.elements.push_back(e);
+      }
+    });
+    QVTopGradeWin* w = QVTopGradeWin::Create();
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(Replied(266001));
+    return w;
+  }
+  engine::GameObject* Tab(QVTopGradeWin* w, const char* n) { return w->gameObject()->Find(std::string("FunTags/") + n); }
+  QVTopGradeAttItem* Item(QVTopGradeWin* w, size_t i) { return w->TopAttriPanel->AttriItems.at(i).Get(); }
+};
+
+TEST_F(PeakWindowTest, AttributeTabPagesSaveEveryTypeAndFollowTheLevelBand) {
+  QVTopGradeWin* w = Open(15, 0);
+  ASSERT_TRUE(w && w->m_data);
+  EXPECT_TRUE(QVUIDataMgr::Instance()->m_topGadeisShow);
+  QVTopAttriPanel* attri = w->TopAttriPanel.Get();
+  ASSERT_EQ(attri->AttriItems.size(), 9u);
+  ASSERT_EQ(attri->m_pages.size(), 3u);
+  for (size_t p = 0; p < 3; ++p) EXPECT_FLOAT_EQ(attri->m_pages[p]->transform().localPosition.x, 700.0f * p);
+  EXPECT_EQ(attri->m_whiteList.size(), 3u);
+  EXPECT_EQ(Text(attri->ResetNum), "120") << "level 15 is in the 10 to 20 band";
+  EXPECT_EQ(Text(Item(w, 1)->CurPoint), "3/40");
+
+  ASSERT_TRUE(Tap(Item(w, 0)->AddBtn.Get()));
+  EXPECT_EQ(Item(w, 0)->m_curAddPoint, 1);
+  EXPECT_EQ(Text(attri->LeftPoint), "4");
+  ASSERT_TRUE(Tap(Tab(w, "1")));
+  EXPECT_EQ(Item(w, 0)->m_curAddPoint, 1) << "the current tab ignores a tap";
+  ASSERT_TRUE(Tap(Item(w, 8)->AddBtn.Get()));
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("E_TOP_GRADE_NULL_TIP2")) << "a special type has no points";
+
+  ASSERT_TRUE(Tap(attri->SaveBtn.Get()));
+  ASSERT_TRUE(Replied(266004));
+  testkit::DevPeakState peak = dev.Account(kAccount)->peak;
+  ASSERT_EQ(peak.saves.size(), 1u);
+  ASSERT_EQ(peak.saves[0].peakElement.size(), 9u);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(peak.saves[0].peakElement[i].typeNum, i + 1);
+    EXPECT_EQ(peak.saves[0].peakElement[i].pointNum, i == 0 ? 1 : 0);
+  }
+  EXPECT_EQ(w->m_data->peakElement[0].pointNum, 1) << "the saved allocation takes the item's points";
+  EXPECT_FALSE(attri->SaveBtn->activeSelf());
+}
+
+TEST_F(PeakWindowTest, HeldAddButtonRepeatsAfterOneSecondThenEveryTwentieth) {
+  QVTopGradeWin* w = Open(15, 0);
+  ASSERT_TRUE(w && w->m_data);
+  QVTopGradeAttItem* item = Item(w, 0);
+  ASSERT_TRUE(FramesUntil([&] { return item->AddBtn->activeInHierarchy(); }));
+  const auto point = uikit::TouchDriver::ScreenPointOf(item->AddBtn.Get());
+  const double start = engine::Time::timeAsDouble();
+  uikit::TouchDriver::TouchDown(point);
+  engine::Engine::RunFor(0.98);
+  EXPECT_EQ(item->m_curAddPoint, 0);
+  engine::Engine::RunFor(1.0 - (engine::Time::timeAsDouble() - start) + 0.01);
+  EXPECT_EQ(item->m_curAddPoint, 1) << "first repeat at 1 s";
+  engine::Engine::RunFor(1.0 + 0.05 * 3 + 0.01 - (engine::Time::timeAsDouble() - start));
+  EXPECT_EQ(item->m_curAddPoint, 4) << "then one every 0.05 s";
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(item->m_curAddPoint, 5) << "the pool of five is spent";
+  uikit::TouchDriver::TouchUp(point);
+}
+
+TEST_F(PeakWindowTest, PreviewCarriesOverFillsAtTheCapAndARefusalRestoresTheBlock) {
+  QVTopGradeWin* w = Open(1, 40);
+  ASSERT_TRUE(w && w->m_data);
+  QVTopUpgradeExpAdd* add = w->TopUpgradePanel->TopGradeExpAddWin.Get();
+  ASSERT_NE(add, nullptr);
+  const struct {
+    int lv, exp, gain, wantLv, wantExp;
+  } cases[] = {{1, 40, 10, 2, 0}, {1, 40, 35, 2, 25}, {1, 40, 5, 1, 45}, {2, 90, 200, 3, 100} /* cap: the last need, a full bar */};
+  for (const auto& c : cases) {
+    add->m_curLv = c.lv;
+    add->m_curExp = c.exp;
+    add->LevelUpAction(c.gain);
+    EXPECT_EQ(add->m_curLv, c.wantLv) << c.lv << "/" << c.exp << " + " << c.gain;
+    EXPECT_EQ(add->m_curExp, c.wantExp) << c.lv << "/" << c.exp << " + " << c.gain;
+  }
+  ASSERT_TRUE(Tap(w->TopUpgradePanel->UpgradeBtn.Get()));
+  EXPECT_TRUE(add->gameObject()->activeSelf());
+  add->m_curLv = 3;
+  EXPECT_FALSE(add->EatExpPotionProc(nullptr));
+  // Nothing eaten: closing sends nothing.
+  ASSERT_TRUE(Tap(add->CloseBox.Get()));
+  EXPECT_FALSE(add->gameObject()->activeSelf());
+  EXPECT_EQ(Sent(266005), 0u);
+  // A refused level-up puts back what the block showed.
+  add->Show(1, 40);
+  w->TopUpgradePanel->SetExpInfo(25, 100, 2);
+  dev.RefuseNext(266005, "The peak is resting.");
+  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(266005, protocol::PeakUpCS{});
+  ASSERT_TRUE(FramesUntil([&] { return !add->gameObject()->activeSelf(); }));
+  EXPECT_EQ(Text(w->TopUpgradePanel->LvLb), "1");
+  EXPECT_EQ(Text(w->TopUpgradePanel->ExpLb), "40/50");
+}
+
+TEST_F(PeakWindowTest, RewardTrackGreysUnreachedSelectsTheHighestReachedAndClaimsByPosition) {
+  QVTopGradeWin* w = Open(25, 0, {0, 1, 2, 2});
+  ASSERT_TRUE(w && w->m_data);
+  EXPECT_TRUE(w->RewardRed->activeSelf()) << "a state of 1 shows the dot";
+  ASSERT_TRUE(Tap(Tab(w, "2")));
+  QVTopGradeRewardPanel* panel = w->RewardPanel.Get();
+  ASSERT_EQ(panel->Items.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(panel->Items[k]->transform().localPosition.x, -20.0f + 163.0f * k);
+  EXPECT_EQ(panel->Items[3]->Icon->spriteName(), "topgrade2");
+  EXPECT_EQ(panel->Items[0]->Icon->spriteName(), "topgrade0");
+  EXPECT_FALSE(panel->Items[3]->Line1->activeSelf() || panel->Items[3]->Line2->activeSelf());
+  EXPECT_FALSE(panel->m_curRewardItem) << "the selection waits 0.1 s";
+  engine::Engine::RunFor(0.11);
+  ASSERT_TRUE(panel->m_curRewardItem);
+  EXPECT_EQ(panel->m_curRewardItem->m_lv, 20);
+  ASSERT_TRUE(Tap(panel->LinQuBtn.Get()));
+  ASSERT_TRUE(Replied(266003));
+  EXPECT_EQ(dev.Account(kAccount)->peak.claims, std::vector<int32_t>{1});
+  EXPECT_FALSE(w->RewardRed->activeSelf());
+  engine::Engine::RunFor(0.11);
+  EXPECT_EQ(panel->m_curRewardItem->m_state, 0);
+}
+
+}  // namespace
