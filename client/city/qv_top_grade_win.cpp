@@ -79,6 +79,11 @@ void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& tex
 
 void Popup(const std::string& key) { QVPopupWindow::ShowPopupWindow(Localization::Get(key)); }
 
+void DestroyChildren(engine::GameObject* go) {
+  const std::vector<engine::GameObject*> kids = go->children();  // a copy: destroying edits the list
+  for (engine::GameObject* child : kids) engine::DestroyImmediate(child);
+}
+
 bool HasClaimable(const protocol::PeakLevelChangeData& d) {
   return std::find(d.rewardGetState.begin(), d.rewardGetState.end(), 1) != d.rewardGetState.end();
 }
@@ -650,7 +655,7 @@ void QVTopSelePanel::Awake() {
 void QVTopSelePanel::Init(int32_t level) {
   m_curLv = level;
   if (!TitleGride || !TitleItemObj) return;
-  for (engine::GameObject* child : TitleGride->gameObject()->children()) engine::DestroyImmediate(child);
+  DestroyChildren(TitleGride->gameObject());
   engine::GameObject* first = nullptr;
   for (const auto& row : Property().m_QVTopTitleItem) {
     if (row.m_type != 1) continue;
@@ -721,7 +726,7 @@ void QVTopRankPanel::Awake() {
 
 void QVTopRankPanel::Init(const std::optional<protocol::RankingsOneTypeListInfo>& ranks, int32_t level) {
   if (RankItemGrid)
-    for (engine::GameObject* child : RankItemGrid->gameObject()->children()) engine::DestroyImmediate(child);
+    DestroyChildren(RankItemGrid->gameObject());
   SetText(MyLv, std::to_string(level));
   if (!ranks || ranks->rankingItems.size() < 2) {
     Show(NullRankTip, true);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "client/city/city_test_support.h"
+#include "client/city/peak_test_support.h"
 #include "client/city/qv_top_grade_win.h"
+#include "client/player/qv_badge_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -20,15 +23,9 @@ class PeakWindowTest : public city_test::CityTest {
   void SetUp() override {
     CityTest::SetUp();
     if (HasFatalFailure()) return;
-    std::ifstream file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
-    std::stringstream texts;
-    texts << file.rdbuf();
-    uikit::Localization::Dictionary d = uikit::Localization::ReadDictionary(texts.str());
-    for (const auto& [k, v] : ExtraTexts()) d[k] = v;
-    d["E_TOP_GRADE_UPGRADE_LEVEL"] = "10";
-    d["E_TOP_GRADE_TOP_LV"] = "3";
-    d["E_TOP_GRADE_TOP_TIP"] = "The peak level is at its cap.";
-    uikit::Localization::Set("en", d);
+    city_test::SetTexts(ExtraTexts(), {{"E_TOP_GRADE_UPGRADE_LEVEL", "10"},
+                                       {"E_TOP_GRADE_TOP_LV", "3"},
+                                       {"E_TOP_GRADE_TOP_TIP", "The peak level is at its cap."}});
     auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
     auto property = std::make_shared<QVPropertyInfo>(*tables->m_QVPropertyInfo);
     property->m_QVTopAttributeOnline.clear();
@@ -61,7 +58,21 @@ class PeakWindowTest : public city_test::CityTest {
     tables->m_QVPropertyInfo = property;
     QVUIConfigTables::SetCurrent(tables);
     engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
+    // Two peak experience items worth 10 and 35 (the first amount of their drops).
+    auto items = std::make_shared<LocalDataProto::QVLocalItemList>(*QVConfigTables::Instance().items);
+    for (auto [id, exp] : {std::pair{kSmallTonic, 10}, {kLargeTonic, 35}}) {
+      auto& i = items->m_itemList.emplace_back();
+      i.m_id = id;
+      i.m_type = 51;
+      i.m_name = "Summit tonic " + std::to_string(exp);
+      i.m_packageReference = id;
+      auto& drop = items->m_dropList.emplace_back();
+      drop.m_dropId = id;
+      drop.m_dropInfoList.emplace_back().m_amount = exp;
+    }
+    QVConfigTables::Instance().items = items;
   }
+  static constexpr int32_t kSmallTonic = 195100001, kLargeTonic = 195100002;
 
   // The trainer with this peak state, logged in, with the window open.
   QVTopGradeWin* Open(int level, int exp, std::vector<int32_t> rewardStates = {2, 2, 2, 2}) {
@@ -73,6 +84,11 @@ class PeakWindowTest : public city_test::CityTest {
       a.peak.data.point = 5;
       a.peak.data.spoint = 0;
       a.peak.data.rewardGetState = rewardStates;
+      a.peak.itemExp = {{kSmallTonic, 10}, {kLargeTonic, 35}};
+      a.peak.levelNeed = {{1, 50}, {2, 100}, {3, 80}};
+      a.peak.cap = 3;
+      a.game.backpack.push_back(testkit::DevItem(kSmallTonic, 2));
+      a.game.backpack.push_back(testkit::DevItem(kLargeTonic, 1));
       for (int i = 1; i <= 9; ++i) {
         protocol::PeakElement e;
         e.typeNum = i;
@@ -156,22 +172,70 @@ TEST_F(PeakWindowTest, PreviewCarriesOverFillsAtTheCapAndARefusalRestoresTheBloc
     EXPECT_EQ(add->m_curLv, c.wantLv) << c.lv << "/" << c.exp << " + " << c.gain;
     EXPECT_EQ(add->m_curExp, c.wantExp) << c.lv << "/" << c.exp << " + " << c.gain;
   }
-  ASSERT_TRUE(Tap(w->TopUpgradePanel->UpgradeBtn.Get()));
-  EXPECT_TRUE(add->gameObject()->activeSelf());
-  add->m_curLv = 3;
-  EXPECT_FALSE(add->EatExpPotionProc(nullptr));
-  // Nothing eaten: closing sends nothing.
+  QVTopUpgrade* block = w->TopUpgradePanel.Get();
+  auto slot = [&](const char* name) -> QVUIExpPotionSlot* {
+    engine::GameObject* go = add->m_expPotionGrid->gameObject()->FindChild(name);
+    return go ? go->GetComponent<QVUIExpPotionSlot>() : nullptr;
+  };
+  // Closing without eating sends nothing.
+  ASSERT_TRUE(Tap(block->UpgradeBtn.Get()));
+  ASSERT_TRUE(add->gameObject()->activeSelf());
   ASSERT_TRUE(Tap(add->CloseBox.Get()));
   EXPECT_FALSE(add->gameObject()->activeSelf());
   EXPECT_EQ(Sent(266005), 0u);
+
+  // One tonic worth 10 on 40 of 50: the next level with 0; the request lists it alone.
+  ASSERT_TRUE(Tap(block->UpgradeBtn.Get()));
+  ASSERT_NE(slot("00"), nullptr);
+  ASSERT_EQ(slot("00")->m_itemData->m_id, kSmallTonic);
+  ASSERT_TRUE(Tap(slot("00")->gameObject()));
+  EXPECT_EQ(Text(block->LvLb), "2");
+  EXPECT_EQ(Text(block->ExpLb), "0/100");
+  ASSERT_TRUE(Tap(add->CloseBox.Get()));
+  ASSERT_TRUE(Replied(266005));
+  testkit::DevPeakState peak = dev.Account(kAccount)->peak;
+  ASSERT_EQ(peak.ups.size(), 1u);
+  ASSERT_EQ(peak.ups[0].usingItems.size(), 1u);
+  EXPECT_EQ(peak.ups[0].usingItems[0].itemId, kSmallTonic);
+  EXPECT_EQ(peak.ups[0].usingItems[0].num, 1);
+  EXPECT_EQ(w->m_data->changeData->level, 2) << "the server's answer is the state";
+
   // A refused level-up puts back what the block showed.
-  add->Show(1, 40);
-  w->TopUpgradePanel->SetExpInfo(25, 100, 2);
-  dev.RefuseNext(266005, "The peak is resting.");
-  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(266005, protocol::PeakUpCS{});
+  dev.RefuseNext(266005, "The summit is resting.");
+  ASSERT_TRUE(Tap(block->UpgradeBtn.Get()));
+  ASSERT_TRUE(Tap(slot("01")->gameObject()));
+  EXPECT_EQ(Text(block->ExpLb), "35/100");
+  ASSERT_TRUE(Tap(add->CloseBox.Get()));
   ASSERT_TRUE(FramesUntil([&] { return !add->gameObject()->activeSelf(); }));
-  EXPECT_EQ(Text(w->TopUpgradePanel->LvLb), "1");
-  EXPECT_EQ(Text(w->TopUpgradePanel->ExpLb), "40/50");
+  EXPECT_EQ(Text(block->LvLb), "2");
+  EXPECT_EQ(Text(block->ExpLb), "0/100");
+
+  // At the cap the bar is full and a tap eats nothing.
+  add->m_curLv = 2;
+  add->m_curExp = 90;
+  add->LevelUpAction(200);
+  ASSERT_TRUE(Tap(block->UpgradeBtn.Get()));
+  add->m_curLv = 3;
+  ASSERT_TRUE(Tap(slot("00")->gameObject()));
+  EXPECT_EQ(slot("00")->m_eatingCount, 0);
+  EXPECT_EQ(PopupText(), "The peak level is at its cap.");
+}
+
+TEST_F(PeakWindowTest, WearingAPeakTitleIsConfirmedByTheBadgePush) {
+  QVTopGradeWin* w = Open(25, 0);
+  ASSERT_TRUE(w && w->m_data);
+  ASSERT_TRUE(Tap(Tab(w, "3")));
+  QVTopSelePanel* tab = w->TopSelePanel.Get();
+  EXPECT_EQ(tab->m_nowSelectId, 1) << "the first title is selected";
+  EXPECT_TRUE(tab->m_selectName->activeSelf()) << "unlocked at 5, not worn";
+  ASSERT_TRUE(Tap(tab->m_selectName.Get()));
+  ASSERT_TRUE(Replied(2400));
+  EXPECT_EQ(dev.Account(kAccount)->peak.wears, std::vector<int32_t>{1});
+  EXPECT_FALSE(tab->m_isSelectName);
+  EXPECT_TRUE(tab->m_hasSelectName->activeSelf());
+  EXPECT_FALSE(tab->m_selectName->activeSelf());
+  ASSERT_TRUE(QVBadgeDataMgr::GetInstance()->GettaskBadgeId());
+  EXPECT_EQ(QVBadgeDataMgr::GetInstance()->GettaskBadgeId()->badgeId, 1) << "the worn badge is the push's";
 }
 
 TEST_F(PeakWindowTest, RewardTrackGreysUnreachedSelectsTheHighestReachedAndClaimsByPosition) {
