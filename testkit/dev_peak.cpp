@@ -148,6 +148,17 @@ ScriptReply ChooseTitle(DevServer& s, DevAccount& acc, const ReceivedRequest& re
 }  // namespace
 
 void InstallDevPeak(DevServer& server) {
+  // The whole badge list rides on the login data's reply, after what it already brings.
+  constexpr int32_t kLoginData = 1005;
+  DevServer::Handler login = server.HandlerOf(kLoginData);
+  server.SetHandler(kLoginData, [login](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = login ? login(srv, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+    if (!acc.peak.badges.badgeInfo.empty()) {
+      acc.peak.badges.badgeInfoSync = 0;
+      reply.frames.push_back(Frame(ProtocolId::E_GET_BADGE_INFO_2400, acc.peak.badges));
+    }
+    return reply;
+  });
   server.SetHandler(ToInt(ProtocolId::E_TOP_GRADE_GET_INFO_266001), Info);
   server.SetHandler(ToInt(ProtocolId::E_TOP_GRADE_RESET_ATTRI_266002), Reset);
   server.SetHandler(ToInt(ProtocolId::E_TOP_GRADE_GET_REWARD_266003), Claim);

@@ -6,6 +6,7 @@
 #include "client/city/city_test_support.h"
 #include "client/city/peak_test_support.h"
 #include "client/city/qv_top_grade_win.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_timer_mgr.h"
@@ -259,6 +260,42 @@ TEST_F(PeakWindowTest, RewardTrackGreysUnreachedSelectsTheHighestReachedAndClaim
   EXPECT_FALSE(w->RewardRed->activeSelf());
   engine::Engine::RunFor(0.11);
   EXPECT_EQ(panel->m_curRewardItem->m_state, 0);
+}
+
+}  // namespace
+
+namespace {
+
+protocol::BadgeInfo Badge(int32_t id, int32_t progress) {
+  protocol::BadgeInfo b;
+  b.badgeId = id;
+  b.progress = progress;
+  return b;
+}
+
+// The sample table's battle badge 3 needs 10; badge 1 needs far more.
+TEST_F(PeakWindowTest, AFinishedBadgeOpensOneRewardWindowUnlessThePeakWindowShows) {
+  LogIn([](testkit::DevAccount& a) { a.peak.badges.badgeInfo = {Badge(3, 9), Badge(1, 0)}; });
+  ASSERT_EQ(QVBadgeDataMgr::GetInstance()->m_pbBadgeDataList.size(), 2u) << "the login brings the whole list";
+  auto nudge = [&] {  // any reply carries the queued pushes
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(2200, 0);
+    return Replied(2200);
+  };
+  testkit::PushDevBadgeChange(dev, kAccount, {Badge(3, 10)});
+  ASSERT_TRUE(nudge());
+  ASSERT_NE(QVGetBadgeWindow::GetInstance(), nullptr) << "progress equal to the need finishes it";
+  ASSERT_TRUE(Tap(QVGetBadgeWindow::GetInstance()->m_closeBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QVGetBadgeWindow::GetInstance() == nullptr; }));
+  testkit::PushDevBadgeChange(dev, kAccount, {Badge(3, 11)});
+  ASSERT_TRUE(nudge());
+  EXPECT_EQ(QVGetBadgeWindow::GetInstance(), nullptr) << "a finished badge is announced once";
+
+  ASSERT_NE(QVTopGradeWin::Create(), nullptr);
+  ASSERT_TRUE(Replied(266001));
+  testkit::PushDevBadgeChange(dev, kAccount, {Badge(1, 110000103)});
+  ASSERT_TRUE(nudge());
+  EXPECT_EQ(QVGetBadgeWindow::GetInstance(), nullptr) << "none while the peak window shows";
+  EXPECT_FALSE(QVBadgeDataMgr::GetInstance()->GetSelfBadgeInfo()) << "nor later";
 }
 
 }  // namespace
