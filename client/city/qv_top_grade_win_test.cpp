@@ -88,6 +88,7 @@ class PeakWindowTest : public city_test::CityTest {
       a.peak.itemExp = {{kSmallTonic, 10}, {kLargeTonic, 35}};
       a.peak.levelNeed = {{1, 50}, {2, 100}, {3, 80}};
       a.peak.cap = 3;
+      a.peak.resetPrice = 120;
       a.game.backpack.push_back(testkit::DevItem(kSmallTonic, 2));
       a.game.backpack.push_back(testkit::DevItem(kLargeTonic, 1));
       for (int i = 1; i <= 9; ++i) {
@@ -103,6 +104,11 @@ class PeakWindowTest : public city_test::CityTest {
     return w;
   }
   engine::GameObject* Tab(QVTopGradeWin* w, const char* n) { return w->gameObject()->Find(std::string("FunTags/") + n); }
+  // The open dialog's confirm, once it takes taps.
+  bool Confirm() {
+    return FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }) &&
+           uikit::TouchDriver::Press(QueryConfirm()) == QueryConfirm();
+  }
   QVTopGradeAttItem* Item(QVTopGradeWin* w, size_t i) { return w->TopAttriPanel->AttriItems.at(i).Get(); }
 };
 
@@ -137,6 +143,29 @@ TEST_F(PeakWindowTest, AttributeTabPagesSaveEveryTypeAndFollowTheLevelBand) {
   }
   EXPECT_EQ(w->m_data->peakElement[0].pointNum, 1) << "the saved allocation takes the item's points";
   EXPECT_FALSE(attri->SaveBtn->activeSelf());
+}
+
+TEST_F(PeakWindowTest, AResetWithUnsavedPointsSavesFirstThenResetsEveryType) {
+  QVTopGradeWin* w = Open(15, 0);
+  ASSERT_TRUE(w && w->m_data);
+  QVTopAttriPanel* attri = w->TopAttriPanel.Get();
+  ASSERT_TRUE(Tap(Item(w, 0)->AddBtn.Get()));
+  ASSERT_TRUE(Tap(attri->ResetBtn.Get()));
+  ASSERT_TRUE(Confirm()) << "the unsaved points ask first";
+  ASSERT_TRUE(Replied(266004));
+  EXPECT_EQ(Sent(266002), 0u) << "its confirm saves, it does not reset";
+
+  ASSERT_TRUE(Tap(attri->ResetBtn.Get()));
+  ASSERT_TRUE(Confirm());
+  ASSERT_TRUE(Replied(266002));
+  for (const auto& e : w->m_data->peakElement) EXPECT_EQ(e.pointNum, 0) << "type " << e.typeNum;
+  EXPECT_EQ(Text(Item(w, 1)->CurPoint), "0/40");
+  EXPECT_EQ(Text(attri->LeftPoint), "8") << "four unspent, the one just saved and the three before come back";
+  EXPECT_EQ(dev.Account(kAccount)->game.crystal, 1000 - 120);
+
+  ASSERT_TRUE(Tap(attri->ResetBtn.Get()));
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("E_TOP_GRADE_RESET_TIP")) << "nothing left to reset";
+  EXPECT_EQ(Sent(266002), 1u);
 }
 
 TEST_F(PeakWindowTest, HeldAddButtonRepeatsAfterOneSecondThenEveryTwentieth) {
