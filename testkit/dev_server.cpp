@@ -167,6 +167,7 @@ DevServer::DevServer() {
   InstallDevBonds(*this);
   InstallDevTasks(*this);
   InstallDevDispatch(*this);
+  InstallDevPeak(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -38,6 +38,7 @@
 #include "testkit/dev_social.h"
 #include "testkit/dev_tasks.h"
 #include "testkit/dev_pve.h"
+#include "testkit/dev_peak.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
@@ -87,6 +88,7 @@ struct DevAccount {
   DevTaskState tasks{};
   DevDispatchState dispatch{};
   DevSevenTargetState seven{};
+  DevPeakState peak{};
 };
 
 class DevServer {

@@ -15,7 +15,9 @@
 #include "client/net/qv_statistics_sdk.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/qv_sdk_call_params.h"
+#include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_function_open.h"
+#include "client/player/qv_personality_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_player_data_routes.h"
 #include "client/player/qv_red_point.h"
@@ -105,7 +107,9 @@ void InstallPlayerArea() {
   login.changeStoryAndQuestToFake = [] {
     QVStoryChatDataMgr::SharedInstance()->ChangeChatContentToFake();
     QVTaskDataMgr::SharedInstance()->ChangeQuestConentToFake();
+    QVPersonalityDataMgr::SharedInstance()->ChangeMountToFake();
   };
+  QVBadgeDataMgr::InstallReplyRoutes();
 
   SdkCallParamSources::SetPlayerState([] {
     const QVPlayer& p = Player();

@@ -56,6 +56,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_call_params.h"
 #include "client/net/qv_sdk_mgr.h"
+#include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_pve_hooks.h"
 #include "client/pvp/qv_pvp_area.h"
@@ -262,6 +263,7 @@ void InstallBattle() {
   QVBattleScreen::InstallInBattleScene();
   QVMarqueeWindow::InstallReplyRoutes();
   QVMarqueeWindow::battleRunning = [] { return QVBattleEntityManager::GetInstance() != nullptr; };
+  QVBadgeDataMgr::s_battleRunning = [] { return QVBattleEntityManager::GetInstance() != nullptr; };
   QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle& battle) { QVFirstBattle::Start(battle); };
   QVBattleEntityManager::s_backFromFirstBattle = &QVFirstBattle::BackToLogin;
 
@@ -427,6 +429,7 @@ void QVClientStartup::Uninstall() {
   QVStoryChatDataMgr::isMultiLang = nullptr;
   QVBattleResultSources::Current() = QVBattleResultSources();
   QVMarqueeWindow::battleRunning = nullptr;
+  QVBadgeDataMgr::s_battleRunning = nullptr;
   QVLoginScene::onFirstBattle = nullptr;
   QVBattleEntityManager::s_backFromFirstBattle = nullptr;
   QVCharacterDataMgr::SetSources({});

@@ -56,6 +56,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_other_controller_entity.h"
+#include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
@@ -97,7 +98,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the summon popup of the obtained-creature windows (not built)",
         {"QVExchangeHooks.characterDropWindow"});
     add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "reply 2400", "reply 6603"});
+        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "reply 6603"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
         {"QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
     add("the arena (not built)",
@@ -136,6 +137,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVLoginScene::quitApplication", bool(QVLoginScene::quitApplication)},
       {"QVPrivacyWindow::quitApplication", bool(QVPrivacyWindow::quitApplication)},
       {"QVMarqueeWindow::battleRunning", bool(QVMarqueeWindow::battleRunning)},
+      {"QVBadgeDataMgr::s_battleRunning", bool(QVBadgeDataMgr::s_battleRunning)},
       {"QVCombatPowerUpdateWindow::pveTeamCombatPower", bool(QVCombatPowerUpdateWindow::pveTeamCombatPower)},
       {"QVUICursor::pointerPosition", bool(QVUICursor::pointerPosition)},
       {"QVButtonRedMgr::checkSpriteBtnRedPoint", bool(QVButtonRedMgr::checkSpriteBtnRedPoint)},

@@ -60,14 +60,6 @@ void QVFunTypeBtn::ClickObj() {
   events::Messenger::Broadcast<int>(QVMacro::CST_FUNCTION_COLLECT_TYPE, static_cast<int>(m_type));
 }
 
-// ---- badge screen stand-in ----
-
-engine::GameObject* QVBadgePanel::Create(engine::GameObject* parent) {
-  engine::GameObject* go = engine::GameObject::Create("QVBadgePanel", parent);
-  go->AddComponent<QVBadgePanel>()->m_startType = QVGetBadgeWindowData::GetInstance()->m_badgeType;
-  return go;
-}
-
 // ---- hub ----
 
 QVFunCollectWin* QVFunCollectWin::Create() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "client/creatures/screens/qv_badge_panel.h"
 #include "client/ui/qv_type_base_btn.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -44,15 +45,6 @@ class QVFunTypeBtn : public TypeBaseBtn {
 
   void Init(FunCollectTypeBtns type);
   void ClickObj() override;
-};
-
-// The stand-in badge screen: it only records the tab it starts on, which the
-// player profile's badge screen will take over.
-class QVBadgePanel : public engine::Component {
- public:
-  ENGINE_CLONEABLE(QVBadgePanel)
-  int32_t m_startType = 0;
-  static engine::GameObject* Create(engine::GameObject* parent);
 };
 
 class QVFunCollectWin : public engine::Component {

@@ -176,7 +176,7 @@ TEST_F(FunCollectTest, TheBadgePopupReplacesItselfAndItsButtonsOpenTheBadgeTabOr
   auto* hub = engine::FindObjectsOfType<QVFunCollectWin>().at(0);
   EXPECT_TRUE(hub->Tab(Tab::FUNCOLLECT_TYPE_BADGE)->m_toggle->value());
   EXPECT_EQ(hub->m_badgePanel->GetComponent<QVBadgePanel>()->m_startType, 2) << "the badge screen starts on its type";
-  EXPECT_TRUE(QVBadgeDataMgr::GetInstance()->m_waitBadge) << "checking keeps the waiting badge";
+  EXPECT_FALSE(QVBadgeDataMgr::GetInstance()->m_waitBadge) << "the badge tab, once shown, takes the waiting badge";
   Tap(hub->CloseBtn.Get());
   EXPECT_EQ(QVGetBadgeWindowData::GetInstance()->m_badgeType, 0) << "closing the hub resets the badge type";
 

@@ -1,0 +1,50 @@
+#pragma once
+// What the dev server keeps of one trainer's peak level, badges and titles:
+// the peak state and saved points, the board (the trainer's own entry
+// first), which attribute types draw on special points, the reset price, the
+// experience of each peak item and each level's need, the reward items of
+// each reward row; the badge list with the worn badge; the owned and worn
+// titles. The requests are logged for the tests.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevPeakState {
+  protocol::PeakLevelChangeData data;
+  std::vector<protocol::PeakElement> elements;
+  protocol::RankingsOneTypeListInfo ranks;
+  std::vector<int32_t> specialTypes;           // types whose points come back as special points
+  int32_t resetPrice = 0;                      // crystals a reset costs
+  int32_t powerPerPoint = 10;                  // combat power a saved point adds
+  int32_t cap = 0;                             // the highest peak level (0: none)
+  std::map<int32_t, int32_t> itemExp;          // peak item id -> experience
+  std::map<int32_t, int32_t> levelNeed;        // level -> experience to leave it
+  std::map<int32_t, std::vector<protocol::ItemMsg>> rewardItems;  // row index -> items
+
+  std::vector<protocol::AddPointCS> saves;
+  std::vector<protocol::PeakUpCS> ups;
+  std::vector<int32_t> claims;
+  std::vector<int32_t> wears;                  // badge ids asked to be worn
+
+  protocol::BadgeInfoSyncS badges;             // the whole list, with the worn badge
+  protocol::TitleInfoSyncS titles;
+  std::vector<int32_t> titleChoices;
+};
+
+void InstallDevPeak(DevServer& server);
+// Pushes the account's whole badge list (2400, kind 0).
+void PushDevBadges(DevServer& server, const std::string& account);
+// Pushes a change of badges (2400, kind 1) after applying it to the list.
+void PushDevBadgeChange(DevServer& server, const std::string& account, const std::vector<protocol::BadgeInfo>& change);
+// Pushes the account's titles (2200).
+void PushDevTitles(DevServer& server, const std::string& account);
+
+}  // namespace testkit
