@@ -13,6 +13,7 @@
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/shop/qv_luck_wheel.h"
+#include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
@@ -131,13 +132,15 @@ void QVShopHooks::InstallItemShops() {
   actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
   actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
   actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
+  actions["QVMysticalShopPanel.Create"] = [](int64_t) { QVMysticalShopPanel::Create(); };
 }
 
 void QVShopHooks::Uninstall() {
   QVRiskerItemSlot::OpenChestView() = nullptr;
   QVDynamicChestViewWindow::BuyFromShop() = nullptr;
   for (const char* a : {"QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
-                        "QVRiskerShopWindow.CreateFsShop", QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
+                        "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create",
+                        QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
                         QVUIDataMgr::kActionLuckWheelSetWebUIData2})
     QVUIDataHooks::Get().actions.erase(a);
   QVUISystem::Hooks& h = QVUISystem::hooks();
