@@ -12,6 +12,9 @@
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_light_temple.h"
+#include "client/shop/qv_light_tower.h"
+#include "client/shop/qv_lottery_result.h"
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_recharge_windows.h"
@@ -122,6 +125,9 @@ void QVShopHooks::InstallItemShops() {
   };
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
+  if (!QVLightTempleMgr::Instance()) ui->CreateUIMgr<QVLightTempleMgr>();
+  if (!QVLotteryResultMgr::Instance()) ui->CreateUIMgr<QVLotteryResultMgr>();
+  if (!dynamic_cast<QVLightTowerMgr*>(ui->GetUIMgr(QVLightTowerMgr::kUIName))) ui->CreateUIMgr<QVLightTowerMgr>();
   auto& actions = QVUIDataHooks::Get().actions;
   actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [](int64_t) {
     if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->UpDataMesgUI();
