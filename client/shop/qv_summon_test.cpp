@@ -12,6 +12,7 @@
 #include "client/shop/qv_shop_widgets.h"
 #include "client/shop/shop_test_support.h"
 #include "platform/engine/application.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 
 namespace {
@@ -146,11 +147,35 @@ TEST_F(SummonTest, DrawAgainWithTooLittleGoldSendsNothing) {
 
 TEST_F(SummonTest, RefusedDrawShowsTheServersTextAndOpensNothing) {
   OpenTemple([](testkit::DevAccount& a) { a.shop.oneDraws.clear(); });
+  QVUIDataMgr::Instance()->m_bLotteryResultAgain = true;  // as a ten-draw again leaves it
   Press(T()->m_Obj[5].Get());  // diamond one-draw
   ASSERT_TRUE(Replied(7201));
   EXPECT_EQ(Popup(), "nothing to draw");
   EXPECT_EQ(RW(), nullptr);
   EXPECT_EQ(QVUIDataMgr::Instance()->m_LotteryResultStyle, LotteryResultStyle::SHOW_DIAMOND_ONE);
+  EXPECT_FALSE(QVUIDataMgr::Instance()->m_bLotteryResultAgain);  // the next screen shows its ball
+}
+
+TEST_F(SummonTest, ShortExpensesOddBannersAndATwelfthResultFallBackSafely) {
+  engine::LogCapture log;
+  OpenTemple([](testkit::DevAccount& a) {
+    a.shop.expenses.resize(2);
+    protocol::LotteryShowModel evil, none;
+    evil.lotteryId = 1;
+    evil.showPicRes = "../outside";
+    none.lotteryId = 2;
+    none.showPicRes = "null";
+    a.shop.lotteryShows = {evil, none};
+    a.shop.tenDraws = testkit::DevShopState::SampleTenDraw(12);
+  });
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not a plain file name"));
+  engine::Engine::RunFor(2);  // the countdown reads the missing diamond entry each second
+  EXPECT_EQ(M()->m_QVLightTempleRun->m_Label[4]->text(), "");
+  Press(T()->m_Obj[4].Get());
+  ASSERT_TRUE(Replied(7202));
+  engine::Engine::RunFor(3.6);
+  EXPECT_EQ(R()->m_DicObjIcon_Ten.size(), 11u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "result 12 of a ten-draw has no place"));
 }
 
 TEST_F(SummonTest, FreeDrawCountdownsAndTheVipGate) {
