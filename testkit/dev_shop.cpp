@@ -82,6 +82,8 @@ protocol::MallInfoSC MallInfo(const DevShopState& s) {
   msg.vipmonthcardnum = s.vipMonthCardNum;
   msg.vipGift = s.vipGifts;
   msg.vipOpenLv = s.vipOpenLv;
+  msg.lotteryShow = s.lotteryShows;
+  msg.showItemList = s.showcase;
   return msg;
 }
 
@@ -485,6 +487,7 @@ protocol::GetNoticeSC DevWheelNotice(const std::string& name, const std::string&
 
 void DevServer::InstallShopHandlers() {
   InstallItemShopHandlers(handlers_);
+  InstallDevShopMore(*this);
   handlers_[ToInt(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100)] = MallData;
   handlers_[ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Ok(ProtocolId::E_RECHARGE_Vip_MSG_7401, VipInfo(acc)));

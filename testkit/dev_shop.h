@@ -14,6 +14,8 @@
 
 namespace testkit {
 
+class DevServer;
+
 struct DevOrder {
   int32_t goodsId = 0;
   bool paid = false;
@@ -81,7 +83,35 @@ struct DevShopState {
   protocol::TurntableRankSC wheelRanking{};
   protocol::ItemMsg wheelPrize = wheel.itemAwardList.at(2);
   int32_t wheelSpins = 0;
+
+  // The zodiac shop (1271-1273, bought by item id) and the mystical and
+  // champion black markets (1222/1223, 1225/1226, bought by entry id, the
+  // whole stock).
+  std::vector<protocol::ShopItem> zodiacGoods = SampleItemGoods(301, 16);
+  int32_t zodiacRefreshTimes = 0, zodiacRemainingTime = 3600;
+  std::vector<int32_t> zodiacBuys;
+  std::vector<protocol::ShopItem> blackGoods = SampleItemGoods(401, 16);
+  std::vector<protocol::ShopItem> championGoods = SampleItemGoods(501, 8);
+  std::vector<int32_t> blackBuys, championBuys;
+  // Summons: the banners and showcase of the mall data, the result of the
+  // next one-draws (in turn, the last repeating) and of a ten-draw. A
+  // creature result (cardId not 0) becomes a new creature, sent in 1401
+  // after the draw reply. Each draw as {id, mode}; the time a free draw
+  // stamps (ms since 1970).
+  std::vector<protocol::LotteryShowModel> lotteryShows;
+  std::vector<protocol::ShowItemListModel> showcase;
+  std::vector<protocol::LotteryMsg> oneDraws = {SampleCreatureDraw(2001)};
+  std::vector<protocol::LotteryMsg> tenDraws = SampleTenDraw(10);
+  std::vector<std::pair<int32_t, int32_t>> summons;
+  int64_t drawTimeMs = 1700000000000;
+  static protocol::LotteryMsg SampleCreatureDraw(int32_t speciesId);
+  static protocol::LotteryMsg SampleItemDraw(int32_t itemId, int32_t count);
+  // n results: creatures at places 1 and 4, items elsewhere.
+  static std::vector<protocol::LotteryMsg> SampleTenDraw(int n);
 };
+
+// The zodiac, mystical and summon handlers (dev_shop_more.cpp).
+void InstallDevShopMore(DevServer& server);
 // A record notice (5006, kind 100) of a win: "<name>,<text>".
 protocol::GetNoticeSC DevWheelNotice(const std::string& name, const std::string& text);
 

@@ -15,6 +15,7 @@
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
 #include "client/pve/qv_pve_hooks.h"
+#include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/qv_social_hooks.h"
@@ -82,6 +83,10 @@ void InstallHooks() {
   shop.cityExists = [] { return QVCityMainScreen::Get() != nullptr; };
   shop.showUpdateRechargePanel = [] { OnScreen(&QVCityMainScreen::ShowUpdateRechargePanel); };
   shop.countTiredTime = [] { OnScreen(&QVCityMainScreen::CountTiredTime); };
+  QVMysticalShopPanel::HideCityButton() = [] {
+    if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
+      city->m_mysticalShopBtn->SetActive(false);
+  };
 
   QVSocialHooks& social = QVSocialHooks::Current();
   social.cityScreenExists = [] { return QVCityMainScreen::Get() != nullptr; };
@@ -144,5 +149,6 @@ void QVCityArea::Uninstall() {
   QVShopHooks::City().cityExists = nullptr;
   QVShopHooks::City().showUpdateRechargePanel = nullptr;
   QVShopHooks::City().countTiredTime = nullptr;
+  QVMysticalShopPanel::HideCityButton() = nullptr;
   Release();
 }

@@ -17,6 +17,7 @@
 
 namespace {
 
+using shop_test::ItemShopTest;
 using shop_test::ShopTest;
 
 TEST(RiskerShopTable, RefreshOrdinalsMapToTheLevelInForce) {
@@ -53,54 +54,6 @@ TEST(RiskerShopTable, CountdownText) {
   EXPECT_EQ(QVVipShopWindow::TimeLabel(0), "00:00:00");
 }
 
-class ItemShopTest : public ShopTest {
- protected:
-  void SetUp() override {
-    ShopTest::SetUp();
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    ASSERT_TRUE(QVVipLocalDataMgr::GetInstance()->LoadLocalData());
-    QVItemDataMgr::SharedInstance()->LoadLocalItemsData();
-    QVUIItemSlotHooks::Current().getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
-  }
-  void TearDown() override {
-    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
-    ShopTest::TearDown();
-  }
-
-  void SetVip(int32_t lv) {
-    dev.SetVipLv(kAccount, lv);
-    ASSERT_TRUE(Poke());
-    ASSERT_EQ(QVPlayer::sharedInstance()->GetVipLv(), lv);
-  }
-
-  static engine::GameObject* Row(int i) { return Window()->Find("RiskerShopPanel/ItemGrid/item" + std::to_string(i)); }
-  static engine::GameObject* Window() { return QVRiskerShopWindow::GetInstance()->gameObject(); }
-  static size_t Rows() { return Window()->Find("RiskerShopPanel/ItemGrid")->children().size(); }
-
-  // Holds a button down for `seconds` of virtual time.
-  static void Hold(engine::GameObject* button, double seconds) {
-    const auto at = uikit::TouchDriver::ScreenPointOf(button);
-    uikit::TouchDriver::TouchDown(at);
-    engine::Engine::RunFor(seconds);
-    uikit::TouchDriver::TouchUp(at);
-  }
-
-  // A frame of the id handed to the windows since `from` (an index into seen), running frames until then.
-  bool SeenSince(size_t from, int32_t id) {
-    return Until([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
-  }
-
-  static void Confirm() {
-    ASSERT_NE(QVQueryWindow::m_self, nullptr);
-    ASSERT_TRUE(Until([] { return QVQueryWindow::m_self->m_canClick; }));
-    engine::GameObject* yes = QVQueryWindow::m_self->m_twoBtnRightGo.Get();
-    engine::GameObject* took = uikit::TouchDriver::Press(yes);
-    ASSERT_EQ(took, yes) << "the tap went to " << (took ? took->name() : "nothing") << " under "
-                         << (took && took->parent() ? took->parent()->name() : "");
-    ASSERT_TRUE(Until([] { return QueryText().empty(); }));  // closed before the next tap
-  }
-};
 
 TEST_F(ItemShopTest, AdventurerRowsStepBuyAndRebuild) {
   LogIn();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_shop_widgets.h"
+#include "client/shop/qv_zodiac_shop.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -256,7 +258,8 @@ void QVShopPages::Bind(engine::GameObject* root) {
 }
 
 void QVShopPages::Build(const std::vector<protocol::ShopItem>& goods, const std::string& cellAsset,
-                        const std::function<void(engine::GameObject*, const protocol::ShopItem&)>& fill) {
+                        const std::function<void(engine::GameObject*, const protocol::ShopItem&)>& fill,
+                        int32_t dotsFrom) {
   if (!m_itemNode) return;
   engine::GameObject* pageAsset = engine::Resources::Load("ArenaShop/Pages");
   engine::GameObject* cell = engine::Resources::Load(cellAsset);
@@ -289,7 +292,7 @@ void QVShopPages::Build(const std::vector<protocol::ShopItem>& goods, const std:
     if (auto* grid = page->GetComponent<uikit::UIGrid>()) grid->Reposition();
     fill(c, goods[i]);
   }
-  if (count >= 2 && m_whitePage && m_whitePointNode) {
+  if (count >= std::max(dotsFrom, 1) && m_whitePage && m_whitePointNode) {
     for (int32_t p = 0; p < count; ++p) {
       engine::GameObject* dot = QVUISystem::InstantiateObject(m_whitePage.Get(), m_whitePointNode->gameObject());
       dot->transform().localPosition = {0, 0, 0};
@@ -542,6 +545,8 @@ void QVRiskerShopWindow::Awake() {
     m_riskerShopPanel->AddComponent<QVRiskerShopPanel>();
   if (m_QVRealPvpShopPanel && !m_QVRealPvpShopPanel->GetComponent<QVRealPvpShopPanel>())
     m_QVRealPvpShopPanel->AddComponent<QVRealPvpShopPanel>();
+  if (m_TwelveStartPanel && !m_TwelveStartPanel->GetComponent<QVTwelveStartShopWindow>())
+    m_TwelveStartPanel->AddComponent<QVTwelveStartShopWindow>();
   // The tabs switch pages as the asset's bindings would.
   const std::pair<engine::Handle<uikit::UIToggle>, engine::Handle<engine::GameObject>> tabs[] = {
       {m_riskerToggle, m_riskerShopPanel},

@@ -123,9 +123,9 @@ class QVShopPages {
   // Finds the widgets under `root` ("ScrollView/Pages", "WhitePoint", "WhitePage").
   void Bind(engine::GameObject* root);
   // Lays out every good on ceil(n / 8) pages of `cellAsset`; `fill` fills a
-  // new cell; dots when there are two pages or more.
+  // new cell; one dot a page when there are `dotsFrom` pages or more.
   void Build(const std::vector<protocol::ShopItem>& goods, const std::string& cellAsset,
-             const std::function<void(engine::GameObject*, const protocol::ShopItem&)>& fill);
+             const std::function<void(engine::GameObject*, const protocol::ShopItem&)>& fill, int32_t dotsFrom = 2);
   // The dots for the centred page.
   void Maker(engine::GameObject* centred);
   void CleanData();

@@ -12,7 +12,11 @@
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_light_temple.h"
+#include "client/shop/qv_light_tower.h"
+#include "client/shop/qv_lottery_result.h"
 #include "client/shop/qv_luck_wheel.h"
+#include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_mgr.h"
@@ -121,6 +125,9 @@ void QVShopHooks::InstallItemShops() {
   };
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVluckWheelMgr::Instance()) ui->CreateUIMgr<QVluckWheelMgr>();
+  if (!QVLightTempleMgr::Instance()) ui->CreateUIMgr<QVLightTempleMgr>();
+  if (!QVLotteryResultMgr::Instance()) ui->CreateUIMgr<QVLotteryResultMgr>();
+  if (!dynamic_cast<QVLightTowerMgr*>(ui->GetUIMgr(QVLightTowerMgr::kUIName))) ui->CreateUIMgr<QVLightTowerMgr>();
   auto& actions = QVUIDataHooks::Get().actions;
   actions[QVUIDataMgr::kActionLuckWheelUpDataMesgUI] = [](int64_t) {
     if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->UpDataMesgUI();
@@ -131,13 +138,15 @@ void QVShopHooks::InstallItemShops() {
   actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
   actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
   actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
+  actions["QVMysticalShopPanel.Create"] = [](int64_t) { QVMysticalShopPanel::Create(); };
 }
 
 void QVShopHooks::Uninstall() {
   QVRiskerItemSlot::OpenChestView() = nullptr;
   QVDynamicChestViewWindow::BuyFromShop() = nullptr;
   for (const char* a : {"QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
-                        "QVRiskerShopWindow.CreateFsShop", QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
+                        "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create",
+                        QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
                         QVUIDataMgr::kActionLuckWheelSetWebUIData2})
     QVUIDataHooks::Get().actions.erase(a);
   QVUISystem::Hooks& h = QVUISystem::hooks();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_file_utils.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
@@ -28,12 +29,14 @@
 #include "client/protocol/codec.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/shop/qv_shop_mgr.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
@@ -140,6 +143,13 @@ class ShopTest : public testing::Test {
         {"REFRESH_EXPEND_REAL_PVP_MEDAL", "Refresh for {0} medals?"},
         {"ACTIVITY_TITLE_322", "A spin is running."},  {"ACTIVITY_TITLE_318", "No spin is left."},
         {"ACTIVITY_TITLE_329", "Ended"},  {"ACTIVITY_TITLE_330", "The event has ended."},
+        {"QVLIGHTTEMPLE_TITLE_17", "to a free draw"},  {"QVLIGHTTEMPLE_TITLE_18", "Free"},
+        {"QVLIGHTTEMPLE_TITLE_20", "Free now"},  {"ACTIVITY_TITLE_119", "Once more"},  {"ACTIVITY_TITLE_120", "Ten more"},
+        {"ACTIVITY_TITLE_122", "Already greeted."},  {"ACTIVITY_TITLE_123", "No creature here."},
+        {"ITEM_DESC_EX", "About:"},
+        {"WILD_SHOP", "Star shop"},  {"REFRESH_EXPEND_STAR", "Refresh for {0} stars?"},
+        {"MYSTICAL_SHOP", "Night market"},  {"MYSTICALL_REMAIN_NUM_TIME", "Closes in {0}h {1}m {2}s"},
+        {"CHAMPION_MYSTICAL_TIP", "Open all season."},  {"CHAMPION_MYSTICAL_TITLE", "Champions' market"},
     };
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
@@ -211,6 +221,57 @@ class ShopTest : public testing::Test {
 
   testkit::DevServer dev;
   std::vector<int32_t> seen;  // ids of the frames the windows saw, in order
+};
+
+// The item shops: the sample VIP and item tables loaded, requests answered
+// by the dev server, confirmations pressed through the touch driver.
+class ItemShopTest : public ShopTest {
+ protected:
+  void SetUp() override {
+    ShopTest::SetUp();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    ASSERT_TRUE(QVVipLocalDataMgr::GetInstance()->LoadLocalData());
+    QVItemDataMgr::SharedInstance()->LoadLocalItemsData();
+    QVUIItemSlotHooks::Current().getLocalItemInfo = &QVItemDataMgr::GetLocalItemInfo;
+  }
+  void TearDown() override {
+    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    ShopTest::TearDown();
+  }
+
+  void SetVip(int32_t lv) {
+    dev.SetVipLv(kAccount, lv);
+    ASSERT_TRUE(Poke());
+    ASSERT_EQ(QVPlayer::sharedInstance()->GetVipLv(), lv);
+  }
+
+  static engine::GameObject* Row(int i) { return Window()->Find("RiskerShopPanel/ItemGrid/item" + std::to_string(i)); }
+  static engine::GameObject* Window() { return QVRiskerShopWindow::GetInstance()->gameObject(); }
+  static size_t Rows() { return Window()->Find("RiskerShopPanel/ItemGrid")->children().size(); }
+
+  // Holds a button down for `seconds` of virtual time.
+  static void Hold(engine::GameObject* button, double seconds) {
+    const auto at = uikit::TouchDriver::ScreenPointOf(button);
+    uikit::TouchDriver::TouchDown(at);
+    engine::Engine::RunFor(seconds);
+    uikit::TouchDriver::TouchUp(at);
+  }
+
+  // A frame of the id handed to the windows since `from` (an index into seen), running frames until then.
+  bool SeenSince(size_t from, int32_t id) {
+    return Until([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
+  }
+
+  static void Confirm() {
+    ASSERT_NE(QVQueryWindow::m_self, nullptr);
+    ASSERT_TRUE(Until([] { return QVQueryWindow::m_self->m_canClick; }));
+    engine::GameObject* yes = QVQueryWindow::m_self->m_twoBtnRightGo.Get();
+    engine::GameObject* took = uikit::TouchDriver::Press(yes);
+    ASSERT_EQ(took, yes) << "the tap went to " << (took ? took->name() : "nothing") << " under "
+                         << (took && took->parent() ? took->parent()->name() : "");
+    ASSERT_TRUE(Until([] { return QueryText().empty(); }));  // closed before the next tap
+  }
 };
 
 }  // namespace shop_test

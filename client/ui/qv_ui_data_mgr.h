@@ -27,8 +27,16 @@
 enum class ElfState : int { ELF_GO_MyComputer = 0, ELF_GO_Recovery = 1, ELF_GO_Home = 2, ELF_GO_Training = 3 };
 enum class ElfHomeStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
 enum class ElfTraningStyle : int { ELF_GO_XY = 0, ELF_GO_PJ = 1, ELF_GO_DJ = 2, ELF_GO_XS = 3 };
-// 0/1 one or ten gold draws, 2/3 diamond, 4/5 VIP.
-enum class LotteryResultStyle : int {};
+// The kind of the last summon asked for: even one-draws, odd ten-draws.
+enum class LotteryResultStyle : int {
+  SHOW_GOLD_ONE = 0,
+  SHOW_GOLD_TEN = 1,
+  SHOW_DIAMOND_ONE = 2,
+  SHOW_DIAMOND_TEN = 3,
+  SHOW_VIP_ONE = 4,
+  SHOW_VIP_TEN = 5,
+  MAX = 6
+};
 // Difficulty tabs 0 to 3.
 enum class FourKingsLvStyle : int { FOURKINGS_ONE = 0, FOURKINGS_TWO = 1, FOURKINGS_THREE = 2, FOURKINGS_FOUR = 3, MAX = 4 };
 enum GoGameStyle : int { GOGAME_ATTACK = 0, GOGAME_DEFEND = 1 };

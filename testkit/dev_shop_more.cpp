@@ -1,0 +1,186 @@
+// The dev server's zodiac shop, mystical and champion black markets and
+// summons. Each refresh or black-market purchase reply carries the new list
+// after it; a summon that gives a creature adds it to the trainer and sends
+// it (1401) after the draw reply.
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+template <class T>
+ScriptFrame Ok(ProtocolId id, const T& msg) {
+  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
+}
+
+ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
+
+protocol::ZodiacShopSC ZodiacList(const DevShopState& s) {
+  protocol::ZodiacShopSC msg;
+  msg.refreshTimes = s.zodiacRefreshTimes;
+  msg.remainingRefreshTime = s.zodiacRemainingTime;
+  msg.itmes = s.zodiacGoods;
+  return msg;
+}
+
+template <class List>
+ScriptFrame Goods(ProtocolId id, const std::vector<protocol::ShopItem>& goods) {
+  List msg;
+  msg.itmes = goods;
+  return Ok(id, msg);
+}
+
+// A black-market purchase takes the entry's whole stock.
+ScriptReply BuyEntry(const ReceivedRequest& req, std::vector<protocol::ShopItem>& goods, std::vector<int32_t>& buys,
+                     ScriptFrame list(const std::vector<protocol::ShopItem>&)) {
+  protocol::BlackShopBuyItemCS ask;  // the champion request has the same layout
+  if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.id == ask.id; });
+  if (it == goods.end() || it->num == 0) return One(DevServer::Refusal(req.id, "sold out"));
+  it->num = 0;
+  buys.push_back(ask.id);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id), list(goods)});
+}
+
+ScriptFrame BlackList(const std::vector<protocol::ShopItem>& g) {
+  return Goods<protocol::BlackShopSC>(ProtocolId::E_MYSTICAL_SHOP_ITEMS_MSG_1222, g);
+}
+ScriptFrame ChampionList(const std::vector<protocol::ShopItem>& g) {
+  return Goods<protocol::ChampionShopSC>(ProtocolId::E_CHAMPION_BLACK_GET_INFO_1225, g);
+}
+
+// The mall's expense position of a mode's one-draw: gold 0, diamond 2, VIP 4.
+int ExpensePosition(int32_t mode) { return mode == 2 ? 0 : mode == 1 ? 2 : 4; }
+
+// A creature result becomes the trainer's; its frame goes into `cards`.
+protocol::LotteryMsg Give(DevAccount& acc, protocol::LotteryMsg r, protocol::GetCardsSC& cards) {
+  if (r.cardId == 0) {
+    if (r.itemId != 0) acc.game.Apply(DevItem(r.itemId, r.count));
+    return r;
+  }
+  protocol::Card card = DevStarterCard(r.cardId);
+  card.id = acc.game.nextInstanceId++;
+  card.level = 1;
+  acc.game.creatures.push_back(card);
+  cards.cards.push_back(card);
+  r.petId = card.id;
+  return r;
+}
+
+std::vector<ScriptFrame> WithCards(ScriptFrame draw, protocol::GetCardsSC& cards) {
+  std::vector<ScriptFrame> frames = {std::move(draw)};
+  if (!cards.cards.empty()) {
+    cards.isAdd = true;
+    frames.push_back(Ok(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
+  }
+  return frames;
+}
+
+}  // namespace
+
+protocol::LotteryMsg DevShopState::SampleCreatureDraw(int32_t speciesId) {
+  protocol::LotteryMsg r;
+  r.cardId = speciesId;
+  return r;
+}
+
+protocol::LotteryMsg DevShopState::SampleItemDraw(int32_t itemId, int32_t count) {
+  protocol::LotteryMsg r;
+  r.itemId = itemId;
+  r.count = count;
+  return r;
+}
+
+std::vector<protocol::LotteryMsg> DevShopState::SampleTenDraw(int n) {
+  std::vector<protocol::LotteryMsg> list;
+  for (int i = 0; i < n; ++i)
+    list.push_back(i == 0 || i == 3 ? SampleCreatureDraw(2001 + i % 3) : SampleItemDraw(40001 + i % 5, i + 1));
+  return list;
+}
+
+void InstallDevShopMore(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_GET_TWELVESTARTSHOP_1271), [](DevServer&, DevAccount& acc,
+                                                                       const ReceivedRequest&) {
+    return One(Ok(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop)));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_REFRESH_MSG_1272), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    ++acc.shop.zodiacRefreshTimes;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Ok(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop))});
+  });
+  server.SetHandler(ToInt(ProtocolId::E_BUY_STARTITEM_MSG_1273), [](DevServer&, DevAccount& acc,
+                                                                     const ReceivedRequest& req) {
+    protocol::ZodiacShopBuyItemCS ask;
+    if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    auto& goods = acc.shop.zodiacGoods;
+    auto it = std::find_if(goods.begin(), goods.end(),
+                           [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
+    if (it == goods.end()) return One(DevServer::Refusal(req.id, "sold out"));
+    it->num = 0;
+    acc.shop.zodiacBuys.push_back(ask.itemId);
+    return One(ScriptFrame::Ok(req.id));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_MYSTICAL_SHOP_ITEMS_MSG_1222), [](DevServer&, DevAccount& acc,
+                                                                          const ReceivedRequest&) {
+    return One(BlackList(acc.shop.blackGoods));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_MYSTICAL_SHOP_BUY_MSG_1223), [](DevServer&, DevAccount& acc,
+                                                                        const ReceivedRequest& req) {
+    return BuyEntry(req, acc.shop.blackGoods, acc.shop.blackBuys, &BlackList);
+  });
+  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BLACK_GET_INFO_1225), [](DevServer&, DevAccount& acc,
+                                                                          const ReceivedRequest&) {
+    return One(ChampionList(acc.shop.championGoods));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_CHAMPION_BLACK_BUY_ITEM_1226), [](DevServer&, DevAccount& acc,
+                                                                          const ReceivedRequest& req) {
+    return BuyEntry(req, acc.shop.championGoods, acc.shop.championBuys, &ChampionList);
+  });
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201), [](DevServer&, DevAccount& acc,
+                                                                        const ReceivedRequest& req) {
+    protocol::SummonHeroCS ask;
+    if (!protocol::Decode(req.body, ask) || ask.mode < 1 || ask.mode > 3)
+      return One(DevServer::Refusal(req.id, "bad request"));
+    DevShopState& s = acc.shop;
+    if (s.oneDraws.empty()) return One(DevServer::Refusal(req.id, "nothing to draw"));
+    const size_t turn = std::min(s.summons.size(), s.oneDraws.size() - 1);
+    s.summons.emplace_back(req.id, ask.mode);
+    protocol::GetCardsSC cards;
+    protocol::SummonHeroSC reply;
+    reply.lottery.emplace(Give(acc, s.oneDraws[turn], cards));
+    const size_t pos = static_cast<size_t>(ExpensePosition(ask.mode));
+    if (pos < s.expenses.size()) {
+      protocol::MallExpendModel& e = s.expenses[pos];
+      if (e.freeCount > 0) {
+        --e.freeCount;
+        e.prevTime = s.drawTimeMs;
+      }
+      e.lastCount = e.freeCount;
+      reply.operationId = e.operationId;
+      reply.freeCount = e.freeCount;
+      reply.prevTime = e.prevTime;
+      reply.lastCount = e.lastCount;
+    }
+    reply.petId = static_cast<int32_t>(reply.lottery->petId);
+    return ScriptReply::Frames(WithCards(Ok(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, reply), cards));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202), [](DevServer&, DevAccount& acc,
+                                                                        const ReceivedRequest& req) {
+    protocol::SummonHeroTenCS ask;
+    if (!protocol::Decode(req.body, ask) || ask.mode < 1 || ask.mode > 3)
+      return One(DevServer::Refusal(req.id, "bad request"));
+    acc.shop.summons.emplace_back(req.id, ask.mode);
+    protocol::GetCardsSC cards;
+    protocol::SummonHeroTenSC reply;
+    for (const protocol::LotteryMsg& r : acc.shop.tenDraws) reply.lotterys.push_back(Give(acc, r, cards));
+    return ScriptReply::Frames(WithCards(Ok(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, reply), cards));
+  });
+}
+
+}  // namespace testkit
