@@ -1,4 +1,5 @@
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_statue_controller_entity.h"
 
 #include "client/world/qv_mini_map_mgr.h"
 
@@ -470,6 +471,10 @@ void QVSceneMgr::Init() {
       go->transform().SetPosition(Pb(b.m_buildingPos));
     }
   }
+  if (m_AreaId == QVStatueControllerEntity::kMainCity)
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_STATUE_INFO_2014), std::int32_t{0}, false);
+  if (m_AreaId == QVStatueControllerEntity::kGuildScene)
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_SOCIATY_STATUE_9022), protocol::GetAllianceStatueCS{}, false);
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), std::int32_t{0}, false);
 }
 
