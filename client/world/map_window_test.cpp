@@ -14,6 +14,7 @@
 #include "client/world/qv_transmit_tips.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/inspect.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_widget.h"
@@ -152,6 +153,34 @@ TEST_F(MapWindowTest, MarkersInATownKeepToTheTownAndNoneWithoutAPicture) {
   EXPECT_TRUE(w->needLoadTips->activeSelf());
   Created(Walker("Trainer", {1, 0, 1}), Kind::Player);
   EXPECT_TRUE(w->m_MapItemDict.empty());
+}
+
+TEST_F(MapWindowTest, TheNavigationTabListsTheMainCitysFunctionNpcsOnceAndWalksToOne) {
+  QVMapWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(uikit::TouchDriver::Press(w->m_NpcNavigationToggle->gameObject()), nullptr);
+  EXPECT_FALSE(w->m_WorldPanel->activeSelf());
+  EXPECT_FALSE(w->m_CurrentAreaPanel->activeSelf());
+  EXPECT_FALSE(w->m_AreaNameLabel->gameObject()->parent()->activeSelf());
+  // The idler has no function: two rows, in table order, names as plain text.
+  ASSERT_EQ(w->m_NpcItemList.size(), 2u);
+  QVNpcNavigationItem* first = w->m_NpcItemList[0].Get();
+  EXPECT_EQ(first->npc->m_id, 50001);
+  EXPECT_EQ(first->headIcon->spriteName(), "npc_quarter");
+  EXPECT_EQ(w->m_NpcItemList[1].Get()->npcName->text(), uikit::EscapeMarkup("Courier <Pim>"));
+
+  // Built once: the tabs switched back and forth keep the same rows.
+  ASSERT_NE(uikit::TouchDriver::Press(w->m_CurrentAreaMapToggle->gameObject()), nullptr);
+  ASSERT_NE(uikit::TouchDriver::Press(w->m_NpcNavigationToggle->gameObject()), nullptr);
+  ASSERT_EQ(w->m_NpcItemList.size(), 2u);
+  EXPECT_EQ(w->m_NpcItemList[0].Get(), first);
+
+  // Its go button seeks the NPC (another area: the teleport offer) and closes the map.
+  engine::Engine::RunFor(0.1);
+  ASSERT_EQ(uikit::TouchDriver::Press(first->m_GoBtn), first->m_GoBtn);
+  ASSERT_TRUE(testkit::FramesUntil([] { return QVMapWindow::Instance == nullptr; }));
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  EXPECT_TRUE(QVQueryWindow::m_self->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -79,7 +79,10 @@ QVNpcNavigationItem* QVNpcNavigationItem::Create(engine::GameObject* parent, con
   return row;
 }
 
-void QVNpcNavigationItem::Awake() {
+void QVNpcNavigationItem::Awake() { Bind(); }
+
+void QVNpcNavigationItem::Bind() {
+  if (m_GoBtn) return;
   engine::GameObject* go = gameObject();
   headIcon = Part<uikit::UISprite>(go, "headIcon");
   funcIcon = Part<uikit::UISprite>(go, "funcIcon");
@@ -91,6 +94,7 @@ void QVNpcNavigationItem::Awake() {
 }
 
 void QVNpcNavigationItem::Show(const LocalDataProto::QVLocalNpc& row) {
+  Bind();  // a row made under a hidden list wakes later
   npc = row;
   if (headIcon) headIcon->set_spriteName(row.m_NpcResName);
   if (npcName) npcName->set_text(uikit::EscapeMarkup(row.m_name));
@@ -161,6 +165,9 @@ void QVMapWindow::Awake() {
   OnTurnedOn(m_CurrentAreaMapToggle, [this] { OnCurrentAreaTab(); });
   OnTurnedOn(m_WorldMapToggle, [this] { OnWorldMapTab(); });
   OnTurnedOn(m_NpcNavigationToggle, [this] { OnNpcNavigationTab(); });
+  // The list's body follows its toggle (the layout has no toggled-objects kind).
+  if (m_NpcNavigationToggle)
+    m_NpcNavigationToggle->onChange.Add([this] { Show(m_NpcNavigationPanel, m_NpcNavigationToggle->value()); });
 
   LoadAreaPicture();
   protocol::GetPetIllustrationsCS ask;

@@ -45,6 +45,9 @@ class QVNpcNavigationItem : public engine::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  void Bind();
 };
 
 class QVMapWindow : public QVUIWindow {
