@@ -1,4 +1,4 @@
-// The dev server's incense service.
+// The dev server's incense service, statues, likes and guild guardians.
 #include "testkit/dev_world_map.h"
 
 #include "client/net/protocol_id.h"
@@ -41,6 +41,19 @@ ScriptReply DealWithAll(DevAccount& acc, const ReceivedRequest& req, int32_t new
   return ScriptReply::Frames({ScriptFrame::Ok(req.id), State(acc, 2)});
 }
 
+template <class T>
+ScriptReply Statues(const ReceivedRequest& req, const std::vector<protocol::StatueInfo>& list) {
+  T msg;
+  msg.infos = list;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+}
+
+ScriptReply Like(DevAccount& acc, const ReceivedRequest& req, int32_t kind, int32_t playerId) {
+  if (!acc.worldMap.likeRefusal.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, acc.worldMap.likeRefusal)});
+  acc.worldMap.likes.push_back({req.id, kind, playerId});
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
 }  // namespace
 
 void InstallDevWorldMap(DevServer& server) {
@@ -52,6 +65,27 @@ void InstallDevWorldMap(DevServer& server) {
                     [](DevServer&, DevAccount& acc, const ReceivedRequest& req) { return DealWithAll(acc, req, 2, true); });
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_INBATTLE_1465),
                     [](DevServer&, DevAccount&, const ReceivedRequest& req) { return ScriptReply::Frames({ScriptFrame::Ok(req.id)}); });
+  server.SetHandler(ToInt(ProtocolId::E_STATUE_INFO_2014), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    return Statues<protocol::GetStatuesSC>(req, acc.worldMap.statues);
+  });
+  server.SetHandler(ToInt(ProtocolId::E_SOCIATY_STATUE_9022), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    return Statues<protocol::GetAllianceStatueSC>(req, acc.worldMap.guildStatues);
+  });
+  server.SetHandler(ToInt(ProtocolId::E_STATUE_WORSHIP_9021), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::StatueWorshipCS w;
+    if (!protocol::Decode(req.body, w)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Like(acc, req, w.worshipType, w.beWorshipId);
+  });
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1626), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::FallInLoveWithCS l;
+    if (!protocol::Decode(req.body, l)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Like(acc, req, l.rankType, l.playerId);
+  });
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::ListGuardianCardSC msg;
+    msg.guardians = acc.worldMap.guardians;
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+  });
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_CLOSE_1466), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     ++acc.worldMap.closes;
     return ScriptReply::Frames({ScriptFrame::Ok(req.id)});

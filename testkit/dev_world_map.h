@@ -4,10 +4,11 @@
 // defeated, 2 caught), which of them are rare, the one-key prices and how
 // often the window was closed. Incense requests (1461 to 1466) answer with
 // the state (1461): a new list after an incense, changed states after a
-// one-key kill or catch.
+// one-key kill or catch. Statues, likes and the guild's guardians too.
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -24,6 +25,17 @@ struct DevWorldMapState {
   int32_t catchAllCostCrystal = 20;
   int32_t killAllCostCrystal = 10;
   int32_t closes = 0;
+  // Statues of the main city (2014) and of the guild scene (9022), the
+  // guild's guardians (9025), and the likes and worships received as
+  // (request id, worship type or rank type, player id).
+  std::vector<protocol::StatueInfo> statues;
+  std::vector<protocol::StatueInfo> guildStatues;
+  std::vector<protocol::GuardianCardInfo> guardians;
+  struct Like {
+    int32_t request, kind, playerId;
+  };
+  std::vector<Like> likes;
+  std::string likeRefusal;  // non-empty: likes are refused with this text
 };
 
 void InstallDevWorldMap(DevServer& server);

@@ -93,7 +93,7 @@ const std::map<std::string, std::string>& Pending() {
     add("a test's own override; unset, the built-in behaviour serves",
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
-        {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition", "QVHandBookPanel::s_clearRedPoint"});
+        {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the summon popup of the obtained-creature windows (not built)",
         {"QVExchangeHooks.characterDropWindow"});

@@ -22,14 +22,6 @@ using namespace std::string_literals;
 
 constexpr int32_t kField = 110000001;
 
-// A PNG header of the given size: all the picture reader looks at.
-std::string PngOfSize(int w, int h) {
-  std::string b = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR"s;
-  for (int v : {w, h})
-    for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<char>((v >> shift) & 0xff));
-  return b + "\x08\x06\0\0\0"s;
-}
-
 class MiniMapTest : public WorldTest {
  protected:
   void TearDown() override {
@@ -38,7 +30,7 @@ class MiniMapTest : public WorldTest {
   }
   void Picture(int32_t scene, int size) {
     std::filesystem::create_directories(data_ / "AssetBundles/Textures");
-    std::ofstream(data_ / "AssetBundles/Textures" / std::to_string(scene), std::ios::binary) << PngOfSize(size, size);
+    std::ofstream(data_ / "AssetBundles/Textures" / std::to_string(scene), std::ios::binary) << TestPngOfSize(size, size);
   }
   // The map scene's objects, with the minimap woken as the scene set-up wakes it.
   QVMiniMapMgr* MakeMiniMap(int32_t scene) {

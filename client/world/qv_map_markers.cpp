@@ -75,3 +75,38 @@ void QVPlayerOnAreaMap::Follow() {
   m_OffsetPos = {m_PlayerPos.x * sx, m_PlayerPos.z * sy, 0};
   transform().localPosition = m_OffsetPos;
 }
+
+engine::GameObject* QVMakeMapMarker(engine::GameObject* tmpl, engine::GameObject* parent, engine::Transform* target,
+                                    QVSceneDataMgr::TargetType kind, bool isMiniMap) {
+  engine::GameObject* marker = engine::Instantiate(tmpl, parent);
+  engine::GameObject* owner = target->gameObject()->parent();
+  marker->set_name(owner ? owner->name() : target->gameObject()->name());
+  auto* follow = marker->GetComponent<QVPlayerOnAreaMap>();
+  if (!follow) follow = marker->AddComponent<QVPlayerOnAreaMap>();
+  follow->isMiniMap = isMiniMap;
+  follow->Target = target->gameObject();
+  auto* sprite = marker->GetComponent<uikit::UISprite>();
+  switch (kind) {
+    case QVSceneDataMgr::TargetType::Npc:
+      if (sprite) sprite->set_spriteName("npc");
+      break;
+    case QVSceneDataMgr::TargetType::Player: {
+      if (sprite) {
+        sprite->set_spriteName("self");
+        sprite->depth = 5;
+      }
+      auto* centre = marker->AddComponent<QVOnMapCenter>();
+      centre->isScene = false;
+      centre->IsFollow = isMiniMap;
+      break;
+    }
+    case QVSceneDataMgr::TargetType::OtherPlayer:
+      if (sprite) sprite->set_spriteName("other_player");
+      break;
+    default:
+      break;
+  }
+  follow->Follow();
+  marker->SetActive(true);
+  return marker;
+}

@@ -3,6 +3,7 @@
 // marker over its map object, and the centring that scrolls the clipped view
 // so a marker sits in the middle without showing past the picture's edges.
 
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/vector_math.h"
@@ -55,3 +56,10 @@ class QVPlayerOnAreaMap : public engine::Component {
 
 // A world point in the local frame of `t` (no shear).
 engine::Vector3 QVInverseTransformPoint(const engine::Transform& t, engine::Vector3 world);
+
+// A marker for `target` made from `tmpl` under `parent`: named after the
+// target's owner object, its sprite by kind, following the target; the
+// trainer's on top and centring the view (each frame on the minimap, once
+// on the map window).
+engine::GameObject* QVMakeMapMarker(engine::GameObject* tmpl, engine::GameObject* parent, engine::Transform* target,
+                                    QVSceneDataMgr::TargetType kind, bool isMiniMap);

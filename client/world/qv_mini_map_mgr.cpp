@@ -173,37 +173,7 @@ void QVMiniMapMgr::OnRoleCreate(engine::Transform* target, QVSceneDataMgr::Targe
     engine::Debug::LogWarning("QVMiniMapMgr: no marker template \"MapItem\"");
     return;
   }
-  engine::GameObject* marker = engine::Instantiate(mapItemGo, m_MiniMap->gameObject());
-  engine::GameObject* owner = target->gameObject()->parent();
-  marker->set_name(owner ? owner->name() : target->gameObject()->name());
-  auto* follow = marker->GetComponent<QVPlayerOnAreaMap>();
-  if (!follow) follow = marker->AddComponent<QVPlayerOnAreaMap>();
-  follow->isMiniMap = true;
-  follow->Target = target->gameObject();
-  m_MapItemDict[target] = marker;
-  marker->SetActive(true);
-  auto* sprite = marker->GetComponent<uikit::UISprite>();
-  switch (kind) {
-    case QVSceneDataMgr::TargetType::Npc:
-      if (sprite) sprite->set_spriteName("npc");
-      break;
-    case QVSceneDataMgr::TargetType::Player: {
-      if (sprite) {
-        sprite->set_spriteName("self");
-        sprite->depth = 5;
-      }
-      auto* centre = marker->AddComponent<QVOnMapCenter>();
-      centre->isScene = false;
-      centre->IsFollow = true;
-      break;
-    }
-    case QVSceneDataMgr::TargetType::OtherPlayer:
-      if (sprite) sprite->set_spriteName("other_player");
-      break;
-    default:
-      break;
-  }
-  follow->Follow();
+  m_MapItemDict[target] = QVMakeMapMarker(mapItemGo, m_MiniMap->gameObject(), target, kind, true);
 }
 
 void QVMiniMapMgr::OnRoleDestroy(engine::Transform* target, std::int32_t) {

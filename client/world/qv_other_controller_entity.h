@@ -74,6 +74,7 @@ class QVOtherControllerEntity : public QVControllerBase {
   engine::Vector3 m_MovePos;
 
  protected:
+  void SetPlayerSceneInfo(const protocol::PlayerSceneInfo& info) { m_PlayerInfo = info; }
   void OnAwake() override;
   void OnStart() override;
   void OnUpdate() override;

@@ -23,6 +23,7 @@
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_other_controller_entity.h"
+#include "client/world/qv_patrol_npc.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -294,7 +295,10 @@ void Trainer::MouseOrTouchClickHandler(engine::Vector3 screenPos, bool isLongPre
   if (!camera || !camera->isActiveAndEnabled()) return;
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(*camera, screenPos, &hit, kRayLength, kTapLayerMask)) return;
-  if (!isLongPress && hit.gameObject() && hit.gameObject()->CompareTag(QVTagLayer::PatrolTag)) return;
+  if (!isLongPress && hit.gameObject() && hit.gameObject()->CompareTag(QVTagLayer::PatrolTag)) {
+    if (auto* patrol = hit.gameObject()->GetComponent<QVPatrolNpc>()) patrol->StopMove();
+    return;
+  }
   if (QVSceneDataMgr::npcId > 0) QVSceneDataMgr::npcId = 0;
   if (m_isRun && m_PlayerAgent && m_PlayerAgent->enabled()) {
     m_PlayerAgent->SetDestination(hit.point);

@@ -158,6 +158,16 @@ std::int32_t QVSceneDataMgr::GetAtlasRewardId() const {
   return area ? area->m_AtlasRewardId : 0;
 }
 
+std::int32_t QVSceneDataMgr::IsExistSpePet(std::int32_t areaId) const {
+  const QVLocalVXAreaInfo* area = GetAreaInfo(areaId);
+  return area ? area->m_areaSpePet : 0;
+}
+
+std::int32_t QVSceneDataMgr::GetSpePetTipsShowDir(std::int32_t areaId) const {
+  const QVLocalVXAreaInfo* area = GetAreaInfo(areaId);
+  return area ? area->m_areaTagRotation : -1;
+}
+
 std::int32_t QVSceneDataMgr::GetAreaType(std::int32_t areaId) {
   if (areaId == 0) areaId = SharedInstance()->m_CurrentSceneId;
   const QVLocalVXAreaInfo* area = QVSceneRows::Area(areaId);

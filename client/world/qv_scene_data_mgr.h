@@ -120,6 +120,10 @@ class QVSceneDataMgr {
                                                                       std::string_view portalName) const;
   bool IsExistArea(std::int32_t areaId) const { return GetAreaInfo(areaId) != nullptr; }
   std::int32_t GetAtlasRewardId() const;
+  // The area's special creature (0 for none) and the side its world-map tip
+  // points to (-1 for an unknown area).
+  std::int32_t IsExistSpePet(std::int32_t areaId) const;
+  std::int32_t GetSpePetTipsShowDir(std::int32_t areaId) const;
   // The area of the enemy's last appearance row; the first appearance time
   // of the enemies here.
   const LocalDataProto::QVLocalVXAreaInfo* GetEnemyAppearArea(std::int32_t enemyId) const;

@@ -17,16 +17,20 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_mini_map_mgr.h"
 #include "client/world/qv_npc.h"
+#include "client/world/qv_patrol_npc.h"
 #include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_top_dialog.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_show_player_info.h"
+#include "client/world/qv_statue_controller_entity.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/animator.h"
@@ -150,6 +154,7 @@ void QVSceneMgr::Start() {
 
 void QVSceneMgr::OnDestroy() {
   CancelInvoke("UpdatePlayer");
+  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
   if (Instance == this) Instance = nullptr;
 }
 
@@ -470,6 +475,16 @@ void QVSceneMgr::Init() {
       go->transform().SetPosition(Pb(b.m_buildingPos));
     }
   }
+  if (m_AreaId == QVStatueControllerEntity::kMainCity)
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_STATUE_INFO_2014), std::int32_t{0}, false);
+  if (m_AreaId == QVStatueControllerEntity::kGuildScene) {
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_SOCIATY_STATUE_9022), protocol::GetAllianceStatueCS{}, false);
+    events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD, this, [this](const QVNetworkProtocol::QVProtocol::RspMsgCntx& r) { GuardianNetworkProc(r); });
+    protocol::ListGuardianCardCS ask;
+    ask.sort = true;
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), ask, false);
+  }
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), std::int32_t{0}, false);
 }
 
@@ -549,6 +564,49 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerSceneInfo& info) {
   trainer->CreateAvatar(player->m_avatarName, 0);
   const auto* area = AreaInfo();
   trainer->HandleSwitchScene(area ? area->m_areaType : 0, QVSceneDataMgr::m_BuildingCategory);
+}
+
+std::optional<uikit::Vector2> QVSceneMgr::GetPatrolPoint() const {
+  if (m_PatrolAreaDict.empty()) return std::nullopt;
+  auto it = m_PatrolAreaDict.begin();
+  std::advance(it, engine::Random::Range(0, static_cast<int>(m_PatrolAreaDict.size())));
+  const engine::GameObject* area = it->second;
+  if (!area) return std::nullopt;
+  const engine::Vector3 at = area->transform().position(), size = area->transform().localScale;
+  return uikit::Vector2{at.x + engine::Random::Range(-size.x / 2, size.x / 2), at.z + engine::Random::Range(-size.z / 2, size.z / 2)};
+}
+
+void QVSceneMgr::GuardianNetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
+  if (rsp.msgType != ProtocolId::E_RECHARGE_GUILD_MSG_9025) return;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  protocol::ListGuardianCardSC reply;
+  if (!QVNetworkProtocol::QVProtocol::PBDeserialize(reply, rsp.cmd)) {
+    engine::Debug::LogWarning("QVSceneMgr: undecodable guardian list (9025)");
+    return;
+  }
+  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  CreatePatrolNpc(reply);
+}
+
+void QVSceneMgr::CreatePatrolNpc(const protocol::ListGuardianCardSC& reply) {
+  if (reply.guardians.empty()) return;
+  const engine::GameObject* prefab = engine::Resources::Load(QVPatrolNpc::kAsset);
+  if (!prefab) {
+    engine::Debug::LogWarning(std::string("QVSceneMgr: no patrol creature template ") + QVPatrolNpc::kAsset);
+    return;
+  }
+  engine::GameObject* parent = engine::GameObject::Create("PatrolNpcParent");
+  for (const protocol::GuardianCardInfo& g : reply.guardians) {
+    const auto* species = g.guardian ? QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(g.guardian->cardId) : nullptr;
+    if (!species) continue;
+    engine::GameObject* go = engine::Instantiate(prefab, parent);
+    auto* npc = go->GetComponent<QVPatrolNpc>();
+    if (!npc) npc = go->AddComponent<QVPatrolNpc>();
+    npc->Init(*species, g.playerName.value_or(""));
+  }
 }
 
 QVNpc* QVSceneMgr::GetNpc(std::int32_t npcId) {

@@ -18,6 +18,7 @@
 #include "client/world/qv_npc.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
+#include "platform/uikit/ui_types.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 
@@ -104,6 +105,13 @@ class QVSceneMgr : public engine::Component {
   engine::Vector3 GetEntranceOrExitPos(const std::string& doorName);
   bool IsEntranceOrExitPos(const std::string& doorName, std::optional<CameraPosLimit>* limit = nullptr);
   void ShowEntranceOrExitEff(bool entrance);
+  // A random point (x, z) inside a random patrol area; none without areas.
+  std::optional<uikit::Vector2> GetPatrolPoint() const;
+  // The guild's guardians (9025): one patrol creature per guardian of a
+  // known species, under "PatrolNpcParent".
+  void CreatePatrolNpc(const protocol::ListGuardianCardSC& reply);
+  void GuardianNetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+
   // Sets the healing sequence's times apart (the nurse's ball gap).
   static constexpr float kBallGap = 0.5f;
 

@@ -22,6 +22,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_statue_controller_entity.h"
 #include "client/world/qv_top_dialog.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -54,6 +55,22 @@ void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimati
 void QVSceneDataMgr::TakeMapReply(const QVProtocol::RspMsgCntx& rsp) {
   QVSceneMgr* scene = QVSceneMgr::Instance;
   switch (rsp.msgType) {
+    case ProtocolId::E_STATUE_INFO_2014: {
+      protocol::GetStatuesSC msg;
+      if (rsp.code != 0 || QVSceneDataMgr::SharedInstance()->currentSceneId() != QVStatueControllerEntity::kMainCity ||
+          !Decode(msg, rsp, "a statue list (2014)"))
+        return;
+      QVStatueControllerEntity::CreateStatue(msg.infos);
+      return;
+    }
+    case ProtocolId::E_SOCIATY_STATUE_9022: {
+      protocol::GetAllianceStatueSC msg;
+      if (rsp.code != 0 || QVSceneDataMgr::SharedInstance()->currentSceneId() != QVStatueControllerEntity::kGuildScene ||
+          !Decode(msg, rsp, "a guild statue list (9022)"))
+        return;
+      QVStatueControllerEntity::CreateStatue(msg.infos);
+      return;
+    }
     case ProtocolId::E_GetScenePosInfoCS_2004: {
       protocol::ScenePosInfoSC msg;
       if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a position poll reply (2004)")) return;

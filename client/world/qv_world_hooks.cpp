@@ -9,7 +9,9 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/world/qv_inscense_win.h"
+#include "client/world/qv_map_window.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -44,6 +46,14 @@ void Install() {
   };
   QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
   QVUIDataHooks::Get().actions["QVInscenseWin.Create"] = [](int64_t) { QVInscenseWin::Create(); };
+  QVUIDataHooks::Get().actions["QVMapWindow.Create"] = [](int64_t) { QVMapWindow::Create(); };
+  QVUIDataHooks::Get().actions["QVMapWindow.SetWordMapUI"] = [](int64_t) {
+    QVMapWindow::Create();
+    if (QVMapWindow::Instance) QVMapWindow::Instance->SetWordMapUI();
+  };
+  QVHandBookPanel::s_clearRedPoint = [] {
+    if (QVMapWindow::Instance) QVMapWindow::Instance->ClearRedPoint();
+  };
   // An incense state while the city screen is away waits for the screen.
   static const char kIncenseOwner = 0;
   QVReplyRoutes::Add(QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_INSCENSE_INFO_1461), &kIncenseOwner,

@@ -22,6 +22,15 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
 
+// A PNG header of the given size: all the picture reader looks at.
+inline std::string TestPngOfSize(int w, int h) {
+  using namespace std::string_literals;
+  std::string b = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR"s;
+  for (int v : {w, h})
+    for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<char>((v >> shift) & 0xff));
+  return b + "\x08\x06\0\0\0"s;
+}
+
 class WorldTest : public qvtest::BundleFolders {
  protected:
   void SetUp() override {
