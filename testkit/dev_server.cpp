@@ -166,6 +166,7 @@ DevServer::DevServer() {
   InstallDevMine(*this);
   InstallDevBonds(*this);
   InstallDevTasks(*this);
+  InstallDevTutorials(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -36,6 +36,7 @@
 #include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_tasks.h"
+#include "testkit/dev_tutorials.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
@@ -84,6 +85,7 @@ struct DevAccount {
   DevTrialState trial{};
   DevBondState bonds{};
   DevTaskState tasks{};
+  DevGuideState guides{};
 };
 
 class DevServer {

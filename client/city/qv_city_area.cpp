@@ -8,6 +8,7 @@
 #include "client/city/qv_city_reward_btn.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_task_area.h"
+#include "client/city/qv_tutorial_area.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
@@ -124,6 +125,7 @@ void QVCityArea::Install() {
   InstallRoutes();
   InstallHooks();
   QVTaskArea::Install();
+  QVTutorialArea::Install();
   engine::Debug::Log("city: the city screen, its currency bar and routes installed");
 }
 
@@ -138,6 +140,7 @@ void QVCityArea::Uninstall() {
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
   QVNpc::GetHooks().showBuyApWindow = nullptr;
+  QVTutorialArea::Uninstall();
   QVTaskArea::Uninstall();
   QVShopHooks::City().cityExists = nullptr;
   QVShopHooks::City().showUpdateRechargePanel = nullptr;

@@ -104,7 +104,7 @@ const std::map<std::string, std::string>& Pending() {
         {"QVExchangeHooks.characterDropWindow"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "reply 2400", "reply 6603"});
+        {"QVBattleEntityManager::s_npcClosingDialog", "reply 2400"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
         {"QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
     add("the arena (not built)",
