@@ -14,6 +14,7 @@
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
 
@@ -51,6 +52,9 @@ void QVTutorialArea::Install() {
       if (city->FoldBtnIsOn()) city->FoldBtnOnClick();
       city->HideFoldBtn();
     }
+  };
+  m.absoluteTriggerPet = [] {
+    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->AbsoluteTriggerPet();
   };
 
   QVBattleEntityManager::s_battleStartTutorial = [](std::int32_t levelId) {

@@ -27,22 +27,24 @@ constexpr int32_t kGuideDone = 6604, kKeyStep = 6605, kStepLog = 6606;
 
 QVTutorialDataMgr* Data() { return QVTutorialDataMgr::SharedInstance(); }
 
+template <class T>
+void Send(int32_t id, const T& msg, bool waiting) {
+  if (waiting)
+    HttpMgr::HttpCmdWaitingRequest(id, msg);
+  else
+    HttpMgr::HttpCmdRequest(id, msg);
+}
+
 void SendGuideDone(int32_t guideId, bool waiting) {
   protocol::GuideCompleteCS msg;
   msg.guideId = guideId;
-  if (waiting)
-    HttpMgr::HttpCmdWaitingRequest(kGuideDone, msg);
-  else
-    HttpMgr::HttpCmdRequest(kGuideDone, msg);
+  Send(kGuideDone, msg, waiting);
 }
 
 void SendKeyStep(int32_t stepId, bool waiting) {
   protocol::GuideStepCompleteCS msg;
   msg.stepId = stepId;
-  if (waiting)
-    HttpMgr::HttpCmdWaitingRequest(kKeyStep, msg);
-  else
-    HttpMgr::HttpCmdRequest(kKeyStep, msg);
+  Send(kKeyStep, msg, waiting);
 }
 
 // The overlay made from its asset at the given place, kept across scenes.
