@@ -168,6 +168,7 @@ DevServer::DevServer() {
   InstallDevTasks(*this);
   InstallDevDispatch(*this);
   InstallDevPeak(*this);
+  InstallDevTutorials(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

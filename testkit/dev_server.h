@@ -37,6 +37,7 @@
 #include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
 #include "testkit/dev_tasks.h"
+#include "testkit/dev_tutorials.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
 #include "testkit/dev_runes.h"
@@ -89,6 +90,7 @@ struct DevAccount {
   DevDispatchState dispatch{};
   DevSevenTargetState seven{};
   DevPeakState peak{};
+  DevGuideState guides{};
 };
 
 class DevServer {

@@ -9,6 +9,7 @@
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_task_area.h"
 #include "client/city/qv_top_grade_win.h"
+#include "client/city/qv_tutorial_area.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
@@ -131,6 +132,7 @@ void QVCityArea::Install() {
   InstallHooks();
   QVTaskArea::Install();
   QVTopGradeWin::Install();
+  QVTutorialArea::Install();
   engine::Debug::Log("city: the city screen, its currency bar and routes installed");
 }
 
@@ -145,6 +147,7 @@ void QVCityArea::Uninstall() {
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
   QVNpc::GetHooks().showBuyApWindow = nullptr;
+  QVTutorialArea::Uninstall();
   QVTaskArea::Uninstall();
   QVShopHooks::City().cityExists = nullptr;
   QVShopHooks::City().showUpdateRechargePanel = nullptr;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "client/core/qv_server_time.h"
+#include "platform/engine/application.h"
 #include "platform/engine/log.h"
+#include "platform/uikit/touch.h"
 
 ScreenAspect QVUtils::m_staScreenAspect = ScreenAspect::E_16_9;
 
@@ -125,6 +127,11 @@ float QVUtils::GetScreenAspect() {
     case ScreenAspect::E_16_10: return 1.1111112f;
     default: return 1.0f;
   }
+}
+
+std::array<float, 2> QVUtils::GetScreenPos(const engine::GameObject* object) {
+  const uikit::Vector2 p = uikit::TouchDriver::ScreenPointOf(object);
+  return {p.x + static_cast<float>(engine::Screen::width()) * 0.5f, p.y + static_cast<float>(engine::Screen::height()) * 0.5f};
 }
 
 std::string QVUtils::GetMD5(std::string_view text) {

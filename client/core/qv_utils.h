@@ -10,6 +10,10 @@
 
 #include "client/core/qv_date_time.h"
 
+namespace engine {
+class GameObject;
+}
+
 enum class ScreenAspect : int { E_16_9 = 0, E_4_3 = 1, E_3_2 = 2, E_16_10 = 3, E_19_5__9 = 4, E_MAX = 5 };
 
 class QVUtils {
@@ -35,6 +39,9 @@ class QVUtils {
 
   // Vertical scale for offsets in the 1280x720 UI space, by aspect class.
   static float GetScreenAspect();
+  // The object's point on the screen in pixels, origin at the bottom left
+  // (the touch driver's point moved by half the screen).
+  static std::array<float, 2> GetScreenPos(const engine::GameObject* object);
 
   // 32 lower-case hexadecimal digits of the MD5 of the text's bytes.
   static std::string GetMD5(std::string_view text);

@@ -28,6 +28,8 @@
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/city/qv_tutorial_data_mgr.h"
+#include "client/city/qv_tutorial_mgr.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
@@ -98,13 +100,14 @@ const std::map<std::string, std::string>& Pending() {
     add("the summon popup of the obtained-creature windows (not built)",
         {"QVExchangeHooks.characterDropWindow"});
     add("the city, tasks and tutorials (not built)",
-        {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "reply 6603"});
+        {"QVBattleEntityManager::s_npcClosingDialog"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
         {"QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables", "reply 6507", "reply 7110", "reply 7420"});
+    add("the recharge-activity pop-up (activities, not built)", {"QVTutorialMachine::Hooks.rechargePanelShowing"});
     add("the activity windows and their pop-up queue (not built)",
         {"QVShopCityHooks.openNextActivityPanel"});
     add("the discount market of the activities (not built)",
@@ -223,6 +226,8 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVChooseEquipmentHooks", FunctionsSet(QVChooseEquipmentHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
+      {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
+      {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
   };
 }
 

@@ -92,6 +92,21 @@ void Notify(engine::GameObject* go, F event) {
 
 }  // namespace
 
+bool SendTouchMessage(engine::GameObject* object, std::string_view message, bool pressed) {
+  if (!object) return false;
+  bool any = false;
+  auto send = [&](auto event) {
+    Notify(object, [&](TouchTarget& t) {
+      any = true;
+      event(t);
+    });
+  };
+  if (message == "OnClick") send([](TouchTarget& t) { t.OnClick(); });
+  else if (message == "OnDoubleClick") send([](TouchTarget& t) { t.OnDoubleClick(); });
+  else if (message == "OnPress") send([pressed](TouchTarget& t) { t.OnPress(pressed); });
+  return any;
+}
+
 Bounds BoxCollider::worldBounds() const {
   const engine::Transform& t = gameObject()->transform();
   engine::Vector3 s = t.lossyScale(), p = t.position();

@@ -22,6 +22,7 @@
 // kDoubleClickSeconds of real time is also a double click).
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -125,5 +126,11 @@ class TouchDriver {
   // Forgets touch state (the double-click memory too).
   static void Reset();
 };
+
+// A touch message by name to the object's enabled touch targets, as if the
+// touch had reached it: "OnClick", "OnDoubleClick", "OnPress" (with the
+// flag). Nothing happens where no component answers, nor for other names.
+// True when a known name was sent to at least one target.
+bool SendTouchMessage(engine::GameObject* object, std::string_view message, bool pressed = false);
 
 }  // namespace uikit

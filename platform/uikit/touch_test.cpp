@@ -92,6 +92,24 @@ TEST_F(TouchTest, AFullScreenBlockerAboveTakesThePress) {
   EXPECT_EQ(clicks_.size(), 1u);
 }
 
+TEST_F(TouchTest, NamedMessagesReachTheTargetsThatAnswer) {
+  std::vector<bool> presses;
+  UIEventListener::Get(button_)->onPress = [&](engine::GameObject*, bool down) { presses.push_back(down); };
+  // Sent past the blocker: a message is not a touch.
+  root_->Find("Camera/Blocker")->SetActive(true);
+  EXPECT_TRUE(SendTouchMessage(button_, "OnClick"));
+  EXPECT_TRUE(SendTouchMessage(button_, "OnPress", true));
+  EXPECT_TRUE(SendTouchMessage(button_, "OnPress", false));
+  EXPECT_EQ(clicks_, std::vector<std::string>{"RetryButton"});
+  EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+  // No answering component, an unknown name, no object: nothing, no error.
+  engine::GameObject* label = button_->Find("Label");
+  EXPECT_FALSE(SendTouchMessage(label, "OnClick"));
+  EXPECT_FALSE(SendTouchMessage(button_, "OnHover"));
+  EXPECT_FALSE(SendTouchMessage(nullptr, "OnClick"));
+  EXPECT_EQ(clicks_.size(), 1u);
+}
+
 TEST_F(TouchTest, InactiveObjectsAndDisabledCollidersGetNothing) {
   auto* collider = button_->GetComponent<BoxCollider>();
   collider->set_enabled(false);

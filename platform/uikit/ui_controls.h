@@ -33,6 +33,10 @@ class UIButton : public engine::Component, public TouchTarget {
   static void SetUIButtonUsable(engine::GameObject* btn, bool usable);
 
   void OnClick() override;
+
+  // No colour change of its own on hover and press (a copy drawn above a
+  // mask keeps the look of the original).
+  bool dontAutoChangeColor = false;
 };
 
 class UIToggle : public engine::Component, public TouchTarget {

@@ -1,0 +1,95 @@
+#include "client/city/qv_tutorial_area.h"
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_city_manager.h"
+#include "client/city/qv_task_controller.h"
+#include "client/city/qv_task_items.h"
+#include "client/city/qv_tutorial_data_mgr.h"
+#include "client/city/qv_tutorial_mgr.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/player/qv_function_open.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/world/qv_city_main_ui_ctrl.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "platform/engine/log.h"
+
+namespace {
+constexpr int32_t kFinishedGuides = 6603;
+const char kOwner = 0;
+}  // namespace
+
+void QVTutorialArea::Install() {
+  QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
+  data->ClearData();
+  data->IsSkipTutorial = false;
+  QVReplyRoutes::Add(kFinishedGuides, &kOwner, [](const QVReplyFrame& frame) {
+    protocol::GuideInfoSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "QVTutorialDataMgr", "finished guide list"))
+      QVTutorialDataMgr::SharedInstance()->UpdateFinishedList(msg);
+  });
+
+  QVTutorialDataMgr::Hooks& h = QVTutorialDataMgr::GetHooks();
+  h.playerLevel = [] { return QVPlayer::sharedInstance()->GetLv(); };
+  h.isTaskCompleted = [](int32_t taskId) { return QVTaskController::Get()->IsCompleteTask(taskId); };
+  h.isCurrentTask = [](int32_t taskId) { return QVTaskItem::CheckIsInCurrentTask(taskId); };
+  h.isSystemActive = [](int32_t id) { return QVFunctionOpen::GetInstance()->IsSystemActive(id); };
+  h.inTownArea = [] { return QVSceneDataMgr::CheckAreaTypeIfTown(0); };
+  h.topWindowId = []() -> std::optional<int32_t> {
+    QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance();
+    QVUIWindow* top = mgr ? mgr->GetTop() : nullptr;
+    return top ? std::optional<int32_t>(top->WndID()) : std::nullopt;
+  };
+
+  QVTutorialMachine::Hooks& m = QVTutorialMachine::GetHooks();
+  m.taskPanelActive = [] { return QVTaskController::Get()->IsActiveTaskPanel(); };
+  m.foldCityButtons = [] {
+    if (QVCityMainScreen* city = QVCityMainScreen::Get()) {
+      if (city->FoldBtnIsOn()) city->FoldBtnOnClick();
+      city->HideFoldBtn();
+    }
+  };
+  m.absoluteTriggerPet = [] {
+    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->AbsoluteTriggerPet();
+  };
+
+  QVBattleEntityManager::s_battleStartTutorial = [](std::int32_t levelId) {
+    QVTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
+    QVWeakTutorialMgr::CheckAndDoBattleStartTutorial(levelId);
+  };
+  QVBattleResultSources::Current().battleEndTutorial = [] { QVTutorialMgr::CheckAndDoBattleEndTutorial(); };
+
+  // Every city screen carries the scene's manager.
+  QVCityMainUICtrl::s_create = [before = QVCityMainUICtrl::s_create](engine::GameObject* go) -> QVCityMainUICtrl* {
+    QVCityMainUICtrl* screen = before ? before(go) : nullptr;
+    if (screen && !go->GetComponent<QVCityManager>()) go->AddComponent<QVCityManager>();
+    return screen;
+  };
+
+  QVLoginHooks& login = QVLoginHooks::Get();
+  login.releasePlayerData = [before = login.releasePlayerData] {
+    if (before) before();
+    QVTutorialMgr::DestroyWindow();
+    QVTutorialMgr::Release();
+    QVWeakTutorialMgr::DestroyWindow();
+    QVTutorialDataMgr::SharedInstance()->ClearData();
+  };
+  engine::Debug::Log("city: the guides installed");
+}
+
+void QVTutorialArea::Uninstall() {
+  QVReplyRoutes::Remove(kFinishedGuides, &kOwner);
+  QVTutorialMgr::DestroyWindow();
+  QVWeakTutorialMgr::DestroyWindow();
+  QVTutorialDataMgr::GetHooks() = {};
+  QVTutorialMachine::GetHooks() = {};
+  QVBattleEntityManager::s_battleStartTutorial = nullptr;
+  QVBattleResultSources::Current().battleEndTutorial = nullptr;
+  QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
+  data->ClearData();
+  data->IsSkipTutorial = false;
+}
