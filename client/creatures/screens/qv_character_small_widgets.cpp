@@ -6,6 +6,7 @@
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 using events::Messenger;
 
@@ -114,6 +115,28 @@ void QVCharacterSmallEquipmentItem::Show(const LocalDataProto::QVLocalCharacterU
 
 // ---- nature row and tag ----
 
+namespace {
+
+// The component on the child at `path`, when there is one.
+template <class T>
+engine::Handle<T> ChildPart(engine::GameObject* root, const char* path) {
+  engine::GameObject* go = root->Find(path);
+  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
+}
+
+}  // namespace
+
+// Copies keep the template's handles: each row binds its own children.
+void QVCharacterItem::Awake() {
+  if (auto l = ChildPart<uikit::UILabel>(gameObject(), "PropertyLabel")) m_propertyLabel = l;
+  if (auto a = ChildPart<uikit::UISprite>(gameObject(), "Arrow")) m_arrow = a;
+}
+
+void QVCharacterPropertyItem::Awake() {
+  if (auto l = ChildPart<uikit::UILabel>(gameObject(), "Label")) m_propertyLabel = l;
+  if (auto b = ChildPart<uikit::UISprite>(gameObject(), "Bg")) m_propertyBg = b;
+}
+
 void QVCharacterItem::Show(const QVCharacterItemData& data) {
   const bool up = data.m_num > 1.0f;
   if (m_propertyLabel) {
@@ -126,4 +149,27 @@ void QVCharacterItem::Show(const QVCharacterItemData& data) {
 void QVCharacterPropertyItem::Create(const std::string& propertyName, const std::string& propertybg) {
   if (m_propertyLabel) m_propertyLabel->set_text(propertyName);
   if (m_propertyBg) m_propertyBg->set_spriteName(propertybg);
+}
+
+void QVCharacterPropertyItem::Fill(int32_t speciesId, engine::GameObject* tpl, engine::GameObject* grid,
+                                   std::vector<CharacterPropertyItemdata>& entries,
+                                   std::vector<engine::Handle<engine::GameObject>>& items) {
+  for (auto& h : items)
+    if (h) engine::DestroyImmediate(h.Get());
+  items.clear();
+  entries.clear();
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  std::vector<int32_t> elements = {mgr->GetCharacterElement1(speciesId)};
+  if (const int32_t second = mgr->GetCharacterElement2(speciesId); second != -1) elements.push_back(second);
+  for (int32_t e : elements)
+    entries.push_back({uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(e)), "element_type_" + std::to_string(e)});
+  if (!tpl || !grid) return;
+  for (const CharacterPropertyItemdata& d : entries) {
+    engine::GameObject* go = engine::Instantiate(tpl, grid);
+    go->transform().localPosition = engine::Vector3{};
+    go->transform().localScale = engine::Vector3::one();
+    go->SetActive(true);
+    if (auto* item = go->GetComponent<QVCharacterPropertyItem>()) item->Create(d.m_propertyName, d.m_propertyBg);
+    items.emplace_back(go);
+  }
 }
