@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/creatures/growth/qv_character_equipment_slot.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
@@ -227,6 +228,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVChooseEquipmentHooks", FunctionsSet(QVChooseEquipmentHooks::Get())},
+      {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
   };
 }

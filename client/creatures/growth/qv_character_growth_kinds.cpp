@@ -11,6 +11,7 @@
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
@@ -50,6 +51,7 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVCharacterAbilityDetail>("QVCharacterAbilityDetail");
   Kind<QVCharacterSetShowWindow>("QVCharacterSetShowWindow");
   Kind<QVCharacterShowAbilityWindow>("QVCharacterShowAbilityWindow");
+  Kind<QVUIEquipmentPanel>("QVUIEquipmentPanel");
   Kind<QVCharacterEquipmentSlot>("QVCharacterEquipmentSlot");
   Kind<QVEquipmentTakeSlot>("QVEquipmentTakeSlot");
   QVCharacterLevelKinds::Register();

@@ -15,6 +15,7 @@
 #include "client/creatures/growth/qv_pet_stone_panel.h"
 #include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/growth/qv_tianzi_panel.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -206,6 +207,7 @@ void QVCharacterShowPanel::Awake() {
       auto* cs = slot->GetComponent<QVCharacterEquipmentSlot>();
       if (!cs) cs = slot->AddComponent<QVCharacterEquipmentSlot>();
       cs->m_slotIndex = i + 1;
+      cs->m_onTap = [](QVCharacterEquipmentSlot* slot) { QVUIEquipmentPanel::OpenFor(slot); };
       m_equipmentSlotList.emplace_back(cs);
     }
   }
