@@ -35,6 +35,7 @@
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_character_window.h"
@@ -362,6 +363,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
                                                  std::function<void()> confirm, std::function<void()> cancel) {
     QVGetCharacterWindow::Create(card, name, std::move(confirm), std::move(cancel));
   };
+  QVExchangeHooks::Get().characterDropWindow = [](int32_t speciesId) { QVCharacterDropWindow::Create(speciesId); };
   ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
     if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
   };

@@ -101,8 +101,6 @@ const std::map<std::string, std::string>& Pending() {
          "QVItemInfoSources.getLocalLevelInfo", "QVItemInfoSources.getChapterInfo", "QVItemInfoSources.isLevelUnlock"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
     add("the heroes window's bond page (not built)", {"QVNewFetterComingWindow::s_openFetterPage"});
-    add("the summon popup of the obtained-creature windows (not built)",
-        {"QVExchangeHooks.characterDropWindow"});
     add("the dispatch main window (activities, not built)", {"QVEnterGameUIMgr::s_sendTaskId"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_battleStartTutorial", "QVBattleEntityManager::s_npcClosingDialog", "QVBattleResultSources.battleEndTutorial", "reply 2400", "reply 6603"});

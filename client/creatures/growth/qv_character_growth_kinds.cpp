@@ -3,6 +3,7 @@
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/growth/qv_ability_charts.h"
+#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_evolution_window.h"
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_popups.h"
@@ -52,6 +53,7 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVCharacterSetShowWindow>("QVCharacterSetShowWindow");
   Kind<QVCharacterShowAbilityWindow>("QVCharacterShowAbilityWindow");
   Kind<QVUIEquipmentPanel>("QVUIEquipmentPanel");
+  Kind<QVCharacterDropWindow>("QVCharacterDropWindow");
   Kind<QVCharacterEquipmentSlot>("QVCharacterEquipmentSlot");
   Kind<QVEquipmentTakeSlot>("QVEquipmentTakeSlot");
   QVCharacterLevelKinds::Register();

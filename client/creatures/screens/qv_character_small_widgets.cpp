@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
@@ -172,4 +174,33 @@ void QVCharacterPropertyItem::Fill(int32_t speciesId, engine::GameObject* tpl, e
     if (auto* item = go->GetComponent<QVCharacterPropertyItem>()) item->Create(d.m_propertyName, d.m_propertyBg);
     items.emplace_back(go);
   }
+}
+
+// ---- card widget ----
+
+void QVCardItem::SetCardData(const std::string& objectName, const protocol::Card& card, float scale) {
+  if (objectName != gameObject()->name()) return;
+  engine::GameObject* go = gameObject();
+  go->transform().localScale = engine::Vector3{scale, scale, scale};
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(card.cardId);
+  if (!species) engine::Debug::LogWarning("QVCardItem: species " + std::to_string(card.cardId) + " has no row");
+  auto sprite = [&](const char* path, const std::string& name) {
+    if (auto s = ChildPart<uikit::UISprite>(go, path)) s->set_spriteName(name);
+  };
+  auto text = [&](const char* path, const std::string& value) {
+    if (auto l = ChildPart<uikit::UILabel>(go, path)) l->set_text(value);
+  };
+  if (species)
+    if (auto icon = ChildPart<uikit::UISprite>(go, "Icon")) {
+      icon->set_atlas(QVAtlasResMgr::SharedInstance()->GetCharacterPortraitAtlas(species->m_modelName, species->m_isFlash,
+                                                                                species->m_zumiIndexId));
+      icon->set_spriteName(species->m_modelName);
+    }
+  text("Lv", uikit::Localization::Format("LEVEL", card.level));
+  text("Name", species ? species->m_name : std::string());
+  sprite("ImprLv", "improve_lv_" + std::to_string(card.strengthenLevel));
+  const std::string quality = std::to_string(species ? species->m_quality : 0);
+  sprite("Frame", "quality_frame_" + quality);
+  sprite("Bg", "quality_bg_" + quality);
+  text("Star", std::string(static_cast<size_t>(std::max(0, card.star)), '0'));
 }

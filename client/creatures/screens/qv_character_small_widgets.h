@@ -97,3 +97,12 @@ class QVCharacterPropertyItem : public engine::Component {
  protected:
   void Awake() override;
 };
+
+// A small creature card: portrait, level, name, improvement, quality frame
+// and background, and one "0" per star. Filled only when the caller names
+// this widget's own object.
+class QVCardItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVCardItem)
+  void SetCardData(const std::string& objectName, const protocol::Card& card, float scale);
+};

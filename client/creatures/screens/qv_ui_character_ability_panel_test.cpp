@@ -12,6 +12,8 @@
 #include "client/creatures/qv_character_ability.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
 
 namespace {
 
@@ -191,6 +193,19 @@ TEST_F(AbilityTabTest, TheStatDetailListsTwelveRowsWithRatesAsPercents) {
   EXPECT_EQ(detail->m_abilityItemList[11]->m_valueLabel->text(), "0%");
   Tap(detail->m_bgCollider.Get());
   EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(AbilityTabTest, TheCharacteristicButtonOpensTheCharacteristicWindowOnTheShownCreature) {
+  QVUISystem::Instance()->ResetForTests();
+  QVUISystem::Instance()->Init(QVUIWindowMgr::SharedInstance()->gameObject()->Find("Camera/ChildRoot"));
+  ASSERT_NE(OpenTab(), nullptr);
+  QVCharacterShowPanel* show = QVCharacterWindow::GetInstance()->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  ASSERT_EQ(Tap(show->m_PropertyBtn.Get()), show->m_PropertyBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_TeXingCard.id, kPet);
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVProperty") || QVUISystem::Instance()->IsOpened("QVProperty"));
+  QVUISystem::Instance()->ResetForTests();
 }
 
 class AbilityRowsTest : public CreaturesTest {};
