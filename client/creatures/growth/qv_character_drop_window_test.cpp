@@ -6,7 +6,10 @@
 #include "client/config/qv_config_load.h"
 #include "client/creatures/growth/growth_test_support.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/growth/qv_get_item_wind_run.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
 
 namespace {
 
@@ -101,6 +104,44 @@ TEST_F(DropWindowTest, ACardWidgetFillsOnlyWhenCalledByItsOwnName) {
   EXPECT_EQ(go->Find("Bg")->GetComponent<uikit::UISprite>()->spriteName(), "quality_bg_4");
   EXPECT_EQ(go->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), Species().m_modelName);
   engine::DestroyImmediate(go);
+}
+
+TEST_F(DropWindowTest, TheObtainedStonePopupNamesItsCharacteristicAndBreaksItDownOnRequest) {
+  constexpr int32_t kStone = 61005;
+  UseTexts({{"ACTIVITY_TITLE_561", "Learned:"}});
+  auto traits = std::make_shared<LocalDataProto::QVPropertyInfo>();
+  auto& row = traits->m_VxAbilityList.emplace_back();
+  row.m_vxAbilityStoneId = kStone;
+  row.m_vxAbilityName = "Frostward";
+  QVConfigTables::Instance().property = traits;
+  QVUISystem::Instance()->ResetForTests();
+  QVUISystem::Instance()->Init(QVUIWindowMgr::SharedInstance()->gameObject()->Find("Camera/ChildRoot"));
+  QVUIDataMgr::Instance()->m_GetWindItem.itemId = kStone;
+  QVUIDataMgr::Instance()->m_GetWindItem.itemCount = 1;
+  QVUIDataMgr::Instance()->m_PropertyFen = false;
+
+  engine::GameObject* page = engine::GameObject::Create("StudyPage");
+  for (bool breakDown : {false, true}) {
+    SCOPED_TRACE(breakDown);
+    engine::GameObject* go = qvGetItemWindRun::Open(page);
+    ASSERT_NE(go, nullptr);
+    engine::Engine::RunFrame();
+    auto* popup = go->GetComponent<qvGetItemWindRun>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->m_label->text(), "Learned:  Frostward");
+    ASSERT_NE(popup->m_icon, nullptr);
+    EXPECT_EQ(popup->m_icon->Find("UIItemIconSet(Clone)/AmountLabel")->GetComponent<uikit::UILabel>()->text(), "1");
+    Tap(popup->m_Obj[breakDown ? 1 : 0].Get());
+    engine::Engine::RunFrame();
+    EXPECT_EQ(engine::FindObjectOfType<qvGetItemWindRun>(), nullptr);
+    // The break-down screen takes the flag (and clears it once it chose the stone).
+    const bool opened = QVUISystem::Instance()->IsOpening("QVPropertyBreak") || QVUISystem::Instance()->IsOpened("QVPropertyBreak");
+    EXPECT_EQ(opened, breakDown);
+    EXPECT_EQ(QVUIDataMgr::Instance()->m_PropertyFen || opened, breakDown);
+  }
+  engine::DestroyImmediate(page);
+  QVConfigTables::Instance().property.reset();
+  QVUISystem::Instance()->ResetForTests();
 }
 
 }  // namespace

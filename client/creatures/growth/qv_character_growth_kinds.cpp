@@ -8,6 +8,7 @@
 #include "client/creatures/growth/qv_character_mage.h"
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_get_character_window.h"
+#include "client/creatures/growth/qv_get_item_wind_run.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
@@ -54,6 +55,7 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVCharacterShowAbilityWindow>("QVCharacterShowAbilityWindow");
   Kind<QVUIEquipmentPanel>("QVUIEquipmentPanel");
   Kind<QVCharacterDropWindow>("QVCharacterDropWindow");
+  Kind<qvGetItemWindRun>("qvGetItemWindRun");
   Kind<QVCharacterEquipmentSlot>("QVCharacterEquipmentSlot");
   Kind<QVEquipmentTakeSlot>("QVEquipmentTakeSlot");
   QVCharacterLevelKinds::Register();
