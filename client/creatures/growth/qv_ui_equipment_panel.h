@@ -16,7 +16,7 @@
 #include "platform/engine/routine.h"
 #include "platform/uikit/ui_widget.h"
 
-// Pieces of the item windows the panel shows, filled at start-up; unset,
+// What the panel takes from the item windows, filled at start-up; unset,
 // the properties read as the item's description and no compound panel is made (logged).
 struct QVEquipmentPanelHooks {
   // The property lines of an equipment row at an improvement level.
