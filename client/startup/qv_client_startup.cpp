@@ -35,15 +35,19 @@
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_team_screens.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dropping_item_pick_up_window.h"
+#include "client/items_ui/qv_equipment_compound_panel.h"
+#include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_items_ui_hooks.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/core/qv_model_parts.h"
@@ -257,6 +261,12 @@ void InstallBattle() {
   QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
     QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
   };
+  // The equipment panel's property lines and compound panel, from the item windows.
+  QVEquipmentPanelHooks::Get().equipmentPropertyText = &QVItemAttrShowPanel::EquipmentPropertyText;
+  QVEquipmentPanelHooks::Get().createCompoundPanel = [](engine::GameObject* parent, QVUIItemBaseSlot* cell) {
+    QVEquipmentCompoundPanel* panel = QVEquipmentCompoundPanel::CreateEquipmentCompound(parent, cell);
+    return panel ? panel->gameObject() : nullptr;
+  };
   QVSkillDataMgr::InstallLoader();
   QVCharacteristicMgr::InstallHooks();
   QVBattleDataMgr::InstallReplyRoutes();
@@ -384,6 +394,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
                                                  std::function<void()> confirm, std::function<void()> cancel) {
     QVGetCharacterWindow::Create(card, name, std::move(confirm), std::move(cancel));
   };
+  QVExchangeHooks::Get().characterDropWindow = [](int32_t speciesId) { QVCharacterDropWindow::Create(speciesId); };
   ElfCenterHooks::Current().openCharacterWindow = [](std::shared_ptr<protocol::Card> card) {
     if (card) QVCharacterWindow::Create(QVCharacterWindow::MakeItem(std::move(card)));
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/creatures/growth/qv_character_equipment_slot.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
@@ -97,8 +98,6 @@ const std::map<std::string, std::string>& Pending() {
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
     add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
-    add("the summon popup of the obtained-creature windows (not built)",
-        {"QVExchangeHooks.characterDropWindow"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
     add("PvE chapters, mines, trials and guild PvE (not built)",
@@ -225,6 +224,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVCharacterWindowHooks", FunctionsSet(QVCharacterWindowHooks::Get())},
       {"QVTeamsWindow::Sources", FunctionsSet(QVTeamsWindow::sources())},
       {"QVChooseEquipmentHooks", FunctionsSet(QVChooseEquipmentHooks::Get())},
+      {"QVEquipmentPanelHooks", FunctionsSet(QVEquipmentPanelHooks::Get())},
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
       {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},

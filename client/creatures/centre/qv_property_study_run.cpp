@@ -5,6 +5,7 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/centre/elf_center_parts.h"
+#include "client/creatures/growth/qv_get_item_wind_run.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -351,7 +352,7 @@ void QVPropertyStudyRun::OnClickOpenBtn(engine::GameObject* button) {
 }
 
 void QVPropertyStudyRun::OpenGetWindow() {
-  if (!QVUISystem::GetResourcesObj("Windows/QVPropertyStudySan2", gameObject()))
+  if (!qvGetItemWindRun::Open(gameObject()))
     engine::Debug::LogError("QVPropertyStudyRun: missing window asset Windows/QVPropertyStudySan2 (the stone-got window)");
 }
 

@@ -150,6 +150,10 @@ void QVCharacterEquipmentSlot::CompoundEqupmentSuccProc(int32_t itemId) {
 }
 
 void QVCharacterEquipmentSlot::ClickHandler() {
+  if (m_onTap && m_upgradeCondEquip) {
+    m_onTap(this);
+    return;
+  }
   if (IsEmpty()) QVPopupWindow::ShowPopupWindow("This equpment data is empty!!!!!!");
 }
 

@@ -60,6 +60,8 @@ class QVCharacterEquipmentSlot : public QVUIItemBaseSlot {
   std::shared_ptr<QVUICharacterBaseItem> m_characterSlotData;
   bool m_isShowNextLv = false;
   bool isReviewOnly = false;
+  // A tap on a place with a piece to show (the show panel opens its equipment panel).
+  std::function<void(QVCharacterEquipmentSlot* slot)> m_onTap;
 
   void Show(std::shared_ptr<Entry> equipment, std::shared_ptr<QVUICharacterBaseItem> characterSlotData, int32_t index,
             bool reviewOnly = false);

@@ -3,13 +3,17 @@
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/growth/qv_ability_charts.h"
+#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_evolution_window.h"
 #include "client/creatures/growth/qv_character_mage.h"
+#include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_get_character_window.h"
+#include "client/creatures/growth/qv_get_item_wind_run.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_character_level_kinds.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
@@ -20,6 +24,7 @@
 #include "client/creatures/growth/qv_wastage_window.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/creatures/screens/qv_ui_character_ability_panel.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/ui/qv_overlay.h"
@@ -43,6 +48,14 @@ void QVCharacterGrowthKinds::Register() {
   Kind<QVUIChooseCardItem>("QVUIChooseCardItem");
   Kind<QVUICharacterBreakPanel>("QVUICharacterBreakPanel");
   Kind<QVUIBreakMatSlot>("QVUIBreakMatSlot");
+  Kind<QVUICharacterAbilityPanel>("QVUICharacterAbilityPanel");
+  Kind<QVUICharacterAbilityItem>("QVUICharacterAbilityItem");
+  Kind<QVCharacterAbilityDetail>("QVCharacterAbilityDetail");
+  Kind<QVCharacterSetShowWindow>("QVCharacterSetShowWindow");
+  Kind<QVCharacterShowAbilityWindow>("QVCharacterShowAbilityWindow");
+  Kind<QVUIEquipmentPanel>("QVUIEquipmentPanel");
+  Kind<QVCharacterDropWindow>("QVCharacterDropWindow");
+  Kind<qvGetItemWindRun>("qvGetItemWindRun");
   Kind<QVCharacterEquipmentSlot>("QVCharacterEquipmentSlot");
   Kind<QVEquipmentTakeSlot>("QVEquipmentTakeSlot");
   QVCharacterLevelKinds::Register();

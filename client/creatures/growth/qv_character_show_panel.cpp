@@ -15,6 +15,7 @@
 #include "client/creatures/growth/qv_pet_stone_panel.h"
 #include "client/creatures/growth/qv_super_training_window.h"
 #include "client/creatures/growth/qv_tianzi_panel.h"
+#include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
@@ -25,6 +26,8 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -139,7 +142,7 @@ void QVCharacterShowPanel::Awake() {
                  Side{&m_tianZiBtn, "CharacterRoot/Btns/TianZiBtn"}, Side{&m_petStoneBtn, "CharacterRoot/Btns/PetStoneBtn"}}) {
     *s.btn = go->Find(s.path);
     const std::string name = s.path;
-    // Their screens belong to other areas and land later.
+    // Each is bound to its screen below; one without a screen only logs.
     Bind(s.btn->Get(), [name] { engine::Debug::Log(std::string(kOwner) + ": no screen behind " + name + " yet"); });
   }
   Bind(m_zskillBtn.Get(), [this] {
@@ -155,6 +158,22 @@ void QVCharacterShowPanel::Awake() {
   });
   Bind(m_TrainingBtn.Get(), [this] {
     if (m_characterSlotData) QVSuperTrainingWindow::Create(m_characterSlotData);
+  });
+  Bind(m_sharePetBtn.Get(), [this] {
+    if (m_characterSlotData && m_characterSlotData->m_pbCharacter)
+      QVUIDataMgr::Instance()->ShowElf(m_characterSlotData->m_pbCharacter->id);
+  });
+  Bind(m_PropertyBtn.Get(), [this] {
+    if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+    QVUISystem* ui = QVUISystem::Instance();
+    // Opened from the characteristic window over the creature centre: back to it.
+    if (ui->IsOpened("ElfCenter") && ui->IsOpened("QVProperty")) {
+      ui->DelUI("ElfCenter");
+      QVUIWindowMgr::CloseWindow(53);
+      return;
+    }
+    QVUIDataMgr::Instance()->m_TeXingCard = *m_characterSlotData->m_pbCharacter;
+    ui->ShowUI("QVProperty");
   });
   Bind(m_tianZiBtn.Get(), [this] {
     constexpr int kAptitudeFeature = 800200029;
@@ -206,6 +225,7 @@ void QVCharacterShowPanel::Awake() {
       auto* cs = slot->GetComponent<QVCharacterEquipmentSlot>();
       if (!cs) cs = slot->AddComponent<QVCharacterEquipmentSlot>();
       cs->m_slotIndex = i + 1;
+      cs->m_onTap = [](QVCharacterEquipmentSlot* slot) { QVUIEquipmentPanel::OpenFor(slot); };
       m_equipmentSlotList.emplace_back(cs);
     }
   }

@@ -32,6 +32,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
@@ -359,6 +360,23 @@ TEST_F(CharacterWindowTest, StarUpThroughTheServerRedrawsAfterTheEffect) {
   EXPECT_EQ(tab->m_nextStarNode->gameObject()->childCount(), 7u);
   ASSERT_EQ(tab->m_matSlotList.size(), 1u);
   EXPECT_EQ(tab->m_matSlotList[0]->m_nameLabel->text(), "[ff0000]3[-][fffed0]/5[-]");
+  // The six stats now and at the next star.
+  ASSERT_EQ(tab->m_attrItemList.size(), 6u);
+  EXPECT_EQ(tab->m_abilityNode->gameObject()->childCount(), 6u);
+
+  // A forged stone refreshes the cell; another item's forging does not.
+  stones->itemCount = 4;
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_COMPOUND_SUCC, kStone + 1);
+  EXPECT_EQ(tab->m_matSlotList[0]->m_nameLabel->text(), "[ff0000]3[-][fffed0]/5[-]");
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_COMPOUND_SUCC, kStone);
+  EXPECT_EQ(tab->m_matSlotList[0]->m_nameLabel->text(), "[ff0000]4[-][fffed0]/5[-]");
+  std::vector<int64_t> asked;
+  using CardPtr = std::shared_ptr<protocol::Card>;
+  events::Messenger::AddListener<CardPtr>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT, &asked,
+                                          [&](const CardPtr& c) { asked.push_back(c ? c->id : 0); });
+  QVUIBreakMatSlot::SetlChooseCardItemRed();
+  events::Messenger::RemoveListener<CardPtr>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT, &asked);
+  EXPECT_EQ(asked, (std::vector<int64_t>{kFirst, kSecond})) << "every row of the team column";
 
   stones->itemCount = 5;
   Tap(tab->m_upgradeStarBtn.Get());
@@ -371,6 +389,7 @@ TEST_F(CharacterWindowTest, StarUpThroughTheServerRedrawsAfterTheEffect) {
   EXPECT_EQ(tab->m_currStarNode->gameObject()->childCount(), 7u);
   EXPECT_EQ(tab->m_nextStarNode->gameObject()->childCount(), 7u);
   EXPECT_TRUE(tab->m_expendNull->activeSelf());
+  EXPECT_TRUE(tab->m_attrItemList.empty()) << "no next star to compare with";
   engine::Engine::RunFor(3.0);
   EXPECT_EQ(avatarRoot->childCount(), 0u) << "the effect is gone after 3 s";
   EXPECT_EQ(dev_.Account(kAccount)->game.Count(kStone), 0);

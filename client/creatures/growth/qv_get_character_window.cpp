@@ -243,26 +243,9 @@ void QVGetCharacterWindow::FillSkills() {
 }
 
 void QVGetCharacterWindow::FillElements() {
-  for (auto& h : m_propertyItemList)
-    if (h) engine::DestroyImmediate(h.Get());
-  m_propertyItemList.clear();
-  m_characterPropertyList.clear();
-  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
-  std::vector<int32_t> elements = {mgr->GetCharacterElement1(m_cardInfo.cardId)};
-  if (const int32_t second = mgr->GetCharacterElement2(m_cardInfo.cardId); second != -1) elements.push_back(second);
-  for (int32_t e : elements)
-    m_characterPropertyList.push_back({uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(e)),
-                                       "element_type_" + std::to_string(e)});
-  if (!m_propertyItem || !m_propertyNode) return;
-  for (const CharacterPropertyItemdata& d : m_characterPropertyList) {
-    engine::GameObject* go = engine::Instantiate(m_propertyItem.Get(), m_propertyNode->gameObject());
-    go->transform().localPosition = engine::Vector3{};
-    go->transform().localScale = engine::Vector3::one();
-    go->SetActive(true);
-    if (auto* item = go->GetComponent<QVCharacterPropertyItem>()) item->Create(d.m_propertyName, d.m_propertyBg);
-    m_propertyItemList.emplace_back(go);
-  }
-  m_propertyNode->Reposition();
+  QVCharacterPropertyItem::Fill(m_cardInfo.cardId, m_propertyItem.Get(), m_propertyNode ? m_propertyNode->gameObject() : nullptr,
+                                m_characterPropertyList, m_propertyItemList);
+  if (m_propertyItem && m_propertyNode) m_propertyNode->Reposition();
 }
 
 void QVGetCharacterWindow::SetAbilityPanel(const protocol::Card& card) {

@@ -23,7 +23,8 @@ void QVUICharacterAbilityChangeItem::Awake() {
 void QVUICharacterAbilityChangeItem::Create(int32_t before, int32_t after, int32_t add) {
   if (m_beforeLabel) m_beforeLabel->set_text(std::to_string(before));
   if (m_afterLabel) m_afterLabel->set_text(std::to_string(after));
-  if (m_addLabel) m_addLabel->set_text("+" + std::to_string(add));
+  // A loss shows its own sign; no change or a gain shows "+".
+  if (m_addLabel) m_addLabel->set_text(after < before ? std::to_string(add) : "+" + std::to_string(add));
 }
 
 std::vector<int32_t> QVUICharacterAbilityChangeItem::RowValues(const QVCharacterAbility& a) {

@@ -22,18 +22,8 @@ QVWastageWindow* QVWastageWindow::Last() { return s_last; }
 
 QVWastageWindow* QVWastageWindow::Create(const std::string& title, const std::string& content,
                                          const std::vector<protocol::ItemMsg>& itemList, Callback confirm) {
-  QVCharacterGrowthKinds::Register();
-  engine::GameObject* tpl = engine::Resources::Load(kAsset);
-  if (!tpl) {
-    engine::Debug::LogError(std::string("QVWastageWindow: missing asset \"") + kAsset + "\"");
-    return nullptr;
-  }
-  engine::GameObject* go = engine::Instantiate(tpl);
-  if (!go) return nullptr;
-  go->transform().localPosition = {0, 3000, 0};
-  go->transform().localScale = engine::Vector3::one();
-  auto* w = go->GetComponent<QVWastageWindow>();
-  if (!w) w = go->AddComponent<QVWastageWindow>();
+  auto* w = growth_ui::InstantiatePopup<QVWastageWindow>(kAsset, {0, 3000, 0});
+  if (!w) return nullptr;
   w->Show(title, content, itemList, std::move(confirm));
   return w;
 }

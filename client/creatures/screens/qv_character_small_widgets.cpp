@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 using events::Messenger;
 
@@ -114,6 +117,28 @@ void QVCharacterSmallEquipmentItem::Show(const LocalDataProto::QVLocalCharacterU
 
 // ---- nature row and tag ----
 
+namespace {
+
+// The component on the child at `path`, when there is one.
+template <class T>
+engine::Handle<T> ChildPart(engine::GameObject* root, const char* path) {
+  engine::GameObject* go = root->Find(path);
+  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
+}
+
+}  // namespace
+
+// Copies keep the template's handles: each row binds its own children.
+void QVCharacterItem::Awake() {
+  if (auto l = ChildPart<uikit::UILabel>(gameObject(), "PropertyLabel")) m_propertyLabel = l;
+  if (auto a = ChildPart<uikit::UISprite>(gameObject(), "Arrow")) m_arrow = a;
+}
+
+void QVCharacterPropertyItem::Awake() {
+  if (auto l = ChildPart<uikit::UILabel>(gameObject(), "Label")) m_propertyLabel = l;
+  if (auto b = ChildPart<uikit::UISprite>(gameObject(), "Bg")) m_propertyBg = b;
+}
+
 void QVCharacterItem::Show(const QVCharacterItemData& data) {
   const bool up = data.m_num > 1.0f;
   if (m_propertyLabel) {
@@ -126,4 +151,56 @@ void QVCharacterItem::Show(const QVCharacterItemData& data) {
 void QVCharacterPropertyItem::Create(const std::string& propertyName, const std::string& propertybg) {
   if (m_propertyLabel) m_propertyLabel->set_text(propertyName);
   if (m_propertyBg) m_propertyBg->set_spriteName(propertybg);
+}
+
+void QVCharacterPropertyItem::Fill(int32_t speciesId, engine::GameObject* tpl, engine::GameObject* grid,
+                                   std::vector<CharacterPropertyItemdata>& entries,
+                                   std::vector<engine::Handle<engine::GameObject>>& items) {
+  for (auto& h : items)
+    if (h) engine::DestroyImmediate(h.Get());
+  items.clear();
+  entries.clear();
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  std::vector<int32_t> elements = {mgr->GetCharacterElement1(speciesId)};
+  if (const int32_t second = mgr->GetCharacterElement2(speciesId); second != -1) elements.push_back(second);
+  for (int32_t e : elements)
+    entries.push_back({uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(e)), "element_type_" + std::to_string(e)});
+  if (!tpl || !grid) return;
+  for (const CharacterPropertyItemdata& d : entries) {
+    engine::GameObject* go = engine::Instantiate(tpl, grid);
+    go->transform().localPosition = engine::Vector3{};
+    go->transform().localScale = engine::Vector3::one();
+    go->SetActive(true);
+    if (auto* item = go->GetComponent<QVCharacterPropertyItem>()) item->Create(d.m_propertyName, d.m_propertyBg);
+    items.emplace_back(go);
+  }
+}
+
+// ---- card widget ----
+
+void QVCardItem::SetCardData(const std::string& objectName, const protocol::Card& card, float scale) {
+  if (objectName != gameObject()->name()) return;
+  engine::GameObject* go = gameObject();
+  go->transform().localScale = engine::Vector3{scale, scale, scale};
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(card.cardId);
+  if (!species) engine::Debug::LogWarning("QVCardItem: species " + std::to_string(card.cardId) + " has no row");
+  auto sprite = [&](const char* path, const std::string& name) {
+    if (auto s = ChildPart<uikit::UISprite>(go, path)) s->set_spriteName(name);
+  };
+  auto text = [&](const char* path, const std::string& value) {
+    if (auto l = ChildPart<uikit::UILabel>(go, path)) l->set_text(value);
+  };
+  if (species)
+    if (auto icon = ChildPart<uikit::UISprite>(go, "Icon")) {
+      icon->set_atlas(QVAtlasResMgr::SharedInstance()->GetCharacterPortraitAtlas(species->m_modelName, species->m_isFlash,
+                                                                                species->m_zumiIndexId));
+      icon->set_spriteName(species->m_modelName);
+    }
+  text("Lv", uikit::Localization::Format("LEVEL", card.level));
+  text("Name", species ? species->m_name : std::string());
+  sprite("ImprLv", "improve_lv_" + std::to_string(card.strengthenLevel));
+  const std::string quality = std::to_string(species ? species->m_quality : 0);
+  sprite("Frame", "quality_frame_" + quality);
+  sprite("Bg", "quality_bg_" + quality);
+  text("Star", std::string(static_cast<size_t>(std::max(0, card.star)), '0'));
 }

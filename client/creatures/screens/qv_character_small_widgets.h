@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "client/config/qv_data_holders.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_ui_character_slot.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -75,6 +77,9 @@ class QVCharacterItem : public engine::Component {
   engine::Handle<uikit::UILabel> m_propertyLabel;
   engine::Handle<uikit::UISprite> m_arrow;
   void Show(const QVCharacterItemData& data);
+
+ protected:
+  void Awake() override;
 };
 
 class QVCharacterPropertyItem : public engine::Component {
@@ -83,4 +88,21 @@ class QVCharacterPropertyItem : public engine::Component {
   engine::Handle<uikit::UILabel> m_propertyLabel;
   engine::Handle<uikit::UISprite> m_propertyBg;
   void Create(const std::string& propertyName, const std::string& propertybg);
+  // The species' elements (the second unless it is -1) as entries, and one
+  // item each made from `tpl` under `grid`; the old ones are destroyed first.
+  // The caller lays the grid out.
+  static void Fill(int32_t speciesId, engine::GameObject* tpl, engine::GameObject* grid,
+                   std::vector<CharacterPropertyItemdata>& entries, std::vector<engine::Handle<engine::GameObject>>& items);
+
+ protected:
+  void Awake() override;
+};
+
+// A small creature card: portrait, level, name, improvement, quality frame
+// and background, and one "0" per star. Filled only when the caller names
+// this widget's own object.
+class QVCardItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVCardItem)
+  void SetCardData(const std::string& objectName, const protocol::Card& card, float scale);
 };

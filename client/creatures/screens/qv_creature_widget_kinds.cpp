@@ -56,6 +56,7 @@ void QVCreatureWidgetKinds::Register() {
   Kind<QVCharacterSmallEquipmentItem>("QVCharacterSmallEquipmentItem");
   Kind<QVCharacterItem>("QVCharacterItem");
   Kind<QVCharacterPropertyItem>("QVCharacterPropertyItem");
+  Kind<QVCardItem>("QVCardItem");
   Kind<QVCharacterExchangeWindow>("QVCharacterExchangeWindow");
   Kind<QVCharacterCultivatePanel>("QVCharacterCultivatePanel");
   Kind<QVOrdinaryExchangePanel>("QVOrdinaryExchangePanel");

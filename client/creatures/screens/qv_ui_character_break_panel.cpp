@@ -5,6 +5,7 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -39,6 +40,30 @@ void QVUIBreakMatSlot::Init() {
   QVUIItemBaseSlot::Init();
   m_eSlotType = E_TYPE_IMPROVE_MAT;
   if (engine::GameObject* l = gameObject()->Find("NameLabel")) m_nameLabel = l->GetComponent<uikit::UILabel>();
+  events::Messenger::AddListener<int32_t>(QVMacro::CST_COMPOUND_SUCC, this,
+                                          [this](int32_t itemId) { CompoundEqupmentSuccProc(itemId); });
+}
+
+void QVUIBreakMatSlot::Deinit() {
+  events::Messenger::RemoveListener<int32_t>(QVMacro::CST_COMPOUND_SUCC, this);
+  QVUIItemBaseSlot::Deinit();
+}
+
+void QVUIBreakMatSlot::SetlChooseCardItemRed() {
+  QVCharacterWindow* window = QVCharacterWindow::GetInstance();
+  if (!window) return;
+  for (QVUIChooseCardItem* row : window->Entries())
+    if (row && row->m_characterBaseItem)
+      events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT,
+                                                                    row->m_characterBaseItem);
+}
+
+void QVUIBreakMatSlot::CompoundEqupmentSuccProc(int32_t itemId) {
+  if (!m_itemData || !m_itemData->m_pbItem || m_itemData->m_pbItem->itemId != itemId) return;
+  // A cell made for an item not owned then holds a record of its own: the backpack's now, when there is one.
+  std::shared_ptr<protocol::ItemMsg> record = m_itemData->m_pbItem;
+  if (QVItemDataMgr::Entry owned = QVItemDataMgr::SharedInstance()->GetPbItemInfo(itemId)) record = owned;
+  Create(record, m_needAmount);
 }
 
 std::string QVUIBreakMatSlot::AmountText(int32_t itemId, int32_t owned, int32_t need) {
@@ -77,6 +102,10 @@ void QVUICharacterBreakPanel::Awake() {
   m_upgradeStarBtn = go->Find("UpgradeStarBtn");
   m_upgradeStarBtnRed = go->Find("UpgradeStarBtn/RedPoint");
   m_upgradeStarToggleRed = go->Find("ToggleRedPoint");
+  m_characterWindow = go->GetComponentInParent<QVCharacterWindow>();
+  m_abilityNode = Find<uikit::UIGrid>(go, "AbilityGrid");
+  m_attrItem = go->Find("AttrItem");
+  m_grid = Find<uikit::UIGrid>(go, "AttrGrid");
   if (m_upgradeStarBtn)
     uikit::UIEventListener::Get(m_upgradeStarBtn.Get())->onClick = [this](engine::GameObject*) { DoBreakEvent(); };
   if (!m_upgradeStarItemNode || !m_matItemPrefab || !m_currStarNode || !m_nextStarNode)
@@ -87,6 +116,43 @@ void QVUICharacterBreakPanel::ClearStarList() {
   for (auto& s : m_starItemList)
     if (s) engine::DestroyImmediate(s.Get());
   m_starItemList.clear();
+}
+
+void QVUICharacterBreakPanel::ClearItemList() {
+  for (auto& row : m_attrItemList)
+    if (row) engine::DestroyImmediate(row->gameObject());
+  m_attrItemList.clear();
+}
+
+void QVUICharacterBreakPanel::ChangeAbilityData() {
+  ClearItemList();
+  QVCharacterWindow* window = m_characterWindow ? m_characterWindow : QVCharacterWindow::GetInstance();
+  if (!window || !m_abilityNode || !m_currCharacterSlotData || !m_currCharacterSlotData->m_localCharacter) return;
+  window->CreateChangeAblityItem(m_abilityNode->gameObject(), m_attrItemList);
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  const protocol::Card& card = *m_currCharacterSlotData->m_pbCharacter;
+  const auto& species = *m_currCharacterSlotData->m_localCharacter;
+  protocol::Card next = mgr->CloneCardInfo(card, true);
+  next.star = card.star + 1;
+  QVCharacterWindow::ChangeAbilityData(mgr->GetCharacterAbility(card, species), mgr->GetCharacterAbility(next, species),
+                                       m_attrItemList);
+}
+
+void QVUICharacterBreakPanel::CreateAttrItems() {
+  if (!m_abilityItemList.empty() || !m_attrItem || !m_grid) return;
+  static const char* kNames[] = {"PHYSICAL_DMG_INC", "MAGICAL_DMG_INC", "PHYSICAL_DEF_INC", "MAGICAL_DEF_INC", "HP_INC",
+                                 "SPEED_INC"};
+  for (const char* key : kNames) {
+    engine::GameObject* go = engine::Instantiate(m_attrItem.Get(), m_grid->gameObject());
+    go->transform().localPosition = engine::Vector3{};
+    go->transform().localScale = engine::Vector3::one();
+    go->SetActive(true);
+    auto* row = go->GetComponent<QVUICharacterAbilityItem>();
+    if (!row) continue;
+    if (row->m_attrNameLabel) row->m_attrNameLabel->set_text(uikit::Localization::Get(key));
+    m_abilityItemList.emplace_back(row);
+  }
+  m_grid->Reposition();
 }
 
 void QVUICharacterBreakPanel::ClearMatList() {
@@ -157,7 +223,9 @@ void QVUICharacterBreakPanel::Show(const std::shared_ptr<QVUICharacterBaseItem>&
       ClearStarList();
       stars(s, m_currStarNode.Get());
       stars(s + 1, m_nextStarNode.Get());
+      ChangeAbilityData();
     } else if (cond) {
+      ClearItemList();
       ClearStarList();
       stars(s, m_currStarNode.Get());
       stars(s, m_nextStarNode.Get());

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_ui_character_ability_change_item.h"
+#include "client/creatures/screens/qv_ui_character_ability_panel.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/routine.h"
 
@@ -24,7 +26,12 @@ class QVUIBreakMatSlot : public QVUIItemBaseSlot {
   int32_t m_needAmount = 0;
 
   void Init() override;
+  void Deinit() override;
   void Create(std::shared_ptr<protocol::ItemMsg> item, int32_t need);
+  // Asks every row of the window's team column to check its red dot again.
+  static void SetlChooseCardItemRed();
+  // A forged item of this cell's id: the cell shows its amounts again.
+  void CompoundEqupmentSuccProc(int32_t itemId);
   // The amounts text of an item: owned against need, or a gold or crystal need against the purse.
   static std::string AmountText(int32_t itemId, int32_t owned, int32_t need);
 };
@@ -36,6 +43,7 @@ class QVUICharacterBreakPanel : public QVCharacterTabPanel {
   static constexpr int kStarCap = 7;
   static constexpr int kMegaStarCap = 13;
 
+  QVCharacterWindow* m_characterWindow = nullptr;
   std::shared_ptr<QVUICharacterBaseItem> m_currCharacterSlotData;
   engine::Handle<engine::GameObject> m_matItemPrefab;
   engine::Handle<uikit::UIGrid> m_upgradeStarItemNode;
@@ -49,6 +57,13 @@ class QVUICharacterBreakPanel : public QVCharacterTabPanel {
   int32_t m_oldPowerValue = 0;
   // The shown creature's power, before and after a redraw.
   int32_t m_currCombatPower = 0;
+  // The six stats now and at the next star.
+  engine::Handle<uikit::UIGrid> m_abilityNode;
+  std::vector<engine::Handle<QVUICharacterAbilityChangeItem>> m_attrItemList;
+  // Rows of the stat gains per star, made by CreateAttrItems.
+  engine::Handle<engine::GameObject> m_attrItem;
+  engine::Handle<uikit::UIGrid> m_grid;
+  std::vector<engine::Handle<QVUICharacterAbilityItem>> m_abilityItemList;
 
   void Show(const std::shared_ptr<QVUICharacterBaseItem>& item) override;
   bool OnReply(int32_t msgId, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
@@ -59,6 +74,9 @@ class QVUICharacterBreakPanel : public QVCharacterTabPanel {
   void SetMegaStarNum(int n, uikit::UIGrid* grid);
   void ClearStarList();
   void ClearMatList();
+  void ClearItemList();
+  void ChangeAbilityData();
+  void CreateAttrItems();
 
  protected:
   void Awake() override;

@@ -1,0 +1,67 @@
+#include "client/creatures/growth/qv_get_item_wind_run.h"
+
+#include <string>
+
+#include "client/config/qv_config_load.h"
+#include "client/creatures/centre/qv_property_common.h"
+#include "client/creatures/growth/qv_growth_widgets.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+constexpr const char* kOwner = "qvGetItemWindRun";
+
+}  // namespace
+
+engine::GameObject* qvGetItemWindRun::Open(engine::GameObject* parent) {
+  QVCharacterGrowthKinds::Register();
+  return QVUISystem::GetResourcesObj(kAsset, parent);
+}
+
+void qvGetItemWindRun::Awake() {
+  engine::GameObject* r = gameObject();
+  m_Obj = {growth_ui::Child(r, "KeepBtn", kOwner), growth_ui::Child(r, "BreakBtn", kOwner),
+           growth_ui::Child(r, "IconRoot", kOwner)};
+  m_label = growth_ui::Comp<uikit::UILabel>(r, "Label", kOwner);
+}
+
+void qvGetItemWindRun::Start() {
+  growth_ui::OnClick(m_Obj[0].Get(), [this] { Keep(); });
+  growth_ui::OnClick(m_Obj[1].Get(), [this] { BreakDown(); });
+  Fill();
+}
+
+void qvGetItemWindRun::Fill() {
+  const protocol::ItemMsg& item = QVUIDataMgr::Instance()->m_GetWindItem;
+  if (!m_Obj[2]) return;
+  m_icon = qv_property::ItemIcon(item.itemId, m_Obj[2].Get(), 0.9f);
+  engine::GameObject* set = m_icon ? m_icon->Find("UIItemIconSet(Clone)") : nullptr;
+  if (!set) return;
+  qv_property::SetText(set, "AmountLabel", std::to_string(item.itemCount));
+  std::string ability;
+  if (const auto& table = QVConfigTables::Instance().property)
+    for (const auto& row : table->m_VxAbilityList)
+      if (row.m_vxAbilityStoneId == item.itemId) {
+        ability = row.m_vxAbilityName;
+        break;
+      }
+  if (ability.empty()) engine::Debug::LogWarning(std::string(kOwner) + ": no characteristic taught by stone " + std::to_string(item.itemId));
+  if (m_label) m_label->set_text(uikit::Localization::Get("ACTIVITY_TITLE_561") + "  " + ability);
+}
+
+void qvGetItemWindRun::Keep() {
+  if (m_closing) return;
+  m_closing = true;
+  engine::Destroy(gameObject());
+}
+
+void qvGetItemWindRun::BreakDown() {
+  if (m_closing) return;
+  m_closing = true;
+  engine::Destroy(gameObject());
+  QVUIDataMgr::Instance()->m_PropertyFen = true;
+  QVUISystem::Instance()->ShowUI("QVPropertyBreak");
+}
