@@ -6,6 +6,7 @@
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/qv_character_ability.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/creatures/screens/qv_propety_show_window.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
@@ -164,8 +165,7 @@ void QVUICharacterAbilityPanel::Awake() {
       QVCharacterShowAbilityWindow::Create(*m_characterWindow->m_currCharacterData->m_pbCharacter);
   });
   OnTap(m_CharacterSetQuestBtn.Get(), [] { QVCharacterSetShowWindow::Create(); });
-  OnTap(m_PropetyQuestBtn.Get(),
-        [] { engine::Debug::Log(std::string(kOwner) + ": the element picture is not there yet"); });
+  OnTap(m_PropetyQuestBtn.Get(), [] { QVPropetyShowWindow::Create(); });
   events::Messenger::AddListener<>(QVMacro::CST_EQUIP_SUCC, this, [this] { UpdateAbility(); });
 }
 

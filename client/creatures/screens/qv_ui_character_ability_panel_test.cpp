@@ -8,6 +8,7 @@
 #include "client/creatures/growth/growth_test_support.h"
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
+#include "client/creatures/screens/qv_propety_show_window.h"
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/qv_character_ability.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -165,6 +166,10 @@ TEST_F(AbilityTabTest, TheHelpButtonsOpenTheStatsAndPicturePopups) {
   Tap(picture->m_CloseBg.Get());
   engine::Engine::RunFrame();
   EXPECT_EQ(engine::FindObjectOfType<QVCharacterSetShowWindow>(), nullptr);
+
+  // The element help opens the element picture.
+  EXPECT_EQ(Tap(tab->m_PropetyQuestBtn.Get()), tab->m_PropetyQuestBtn.Get());
+  EXPECT_NE(engine::FindObjectOfType<QVPropetyShowWindow>(), nullptr);
 }
 
 TEST_F(AbilityTabTest, TheStatDetailListsTwelveRowsWithRatesAsPercents) {
