@@ -3,8 +3,6 @@
 // acknowledgements of new-function windows.
 #include "testkit/dev_city.h"
 
-#include <algorithm>
-
 #include "client/protocol/codec.h"
 #include "testkit/dev_server.h"
 
@@ -73,22 +71,6 @@ void InstallDevCity(DevServer& server) {
     protocol::TargetActivityRedPointSC msg;
     msg.show = acc.city.sevenTargetRed;
     return One(Ok(251106, msg));
-  });
-  // The follower: a creature of the account by its id, or none (id 0); the
-  // answer names its species.
-  server.SetHandler(2008, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    protocol::ChangeFollowingPetCS ask;
-    if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "Bad follower request."));
-    protocol::ChangeFollowingPetSC msg;
-    msg.playerId = acc.playerId;
-    msg.followingPetId = 0;
-    if (const int64_t id = ask.cardId; id != 0) {
-      const auto& cards = acc.game.creatures;
-      auto it = std::find_if(cards.begin(), cards.end(), [id](const protocol::Card& c) { return c.id == id; });
-      if (it == cards.end()) return One(DevServer::Refusal(req.id, "No such creature."));
-      msg.followingPetId = it->cardId;
-    }
-    return One(Ok(2008, msg));
   });
   server.SetHandler(6703, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::CompleteModuleCS ask;

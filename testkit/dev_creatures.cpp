@@ -137,8 +137,15 @@ ScriptReply Recover(DevServer& server, DevAccount& acc, const ReceivedRequest& r
 ScriptReply Follow(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ChangeFollowingPetCS follow;
   if (!protocol::Decode(req.body, follow)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
-  for (protocol::Card& c : acc.game.creatures) c.following = follow.cardId != 0 && c.id == follow.cardId;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+  // The answer names the follower's species (0 for none).
+  protocol::ChangeFollowingPetSC answer;
+  answer.playerId = acc.playerId;
+  answer.followingPetId = 0;
+  for (protocol::Card& c : acc.game.creatures) {
+    c.following = follow.cardId != 0 && c.id == follow.cardId;
+    if (c.following) answer.followingPetId = c.cardId;
+  }
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(answer))});
 }
 
 protocol::Card* FindCreature(DevGameState& game, int64_t serialId) {

@@ -283,7 +283,7 @@ TEST_F(CityScreenTest, TheFollowerAnswerRecordsTheOwnFollowerAndClearsItWithNone
 TEST_F(CityScreenTest, TheFriendFightPanelCarriesTheInviteButtonThatOpensTheFightWindow) {
   LogIn();
   QVCityMainScreen* city = MakeCity();
-  engine::Engine::RunFrame();
+  engine::Engine::RunFor(0.6);  // the city's opening input lock
   auto* tips = city->m_friendFight->GetComponentInChildren<QVFriendFightTips>(true);
   ASSERT_NE(tips, nullptr);
   ASSERT_EQ(uikit::Press(tips->checkBtn.Get()), tips->checkBtn.Get());
@@ -293,7 +293,7 @@ TEST_F(CityScreenTest, TheFriendFightPanelCarriesTheInviteButtonThatOpensTheFigh
 TEST_F(CityScreenTest, TheEmoticonButtonTogglesThePickerWhoseIconSendsItsBubble) {
   LogIn();
   QVCityMainScreen* city = MakeCity();
-  engine::Engine::RunFrame();
+  engine::Engine::RunFor(0.6);  // the city's opening input lock
   ASSERT_EQ(uikit::Press(city->m_OpenEmoticonGo.Get()), city->m_OpenEmoticonGo.Get());
   auto* picker = city->m_emoticonPanel->GetComponent<QVEmoticonPanel>();
   ASSERT_NE(picker, nullptr);
