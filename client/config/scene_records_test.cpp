@@ -199,7 +199,7 @@ TEST(SceneRecords, SampleSceneTable) {
   QVLocalSceneInfo scene;
   config_record_test::ReadSampleTable("/Xml/RC2/scene.pb", scene);
   ASSERT_EQ(scene.m_VXWorldInfoList.size(), 1u);
-  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 5u);  // two map areas, two chapters, the kings' hall
+  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 6u);  // two map areas, two chapters, the kings' hall, a hunting zone
   EXPECT_EQ(scene.m_VXAreaInfoList[1].m_areaType, 1) << "the town beside the field";
   const QVLocalVXAreaInfo& area = scene.m_VXAreaInfoList[0];
   EXPECT_EQ(area.m_id, 110000001);
