@@ -1,4 +1,5 @@
-// The dev server's incense service, statues, likes and guild guardians.
+// The dev server's incense service, statues, likes, guild guardians and
+// hunting zone.
 #include "testkit/dev_world_map.h"
 
 #include "client/net/protocol_id.h"
@@ -54,6 +55,29 @@ ScriptReply Like(DevAccount& acc, const ReceivedRequest& req, int32_t kind, int3
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
 
+// A detector reveals the beasts set for the account; one detector is used up.
+ScriptReply UseDetector(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::HuntUsingItemCS use;
+  if (!protocol::Decode(req.body, use)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (acc.game.Count(use.itemId) < 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "No detector left.")});
+  const protocol::ItemMsg used = DevItem(use.itemId, -1);
+  acc.game.Apply(used);
+  protocol::UpdataItemMsgSC change;
+  change.itemList = {used};
+  protocol::SceneEnemyUpdateSC found;
+  found.enemies = acc.worldMap.huntFinds;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id),
+                              ScriptFrame::Ok(ToInt(ProtocolId::E_SceneEnemyUpdateSC_2012), protocol::Encode(found)),
+                              ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change))});
+}
+
+ScriptReply StartHunting(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::StartHuntingCS start;
+  if (!protocol::Decode(req.body, start)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  acc.worldMap.huntBattles.push_back(start.enemyPId);
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+}
+
 }  // namespace
 
 void InstallDevWorldMap(DevServer& server) {
@@ -86,6 +110,8 @@ void InstallDevWorldMap(DevServer& server) {
     msg.guardians = acc.worldMap.guardians;
     return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
   });
+  server.SetHandler(ToInt(ProtocolId::E_HUNTDETECT_USEDETECT), UseDetector);
+  server.SetHandler(ToInt(ProtocolId::E_HUNTDETECT_BATTLE_2022), StartHunting);
   server.SetHandler(ToInt(ProtocolId::E_INSCENSE_CLOSE_1466), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     ++acc.worldMap.closes;
     return ScriptReply::Frames({ScriptFrame::Ok(req.id)});

@@ -4,7 +4,8 @@
 // defeated, 2 caught), which of them are rare, the one-key prices and how
 // often the window was closed. Incense requests (1461 to 1466) answer with
 // the state (1461): a new list after an incense, changed states after a
-// one-key kill or catch. Statues, likes and the guild's guardians too.
+// one-key kill or catch. Statues, likes, the guild's guardians and the
+// hunting zone's detectors and battles too.
 
 #include <cstdint>
 #include <set>
@@ -36,6 +37,11 @@ struct DevWorldMapState {
   };
   std::vector<Like> likes;
   std::string likeRefusal;  // non-empty: likes are refused with this text
+  // The hunting zone: the beasts a detector reveals (2023 answers with them
+  // as a 2012 push and the detector's count as a 7002), and the beasts the
+  // hunting battles (2022) were started against.
+  std::vector<protocol::Enemy> huntFinds;
+  std::vector<int32_t> huntBattles;
 };
 
 void InstallDevWorldMap(DevServer& server);

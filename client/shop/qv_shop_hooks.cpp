@@ -135,6 +135,7 @@ void QVShopHooks::InstallItemShops() {
   actions[QVUIDataMgr::kActionLuckWheelSetWebUIData2] = [](int64_t) {
     if (QVluckWheelMgr* m = QVluckWheelMgr::Instance()) m->SetWebUIData2();
   };
+  actions["QVRiskerShopWindow.Create"] = [](int64_t) { QVRiskerShopWindow::Create(); };
   actions["QVRiskerShopWindow.CreateArenaShop"] = [](int64_t) { QVRiskerShopWindow::CreateArenaShop(); };
   actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
   actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
@@ -144,7 +145,7 @@ void QVShopHooks::InstallItemShops() {
 void QVShopHooks::Uninstall() {
   QVRiskerItemSlot::OpenChestView() = nullptr;
   QVDynamicChestViewWindow::BuyFromShop() = nullptr;
-  for (const char* a : {"QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
+  for (const char* a : {"QVRiskerShopWindow.Create", "QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
                         "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create",
                         QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
                         QVUIDataMgr::kActionLuckWheelSetWebUIData2})

@@ -4,10 +4,16 @@
 // following creature, and fishing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
@@ -16,12 +22,14 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_player_data_routes.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_other_controller_entity.h"
@@ -673,4 +681,168 @@ TEST_F(MapFishing, AnEnemyStartsTheBattleAndTheAttemptEndsWhenItClosesOrAtOnceWh
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE, this);
 }
 
+// The hunting zone: the panel stands in a zone's map, a detector reveals
+// the first beast of the report, catching walks the trainer to the stage
+// where the hunting battle starts, and leaving asks while a beast stands.
+constexpr int32_t kHunt = 110001099;
+constexpr int32_t kDetector = HuntPanel::kMiddleItem;
+
+protocol::Enemy Beast(int32_t id, int32_t petId) {
+  protocol::Enemy e;
+  e.id = id;
+  e.enemyId = 9001;
+  e.petId = petId;
+  e.level = 5;
+  return e;
+}
+
+class HuntingZone : public MapActions {
+ protected:
+  void SetUp() override {
+    MapActions::SetUp();
+    // Models of two species and of the stand-in creature.
+    QVAvatarMgr::Environment avatars;
+    avatars.getLocalCharacter = [](int id) -> std::optional<QVAvatarMgr::Species> {
+      for (const auto& [species, model] : kModels)
+        if (species == id) return QVAvatarMgr::Species{model, 0};
+      return std::nullopt;
+    };
+    QVAvatarMgr::SetEnvironment(avatars);
+    for (const auto& [species, model] : kModels) {
+      std::string lower = model;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      WriteBundle(data_ / "AssetBundles/Characters" / (QVUtils::GetMD5(lower) + ".ab"),
+                  {{model, "layout", std::string(R"({"name": ")") + model + R"("})"}});
+    }
+    QVPlayerDataRoutes::Install();
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, this, [](const QVProtocol::RspMsgCntx& r) {
+      if (r.code == 0) QVReplyRoutes::Run(static_cast<int32_t>(r.msgType), {static_cast<int32_t>(r.msgType), r.code, r.cmd});
+    });
+  }
+  void TearDown() override {
+    HuntPanel::SceneEnemyUpdateSC.reset();
+    QVReplyRoutes::Reset();
+    QVAvatarMgr::SetEnvironment({});
+    QVAvatarMgr::Release();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    MapActions::TearDown();
+  }
+  // Into the zone with four detectors and these beasts behind them.
+  void EnterZone(std::vector<protocol::Enemy> finds) {
+    QVItemDataMgr::SharedInstance()->ReplacePbItemList({testkit::DevItem(kDetector, 4)});
+    Enter(kHunt, [&](testkit::DevAccount& a) {
+      a.game.backpack.push_back(testkit::DevItem(kDetector, 4));
+      a.worldMap.huntFinds = finds;
+    });
+    ASSERT_NE(Panel(), nullptr) << "the zone's panel";
+    SetTeam(1, true);
+    QVCharacterDataMgr::Install();  // the battle reads the creatures of the store
+  }
+  static HuntPanel* Panel() { return HuntPanel::Instance(); }
+  static std::string Label(engine::GameObject* go) { return go->GetComponent<uikit::UILabel>()->text(); }
+  static std::string Standing() {
+    engine::GameObject* model = Panel()->model();
+    return model ? model->name() : "";
+  }
+  bool Tap(engine::GameObject* go) {
+    const size_t before = dev.http().Requests().size();
+    if (uikit::TouchDriver::Press(go) != go) return false;
+    engine::Engine::RunUntil([&] { return dev.http().Requests().size() > before && HttpMgr::m_self->PendingCount() == 0; }, 2.0);
+    return true;
+  }
+  std::vector<protocol::EnterSceneCS> Enters() {
+    std::vector<protocol::EnterSceneCS> out;
+    for (const auto& r : dev.http().Requests())
+      if (r.id == 2005) {
+        EXPECT_TRUE(protocol::Decode(r.body, out.emplace_back()));
+      }
+    return out;
+  }
+  static inline const std::vector<std::pair<int, std::string>> kModels = {
+      {1004, "VX_Pet_Reedling_01"}, {1006, "VX_Pet_Sparkmole_01"}, {HuntPanel::kFallbackModel, "VX_Pet_StandIn_01"}};
+};
+
+TEST_F(HuntingZone, ADetectorRevealsTheFirstBeastAndCatchingStartsItsBattle) {
+  EnterZone({Beast(31, 1004), Beast(32, 1006)});
+  // Half a second after the map the trainer stands on its spot; after a
+  // battle it is put back there and held.
+  auto onSpot = [] {
+    const engine::Vector3 at = Trainer()->transform().position();
+    return at.x == -5.5f && at.z == -17.0f;
+  };
+  EXPECT_TRUE(onSpot());
+  Trainer()->transform().SetPosition({0, 0, 0});
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_OPEN_SCENE);
+  EXPECT_FALSE(Panel()->ChildRoot->activeSelf());
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  EXPECT_TRUE(Panel()->ChildRoot->activeSelf());
+  engine::Engine::RunFor(0.1);
+  EXPECT_TRUE(onSpot());
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::EnterBattle);
+  EXPECT_EQ(Label(Panel()->MiddleBtn->LbNum), "X4");
+  EXPECT_EQ(Label(Panel()->PrimaryBtn->LbNum), "X 0");
+
+  // Catching with nothing on the stage sends nothing.
+  ASSERT_TRUE(Tap(Panel()->CatchBtn));
+  EXPECT_EQ(Sent(2022), 0u);
+
+  ASSERT_TRUE(Tap(Panel()->MiddleBtn->gameObject()));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return !Standing().empty(); }, 2.0));
+  EXPECT_EQ(Standing(), "VX_Pet_Reedling_01") << "only the first beast of the report";
+  EXPECT_EQ(Panel()->enemy()->id, 31);
+  EXPECT_FALSE(Panel()->findBeast()->gameObject()->activeSelf()) << "its hunter row asks for no popup";
+  EXPECT_EQ(Label(Panel()->MiddleBtn->LbNum), "X3");
+  EXPECT_EQ(Label(Panel()->AdvanceBtn->LbNum), "X 0") << "other detectors keep their labels";
+
+  // Catch: the trainer walks to the stage's point and the battle starts there.
+  ASSERT_TRUE(Tap(Panel()->CatchBtn));
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(2022) == 1; }, 10.0));
+  const auto battles = dev.Account("wren")->worldMap.huntBattles;
+  EXPECT_EQ(battles, std::vector<int32_t>{31});
+  const engine::Vector3 point = Panel()->Point->transform().position();
+  const engine::Vector3 now = Trainer()->transform().position();
+  EXPECT_NEAR(now.x, point.x, 1.0);
+  EXPECT_NEAR(now.z, point.z, 1.0);
+}
+
+TEST_F(HuntingZone, LeavingAsksOnlyWhileABeastStands) {
+  // A beast of unknown model shows the stand-in; its hunter row opens the popup.
+  EnterZone({Beast(41, 4242)});
+  ASSERT_TRUE(Tap(Panel()->MiddleBtn->gameObject()));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return !Standing().empty(); }, 2.0));
+  EXPECT_EQ(Standing(), "VX_Pet_StandIn_01");
+
+  ASSERT_TRUE(Tap(Panel()->ExitSceneBtn));
+  QVQueryWindow* ask = QVQueryWindow::m_self;
+  ASSERT_TRUE(ask && ask->gameObject()->activeSelf()) << "a beast stands: the exit asks";
+  EXPECT_TRUE(Enters().empty());
+  // Cancel keeps the trainer in the zone.
+  ASSERT_NE(uikit::TouchDriver::Press(ask->m_twoBtnLeftGo.Get()), nullptr);
+  engine::Engine::RunFor(1.0);
+  EXPECT_TRUE(Enters().empty());
+
+  // A report that only removes beasts empties the stage; leaving then goes at once.
+  protocol::SceneEnemyUpdateSC gone;
+  gone.removedEnemyIds = {41};
+  Panel()->CreateDetectModel(gone);
+  EXPECT_EQ(Standing(), "");
+  EXPECT_TRUE(Panel()->ModelHang->children().empty());
+  ASSERT_TRUE(Tap(Panel()->ExitSceneBtn));
+  ASSERT_EQ(Enters().size(), 1u);
+  EXPECT_EQ(Enters()[0].sceneId, 0);
+}
+
+TEST_F(HuntingZone, ABeastWithATipOpensThePreviewWhoseCatchWalksToo) {
+  EnterZone({Beast(51, 1006)});
+  ASSERT_TRUE(Tap(Panel()->MiddleBtn->gameObject()));
+  FindBeast* popup = Panel()->findBeast();
+  ASSERT_TRUE(engine::Engine::RunUntil([popup] { return popup->gameObject()->activeSelf(); }, 2.0));
+  ASSERT_NE(popup->model(), nullptr);
+  EXPECT_FLOAT_EQ(popup->model()->transform().localScale.x, 130.0f);
+  ASSERT_TRUE(Tap(popup->CatchBtn));
+  EXPECT_FALSE(popup->gameObject()->activeSelf());
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(2022) == 1; }, 10.0));
+}
+
 }  // namespace
+

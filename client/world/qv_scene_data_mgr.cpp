@@ -17,6 +17,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/async_loading_scene.h"
+#include "client/world/qv_hunt_panel.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -109,6 +110,12 @@ void QVSceneDataMgr::LoadLocalSceneData() {
 // ---- lookups ----
 
 const QVLocalVXAreaInfo* QVSceneDataMgr::GetAreaInfo(std::int32_t areaId) const { return QVSceneRows::Area(areaId); }
+
+const std::vector<LocalDataProto::QVLocalZumiHunterInfo>& QVSceneDataMgr::ZumiHunterList() const {
+  static const std::vector<LocalDataProto::QVLocalZumiHunterInfo> none;
+  const auto* table = QVSceneRows::Table();
+  return table ? table->m_ZumiHuntersList : none;
+}
 
 const LocalDataProto::QVLocalUnLockCondition* QVSceneDataMgr::GetUnLockCondition(std::int32_t conditionId) const {
   return QVSceneRows::UnLockCondition(conditionId);
@@ -355,6 +362,13 @@ void QVSceneDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
   const bool sceneSwitch = id == Id(ProtocolId::E_GetSceneCS_2001);
   const bool enterScene = id == Id(ProtocolId::E_EnterSceneCS_2005);
   const bool areaReward = id == Id(ProtocolId::E_ReceiveAreaRewardCS_2011);
+  if (id == Id(ProtocolId::E_SceneEnemyUpdateSC_2012) && msgCntx.code == 0) {
+    // Kept for a hunting panel that is not up yet; a live panel takes it itself.
+    protocol::SceneEnemyUpdateSC report;
+    if (QVProtocol::PBDeserialize(report, msgCntx.cmd)) HuntPanel::SceneEnemyUpdateSC = std::move(report);
+    else engine::Debug::LogError("QVSceneDataMgr: a beast report that does not decode; not kept");
+    return;
+  }
   if (!sceneSwitch && !enterScene && !areaReward) return;
   if (msgCntx.code != 0) {
     QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(msgCntx));

@@ -119,6 +119,8 @@ class QVSceneDataMgr {
   const LocalDataProto::QVLocalAreaPortal::AreaPortal* GetPortalByName(std::int32_t areaId,
                                                                       std::string_view portalName) const;
   bool IsExistArea(std::int32_t areaId) const { return GetAreaInfo(areaId) != nullptr; }
+  // The hunting zones' creature rows; empty without a table.
+  const std::vector<LocalDataProto::QVLocalZumiHunterInfo>& ZumiHunterList() const;
   std::int32_t GetAtlasRewardId() const;
   // The area's special creature (0 for none) and the side its world-map tip
   // points to (-1 for an unknown area).

@@ -1,5 +1,6 @@
 #include "client/world/qv_scene_mgr.h"
 
+#include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_mini_map_mgr.h"
 
 #include <algorithm>
@@ -123,6 +124,7 @@ void QVSceneMgr::SetUpMapScene() {
   if (engine::GameObject* go = at("CityUIRoot/InteractionRoot")) go->AddComponent<QVInteractionController>();
   if (engine::GameObject* go = at("CityUIRoot/SelfInteractionRoot")) go->AddComponent<QVSelfInteractionContrtller>();
   if (engine::GameObject* go = at("CityUIRoot/MiniMapRoot/MiniMap")) go->AddComponent<QVMiniMapMgr>();
+  if (QVSceneDataMgr::CheckAreaTypeIfHunting(0)) HuntPanel::Create(at("CityUIRoot"));
   // The manager first: it lets go of unused assets as it wakes.
   if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
   // One battle manager for the process; its scene template is taken again
