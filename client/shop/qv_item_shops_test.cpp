@@ -417,6 +417,8 @@ TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
   engine::Engine::RunFor(0.3);  // 5.5 s: the result shows before the wheel rests
   EXPECT_TRUE(Lit(3));
   EXPECT_FALSE(Lit(1));
+  ASSERT_EQ(M()->m_DicObjIcon6.size(), 1u);  // the highlight sits in the won slot
+  EXPECT_EQ(M()->m_DicObjIcon6.at(0)->parent(), shopui::At(M()->m_QVluckWheelMgr->m_Tran[2].Get(), "TeXiao"));
   EXPECT_TRUE(M()->m_bPause);
   engine::Engine::RunFor(0.5);
   EXPECT_FALSE(M()->m_bPause);
