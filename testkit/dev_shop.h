@@ -83,6 +83,9 @@ struct DevShopState {
   protocol::TurntableRankSC wheelRanking{};
   protocol::ItemMsg wheelPrize = wheel.itemAwardList.at(2);
   int32_t wheelSpins = 0;
+  // A wheel with a ranking: `players` ranked players (7121) and rank bands
+  // of ones for the first three places, then 4-10.
+  static void SampleRankedWheel(DevShopState& s, int players);
 
   // The zodiac shop (1271-1273, bought by item id) and the mystical and
   // champion black markets (1222/1223, 1225/1226, bought by entry id, the

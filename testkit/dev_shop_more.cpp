@@ -3,6 +3,8 @@
 // after it; a summon that gives a creature adds it to the trainer and sends
 // it (1401) after the draw reply.
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -103,6 +105,33 @@ std::vector<protocol::LotteryMsg> DevShopState::SampleTenDraw(int n) {
   for (int i = 0; i < n; ++i)
     list.push_back(i == 0 || i == 3 ? SampleCreatureDraw(2001 + i % 3) : SampleItemDraw(40001 + i % 5, i + 1));
   return list;
+}
+
+void DevShopState::SampleRankedWheel(DevShopState& s, int players) {
+  static constexpr const char* kNames[] = {"Brisa", "Tolvan", "Quennet", "Marrow [b]Fen", "Ilsk", "Dorvay"};
+  s.wheel.showRank = 1;
+  s.wheel.playerRank = 2;
+  s.wheel.turntableRankAwardList.clear();
+  const std::pair<int32_t, int32_t> bands[] = {{1, 1}, {2, 2}, {3, 3}, {4, 10}};
+  for (const auto& [from, to] : bands) {
+    protocol::TurntableRankAward& band = s.wheel.turntableRankAwardList.emplace_back();
+    band.rankStart = from;
+    band.rankEnd = to;
+    auto& items = band.dropItemList.emplace().rewardItems;
+    for (int32_t id : {40001, 40002}) {
+      protocol::ItemMsg& item = items.emplace_back();
+      item.itemId = id;
+      item.itemCount = id == 40001 ? 10 / from : 2;
+    }
+  }
+  s.wheelRanking.turntableRankList.clear();
+  for (int i = 0; i < players; ++i) {
+    protocol::TurntableRankInfo& p = s.wheelRanking.turntableRankList.emplace_back();
+    p.playerId = 9001 + i;
+    p.name = kNames[static_cast<size_t>(i) % std::size(kNames)];
+    p.iconUrl = "head_" + std::to_string(i + 1);
+    p.playCount = 50 - 7 * i;
+  }
 }
 
 void InstallDevShopMore(DevServer& server) {

@@ -343,10 +343,11 @@ class LuckWheelTest : public ItemShopTest {
     QVUIDataHooks::Get().playerName = nullptr;
     ItemShopTest::TearDown();
   }
-  void Open(int slots = 8) {
-    LogIn([slots](testkit::DevAccount& a) {
+  void Open(int slots = 8, int rankedPlayers = -1) {
+    LogIn([slots, rankedPlayers](testkit::DevAccount& a) {
       a.shop.wheel = testkit::DevShopState::SampleWheel(slots);
       a.shop.wheelPrize = a.shop.wheel.itemAwardList.at(2);
+      if (rankedPlayers >= 0) testkit::DevShopState::SampleRankedWheel(a.shop, rankedPlayers);
       a.game.crystal = 500;
     });
     QVPlayer::sharedInstance()->SetCrystal(500);  // the wallet the server keeps
@@ -368,6 +369,16 @@ TEST_F(LuckWheelTest, AsksAtOnceAndEveryTenSecondsAndBuildsTheSlots) {
   EXPECT_EQ(M()->m_DicObjIcon3.size(), 8u);
   EXPECT_TRUE(M()->m_QVluckWheelMgr->m_Obj[12]->activeSelf());
   EXPECT_EQ(M()->m_QVluckWheelMgr->m_Label[6]->text(), "Spin to win.\nOne prize a spin.");
+  // The running effect's sparks, one in each of its 18 holders.
+  auto sparks = [] {
+    std::vector<size_t> n;
+    for (int i = 1; i <= 18; ++i) {
+      engine::GameObject* h = shopui::At(M()->m_QVluckWheelMgr->m_Obj[16].Get(), "texiao/texiao" + std::to_string(i) + "/texiao");
+      n.push_back(h ? h->childCount() : 0);
+    }
+    return n;
+  };
+  EXPECT_EQ(sparks(), std::vector<size_t>(18, 1));
   engine::Engine::RunFor(9.9);
   EXPECT_EQ(Sent(7120), 1u);
   engine::Engine::RunFor(0.2);
@@ -375,6 +386,7 @@ TEST_F(LuckWheelTest, AsksAtOnceAndEveryTenSecondsAndBuildsTheSlots) {
   engine::Engine::RunFor(10);
   EXPECT_EQ(Sent(7120), 3u);
   EXPECT_EQ(M()->m_DicObjIcon3.size(), 8u);  // slots are built from the first reply only
+  EXPECT_EQ(sparks(), std::vector<size_t>(18, 1));
 }
 
 TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
@@ -405,6 +417,8 @@ TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
   engine::Engine::RunFor(0.3);  // 5.5 s: the result shows before the wheel rests
   EXPECT_TRUE(Lit(3));
   EXPECT_FALSE(Lit(1));
+  ASSERT_EQ(M()->m_DicObjIcon6.size(), 1u);  // the highlight sits in the won slot
+  EXPECT_EQ(M()->m_DicObjIcon6.at(0)->parent(), shopui::At(M()->m_QVluckWheelMgr->m_Tran[2].Get(), "TeXiao"));
   EXPECT_TRUE(M()->m_bPause);
   engine::Engine::RunFor(0.5);
   EXPECT_FALSE(M()->m_bPause);
@@ -445,6 +459,73 @@ TEST_F(LuckWheelTest, AWheelOfNoLayoutTurnsButHighlightsNothing) {
   uikit::TouchDriver::Press(M()->m_QVluckWheelMgr->m_CloseButton.Get());
   engine::Engine::RunFrame();
   EXPECT_EQ(M()->m_QVluckWheelMgr, nullptr);
+}
+
+TEST_F(LuckWheelTest, RankedWheelListsPlayersAndBandsAndARefreshKeepsTheScroll) {
+  Open(8, 5);
+  ASSERT_TRUE(Replied(7121));
+  QVluckWheel* w = M()->m_QVluckWheelMgr.get();
+  EXPECT_TRUE(w->m_Obj[2]->activeSelf());
+  EXPECT_FALSE(w->m_Obj[5]->activeSelf());
+  auto sprite = [](engine::GameObject* row, const char* path) {
+    engine::GameObject* go = shopui::At(row, path);
+    return go && go->GetComponent<uikit::UISprite>() ? go->GetComponent<uikit::UISprite>()->spriteName() : "?";
+  };
+  auto view = [] { return M()->m_DicObjIcon2.at(0).Get(); };
+  // Medal rows for the first three places, the place in text after them.
+  struct Row {
+    const char* bg;
+    bool medal;
+    const char* medalSprite;
+    const char* playerTip;
+    const char* bandTip;
+  };
+  const Row rows[] = {{"37", true, "026", "", ""},
+                      {"38", true, "027", "", ""},
+                      {"39", true, "028", "", ""},
+                      {"36", false, "026", "4", "4-10"},
+                      {"36", false, "026", "5", ""}};
+  auto checkMedals = [&](size_t n, bool players) {
+    ASSERT_EQ(M()->m_DicObjIcon5.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+      engine::GameObject* row = M()->m_DicObjIcon5.at(static_cast<int>(i)).Get();
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(sprite(row, "Bg"), rows[i].bg) << "row " << i;
+      EXPECT_EQ(shopui::Shown(row, "Icon1"), rows[i].medal) << "row " << i;
+      EXPECT_EQ(sprite(row, "Icon1"), rows[i].medalSprite) << "row " << i;
+      EXPECT_EQ(shopui::TextAt(row, "Tip"), players ? rows[i].playerTip : rows[i].bandTip) << "row " << i;
+    }
+  };
+  checkMedals(5, true);
+  engine::GameObject* fourth = M()->m_DicObjIcon5.at(3).Get();
+  EXPECT_EQ(shopui::TextAt(fourth, "Name"), uikit::EscapeMarkup("Marrow [b]Fen"));
+  EXPECT_EQ(shopui::TextAt(fourth, "Num"), "29");
+  EXPECT_EQ(sprite(fourth, "Icon/Sprite"), "head_4");
+  EXPECT_EQ(view()->transform().localPosition, (engine::Vector3{-415, 153, 0}));
+
+  // The player scrolls; the next refresh rebuilds the list where it was.
+  view()->transform().localPosition = {-415, 233, 0};
+  view()->GetComponent<uikit::UIPanel>()->clipOffset = {0, -80};
+  const size_t from = seen.size();
+  engine::Engine::RunFor(10.1);
+  ASSERT_TRUE(SeenSince(from, 7121));
+  ASSERT_EQ(M()->m_DicObjIcon5.size(), 5u);
+  EXPECT_EQ(view()->transform().localPosition, (engine::Vector3{-415, 233, 0}));
+  EXPECT_EQ(view()->GetComponent<uikit::UIPanel>()->clipOffset.y, -80);
+  EXPECT_EQ(M()->m_DicObjIcon2.size(), 1u);
+
+  // The reward tab lists the bands from the top, each with its items.
+  ASSERT_EQ(uikit::TouchDriver::Press(w->m_Obj[4].Get()), w->m_Obj[4].Get());
+  EXPECT_EQ(M()->m_ChatStyle, 2);
+  checkMedals(4, false);
+  EXPECT_EQ(view()->transform().localPosition, (engine::Vector3{-415, 153, 0}));
+  engine::GameObject* pos = shopui::At(M()->m_DicObjIcon5.at(1).Get(), "Pos");
+  ASSERT_EQ(pos->childCount(), 2u);
+  EXPECT_EQ(pos->GetChild(1)->transform().localPosition.x, 98);
+  EXPECT_EQ(shopui::TextAt(pos->GetChild(0), "UIItemIconSet(Clone)/AmountLabel"), "5");
+  // Back to the players.
+  ASSERT_EQ(uikit::TouchDriver::Press(w->m_Obj[3].Get()), w->m_Obj[3].Get());
+  checkMedals(5, true);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/ui_layout.h"
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
@@ -150,6 +151,11 @@ void QVluckWheelMgr::Init() {
   m_ItemNum = 0;
   m_bPause = false;
   m_texiaoGo = false;
+  m_newScroll = false;
+  m_Pos = kListPos;
+  m_Clip = kListClip;
+  m_UiGridPos = kListGridPos;
+  m_UiGridOffest = {};
   auto* run = window->GetComponent<QVluckWheelRun>();
   if (!run) run = window->AddComponent<QVluckWheelRun>();
   m_QVluckWheelRun = run;
@@ -182,6 +188,8 @@ void QVluckWheelMgr::SetUIData() {
   };
   click(w->m_CloseButton, [this] { OnClickCloseButton(); });
   click(w->m_Obj[0], [this] { OnClickGoButton(); });
+  click(w->m_Obj[3], [this] { OnClickChatButton(); });
+  click(w->m_Obj[4], [this] { OnClickRewardButton(); });
   click(w->m_Obj[6], [this] { OnClickShopButton(); });
   click(w->m_Obj[7], [this] { OnClickEggButton(); });
   click(w->m_Obj[11], [this] { OnClickCloseTipButton(); });
@@ -216,6 +224,10 @@ void QVluckWheelMgr::OnluckWheelResp(const Rsp& rsp) {
       return;
     }
     d->m_TurntableRankSC.turntableRankList = msg.turntableRankList;
+    // A refresh keeps where the player had scrolled to.
+    SaveListScroll();
+    m_newScroll = true;
+    SetChatUI(m_ChatStyle);
   } else {
     protocol::TurntableSC msg;
     if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
@@ -248,6 +260,7 @@ void QVluckWheelMgr::SetWebUIData() {
   m_StartWheel = true;
   if (!w) return;
   if (m_FirstGetData) {
+    MakeRunningSparks();
     if (m_QVluckWheelRun) m_QVluckWheelRun->OpenElfCenterRun1();
     SetWebUIData2();
     std::string rule = info.turntableRule.value_or("");
@@ -323,6 +336,132 @@ void QVluckWheelMgr::SetWebUIData2() {
   for (auto it = lines.rbegin(); it != lines.rend() && n < take; ++it, ++n) text += *it + "\n";
   if (w->m_Label[7]) w->m_Label[7]->set_text(ranked ? std::string() : text);
   if (w->m_Label[8]) w->m_Label[8]->set_text(ranked ? text : std::string());
+}
+
+void QVluckWheelMgr::MakeRunningSparks() {
+  QVluckWheel* w = m_QVluckWheelMgr.get();
+  engine::GameObject* running = w ? w->m_Obj[16].Get() : nullptr;
+  engine::GameObject* spark = engine::Resources::Load("Effects/UI/VX_Eff_UI_turntable03");
+  if (!running || !spark) {
+    engine::Debug::LogWarning("QVluckWheelMgr: no running effect or spark to place");
+    return;
+  }
+  for (int i = 1; i <= kRunningSparks; ++i) {
+    engine::GameObject* holder = shopui::At(running, fmt::format("texiao/texiao{}/texiao", i));
+    if (!holder) {
+      engine::Debug::LogWarning(fmt::format("QVluckWheelMgr: running effect has no holder {}", i));
+      continue;
+    }
+    engine::GameObject* go = QVUISystem::InstantiateObject(spark, holder);
+    go->transform().localScale = engine::Vector3::one();
+    go->transform().localPosition = {};
+  }
+}
+
+void QVluckWheelMgr::SaveListScroll() {
+  auto it = m_DicObjIcon2.find(0);
+  engine::GameObject* view = it != m_DicObjIcon2.end() ? it->second.Get() : nullptr;
+  if (!view) return;  // no list yet: the saved state stays
+  m_Pos = view->transform().localPosition;
+  if (auto* panel = view->GetComponent<uikit::UIPanel>()) {
+    m_Clip = panel->baseClipRegion;
+    m_UiGridOffest = panel->clipOffset;
+  }
+  if (engine::GameObject* grid = view->FindChild("Grid")) m_UiGridPos = grid->transform().localPosition;
+}
+
+namespace {
+
+void SetSprite(engine::GameObject* root, std::string_view path, const std::string& name, bool pixelPerfect = false) {
+  engine::GameObject* go = shopui::At(root, path);
+  auto* sprite = go ? go->GetComponent<uikit::UISprite>() : nullptr;
+  if (!sprite) return;
+  sprite->set_spriteName(name);
+  if (pixelPerfect) sprite->MakePixelPerfect();
+}
+
+// The first three rows wear the medals; the rest show their place in text.
+bool Medal(engine::GameObject* row, size_t index) {
+  static constexpr const char* kBg[3] = {"37", "38", "39"};
+  static constexpr const char* kIcon[3] = {nullptr, "027", "028"};
+  if (index >= 3) return false;
+  SetSprite(row, "Bg", kBg[index]);
+  if (kIcon[index]) SetSprite(row, "Icon1", kIcon[index]);
+  shopui::Show(row, "Icon1", true);
+  return true;
+}
+
+}  // namespace
+
+void QVluckWheelMgr::SetChatUI(int style) {
+  shopui::DestroyAll(m_DicObjIcon5);
+  shopui::DestroyAll(m_DicObjIcon2);
+  QVluckWheel* w = m_QVluckWheelMgr.get();
+  engine::GameObject* panel = w ? w->m_Obj[2].Get() : nullptr;
+  if (!panel) return;
+  QVUISystem* ui = QVUISystem::Instance();
+  engine::GameObject* view;
+  if (m_newScroll) {
+    view = ui->AddScrollView(1, panel, m_Pos, m_Clip, m_UiGridPos, 1, 100, 70, m_DicObjIcon2, 0);
+    if (auto* p = view ? view->GetComponent<uikit::UIPanel>() : nullptr) p->clipOffset = m_UiGridOffest;
+    m_newScroll = false;
+  } else {
+    view = ui->AddScrollView(1, panel, kListPos, kListClip, kListGridPos, 1, 100, 70, m_DicObjIcon2, 0);
+  }
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  if (!grid) return;
+  const char* asset = style == 1 ? "Windows/QVluckWheelIcon" : "Windows/QVluckWheelIcon1";
+  engine::GameObject* rowAsset = engine::Resources::Load(asset);
+  if (!rowAsset) {
+    engine::Debug::LogError(std::string("QVluckWheelMgr: no row asset ") + asset);
+    return;
+  }
+  QVUIDataMgr* d = Data();
+  if (style == 1) {
+    const auto& players = d->m_TurntableRankSC.turntableRankList;
+    for (size_t i = 0; i < players.size(); ++i) {
+      engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
+      if (!Medal(row, i)) shopui::SetText(row, "Tip", std::to_string(i + 1));
+      SetSprite(row, "Icon/Sprite", players[i].iconUrl.value_or(""), true);
+      shopui::SetText(row, "Name", uikit::EscapeMarkup(players[i].name.value_or("")));
+      shopui::SetText(row, "Num", std::to_string(players[i].playCount));
+      m_DicObjIcon5[static_cast<int>(i)] = row;
+    }
+  } else {
+    const auto& bands = d->m_TurntableInfoSC.turntableRankAwardList;
+    engine::GameObject* icon = engine::Resources::Load("Windows/QVItemIcon");
+    for (size_t i = 0; i < bands.size(); ++i) {
+      const protocol::TurntableRankAward& band = bands[i];
+      engine::GameObject* row = QVUISystem::InstantiateObject(rowAsset, grid);
+      if (!Medal(row, i))
+        shopui::SetText(row, "Tip", band.rankStart == band.rankEnd
+                                        ? std::to_string(band.rankStart)
+                                        : fmt::format("{}-{}", band.rankStart, band.rankEnd));
+      engine::GameObject* pos = shopui::At(row, "Pos");
+      if (band.dropItemList && pos && icon) {
+        int j = 0;
+        for (const protocol::ItemMsg& item : band.dropItemList->rewardItems) {
+          engine::GameObject* go = QVUISystem::InstantiateObject(icon, pos);
+          go->transform().localPosition = {98.0f * j++, 0, 0};
+          if (auto* slot = go->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(item.itemId);
+          if (engine::GameObject* set = go->Find("UIItemIconSet(Clone)"))
+            shopui::SetText(set, "AmountLabel", std::to_string(item.itemCount));
+        }
+      }
+      m_DicObjIcon5[static_cast<int>(i)] = row;
+    }
+  }
+  if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}
+
+void QVluckWheelMgr::OnClickChatButton() {
+  m_ChatStyle = 1;
+  SetChatUI(m_ChatStyle);
+}
+
+void QVluckWheelMgr::OnClickRewardButton() {
+  m_ChatStyle = 2;
+  SetChatUI(m_ChatStyle);
 }
 
 void QVluckWheelMgr::UpDataMesgUI() {

@@ -55,6 +55,10 @@ class QVluckWheelMgr : public QVBaseUIMgr {
   void RemoveWebListener();
   void SetWebUIData();
   void SetWebUIData2();
+  // The left list: 1 the player ranking, 2 the rank rewards.
+  void SetChatUI(int style);
+  void OnClickChatButton();
+  void OnClickRewardButton();
   void UpDataMesgUI();
   void OnClickGoButton();
   void GotoWheel();
@@ -80,13 +84,26 @@ class QVluckWheelMgr : public QVBaseUIMgr {
   int m_ItemNum = 0;
   int m_ChatStyle = 1;
   bool m_StartWheel = false;
+  bool m_newScroll = false;
   float m_RotoMove = 0;
   bool m_resultMatched = false;  // the last result names a slot
-  std::map<int, engine::Handle<engine::GameObject>> m_DicObjIcon3, m_DicObjIcon6;
+  std::map<int, engine::Handle<engine::GameObject>> m_DicObjIcon2, m_DicObjIcon3, m_DicObjIcon5, m_DicObjIcon6;
+  // The left list's scroll state, kept across ranking refreshes.
+  engine::Vector3 m_Pos;
+  uikit::ClipRegion m_Clip;
+  engine::Vector3 m_UiGridPos;
+  uikit::Vector2 m_UiGridOffest;
+  static constexpr engine::Vector3 kListPos{-415, 153, 0};
+  static constexpr uikit::ClipRegion kListClip{0, -173, 280, 242};
+  static constexpr engine::Vector3 kListGridPos{0, -90, 0};
+  // The running effect's sparks, made once per opening.
+  static constexpr int kRunningSparks = 18;
 
  private:
   void BuildSlots();
   void ShowEventKind();
+  void MakeRunningSparks();
+  void SaveListScroll();
   int FirstHolder() const;  // m_Tran index of slot 1; -1 for no layout
   bool listening_ = false;
 };
