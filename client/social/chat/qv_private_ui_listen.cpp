@@ -24,9 +24,15 @@ void QVPrivateUIListen::Awake() {
   m_privateBtn = social_ui::Node(r, "Startprivate", kOwner);
   m_blackListBtn = social_ui::Node(r, "Blacklist", kOwner);
   m_addFriendBtn = social_ui::Node(r, "AddFriendlist", kOwner);
-  for (const char* name : {"CloseBtn", "Startprivate", "Blacklist", "AddFriendlist"}) {
-    engine::GameObject* button = r->Find(name);
-    social_ui::Bind(r, name, kOwner, [self = engine::Handle<QVPrivateUIListen>(this), tapped = engine::Handle<engine::GameObject>(button)] {
+  // One handler for the four buttons, told which one was tapped.
+  for (const auto* button : {&m_closeBtn, &m_privateBtn, &m_blackListBtn, &m_addFriendBtn}) {
+    if (!*button) continue;  // a missing child was logged when looked up
+    auto* b = (*button)->GetComponent<uikit::UIButton>();
+    if (!b) {
+      engine::Debug::LogError(std::string(kOwner) + ": \"" + (*button)->name() + "\" is no button");
+      continue;
+    }
+    b->onClick.Set([self = engine::Handle<QVPrivateUIListen>(this), tapped = *button] {
       if (self) self->PrivateUIMessage(tapped.Get());
     });
   }
