@@ -15,6 +15,7 @@
 #include "client/login/qv_login_hooks.h"
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
+#include "client/player/qv_function_open.h"
 #include "client/pve/qv_pve_hooks.h"
 #include "client/shop/qv_mystical_shop.h"
 #include "client/shop/qv_shop_hooks.h"
@@ -118,6 +119,14 @@ void InstallHooks() {
   actions["QVCityMainUICtrl.PetRecover"] = [](int64_t) { OnScreen(&QVCityMainScreen::PetRecover); };
   actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
 
+  // Modules opened while no city screen stands or a battle runs wait in the
+  // record list for the screen's next idle moment.
+  QVFunctionOpen::s_announceOpened = [](const std::vector<int32_t>& types) {
+    QVCityMainScreen* city = QVCityMainScreen::Get();
+    if (!city || BattleRunning()) return QVFunctionOpen::GetInstance()->RecordOpenFunction(types);
+    city->AnnounceOpenedFunctions(types);
+  };
+
   QVLoginHooks& login = QVLoginHooks::Get();
   login.releasePlayerData = [before = login.releasePlayerData] {
     if (before) before();
@@ -153,5 +162,6 @@ void QVCityArea::Uninstall() {
   QVShopHooks::City().showUpdateRechargePanel = nullptr;
   QVShopHooks::City().countTiredTime = nullptr;
   QVMysticalShopPanel::HideCityButton() = nullptr;
+  QVFunctionOpen::s_announceOpened = nullptr;
   Release();
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/battle/qv_effect_property.h"
 #include "client/city/qv_city_heroes_btn.h"
 #include "client/city/qv_function_open_window.h"
 #include "client/core/qv_app_manager.h"
@@ -216,9 +217,24 @@ void QVCityMainScreen::Awake() {
   });
   if (GO* adventure = m_adventureBtn.Get()) adventure->transform().localPosition = {-92, 0, 0};
   if (GO* recharge = m_rechargeBtn.Get()) m_topBtnsGrid = Handle(recharge->parent());
+  AttachButtonEffects();
   for (const char* path : {"Anchor-BottomLeft/CustomServiceBtn", "Anchor-BottomLeft/FacebookSharedBtn"})
     if (GO* b = gameObject()->Find(path)) b->SetActive(false);
   RedPointRemind();
+}
+
+void QVCityMainScreen::AttachButtonEffects() {
+  const std::pair<GO*, const char*> effects[] = {
+      {m_luckyBtn.Get(), "Effects/UI/VX_Eff_UI_luckTurnTable"},
+      {m_flashMythBtn.Get(), "Effects/UI/VX_Eff_UI_blinkComing"},
+      {m_godBtn.Get(), "Effects/UI/VX_Eff_UI_limitPet"},
+      {m_rechargeRankBtn.Get(), "Effects/UI/VX_Eff_UI_limitPet"},
+      {m_diamondRankBtn.Get(), "Effects/UI/VX_Eff_UI_limitPet"},
+      {m_themeBtn.Get(), "Effects/UI/VX_Eff_UI_Themezumi"},
+  };
+  // Placed at the button's origin at scale one.
+  for (const auto& [button, path] : effects)
+    if (button) QVEffectProperty::CreateUiEffect(button, path);
 }
 
 void QVCityMainScreen::OnClickOpenEmoticon() {
@@ -298,13 +314,16 @@ void QVCityMainScreen::SetRankBtn() {
   Show(m_rankbutton, QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_RANK) && LevelReaches("NEW_TIP_LV1"));
 }
 
+void QVCityMainScreen::InscenseClick() {
+  // Incense burns only in the wild: fields, caverns and special maps.
+  const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
+  const int type = area ? area->m_areaType : 0;
+  if (type == 2 || type == 4 || type == 8) return RunAction("QVInscenseWin.Create");
+  QVPopupWindow::ShowPopupWindow(T("INSCENSE_USE_NO"));
+}
+
 void QVCityMainScreen::BindButtons() {
-  OnClick(m_inscenseBtn, [] {
-    const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
-    const int type = area ? area->m_areaType : 0;
-    if (type == 2 || type == 4 || type == 8) return RunAction("QVInscenseWin.Create");
-    QVPopupWindow::ShowPopupWindow(T("INSCENSE_USE_NO"));
-  });
+  OnClick(m_inscenseBtn, [] { InscenseClick(); });
   OnClick(m_adventureBtn, [] { RunAction("QVInstanceItem.TESTCASE_EnterBattle"); });
   OnClick(m_portraitBtn, [] { QVSystemSettingWindow::Create(); });
   OnClick(m_pvpBtn, [] { ShowUI("QVActivity"); });
@@ -423,10 +442,7 @@ void QVCityMainScreen::OnEnable() {
   });
   l.Add<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, [this](bool show) { UpdatePassRed(show); });
 
-  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
-  QVUIWindowMgr* windows = QVUIWindowMgr::SharedInstance();
-  if (!open->m_recordFunctionIdList.empty() && (!windows || windows->IsEmpty()))
-    open->OpenFunctionListen(open->m_recordFunctionIdList);
+  ReplayRecordedFunctions();
   UpdatePowerNumPve();
   UpdateTired();
   QVCityLastChat::Create();
@@ -439,8 +455,8 @@ void QVCityMainScreen::OnEnable() {
   IsShowReCharge();
   // An incense state that came while the screen was away reopens its window.
   if (QVInsData::GetInstance()->InsInfo) {
+    InscenseClick();
     QVInsData::GetInstance()->InsInfo.reset();
-    RunAction("QVInscenseWin.Create");
   }
   ShowCityTaskPanel();
 }
@@ -637,11 +653,34 @@ void QVCityMainScreen::StartCreateOpenWindow() {
   QVFunctionOpen::m_isShowFunctionOpenPanel = true;
 }
 
-void QVCityMainScreen::UIWindowEmpty() {
-  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
+void QVCityMainScreen::AnnounceOpenedFunctions(const std::vector<int32_t>& types) {
+  for (int32_t type : types) QVFunctionOpenWindow::Create(type);
+  ShowQueuedOpenWindows();
+}
+
+void QVCityMainScreen::ShowQueuedOpenWindows() {
+  if (QVFunctionOpen::m_isShowFunctionOpenPanel) return;  // the one up asks for the next as it closes
   QVUIWindowMgr* windows = QVUIWindowMgr::SharedInstance();
-  if (!open->m_recordFunctionIdList.empty() && (!windows || windows->IsEmpty()))
-    open->OpenFunctionListen(open->m_recordFunctionIdList);
+  if (windows && !windows->IsEmpty()) return;
+  StartCreateOpenWindow();
+}
+
+void QVCityMainScreen::ReplayRecordedFunctions() {
+  QVUIWindowMgr* windows = QVUIWindowMgr::SharedInstance();
+  if (windows && !windows->IsEmpty()) return;
+  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
+  if (!open->m_recordFunctionIdList.empty()) {
+    // Modules opened while the screen was away or a battle ran get their windows now.
+    const std::vector<int32_t> recorded = open->m_recordFunctionIdList;
+    open->OpenFunctionListen(recorded);
+    open->CleanRecordList();
+    for (int32_t type : recorded) QVFunctionOpenWindow::Create(type);
+  }
+  ShowQueuedOpenWindows();
+}
+
+void QVCityMainScreen::UIWindowEmpty() {
+  ReplayRecordedFunctions();
   QVCharacterDataMgr* cards = QVCharacterDataMgr::SharedInstance();
   if (!cards->m_newFetterComingList.empty()) return RunAction("QVNewFetterComingWindow.Create");
   if (cards->m_staHaveNewSummonCharacter) {

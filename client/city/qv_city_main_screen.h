@@ -38,6 +38,7 @@ class QVCityMainScreen : public QVCityMainUICtrl {
 
   // Creatures, guild and bonds.
   void ElfUI();
+  static void InscenseClick();
   // The task tracker with the current main task (made once per scene).
   void ShowCityTaskPanel();
   void GuildUI();
@@ -93,6 +94,12 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   engine::Handle<engine::GameObject> m_OpenEmoticonGo, m_emoticonPanel;
   static constexpr const char* kEmoticonIconAtlas = "Emoticon/EmoticonIcons";
   void OnClickOpenEmoticon();
+  void AttachButtonEffects();
+  // New-function windows: one per newly opened module, shown one at a time
+  // once no other window is up.
+  void AnnounceOpenedFunctions(const std::vector<int32_t>& types);
+  void ShowQueuedOpenWindows();
+  void ReplayRecordedFunctions();
   // Created buttons.
   engine::Handle<engine::GameObject> m_friendBtn, m_characterBtn, m_guildBtn, m_sevenActivitybtn, m_fetterBtn,
       m_topUpgradeBtn, m_pvpBtn, m_mainHeroBtn, m_characterCenterBtn, m_bagbutton, m_egeBtn, m_shopButton;

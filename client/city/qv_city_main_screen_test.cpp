@@ -11,6 +11,7 @@
 #include "client/core/qv_server_time.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/player/qv_function_open.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
@@ -18,7 +19,10 @@
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/interaction/qv_friend_fight_tips.h"
 #include "client/social/interaction/qv_friend_fight_window.h"
+#include "client/world/qv_inscense_win.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/uikit/markup.h"
+#include "testkit/dev_city.h"
 
 namespace city_test {
 namespace {
@@ -65,6 +69,24 @@ TEST_F(CityScreenTest, LabelsShowTheServersFiguresAndTheNameAsTyped) {
   city->ChangePlayerExpSprite();
   EXPECT_EQ(Text(city->m_playerExpLabel), "100%");
   EXPECT_FLOAT_EQ(city->m_palyerExpSprite->fillAmount, 1.0f);
+}
+
+TEST_F(CityScreenTest, SixTopButtonsCarryTheirEffects) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  const std::pair<engine::Handle<engine::GameObject>, const char*> expected[] = {
+      {city->m_luckyBtn, "VX_Eff_UI_luckTurnTable"},     {city->m_flashMythBtn, "VX_Eff_UI_blinkComing"},
+      {city->m_godBtn, "VX_Eff_UI_limitPet"},            {city->m_rechargeRankBtn, "VX_Eff_UI_limitPet"},
+      {city->m_diamondRankBtn, "VX_Eff_UI_limitPet"},    {city->m_themeBtn, "VX_Eff_UI_Themezumi"}};
+  for (const auto& [button, effect] : expected) {
+    ASSERT_TRUE(button) << effect;
+    const engine::GameObject* found = nullptr;
+    for (engine::GameObject* child : button->children())
+      if (child->name().find(effect) != std::string::npos) found = child;
+    ASSERT_NE(found, nullptr) << effect << " under " << button->name();
+    EXPECT_EQ(found->transform().localPosition, engine::Vector3(0, 0, 0));
+    EXPECT_EQ(found->transform().localScale, engine::Vector3::one());
+  }
 }
 
 TEST_F(CityScreenTest, FoldListsSlideOutInOrderAndHideOnTheWayBack) {
@@ -196,6 +218,75 @@ TEST_F(CityScreenTest, QueuedNewFunctionWindowsShowOneAtATimeWithOneAckEach) {
   EXPECT_FALSE(QVFunctionOpen::IsFunctionOpenActive());
   EXPECT_EQ(Sent(6703), 2u);
   EXPECT_EQ(tutorialLooks, 2);
+}
+
+TEST_F(CityScreenTest, PushedModulesThatOpenGetTheirWindowsOnceNoOtherWindowIsUp) {
+  LogIn();
+  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFor(0.6);
+  open->m_isOpenHunting = 1;
+  open->m_isOpenGuild = 1;
+  open->m_isOpenTraining = 0;
+
+  // A window on the stack holds them back; repeats and modules already open get none.
+  engine::GameObject* cover = engine::GameObject::Create("Cover");
+  cover->AddComponent<QVUIWindow>();
+  ASSERT_TRUE(QVUIWindowMgr::CreateWindow(200, cover));
+  testkit::PushOpenModules(dev, kAccount, {QVFunctionOpen::E_HUNTING, QVFunctionOpen::E_GUILD,
+                                           QVFunctionOpen::E_HUNTING, QVFunctionOpen::E_TRAINING});
+  HttpMgr::HttpCmdRequest(6301, 0);
+  ASSERT_TRUE(Replied(6702));
+  EXPECT_EQ(open->m_isOpenHunting, 0);
+  EXPECT_EQ(open->m_isOpenGuild, 0);
+  ASSERT_EQ(city->m_openPanelList.size(), 2u);
+  EXPECT_FALSE(QVFunctionOpen::IsFunctionOpenActive());
+  EXPECT_EQ(Sent(6703), 0u);
+
+  QVUIWindowMgr::CloseWindow(200);
+  ASSERT_TRUE(Replied(6703));
+  EXPECT_TRUE(QVFunctionOpen::IsFunctionOpenActive());
+  EXPECT_EQ(dev.Account(kAccount)->city.shownModules, (std::vector<int32_t>{QVFunctionOpen::E_HUNTING}));
+  ASSERT_EQ(city->m_openPanelList.size(), 1u);
+}
+
+TEST_F(CityScreenTest, ModulesOpenedWithoutACityScreenWaitForTheNextOne) {
+  LogIn();
+  QVFunctionOpen* open = QVFunctionOpen::GetInstance();
+  open->m_isOpenHunting = 1;
+  testkit::PushOpenModules(dev, kAccount, {QVFunctionOpen::E_HUNTING});
+  HttpMgr::HttpCmdRequest(6301, 0);
+  ASSERT_TRUE(Replied(6702));
+  EXPECT_EQ(open->m_isOpenHunting, 0);
+  EXPECT_EQ(open->m_recordFunctionIdList, (std::vector<int32_t>{QVFunctionOpen::E_HUNTING}));
+
+  MakeCity();
+  ASSERT_TRUE(FramesUntil([] { return QVFunctionOpen::IsFunctionOpenActive(); }));
+  EXPECT_TRUE(open->m_recordFunctionIdList.empty());
+  ASSERT_TRUE(FramesUntil([&] { return Sent(6703) == 1u; }));
+}
+
+TEST_F(CityScreenTest, AnIncenseStateParkedWhileNoScreenStoodRunsTheIncenseButtonsAction) {
+  LogIn();
+  QVSceneDataMgr* scenes = QVSceneDataMgr::SharedInstance();
+  const int32_t before = scenes->currentSceneId();
+  struct Case {
+    int32_t scene;
+    bool window;
+  };
+  for (const Case& c : {Case{110000002, false}, Case{110000001, true}}) {
+    SCOPED_TRACE(c.scene);
+    scenes->SetCurrentSceneIdForTests(c.scene);
+    QVInsData::GetInstance()->InsInfo = protocol::IncenseInfoSC{};
+    engine::Handle<engine::GameObject> screen(MakeCity()->gameObject()->root());
+    EXPECT_FALSE(QVInsData::GetInstance()->InsInfo);
+    EXPECT_EQ(QVInscenseWin::Instance() != nullptr, c.window);
+    if (!c.window) EXPECT_EQ(PopupText(), uikit::Localization::Get("INSCENSE_USE_NO"));
+    if (QVInscenseWin::Instance()) engine::Destroy(QVInscenseWin::Instance()->gameObject());
+    engine::Destroy(screen.Get());
+    engine::Engine::RunFrame();
+  }
+  scenes->SetCurrentSceneIdForTests(before);
 }
 
 TEST_F(CityScreenTest, LevelUpWindowShowsOneStepAndClosesByItsBackground) {

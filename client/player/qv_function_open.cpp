@@ -1,5 +1,6 @@
 #include "client/player/qv_function_open.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/config/qv_config_load.h"
@@ -122,6 +123,20 @@ int32_t* QVFunctionOpen::ModuleFlag(int module) {
     case E_GUILD: return &m_isOpenGuild;
     default: return nullptr;
   }
+}
+
+void QVFunctionOpen::StartFunctionOpen(const protocol::OpenModuleSC& msg) {
+  std::vector<int32_t> opened;
+  for (int32_t id : msg.moduleId)
+    if (const int32_t* flag = ModuleFlag(id);
+        flag && *flag != 0 && std::find(opened.begin(), opened.end(), id) == opened.end())
+      opened.push_back(id);
+  OpenFunctionListen(msg.moduleId);
+  if (opened.empty()) return;
+  if (s_announceOpened)
+    s_announceOpened(opened);
+  else
+    engine::Debug::LogWarning("QVFunctionOpen: " + std::to_string(opened.size()) + " opened modules with nothing to announce them");
 }
 
 void QVFunctionOpen::OpenFunctionListen(const std::vector<int32_t>& moduleIdList) {

@@ -5,6 +5,7 @@
 // table's unlock levels. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "generated/protocol/messages.h"
@@ -57,7 +58,10 @@ class QVFunctionOpen {
   static QVFunctionOpen* GetInstance();
 
   void GetIsOpenParam(const protocol::GetModuleInfoSC& info);
-  void StartFunctionOpen(const protocol::OpenModuleSC& msg) { OpenFunctionListen(msg.moduleId); }
+  // Opens the pushed modules; those that were closed are then announced
+  // (the city queues a new-function window for each).
+  void StartFunctionOpen(const protocol::OpenModuleSC& msg);
+  static inline std::function<void(const std::vector<int32_t>&)> s_announceOpened;
   // Modules 1 to 13 and 15 to 17 become open; other ids are skipped.
   void OpenFunctionListen(const std::vector<int32_t>& moduleIdList);
   // Modules 1 to 13 and 15 to 17 by their flag, 20 and 21 by the player's

@@ -60,6 +60,7 @@
 #include "client/world/qv_npc.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/player/qv_badge_data_mgr.h"
+#include "client/player/qv_function_open.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
@@ -188,6 +189,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleDataMgr::s_openCharacterChangeWindow", bool(QVBattleDataMgr::s_openCharacterChangeWindow)},
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
       {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
+      {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
       {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},
   };
 }
