@@ -408,6 +408,18 @@ TEST_F(GrowthTabsTest, QualityStepsUpAndStopsAtTheCap) {
   EXPECT_EQ(LastSent<protocol::CardUpQualityCS>(1404).cardId, kPet);
   engine::Engine::RunFor(0.15);
   EXPECT_EQ(w->m_currCharacterData->m_pbCharacter->quality, 4);
+  // The model shows the quality-up effect for 3 s.
+  auto effect = [w]() -> engine::GameObject* {
+    QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+    engine::GameObject* root = show ? show->m_avatarRoot.Get() : nullptr;
+    if (root)
+      for (engine::GameObject* child : root->children())
+        if (child->name().find("VX_Eff_UIEff_VxUI_QualityIncrease") != std::string::npos) return child;
+    return nullptr;
+  };
+  EXPECT_NE(effect(), nullptr);
+  engine::Engine::RunFor(3.1);
+  EXPECT_EQ(effect(), nullptr);
 
   // A creature of quality 15 that is not a mega form: the limit, no rows, one name on both labels.
   w->m_currCharacterData->m_pbCharacter->quality = 15;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "client/battle/qv_effect_property.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_avatar_roation.h"
@@ -23,6 +24,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -625,4 +627,10 @@ void QVCharacterShowPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   }
   if (id == ToInt(ProtocolId::E_EQUIP_ALL_1412)) EquipAllSucc();
   else ImproveAllSuccProc();
+}
+
+void QVCharacterShowPanel::AddBreakEff() {
+  engine::GameObject* root = m_avatarRoot.Get();
+  if (!root) return engine::Debug::LogWarning("QVCharacterShowPanel: no model root for the quality-up effect");
+  if (engine::GameObject* eff = QVEffectProperty::CreateUiEffect(root, kBreakEffect)) QVGOKillSelf::Create(eff, 3);
 }

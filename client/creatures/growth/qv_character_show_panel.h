@@ -76,6 +76,9 @@ class QVCharacterShowPanel : public engine::Component {
   static void ShowCondition(uikit::UISprite* sprite, uikit::UILabel* label, const protocol::Card& card);
   void HideExpProgress(bool show);
   void UpdateStarLv();
+  // The quality-up effect on the model, gone after 3 s.
+  void AddBreakEff();
+  static constexpr const char* kBreakEffect = "Effects/UI/VX_Eff_UIEff_VxUI_QualityIncrease";
   void OnFollowCheck();
   void DoEquipAll();
   void DoImproveAll();

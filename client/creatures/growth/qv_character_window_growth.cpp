@@ -55,8 +55,7 @@ bool QVCharacterWindow::GrowthReply(int32_t id, const QVProtocol::RspMsgCntx& rs
 
 void QVCharacterWindow::UpgradeBreakSucc() {
   if (!m_currCharacterData) return;
-  // The show panel has no quality-up effect yet.
-  engine::Debug::Log("QVCharacterWindow: quality raised");
+  if (QVCharacterShowPanel* show = m_characterShowPanel.Get()) show->AddBreakEff();
   const int64_t serId = m_currCharacterData->GetSerId();
   events::Messenger::Broadcast(QVMacro::CST_CHARACTER_UPDATE_RED_POINT);
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_CHARACTER_CHANGE_SUCC, serId);

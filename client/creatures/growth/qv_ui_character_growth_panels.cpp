@@ -108,8 +108,8 @@ void QVUICharacterTransferPanel::Awake() {
 void QVUICharacterTransferPanel::OnEnable() {
   if (m_superiorAvatar)
     if (auto* anim = m_superiorAvatar->GetComponentInChildren<QVAnimation>()) {
-      anim->playing = "idle";
       anim->loop = true;
+      if (!anim->Play("idle")) engine::Debug::LogWarning("QVUICharacterTransferPanel: the next form has no idle clip");
     }
   ChangeAbilityData();
 }
