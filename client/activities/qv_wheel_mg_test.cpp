@@ -87,8 +87,13 @@ class WheelTest : public OffersTest {
 };
 
 TEST_F(WheelTest, TheFirstInfoDrawsPrizesTextsAndTheRewardListAtItsClaimableRow) {
-  LogInWithWheel();
+  LogInWithWheel([](testkit::DevOffersState& o) {
+    // Two prizes more than the wheel has slots: the slots are filled, the rest left out.
+    o.wheel.itemAwardList.push_back(o.wheel.itemAwardList[0]);
+    o.wheel.itemAwardList.push_back(o.wheel.itemAwardList[1]);
+  });
   Open();
+  for (auto& slot : Wheel()->m_itemList) EXPECT_FALSE(slot->IsEmpty());
   EXPECT_EQ(Wheel()->m_WheelMgData.remainTime, 5) << "5999 ms, truncated";
   EXPECT_EQ(Wheel()->m_time->text(), "00:00:05");
   EXPECT_EQ(Wheel()->m_oneTimeNum->text(), Localization::Get("ACTIVITY_TITLE_734")) << "two free draws";
