@@ -38,6 +38,7 @@
 #include "testkit/dev_social.h"
 #include "testkit/dev_tasks.h"
 #include "testkit/dev_tutorials.h"
+#include "testkit/dev_offers.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
 #include "testkit/dev_runes.h"
@@ -91,6 +92,7 @@ struct DevAccount {
   DevSevenTargetState seven{};
   DevPeakState peak{};
   DevGuideState guides{};
+  DevOffersState offers{};
 };
 
 class DevServer {
@@ -141,6 +143,11 @@ class DevServer {
   // its notices (7101 or 7105, 1804, a new 7108). False for an unknown or
   // already credited order. Without it nothing is credited.
   bool CompletePayment(int64_t orderId);
+  // Goods that are not the mall's (an area's offers): CompletePayment asks
+  // each in turn, under the server's lock, for an unpaid order of such goods;
+  // the one that credits it (queues its notices) answers true.
+  using PaidGoods = std::function<bool(DevServer&, DevAccount&, int64_t orderId, int32_t goodsId)>;
+  void AddPaidGoods(PaidGoods credit) { paidGoods_.push_back(std::move(credit)); }
   // The ids of the account's orders so far, ascending.
   std::vector<int64_t> Orders(const std::string& account) const;
 
@@ -194,6 +201,7 @@ class DevServer {
   std::map<std::string, DevAccount>& AccountsLocked() { return accounts_; }
 
  private:
+  std::vector<PaidGoods> paidGoods_;
   ScriptReply Handle(const ReceivedRequest& req);
   ScriptReply AccountLogin(const std::string& body);
   ScriptReply GameLogin(const std::string& body);

@@ -282,7 +282,11 @@ bool DevServer::CompletePayment(int64_t orderId) {
     if (order->second.paid) return false;  // one credit per order
     auto goods = std::find_if(s.goods.begin(), s.goods.end(),
                               [&](const auto& g) { return g.mallGoodsId == order->second.goodsId; });
-    if (goods == s.goods.end()) return false;
+    if (goods == s.goods.end()) {
+      for (const PaidGoods& credit : paidGoods_)
+        if (credit(*this, acc, orderId, order->second.goodsId)) return order->second.paid = true;
+      return false;
+    }
     order->second.paid = true;
     s.paidTotal += goods->costCount;
     for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)

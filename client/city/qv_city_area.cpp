@@ -85,6 +85,10 @@ void InstallHooks() {
   shop.cityExists = [] { return QVCityMainScreen::Get() != nullptr; };
   shop.showUpdateRechargePanel = [] { OnScreen(&QVCityMainScreen::ShowUpdateRechargePanel); };
   shop.countTiredTime = [] { OnScreen(&QVCityMainScreen::CountTiredTime); };
+  QVUIDataHooks::Get().actions["QVCityMainUICtrl.HideNoviceBonusBtn"] = [](int64_t) {
+    if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_noviceBonusBtn)
+      city->m_noviceBonusBtn->SetActive(false);
+  };
   QVMysticalShopPanel::HideCityButton() = [] {
     if (QVCityMainScreen* city = QVCityMainScreen::Get(); city && city->m_mysticalShopBtn)
       city->m_mysticalShopBtn->SetActive(false);

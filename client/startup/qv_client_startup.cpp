@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/activities/qv_activities_area.h"
+#include "client/activities/qv_offers_area.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -384,6 +385,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   };
   QVPveArea::Install();
   QVActivitiesArea::Install();
+  QVOffersArea::Install();
   QVCityArea::Install();
   ElfCenterMgr::Install();
   ElfCenterMgr::InstallHomePage();
@@ -411,6 +413,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
 
 void QVClientStartup::Uninstall() {
   QVActivitiesArea::Uninstall();
+  QVOffersArea::Uninstall();
   QVCityArea::Uninstall();
   QVPveArea::Uninstall();
   QVAppBridge::Uninstall();

@@ -110,8 +110,6 @@ const std::map<std::string, std::string>& Pending() {
     add("the recharge-activity pop-up (activities, not built)", {"QVTutorialMachine::Hooks.rechargePanelShowing"});
     add("the activity windows and their pop-up queue (not built)",
         {"QVShopCityHooks.openNextActivityPanel"});
-    add("the discount market of the activities (not built)",
-        {"reply 7144"});
     add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
     add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});

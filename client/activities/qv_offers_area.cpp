@@ -1,0 +1,67 @@
+#include "client/activities/qv_offers_area.h"
+
+#include <memory>
+
+#include "client/activities/qv_every_package_window.h"
+#include "client/activities/qv_newbie_privilege_window.h"
+#include "client/activities/qv_preferential_market_window.h"
+#include "client/activities/qv_wheel_mg.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/net/protocol_id.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using Rsp = QVProtocol::RspMsgCntx;
+
+const char kOwner = 0;
+constexpr int kMarket = static_cast<int>(ProtocolId::E_PREFERENTIAL_MARKET_DATA_7144);
+constexpr int kGiftPacks = static_cast<int>(ProtocolId::E_EVERYDAYGIFT_LIST_MSG_7112);
+constexpr const char* kOpenNewbie = "QVNewbiePrivilegeWindow.Create";
+constexpr const char* kOpenGiftPacks = "QVEveryPackageWindow.CreateWindow";
+constexpr const char* kOpenMarket = "QVActivityPreferentialMarketWindow.Create";
+constexpr const char* kOpenWheel = "QVWheelMG.CreatWindow";
+
+// Keeps every successful gift-pack reply: subscribed at start-up, it hears
+// the reply before the city's handler opens the window with it.
+void KeepGiftPacks(const Rsp& rsp) {
+  if (static_cast<int>(rsp.msgType) != kGiftPacks || rsp.code != 0) return;
+  protocol::DdGiftPackSC msg;
+  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
+    return engine::Debug::LogError("QVEveryPackageWindow: the packs (7112) do not decode; the last ones are kept");
+  QVEveryPackageWindow::LastReply() = std::move(msg);
+}
+
+}  // namespace
+
+void QVOffersArea::Install() {
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions[kOpenNewbie] = [](int64_t) { QVNewbiePrivilegeWindow::Create(); };
+  actions[kOpenGiftPacks] = [](int64_t) { QVEveryPackageWindow::OpenFromCity(); };
+  actions[kOpenMarket] = [](int64_t) { QVActivityPreferentialMarketWindow::Create(); };
+  actions[kOpenWheel] = [](int64_t) { QVWheelMG::CreatWindow(); };
+  actions[QVUIDataMgr::kActionWheelMGUpdataMesg] = [](int64_t) {
+    if (QVWheelMG* wheel = QVWheelMG::SharedInstance()) wheel->UpdataMesg();
+  };
+  QVReplyRoutes::Add(kMarket, &kOwner, [](const QVReplyFrame& frame) {
+    auto msg = std::make_shared<protocol::DiscountMallSC>();
+    if (QVReplyRoutes::Decode(frame, *msg, "QVActivityPreferentialMarketWindow", "market offers"))
+      QVActivityPreferentialMarketWindow::m_activityData = std::move(msg);
+  });
+  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kOwner, [](const Rsp& r) { KeepGiftPacks(r); });
+}
+
+void QVOffersArea::Uninstall() {
+  auto& actions = QVUIDataHooks::Get().actions;
+  for (const char* a : {kOpenNewbie, kOpenGiftPacks, kOpenMarket, kOpenWheel, QVUIDataMgr::kActionWheelMGUpdataMesg})
+    actions.erase(a);
+  QVReplyRoutes::Remove(kMarket, &kOwner);
+  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kOwner);
+  QVEveryPackageWindow::LastReply().reset();
+  QVActivityPreferentialMarketWindow::m_activityData.reset();
+}
