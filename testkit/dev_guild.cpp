@@ -474,6 +474,7 @@ void DevServer::InstallGuildHandlers() {
     rsp.rankInfo2 = ranked(all);
     return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
   });
+  InstallGuildFeatureHandlers();
 }
 
 }  // namespace testkit

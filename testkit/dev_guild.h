@@ -39,6 +39,15 @@ struct DevGuild {
   std::vector<protocol::Alliancelog> logs{};  // in the order the server sends them
 };
 
+// One guild boss of the server: its state (0 locked, 1 open, 2 killed) and
+// the share of its HP left, in percent; the damage each member dealt.
+struct DevGuildBoss {
+  int32_t dungeonId = 0;
+  int32_t type = 1;
+  float progress = 100;
+  std::map<int32_t, int32_t> hurt{};  // player id -> damage dealt in total
+};
+
 struct DevGuildWorld {
   std::vector<DevGuild> guilds;
   int32_t pageSize = 4;
@@ -48,9 +57,35 @@ struct DevGuildWorld {
   int32_t nextGuildId = 7001;
   int64_t now = 1767261600;            // the log clock, seconds
   int32_t treeStatus = 0;
+  // The rest of the fruit tree's state (its stage is treeStatus) and its
+  // rules: waterings and fertilisings a day, the time each cuts (ms).
+  protocol::PlayerAllianceTreeInfoSC tree{};
+  int32_t treeWaterings = 3, treeFertilisings = 2;
+  int64_t treeCut = 600000;
   // The rankings 9012 answers; none: made from the guilds (the own guild
   // first in each this-server list).
   std::optional<std::vector<protocol::AllianceRankingInfo>> rankings{};
+
+  // Guild bosses, in the order 9037 lists them; tries per member a day, the
+  // purchases made (player id -> count), the guild's activity points, the
+  // boss HP each 9038 last reported (boss id -> HP) and what every battle
+  // gives (item id, count).
+  std::vector<DevGuildBoss> bosses{{3, 1}, {1, 1}, {2, 0}};
+  int32_t bossTries = 2;
+  std::map<int32_t, int32_t> bossTriesUsed{};
+  std::map<int32_t, int32_t> bossBuys{};
+  int32_t guildActive = 500;
+  std::map<int32_t, int32_t> bossHpMax{};
+  std::vector<std::pair<int32_t, int32_t>> bossReward{{100000001, 300}};
+
+  // Prayer: the guild's prayer total, prayers a member has a day, those
+  // made (player id -> count), the boxes claimed (player id -> box ids) and
+  // the boxes' thresholds (box id -> total).
+  int32_t blessTotal = 0;
+  int32_t blessPerDay = 3;
+  std::map<int32_t, int32_t> blessed{};
+  std::map<int32_t, std::vector<int32_t>> blessClaimed{};
+  std::map<int32_t, int32_t> blessBoxes{{1, 10}, {2, 30}, {3, 60}};
 
   DevGuild* ById(int32_t id);
   DevGuild* GuildOf(int32_t playerId);

@@ -214,6 +214,7 @@ class DevServer {
   void DeliverPushes(const DevAccount& acc, ScriptReply& reply);
   void InstallItemHandlers();  // dev_items.cpp
   void InstallGuildHandlers();  // dev_guild.cpp
+  void InstallGuildFeatureHandlers();  // dev_guild_features.cpp
   void InstallShopHandlers();  // dev_shop.cpp
   void InstallCreatureHandlers();  // dev_creatures.cpp
   void InstallWorldHandlers();  // dev_world.cpp

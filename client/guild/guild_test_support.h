@@ -77,6 +77,16 @@ inline testkit::DevGuildMember Member(int32_t id, const std::string& name, int32
   return m;
 }
 
+// The requests of an id the dev server received, decoded (those that do
+// not decode left out).
+template <class T>
+std::vector<T> SentTo(testkit::DevServer& dev, int32_t id) {
+  std::vector<T> out;
+  for (const testkit::ReceivedRequest& r : dev.http().Requests())
+    if (r.id == id && !protocol::Decode(r.body, out.emplace_back())) out.pop_back();
+  return out;
+}
+
 class GuildTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -244,10 +254,7 @@ class GuildTest : public testing::Test {
   std::vector<int32_t> Requests() const { return dev.GameRequestLog(); }
   template <class T>
   std::vector<T> Sent(int32_t id) {
-    std::vector<T> out;
-    for (const testkit::ReceivedRequest& r : dev.http().Requests())
-      if (r.id == id && !protocol::Decode(r.body, out.emplace_back())) out.pop_back();
-    return out;
+    return SentTo<T>(dev, id);
   }
   // Sends nothing but a frame; the window reads it as a reply.
   template <class T>

@@ -3,6 +3,11 @@
 #include <utility>
 
 #include "client/core/qv_utils.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_layout.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/engine/resources.h"
@@ -51,6 +56,11 @@ void SetShown(engine::GameObject* root, std::string_view path, bool shown) {
   if (engine::GameObject* go = Child(root, path)) go->SetActive(shown);
 }
 
+void SetBar(engine::GameObject* root, std::string_view path, float value) {
+  engine::GameObject* go = Child(root, path);
+  if (auto* bar = go ? go->GetComponent<uikit::UIProgressBar>() : nullptr) bar->set_value(value);
+}
+
 bool IsShown(engine::GameObject* root, std::string_view path) {
   engine::GameObject* go = Child(root, path);
   return go && go->activeSelf();
@@ -97,6 +107,33 @@ bool Refused(const Rsp& rsp) {
   if (rsp.code == 0) return false;
   Popup(uikit::EscapeMarkup(QVNetworkProtocol::QVProtocol::GetErrorMsg(rsp)));
   return true;
+}
+
+const LocalDataProto::QVElfCenterInfo* ElfCenter() {
+  const auto& tables = QVUIDataMgr::Tables();
+  return tables ? tables->m_ElfCenterInfo.get() : nullptr;
+}
+
+void FillDrop(engine::GameObject* grid, int32_t dropId, bool hideAmount) {
+  if (!grid) return;
+  const LocalDataProto::QVLocalItemDrop* drop = QVItemDataMgr::GetDropInfo(dropId);
+  if (!drop) {
+    engine::Debug::LogWarning("guild: no drop " + std::to_string(dropId));
+    return;
+  }
+  for (const auto& e : drop->m_dropInfoList)
+    if (QVItemDataMgr::GetLocalItemInfo(e.m_itemId))
+      QVUIItemRewardSlot::Create(e.m_itemId, e.m_amount, grid, false, 0, hideAmount);
+  if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}
+
+void ClearChildren(engine::GameObject* parent) {
+  if (!parent) return;
+  for (size_t i = parent->childCount(); i-- > 0;) {
+    engine::GameObject* c = parent->GetChild(i);
+    c->SetActive(false);
+    engine::Destroy(c);
+  }
 }
 
 int TextWidth(std::string_view utf8) {

@@ -13,6 +13,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_system.h"
+#include "generated/config/records.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
@@ -35,6 +36,8 @@ void SetPlainText(engine::GameObject* root, std::string_view path, const std::op
 std::string TextOf(engine::GameObject* root, std::string_view path);
 void SetSprite(engine::GameObject* root, std::string_view path, const std::string& name, bool natural = false);
 void SetShown(engine::GameObject* root, std::string_view path, bool shown);
+// The value of the progress bar at `path`.
+void SetBar(engine::GameObject* root, std::string_view path, float value);
 bool IsShown(engine::GameObject* root, std::string_view path);
 // Greys the sprite of a button (it still takes touches).
 void SetGray(engine::GameObject* root, std::string_view path);
@@ -67,6 +70,14 @@ bool Decode(const Rsp& rsp, T& msg, std::string_view who) {
                           " does not decode; nothing changed");
   return false;
 }
+
+// The creature-centre config root of the UI tables; nullptr before they load.
+const LocalDataProto::QVElfCenterInfo* ElfCenter();
+// One reward cell under `grid` per element of the drop whose item is in the
+// catalogue, then the grid re-laid; an unknown drop is logged.
+void FillDrop(engine::GameObject* grid, int32_t dropId, bool hideAmount = false);
+// Destroys the children of `parent` (hidden at once).
+void ClearChildren(engine::GameObject* parent);
 
 // Guild names and notices: a UTF-16 unit below 128 counts 1, any other 2.
 int TextWidth(std::string_view utf8);

@@ -1,10 +1,14 @@
 #include "client/guild/qv_guild_hooks.h"
 
 #include "client/guild/qv_guild_application_mgr.h"
+#include "client/guild/qv_guild_fruittree_run.h"
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
 #include "client/guild/union_data_logic.h"
+#include "client/guild/union_pray.h"
+#include "client/guild/union_pve.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "platform/engine/component_registry.h"
@@ -31,16 +35,34 @@ void Install() {
   Kind<QVGuildRun>("QVGuildRun");
   Kind<QVGuildLogsRun>("QVGuildLogsRun");
   Kind<QVGuildHeadPortraitRun>("QVGuildHeadPortraitRun");
+  Kind<UnionPvePanel>("UnionPvePanel");
+  Kind<UnionPveItem>("UnionPveItem");
+  Kind<UnionPveInstanceWindow>("UnionPveInstanceWindow");
+  Kind<UnionPveRankItem>("UnionPveRankItem");
+  Kind<UnionPveRewardPanel>("UnionPveRewardPanel");
+  Kind<UnionPveRewardItem>("UnionPveRewardItem");
+  Kind<UnionPveResultPanel>("UnionPveResultPanel");
+  Kind<QVGuildFruittreeRun>("QVGuildFruittreeRun");
+  Kind<UnionPrayPanel>("UnionPrayPanel");
+  Kind<UnionPrayItem>("UnionPrayItem");
+  Kind<UnionPrayRewardItem>("UnionPrayRewardItem");
   Manager<QVGuildMgr>("QVGuild");
   Manager<QVGuildRankMgr>("QVGuildRank");
   Manager<QVGuildApplicationMgr>("QVGuildApplication");
   Manager<QVGuildGxRankMgr>("QVGuildGxRank");
+  Manager<QVGuildFruittreeMgr>("QVGuildFruittree");
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
   hooks.setUnionAllianceInfo = [](const protocol::AllianceInfo& info) {
     UnionDataLogic::Instance()->SetPlayerAllianceInfo(info);
   };
   hooks.setPlayerGuildInfo = [](const protocol::AllianceInfo& info) { QVPlayer::sharedInstance()->SetGuildInfo(info); };
   hooks.actions[kActionGuildUI] = [](int64_t) { QVGuildMgr::GuildUI(); };
+  QVBattleResultSources::Current().showUnionPveResult = [](const std::string& reply, int32_t hurt) {
+    protocol::endAllianceFightSC msg;
+    if (!protocol::Decode(reply, msg)) engine::Debug::LogError("guild boss result: the reply does not decode; shown empty");
+    if (UnionPveResultPanel* panel = UnionPveResultPanel::Find()) panel->Show(msg, hurt);
+    else engine::Debug::LogError("guild boss result: no battle result panel to show it on");
+  };
 }
 
 void Uninstall() {
@@ -48,6 +70,7 @@ void Uninstall() {
   hooks.setUnionAllianceInfo = nullptr;
   hooks.setPlayerGuildInfo = nullptr;
   hooks.actions.erase(kActionGuildUI);
+  QVBattleResultSources::Current().showUnionPveResult = nullptr;
 }
 
 }  // namespace QVGuildHooks

@@ -98,11 +98,10 @@ const std::map<std::string, std::string>& Pending() {
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
-    add("the road museum window (real-time PvP, not built)", {"QVItemInfoSources.openRoadMuseum"});
+    add("the road museum window (real-time PvP, not built)",
+        {"QVItemInfoSources.openRoadMuseum", "QVBattleResultSources.roadMuseumScore"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
-    add("PvE chapters, mines, trials and guild PvE (not built)",
-        {"QVBattleResultSources.showUnionPveResult", "QVBattleResultSources.roadMuseumScore"});
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",

@@ -1,0 +1,292 @@
+// Guild bosses and prayer with the assembled client against the dev
+// server: the boss list from the guild window, the boss window's full-HP
+// report, bought tries and a battle played to its turn limit, its report and
+// the result page; the prayer kinds, the boxes along the bar and claims.
+#include <gtest/gtest.h>
+
+#include "client/battle_ui/qv_battle_skill_btn.h"
+#include "client/guild/guild_test_support.h"
+#include "client/guild/qv_guild_fruittree_run.h"
+#include "client/guild/union_pray.h"
+#include "client/guild/union_pve.h"
+#include "client/pve/pve_test_support.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+
+namespace {
+
+using testkit::DevGuild;
+using testkit::DevGuildMember;
+using testkit::DevGuildWorld;
+
+class GuildBossTest : public pve_test::PveRoadTest {
+ protected:
+  // The trainer in a guild at `position`, with the union team set.
+  void Join(int32_t position) {
+    const int32_t me = dev.Account(pve_test::kAccount)->playerId;
+    dev.EditGuilds([&](DevGuildWorld& w) {
+      DevGuild& g = w.guilds.emplace_back();
+      g.id = 7400;
+      g.name = "Ashen Vale";
+      DevGuildMember self;
+      self.playerId = me;
+      self.name = "Quenra";
+      self.position = position;
+      self.account = pve_test::kAccount;
+      g.members = {self};
+    });
+    LogIn([](testkit::DevAccount& acc) {
+      protocol::Formation team;
+      team.type = 25;
+      team.info = std::to_string(pve_test::kTeamCard) + ",0,0,0,0,0";
+      acc.game.formations = {team};
+    });
+    QVUISystem::Instance()->ShowUI("QVGuild");
+    ASSERT_TRUE(Replied(9002)) << quiet.Dump();
+  }
+  engine::GameObject* Guild(const std::string& path) {
+    engine::GameObject* w = QVUISystem::Instance()->parentTran->FindChild("QVGuild");
+    return w ? w->Find(path) : nullptr;
+  }
+  std::string Text(engine::GameObject* root, const std::string& path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->text() : "<none>";
+  }
+  engine::GameObject* Entry(int n) { return Guild("Body/YesGuildPart2/PvePanel/Grid/" + std::to_string(n)); }
+  engine::GameObject* BossWindow() { return Guild("Body/YesGuildPart2/PvePanel/UnionPveInstanceWindow"); }
+  // Opens the list and the window of boss `n` (by place in the list).
+  void OpenBoss(int n) {
+    ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/FBBtn")));
+    ASSERT_TRUE(Replied(9037));
+    ASSERT_NE(Entry(n), nullptr);
+    ASSERT_TRUE(Tap(Entry(n)->Find("ChallengeBtn")));
+    ASSERT_TRUE(Replied(9038));
+    ASSERT_NE(BossWindow(), nullptr);
+  }
+  std::string Query() {
+    auto* q = QVQueryWindow::m_self;
+    return q && q->gameObject()->activeInHierarchy() && q->m_content ? q->m_content->text() : "";
+  }
+  void ConfirmQuery(int32_t reply) {
+    ASSERT_FALSE(Query().empty());
+    engine::Engine::RunFor(0.5);
+    ASSERT_TRUE(Tap(QVQueryWindow::m_self->m_twoBtnRightGo.Get()));
+    ASSERT_TRUE(Replied(reply));
+  }
+  size_t Asked(int32_t id) {
+    size_t n = 0;
+    for (const testkit::ReceivedRequest& r : dev.http().Requests()) n += r.id == id;
+    return n;
+  }
+  template <class T>
+  std::vector<T> Sent(int32_t id) {
+    return guild_test::SentTo<T>(dev, id);
+  }
+};
+
+TEST_F(GuildBossTest, TheListIsByBossIdAndLockedBossesOfferNoWindow) {
+  Join(0);
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/FBBtn")));
+  ASSERT_TRUE(Replied(9037));
+  // The server lists 3, 1, 2; boss 2 is locked.
+  const char* names[] = {"Cinder Titan", "Tide Colossus", "Bastion Warden"};
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(Text(Entry(n), "NameLabel"), names[n - 1]) << n;
+  EXPECT_TRUE(Entry(2)->Find("UnLockState")->activeSelf());
+  EXPECT_EQ(Text(Entry(2), "UnLockState/Label"), "Opens at guild level 3");
+  EXPECT_FALSE(Entry(2)->Find("ChallengeBtn")->activeSelf());
+  EXPECT_TRUE(Entry(1)->Find("ChallengeBtn")->activeSelf());
+  // A later list of two bosses hides the third entry; rewards are not made again.
+  const size_t rewards = Entry(1)->Find("RewardItemNode")->childCount();
+  dev.EditGuilds([](DevGuildWorld& w) { w.bosses = {{2, 1}, {1, 2}}; });
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/FBBtn")));
+  ASSERT_TRUE(Replied(9037));
+  EXPECT_FALSE(Entry(3)->activeSelf());
+  EXPECT_TRUE(Entry(1)->Find("LockState")->activeSelf());
+  EXPECT_EQ(Entry(1)->Find("RewardItemNode")->childCount(), rewards);
+}
+
+TEST_F(GuildBossTest, ResetAndEnterRefuseByPositionStateAndTries) {
+  Join(0);
+  dev.EditGuilds([](DevGuildWorld& w) {
+    w.bosses = {{1, 1}, {3, 1}};
+    w.bosses[0].progress = -5;  // killed, not yet marked
+    w.bossTries = 0;
+  });
+  OpenBoss(1);
+  engine::GameObject* win = BossWindow();
+  EXPECT_TRUE(win->Find("KillState")->activeSelf());
+  EXPECT_EQ(Text(win, "Slider/Label"), "0%");
+  // The list's own record turned killed as well.
+  EXPECT_EQ(UnionPvePanel::Current()->Record(1)->type, 2);
+  struct Case {
+    const char* button;
+    const char* popup;
+  };
+  for (const Case& c : {Case{"ResetBtn", "Only the president or a vice president may reset a boss."},
+                        Case{"EnterBattleBtn", "No tries left today."}}) {
+    ASSERT_TRUE(Tap(win->Find(c.button)));
+    EXPECT_EQ(Popup(), c.popup) << c.button;
+  }
+}
+
+TEST_F(GuildBossTest, TriesCostByPurchaseNumberAndABattleEndsAtTheTurnLimit) {
+  Join(2);
+  OpenBoss(3);
+  const auto asked = Sent<protocol::AllianceDungeonBossCS>(9038);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].dungeonId, 3);
+  EXPECT_EQ(Text(BossWindow(), "RemainTimesLabel"), "Tries left: 2");
+
+  for (const char* price : {"Buy one more try for 30 diamonds?", "Buy one more try for 60 diamonds?"}) {
+    ASSERT_TRUE(Tap(BossWindow()->Find("BuyTimesBtn")));
+    EXPECT_EQ(Query(), price);
+    ConfirmQuery(9040);
+  }
+  EXPECT_EQ(Text(BossWindow(), "RemainTimesLabel"), "Tries left: 4");
+  EXPECT_EQ(Sent<protocol::AllianceDungeonAddNumCS>(9040).size(), 2u);
+
+  // The player attacks every turn; the boss side only shields itself.
+  ASSERT_TRUE(Tap(BossWindow()->Find("EnterBattleBtn")));
+  ASSERT_TRUE(FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; }));
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->GetCurrInstanceType(), QVInstanceType::E_UNION_PVE);
+  int64_t fullHp = 0, lost = 0;
+  const bool ended = testkit::PollUntil(
+      [&] {
+        engine::Engine::RunFrame();
+        const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
+        if (QVBattlePlayerEntity* enemy = QVBattleDataMgr::SharedInstance()->GetEnemyPlayerEntity()) {
+          fullHp = 0;
+          for (const auto& pool : enemy->GetWavesPoolList())
+            for (QVCharacterEntity* c : pool->m_characterList)
+              if (c) fullHp += c->m_hpBeforeBattle;
+          lost = enemy->GetAllHpLost();
+        }
+        if (!m || m->m_isBattleEnded) return true;
+        QVBattleSkillPanel* panel = QVBattleScreen::SkillPanel();
+        QVBattleSkillBtn* button = panel ? panel->Button(0) : nullptr;
+        if (button && button->owner() && button->gameObject()->activeInHierarchy())
+          uikit::TouchDriver::Press(button->gameObject());
+        return false;
+      },
+      std::chrono::seconds(120));
+  ASSERT_TRUE(ended) << quiet.Dump();
+  EXPECT_FALSE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  EXPECT_EQ(QVBattleDataMgr::m_staTurnCount, 21);
+  EXPECT_EQ(asked[0].hpMax, fullHp);
+  EXPECT_GT(lost, 0);
+
+  ASSERT_TRUE(Replied(9046));
+  const auto reports = Sent<protocol::endAllianceFightCS>(9046);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].dungeonId, 3);
+  EXPECT_EQ(reports[0].dmgCount, lost);
+  EXPECT_FALSE(reports[0].isWin);
+  ASSERT_TRUE(FramesUntil([] {
+    UnionPveResultPanel* p = UnionPveResultPanel::Find();
+    return p && p->gameObject()->activeInHierarchy();
+  }));
+  engine::GameObject* page = UnionPveResultPanel::Find()->gameObject();
+  EXPECT_EQ(Text(page, "RankLabel"), "Your rank: 1");
+  EXPECT_EQ(Text(page, "HurtLabel"), "Damage dealt: " + std::to_string(lost));
+  EXPECT_EQ(page->Find("RewardItemNode")->childCount(), 1u);
+}
+
+TEST_F(GuildBossTest, PrayerBoxesSitAlongTheBarAndClaimOnlyWhenReached) {
+  Join(0);
+  dev.EditGuilds([](DevGuildWorld& w) { w.blessTotal = 30; });
+  ASSERT_TRUE(Tap(Guild("Body/YesGuildPart2/Button/JSBtn")));
+  ASSERT_TRUE(Replied(9033));
+  engine::GameObject* panel = Guild("Body/YesGuildPart2/PrayPanel");
+  engine::GameObject* boxes = panel->Find("PrayRewardItemNode");
+  ASSERT_EQ(boxes->childCount(), 3u);
+  const float xs[] = {152.5f, 457.5f, 915.0f};
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(boxes->GetChild(i)->transform().localPosition.x, xs[i]) << i;
+  EXPECT_FLOAT_EQ(panel->Find("RewardProgress")->GetComponent<uikit::UIProgressBar>()->value(), 0.5f);
+  const char* kinds[] = {"Humble prayer", "Devout prayer", "Grand prayer"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(panel->Find("PrayItemNode")->GetChild(i), "NameLabel"), kinds[i]);
+
+  // The third box is beyond the total: its contents show, nothing is sent.
+  ASSERT_TRUE(Tap(panel->Find("PrayRewardItemNode/3/Icon")));
+  EXPECT_TRUE(boxes->FindChild("RewardPanel") && boxes->FindChild("RewardPanel")->activeSelf());
+  EXPECT_TRUE(Sent<protocol::AllianceBlessGetAwardCS>(9035).empty());
+  for (int box : {1, 2}) {
+    ASSERT_TRUE(Tap(panel->Find("PrayRewardItemNode/" + std::to_string(box) + "/Icon")));
+    ASSERT_TRUE(Replied(9035));
+    EXPECT_EQ(panel->Find("PrayRewardItemNode/" + std::to_string(box) + "/Icon")->GetComponent<uikit::UISprite>()->spriteName(),
+              "box_open");
+  }
+  const auto claims = Sent<protocol::AllianceBlessGetAwardCS>(9035);
+  ASSERT_EQ(claims.size(), 2u);
+  EXPECT_EQ(claims[0].awardId, 1);
+  EXPECT_EQ(claims[1].awardId, 2);
+  // A claimed box only says so.
+  ASSERT_TRUE(Tap(panel->Find("PrayRewardItemNode/1/Icon")));
+  EXPECT_EQ(Popup(), "This box is already open.");
+  EXPECT_EQ(Sent<protocol::AllianceBlessGetAwardCS>(9035).size(), 2u);
+
+  // A prayer of the second kind after confirming.
+  ASSERT_TRUE(Tap(panel->Find("PrayItemNode")->GetChild(1)));
+  EXPECT_EQ(Query(), "Pray for the guild?");
+  ConfirmQuery(9034);
+  const auto prayers = Sent<protocol::AllianceBlessOnceCS>(9034);
+  ASSERT_EQ(prayers.size(), 1u);
+  EXPECT_EQ(prayers[0].type, 2);
+  EXPECT_EQ(Text(panel, "TotalPrayTimesLabel"), "Guild prayers: 31");
+  EXPECT_EQ(Text(panel, "RemainTimesLabel"), "Prayers left: 2");
+}
+
+TEST_F(GuildBossTest, TheFruitTreeCountsDownPollsAndFinishesWhenNothingIsLeft) {
+  Join(0);
+  dev.EditGuilds([](DevGuildWorld& w) {
+    w.treeStatus = 2;
+    w.tree.treeLevel = 1;
+    w.tree.nextStageTime = 3723000;
+    w.tree.pickedTimes = 0;
+  });
+  QVUISystem::Instance()->ShowUI("QVGuildFruittree");
+  ASSERT_TRUE(Replied(9019));
+  engine::GameObject* tree = QVUISystem::Instance()->parentTran->FindChild("QVGuildFruittree");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(Text(tree, "Body/CountDown"), "01:02:02");
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(Text(tree, "Body/CountDown"), "01:02:01");
+  // Polled every 5 s while shown, without the waiting window.
+  const size_t asked = Asked(9019);
+  engine::Engine::RunFor(5.0);
+  EXPECT_EQ(Asked(9019), asked + 1);
+
+  // Bearing fruit with none left and no maturing left: finished.
+  dev.EditGuilds([](DevGuildWorld& w) {
+    w.treeStatus = 3;
+    w.tree.maturityNum = 1;
+  });
+  ASSERT_TRUE(FramesUntil([] { return QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus == 4; }));
+  EXPECT_EQ(Text(tree, "Body/CountDown"), "00:00:00");
+  EXPECT_FALSE(tree->Find("Body/CZBtn")->activeSelf());
+  EXPECT_EQ(tree->Find("Body/Tree/Crown")->GetComponent<uikit::UISprite>()->spriteName(), "2");
+  ASSERT_TRUE(Tap(tree->Find("Body/GetBtn")));
+  EXPECT_EQ(Popup(), "There is nothing to pick now.");
+  EXPECT_TRUE(Asked(9018) == 0);
+}
+
+TEST(QVGuildFruittreeRunTest, CountDownTexts) {
+  struct Case {
+    int64_t ms;
+    const char* text;
+  };
+  for (const Case& c : {Case{3722000, "01:02:02"}, Case{59999, "00:00:59"}, Case{0, "00:00:00"}, Case{360000000, "100:00:00"}})
+    EXPECT_EQ(QVGuildFruittreeRun::CountDownText(c.ms), c.text) << c.ms;
+}
+
+TEST(UnionPrayPanelTest, BoxPlacesAlongTheBar) {
+  struct Case {
+    int32_t threshold, last;
+    float x;
+  };
+  for (const Case& c : {Case{10, 60, 152.5f}, Case{60, 60, 915.0f}, Case{5, 0, 0.0f}})
+    EXPECT_FLOAT_EQ(UnionPrayPanel::BoxX(c.threshold, c.last), c.x) << c.threshold << "/" << c.last;
+}
+
+}  // namespace

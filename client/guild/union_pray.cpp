@@ -1,0 +1,239 @@
+// Guild prayer: prayer kinds, reward boxes along the bar, prayer and claim.
+#include "client/guild/union_pray.h"
+
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+using qvguild::Child;
+using qvguild::ProtocolId;
+using uikit::Localization;
+
+namespace {
+
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kCrystal = 100000002;
+constexpr float kBarLength = 915.0f;
+
+UnionPrayPanel* PanelOf(engine::GameObject* go) { return go ? go->GetComponent<UnionPrayPanel>() : nullptr; }
+
+void SetTexture(engine::GameObject* root, std::string_view path, const std::string& file, float scale = 1) {
+  engine::GameObject* go = Child(root, path);
+  auto* tex = go ? go->GetComponent<uikit::UITexture>() : nullptr;
+  if (!tex) return;
+  if (auto picture = QVFileUtils::CreateTextureFromFile(file, false)) tex->mainTexture = picture->name;
+  else engine::Debug::LogWarning("guild prayer: no picture " + file);
+  if (scale != 1) go->transform().localScale = {scale, scale, scale};
+}
+
+}  // namespace
+
+// ---- a prayer kind ----
+
+void UnionPrayItem::Show(const LocalDataProto::QVGuildBuildingData& row, int32_t kind) {
+  engine::GameObject* go = gameObject();
+  m_localData = row;
+  m_currPrayType = kind;
+  struct Look {
+    uikit::Color text, outline;
+  };
+  const Look look = kind == UnionPrayPanel::E_Low      ? Look{{1, 1, 1, 1}, {0.22f, 0.30f, 0.39f, 1}}
+                    : kind == UnionPrayPanel::E_Middle ? Look{{0.93f, 0.38f, 0.99f, 1}, {0.29f, 0.02f, 0.27f, 1}}
+                                                       : Look{{0.97f, 0.95f, 0.18f, 1}, {0.37f, 0.11f, 0.02f, 1}};
+  qvguild::SetText(go, "NameLabel", Localization::Get("UNION_TIP" + std::to_string(kind + 44)));
+  if (engine::GameObject* name = Child(go, "NameLabel"))
+    if (auto* label = name->GetComponent<uikit::UILabel>()) {
+      label->color = look.text;
+      label->effectColor = look.outline;
+    }
+  SetTexture(go, "PortraitBg", "pray_item_bg" + std::to_string(kind) + ".png");
+  SetTexture(go, "Portrait", "pray_bg" + std::to_string(kind) + ".png", 0.7f);
+  qvguild::SetText(go, "AddPropertyLabel",
+                   Localization::Format("UNION_TIP42", row.m_guildExp, row.m_guildContribution, row.m_guildActive));
+  const char* icon = row.m_costItemId == kGold ? "common_icon_gold" : row.m_costItemId == kCrystal ? "common_icon_crystal" : "";
+  qvguild::SetSprite(go, "ExpendIcon", icon, true);
+  qvguild::SetText(go, "ExpendNumLabel", std::to_string(row.m_itemNum));
+}
+
+void UnionPrayItem::OnClick() {
+  QVQueryWindow::ShowQueryWindow(Localization::Get("UNION_TIP41"), Localization::Get("UNION_TIP48"),
+                                 Localization::Get("YES"), Localization::Get("NO"), [this] { PrayCallBack(); }, nullptr);
+}
+
+void UnionPrayItem::PrayCallBack() {
+  protocol::AllianceBlessOnceCS msg;
+  msg.type = m_currPrayType;
+  qvguild::Send(ProtocolId::E_UNION_PRAY_MSG_9034, msg, false);
+}
+
+// ---- a reward box ----
+
+void UnionPrayRewardItem::Show(const protocol::AllianceBlessAward* state,
+                               const LocalDataProto::QVGuildBuildingRewardData& row) {
+  engine::GameObject* go = gameObject();
+  m_currLocalRewardInfo = row;
+  qvguild::SetText(go, "NeedTimesLabel", std::to_string(row.m_buildingTime));
+  std::string sprite = "box_close";
+  if (state) {
+    m_isGetReward = state->isGetAward;
+    if (m_isGetReward) sprite = "box_open";
+  }
+  qvguild::SetSprite(go, "Icon", sprite, true);
+}
+
+void UnionPrayRewardItem::OnClick() {
+  UnionPrayPanel* panel = PanelOf(m_prayPanel.Get());
+  if (m_isGetReward) return qvguild::Popup(Localization::Get("UNION_TIP49"));
+  if (!panel) return;
+  if (panel->BlessTotal() < m_currLocalRewardInfo.m_buildingTime)
+    return panel->OpenRewardPanel(m_currLocalRewardInfo, gameObject()->parent());
+  protocol::AllianceBlessGetAwardCS msg;
+  msg.awardId = m_currLocalRewardInfo.m_rewardId;
+  qvguild::Send(ProtocolId::E_UNION_PRAY_MSG_9035, msg, false);
+}
+
+// ---- the panel ----
+
+float UnionPrayPanel::BoxX(int32_t threshold, int32_t lastThreshold) {
+  if (lastThreshold == 0) return 0;
+  return static_cast<float>(threshold) * kBarLength / static_cast<float>(lastThreshold);
+}
+
+int32_t UnionPrayPanel::LastThreshold() const {
+  const auto* elf = qvguild::ElfCenter();
+  return elf && !elf->m_guildBuildingRewardData.empty() ? elf->m_guildBuildingRewardData.back().m_buildingTime : 0;
+}
+
+void UnionPrayPanel::OnEnable() {
+  if (m_built) return;
+  m_built = true;
+  qvguild::OnClick(gameObject(), "RewardPanel/CloseBtn", [this](engine::GameObject*) { CloseRewardBtnListen(); });
+  qvguild::OnClick(gameObject(), "PrayBtn", [this](engine::GameObject*) { PrayBtnListen(); });
+  SetPrayItem();
+  LoadRewardItem();
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &UnionPrayPanel::NetworkProc);
+}
+
+void UnionPrayPanel::OnDestroy() {
+  if (m_built) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionPrayPanel::NetworkProc);
+}
+
+void UnionPrayPanel::SetPrayItem() {
+  const auto* elf = qvguild::ElfCenter();
+  engine::GameObject* grid = Child(gameObject(), "PrayItemNode");
+  if (!elf || !grid) return;
+  for (size_t i = 0; i < elf->m_guildBuildingData.size(); ++i) {
+    engine::GameObject* go = qvguild::Place("UnionPrayItem", grid, std::to_string(i + 1));
+    if (!go) return;
+    auto* item = go->GetComponent<UnionPrayItem>();
+    if (!item) item = go->AddComponent<UnionPrayItem>();
+    item->Show(elf->m_guildBuildingData[i], static_cast<int32_t>(i) + 1);
+    qvguild::OnClick(go, [item](engine::GameObject*) { item->OnClick(); });
+  }
+  if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}
+
+void UnionPrayPanel::LoadRewardItem() {
+  const auto* elf = qvguild::ElfCenter();
+  engine::GameObject* node = Child(gameObject(), "PrayRewardItemNode");
+  if (!elf || !node) return;
+  const int32_t last = LastThreshold();
+  if (last == 0 && !elf->m_guildBuildingRewardData.empty()) {
+    engine::Debug::LogError("guild prayer: the last reward threshold is 0; no boxes shown");
+    return;
+  }
+  for (size_t i = 0; i < elf->m_guildBuildingRewardData.size(); ++i) {
+    const auto& row = elf->m_guildBuildingRewardData[i];
+    engine::GameObject* go = qvguild::Place("UnionPrayRewardItem", node, std::to_string(i + 1));
+    if (!go) return;
+    go->transform().localPosition = {BoxX(row.m_buildingTime, last), 0, 0};
+    auto* box = go->GetComponent<UnionPrayRewardItem>();
+    if (!box) box = go->AddComponent<UnionPrayRewardItem>();
+    box->m_prayPanel = gameObject();
+    qvguild::OnClick(go, "Icon", [box](engine::GameObject*) { box->OnClick(); });
+    go->SetActive(false);
+    m_rewardItemList.push_back(go);
+  }
+}
+
+void UnionPrayPanel::PrayBtnListen() { qvguild::SendBare(ProtocolId::E_UNION_PRAY_MSG_9033, false); }
+
+void UnionPrayPanel::SetPrayPbinfo(const protocol::AllianceBlessOnceSC& msg) {
+  if (msg.allianceInfoSC) m_currPbUnionInfo = *msg.allianceInfoSC;
+  else engine::Debug::LogWarning("guild prayer: the prayer state has no guild record; the total stays");
+  m_remainPrayTimes = msg.allianceBlessNumPerson;
+  SetPrayReward(msg.allianceBlessAward);
+}
+
+void UnionPrayPanel::SetPrayReward(const std::vector<protocol::AllianceBlessAward>& states) {
+  const auto* elf = qvguild::ElfCenter();
+  for (size_t i = 0; elf && i < m_rewardItemList.size() && i < elf->m_guildBuildingRewardData.size(); ++i) {
+    engine::GameObject* go = m_rewardItemList[i].Get();
+    if (!go) continue;
+    const auto& row = elf->m_guildBuildingRewardData[i];
+    const protocol::AllianceBlessAward* state = nullptr;
+    for (const auto& s : states)
+      if (s.awardId == row.m_rewardId) {
+        state = &s;
+        break;
+      }
+    go->GetComponent<UnionPrayRewardItem>()->Show(state, row);
+    go->SetActive(true);
+  }
+  const int32_t last = LastThreshold();
+  qvguild::SetBar(gameObject(), "RewardProgress",
+                  last > 0 ? static_cast<float>(BlessTotal()) / static_cast<float>(last) : 0.0f);
+  qvguild::SetText(gameObject(), "RemainTimesLabel", Localization::Format("UNION_TIP43", m_remainPrayTimes));
+  qvguild::SetText(gameObject(), "TotalPrayTimesLabel", Localization::Format("UNION_TIP44", BlessTotal()));
+}
+
+void UnionPrayPanel::OpenRewardPanel(const LocalDataProto::QVGuildBuildingRewardData& row, engine::GameObject* parent) {
+  engine::GameObject* panel = Child(gameObject(), "RewardPanel");
+  if (!panel) return;
+  panel->SetActive(true);
+  if (parent && panel->parent() != parent) panel->SetParent(parent, false);
+  engine::GameObject* grid = Child(panel, "RewardNode");
+  if (!grid) return;
+  qvguild::ClearChildren(grid);
+  qvguild::FillDrop(grid, row.m_buildingReward);
+}
+
+void UnionPrayPanel::CloseRewardBtnListen() {
+  // The preview may have moved under the boxes' parent.
+  engine::GameObject* node = Child(gameObject(), "PrayRewardItemNode");
+  engine::GameObject* panel = node ? node->FindChild("RewardPanel") : nullptr;
+  if (!panel) panel = gameObject()->FindChild("RewardPanel");
+  if (panel) panel->SetActive(false);
+}
+
+void UnionPrayPanel::NetworkProc(const qvguild::Rsp& rsp) {
+  switch (rsp.msgType) {
+    case ProtocolId::E_UNION_PRAY_MSG_9033:
+    case ProtocolId::E_UNION_PRAY_MSG_9034: {
+      if (qvguild::Refused(rsp)) return;
+      protocol::AllianceBlessOnceSC msg;
+      if (!qvguild::Decode(rsp, msg, "UnionPrayPanel")) return;
+      SetPrayPbinfo(msg);
+      if (rsp.msgType == ProtocolId::E_UNION_PRAY_MSG_9034) qvguild::Popup(Localization::Get("UNION_TIP51"));
+      return;
+    }
+    case ProtocolId::E_UNION_PRAY_MSG_9035: {
+      if (qvguild::Refused(rsp)) return;
+      protocol::AllianceBlessGetAwardSC msg;
+      if (!qvguild::Decode(rsp, msg, "UnionPrayPanel")) return;
+      SetPrayReward(msg.allianceBlessAward);
+      qvguild::Popup(Localization::Get("UNION_TIP52"));
+      return;
+    }
+    default:
+      return;
+  }
+}

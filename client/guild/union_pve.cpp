@@ -1,0 +1,553 @@
+// Guild boss list, boss window, reward preview, battle hand-over and the
+// result page.
+#include "client/guild/union_pve.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_file_utils.h"
+#include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_character_small_widgets.h"
+#include "client/guild/union_data_logic.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_user_data_mgr.h"
+#include "client/ui/formationinfo.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+using qvguild::Child;
+using qvguild::ProtocolId;
+using qvguild::Rsp;
+using uikit::Localization;
+
+namespace {
+
+constexpr int32_t kGuildBossPriceKind = 21;
+
+void Relay(engine::GameObject* grid) {
+  if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
+}
+
+void FillDrop(engine::GameObject* grid, int32_t dropId) { qvguild::FillDrop(grid, dropId, true); }
+
+}  // namespace
+
+const LocalDataProto::QVLocalGuildPveData* UnionPveRow(int32_t bossId) {
+  const auto* elf = qvguild::ElfCenter();
+  if (!elf) return nullptr;
+  for (const auto& row : elf->m_guildPveDataList)
+    if (row.m_guildBossId == bossId) return &row;
+  return nullptr;
+}
+
+int32_t UnionPveHpMax(const LocalDataProto::QVLocalGuildPveData* row) {
+  if (!row) return 0;
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  int64_t total = 0;
+  for (int32_t enemyId : row->m_bossListId) {
+    const LocalDataProto::QVLocalEnemyInfo* enemy = source.GetLocalEnemyInfo(enemyId);
+    if (!enemy) continue;
+    LocalDataProto::QVLocalWaveInfo_EnemyInfo desc;
+    desc.m_id = enemyId;
+    desc.m_personalityId = 0;
+    desc.m_personalAbility.emplace();
+    desc.m_localEnemyInfo.emplace(*enemy);
+    const protocol::Card card = source.CreateCardInfo(desc);
+    if (auto stats = source.GetCharacterAbility(card, *enemy)) total += stats->m_hp;
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
+}
+
+// ---- boss entry ----
+
+void UnionPveItem::Show(const protocol::AllianceDungeonInfo& info, engine::GameObject* parent) {
+  engine::GameObject* go = gameObject();
+  m_currPbInfo = info;
+  m_transformParent = parent;
+  if (!m_wired) {
+    m_wired = true;
+    qvguild::OnClick(go, "ChallengeBtn", [this](engine::GameObject*) { ChallengeBtnListen(); });
+  }
+  const LocalDataProto::QVLocalGuildPveData* row = UnionPveRow(info.dungeonId);
+  if (row) {
+    qvguild::SetText(go, "NameLabel", row->m_boosName);
+    if (!row->m_bossListId.empty()) {
+      const auto* enemy = QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(row->m_bossListId.front());
+      if (enemy) {
+        qvguild::SetSprite(go, "CharacterSlot", enemy->m_modelName);
+        qvguild::SetText(go, "LvLabel", std::to_string(enemy->m_lv));
+        m_showPetId = enemy->m_petId;
+        SetPropertyItem(enemy->m_petId);
+      }
+      LoadRewardItem(*row);
+    }
+    qvguild::SetShown(go, "ChallengeBtn", true);
+  }
+  // 0 locked, 1 open, anything else killed.
+  qvguild::SetShown(go, "UnLockState", info.type == 0);
+  qvguild::SetShown(go, "LockState", info.type != 0 && info.type != 1);
+  if (info.type == 0) {
+    qvguild::SetText(go, "UnLockState/Label", Localization::Format("UNION_TIP58", row ? row->m_unLockGuildLv : 0));
+    qvguild::SetShown(go, "ChallengeBtn", false);
+  } else if (info.type != 1) {
+    qvguild::SetText(go, "LockState/Label", Localization::Get("UNION_TIP60"));
+  }
+}
+
+void UnionPveItem::SetPropertyItem(int32_t speciesId) {
+  QVCharacterDataMgr* chars = QVCharacterDataMgr::SharedInstance();
+  const int32_t elements[] = {chars->GetCharacterElement1(speciesId), chars->GetCharacterElement2(speciesId)};
+  engine::GameObject* grid = Child(gameObject(), "PropertyGrid");
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* badge = Child(grid, "Property" + std::to_string(i + 1));
+    if (!badge) continue;
+    badge->SetActive(elements[i] >= 0);
+    if (elements[i] < 0) continue;
+    auto* item = badge->GetComponent<QVCharacterPropertyItem>();
+    if (!item) item = badge->AddComponent<QVCharacterPropertyItem>();
+    item->Create(Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(elements[i])),
+                 "element_type_" + std::to_string(elements[i]));
+  }
+  if (elements[1] < 0) {
+    if (engine::GameObject* first = Child(grid, "Property1")) first->transform().localPosition = {0, 0, 0};
+  } else {
+    Relay(grid);
+  }
+}
+
+void UnionPveItem::LoadRewardItem(const LocalDataProto::QVLocalGuildPveData& row) {
+  engine::GameObject* grid = Child(gameObject(), "RewardItemNode");
+  if (!grid || grid->childCount() > 0) return;  // filled once per entry
+  FillDrop(grid, row.m_bossRewardShow);
+}
+
+void UnionPveItem::ChallengeBtnListen() {
+  if (m_currPbInfo.type == 0) return;
+  UnionPveInstanceWindow::Create(m_currPbInfo, m_transformParent.Get(), m_showPetId);
+}
+
+// ---- boss list ----
+
+UnionPvePanel* UnionPvePanel::Current() {
+  QVUISystem* ui = QVUISystem::Instance();
+  engine::GameObject* window = ui->parentTran ? ui->parentTran->FindChild("QVGuild") : nullptr;
+  engine::GameObject* panel = window ? window->Find("Body/YesGuildPart2/PvePanel") : nullptr;
+  return panel ? panel->GetComponent<UnionPvePanel>() : nullptr;
+}
+
+void UnionPvePanel::OnEnable() {
+  if (m_live) return;
+  m_live = true;
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &UnionPvePanel::NetworkProc);
+  events::Messenger::AddListener(QVMacro::Msg_Reset_PveItem, this, &UnionPvePanel::UpdateUnionPveMsg);
+  events::Messenger::AddListener<>(QVMacro::Msg_Update_Union_Pve_Data, this, [this] { UnionPveBtnListen(); });
+}
+
+void UnionPvePanel::OnDestroy() {
+  if (!m_live) return;
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionPvePanel::NetworkProc);
+  events::Messenger::RemoveListener(QVMacro::Msg_Reset_PveItem, this, &UnionPvePanel::UpdateUnionPveMsg);
+  events::Messenger::RemoveListener<>(QVMacro::Msg_Update_Union_Pve_Data, this);
+}
+
+void UnionPvePanel::UnionPveBtnListen() { qvguild::SendBare(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, false); }
+
+void UnionPvePanel::SortUnionPlayerItem(std::vector<protocol::AllianceDungeonInfo>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dungeonId < b.dungeonId; });
+}
+
+protocol::AllianceDungeonInfo* UnionPvePanel::Record(int32_t bossId) {
+  for (auto& info : m_currPbInfo.allianceDungeonInfo)
+    if (info.dungeonId == bossId) return &info;
+  return nullptr;
+}
+
+void UnionPvePanel::SetUnionPvePbData(const protocol::AllianceDungeonOpenSC& msg) {
+  if (msg.allianceDungeonInfo.empty()) return;  // the entries stay as they were
+  m_currPbInfo = msg;
+  SortUnionPlayerItem(m_currPbInfo.allianceDungeonInfo);
+  Redraw();
+}
+
+void UnionPvePanel::Redraw() {
+  engine::GameObject* grid = Child(gameObject(), "Grid");
+  if (!grid) return;
+  const auto& bosses = m_currPbInfo.allianceDungeonInfo;
+  // A list of another length than before: entries are added or hidden to match.
+  for (size_t i = 0; i < bosses.size(); ++i) {
+    if (i >= m_pveItemList.size() || !m_pveItemList[i]) {
+      engine::GameObject* entry = qvguild::Place("UnionPveItem", grid, std::to_string(i + 1));
+      if (!entry) return;
+      entry->transform().localPosition = {0, 0, 0};
+      if (!entry->GetComponent<UnionPveItem>()) entry->AddComponent<UnionPveItem>();
+      if (i < m_pveItemList.size()) m_pveItemList[i] = entry;
+      else m_pveItemList.push_back(entry);
+    }
+    engine::GameObject* entry = m_pveItemList[i].Get();
+    entry->SetActive(true);
+    entry->GetComponent<UnionPveItem>()->Show(bosses[i], gameObject());
+  }
+  for (size_t i = bosses.size(); i < m_pveItemList.size(); ++i)
+    if (m_pveItemList[i]) m_pveItemList[i]->SetActive(false);
+  Relay(grid);
+}
+
+void UnionPvePanel::UpdateUnionPveMsg(int32_t bossId) {
+  if (protocol::AllianceDungeonInfo* info = Record(bossId)) info->type = 1;
+  Redraw();
+}
+
+void UnionPvePanel::NetworkProc(const Rsp& rsp) {
+  if (rsp.msgType != ProtocolId::E_UNION_OPEN_PVE_MSG_9037) return;
+  if (qvguild::Refused(rsp)) return;
+  protocol::AllianceDungeonOpenSC msg;
+  if (qvguild::Decode(rsp, msg, "UnionPvePanel")) SetUnionPvePbData(msg);
+}
+
+// ---- boss window ----
+
+UnionPveInstanceWindow* UnionPveInstanceWindow::Create(const protocol::AllianceDungeonInfo& info,
+                                                       engine::GameObject* parent, int32_t showPetId) {
+  engine::GameObject* go = qvguild::Place("UnionPveInstanceWindow", parent, "UnionPveInstanceWindow");
+  if (!go) return nullptr;
+  go->transform().localPosition = {0, 5, 0};
+  go->transform().localScale = {1, 1, 1};
+  auto* window = go->GetComponent<UnionPveInstanceWindow>();
+  if (!window) window = go->AddComponent<UnionPveInstanceWindow>();
+  window->Wire();
+  window->SendUnionPbData(info, showPetId);
+  return window;
+}
+
+void UnionPveInstanceWindow::Wire() {
+  if (m_wired) return;
+  m_wired = true;
+  engine::GameObject* go = gameObject();
+  auto bind = [this, go](const char* path, void (UnionPveInstanceWindow::*fn)()) {
+    qvguild::OnClick(go, path, [this, fn](engine::GameObject*) { (this->*fn)(); });
+  };
+  bind("RefreshBtn", &UnionPveInstanceWindow::RefreshBtnListen);
+  bind("ResetBtn", &UnionPveInstanceWindow::ResetBtnListen);
+  bind("FormationBtn", &UnionPveInstanceWindow::FormationBtnListen);
+  bind("EnterBattleBtn", &UnionPveInstanceWindow::EnterBattleBtnListen);
+  bind("BuyTimesBtn", &UnionPveInstanceWindow::BuyTimesBtnListen);
+  bind("RankRewardBtn", &UnionPveInstanceWindow::RankRewardBtnListen);
+  bind("CloseBtn", &UnionPveInstanceWindow::CloseBtnListen);
+  if (engine::GameObject* panel = Child(go, "RewardPanel")) {
+    auto* reward = panel->GetComponent<UnionPveRewardPanel>();
+    if (!reward) reward = panel->AddComponent<UnionPveRewardPanel>();
+    qvguild::OnClick(panel, "CloseBtn", [reward](engine::GameObject*) { reward->CloseBtnListen(); });
+  }
+}
+
+protocol::AllianceDungeonInfo* UnionPveInstanceWindow::Boss() {
+  if (!m_currPveItemPbInfo) return nullptr;
+  if (UnionPvePanel* list = UnionPvePanel::Current())
+    if (protocol::AllianceDungeonInfo* own = list->Record(m_currPveItemPbInfo->dungeonId)) return own;
+  return &*m_currPveItemPbInfo;
+}
+
+void UnionPveInstanceWindow::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &UnionPveInstanceWindow::NetworkProc);
+  // Shown again (the guild window back after a battle): ask afresh.
+  if (m_shownOnce && m_currPveItemPbInfo) {
+    SendUnionPbData(*Boss(), m_showPetId);
+    events::Messenger::Broadcast<>(QVMacro::Msg_Update_Union_Pve_Data);
+  }
+  m_shownOnce = true;
+}
+
+void UnionPveInstanceWindow::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionPveInstanceWindow::NetworkProc);
+}
+
+void UnionPveInstanceWindow::SendUnionPbData(const protocol::AllianceDungeonInfo& info, int32_t showPetId) {
+  m_showPetId = showPetId;
+  m_currPveItemPbInfo = info;
+  protocol::AllianceDungeonBossCS msg;
+  msg.dungeonId = info.dungeonId;
+  msg.hpMax = UnionPveHpMax(UnionPveRow(info.dungeonId));
+  qvguild::Send(ProtocolId::E_UNION_OPEN_PVE_ITEM_9038, msg, false);
+}
+
+void UnionPveInstanceWindow::SetUnionPvePbData(const protocol::AllianceDungeonBossSC& msg) {
+  engine::GameObject* go = gameObject();
+  qvguild::SetShown(go, "KillState", false);
+  m_currPbBossInfo = msg;
+  localInfo = m_currPveItemPbInfo ? UnionPveRow(m_currPveItemPbInfo->dungeonId) : nullptr;
+  if (localInfo) {
+    qvguild::SetText(go, "NameLabel", localInfo->m_boosName);
+    engine::GameObject* portrait = Child(go, "Portrait");
+    if (auto* tex = portrait ? portrait->GetComponent<uikit::UITexture>() : nullptr) {
+      if (auto file = QVFileUtils::CreateTextureFromFile(localInfo->m_bossRes + ".png", false)) tex->mainTexture = file->name;
+      else engine::Debug::LogWarning("guild boss: no picture " + localInfo->m_bossRes + ".png");
+    }
+  }
+  protocol::AllianceDungeonInfo* boss = Boss();
+  if (boss && boss->type == 2) qvguild::SetShown(go, "KillState", true);
+  float progress = m_currPbBossInfo->dungeonProgress;
+  if (progress <= 0) {
+    engine::Debug::LogError("当前实际的进度是" + std::to_string(progress));
+    progress = 0;
+    m_currPbBossInfo->dungeonProgress = 0;
+    qvguild::SetShown(go, "KillState", true);
+    if (boss) boss->type = 2;
+  }
+  qvguild::SetBar(go, "Slider", progress / 100.0f);
+  qvguild::SetText(go, "Slider/Label", fmt::format("{}", progress) + "%");
+  qvguild::SetText(go, "RemainTimesLabel", Localization::Format("PVEGOLDOREXP22", msg.challengeNum));
+  qvguild::SetText(go, "ActivenessLabel", Localization::Format("UNION_TIP65", msg.guildActive));
+  SetRankItem(*m_currPbBossInfo);
+  CreateAvatar(m_showPetId);
+}
+
+void UnionPveInstanceWindow::SetRankItem(const protocol::AllianceDungeonBossSC& msg) {
+  engine::GameObject* go = gameObject();
+  qvguild::DestroyAll(m_rankRows);
+  if (msg.allianceDungeonRank.empty()) {
+    qvguild::SetShown(go, "NullRankItemState", true);
+    return;
+  }
+  qvguild::SetShown(go, "NullRankItemState", false);
+  engine::GameObject* grid = Child(go, "RankScroll/Grid");
+  if (engine::GameObject* scroll = Child(go, "RankScroll")) scroll->transform().localPosition = {16, 6, 0};
+  int key = 0;
+  for (const auto& rank : msg.allianceDungeonRank) {
+    engine::GameObject* row = qvguild::Place("UnionPveRankItem", grid, std::to_string(key + 1));
+    if (!row) break;
+    auto* item = row->GetComponent<UnionPveRankItem>();
+    if (!item) item = row->AddComponent<UnionPveRankItem>();
+    item->Show(rank);
+    m_rankRows[key++] = row;
+  }
+  Relay(grid);
+}
+
+void UnionPveInstanceWindow::CreateAvatar(int32_t speciesId) {
+  if (m_petShow) engine::Destroy(m_petShow.Get());
+  m_petShow = nullptr;
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(speciesId);
+  if (!species) return;
+  engine::GameObject* model =
+      QVAvatarMgr::SharedInstance()->CreateUiAvatarWithAnimation(species->m_modelName, species->m_isFlash);
+  if (!model) return;
+  model->SetParent(Child(gameObject(), "PetShow"));
+  model->transform().localScale = {100, 100, 100};
+  m_petShow = model;
+}
+
+void UnionPveInstanceWindow::SendBossRequest(ProtocolId id) {
+  if (!m_currPveItemPbInfo) return;
+  protocol::RefreshAllianceDungeonProCS msg;  // every one of these carries the boss id alone
+  msg.dungeonId = m_currPveItemPbInfo->dungeonId;
+  qvguild::Send(id, msg, false);
+}
+
+void UnionPveInstanceWindow::RefreshBtnListen() { SendBossRequest(ProtocolId::E_UNION_UPDATE_SLIDER_9042); }
+
+void UnionPveInstanceWindow::ResetBtnListen() {
+  auto own = UnionDataLogic::Instance()->GetPlayerAllianceInfo();
+  if (!own || (own->postion != 2 && own->postion != 1)) return qvguild::Popup(Localization::Get("UNION_TIP63"));
+  if (!m_currPbBossInfo || m_currPbBossInfo->dungeonProgress > 0) return qvguild::Popup(Localization::Get("UNION_TIP73"));
+  QVQueryWindow::ShowQueryWindow(Localization::Get("UNION_TIP53"),
+                                 Localization::Format("UNION_TIP74", localInfo ? localInfo->m_costGuildActive : 0),
+                                 Localization::Get("YES"), Localization::Get("NO"), [this] { ResetCallBack(); }, nullptr);
+}
+
+void UnionPveInstanceWindow::ResetCallBack() { SendBossRequest(ProtocolId::E_UNION_OPEN_PVE_RESET_9039); }
+
+void UnionPveInstanceWindow::FormationBtnListen() {
+  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, UNION_PVE_FORMATION, std::nullopt);
+}
+
+void UnionPveInstanceWindow::EnterBattleBtnListen() {
+  protocol::AllianceDungeonInfo* boss = Boss();
+  if (!boss) return;
+  const auto team = QVUIDataMgr::Instance()->GetUnionPveCardList();
+  if (std::none_of(team.begin(), team.end(), [](const auto& c) { return c.has_value(); }))
+    return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_320"));
+  const int32_t tries = m_currPbBossInfo ? m_currPbBossInfo->challengeNum : 0;
+  if (tries < 1 || boss->type != 1)
+    return qvguild::Popup(Localization::Get(tries <= 0 ? "UNION_TIP71" : "UNION_TIP72"));
+  const LocalDataProto::QVLocalGuildPveData* row = UnionPveRow(boss->dungeonId);
+  if (!row) {
+    engine::Debug::LogError("guild boss " + std::to_string(boss->dungeonId) + " has no config row; no battle");
+    return;
+  }
+  UnionDataLogic::Instance()->SetUnionPveBattleMaxTurnCount(row->m_guildBossId);
+  QVBattleManager::OnUnionPveBattle(*row);
+}
+
+void UnionPveInstanceWindow::BuyTimesBtnListen() {
+  if (!m_currPbBossInfo) return;
+  const int32_t price =
+      QVVipLocalDataMgr::GetInstance()->VipExpendPrice(m_currPbBossInfo->buyTimes + 1, kGuildBossPriceKind);
+  if (price < 0) {
+    // No price row for this purchase: nothing to offer.
+    engine::Debug::LogError("guild boss: no price for purchase " + std::to_string(m_currPbBossInfo->buyTimes + 1));
+    return;
+  }
+  QVQueryWindow::ShowQueryWindow(Localization::Get("UNION_TIP53"), Localization::Format("UNION_TIP64", price),
+                                 Localization::Get("YES"), Localization::Get("NO"), [this] { BuyCallBack(); }, nullptr);
+}
+
+void UnionPveInstanceWindow::BuyCallBack() { SendBossRequest(ProtocolId::E_UNION_BUY_TIMES_9040); }
+
+void UnionPveInstanceWindow::RankRewardBtnListen() {
+  engine::GameObject* panel = Child(gameObject(), "RewardPanel");
+  auto* reward = panel ? panel->GetComponent<UnionPveRewardPanel>() : nullptr;
+  if (reward && Boss()) reward->Show(*Boss());
+}
+
+void UnionPveInstanceWindow::CloseBtnListen() {
+  gameObject()->SetActive(false);
+  engine::Destroy(gameObject());
+}
+
+void UnionPveInstanceWindow::NetworkProc(const Rsp& rsp) {
+  switch (rsp.msgType) {
+    case ProtocolId::E_UNION_OPEN_PVE_ITEM_9038:
+    case ProtocolId::E_UNION_UPDATE_SLIDER_9042:
+    case ProtocolId::E_UNION_OPEN_PVE_RESET_9039: {
+      if (qvguild::Refused(rsp)) return;
+      protocol::AllianceDungeonBossSC msg;
+      if (!qvguild::Decode(rsp, msg, "UnionPveInstanceWindow")) return;
+      if (rsp.msgType == ProtocolId::E_UNION_OPEN_PVE_RESET_9039 && m_currPveItemPbInfo) {
+        const int32_t id = m_currPveItemPbInfo->dungeonId;
+        events::Messenger::Broadcast<int32_t>(QVMacro::Msg_Reset_PveItem, id);
+        if (protocol::AllianceDungeonInfo* boss = Boss()) boss->type = 1;
+      }
+      return SetUnionPvePbData(msg);
+    }
+    case ProtocolId::E_UNION_BUY_TIMES_9040: {
+      if (qvguild::Refused(rsp)) return;
+      protocol::AllianceDungeonAddNumSC msg;
+      if (!qvguild::Decode(rsp, msg, "UnionPveInstanceWindow") || !m_currPbBossInfo) return;
+      m_currPbBossInfo->challengeNum = msg.challengeNum;
+      m_currPbBossInfo->buyTimes += 1;
+      qvguild::SetText(gameObject(), "RemainTimesLabel", Localization::Format("PVEGOLDOREXP22", msg.challengeNum));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// ---- ranking and reward rows ----
+
+void UnionPveRankItem::Show(const protocol::AllianceDungeonRank& rank) {
+  engine::GameObject* go = gameObject();
+  qvguild::SetShown(go, "SortIcon", false);
+  qvguild::SetText(go, "SortLabel", std::to_string(rank.ranking));
+  qvguild::SetSprite(go, "Portrait", qvguild::Str(rank.iconUrl));
+  qvguild::SetPlainText(go, "NameLabel", rank.name);
+  qvguild::SetText(go, "LvLabel", Localization::Format("UNION_TIP21", rank.level));
+  qvguild::SetText(go, "HurtLabel", std::to_string(rank.hurtTotal));
+  qvguild::SetText(go, "FightLabel", std::to_string(rank.fightPower));
+}
+
+void UnionPveRewardItem::Show(const LocalDataProto::QVLocalGuildPveRewardData& row) {
+  engine::GameObject* go = gameObject();
+  qvguild::SetShown(go, "SortIcon", false);
+  qvguild::SetText(go, "SortLabel", row.m_rankRangeMax == row.m_rankRangeLess
+                                        ? Localization::Format("ACTIVITY_TITLE_29", row.m_rankRangeLess)
+                                        : Localization::Format("ACTIVITY_TITLE_30", row.m_rankRangeLess, row.m_rankRangeMax));
+  FillDrop(Child(go, "ItemNode"), row.m_rewardId);
+}
+
+void UnionPveRewardPanel::Show(const protocol::AllianceDungeonInfo& info) {
+  engine::GameObject* go = gameObject();
+  if (!go->activeSelf()) events::Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, true);
+  go->SetActive(true);
+  if (engine::GameObject* scroll = Child(go, "RankScroll")) scroll->transform().localPosition = {0, 19, 0};
+  const LocalDataProto::QVLocalGuildPveData* row = UnionPveRow(info.dungeonId);
+  if (!row) return;
+  engine::GameObject* every = Child(go, "EveryTimeNode");
+  qvguild::ClearChildren(every);
+  FillDrop(every, row->m_bossChallengeReward);
+  std::vector<const LocalDataProto::QVLocalGuildPveRewardData*> rows;
+  if (const auto* elf = qvguild::ElfCenter())
+    for (const auto& r : elf->m_guildPveRewardDataList)
+      if (r.m_rankingRewardId == row->m_bossRankReward) rows.push_back(&r);
+  if (rows.empty()) return;
+  for (auto& old : m_rankRewardItemList)
+    if (old) {
+      old->SetActive(false);
+      engine::Destroy(old.Get());
+    }
+  m_rankRewardItemList.clear();
+  engine::GameObject* grid = Child(go, "RankScroll/Grid");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    engine::GameObject* item = qvguild::Place("UnionPveRewardItem", grid, std::to_string(i + 1));
+    if (!item) break;
+    item->transform().localScale = {0.85f, 0.85f, 0.85f};
+    auto* c = item->GetComponent<UnionPveRewardItem>();
+    if (!c) c = item->AddComponent<UnionPveRewardItem>();
+    c->Show(*rows[i]);
+    m_rankRewardItemList.push_back(item);
+  }
+  Relay(grid);
+}
+
+void UnionPveRewardPanel::CloseBtnListen() {
+  if (!gameObject()->activeSelf()) return;
+  gameObject()->SetActive(false);
+  events::Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, false);
+}
+
+// ---- result page ----
+
+UnionPveResultPanel* UnionPveResultPanel::Find() {
+  QVBattleResultPanel* result = QVBattleScreen::ResultPanel();
+  engine::GameObject* host = result ? result->gameObject() : nullptr;
+  if (!host) return nullptr;
+  engine::GameObject* go = host->FindChild("UnionPveResultPanel");
+  if (!go) go = qvguild::Place("UnionPveResultPanel", host, "UnionPveResultPanel");
+  if (!go) return nullptr;
+  auto* panel = go->GetComponent<UnionPveResultPanel>();
+  if (!panel) {
+    panel = go->AddComponent<UnionPveResultPanel>();
+    qvguild::OnClick(go, "CloseBtn", [panel](engine::GameObject*) { panel->CloseBtnListen(); });
+  }
+  return panel;
+}
+
+void UnionPveResultPanel::Show(const protocol::endAllianceFightSC& reply, int32_t hurt) {
+  engine::GameObject* go = gameObject();
+  go->SetActive(true);
+  QVPlayer* player = QVPlayer::sharedInstance();
+  const int32_t lv = player->GetLv();
+  const int32_t need = QVUserDataMgr::SharedInstance()->GetLvNeedExp(lv);
+  qvguild::SetText(go, "PlayerLvLabel", std::to_string(lv));
+  qvguild::SetText(go, "PlayerExpLabel", std::to_string(player->GetCurrExp()) + "/" + std::to_string(need));
+  qvguild::SetPlainText(go, "PlayerNameLabel", std::string_view(player->GetName()));
+  qvguild::SetBar(go, "PlayerExpSlider", need > 0 ? static_cast<float>(player->GetCurrExp()) / static_cast<float>(need) : 0.0f);
+  qvguild::SetSprite(go, "PlayerPortrait", player->GetPortrait());
+  qvguild::SetText(go, "HurtLabel", Localization::Format("UNION_TIP79", hurt));
+  qvguild::SetText(go, "RankLabel", Localization::Format("UNION_TIP80", reply.ranking));
+  engine::GameObject* grid = Child(go, "RewardItemNode");
+  qvguild::ClearChildren(grid);
+  for (const auto& item : reply.itemsList) QVUIItemRewardSlot::Create(item.itemId, item.itemCount, grid);
+  Relay(grid);
+}
+
+void UnionPveResultPanel::CloseBtnListen() {
+  if (QVBattleUICtrl* ctrl = QVBattleUICtrl::SharedInstance()) ctrl->BackToCity();
+  else engine::Debug::LogError("guild boss result: no battle screen to leave");
+}

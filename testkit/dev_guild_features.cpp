@@ -1,0 +1,244 @@
+// The dev server's guild features: the guild bosses (list, state with the
+// damage ranking, reset by officers, bought tries, refresh and the battle
+// report with its ranking and rewards) and the prayer (state, prayers and
+// claims of the reward boxes), the fruit tree's state, watering,
+// fertilising, picking and the president's CZ.
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
+ScriptReply No(const ReceivedRequest& req, const std::string& msg) { return One(DevServer::Refusal(req.id, msg)); }
+
+DevGuildBoss* BossOf(DevGuildWorld& w, int32_t id) {
+  for (DevGuildBoss& b : w.bosses)
+    if (b.dungeonId == id) return &b;
+  return nullptr;
+}
+
+int32_t TriesLeft(DevGuildWorld& w, int32_t playerId) {
+  return w.bossTries + w.bossBuys[playerId] - w.bossTriesUsed[playerId];
+}
+
+// Members by damage, most first (ties by player id).
+std::vector<std::pair<int32_t, int32_t>> Ranked(const DevGuildBoss& b) {
+  std::vector<std::pair<int32_t, int32_t>> out(b.hurt.begin(), b.hurt.end());
+  std::stable_sort(out.begin(), out.end(), [](auto& x, auto& y) { return x.second > y.second; });
+  return out;
+}
+
+protocol::AllianceDungeonBossSC StateOf(DevGuildWorld& w, const DevGuildBoss& b, int32_t playerId) {
+  protocol::AllianceDungeonBossSC st;
+  st.dungeonProgress = b.progress;
+  st.challengeNum = TriesLeft(w, playerId);
+  st.buyTimes = w.bossBuys[playerId];
+  st.guildActive = w.guildActive;
+  const auto ranked = Ranked(b);
+  for (size_t i = 0; i < ranked.size(); ++i) {
+    protocol::AllianceDungeonRank& r = st.allianceDungeonRank.emplace_back();
+    r.ranking = static_cast<int32_t>(i) + 1;
+    r.playerId = ranked[i].first;
+    r.hurtTotal = ranked[i].second;
+    const DevGuildMember* m = w.MemberOf(ranked[i].first);
+    r.name = m ? m->name : std::string("?");
+    r.level = m ? m->level : 1;
+    r.fightPower = m ? m->fightingCapacity : 0;
+    r.iconUrl = "portrait_01";
+  }
+  return st;
+}
+
+protocol::AllianceBlessOnceSC BlessState(DevGuildWorld& w, const DevGuild& g, int32_t playerId) {
+  protocol::AllianceBlessOnceSC st;
+  protocol::AllianceInfoSC info;
+  info.id = g.id;
+  info.level = g.level;
+  info.exp = g.exp;
+  info.allianceBlessNum = w.blessTotal;
+  st.allianceInfoSC.emplace(std::move(info));
+  st.allianceBlessNumPerson = w.blessPerDay - w.blessed[playerId];
+  const auto& claimed = w.blessClaimed[playerId];
+  for (auto [box, threshold] : w.blessBoxes) {
+    protocol::AllianceBlessAward& a = st.allianceBlessAward.emplace_back();
+    a.awardId = box;
+    a.isGetAward = std::find(claimed.begin(), claimed.end(), box) != claimed.end();
+  }
+  return st;
+}
+
+}  // namespace
+
+void DevServer::InstallGuildFeatureHandlers() {
+  auto on = [this](ProtocolId id, Handler h) { handlers_[ToInt(id)] = std::move(h); };
+
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9019, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    protocol::PlayerAllianceTreeInfoSC tree = s.guilds_.tree;
+    tree.curTreeStatus = s.guilds_.treeStatus;
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(tree)));
+  });
+
+  // Watering (1) and fertilising (2) cut the time to the next stage; once
+  // it has passed, the tree moves on a stage.
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9017, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    protocol::AllianceWateringCS ask;
+    if (!w.GuildOf(acc.playerId) || !protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (w.treeStatus >= 3) return No(req, "The tree bears fruit already.");
+    int32_t& used = ask.useType == 1 ? w.tree.goldBuyTimes : w.tree.diamondBuyTimes;
+    if (used >= (ask.useType == 1 ? w.treeWaterings : w.treeFertilisings)) return No(req, "No uses left today.");
+    ++used;
+    w.tree.nextStageTime -= w.treeCut;
+    if (w.tree.nextStageTime <= 0) {
+      ++w.treeStatus;
+      w.tree.nextStageTime = w.treeStatus >= 3 ? 0 : 3600000;
+    }
+    return One(ScriptFrame::Ok(req.id));
+  });
+
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9018, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    if (!w.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    if (w.treeStatus != 3 || w.tree.pickedTimes < 1) return No(req, "Nothing to pick.");
+    if (w.tree.curhasPicked) return No(req, "You have picked already.");
+    --w.tree.pickedTimes;
+    w.tree.curhasPicked = true;
+    return One(ScriptFrame::Ok(req.id));
+  });
+
+  // The president's CZ: the tree matures once more and starts growing again.
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9020, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    const DevGuildMember* me = w.MemberOf(acc.playerId);
+    if (!me || me->position != 2) return No(req, "Only the president may do that.");
+    ++w.tree.maturityNum;
+    w.treeStatus = 1;
+    w.tree.nextStageTime = 3600000;
+    w.tree.curhasPicked = false;
+    return One(ScriptFrame::Ok(req.id));
+  });
+
+  on(ProtocolId::E_UNION_PRAY_MSG_9033, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuild* g = s.guilds_.GuildOf(acc.playerId);
+    if (!g) return No(req, "You are in no guild.");
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(BlessState(s.guilds_, *g, acc.playerId))));
+  });
+
+  on(ProtocolId::E_UNION_PRAY_MSG_9034, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    DevGuild* g = w.GuildOf(acc.playerId);
+    protocol::AllianceBlessOnceCS ask;
+    if (!g || !protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (ask.type < 1 || ask.type > 3) return No(req, "No such prayer.");
+    if (w.blessed[acc.playerId] >= w.blessPerDay) return No(req, "No prayers left today.");
+    ++w.blessed[acc.playerId];
+    ++w.blessTotal;
+    g->exp += 10 * ask.type;
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(BlessState(w, *g, acc.playerId))));
+  });
+
+  on(ProtocolId::E_UNION_PRAY_MSG_9035, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    DevGuild* g = w.GuildOf(acc.playerId);
+    protocol::AllianceBlessGetAwardCS ask;
+    if (!g || !protocol::Decode(req.body, ask)) return No(req, "bad request");
+    auto box = w.blessBoxes.find(ask.awardId);
+    if (box == w.blessBoxes.end()) return No(req, "No such box.");
+    auto& claimed = w.blessClaimed[acc.playerId];
+    if (std::find(claimed.begin(), claimed.end(), ask.awardId) != claimed.end()) return No(req, "Claimed already.");
+    if (w.blessTotal < box->second) return No(req, "Not yet.");
+    claimed.push_back(ask.awardId);
+    const protocol::AllianceBlessOnceSC st = BlessState(w, *g, acc.playerId);
+    protocol::AllianceBlessGetAwardSC rsp;
+    rsp.allianceInfoSC = st.allianceInfoSC;
+    rsp.allianceBlessAward = st.allianceBlessAward;
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+  });
+
+  on(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    protocol::AllianceDungeonOpenSC list;
+    for (const DevGuildBoss& b : s.guilds_.bosses) {
+      protocol::AllianceDungeonInfo& info = list.allianceDungeonInfo.emplace_back();
+      info.dungeonId = b.dungeonId;
+      info.type = b.type;
+      info.isPass = b.type == 2;
+    }
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(list)));
+  });
+
+  // The boss state for 9038 (which also reports the boss's full HP), 9042
+  // and, after an officer's reset, 9039.
+  auto state = [](ProtocolId id) {
+    return [id](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      DevGuildWorld& w = s.guilds_;
+      protocol::RefreshAllianceDungeonProCS ask;
+      if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+      const DevGuildMember* me = w.MemberOf(acc.playerId);
+      DevGuildBoss* b = BossOf(w, ask.dungeonId);
+      if (!me || !b) return No(req, "No such boss.");
+      if (id == ProtocolId::E_UNION_OPEN_PVE_ITEM_9038) {
+        protocol::AllianceDungeonBossCS full;
+        if (protocol::Decode(req.body, full)) w.bossHpMax[b->dungeonId] = full.hpMax;
+      }
+      if (id == ProtocolId::E_UNION_OPEN_PVE_RESET_9039) {
+        if (me->position < 1) return No(req, "Only officers may reset a boss.");
+        if (b->progress > 0) return No(req, "The boss still stands.");
+        b->progress = 100;
+        b->type = 1;
+        b->hurt.clear();
+      }
+      return One(ScriptFrame::Ok(req.id, protocol::Encode(StateOf(w, *b, acc.playerId))));
+    };
+  };
+  for (ProtocolId id : {ProtocolId::E_UNION_OPEN_PVE_ITEM_9038, ProtocolId::E_UNION_UPDATE_SLIDER_9042,
+                        ProtocolId::E_UNION_OPEN_PVE_RESET_9039})
+    on(id, state(id));
+
+  on(ProtocolId::E_UNION_BUY_TIMES_9040, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    protocol::AllianceDungeonAddNumCS ask;
+    if (!protocol::Decode(req.body, ask) || !BossOf(w, ask.dungeonId)) return No(req, "No such boss.");
+    ++w.bossBuys[acc.playerId];
+    protocol::AllianceDungeonAddNumSC rsp;
+    rsp.challengeNum = TriesLeft(w, acc.playerId);
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+  });
+
+  on(ProtocolId::E_UNION_PVE_RESULT_9046, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    protocol::endAllianceFightCS report;
+    if (!protocol::Decode(req.body, report)) return No(req, "bad request");
+    DevGuildBoss* b = BossOf(w, report.dungeonId);
+    if (!b || !w.MemberOf(acc.playerId)) return No(req, "No such boss.");
+    if (TriesLeft(w, acc.playerId) <= 0) return No(req, "No tries left.");
+    ++w.bossTriesUsed[acc.playerId];
+    const int32_t dmg = std::max(0, report.dmgCount);
+    b->hurt[acc.playerId] += dmg;
+    if (const int32_t hp = w.bossHpMax[b->dungeonId]; hp > 0) {
+      b->progress = std::max(0.0f, b->progress - static_cast<float>(dmg) * 100.0f / static_cast<float>(hp));
+      if (b->progress <= 0) b->type = 2;
+    }
+    protocol::endAllianceFightSC rsp;
+    const auto ranked = Ranked(*b);
+    for (size_t i = 0; i < ranked.size(); ++i)
+      if (ranked[i].first == acc.playerId) rsp.ranking = static_cast<int32_t>(i) + 1;
+    for (auto [item, count] : w.bossReward) {
+      protocol::ItemMsg& m = rsp.itemsList.emplace_back();
+      m.itemId = item;
+      m.itemCount = count;
+    }
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+  });
+}
+
+}  // namespace testkit
