@@ -192,8 +192,22 @@ ScriptReply PassLevel(DevServer&, DevAccount&, const ReceivedRequest& req) {
   return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
 }
 
-ScriptReply RankingTitles(DevServer&, DevAccount&, const ReceivedRequest& req) {
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::RankingTitleListSC{}))});
+ScriptReply RankingTitles(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::RankingTitleListSC rsp;
+  rsp.titles = acc.world.rankingTitles;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+// A new trainer name: taken as asked when not empty.
+ScriptReply Rename(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ResetNameCS ask;
+  if (!protocol::Decode(req.body, ask) || ask.resetName.value_or("").empty())
+    return ScriptReply::Frames({Refuse(req.id, "No name.")});
+  acc.playerName = *ask.resetName;
+  protocol::ResetNameSC rsp;
+  rsp.playerId = acc.playerId;
+  rsp.resetName = ask.resetName;
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
 }
 
 // ---- map NPCs, the creature centre, pick-ups, fishing, other players ----
@@ -279,6 +293,7 @@ void DevServer::InstallWorldHandlers() {
   SetHandler(ToInt(ProtocolId::E_APPEAR_PET_2007), EnemyAppeared);
   SetHandler(ToInt(ProtocolId::E_BATTLE_RESULT_1203), PassLevel);
   SetHandler(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), RankingTitles);
+  SetHandler(ToInt(ProtocolId::E_CONFIRM_RENAME_MSG_6002), Rename);
 }
 
 }  // namespace testkit

@@ -36,6 +36,8 @@ struct DevWorldState {
   std::vector<int32_t> visitedNpcs;  // 2010
   // What claiming an area's completion reward gives (2011, as a 7002), by area.
   std::map<int32_t, std::vector<protocol::ItemMsg>> areaRewardItems;
+  // The ranking titles the title list (2203) answers with.
+  std::vector<protocol::RankingTitle> rankingTitles;
 };
 
 // The wild creatures of an area met by a kind of encounter: enemy id,

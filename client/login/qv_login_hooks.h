@@ -35,6 +35,8 @@ struct QVLoginHooks {
   // A trainer's model by its model name, as the map dresses it (review mode:
   // not flashed, not the player); nullptr when it cannot be made.
   std::function<engine::GameObject*(const std::string& modelName, bool review)> createHeroAppearence;
+  // The scene table's NPCs take their fake-model names and models.
+  std::function<void()> changeSceneNpcsToFake;
 
   static QVLoginHooks& Get();
   static void Reset();  // tests

@@ -489,6 +489,7 @@ void QVLoginScene::ChangeToFake() {
   if (!Platform().IsFakeModel()) return;
   engine::Debug::Log("login: fake-model names and models replace the real ones");
   if (QVLoginHooks::Get().changeCharacterResNameToFake) QVLoginHooks::Get().changeCharacterResNameToFake();
+  if (QVLoginHooks::Get().changeSceneNpcsToFake) QVLoginHooks::Get().changeSceneNpcsToFake();
   if (QVLoginHooks::Get().changeItemNameToFake) QVLoginHooks::Get().changeItemNameToFake();
   if (QVLoginHooks::Get().changeStoryAndQuestToFake) QVLoginHooks::Get().changeStoryAndQuestToFake();
 }

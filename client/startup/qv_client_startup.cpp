@@ -104,6 +104,7 @@ void InstallPlayerAndItems() {
   QVItemDataMgr::InstallLoader();
   QVItemDataMgr::InstallReplyRoutes();
   QVLoginHooks::Get().changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
+  QVLoginHooks::Get().changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
   // The player area's release (record, unlock list, red dots), then the backpack.
   QVLoginHooks::Get().releasePlayerData = [releasePlayer = QVLoginHooks::Get().releasePlayerData] {
     if (releasePlayer) releasePlayer();

@@ -111,7 +111,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVShopCityHooks.openNextActivityPanel"});
     add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
-    add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
     add("the hunting screen and the developers' model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser"});
     add("the notices window and the champion road (not built)",
@@ -128,6 +127,8 @@ const std::map<std::string, std::string>& Pending() {
 std::map<std::string, bool> StaticSeams() {
   return {
       {"QVSceneDataMgr::currentMainTaskId", bool(QVSceneDataMgr::currentMainTaskId)},
+      {"QVSceneDataMgr::isMultiLang", bool(QVSceneDataMgr::isMultiLang)},
+      {"QVSceneDataMgr::isFakeModel", bool(QVSceneDataMgr::isFakeModel)},
       {"QVLoginScene::onFirstBattle", bool(QVLoginScene::onFirstBattle)},
       {"QVCityMainUICtrl::s_create", bool(QVCityMainUICtrl::s_create)},
       {"QVUserAccountUpgradeWindow::s_afterTaskDialog", bool(QVUserAccountUpgradeWindow::s_afterTaskDialog)},

@@ -24,18 +24,23 @@
 #include "client/player/qv_player.h"
 #include "client/player/qv_player_data_routes.h"
 #include "client/player/qv_story_chat_data_mgr.h"
+#include "client/player/qv_personality_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/social/interaction/qv_emoticon_panel.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_interaction_controller.h"
+#include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_show_player_info.h"
 #include "client/world/qv_top_dialog.h"
 #include "client/world/qv_world_hooks.h"
 #include "client/world/world_test_support.h"
@@ -48,6 +53,8 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/http/http_client.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_controls.h"
+#include "platform/uikit/ui_sprite_animation.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_server.h"
 
@@ -261,6 +268,63 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
   EXPECT_FALSE(catcher->IsCatching());
 }
 
+TEST_F(MapActions, SeekingAnNpcBesideTheTrainerTalksAtOnceAndFartherWalksUnderTheTip) {
+  Enter(kField);
+  QVNpc* professor = Npc(20001);
+  ASSERT_NE(professor, nullptr);
+  ASSERT_NE(QVNavMeshTipPanel::Instance, nullptr);
+  auto& hooks = QVSceneDataMgr::GetHooks();
+  int talks = 0;
+  bool riding = false;
+  hooks.triggerNpc = [&talks, real = hooks.triggerNpc](std::int32_t id) {
+    ++talks;
+    real(id);
+  };
+  hooks.trainerRides = [&riding] { return riding; };
+  struct Case {
+    float away;
+    bool ride, talksAtOnce;
+  } cases[] = {{1.3f, false, false}, {2.0f, true, false}, {1.9f, true, true}, {1.29f, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.away << (c.ride ? " riding" : " on foot"));
+    Trainer()->StopMove();
+    QVNavMeshTipPanel::Instance->Hide();
+    QVSceneDataMgr::playerState = State::Normal;
+    riding = c.ride;
+    const engine::Vector3 at = professor->transform().position();
+    Trainer()->transform().SetPosition({at.x + c.away, at.y + 5, at.z});  // height does not count
+    const int before = talks;
+    EXPECT_TRUE(QVSceneDataMgr::SeekNpc(20001));
+    EXPECT_EQ(talks - before, c.talksAtOnce ? 1 : 0);
+    EXPECT_EQ(QVNavMeshTipPanel::Instance->m_IsShow, !c.talksAtOnce);
+    EXPECT_EQ(QVNavMeshTipPanel::Instance->NavPanel->activeSelf(), !c.talksAtOnce);
+  }
+  EXPECT_EQ(professor->CurrentState(), QVNpc::StateKind::Dialog) << "the NPC beside the trainer talks";
+
+  // The tip's dots light one, two, three, every half second, while it shows.
+  QVNavMeshTipPanel* tip = QVNavMeshTipPanel::Instance;
+  tip->Show();
+  auto lit = [tip] {
+    int n = 0;
+    for (const auto& dot : tip->pointList) n += dot->activeSelf();
+    return n;
+  };
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    seen.push_back(lit());
+    engine::Engine::RunFor(0.5);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1}));
+  // A tap while walking to the NPC takes the tip off.
+  QVSceneDataMgr::playerState = State::TaskPathfinding;
+  engine::Camera* camera = engine::GameObject::FindInScene("Camera/FollowCamera")->GetComponent<engine::Camera>();
+  const engine::Vector3 ground = camera->WorldToScreenPoint(Trainer()->transform().position() + engine::Vector3{2, 0, 2});
+  uikit::TouchDriver::Tap({ground.x, ground.y});
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(tip->m_IsShow);
+  EXPECT_FALSE(tip->NavPanel->activeSelf());
+}
+
 TEST_F(MapActions, TheBubbleRunsItsCallbackOnceAndAnEmptyListAtOnce) {
   Enter(kField);
   QVTopDialog* bubble = QVTopDialog::Instance();
@@ -423,6 +487,212 @@ TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelT
   EXPECT_EQ(Sent(5230), 1u) << "a pending challenge is not sent twice";
   QVInteractionDataMgr::isRequest = false;
   QVOtherControllerEntity::GetHooks() = {};
+}
+
+// The overhead HUD over the players of the loaded map: the server's ranking
+// titles and the badges' titles on the plates, the rename reply, emoticons,
+// hidden walkers' plates, and the chat bubbles.
+class MapPlates : public MapActions {
+ protected:
+  static constexpr int32_t kOwnId = 7002;
+  static constexpr int32_t kTitle = 3001;  // has a sparkle template
+  static constexpr int32_t kPlainTitle = 3002;
+  void SetUp() override {
+    MapActions::SetUp();
+    QVEmoticonResMgr::ResetForTests();
+    auto personality = std::make_shared<LocalDataProto::QVPersonalityInfo>();
+    for (auto [id, res] : {std::pair{41, "3002"}, std::pair{42, "sash"}}) {
+      auto& badge = personality->m_badgeInfoList.emplace_back();
+      badge.m_badgeId = id;
+      badge.m_titleResource = res;
+    }
+    QVConfigTables::Instance().personality = personality;
+  }
+  void TearDown() override {
+    QVConfigTables::Instance().personality.reset();
+    QVEmoticonResMgr::ResetForTests();
+    MapActions::TearDown();
+  }
+  void EnterWithTwoOthers(std::vector<protocol::RankingTitle> titles) {
+    Enter(kField, [&](testkit::DevAccount& a) {
+      a.world.others[kField] = {Other(801, 10, 10), Other(802, 5, 2)};
+      a.world.others[kField][0].badgeId = 41;
+      a.world.rankingTitles = std::move(titles);
+    });
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return Plate(801) && Plate(802); }, 5.0));
+  }
+  static QVShowNameController* Plate(int32_t id) {
+    return QVShowPlayerInfo::Instance ? QVShowPlayerInfo::Instance->FindTarget(id) : nullptr;
+  }
+  static bool Shown(uikit::UISprite* s) { return s && s->gameObject()->activeSelf(); }
+  static protocol::RankingTitle Title(int32_t playerId, int32_t titleId) {
+    protocol::RankingTitle t;
+    t.playerId = playerId;
+    t.titleId = titleId;
+    t.icon = "";
+    return t;
+  }
+  // The server's list changes and the client asks for it again.
+  void NewTitles(std::vector<protocol::RankingTitle> titles) {
+    dev.EditAccount("wren", [&](testkit::DevAccount& a) { a.world.rankingTitles = std::move(titles); });
+    const size_t before = Sent(2203);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), std::int32_t{0}, false);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(2203) > before && HttpMgr::m_self->PendingCount() == 0; }, 5.0));
+    engine::Engine::RunFrame();
+  }
+};
+
+TEST_F(MapPlates, RankingTitlesFollowTheServersListAndBadgeTitlesTheirRecords) {
+  EnterWithTwoOthers({Title(801, kTitle), Title(kOwnId, kTitle)});
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return Plate(801)->titleId == kTitle; }, 5.0));
+  QVShowNameController* own = Plate(kOwnId);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->titleId, kTitle);
+  EXPECT_EQ(own->m_TitleSprite->spriteName(), std::to_string(kTitle));
+  EXPECT_TRUE(Shown(own->m_TitleSprite));
+  EXPECT_TRUE(Shown(own->m_TitleEffSprite)) << "the title's sparkle template has an atlas";
+  EXPECT_TRUE(own->m_TitleEffAnim->isPlaying());
+  EXPECT_EQ(Plate(802)->titleId, 0) << "a shown player off the list has no title";
+  EXPECT_FALSE(Shown(Plate(802)->m_TitleSprite));
+
+  // The list moves on: 801 loses its title, 802 gains it, the own keeps its own.
+  NewTitles({Title(802, kPlainTitle)});
+  EXPECT_EQ(Plate(801)->titleId, 0);
+  EXPECT_FALSE(Shown(Plate(801)->m_TitleSprite));
+  EXPECT_FALSE(Shown(Plate(801)->m_TitleEffSprite));
+  EXPECT_EQ(Plate(802)->titleId, kPlainTitle);
+  EXPECT_TRUE(Shown(Plate(802)->m_TitleSprite));
+  EXPECT_FALSE(Shown(Plate(802)->m_TitleEffSprite)) << "no sparkle template: no effect";
+  EXPECT_EQ(own->titleId, kTitle);
+  NewTitles({Title(801, kTitle)});
+  EXPECT_EQ(Plate(801)->titleId, kTitle) << "a title taken off and given again is shown again";
+  EXPECT_TRUE(Shown(Plate(801)->m_TitleSprite));
+
+  // Badges: the record's title resource as a number; 0 is the own trainer.
+  QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance;
+  struct Case {
+    int32_t badge, target, expectTarget, expectTitle;
+    const char* what;
+  } cases[] = {
+      {41, 802, 802, kPlainTitle, "a badge's title"},
+      {42, 801, 801, kTitle, "a resource that is no number leaves the title"},
+      {99, 801, 801, kTitle, "an unknown badge leaves the title"},
+      {0, 801, 801, kTitle, "badge 0 does nothing"},
+      {41, 0, kOwnId, kPlainTitle, "0 names the own trainer"},
+  };
+  for (const Case& c : cases) {
+    hud->ChangeShowTitle_HZ(c.badge, c.target);
+    EXPECT_EQ(Plate(c.expectTarget)->titleId, c.expectTitle) << c.what;
+  }
+  hud->ChangeShowTitle_HZ(41, 555);  // no plate: nothing
+
+  // Review mode shows no player title.
+  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  QVAppManager::SetForApCheck(true);
+  Plate(802)->ChangeTitle(kTitle);
+  EXPECT_FALSE(Shown(Plate(802)->m_TitleSprite));
+  QVAppManager::ResetForTests();
+}
+
+TEST_F(MapPlates, RenamesEmoticonsAndHiddenWalkersReachTheirPlates) {
+  EnterWithTwoOthers({Title(801, kTitle)});
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return Plate(801)->titleId == kTitle; }, 5.0));
+  // The rename reply renames the own plate, the name shown as typed.
+  protocol::ResetNameCS rename;
+  rename.resetName = "[b]Nova";
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_CONFIRM_RENAME_MSG_6002), rename, false);
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return Plate(kOwnId)->m_NameLabel->plainText() == "[b]Nova"; }, 5.0));
+
+  // Another player's emoticon, as the social area hands it on: above a title
+  // at y 50, else at y 20; hidden once its frames have played.
+  const auto& hook = QVSocialHooks::Current().showTargetEmoticon;
+  ASSERT_TRUE(hook);
+  for (auto [id, y] : {std::pair{801, 50.0f}, std::pair{802, 20.0f}}) {
+    hook(id, "1");
+    QVShowNameController* plate = Plate(id);
+    EXPECT_TRUE(Shown(plate->m_ExpressionSprite)) << id;
+    EXPECT_FLOAT_EQ(plate->m_ExpressionSprite->transform().localPosition.y, y) << id;
+    EXPECT_FLOAT_EQ(plate->m_ExpressionSprite->transform().localScale.x, 1.5f);
+    EXPECT_TRUE(plate->m_SpriteAnim->enabled());
+  }
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return !Shown(Plate(802)->m_ExpressionSprite); }, 5.0));
+  EXPECT_FALSE(Plate(802)->m_SpriteAnim->enabled());
+  hook(802, "no-such-emoticon");
+  EXPECT_FALSE(Shown(Plate(802)->m_ExpressionSprite));
+  hook(555, "1");  // no plate: nothing
+
+  // A hidden walker hides its plate; shown again, the plate comes back.
+  QVOtherControllerEntity* rook = QVSceneMgr::Instance->GetOtherPlayerForId(801);
+  rook->HideOtherPlayer();
+  EXPECT_FALSE(Plate(801)->gameObject()->activeSelf());
+  rook->ShowOtherPlayer();
+  EXPECT_TRUE(Plate(801)->gameObject()->activeSelf());
+}
+
+TEST_F(MapPlates, AChatBubbleStaysFourSecondsAfterItsLastLineAndGoesWithItsPlayer) {
+  EnterWithTwoOthers({});
+  QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance;
+  hud->ShowPlayerDialog(555, "nobody", 1);
+  EXPECT_EQ(hud->FindDialog(555), nullptr) << "no walker: no bubble";
+  hud->ShowPlayerDialog(801, "[ff0000]over here", 10);
+  QVShowPlayerDialog* bubble = hud->FindDialog(801);
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_EQ(bubble->dialogLabel->plainText(), "[ff0000]over here") << "a player's line is shown as typed";
+  EXPECT_TRUE(bubble->gameObject()->activeSelf());
+  EXPECT_EQ(bubble->m_FollowTarget.Get(), QVSceneMgr::Instance->GetOtherPlayerForId(801)->showNamePoint());
+  EXPECT_EQ(bubble->gameObject()->parent(), hud->gameObject());
+  engine::Engine::RunFor(3.0);
+  hud->ShowPlayerDialog(801, "still here", 11);
+  EXPECT_EQ(hud->FindDialog(801), bubble) << "one bubble per player";
+  EXPECT_EQ(bubble->m_ChatTime, 11u);
+  engine::Engine::RunFor(3.5);
+  EXPECT_TRUE(bubble->gameObject()->activeSelf()) << "a new line restarts the four seconds";
+  engine::Engine::RunFor(0.7);
+  EXPECT_FALSE(bubble->gameObject()->activeSelf());
+  EXPECT_EQ(hud->FindDialog(801), bubble) << "hidden, not destroyed";
+  hud->ShowPlayerDialog(801, "back", 12);
+  EXPECT_TRUE(bubble->gameObject()->activeSelf());
+  events::Messenger::Broadcast<engine::Transform*, std::int32_t>(QVMacro::CST_ROLE_DESTROY, nullptr, 801);
+  EXPECT_EQ(hud->FindDialog(801), nullptr);
+  EXPECT_EQ(Plate(801), nullptr);
+}
+
+TEST_F(MapPlates, TheCountDownBarGlidesDownOneCountInTenOrElevenSteps) {
+  EnterWithTwoOthers({});
+  QVShowTitleBarController* bar = QVShowTitleBarController::Instance;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->barSlider, nullptr);
+  EXPECT_FALSE(bar->barSlider->gameObject()->activeSelf()) << "hidden until shown";
+  bar->Show(Trainer()->showNamePoint(), 10);
+  EXPECT_TRUE(bar->barSlider->gameObject()->activeSelf());
+  EXPECT_EQ(bar->m_CountDown, 9) << "the first count starts at once";
+  // Steps of the bar (each lowers it once) per count, whatever the frame rate.
+  std::vector<int> stepsPerCount;
+  int last = bar->m_CountDown, steps = 1;
+  float value = bar->barSlider->value();
+  const double start = engine::Time::timeAsDouble();
+  while (bar->m_CountDown >= 0 && engine::Time::timeAsDouble() - start < 30) {
+    engine::Engine::RunFrame();
+    if (bar->m_CountDown != last) {
+      stepsPerCount.push_back(steps);
+      last = bar->m_CountDown;
+      steps = 0;
+    }
+    if (bar->barSlider->value() != value) {
+      value = bar->barSlider->value();
+      ++steps;
+    }
+  }
+  ASSERT_EQ(stepsPerCount.size(), 10u) << "counts 9 down to -1";
+  for (size_t i = 0; i < stepsPerCount.size(); ++i)
+    EXPECT_TRUE(stepsPerCount[i] == 10 || stepsPerCount[i] == 11) << "count " << i << ": " << stepsPerCount[i] << " steps";
+  engine::Engine::RunFor(1.0);
+  EXPECT_FLOAT_EQ(bar->barSlider->value(), 0);
+  EXPECT_TRUE(bar->barSlider->gameObject()->activeSelf()) << "empty, it stays until hidden";
+  bar->Hide();
+  EXPECT_FALSE(bar->barSlider->gameObject()->activeSelf());
+  EXPECT_EQ(bar->m_CountDown, 0);
+  EXPECT_EQ(bar->m_Target, 0);
 }
 
 TEST_F(MapActions, TheFollowerStaysWalksOrTeleportsAndRunsAtTheMountsSpeed) {
@@ -596,9 +866,18 @@ class MapFishing : public MapActions {
     Press(FishingButton(), "the fishing button");
     const double pressed = engine::Time::timeAsDouble();
     const size_t before = Sent(2041);
-    while (Sent(2041) == before && engine::Time::timeAsDouble() - pressed < 20) engine::Engine::RunFrame();
+    barShownWhileWaiting = false;
+    while (Sent(2041) == before && engine::Time::timeAsDouble() - pressed < 20) {
+      engine::Engine::RunFrame();
+      barShownWhileWaiting = barShownWhileWaiting || BarShown();
+    }
     return engine::Time::timeAsDouble() - pressed;
   }
+  static bool BarShown() {
+    QVShowTitleBarController* bar = QVShowTitleBarController::Instance;
+    return bar && bar->barSlider && bar->barSlider->gameObject()->activeSelf();
+  }
+  bool barShownWhileWaiting = false;
 };
 
 TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll) {
@@ -625,6 +904,8 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   const double bite = CastUntilBite();
   EXPECT_EQ(QVSceneDataMgr::playerState, State::IsFishing);
   EXPECT_NEAR(bite, 1.0 + 12.0, 0.15) << "the cast, then six missed rolls 2 s apart";
+  EXPECT_TRUE(barShownWhileWaiting) << "the count-down over the trainer while waiting for a bite";
+  EXPECT_FALSE(BarShown()) << "taken off at the bite";
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
   auto* tips = QVComeResourceWindow::GetInstance();
   ASSERT_NE(tips, nullptr);

@@ -265,10 +265,12 @@ void Other::DestroyOtherPlayer() {
 void Other::HideOtherPlayer() {
   if (engine::GameObject* root = gameObject()->parent()) root->SetActive(false);
   DestroyFishing();
+  if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowOrHideTitleAndName(PlayerId(), false);
 }
 
 void Other::ShowOtherPlayer() {
   if (engine::GameObject* root = gameObject()->parent()) root->SetActive(true);
+  if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowOrHideTitleAndName(PlayerId(), true);
 }
 
 void Other::OpenInteractionUI() {

@@ -21,6 +21,7 @@
 #include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_show_player_info.h"
 #include "client/world/qv_top_dialog.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/game_object.h"
@@ -333,6 +334,8 @@ engine::Routine Trainer::PlayFishAnimation() {
 engine::Routine Trainer::RateFishing() {
   StopCoroutine("PlayFishAnimation");
   m_IsFishing = true;
+  if (QVShowTitleBarController* bar = QVShowTitleBarController::Instance)
+    bar->Show(m_showNamePoint ? m_showNamePoint : gameObject(), kFishingCountDown);
   ++m_FishingRateCount;
   co_await engine::WaitForSeconds(kBiteRollSeconds);
   for (;;) {
@@ -340,6 +343,7 @@ engine::Routine Trainer::RateFishing() {
     if (r < 0.2f || m_FishingRateCount >= kLastBiteRoll) {
       m_IsFishing = false;
       m_FishingRateCount = 0;
+      if (QVShowTitleBarController* bar = QVShowTitleBarController::Instance) bar->Hide();
       SendFishingMessage();
     }
     if (!m_IsFishing) co_return;

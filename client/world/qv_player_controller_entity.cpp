@@ -22,6 +22,7 @@
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_npc.h"
+#include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_patrol_npc.h"
 #include "client/world/qv_scene_mgr.h"
@@ -33,6 +34,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/nav_mesh.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/ui_joystick.h"
 
@@ -103,6 +105,13 @@ void Trainer::OnAwake() {
   SetId();
   m_WalkPoint = gameObject()->FindChild("WalkPoint");
   Change<IdleState>();
+  if (engine::GameObject* marker = engine::Resources::Load(kTapMarkerAsset)) {
+    m_MouseClickEff = engine::Instantiate(marker);
+    m_MouseClickEff->SetActive(false);
+    engine::DontDestroyOnLoad(m_MouseClickEff);
+  } else {
+    engine::Debug::LogWarning(std::string("QVPlayerControllerEntity: no tap marker ") + kTapMarkerAsset);
+  }
   events::Messenger::AddListener<std::int32_t, QVSceneDataMgr::BuildingCategory>(
       QVMacro::CST_SWITCH_SCENE_FINISH, this,
       [this](std::int32_t areaType, QVSceneDataMgr::BuildingCategory category) { HandleSwitchScene(areaType, category); });
@@ -287,6 +296,7 @@ void Trainer::MouseOrTouchClickHandler(engine::Vector3 screenPos, bool isLongPre
   State& state = QVSceneDataMgr::playerState;
   if (Ignores(state) || state == State::Hunting) return;
   if (state == State::Birth || state == State::TaskPathfinding) {
+    QVNavMeshTipPanel::HideIfShown();
     QVSceneDataMgr::m_CurrentTransmitName.clear();
     state = State::Normal;
   }
@@ -311,6 +321,7 @@ void Trainer::Joystick_On_JoystickHolding(uikit::UIJoystick& joystick) {
   State& state = QVSceneDataMgr::playerState;
   if (Ignores(state)) return;
   if (state == State::Birth || state == State::TaskPathfinding) {
+    QVNavMeshTipPanel::HideIfShown();
     QVSceneDataMgr::npcId = 0;
     QVSceneDataMgr::m_CurrentTransmitName.clear();
     state = State::Normal;
@@ -355,6 +366,7 @@ void Trainer::UiWindowCreate() {
 void Trainer::IdleStateEnter() {
   m_StopDistance = 0.05f;
   if (m_MouseClickEff) m_MouseClickEff->SetActive(false);
+  QVNavMeshTipPanel::HideIfShown();
   m_NowPos = transform().position();
   if (m_PlayerAgent) m_PlayerAgent->set_enabled(false);
   if (m_app && m_isRide) {

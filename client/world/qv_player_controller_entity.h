@@ -59,6 +59,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   static constexpr float kHealingLockSeconds = 30.0f;
   static constexpr float kBiteRollSeconds = 2.0f;
   static constexpr int kLastBiteRoll = 6;
+  static constexpr int kFishingCountDown = 10;
+  static constexpr const char* kTapMarkerAsset = "Effects/Common/VX_Eff_CommonEff_MoveTips";
   static constexpr std::int32_t kGoldItemId = 100000001;
 
   QVPlayerControllerEntity() : m_stateMachine(this) {}

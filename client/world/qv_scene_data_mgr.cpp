@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
 #include "client/config/qv_scene_rows.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
@@ -99,6 +101,42 @@ void QVSceneDataMgr::ClearState() {
   playerState = PlayerState::Birth;
   currentInteraction.Reset();
   m_CurrentTransmitName.clear();
+}
+
+void QVSceneDataMgr::LoadSceneTable() {
+  auto read = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalSceneInfo>("/Xml/RC2/scene.pb");
+  if (isMultiLang && isMultiLang()) {
+    auto table = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*read);
+    TranslateNames(*table);
+    read = std::move(table);
+  }
+  QVConfigTables::Instance().scene = std::move(read);
+}
+
+void QVSceneDataMgr::TranslateNames(LocalDataProto::QVLocalSceneInfo& table) {
+  auto text = [](std::string& key) { key = QVLocalization::GetLangText(key); };
+  for (auto& world : table.m_VXWorldInfoList) text(world.m_worldName);
+  for (auto& area : table.m_VXAreaInfoList) {
+    text(area.m_areaName);
+    text(area.m_areaDescription);
+  }
+  for (auto& npc : table.m_NpcList) text(npc.m_name);
+}
+
+void QVSceneDataMgr::ChangeCharacterResNameToFake() {
+  if (!isFakeModel || !isFakeModel()) return;
+  const auto* loaded = QVSceneRows::Table();
+  if (!loaded) {
+    engine::Debug::LogWarning("QVSceneDataMgr: no scene table for the substitute NPCs");
+    return;
+  }
+  auto table = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*loaded);
+  for (auto& npc : table->m_NpcList) {
+    if (npc.m_NpcFakeResName.empty()) continue;
+    npc.m_NpcResName = npc.m_NpcFakeResName;
+    npc.m_name = npc.m_nameFake;
+  }
+  QVConfigTables::Instance().scene = std::move(table);
 }
 
 void QVSceneDataMgr::LoadLocalSceneData() {
@@ -204,11 +242,22 @@ bool QVSceneDataMgr::SeekNpc(std::int32_t targetNpcId) {
   const auto& h = GetHooks();
   const std::int32_t hereArea = h.sceneMgrAreaId ? h.sceneMgrAreaId() : 0;
   if (hereArea != 0 && npc->m_areaId == hereArea) {
-    if (h.seekNpcPos && h.seekNpcPos(targetNpcId)) return true;
-  } else if (hereArea != 0 && h.transmitNameTowards && h.seekTransmitPos) {
+    const std::optional<float> distance = h.npcDistance ? h.npcDistance(targetNpcId) : std::nullopt;
+    const bool riding = h.trainerRides && h.trainerRides();
+    if (distance && *distance < (riding ? kSeekTalkDistanceRiding : kSeekTalkDistance)) {
+      if (h.triggerNpc) h.triggerNpc(targetNpcId);
+      else engine::Debug::LogWarning("QVSceneDataMgr: nobody to talk to the NPC beside the trainer");
+      return true;
+    }
+    if (h.showNavTip) h.showNavTip();
+    CloseGuildWindows(true);
+    return h.seekNpcPos && h.seekNpcPos(targetNpcId);
+  }
+  if (hereArea != 0 && h.transmitNameTowards && h.seekTransmitPos) {
     const std::string portal = h.transmitNameTowards(npc->m_areaId);
     if (!portal.empty() && h.seekTransmitPos(portal)) {
       m_CurrentTransmitName = portal;
+      if (h.showNavTip) h.showNavTip();
       return true;
     }
   }
@@ -239,10 +288,11 @@ void QVSceneDataMgr::CancelTransmit() {
     playerState = PlayerState::Normal;
 }
 
-void QVSceneDataMgr::CloseGuildWindows() {
+void QVSceneDataMgr::CloseGuildWindows(bool learningMachineToo) {
   QVUISystem* ui = QVUISystem::Instance();
   if (!ui) return;
   for (const char* name : {"QVGuildTask", "QVGuild"}) ui->DelUI(name);
+  if (learningMachineToo) ui->DelUI("QVLearningMachine");
 }
 
 void QVSceneDataMgr::TransmitToTarget() {

@@ -62,10 +62,26 @@ class QVSceneDataMgr {
     std::function<bool(std::int32_t npcId)> seekNpcPos;                 // walk to an NPC here
     std::function<std::string(std::int32_t areaId)> transmitNameTowards;  // first portal towards it, ""
     std::function<bool(const std::string& portalName)> seekTransmitPos;  // walk to that portal
+    // The trainer's ground-plane distance to that NPC of the map; none without either.
+    std::function<std::optional<float>(std::int32_t npcId)> npcDistance;
+    std::function<bool()> trainerRides;                  // false
+    std::function<void(std::int32_t npcId)> triggerNpc;  // logged
+    std::function<void()> showNavTip;                    // nothing to show
   };
+  // Closer than this to a sought NPC (on foot, riding), the trainer talks at once.
+  static constexpr float kSeekTalkDistance = 1.3f, kSeekTalkDistanceRiding = 2.0f;
   static Hooks& GetHooks();
   // Fills what the creature screens ask of the world state (QVCreatureSceneHooks).
   static void InstallCreatureHooks();
+
+  // The scene table's load step: reads the table and, on a multi-language
+  // platform, replaces the world, area and NPC name keys by their texts.
+  static inline std::function<bool()> isMultiLang;  // false
+  static inline std::function<bool()> isFakeModel;  // false
+  static void LoadSceneTable();
+  static void TranslateNames(LocalDataProto::QVLocalSceneInfo& table);
+  // In fake-model mode the NPCs with a substitute take its model and name.
+  void ChangeCharacterResNameToFake();
 
   // Class-level state.
   static inline std::string m_CurrentTransmitName;
@@ -94,6 +110,8 @@ class QVSceneDataMgr {
   const std::vector<protocol::PickupItem>& PickUpList() const { return m_PickUpList; }
   const std::vector<std::int32_t>& AreaRewardIdList() const { return m_AreaRewardIdList; }
   const std::vector<std::int32_t>& RecordSceneIdList() const { return m_RecordSceneIdList; }
+  // The last ranking title list (2203); kept across scene switches.
+  std::vector<protocol::RankingTitle> rangKingList;
 
   static bool isJoystick() { return m_IsJoystick; }
   static void setIsJoystick(bool on);
@@ -180,7 +198,7 @@ class QVSceneDataMgr {
  private:
   QVSceneDataMgr();
   void TakeSceneReply(const protocol::SceneSC& reply);
-  static void CloseGuildWindows();
+  static void CloseGuildWindows(bool learningMachineToo = false);
   std::optional<std::int32_t> ReturnAreaForLeaving();
 
   std::int32_t m_PrevSceneId = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/config/qv_localization.h"
+#include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -139,6 +141,59 @@ TEST_F(SceneData, TheSceneReplySetsTheCategoryAndTheTrainerOrTheInteractionHolde
   EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Normal);
   EXPECT_EQ(W()->currentSceneId(), 110000001);
   QVPlayer::Destroy();
+}
+
+TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeModelsSwapNpcs) {
+  std::filesystem::create_directories(data_ / "Xml/RC2");
+  std::filesystem::copy_file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/scene.pb", data_ / "Xml/RC2/scene.pb");
+  QVAppManager::mStaDataPath = data_.string();
+  const LocalDataProto::QVLocalSceneInfo& sample = *QVConfigTables::Instance().scene;
+  ASSERT_FALSE(sample.m_VXAreaInfoList.empty());
+  ASSERT_FALSE(sample.m_NpcList.empty());
+  const std::string areaKey = sample.m_VXAreaInfoList.front().m_areaName;
+  const std::string npcKey = sample.m_NpcList.front().m_name;
+  auto langs = std::make_shared<LocalDataProto::QVLocalAllLanguages>();
+  for (auto [key, text] : {std::pair{areaKey, std::string("Mossy Hollow")}, std::pair{npcKey, std::string("Keeper Ilsa")}}) {
+    auto& row = langs->m_langList.emplace_back();
+    row.m_key = key;
+    row.m_values = {"-", text};
+  }
+  QVLocalization::m_allLanguageInfos = langs;
+  QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+  struct Case {
+    bool multiLang;
+    std::string area, npc;
+  } cases[] = {{false, areaKey, npcKey}, {true, "Mossy Hollow", "Keeper Ilsa"}};
+  for (const Case& c : cases) {
+    QVSceneDataMgr::isMultiLang = [&c] { return c.multiLang; };
+    QVSceneDataMgr::LoadSceneTable();
+    const auto& table = *QVConfigTables::Instance().scene;
+    EXPECT_EQ(table.m_VXAreaInfoList.front().m_areaName, c.area);
+    EXPECT_EQ(table.m_NpcList.front().m_name, c.npc);
+  }
+
+  // Fake models: only rows with a substitute change, and only in that mode.
+  auto table = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  table->m_NpcList.resize(2);
+  table->m_NpcList[0].m_NpcResName = "VX_Hero_Sage";
+  table->m_NpcList[0].m_NpcFakeResName = "VX_Hero_Plain";
+  table->m_NpcList[0].m_nameFake = "Plain Sage";
+  table->m_NpcList[1].m_NpcResName = "VX_Hero_Guard";
+  QVConfigTables::Instance().scene = table;
+  bool fake = false;
+  QVSceneDataMgr::isFakeModel = [&fake] { return fake; };
+  W()->ChangeCharacterResNameToFake();
+  EXPECT_EQ(QVConfigTables::Instance().scene->m_NpcList[0].m_NpcResName, "VX_Hero_Sage");
+  fake = true;
+  W()->ChangeCharacterResNameToFake();
+  const auto& npcs = QVConfigTables::Instance().scene->m_NpcList;
+  EXPECT_EQ(npcs[0].m_NpcResName, "VX_Hero_Plain");
+  EXPECT_EQ(npcs[0].m_name, "Plain Sage");
+  EXPECT_EQ(npcs[1].m_NpcResName, "VX_Hero_Guard");
+  QVSceneDataMgr::isMultiLang = nullptr;
+  QVSceneDataMgr::isFakeModel = nullptr;
+  QVLocalization::ResetForTests();
+  QVAppManager::ResetForTests();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_top_dialog.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_statue_controller_entity.h"
 #include "client/world/vx_grass_animation.h"
@@ -118,6 +119,8 @@ void QVSceneMgr::SetUpMapScene() {
   };
   QVCityMainUICtrl::AddTo(at("CityUIRoot/ChildRoot/CityMainUIController"));
   if (engine::GameObject* go = at("CityUIRoot/ShowPlayerInfo")) go->AddComponent<QVShowPlayerInfo>();
+  if (engine::GameObject* go = at("CityUIRoot/ShowTitleBar")) go->AddComponent<QVShowTitleBarController>();
+  if (engine::GameObject* go = at("CityUIRoot/NavMeshTipPanel")) go->AddComponent<QVNavMeshTipPanel>();
   if (engine::GameObject* go = at("TouchScreen")) go->AddComponent<QVPlayerTouchScreen>();
   if (engine::GameObject* go = at("Main/DilogTouchScreenUIRoot")) go->AddComponent<QVTopDialogTouchScreen>();
   if (engine::GameObject* go = at("CityUIRoot/TopDialogRoot")) go->AddComponent<QVTopDialog>();
@@ -153,6 +156,12 @@ void QVSceneMgr::Start() {
   PlayCurrentSceneBgmRes(false);
   LoadVxMapDataFromPb(std::to_string(m_AreaId));
 }
+
+void QVSceneMgr::OnEnable() {
+  events::Messenger::AddListener<>(QVMacro::CST_UPDATE_TITLE, this, [this] { ChangePlayerTitle(); });
+}
+
+void QVSceneMgr::OnDisable() { events::Messenger::RemoveListener<>(QVMacro::CST_UPDATE_TITLE, this); }
 
 void QVSceneMgr::OnDestroy() {
   CancelInvoke("UpdatePlayer");

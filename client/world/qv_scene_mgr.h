@@ -88,6 +88,8 @@ class QVSceneMgr : public engine::Component {
   void ClearPlayer(const std::vector<protocol::PlayerPosInfo>& list);
   void CreateCharacter(const protocol::PlayerPosInfo& info, std::vector<std::int32_t>& askFor);
   void UpdatePlayerShowInfo(const std::vector<protocol::PlayerSceneInfo>& list);
+  // The ranking titles over the shown players and the trainer; the others' taken off.
+  void ChangePlayerTitle();
   void ChangeOtherPlayerAvatar(std::int32_t playerId, const std::string& modelName);
   void ChangeOtherMountPet(const protocol::MountSC* msg);
   void ChangeOtherFollowPet(const protocol::ChangeFollowingPetSC* msg);
@@ -132,6 +134,8 @@ class QVSceneMgr : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

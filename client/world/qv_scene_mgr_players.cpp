@@ -22,6 +22,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_show_player_info.h"
 #include "client/world/qv_statue_controller_entity.h"
 #include "client/world/qv_top_dialog.h"
 #include "platform/engine/game_object.h"
@@ -87,6 +88,19 @@ void QVSceneDataMgr::TakeMapReply(const QVProtocol::RspMsgCntx& rsp) {
       protocol::MountSC msg;
       if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a mount push (1440)")) return;
       if (msg.playerId != QVPlayer::sharedInstance()->GetId()) scene->ChangeOtherMountPet(&msg);
+      return;
+    }
+    case ProtocolId::E_RANKING_TITLE_LIST_2203: {
+      protocol::RankingTitleListSC msg;
+      if (rsp.code != 0 || !Decode(msg, rsp, "a ranking title list (2203)")) return;
+      QVSceneDataMgr::SharedInstance()->rangKingList = std::move(msg.titles);
+      events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_TITLE);
+      return;
+    }
+    case ProtocolId::E_CONFIRM_RENAME_MSG_6002: {
+      protocol::ResetNameSC msg;
+      if (rsp.code != 0 || !QVShowPlayerInfo::Instance || !Decode(msg, rsp, "a rename (6002)")) return;
+      QVShowPlayerInfo::Instance->ChangeShowName(msg.resetName.value_or(""), msg.playerId);
       return;
     }
     case ProtocolId::E_FISHINGCS_2041: {
@@ -176,6 +190,24 @@ void QVSceneMgr::CreateCharacter(const protocol::PlayerPosInfo& info, std::vecto
 void QVSceneMgr::UpdatePlayerShowInfo(const std::vector<protocol::PlayerSceneInfo>& list) {
   for (const auto& info : list)
     if (QVOtherControllerEntity* walker = GetOtherPlayerForId(info.id)) walker->Init(info);
+  ChangePlayerTitle();
+}
+
+void QVSceneMgr::ChangePlayerTitle() {
+  QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance;
+  const auto& titles = QVSceneDataMgr::SharedInstance()->rangKingList;
+  if (!hud || titles.empty()) return;
+  const std::int32_t ownId = QVPlayer::sharedInstance()->GetId();
+  std::vector<std::int32_t> titled;
+  for (const auto& t : titles) {
+    if (GetOtherPlayerForId(t.playerId)) {
+      hud->ChangeShowTitle(t.titleId, t.playerId);
+      titled.push_back(t.playerId);
+    }
+    if (t.playerId == ownId) hud->ChangeShowTitle(t.titleId, ownId);
+  }
+  for (const auto& [id, walker] : m_ScenePlayerDict)
+    if (walker && std::find(titled.begin(), titled.end(), id) == titled.end()) hud->ChangeShowTitle(0, id);
 }
 
 QVOtherControllerEntity* QVSceneMgr::GetOtherPlayerForId(std::int32_t playerId) const {

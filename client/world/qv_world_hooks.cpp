@@ -1,21 +1,29 @@
 #include "client/world/qv_world_hooks.h"
 
+#include <cmath>
+#include <optional>
+
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_preview.h"
+#include "client/config/qv_config_load.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/net/protocol_id.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
 #include "client/world/qv_inscense_win.h"
 #include "client/world/qv_map_window.h"
+#include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_quick_recovery_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/qv_show_player_info.h"
 #include "platform/engine/game_object.h"
 
 namespace QVWorldHooks {
@@ -45,6 +53,10 @@ void Install() {
       QVSceneDataMgr::playerState = QVSceneDataMgr::CheckAreaTypeIfFishing(0) ? State::FishingReady : State::Normal;
   };
   QVBattleManager::s_openQuickRecovery = [] { QVQuickRecoveryWindow::Create(); };
+  // Another player's emoticon plays over that player's plate on the map.
+  QVSocialHooks::Current().showTargetEmoticon = [](std::int32_t playerId, const std::string& resName) {
+    if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowTargetEmoticon(playerId, resName);
+  };
   QVUIDataHooks::Get().actions["QVInscenseWin.Create"] = [](int64_t) { QVInscenseWin::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.Create"] = [](int64_t) { QVMapWindow::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.SetWordMapUI"] = [](int64_t) {
@@ -72,6 +84,11 @@ void Install() {
   QVSkillActionReviewMgr::s_loadingScene = load;
   AsyncLoadingScene::s_setUpMapScene = &QVSceneMgr::SetUpMapScene;
 
+  // The scene table's step translates the names on multi-language platforms.
+  QVSceneDataMgr::isMultiLang = [] { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); };
+  QVSceneDataMgr::isFakeModel = [] { return QVPlatformDataMgr::SharedInstance()->IsFakeModel(); };
+  QVConfigLoad::SetLoader(14, &QVSceneDataMgr::LoadSceneTable);
+
   QVSceneDataMgr::Hooks& world = QVSceneDataMgr::GetHooks();
   world.trainerHeading = [] {
     auto* trainer = QVPlayerControllerEntity::SharedInstance();
@@ -89,6 +106,24 @@ void Install() {
     return QVSceneMgr::Instance ? QVSceneMgr::Instance->GetTransmitName(areaId) : std::string();
   };
   world.seekTransmitPos = [](const std::string& portalName) { return WalkTo(portalName, false); };
+  world.npcDistance = [](std::int32_t npcId) -> std::optional<float> {
+    auto* trainer = QVPlayerControllerEntity::SharedInstance();
+    QVNpc* npc = QVSceneMgr::GetNpc(npcId);
+    if (!trainer || !npc) return std::nullopt;
+    const engine::Vector3 a = trainer->transform().position(), b = npc->transform().position();
+    return std::hypot(a.x - b.x, a.z - b.z);
+  };
+  world.trainerRides = [] {
+    auto* trainer = QVPlayerControllerEntity::SharedInstance();
+    return trainer && trainer->isRide();
+  };
+  world.triggerNpc = [](std::int32_t npcId) {
+    auto* trainer = QVPlayerControllerEntity::SharedInstance();
+    if (QVNpc* npc = QVSceneMgr::GetNpc(npcId); trainer && npc) trainer->TriggerNpc(npc->gameObject());
+  };
+  world.showNavTip = [] {
+    if (QVNavMeshTipPanel::Instance) QVNavMeshTipPanel::Instance->Show();
+  };
 }
 
 }  // namespace QVWorldHooks

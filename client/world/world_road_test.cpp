@@ -187,6 +187,11 @@ TEST_F(WorldRoad, TheFieldIsBuiltTheGrassWalkedAndAnEncounterAskedFor) {
     }
   }
   EXPECT_TRUE(Trainer()->isRun()) << "still on the way";
+  engine::GameObject* marker = Trainer()->m_MouseClickEff;
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->activeSelf()) << "the tap marker stands at the path's end";
+  EXPECT_NEAR(marker->transform().position().x, 0, 0.5);
+  EXPECT_NEAR(marker->transform().position().z, 10.5, 0.5);
   ASSERT_EQ(uploads.size(), 2u);
   EXPECT_NEAR(uploads[0], 0.5, 0.035);
   EXPECT_NEAR(uploads[1], 1.5, 0.035);
