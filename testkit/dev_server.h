@@ -24,6 +24,7 @@
 #include "testkit/dev_city.h"
 #include "testkit/dev_dispatch.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_champion.h"
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_bonds.h"
 #include "testkit/dev_exchange.h"
@@ -91,6 +92,7 @@ struct DevAccount {
   DevSevenTargetState seven{};
   DevPeakState peak{};
   DevGuideState guides{};
+  DevChampionState champion{};
 };
 
 class DevServer {
