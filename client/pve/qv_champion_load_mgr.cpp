@@ -252,7 +252,9 @@ std::string QVChampionLoadMgr::StageText(std::int32_t lastPassId) {
 void QVChampionLoadMgr::SetBlackManActive(bool show) {
   if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance)
     if (QVShowNameController* plate = hud->FindTarget(kBlackManNpc)) plate->gameObject()->SetActive(show);
-  if (QVNpc* npc = QVSceneMgr::GetNpc(kBlackManNpc)) npc->gameObject()->SetActive(show);
+  // Looked for among hidden objects too: a hidden merchant must be found to come back.
+  for (QVNpc* npc : engine::FindObjectsOfType<QVNpc>(true))
+    if (npc->NpcId() == kBlackManNpc) npc->gameObject()->SetActive(show);
 }
 
 void QVChampionLoadMgr::Awake() {

@@ -257,3 +257,23 @@ TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChampionRoad, TheMerchantFollowsTheServersNotice) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) { s.blackmanShow = true; });
+  ASSERT_NE(road, nullptr);
+  engine::GameObject* merchant = engine::GameObject::Create("119800002", engine::GameObject::FindInScene("Map"));
+  merchant->AddComponent<QVNpc>();
+  dev.Push(pve_test::kAccount, testkit::ChampionBroadcast(false));
+  road->ReqChampionInfo();  // the road state shows it, the notice after it hides it
+  ASSERT_TRUE(Replied(2508));
+  EXPECT_FALSE(merchant->activeSelf());
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.champion.blackmanShow = false; });
+  dev.Push(pve_test::kAccount, testkit::ChampionBroadcast(true));
+  road->ReqChampionInfo();
+  ASSERT_TRUE(Replied(2508));
+  EXPECT_TRUE(merchant->activeSelf());
+}
+
+}  // namespace
