@@ -170,6 +170,7 @@ DevServer::DevServer() {
   InstallDevPeak(*this);
   InstallDevTutorials(*this);
   InstallDevOffers(*this);
+  InstallDevChampion(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -24,6 +24,7 @@
 #include "testkit/dev_city.h"
 #include "testkit/dev_dispatch.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_champion.h"
 #include "testkit/dev_equipment.h"
 #include "testkit/dev_bonds.h"
 #include "testkit/dev_exchange.h"
@@ -93,6 +94,7 @@ struct DevAccount {
   DevPeakState peak{};
   DevGuideState guides{};
   DevOffersState offers{};
+  DevChampionState champion{};
 };
 
 class DevServer {

@@ -199,7 +199,7 @@ TEST(SceneRecords, SampleSceneTable) {
   QVLocalSceneInfo scene;
   config_record_test::ReadSampleTable("/Xml/RC2/scene.pb", scene);
   ASSERT_EQ(scene.m_VXWorldInfoList.size(), 1u);
-  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 8u);  // two map areas, two chapters, the kings' hall, the main city, the guild court, a hunting zone
+  ASSERT_EQ(scene.m_VXAreaInfoList.size(), 9u);  // two map areas, two chapters, the kings' hall, the main city, the guild court, a hunting zone, the champion road
   EXPECT_EQ(scene.m_VXAreaInfoList[1].m_areaType, 1) << "the town beside the field";
   const QVLocalVXAreaInfo& area = scene.m_VXAreaInfoList[0];
   EXPECT_EQ(area.m_id, 110000001);
@@ -212,7 +212,7 @@ TEST(SceneRecords, SampleSceneTable) {
   EXPECT_EQ(scene.m_areaRewardList[0].m_areaRewardId, area.m_AreaRewardId);
   EXPECT_EQ(scene.m_areaRewardList[0].m_resetItemList.size(), 3u);
   // The battle NPC's team and barrier condition are in the table.
-  ASSERT_EQ(scene.m_NpcList.size(), 29u);  // and eight chapter levels, sixteen kings, three of the main city
+  ASSERT_EQ(scene.m_NpcList.size(), 46u);  // and eight chapter levels, sixteen kings, three of the main city, seventeen of the road
   const QVLocalNpc& trainer = scene.m_NpcList[1];
   EXPECT_EQ(trainer.m_ChallengeTimesPerDay, -1);
   EXPECT_EQ(trainer.m_petList, (std::vector<std::int32_t>{9001, 9003}));

@@ -8,12 +8,16 @@
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_champion_load_mgr.h"
 #include "client/pve/qv_defend_crystal_mgr.h"
+#include "client/pve/qv_hunt_windows.h"
 #include "client/pve/qv_defend_crystal_panel.h"
 #include "client/pve/qv_instance_data_mgr.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -72,6 +76,19 @@ void QVPveArea::Install() {
   };
   ways.getChapterInfo = [](std::int32_t chapterId) { return QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId); };
   ways.openLevelPrepare = [](const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); };
+  // The champion road: its screen in the road's map, its team for the opponents.
+  QVSceneMgr::s_setUpChampionRoad = [](engine::GameObject* uiRoot) { QVChampionLoadMgr::Create(uiRoot); };
+  CanDetectWin::Install();
+  BeastFind::Install();
+  BeastCompound::Install();
+  QVNpc::GetHooks().championHasPet = [] {
+    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+    return road && road->IsHavePetIn();
+  };
+  QVNpc::GetHooks().championAllDead = [] {
+    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+    return !road || road->IsAllPetIsDeath();
+  };
 }
 
 void QVPveArea::Uninstall() {
@@ -91,5 +108,8 @@ void QVPveArea::Uninstall() {
   ways.getLocalLevelInfo = nullptr;
   ways.getChapterInfo = nullptr;
   ways.openLevelPrepare = nullptr;
+  QVSceneMgr::s_setUpChampionRoad = nullptr;
+  QVNpc::GetHooks().championHasPet = nullptr;
+  QVNpc::GetHooks().championAllDead = nullptr;
   QVPveHooks::Get() = {};
 }

@@ -366,6 +366,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVShopHooks::Install();
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
+  QVSocialHooks::Current().huntShown = [] { return QVUISystem::Instance()->IsOpened("QVHunt"); };
   // The mailbox's creature attachments: the new-creature window and the row's creature icon; item icons
   // are the icon asset's slot filled by id. A window that cannot open keeps the creature at once.
   QVSocialHooks::Current().getCharacterWindow = [](const protocol::Card& card, const std::string& name,

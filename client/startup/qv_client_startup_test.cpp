@@ -55,6 +55,7 @@
 #include "client/startup/qv_client_startup.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/world/async_loading_scene.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_npc.h"
@@ -111,10 +112,8 @@ const std::map<std::string, std::string>& Pending() {
         {"QVShopCityHooks.openNextActivityPanel"});
     add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
-    add("the hunting screen and the developers' model browser (not built)",
-        {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser"});
-    add("the notices window and the champion road (not built)",
-        {"QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet", "QVNpcHooks.championAllDead"});
+    add("the developers' model browser (not built)", {"QVSocialHooks.openModelBrowser"});
+    add("the notices window (not built)", {"QVNpcHooks.closeNoticesWindow"});
     add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
@@ -147,6 +146,7 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleManager::s_battleClosedOnMap", bool(QVBattleManager::s_battleClosedOnMap)},
       {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
       {"AsyncLoadingScene::s_setUpMapScene", bool(AsyncLoadingScene::s_setUpMapScene)},
+      {"QVSceneMgr::s_setUpChampionRoad", bool(QVSceneMgr::s_setUpChampionRoad)},
       {"QVBattleManager::s_playerAp", bool(QVBattleManager::s_playerAp)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},

@@ -98,13 +98,13 @@ class QVNpc : public MyStateMachine::BaseGameEntity {
   void OnHandleDialog();
   void StartBlockEvent();
   void PlayerBackToBasePos();
-  void OnHandleBattle();
+  virtual void OnHandleBattle();
   void OnHandleBacking();
   void OnHandleVisitNpc();
   void OnHandleSubmitPet();
   void OnHandleOpenActive();
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  void BattleOver();
+  virtual void BattleOver();
 
   // States (the state classes forward to these).
   void IdleStateEnter();

@@ -128,6 +128,10 @@ void QVSceneMgr::SetUpMapScene() {
   if (engine::GameObject* go = at("CityUIRoot/SelfInteractionRoot")) go->AddComponent<QVSelfInteractionContrtller>();
   if (engine::GameObject* go = at("CityUIRoot/MiniMapRoot/MiniMap")) go->AddComponent<QVMiniMapMgr>();
   if (QVSceneDataMgr::CheckAreaTypeIfHunting(0)) HuntPanel::Create(at("CityUIRoot"));
+  if (QVSceneDataMgr::CheckAreaTypeIfChampion(0)) {
+    if (s_setUpChampionRoad) s_setUpChampionRoad(at("CityUIRoot"));
+    else engine::Debug::LogWarning("QVSceneMgr: no champion road screen is installed");
+  }
   // The manager first: it lets go of unused assets as it wakes.
   if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
   // One battle manager for the process; its scene template is taken again

@@ -57,6 +57,8 @@ class QVSceneMgr : public engine::Component {
   // manager, the battle manager, the city HUD, the plates' manager and the
   // touch catcher.
   static void SetUpMapScene();
+  // The champion road's screen under the map's UI root (the PvE area's).
+  static inline std::function<void(engine::GameObject* uiRoot)> s_setUpChampionRoad;
 
   std::int32_t areaId() const { return m_AreaId; }
   float EncounterRate() const { return m_EncounterRate; }

@@ -1,0 +1,279 @@
+// The champion road against the dev server, driven by touches: the stage
+// and reset labels, the opponents placed from the road's map with the beaten
+// ones walkable, the chests left to open, the reward overview, a second
+// state that replaces the first, the reset, the formation bar with its drag,
+// and an opponent fought on the battle screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/pve/pve_test_support.h"
+#include "client/pve/qv_champion_load_mgr.h"
+#include "client/ui/qv_query_window.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/physics.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using pve_test::HttpMgr;
+
+constexpr int64_t kAmber = 2147483901, kBirch = 91002;  // the first id is past 32 bits
+
+protocol::Card RoadCard(int64_t id, int32_t hp) {
+  protocol::Card c = battle_sim::TeamCard(id, 1001, 30);
+  c.hp = hp;
+  return c;
+}
+
+class ChampionRoad : public pve_test::PveRoadTest {
+ protected:
+  void TearDown() override {
+    VxMapDataMgr::LocalMapInfo.reset();
+    PveRoadTest::TearDown();
+  }
+  // Logs in with the road as `edit` leaves it, then the road's map loads.
+  QVChampionLoadMgr* Enter(const std::function<void(testkit::DevChampionState&)>& edit = {}) {
+    LogIn([&](testkit::DevAccount& acc) {
+      acc.vipLv = 10;  // three resets a day
+      acc.champion.alivePet = {RoadCard(kAmber, 40), RoadCard(kBirch, 0)};
+      acc.champion.formation = "0," + std::to_string(kAmber) + ",0," + std::to_string(kBirch) + ",0,0";
+      if (edit) edit(acc.champion);
+    });
+    if (HasFatalFailure()) return nullptr;
+    VxMapDataMgr::LocalMapInfo = VxMapDataMgr::ReadBpMapInfo("110001098");
+    EXPECT_TRUE(VxMapDataMgr::LocalMapInfo) << "the road's sample map";
+    engine::GameObject::Create("Map");
+    QVChampionLoadMgr* road = QVChampionLoadMgr::Create(engine::GameObject::Create("CityUIRoot"));
+    EXPECT_NE(road, nullptr) << quiet.Dump();
+    if (!road) return nullptr;
+    engine::Engine::RunFrame();
+    events::Messenger::Broadcast<std::string>(QVMacro::SCENE_MAP_LOAD_FINISHED, std::string("110001098"));
+    EXPECT_TRUE(Replied(2501)) << quiet.Dump();
+    return road;
+  }
+  static std::string Text(uikit::UILabel* l) { return l ? l->text() : "<none>"; }
+  static std::vector<std::string> ChestNames(QVChampionLoadMgr* road) {
+    std::vector<std::string> names;
+    for (auto& c : road->m_chestList)
+      if (c) names.push_back(c->gameObject()->name());
+    return names;
+  }
+  static std::vector<bool> Blocking(QVChampionLoadMgr* road) {
+    std::vector<bool> out;
+    for (auto& npc : road->playerNpcList) out.push_back(npc && npc->BlockTrigger() && npc->BlockTrigger()->enabled());
+    return out;
+  }
+  std::vector<std::string> SentFormations() {
+    std::vector<std::string> out;
+    for (const auto& r : dev.http().Requests())
+      if (r.id == 2507) {
+        protocol::UpdateMyChampionFormationCS msg;
+        EXPECT_TRUE(protocol::Decode(r.body, msg));
+        out.push_back(msg.formation && msg.formation->info ? *msg.formation->info : "");
+      }
+    return out;
+  }
+  // The bar's items left to right: the creature ids, 0 for an empty place.
+  static std::vector<int64_t> Bar(QVChampionLoadMgr* road) {
+    std::vector<std::pair<float, int64_t>> at;
+    for (auto& item : road->petItems)
+      at.push_back({item->transform().localPosition.x + item->gameObject()->parent()->transform().localPosition.x,
+                    item->HasCard() ? item->Card().id : 0});
+    std::sort(at.begin(), at.end());
+    std::vector<int64_t> ids;
+    for (auto& [x, id] : at) ids.push_back(id);
+    return ids;
+  }
+};
+
+TEST_F(ChampionRoad, StageLabelOpponentsAndChestsFollowTheRoadState) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) {
+    s.usedResets = 1;
+    s.rewardStatus = {0, 1, 0};
+  });
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(Text(road->LbCurResetTime), "Resets left: 2");
+  // Chest 2 is opened; rows past the status list count as closed.
+  const auto chests = ChestNames(road);
+  ASSERT_EQ(chests.size(), 15u);
+  EXPECT_EQ(chests.front(), "1");
+  EXPECT_EQ(chests[1], "3");
+  EXPECT_EQ(road->m_chestList[1]->Index(), 3);
+  // Sixteen chest rows: six overview rows, the last for stages 16 to 18.
+  ASSERT_EQ(road->m_rewardRows.size(), 6u);
+  EXPECT_EQ(Text(road->m_rewardRows.back()->GetComponent<QVChampionRewItem>()->LbTitle), "Stages 16-18");
+  EXPECT_EQ(road->m_rewardRows[1]->GetComponent<QVChampionRewItem>()->DetectHang->GetChildList().size(), 2u);
+
+  struct Case {
+    int32_t lastPassId;
+    std::string stage;
+  };
+  for (const Case& c : {Case{0, "1"}, Case{14, "15"}, Case{15, "15"}}) {
+    SCOPED_TRACE(c.lastPassId);
+    dev.EditAccount(pve_test::kAccount, [&](testkit::DevAccount& acc) { acc.champion.lastPassId = c.lastPassId; });
+    road->ReqChampionInfo();
+    ASSERT_TRUE(Replied(2501));
+    EXPECT_EQ(Text(road->LbCurGuan), c.stage);
+    // Seventeen stands: the last two are the merchant's and the keeper's.
+    ASSERT_EQ(road->playerNpcList.size(), 15u);
+    EXPECT_EQ(road->playerNpcList[0]->NpcId(), 119810001);
+    const std::vector<bool> blocking = Blocking(road);
+    for (size_t i = 0; i < blocking.size(); ++i) {
+      EXPECT_EQ(blocking[i], static_cast<int32_t>(i) >= c.lastPassId) << "opponent " << i;
+      EXPECT_EQ(road->playerNpcList[i]->SelfTrigger()->enabled(), static_cast<int32_t>(i) < c.lastPassId);
+    }
+  }
+}
+
+TEST_F(ChampionRoad, ASecondStateReplacesTheFirstAndShortListsPlaceWhatTheyHold) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) {
+    for (int i = 0; i < 4; ++i) s.targets.push_back(testkit::DevChampionTarget(800 + i, "Rook <b>" + std::to_string(i), 9, 1001));
+  });
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(road->playerNpcList.size(), 4u) << "as many opponents as the reply names";
+  road->ReqChampionInfo();
+  ASSERT_TRUE(Replied(2501));
+  EXPECT_EQ(road->playerNpcList.size(), 4u);
+  EXPECT_EQ(engine::GameObject::FindInScene("Map")->childCount(), 4u + 16u) << "four stands and sixteen chests, once";
+  EXPECT_EQ(road->m_rewardRows.size(), 6u);
+  EXPECT_EQ(road->RewardItemGrid->GetChildList().size(), 6u);
+}
+
+TEST_F(ChampionRoad, AResetPutsTheTrainerBackAtOnceAndStopsAtTheAllowance) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) {
+    s.lastPassId = 5;
+    s.usedResets = 2;
+    s.rewardStatus = std::vector<int32_t>(16, 1);
+  });
+  ASSERT_NE(road, nullptr);
+  EXPECT_TRUE(ChestNames(road).empty());
+  auto* trainer = engine::GameObject::Create("Trainer")->AddComponent<QVPlayerControllerEntity>();
+  trainer->transform().SetPosition({3, 0, 4});
+  ASSERT_TRUE(Tap(road->ResetChampionBtn));
+  QVQueryWindow* q = QVQueryWindow::m_self;
+  ASSERT_NE(q, nullptr);
+  ASSERT_TRUE(FramesUntil([q] { return q->canClick(); }));
+  ASSERT_TRUE(uikit::TouchDriver::Press(q->m_twoBtnRightGo.Get()));
+  const engine::Vector3 at = trainer->transform().position();
+  EXPECT_EQ(at.x, -23.7f);
+  EXPECT_EQ(at.z, -56.8f);
+  ASSERT_TRUE(Replied(2506));
+  EXPECT_EQ(Text(road->LbCurGuan), "1");
+  EXPECT_EQ(Text(road->LbCurResetTime), "Resets left: 0");
+  EXPECT_EQ(Blocking(road), std::vector<bool>(15, true));
+  EXPECT_EQ(ChestNames(road).size(), 16u) << "every chest stands again";
+
+  // None left: the popup, and nothing is sent.
+  const auto before = dev.GameRequestLog();
+  const auto sent = std::count(before.begin(), before.end(), 2506);
+  ASSERT_TRUE(Tap(road->ResetChampionBtn));
+  EXPECT_EQ(Popup(), "No resets left today.");
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 2506), sent);
+}
+
+TEST_F(ChampionRoad, TheBarPacksTheTeamAndADragSendsTheNewOrder) {
+  QVChampionLoadMgr* road = Enter();
+  ASSERT_NE(road, nullptr);
+  ASSERT_EQ(road->petItems.size(), 6u);
+  EXPECT_EQ(Bar(road), (std::vector<int64_t>{kAmber, kBirch, 0, 0, 0, 0}));
+  EXPECT_TRUE(road->IsHavePetIn());
+  EXPECT_FALSE(road->IsAllPetIsDeath());
+  const float cell = road->PetItemGrid->cellWidth;
+  for (int i = 2; i < 6; ++i) EXPECT_EQ(road->petItems[static_cast<size_t>(i)]->transform().localPosition.x, i * cell);
+  EXPECT_GT(road->petItems[0]->HpValue(), 0.0f);
+  EXPECT_LE(road->petItems[0]->HpValue(), 1.0f);
+  EXPECT_EQ(road->petItems[1]->HpValue(), 0.0f);
+
+  // Dragging Birch left of Amber: three times the pointer's way, sideways only.
+  qvChamPetItem* birch = road->petItems[1].Get();
+  const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(birch->gameObject());
+  uikit::TouchDriver::TouchDown(from);
+  uikit::TouchDriver::TouchMove({from.x - 20, from.y});
+  uikit::TouchDriver::TouchMove({from.x - 30, from.y + 15});
+  EXPECT_FLOAT_EQ(birch->transform().localPosition.x, cell - 90);
+  EXPECT_FLOAT_EQ(birch->transform().localPosition.y, 0);
+  uikit::TouchDriver::TouchMove({from.x - 50, from.y});
+  uikit::TouchDriver::TouchUp({from.x - 50, from.y});
+  ASSERT_TRUE(Replied(2507));
+  const std::string swapped = std::to_string(kBirch) + "," + std::to_string(kAmber) + ",0,0,0,0";
+  EXPECT_EQ(SentFormations(), std::vector<std::string>{swapped});
+  EXPECT_EQ(road->CurrentFormation(), swapped);
+  EXPECT_FALSE(road->isDragChange);
+  EXPECT_EQ(road->cardList.front().id, kBirch);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Bar(road), (std::vector<int64_t>{kBirch, kAmber, 0, 0, 0, 0}));
+
+  // A refused drag: the bar shows the team the road still has.
+  dev.RefuseNext(2507, "The road keeper says no.");
+  qvChamPetItem* amber = road->petItems[0].Get();
+  ASSERT_TRUE(uikit::TouchDriver::Drag(uikit::TouchDriver::ScreenPointOf(amber->gameObject()),
+                                       uikit::TouchDriver::ScreenPointOf(amber->gameObject()) + uikit::Vector2{-60, 0}));
+  ASSERT_TRUE(Replied(2507));
+  EXPECT_FALSE(road->isDragChange);
+  EXPECT_EQ(road->CurrentFormation(), swapped);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Bar(road), (std::vector<int64_t>{kBirch, kAmber, 0, 0, 0, 0}));
+}
+
+TEST_F(ChampionRoad, AnEmptyTeamLeavesSixEmptyPlaces) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) { s.formation = "0,0,0,0,0,0"; });
+  ASSERT_NE(road, nullptr);
+  ASSERT_EQ(road->petItems.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(road->petItems[static_cast<size_t>(i)]->HasCard());
+    EXPECT_EQ(road->petItems[static_cast<size_t>(i)]->transform().localPosition.x, i * road->PetItemGrid->cellWidth);
+  }
+  EXPECT_FALSE(road->IsHavePetIn());
+  EXPECT_TRUE(road->IsAllPetIsDeath());
+}
+
+TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) { s.formation = std::to_string(kAmber) + ",0,0,0,0,0"; });
+  ASSERT_NE(road, nullptr);
+  ASSERT_EQ(road->cardList.size(), 1u);
+  QVPlayerNpc* first = road->playerNpcList[0].Get();
+  first->OnHandleBattle();
+  ASSERT_TRUE(WinBattleOnScreen());
+  // The result goes as the battle ends, before its page closes.
+  ASSERT_TRUE(FramesUntil([this] {
+    return std::count(seen.begin(), seen.end(), 2503) == 1 && HttpMgr::m_self->PendingCount() == 0;
+  })) << quiet.Dump();
+  const std::optional<testkit::DevAccount> acc = dev.Account(pve_test::kAccount);
+  ASSERT_TRUE(acc);
+  const auto& results = acc->champion.results;
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].isWin);
+  EXPECT_EQ(Text(road->LbCurGuan), "2");
+  EXPECT_EQ(road->m_data.lastPassId, 1);
+  ASSERT_TRUE(FramesUntil([first] { return first->isCarnet; }));
+  EXPECT_FALSE(first->BlockTrigger()->enabled()) << "the beaten opponent lets the trainer pass";
+  const int32_t hpAfter = acc->champion.alivePet[0].hp;
+  EXPECT_EQ(road->cardList[0].hp, hpAfter);
+  EXPECT_EQ(road->petItems[0]->Card().hp, hpAfter) << "the bar shows the HP the battle left";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChampionRoad, TheMerchantFollowsTheServersNotice) {
+  QVChampionLoadMgr* road = Enter([](testkit::DevChampionState& s) { s.blackmanShow = true; });
+  ASSERT_NE(road, nullptr);
+  engine::GameObject* merchant = engine::GameObject::Create("119800002", engine::GameObject::FindInScene("Map"));
+  merchant->AddComponent<QVNpc>();
+  dev.Push(pve_test::kAccount, testkit::ChampionBroadcast(false));
+  road->ReqChampionInfo();  // the road state shows it, the notice after it hides it
+  ASSERT_TRUE(Replied(2508));
+  EXPECT_FALSE(merchant->activeSelf());
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.champion.blackmanShow = false; });
+  dev.Push(pve_test::kAccount, testkit::ChampionBroadcast(true));
+  road->ReqChampionInfo();
+  ASSERT_TRUE(Replied(2508));
+  EXPECT_TRUE(merchant->activeSelf());
+}
+
+}  // namespace
