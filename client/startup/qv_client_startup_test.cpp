@@ -111,14 +111,12 @@ const std::map<std::string, std::string>& Pending() {
         {"QVShopCityHooks.openNextActivityPanel"});
     add("the discount market of the activities (not built)",
         {"reply 7144"});
-    add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
     add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
     add("the hunting screen and the developers' model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser"});
     add("the notices window and the champion road (not built)",
         {"QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet", "QVNpcHooks.championAllDead"});
-    add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -189,6 +187,9 @@ std::map<std::string, bool> StaticSeams() {
       {"QVBattleDataMgr::s_rangeEntityFactory", bool(QVBattleDataMgr::s_rangeEntityFactory)},
       {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
       {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},
+      {"QVFunCollectWin::s_createMountPage", bool(QVFunCollectWin::s_createMountPage)},
+      {"QVFunCollectWin::s_createMountPyPage", bool(QVFunCollectWin::s_createMountPyPage)},
+      {"QVFunCollectWin::s_createCharacterPage", bool(QVFunCollectWin::s_createCharacterPage)},
   };
 }
 
