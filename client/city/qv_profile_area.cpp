@@ -2,6 +2,7 @@
 
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_mount_py_panel.h"
+#include "client/city/qv_new_character_checker.h"
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_show_elf.h"
@@ -35,6 +36,9 @@ void QVProfileArea::Install() {
   QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = [](const protocol::ChallengeTarget& info, bool isStatue) {
     QVShowPlayerInfoWindow::Create(info, isStatue);
   };
+#ifdef QV_DEVELOPER_TOOLS
+  QVSocialHooks::Current().openModelBrowser = [] { QVNewCharacterChecker::Create(); };
+#endif
   QVUISystem* ui = QVUISystem::Instance();
   if (!dynamic_cast<QVShowElfMgr*>(ui->GetUIMgr(QVShowElf::kUIName))) {
     if (!ui->CreateUIMgr<QVShowElfMgr>()) engine::Debug::LogError("QVProfileArea: the UI system refused the creature detail");
@@ -47,5 +51,6 @@ void QVProfileArea::Uninstall() {
   QVFunCollectWin::s_createMountPyPage = nullptr;
   QVFunCollectWin::s_createCharacterPage = nullptr;
   QVSocialHooks::Current().openPlayerInfoWin = nullptr;
+  QVSocialHooks::Current().openModelBrowser = nullptr;
   QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = nullptr;
 }

@@ -113,8 +113,10 @@ const std::map<std::string, std::string>& Pending() {
         {"reply 7144"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
     add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
-    add("the hunting screen and the developers' model browser (not built)",
-        {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser"});
+    add("the hunting screen (not built)", {"QVSocialHooks.huntShown"});
+#ifndef QV_DEVELOPER_TOOLS
+    add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
+#endif
     add("the notices window and the champion road (not built)",
         {"QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet", "QVNpcHooks.championAllDead"});
     add("the delayed attack's projectile launch (battle projectiles)",
