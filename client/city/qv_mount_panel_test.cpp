@@ -314,4 +314,23 @@ TEST_F(MountPyTest, OwnedMountsComeFirstAndTheirBonusesAddUp) {
   EXPECT_EQ(Sent(266000), 0u);
 }
 
+TEST_F(MountPyTest, AnUpgradeThroughTheServerMovesTheEntryToItsNextLevel) {
+  AddSteps(2, {{1, 1, 1, 30, 30}, {2, 2, 1, 10, 40}});
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.profiles.levelCost[2] = {{kDebris + 11, 1}}; });
+  MountPyPanel* panel = Open({Owned(2, 1)});
+  MountPyItem* item = panel->m_items.front().Get();
+  ASSERT_EQ(item->m_QVMountInfo->m_mountId, 2);
+  EXPECT_EQ(Text(panel->LevelName), "Rank 1");
+  EXPECT_EQ(Text(panel->LbAttriValue), "+30");
+  ASSERT_TRUE(panel->UpConditionObj->activeSelf());
+  ASSERT_TRUE(Tap(panel->UpgradeBtn.Get()));
+  ASSERT_TRUE(Replied(266000));
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(dev.Account(kAccount)->profiles.upgrades, std::vector<int32_t>{2});
+  EXPECT_EQ(Text(panel->LevelName), "Rank 2");
+  EXPECT_EQ(Text(panel->LbAttriValue), "+40");
+  EXPECT_TRUE(panel->UpTopObj->activeSelf()) << "the top level shows no next step";
+  EXPECT_EQ(panel->m_canRideMountId.front().level, 2);
+}
+
 }  // namespace
