@@ -171,6 +171,7 @@ DevServer::DevServer() {
   InstallDevTutorials(*this);
   InstallDevOffers(*this);
   InstallDevChampion(*this);
+  InstallDevProfiles(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -42,6 +42,7 @@
 #include "testkit/dev_offers.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
+#include "testkit/dev_profiles.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
@@ -95,6 +96,7 @@ struct DevAccount {
   DevGuideState guides{};
   DevOffersState offers{};
   DevChampionState champion{};
+  DevProfileState profiles{};
 };
 
 class DevServer {

@@ -6,6 +6,7 @@
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/city/qv_city_main_screen.h"
 #include "client/city/qv_city_reward_btn.h"
+#include "client/city/qv_profile_area.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_task_area.h"
 #include "client/city/qv_top_grade_win.h"
@@ -146,6 +147,7 @@ void QVCityArea::Install() {
   QVTaskArea::Install();
   QVTopGradeWin::Install();
   QVTutorialArea::Install();
+  QVProfileArea::Install();
   engine::Debug::Log("city: the city screen, its currency bar and routes installed");
 }
 
@@ -161,6 +163,7 @@ void QVCityArea::Uninstall() {
   QVCityMainUICtrl::s_create = nullptr;
   QVNpc::GetHooks().showBuyApWindow = nullptr;
   QVTutorialArea::Uninstall();
+  QVProfileArea::Uninstall();
   QVTaskArea::Uninstall();
   QVShopHooks::City().cityExists = nullptr;
   QVShopHooks::City().showUpdateRechargePanel = nullptr;

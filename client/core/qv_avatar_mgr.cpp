@@ -117,6 +117,16 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(int64_t serialId) {
   return row ? CreateAvatar(row->m_modelName, row->m_isFlash) : nullptr;
 }
 
+engine::GameObject* QVAvatarMgr::CreateMountRidingAvatar(int speciesId, engine::GameObject* parent) {
+  std::optional<Species> row = LocalCharacter(speciesId);
+  if (!row) return nullptr;
+  engine::GameObject* model = CreateAvatar(row->m_modelName, row->m_isFlash);
+  if (!model) return nullptr;
+  if (parent) model->SetParent(parent, false);
+  if (auto* anim = model->GetComponent<QVAnimation>()) QVModelUtils::PlayAnimation(anim, "mounts_idle", 0.0f, true, 1.0f);
+  return model;
+}
+
 engine::GameObject* QVAvatarMgr::CreateAvatarWithEffects(int speciesId) {
   std::optional<Species> row = LocalCharacter(speciesId);
   return row ? CreateAvatar(row->m_modelName, row->m_isFlash) : nullptr;

@@ -95,6 +95,10 @@ class QVAvatarMgr {
   engine::GameObject* CreateUiAvatarWithAnimation(int64_t serialId);
   engine::GameObject* CreateUiAvatarWithAnimation(const std::string& modelName, int isFlash);
 
+  // The species' model owned by `parent`, playing "mounts_idle" (looped,
+  // speed 1, no cross-fade); none without a row or a model.
+  engine::GameObject* CreateMountRidingAvatar(int speciesId, engine::GameObject* parent);
+
   // A black silhouette window model of the species.
   engine::GameObject* CreateBlackAvatar(int speciesId);
 

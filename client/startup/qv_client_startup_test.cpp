@@ -110,11 +110,11 @@ const std::map<std::string, std::string>& Pending() {
     add("the recharge-activity pop-up (activities, not built)", {"QVTutorialMachine::Hooks.rechargePanelShowing"});
     add("the activity windows and their pop-up queue (not built)",
         {"QVShopCityHooks.openNextActivityPanel"});
-    add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
-    add("the developers' model browser (not built)", {"QVSocialHooks.openModelBrowser"});
+#ifndef QV_DEVELOPER_TOOLS
+    add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
+#endif
     add("the notices window (not built)", {"QVNpcHooks.closeNoticesWindow"});
-    add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -189,6 +189,9 @@ std::map<std::string, bool> StaticSeams() {
       {"QVHandBookPanel::s_clearRedPoint", bool(QVHandBookPanel::s_clearRedPoint)},
       {"QVFunctionOpen::s_announceOpened", bool(QVFunctionOpen::s_announceOpened)},
       {"QVFunCollectWin::s_createEquipmentPage", bool(QVFunCollectWin::s_createEquipmentPage)},
+      {"QVFunCollectWin::s_createMountPage", bool(QVFunCollectWin::s_createMountPage)},
+      {"QVFunCollectWin::s_createMountPyPage", bool(QVFunCollectWin::s_createMountPyPage)},
+      {"QVFunCollectWin::s_createCharacterPage", bool(QVFunCollectWin::s_createCharacterPage)},
   };
 }
 

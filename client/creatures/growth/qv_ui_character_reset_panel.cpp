@@ -168,6 +168,8 @@ void QVUICharacterResetPanel::SetAbilityLabel(const std::vector<int32_t>& values
 }
 
 float QVUICharacterResetPanel::SetDrawLineScale(int32_t stage) { return LookOf(stage).scale; }
+std::array<float, 4> QVUICharacterResetPanel::StageTint(int32_t stage) { return LookOf(stage).tint; }
+int QVUICharacterResetPanel::StagePicture(int32_t stage) { return LookOf(stage).picture; }
 
 void QVUICharacterResetPanel::ApplyStageLook(int32_t stage) {
   const StageLook look = LookOf(stage);

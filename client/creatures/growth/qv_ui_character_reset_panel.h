@@ -6,6 +6,7 @@
 // it back. The window handles the replies and calls back here. Main thread
 // only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +95,9 @@ class QVUICharacterResetPanel : public QVCharacterTabPanel {
   void AddResetEff(engine::GameObject*) {}
   void CheckResetRedPoint(const protocol::Card& card);
   static float SetDrawLineScale(int32_t stage);
+  // The radar colour and the number of the background picture of a stage.
+  static std::array<float, 4> StageTint(int32_t stage);
+  static int StagePicture(int32_t stage);
   void AddLockAttr(int32_t type);
   void UpdateResetNeedMatsItems();
   void ResetListen();

@@ -131,7 +131,8 @@ void QVFunCollectWin::OnDisable() { events::Messenger::RemoveListener<int>(QVMac
 void QVFunCollectWin::Start() {
   OnClick(CloseBtn.Get(), [this] { Close(); });
   if (FuntionRoot) {
-    if (engine::GameObject* panel = qvui::InstantiateAsset(kCharacterPanelAsset, kOwner, FuntionRoot.Get())) {
+    if (engine::GameObject* panel = s_createCharacterPage ? s_createCharacterPage(FuntionRoot.Get())
+                                                          : qvui::InstantiateAsset(kCharacterPanelAsset, kOwner, FuntionRoot.Get())) {
       panel->transform().localPosition = {};
       panel->transform().localScale = engine::Vector3::one();
       m_characterPanel = panel;
@@ -144,6 +145,18 @@ void QVFunCollectWin::Start() {
     if (m_equipmentWindow) engine::DestroyImmediate(m_equipmentWindow.Get());
     m_equipmentWindow = page;
   }
+  auto replace = [this](const std::function<engine::GameObject*(engine::GameObject*)>& make,
+                        engine::Handle<engine::GameObject>& placeholder, const char* what) {
+    engine::GameObject* page = make && FuntionRoot ? make(FuntionRoot.Get()) : nullptr;
+    if (!page) {
+      engine::Debug::Log(std::string(kOwner) + ": no " + what + " page; its tab shows the placeholder");
+      return;
+    }
+    if (placeholder) engine::DestroyImmediate(placeholder.Get());
+    placeholder = page;
+  };
+  replace(s_createMountPage, m_mountPanel, "mount");
+  replace(s_createMountPyPage, m_mountPyWindow, "mount training");
   ResetPanels();
   if (FunTypeBtnGrid && FunTypeBtnModel) {
     for (FunCollectTypeBtns type : kFunCollectTypes) {

@@ -56,6 +56,13 @@ class QVFunCollectWin : public engine::Component {
   // The equipment page made under the hub (the item windows'); unset, the
   // equipment tab shows the layout's placeholder (logged).
   static inline std::function<engine::GameObject*(engine::GameObject* hub)> s_createEquipmentPage;
+  // The mount and mount training pages made under the hub's page root (the
+  // city's); unset, their tabs show the layout's placeholders (logged).
+  static inline std::function<engine::GameObject*(engine::GameObject* root)> s_createMountPage;
+  static inline std::function<engine::GameObject*(engine::GameObject* root)> s_createMountPyPage;
+  // The character page (the skin screen with its controller); unset, the
+  // bare layout of kCharacterPanelAsset.
+  static inline std::function<engine::GameObject*(engine::GameObject* root)> s_createCharacterPage;
 
   engine::Handle<engine::GameObject> FunTypeBtnModel, CharacterTitlePanel, m_mountPanel, CloseBtn, FuntionRoot,
       m_fashionPanel, m_followPanel, m_potentialWindow, m_equipmentWindow, m_mountPyWindow;

@@ -141,15 +141,20 @@ TEST_F(ChatPanelTest, ASendIsAnsweredInTheChannelItWasSentOnWithTheServersText) 
   // The other trainer got the line as a world frame.
   EXPECT_EQ(dev.Account(kOther)->social.prevChatTime, world.back().chatTime);
 
-  // A "/" line is stored with the server's time but gets no row; the
-  // developers' commands are plain text here.
+  // A "/" line is stored with the server's time but gets no row; without
+  // the developer option the developers' commands are plain text too.
+#ifdef QV_DEVELOPER_TOOLS
+  const std::string slashLine = "/hello";
+#else
+  const std::string slashLine = "/cid";
+#endif
   Tap(Find(panel, "WorldBtn"));
-  Type(panel->m_worldInput.Get(), "/cid");
+  Type(panel->m_worldInput.Get(), slashLine);
   Tap(Find(panel, "WorldInput/SendBtn"));
   ASSERT_TRUE(Replied(5002));
   EXPECT_EQ(panel->m_pubChatItemList.size(), 1u);
   ASSERT_EQ(world.size(), 2u);
-  EXPECT_EQ(world.back().chatStr, "/cid");
+  EXPECT_EQ(world.back().chatStr, slashLine);
   EXPECT_GT(world.back().chatTime, world.front().chatTime);
 }
 

@@ -1,0 +1,320 @@
+// Another player's profile from the dev server (8100) through the map's
+// hook, its team places, the creature detail it opens and closes; the
+// settlement row's score colours; the skin screen's wear cooldown and
+// purchases.
+#include <gtest/gtest.h>
+
+#include "client/city/city_test_support.h"
+#include "client/city/peak_test_support.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/city/qv_player_info_windows.h"
+#include "client/city/qv_player_select_run.h"
+#include "client/city/qv_show_elf.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_window_id.h"
+#include "client/world/qv_other_controller_entity.h"
+#include "platform/uikit/markup.h"
+#include "testkit/dev_game_state.h"
+
+namespace {
+
+using city_test::kAccount;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+
+constexpr int32_t kOther = 7001;
+
+protocol::Card Creature(int64_t id, int32_t species, int32_t star) {
+  protocol::Card c;
+  c.id = id;
+  c.cardId = species;
+  c.level = 30;
+  c.star = star;
+  c.quality = 1;
+  c.hp = 50;
+  c.name = "[b]Nibs[/b]";
+  return c;
+}
+
+class ProfileTest : public city_test::CityTest {
+ protected:
+  void SetUp() override {
+    QVAvatarMgr::Release();  // its model cache outlives the engine of an earlier test
+    CityTest::SetUp();
+    if (HasFatalFailure()) return;
+    city_test::SetTexts(ExtraTexts(), {{"NO_SOCIATY", "No guild"},
+                                       {"LEVEL", "Lv.{0}"},
+                                       {"BATTLE_RS_SCORE_TIP", "Score {0}"},
+                                       {"ACTIVITY_TITLE_686", "Wait {0} s"},
+                                       {"ACTIVITY_TITLE_184", "Pay {0}?"}});
+    engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
+  }
+
+  // The other player: a mega creature with 8 stars, one at reset stage 8
+  // with its first and third skills in use, and an empty sixth place.
+  void LogInWithProfile(const char* guild) {
+    auto reset = QVCharacterDataMgr::SharedInstance()->TableRoot();
+    ASSERT_TRUE(reset);
+    reset->m_characterResetList.clear();
+    for (int i = 1; i <= 12; ++i) {
+      auto& r = reset->m_characterResetList.emplace_back();
+      r.m_resetStage = i;
+      r.m_resetMin = (i - 1) * 10;
+      r.m_resetMax = i * 10 - 1;
+    }
+    protocol::ChallengeTarget t;
+    t.id = t.playerId = kOther;
+    t.name = "[ff0000]Ann[-]";
+    t.level = 40;
+    t.iconUrl = "face_3";
+    t.fightingCapacity = 5120;
+    t.vipLevel = 3;
+    if (guild) t.allianceName = guild;
+    t.defCards.push_back(Creature(901, 1003, 8));
+    protocol::Card staged = Creature(902, 1002, 3);
+    for (int type = 1; type <= 6; ++type) {
+      protocol::Ability a;
+      a.type = type;
+      a.value = 75;
+      staged.individualAbility.push_back(a);
+    }
+    for (int s = 1; s <= 3; ++s) {
+      protocol::Skill k;
+      k.skillId = 400100016 + s;
+      k.level = 1;
+      k.using_ = s != 2;
+      staged.skills.push_back(k);
+    }
+    t.defCards.push_back(staged);
+    LogIn([&](testkit::DevAccount& a) { a.profiles.others[kOther] = t; });
+  }
+
+  // What the map's figure does: asks for the profile, hands the reply to the hook.
+  QVShowPlayerInfoWindow* OpenFromMap() {
+    protocol::SeeOtherPlayerInfoCS see;
+    see.playerId = kOther;
+    std::optional<protocol::ChallengeTarget> got;
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &got,
+                                                           [&](const QVProtocol::RspMsgCntx& rsp) {
+                                                             protocol::HPSeeOtherPlayerInfoSC msg;
+                                                             if (static_cast<int32_t>(rsp.msgType) == 8100 && rsp.code == 0 &&
+                                                                 QVProtocol::PBDeserialize(msg, rsp.cmd) && msg.playerInfo)
+                                                               got = *msg.playerInfo;
+                                                           });
+    HttpMgr::HttpCmdRequest(8100, see, true);
+    EXPECT_TRUE(Replied(8100));
+    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &got);
+    if (!got) return nullptr;
+    const auto& hook = QVOtherControllerEntity::GetHooks().showPlayerInfoWindow;
+    if (!hook) return nullptr;
+    hook(*got, false);
+    engine::GameObject* go = QVUISystem::Instance()->parentTran.Get()->FindChild("ShowPlayerInfoWindow(Clone)");
+    return go ? go->GetComponent<QVShowPlayerInfoWindow>() : nullptr;
+  }
+  static engine::GameObject* Detail() { return QVUISystem::Instance()->parentTran.Get()->FindChild("QVShowElf"); }
+  static std::string Label(engine::GameObject* root, const char* path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* l = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+};
+
+TEST_F(ProfileTest, AProfileByTapsShowsEscapedNamesAndOpensTheTeamsCreatures) {
+  LogInWithProfile(nullptr);
+  QVShowPlayerInfoWindow* win = OpenFromMap();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(uikit::StripMarkup(win->nameLabel->text()), "[ff0000]Ann[-]") << "the name reads as typed";
+  EXPECT_EQ(Text(win->sociatyNameLabel), "No guild");
+  EXPECT_EQ(Text(win->levelLabel), "40");
+
+  // The mega creature in place 1.
+  ASSERT_TRUE(Tap(win->m_Obj[0].Get()));
+  engine::GameObject* detail = Detail();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_FALSE(win->gameObject()->activeSelf()) << "the profile hides while the detail shows";
+  EXPECT_EQ(Label(detail, "Body/Show/Left/Label"), "22");
+  EXPECT_EQ(uikit::StripMarkup(Label(detail, "Body/Show/Left/TitleName")), "[b]Nibs[/b]");
+  auto* picture = detail->Find("Body/Show/Left/PetShow")->GetComponent<uikit::UITexture>();
+  ASSERT_TRUE(picture->renderTexture);
+  EXPECT_EQ(picture->renderTexture->width, 426);
+  EXPECT_EQ(picture->renderTexture->height, 438);
+  engine::GameObject* model = QVShowElfMgr::Current()->m_DicPetObj[0].Get();
+  ASSERT_NE(model, nullptr);
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(picture->gameObject());
+  uikit::TouchDriver::Drag({at.x, at.y}, {at.x + 30, at.y});
+  EXPECT_NE(model->transform().localEulerAngles().y, 0.0f) << "a drag turns the model";
+  ASSERT_TRUE(Tap(detail->Find("Body/CloseButton")));
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(Detail(), nullptr);
+  EXPECT_TRUE(win->gameObject()->activeSelf()) << "closing the detail shows the profile again";
+
+  // The staged creature in place 2: its radar and its skills in use.
+  ASSERT_TRUE(Tap(win->m_Obj[1].Get()));
+  detail = Detail();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_FLOAT_EQ(QVShowElfMgr::Current()->m_radarScale, 1.45f);
+  EXPECT_EQ(QVShowElfMgr::Current()->m_radarImage, "reset_value_7.png");
+  EXPECT_FLOAT_EQ(detail->Find("Body/Show/Right/Come/Bg/Test")->transform().localScale.x, 1.45f);
+  engine::GameObject* skills = detail->Find("Body/Show/Right/Three");
+  ASSERT_EQ(skills->children().size(), 2u);
+  EXPECT_FLOAT_EQ(skills->children()[0]->transform().localPosition.y, 390.0f);
+  EXPECT_FLOAT_EQ(skills->children()[1]->transform().localPosition.y, 250.0f);
+  ASSERT_TRUE(Tap(detail->Find("Body/CloseButton")));
+  engine::Engine::RunFor(0.05);
+
+  // An empty place closes the window.
+  ASSERT_TRUE(Tap(win->m_Obj[5].Get()));
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(QVUISystem::Instance()->parentTran.Get()->FindChild("ShowPlayerInfoWindow(Clone)"), nullptr);
+}
+
+TEST_F(ProfileTest, AGuildNameWithMarkupIsShownAsTyped) {
+  LogInWithProfile("[00ff00]Crew[-]");
+  QVShowPlayerInfoWindow* win = OpenFromMap();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(uikit::StripMarkup(win->sociatyNameLabel->text()), "[00ff00]Crew[-]");
+}
+
+TEST_F(ProfileTest, TheSettlementRowColoursTheScoreChange) {
+  engine::GameObject* row = engine::GameObject::Create("Row");
+  engine::GameObject* info = engine::GameObject::Create("Info", row);
+  engine::GameObject::Create("Label_Name", info)->AddComponent<uikit::UILabel>();
+  engine::GameObject::Create("Label_Score", info)->AddComponent<uikit::UILabel>();
+  PlayerInfoFrame frame(row);
+  const struct {
+    int gain;
+    const char* text;
+  } cases[] = {{0, "Score 10[FF0000](0)[-]"}, {-3, "Score 10[FF0000](-3)[-]"}, {1, "Score 10[00FF00](1)[-]"}};
+  for (const auto& c : cases) {
+    protocol::PVPBattleResultItem item;
+    item.name = "[ff0000]Ann[-]";
+    item.score = 10;
+    item.gainScore = c.gain;
+    frame.F_SetInfo(item);
+    EXPECT_EQ(frame.m_Score->text(), c.text);
+    EXPECT_EQ(uikit::StripMarkup(frame.m_PlayerName->text()), "[ff0000]Ann[-]");
+  }
+}
+
+class SkinTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    if (HasFatalFailure()) return;
+    auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
+    tables->m_CharacterSkinXml.clear();
+    tables->m_SkinConditionXml.clear();
+    auto skin = [&](int key, int id, int cond) {
+      CharacterSkinXml s;
+      s.m_SkinId = id;
+      s.m_SkinName = "Coat " + std::to_string(id);
+      s.m_SkinResource = "VX_Hero_Male_001";
+      s.m_SkinUnlockCodition = cond;
+      tables->m_CharacterSkinXml[key] = s;
+    };
+    skin(0, 11, 0);
+    skin(1, 12, 0);
+    skin(2, 13, 3);
+    skin(3, 14, 99);  // no price row
+    SkinConditionXml c;
+    c.m_UnlockId = 3;
+    c.m_CrystalCost = 200;
+    c.m_vipCondition = 0;
+    tables->m_SkinConditionXml[0] = c;
+    QVUIConfigTables::SetCurrent(tables);
+  }
+  void TearDown() override {
+    QVUIConfigTables::SetCurrent(saved);
+    ProfileTest::TearDown();
+  }
+  std::shared_ptr<const QVUIConfigTables> saved = QVUIConfigTables::Current();
+  QVPlayerSelectRun* Open() {
+    LogIn([](testkit::DevAccount& a) {
+      a.profiles.skins.skinIds = {11, 12};
+      a.profiles.skins.titleId = 11;
+      a.profiles.skinPrices = {{13, 200}, {14, 50}};
+      a.game.crystal = 1000;
+      a.vipLv = 1;
+    });
+    QVPlayer::sharedInstance()->m_avatarName = "VX_Hero_Male_001";
+    engine::GameObject* root = engine::GameObject::Create("HubRoot");
+    engine::GameObject* go = QVFunCollectWin::s_createCharacterPage(root);
+    EXPECT_TRUE(Replied(2300));
+    return go ? go->GetComponent<QVPlayerSelectRun>() : nullptr;
+  }
+  bool Select(QVPlayerSelectRun* s, int32_t id) {
+    engine::GameObject* b = s->m_DicObjIcon2[id].Get();
+    return Tap(b);
+  }
+  static bool Worn(QVPlayerSelectRun* s, int32_t id) { return s->m_DicObjIcon1[id]->Find("Icon1")->activeSelf(); }
+};
+
+TEST_F(SkinTest, WearingHasACooldownAndBuyingLeavesTheWornMark) {
+  QVPlayerSelectRun* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->m_DicObjIcon1.size(), 4u);
+  EXPECT_TRUE(Worn(screen, 11));
+  EXPECT_TRUE(screen->m_hasOutBtn->activeSelf()) << "the first skin is selected and worn";
+
+  ASSERT_TRUE(Select(screen, 12));
+  ASSERT_TRUE(screen->m_outBtn->activeSelf());
+  const double start = engine::Time::realtimeSinceStartupAsDouble();
+  ASSERT_TRUE(Tap(screen->m_outBtn.Get()));
+  ASSERT_TRUE(Replied(2301));
+  EXPECT_TRUE(Worn(screen, 12));
+  EXPECT_FALSE(Worn(screen, 11));
+  ASSERT_TRUE(Select(screen, 11));
+  RunTo(start + 3);
+  ASSERT_TRUE(Tap(screen->m_outBtn.Get()));
+  EXPECT_EQ(PopupText().rfind("Wait ", 0), 0u) << PopupText();
+  EXPECT_EQ(dev.Account(kAccount)->profiles.skinRequests, std::vector<int32_t>{12});
+  RunTo(start + 6);
+  ASSERT_TRUE(Tap(screen->m_outBtn.Get()));
+  ASSERT_TRUE(Replied(2301));
+  EXPECT_EQ(dev.Account(kAccount)->profiles.skinRequests, (std::vector<int32_t>{12, 11}));
+
+  // Buying: one request per confirmation, the worn mark stays.
+  ASSERT_TRUE(Select(screen, 13));
+  ASSERT_TRUE(screen->m_buyBtn->activeSelf());
+  EXPECT_EQ(Text(screen->m_diamondShow), "200");
+  ASSERT_TRUE(Tap(screen->m_buyBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  uikit::TouchDriver::Press(screen->m_buyBtn.Get());  // again before the answer: nothing more is asked or sent
+  ASSERT_TRUE(Replied(2301));
+  EXPECT_EQ(dev.Account(kAccount)->profiles.skinRequests, (std::vector<int32_t>{12, 11, 13}));
+  EXPECT_TRUE(Worn(screen, 11));
+  EXPECT_FALSE(Worn(screen, 13));
+  EXPECT_TRUE(screen->m_outBtn->activeSelf()) << "bought: it can be worn now";
+
+  // A skin without a price row is not offered.
+  ASSERT_TRUE(Select(screen, 14));
+  EXPECT_FALSE(screen->m_buyBtn->activeSelf());
+  EXPECT_FALSE(screen->ForSale());
+}
+
+TEST_F(SkinTest, ShowingTheScreenAgainRestartsTheCooldown) {
+  QVPlayerSelectRun* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Select(screen, 12));
+  const double start = engine::Time::realtimeSinceStartupAsDouble();
+  ASSERT_TRUE(Tap(screen->m_outBtn.Get()));
+  ASSERT_TRUE(Replied(2301));
+  ASSERT_TRUE(Select(screen, 11));
+  RunTo(start + 4);
+  screen->gameObject()->SetActive(false);
+  screen->gameObject()->SetActive(true);
+  RunTo(start + 6);
+  ASSERT_TRUE(Tap(screen->m_outBtn.Get()));
+  EXPECT_EQ(PopupText().rfind("Wait ", 0), 0u) << "the cooldown began again at 5 s";
+  RunTo(start + 9.5);
+  ASSERT_TRUE(Tap(screen->m_outBtn.Get()));
+  ASSERT_TRUE(Replied(2301));
+  EXPECT_EQ(dev.Account(kAccount)->profiles.skinRequests, (std::vector<int32_t>{12, 11}));
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include "client/city/qv_player_info_windows.h"
+
+#include <charconv>
+
+#include "client/city/qv_show_elf.h"
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_window_id.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
+
+namespace {
+
+using uikit::EscapeMarkup;
+using uikit::Localization;
+
+template <class T>
+engine::Handle<T> Part(engine::GameObject* root, const std::string& path) {
+  engine::GameObject* go = root ? root->Find(path) : nullptr;
+  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
+}
+
+void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
+  if (label) label->set_text(text);
+}
+
+void OnTap(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
+  if (go) uikit::UIEventListener::Get(go)->onClick = std::move(fn);
+}
+
+std::string Place(const std::string& folder, int i) { return folder + "/PetIcon/Pos" + std::to_string(i); }
+
+// The profile's creatures become the detail window's source.
+void KeepTeam(const protocol::ChallengeTarget& info) {
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  data->m_AreaChartLookPet.clear();
+  for (const auto& c : info.defCards) data->m_AreaChartLookPet[c.id] = c;
+  data->m_ShowName = info.name.value_or("");
+}
+
+// Opens the detail of a team creature; false when the place stands for none.
+bool OpenDetail(int64_t id) {
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  auto it = data->m_AreaChartLookPet.find(id);
+  if (id == 0 || it == data->m_AreaChartLookPet.end()) return false;
+  data->m_ShowCard = it->second;
+  QVUISystem::Instance()->ShowUI(QVShowElf::kUIName);
+  return true;
+}
+
+}  // namespace
+
+// ---- team places ----
+
+namespace QVPlayerInfoSlots {
+
+std::vector<engine::GameObject*> Fill(engine::GameObject* root, const std::string& folder,
+                                      const std::vector<protocol::Card>& cards) {
+  std::vector<engine::GameObject*> made;
+  if (cards.size() > static_cast<size_t>(kPlaces))
+    engine::Debug::LogWarning("QVPlayerInfoSlots: a team of " + std::to_string(cards.size()) + " has six places; the rest are left out");
+  for (size_t i = 0; i < cards.size() && i < static_cast<size_t>(kPlaces); ++i) {
+    engine::GameObject* place = root ? root->Find(Place(folder, static_cast<int>(i) + 1)) : nullptr;
+    if (!place) continue;
+    engine::GameObject* slot = QVUICharacterReviewSlot::CreateByCardInfo(std::make_shared<protocol::Card>(cards[i]), true, place);
+    if (auto label = Part<uikit::UILabel>(place, "data")) label->set_text(std::to_string(cards[i].id));
+    if (!slot) continue;
+    slot->transform().localPosition = {};
+    slot->transform().localScale = {0.9f, 0.9f, 0.9f};
+    if (auto* box = slot->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
+    if (auto* s = slot->GetComponent<QVUICharacterBaseSlot>()) s->SetStatusSprite("");
+    if (auto bg = Part<uikit::UISprite>(slot, "BgSprite1"); bg && bg->spriteName() == "quality_bg_0")
+      bg->set_spriteName("quality_bg_1");
+    if (auto frame = Part<uikit::UISprite>(slot, "BgSprite"); frame && frame->spriteName() == "quality_frame_0")
+      frame->set_spriteName("quality_frame_1");
+    made.push_back(slot);
+  }
+  return made;
+}
+
+int64_t IdOf(engine::GameObject* place) {
+  auto label = Part<uikit::UILabel>(place, "data");
+  if (!label) return 0;
+  const std::string& text = label->text();
+  int64_t id = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  return ec == std::errc() && end == text.data() + text.size() ? id : 0;
+}
+
+}  // namespace QVPlayerInfoSlots
+
+// ---- the map's window ----
+
+QVShowPlayerInfoWindow* QVShowPlayerInfoWindow::Create(const protocol::ChallengeTarget& playerInfo, bool isStatue) {
+  engine::GameObject* prefab = engine::Resources::Load(kAsset);
+  if (!prefab) {
+    engine::Debug::LogError(std::string("QVShowPlayerInfoWindow: no asset \"") + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = engine::Instantiate(prefab, nullptr);
+  auto* win = go->GetComponent<QVShowPlayerInfoWindow>();
+  if (!win) win = go->AddComponent<QVShowPlayerInfoWindow>();
+  if (!QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_SHOW_PLAYER_INFO, go)) {
+    engine::DestroyImmediate(go);
+    return nullptr;
+  }
+  win->Show(playerInfo, isStatue);
+  return win;
+}
+
+void QVShowPlayerInfoWindow::Awake() {
+  engine::GameObject* r = gameObject();
+  vipLabel = Part<uikit::UILabel>(r, "Bg2/Vip/Label");
+  levelLabel = Part<uikit::UILabel>(r, "Bg2/Lv/Label");
+  nameLabel = Part<uikit::UILabel>(r, "Bg2/Name/Name");
+  fightingLabel = Part<uikit::UILabel>(r, "Bg2/Fighting/Num");
+  sociatyNameLabel = Part<uikit::UILabel>(r, "Bg2/Sociaty/Name");
+  LoveObj = r->Find("Bg2/Love");
+  LoveNum = Part<uikit::UILabel>(r, "Bg2/Love/Num");
+  iconSprite = Part<uikit::UISprite>(r, "Bg2/Icon");
+  petIcon = r->Find("Bg2/PetIcon");
+  closeBg = r->Find("CloseBg");
+  for (int i = 1; i <= QVPlayerInfoSlots::kPlaces; ++i) m_Obj.emplace_back(r->Find(Place("Bg2", i)));
+}
+
+void QVShowPlayerInfoWindow::Start() {
+  OnTap(closeBg.Get(), [this](engine::GameObject*) { OnClickBgClose(); });
+  for (const auto& place : m_Obj) OnTap(place.Get(), [this](engine::GameObject* go) { OnClickPetBtn(go); });
+}
+
+void QVShowPlayerInfoWindow::Show(const protocol::ChallengeTarget& info, bool isStatue) {
+  KeepTeam(info);
+  if (isStatue) {
+    if (LoveObj) LoveObj->SetActive(true);
+    SetText(LoveNum, std::to_string(info.loveNum));
+  }
+  SetText(vipLabel, std::to_string(info.vipLevel));
+  SetText(levelLabel, std::to_string(info.level));
+  SetText(nameLabel, EscapeMarkup(info.name.value_or("")));
+  SetText(fightingLabel, std::to_string(info.fightingCapacity));
+  const std::string guild = info.allianceName.value_or("");
+  SetText(sociatyNameLabel, guild.empty() ? Localization::Get("NO_SOCIATY") : EscapeMarkup(guild));
+  if (iconSprite) iconSprite->set_spriteName(info.iconUrl.value_or(""));
+  QVPlayerInfoSlots::Fill(gameObject(), "Bg2", info.defCards);
+}
+
+void QVShowPlayerInfoWindow::OnClickPetBtn(engine::GameObject* place) {
+  if (OpenDetail(QVPlayerInfoSlots::IdOf(place))) {
+    gameObject()->SetActive(false);  // the detail shows it again when it closes
+    return;
+  }
+  OnClickBgClose();
+}
+
+void QVShowPlayerInfoWindow::OnClickBgClose() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_SHOW_PLAYER_INFO); }
+
+// ---- the embedded view ----
+
+QVPlayerInfoShowWindow* QVPlayerInfoShowWindow::Create(const protocol::ChallengeTarget& info, engine::GameObject* parent) {
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVPlayerInfoShowWindow", parent);
+  if (!go) return nullptr;
+  go->transform().localPosition = {};
+  go->transform().localScale = engine::Vector3::one();
+  auto* view = go->GetComponent<QVPlayerInfoShowWindow>();
+  if (!view) view = go->AddComponent<QVPlayerInfoShowWindow>();
+  view->Show(info);
+  return view;
+}
+
+void QVPlayerInfoShowWindow::Awake() {
+  engine::GameObject* r = gameObject();
+  iconSprite = Part<uikit::UISprite>(r, "Info/Icon");
+  levelLabel = Part<uikit::UILabel>(r, "Info/Lv/Label");
+  vipLabel = Part<uikit::UILabel>(r, "Info/Vip/Label");
+  nameLabel = Part<uikit::UILabel>(r, "Info/Name/Name");
+  powerLabel = Part<uikit::UILabel>(r, "Info/Power/Num");
+  integralLabel = Part<uikit::UILabel>(r, "Info/Integral/Num");
+  rangingLabel = Part<uikit::UILabel>(r, "Info/Ranking/Num");
+  closeBg = r;
+  for (int i = 1; i <= QVPlayerInfoSlots::kPlaces; ++i) m_Obj.emplace_back(r->Find(Place("Info", i)));
+}
+
+void QVPlayerInfoShowWindow::Start() {
+  for (const auto& place : m_Obj) OnTap(place.Get(), [this](engine::GameObject* go) { OnClickPetBtn(go); });
+  OnTap(gameObject(), [this](engine::GameObject*) { OnCloseWindow(); });
+}
+
+void QVPlayerInfoShowWindow::Show(const protocol::ChallengeTarget& info) {
+  m_PlayerInfo = info;
+  if (iconSprite) iconSprite->set_spriteName(info.iconUrl.value_or(""));
+  SetText(levelLabel, std::to_string(info.level));
+  SetText(vipLabel, std::to_string(info.vipLevel));
+  SetText(nameLabel, EscapeMarkup(info.name.value_or("")));
+  SetText(powerLabel, std::to_string(info.fightingCapacity));
+  for (const auto& go : m_SlotGoList)
+    if (go) engine::DestroyImmediate(go.Get());
+  m_PetList.clear();
+  m_SlotGoList.clear();
+  for (engine::GameObject* slot : QVPlayerInfoSlots::Fill(gameObject(), "Info", info.defCards)) m_SlotGoList.emplace_back(slot);
+  for (size_t i = 0; i < info.defCards.size() && i < static_cast<size_t>(QVPlayerInfoSlots::kPlaces); ++i)
+    m_PetList[info.defCards[i].id] = info.defCards[i];
+  SetText(integralLabel, std::to_string(info.arenaScore));
+  SetText(rangingLabel, std::to_string(info.ranking));
+  gameObject()->SetActive(true);
+}
+
+void QVPlayerInfoShowWindow::ResetPos(float y, float transY) {
+  auto centre = [y](engine::GameObject* go) {
+    if (auto* box = go ? go->GetComponent<uikit::BoxCollider>() : nullptr) box->center = {0, y, 0};
+  };
+  centre(gameObject());
+  for (const auto& place : m_Obj) centre(place.Get());
+  gameObject()->transform().localPosition = {0, transY, 0};
+}
+
+void QVPlayerInfoShowWindow::OnClickPetBtn(engine::GameObject* place) {
+  auto it = m_PetList.find(QVPlayerInfoSlots::IdOf(place));
+  if (it == m_PetList.end()) return;
+  QVUIDataMgr::Instance()->ShowElf(it->second, m_PlayerInfo.name.value_or(""));
+}
+
+void QVPlayerInfoShowWindow::OnCloseWindow() { gameObject()->SetActive(false); }
+
+// ---- the pop-up panel ----
+
+PlayerInfoPanel* PlayerInfoPanel::CreatePlayerInfoWin(const protocol::ChallengeTarget& info) {
+  engine::GameObject* prefab = engine::Resources::Load(kAsset);
+  if (!prefab) {
+    engine::Debug::LogError(std::string("PlayerInfoPanel: no asset \"") + kAsset + "\"");
+    return nullptr;
+  }
+  engine::GameObject* go = QVUISystem::InstantiateObject(prefab, QVUISystem::Instance()->parentTran.Get());
+  if (!go) return nullptr;
+  auto* panel = go->GetComponent<PlayerInfoPanel>();
+  if (!panel) panel = go->AddComponent<PlayerInfoPanel>();
+  go->transform().localPosition = {-13, 8, 0};
+  SetText(Part<uikit::UILabel>(go, "Bg2/Lv/Label"), std::to_string(info.level));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Name/Name"), EscapeMarkup(info.name.value_or("")));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Vip/Label"), std::to_string(info.vipLevel));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Ranking"), Localization::Get("ARENA_TITLE_14"));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Ranking/Num"), std::to_string(info.ranking));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Integration"), Localization::Get("ARENA_TITLE_15"));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Integration/Num"), std::to_string(info.arenaScore));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Fighting"), Localization::Get("ARENA_TITLE_11"));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Fighting/Num"), std::to_string(info.fightingCapacity));
+  SetText(Part<uikit::UILabel>(go, "Bg2/Fighting/Label"), Localization::Get("ARENA_TITLE_48"));
+  if (auto icon = Part<uikit::UISprite>(go, "Bg2/Icon")) {
+    icon->set_spriteName(info.iconUrl.value_or("") == "0" ? "1" : info.iconUrl.value_or(""));
+    icon->MakePixelPerfect();
+  }
+  QVPlayerInfoSlots::Fill(go, "Bg2", info.defCards);
+  if (engine::GameObject* bg2 = go->Find("Bg2")) QVUISystem::AddTweenSprint("TweenScale", bg2, 0.2f);
+  return panel;
+}
+
+void PlayerInfoPanel::Start() {
+  engine::GameObject* r = gameObject();
+  OnTap(r, [r](engine::GameObject*) { engine::Destroy(r); });
+  for (int i = 1; i <= QVPlayerInfoSlots::kPlaces; ++i)
+    OnTap(r->Find(Place("Bg2", i)), [this](engine::GameObject* go) { OnClickPetBtn(go); });
+  for (const char* path : {"Bg2/Integration", "Bg2/Ranking"})
+    if (engine::GameObject* go = r->Find(path)) go->SetActive(false);
+}
+
+void PlayerInfoPanel::OnClickPetBtn(engine::GameObject* place) {
+  if (OpenDetail(QVPlayerInfoSlots::IdOf(place))) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  engine::Destroy(gameObject());
+}
+
+// ---- the settlement row ----
+
+PlayerInfoFrame::PlayerInfoFrame(engine::GameObject* row) : m_SelfObj(row) {
+  m_PlayerIcon = Part<uikit::UISprite>(row, "Head/Sprite_player");
+  m_PlayerName = Part<uikit::UILabel>(row, "Info/Label_Name");
+  m_Score = Part<uikit::UILabel>(row, "Info/Label_Score");
+}
+
+void PlayerInfoFrame::F_SetInfo(const protocol::PVPBattleResultItem& item) {
+  if (m_PlayerIcon) m_PlayerIcon->set_spriteName(item.iconUrl.value_or(""));
+  SetText(m_PlayerName, EscapeMarkup(item.name.value_or("")));
+  const int32_t gain = item.gainScore;
+  // The row's own colour marks stay; only the server's numbers go between them.
+  const std::string change = gain < 1 ? "[FF0000](" + std::to_string(gain) + ")[-]" : "[00FF00](" + std::to_string(gain) + ")[-]";
+  SetText(m_Score, Localization::Format("BATTLE_RS_SCORE_TIP", item.score) + change);
+}
+
+void PlayerInfoFrame::F_SetVisible(bool visible) {
+  if (m_SelfObj) m_SelfObj->SetActive(visible);
+}

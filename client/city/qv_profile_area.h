@@ -1,0 +1,10 @@
+#pragma once
+// Start-up of the trainer's own pages and other players' profiles: the
+// collection hub's mount and mount training pages, the profile windows and
+// the creature detail window ("QVShowElf"), the skin screen.
+
+class QVProfileArea {
+ public:
+  static void Install();
+  static void Uninstall();
+};

@@ -1,0 +1,127 @@
+// The dev server's mounts (1440 riding, 251008 the owned list, 266000 a
+// level paid through a 7002), skins (2300, 2301 buying with crystals or
+// wearing) and other players' profiles (8100, before the map's own answer).
+#include "testkit/dev_profiles.h"
+
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+constexpr int32_t kCrystal = 100000002;
+
+ScriptReply Refuse(const ReceivedRequest& req, const char* why) {
+  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
+}
+
+template <class T>
+ScriptFrame Frame(int32_t id, const T& msg) {
+  return ScriptFrame::Ok(id, protocol::Encode(msg));
+}
+
+ScriptReply Ride(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MountCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  DevProfileState& p = acc.profiles;
+  p.rides.push_back(ask.mountId);
+  int32_t pet = 0;
+  if (ask.mountId != 0) {
+    auto it = p.mountPets.find(ask.mountId);
+    if (it == p.mountPets.end()) return Refuse(req, "No such mount.");
+    pet = it->second;
+  }
+  p.ridingPetId = pet;
+  protocol::MountSC rsp;
+  rsp.playerId = acc.playerId;
+  rsp.mountingPetId = pet;
+  return s.Reply(acc, Frame(req.id, rsp), {});
+}
+
+ScriptReply OwnedMounts(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MountListSC rsp;
+  rsp.m = acc.profiles.mounts;
+  return s.Reply(acc, Frame(req.id, rsp), {});
+}
+
+ScriptReply LevelUp(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::MountLevelUpCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  DevProfileState& p = acc.profiles;
+  p.upgrades.push_back(ask.id);
+  auto owned = std::find_if(p.mounts.begin(), p.mounts.end(), [&](const auto& m) { return m.mountIds == ask.id; });
+  if (owned == p.mounts.end()) return Refuse(req, "That mount is not yours.");
+  auto cost = p.levelCost.find(owned->level + 1);
+  if (cost == p.levelCost.end()) return Refuse(req, "That mount is at its top level.");
+  auto paid = DevPay(acc.game, cost->second);
+  if (!paid) return Refuse(req, "Materials are missing.");
+  owned->level += 1;
+  protocol::MountLevelUpSC rsp;
+  rsp.id = ask.id;
+  rsp.lv = owned->level;
+  return s.Reply(acc, Frame(req.id, rsp), {*paid});
+}
+
+protocol::SkinInfoSyncS SkinState(const DevAccount& acc) {
+  protocol::SkinInfoSyncS msg;
+  msg.skinInfo.emplace() = acc.profiles.skins;
+  msg.playerId = acc.playerId;
+  return msg;
+}
+
+ScriptReply Skins(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  return s.Reply(acc, Frame(req.id, SkinState(acc)), {});
+}
+
+ScriptReply ChangeSkin(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::ChangeSkinIdCS ask;
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+  DevProfileState& p = acc.profiles;
+  p.skinRequests.push_back(ask.skinId);
+  auto& ids = p.skins.skinIds;
+  if (std::find(ids.begin(), ids.end(), ask.skinId) != ids.end()) {
+    p.skins.titleId = ask.skinId;  // wearing an owned skin
+    return s.Reply(acc, Frame(req.id, SkinState(acc)), {});
+  }
+  auto price = p.skinPrices.find(ask.skinId);
+  if (price == p.skinPrices.end()) return Refuse(req, "That skin is not for sale.");
+  auto paid = DevPay(acc.game, {{kCrystal, price->second}});
+  if (!paid) return Refuse(req, "Not enough crystals.");
+  ids.push_back(ask.skinId);
+  return s.Reply(acc, Frame(req.id, SkinState(acc)), {*paid});
+}
+
+}  // namespace
+
+void InstallDevProfiles(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_MOUNT_1440), Ride);
+  server.SetHandler(ToInt(ProtocolId::E_GET_MOUNT_INFO_251008), OwnedMounts);
+  server.SetHandler(ToInt(ProtocolId::E_MOUNT_UPGRADE_MSG_266000), LevelUp);
+  server.SetHandler(ToInt(ProtocolId::E_PLAYERSELECT_2300), Skins);
+  server.SetHandler(ToInt(ProtocolId::E_PLAYERSELECT_2301), ChangeSkin);
+  DevServer::Handler map = server.HandlerOf(ToInt(ProtocolId::E_PLAYER_INFO_8100));
+  server.SetHandler(ToInt(ProtocolId::E_PLAYER_INFO_8100),
+                    [map](DevServer& s, DevAccount& acc, const ReceivedRequest& req) -> ScriptReply {
+                      protocol::SeeOtherPlayerInfoCS see;
+                      if (!protocol::Decode(req.body, see)) return Refuse(req, "bad request");
+                      auto it = acc.profiles.others.find(see.playerId);
+                      if (it == acc.profiles.others.end()) {
+                        if (map) return map(s, acc, req);
+                        return Refuse(req, "No such player.");
+                      }
+                      protocol::HPSeeOtherPlayerInfoSC rsp;
+                      rsp.playerInfo.emplace() = it->second;
+                      rsp.isFriend = false;
+                      return s.Reply(acc, Frame(req.id, rsp), {});
+                    });
+}
+
+}  // namespace testkit
