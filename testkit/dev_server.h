@@ -33,6 +33,7 @@
 #include "testkit/dev_guild.h"
 #include "testkit/dev_levels.h"
 #include "testkit/dev_mine.h"
+#include "testkit/dev_popups.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
@@ -91,6 +92,7 @@ struct DevAccount {
   DevSevenTargetState seven{};
   DevPeakState peak{};
   DevGuideState guides{};
+  DevPopupsState popups{};
 };
 
 class DevServer {

@@ -105,10 +105,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
-        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables", "reply 6507", "reply 7110", "reply 7420"});
-    add("the recharge-activity pop-up (activities, not built)", {"QVTutorialMachine::Hooks.rechargePanelShowing"});
-    add("the activity windows and their pop-up queue (not built)",
-        {"QVShopCityHooks.openNextActivityPanel"});
+        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
     add("the discount market of the activities (not built)",
         {"reply 7144"});
     add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
@@ -116,8 +113,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
     add("the hunting screen and the developers' model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser"});
-    add("the notices window and the champion road (not built)",
-        {"QVNpcHooks.closeNoticesWindow", "QVNpcHooks.championHasPet", "QVNpcHooks.championAllDead"});
+    add("the champion road (not built)", {"QVNpcHooks.championHasPet", "QVNpcHooks.championAllDead"});
     add("the other player's profile window (player profile, not built)", {"QVOtherPlayerHooks.showPlayerInfoWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
