@@ -7,9 +7,11 @@
 #include "client/protocol/codec.h"
 #include "client/activities/qv_flicker_win.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/activities/qv_activity_widgets.h"
 #include "client/net/http_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 
@@ -139,4 +141,90 @@ engine::Routine QVPopInRoutine(engine::Handle<engine::GameObject> node) {
     co_await engine::NextFrame();
   }
   scale(1.0f);
+}
+
+// ---- recharge pop-up ----
+
+engine::Handle<QVActiveRechargeWindow> QVActiveRechargeWindow::s_self;
+
+QVActiveRechargeWindow* QVActiveRechargeWindow::Create() {
+  engine::GameObject* go = qvui::InstantiateAsset(kAsset, "QVActiveRechargeWindow");
+  if (!go) return nullptr;
+  go->transform().localPosition = engine::Vector3{50, 0, -200};
+  go->transform().localScale = engine::Vector3::one();
+  auto* win = go->GetComponent<QVActiveRechargeWindow>();
+  if (!win) win = go->AddComponent<QVActiveRechargeWindow>();
+  for (int i = 1; i <= kBanners; ++i) {
+    engine::GameObject* panel = win->m_activePanel ? engine::Instantiate(win->m_activePanel.Get(), win->m_activeNode.Get())
+                                                   : nullptr;
+    if (!panel) break;
+    panel->set_name("ActivePanel" + std::to_string(i));
+    panel->transform().localPosition = engine::Vector3{0, -10, 0};
+    panel->transform().localScale = engine::Vector3::one();
+    auto* item = panel->AddComponent<QVActiveRechargeItem>();
+    item->m_textrueLoad = "active_bg" + std::to_string(i);
+    item->m_closeBtn = actui::At(panel, "Camera/CloseBtn");
+    item->m_camera = actui::At(panel, "Camera");
+    item->m_activeTex = actui::TextureAt(panel, "Camera/ActiveTex");
+    win->m_activePanelList.push_back(panel);
+  }
+  win->ShowActivePanel();
+  QVActiveRechargeData* flags = QVActiveRechargeData::GetInstance();
+  flags->m_isShowPanel = true;
+  flags->m_isShowActive = true;
+  return win;
+}
+
+void QVActiveRechargeWindow::Awake() {
+  s_self = this;
+  m_activeNode = actui::At(gameObject(), "Camera/Panel/ActiveNode");
+  m_activePanel = actui::At(gameObject(), "Camera/Panel/ActivePanel");
+}
+
+void QVActiveRechargeWindow::OnDestroy() {
+  if (s_self.Get() == this) s_self = nullptr;
+}
+
+void QVActiveRechargeWindow::ShowActivePanel() {
+  while (!m_activePanelList.empty() && !m_activePanelList.front()) m_activePanelList.erase(m_activePanelList.begin());
+  if (m_activePanelList.empty()) {
+    QVActiveRechargeData::GetInstance()->m_isShowPanel = false;
+    engine::Destroy(gameObject());
+    if (s_self.Get() == this) s_self = nullptr;
+    return;
+  }
+  engine::GameObject* next = m_activePanelList.front().Get();
+  m_activePanelList.erase(m_activePanelList.begin());
+  next->SetActive(true);
+}
+
+void QVActiveRechargeItem::Start() {
+  const std::string picture = "Texture/FirstRecharge/" + m_textrueLoad;
+  if (uikit::UITexture* t = m_activeTex.Get()) t->mainTexture = picture;
+  actui::OnClick(m_closeBtn.Get(), [this](engine::GameObject*) {
+    if (m_closed) return;
+    m_closed = true;
+    if (QVActiveRechargeWindow* win = QVActiveRechargeWindow::GetInstance()) win->ShowActivePanel();
+    engine::Destroy(gameObject());
+  });
+  ShowWindow();
+}
+
+void QVActiveRechargeItem::ShowWindow() { StartCoroutine("ShowWindow", QVPopInRoutine(m_camera)); }
+
+void QVActiveRechargeItem::HideWindow() { StartCoroutine("HideWindow", Shrink()); }
+
+engine::Routine QVActiveRechargeItem::Shrink() {
+  float last = engine::Time::realtimeSinceStartup();
+  while (true) {
+    engine::GameObject* node = m_camera.Get();
+    if (!node) co_return;
+    const float now = engine::Time::realtimeSinceStartup();
+    const float x = node->transform().localScale.x - 10 * (now - last);
+    last = now;
+    if (x <= 0) break;
+    node->transform().localScale = engine::Vector3{x, x, 1};
+    co_await engine::NextFrame();
+  }
+  gameObject()->SetActive(false);
 }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
+#include "platform/uikit/ui_widget.h"
 
 class QVActiveRechargeData {
  public:
@@ -59,3 +61,44 @@ bool QVTickRealSeconds(float& lastTime, int& left);
 // settles by 1 x dt to 1 (x and y; z stays 1), dt on the real clock, so a
 // paused game still animates it. Start it on a component of the page.
 engine::Routine QVPopInRoutine(engine::Handle<engine::GameObject> node);
+
+// The recharge pop-up: three banners shown one after another, each popping
+// in; closing one shows the next, and closing the last ends the pop-up.
+class QVActiveRechargeWindow : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVActiveRechargeWindow)
+  static constexpr const char* kAsset = "FirstRecharge/ActiveWindow_UI Root";
+  static constexpr int kBanners = 3;
+
+  static QVActiveRechargeWindow* Create();
+  static QVActiveRechargeWindow* GetInstance() { return s_self.Get(); }
+  void ShowActivePanel();
+
+  std::vector<engine::Handle<engine::GameObject>> m_activePanelList;
+  engine::Handle<engine::GameObject> m_activePanel, m_activeNode;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static engine::Handle<QVActiveRechargeWindow> s_self;
+};
+
+class QVActiveRechargeItem : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVActiveRechargeItem)
+  void ShowWindow();
+  void HideWindow();
+
+  engine::Handle<engine::GameObject> m_closeBtn, m_camera;
+  engine::Handle<uikit::UITexture> m_activeTex;
+  std::string m_textrueLoad;
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine Shrink();
+  bool m_closed = false;
+};

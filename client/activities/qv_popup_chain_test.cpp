@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "client/activities/popups_test_support.h"
+#include "client/city/qv_tutorial_mgr.h"
+#include "client/core/qv_macro.h"
 #include "client/login/qv_login_hooks.h"
+#include "client/shop/qv_shop_hooks.h"
+#include "platform/engine/camera.h"
+#include "platform/events/messenger.h"
 #include "platform/engine/scheduler.h"
 
 namespace {
@@ -173,6 +178,50 @@ TEST_F(PopupChainTest, TheQueueKeepsThePaidEventByItsFirstTierAndTheThemedEventO
   EXPECT_TRUE(Flags()->IsShowActivePanel());
   // An empty queue only ends the chain.
   Queue()->OpenNextActivityPanel();
+  EXPECT_FALSE(Flags()->IsShowActivePanel());
+}
+
+TEST_F(PopupChainTest, TheRechargePopupShowsThreeBannersAndHoldsTheTutorialsUntilTheLastCloses) {
+  LogInWithPopups([](testkit::DevAccount&) {});
+  auto held = [] { return QVTutorialMachine::GetHooks().rechargePanelShowing(); };
+  QVActiveRechargeWindow* win = QVActiveRechargeWindow::Create();
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(Flags()->m_isShowActive);
+  for (int i = 1; i <= 3; ++i) {
+    const std::string name = "ActivePanel" + std::to_string(i);
+    GO* panel = win->m_activeNode->FindChild(name);
+    ASSERT_NE(panel, nullptr) << name;
+    ASSERT_TRUE(FramesUntil([&] { return panel->activeInHierarchy(); })) << name;
+    EXPECT_EQ(panel->Find("Camera/ActiveTex")->GetComponent<uikit::UITexture>()->mainTexture,
+              "Texture/FirstRecharge/active_bg" + std::to_string(i));
+    EXPECT_TRUE(held());
+    ASSERT_TRUE(Tap(panel->Find("Camera/CloseBtn"))) << name;
+  }
+  ASSERT_TRUE(FramesUntil([] { return QVActiveRechargeWindow::GetInstance() == nullptr; }));
+  EXPECT_FALSE(held());
+}
+
+TEST_F(PopupChainTest, ABattleHidesTheNoticesAndABuyEndsThemForTheShop) {
+  Picture("page_tide");
+  LogInWithPopups([](testkit::DevAccount& acc) { acc.popups.adverts = {Advert("page_tide", 1, 1)}; });
+  QVNoticesWindow::Create();
+  ASSERT_NE(Page(), nullptr);
+  // Only pages of kind 1 are shown, so the buy button needs a page told otherwise before it starts.
+  Page()->m_noticeIdType = 3;
+  ASSERT_TRUE(FramesUntil([] { return Page()->m_eventState->activeSelf(); }));
+  auto* camera = Notices()->m_camera->GetComponent<engine::Camera>();
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_OPEN_SCENE);
+  EXPECT_FALSE(camera->enabled());
+  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  EXPECT_TRUE(camera->enabled());
+
+  // The month-card buy ends the pages and the window; the shop's close goes on.
+  EXPECT_FALSE(Page()->m_unEventState->activeSelf());
+  ASSERT_TRUE(Tap(Page()->m_buyBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return Notices() == nullptr; }));
+  EXPECT_TRUE(QVUISystem::Instance()->m_isTopMonthCards);
+  EXPECT_TRUE(Flags()->IsShowActivePanel());
+  QVShopHooks::OpenNextActivityPanel();  // the shop's close
   EXPECT_FALSE(Flags()->IsShowActivePanel());
 }
 

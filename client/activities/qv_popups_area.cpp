@@ -26,6 +26,7 @@ constexpr int kAdverts = 6507, kPaidEvent = 7110, kThemeEvent = 7420;
 constexpr const char* kOpenTheme = "QVFlickerThemeWindow.Create";
 constexpr const char* kOpenPaid = "QVFlickerBtn.FlickerBtnClick";
 constexpr const char* kOpenNotices = "QVNoticesWindow.Create";
+constexpr const char* kOpenRecharge = "QVActiveRechargeWindow.Create";
 constexpr const char* kOpenMythical = "QVMythicalAnimalsWindow.CreateWindow";
 constexpr int kMythicalInfo = 7130;
 const char kMythicalListener = 0;
@@ -75,6 +76,7 @@ void QVPopupsArea::Install() {
   actions[kOpenTheme] = [](int64_t) { QVFlickerThemeWindow::Create(); };
   actions[kOpenPaid] = [](int64_t) { OpenPaidEvent(); };
   actions[kOpenNotices] = [](int64_t) { QVNoticesWindow::Create(); };
+  actions[kOpenRecharge] = [](int64_t) { QVActiveRechargeWindow::Create(); };
   // The city opens the event window on the info; the window takes it from here.
   actions[kOpenMythical] = [](int64_t) { QVMythicalAnimalsWindow::CreateWindow(); };
   using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
@@ -99,7 +101,7 @@ void QVPopupsArea::Uninstall() {
   QVShopHooks::City().openNextActivityPanel = nullptr;
   QVNpc::GetHooks().closeNoticesWindow = nullptr;
   auto& actions = QVUIDataHooks::Get().actions;
-  for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenMythical}) actions.erase(a);
+  for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical}) actions.erase(a);
   events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD,
                                                                               &kMythicalListener);
   QVMythicalAnimalsWindow::s_lastInfo.reset();
