@@ -192,4 +192,45 @@ TEST_F(FlickerTest, ThemedWindowStaysShutBelowTheLevelAndShowsNoCellWithoutCreat
   EXPECT_EQ(Requests(7421), 0u);
 }
 
+TEST_F(FlickerTest, TheEntryIconCountsTheEventDownOpensItAndHidesWhenItEndsOrHasNoData) {
+  protocol::AccPaGetEventSC event = PaidEvent({{1000, 0}});
+  event.lastTime = 5;
+  Picture("paid_banner");
+  LogInWithPopups([&](testkit::DevAccount& acc) { acc.popups.paidEvent = event; });
+  // The icon in its row, as the city screen has it.
+  GO* row = GO::Create("TopBtns");
+  row->AddComponent<uikit::UIGrid>();
+  GO* go = GO::Create("FlashMythBtn", row);
+  auto* sprite = go->AddComponent<uikit::UISprite>();
+  sprite->width = 80;
+  sprite->height = 80;
+  go->AddComponent<uikit::BoxCollider>();
+  go->AddComponent<QVFlickerBtn>();
+  EXPECT_TRUE(go->activeSelf());
+  ASSERT_TRUE(Tap(go));
+  ASSERT_EQ(TopId(), static_cast<int>(QVWindowID::E_WINDOW_ID_FLICKER));
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_FLICKER);
+  engine::Engine::RunFor(2.5);
+  EXPECT_LE(QVFlickerWin::s_eventInfo->lastTime, 3);
+  EXPECT_GE(QVFlickerWin::s_eventInfo->lastTime, 2);
+
+  struct Case {
+    bool hasData;
+    int64_t lastTime;
+    bool slotKept;
+  } cases[] = {{false, 100, true}, {true, 0, false}};
+  for (const Case& c : cases) {
+    go->SetActive(true);
+    QVFlickerWin::s_eventInfo = std::make_shared<protocol::AccPaGetEventSC>(event);
+    protocol::AccPaGetEventSC push = event;
+    push.hasData = c.hasData;
+    push.lastTime = c.lastTime;
+    dev.Push(pve_test::kAccount, testkit::ScriptFrame::Ok(7110, protocol::Encode(push)));
+    HttpMgr::HttpCmdRequest(7108, 0);
+    ASSERT_TRUE(Replied(7110));
+    EXPECT_FALSE(go->activeSelf()) << c.hasData;
+    EXPECT_EQ(QVFlickerWin::s_eventInfo != nullptr, c.slotKept) << c.hasData;
+  }
+}
+
 }  // namespace

@@ -26,7 +26,7 @@ using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::QVProtocol;
 using events::Messenger;
 
-constexpr int32_t kClaim = 7111, kCards = 1401;
+constexpr int32_t kClaim = 7111, kCards = 1401, kPaidEvent = 7110;
 
 using actui::AddFrom;
 using actui::ClearChildren;
@@ -250,4 +250,64 @@ void QVFlickerWin::NetworkProc(const Rsp& rsp) {
     m_data->accpay[static_cast<size_t>(record->Index)] = 2;
   record->BtnState = 2;
   InitOptionBtn(*record);
+}
+
+// ---- entry icon ----
+
+void QVFlickerBtn::Awake() {
+  BindMethod("TimeGoFunBtn", &QVFlickerBtn::TimeGoFunBtn);
+  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  Messenger::AddListener<>(QVMacro::CST_CLOSE_MIANUI_ICON, this, [this] { CloseTheIcon(); });
+  if (QVFlickerWin::s_eventInfo) Init(QVFlickerWin::s_eventInfo);
+  else CloseTheIcon();
+}
+
+void QVFlickerBtn::Start() {
+  actui::OnClick(gameObject(), [this](GO*) { FlickerBtnClick(); });
+  m_parentRootGrid = gameObject()->parent();
+}
+
+void QVFlickerBtn::OnDestroy() {
+  Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  Messenger::RemoveListener<>(QVMacro::CST_CLOSE_MIANUI_ICON, this);
+}
+
+void QVFlickerBtn::Init(std::shared_ptr<protocol::AccPaGetEventSC> info) {
+  if (!info) return;
+  if (!info->hasData) return IsShowBtn(false);
+  IsShowBtn(true);
+  QVFlickerWin::s_eventInfo = info;
+  if (info->lastTime < 1) return CloseTheIcon();
+  CancelInvoke("TimeGoFunBtn");
+  InvokeRepeating("TimeGoFunBtn", 0, 1);
+}
+
+void QVFlickerBtn::TimeGoFunBtn() {
+  const auto& info = QVFlickerWin::s_eventInfo;
+  if (!info) return;
+  if (info->lastTime < 1) return CloseTheIcon();
+  --info->lastTime;
+}
+
+void QVFlickerBtn::CloseTheIcon() {
+  CancelInvoke("TimeGoFunBtn");
+  IsShowBtn(false);
+  QVFlickerWin::s_eventInfo.reset();
+}
+
+void QVFlickerBtn::IsShowBtn(bool show) {
+  gameObject()->SetActive(show);
+  Reposition(m_parentRootGrid.Get());
+}
+
+void QVFlickerBtn::FlickerBtnClick() {
+  if (!QVFlickerWin::s_eventInfo) return;
+  if (QVFlickerWin* win = QVFlickerWin::Create()) win->InitTypeBtns(QVFlickerWin::s_eventInfo);
+}
+
+void QVFlickerBtn::NetworkProc(const Rsp& rsp) {
+  if (static_cast<int32_t>(rsp.msgType) != kPaidEvent) return;
+  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+  auto info = std::make_shared<protocol::AccPaGetEventSC>();
+  if (QVProtocol::PBDeserialize(*info, rsp.cmd)) Init(std::move(info));
 }

@@ -80,3 +80,25 @@ class QVFlickerWin : public QVUIWindow {
  private:
   bool m_claiming = false;
 };
+
+// The paid event's entry icon: shown while an event with time left is
+// stored, counting the shared event's seconds down; a tap opens the window.
+class QVFlickerBtn : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVFlickerBtn)
+  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+
+  void Init(std::shared_ptr<protocol::AccPaGetEventSC> info);
+  void CloseTheIcon();
+  void IsShowBtn(bool show);
+  void TimeGoFunBtn();
+  void FlickerBtnClick();
+  void NetworkProc(const Rsp& rsp);
+
+  engine::Handle<engine::GameObject> m_parentRootGrid;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+};
