@@ -117,7 +117,7 @@ class PopupsTest : public ActivitiesTest {
     protocol::ThemespriteInfoSC e;
     e.surplusTime = 90061;
     e.actType = actType;
-    e.description = "Three friends from the <b>Glimmer</b> coast";
+    e.description = "Three friends from the [ffcc00]Glimmer[-] coast";
     e.themesprites = std::move(list);
     e.rechargeNum = 0;
     e.actBanner = "theme_banner";

@@ -7,6 +7,7 @@
 #include "client/activities/popups_test_support.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ TEST_F(FlickerTest, ThemedClaimAsksFirstWithNothingReceivedAndNotWithTwoOfTypeTh
   ASSERT_NE(win, nullptr);
   for (int id : {1001, 1002, 1003}) EXPECT_NE(Cell(win, id), nullptr) << id;
   EXPECT_EQ(Text(win->gameObject(), "OverTimeLabel"), "   1d 1h 1m 1s");
+  EXPECT_EQ(Text(win->gameObject(), "DesLabel"), uikit::EscapeMarkup("Three friends from the [ffcc00]Glimmer[-] coast"));
+  EXPECT_NE(Text(win->gameObject(), "DesLabel"), "Three friends from the [ffcc00]Glimmer[-] coast");
   EXPECT_EQ(Claim(win), "Collect");
   ASSERT_TRUE(Tap(win->receiveRewardBtn.Get()));
   ASSERT_TRUE(FramesUntil([] { return !QueryText().empty(); }));

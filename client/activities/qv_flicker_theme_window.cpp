@@ -26,6 +26,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
 
 namespace {
@@ -169,7 +170,7 @@ void QVFlickerThemeWindow::Init(const protocol::ThemespriteInfoSC& info) {
   if (PlainName(banner))
     if (auto picture = QVFileUtils::CreateTextureFromFile(banner + ".png", false))
       if (uikit::UITexture* t = bgTexture.Get()) t->mainTexture = picture->name;
-  if (uikit::UILabel* d = desLabel.Get()) d->set_text(info.description.value_or(""));
+  if (uikit::UILabel* d = desLabel.Get()) d->set_text(uikit::EscapeMarkup(info.description.value_or("")));
 
   bool modelMissing = false;
   for (size_t i = 0; i < m_ThemeList.size(); ++i) {

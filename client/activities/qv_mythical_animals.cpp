@@ -23,6 +23,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
 
 namespace {
@@ -179,7 +180,7 @@ void QVMythicalAnimalsWindow::SetAllData(const protocol::CrInfoSC& data) {
 
 void QVMythicalAnimalsWindow::Show() {
   if (!m_data) return;
-  m_saveHelpString = m_data->actDec.value_or("");
+  m_saveHelpString = uikit::EscapeMarkup(m_data->actDec.value_or(""));  // the server's text
   ShowLeftTime(m_leftTime);
   ShowScoreList(m_rankingInfo);
   ShowGiftList(m_data->rankReward);
