@@ -172,6 +172,7 @@ DevServer::DevServer() {
   InstallDevOffers(*this);
   InstallDevChampion(*this);
   InstallDevProfiles(*this);
+  InstallDevPopups(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

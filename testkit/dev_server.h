@@ -34,6 +34,7 @@
 #include "testkit/dev_guild.h"
 #include "testkit/dev_levels.h"
 #include "testkit/dev_mine.h"
+#include "testkit/dev_popups.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
@@ -97,6 +98,7 @@ struct DevAccount {
   DevOffersState offers{};
   DevChampionState champion{};
   DevProfileState profiles{};
+  DevPopupsState popups{};
 };
 
 class DevServer {

@@ -6,6 +6,7 @@
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_fourkings_mgr.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/activities/qv_popups_area.h"
 #include "client/activities/qv_send_task.h"
 #include "client/activities/qv_seven_target.h"
 #include "client/activities/qv_signin_pass_area.h"
@@ -118,6 +119,7 @@ void QVActivitiesArea::Install() {
     entry->InitDateHttp();
   };
   QVSignInPassArea::Install();
+  QVPopupsArea::Install();
 }
 
 void QVActivitiesArea::Uninstall() {
@@ -138,4 +140,5 @@ void QVActivitiesArea::Uninstall() {
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
   QVShopHooks::City().refreshActivityWindows = nullptr;
   QVSignInPassArea::Uninstall();
+  QVPopupsArea::Uninstall();
 }

@@ -5,12 +5,14 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/core/qv_file_utils.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace actui {
@@ -56,6 +58,26 @@ inline void DestroyAll(std::map<int, engine::Handle<engine::GameObject>>& objs) 
   for (auto& [key, h] : objs)
     if (h) engine::DestroyImmediate(h.Get());
   objs.clear();
+}
+
+inline void ClearChildren(engine::GameObject* parent) {
+  if (!parent) return;
+  for (engine::GameObject* c : std::vector<engine::GameObject*>(parent->children())) engine::DestroyImmediate(c);
+}
+
+// An active copy of `tmpl` under `parent`, named `name`; null without either.
+inline engine::GameObject* AddFrom(engine::GameObject* tmpl, engine::GameObject* parent, std::string name) {
+  if (!tmpl || !parent) return nullptr;
+  engine::GameObject* go = engine::Instantiate(tmpl, parent);
+  if (!go) return nullptr;
+  go->SetActive(true);
+  go->set_name(std::move(name));
+  return go;
+}
+
+// Lays out the grid on `grid`, when it has one.
+inline void Reposition(engine::GameObject* grid) {
+  if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
 }
 
 }  // namespace actui

@@ -40,19 +40,8 @@ constexpr int kCards = Id(ProtocolId::E_GET_CHARACTER_LIST_1401);
 
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(actui::T(key)); }
 
-void ClearChildren(GO* parent) {
-  if (!parent) return;
-  for (GO* c : std::vector<GO*>(parent->children())) engine::DestroyImmediate(c);
-}
-
-GO* AddFrom(GO* tmpl, GO* parent, std::string name) {
-  if (!tmpl || !parent) return nullptr;
-  GO* go = engine::Instantiate(tmpl, parent);
-  if (!go) return nullptr;
-  go->SetActive(true);
-  go->set_name(std::move(name));
-  return go;
-}
+using actui::AddFrom;
+using actui::ClearChildren;
 
 // Children laid out in a row (the grid's reposition).
 void RowOut(GO* grid, float step, bool vertical = false) {

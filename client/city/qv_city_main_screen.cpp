@@ -10,6 +10,8 @@
 
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/battle/qv_effect_property.h"
+#include "client/activities/qv_notices_window.h"
+#include "client/activities/qv_popup_chain.h"
 #include "client/city/qv_city_heroes_btn.h"
 #include "client/city/qv_function_open_window.h"
 #include "client/core/qv_app_manager.h"
@@ -453,6 +455,8 @@ void QVCityMainScreen::OnEnable() {
   CountTiredTime();
   SetUiBySceneType();
   IsShowReCharge();
+  // The first visit after login from level 6 starts the pop-ups.
+  if (Player().GetLv() > 5 && !QVActiveRechargeData::GetInstance()->m_isShowActive) QVNoticesWindow::Create();
   // An incense state that came while the screen was away reopens its window.
   if (QVInsData::GetInstance()->InsInfo) {
     InscenseClick();

@@ -1,5 +1,6 @@
 #include "client/city/qv_city_manager.h"
 
+#include "client/activities/qv_notices_window.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
@@ -79,8 +80,7 @@ void QVCityManager::PreloadUiReses() {
 void QVCityManager::SetGuid() { QVTutorialMgr::StartGuide(QVTutorialDataMgr::SharedInstance()->GetInfo(kSetGuide)); }
 
 void QVCityManager::FinishedTutorialMsgProc(const QVTutorialInfo* info) {
-  if (QVTutorialDataMgr::IsFinalForceGuide(info))
-    engine::Debug::Log("QVCityManager: the last forced guide ended; the notices window is not built");
+  if (QVTutorialDataMgr::IsFinalForceGuide(info)) QVNoticesWindow::Create();
   if ((QVUIWindowMgr::SharedInstance() && StackEmpty()) || QVTutorialDataMgr::CheckIfCanDoNextGuideWhenFinished(info))
     CheckTutorial();
   if (info && info->m_id == kReportingGuide) {

@@ -1,5 +1,6 @@
 #include "client/city/qv_tutorial_area.h"
 
+#include "client/activities/qv_popup_chain.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/city/qv_city_main_screen.h"
@@ -47,6 +48,7 @@ void QVTutorialArea::Install() {
 
   QVTutorialMachine::Hooks& m = QVTutorialMachine::GetHooks();
   m.taskPanelActive = [] { return QVTaskController::Get()->IsActiveTaskPanel(); };
+  m.rechargePanelShowing = [] { return QVActiveRechargeData::GetInstance()->IsShowActivePanel(); };
   m.foldCityButtons = [] {
     if (QVCityMainScreen* city = QVCityMainScreen::Get()) {
       if (city->FoldBtnIsOn()) city->FoldBtnOnClick();

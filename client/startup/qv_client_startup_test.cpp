@@ -106,15 +106,11 @@ const std::map<std::string, std::string>& Pending() {
     add("the arena (not built)",
         {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
     add("activities, sign-in and the creature-centre tables (not built)",
-        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables", "reply 6507", "reply 7110", "reply 7420"});
-    add("the recharge-activity pop-up (activities, not built)", {"QVTutorialMachine::Hooks.rechargePanelShowing"});
-    add("the activity windows and their pop-up queue (not built)",
-        {"QVShopCityHooks.openNextActivityPanel"});
+        {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
 #ifndef QV_DEVELOPER_TOOLS
     add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
 #endif
-    add("the notices window (not built)", {"QVNpcHooks.closeNoticesWindow"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;

@@ -1,0 +1,113 @@
+#include "client/activities/qv_popups_area.h"
+
+#include <memory>
+
+#include "client/activities/qv_flicker_theme_window.h"
+#include "client/protocol/codec.h"
+#include "client/activities/qv_flicker_win.h"
+#include "client/activities/qv_local_activity_data_mgr.h"
+#include "client/activities/qv_mythical_animals.h"
+#include "client/activities/qv_notices_window.h"
+#include "client/activities/qv_popup_chain.h"
+#include "client/core/qv_macro.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/shop/qv_shop_hooks.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/world/qv_npc.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+const char kRouteOwner = 0;
+constexpr int kAdverts = 6507, kPaidEvent = 7110, kThemeEvent = 7420;
+constexpr const char* kOpenTheme = "QVFlickerThemeWindow.Create";
+constexpr const char* kOpenPaid = "QVFlickerBtn.FlickerBtnClick";
+constexpr const char* kOpenNotices = "QVNoticesWindow.Create";
+constexpr const char* kOpenRecharge = "QVActiveRechargeWindow.Create";
+constexpr const char* kOpenMythical = "QVMythicalAnimalsWindow.CreateWindow";
+constexpr int kMythicalInfo = 7130;
+const char kMythicalListener = 0;
+
+using Kind = QVLocalActivityDataMgr::ActivityType;
+
+bool StackEmpty() {
+  QVUIWindowMgr* windows = QVUIWindowMgr::SharedInstance();
+  return !windows || windows->IsEmpty();
+}
+
+void OpenPaidEvent() {
+  if (!QVFlickerWin::s_eventInfo) return;
+  if (QVFlickerWin* win = QVFlickerWin::Create()) win->InitTypeBtns(QVFlickerWin::s_eventInfo);
+}
+
+// What the logout's release chained before this area.
+std::function<void()>& ReleaseBefore() {
+  static std::function<void()> before;
+  return before;
+}
+
+}  // namespace
+
+void QVPopupsArea::Install() {
+  QVReplyRoutes::Add(kAdverts, &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::OpenAdvertisementSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "QVNoticeWindowData", "advert list"))
+      QVNoticeWindowData::GetInstance()->SetNoticeList(msg.adtList);
+  });
+  QVReplyRoutes::Add(kPaidEvent, &kRouteOwner, [](const QVReplyFrame& frame) {
+    auto msg = std::make_shared<protocol::AccPaGetEventSC>();
+    if (!QVReplyRoutes::Decode(frame, *msg, "QVFlickerBtn", "paid event")) return;
+    QVFlickerWin::s_eventInfo = msg;
+    QVCheckActivityPanelMgr::GetInstance()->SetActivityIdList(Kind::E_FLASH_COMING, *msg);
+  });
+  QVReplyRoutes::Add(kThemeEvent, &kRouteOwner, [](const QVReplyFrame& frame) {
+    if (!StackEmpty()) return;
+    protocol::ThemespriteInfoSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "QVCheckActivityPanelMgr", "themed event"))
+      QVCheckActivityPanelMgr::GetInstance()->SetActivityIdList(Kind::E_FLASH_THEME, msg);
+  });
+
+  QVShopHooks::City().openNextActivityPanel = [] { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); };
+  QVNpc::GetHooks().closeNoticesWindow = [] { QVNoticesWindow::CloseNitoceWindow(); };
+  auto& actions = QVUIDataHooks::Get().actions;
+  actions[kOpenTheme] = [](int64_t) { QVFlickerThemeWindow::Create(); };
+  actions[kOpenPaid] = [](int64_t) { OpenPaidEvent(); };
+  actions[kOpenNotices] = [](int64_t) { QVNoticesWindow::Create(); };
+  actions[kOpenRecharge] = [](int64_t) { QVActiveRechargeWindow::Create(); };
+  // The city opens the event window on the info; the window takes it from here.
+  actions[kOpenMythical] = [](int64_t) { QVMythicalAnimalsWindow::CreateWindow(); };
+  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kMythicalListener, [](const Rsp& rsp) {
+    if (static_cast<int>(rsp.msgType) != kMythicalInfo || rsp.code != 0) return;
+    protocol::CrInfoSC info;
+    if (QVNetworkProtocol::QVProtocol::PBDeserialize(info, rsp.cmd)) QVMythicalAnimalsWindow::s_lastInfo = info;
+    else engine::Debug::LogError("QVMythicalAnimalsWindow: the event's info does not decode");
+  });
+
+  QVLoginHooks& login = QVLoginHooks::Get();
+  ReleaseBefore() = login.releasePlayerData;
+  login.releasePlayerData = [] {
+    if (ReleaseBefore()) ReleaseBefore()();
+    QVActiveRechargeData::GetInstance()->RevertActivePanel();
+    QVNoticeWindowData::GetInstance()->ReverNoticeList();
+  };
+}
+
+void QVPopupsArea::Uninstall() {
+  for (int id : {kAdverts, kPaidEvent, kThemeEvent}) QVReplyRoutes::Remove(id, &kRouteOwner);
+  QVShopHooks::City().openNextActivityPanel = nullptr;
+  QVNpc::GetHooks().closeNoticesWindow = nullptr;
+  auto& actions = QVUIDataHooks::Get().actions;
+  for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical}) actions.erase(a);
+  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD,
+                                                                              &kMythicalListener);
+  QVMythicalAnimalsWindow::s_lastInfo.reset();
+  QVLoginHooks::Get().releasePlayerData = ReleaseBefore();
+  ReleaseBefore() = nullptr;
+  QVFlickerWin::s_eventInfo.reset();
+  QVNoticeWindowData::GetInstance()->m_noticeList.clear();
+  QVCheckActivityPanelMgr::ResetForTests();
+}
