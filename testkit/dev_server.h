@@ -40,6 +40,7 @@
 #include "testkit/dev_tutorials.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
+#include "testkit/dev_pvp.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
@@ -91,6 +92,7 @@ struct DevAccount {
   DevSevenTargetState seven{};
   DevPeakState peak{};
   DevGuideState guides{};
+  DevPvpState pvp{};
 };
 
 class DevServer {
