@@ -63,6 +63,14 @@ std::vector<protocol::Card> Plain(const QVCharacterDataMgr::CardList& cards) {
   return out;
 }
 
+// The real-time channel's object, made on first use; it outlives scene loads.
+void EnsureChannel() {
+  if (TcpLcMgr::m_self) return;
+  engine::GameObject* go = engine::GameObject::Create("TcpLcMgr");
+  engine::DontDestroyOnLoad(go);
+  go->AddComponent<TcpLcMgr>();
+}
+
 std::string LevelTexture(int32_t level) { return fmt::format("Texture/RealPvp/real_pvp_icon_{}", level); }
 
 }  // namespace
@@ -321,6 +329,7 @@ void QVRealPvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
       ActiveSearchPanel(false);
       return;
     }
+    EnsureChannel();
     TcpLcMgr::LuanchTcpLC(match.host.value_or(std::string()), match.port, match.token.value_or(std::string()));
     return;
   }
