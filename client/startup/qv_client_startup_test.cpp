@@ -72,6 +72,7 @@
 #include "client/pve/qv_pve_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/engine.h"
@@ -113,6 +114,7 @@ const std::map<std::string, std::string>& Pending() {
         {"reply 7144"});
     add("the other player's detail window (player profile, not built)", {"QVSocialHooks.openPlayerInfoWin"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
+    add("the trainer avatar model (entity appearance, not built)", {"QVRealPvpHooks.createAppearence"});
     add("the map figures' emoticon bubbles (world map name plates, not built)", {"QVSocialHooks.showTargetEmoticon"});
     add("the hunting screen and the developers' model browser (not built)",
         {"QVSocialHooks.huntShown", "QVSocialHooks.openModelBrowser"});
@@ -216,6 +218,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
+      {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
       {"QVCreatureSceneHooks", FunctionsSet(QVCreatureSceneHooks::Current())},
