@@ -13,6 +13,12 @@ namespace testkit {
 
 bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password,
                     const std::function<void(const QVNetworkProtocol::QVProtocol::RspMsgCntx&)>& loginFrames) {
+  return DevClientLogIn(server.LoginUrl(), server.GameUrl(), account, password, loginFrames);
+}
+
+bool DevClientLogIn(const std::string& loginUrl, const std::string& gameUrl, const std::string& account,
+                    const std::string& password,
+                    const std::function<void(const QVNetworkProtocol::QVProtocol::RspMsgCntx&)>& loginFrames) {
   using QVNetworkProtocol::HttpMgr;
   using QVNetworkProtocol::QVProtocol;
   http::HttpClient client;
@@ -21,7 +27,7 @@ bool DevClientLogIn(DevServer& server, const std::string& account, const std::st
   c.typedPassword = password;
   protocol::LoginWCS req;
   QVLoginRequest::FillAccount(req, "", c, false, "-1");
-  auto r = client.Post(server.LoginUrl(), QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
+  auto r = client.Post(loginUrl, QVProtocol::PackMsg(10002, QVProtocol::SessionId(), req));
   auto frames = QVProtocol::ParseRspCmd(r.body);
   protocol::LoginWSC w;
   if (frames.size() != 1 || frames[0].code != 0 || !QVProtocol::PBDeserialize(w, frames[0].cmd)) return false;
@@ -29,12 +35,12 @@ bool DevClientLogIn(DevServer& server, const std::string& account, const std::st
   login.account = w.code;
   login.ext = "adult=-1";
   login.srvId = DevServer::kServerId;
-  r = client.Post(server.GameUrl(), QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
+  r = client.Post(gameUrl, QVProtocol::PackMsg(1001, QVProtocol::SessionId(), login));
   for (const QVProtocol::RspMsgCntx& frame : QVProtocol::ParseRspCmd(r.body))
     if (loginFrames) loginFrames(frame);
   if (QVProtocol::SessionId().empty()) return false;
   if (!HttpMgr::m_self) engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
-  HttpMgr::SetCmdUrl(server.GameUrl());
+  HttpMgr::SetCmdUrl(gameUrl);
   return true;
 }
 

@@ -18,6 +18,10 @@ namespace testkit {
 // player record rides on it).
 bool DevClientLogIn(DevServer& server, const std::string& account, const std::string& password,
                     const std::function<void(const QVNetworkProtocol::QVProtocol::RspMsgCntx&)>& loginFrames = {});
+// The same against a dev server of another process, by its two URLs.
+bool DevClientLogIn(const std::string& loginUrl, const std::string& gameUrl, const std::string& account,
+                    const std::string& password,
+                    const std::function<void(const QVNetworkProtocol::QVProtocol::RspMsgCntx&)>& loginFrames = {});
 
 // Runs client frames until `done` holds; false when it does not within the
 // poll's limit.

@@ -173,6 +173,7 @@ DevServer::DevServer() {
   InstallDevChampion(*this);
   InstallDevProfiles(*this);
   InstallDevPopups(*this);
+  InstallDevPvp(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

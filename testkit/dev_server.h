@@ -44,6 +44,7 @@
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
 #include "testkit/dev_profiles.h"
+#include "testkit/dev_pvp.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
@@ -99,6 +100,7 @@ struct DevAccount {
   DevChampionState champion{};
   DevProfileState profiles{};
   DevPopupsState popups{};
+  DevPvpState pvp{};
 };
 
 class DevServer {

@@ -64,6 +64,26 @@ size_t LoopbackMatchServer::RelayedRounds() const {
   return rounds_;
 }
 
+void LoopbackMatchServer::SetTeams(protocol::PVPGetBattleSC teams) {
+  std::lock_guard lock(mutex_);
+  teams_ = std::move(teams);
+}
+
+void LoopbackMatchServer::SetFirstBattleIndex(std::int32_t index) {
+  std::lock_guard lock(mutex_);
+  firstIndex_ = index;
+}
+
+void LoopbackMatchServer::OnBattleEnd(EndReport report) {
+  std::lock_guard lock(mutex_);
+  endReport_ = std::move(report);
+}
+
+size_t LoopbackMatchServer::LoggedInSeats() const {
+  std::lock_guard lock(mutex_);
+  return logins_;
+}
+
 void LoopbackMatchServer::Accept() {
   for (;;) {
     pollfd fds[2] = {{listener_.listenFd(), POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
@@ -98,10 +118,26 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
       return;
     }
     seats_[seat].fd = fd;
+    ++logins_;
     SendTo(fd, 0, id, {});
     return;
   }
   if (seat < 0) return;  // nothing before a login
+  if (id == Id(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011)) {
+    if (teams_) SendTo(fd, 0, id, protocol::Encode(*teams_));
+    return;
+  }
+  if (id == Id(ProtocolId::E_REAL_PVP_BATTLE_END_10021)) {
+    protocol::PVPBattleEndCS end;
+    if (!protocol::Decode(body, end)) {
+      engine::Debug::LogError("LoopbackMatchServer: an end of battle that does not decode; ignored");
+      SendTo(fd, 1, id, {});
+      return;
+    }
+    SendTo(fd, 0, id, {});
+    if (endReport_) deferred_.push_back([report = endReport_, seat, end] { report(seat, end); });
+    return;
+  }
   if (id == Id(ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012)) {
     seats_[seat].ready = true;
     for (const Seat& s : seats_)
@@ -118,7 +154,7 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
   SendTo(fd, 0, id, {});
   protocol::PVPAction& action = seats_[seat].actions.emplace_back();
   action.type = cmd.type;
-  action.actionBattleIndex = seat;
+  action.actionBattleIndex = seat + firstIndex_;
   action.skillId = cmd.skillId;
   action.cardId = cmd.cardId;
   for (const Seat& s : seats_)
@@ -161,8 +197,13 @@ void LoopbackMatchServer::Serve(int fd) {
       std::string body = pending.substr(frame::kChannelHeaderLen, static_cast<size_t>(bodyLen));
       pending.erase(0, frame::kChannelHeaderLen + static_cast<size_t>(bodyLen));
       frame::Scramble(body, key_);
-      std::lock_guard lock(mutex_);
-      Handle(fd, seat, id, body);
+      std::vector<std::function<void()>> after;
+      {
+        std::lock_guard lock(mutex_);
+        Handle(fd, seat, id, body);
+        after.swap(deferred_);
+      }
+      for (auto& call : after) call();
     }
     if (corrupt) break;
   }

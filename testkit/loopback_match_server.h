@@ -10,7 +10,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,18 @@ class LoopbackMatchServer {
   // Rounds relayed so far.
   size_t RelayedRounds() const;
 
+  // Call before Start. The teams (10011) a logged-in player asks for; none
+  // set: the ask goes unanswered.
+  void SetTeams(protocol::PVPGetBattleSC teams);
+  // The battle index of seat 0 in relayed actions (seat 1 has the next).
+  void SetFirstBattleIndex(std::int32_t index);
+  // A seat's end of battle (10021), called on a server thread outside the
+  // server's lock.
+  using EndReport = std::function<void(int seat, const protocol::PVPBattleEndCS&)>;
+  void OnBattleEnd(EndReport report);
+  // Seats logged in so far.
+  size_t LoggedInSeats() const;
+
  private:
   struct Seat {
     int fd = -1;
@@ -57,6 +71,11 @@ class LoopbackMatchServer {
   mutable std::mutex mutex_;
   std::array<Seat, kSeats> seats_;
   size_t rounds_ = 0;
+  std::optional<protocol::PVPGetBattleSC> teams_;
+  std::int32_t firstIndex_ = 0;
+  EndReport endReport_;
+  size_t logins_ = 0;
+  std::vector<std::function<void()>> deferred_;  // run after the lock is let go
 };
 
 }  // namespace testkit

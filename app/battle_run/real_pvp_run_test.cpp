@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,23 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/battle_run/battle_run.h"
+#include "testkit/dev_server.h"
 #include "testkit/loopback_match_server.h"
 
 namespace {
 
 #ifdef QV_RTPVP_CLIENT
 
-// The client's log goes to `log`, so a failing run can be read afterwards.
-pid_t StartClient(const protocol::PVPMatchResultSC& match, int seat, const std::string& out, const std::string& log) {
-  const std::vector<std::string> args = {QV_RTPVP_CLIENT,
-                                         "--port", std::to_string(match.port),
-                                         "--token", match.token.value_or(""),
-                                         "--seed", std::to_string(match.randomSeed),
-                                         "--seat", std::to_string(seat),
-                                         "--turns", "0",
-                                         "--seconds", "300",
-                                         "--speed", "4",
-                                         "--out", out};
+// A client process; its log goes to `log`, so a failing run can be read afterwards.
+pid_t StartProcess(const std::vector<std::string>& args, const std::string& log) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -45,6 +39,19 @@ pid_t StartClient(const protocol::PVPMatchResultSC& match, int seat, const std::
     ::_exit(127);
   }
   return pid;
+}
+
+pid_t StartClient(const protocol::PVPMatchResultSC& match, int seat, const std::string& out, const std::string& log) {
+  return StartProcess({QV_RTPVP_CLIENT,
+                       "--port", std::to_string(match.port),
+                       "--token", match.token.value_or(""),
+                       "--seed", std::to_string(match.randomSeed),
+                       "--seat", std::to_string(seat),
+                       "--turns", "0",
+                       "--seconds", "300",
+                       "--speed", "4",
+                       "--out", out},
+                      log);
 }
 
 // Waits for both clients; one that has not ended by the deadline is killed.
@@ -121,6 +128,61 @@ TEST(RealPvpLockstep, TwoProcessesPlayTheWholeBattleInStep) {
   EXPECT_GE(a.size(), 3u) << "the battle should run several turns";
   // Beyond the turn rounds: at least the switch round of a wave end.
   EXPECT_GT(server.RelayedRounds(), 2 * a.size());
+}
+
+// Two whole clients, each logged in to one dev server with its own account,
+// press start in the ranked window: the matchmaker pairs them with one seed,
+// both log in to the battle server, present the opponent and launch the
+// battle with the medal snapshot taken first.
+TEST(RealPvpMatch, TwoClientsAreMatchedWithOneSeedAndLaunchTheBattle) {
+  testkit::DevServer dev;
+  testkit::DevAccount other{"orrin", "not-a-real-pw-3", 0, 0, 0, "Orrin", 12, 0, {}};
+  dev.AddAccount(std::move(other));
+  const char* accounts[2] = {"quenra", "orrin"};
+  const char* passwords[2] = {"not-a-real-pw-2", "not-a-real-pw-3"};
+  // One creature each, far apart in level: a short battle.
+  const std::string teams[2] = {"1,0,0,0,0,0", "101,0,0,0,0,0"};
+  for (int i = 0; i < 2; ++i)
+    dev.EditAccount(accounts[i], [&](testkit::DevAccount& acc) {
+      acc.userState = 0;
+      acc.game.creatures = {i == 0 ? battle_sim::TeamCard(1, 1001, 40) : battle_sim::TeamCard(101, 1004, 3)};
+      acc.pvp.season.score = 1000;
+      acc.pvp.season.remainingChallengeTimes = 3;
+      acc.pvp.season.isSettlementTime = true;
+    });
+  ASSERT_TRUE(dev.Start());
+  const std::string dir = ::testing::TempDir();
+  std::vector<pid_t> pids;
+  std::string out[2], log[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string base = dir + "rtpvp_match_" + std::to_string(::getpid()) + "_" + accounts[i];
+    out[i] = base + ".txt";
+    log[i] = base + ".log";
+    std::remove(out[i].c_str());
+    pids.push_back(StartProcess({QV_RTPVP_CLIENT, "--login", dev.LoginUrl(), "--game", dev.GameUrl(), "--account",
+                                 accounts[i], "--password", passwords[i], "--team", teams[i], "--seconds", "120", "--until", "launch",
+                                 "--out", out[i]},
+                                log[i]));
+    ASSERT_GT(pids.back(), 0);
+  }
+  const std::vector<int> codes = WaitExits(pids, std::chrono::seconds(120));
+  std::map<std::string, std::string> seen[2];
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(codes[i], 0) << accounts[i] << " log tail:\n" << Tail(log[i], 40);
+    for (const std::string& line : ReadLines(out[i])) {
+      const auto space = line.find(' ');
+      if (space != std::string::npos) seen[i][line.substr(0, space)] = line.substr(space + 1);
+    }
+  }
+  EXPECT_NE(seen[0]["seed"], "none");
+  EXPECT_EQ(seen[0]["seed"], seen[1]["seed"]) << "one seed for both";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i]["launched"], "1");
+    EXPECT_EQ(seen[i]["medal_before"], "0") << "the snapshot comes before the battle";
+  }
+  EXPECT_EQ(testkit::DevPvpMatchCount(dev), 1u);
+  EXPECT_EQ(testkit::DevPvpLastMatchLogins(dev), 2u);
+  dev.Stop();
 }
 
 #endif

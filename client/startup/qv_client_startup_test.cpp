@@ -74,6 +74,7 @@
 #include "client/pve/qv_pve_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/engine.h"
@@ -111,6 +112,7 @@ const std::map<std::string, std::string>& Pending() {
 #ifndef QV_DEVELOPER_TOOLS
     add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
 #endif
+    add("the trainer avatar model (entity appearance, not built)", {"QVRealPvpHooks.createAppearence"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
@@ -215,6 +217,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVItemInfoSources", FunctionsSet(QVItemInfoSources::Get())},
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
+      {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
       {"QVCreatureSceneHooks", FunctionsSet(QVCreatureSceneHooks::Current())},

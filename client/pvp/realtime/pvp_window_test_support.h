@@ -1,0 +1,177 @@
+#pragma once
+// The assembled client against the dev server on loopback with the sample
+// tables, for the real-time match windows: a trainer who plays already logs
+// in with two creatures in the real-time team, the window stack stands ready
+// and frames run on the virtual clock. A second trainer ("orrin") can be
+// queued for matching from the test.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/battle_run/battle_run.h"
+#include "client/battle_ui/battle_ui_test_support.h"
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_file_utils.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/net/http_mgr.h"
+#include "client/net/qv_protocol.h"
+#include "client/net/tcp_lc_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/startup/qv_client_startup.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_overlay.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/uikit.h"
+#include "testkit/dev_client_session.h"
+#include "testkit/dev_server.h"
+
+namespace pvp_test {
+
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::QVProtocol;
+
+inline constexpr const char* kAccount = "quenra";
+inline constexpr const char* kOther = "orrin";
+inline constexpr int64_t kCardA = 91001;
+inline constexpr int64_t kCardB = 91002;
+inline constexpr int64_t kOtherCard = 92001;
+
+class PvpWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    events::Messenger::Reset();
+    uikit::TouchDriver::Reset();
+    QVProtocol::Reset();
+    QVPlayer::Destroy();
+    QVRealPvpDataMgr::ResetForTests();
+    QVTeamsData::ResetForTests();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    QVConfigLoad::ResetForTests();
+    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+    engine::Application::set_streamingAssetsPath(std::string(QV_SAMPLE_DATA_DIR) + "/no-package");
+    QVFileUtils::SetTableKeys(QVTableKeys());
+    QVClientStartup::Install();
+    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
+    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
+
+    testkit::DevAccount other{kOther, "not-a-real-pw-3", 0, 0, 0, "Orrin [b]", 10, 0, {}};
+    other.game.creatures = {battle_sim::TeamCard(kOtherCard, 1004, 20)};
+    other.pvp.season.score = 1300;
+    other.pvp.season.ranking = 4;
+    other.pvp.modelName = "trainer_b";
+    dev.AddAccount(std::move(other));
+    ASSERT_TRUE(dev.Start());
+    Texts();
+
+    battle_ui_test::PrepareScreen();
+    engine::Resources::UnloadUnusedAssets();
+    qvui::RegisterLayoutKinds();
+    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+    engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+    root->AddComponent<QVUIWindowMgr>();
+    engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
+    auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+    app->StopCoroutine("CheckIfCanStart");
+    QVAppHooks::Get().hideWaitingWindow();
+    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
+        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) {
+          seen.push_back(static_cast<int32_t>(rsp.msgType));
+        });
+  }
+
+  void TearDown() override {
+    QVNetworkProtocol::TcpLcMgr::CloseNetwork();
+    engine::Engine::Reset();
+    QVClientStartup::Uninstall();
+    QVProtocol::Reset();
+    QVConfigLoad::ResetForTests();
+    QVRealPvpDataMgr::ResetForTests();
+    QVTeamsData::ResetForTests();
+    QVPlayer::Destroy();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    uikit::Localization::Reset();
+    events::Messenger::Reset();
+  }
+
+  static void Texts() {
+    uikit::Localization::Dictionary d = {
+        {"TIP", "Tip"}, {"CONFIRM", "OK"}, {"MATCH_TIME_COUNT", "{0}:{1}"},
+        {"PLUNDER_NUM_NOT_ENOUGH", "No challenges left"}, {"MY_SCORE_INFOS", "{0}|{1}|{2}|{3}"},
+        {"REAL_PVP_LEFT_TIME", "left {0}"}, {"PVP_TIME", "open {0}"}, {"MATCH_FAILED", "Matching failed"},
+        {"REAL_PVP_NO_SEASON_INFO", "Season info not in yet"}, {"BATTLE_TIP_0016", "Season tip"},
+        {"REAL_PVP_LOGIN_FAILED", "Battle login failed"}, {"SERVER_DISCONNECTED", "Disconnected"}};
+    uikit::Localization::Set("test", d);
+    uikit::Localization::set_language("test");
+  }
+
+  // The trainer's state on the server, the login, its player data (1005)
+  // and its real-time team.
+  void LogIn(const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
+      acc.game.creatures = {battle_sim::TeamCard(kCardA, 1001, 30), battle_sim::TeamCard(kCardB, 1004, 25)};
+      acc.pvp.season.score = 1200;
+      acc.pvp.season.ranking = 9;
+      acc.pvp.season.level = 2;
+      acc.pvp.season.winTimes = 3;
+      acc.pvp.season.remainingChallengeTimes = 5;
+      acc.pvp.season.isSettlementTime = true;
+      if (edit) edit(acc);
+    });
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
+    HttpMgr::HttpCmdRequest(1005, 0);
+    ASSERT_TRUE(Replied(1005));
+    const testkit::DevAccount me = *dev.Account(kAccount);
+    protocol::PlayerSC record;
+    record.id = me.playerId;
+    record.name = me.playerName;
+    record.level = me.level;
+    QVPlayer::sharedInstance()->SetPlayerData(record);
+    QVTeamsData* teams = QVTeamsData::SharedInstance();
+    teams->ParseFormationInfo(teams->GetRealPvpTeamInfo(), std::to_string(kCardA) + "," + std::to_string(kCardB) + ",0,0,0,0");
+    ASSERT_EQ(teams->GetRealPvpTeamCardList().size(), 2u);
+  }
+
+  bool FramesUntil(const std::function<bool()>& done) { return testkit::FramesUntil(done); }
+  // Frames until a reply of the id has reached the windows, and the client is idle.
+  bool Replied(int32_t id) {
+    const size_t from = seen.size();
+    return FramesUntil([&] {
+      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end() &&
+             HttpMgr::m_self->PendingCount() == 0;
+    });
+  }
+  // A press once nothing covers the object (the waiting window, a fading popup).
+  bool Tap(engine::GameObject* go) {
+    if (!go) return false;
+    if (!FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)) == go; }))
+      return false;
+    return uikit::TouchDriver::Press(go) == go;
+  }
+  int Requests(int32_t id) const {
+    const auto log = dev.GameRequestLog();
+    return static_cast<int>(std::count(log.begin(), log.end(), id));
+  }
+  std::string Popup() { return battle_ui_test::PopupText(); }
+
+  testkit::DevServer dev;
+  std::vector<int32_t> seen;
+  engine::LogCapture quiet;
+};
+
+}  // namespace pvp_test

@@ -1,0 +1,201 @@
+// The dev server's real-time matchmaker in front of loopback battle servers.
+#include "testkit/dev_pvp.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/log.h"
+#include "testkit/dev_server.h"
+#include "testkit/loopback_match_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+constexpr int32_t kFirstBattleIndex = 1;
+constexpr int32_t kRealPvpMedal = 100000012;
+
+// Everything here is touched under the dev server's lock only.
+struct Matchmaker {
+  std::deque<std::string> queue;  // accounts waiting, oldest first
+  std::vector<std::unique_ptr<LoopbackMatchServer>> matches;
+  int64_t nextSeed = 700001;
+};
+
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<const DevServer*, std::weak_ptr<Matchmaker>>& Registry() {
+  static std::map<const DevServer*, std::weak_ptr<Matchmaker>> r;
+  return r;
+}
+std::shared_ptr<Matchmaker> MatchmakerOf(const DevServer& server) {
+  std::lock_guard lock(RegistryMutex());
+  auto it = Registry().find(&server);
+  return it == Registry().end() ? nullptr : it->second.lock();
+}
+
+template <class T>
+ScriptFrame Frame(ProtocolId id, const T& msg) {
+  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
+}
+
+protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
+                             const std::vector<protocol::CardFightingCapacity>& fights) {
+  protocol::PVPPlayer p;
+  p.serverId = DevServer::kServerId;
+  p.playerId = acc.playerId;
+  p.name = acc.playerName;
+  p.level = acc.level;
+  p.vipLevel = acc.vipLv;
+  p.score = acc.pvp.season.score;
+  p.ranking = acc.pvp.season.ranking;
+  p.pvpLevel = acc.pvp.season.level;
+  p.pvpWinStreak = acc.pvp.season.winTimes;
+  p.modelName = acc.pvp.modelName;
+  p.battleIndex = battleIndex;
+  int32_t power = 0;
+  // The team in the order the request named it; ids the trainer lacks are left out.
+  for (const auto& f : fights) {
+    power += f.fightingCapacity;
+    auto card = std::find_if(acc.game.creatures.begin(), acc.game.creatures.end(),
+                             [&](const protocol::Card& c) { return c.id == f.cardId; });
+    if (card != acc.game.creatures.end()) p.defCards.push_back(*card);
+  }
+  p.fightingCapacity = power;
+  return p;
+}
+
+// Both players of a match: their end reports become each one's result.
+void Pair(DevServer& server, Matchmaker& mm) {
+  const std::string a = mm.queue[0], b = mm.queue[1];
+  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + 2);
+  auto& accounts = server.AccountsLocked();
+  DevAccount& first = accounts.at(a);
+  DevAccount& second = accounts.at(b);
+  first.pvp.queued = second.pvp.queued = false;
+  auto battle = std::make_unique<LoopbackMatchServer>(mm.nextSeed++);
+  protocol::PVPGetBattleSC teams;
+  int32_t index = kFirstBattleIndex;
+  for (DevAccount* acc : {&first, &second}) {
+    const auto& fights = acc->pvp.matchRequests.back().fights;
+    teams.teams.emplace_back().players.push_back(PlayerOf(*acc, index++, fights));
+  }
+  battle->SetTeams(std::move(teams));
+  battle->SetFirstBattleIndex(kFirstBattleIndex);
+  const std::string seats[2] = {a, b};
+  battle->OnBattleEnd([&server, seats](int seat, const protocol::PVPBattleEndCS& end) {
+    const std::string& who = seats[seat == 0 ? 0 : 1];
+    protocol::PVPBattleResult result;
+    result.result = end.result;
+    result.battleType = 1;
+    result.loseCause = 0;
+    const bool won = end.result == 1;
+    server.EditAccount(who, [&](DevAccount& acc) {
+      auto& season = acc.pvp.season;
+      season.score = std::max(0, season.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
+      if (won) season.winTimes = season.winTimes + 1;
+      result.level = season.level;
+      result.score = season.score;
+      result.medal = won ? acc.pvp.medalPerWin : 0;
+      if (won) {
+        protocol::ItemMsg medal;
+        medal.itemId = kRealPvpMedal;
+        medal.itemCount = acc.pvp.medalPerWin;
+        acc.game.Apply(medal);
+      }
+      acc.pvp.results.push_back(result);
+    });
+    server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
+  });
+  if (!battle->Start()) {
+    engine::Debug::LogError("DevPvp: the battle server of a match could not listen; both players go back to the queue");
+    mm.queue.push_front(b);
+    mm.queue.push_front(a);
+    return;
+  }
+  for (int seat = 0; seat < 2; ++seat)
+    server.QueuePush(seats[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(seat)));
+  mm.matches.push_back(std::move(battle));
+}
+
+// The account joins the queue (once); two waiting make a match.
+void Enqueue(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::PVPRequestMatchCS ask) {
+  acc.pvp.matchRequests.push_back(std::move(ask));
+  acc.pvp.queued = true;
+  if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) mm.queue.push_back(acc.account);
+  if (mm.queue.size() >= 2) Pair(s, mm);
+}
+
+}  // namespace
+
+void InstallDevPvp(DevServer& server) {
+  auto mm = std::make_shared<Matchmaker>();
+  {
+    std::lock_guard lock(RegistryMutex());
+    Registry()[&server] = mm;
+  }
+  server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+    return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, acc.pvp.season), {});
+  });
+  server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::PVPRequestMatchCS ask;
+    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (acc.pvp.season.remainingChallengeTimes < 0)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No challenges left today.")});
+    if (ask.fights.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
+    ScriptReply reply = s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::PVPRequestMatchSC{})), {});
+    Enqueue(s, *mm, acc, std::move(ask));
+    return reply;
+  });
+  server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    ++acc.pvp.cancels;
+    acc.pvp.queued = false;
+    mm->queue.erase(std::remove(mm->queue.begin(), mm->queue.end(), acc.account), mm->queue.end());
+    protocol::PVPCancelRequestMatchSC reply;
+    reply.state = 1;
+    return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+  });
+}
+
+size_t DevPvpMatchCount(DevServer& server) {
+  auto mm = MatchmakerOf(server);
+  size_t n = 0;
+  if (mm) server.Locked([&] { n = mm->matches.size(); });
+  return n;
+}
+
+size_t DevPvpLastMatchLogins(DevServer& server) {
+  auto mm = MatchmakerOf(server);
+  size_t n = 0;
+  if (mm) server.Locked([&] { n = mm->matches.empty() ? 0 : mm->matches.back()->LoggedInSeats(); });
+  return n;
+}
+
+}  // namespace testkit
+
+namespace testkit {
+
+void DevPvpQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights) {
+  auto mm = MatchmakerOf(server);
+  if (!mm) return;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end()) return;
+    protocol::PVPRequestMatchCS ask;
+    ask.fights = std::move(fights);
+    Enqueue(server, *mm, it->second, std::move(ask));
+  });
+}
+
+}  // namespace testkit

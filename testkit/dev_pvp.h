@@ -1,0 +1,41 @@
+#pragma once
+// The dev server's one-to-one real-time matchmaker: ranked matching (1901),
+// its cancel (1903) and the season info (1911). Two queued players get one
+// match: a loopback battle server holding both teams (battle indexes 1 and
+// 2), and a match reply (1902: host, port, own token, one seed) riding on
+// each one's next reply. The battle server's end reports come back as the
+// result (1904) pushed to each player.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevPvpState {
+  protocol::PVPBattleSC season{};       // what 1911 answers
+  std::string modelName = "trainer_a";  // the avatar the opponent sees
+  int32_t medalPerWin = 5;              // real-time medals a win brings
+  int32_t scorePerWin = 20;             // score a win adds, a loss takes
+  bool queued = false;
+  // Logged for the tests.
+  std::vector<protocol::PVPRequestMatchCS> matchRequests;
+  int32_t cancels = 0;
+  std::vector<protocol::PVPBattleResult> results;  // the 1904s pushed
+};
+
+void InstallDevPvp(DevServer& server);
+// Matches made so far.
+size_t DevPvpMatchCount(DevServer& server);
+// Queues an account for ranked matching as its 1901 would, with these
+// creatures (serial id, power, level) as its team.
+void DevPvpQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights);
+// Seats logged in to the battle server of the last match (0 when none).
+size_t DevPvpLastMatchLogins(DevServer& server);
+
+}  // namespace testkit
