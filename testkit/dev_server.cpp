@@ -169,6 +169,7 @@ DevServer::DevServer() {
   InstallDevDispatch(*this);
   InstallDevPeak(*this);
   InstallDevTutorials(*this);
+  InstallDevArena(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -21,6 +21,7 @@
 #include "generated/protocol/messages.h"
 #include "testkit/dev_activities.h"
 #include "testkit/dev_activity_ing.h"
+#include "testkit/dev_arena.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_dispatch.h"
 #include "testkit/dev_centre.h"
@@ -91,6 +92,7 @@ struct DevAccount {
   DevSevenTargetState seven{};
   DevPeakState peak{};
   DevGuideState guides{};
+  DevArenaState arena{};
 };
 
 class DevServer {
