@@ -174,6 +174,7 @@ DevServer::DevServer() {
   InstallDevProfiles(*this);
   InstallDevPopups(*this);
   InstallDevPvp(*this);
+  InstallDevArena(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -21,6 +21,7 @@
 #include "generated/protocol/messages.h"
 #include "testkit/dev_activities.h"
 #include "testkit/dev_activity_ing.h"
+#include "testkit/dev_arena.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_dispatch.h"
 #include "testkit/dev_centre.h"
@@ -101,6 +102,7 @@ struct DevAccount {
   DevProfileState profiles{};
   DevPopupsState popups{};
   DevPvpState pvp{};
+  DevArenaState arena{};
 };
 
 class DevServer {

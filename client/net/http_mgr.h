@@ -86,6 +86,12 @@ class HttpMgr : public engine::Component {
   static void TryAgain();
 
   size_t PendingCount() const { return m_httpsList.size(); }
+  // The message ids of the pending requests, in the order they were sent.
+  std::vector<int32_t> PendingIds() const {
+    std::vector<int32_t> ids;
+    for (const auto& r : m_httpsList) ids.push_back(r->msgId());
+    return ids;
+  }
   // Pending requests whose worker has ended (finished on coming frames).
   size_t FinishedCount() const;
 

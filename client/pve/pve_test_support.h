@@ -148,13 +148,13 @@ class PveRoadTest : public testing::Test {
       return false;
     return uikit::TouchDriver::Press(go) == go;
   }
-  // Plays the running battle through its skill buttons to the result page's way out.
-  bool WinBattleOnScreen() {
+  // Plays the running battle through its skill buttons until it has ended.
+  bool PlayBattleOnScreen() {
     if (!FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) {
       ADD_FAILURE() << "no battle started:\n" << quiet.Dump();
       return false;
     }
-    const bool ended = testkit::PollUntil(
+    return testkit::PollUntil(
         [] {
           engine::Engine::RunFrame();
           const QVBattleEntityManager* m = QVBattleEntityManager::GetInstance();
@@ -170,6 +170,10 @@ class PveRoadTest : public testing::Test {
           return false;
         },
         std::chrono::seconds(60));
+  }
+  // Plays the running battle through its skill buttons to the result page's way out.
+  bool WinBattleOnScreen() {
+    const bool ended = PlayBattleOnScreen();
     if (!ended || !QVBattleDataMgr::SharedInstance()->m_battleIsWin) {
       ADD_FAILURE() << "battle not won (ended " << ended << "):\n" << quiet.Dump();
       return false;

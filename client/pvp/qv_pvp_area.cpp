@@ -2,6 +2,7 @@
 
 #include "client/net/tcp_lc_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 
@@ -14,4 +15,5 @@ void QVPvpArea::Install() {
     return protocol::Encode(login);
   });
   QVRoyalPvpEntityMgr::RegisterKind();
+  QVArenaMgr::Install();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up of the PvP area: the real-time data manager's table step and
 // reply routes, the result panels' real-time reads, the royal facing rule and
-// the royal battle scene's component kinds. Call once at start-up.
+// the royal battle scene's component kinds; the arena manager and its hooks. Call once at start-up.
 
 class QVPvpArea {
  public:

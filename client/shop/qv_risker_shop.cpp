@@ -15,6 +15,7 @@
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/shop/qv_honor_shop.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/shop/qv_zodiac_shop.h"
@@ -543,6 +544,8 @@ void QVRiskerShopWindow::Awake() {
   m_TwelveStartToggle = toggle("Tabs/TwelveStartToggle");
   if (m_riskerShopPanel && !m_riskerShopPanel->GetComponent<QVRiskerShopPanel>())
     m_riskerShopPanel->AddComponent<QVRiskerShopPanel>();
+  if (m_arenaShopPanel && !m_arenaShopPanel->GetComponent<QVHonorShopWindow>())
+    m_arenaShopPanel->AddComponent<QVHonorShopWindow>();
   if (m_QVRealPvpShopPanel && !m_QVRealPvpShopPanel->GetComponent<QVRealPvpShopPanel>())
     m_QVRealPvpShopPanel->AddComponent<QVRealPvpShopPanel>();
   if (m_TwelveStartPanel && !m_TwelveStartPanel->GetComponent<QVTwelveStartShopWindow>())

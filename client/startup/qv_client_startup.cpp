@@ -64,6 +64,11 @@
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_pve_hooks.h"
+#include "client/activities/qv_activity_mgr.h"
+#include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/shop/qv_real_pvp_shop.h"
+#include "client/shop/qv_risker_shop.h"
 #include "client/pvp/qv_pvp_area.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/qv_social_area.h"
@@ -331,6 +336,21 @@ void InstallLogin() {
 // Load step 9 fills the config layer's copies of the UI text tables; the UI
 // system then reads its own tables and runs the loads the feature areas hook
 // in (sign-in, activities, the creature centre), as the step's name says.
+// The arena's reads of the activity manager and its way to the honour shop.
+void InstallArenaHooks() {
+  QVArenaMgr::hooks().resetAllowance = [] {
+    QVActivityMgr* entry = QVActivityMgr::Instance();
+    return entry ? entry->m_PvpTimes : 0;
+  };
+  QVArenaMgr::hooks().openHonourShop = [] { QVRiskerShopWindow::CreateArenaShop(); };
+  QVArenaMgr::hooks().chooseFruit = [](const protocol::Card& card) {
+    QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, [] {}, [] {}, std::make_shared<protocol::Card>(card), 1);
+  };
+  QVRealPvpShopPanel::CloseHonorShop() = [] {
+    if (QVArenaMgr* arena = QVArenaMgr::Instance()) arena->CloseHonorShop();
+  };
+}
+
 void InstallUiTablesStep() {
   static const std::function<void()> configTables = QVConfigLoad::Steps()[8].run;
   QVConfigLoad::SetLoader(9, [] {
@@ -364,6 +384,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };
   QVShopHooks::Install();
+  InstallArenaHooks();
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVSocialHooks::Current().huntShown = [] { return QVUISystem::Instance()->IsOpened("QVHunt"); };

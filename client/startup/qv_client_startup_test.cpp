@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
@@ -104,8 +105,11 @@ const std::map<std::string, std::string>& Pending() {
         {"QVItemInfoSources.openRoadMuseum", "QVBattleResultSources.roadMuseumScore"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
-    add("the arena (not built)",
-        {"QVBattleResultSources.arenaData", "QVUIDataHooks.arenaDan", "QVUIDataHooks.arenaLevelRow"});
+    add("a test's own override of the arena's creature viewer; unset, the viewer opens",
+        {"QVArenaMgr::Hooks.showCreature"});
+    add("the arena's leaderboards, reward tables, records and rules (not built)",
+        {"QVArenaMgr::Hooks.openCharts", "QVArenaMgr::Hooks.openRewards", "QVArenaMgr::Hooks.openRecords",
+         "QVArenaMgr::Hooks.openRules"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
     add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
@@ -230,6 +234,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVExchangeHooks", FunctionsSet(QVExchangeHooks::Get())},
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
       {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
+      {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
   };
 }
 

@@ -1,0 +1,199 @@
+#pragma once
+// The arena ("QVArena", window 63): the player's arena info and level
+// snapshot, the level table (read once per process), three rivals with their
+// defence creatures, the attack team panel and the challenge that hands the
+// battle to the battle manager, the paid cool-down reset and the once-a-second
+// count-down of the cool-down and the ranking refresh. The state lives with
+// the manager for the whole process; the window's objects live while it is
+// open. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/config/qv_data_holders.h"
+#include "client/config/qv_text_tables.h"
+#include "client/net/qv_protocol.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_window_mgr.h"
+#include "generated/protocol/messages.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/uikit/ui_widget.h"
+
+// Slots of the nine values of ArenaXmlData, in the record's order.
+struct ArenaInfo {
+  enum : int {
+    Ranking = 0,
+    RemainingChallengeTimes = 1,
+    ArenaLevel = 2,
+    WinRate = 3,
+    RemainingRefreshRankingsTime = 4,
+    ArenaScore = 5,
+    RemainingChallengeTime = 6,
+    TotalChallengeTimes = 7,
+    ResetTimes = 8,
+  };
+};
+
+// Bindings to the children of the open window object "QVArena".
+struct QVArena {
+  static constexpr const char* UIName = "QVArena";
+  explicit QVArena(engine::GameObject* root);
+  // Forgets the bindings: the window is about to go.
+  void SetUIData();
+
+  engine::Handle<engine::GameObject> m_root;
+  engine::Handle<engine::GameObject> m_CloseButton;
+  std::array<engine::Handle<engine::GameObject>, 25> m_ArenaObj;
+  std::array<engine::Handle<engine::GameObject>, 3> m_ArenaTrans;
+  std::array<engine::Handle<uikit::UILabel>, 20> m_ArenaLabel;
+  std::array<engine::Handle<uikit::UISprite>, 2> m_ArenaSprite;
+};
+
+// The window-stack component of the arena window.
+class QVArenaWindow : public QVUIWindow {
+ public:
+  ENGINE_CLONEABLE(QVArenaWindow)
+};
+
+// On the window object: counts the cool-down and the ranking refresh down
+// once a second while the window is active, on the manager's state itself.
+class QVArenaRun : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVArenaRun)
+  static constexpr const char* kRoutine = "Runing";
+
+  void InitUIData();
+  void OpenRun();
+  void CloseRun();
+  engine::Routine Runing();
+
+  // [0] the cool-down label, [1] the ranking-refresh label.
+  std::array<engine::Handle<uikit::UILabel>, 2> m_Labels;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class QVArenaMgr : public QVBaseUIMgr {
+ public:
+  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+  using ObjectMap = std::map<int, engine::Handle<engine::GameObject>>;
+  static constexpr const char* kUIName = "QVArena";
+  static constexpr const char* kEmptyTeam = "0,0,0,0,0,0";
+
+  // What the arena asks of areas above it; each unset one is logged where
+  // it is needed and a neutral answer serves.
+  struct Hooks {
+    // The VIP privilege's cool-down reset allowance (the activity manager's).
+    std::function<int()> resetAllowance;
+    // In place of the creature viewer "QVShowElf" for a rival's defence
+    // creature (unset: the viewer).
+    std::function<void(const protocol::Card& card, const std::string& ownerName)> showCreature;
+    // The carried-item chooser for a team creature (kind fruit, position 1).
+    std::function<void(const protocol::Card& card)> chooseFruit;
+    // The leaderboards, the honour shop, the reward tables, the records and
+    // the rules.
+    std::function<void()> openCharts;
+    std::function<void()> openHonourShop;
+    std::function<void()> openRewards;
+    std::function<void()> openRecords;
+    std::function<void()> openRules;
+  };
+  static Hooks& hooks();
+
+  QVArenaMgr();
+  ~QVArenaMgr() override;
+  static QVArenaMgr* Instance();
+  // Registers the manager with the UI system and fills the hooks lower areas
+  // read the arena through. Once at start-up.
+  static void Install();
+
+  void Init() override;
+  void Close() override;
+
+  ArenaData& GetArenaData() { return m_ArenaData; }
+  // A level row by key (level − 1); null outside the table.
+  const ArenaXml* LevelRow(int key) const;
+  void SetResp(int id, int date_1, int date_2);
+  void InitDateHttp1();
+  void OnArenaIngResp(const Rsp& msgCntx);
+
+  // Rivals and challenge.
+  void SetRefreshRival();
+  void ClearEnemeyData();
+  void ClearUpDataRiva();
+  void OnClickUpdataRival();
+  void OnClickRivaIcon(engine::GameObject* icon);
+  void ShowRivalData(int Num);
+  void OnClickPetBtn(engine::GameObject* holder);
+  void OnClickCloseRivalUI();
+  void OnClickChallenge(engine::GameObject* button);
+  void SetGoGameUI();
+  void OnClickPvpList(engine::GameObject* item);
+  void OnClickRemovePvpList(engine::GameObject* copy);
+  void OnClickGoGame();
+  void OnClickCloseGoGame();
+  void OnClickPvpChanges();
+
+  // Tries and the cool-down reset.
+  void OnClickOverTimeBtn();
+  void SetOverTime();
+  void SetOverTime1();
+  void GoOverTime();
+  void OnClickGetFruitBtn(engine::GameObject* button);
+
+  // Closing and the honour shop's return.
+  void OnClickCloseButton();
+  void CloseArenaUI();
+  void CloseHonorShop();
+
+  std::unique_ptr<QVArena> m_QVArena;
+  engine::Handle<QVArenaRun> m_QVArenaRun;
+  ArenaXmlData m_ArenaXmlData;
+  ArenaData m_ArenaData;
+  std::map<int, ArenaXml> m_ArenaXml;
+  std::map<int, ArenaPeopleXmlData> m_DicPeopleXmlData;
+  std::map<int, ArenaRecord> m_ArenaRecord;
+  ObjectMap m_DicCardIcon, m_DicAreaObjs;
+  ObjectMap m_DicAwardGoGame, m_DicAwardGoGameView, m_DicAwardGoGame1, m_DicGetItem;
+  ObjectMap m_DicAward, m_DicAwardIcon, m_DicAwardDrag, m_DicRule;
+  std::string PvpGoTeam = kEmptyTeam;
+  int m_GetItemIds = 0;
+  bool m_GetArenaXmlData = true;
+  bool m_bGetHonorData = false;
+
+ private:
+  engine::GameObject* Obj(int n) const;
+  void ReadLevelTable();
+  void WireWindow();
+  void ClearDictionaryDate();
+  void StoreInfo(const protocol::ArenaInfoSC& info);
+  void StoreRivals(const protocol::ChallengeTargetsSC& targets);
+  void StoreRecords(const protocol::BattleRecordsSC& records);
+  void ShowCarriedItem(int position, int32_t itemId);
+  // The reset offer's text and confirm action; `prefix` goes before it.
+  void OfferReset(const std::string& prefix);
+  bool listening_ = false;
+};
+
+namespace arena {
+
+// "MM:SS" of a cool-down (the hours dropped) and "HH:MM:SS" of a refresh
+// time (hours unbounded); negative times read as 0.
+std::string CoolDownText(int seconds);
+std::string RefreshText(int seconds);
+// Icon width for a picture of w × h shown 85 high.
+int IconWidth(int w, int h);
+// The six fields of a team text; a short text is padded with "0".
+std::vector<std::string> TeamFields(const std::string& team);
+std::string JoinTeam(const std::vector<std::string>& fields);
+
+}  // namespace arena

@@ -1,0 +1,405 @@
+// The arena against the dev server, driven by touches: the opening's
+// requests, an arena battle from a rival's challenge to the result panel's
+// promotion badge and the refresh after it, the level snapshot, the rival
+// entries and their popup, the attack team's places, the count-down texts,
+// the cool-down reset offer, the honour shop's pages, purchase and timed
+// renewal, and its skipped info reply.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "client/activities/activities_test_support.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
+#include "client/battle_ui/qv_battle_result_pvp_panels.h"
+#include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/shop/qv_honor_shop.h"
+#include "platform/uikit/ui_atlas.h"
+#include "testkit/dev_arena.h"
+
+namespace {
+
+using activities_test::ActivitiesTest;
+using QVNetworkProtocol::HttpMgr;
+using QVNetworkProtocol::ProtocolId;
+
+constexpr int64_t kA = 91001, kB = 91002, kC = 91003, kD = 91004;
+
+class ArenaTest : public ActivitiesTest {
+ protected:
+  void TearDown() override {
+    QVArenaMgr::hooks() = {};
+    QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList.clear();
+    ActivitiesTest::TearDown();
+  }
+
+  static QVArenaMgr* Arena() { return QVArenaMgr::Instance(); }
+  static engine::GameObject* Root() { return Window("QVArena"); }
+  static engine::GameObject* Obj(int n) { return Arena()->m_QVArena->m_ArenaObj[n].Get(); }
+  static std::string Label(int n) {
+    uikit::UILabel* l = Arena()->m_QVArena->m_ArenaLabel[n].Get();
+    return l ? l->text() : "<none>";
+  }
+  static engine::GameObject* Entry(int k) { return Arena()->m_DicCardIcon.at(k).Get(); }
+  static engine::GameObject* ListItem(int64_t serial) {
+    for (auto& [i, item] : Arena()->m_DicAwardGoGame)
+      if (item && item->name() == std::to_string(serial)) return item.Get();
+    return nullptr;
+  }
+  static engine::GameObject* PositionCopy(int p) {
+    engine::GameObject* pos = Obj(8)->Find("PetIcon/Pos" + std::to_string(p));
+    for (engine::GameObject* child : pos->children())
+      if (child->name() != "GetBtn") return child;
+    return nullptr;
+  }
+  static int Info(int slot) { return Arena()->m_ArenaXmlData.XmlData[slot]; }
+
+  // Four creatures of level 30 and the server's arena as `edit` leaves it;
+  // the rivals defend with two weak creatures each.
+  void LogInArena(const std::function<void(testkit::DevArenaState&)>& edit = {}) {
+    LogIn([&](testkit::DevAccount& acc) {
+      acc.game.creatures.clear();
+      for (int64_t id : {kA, kB, kC, kD}) acc.game.creatures.push_back(battle_sim::TeamCard(id, 1001, 30));
+      for (auto& rival : acc.arena.rivals)
+        for (auto& card : rival.defCards) card = battle_sim::TeamCard(card.id, 1001, 2);
+      if (edit) edit(acc.arena);
+    });
+  }
+  static std::vector<int32_t> ArenaIds(const std::vector<int32_t>& ids) {
+    std::vector<int32_t> out;
+    for (int32_t id : ids)
+      if (id == 1601 || id == 1602 || id == 1605) out.push_back(id);
+    return out;
+  }
+  void OpenArena() {
+    const size_t from = dev.GameRequestLog().size();
+    QVUISystem::Instance()->ShowUI("QVArena");
+    sentAtOpening = ArenaIds(HttpMgr::m_self->PendingIds());
+    ASSERT_NE(Root(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return dev.GameRequestLog().size() >= from + 3 && HttpMgr::m_self->PendingCount() == 0; }));
+    ASSERT_TRUE(FramesUntil([] { return !Arena()->m_DicCardIcon.empty(); })) << quiet.Dump();
+  }
+  // Opens the attack team panel from rival k's entry.
+  void Challenge(int k) {
+    ASSERT_TRUE(Tap(Entry(k)->Find("Challenge")));
+    ASSERT_TRUE(Obj(7)->activeSelf()) << quiet.Dump();
+  }
+  std::vector<int32_t> sentAtOpening;
+  // Delivers a successful reply of the id to every listener.
+  static void Deliver(ProtocolId id, const std::string& body) {
+    QVNetworkProtocol::QVProtocol::RspMsgCntx rsp;
+    rsp.msgType = id;
+    rsp.cmdLen = static_cast<int32_t>(body.size());
+    if (!body.empty()) rsp.cmd = body;
+    events::Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
+  }
+};
+
+TEST_F(ArenaTest, AnArenaBattleFromAChallengeShowsThePromotionAndRefreshesInfoRecordsAndRivals) {
+  LogInArena([](testkit::DevArenaState& a) { a.score = 1990; });  // level 2, a win of 15 makes level 3
+  OpenArena();
+  EXPECT_EQ(sentAtOpening, (std::vector<int32_t>{1601, 1602, 1605}));
+  // What the arena has sent when the battle's end reply reaches it.
+  std::vector<int32_t> sentAfterEnd;
+  events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
+      QVMacro::CST_NETWORK_CMD, &sentAfterEnd, [&](const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
+        if (rsp.msgType == ProtocolId::E_RECHARGE_ARENAS_MSG_1604) sentAfterEnd = ArenaIds(HttpMgr::m_self->PendingIds());
+      });
+  EXPECT_EQ(Label(10), "1990");
+  EXPECT_EQ(Label(17), "5/5");
+  EXPECT_EQ(Arena()->GetArenaData().m_NowDanName, "2");
+  EXPECT_EQ(Arena()->GetArenaData().m_NextDanName, "3");
+
+  // A, B, C; B taken out again leaves its place for D.
+  Challenge(1);
+  EXPECT_EQ(Text(Obj(10), "Make"), "1");
+  for (int64_t id : {kA, kB, kC}) ASSERT_TRUE(Tap(ListItem(id))) << id;
+  EXPECT_EQ(Arena()->PvpGoTeam, fmt::format("{},{},{},0,0,0", kA, kB, kC));
+  ASSERT_TRUE(Tap(PositionCopy(2)));
+  EXPECT_FALSE(ListItem(kB)->Find("Select")->activeSelf());
+  ASSERT_TRUE(Tap(ListItem(kD)));
+  EXPECT_EQ(Arena()->PvpGoTeam, fmt::format("{},{},{},0,0,0", kA, kD, kC));
+  // Four creatures of level 10 or more are placed by hand.
+  EXPECT_EQ(ListItem(kA)->transform().localPosition.x, -300);
+  EXPECT_EQ(ListItem(kD)->transform().localPosition.x, 60);
+
+  ASSERT_TRUE(Tap(Obj(10)));
+  EXPECT_FALSE(Obj(7)->activeSelf());
+  ASSERT_TRUE(PlayBattleOnScreen()) << quiet.Dump();
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_battleIsWin);
+  ASSERT_TRUE(FramesUntil([&] { return Requests(1602) == 2 && HttpMgr::m_self->PendingCount() == 0; })) << quiet.Dump();
+
+  const auto arena = dev.Account(pve_test::kAccount)->arena;
+  ASSERT_EQ(arena.starts.size(), 1u);
+  EXPECT_EQ(arena.starts[0].targetId, 502);
+  std::vector<int64_t> sent;
+  for (const auto& f : arena.starts[0].fights) sent.push_back(f.cardId);
+  EXPECT_EQ(sent, (std::vector<int64_t>{kA, kD, kC}));
+  EXPECT_EQ(sentAfterEnd, (std::vector<int32_t>{1601, 1605, 1602}));
+  EXPECT_EQ(arena.recordTypes, (std::vector<int32_t>{1, 1}));
+  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &sentAfterEnd);
+
+  // The panel read the snapshot from before the battle; the header the new info.
+  QVBattleResultArenaPanel* panel = QVBattleScreen::ResultPanel()->m_arenaPanel.Get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->m_currRankSprite->spriteName(), "3");
+  EXPECT_EQ(Arena()->GetArenaData().m_Dan, 3);
+  EXPECT_EQ(Label(10), "2005");
+  EXPECT_EQ(Label(17), "4/5");
+  ASSERT_EQ(Arena()->m_ArenaRecord.size(), 1u);
+  EXPECT_EQ(Arena()->m_ArenaRecord.at(0).m_XmlData_1[1], 15);
+}
+
+TEST_F(ArenaTest, TheLevelSnapshotNamesTheRowsAroundTheLevelAndNoneOutsideTheTable) {
+  LogInArena();
+  OpenArena();
+  struct Case {
+    int level;
+    const char *front, *now, *next;
+  };
+  for (const Case& c : {Case{1, "", "1", "2"}, Case{5, "4", "5", "6"}, Case{8, "7", "8", ""}, Case{0, "", "", "1"},
+                        Case{40, "", "", ""}}) {
+    protocol::ArenaInfoSC info;
+    info.arenaLevel = c.level;
+    info.arenaScore = 100 * c.level;
+    Deliver(ProtocolId::E_RECHARGE_ARENAS_MSG_1601, protocol::Encode(info));
+    const ArenaData& d = Arena()->GetArenaData();
+    EXPECT_EQ(d.m_Dan, c.level);
+    EXPECT_EQ(d.m_ArenaIntegral, 100 * c.level);
+    EXPECT_EQ(d.m_FrontDanName, c.front) << c.level;
+    EXPECT_EQ(d.m_NowDanName, c.now) << c.level;
+    EXPECT_EQ(d.m_NextDanName, c.next) << c.level;
+  }
+  // The UI data store reads the table and the level through the hooks.
+  EXPECT_EQ(QVUIDataHooks::Get().arenaDan(), 40);
+  ASSERT_NE(QVUIDataHooks::Get().arenaLevelRow(4), nullptr);
+  EXPECT_EQ(QVUIDataHooks::Get().arenaLevelRow(4)->XnlDate_1, 5);
+  EXPECT_EQ(QVUIDataHooks::Get().arenaLevelRow(99), nullptr);
+}
+
+TEST_F(ArenaTest, ThreeOfFiveRivalsAreShownWithSizedIconsAndEscapedNamesAndTheirPopup) {
+  LogInArena([](testkit::DevArenaState& a) { a.rivals[1].name = "[ff0000]Dask"; });
+  // Every player icon is a 120 × 100 picture.
+  engine::GameObject* tpl = engine::Resources::Load("Windows/QVArenaRole");
+  ASSERT_NE(tpl, nullptr);
+  auto* atlas = engine::GameObject::Create("PlayerIcons")->AddComponent<uikit::UIAtlas>();
+  for (int i = 1; i <= 5; ++i) atlas->spriteList.push_back({std::to_string(i), 0, 0, 120, 100});
+  tpl->Find("Icon")->GetComponent<uikit::UISprite>()->set_atlas(atlas);
+  OpenArena();
+
+  EXPECT_EQ(Arena()->m_DicPeopleXmlData.size(), 5u);
+  ASSERT_EQ(Arena()->m_DicCardIcon.size(), 3u);
+  for (auto [k, y] : {std::pair{0, 50.0f}, {1, -86.0f}, {2, -222.0f}}) {
+    EXPECT_EQ(Entry(k)->transform().localPosition.y, y) << k;
+    EXPECT_EQ(Entry(k)->name(), std::to_string(k + 1));
+    auto* icon = Entry(k)->Find("Icon")->GetComponent<uikit::UISprite>();
+    EXPECT_EQ(icon->width, 102) << k;
+    EXPECT_EQ(icon->height, 85) << k;
+  }
+  EXPECT_EQ(Entry(0)->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), "1");  // "0": none
+  EXPECT_EQ(Text(Entry(1), "Name"), uikit::EscapeMarkup("[ff0000]Dask"));
+  EXPECT_EQ(Text(Entry(1), "UpIntegration/Name"), "+15");
+
+  // The popup and a look at a defence creature.
+  std::vector<int64_t> shown;
+  QVArenaMgr::hooks().showCreature = [&](const protocol::Card& card, const std::string&) { shown.push_back(card.id); };
+  ASSERT_TRUE(Tap(Entry(1)->Find("Icon")));
+  engine::GameObject* popup = Arena()->m_DicAreaObjs.at(0).Get();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Text(popup, "Bg2/Name/Name"), uikit::EscapeMarkup("[ff0000]Dask"));
+  EXPECT_EQ(Text(popup, "Bg2/PetIcon/Pos2/data1"), "70011");
+  ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos2")));
+  EXPECT_EQ(shown, std::vector<int64_t>{70011});
+  EXPECT_FALSE(popup->activeSelf());
+
+  // The rival list is replaced while a popup is open: its cards do nothing.
+  ASSERT_TRUE(Tap(Entry(2)->Find("Icon")));
+  popup = Arena()->m_DicAreaObjs.at(0).Get();
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.arena.rivals.resize(1); });
+  Arena()->SetResp(2, 0, 0);
+  ASSERT_TRUE(Replied(1602));
+  EXPECT_EQ(Arena()->m_DicCardIcon.size(), 1u);
+  ASSERT_TRUE(Tap(popup->Find("Bg2/PetIcon/Pos1")));
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(Arena()->m_DicAreaObjs.empty());
+}
+
+TEST_F(ArenaTest, TheCountDownShowsMinutesOfTheCoolDownAndAllHoursOfTheRefresh) {
+  LogInArena();
+  OpenArena();
+  struct Case {
+    int coolDown, refresh;
+    const char *coolText, *refreshText;
+  };
+  for (const Case& c : {Case{3725, 3725, "02:04", "01:02:04"}, Case{0, 360001, "00:00", "100:00:00"},
+                        Case{1, 0, "00:00", "00:00:00"}}) {
+    auto& d = Arena()->m_ArenaXmlData.XmlData;
+    d[ArenaInfo::RemainingChallengeTime] = c.coolDown;
+    d[ArenaInfo::RemainingRefreshRankingsTime] = c.refresh;
+    Root()->SetActive(false);
+    Root()->SetActive(true);  // the first step runs at once
+    EXPECT_EQ(Label(19), c.coolText) << c.coolDown;
+    EXPECT_EQ(Label(18), c.refreshText) << c.refresh;
+  }
+  // One second later the next step.
+  Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTime] = 3725;
+  Root()->SetActive(false);
+  Root()->SetActive(true);
+  ASSERT_TRUE(FramesUntil([] { return Label(19) == "02:03"; }));
+  EXPECT_EQ(Info(ArenaInfo::RemainingChallengeTime), 3723);
+}
+
+TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtAKnownPrice) {
+  LogInArena([](testkit::DevArenaState& a) { a.resetAllowance = 5; });
+  OpenArena();
+  struct Case {
+    int resetTimes, allowance;
+    bool priced;
+    std::string text;
+    bool sends;
+  };
+  const std::vector<Case> cases = {
+      {2, 5, true, uikit::Localization::Format("ACTIVITY_TITLE_159", 30, 3), true},
+      {2, 5, false, "", false},
+      {5, 5, true, uikit::Localization::Get("ACTIVITY_TITLE_158"), false},
+      {0, 0, true, uikit::Localization::Get("ACTIVITY_TITLE_158"), false},
+  };
+  auto& rows = QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
+  for (const Case& c : cases) {
+    rows.clear();
+    for (int n = 1; n <= 5; ++n) {
+      if (!c.priced && n == 3) continue;
+      LocalDataProto::QVLocalVipTimeToPriceData row;
+      row.m_actionTimes = n;
+      row.m_arenaResetPrice = 10 * n;
+      rows.push_back(row);
+    }
+    QVArenaMgr::hooks().resetAllowance = [&c] { return c.allowance; };
+    Arena()->m_ArenaXmlData.XmlData[ArenaInfo::ResetTimes] = c.resetTimes;
+    Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTime] = 900;
+    dev.EditAccount(pve_test::kAccount, [&c](testkit::DevAccount& acc) {
+      acc.arena.resetTimes = c.resetTimes;
+      acc.arena.coolDown = 900;
+    });
+    QVUISystem::Instance()->DelUI("QVShop");
+    const size_t before = Requests(1611);
+    ASSERT_TRUE(Tap(Obj(16))) << c.resetTimes;
+    if (!c.priced) {
+      EXPECT_EQ(Popup(), uikit::Localization::Get("ARENA_RESET_NO_PRICE"));
+    } else {
+      EXPECT_EQ(QueryText(), c.text) << c.resetTimes << "/" << c.allowance;
+      ASSERT_TRUE(TapQuery(true));
+      if (c.sends) {
+        ASSERT_TRUE(Replied(1611));
+        EXPECT_EQ(Info(ArenaInfo::ResetTimes), c.resetTimes + 1);
+        EXPECT_EQ(Info(ArenaInfo::RemainingChallengeTime), 0);
+        EXPECT_EQ(Label(19), "00:00");
+      } else {
+        EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShop"));
+      }
+    }
+    FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; });
+    EXPECT_EQ(Requests(1611) - before, c.sends ? 1u : 0u) << c.resetTimes << "/" << c.allowance;
+  }
+}
+
+TEST_F(ArenaTest, AChallengeNeedsATryAndNoCoolDownAndAnEmptyTeamStartsNothing) {
+  LogInArena([](testkit::DevArenaState& a) { a.coolDown = 120; });
+  QVArenaMgr::hooks().resetAllowance = [] { return 5; };
+  OpenArena();
+  ASSERT_TRUE(Tap(Entry(0)->Find("Challenge")));
+  EXPECT_FALSE(Obj(7)->activeSelf());
+  EXPECT_EQ(QueryText().rfind(uikit::Localization::Get("ARENA_TITLE_36") + "\n\n", 0), 0u) << QueryText();
+  ASSERT_TRUE(TapQuery(false));
+
+  Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTime] = 0;
+  Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTimes] = 0;
+  ASSERT_TRUE(Tap(Entry(0)->Find("Challenge")));
+  EXPECT_EQ(Popup(), uikit::Localization::Get("ARENA_TITLE_35"));
+
+  Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTimes] = 1;
+  Challenge(0);
+  ASSERT_TRUE(Tap(Obj(10)));
+  EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_153"));
+  EXPECT_TRUE(Obj(7)->activeSelf());
+  EXPECT_EQ(Requests(1603), 0u);
+}
+
+TEST_F(ArenaTest, ClosingTheHonourShopSkipsExactlyTheNextInfoReply) {
+  LogInArena([](testkit::DevArenaState& a) { a.score = 1500; });
+  OpenArena();
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.arena.score = 2600; });
+  Arena()->CloseHonorShop();
+  ASSERT_TRUE(Replied(1601));
+  EXPECT_EQ(Label(10), "1500");
+  EXPECT_EQ(Info(ArenaInfo::ArenaScore), 1500);
+  Arena()->SetResp(1, 0, 0);
+  ASSERT_TRUE(Replied(1601));
+  EXPECT_EQ(Label(10), "2600");
+
+  // Closing forgets a pending skip, so the next opening's reply is applied.
+  Arena()->CloseHonorShop();
+  ASSERT_TRUE(Tap(Obj(0)));
+  EXPECT_TRUE(FramesUntil([] { return Root() == nullptr; }));
+  EXPECT_FALSE(Arena()->m_bGetHonorData);
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.arena.score = 3100; });
+  FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; });
+  OpenArena();
+  EXPECT_EQ(Label(10), "3100");
+}
+
+}  // namespace
+
+TEST_F(ArenaTest, TheHonourShopPagesItsGoodsSellsOutABoughtEntryAndRenewsOncePerDeadline) {
+  LogInArena([](testkit::DevArenaState& a) { a.honourRemainingTime = 60; });
+  OpenArena();
+  ASSERT_TRUE(Tap(Obj(6)));
+  ASSERT_TRUE(Replied(1608)) << quiet.Dump();
+  QVHonorShopWindow* shop = QVHonorShopWindow::GetInstance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->m_pages.m_pagesNodeList.size(), 2u);
+  EXPECT_EQ(shop->m_pages.m_whiteList.size(), 2u);
+  ASSERT_EQ(shop->m_pages.m_itemList.size(), 16u);
+
+  // A purchase marks its entry sold out.
+  engine::GameObject* cell = shop->m_pages.m_itemList[0].Get();
+  ASSERT_TRUE(Tap(cell->Find("ItemSlot")));
+  ASSERT_TRUE(TapQuery(true));
+  ASSERT_TRUE(Replied(1610));
+  EXPECT_TRUE(cell->GetComponent<QVHonorShopItem>()->isBuyItem);
+  EXPECT_TRUE(cell->Find("SellNull")->activeSelf());
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->arena.honourBuys, std::vector<int32_t>{1001});
+
+  // The server's renewal: one request about 60 s after the list came, on real time.
+  auto runTo = [](float t) { engine::Engine::RunUntil([] { return false; }, t - engine::Time::realtimeSinceStartup()); };
+  const size_t before = Requests(1608);
+  const float first = shop->m_lastTime;
+  runTo(first + 59);
+  EXPECT_EQ(Requests(1608), before);
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Requests(1608) == before + 1; }, 3));
+  ASSERT_TRUE(FramesUntil([&] { return shop->m_lastTime > first + 59 && HttpMgr::m_self->PendingCount() == 0; }));
+  runTo(shop->m_lastTime + 50);
+  EXPECT_EQ(Requests(1608), before + 1);
+
+  // Hidden past the deadline: nothing until it shows again, then at once.
+  shop->gameObject()->SetActive(false);
+  runTo(shop->m_lastTime + 90);
+  EXPECT_EQ(Requests(1608), before + 1);
+  shop->gameObject()->SetActive(true);
+  ASSERT_TRUE(FramesUntil([&] { return Requests(1608) == before + 2; }));
+}
+
+TEST_F(ArenaTest, AnHonourListWithoutARenewalTimeIsNotAskedForAgain) {
+  LogInArena([](testkit::DevArenaState& a) {
+    a.honourRemainingTime = 0;
+    a.honourGoods = testkit::DevArenaState::SampleGoods(11);
+  });
+  OpenArena();
+  ASSERT_TRUE(Tap(Obj(6)));
+  ASSERT_TRUE(Replied(1608));
+  QVHonorShopWindow* shop = QVHonorShopWindow::GetInstance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->m_pages.m_pagesNodeList.size(), 2u);  // eleven entries on two pages
+  EXPECT_EQ(shop->m_pages.m_itemList.size(), 11u);
+  engine::Engine::RunUntil([] { return false; }, 120);
+  EXPECT_EQ(Requests(1608), 1u);
+}

@@ -1,0 +1,215 @@
+// The dev server's arena: info (1601), rivals (1602), a challenge's start
+// (1603) and result (1604), records (1605), the cool-down reset (1611) and
+// the honour shop's list (1608), renewal (1609) and purchase (1610).
+
+#include "testkit/dev_arena.h"
+
+#include <algorithm>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+template <class T>
+ScriptReply Answer(DevServer& s, DevAccount& acc, const ReceivedRequest& req, const T& msg) {
+  return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), {});
+}
+
+ScriptReply Bare(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  return s.Reply(acc, ScriptFrame::Ok(req.id), {});
+}
+
+protocol::ArenaInfoSC Info(const DevArenaState& a) {
+  protocol::ArenaInfoSC msg;
+  msg.ranking = a.ranking;
+  msg.remainingChallengeTimes = a.tries;
+  msg.totalChallengeTimes = a.totalTries;
+  msg.arenaScore = a.score;
+  msg.arenaLevel = DevArenaState::LevelOf(a.score);
+  msg.winRate = a.winRate;
+  msg.remainingRefreshRankingsTime = a.refreshTime;
+  msg.remainingChallengeTime = a.coolDown;
+  msg.resetTimes = a.resetTimes;
+  return msg;
+}
+
+const protocol::ChallengeTarget* RivalOf(const DevArenaState& a, int32_t targetId) {
+  for (const auto& r : a.rivals)
+    if (r.id == targetId) return &r;
+  return nullptr;
+}
+
+ScriptReply Start(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::StartChallengeCS start;
+  if (!protocol::Decode(req.body, start)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevArenaState& a = acc.arena;
+  if (a.tries < 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "No challenges left today.")});
+  if (a.coolDown > 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "The arena is cooling down.")});
+  if (!RivalOf(a, start.targetId)) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such rival.")});
+  a.starts.push_back(start);
+  --a.tries;
+  a.coolDown = a.coolDownPerChallenge;
+  a.pendingTarget = start.targetId;
+  return Bare(s, acc, req);
+}
+
+ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::EndChallengeCS end;
+  if (!protocol::Decode(req.body, end)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  DevArenaState& a = acc.arena;
+  const protocol::ChallengeTarget* rival = RivalOf(a, a.pendingTarget);
+  if (!rival) return ScriptReply::Frames({DevServer::Refusal(req.id, "No challenge is running.")});
+  a.ends.push_back(end);
+  const int32_t change = end.isWin ? rival->winAddScore : -rival->winAddScore;
+  a.score = std::max(0, a.score + change);
+  a.glory += end.isWin ? 10 : 2;
+  protocol::BattleRecord record;
+  record.id = static_cast<int64_t>(a.records.size()) + 1;
+  record.isAttackerWin = end.isWin;
+  record.attackerId = acc.playerId;
+  record.attackerName = acc.playerName;
+  record.attackerLevel = acc.level;
+  record.attackerIconUrl = "1";
+  record.defenderId = rival->playerId;
+  record.defenderName = rival->name;
+  record.defenderLevel = rival->level;
+  record.defenderIconUrl = rival->iconUrl;
+  record.defenderVipLevel = rival->vipLevel;
+  record.score = a.score;
+  record.addScore = change;
+  a.records.insert(a.records.begin(), record);
+  a.pendingTarget = 0;
+  protocol::EndChallengeSC msg;
+  msg.level = DevArenaState::LevelOf(a.score);
+  msg.score = a.score;
+  msg.glory = a.glory;
+  return Answer(s, acc, req, msg);
+}
+
+protocol::ArenaShopSC HonourList(const DevArenaState& a) {
+  protocol::ArenaShopSC msg;
+  msg.refreshTimes = a.honourRefreshTimes;
+  msg.remainingRefreshTime = a.honourRemainingTime;
+  msg.itmes = a.honourGoods;
+  return msg;
+}
+
+}  // namespace
+
+std::vector<protocol::ShopItem> DevArenaState::SampleGoods(int n) {
+  std::vector<protocol::ShopItem> out;
+  for (int i = 0; i < n; ++i) {
+    protocol::ShopItem g;
+    g.id = i + 1;
+    g.itemId = 1001 + i % 4;
+    g.num = 1 + i % 3;
+    g.price = 100 + 10 * i;
+    g.discountPrice = 80 + 10 * i;
+    g.needArenaLevel = 1 + i % 8;
+    out.push_back(g);
+  }
+  return out;
+}
+
+std::vector<protocol::ChallengeTarget> DevArenaState::SampleRivals() {
+  static constexpr const char* kNames[] = {"Orla Venn", "Dask Tumber", "Ilsa Marrow", "Pim Quoddle", "Brannoc Sey"};
+  std::vector<protocol::ChallengeTarget> out;
+  for (int i = 0; i < 5; ++i) {
+    protocol::ChallengeTarget t;
+    t.id = 501 + i;
+    t.playerId = 9001 + i;
+    t.name = kNames[i];
+    t.level = 20 + i;
+    t.iconUrl = i == 0 ? "0" : std::to_string(i + 1);
+    t.iconFrame = 1;
+    t.fightingCapacity = 1200 + 100 * i;
+    t.ranking = 100 + i;
+    t.arenaScore = 1400 + 50 * i;
+    t.winAddScore = 15;
+    t.vipLevel = i;
+    for (int c = 0; c < 2; ++c) {
+      protocol::Card card;
+      card.id = 70000 + 10 * i + c;
+      card.cardId = 1001;
+      card.level = 2;
+      card.star = 1;
+      card.quality = 1;
+      card.hp = 10;
+      t.defCards.push_back(card);
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+int32_t DevArenaState::LevelOf(int32_t score) { return std::clamp(1 + score / 1000, 1, 8); }
+
+void InstallDevHonourShop(DevServer& server);
+
+void InstallDevArena(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1601), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    return Answer(s, acc, req, Info(acc.arena));
+  });
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1602), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::ChallengeTargetsSC msg;
+    msg.targets = acc.arena.rivals;
+    return Answer(s, acc, req, msg);
+  });
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1603), Start);
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1604), End);
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1605), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::GetBattleRecordsCS ask;
+    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    acc.arena.recordTypes.push_back(ask.type);
+    protocol::BattleRecordsSC msg;
+    if (ask.type == 1) msg.records = acc.arena.records;
+    return Answer(s, acc, req, msg);
+  });
+  InstallDevHonourShop(server);
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1611), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevArenaState& a = acc.arena;
+    if (a.resetTimes >= a.resetAllowance)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No resets are left today.")});
+    ++a.resetTimes;
+    a.coolDown = 0;
+    return Bare(s, acc, req);
+  });
+}
+
+void InstallDevHonourShop(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_GET_HONOR_SHOP_MSG_1608), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    return Answer(s, acc, req, HonourList(acc.arena));
+  });
+  // The renewed list rides after the renewal's own frame.
+  server.SetHandler(ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1609), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+    ++acc.arena.honourRefreshTimes;
+    return ScriptReply::Frames(
+        {ScriptFrame::Ok(req.id), ScriptFrame::Ok(ToInt(ProtocolId::E_GET_HONOR_SHOP_MSG_1608), protocol::Encode(HonourList(acc.arena)))});
+  });
+  server.SetHandler(ToInt(ProtocolId::E_BUY_ITEM_MSG_1610), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::ArenaShopBuyItemCS ask;
+    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    auto& goods = acc.arena.honourGoods;
+    auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
+    if (it == goods.end()) return ScriptReply::Frames({DevServer::Refusal(req.id, "sold out")});
+    it->num = 0;
+    acc.arena.honourBuys.push_back(ask.itemId);
+    return Bare(s, acc, req);
+  });
+}
+
+void AdvanceArena(DevServer& server, const std::string& account, int32_t seconds) {
+  server.EditAccount(account, [seconds](DevAccount& acc) {
+    acc.arena.coolDown = std::max(0, acc.arena.coolDown - seconds);
+    acc.arena.refreshTime = std::max(0, acc.arena.refreshTime - seconds);
+  });
+}
+
+}  // namespace testkit

@@ -1,0 +1,58 @@
+#pragma once
+// What the dev server keeps of one trainer's arena: score and level (by the
+// sample level table: a level every 1000 points, eight levels), tries left,
+// the challenge cool-down and the ranking refresh on the server's own clock
+// (moved by AdvanceArena only), the cool-down resets bought against their
+// allowance, the offered rivals with their defence creatures, the battle
+// records and honour, and the honour shop's goods. Challenges and results are logged for the tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevArenaState {
+  int32_t ranking = 120;
+  int32_t score = 1500;
+  int32_t tries = 5;
+  int32_t totalTries = 5;
+  int32_t winRate = 50;
+  int32_t coolDown = 0;             // seconds left
+  int32_t coolDownPerChallenge = 600;
+  int32_t refreshTime = 3600;       // seconds to the ranking refresh
+  int32_t resetTimes = 0;
+  int32_t resetAllowance = 5;       // resets past it are refused
+  int32_t glory = 0;
+  std::vector<protocol::ChallengeTarget> rivals = SampleRivals();
+  std::vector<protocol::BattleRecord> records;
+  int32_t pendingTarget = 0;        // the rival of the running challenge
+
+  std::vector<protocol::StartChallengeCS> starts;
+  std::vector<protocol::EndChallengeCS> ends;
+  std::vector<int32_t> recordTypes;
+
+  // The honour shop: sixteen goods, the renewals used and the seconds to
+  // the server's own renewal; purchases by item id.
+  std::vector<protocol::ShopItem> honourGoods = SampleGoods(16);
+  int32_t honourRefreshTimes = 0;
+  int32_t honourRemainingTime = 3600;
+  std::vector<int32_t> honourBuys;
+
+  static std::vector<protocol::ShopItem> SampleGoods(int n);
+
+  // Five rivals of invented trainers, two defence creatures each.
+  static std::vector<protocol::ChallengeTarget> SampleRivals();
+  // The level of a score: 1 + score / 1000, at most 8.
+  static int32_t LevelOf(int32_t score);
+};
+
+void InstallDevArena(DevServer& server);
+// Moves the account's arena clocks on by `seconds` (down to 0).
+void AdvanceArena(DevServer& server, const std::string& account, int32_t seconds);
+
+}  // namespace testkit
