@@ -281,7 +281,9 @@ TEST_F(CityScreenTest, AnIncenseStateParkedWhileNoScreenStoodRunsTheIncenseButto
     engine::Handle<engine::GameObject> screen(MakeCity()->gameObject()->root());
     EXPECT_FALSE(QVInsData::GetInstance()->InsInfo);
     EXPECT_EQ(QVInscenseWin::Instance() != nullptr, c.window);
-    if (!c.window) EXPECT_EQ(PopupText(), uikit::Localization::Get("INSCENSE_USE_NO"));
+    if (!c.window) {
+      EXPECT_EQ(PopupText(), uikit::Localization::Get("INSCENSE_USE_NO"));
+    }
     if (QVInscenseWin::Instance()) engine::Destroy(QVInscenseWin::Instance()->gameObject());
     engine::Destroy(screen.Get());
     engine::Engine::RunFrame();

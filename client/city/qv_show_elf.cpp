@@ -1,6 +1,7 @@
 #include "client/city/qv_show_elf.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
@@ -85,8 +86,12 @@ QVShowElf::QVShowElf() {
   m_CloseButton = r->Find("Body/CloseButton");
   for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = r->Find(kObjPaths[i]);
   // The radar's mesh renderer, whose colour the stage sets.
-  if (engine::GameObject* radar = m_Obj[17].Get(); radar && !radar->GetComponent<QVRenderer>())
-    radar->AddComponent<QVRenderer>()->materials.push_back(QVMaterial{"Radar", "QV/Radar"});
+  if (engine::GameObject* radar = m_Obj[17].Get(); radar && !radar->GetComponent<QVRenderer>()) {
+    QVMaterial material;
+    material.name = "Radar";
+    material.shader = "QV/Radar";
+    radar->AddComponent<QVRenderer>()->materials.push_back(std::move(material));
+  }
   for (size_t i = 0; i < m_Label.size(); ++i)
     if (kLabelPaths[i])
       if (engine::GameObject* go = r->Find(kLabelPaths[i])) m_Label[i] = go->GetComponent<uikit::UILabel>();
