@@ -7,6 +7,8 @@
 #include "client/core/qv_macro.h"
 #include "client/guild/qv_guild_feature_rules.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/engine/physics.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/ui_layout.h"
@@ -26,6 +28,20 @@ engine::GameObject* ViewOf(QVUISystem::ObjectMap& map) {
 engine::GameObject* GridOf(QVUISystem::ObjectMap& map) {
   engine::GameObject* view = ViewOf(map);
   return view ? view->FindChild("Grid") : nullptr;
+}
+
+// The element's item icon inside a row: no background, no touches, no amount.
+void ElementIcon(engine::GameObject* row, int32_t itemId) {
+  engine::GameObject* icon = qvguild::Place("QVItemIcon", row, "QVItemIcon");
+  if (!icon) return;
+  icon->transform().localPosition = {-2, 1, 0};
+  icon->transform().localScale = {1, 1, 1};
+  if (auto* slot = icon->GetComponent<QVRegnRun>()) {
+    slot->Create(itemId);
+    slot->HideAmountLabel(true);
+  }
+  qvguild::SetShown(icon, "BgSprite", false);
+  if (auto* box = icon->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
 }
 
 void Reposition(engine::GameObject* grid) {
@@ -99,8 +115,8 @@ void QVGuildStudyRun::SetUIData() {
   for (const protocol::AllianceResearchAttr& a : store.attrs) {
     engine::GameObject* row = grades ? qvguild::Place("QVGuildStudySan", grades, std::to_string(++n)) : nullptr;
     if (!row) break;
-    if (a.attrId < 0 || a.attrId >= static_cast<int32_t>(GulidItemID.size()))
-      engine::Debug::LogWarning("guild study: element " + std::to_string(a.attrId) + " has no icon");
+    if (a.attrId >= 0 && a.attrId < static_cast<int32_t>(GulidItemID.size())) ElementIcon(row, GulidItemID[a.attrId]);
+    else engine::Debug::LogWarning("guild study: element " + std::to_string(a.attrId) + " has no icon");
     qvguild::SetText(row, "Name",
                      Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(a.attrId)) +
                          Localization::Get("ACTIVITY_TITLE_484"));

@@ -5,6 +5,7 @@
 
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_study_run.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ class GuildStudyTest : public GuildTest {
  protected:
   void SetUp() override {
     GuildTest::SetUp();
+    // Every element item is known to the item slots.
+    QVUIItemSlotHooks::Current().getLocalItemInfo = [](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
+      static const LocalDataProto::QVLocalItemInfo element{};
+      return id >= 100500037 && id <= 100500054 ? &element : nullptr;
+    };
     auto tables = guild_test::GuildTables();
     auto elf = std::make_shared<LocalDataProto::QVElfCenterInfo>(*tables->m_ElfCenterInfo);
     for (auto [grade, need] : {std::pair{3, 400}, std::pair{4, 0}}) {
@@ -61,6 +67,10 @@ class GuildStudyTest : public GuildTest {
     LogIn("tamsin", "not-a-real-pw-3");
     QVUISystem::Instance()->ShowUI("QVGuild");
     ASSERT_TRUE(Idle());
+  }
+  void TearDown() override {
+    QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
+    GuildTest::TearDown();
   }
   void OpenStudy() {
     Tap("Body/YesGuildPart2/Button/StudyBtn");
@@ -107,6 +117,11 @@ TEST_F(GuildStudyTest, GradeRowsShowTheirBarsAndTheTopGradeIsFull) {
     EXPECT_EQ(row->Find("Progress/Label1")->activeSelf(), c.top);
     EXPECT_FLOAT_EQ(Bar(row), c.bar);
   }
+  // The element's item icon: frost is element 5.
+  auto* icon = grades->Find("1/QVItemIcon")->GetComponent<QVRegnRun>();
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(icon->m_itemData, nullptr);
+  EXPECT_EQ(icon->m_itemData->m_pbItem->itemId, 100500041);
 }
 
 TEST_F(GuildStudyTest, EntriesShowTheirLocksAndTheFirstIsSelected) {
