@@ -87,6 +87,9 @@ struct DevGuildWorld {
   std::map<int32_t, std::vector<int32_t>> blessClaimed{};
   std::map<int32_t, int32_t> blessBoxes{{1, 10}, {2, 30}, {3, 60}};
 
+  // Study: the guild's research (grades per element, unlocked entries).
+  protocol::AllianceResearchInfoSC research{};
+
   DevGuild* ById(int32_t id);
   DevGuild* GuildOf(int32_t playerId);
   DevGuildMember* MemberOf(int32_t playerId);

@@ -2,7 +2,7 @@
 // damage ranking, reset by officers, bought tries, refresh and the battle
 // report with its ranking and rewards) and the prayer (state, prayers and
 // claims of the reward boxes), the fruit tree's state, watering,
-// fertilising, picking and the president's CZ.
+// fertilising, picking and the president's CZ, and the guild's study.
 #include <algorithm>
 
 #include "client/net/protocol_id.h"
@@ -162,6 +162,11 @@ void DevServer::InstallGuildFeatureHandlers() {
     rsp.allianceInfoSC = st.allianceInfoSC;
     rsp.allianceBlessAward = st.allianceBlessAward;
     return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+  });
+
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9028, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(s.guilds_.research)));
   });
 
   on(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {

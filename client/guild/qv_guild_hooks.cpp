@@ -2,6 +2,7 @@
 
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_fruittree_run.h"
+#include "client/guild/qv_guild_study_run.h"
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
@@ -43,6 +44,7 @@ void Install() {
   Kind<UnionPveRewardItem>("UnionPveRewardItem");
   Kind<UnionPveResultPanel>("UnionPveResultPanel");
   Kind<QVGuildFruittreeRun>("QVGuildFruittreeRun");
+  Kind<QVGuildStudyRun>("QVGuildStudyRun");
   Kind<UnionPrayPanel>("UnionPrayPanel");
   Kind<UnionPrayItem>("UnionPrayItem");
   Kind<UnionPrayRewardItem>("UnionPrayRewardItem");

@@ -1,0 +1,176 @@
+// The guild's study panel: element grades with their bars and the research
+// entries with their locks.
+#include "client/guild/qv_guild_study_run.h"
+
+#include <algorithm>
+
+#include "client/core/qv_macro.h"
+#include "client/guild/qv_guild_feature_rules.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "platform/engine/physics.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+using qvguild::Child;
+using qvguild::ProtocolId;
+using uikit::Localization;
+
+namespace {
+
+engine::GameObject* ViewOf(QVUISystem::ObjectMap& map) {
+  auto it = map.find(0);
+  return it == map.end() ? nullptr : it->second.Get();
+}
+
+engine::GameObject* GridOf(QVUISystem::ObjectMap& map) {
+  engine::GameObject* view = ViewOf(map);
+  return view ? view->FindChild("Grid") : nullptr;
+}
+
+// The element's item icon inside a row: no background, no touches, no amount.
+void ElementIcon(engine::GameObject* row, int32_t itemId) {
+  engine::GameObject* icon = qvguild::Place("QVItemIcon", row, "QVItemIcon");
+  if (!icon) return;
+  icon->transform().localPosition = {-2, 1, 0};
+  icon->transform().localScale = {1, 1, 1};
+  if (auto* slot = icon->GetComponent<QVRegnRun>()) {
+    slot->Create(itemId);
+    slot->HideAmountLabel(true);
+  }
+  qvguild::SetShown(icon, "BgSprite", false);
+  if (auto* box = icon->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
+}
+
+void Reposition(engine::GameObject* grid) {
+  if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
+}
+
+}  // namespace
+
+int32_t QVGuildStudyRun::GradeNeed(int32_t grade) {
+  const auto* elf = qvguild::ElfCenter();
+  if (!elf) return 0;
+  for (const auto& row : elf->m_QVZumiResarchData)
+    if (row.m_researchGrade == grade) return row.m_researchGradeExp;
+  return 0;
+}
+
+void QVGuildStudyRun::Awake() {
+  qvguild::OnClick(gameObject(), "RuleBtn", [this](engine::GameObject*) { OnClickOpenRuleBtn(); });
+  qvguild::OnClick(gameObject(), "RulePanel/CloseBtn", [this](engine::GameObject*) { OnClickCloseRuleBtn(); });
+}
+
+void QVGuildStudyRun::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildStudyRun::GuildStudyResp);
+  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9028, true);
+}
+
+void QVGuildStudyRun::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildStudyRun::GuildStudyResp);
+}
+
+void QVGuildStudyRun::OnClickOpenRuleBtn() { qvguild::SetShown(gameObject(), "RulePanel", true); }
+void QVGuildStudyRun::OnClickCloseRuleBtn() { qvguild::SetShown(gameObject(), "RulePanel", false); }
+
+void QVGuildStudyRun::RememberGrades() {
+  engine::GameObject* view = ViewOf(m_DicObjIcon);
+  if (!view) return;
+  m_LvPos1 = view->transform().localPosition;
+  if (auto* panel = view->GetComponent<uikit::UIPanel>()) m_LvPos2 = panel->clipOffset;
+}
+
+void QVGuildStudyRun::GuildStudyResp(const qvguild::Rsp& rsp) {
+  if (rsp.msgType != ProtocolId::E_RECHARGE_GUILD_MSG_9028) return;
+  if (qvguild::Refused(rsp)) return;
+  protocol::AllianceResearchInfoSC msg;
+  if (!qvguild::Decode(rsp, msg, "QVGuildStudyRun")) return;
+  protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
+  store.attrs = std::move(msg.attrs);
+  store.unlockIds = std::move(msg.unlockIds);
+  if (m_firstEnterGameer) {
+    m_LvPos1 = {-21, 10, 0};
+    m_LvPos2 = {0, 0};
+    m_firstEnterGameer = false;
+  } else {
+    RememberGrades();
+  }
+  SetUIData();
+}
+
+void QVGuildStudyRun::SetUIData() {
+  qvguild::DestroyAll(m_DicObjIcon);
+  qvguild::DestroyAll(m_DicObjIcon1);
+  QVUISystem* ui = QVUISystem::Instance();
+  ui->AddScrollView(1, gameObject(), m_LvPos1, {0, 0, 1050, 350}, {0, 85, 0}, 5, 195, 195, m_DicObjIcon);
+  if (engine::GameObject* view = ViewOf(m_DicObjIcon))
+    if (auto* panel = view->GetComponent<uikit::UIPanel>()) panel->clipOffset = m_LvPos2;
+  ui->AddScrollView(2, gameObject(), {202, -252, 0}, {0, 0, 520, 150}, {-213, 0, 0}, 1, 95, 95, m_DicObjIcon1);
+
+  const protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
+  engine::GameObject* grades = GridOf(m_DicObjIcon);
+  int n = 0;
+  for (const protocol::AllianceResearchAttr& a : store.attrs) {
+    engine::GameObject* row = grades ? qvguild::Place("QVGuildStudySan", grades, std::to_string(++n)) : nullptr;
+    if (!row) break;
+    if (a.attrId >= 0 && a.attrId < static_cast<int32_t>(GulidItemID.size())) ElementIcon(row, GulidItemID[a.attrId]);
+    else engine::Debug::LogWarning("guild study: element " + std::to_string(a.attrId) + " has no icon");
+    qvguild::SetText(row, "Name",
+                     Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(a.attrId)) +
+                         Localization::Get("ACTIVITY_TITLE_484"));
+    qvguild::SetText(row, "Lv", Localization::Format("LEVEL", a.level));
+    qvguild::SetText(row, "data1", std::to_string(a.attrId));
+    const int32_t need = GradeNeed(a.level);
+    qvguild::SetText(row, "Progress/Label", need != 0 ? std::to_string(a.exp) + "/" + std::to_string(need) : "");
+    qvguild::SetShown(row, "Progress/Label1", need == 0);
+    qvguild::SetBar(row, "Progress", qvguild::StudyBar(a.exp, need));
+    qvguild::OnClick(row, [this](engine::GameObject* go) { OnClickLVObjIconBtn(go); });
+  }
+  Reposition(grades);
+
+  engine::GameObject* entries = GridOf(m_DicObjIcon1);
+  const auto* elf = qvguild::ElfCenter();
+  engine::GameObject* first = nullptr;
+  n = 0;
+  for (size_t i = 0; elf && entries && i < elf->m_QVPResarchScienceData.size(); ++i) {
+    const auto& entry = elf->m_QVPResarchScienceData[i];
+    engine::GameObject* row = qvguild::Place("QVGuildStudySan2", entries, std::to_string(++n));
+    if (!row) break;
+    qvguild::SetSprite(row, "Icon", std::to_string(entry.m_researchIconId));
+    qvguild::SetText(row, "data1", std::to_string(entry.m_researchId));
+    const bool unlocked = std::find(store.unlockIds.begin(), store.unlockIds.end(), entry.m_researchId) !=
+                          store.unlockIds.end();
+    qvguild::SetShown(row, "Lock", !unlocked);
+    qvguild::OnClick(row, [this](engine::GameObject* go) { OnClickJNObjIconBtn(go); });
+    if (!first) first = row;
+  }
+  Reposition(entries);
+  if (first) OnClickJNObjIconBtn(first);
+}
+
+void QVGuildStudyRun::OnClickJNObjIconBtn(engine::GameObject* row) {
+  const int id = qvguild::DataOf(row, "data1");
+  if (id == 0) return;
+  const bool locked = qvguild::IsShown(row, "Lock");
+  const auto* elf = qvguild::ElfCenter();
+  if (!elf) return;
+  for (const auto& entry : elf->m_QVPResarchScienceData) {
+    if (entry.m_researchId != id) continue;
+    qvguild::SetText(gameObject(), "EntryName", entry.m_researchName);
+    qvguild::SetText(gameObject(), "EntryDescribe", entry.m_researchDescribe);
+    qvguild::SetText(gameObject(), "EntryLock",
+                     locked ? Localization::Get("ACTIVITY_TITLE_485") + " " + entry.m_unlockResearchDes
+                            : Localization::Get("ACTIVITY_TITLE_500"));
+    return;
+  }
+}
+
+void QVGuildStudyRun::OnClickLVObjIconBtn(engine::GameObject* row) {
+  RememberGrades();
+  const std::string text = qvguild::TextOf(row, "data1");
+  if (text.empty() || text == "-1") return;
+  QVUIDataMgr::Instance()->m_StudyUpElf = qvguild::DataOf(row, "data1");
+  QVUISystem::Instance()->ShowUI("QVGuildStudyUpElf");
+}
