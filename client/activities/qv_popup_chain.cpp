@@ -1,4 +1,5 @@
 #include "client/activities/qv_popup_chain.h"
+#include "client/shop/qv_luck_wheel.h"
 
 #include <memory>
 #include <string>
@@ -80,9 +81,13 @@ bool QVCheckActivityPanelMgr::OpenActivityPanel(int kind) {
       win->InitTypeBtns(info);
       return true;
     }
-    case Kind::E_TURN_TABLE:
-      QVUISystem::Instance()->ShowUI("QVluckWheel");
-      return QVUISystem::Instance()->IsOpened("QVluckWheel");
+    case Kind::E_TURN_TABLE: {
+      QVUISystem::Instance()->ShowUI(QVluckWheelMgr::kUIName);
+      QVluckWheelMgr* wheel = QVluckWheelMgr::Instance();
+      if (!wheel || !QVUISystem::Instance()->IsOpened(QVluckWheelMgr::kUIName)) return false;
+      wheel->m_fromActivityQueue = true;
+      return true;
+    }
     case Kind::E_LIMIT_MYTHICAL:
       m_mythicalFromQueue = true;
       QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(kLimitMythicalInfo, 0);

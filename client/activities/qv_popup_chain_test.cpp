@@ -8,6 +8,7 @@
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/login/qv_login_hooks.h"
+#include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "platform/engine/camera.h"
 #include "platform/events/messenger.h"
@@ -179,6 +180,25 @@ TEST_F(PopupChainTest, TheQueueKeepsThePaidEventByItsFirstTierAndTheThemedEventO
   // An empty queue only ends the chain.
   Queue()->OpenNextActivityPanel();
   EXPECT_FALSE(Flags()->IsShowActivePanel());
+}
+
+TEST_F(PopupChainTest, TheWheelTheQueueOpenedGoesOnWithTheChainWhenItCloses) {
+  LogInWithPopups([](testkit::DevAccount&) {});
+  QVluckWheelMgr* wheel = QVluckWheelMgr::Instance();
+  ASSERT_NE(wheel, nullptr);
+  Flags()->m_isShowPanel = true;
+  Queue()->m_activityIdList = {31};
+  wheel->m_fromActivityQueue = true;  // as the queue leaves it when it opens the wheel
+  wheel->Close();
+  EXPECT_TRUE(Queue()->m_activityIdList.empty());
+  EXPECT_FALSE(Flags()->IsShowActivePanel());
+
+  // Opened from the city, its close leaves the queue alone.
+  Flags()->m_isShowPanel = true;
+  Queue()->m_activityIdList = {31};
+  wheel->Close();
+  EXPECT_EQ(Queue()->m_activityIdList, (std::vector<int>{31}));
+  EXPECT_TRUE(Flags()->IsShowActivePanel());
 }
 
 TEST_F(PopupChainTest, TheRechargePopupShowsThreeBannersAndHoldsTheTutorialsUntilTheLastCloses) {

@@ -1,4 +1,7 @@
 #include "client/shop/qv_luck_wheel.h"
+#include "client/shop/qv_shop_hooks.h"
+
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -165,6 +168,7 @@ void QVluckWheelMgr::Init() {
 void QVluckWheelMgr::Close() {
   RemoveWebListener();
   m_QVluckWheelMgr.reset();
+  if (std::exchange(m_fromActivityQueue, false)) QVShopHooks::OpenNextActivityPanel();
 }
 
 void QVluckWheelMgr::AddWebListener() {

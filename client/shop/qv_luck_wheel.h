@@ -49,6 +49,9 @@ class QVluckWheelMgr : public QVBaseUIMgr {
 
   void Init() override;
   void Close() override;
+  // Set when the activity pop-up queue opened the wheel: closing it then asks
+  // the queue for the next pop-up.
+  bool m_fromActivityQueue = false;
 
   void SetUIData();
   void AddWebListener();

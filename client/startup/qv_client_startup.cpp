@@ -70,6 +70,7 @@
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/pvp/qv_pvp_area.h"
+#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/qv_social_area.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
@@ -375,6 +376,13 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVUISystem::hooks().createAppearence = [](const std::string& modelName) -> engine::GameObject* {
     QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
     return model ? model->gameObject() : nullptr;
+  };
+  QVRealPvpHooks::Current().createAppearence = [](const std::string& modelName,
+                                                  engine::GameObject* parent) -> engine::GameObject* {
+    QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
+    if (!model) return nullptr;
+    if (parent) model->gameObject()->SetParent(parent, false);
+    return model->gameObject();
   };
   QVPvpArea::Install();
   QVGuildHooks::Install();

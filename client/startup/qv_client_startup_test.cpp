@@ -116,7 +116,6 @@ const std::map<std::string, std::string>& Pending() {
 #ifndef QV_DEVELOPER_TOOLS
     add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
 #endif
-    add("the trainer avatar model (entity appearance, not built)", {"QVRealPvpHooks.createAppearence"});
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;

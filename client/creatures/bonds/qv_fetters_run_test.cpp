@@ -357,6 +357,8 @@ TEST_F(BondTabs, ThePickerOffersOnlyFitFreeCreaturesAndATeamMemberOnceTakenOut) 
   EXPECT_EQ(Picker(w), nullptr);
   Tap(w->m_Obj[5].Get());
   EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 6);
+  QVUISystem::Instance()->DelUI("QVShowElf");  // the look's detail window
+  engine::Engine::RunFrame();
   Tap(w->m_Obj[7].Get());
   ASSERT_NE(QVCharacterWindow::m_self, nullptr);
 }
