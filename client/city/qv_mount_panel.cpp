@@ -1,4 +1,5 @@
 #include "client/city/qv_mount_panel.h"
+#include "client/city/qv_mount_py_panel.h"
 
 #include <algorithm>
 
@@ -159,6 +160,16 @@ void RebuildRider(engine::GameObject* root, Preview& preview, const std::string&
   Seat(root, preview, pose);
 }
 
+template <class T>
+engine::GameObject* CreateTab(const char* asset, const char* owner, engine::GameObject* parent) {
+  engine::GameObject* go = qvui::InstantiateAsset(asset, owner, parent);
+  if (!go) return nullptr;
+  go->transform().localPosition = {};
+  go->transform().localScale = engine::Vector3::one();
+  if (!go->GetComponent<T>()) go->AddComponent<T>();
+  return go;
+}
+
 }  // namespace QVMountShared
 
 // ---- debris slot ----
@@ -258,12 +269,7 @@ void MountItem::CurItemClick() {
 // ---- panel ----
 
 engine::GameObject* MountPanel::Create(engine::GameObject* parent) {
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner, parent);
-  if (!go) return nullptr;
-  go->transform().localPosition = {};
-  go->transform().localScale = engine::Vector3::one();
-  if (!go->GetComponent<MountPanel>()) go->AddComponent<MountPanel>();
-  return go;
+  return QVMountShared::CreateTab<MountPanel>(kAsset, kOwner, parent);
 }
 
 void MountPanel::Awake() {
@@ -495,3 +501,6 @@ void MountPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     if (MountPanel* p = self.Get()) p->SuccessCompound();
   });
 }
+
+template engine::GameObject* QVMountShared::CreateTab<MountPanel>(const char*, const char*, engine::GameObject*);
+template engine::GameObject* QVMountShared::CreateTab<MountPyPanel>(const char*, const char*, engine::GameObject*);

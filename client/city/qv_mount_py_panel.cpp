@@ -196,12 +196,7 @@ void QVMountAttriAddWin::CloseWinClick() { engine::Destroy(gameObject()); }
 // ---- panel ----
 
 engine::GameObject* MountPyPanel::Create(engine::GameObject* parent) {
-  engine::GameObject* go = qvui::InstantiateAsset(kAsset, kOwner, parent);
-  if (!go) return nullptr;
-  go->transform().localPosition = {};
-  go->transform().localScale = engine::Vector3::one();
-  if (!go->GetComponent<MountPyPanel>()) go->AddComponent<MountPyPanel>();
-  return go;
+  return QVMountShared::CreateTab<MountPyPanel>(kAsset, kOwner, parent);
 }
 
 void MountPyPanel::Awake() {
