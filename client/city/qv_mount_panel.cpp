@@ -160,6 +160,14 @@ void RebuildRider(engine::GameObject* root, Preview& preview, const std::string&
   Seat(root, preview, pose);
 }
 
+void TurnPreview(const Preview& preview, float dx) {
+  engine::GameObject* mount = preview.mount.Get();
+  if (!mount) return;
+  engine::Vector3 e = mount->transform().localEulerAngles();
+  e.y -= dx;
+  mount->transform().SetLocalEulerAngles(e);
+}
+
 template <class T>
 engine::GameObject* CreateTab(const char* asset, const char* owner, engine::GameObject* parent) {
   engine::GameObject* go = qvui::InstantiateAsset(asset, owner, parent);
@@ -474,13 +482,7 @@ void MountPanel::SuccessCompound() {
   item->ItemActive();
 }
 
-void MountPanel::AvatarOnDrag(float dx) {
-  engine::GameObject* mount = m_preview.mount.Get();
-  if (!mount) return;
-  engine::Vector3 e = mount->transform().localEulerAngles();
-  e.y -= dx;
-  mount->transform().SetLocalEulerAngles(e);
-}
+void MountPanel::AvatarOnDrag(float dx) { QVMountShared::TurnPreview(m_preview, dx); }
 
 void MountPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   const int32_t id = ToInt(rsp.msgType);

@@ -40,6 +40,8 @@ Preview BuildPreview(engine::GameObject* root, int32_t petId, const std::string&
 // Rebuilds the rider of a preview (the old one goes at once).
 void RebuildRider(engine::GameObject* root, Preview& preview, const std::string& pose);
 void DestroyChildren(engine::GameObject* go);
+// Turns the preview's mount by a drag of `dx` about its vertical axis.
+void TurnPreview(const Preview& preview, float dx);
 // A tab's panel from its asset under `parent`, at its origin and scale one,
 // carrying `T`; nullptr when the asset is missing.
 template <class T>

@@ -450,13 +450,7 @@ void MountPyPanel::SuccessCompound() {
   item->ItemActive();
 }
 
-void MountPyPanel::AvatarOnDrag(float dx) {
-  engine::GameObject* mount = m_preview.mount.Get();
-  if (!mount) return;
-  engine::Vector3 e = mount->transform().localEulerAngles();
-  e.y -= dx;
-  mount->transform().SetLocalEulerAngles(e);
-}
+void MountPyPanel::AvatarOnDrag(float dx) { QVMountShared::TurnPreview(m_preview, dx); }
 
 void MountPyPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   const int32_t id = ToInt(rsp.msgType);
