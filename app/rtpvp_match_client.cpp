@@ -9,6 +9,8 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle_ui/qv_battle_result_panel.h"
+#include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/config/qv_config_load.h"
@@ -71,6 +73,15 @@ struct Seen {
 bool Fail(const std::string& what) {
   std::cerr << "rtpvp_client: " << what << "\n";
   return false;
+}
+
+// The real-time result page's way back, once it shows.
+engine::GameObject* RealPvpBackButton() {
+  QVBattleResultPanel* panel = QVBattleScreen::ResultPanel();
+  QVBattleResultRealPvpPanel* page = panel ? panel->m_realPvpPanel.Get() : nullptr;
+  if (!page || !page->gameObject()->activeInHierarchy()) return nullptr;
+  engine::GameObject* back = page->m_backBtn.Get();
+  return back && back->activeInHierarchy() ? back : nullptr;
 }
 
 // Presses the object once nothing covers it; false when it never comes free.
@@ -205,13 +216,11 @@ int RunMatchClient(int argc, char** argv) {
         // The battle plays faster than wall time, as --speed does.
         if (seen.launched && engine::Time::timeScale() > 0 && engine::Time::timeScale() < speed)
           engine::Time::set_timeScale(speed);
-        if (seen.result) {
-          if (engine::GameObject* next = QVBattleScreen::ResultContinueButton())
-            if (next->activeInHierarchy()) uikit::TouchDriver::Press(next);
-        }
+        if (seen.result)
+          if (engine::GameObject* back = RealPvpBackButton()) uikit::TouchDriver::Press(back);
         QVRealPvpWindow* w = window.Get();
         if (untilLaunch) return seen.launched && QVBattleEntityManager::GetInstance() != nullptr;
-        return seen.result && w && !QVBattleScreen::ResultContinueButton() && !w->IsMatching() &&
+        return seen.result && w && !RealPvpBackButton() && !w->IsMatching() &&
                w->m_opponentSlotsList.empty() && w->m_startMatchBtn && w->m_startMatchBtn->activeSelf();
       },
       seconds);

@@ -2,6 +2,7 @@
 // recommendations, requests with their pushes, answers, removal and the
 // blacklist.
 #include "testkit/dev_friends.h"
+#include "testkit/dev_pvp.h"
 
 #include <algorithm>
 #include <optional>
@@ -301,6 +302,7 @@ void Answer(DevServer& server, DevAccount& acc, const protocol::FriendFightReply
   switch (reply.replyType) {
     case 2: f.status = 6; break;  // accepted: both go to the room
     case 1: case 4: case 5: f.status = reply.replyType; break;
+    case 7: case 8: case 9: return DevPvpFriendRoomReply(server, acc, f, reply);  // in the room
     default: return;
   }
   PushFight(server, f);

@@ -2,6 +2,7 @@
 #include "testkit/dev_pvp.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_friends.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_match_server.h"
 
@@ -22,12 +24,17 @@ using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kFirstBattleIndex = 1;
 constexpr int32_t kRealPvpMedal = 100000012;
+constexpr int32_t kRealPvpFormation = 3;
+constexpr int32_t kRingReady = 5260, kFriendFightStatus = 5231;
+constexpr int32_t kRoomReady = 7, kRoomNotReady = 8, kRoomLeave = 9;
 
 // Everything here is touched under the dev server's lock only.
 struct Matchmaker {
   std::deque<std::string> queue;  // accounts waiting, oldest first
   std::vector<std::unique_ptr<LoopbackMatchServer>> matches;
   int64_t nextSeed = 700001;
+  // Readiness in rooms: by ring id, by friend-fight invitation id.
+  std::map<int32_t, std::map<std::string, bool>> rings, friendRooms;
 };
 
 std::mutex& RegistryMutex() {
@@ -47,6 +54,10 @@ std::shared_ptr<Matchmaker> MatchmakerOf(const DevServer& server) {
 template <class T>
 ScriptFrame Frame(ProtocolId id, const T& msg) {
   return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
+}
+template <class T>
+ScriptFrame Frame(int32_t id, const T& msg) {
+  return ScriptFrame::Ok(id, protocol::Encode(msg));
 }
 
 protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
@@ -75,21 +86,42 @@ protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
   return p;
 }
 
-// Both players of a match: their end reports become each one's result.
-void Pair(DevServer& server, Matchmaker& mm) {
-  const std::string a = mm.queue[0], b = mm.queue[1];
-  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + 2);
+// The real-time team (formation type 3) the account stored, else its
+// first creatures, as the room's team.
+std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) {
+  std::vector<protocol::CardFightingCapacity> fights;
+  auto add = [&](int64_t id) {
+    protocol::CardFightingCapacity f;
+    f.cardId = id;
+    fights.push_back(f);
+  };
+  for (const protocol::Formation& f : acc.game.formations) {
+    if (f.type != kRealPvpFormation) continue;
+    const std::string info = f.info.value_or(std::string());
+    size_t at = 0;
+    while (at <= info.size()) {
+      const size_t comma = std::min(info.find(',', at), info.size());
+      const int64_t id = std::atoll(info.substr(at, comma - at).c_str());
+      if (id != 0) add(id);
+      at = comma + 1;
+    }
+    if (!fights.empty()) return fights;
+  }
+  for (size_t i = 0; i < acc.game.creatures.size() && i < 6; ++i) add(acc.game.creatures[i].id);
+  return fights;
+}
+
+// Two players get one battle: their end reports become each one's result.
+void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::string& b,
+           const std::vector<protocol::CardFightingCapacity>& fightsA,
+           const std::vector<protocol::CardFightingCapacity>& fightsB, bool roomBattle) {
   auto& accounts = server.AccountsLocked();
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
-  first.pvp.queued = second.pvp.queued = false;
   auto battle = std::make_unique<LoopbackMatchServer>(mm.nextSeed++);
   protocol::PVPGetBattleSC teams;
-  int32_t index = kFirstBattleIndex;
-  for (DevAccount* acc : {&first, &second}) {
-    const auto& fights = acc->pvp.matchRequests.back().fights;
-    teams.teams.emplace_back().players.push_back(PlayerOf(*acc, index++, fights));
-  }
+  teams.teams.emplace_back().players.push_back(PlayerOf(first, kFirstBattleIndex, fightsA));
+  teams.teams.emplace_back().players.push_back(PlayerOf(second, kFirstBattleIndex + 1, fightsB));
   battle->SetTeams(std::move(teams));
   battle->SetFirstBattleIndex(kFirstBattleIndex);
   const std::string seats[2] = {a, b};
@@ -118,14 +150,43 @@ void Pair(DevServer& server, Matchmaker& mm) {
     server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
   });
   if (!battle->Start()) {
-    engine::Debug::LogError("DevPvp: the battle server of a match could not listen; both players go back to the queue");
-    mm.queue.push_front(b);
-    mm.queue.push_front(a);
+    engine::Debug::LogError("DevPvp: the battle server of a match could not listen; no match");
+    if (!roomBattle) {
+      mm.queue.push_front(b);
+      mm.queue.push_front(a);
+    }
     return;
   }
   for (int seat = 0; seat < 2; ++seat)
     server.QueuePush(seats[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(seat)));
   mm.matches.push_back(std::move(battle));
+}
+
+void Pair(DevServer& server, Matchmaker& mm) {
+  const std::string a = mm.queue[0], b = mm.queue[1];
+  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + 2);
+  auto& accounts = server.AccountsLocked();
+  DevAccount& first = accounts.at(a);
+  DevAccount& second = accounts.at(b);
+  first.pvp.queued = second.pvp.queued = false;
+  Match(server, mm, a, b, first.pvp.matchRequests.back().fights, second.pvp.matchRequests.back().fights, false);
+}
+
+// A room's readiness: two different accounts ready in it make a match.
+void RoomReady(DevServer& server, Matchmaker& mm, std::map<std::string, bool>& room) {
+  std::vector<std::string> ready;
+  for (const auto& [account, on] : room)
+    if (on) ready.push_back(account);
+  if (ready.size() < 2) return;
+  for (auto& [account, on] : room) on = false;
+  auto& accounts = server.AccountsLocked();
+  Match(server, mm, ready[0], ready[1], RoomTeamOf(accounts.at(ready[0])), RoomTeamOf(accounts.at(ready[1])), true);
+}
+
+const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
+  for (const auto& [name, acc] : server.AccountsLocked())
+    if (acc.playerId == playerId) return &name;
+  return nullptr;
 }
 
 // The account joins the queue (once); two waiting make a match.
@@ -134,6 +195,28 @@ void Enqueue(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::PVPRequest
   acc.pvp.queued = true;
   if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) mm.queue.push_back(acc.account);
   if (mm.queue.size() >= 2) Pair(s, mm);
+}
+
+// Tells the others of the ring, then matches when both are ready. The
+// readiness record of the player goes back as the answer.
+protocol::ReadyToRingSC RingReady(DevServer& s, Matchmaker& mm, DevAccount& acc, const protocol::ReadyToRingCS& ask) {
+  acc.pvp.ringReadies.push_back(ask);
+  protocol::ReadyToRingSC news;
+  news.time = 0;
+  news.ready = ask.ready;
+  news.serverId = DevServer::kServerId;
+  news.playerId = acc.playerId;
+  auto& room = mm.rings[ask.ringId];
+  for (const auto& [account, on] : room)
+    if (account != acc.account) s.QueuePush(account, Frame(kRingReady, news));
+  // The ring's owner hears it too, before its own first ready.
+  for (const auto& [name, other] : s.AccountsLocked())
+    for (const DevRingRoom& r : other.friends.rings)
+      if (r.ring.ringId == ask.ringId && name != acc.account && !room.count(name))
+        s.QueuePush(name, Frame(kRingReady, news));
+  room[acc.account] = ask.ready;
+  RoomReady(s, mm, room);
+  return news;
 }
 
 }  // namespace
@@ -165,6 +248,35 @@ void InstallDevPvp(DevServer& server) {
     reply.state = 1;
     return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
   });
+  // Ring readiness: the answer to the player, the same news to the others
+  // who have been in the ring; both ready make a match.
+  server.SetHandler(kRingReady, [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::ReadyToRingCS ask;
+    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    const protocol::ReadyToRingSC news = RingReady(s, *mm, acc, ask);
+    return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(news)), {});
+  });
+}
+
+void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::FriendFightMsg& fight,
+                           const protocol::FriendFightReplyCS& reply) {
+  auto mm = MatchmakerOf(server);
+  if (!mm) return;
+  auto& room = mm->friendRooms[fight.indexId];
+  const int32_t otherId = fight.attackeId == acc.playerId ? fight.defendId : fight.attackeId;
+  if (reply.replyType == kRoomLeave) {
+    mm->friendRooms.erase(fight.indexId);
+    const std::string* other = AccountOfPlayer(server, otherId);
+    if (!other) return;
+    protocol::FriendFightStatusSC left;
+    protocol::FriendFightMsg entry = fight;
+    entry.status = kRoomLeave;
+    left.askMsg.push_back(entry);
+    server.QueuePush(*other, Frame(kFriendFightStatus, left));
+    return;
+  }
+  room[acc.account] = reply.replyType == kRoomReady;
+  RoomReady(server, *mm, room);
 }
 
 size_t DevPvpMatchCount(DevServer& server) {
@@ -195,6 +307,24 @@ void DevPvpQueue(DevServer& server, const std::string& account, std::vector<prot
     protocol::PVPRequestMatchCS ask;
     ask.fights = std::move(fights);
     Enqueue(server, *mm, it->second, std::move(ask));
+  });
+}
+
+}  // namespace testkit
+
+namespace testkit {
+
+void DevPvpRingReady(DevServer& server, const std::string& account, int32_t ringId, bool ready) {
+  auto mm = MatchmakerOf(server);
+  if (!mm) return;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end()) return;
+    protocol::ReadyToRingCS ask;
+    ask.ringId = ringId;
+    ask.ready = ready;
+    RingReady(server, *mm, it->second, ask);
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The dev server's one-to-one real-time matchmaker: ranked matching (1901),
-// its cancel (1903) and the season info (1911). Two queued players get one
+// its cancel (1903), the season info (1911) and the rooms' readiness (ring
+// 5260, friend room 5232). Two queued players get one
 // match: a loopback battle server holding both teams (battle indexes 1 and
 // 2), and a match reply (1902: host, port, own token, one seed) riding on
 // each one's next reply. The battle server's end reports come back as the
@@ -16,6 +17,7 @@
 namespace testkit {
 
 class DevServer;
+struct DevAccount;
 
 struct DevPvpState {
   protocol::PVPBattleSC season{};       // what 1911 answers
@@ -27,6 +29,7 @@ struct DevPvpState {
   std::vector<protocol::PVPRequestMatchCS> matchRequests;
   int32_t cancels = 0;
   std::vector<protocol::PVPBattleResult> results;  // the 1904s pushed
+  std::vector<protocol::ReadyToRingCS> ringReadies;  // the 5260s received
 };
 
 void InstallDevPvp(DevServer& server);
@@ -35,6 +38,13 @@ size_t DevPvpMatchCount(DevServer& server);
 // Queues an account for ranked matching as its 1901 would, with these
 // creatures (serial id, power, level) as its team.
 void DevPvpQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights);
+// A friend-room answer (5232 of type 7 ready, 8 not ready, 9 leaving) for
+// the invitation: two ready make a match; leaving tells the other player
+// (5231 with the entry's status 9). Needs the server's lock.
+void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::FriendFightMsg& fight,
+                           const protocol::FriendFightReplyCS& reply);
+// The account's ring readiness (5260) as its client would send it.
+void DevPvpRingReady(DevServer& server, const std::string& account, int32_t ringId, bool ready);
 // Seats logged in to the battle server of the last match (0 when none).
 size_t DevPvpLastMatchLogins(DevServer& server);
 

@@ -132,9 +132,10 @@ TEST(RealPvpLockstep, TwoProcessesPlayTheWholeBattleInStep) {
 
 // Two whole clients, each logged in to one dev server with its own account,
 // press start in the ranked window: the matchmaker pairs them with one seed,
-// both log in to the battle server, present the opponent and launch the
-// battle with the medal snapshot taken first.
-TEST(RealPvpMatch, TwoClientsAreMatchedWithOneSeedAndLaunchTheBattle) {
+// both log in to the battle server, present the opponent, launch the battle
+// with the medal snapshot taken first, fight it to the end, get opposite
+// results and come back to the idle window.
+TEST(RealPvpMatch, TwoClientsAreMatchedFightToTheEndAndReturnToIdle) {
   testkit::DevServer dev;
   testkit::DevAccount other{"orrin", "not-a-real-pw-3", 0, 0, 0, "Orrin", 12, 0, {}};
   dev.AddAccount(std::move(other));
@@ -160,12 +161,12 @@ TEST(RealPvpMatch, TwoClientsAreMatchedWithOneSeedAndLaunchTheBattle) {
     log[i] = base + ".log";
     std::remove(out[i].c_str());
     pids.push_back(StartProcess({QV_RTPVP_CLIENT, "--login", dev.LoginUrl(), "--game", dev.GameUrl(), "--account",
-                                 accounts[i], "--password", passwords[i], "--team", teams[i], "--seconds", "120", "--until", "launch",
+                                 accounts[i], "--password", passwords[i], "--team", teams[i], "--seconds", "240", "--speed", "4",
                                  "--out", out[i]},
                                 log[i]));
     ASSERT_GT(pids.back(), 0);
   }
-  const std::vector<int> codes = WaitExits(pids, std::chrono::seconds(120));
+  const std::vector<int> codes = WaitExits(pids, std::chrono::seconds(280));
   std::map<std::string, std::string> seen[2];
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(codes[i], 0) << accounts[i] << " log tail:\n" << Tail(log[i], 40);
@@ -179,7 +180,11 @@ TEST(RealPvpMatch, TwoClientsAreMatchedWithOneSeedAndLaunchTheBattle) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(seen[i]["launched"], "1");
     EXPECT_EQ(seen[i]["medal_before"], "0") << "the snapshot comes before the battle";
+    EXPECT_EQ(seen[i]["idle"], "1") << accounts[i] << " back to the idle window";
   }
+  EXPECT_TRUE((seen[0]["result"] == "1" && seen[1]["result"] == "2") ||
+              (seen[0]["result"] == "2" && seen[1]["result"] == "1"))
+      << seen[0]["result"] << " / " << seen[1]["result"];
   EXPECT_EQ(testkit::DevPvpMatchCount(dev), 1u);
   EXPECT_EQ(testkit::DevPvpLastMatchLogins(dev), 2u);
   dev.Stop();

@@ -1,9 +1,15 @@
 #include "client/pvp/qv_pvp_area.h"
 
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
+#include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 
 void QVPvpArea::Install() {
@@ -16,4 +22,18 @@ void QVPvpArea::Install() {
   });
   QVRoyalPvpEntityMgr::RegisterKind();
   QVArenaMgr::Install();
+  // The friend and ring screens open the one-to-one rooms.
+  QVSocialHooks& social = QVSocialHooks::Current();
+  social.openPrivatePvpRoom = [](const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); };
+  social.openRingPvpRoom = [](const protocol::PVPPlayer* opponent, const std::string& ringName, int32_t ringId,
+                              bool isReady) { QVRingPvpWindow::Create(opponent, ringName, ringId, isReady); };
+  // The gym contest's store goes with the login's data release.
+  QVBattleResultSources::Current().roadMuseumScore = [] {
+    return QVPVPRoadMuseumDataMgr::GetInstance()->GetRoadMuseumScore();
+  };
+  QVLoginHooks& login = QVLoginHooks::Get();
+  login.releasePlayerData = [before = login.releasePlayerData] {
+    if (before) before();
+    QVPVPRoadMuseumDataMgr::Release();
+  };
 }

@@ -102,7 +102,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
     add("the road museum window (real-time PvP, not built)",
-        {"QVItemInfoSources.openRoadMuseum", "QVBattleResultSources.roadMuseumScore"});
+        {"QVItemInfoSources.openRoadMuseum"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
     add("a test's own override of the arena's creature viewer; unset, the viewer opens",
@@ -112,7 +112,6 @@ const std::map<std::string, std::string>& Pending() {
          "QVArenaMgr::Hooks.openRules"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
-    add("the real-time PvP rooms (not built)", {"QVSocialHooks.openPrivatePvpRoom", "QVSocialHooks.openRingPvpRoom"});
 #ifndef QV_DEVELOPER_TOOLS
     add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
 #endif

@@ -115,7 +115,13 @@ class PvpWindowTest : public testing::Test {
         {"PLUNDER_NUM_NOT_ENOUGH", "No challenges left"}, {"MY_SCORE_INFOS", "{0}|{1}|{2}|{3}"},
         {"REAL_PVP_LEFT_TIME", "left {0}"}, {"PVP_TIME", "open {0}"}, {"MATCH_FAILED", "Matching failed"},
         {"REAL_PVP_NO_SEASON_INFO", "Season info not in yet"}, {"BATTLE_TIP_0016", "Season tip"},
-        {"REAL_PVP_LOGIN_FAILED", "Battle login failed"}, {"SERVER_DISCONNECTED", "Disconnected"}};
+        {"REAL_PVP_LOGIN_FAILED", "Battle login failed"}, {"SERVER_DISCONNECTED", "Disconnected"},
+        {"COUNT_DOWN_TIME", "15"}, {"ARENA_NAME", "ring {0}"}, {"ARENA_NUMBER", "no. {0}"},
+        {"RING_PREPARE", "preparing"}, {"RING_READY", "ready"}, {"PREPARING_PHASE", "prepare now"},
+        {"PVP_WAIT", "waiting for a challenger"}, {"RING_WAIT", "waiting for the other"}, {"COOLING_TIME", "{0}:{1}"},
+        {"REAL_PVP_PREPARE_CD", "{0}:{1}"}, {"REAL_PVP_NO_FORMATION", "Set a team first"},
+        {"PLAYER_READY", "The other player is ready"}, {"RING_TIME_OVER", "The ring's time is over"},
+        {"REAL_PVP_OP_TIME_OUT", "The room timed out"}, {"REAL_PVP_OP_QUIT", "The other player left"}};
     uikit::Localization::Set("test", d);
     uikit::Localization::set_language("test");
   }
@@ -168,6 +174,17 @@ class PvpWindowTest : public testing::Test {
     return static_cast<int>(std::count(log.begin(), log.end(), id));
   }
   std::string Popup() { return battle_ui_test::PopupText(); }
+  static std::string QueryText() {
+    QVQueryWindow* q = QVQueryWindow::m_self;
+    return q && q->m_content && q->gameObject()->activeSelf() ? q->m_content->text() : std::string();
+  }
+  // The query's confirm button, once its opening has settled.
+  bool ConfirmQuery() {
+    QVQueryWindow* q = QVQueryWindow::m_self;
+    if (!q || !FramesUntil([q] { return q->canClick(); })) return false;
+    engine::GameObject* one = q->m_oneBtnGo.Get();
+    return Tap(one && one->activeInHierarchy() ? one : q->m_twoBtnRightGo.Get());
+  }
 
   testkit::DevServer dev;
   std::vector<int32_t> seen;

@@ -14,6 +14,7 @@
 #include "client/net/tcp_lc_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/pvp/realtime/qv_real_pvp_boards.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/ui/formationinfo.h"
@@ -44,39 +45,14 @@ constexpr const char* kOwner = "QVRealPvpWindow";
 
 std::string T(const char* key) { return L::Get(key); }
 
-void TipQuery(const char* key, std::function<void()> onConfirm = nullptr) {
-  QVQueryWindow::ShowQueryWindow(T("TIP"), T(key), T("CONFIRM"), "", std::move(onConfirm), nullptr, true);
-}
-
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-void SetText(uikit::UILabel* label, std::string text) {
-  if (label) label->set_text(std::move(text));
-}
-
-std::vector<protocol::Card> Plain(const QVCharacterDataMgr::CardList& cards) {
-  std::vector<protocol::Card> out;
-  for (const auto& c : cards)
-    if (c) out.push_back(*c);
-  return out;
-}
-
-// The real-time channel's object, made on first use; it outlives scene loads.
-void EnsureChannel() {
-  if (TcpLcMgr::m_self) return;
-  engine::GameObject* go = engine::GameObject::Create("TcpLcMgr");
-  engine::DontDestroyOnLoad(go);
-  go->AddComponent<TcpLcMgr>();
-}
-
-std::string LevelTexture(int32_t level) { return fmt::format("Texture/RealPvp/real_pvp_icon_{}", level); }
+using qvrtpvp::SetActive;
+using qvrtpvp::SetText;
+using qvrtpvp::TipQuery;
 
 }  // namespace
 
 QVRealPvpWindow* QVRealPvpWindow::Create() {
-  return Create(Plain(QVTeamsData::SharedInstance()->GetRealPvpTeamCardList()));
+  return Create(qvrtpvp::RealPvpTeam());
 }
 
 QVRealPvpWindow* QVRealPvpWindow::Create(const CardList& ourCardList) {
@@ -178,78 +154,38 @@ void QVRealPvpWindow::Show(const CardList& ourCardList) {
 }
 
 void QVRealPvpWindow::CreatePlayer(const CardList& cardList, bool isSelf, const std::string& modelName) {
-  engine::GameObject* root = isSelf ? m_selfAvaterRootTrans : m_opponentAvatarRootTrans;
-  engine::GameObject*& avatar = isSelf ? m_selfAvatar : m_opponentAvatar;
-  if (avatar) {
-    engine::Destroy(avatar);
-    avatar = nullptr;
-  }
-  const QVRealPvpHooks& hooks = QVRealPvpHooks::Current();
-  if (root && QVRealPvpHooks::Has(static_cast<bool>(hooks.createAppearence), "createAppearence")) {
-    avatar = hooks.createAppearence(modelName, root);
-    if (avatar) {
-      avatar->transform().localPosition = {0, -132, -170};
-      avatar->transform().localScale = {170, 170, 170};
-      avatar->transform().SetLocalEulerAngles({0, isSelf ? -20.0f : 20.0f, 0});
-    }
-  }
+  qvrtpvp::MakeAvatar(isSelf ? m_selfAvatar : m_opponentAvatar, isSelf ? m_selfAvaterRootTrans : m_opponentAvatarRootTrans,
+                      modelName, isSelf);
   UpdateSlotsList(cardList, isSelf);
 }
 
 void QVRealPvpWindow::UpdateSlotsList(const CardList& cardList, bool isSelf) {
-  std::vector<engine::GameObject*>& slots = isSelf ? m_selfSlotsList : m_opponentSlotsList;
-  for (engine::GameObject* slot : slots) engine::DestroyImmediate(slot);
-  slots.clear();
-  engine::GameObject* grid = isSelf ? m_selfGridCS : m_opponentGridCS;
-  if (!grid) return;
-  for (int i = 0; i < kSlots; ++i) {
-    std::shared_ptr<protocol::Card> card;
-    if (i < static_cast<int>(cardList.size())) card = std::make_shared<protocol::Card>(cardList[static_cast<size_t>(i)]);
-    QVUICharacterBaseSlot* slot = QVUICharacterBaseSlot::Create(card, grid);
-    if (!slot) continue;
-    engine::GameObject* go = slot->gameObject();
-    go->set_name(fmt::format("slot_{:02d}", i));
-    slot->m_longPressable = false;
-    if (engine::GameObject* name = go->FindDeep("NameLabel")) name->SetActive(false);
-    slots.push_back(go);
-  }
-  for (engine::GameObject* g : {m_selfGridCS, m_opponentGridCS})
-    if (auto* layout = g ? g->GetComponent<uikit::UIGrid>() : nullptr) layout->Reposition();
+  qvrtpvp::FillSlots(isSelf ? m_selfSlotsList : m_opponentSlotsList, isSelf ? m_selfGridCS : m_opponentGridCS, cardList,
+                     {m_selfGridCS, m_opponentGridCS});
 }
 
 void QVRealPvpWindow::SetDataInfos(int32_t score, const std::string& serverName, int32_t rank, int32_t winTime,
                                    int32_t level, const std::string& name, bool isSelf) {
-  // Names come from the server: never read as markup.
-  SetText(isSelf ? m_selfInfoLabel : m_opponentInfoLabel,
-          L::Format("MY_SCORE_INFOS", uikit::EscapeMarkup(serverName), score, rank, winTime));
-  SetText(isSelf ? m_selfNameLabel : m_opponentNameLabel, uikit::EscapeMarkup(name));
-  if (uikit::UITexture* icon = isSelf ? m_selfElementTex : m_opponentElementTex) icon->mainTexture = LevelTexture(level);
+  qvrtpvp::ShowScoreLine(BoardOf(isSelf), score, serverName, rank, winTime, level, name);
+}
+
+qvrtpvp::Board QVRealPvpWindow::BoardOf(bool isSelf) const {
+  if (isSelf) return {m_selfAvaterRootTrans, m_selfGridCS, m_selfInfoLabel, m_selfNameLabel, m_selfElementTex};
+  return {m_opponentAvatarRootTrans, m_opponentGridCS, m_opponentInfoLabel, m_opponentNameLabel, m_opponentElementTex};
 }
 
 void QVRealPvpWindow::UpdatePlayerSelfDataInfos() {
-  const protocol::PVPBattleSC* infos = QVRealPvpDataMgr::SharedInstance()->GetInfos();
-  if (!infos) return;
-  const QVPlayer* player = QVPlayer::sharedInstance();
-  SetDataInfos(infos->score, QVLoginWindow::serverName,
-               infos->ranking, infos->winTimes, infos->level, player->GetName(), true);
-  SetText(m_challengeLeftLabel, L::Format("REAL_PVP_LEFT_TIME", infos->remainingChallengeTimes));
+  if (!qvrtpvp::ShowOwnScoreLine(BoardOf(true))) return;
+  SetText(m_challengeLeftLabel,
+          L::Format("REAL_PVP_LEFT_TIME", QVRealPvpDataMgr::SharedInstance()->GetInfos()->remainingChallengeTimes));
 }
 
 // ---- team change ----
 
-void QVRealPvpWindow::OpenChangeFormationWindow() {
-  QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP2, std::nullopt);
-}
+void QVRealPvpWindow::OpenChangeFormationWindow() { qvrtpvp::OpenRealPvpFormation(); }
 
 void QVRealPvpWindow::UpdateSelfFormation(const std::string& info) {
-  protocol::UpdateFormationCS req;
-  protocol::Formation& f = req.formations.emplace_back();
-  f.type = QVTeamsData::E_TYPE_REAL_PVP;
-  f.info = info;
-  QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_UPDATE_FORMATION_1502), req);
-  QVTeamsData* teams = QVTeamsData::SharedInstance();
-  teams->ParseFormationInfo(teams->GetRealPvpTeamInfo(), info);
-  UpdateSlotsList(Plain(teams->GetRealPvpTeamCardList()), true);
+  UpdateSlotsList(qvrtpvp::StoreRealPvpTeam(info), true);
 }
 
 // ---- matching ----
@@ -269,7 +205,7 @@ void QVRealPvpWindow::DoStartMatchEvent() {
   }
   ActiveSearchPanel(true);
   protocol::PVPRequestMatchCS req;
-  req.fights = QVGameEntityUtils::GetCharacterPowerList(Plain(QVTeamsData::SharedInstance()->GetRealPvpTeamCardList()));
+  req.fights = QVGameEntityUtils::GetCharacterPowerList(qvrtpvp::RealPvpTeam());
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), req);
 }
 
@@ -329,7 +265,7 @@ void QVRealPvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
       ActiveSearchPanel(false);
       return;
     }
-    EnsureChannel();
+    qvrtpvp::EnsureChannel();
     TcpLcMgr::LuanchTcpLC(match.host.value_or(std::string()), match.port, match.token.value_or(std::string()));
     return;
   }
@@ -359,6 +295,16 @@ void QVRealPvpWindow::TcpLcNetworkProc(const MsgNode& node) {
   if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011)) {
     if (m_presenting) return;  // one battle per match
     protocol::PVPGetBattleSC teams;
+    if (node.retCode != 0) {
+      // Refused teams are no battle: the error shows and the window goes idle.
+      protocol::ErrSC err;
+      protocol::Decode(node.msg, err);
+      engine::Debug::LogError(fmt::format("QVRealPvpWindow: teams refused with code {}; the match is closed", node.retCode));
+      QVPopupWindow::ShowPopupWindow(err.msg.value_or(std::string()));
+      TcpLcMgr::CloseNetwork();
+      ActiveSearchPanel(false);
+      return;
+    }
     if (!protocol::Decode(node.msg, teams)) {
       engine::Debug::LogError("QVRealPvpWindow: teams that do not decode; the match is closed");
       TcpLcMgr::CloseNetwork();
@@ -398,8 +344,7 @@ engine::Routine QVRealPvpWindow::ShowOpponentInfoAndStartBattle(protocol::PVPGet
     for (const protocol::PVPPlayer& p : team.players) {
       if (p.playerId == ownId) continue;
       CreatePlayer(p.defCards, false, p.modelName.value_or(std::string()));
-      SetDataInfos(p.score, QVLoginWindow::GetSeverNameById(p.serverId), p.ranking,
-                   p.pvpWinStreak, p.pvpLevel, p.name.value_or(std::string()), false);
+      qvrtpvp::ShowOpponentLine(BoardOf(false), p);
       break;
     }
   }
@@ -426,8 +371,7 @@ void QVRealPvpWindow::CloseScene() {
 void QVRealPvpWindow::ClearOpponent() {
   if (m_opponentAvatar) engine::Destroy(m_opponentAvatar);
   m_opponentAvatar = nullptr;
-  for (engine::GameObject* slot : m_opponentSlotsList) engine::DestroyImmediate(slot);
-  m_opponentSlotsList.clear();
+  qvrtpvp::DestroySlots(m_opponentSlotsList);
   SetText(m_opponentNameLabel, "");
 }
 

@@ -14,6 +14,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/net/tcp_lc_client.h"
+#include "client/pvp/realtime/qv_real_pvp_boards.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/routine.h"
@@ -101,6 +102,7 @@ class QVRealPvpWindow : public QVUIWindow {
 
  private:
   void Bind();
+  qvrtpvp::Board BoardOf(bool isSelf) const;
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void TcpLcNetworkProc(const QVNetworkProtocol::MsgNode& node);
   engine::Routine ShowOpponentInfoAndStartBattle(protocol::PVPGetBattleSC instance);

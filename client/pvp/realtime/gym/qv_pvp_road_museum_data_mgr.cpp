@@ -1,0 +1,156 @@
+#include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
+
+#include <fmt/format.h>
+
+#include "client/battle/qv_vx_element.h"
+#include "client/config/qv_config_load.h"
+#include "client/core/qv_macro.h"
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/log.h"
+#include "platform/events/messenger.h"
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::QVProtocol;
+using QVNetworkProtocol::ToInt;
+using E = QVVXElementTypes;
+
+std::unique_ptr<QVPVPRoadMuseumDataMgr>& Self() {
+  static std::unique_ptr<QVPVPRoadMuseumDataMgr> self;
+  return self;
+}
+
+}  // namespace
+
+QVPVPRoadMuseumDataMgr* QVPVPRoadMuseumDataMgr::GetInstance() {
+  if (!Self()) {
+    Self().reset(new QVPVPRoadMuseumDataMgr());
+    Self()->OnCreate();
+  }
+  return Self().get();
+}
+
+void QVPVPRoadMuseumDataMgr::Release() {
+  if (!Self()) return;
+  Self()->OnRemove();
+  Self().reset();
+}
+
+void QVPVPRoadMuseumDataMgr::OnCreate() {
+  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
+                                                         [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
+}
+
+void QVPVPRoadMuseumDataMgr::OnRemove() {
+  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_AllRankingDict.clear();
+  m_GymInfo.reset();
+}
+
+void QVPVPRoadMuseumDataMgr::LoadLocalData() {
+  if (m_RoadMuseumInfo) return;
+  // Kept empty when the file cannot be read: it is not read again.
+  m_RoadMuseumInfo = std::make_shared<const LocalDataProto::QVLocalRoadMuseumInfo>();
+  try {
+    m_RoadMuseumInfo = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalRoadMuseumInfo>(kTableFile);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(fmt::format("QVPVPRoadMuseumDataMgr: the gym table could not be read ({}); no gyms", e.what()));
+  }
+}
+
+const std::vector<LocalDataProto::QVLocalRoadMuseum>& QVPVPRoadMuseumDataMgr::GetAllRoadMuseum() const {
+  static const std::vector<LocalDataProto::QVLocalRoadMuseum> none;
+  return m_RoadMuseumInfo ? m_RoadMuseumInfo->m_RoadMuseum : none;
+}
+
+const LocalDataProto::QVLocalRoadMuseum* QVPVPRoadMuseumDataMgr::GetRoadMuseumInfoById(int32_t gymId) const {
+  for (const auto& gym : GetAllRoadMuseum())
+    if (gym.m_RoadMuseumId == gymId) return &gym;
+  return nullptr;
+}
+
+std::vector<LocalDataProto::QVLocalRoadMuseumReward> QVPVPRoadMuseumDataMgr::GetRoadMuseumReward(int32_t gymId) const {
+  std::vector<LocalDataProto::QVLocalRoadMuseumReward> out;
+  if (m_RoadMuseumInfo)
+    for (const auto& row : m_RoadMuseumInfo->m_RoadMuseumReward)
+      if (row.m_RoadMuseumId == gymId) out.push_back(row);
+  return out;
+}
+
+std::vector<LocalDataProto::QVLocalRoadMuseumSpecial> QVPVPRoadMuseumDataMgr::GetRoadMuseumSpecialNpc(
+    int32_t gymId) const {
+  std::vector<LocalDataProto::QVLocalRoadMuseumSpecial> out;
+  if (m_RoadMuseumInfo)
+    for (const auto& row : m_RoadMuseumInfo->m_RoadMuseumSpecial)
+      if (row.m_RoadMuseumId == gymId) out.push_back(row);
+  return out;
+}
+
+void QVPVPRoadMuseumDataMgr::UpdateRankingInfo(const protocol::GymRankingsSC& rankings) {
+  m_AllRankingDict[rankings.gymId] = rankings;
+}
+
+const std::vector<protocol::RankingsItem>* QVPVPRoadMuseumDataMgr::GetRankingInfo(int32_t gymId) const {
+  auto it = m_AllRankingDict.find(gymId);
+  return it == m_AllRankingDict.end() ? nullptr : &it->second.itmes;
+}
+
+int32_t QVPVPRoadMuseumDataMgr::GetRoadMuseumScore() const { return m_GymInfo ? m_GymInfo->score : 0; }
+
+std::string QVPVPRoadMuseumDataMgr::GetRoadMuseumName(int32_t gymId) const {
+  if (m_RoadMuseumInfo)
+    for (const auto& row : m_RoadMuseumInfo->m_RoadMuseumReward)
+      if (row.m_RoadMuseumId == gymId) return row.m_Name;
+  return std::string();
+}
+
+Formationtype QVPVPRoadMuseumDataMgr::GetFormationtype(int32_t element) {
+  switch (element) {
+    case E::E_POISON: return FORMATION_PVP_POISON;
+    case E::E_ROCK: return FORMATION_PVP_ROCK;
+    case E::E_BUG: return FORMATION_PVP_INSECT;
+    case E::E_FIRE: return FORMATION_PVP_FIRE;
+    case E::E_WATER: return FORMATION_PVP_WATER;
+    case E::E_GRASS: return FORMATION_PVP_GRASS;
+    default: return FORMATION_PVP_FIRE;
+  }
+}
+
+std::string QVPVPRoadMuseumDataMgr::GetPlayerShowName(int32_t serverId, const std::string& playerName) {
+  for (const protocol::ServerItem& server : QVUIDataMgr::Instance()->m_ServerItem) {
+    if (server.srvId != serverId) continue;
+    const std::string name = server.srvName.value_or(std::string());
+    return name.substr(0, name.find('-')) + "-" + playerName;
+  }
+  return playerName;
+}
+
+void QVPVPRoadMuseumDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
+  const int32_t id = ToInt(rsp.msgType);
+  const bool info = id == ToInt(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721);
+  if (!info && id != ToInt(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723)) return;
+  if (rsp.code != 0) {
+    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+    return;
+  }
+  const std::string body = rsp.cmd.value_or(std::string());
+  if (info) {
+    protocol::GetGymInfo gym;
+    if (!protocol::Decode(body, gym)) {
+      engine::Debug::LogError("QVPVPRoadMuseumDataMgr: a gym info that does not decode; the last one is kept");
+      return;
+    }
+    m_GymInfo = std::move(gym);
+    return;
+  }
+  protocol::GymRankingsSC rankings;
+  if (!protocol::Decode(body, rankings)) {
+    engine::Debug::LogError("QVPVPRoadMuseumDataMgr: gym rankings that do not decode; the stored ones are kept");
+    return;
+  }
+  UpdateRankingInfo(rankings);
+}
