@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_guild_tasks.h"
 
 namespace testkit {
 
@@ -89,6 +90,9 @@ struct DevGuildWorld {
 
   // Study: the guild's research (grades per element, unlocked entries).
   protocol::AllianceResearchInfoSC research{};
+
+  // The guild task (9026, 9027; dev_guild_tasks.cpp).
+  DevGuildTask task{};
 
   DevGuild* ById(int32_t id);
   DevGuild* GuildOf(int32_t playerId);

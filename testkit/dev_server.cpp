@@ -175,6 +175,7 @@ DevServer::DevServer() {
   InstallDevPopups(*this);
   InstallDevPvp(*this);
   InstallDevArena(*this);
+  InstallDevGuildTasks(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -209,6 +209,7 @@ class DevServer {
   // it, every account and the push queue without taking the lock again.
   void Locked(const std::function<void()>& fn);
   std::map<std::string, DevAccount>& AccountsLocked() { return accounts_; }
+  DevGuildWorld& GuildsLocked() { return guilds_; }
 
  private:
   std::vector<PaidGoods> paidGoods_;

@@ -167,7 +167,7 @@ TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
 TEST(QuestRecords, SampleTaskAndGuideTables) {
   QVLocalQuestCntx quests;
   config_record_test::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
-  ASSERT_EQ(quests.m_taskList.size(), 5u);
+  ASSERT_EQ(quests.m_taskList.size(), 6u);
   EXPECT_EQ(quests.m_taskList[0].nextQuestId, quests.m_taskList[1].questId);
   EXPECT_EQ(quests.m_taskList[1].conditionType, "QuestType_01");
   ASSERT_EQ(quests.m_dailyList.size(), 1u);

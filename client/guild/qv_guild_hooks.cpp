@@ -3,6 +3,7 @@
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_fruittree_run.h"
 #include "client/guild/qv_guild_study_run.h"
+#include "client/guild/qv_guild_task_run.h"
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
@@ -45,6 +46,7 @@ void Install() {
   Kind<UnionPveResultPanel>("UnionPveResultPanel");
   Kind<QVGuildFruittreeRun>("QVGuildFruittreeRun");
   Kind<QVGuildStudyRun>("QVGuildStudyRun");
+  Kind<QVGuildTaskRun>("QVGuildTaskRun");
   Kind<UnionPrayPanel>("UnionPrayPanel");
   Kind<UnionPrayItem>("UnionPrayItem");
   Kind<UnionPrayRewardItem>("UnionPrayRewardItem");

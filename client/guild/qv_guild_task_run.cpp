@@ -1,0 +1,262 @@
+// The guild task window and its submit popup.
+#include "client/guild/qv_guild_task_run.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "client/core/qv_macro.h"
+#include "client/core/qv_utils.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "platform/engine/physics.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+using qvguild::ProtocolId;
+using uikit::Localization;
+
+namespace {
+
+constexpr const char* kUIName = "QVGuildTask";
+// The objects the window drives, by their place in the asset.
+constexpr const char* kObj[7] = {"Body/CloseBtn", "Body/GoBtn", "Body/UpBtn",  "Body/Reward",
+                                 "Body/NoGo",     "Body/Doing", "Body/Done"};
+constexpr const char* kLabel[3] = {"Body/Desc", "Body/Progress", "Body/Log"};
+
+QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+
+void Show(const engine::Handle<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+void SetLabel(const engine::Handle<engine::GameObject>& go, const std::string& text) {
+  if (auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr) label->set_text(text);
+}
+
+engine::GameObject* First(qvguild::ObjectMap& map) {
+  auto it = map.find(0);
+  return it == map.end() ? nullptr : it->second.Get();
+}
+
+}  // namespace
+
+std::string QVGuildTaskRun::LogText(const std::vector<protocol::AllianceTaskLog>& log) {
+  std::string text;
+  for (auto it = log.rbegin(); it != log.rend(); ++it) text += qvguild::Str(it->content);
+  return text;
+}
+
+void QVGuildTaskRun::Awake() {
+  engine::GameObject* go = gameObject();
+  for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = go->Find(kObj[i]);
+  for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = go->Find(kLabel[i]);
+  m_Sprite[0] = go->Find("Body/Icon");
+  m_Transform[0] = go->Find("Body/UpRoot");
+  qvguild::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvguild::OnClick(m_Obj[1].Get(), [this](engine::GameObject*) { OnClickGoBtn(); });
+  qvguild::OnClick(m_Obj[2].Get(), [this](engine::GameObject*) { OnClickUpBtn(); });
+  if (auto* sprite = m_Sprite[0] ? m_Sprite[0]->GetComponent<uikit::UISprite>() : nullptr) sprite->SetGray();
+}
+
+void QVGuildTaskRun::Start() { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9027, true); }
+
+void QVGuildTaskRun::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildTaskRun::OnGuildTaskResp);
+}
+
+void QVGuildTaskRun::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildTaskRun::OnGuildTaskResp);
+}
+
+void QVGuildTaskRun::OnGuildTaskResp(const qvguild::Rsp& rsp) {
+  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9027) {
+    if (qvguild::Refused(rsp)) return;
+    protocol::GetAllianceTaskInfoSC info;
+    if (!qvguild::Decode(rsp, info, "QVGuildTaskRun")) return;
+    protocol::GetAllianceTaskInfoSC& stored = Data()->m_GetAllianceTaskInfoSC;
+    stored.log.clear();
+    stored.id = info.id;
+    stored.progress = info.progress;
+    stored.state = info.state;
+    stored.target = info.target;
+    stored.targetId = info.targetId;
+    stored.taskId = info.taskId;
+    stored.type = info.type;
+    stored.typeId = info.typeId;
+    std::shared_ptr<QVTaskModel> found = QVTaskModelManager::GetInstance()->Get(info.taskId);
+    if (!found)
+      engine::Debug::LogWarning("QVGuildTaskRun: task " + std::to_string(info.taskId) +
+                                " has no task record; shown without description, rewards or hand-in");
+    model = found ? *found : QVTaskModel();
+    for (auto& entry : info.log) stored.log.push_back(std::move(entry));
+    SetUIData();
+    return;
+  }
+  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9026) {
+    m_handingIn = false;
+    if (qvguild::Refused(rsp)) return;
+    protocol::SubmitAllianceTaskSC done;
+    if (!qvguild::Decode(rsp, done, "QVGuildTaskRun")) return;
+    ClosePopup();
+    QVCharacterDataMgr* creatures = QVCharacterDataMgr::SharedInstance();
+    int32_t earned = 0;
+    for (int64_t id : m_AllUpPet) {
+      creatures->RemovePbCard(id);
+      earned += model.contribution;
+    }
+    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_460", earned));
+    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9027, true);
+  }
+}
+
+void QVGuildTaskRun::SetUIData() {
+  qvguild::DestroyAll(m_DicObjIcon);
+  if (model.conditionType == kNoHandIn) {
+    Show(m_Obj[1], false);
+    Show(m_Obj[4], true);
+  } else if (model.conditionType == kHandIn) {
+    Show(m_Obj[1], true);
+    Show(m_Obj[4], false);
+  }
+  const protocol::GetAllianceTaskInfoSC& task = Data()->m_GetAllianceTaskInfoSC;
+  // The description is our table's text; the log lines are the server's.
+  SetLabel(m_Label[0], model.questDescription);
+  SetLabel(m_Label[1], std::to_string(task.progress) + "/" + std::to_string(task.target));
+  SetLabel(m_Label[2], uikit::EscapeMarkup(LogText(task.log)));
+  const bool complete = task.progress == task.target;
+  Show(m_Obj[5], !complete);
+  Show(m_Obj[6], complete);
+  FillRewards();
+}
+
+void QVGuildTaskRun::FillRewards() {
+  QVUISystem::Instance()->AddScrollView(2, m_Obj[3].Get(), {6, 10, 0}, {0, 0, 430, 180}, {-160, 0, 0}, 1, 95, 95,
+                                        m_DicObjIcon);
+  engine::GameObject* view = First(m_DicObjIcon);
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  if (!grid || model.questDrop == 0) return;
+  const LocalDataProto::QVLocalItemDrop* drop = QVItemDataMgr::GetDropInfo(model.questDrop);
+  if (!drop) return engine::Debug::LogWarning("QVGuildTaskRun: no drop " + std::to_string(model.questDrop));
+  for (const auto& entry : drop->m_dropInfoList) {
+    engine::GameObject* icon = qvguild::Place("QVItemIcon", grid, std::to_string(entry.m_itemId));
+    if (!icon) continue;
+    icon->transform().localScale = {0.9f, 0.9f, 0.9f};
+    if (auto* slot = icon->GetComponent<QVRegnRun>()) slot->Create(entry.m_itemId);
+    SetLabel(icon->Find("UIItemIconSet(Clone)/AmountLabel"), std::to_string(entry.m_amount));
+  }
+  if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}
+
+void QVGuildTaskRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI(kUIName); }
+
+void QVGuildTaskRun::OnClickGoBtn() {
+  if (model.conditionType != kHandIn) return;
+  const int32_t scene = model.conditionArgs2;
+  QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
+  if (world->IsShowTransmitTips()) {
+    // The confirmed teleport closes this window itself.
+    QVSceneDataMgr::targetSceneId = scene;
+    world->ShowTransmit();
+    return;
+  }
+  world->TransmitToTargetForSceneId(scene, 0);
+  OnClickCloseBtn();
+}
+
+engine::GameObject* QVGuildTaskRun::Popup() { return First(m_DicObjIcon1); }
+
+void QVGuildTaskRun::ClosePopup() {
+  qvguild::DestroyAll(m_DicObjIcon3);
+  qvguild::DestroyAll(m_DicObjIcon2);
+  qvguild::DestroyAll(m_DicObjIcon1);
+}
+
+void QVGuildTaskRun::OnClickUpBtn() {
+  ClosePopup();
+  m_AllUpPet.clear();
+  engine::GameObject* popup = qvguild::Place("QVGuildTaskUp", m_Transform[0].Get(), "QVGuildTaskUp");
+  if (!popup) return;
+  qvguild::OnClick(popup, "Body/CloseButton", [this](engine::GameObject*) { OnClickUpCloseBtn(); });
+  qvguild::OnClick(popup, "Body/Button/NoBtn", [this](engine::GameObject*) { OnClickUpNoBtn(); });
+  qvguild::OnClick(popup, "Body/Button/YesBtn", [this](engine::GameObject*) { OnClickUpYesBtn(); });
+  if (model.conditionType == kNoHandIn) {
+    qvguild::SetShown(popup, "Body/Tip1", false);
+    qvguild::SetShown(popup, "Body/Tip3", true);
+  } else if (model.conditionType == kHandIn) {
+    qvguild::SetShown(popup, "Body/Tip1", true);
+    qvguild::SetShown(popup, "Body/Tip3", false);
+    engine::GameObject* view = QVUISystem::Instance()->AddScrollView(
+        1, qvguild::Child(popup, "Body"), {1, -26, 0}, {0, -3, 550, 354}, {0, 120, 0}, 2, 250, 110, m_DicObjIcon2, 0);
+    if (auto* panel = view ? view->GetComponent<uikit::UIPanel>() : nullptr) panel->depth = 130;
+    FillCandidates();
+  }
+  if (m_DicObjIcon3.empty()) qvguild::SetShown(popup, "Body/Tip2", true);
+  m_DicObjIcon1[0] = popup;
+}
+
+void QVGuildTaskRun::FillCandidates() {
+  engine::GameObject* view = First(m_DicObjIcon2);
+  engine::GameObject* grid = view ? view->FindChild("Grid") : nullptr;
+  if (!grid) return engine::Debug::LogError("QVGuildTaskRun: the submit popup has no list");
+  QVCharacterDataMgr* creatures = QVCharacterDataMgr::SharedInstance();
+  const int32_t ridden = QVPlayer::sharedInstance()->GetMountPetId();
+  int place = 0;
+  for (const auto& card : creatures->GetPbCharacterList()) {
+    if (!card || creatures->IsAllFormationing(*card) || card->locked || card->cardId == ridden ||
+        creatures->IsImprMat(card.get()) || card->cardId != model.conditionArgs)
+      continue;
+    engine::GameObject* row = qvguild::Place("QVGuildTaskUpSan", grid, std::to_string(place + 1));
+    if (!row) return;
+    const auto* species = creatures->GetLocalCharacter(*card);
+    qvguild::SetText(row, "NameLabel", species ? species->m_name : std::string());
+    const int32_t hpMax = species ? creatures->GetCharacterAbility(*card, *species).m_hp : 0;
+    qvguild::SetBar(row, "Progress", hpMax > 0 ? static_cast<float>(card->hp) / static_cast<float>(hpMax) : 0.0f);
+    qvguild::SetText(row, "Progress/Label", "HP:" + std::to_string(card->hp) + "/" + std::to_string(hpMax));
+    if (engine::GameObject* slot = QVUICharacterReviewSlot::CreateByCardInfo(card, false, row)) {
+      slot->transform().localPosition = {-70, 0, 0};
+      slot->transform().localScale = {0.85f, 0.85f, 0.85f};
+      if (auto* box = slot->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
+      if (engine::GameObject* name = slot->Find("UICharacterIconSet(Clone)/NameLabel")) name->SetActive(false);
+    }
+    qvguild::SetText(row, "data", std::to_string(card->id));
+    qvguild::OnClick(row, [this](engine::GameObject* tapped) { OnClickUpObjSanBtn(tapped); });
+    m_DicObjIcon3[place++] = row;
+  }
+  if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();
+}
+
+void QVGuildTaskRun::OnClickUpObjSanBtn(engine::GameObject* row) {
+  if (!row) return;
+  const int64_t id = QVUtils::ParseLong(qvguild::TextOf(row, "data"));
+  if (qvguild::IsShown(row, "Choose")) {
+    qvguild::SetShown(row, "Choose", false);
+    qvguild::SetShown(row, "UnChoose", true);
+    m_AllUpPet.erase(std::remove(m_AllUpPet.begin(), m_AllUpPet.end(), id), m_AllUpPet.end());
+    return;
+  }
+  qvguild::SetShown(row, "UnChoose", false);
+  qvguild::SetShown(row, "Choose", true);
+  if (std::find(m_AllUpPet.begin(), m_AllUpPet.end(), id) == m_AllUpPet.end()) m_AllUpPet.push_back(id);
+}
+
+void QVGuildTaskRun::OnClickUpYesBtn() {
+  // One hand-in at a time: a second tap before the reply sends nothing.
+  if (m_AllUpPet.empty() || m_handingIn) return;
+  m_handingIn = true;
+  protocol::SubmitAllianceTaskCS msg;
+  msg.id = Data()->m_GetAllianceTaskInfoSC.taskId;
+  msg.usingIds = m_AllUpPet;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9026, msg, true);
+}
+
+void QVGuildTaskRun::OnClickUpCloseBtn() { ClosePopup(); }
+void QVGuildTaskRun::OnClickUpNoBtn() { ClosePopup(); }
