@@ -89,6 +89,8 @@ struct DevGuildWorld {
 
   // Study: the guild's research (grades per element, unlocked entries).
   protocol::AllianceResearchInfoSC research{};
+  // Research experience the server gives per creature handed over.
+  int32_t researchPerCreature = 10;
 
   DevGuild* ById(int32_t id);
   DevGuild* GuildOf(int32_t playerId);

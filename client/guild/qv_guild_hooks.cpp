@@ -2,7 +2,9 @@
 
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_fruittree_run.h"
+#include "client/guild/qv_guild_put_pet_run.h"
 #include "client/guild/qv_guild_study_run.h"
+#include "client/guild/qv_guild_study_up_elf_run.h"
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
@@ -45,6 +47,9 @@ void Install() {
   Kind<UnionPveResultPanel>("UnionPveResultPanel");
   Kind<QVGuildFruittreeRun>("QVGuildFruittreeRun");
   Kind<QVGuildStudyRun>("QVGuildStudyRun");
+  Kind<QVGuildStudyUpElfRun>("QVGuildStudyUpElfRun");
+  Kind<QVGuildPutPetRun>("QVGuildPutPetRun");
+  Kind<QVGuildPutPetShowRun>("QVGuildPutPetShowRun");
   Kind<UnionPrayPanel>("UnionPrayPanel");
   Kind<UnionPrayItem>("UnionPrayItem");
   Kind<UnionPrayRewardItem>("UnionPrayRewardItem");
