@@ -33,6 +33,7 @@ protocol::AllianceInfo RecordOf(DevGuildWorld& w, const DevAccount& acc) {
     info.contribution = m->contribution;
     info.totalContribution = m->contribution;
     info.allianceName = g->name;
+    info.guardianId = acc.game.guardianId;
   } else {
     info.allianceName = "";
   }

@@ -90,6 +90,8 @@ struct DevGuildWorld {
 
   // Study: the guild's research (grades per element, unlocked entries).
   protocol::AllianceResearchInfoSC research{};
+  // Research experience the server gives per creature handed over.
+  int32_t researchPerCreature = 10;
 
   // The guild task (9026, 9027; dev_guild_tasks.cpp).
   DevGuildTask task{};

@@ -2,7 +2,8 @@
 // damage ranking, reset by officers, bought tries, refresh and the battle
 // report with its ranking and rewards) and the prayer (state, prayers and
 // claims of the reward boxes), the fruit tree's state, watering,
-// fertilising, picking and the president's CZ, and the guild's study.
+// fertilising, picking and the president's CZ, and the guild's study with
+// the creatures handed over to it, and the guardians.
 #include <algorithm>
 
 #include "client/net/protocol_id.h"
@@ -167,6 +168,41 @@ void DevServer::InstallGuildFeatureHandlers() {
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9028, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
     return One(ScriptFrame::Ok(req.id, protocol::Encode(s.guilds_.research)));
+  });
+
+  // Creatures handed over to the research of one element: every one must be
+  // the trainer's own, none twice; they leave the collection and the
+  // element's research grows.
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9029, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    protocol::UpgradeAllianceResearchAttrCS ask;
+    const DevGuild* g = w.GuildOf(acc.playerId);
+    if (!g || !protocol::Decode(req.body, ask) || ask.allianceId != g->id) return No(req, "bad request");
+    auto& owned = acc.game.creatures;
+    std::vector<int64_t> ids = ask.usingIds;
+    std::sort(ids.begin(), ids.end());
+    if (ids.empty() || std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return No(req, "bad request");
+    for (int64_t id : ids)
+      if (std::none_of(owned.begin(), owned.end(), [id](const protocol::Card& c) { return c.id == id; }))
+        return No(req, "That creature is not yours.");
+    auto attr = std::find_if(w.research.attrs.begin(), w.research.attrs.end(),
+                             [&](const protocol::AllianceResearchAttr& a) { return a.attrId == ask.attrId; });
+    if (attr == w.research.attrs.end()) return No(req, "No such research.");
+    attr->exp += w.researchPerCreature * static_cast<int32_t>(ids.size());
+    std::erase_if(owned, [&](const protocol::Card& c) { return std::binary_search(ids.begin(), ids.end(), c.id); });
+    return One(ScriptFrame::Ok(req.id));
+  });
+
+  // Posting one of the trainer's own creatures, or 0 to withdraw.
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9024, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::SubmitGuardianCardCS ask;
+    if (!s.guilds_.GuildOf(acc.playerId) || !protocol::Decode(req.body, ask)) return No(req, "bad request");
+    const auto& owned = acc.game.creatures;
+    if (ask.guardianId != 0 &&
+        std::none_of(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.id == ask.guardianId; }))
+      return No(req, "That creature is not yours.");
+    acc.game.guardianId = ask.guardianId;
+    return One(ScriptFrame::Ok(req.id));
   });
 
   on(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {

@@ -108,6 +108,14 @@ void InstallDevWorldMap(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ListGuardianCardSC msg;
     msg.guardians = acc.worldMap.guardians;
+    // Then the trainer's own posted creature.
+    for (const protocol::Card& c : acc.game.creatures)
+      if (acc.game.guardianId != 0 && c.id == acc.game.guardianId) {
+        protocol::GuardianCardInfo& own = msg.guardians.emplace_back();
+        own.playerId = acc.playerId;
+        own.playerName = acc.playerName;
+        own.guardian.emplace(c);
+      }
     return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
   });
   server.SetHandler(ToInt(ProtocolId::E_HUNTDETECT_USEDETECT), UseDetector);

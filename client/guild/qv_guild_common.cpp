@@ -91,14 +91,17 @@ engine::GameObject* Place(const std::string& asset, engine::GameObject* parent, 
   return obj;
 }
 
-void DestroyAll(ObjectMap& objects) {
-  // Hidden at once: the object stays until the frame ends but takes no touch.
-  for (auto& [key, obj] : objects)
-    if (obj) {
-      obj->SetActive(false);
-      engine::Destroy(obj.Get());
-    }
-  objects.clear();
+void SetLabel(engine::GameObject* go, const std::string& text) {
+  if (auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr) label->set_text(text);
+}
+
+engine::GameObject* GridOf(ObjectMap& views) {
+  auto it = views.find(0);
+  return it == views.end() || !it->second ? nullptr : it->second->FindChild("Grid");
+}
+
+void Reposition(engine::GameObject* grid) {
+  if (auto* g = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr) g->Reposition();
 }
 
 void SendBare(ProtocolId id, bool wait) { Send(id, int32_t{0}, wait); }

@@ -2,8 +2,11 @@
 // What the guild windows share: widget look-ups by path, requests, reply
 // checks and the width rule of guild names and notices. Main thread only.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,11 +49,33 @@ void OnClick(engine::GameObject* root, std::string_view path, std::function<void
 // The decimal number in a hidden "data" label, 0 when it holds none.
 int DataOf(engine::GameObject* root, std::string_view path);
 
+// The objects at `paths` under `root`, in order (missing ones empty).
+template <size_t N>
+void FindAll(engine::GameObject* root, const char* const (&paths)[N],
+             std::array<engine::Handle<engine::GameObject>, N>& out) {
+  for (size_t i = 0; i < N; ++i) out[i] = root ? root->Find(paths[i]) : nullptr;
+}
+// The text of the label on `go` (nothing without one).
+void SetLabel(engine::GameObject* go, const std::string& text);
+// The "Grid" of the scroll view held as entry 0; nullptr without one.
+engine::GameObject* GridOf(ObjectMap& views);
+// Lays the grid's cells out again.
+void Reposition(engine::GameObject* grid);
+
 // An instance of "Windows/<asset>" under `parent`, named `name`; nullptr
 // (logged) when the asset is missing.
 engine::GameObject* Place(const std::string& asset, engine::GameObject* parent, const std::string& name);
-// Destroys every object the map holds and empties it.
-void DestroyAll(ObjectMap& objects);
+// Destroys every object the map holds and empties it; hidden at once, so
+// an object that stays until the frame ends takes no touch.
+template <class Key>
+void DestroyAll(std::map<Key, engine::Handle<engine::GameObject>>& objects) {
+  for (auto& [key, obj] : objects)
+    if (obj) {
+      obj->SetActive(false);
+      engine::Destroy(obj.Get());
+    }
+  objects.clear();
+}
 
 template <class T>
 void Send(ProtocolId id, const T& msg, bool wait) {

@@ -2,8 +2,10 @@
 
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_fruittree_run.h"
+#include "client/guild/qv_guild_put_pet_run.h"
 #include "client/guild/qv_guild_study_run.h"
 #include "client/guild/qv_guild_task_run.h"
+#include "client/guild/qv_guild_study_up_elf_run.h"
 #include "client/guild/qv_guild_gx_rank_run.h"
 #include "client/guild/qv_guild_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
@@ -47,6 +49,9 @@ void Install() {
   Kind<QVGuildFruittreeRun>("QVGuildFruittreeRun");
   Kind<QVGuildStudyRun>("QVGuildStudyRun");
   Kind<QVGuildTaskRun>("QVGuildTaskRun");
+  Kind<QVGuildStudyUpElfRun>("QVGuildStudyUpElfRun");
+  Kind<QVGuildPutPetRun>("QVGuildPutPetRun");
+  Kind<QVGuildPutPetShowRun>("QVGuildPutPetShowRun");
   Kind<UnionPrayPanel>("UnionPrayPanel");
   Kind<UnionPrayItem>("UnionPrayItem");
   Kind<UnionPrayRewardItem>("UnionPrayRewardItem");

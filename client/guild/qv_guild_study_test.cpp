@@ -155,6 +155,9 @@ TEST_F(GuildStudyTest, ARefusedReplyKeepsTheListsAndAGradeRowPicksTheElement) {
 
   Tap(grades->FindChild("1"), "the frost row");
   EXPECT_EQ(QVUIDataMgr::Instance()->m_StudyUpElf, 5);
+  EXPECT_NE(Window("QVGuildStudyUpElf"), nullptr);
+  QVUISystem::Instance()->DelUI("QVGuildStudyUpElf");
+  ASSERT_TRUE(Idle());
 
   // An empty research reply: no grade rows, every entry locked.
   ClearPopup();

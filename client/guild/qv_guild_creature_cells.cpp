@@ -1,0 +1,34 @@
+// The guild's creature list cells.
+#include "client/guild/qv_guild_creature_cells.h"
+
+#include "client/core/qv_utils.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/guild/qv_guild_common.h"
+#include "platform/engine/physics.h"
+
+namespace qvguild {
+
+engine::GameObject* ReviewSlot(const std::shared_ptr<protocol::Card>& card, engine::GameObject* parent, float scale) {
+  engine::GameObject* slot = QVUICharacterReviewSlot::CreateByCardInfo(card, true, parent);
+  if (!slot) return nullptr;
+  slot->transform().localPosition = {0, -2, 0};
+  slot->transform().localScale = {scale, scale, scale};
+  if (auto* box = slot->GetComponent<engine::BoxCollider>()) box->set_enabled(false);
+  return slot;
+}
+
+engine::GameObject* CreatureCell(engine::GameObject* grid, const std::string& name,
+                                 const std::shared_ptr<protocol::Card>& card, float slotScale) {
+  engine::GameObject* cell = Place("ElfCenterIcon", grid, name);
+  if (!cell) return nullptr;
+  ReviewSlot(card, cell, slotScale);
+  SetText(cell, "data1", std::to_string(card->id));
+  return cell;
+}
+
+int64_t CellId(engine::GameObject* cell) {
+  const std::string text = TextOf(cell, "data1");
+  return text.empty() ? 0 : QVUtils::ParseLong(text);
+}
+
+}  // namespace qvguild

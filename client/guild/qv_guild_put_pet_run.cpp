@@ -1,0 +1,379 @@
+// The guild's guardian window and its selection panel.
+#include "client/guild/qv_guild_put_pet_run.h"
+
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/guild/qv_guild_feature_rules.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/physics.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
+
+using qvguild::ProtocolId;
+using uikit::Localization;
+
+namespace {
+
+constexpr const char* kObj[13] = {"Body/CloseBtn", "Body/Model",  "Body/ModelHolder", "Body/Element1", "Body/Element2",
+                                  "Body/Element",  "Body/Drag",   "Body/Skill1",      "Body/Skill2",   "Body/Skill3",
+                                  "Body/Skill4",   "Body/YesBtn", "Body/NoGuardianTip"};
+constexpr const char* kLabel[10] = {"Body/Unused0",        "Body/Lv",        "Body/Star",         "Body/Power",
+                                    "Body/Name",           "Body/NameColor", "Body/Element1/Label", "Body/Element2/Label",
+                                    "Body/Element/Label",  "Body/Unused9"};
+constexpr const char* kShowObj[11] = {"Body/CloseBtn",        "Body/YesBtn",        "Body/Unused2",
+                                      "Body/Selected",        "Body/SortBtn",       "Body/SortMenu",
+                                      "Body/SortMenu/CloseBtn", "Body/SortMenu/LvBtn", "Body/SortMenu/XYBtn",
+                                      "Body/SortMenu/PJBtn",  "Body/SortMenu/XSBtn"};
+
+QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
+QVCharacterDataMgr* Creatures() { return QVCharacterDataMgr::SharedInstance(); }
+
+void Shown(engine::Handle<engine::GameObject>& go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+// A guardian list cell: the slot at 0.85 and the touch box of the cell.
+engine::GameObject* GuardianCell(engine::GameObject* grid, int place, const std::shared_ptr<protocol::Card>& card) {
+  engine::GameObject* cell = qvguild::CreatureCell(grid, std::to_string(place), card, 0.85f);
+  if (!cell) return nullptr;
+  if (auto* box = cell->GetComponent<engine::BoxCollider>()) {
+    box->center = {0, -15, 0};
+    box->size = {100, 120, 1};
+  }
+  return cell;
+}
+
+}  // namespace
+
+// ---- the guardian window ----
+
+void QVGuildPutPetRun::SetLabel(int index, const std::string& text) { qvguild::SetLabel(m_Label[index].Get(), text); }
+
+void QVGuildPutPetRun::Awake() {
+  engine::GameObject* go = gameObject();
+  qvguild::FindAll(go, kObj, m_Obj);
+  qvguild::FindAll(go, kLabel, m_Label);
+  qvguild::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
+  qvguild::OnClick(m_Obj[11].Get(), [this](engine::GameObject*) { OnClickYesBtn(); });
+  if (m_Obj[6])
+    uikit::UIEventListener::Get(m_Obj[6].Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
+      OnClickDrag(d.x);
+    };
+  m_SelectPetId = 0;
+  protocol::ListGuardianCardCS ask;
+  ask.sort = false;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9025, ask, true);
+  ClearAvaterUI();
+}
+
+void QVGuildPutPetRun::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildPutPetRun::OnGuildPutPetResp);
+}
+
+void QVGuildPutPetRun::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildPutPetRun::OnGuildPutPetResp);
+}
+
+void QVGuildPutPetRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildPutPet"); }
+
+void QVGuildPutPetRun::OnClickYesBtn() {
+  qvguild::Place("QVGuildPutPetShow", gameObject()->Find("Body"), "QVGuildPutPetShow");
+}
+
+void QVGuildPutPetRun::ClearAvaterUI() {
+  SetLabel(5, Localization::Get("ACTIVITY_TITLE_107"));
+  for (int i : {3, 4, 5, 7, 8, 9, 10}) Shown(m_Obj[i], false);
+  for (int i : {6, 7, 8}) SetLabel(i, "");
+  qvguild::DestroyAll(m_DicObjIcon2);
+  qvguild::DestroyAll(m_DicObjIcon3);
+}
+
+void QVGuildPutPetRun::SetUIData() {
+  qvguild::DestroyAll(m_DicObjIcon);
+  qvguild::DestroyAll(m_DicObjIcon1);
+  QVUISystem::Instance()->AddScrollView(1, gameObject()->Find("Body"), {215, 7, 0}, {0, 0, 500, 250}, {0, 80, 0}, 4,
+                                        110, 130, m_DicObjIcon);
+  const auto& guardians = Data()->m_ListGuardianCardSC.guardians;
+  std::vector<const protocol::GuardianCardInfo*> list;
+  for (const protocol::GuardianCardInfo& g : guardians) {
+    if (!g.guardian) {
+      engine::Debug::LogWarning("guild guardians: player " + std::to_string(g.playerId) +
+                                "'s entry has no creature; left out");
+      continue;
+    }
+    list.push_back(&g);
+  }
+  qvguild::ExchangeSort(list, [](const protocol::GuardianCardInfo* j, const protocol::GuardianCardInfo* i) {
+    return i->guardian->level < j->guardian->level;
+  });
+  const std::string& me = QVPlayer::sharedInstance()->GetName();
+  engine::GameObject* grid = qvguild::GridOf(m_DicObjIcon);
+  int place = 0;
+  for (const protocol::GuardianCardInfo* g : list) {
+    ++place;
+    auto card = std::make_shared<protocol::Card>(*g->guardian);
+    if (!grid || Creatures()->IsImprMat(card.get())) continue;
+    engine::GameObject* cell = GuardianCell(grid, place, card);
+    if (!cell) break;
+    // The owner: the first entry with this creature.
+    for (const protocol::GuardianCardInfo& owner : guardians) {
+      if (!owner.guardian || owner.guardian->id != card->id) continue;
+      const std::string name = qvguild::Str(owner.playerName);
+      const char* path = name == me ? "Name1" : "Name";
+      qvguild::SetShown(cell, path, true);
+      qvguild::SetPlainText(cell, path, std::string_view(name));
+      break;
+    }
+    qvguild::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
+    m_DicObjIcon1[card->id] = cell;
+  }
+  qvguild::Reposition(grid);
+  Shown(m_Obj[12], m_DicObjIcon1.empty());
+}
+
+void QVGuildPutPetRun::OnClickRightIconButton(engine::GameObject* cell) {
+  const int64_t id = qvguild::CellId(cell);
+  if (id == 0) return;
+  for (const protocol::GuardianCardInfo& g : Data()->m_ListGuardianCardSC.guardians) {
+    if (!g.guardian || g.guardian->id != id) continue;
+    if (m_SelectPetId != 0 && m_DicObjIcon1.count(m_SelectPetId))
+      qvguild::SetShown(m_DicObjIcon1[m_SelectPetId].Get(), "Select", false);
+    const protocol::Card card = *g.guardian;
+    SetAvaterUI(card);
+    m_SelectPetId = card.id;
+    if (m_DicObjIcon1.count(m_SelectPetId)) qvguild::SetShown(m_DicObjIcon1[m_SelectPetId].Get(), "Select", true);
+    return;
+  }
+}
+
+void QVGuildPutPetRun::SetAvaterUI(const protocol::Card& card) {
+  ClearAvaterUI();
+  const auto* species = Creatures()->GetLocalCharacter(card.cardId);
+  engine::GameObject* model =
+      species ? QVAvatarMgr::SharedInstance()->CreateUiAvatarWithAnimation(std::string(species->m_modelName),
+                                                                          species->m_isFlash)
+              : nullptr;
+  if (!model || !species) {
+    if (model) engine::Destroy(model);
+    return;
+  }
+  Shown(m_Obj[2], false);
+  Shown(m_Obj[1], true);
+  SetLabel(1, Localization::Format("LEVEL", card.level));
+  SetLabel(2, std::string(static_cast<size_t>(std::max(0, card.star)), '1'));
+  SetLabel(3, std::to_string(Creatures()->GetPetPowerNum(card)));
+  SetLabel(4, "");
+  SetLabel(5, "");
+  const std::string nick = qvguild::Str(card.name);
+  const std::string name = nick.empty() || nick == " " ? std::string(species->m_name) : nick;
+  if (card.quality == 1) {
+    qvguild::SetPlainText(gameObject(), kLabel[4], std::string_view(name));
+  } else if (auto* label = m_Label[5] ? m_Label[5]->GetComponent<uikit::UILabel>() : nullptr) {
+    QVCharacterDataMgr::SetNameByQuality(uikit::EscapeMarkup(name), card.quality, label);
+  }
+  const int32_t t1 = species->m_elementType1, t2 = species->m_elementType2;
+  if (t1 >= 0 && t2 < 0) {
+    Shown(m_Obj[5], true);
+    qvguild::SetSprite(gameObject(), kObj[5], "element_type_" + std::to_string(t1));
+    SetLabel(8, Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(t1)));
+  } else if (t1 >= 0) {
+    Shown(m_Obj[3], true);
+    Shown(m_Obj[4], true);
+    qvguild::SetSprite(gameObject(), kObj[3], "element_type_" + std::to_string(t1));
+    qvguild::SetSprite(gameObject(), kObj[4], "element_type_" + std::to_string(t2));
+    SetLabel(6, Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(t1)));
+    SetLabel(7, Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(t2)));
+  }
+  model->SetParent(m_Obj[1].Get(), false);
+  model->transform().localPosition = {0, t1 == 2 || t2 == 2 ? -177.0f : -137.0f, -338};
+  model->transform().localRotation = engine::Quaternion::identity();
+  const float scale = card.cardId == 170100250 ? 130.0f : 150.0f;
+  model->transform().localScale = {scale, scale, scale};
+  engine::GameObject* container = QVUISystem::GetResourcesObj("Characters/UICharacterContainer", model);
+  if (container) container->transform().localScale = {0.008f, 0.008f, 0.008f};
+  m_DicObjIcon2[0] = container;
+  m_DicObjIcon3[0] = model;
+  int row = 7;
+  for (const protocol::Skill& skill : card.skills) {
+    if (!skill.using_ || row > 10) continue;
+    const auto* info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(skill.skillId);
+    if (!info) continue;
+    engine::GameObject* r = m_Obj[row++].Get();
+    if (!r) continue;
+    qvguild::SetSprite(r, "SkillIcon1", "skill_class_" + std::to_string(info->m_classType), true);
+    qvguild::SetText(r, "SkillILabel1", std::string(info->m_name));
+    qvguild::SetSprite(r, "SkillIcon2", "element_type_" + std::to_string(info->m_elementType));
+    qvguild::SetText(r, "SkillILabel2", Localization::Get("ELEMENT_TYPE_" + std::to_string(info->m_elementType)));
+    r->SetActive(true);
+  }
+}
+
+void QVGuildPutPetRun::OnClickDrag(float dx) {
+  auto model = m_DicObjIcon3.find(0);
+  if (model == m_DicObjIcon3.end() || !model->second) return;
+  engine::Vector3 e = model->second->transform().localEulerAngles();
+  model->second->transform().SetLocalEulerAngles({e.x, e.y - dx, e.z});
+  auto container = m_DicObjIcon2.find(0);
+  if (container == m_DicObjIcon2.end() || !container->second) return;
+  engine::Vector3 c = container->second->transform().localEulerAngles();
+  container->second->transform().SetLocalEulerAngles({c.x, c.y + dx, c.z});
+}
+
+void QVGuildPutPetRun::OnGuildPutPetResp(const qvguild::Rsp& rsp) {
+  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9025) {
+    if (qvguild::Refused(rsp)) return;
+    protocol::ListGuardianCardSC msg;
+    if (!qvguild::Decode(rsp, msg, "QVGuildPutPetRun")) return;
+    Data()->m_ListGuardianCardSC.guardians = std::move(msg.guardians);
+    SetUIData();
+    return;
+  }
+  if (rsp.msgType != ProtocolId::E_RECHARGE_GUILD_MSG_9024) return;
+  if (qvguild::Refused(rsp)) return;
+  if (Data()->m_SelectPetShowStyle == 1) {
+    qvguild::Popup(Localization::Get("ACTIVITY_TITLE_450"));
+  } else if (Data()->m_SelectPetShowStyle == 2) {
+    ClearAvaterUI();
+    qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9025, protocol::ListGuardianCardCS{}, true);
+  }
+  Data()->m_AllianceInfo.guardianId = Data()->m_SelectPetId;
+}
+
+// ---- the selection panel ----
+
+bool QVGuildPutPetShowRun::Selected() const {
+  auto it = m_DicObjIcon2.find(0);
+  return it != m_DicObjIcon2.end() && it->second && !qvguild::TextOf(m_Obj[3].Get(), "data1").empty();
+}
+
+void QVGuildPutPetShowRun::Mark(int64_t id, bool shown) {
+  auto it = m_DicObjIcon1.find(id);
+  if (it != m_DicObjIcon1.end() && it->second) qvguild::SetShown(it->second.Get(), "Select", shown);
+}
+
+void QVGuildPutPetShowRun::Awake() {
+  engine::GameObject* go = gameObject();
+  qvguild::FindAll(go, kShowObj, m_Obj);
+  m_Label[0] = go->Find("Body/Selected/data1");
+  auto bind = [this](int index, std::function<void()> fn) {
+    qvguild::OnClick(m_Obj[index].Get(), [fn = std::move(fn)](engine::GameObject*) { fn(); });
+  };
+  bind(0, [this] { OnClickCloseBtn(); });
+  bind(1, [this] { OnClickYesBtn(); });
+  bind(3, [this] { OnClickSelectBtn(); });
+  bind(4, [this] { OnClickListBtn(); });
+  bind(6, [this] { OnClickListCloseBtn(); });
+  for (int sort = 1; sort <= 4; ++sort)
+    bind(6 + sort, [this, sort] {
+      SetUIData(sort);
+      SetSelectClose();
+    });
+}
+
+void QVGuildPutPetShowRun::Start() { SetUIData(1); }
+
+void QVGuildPutPetShowRun::SetUIData(int sort) {
+  qvguild::DestroyAll(m_DicObjIcon);
+  qvguild::DestroyAll(m_DicObjIcon1);
+  QVUISystem::Instance()->AddScrollView(1, gameObject()->Find("Body"), {120, -80, 0}, {0, 0, 500, 360}, {0, 135, 0}, 4,
+                                        105, 105, m_DicObjIcon);
+  if (auto it = m_DicObjIcon.find(0); it != m_DicObjIcon.end() && it->second)
+    if (auto* panel = it->second->GetComponent<uikit::UIPanel>()) panel->depth = 150;
+  QVCharacterDataMgr* mgr = Creatures();
+  auto key = [mgr, sort](const QVCharacterDataMgr::CardPtr& c) -> int32_t {
+    if (!c) return 0;
+    switch (sort) {
+      case 2: {
+        const auto* s = mgr->GetLocalCharacter(c->cardId);
+        return s ? s->m_rare : 0;
+      }
+      case 3: return c->quality;
+      case 4: return c->star;
+      default: return c->level;
+    }
+  };
+  auto& cards = mgr->GetPbCharacterList();
+  qvguild::ExchangeSort(cards, [&key](const auto& j, const auto& i) { return key(i) < key(j); });
+  engine::GameObject* grid = qvguild::GridOf(m_DicObjIcon);
+  const int64_t guardian = Data()->m_AllianceInfo.guardianId;
+  int place = 0;
+  std::vector<engine::GameObject*> current;
+  for (const auto& card : cards) {
+    ++place;
+    if (!card || !grid || mgr->IsImprMat(card.get())) continue;
+    engine::GameObject* cell = GuardianCell(grid, place, card);
+    if (!cell) break;
+    qvguild::SetShown(cell, "Name", true);
+    qvguild::OnClick(cell, [this](engine::GameObject* go) { OnClickRightIconButton(go); });
+    m_DicObjIcon1[card->id] = cell;
+    if (card->id == guardian && guardian != 0) current.push_back(cell);
+  }
+  qvguild::Reposition(grid);
+  for (engine::GameObject* cell : current) {
+    // The current guardian replaces any other selection.
+    if (Selected() && m_SelectPetId != guardian) OnClickSelectBtn();
+    OnClickRightIconButton(cell);
+  }
+  if (Selected()) Mark(m_SelectPetId, true);
+}
+
+void QVGuildPutPetShowRun::OnClickRightIconButton(engine::GameObject* cell) {
+  const int64_t id = qvguild::CellId(cell);
+  if (id == 0 || (Selected() && id == m_SelectPetId)) return;
+  Mark(m_SelectPetId, false);
+  qvguild::DestroyAll(m_DicObjIcon2);
+  auto card = Creatures()->GetPbCard(id);
+  if (!card) return;
+  if (engine::GameObject* slot = qvguild::ReviewSlot(card, m_Obj[3].Get(), 0.85f)) m_DicObjIcon2[0] = slot;
+  qvguild::SetText(m_Obj[3].Get(), "data1", std::to_string(id));
+  m_SelectPetId = id;
+  Mark(id, true);
+}
+
+void QVGuildPutPetShowRun::OnClickSelectBtn() {
+  if (!Selected()) return;
+  qvguild::DestroyAll(m_DicObjIcon2);
+  Mark(m_SelectPetId, false);
+  qvguild::SetText(m_Obj[3].Get(), "data1", "");
+  m_SelectPetId = 0;
+}
+
+void QVGuildPutPetShowRun::OnClickYesBtn() {
+  if (!Selected()) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_451"));
+  Data()->m_SelectPetShowStyle = 1;
+  protocol::SubmitGuardianCardCS ask;
+  ask.guardianId = m_SelectPetId;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9024, ask, true);
+  Data()->m_SelectPetId = m_SelectPetId;
+}
+
+void QVGuildPutPetShowRun::OnClickCloseBtn() {
+  if (m_Closing) return;  // destroyed at the end of the frame: one post
+  m_Closing = true;
+  Data()->m_SelectPetShowStyle = 2;
+  protocol::SubmitGuardianCardCS ask;
+  ask.guardianId = Selected() ? m_SelectPetId : 0;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9024, ask, false);
+  Data()->m_SelectPetId = ask.guardianId;
+  gameObject()->SetActive(false);
+  engine::Destroy(gameObject());
+}
+
+void QVGuildPutPetShowRun::OnClickListBtn() {
+  if (!m_Obj[5]) return;
+  m_Obj[5]->SetActive(true);
+  QVUISystem::AddTweenSprintNew(m_Obj[5].Get(), 0.2f, {1, 0, 1}, {1, 1, 1});
+}
+
+void QVGuildPutPetShowRun::OnClickListCloseBtn() { SetSelectClose(); }
+
+void QVGuildPutPetShowRun::SetSelectClose() {
+  if (m_Obj[5] && m_Obj[5]->activeSelf()) m_Obj[5]->SetActive(false);
+}

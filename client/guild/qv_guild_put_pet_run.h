@@ -1,0 +1,71 @@
+#pragma once
+// The guild's guardian creatures: the window "QVGuildPutPet" lists every
+// member's guardian, highest level first, and shows the chosen one; its
+// selection panel "QVGuildPutPetShow" posts one of the player's creatures
+// (or withdraws the guardian). The window handles the replies of both.
+// Main thread only.
+
+#include <array>
+#include <cstdint>
+
+#include "client/guild/qv_guild_common.h"
+#include "client/guild/qv_guild_creature_cells.h"
+#include "platform/engine/component.h"
+
+class QVGuildPutPetRun : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVGuildPutPetRun)
+
+  void ClearAvaterUI();
+  void SetUIData();
+  void OnClickRightIconButton(engine::GameObject* cell);
+  void SetAvaterUI(const protocol::Card& card);
+  void OnClickDrag(float dx);
+  void OnClickCloseBtn();
+  void OnClickYesBtn();
+  void OnGuildPutPetResp(const qvguild::Rsp& rsp);
+
+  std::array<engine::Handle<engine::GameObject>, 13> m_Obj;
+  std::array<engine::Handle<engine::GameObject>, 10> m_Label;
+  qvguild::ObjectMap m_DicObjIcon, m_DicObjIcon2, m_DicObjIcon3;
+  qvguild::CellMap m_DicObjIcon1;
+  int64_t m_SelectPetId = 0;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void SetLabel(int index, const std::string& text);
+};
+
+class QVGuildPutPetShowRun : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(QVGuildPutPetShowRun)
+
+  // Sorts: 1 level, 2 rarity, 3 quality, 4 stars.
+  void SetUIData(int sort);
+  void OnClickRightIconButton(engine::GameObject* cell);
+  void OnClickSelectBtn();
+  void OnClickYesBtn();
+  void OnClickCloseBtn();
+  void OnClickListBtn();
+  void OnClickListCloseBtn();
+  void SetSelectClose();
+
+  std::array<engine::Handle<engine::GameObject>, 11> m_Obj;
+  std::array<engine::Handle<engine::GameObject>, 1> m_Label;
+  qvguild::ObjectMap m_DicObjIcon, m_DicObjIcon2;
+  qvguild::CellMap m_DicObjIcon1;
+  int64_t m_SelectPetId = 0;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  bool Selected() const;
+  void Mark(int64_t id, bool shown);
+  bool m_Closing = false;
+};
