@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -24,6 +25,7 @@ constexpr int32_t E_GET_SWEEP_MSG_1212 = 1212;
 constexpr int32_t E_START_SWEEP_MSG_1213 = 1213;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int32_t E_GET_AP_DATA_9101 = 9101;
+constexpr int32_t kCrystal = 100000002;
 
 protocol::Level* FindLevel(DevPveState& pve, int32_t id) {
   auto it = std::find_if(pve.levels.begin(), pve.levels.end(), [&](const protocol::Level& l) { return l.id == id; });
@@ -224,8 +226,14 @@ void DevServer::SetPveRules(DevPveRules given) {
     protocol::Level* level = FindLevel(acc.pve, buy.levelId);
     if (!level) return Refuse(req.id, "This level is locked.");
     if (level->boughtTimes >= rules->buysPerDay) return Refuse(req.id, "No purchases left today.");
+    // The n-th purchase of the day costs the n-th price; past the list, the last.
+    const auto& prices = rules->buyPrices;
+    const int32_t price =
+        prices.empty() ? 0 : prices[std::min(static_cast<size_t>(level->boughtTimes), prices.size() - 1)];
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kCrystal, price}});
+    if (!paid) return Refuse(req.id, "Not enough crystals.");
     level->boughtTimes += 1;
-    return Changed(acc, ScriptFrame::Ok(req.id), {});
+    return Changed(acc, ScriptFrame::Ok(req.id), {*paid});
   };
 
   handlers_[E_RECEIVE_CHAPTER_REWARD_1211] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {

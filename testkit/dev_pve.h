@@ -48,6 +48,7 @@ struct DevPveRules {
   std::map<int32_t, std::vector<Chest>> chests;        // chapter id -> its chests
   int32_t sweepsPerDay = 20;
   int32_t buysPerDay = 2;
+  std::vector<int32_t> buyPrices{20, 40, 60};  // crystals of a day's first, second, ... purchase of a level
 
   // The levels and chests of the sample scene table, their drops from the items table.
   static DevPveRules FromTables(const LocalDataProto::QVLocalSceneInfo& scene,

@@ -670,6 +670,80 @@ TEST_F(BattleEntry, LauncherKindsFillTheirDescriptionAndOpenTheirScene) {
   }
 }
 
+// The level entries: one wave per enemy id in list order, one enemy each;
+// only a Four Kings model fights at full HP and state.
+TEST_F(BattleEntry, LevelEntriesBuildOneWavePerEnemyIdAndOnlyFourKingsFightAtFullHp) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> ids;
+    const char* model;  // null: the guild PvE entry
+    bool fullHp;
+  };
+  const Case cases[] = {
+      {"three ids", {502, 501, 502}, "npc_ranger", false},
+      {"no ids", {}, "npc_ranger", false},
+      {"a Four Kings NPC", {501}, "JW_NPC_FourKing_Ice", true},
+      {"guild PvE", {501, 502}, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int32_t battleId = 0;
+    if (c.model) {
+      LocalDataProto::QVLocalNpc npc = Npc();
+      npc.m_petList = c.ids;
+      npc.m_NpcResName = c.model;
+      battleId = npc.m_id;
+      QVInstanceItem::GoBattle(npc);
+    } else {
+      LocalDataProto::QVLocalGuildPveData boss;
+      boss.m_bossListId = c.ids;
+      battleId = QVInstanceItem::kServerBattleId;
+      QVInstanceItem::GoBattleByUnionPve(boss);
+    }
+    ASSERT_TRUE(Current().m_localLevelInfo);
+    EXPECT_EQ(Current().m_id, battleId);
+    EXPECT_EQ(Current().m_localLevelInfo->m_id, battleId);
+    EXPECT_EQ(Current().m_isFullHpAndState, c.fullHp);
+    const auto& waves = Current().m_localLevelInfo->m_waveList;
+    ASSERT_EQ(waves.size(), c.ids.size());
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+      EXPECT_EQ(waves[i].m_id, static_cast<std::int32_t>(i + 1));
+      ASSERT_EQ(waves[i].m_enemyList.size(), 1u);
+      const auto& enemy = waves[i].m_enemyList[0];
+      EXPECT_EQ(enemy.m_id, c.ids[i]);
+      EXPECT_EQ(enemy.m_pos, 0);
+      EXPECT_EQ(enemy.m_personalityId, 0);
+      EXPECT_TRUE(enemy.m_personalAbility);
+      ASSERT_TRUE(enemy.m_localEnemyInfo);
+      EXPECT_EQ(enemy.m_localEnemyInfo->m_id, c.ids[i]);
+    }
+  }
+}
+
+// A description the caller prepared goes to the battle side as it is, and
+// still starts at turn 1.
+TEST_F(BattleEntry, APreparedDescriptionIsTakenAsItIsAndStartsAtTurnOne) {
+  QVInstanceItem::Info info;
+  info.m_type = QVInstanceType::E_PVP;
+  info.m_id = 4040;
+  info.m_targetName = "Rival";
+  info.m_mapIdNameList = {"map_03_02"};
+  info.m_playerCardList = {TeamCard(21, 1001, 8)};
+  info.m_enemyList = {TeamCard(31, 1005, 8)};
+  QVBattleDataMgr::m_staTurnCount = 9;
+  QVInstanceItem::GoBattle(info);
+  EXPECT_EQ(QVBattleDataMgr::m_staTurnCount, 1);
+  EXPECT_EQ(Current().m_type, QVInstanceType::E_PVP);
+  EXPECT_EQ(Current().m_id, 4040);
+  EXPECT_EQ(Current().m_targetName, "Rival");
+  EXPECT_EQ(Current().m_mapIdNameList, std::vector<std::string>{"map_03_02"});
+  EXPECT_FALSE(Current().m_localLevelInfo);
+  EXPECT_EQ(CardIds(Current().m_playerCardList), std::vector<std::int64_t>{21});
+  EXPECT_EQ(CardIds(Current().m_enemyList), std::vector<std::int64_t>{31});
+  EXPECT_EQ(Current().m_playerStandPos, 1);
+  EXPECT_EQ(Current().m_opponentStandPos, 2);
+}
+
 TEST_F(BattleEntry, RelayedBattleNeedsTwoTeamsAndFindsTheOpponentWithoutTheOwnId) {
   engine::LogCapture log;
   QVInstanceItem::GoBattle(Teams({{Player(kOwnId, 1, "Me")}}), false);

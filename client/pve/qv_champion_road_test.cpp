@@ -2,17 +2,20 @@
 // and reset labels, the opponents placed from the road's map with the beaten
 // ones walkable, the chests left to open, the reward overview, a second
 // state that replaces the first, the reset, the formation bar with its drag,
-// and an opponent fought on the battle screen.
+// and an opponent walked into and fought on the battle screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/pve/pve_test_support.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/ui/qv_query_window.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/character_controller.h"
 #include "platform/engine/physics.h"
 #include "platform/uikit/touch.h"
 
@@ -236,8 +239,30 @@ TEST_F(ChampionRoad, AnOpponentBeatenOnTheBattleScreenMovesTheStage) {
   ASSERT_NE(road, nullptr);
   ASSERT_EQ(road->cardList.size(), 1u);
   QVPlayerNpc* first = road->playerNpcList[0].Get();
-  first->OnHandleBattle();
+  ASSERT_TRUE(first->BlockTrigger() && first->BlockTrigger()->enabled());
+  // The trainer steps into the unbeaten opponent's road block, as the map
+  // delivers the contact; the opponent comes up to it and their battle starts.
+  engine::GameObject* trainerGo = engine::GameObject::Create("Trainer");
+  trainerGo->AddComponent<engine::CharacterController>();
+  auto* trainer = trainerGo->AddComponent<QVPlayerControllerEntity>();
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  const engine::Vector3 block = first->BlockTrigger()->transform().position();
+  trainerGo->transform().SetPosition({block.x - 3, block.y, block.z});
+  engine::Physics::RefreshContacts(trainerGo);
+  trainer->OnTriggerEnter(*first->BlockTrigger());
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::EnterBattle);
+  ASSERT_TRUE(FramesUntil([this] { return std::count(seen.begin(), seen.end(), 2502) == 1; })) << quiet.Dump();
+  const auto requests = dev.http().Requests();
+  const auto start = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.id == 2502; });
+  ASSERT_NE(start, requests.end());
+  protocol::EnterChampionBattleCS asked;
+  ASSERT_TRUE(protocol::Decode(start->body, asked));
+  EXPECT_EQ(asked.enterId, 0);
+  EXPECT_EQ(asked.petIs, std::vector<int64_t>{kAmber});
+  const engine::Vector3 t = trainerGo->transform().position(), n = first->transform().position();
+  EXPECT_LE(std::hypot(t.x - n.x, t.z - n.z), 1.5f + 1e-3f) << "the opponent came up to the trainer";
   ASSERT_TRUE(WinBattleOnScreen());
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_type, QVInstanceType::E_CHAMPION);
   // The result goes as the battle ends, before its page closes.
   ASSERT_TRUE(FramesUntil([this] {
     return std::count(seen.begin(), seen.end(), 2503) == 1 && HttpMgr::m_self->PendingCount() == 0;

@@ -1,6 +1,7 @@
 #include "client/pve/qv_hunt_windows.h"
 
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -181,6 +182,7 @@ void CanDetectItem::CreateAvartaById(std::int32_t speciesId) {
   engine::GameObject* model = QVAvatarMgr::SharedInstance()->CreateUiAvatarWithAnimation(speciesId);
   if (!model) {
     engine::Debug::LogWarning("CanDetectItem: no model for species " + std::to_string(speciesId));
+    QVExternalResDownloadDataMgr::SharedInstance()->CheckIfNeedDownload();  // may offer the extra resources
     return;
   }
   if (!ModelHang) return;
@@ -312,6 +314,8 @@ std::vector<CanDetectItem*> CanDetectWin::Entries() const {
 
 void CanDetectWin::EnterHuntBtnClick() {
   if (m_sending) return;
+  // Extra resources missing: their download question instead, the window stays.
+  if (QVExternalResDownloadDataMgr::SharedInstance()->CheckIfNeedDownloadByLv()) return;
   m_sending = true;
   QVUISystem::Instance()->BackStart();
   QVUISystem::Instance()->DelUI(kUIName);

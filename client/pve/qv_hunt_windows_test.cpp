@@ -5,9 +5,16 @@
 // compounding with its one combine effect.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "client/activities/activities_test_support.h"
+#include "client/core/qv_ext_res_download.h"
+#include "client/core/qv_res_download_hooks.h"
 #include "client/pve/qv_hunt_item_slot.h"
 #include "client/pve/qv_hunt_windows.h"
+#include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 
 namespace {
 
@@ -88,6 +95,77 @@ TEST_F(HuntWindows, EachKindShowsItsDetectorAndPagesOfSix) {
   EXPECT_TRUE(pages->LeftBtn->activeSelf());
 
   ASSERT_TRUE(Tap(w->CloseBtn));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened(CanDetectWin::kUIName));
+}
+
+// In the hunting zone the window only offers OK; the showcased beast (one
+// with a model) turns against a drag on its area: ten to the right, -10.
+TEST_F(HuntWindows, InsideTheZoneOnlyOkShowsAndADragTurnsTheShowcasedBeast) {
+  LogIn([](testkit::DevAccount& acc) {
+    protocol::HuntType kind = Kind(1, kFaint, 2);
+    kind.targets[0].petId = 1002;  // a species with a sample model
+    acc.champion.huntKinds = {kind};
+  });
+  QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(110001099);
+  engine::GameObject::Create("SceneMgr")->AddComponent<QVSceneMgr>();
+  ASSERT_EQ(QVSceneMgr::Instance->areaId(), 110001099);
+  CanDetectWin* w = OpenDetection();
+  ASSERT_NE(w, nullptr) << quiet.Dump();
+  EXPECT_FALSE(w->EnterHuntBtn->activeSelf());
+  EXPECT_TRUE(w->QueDingBtn->activeSelf());
+  ASSERT_EQ(w->Entries().size(), 1u);
+  CanDetectItem* e = w->Entries()[0];
+  ASSERT_NE(e->avatar(), nullptr) << quiet.Dump();
+  ASSERT_NE(e->m_avatarCollider, nullptr);
+  const engine::Vector3 before = e->avatar()->transform().localEulerAngles();
+  const uikit::Vector2 from = uikit::TouchDriver::ScreenPointOf(e->m_avatarCollider);
+  ASSERT_EQ(uikit::TouchDriver::Drag(from, from + uikit::Vector2{10, 0}), e->m_avatarCollider);
+  const engine::Vector3 after = e->avatar()->transform().localEulerAngles();
+  EXPECT_NEAR(std::remainder(after.y - before.y, 360.0f), -10.0f, 1e-3f);
+  EXPECT_NEAR(after.x, before.x, 1e-3f);
+  EXPECT_NEAR(after.z, before.z, 1e-3f);
+  ASSERT_TRUE(Tap(w->QueDingBtn));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened(CanDetectWin::kUIName));
+}
+
+// A small package still missing its extra resources: from level 11 entering
+// the zone asks for them and the window stays; below it the zone is asked for.
+TEST_F(HuntWindows, FromLevelElevenMissingExtraResourcesAreOfferedBeforeTheZone) {
+  LogIn([](testkit::DevAccount& acc) { acc.champion.huntKinds = {Kind(1, kFaint, 2)}; });
+  struct SmallPackage {
+    std::function<bool()> was = QVResHooks::Get().isSmallPackage;
+    SmallPackage() { QVResHooks::Get().isSmallPackage = [] { return true; }; }
+    ~SmallPackage() {
+      QVResHooks::Get().isSmallPackage = was;
+      QVExternalResDownloadDataMgr::Release();
+    }
+  } smallPackage;
+  QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
+  QVExternalResDownloadDataMgr::SharedInstance()->SetIsNewestVer(false);
+  auto entered = [this] {
+    const auto log = dev.GameRequestLog();
+    return std::count(log.begin(), log.end(), 2005);
+  };
+  QVPlayer::sharedInstance()->SetLv(11);
+  CanDetectWin* w = OpenDetection();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(w->EnterHuntBtn), w->EnterHuntBtn);
+  QVQueryWindow* q = QVQueryWindow::m_self;
+  ASSERT_TRUE(q && q->gameObject()->activeSelf());
+  EXPECT_EQ(q->m_content->text(), uikit::Localization::Get("EXT_DOWNLOAD_FILE_TIP"));
+  ASSERT_TRUE(FramesUntil([q] { return q->canClick(); }));
+  ASSERT_TRUE(uikit::TouchDriver::Press(q->m_twoBtnLeftGo.Get()));  // not now
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpened(CanDetectWin::kUIName));
+  EXPECT_EQ(entered(), 0);
+
+  QVPlayer::sharedInstance()->SetLv(10);
+  ASSERT_TRUE(FramesUntil([w] {
+    return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(w->EnterHuntBtn)) == w->EnterHuntBtn;
+  }));
+  ASSERT_EQ(uikit::TouchDriver::Press(w->EnterHuntBtn), w->EnterHuntBtn);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(entered(), 1);
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened(CanDetectWin::kUIName));
 }
 

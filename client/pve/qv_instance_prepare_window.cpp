@@ -6,6 +6,8 @@
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items_ui/qv_backpack_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/net/http_mgr.h"
@@ -17,6 +19,7 @@
 #include "client/pve/qv_pve_widgets.h"
 #include "client/pve/qv_sweep.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
@@ -41,6 +44,7 @@ constexpr std::int32_t kExp = 100000004;
 constexpr std::int32_t kHiddenDrop = 100000005;
 constexpr int kBackdropCells = 6;
 constexpr const char* kOwner = "QVInstancePrepareWindow";
+constexpr const char* kEnemySlotAsset = "Characters/UICharacterEnemySlot";
 
 QVInstanceDataMgr& Store() { return *QVInstanceDataMgr::SharedInstance(); }
 QVSceneDataMgr& Scene() { return *QVSceneDataMgr::SharedInstance(); }
@@ -258,11 +262,20 @@ void QVInstancePrepareWindow::SelectLevel(QVPveEnemySlot& entry) {
   m_challengeNpcId = npc.m_id;
   m_challengelocalNpc = npc;
   if (const std::vector<std::int32_t>* pets = Scene().GetNpcPetList(npc.m_petListId); pets && m_enemyNode) {
+    QVCreatureWidgetKinds::Register();
     for (std::int32_t enemyId : *pets) {
-      engine::GameObject* icon = qvpve::CopyUnder(m_emptyPetItem.Get(), m_enemyNode->gameObject(), std::to_string(enemyId));
-      if (!icon) break;
       const auto* enemy = QVCharacterDataMgr::SharedInstance()->GetLocalEnemyInfo(enemyId);
-      qvpve::SetLabel(icon, "NameLabel", enemy ? enemy->m_name : std::string());
+      if (!enemy) {
+        engine::Debug::LogWarning(std::string(kOwner) + ": enemy " + std::to_string(enemyId) + " has no record; no icon");
+        continue;
+      }
+      engine::GameObject* icon =
+          qvui::InstantiateAsset(kEnemySlotAsset, "QVUICharacterEnemySlot", m_enemyNode->gameObject());
+      if (!icon) break;
+      icon->set_name(std::to_string(enemyId));
+      icon->transform().localPosition = {0, 0, 0};
+      icon->transform().localScale = {1, 1, 1};
+      if (auto* slot = icon->GetComponent<QVUICharacterEnemySlot>()) slot->Create(*enemy);
       m_enemySlotList.emplace_back(icon);
     }
     m_enemyNode->Reposition();
@@ -281,6 +294,9 @@ void QVInstancePrepareWindow::SelectLevel(QVPveEnemySlot& entry) {
   }
   if (m_emptyItemNode) {
     DestroyChildren(m_emptyItemNode->gameObject());
+    for (int i = 0; i < kBackdropCells; ++i)
+      if (QVUIBackpackSlot* cell = QVUIBackpackSlot::Create(nullptr, i, m_emptyItemNode->gameObject()))
+        SetCollider(cell->gameObject(), false);
     m_emptyItemNode->Reposition();
   }
   if (m_expendApLabel) m_expendApLabel->set_text(Localization::Format("USE_AP_TITLE", npc.m_apCost));

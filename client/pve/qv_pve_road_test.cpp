@@ -1,13 +1,19 @@
 // A chapter level end to end against the dev server, driven by touches: the
 // chapter window, the level prepare window, the battle on its screen, the
 // stars on the way back, and a star chest into the backpack; then sweeps and
-// their challenge counts.
+// their challenge counts, paging, and buying challenges or a recharge.
 #include <gtest/gtest.h>
 
+#include "client/config/qv_vip_local_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/player/qv_function_open.h"
 #include "client/pve/pve_test_support.h"
 #include "client/pve/qv_instance_prepare_window.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_sweep.h"
+#include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_ui_data_hooks.h"
 
 namespace {
@@ -18,6 +24,7 @@ constexpr int32_t kMossyHollow = 110000011;
 constexpr int32_t kFirstLevel = 30101;
 constexpr int32_t kLimitedLevel = 30105;  // three a day
 constexpr int32_t kPotion = 40001;
+constexpr int32_t kCrystal = 100000002;
 
 std::vector<std::string> StarSprites(QVPveEnemySlot* entry) {
   std::vector<std::string> out;
@@ -76,6 +83,20 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   EXPECT_FALSE(QVPvePrePareWindow::GetInstance()->gameObject()->activeSelf());
   ASSERT_EQ(prepare->Entries().size(), 6u);
   EXPECT_EQ(prepare->m_challengeNpcId, kFirstLevel) << "the first sweep info selects the first level";
+  // Its enemies as creature cells of their records, over six empty item cells.
+  const auto* pets = QVSceneDataMgr::SharedInstance()->GetNpcPetList(prepare->m_challengelocalNpc->m_petListId);
+  ASSERT_TRUE(pets && !pets->empty());
+  ASSERT_EQ(prepare->m_enemySlotList.size(), pets->size());
+  for (size_t i = 0; i < pets->size(); ++i) {
+    auto* cell = prepare->m_enemySlotList[i]->GetComponent<QVUICharacterEnemySlot>();
+    ASSERT_TRUE(cell && cell->m_itemData && cell->m_itemData->m_localEnemyInfo) << i;
+    EXPECT_EQ(cell->m_itemData->m_localEnemyInfo->m_id, (*pets)[i]);
+  }
+  const auto cells = prepare->m_emptyItemNode->gameObject()->children();
+  ASSERT_EQ(cells.size(), 6u);
+  EXPECT_EQ(cells[0]->name(), "slot000");
+  EXPECT_EQ(cells[5]->name(), "slot005");
+  for (engine::GameObject* cell : cells) EXPECT_FALSE(cell->GetComponent<uikit::BoxCollider>()->enabled());
   EXPECT_EQ(prepare->EntryOf(30102)->m_passType, QVPveEnemySlot::LOCKED);
   ASSERT_TRUE(Tap(prepare->EntryOf(30102)->gameObject()));
   EXPECT_EQ(Popup(), "Win the level before it first.");
@@ -184,5 +205,189 @@ TEST_F(PveSweepTest, SweepingSeveralRunsCountsThemOnceAndARefusalCountsNothing) 
   // No run left: buying is offered instead.
   EXPECT_EQ(prepare->m_sweepMoreNum, 0);
 }
+
+// Six levels page by the arrows, 150 a page, within the row's ends; a
+// chapter of five levels or fewer keeps its row still.
+TEST_F(PveLevelTest, SixLevelsPageByTheArrowsAndFewerKeepTheRowStill) {
+  LogIn();
+  OpenChapters();
+  QVInstancePrepareWindow* prepare = EnterChapter(kMossyHollow);
+  ASSERT_NE(prepare, nullptr);
+  ASSERT_EQ(prepare->m_activePageCount, 6);
+  auto* centre = prepare->m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>();
+  ASSERT_NE(centre, nullptr);
+  EXPECT_TRUE(centre->enabled());
+  struct Step {
+    engine::GameObject* arrow;
+    int32_t page;
+  };
+  engine::GameObject* left = prepare->m_leftTurnBtn.Get();
+  engine::GameObject* right = prepare->m_rightTurnBtn.Get();
+  const Step steps[] = {{left, 0}, {right, 1}, {right, 2}, {left, 1}, {left, 0}, {left, 0},
+                        {right, 1}, {right, 2}, {right, 3}, {right, 4}, {right, 5}, {right, 5}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Tap(steps[i].arrow));
+    EXPECT_EQ(prepare->m_currPageIndex, steps[i].page);
+    EXPECT_FLOAT_EQ(prepare->m_scrollView->gameObject()->transform().localPosition.x, -150.0f * steps[i].page);
+    EXPECT_FLOAT_EQ(prepare->m_scrollView->clipOffset.x, 150.0f * steps[i].page);
+  }
+  ASSERT_TRUE(Tap(prepare->m_closeBtn.Get()));
+  engine::Engine::RunFrame();
+
+  const auto* cinder = QVSceneDataMgr::SharedInstance()->GetAreaInfo(110000012);
+  ASSERT_NE(cinder, nullptr);
+  prepare = QVInstancePrepareWindow::Create(*cinder);
+  ASSERT_NE(prepare, nullptr);
+  ASSERT_TRUE(Replied(1212));
+  ASSERT_LE(prepare->m_activePageCount, 5);
+  EXPECT_FALSE(prepare->m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>()->enabled());
+}
+
+// A limited level (three a day) on which every challenge of the day is made.
+class PveBuyTest : public PveLevelTest {
+ protected:
+  void Open(int32_t made, int32_t bought, int32_t vipLv, int32_t crystal) {
+    LogIn([&](testkit::DevAccount& acc) {
+      acc.pve = rules.StartState();
+      protocol::Level& level = acc.pve.levels.emplace_back();
+      level.id = kLimitedLevel;
+      level.star = 2;
+      level.passed = true;
+      level.attackTimes = made;
+      level.boughtTimes = bought;
+      acc.game.crystal = crystal;
+      acc.vipLv = vipLv;
+    });
+    OpenChapters();
+    prepare = EnterChapter(kMossyHollow);
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_TRUE(Tap(prepare->EntryOf(kLimitedLevel)->gameObject()));
+    ASSERT_EQ(prepare->m_challengeNpcId, kLimitedLevel);
+  }
+  static std::string Text(engine::GameObject* button) {
+    engine::GameObject* label = button ? button->Find("Label") : nullptr;
+    auto* l = label ? label->GetComponent<uikit::UILabel>() : nullptr;
+    return l ? l->text() : std::string();
+  }
+  // The query's confirm button, once the query takes presses.
+  engine::GameObject* Query() {
+    auto confirm = [] () -> engine::GameObject* {
+      QVQueryWindow* q = QVQueryWindow::m_self;
+      if (!q || !q->gameObject()->activeSelf() || !q->canClick()) return nullptr;
+      engine::GameObject* two = q->m_twoBtnRightGo.Get();
+      return two && two->activeInHierarchy() ? two : q->m_oneBtnGo.Get();
+    };
+    return FramesUntil([&] { return confirm() != nullptr; }) ? confirm() : nullptr;
+  }
+  size_t Sent(int32_t id) const {
+    const auto log = dev.GameRequestLog();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), id));
+  }
+  QVInstancePrepareWindow* prepare = nullptr;
+};
+
+// The purchase is offered at the price of the day's next one and paid once
+// per confirmation; a refused one changes nothing.
+TEST_F(PveBuyTest, ABoughtChallengeIsPaidOnceAndOpensTheLevelAgain) {
+  Open(3, 0, 0, 10);
+  auto& store = *QVInstanceDataMgr::SharedInstance();
+  EXPECT_EQ(prepare->m_sweepMoreNum, 0);
+  EXPECT_EQ(prepare->m_remainNpcTimes, 1);
+  EXPECT_EQ(Text(prepare->m_challengeNpcBtn.Get()), "Buy");
+  EXPECT_EQ(Text(prepare->m_sweepBtn.Get()), "No sweeps");
+  EXPECT_EQ(Text(prepare->m_sweepMoreBtn.Get()), "No sweeps");
+
+  // Ten crystals do not pay twenty.
+  ASSERT_TRUE(Tap(prepare->m_challengeNpcBtn.Get()));
+  engine::GameObject* confirm = Query();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(QVQueryWindow::m_self->m_title->text(), "More challenges");
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Buy one more challenge for 20 crystals? (3 a day, 1 purchases left)");
+  ASSERT_EQ(uikit::TouchDriver::Press(confirm), confirm);
+  ASSERT_TRUE(Replied(1204));
+  EXPECT_EQ(Popup(), "Not enough crystals.");
+  EXPECT_EQ(store.GetLevelBuyTimes(kLimitedLevel), 0);
+  EXPECT_EQ(prepare->m_sweepMoreNum, 0);
+  EXPECT_EQ(Text(prepare->m_challengeNpcBtn.Get()), "Buy");
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.crystal, 10);
+
+  dev.PushBackpackChange(pve_test::kAccount, {testkit::DevItem(kCrystal, 90)}, 0);  // a recharge
+  ASSERT_TRUE(Tap(prepare->m_challengeNpcBtn.Get()));
+  confirm = Query();
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_EQ(uikit::TouchDriver::Press(confirm), confirm);
+  prepare->BuyNpcChallengeTimes();  // a second go before the reply sends nothing
+  ASSERT_TRUE(Replied(1204));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Sent(1204), 2u) << "the refused purchase and one paid";
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->game.crystal, 80);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetCrystal(), 80);
+  EXPECT_EQ(dev.Account(pve_test::kAccount)->pve.levels.back().boughtTimes, 1);
+  EXPECT_EQ(store.GetLevelBuyTimes(kLimitedLevel), 1);
+  EXPECT_EQ(prepare->m_sweepMoreNum, 3);
+  EXPECT_EQ(prepare->m_remainNpcTimes, 0);
+  EXPECT_EQ(Text(prepare->m_challengeNpcBtn.Get()), "Challenge");
+  EXPECT_EQ(prepare->m_sweepMoreLabel->text(), "Sweep x3");
+}
+
+// No purchase left: below the top VIP level a recharge is offered, which
+// opens the shop on its crystals (or says the shop is not open yet); at the
+// top level there is nothing to offer.
+struct NoPurchaseCase {
+  const char* name;
+  int32_t made, bought, vipLv;
+  bool vipFromOne;
+  bool shopLocked;
+  const char* query;  // the query's text, or null for none
+  const char* popup;  // after the query's confirmation, or at once
+  bool shopOpens;
+};
+
+class PveNoPurchaseTest : public PveBuyTest, public testing::WithParamInterface<NoPurchaseCase> {
+ protected:
+  void SetUp() override {
+    QVUISystem::Instance()->ResetForTests();
+    QVVipLocalDataMgr::ResetForTests();
+    PveBuyTest::SetUp();
+  }
+  void TearDown() override {
+    PveBuyTest::TearDown();
+    QVUISystem::Instance()->ResetForTests();
+    QVVipLocalDataMgr::ResetForTests();
+  }
+};
+
+TEST_P(PveNoPurchaseTest, OffersARechargeBelowTheTopVipLevelOnly) {
+  const NoPurchaseCase& c = GetParam();
+  // The top level is the count of VIP levels: reachable in a table from level 1.
+  auto& vipLevels = QVVipLocalDataMgr::GetInstance()->m_vipExpDataList;
+  if (c.vipFromOne) vipLevels.erase(vipLevels.begin());
+  Open(c.made, c.bought, c.vipLv, 100);
+  QVFunctionOpen::GetInstance()->m_isOpenShop = c.shopLocked ? 1 : 0;
+  EXPECT_EQ(prepare->m_remainNpcTimes, 0);
+  EXPECT_EQ(Text(prepare->m_challengeNpcBtn.Get()), "Buy");
+  ASSERT_TRUE(Tap(prepare->m_challengeNpcBtn.Get()));
+  if (c.query) {
+    engine::GameObject* confirm = Query();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), c.query);
+    ASSERT_EQ(uikit::TouchDriver::Press(confirm), confirm);
+    engine::Engine::RunFrame();
+  }
+  EXPECT_EQ(Popup(), c.popup ? c.popup : "");
+  EXPECT_EQ(QVUISystem::Instance()->IsOpening("QVShop"), c.shopOpens);
+  EXPECT_EQ(QVUISystem::Instance()->m_isTopDiamond, c.shopOpens);
+  EXPECT_EQ(Sent(1204), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PveNoPurchaseTest,
+    testing::Values(
+        NoPurchaseCase{"ShopOpen", 6, 1, 0, false, false, "A higher VIP level allows more purchases. Recharge now?", nullptr, true},
+        NoPurchaseCase{"ShopLocked", 6, 1, 0, false, true, "A higher VIP level allows more purchases. Recharge now?",
+                       "This function is not open yet.", false},
+        NoPurchaseCase{"TopVipLevel", 21, 6, 15, true, false, nullptr, "No purchases left today.", false}),
+    [](const testing::TestParamInfo<NoPurchaseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

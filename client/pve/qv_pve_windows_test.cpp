@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "client/battle_ui/battle_ui_test_support.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -234,6 +235,22 @@ TEST_F(SweepResultsTest, SeveralRunsIgnoreTheCoverBelowSixAndSkipFromSix) {
   ASSERT_EQ(uikit::TouchDriver::Press(w->m_coverSprite.Get()), w->m_coverSprite.Get());
   engine::Engine::RunFrame();
   EXPECT_EQ(QVSweep::GetInstance(), nullptr);
+}
+
+// A training creature's cell in a row settles at 0.8, flat; the others at one.
+TEST_F(SweepResultsTest, ATrainingCreatureCellSettlesSmaller) {
+  QVSweep* w = Open(1);
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(Row(0)->m_rewardItemList.empty());
+  engine::GameObject* cell = engine::GameObject::Create("TrainingCell", Row(0)->gameObject());
+  cell->AddComponent<QVUITrainingCharacterSlot>();
+  cell->SetActive(false);
+  auto& rewards = Row(0)->m_rewardItemList;
+  rewards.insert(rewards.begin(), engine::Handle<engine::GameObject>(cell));
+  engine::Engine::RunFor(1.0);
+  EXPECT_TRUE(cell->activeSelf());
+  EXPECT_EQ(cell->transform().localScale, (engine::Vector3{0.8f, 0.8f, 0}));
+  EXPECT_EQ(rewards.at(1)->transform().localScale, engine::Vector3::one());
 }
 
 TEST_F(SweepResultsTest, AReplyWithoutRunsStillHasAWayOut) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_instance_prepare_window.h"
@@ -113,7 +114,8 @@ void QVSweepItem::DelayEffect() {
       auto* tween = head->GetComponent<tween::TweenScale>();
       if (!tween) tween = head->AddComponent<tween::TweenScale>();
       tween->from = {1.5f, 1.5f, 1.5f};
-      tween->to = {1, 1, 1};
+      // A training creature's cell settles smaller, and flat.
+      tween->to = head->GetComponent<QVUITrainingCharacterSlot>() ? engine::Vector3{0.8f, 0.8f, 0} : engine::Vector3::one();
       tween->ease = tween::EaseType::easeInOutQuad;
       tween->duration = 0.2f;
       tween->ResetToBeginning();
