@@ -27,6 +27,7 @@
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_come_up_tips_window.h"
@@ -921,6 +922,21 @@ TEST_F(MapPlates, RenamesEmoticonsAndHiddenWalkersReachTheirPlates) {
 TEST_F(MapPlates, AChatBubbleStaysFourSecondsAfterItsLastLineAndGoesWithItsPlayer) {
   EnterWithTwoOthers({});
   QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance;
+  // World chat lines as the chat store receives them: the sender's figure
+  // on the map says them.
+  protocol::GetChatSC chat;
+  for (auto [id, text] : {std::pair{802, "[b]hello"}, std::pair{556, "far away"}}) {
+    protocol::ChatMsg& line = chat.worldChatList.emplace_back();
+    line.sendID = id;
+    line.chatStr = text;
+    line.chatTime = 5;
+  }
+  QVChattingDataMgr::SharedInstance()->UpdateChattingMsgList(chat);
+  ASSERT_NE(hud->FindDialog(802), nullptr);
+  EXPECT_EQ(hud->FindDialog(802)->dialogLabel->plainText(), "[b]hello");
+  EXPECT_EQ(hud->FindDialog(802)->m_ChatTime, 5u);
+  EXPECT_EQ(hud->FindDialog(556), nullptr);
+  QVChattingDataMgr::Release();
   hud->ShowPlayerDialog(555, "nobody", 1);
   EXPECT_EQ(hud->FindDialog(555), nullptr) << "no walker: no bubble";
   hud->ShowPlayerDialog(801, "[ff0000]over here", 10);
@@ -1280,6 +1296,47 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+}
+
+TEST_F(MapFishing, TheCastSplashesThenFloatsAndTheCatchSplashesTwice) {
+  protocol::FishingSC gold;
+  gold.itemId = QVPlayerControllerEntity::kGoldItemId;
+  gold.itemN = 5;
+  EnterFishingArea({gold});
+  ASSERT_NE(QVSceneMgr::Instance->fishingAppearGo, nullptr) << "loaded in a fishing area";
+  SetFatigue(10);
+  Trainer()->m_biteRoll = [] { return 0.1f; };
+  struct Shown {
+    double at;
+    std::string name;
+  };
+  std::vector<Shown> shown;
+  engine::GameObject* last = nullptr;
+  Press(FishingButton(), "the fishing button");
+  const double pressed = engine::Time::timeAsDouble();
+  const engine::Vector3 floatAt = Trainer()->FloatPoint();
+  while (engine::Time::timeAsDouble() - pressed < 8 && QVSceneDataMgr::playerState != State::FishingReady) {
+    engine::Engine::RunFrame();
+    engine::GameObject* now = Trainer()->m_FishingGo;
+    if (now == last) continue;
+    last = now;
+    shown.push_back({engine::Time::timeAsDouble() - pressed, now ? now->name() : ""});
+    if (!now) continue;
+    EXPECT_NEAR(now->transform().position().x, floatAt.x, 1e-3);
+    EXPECT_NEAR(now->transform().position().y, floatAt.y, 1e-3);
+    EXPECT_NEAR(now->transform().position().z, floatAt.z, 1e-3);
+  }
+  const std::string splash = "VX_Eff_CommonEff_FishAppear(Clone)", water = "VX_Eff_CommonEff_FishWater(Clone)";
+  ASSERT_EQ(shown.size(), 5u);
+  const std::vector<std::string> names{splash, water, splash, splash, ""};
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(shown[i].name, names[i]) << i;
+  // Waits end on frame steps (1/30 s).
+  EXPECT_NEAR(shown[0].at, 0.8, 0.07) << "the splash as the line goes out";
+  EXPECT_NEAR(shown[1].at, 1.0, 0.07) << "then the float";
+  EXPECT_NEAR(shown[3].at - shown[2].at, 0.3, 0.07) << "a second splash at the catch";
+  EXPECT_NEAR(shown[4].at - shown[3].at, 1.5, 0.07) << "gone with the catch";
+  EXPECT_EQ(engine::GameObject::FindInScene(splash), nullptr) << "every effect destroyed before the next";
+  EXPECT_EQ(engine::GameObject::FindInScene(water), nullptr);
 }
 
 TEST_F(MapFishing, AnEnemyStartsTheBattleAndTheAttemptEndsWhenItClosesOrAtOnceWhenIgnored) {

@@ -181,7 +181,7 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void TriggerBlockNpc(engine::GameObject* trigger);
   void TriggerOtherPlayer(engine::GameObject* trigger);
   void TurnTo(engine::Vector3 at);
-  void SetFishingEffect(const char* path);
+  void SetFishingEffect(const engine::GameObject* effect);
   engine::Routine DelayMove();
   engine::Routine DelayClose();
   engine::Routine DelayDialog(CommonNpcInfo nurse);
