@@ -45,6 +45,7 @@ ScriptFrame DevSceneFrame(DevAccount& acc) {
   me.z = w.z;
   me.dir = w.dir;
   me.buildingCategory = w.buildingCategory;
+  if (!w.modelName.empty()) me.modelName = w.modelName;
   if (auto it = w.pickups.find(w.sceneId); it != w.pickups.end()) scene.pickupItem = it->second;
   scene.areaReceivedRewards = Join(w.areaRewards);
   scene.recordSceneIds = Join(w.recordedScenes);

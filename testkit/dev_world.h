@@ -38,6 +38,8 @@ struct DevWorldState {
   std::map<int32_t, std::vector<protocol::ItemMsg>> areaRewardItems;
   // The ranking titles the title list (2203) answers with.
   std::vector<protocol::RankingTitle> rankingTitles;
+  // The trainer's model the scene reply (2001) names; empty names none.
+  std::string modelName;
 };
 
 // The wild creatures of an area met by a kind of encounter: enemy id,

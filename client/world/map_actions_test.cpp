@@ -9,6 +9,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
@@ -26,12 +27,15 @@
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_come_up_tips_window.h"
+#include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_hunt_panel.h"
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_nav_mesh_tip_panel.h"
@@ -462,6 +466,292 @@ TEST_F(MapActions, ThePollShowsNewcomersAsksOnceRemovesTheMissingAndCrossesRooms
   EXPECT_TRUE(rook->petObject()->activeSelf());
 }
 
+// With the sample species, a mount row, one skill row and a second trainer
+// model: rides and skins (the own trainer's from the mount tab's 1440 and
+// the skin push 2301, other players' from the server's pushes), doors while
+// riding, healing a healthy team.
+class MapWithSpecies : public MapActions {
+ protected:
+  static std::string LowerCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+  static constexpr int32_t kOwnId = 7002;
+  static constexpr int32_t kMount = 5;
+  static constexpr int32_t kMountPet = 1002;  // its creature, with a model
+  void SetUp() override {
+    MapActions::SetUp();
+    std::filesystem::copy_file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/pets.pb", data_ / "Xml/RC2/pets.pb");
+    QVCharacterDataMgr::SharedInstance()->LoadLocalCharacterData();
+    auto personality = std::make_shared<LocalDataProto::QVPersonalityInfo>();
+    LocalDataProto::QVMountInfo& mount = personality->m_MountList.emplace_back();
+    mount.m_petId = kMountPet;
+    mount.m_moveArgs = 1.5f;
+    mount.m_meetArgs = 1.5f;
+    QVConfigTables::Instance().personality = personality;
+    auto ui = std::make_shared<QVUIConfigTables>();
+    for (auto [id, res] : {std::pair{1, "VX_Hero_Male_001"}, std::pair{2, "VX_Hero_Ranger_001"}, std::pair{3, ""}}) {
+      CharacterSkinXml& skin = ui->m_CharacterSkinXml[id];
+      skin.m_SkinId = id;
+      skin.m_SkinResource = res;
+    }
+    QVUIConfigTables::SetCurrent(ui);
+    auto skills = std::make_shared<LocalDataProto::QVLocalSkillList>();
+    LocalDataProto::QVLocalActiveSkillInfo& spark = skills->m_activeSkillList.emplace_back();
+    spark.m_id = testkit::DevStarterCard(1001).skills.at(0).skillId;
+    spark.m_ppVal = 30;
+    QVSkillDataMgr::SharedInstance()->UseTables(skills, std::make_shared<LocalDataProto::QVCharacterProfile>());
+    // A second trainer model: skeleton, body and eye.
+    auto model = [this](const std::string& name, const std::string& layout) {
+      WriteBundle(data_ / "AssetBundles/Characters" / (QVUtils::GetMD5(LowerCase(name)) + ".ab"), {{name, "layout", layout}});
+    };
+    const std::string head = R"([{"name": "Bip001", "children": [{"name": "Bip001 Head"}]}])";
+    model("VX_Hero_Ranger_001_Bones",
+          Layout("VX_Hero_Ranger_001_Bones", R"([{"kind": "QVAnimation", "clips": ["idle", "run", "mounts_idle"]}])", head));
+    model("VX_Hero_Ranger_001",
+          Layout("VX_Hero_Ranger_001", "[]",
+                 R"([{"name": "Body", "components": [{"kind": "QVRenderer", "type": "SkinnedMesh", "materials": [{"shader": "Toon"}]},)"
+                 R"( {"kind": "SmrBoneInfo", "BoneInfo": ["Bip001", "Bip001 Head"]}]}])"));
+    model("VX_Hero_Ranger_001_Eye", Layout("VX_Hero_Ranger_001_Eye"));
+  }
+  void TearDown() override {
+    QVUIConfigTables::SetCurrent(nullptr);
+    QVConfigTables::Instance().personality.reset();
+    QVCharacterDataMgr::ResetForTests();
+    QVSkillDataMgr::ResetForTests();
+    QVConfigTables::Instance().skills.reset();
+    QVConfigTables::Instance().commonProfile.reset();
+    QVAvatarMgr::Release();  // its templates came from this test's folder
+    MapActions::TearDown();
+  }
+  void EnterWithRook(int32_t scene = kField) {
+    Enter(scene, [scene](testkit::DevAccount& a) {
+      a.world.modelName = "VX_Hero_Male_001";
+      a.world.others[scene] = {Other(801, 10, 10)};
+      a.world.others[scene][0].modelName = "VX_Hero_Male_001";
+      a.profiles.mountPets[kMount] = kMountPet;
+    });
+    ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneMgr::Instance->GetOtherPlayerForId(801); }, 5.0));
+    ASSERT_NE(Trainer()->PlayerAnimation(), nullptr) << "the trainer stands in its model";
+  }
+  // The mount tab's request; the world acts on its reply.
+  void RideThroughTheTab(int32_t mountId) {
+    protocol::MountCS ask;
+    ask.mountId = mountId;
+    const size_t before = Sent(1440);
+    HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_MOUNT_1440), ask, true);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(1440) > before && HttpMgr::m_self->PendingCount() == 0; }, 5.0));
+    engine::Engine::RunFrame();
+  }
+  // A server push, delivered with the next position poll.
+  template <class T>
+  void PushAndPoll(int32_t id, const T& msg) {
+    dev.Push("wren", testkit::ScriptFrame::Ok(id, protocol::Encode(msg)));
+    const size_t before = Sent(2004);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(2004) > before && HttpMgr::m_self->PendingCount() == 0; }, 5.0));
+    engine::Engine::RunFrame();
+  }
+  static protocol::SkinInfoSyncS Skin(int32_t playerId, int32_t skinId) {
+    protocol::SkinInfoSyncS msg;
+    msg.playerId = playerId;
+    msg.skinInfo.emplace().titleId = skinId;
+    return msg;
+  }
+  static std::string Shown(QVControllerBase* walker) {
+    return walker->PlayerAnimation() ? walker->PlayerAnimation()->gameObject()->name() : "";
+  }
+  static bool HasRod() {
+    const auto& parts = Trainer()->appearence()->Parts();
+    auto it = parts.find(EquipMentPart::EquipMent_Fish);
+    return it != parts.end() && it->second.PartGo.Get() != nullptr;
+  }
+  static void SetAreaType(int32_t type) {
+    auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+    for (auto& area : scene->m_VXAreaInfoList)
+      if (area.m_id == kField) area.m_areaType = type;
+    QVConfigTables::Instance().scene = scene;
+  }
+};
+
+TEST_F(MapWithSpecies, TheMountTabsRideAndTheServersPushesChangeRidesAndSkins) {
+  EnterWithRook();
+  QVPlayer* player = QVPlayer::sharedInstance();
+  QVOtherControllerEntity* rook = QVSceneMgr::Instance->GetOtherPlayerForId(801);
+  const float rate = QVSceneMgr::Instance->EncounterRate();
+
+  RideThroughTheTab(kMount);
+  EXPECT_EQ(player->GetMountPetId(), kMountPet);
+  EXPECT_TRUE(Trainer()->isRide());
+  EXPECT_FLOAT_EQ(Trainer()->moveSpeed(), 9.0f);
+  EXPECT_FLOAT_EQ(QVSceneMgr::Instance->EncounterRate(), rate * 0.5f);
+  EXPECT_FALSE(rook->isRide()) << "the own ride is the own trainer's";
+  RideThroughTheTab(0);
+  EXPECT_EQ(player->GetMountPetId(), 0);
+  EXPECT_FALSE(Trainer()->isRide());
+  EXPECT_FLOAT_EQ(Trainer()->moveSpeed(), 6.0f);
+
+  protocol::MountSC rookRides;
+  rookRides.playerId = 801;
+  rookRides.mountingPetId = kMountPet;
+  PushAndPoll(1440, rookRides);
+  EXPECT_TRUE(rook->isRide());
+  EXPECT_FALSE(Trainer()->isRide());
+  EXPECT_EQ(player->GetMountPetId(), 0);
+
+  // Skins: the own trainer's look and record, another player's look.
+  struct Case {
+    int32_t playerId, skinId;
+    const char* ownShown;
+    const char* rookShown;
+    const char* what;
+  } cases[] = {
+      {kOwnId, 2, "VX_Hero_Ranger_001_Bones", "VX_Hero_Male_001_Bones", "the own trainer changes its skin"},
+      {kOwnId, 3, "VX_Hero_Ranger_001_Bones", "VX_Hero_Male_001_Bones", "a skin without a model changes nothing"},
+      {kOwnId, 99, "VX_Hero_Ranger_001_Bones", "VX_Hero_Male_001_Bones", "an unknown skin changes nothing"},
+      {801, 2, "VX_Hero_Ranger_001_Bones", "VX_Hero_Ranger_001_Bones", "another player's skin"},
+      {kOwnId, 1, "VX_Hero_Male_001_Bones", "VX_Hero_Ranger_001_Bones", "and back"},
+  };
+  for (const Case& c : cases) {
+    PushAndPoll(2301, Skin(c.playerId, c.skinId));
+    EXPECT_EQ(Shown(Trainer()), c.ownShown) << c.what;
+    EXPECT_EQ(player->m_avatarName, std::string(c.ownShown).substr(0, std::string(c.ownShown).size() - 6)) << c.what;
+    EXPECT_EQ(Shown(rook), c.rookShown) << c.what;
+  }
+  EXPECT_TRUE(rook->isRide()) << "a new skin keeps its seat on the mount";
+
+  // The same skin again keeps the model that stands.
+  engine::GameObject* standing = Trainer()->PlayerAnimation()->gameObject();
+  PushAndPoll(2301, Skin(kOwnId, 1));
+  EXPECT_EQ(Trainer()->PlayerAnimation()->gameObject(), standing);
+
+  // In a guild area the mount is stored but nobody's ride changes.
+  SetAreaType(QVSceneDataMgr::SceneType_Sociaty);
+  RideThroughTheTab(kMount);
+  EXPECT_EQ(player->GetMountPetId(), kMountPet);
+  EXPECT_FALSE(Trainer()->isRide());
+  rookRides.mountingPetId = 0;
+  PushAndPoll(1440, rookRides);
+  EXPECT_TRUE(rook->isRide());
+}
+
+TEST_F(MapWithSpecies, ANewSkinInAFishingAreaTakesTheRodAgain) {
+  SetAreaType(QVSceneDataMgr::SceneType_Fishing);
+  EnterWithRook();
+  ASSERT_TRUE(HasRod()) << "a fishing area puts the rod on";
+  PushAndPoll(2301, Skin(kOwnId, 2));
+  ASSERT_EQ(Shown(Trainer()), "VX_Hero_Ranger_001_Bones");
+  EXPECT_TRUE(HasRod()) << "the rod of the new model's hero";
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::FishingReady);
+}
+
+// A wandering NPC of mode Field walks a 3 x 3 grid around its post; once
+// off the post it stays on the ring of eight. The line modes walk three
+// nodes.
+TEST_F(MapActions, AFieldNpcWandersTheRingAndNeverReturnsToItsPost) {
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  for (auto& npc : scene->m_NpcList)
+    if (npc.m_id == 20001) npc.m_npcCruiseMode = static_cast<int32_t>(QVNpc::CruiseMode::Field);
+  QVConfigTables::Instance().scene = scene;
+  Enter(kField);
+  QVNpc* npc = Npc(20001);
+  ASSERT_NE(npc, nullptr);
+  ASSERT_EQ(npc->CurrentCruiseMode(), QVNpc::CruiseMode::Field);
+  const engine::Vector3 post = npc->m_BasePos;
+  const float d = npc->m_CruiseDistance;
+  auto offset = [&](const CruisePoint* p) {
+    return std::pair{std::lround((p->m_CruisePoint.x - post.x) / d), std::lround((p->m_CruisePoint.z - post.z) / d)};
+  };
+  using Cell = std::pair<long, long>;
+  std::vector<Cell> nodes;
+  for (const auto& p : npc->CruisePoints()) nodes.push_back(offset(p.get()));
+  EXPECT_EQ(nodes, (std::vector<Cell>{{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {0, 0}}));
+  for (const auto& p : npc->CruisePoints()) {
+    const Cell at = offset(p.get());
+    for (const CruisePoint* next : p->m_CruisePointList) {
+      const Cell to = offset(next);
+      EXPECT_NE(to, (Cell{0, 0})) << "nothing leads back to the post";
+      EXPECT_EQ(std::abs(to.first - at.first) + std::abs(to.second - at.second), 1) << "neighbours are one step apart";
+    }
+  }
+  ASSERT_EQ(offset(npc->CurrentCruisePoint()), (Cell{0, 0})) << "it starts at its post";
+
+  // Wandering on the clock: each arrival is a neighbour of the last node.
+  std::vector<Cell> walked{{0, 0}};
+  const CruisePoint* last = npc->CurrentCruisePoint();
+  for (int frames = 0; walked.size() < 6 && frames < 20000; ++frames) {
+    engine::Engine::RunFrame();
+    const CruisePoint* now = npc->CurrentCruisePoint();
+    if (now == last) continue;
+    EXPECT_NE(std::find(last->m_CruisePointList.begin(), last->m_CruisePointList.end(), now), last->m_CruisePointList.end());
+    const engine::Vector3 p = npc->transform().position();
+    EXPECT_NEAR(p.x, now->m_CruisePoint.x, 1e-3) << "standing on the node";
+    EXPECT_NEAR(p.z, now->m_CruisePoint.z, 1e-3);
+    walked.push_back(offset(now));
+    last = now;
+  }
+  ASSERT_EQ(walked.size(), 6u) << "five steps in the time";
+  EXPECT_EQ(std::count(walked.begin(), walked.end(), Cell{0, 0}), 1) << "the post only at the start";
+
+  struct Line {
+    QVNpc::CruiseMode mode;
+    Cell step;
+  } lines[] = {{QVNpc::CruiseMode::Up, {0, 1}}, {QVNpc::CruiseMode::Down, {0, -1}},
+               {QVNpc::CruiseMode::Left, {-1, 0}}, {QVNpc::CruiseMode::Right, {1, 0}}};
+  for (const Line& l : lines) {
+    npc->SetCurrentCruiseMode(l.mode);
+    std::vector<Cell> got;
+    for (const auto& p : npc->CruisePoints()) got.push_back(offset(p.get()));
+    const Cell s = l.step;
+    EXPECT_EQ(got, (std::vector<Cell>{{0, 0}, s, {2 * s.first, 2 * s.second}})) << static_cast<int>(l.mode);
+    EXPECT_EQ(npc->CruisePoints()[1]->m_CruisePointList.size(), 2u);
+    EXPECT_EQ(offset(npc->CurrentCruisePoint()), (Cell{0, 0}));
+  }
+  npc->SetCurrentCruiseMode(QVNpc::CruiseMode::Normal);
+  EXPECT_TRUE(npc->CruisePoints().empty());
+}
+
+// In a cavern the trainer rolls for an encounter 0.5 s into a run and then
+// every second while it runs; the rolls end with the run.
+TEST_F(MapActions, CavernRollsComeEverySecondOfARunAndStopWithIt) {
+  auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*QVConfigTables::Instance().scene);
+  for (auto& area : scene->m_VXAreaInfoList)
+    if (area.m_id == kField) area.m_areaType = QVSceneDataMgr::SceneType_Cavern;
+  QVConfigTables::Instance().scene = scene;
+  Enter(kField);
+  SetTeam(1, false);
+  std::vector<double> rolls;
+  double start = 0;
+  Trainer()->m_encounterRoll = [&] {
+    rolls.push_back(engine::Time::timeAsDouble() - start);
+    return 1.0f;  // never a hit
+  };
+  engine::GameObject* stick = engine::GameObject::FindInScene(QVPlayerControllerEntity::kJoystickPath);
+  ASSERT_NE(stick, nullptr);
+  const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(stick);
+  uikit::TouchDriver::TouchDown(centre);
+  uikit::TouchDriver::TouchMove({centre.x - 40, centre.y});
+  start = engine::Time::timeAsDouble();
+  while (engine::Time::timeAsDouble() - start < 2.8) engine::Engine::RunFrame();
+  EXPECT_TRUE(Trainer()->isRun());
+  uikit::TouchDriver::TouchUp({centre.x - 40, centre.y});
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(Trainer()->isRun());
+  engine::Engine::RunFor(3.0);
+  ASSERT_EQ(rolls.size(), 3u) << "none after the run";
+  for (size_t i = 0; i < rolls.size(); ++i) EXPECT_NEAR(rolls[i], 0.5 + i, 0.05) << i;
+
+  // Running again starts the rolls afresh.
+  rolls.clear();
+  uikit::TouchDriver::TouchDown(centre);
+  uikit::TouchDriver::TouchMove({centre.x + 40, centre.y});
+  start = engine::Time::timeAsDouble();
+  while (engine::Time::timeAsDouble() - start < 1.0) engine::Engine::RunFrame();
+  uikit::TouchDriver::TouchUp({centre.x + 40, centre.y});
+  engine::Engine::RunFor(2.0);
+  ASSERT_EQ(rolls.size(), 1u);
+  EXPECT_NEAR(rolls[0], 0.5, 0.05);
+}
+
 TEST_F(MapActions, TheOtherPlayersMenuSendsFriendAndProfileAndNoFightBelowLevelTwelve) {
   Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 4, 0)}; });
   QVSceneMgr* scene = QVSceneMgr::Instance;
@@ -632,6 +922,21 @@ TEST_F(MapPlates, RenamesEmoticonsAndHiddenWalkersReachTheirPlates) {
 TEST_F(MapPlates, AChatBubbleStaysFourSecondsAfterItsLastLineAndGoesWithItsPlayer) {
   EnterWithTwoOthers({});
   QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance;
+  // World chat lines as the chat store receives them: the sender's figure
+  // on the map says them.
+  protocol::GetChatSC chat;
+  for (auto [id, text] : {std::pair{802, "[b]hello"}, std::pair{556, "far away"}}) {
+    protocol::ChatMsg& line = chat.worldChatList.emplace_back();
+    line.sendID = id;
+    line.chatStr = text;
+    line.chatTime = 5;
+  }
+  QVChattingDataMgr::SharedInstance()->UpdateChattingMsgList(chat);
+  ASSERT_NE(hud->FindDialog(802), nullptr);
+  EXPECT_EQ(hud->FindDialog(802)->dialogLabel->plainText(), "[b]hello");
+  EXPECT_EQ(hud->FindDialog(802)->m_ChatTime, 5u);
+  EXPECT_EQ(hud->FindDialog(556), nullptr);
+  QVChattingDataMgr::Release();
   hud->ShowPlayerDialog(555, "nobody", 1);
   EXPECT_EQ(hud->FindDialog(555), nullptr) << "no walker: no bubble";
   hud->ShowPlayerDialog(801, "[ff0000]over here", 10);
@@ -839,6 +1144,71 @@ TEST_F(MapActions, APickUpIsCollectedThroughItsButton) {
   EXPECT_TRUE(dev.Account("wren")->world.pickups[kField].empty()) << "the server took it";
 }
 
+TEST_F(MapWithSpecies, DoorsUnrideTheTrainerLeavingRidesAgainAndATaskWalkPassesThem) {
+  EnterWithRook(kTown);
+  RideThroughTheTab(kMount);
+  ASSERT_TRUE(Trainer()->isRide());
+  Centre centre = FindCentre();
+  ASSERT_TRUE(centre.entrance && centre.exit);
+
+  // Walking a task, a door is passed by.
+  QVSceneDataMgr::playerState = State::TaskPathfinding;
+  const engine::Vector3 before = Trainer()->transform().position();
+  Trainer()->OnTriggerEnter(*centre.entrance);
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::TaskPathfinding);
+  EXPECT_TRUE(Trainer()->isRide());
+  EXPECT_NEAR(Trainer()->transform().position().z, before.z, 1e-3);
+  EXPECT_TRUE(roomEvents.empty());
+
+  // Riding in: off the mount at the door, and on foot inside.
+  QVSceneDataMgr::playerState = State::Normal;
+  Trainer()->OnTriggerEnter(*centre.entrance);
+  EXPECT_FALSE(Trainer()->isRide());
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Transmit);
+  engine::Engine::RunFor(0.55 + 0.85);
+  EXPECT_EQ(roomEvents, (std::vector<bool>{true}));
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  EXPECT_FALSE(Trainer()->isRide());
+
+  // Out again: the walk, then Birth and back on the mount.
+  Trainer()->OnTriggerEnter(*centre.exit);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Transmit);
+  engine::Engine::RunFor(1.4);
+  EXPECT_FALSE(Trainer()->isRide()) << "the door closes 1.5 s after the trainer came out";
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Birth);
+  EXPECT_TRUE(Trainer()->isRide());
+  EXPECT_EQ(roomEvents, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MapWithSpecies, AHealthyTeamOnlyHearsTheNurse) {
+  EnterWithRook(kTown);
+  SetTeam(3, true);
+  ASSERT_TRUE(QVCharacterDataMgr::SharedInstance()->IsPveStateMax()) << "full HP and PP";
+  Centre centre = FindCentre();
+  Trainer()->OnTriggerEnter(*centre.entrance);
+  engine::Engine::RunFor(0.55 + 0.85);
+  ASSERT_EQ(QVSceneDataMgr::playerState, State::Normal);
+
+  Trainer()->OnTriggerEnter(*centre.healing);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Healing);
+  QVTopDialog* bubble = QVTopDialog::Instance();
+  ASSERT_NE(bubble, nullptr);
+  EXPECT_TRUE(bubble->isShown());
+  EXPECT_EQ(bubble->dialogList, (std::vector<std::string>{QVLocalization::GetLangText("Dialog_Not_Healing")}));
+  EXPECT_TRUE(QVLockScreenWindow::m_self->gameObject()->activeSelf());
+  engine::Engine::RunFor(1.45);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Healing);
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(QVSceneDataMgr::playerState, State::Normal);
+  EXPECT_FALSE(bubble->isShown());
+  EXPECT_FALSE(QVLockScreenWindow::m_self->gameObject()->activeSelf());
+  engine::Engine::RunFor(10);
+  EXPECT_EQ(Sent(1422), 0u) << "nothing to heal";
+  for (engine::GameObject* ball : centre.balls) EXPECT_FALSE(ball->activeSelf());
+}
+
 class MapFishing : public MapActions {
  protected:
   void EnterFishingArea(const std::vector<protocol::FishingSC>& catches) {
@@ -926,6 +1296,47 @@ TEST_F(MapFishing, LowFatigueIsRefusedAndAskedOnceAndFourCastsUntilTheSixthRoll)
   ASSERT_TRUE(engine::Engine::RunUntil([] { return QVSceneDataMgr::playerState == State::FishingReady; }, 5.0));
   ASSERT_NE(QVPopupWindow::m_self, nullptr);
   EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), QVLocalization::GetLangText("NO_CATCHING_ANYTHING"));
+}
+
+TEST_F(MapFishing, TheCastSplashesThenFloatsAndTheCatchSplashesTwice) {
+  protocol::FishingSC gold;
+  gold.itemId = QVPlayerControllerEntity::kGoldItemId;
+  gold.itemN = 5;
+  EnterFishingArea({gold});
+  ASSERT_NE(QVSceneMgr::Instance->fishingAppearGo, nullptr) << "loaded in a fishing area";
+  SetFatigue(10);
+  Trainer()->m_biteRoll = [] { return 0.1f; };
+  struct Shown {
+    double at;
+    std::string name;
+  };
+  std::vector<Shown> shown;
+  engine::GameObject* last = nullptr;
+  Press(FishingButton(), "the fishing button");
+  const double pressed = engine::Time::timeAsDouble();
+  const engine::Vector3 floatAt = Trainer()->FloatPoint();
+  while (engine::Time::timeAsDouble() - pressed < 8 && QVSceneDataMgr::playerState != State::FishingReady) {
+    engine::Engine::RunFrame();
+    engine::GameObject* now = Trainer()->m_FishingGo;
+    if (now == last) continue;
+    last = now;
+    shown.push_back({engine::Time::timeAsDouble() - pressed, now ? now->name() : ""});
+    if (!now) continue;
+    EXPECT_NEAR(now->transform().position().x, floatAt.x, 1e-3);
+    EXPECT_NEAR(now->transform().position().y, floatAt.y, 1e-3);
+    EXPECT_NEAR(now->transform().position().z, floatAt.z, 1e-3);
+  }
+  const std::string splash = "VX_Eff_CommonEff_FishAppear(Clone)", water = "VX_Eff_CommonEff_FishWater(Clone)";
+  ASSERT_EQ(shown.size(), 5u);
+  const std::vector<std::string> names{splash, water, splash, splash, ""};
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(shown[i].name, names[i]) << i;
+  // Waits end on frame steps (1/30 s).
+  EXPECT_NEAR(shown[0].at, 0.8, 0.07) << "the splash as the line goes out";
+  EXPECT_NEAR(shown[1].at, 1.0, 0.07) << "then the float";
+  EXPECT_NEAR(shown[3].at - shown[2].at, 0.3, 0.07) << "a second splash at the catch";
+  EXPECT_NEAR(shown[4].at - shown[3].at, 1.5, 0.07) << "gone with the catch";
+  EXPECT_EQ(engine::GameObject::FindInScene(splash), nullptr) << "every effect destroyed before the next";
+  EXPECT_EQ(engine::GameObject::FindInScene(water), nullptr);
 }
 
 TEST_F(MapFishing, AnEnemyStartsTheBattleAndTheAttemptEndsWhenItClosesOrAtOnceWhenIgnored) {

@@ -94,7 +94,11 @@ bool QVControllerBase::CreateAvatar(const std::string& modelName, int isFlash) {
 
 bool QVControllerBase::ChangeAvatar(const std::string& modelName) {
   if (modelName.empty()) return false;
-  if (m_PlayerAnimation && m_PlayerAnimation->gameObject()->name() == modelName) return false;
+  // A trainer's animation sits on its skeleton, named after the model.
+  if (m_PlayerAnimation) {
+    const std::string& shown = m_PlayerAnimation->gameObject()->name();
+    if (shown == modelName || shown == modelName + "_Bones") return false;
+  }
   return CreateAvatar(modelName, 0);
 }
 

@@ -234,7 +234,7 @@ void Other::EnterFishingState() {
   engine::Vector3 at = GetBackDirPointByDir(m_PlayerPosInfo.dir, 1.6f);
   at.y -= 1.1f;
   DestroyFishing();
-  if (const engine::GameObject* water = engine::Resources::Load(QVSceneMgr::kFishingWaterEffect)) {
+  if (const engine::GameObject* water = QVSceneMgr::Instance ? QVSceneMgr::Instance->fishingWaterGo : nullptr) {
     m_FishingGo = engine::Instantiate(water);
     m_FishingGo->transform().SetPosition(at);
   }

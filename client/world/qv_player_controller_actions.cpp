@@ -57,6 +57,10 @@ std::string Fill(std::string format, const std::string& a, const std::string& b)
   return format;
 }
 
+// The scene's fishing effects; none outside a fishing area.
+const engine::GameObject* Splash() { return QVSceneMgr::Instance ? QVSceneMgr::Instance->fishingAppearGo : nullptr; }
+const engine::GameObject* FloatEffect() { return QVSceneMgr::Instance ? QVSceneMgr::Instance->fishingWaterGo : nullptr; }
+
 }  // namespace
 
 void Trainer::TurnTo(engine::Vector3 at) {
@@ -303,14 +307,13 @@ engine::Vector3 Trainer::FloatPoint() {
   return p;
 }
 
-void Trainer::SetFishingEffect(const char* path) {
+void Trainer::SetFishingEffect(const engine::GameObject* effect) {
   if (m_FishingGo) engine::Destroy(m_FishingGo);
   m_FishingGo = nullptr;
-  if (!path) return;
-  if (const engine::GameObject* prefab = engine::Resources::Load(path)) {
-    m_FishingGo = engine::Instantiate(prefab);
-    m_FishingGo->transform().SetPosition(FloatPoint());
-  }
+  if (!effect) return;
+  m_FishingGo = engine::Instantiate(effect);
+  m_FishingGo->transform().SetPosition(FloatPoint());
+  m_FishingGo->transform().SetRotation(engine::Quaternion::identity());
 }
 
 void Trainer::FishingStateEnter() {
@@ -324,9 +327,9 @@ engine::Routine Trainer::PlayFishAnimation() {
   PlayLoop(m_PlayerAnimation, "fish_fishingstart");
   SetFishingEffect(nullptr);
   co_await engine::WaitForSeconds(0.8f);
-  SetFishingEffect(QVSceneMgr::kFishingSplashEffect);
+  SetFishingEffect(Splash());
   co_await engine::WaitForSeconds(0.2f);
-  SetFishingEffect(QVSceneMgr::kFishingFloatEffect);
+  SetFishingEffect(FloatEffect());
   PlayLoop(m_PlayerAnimation, "fish_fishing");
   StartCoroutine("RateFishing", RateFishing());
 }
@@ -370,9 +373,9 @@ engine::Routine Trainer::HandleRiseToFish(protocol::FishingSC msg) {
   QVSelfInteractionContrtller* self = QVSelfInteractionContrtller::Instance();
   PlayOnce(m_PlayerAnimation, "fish_fishingdone");
   co_await engine::WaitForSeconds(0.2f);
-  SetFishingEffect(QVSceneMgr::kFishingSplashEffect);
+  SetFishingEffect(Splash());
   co_await engine::WaitForSeconds(0.3f);
-  SetFishingEffect(QVSceneMgr::kFishingSplashEffect);
+  SetFishingEffect(Splash());
   // A reply without an enemy catches no creature.
   const bool enemy = msg.enemyAppearedSC && !msg.enemyAppearedSC->enemy.empty();
   if (enemy) FishingEvent();

@@ -550,7 +550,7 @@ bool Trainer::RateEncounterEnemy() {
   const State state = QVSceneDataMgr::playerState;
   if (state == State::EnterBattle || state == State::TaskPathfinding) return false;
   if (!QVTeamsData::SharedInstance()->IsPveFormationUsable()) return false;
-  const float r = engine::Random::value();
+  const float r = m_encounterRoll();
   const float rate = QVSceneMgr::Instance ? QVSceneMgr::Instance->EncounterRate() : 0.0f;
   if (!(r < rate) && !m_absolute) return false;
   m_absolute = false;

@@ -153,6 +153,8 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   int m_FishingRateCount = 0;
   // Where the bite rolls come from: the engine's generator.
   std::function<float()> m_biteRoll = [] { return engine::Random::value(); };
+  // Where the encounter rolls come from: the engine's generator.
+  std::function<float()> m_encounterRoll = [] { return engine::Random::value(); };
   engine::GameObject* m_BuildingGo = nullptr;
   engine::GameObject* currentPickUpItem = nullptr;
   engine::Handle<QVOtherControllerEntity> m_CurrentInteractionPlayer;
@@ -179,7 +181,7 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void TriggerBlockNpc(engine::GameObject* trigger);
   void TriggerOtherPlayer(engine::GameObject* trigger);
   void TurnTo(engine::Vector3 at);
-  void SetFishingEffect(const char* path);
+  void SetFishingEffect(const engine::GameObject* effect);
   engine::Routine DelayMove();
   engine::Routine DelayClose();
   engine::Routine DelayDialog(CommonNpcInfo nurse);

@@ -22,6 +22,7 @@
 #include "client/world/qv_hunt_panel.h"
 #include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
@@ -137,6 +138,13 @@ void QVSceneDataMgr::ChangeCharacterResNameToFake() {
     npc.m_name = npc.m_nameFake;
   }
   QVConfigTables::Instance().scene = std::move(table);
+  m_PickUpAsset = kPickUpFakeAsset;
+}
+
+const engine::GameObject* QVSceneDataMgr::PickUpTemplate() const {
+  const engine::GameObject* prefab = engine::Resources::Load(m_PickUpAsset);
+  if (!prefab) engine::Debug::LogWarning("QVSceneDataMgr: no pick-up template: " + m_PickUpAsset);
+  return prefab;
 }
 
 void QVSceneDataMgr::LoadLocalSceneData() {

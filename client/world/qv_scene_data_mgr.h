@@ -18,6 +18,9 @@
 #include "platform/engine/object.h"
 
 class QVNpc;
+namespace engine {
+class GameObject;
+}
 
 class QVSceneDataMgr {
  public:
@@ -80,8 +83,13 @@ class QVSceneDataMgr {
   static inline std::function<bool()> isFakeModel;  // false
   static void LoadSceneTable();
   static void TranslateNames(LocalDataProto::QVLocalSceneInfo& table);
-  // In fake-model mode the NPCs with a substitute take its model and name.
+  // In fake-model mode the NPCs with a substitute take its model and name,
+  // and pick-ups the substitute ball.
   void ChangeCharacterResNameToFake();
+  static constexpr const char* kPickUpAsset = "Prefabs/PickUpItem/PickUp_ZumiBall";
+  static constexpr const char* kPickUpFakeAsset = "Prefabs/PickUpItem/PickUp_ZumiBall_bak";
+  // The pick-up template the scene manager builds pick-ups from.
+  const engine::GameObject* PickUpTemplate() const;
 
   // Class-level state.
   static inline std::string m_CurrentTransmitName;
@@ -208,4 +216,5 @@ class QVSceneDataMgr {
   std::vector<protocol::PickupItem> m_PickUpList;
   std::vector<std::int32_t> m_AreaRewardIdList;
   std::vector<std::int32_t> m_RecordSceneIdList;
+  std::string m_PickUpAsset = kPickUpAsset;
 };

@@ -11,6 +11,10 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/world/world_test_support.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world_kinds.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/component_registry.h"
 
 namespace {
 
@@ -184,8 +188,15 @@ TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeMode
   QVSceneDataMgr::isFakeModel = [&fake] { return fake; };
   W()->ChangeCharacterResNameToFake();
   EXPECT_EQ(QVConfigTables::Instance().scene->m_NpcList[0].m_NpcResName, "VX_Hero_Sage");
+  // The kinds the map scene registers, for the pick-up templates.
+  engine::RegisterWorldComponentKinds();
+  if (!engine::ComponentRegistry::IsRegistered("Animator")) engine::ComponentRegistry::Register<engine::Animator>("Animator");
+  ASSERT_NE(W()->PickUpTemplate(), nullptr);
+  EXPECT_EQ(W()->PickUpTemplate()->name(), "PickUp_ZumiBall");
   fake = true;
   W()->ChangeCharacterResNameToFake();
+  ASSERT_NE(W()->PickUpTemplate(), nullptr);
+  EXPECT_EQ(W()->PickUpTemplate()->name(), "PickUp_ZumiBall_bak") << "the substitute ball";
   const auto& npcs = QVConfigTables::Instance().scene->m_NpcList;
   EXPECT_EQ(npcs[0].m_NpcResName, "VX_Hero_Plain");
   EXPECT_EQ(npcs[0].m_name, "Plain Sage");

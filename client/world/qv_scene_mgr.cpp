@@ -235,7 +235,7 @@ void QVSceneMgr::CreatePickUpItem(const protocol::PickupItem& item) {
     engine::Debug::LogWarning("QVSceneMgr: pick-up " + std::to_string(item.id) + " is on the map already");
     return;
   }
-  const engine::GameObject* prefab = engine::Resources::Load(kPickUpPrefab);
+  const engine::GameObject* prefab = QVSceneDataMgr::SharedInstance()->PickUpTemplate();
   if (!prefab) return;
   engine::GameObject* go = engine::Instantiate(prefab, m_PickUpItemParent);
   go->transform().SetPosition({item.x, item.y, item.z});
@@ -475,6 +475,11 @@ void QVSceneMgr::Init() {
   m_PickUpItemParent = engine::GameObject::Create("PickUpItem");
   OtherPlayerParent = engine::GameObject::Create("OtherPlayer");
   CollectCommonNpcs();
+  if (const auto* area = AreaInfo(); area && area->m_areaType == QVSceneDataMgr::SceneType_Fishing) {
+    fishingAppearGo = engine::Resources::Load(kFishingAppearEffect);
+    fishingWaterGo = engine::Resources::Load(kFishingWaterEffect);
+    if (!fishingAppearGo || !fishingWaterGo) engine::Debug::LogWarning("QVSceneMgr: a fishing effect template is missing");
+  }
   StartCoroutine(DelayPathFinding());
   for (const auto& info : world->PlayerInfoList()) CreateCharacter(info);
   UpdatePickUpItem(world->PickUpList());

@@ -35,12 +35,10 @@ class QVSceneMgr : public engine::Component {
   ENGINE_CLONEABLE(QVSceneMgr)
 
   static constexpr const char* kPlayerPrefab = "Prefabs/Player/SelfPlayer";
-  static constexpr const char* kPickUpPrefab = "Prefabs/Item/Models/Gold";
   static constexpr const char* kBattleSceneTemplate = "Battle/BattleSceneRoot";
   static constexpr const char* kPortalEffect = "Effects/Common/VX_Eff_SceneEff_Portal";
-  static constexpr const char* kFishingWaterEffect = "Effects/Common/VX_Eff_Fishing_Water";
-  static constexpr const char* kFishingSplashEffect = "Effects/Common/VX_Eff_Fishing_Splash";
-  static constexpr const char* kFishingFloatEffect = "Effects/Common/VX_Eff_Fishing_Float";
+  static constexpr const char* kFishingAppearEffect = "Effects/Common/VX_Eff_CommonEff_FishAppear";
+  static constexpr const char* kFishingWaterEffect = "Effects/Common/VX_Eff_CommonEff_FishWater";
   static constexpr const char* kNurseName = "VX_Hero_Nurse";
   static constexpr const char* kCentreBuilding = "Map/dynamic/FangZi_04";
   static constexpr int kLayerOtherPlayer = 12;
@@ -132,6 +130,9 @@ class QVSceneMgr : public engine::Component {
   // Frames of the tile routine so far (1 to 4); position polls sent.
   int m_buildFrame = 0;
   int m_pollsSent = 0;
+  // The fishing effects' templates (splash, float), loaded in fishing areas only.
+  const engine::GameObject* fishingAppearGo = nullptr;
+  const engine::GameObject* fishingWaterGo = nullptr;
 
  protected:
   void Awake() override;

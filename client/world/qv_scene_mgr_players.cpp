@@ -15,6 +15,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_other_controller_entity.h"
@@ -87,7 +88,35 @@ void QVSceneDataMgr::TakeMapReply(const QVProtocol::RspMsgCntx& rsp) {
     case ProtocolId::E_MOUNT_1440: {
       protocol::MountSC msg;
       if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a mount push (1440)")) return;
-      if (msg.playerId != QVPlayer::sharedInstance()->GetId()) scene->ChangeOtherMountPet(&msg);
+      if (msg.playerId != QVPlayer::sharedInstance()->GetId()) {
+        scene->ChangeOtherMountPet(&msg);
+        return;
+      }
+      QVPlayer::sharedInstance()->SetMountPetId(msg.mountingPetId);
+      if (CheckAreaTypeIfSociaty(0)) return;
+      if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->ChangeRide(msg.mountingPetId);
+      return;
+    }
+    case ProtocolId::E_PLAYERSELECT_2301: {
+      protocol::SkinInfoSyncS msg;
+      if (rsp.code != 0 || !Decode(msg, rsp, "a skin push (2301)") || !msg.skinInfo) return;
+      const std::string name = QVUIDataMgr::Instance()->GetPlayerAvatarName(msg.skinInfo->titleId);
+      // "0" is the skin table's answer for an unknown skin: no model to show.
+      if (name.empty() || name == "0") {
+        if (!name.empty())
+          engine::Debug::LogWarning("QVSceneMgr: skin " + std::to_string(msg.skinInfo->titleId) +
+                                    " has no model; the trainer keeps its look");
+        return;
+      }
+      QVPlayer* player = QVPlayer::sharedInstance();
+      if (msg.playerId != player->GetId()) {
+        if (scene) scene->ChangeOtherPlayerAvatar(msg.playerId, name);
+        return;
+      }
+      auto* trainer = QVPlayerControllerEntity::SharedInstance();
+      if (!trainer || !trainer->ChangeAvatar(name)) return;
+      player->m_avatarName = name;
+      trainer->EnterFishingArea();
       return;
     }
     case ProtocolId::E_RANKING_TITLE_LIST_2203: {

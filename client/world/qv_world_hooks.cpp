@@ -57,6 +57,10 @@ void Install() {
   QVSocialHooks::Current().showTargetEmoticon = [](std::int32_t playerId, const std::string& resName) {
     if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowTargetEmoticon(playerId, resName);
   };
+  // Other players' world chat lines float over their figures.
+  QVSocialHooks::Current().showPlayerDialog = [](std::int32_t playerId, const std::string& text, std::uint64_t chatTime) {
+    if (QVShowPlayerInfo* hud = QVShowPlayerInfo::Instance) hud->ShowPlayerDialog(playerId, text, chatTime);
+  };
   QVUIDataHooks::Get().actions["QVInscenseWin.Create"] = [](int64_t) { QVInscenseWin::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.Create"] = [](int64_t) { QVMapWindow::Create(); };
   QVUIDataHooks::Get().actions["QVMapWindow.SetWordMapUI"] = [](int64_t) {

@@ -55,6 +55,10 @@ void QVChattingDataMgr::UpdateChattingMsgList(const protocol::GetChatSC& reply) 
   if (!reply.worldChatList.empty()) {
     m_worldChattingList.insert(m_worldChattingList.end(), reply.worldChatList.begin(), reply.worldChatList.end());
     CapFront(m_worldChattingList);
+    const QVSocialHooks& hooks = QVSocialHooks::Current();
+    if (QVSocialHooks::Has(bool(hooks.showPlayerDialog), "map chat bubbles"))
+      for (const protocol::ChatMsg& line : reply.worldChatList)
+        hooks.showPlayerDialog(line.sendID, line.chatStr.value_or(""), line.chatTime);
   }
   MergeChannel(m_privateChattingList, reply.playerChatList, reply.prevChatTime, E_PRIVATE);
   MergeChannel(m_guildChattingList, reply.guidChatList, reply.prevChatTime, E_GUILD);
