@@ -61,6 +61,7 @@ std::vector<engine::Handle<engine::GameObject>> AddDropIcons(
         name->set_text(QVItemDataMgr::GetItemNameByQuality("x" + std::to_string(entry.m_amount), info ? info->m_qulity : 0));
         name->depth = 100;
         name->fontSize = 20;
+        name->alignment = uikit::UILabel::Alignment::Right;
         name->gameObject()->transform().localPosition = {40, -29, 0};
       }
     }

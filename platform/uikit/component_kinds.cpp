@@ -101,13 +101,25 @@ void SetAtlasResolver(AtlasResolver resolver) { Resolver() = std::move(resolver)
 
 void RegisterComponentKinds() {
   Kind<UIWidget>("UIWidget", [](UIWidget& w, const json& p) { ApplyWidget(w, p); });
-  // "text", "fontSize", "supportEncoding", "applyGradient".
+  // "text", "fontSize", "supportEncoding", "applyGradient", "alignment".
   Kind<UILabel>("UILabel", [](UILabel& l, const json& p) {
     ApplyWidget(l, p);
     if (auto it = p.find("text"); it != p.end()) l.set_text(it->get<std::string>());
     Read(p, "fontSize", l.fontSize);
     Read(p, "supportEncoding", l.supportEncoding);
     Read(p, "applyGradient", l.applyGradient);
+    if (auto it = p.find("alignment"); it != p.end()) {
+      static const std::pair<const char*, UILabel::Alignment> kNames[] = {{"Automatic", UILabel::Alignment::Automatic},
+                                                                         {"Left", UILabel::Alignment::Left},
+                                                                         {"Center", UILabel::Alignment::Center},
+                                                                         {"Right", UILabel::Alignment::Right}};
+      const std::string name = it->is_string() ? it->get<std::string>() : std::string();
+      bool known = false;
+      for (const auto& [text, value] : kNames) {
+        if (name == text) l.alignment = value, known = true;
+      }
+      if (!known) throw std::invalid_argument("unknown label alignment \"" + name + "\"");
+    }
   });
   // "atlas" (by name; an unknown one throws), "spriteName", "autoSnap",
   // "pixelPerfect" (size from the atlas now), "fillAmount".

@@ -62,6 +62,9 @@ class UILabel : public UIWidget {
   // Extra space between lines, in pixels.
   int spacingY = 0;
   bool applyGradient = false;
+  // Where lines sit in the label's width (a renderer would honour it).
+  enum class Alignment { Automatic, Left, Center, Right };
+  Alignment alignment = Alignment::Automatic;
   Color gradientTop = Color::white();
   Color gradientBottom = Color::FromBytes(178, 178, 178);
 

@@ -305,6 +305,12 @@ TEST_F(WidgetsTest, LayoutsMakeEveryKindWithItsValues) {
   engine::LogCapture log;
   EXPECT_EQ(engine::Layout::Build(R"({"components": [{"kind": "UISprite", "atlas": "Nope"}]})", "bad.json"), nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Nope"));
+  EXPECT_EQ(engine::Layout::Build(R"({"components": [{"kind": "UILabel", "alignment": "Sideways"}]})", "bad.json"), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sideways"));
+  GameObject* right = engine::Layout::Build(R"({"components": [{"kind": "UILabel", "alignment": "Right"}]})", "ok.json");
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->GetComponent<UILabel>()->alignment, UILabel::Alignment::Right);
+  engine::DestroyImmediate(right);
   Localization::Reset();
 }
 
