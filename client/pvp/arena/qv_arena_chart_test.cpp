@@ -10,6 +10,7 @@
 #include "client/net/qv_login_window.h"
 #include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "platform/uikit/markup.h"
 #include "testkit/dev_arena.h"
 
@@ -287,6 +288,29 @@ TEST_F(ArenaChartTest, ClosingLeaderboardsTheArenaOpenedShowsTheArenaAgain) {
   CloseChart();
   EXPECT_FALSE(Chart()->m_ArenaOpen);
   EXPECT_TRUE(Window("QVArena")->activeInHierarchy());
+}
+
+TEST_F(ArenaChartTest, TheRealTimeLevelRewardsListEveryLevelWithItsBadgeAndClose) {
+  LogInBoards();
+  const auto& levels = QVRealPvpDataMgr::SharedInstance()->GetLocalPvpInfoList();
+  ASSERT_GE(levels.size(), 2u);
+  QVUIDataMgr::Instance()->OpenUI(800300999);
+  QVArenaRewardMgr* rewards = QVArenaRewardMgr::Instance();
+  engine::GameObject* window = Window("QVArenaReward");
+  ASSERT_TRUE(rewards && window);
+  EXPECT_EQ(Text(window, "Tip"), uikit::Localization::Get("ARENA_TITLE_19"));
+  for (const char* tab : {"CrystalButton", "CardButton"}) {
+    ASSERT_TRUE(Tap(window->Find(tab))) << tab;
+    ASSERT_EQ(rewards->m_DicAwardIcon.size(), levels.size()) << tab;
+    EXPECT_EQ(rewards->m_DicAwardDrag.size(), 1u);
+    engine::GameObject* second = rewards->m_DicAwardIcon.at(1).Get();
+    EXPECT_EQ(second->Find("Icon")->GetComponent<uikit::UITexture>()->mainTexture, "Texture/RealPvp/real_pvp_icon_2");
+    EXPECT_EQ(Text(second, "Icon/Name"), uikit::EscapeMarkup(levels[1].m_name) + uikit::Localization::Get("ARENA_TITLE_21"));
+    EXPECT_EQ(Text(second, "NeedJifen"), uikit::Localization::Get("ARENA_TITLE_23") + " " + std::to_string(levels[1].m_minScore));
+  }
+  ASSERT_TRUE(Tap(window->Find("CloseButton")));
+  EXPECT_TRUE(FramesUntil([] { return Window("QVArenaReward") == nullptr; }));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVArenaReward"));
 }
 
 }  // namespace

@@ -543,3 +543,19 @@ TEST_F(ArenaTest, TheRulesWindowListsLevelsAndSwitchesToTheRulesText) {
   ASSERT_TRUE(Tap(Obj(3)));
   EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_98"));
 }
+
+TEST_F(ArenaTest, ClosingTheArenaClosesTheActivityWindowOnlyWhenOpenedFromIt) {
+  LogInArena();
+  for (int style : {1, 0}) {
+    QVUIDataMgr* data = QVUIDataMgr::Instance();
+    QVUISystem::Instance()->ShowUI("QVActivity");
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    data->m_GoActivityStyle = style;
+    OpenArena();
+    ASSERT_TRUE(Tap(Obj(0))) << style;
+    ASSERT_TRUE(FramesUntil([] { return Root() == nullptr; }));
+    EXPECT_EQ(QVUISystem::Instance()->IsOpened("QVActivity"), style == 0) << style;
+    EXPECT_EQ(data->m_GoActivityStyle, 0);
+    QVUISystem::Instance()->DelUI("QVActivity");
+  }
+}
