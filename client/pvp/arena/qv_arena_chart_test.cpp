@@ -90,6 +90,7 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
     for (auto& b : acc.arena.boards) b.rankingItems[1].pinfo->name = "[ff0000]Zell";
   });
   OpenChart();
+  EXPECT_FALSE(Tab("ShopingButton")->activeSelf());  // "6" is not among the openings
   // The window opens on the fighting-power tab.
   EXPECT_EQ(Chart()->m_Style, 2);
   EXPECT_EQ(Chart()->m_bChartData_1, 5);
@@ -151,8 +152,9 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
 }
 
 TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNothing) {
-  LogInBoards();
+  LogInBoards([](testkit::DevAccount& acc) { acc.arena.openings = "4,6"; });
   OpenChart();
+  EXPECT_TRUE(Tab("ShopingButton")->activeSelf());
   struct Case {
     const char* tab;
     int rankType;
