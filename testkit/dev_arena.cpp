@@ -1,10 +1,13 @@
 // The dev server's arena: info (1601), rivals (1602), a challenge's start
 // (1603) and result (1604), records (1605), the cool-down reset (1611) and
-// the honour shop's list (1608), renewal (1609) and purchase (1610).
+// the honour shop's list (1608), renewal (1609) and purchase (1610), and
+// the leaderboards (1607).
 
 #include "testkit/dev_arena.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -149,6 +152,41 @@ std::vector<protocol::ChallengeTarget> DevArenaState::SampleRivals() {
   return out;
 }
 
+std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const std::vector<int32_t>& types,
+                                                                           int32_t ownId, const std::string& ownName,
+                                                                           int players, int32_t ownPlace,
+                                                                           int32_t ownServer) {
+  static const char* const kNames[] = {"Wenlo", "Brask", "Tilvey", "Orrum", "Pessa", "Quillan", "Marro", "Ysolde"};
+  auto item = [&](int32_t type, int32_t place, bool own) {
+    protocol::RankingsItem it;
+    it.ranking = place;
+    protocol::PlayerInfo& p = it.pinfo.emplace();
+    p.id = own ? ownId : 810000 + place;
+    p.name = own ? ownName : fmt::format("{} {}", kNames[place % 8], place);
+    p.lv = own ? 30 : 60 - place % 40;
+    p.iconUrl = place % 3 == 0 ? "0" : std::to_string(1 + place % 5);
+    p.fightingCapacity = 100000 - 1000 * place;
+    p.modelName = place % 4 == 0 ? "0" : "Role/Trainer_0" + std::to_string(1 + place % 2);
+    p.followedId = 0;
+    p.loveNum = 3 * place;
+    it.arenaScore = 9000 - 50 * place;
+    it.petsGetCount = 200 - place;
+    it.allCardsTotal = 250;
+    it.pvpScore = 3000 - 20 * place;
+    if (type == 30) it.serverId = own ? ownServer : 1 + place % 3;
+    return it;
+  };
+  std::vector<protocol::RankingsOneTypeListInfo> boards;
+  for (int32_t type : types) {
+    protocol::RankingsOneTypeListInfo board;
+    board.type = type;
+    board.rankingItems.push_back(item(type, ownPlace, true));
+    for (int32_t place = 1; place <= players; ++place) board.rankingItems.push_back(item(type, place, place == ownPlace));
+    boards.push_back(std::move(board));
+  }
+  return boards;
+}
+
 int32_t DevArenaState::LevelOf(int32_t score) { return std::clamp(1 + score / 1000, 1, 8); }
 
 void InstallDevHonourShop(DevServer& server);
@@ -173,6 +211,15 @@ void InstallDevArena(DevServer& server) {
     return Answer(s, acc, req, msg);
   });
   InstallDevHonourShop(server);
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1607), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    const DevArenaState& a = acc.arena;
+    protocol::RankingsSC msg;
+    msg.typeItems = !a.boards.empty() ? a.boards
+                                      : DevArenaState::SampleBoards({1, 2, 3, 4, 8, 30}, acc.playerId, acc.playerName,
+                                                                    a.boardPlayers, a.ownPlace, a.ownServer);
+    msg.openings = a.openings;
+    return Answer(s, acc, req, msg);
+  });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1611), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevArenaState& a = acc.arena;
     if (a.resetTimes >= a.resetAllowance)

@@ -45,6 +45,19 @@ struct DevArenaState {
 
   static std::vector<protocol::ShopItem> SampleGoods(int n);
 
+  // The leaderboards (1607): these boards when set, else the sample boards
+  // of types 1, 2, 3, 4, 8 and 30 with `boardPlayers` invented players and
+  // the trainer at `ownPlace`; each board starts with the trainer's own entry.
+  std::vector<protocol::RankingsOneTypeListInfo> boards;
+  int32_t boardPlayers = 12;
+  int32_t ownPlace = 2;
+  int32_t ownServer = 1;
+  std::string openings = "1,2,3,4,8";
+
+  static std::vector<protocol::RankingsOneTypeListInfo> SampleBoards(const std::vector<int32_t>& types, int32_t ownId,
+                                                                     const std::string& ownName, int players,
+                                                                     int32_t ownPlace, int32_t ownServer);
+
   // Five rivals of invented trainers, two defence creatures each.
   static std::vector<protocol::ChallengeTarget> SampleRivals();
   // The level of a score: 1 + score / 1000, at most 8.

@@ -11,6 +11,7 @@
 
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_string_utils.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -19,38 +20,17 @@
 
 namespace shopui {
 
-inline std::string T(std::string_view key) { return uikit::Localization::Get(key); }
-
-inline engine::GameObject* At(engine::GameObject* root, std::string_view path) {
-  if (!root) return nullptr;
-  return path.empty() ? root : root->Find(path);
-}
-
-inline uikit::UILabel* LabelAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = At(root, path);
-  return go ? go->GetComponent<uikit::UILabel>() : nullptr;
-}
-
-inline void SetText(engine::GameObject* root, std::string_view path, std::string text) {
-  if (uikit::UILabel* l = LabelAt(root, path)) l->set_text(std::move(text));
-}
-
-inline std::string TextAt(engine::GameObject* root, std::string_view path) {
-  uikit::UILabel* l = LabelAt(root, path);
-  return l ? l->text() : std::string();
-}
-
-inline void Show(engine::GameObject* root, std::string_view path, bool on) {
-  if (engine::GameObject* go = At(root, path)) go->SetActive(on);
-}
+using qvui::At;
+using qvui::LabelAt;
+using qvui::OnClick;
+using qvui::SetText;
+using qvui::Show;
+using qvui::T;
+using qvui::TextAt;
 
 inline bool Shown(engine::GameObject* root, std::string_view path) {
   engine::GameObject* go = At(root, path);
   return go && go->activeSelf();
-}
-
-inline void OnClick(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  if (auto* l = uikit::UIEventListener::Get(go)) l->onClick = std::move(fn);
 }
 
 inline void Gray(engine::GameObject* root, std::string_view path) {
@@ -74,10 +54,6 @@ inline void LoadPicture(uikit::UITexture* texture, const std::string& name) {
   }
 }
 
-inline void DestroyAll(std::map<int, engine::Handle<engine::GameObject>>& objs) {
-  for (auto& [k, h] : objs)
-    if (h) engine::DestroyImmediate(h.Get());
-  objs.clear();
-}
+using qvui::DestroyAll;
 
 }  // namespace shopui

@@ -20,6 +20,7 @@
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/city/qv_city_area.h"
+#include "client/city/qv_player_info_windows.h"
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/guild/qv_guild_hooks.h"
@@ -66,6 +67,7 @@
 #include "client/pve/qv_pve_hooks.h"
 #include "client/activities/qv_activity_mgr.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
@@ -346,6 +348,9 @@ void InstallArenaHooks() {
   QVArenaMgr::hooks().openHonourShop = [] { QVRiskerShopWindow::CreateArenaShop(); };
   QVArenaMgr::hooks().chooseFruit = [](const protocol::Card& card) {
     QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, [] {}, [] {}, std::make_shared<protocol::Card>(card), 1);
+  };
+  QVArenaChartMgr::hooks().showProfile = [](const protocol::ChallengeTarget& playerInfo) {
+    PlayerInfoPanel::CreatePlayerInfoWin(playerInfo);
   };
   QVRealPvpShopPanel::CloseHonorShop() = [] {
     if (QVArenaMgr* arena = QVArenaMgr::Instance()) arena->CloseHonorShop();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_ui_equipment_panel.h"
@@ -107,9 +108,6 @@ const std::map<std::string, std::string>& Pending() {
         {"QVBattleEntityManager::s_npcClosingDialog"});
     add("a test's own override of the arena's creature viewer; unset, the viewer opens",
         {"QVArenaMgr::Hooks.showCreature"});
-    add("the arena's leaderboards, reward tables, records and rules (not built)",
-        {"QVArenaMgr::Hooks.openCharts", "QVArenaMgr::Hooks.openRewards", "QVArenaMgr::Hooks.openRecords",
-         "QVArenaMgr::Hooks.openRules"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
 #ifndef QV_DEVELOPER_TOOLS
@@ -233,6 +231,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVTutorialDataMgr::Hooks", FunctionsSet(QVTutorialDataMgr::GetHooks())},
       {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
       {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
+      {"QVArenaChartMgr::Hooks", FunctionsSet(QVArenaChartMgr::hooks())},
   };
 }
 

@@ -1,5 +1,8 @@
 #include "client/pvp/arena/qv_arena_mgr.h"
 
+#include "client/pvp/arena/qv_arena_chart.h"
+#include "client/pvp/arena/qv_arena_widgets.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -57,42 +60,12 @@ constexpr int kShownRivals = 3;
 constexpr int kTeamSize = 6;
 constexpr int kMinTeamLevel = 10;
 
+using namespace arena::ui;
+
 int Id(ProtocolId id) { return static_cast<int>(id); }
 QVUISystem* UI() { return QVUISystem::Instance(); }
-std::string T(std::string_view key) { return uikit::Localization::Get(key); }
-
-engine::GameObject* At(engine::GameObject* root, std::string_view path) {
-  if (!root) return nullptr;
-  return path.empty() ? root : root->Find(path);
-}
-uikit::UILabel* LabelAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = At(root, path);
-  return go ? go->GetComponent<uikit::UILabel>() : nullptr;
-}
-void SetText(engine::GameObject* root, std::string_view path, std::string text) {
-  if (uikit::UILabel* l = LabelAt(root, path)) l->set_text(std::move(text));
-}
-std::string TextAt(engine::GameObject* root, std::string_view path) {
-  uikit::UILabel* l = LabelAt(root, path);
-  return l ? l->text() : std::string();
-}
 void SetLabel(const engine::Handle<uikit::UILabel>& label, std::string text) {
   if (label) label->set_text(std::move(text));
-}
-void OnClick(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  if (auto* l = go ? uikit::UIEventListener::Get(go) : nullptr) l->onClick = std::move(fn);
-}
-// Clicks with the default click sound.
-void OnClickSound(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
-  OnClick(go, [fn = std::move(fn)](engine::GameObject* g) {
-    QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_COMMON_BUTTON_CLICK);
-    fn(g);
-  });
-}
-void DestroyAll(QVArenaMgr::ObjectMap& objs) {
-  for (auto& [key, h] : objs)
-    if (h) engine::DestroyImmediate(h.Get());
-  objs.clear();
 }
 void SetTouchBox(engine::GameObject* go, float w, float h, bool on) {
   auto* box = go->GetComponent<uikit::BoxCollider>();
@@ -100,12 +73,6 @@ void SetTouchBox(engine::GameObject* go, float w, float h, bool on) {
   if (!box) return;
   box->size = {w, h, 0};
   box->set_enabled(on);
-}
-// A player icon sprite: "0" stands for none and shows the first icon.
-void SetIcon(uikit::UISprite* sprite, const std::string& iconUrl) {
-  if (!sprite) return;
-  sprite->set_spriteName(iconUrl == "0" ? "1" : iconUrl);
-  sprite->MakePixelPerfect();
 }
 
 // A creature preview slot inside `holder`, without its own click or status
@@ -296,6 +263,8 @@ void QVArenaMgr::Install() {
   if (!Instance()) {
     if (!ui->CreateUIMgr<QVArenaMgr>()) engine::Debug::LogError("QVArenaMgr: the UI system refused the manager");
   }
+  QVArenaChartMgr::Install();
+  if (!QVArenaRewardMgr::Instance() && !ui->CreateUIMgr<QVArenaRewardMgr>()) engine::Debug::LogError("QVArenaMgr: the UI system refused the reward manager");
   QVUIDataHooks& data = QVUIDataHooks::Get();
   data.arenaDan = [] {
     QVArenaMgr* mgr = Instance();
@@ -366,23 +335,17 @@ void QVArenaMgr::WireWindow() {
   if (!w || !w->m_root) return;
   OnClick(w->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
   OnClickSound(Obj(1), [this](engine::GameObject*) { OnClickUpdataRival(); });
-  auto open = [](std::function<void()> Hooks::*hook, const char* what) {
-    return [hook, what](engine::GameObject*) {
-      if (hooks().*hook) return (hooks().*hook)();
-      engine::Debug::LogWarning(std::string("QVArenaMgr: no ") + what + " to open");
-    };
-  };
-  OnClick(Obj(2), open(&Hooks::openRewards, "reward tables"));
-  OnClick(Obj(3), open(&Hooks::openRules, "notice"));
-  OnClick(Obj(4), open(&Hooks::openCharts, "leaderboards"));
-  OnClick(Obj(5), open(&Hooks::openRecords, "battle records"));
-  OnClick(Obj(6), open(&Hooks::openHonourShop, "honour shop"));
+  OnClick(Obj(2), [this](engine::GameObject*) { OnClickGetAwards(); });
+  OnClick(Obj(3), [this](engine::GameObject*) { OnClickGetRule(); });
+  OnClick(Obj(4), [this](engine::GameObject*) { OnClickGetChart(); });
+  OnClick(Obj(5), [this](engine::GameObject*) { OnClickPvpRecord(); });
+  OnClick(Obj(6), [this](engine::GameObject*) { OnClickHonerShop(); });
   OnClickSound(Obj(9), [this](engine::GameObject*) { OnClickCloseGoGame(); });
   OnClickSound(Obj(10), [this](engine::GameObject*) { OnClickGoGame(); });
   OnClickSound(Obj(11), [this](engine::GameObject*) { OnClickPvpChanges(); });
   OnClickSound(Obj(16), [this](engine::GameObject*) { OnClickOverTimeBtn(); });
   for (int n = 18; n <= 23; ++n) OnClickSound(Obj(n), [this](engine::GameObject* g) { OnClickGetFruitBtn(g); });
-  OnClickSound(Obj(24), open(&Hooks::openRules, "rules"));
+  OnClickSound(Obj(24), [this](engine::GameObject*) { OnClickRuleBtn(); });
   static constexpr std::pair<int, const char*> kFixed[] = {
       {3, "ARENA_TITLE_16"}, {5, "ARENA_TITLE_17"}, {7, "ARENA_TITLE_4"}, {8, "ARENA_TITLE_3"}, {12, "ARENA_TITLE_6"},
       {13, "ARENA_TITLE_7"}, {14, "ARENA_TITLE_8"}, {0, "ARENA_TITLE_42"}, {11, "ARENA_TITLE_5"}};

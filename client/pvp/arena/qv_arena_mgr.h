@@ -17,6 +17,7 @@
 
 #include "client/config/qv_data_holders.h"
 #include "client/config/qv_text_tables.h"
+#include "generated/config/records.h"
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -99,13 +100,8 @@ class QVArenaMgr : public QVBaseUIMgr {
     std::function<void(const protocol::Card& card, const std::string& ownerName)> showCreature;
     // The carried-item chooser for a team creature (kind fruit, position 1).
     std::function<void(const protocol::Card& card)> chooseFruit;
-    // The leaderboards, the honour shop, the reward tables, the records and
-    // the rules.
-    std::function<void()> openCharts;
+    // The honour shop (the refreshing shop's arena tab).
     std::function<void()> openHonourShop;
-    std::function<void()> openRewards;
-    std::function<void()> openRecords;
-    std::function<void()> openRules;
   };
   static Hooks& hooks();
 
@@ -150,6 +146,28 @@ class QVArenaMgr : public QVBaseUIMgr {
   void GoOverTime();
   void OnClickGetFruitBtn(engine::GameObject* button);
 
+  // Reward tables, rules and records; the leaderboards.
+  // Level display name n (1 to 8) of "ARENA_TITLE_18"; the first for any other n.
+  static std::string GetActorLv(int n);
+  void OnClickGetAwards();
+  void SetShowAwards(int style);
+  void SwtAwardList(int style);
+  void OnClickCloseAwardsButton();
+  void OnClickRuleBtn();
+  void SetShowRule();
+  void OnClickRuleLvButton();
+  void OnClickRuleSmButton();
+  void OnClickCloseRuleButton();
+  void OnClickPvpRecord();
+  void SetShowRecord();
+  void SetRecordSub();
+  void OnClickCloseRecordButton();
+  void OnClickAwardsBtn();
+  void OnClickGetRule();
+  void OnClickGetChart();
+  void OnClickHonerShop();
+  void ClearUpDataAward();
+
   // Closing and the honour shop's return.
   void OnClickCloseButton();
   void CloseArenaUI();
@@ -184,7 +202,49 @@ class QVArenaMgr : public QVBaseUIMgr {
   bool listening_ = false;
 };
 
+// The real-time PvP level rewards ("QVArenaReward", stack window 134), the
+// arena's reward list over the real-time level table.
+struct QVArenaReward {
+  static constexpr const char* UIName = "QVArenaReward";
+  explicit QVArenaReward(engine::GameObject* root);
+  void SetUIData();
+  engine::Handle<engine::GameObject> m_root, m_CloseButton;
+  std::array<engine::Handle<engine::GameObject>, 2> m_Obj;
+  std::array<engine::Handle<uikit::UILabel>, 1> m_Label;
+};
+
+class QVArenaRewardMgr : public QVBaseUIMgr {
+ public:
+  using ObjectMap = QVArenaMgr::ObjectMap;
+  QVArenaRewardMgr();
+  static QVArenaRewardMgr* Instance();
+  void Init() override;
+  void Close() override {}
+  void InitData();
+  void SwtAwardList(int style);
+  void ClearUpDataAward();
+  void OnClickCloseButton();
+  void CloseUI();
+
+  std::unique_ptr<QVArenaReward> m_QVArenaReward;
+  ObjectMap m_DicAwardIcon, m_DicAwardDrag;
+  std::vector<LocalDataProto::QVLocalRealPvpDataInfo> m_PvpDataInfo;
+};
+
 namespace arena {
+
+// One level's row of a reward list.
+struct RewardLevel {
+  std::string badgeSprite;   // or
+  std::string badgeTexture;
+  std::string name;
+  int minScore = 0, rankNeed = 0, dailyDrop = 0, monthlyDrop = 0;
+};
+// Fills the reward list of `window` for `style` (1 daily, else monthly):
+// the scroll view in `drag` under 0, the rows in `icons` by level index.
+void FillRewardList(engine::GameObject* window, const char* rowAsset, const std::vector<RewardLevel>& levels, int style,
+                    std::map<int, engine::Handle<engine::GameObject>>& icons,
+                    std::map<int, engine::Handle<engine::GameObject>>& drag);
 
 // "MM:SS" of a cool-down (the hours dropped) and "HH:MM:SS" of a refresh
 // time (hours unbounded); negative times read as 0.

@@ -11,6 +11,7 @@
 #include "client/activities/activities_test_support.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
+#include "client/player/qv_player.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/shop/qv_honor_shop.h"
 #include "platform/uikit/ui_atlas.h"
@@ -402,4 +403,159 @@ TEST_F(ArenaTest, AnHonourListWithoutARenewalTimeIsNotAskedForAgain) {
   EXPECT_EQ(shop->m_pages.m_itemList.size(), 11u);
   engine::Engine::RunUntil([] { return false; }, 120);
   EXPECT_EQ(Requests(1608), 1u);
+}
+
+TEST_F(ArenaTest, RecordsShowOnlyOwnAttacksAtTheirPlacesWithTheScoreChangeInColour) {
+  struct Rec {
+    bool own, won;
+    int score, add;
+    const char *name, *icon;
+  };
+  const std::vector<Rec> recs = {
+      {false, true, 900, 15, "Harl", "2"}, {true, true, 1200, 15, "[b]Quell", "3"}, {true, false, 1300, -12, "Sorn", "0"}};
+  LogInArena([&](testkit::DevArenaState& a) {
+    for (const Rec& r : recs) {
+      protocol::BattleRecord& b = a.records.emplace_back();
+      b.isAttackerWin = r.won;
+      b.attackerId = r.own ? 0 : 4242;  // own: the client's trainer, set below
+      b.defenderName = r.name;
+      b.defenderIconUrl = r.icon;
+      b.defenderLevel = 33;
+      b.defenderVipLevel = 4;
+      b.score = r.score;
+      b.addScore = r.add;
+    }
+  });
+  const int32_t me = QVPlayer::sharedInstance()->GetId();
+  ASSERT_NE(me, 4242);
+  dev.EditAccount(pve_test::kAccount, [me](testkit::DevAccount& acc) {
+    for (auto& b : acc.arena.records)
+      if (b.attackerId == 0) b.attackerId = me;
+  });
+  OpenArena();
+  for (bool empty : {false, true}) {
+    ASSERT_TRUE(Tap(Obj(5))) << empty;
+    engine::GameObject* window = Arena()->m_DicAwardIcon.at(0).Get();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Find("Title/Tip")->activeSelf(), empty);
+    std::vector<int> keys;
+    for (auto& [k, row] : Arena()->m_DicAwardDrag) keys.push_back(k);
+    EXPECT_EQ(keys, (empty ? std::vector<int>{} : std::vector<int>{1, 2}));
+    if (!empty) {
+      engine::GameObject* won = Arena()->m_DicAwardDrag.at(1).Get();
+      engine::GameObject* lost = Arena()->m_DicAwardDrag.at(2).Get();
+      EXPECT_EQ(won->transform().localPosition.y, -270);
+      EXPECT_EQ(Text(won, "Name"), uikit::Localization::Get("ARENA_TITLE_15") + " 1215");
+      EXPECT_EQ(Text(won, "Name2"), "[00FF00]( +15 )[-]");
+      EXPECT_EQ(Text(lost, "Name2"), "[FF0000]( -12 )[-]");
+      EXPECT_EQ(Text(won, "Name1"), uikit::EscapeMarkup("[b]Quell"));
+      EXPECT_EQ(Text(won, "Vip/Label"), "4");
+      EXPECT_EQ(Text(won, "Icon/LV"), "33");
+      EXPECT_EQ(won->Find("isWin")->GetComponent<uikit::UISprite>()->spriteName(), "22");
+      EXPECT_EQ(lost->Find("isWin")->GetComponent<uikit::UISprite>()->spriteName(), "21");
+      EXPECT_EQ(lost->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), "1");
+      ASSERT_TRUE(Tap(won->Find("Again")));
+      EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_98"));
+    }
+    ASSERT_TRUE(Tap(window->Find("CloseButton")));
+    EXPECT_TRUE(FramesUntil([&] { return Arena()->m_DicAwardDrag.empty() && Root() && Root()->activeInHierarchy(); }));
+    EXPECT_TRUE(Arena()->m_DicAwardIcon.empty());
+    // Then an empty records reply.
+    dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.arena.records.clear(); });
+    Arena()->SetResp(4, 1, 0);
+    ASSERT_TRUE(Replied(1605));
+  }
+}
+
+TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows) {
+  // Drops of the first level: two daily items, three monthly.
+  auto items = std::make_shared<LocalDataProto::QVLocalItemList>(*QVConfigTables::Instance().items);
+  for (auto [id, n] : {std::pair{7101, 2}, {7201, 3}}) {
+    auto& drop = items->m_dropList.emplace_back();
+    drop.m_dropId = id;
+    for (int i = 0; i < n; ++i) {
+      auto& e = drop.m_dropInfoList.emplace_back();
+      e.m_itemId = 10001;
+      e.m_amount = 5 * (i + 1);
+    }
+  }
+  QVConfigTables::Instance().items = items;
+  LogInArena();
+  OpenArena();
+  const size_t levels = Arena()->m_ArenaXml.size();
+  ASSERT_GE(levels, 3u);
+  ASSERT_TRUE(Tap(Obj(2)));
+  engine::GameObject* window = Arena()->m_DicAward.at(0).Get();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Text(window, "Tip"), uikit::Localization::Get("ARENA_TITLE_19"));
+  struct Case {
+    const char* tab;
+    size_t icons;
+  };
+  for (const Case& c : {Case{"CrystalButton", 3}, Case{"CardButton", 2}, Case{"CrystalButton", 3}}) {
+    ASSERT_TRUE(Tap(window->Find(c.tab))) << c.tab;
+    ASSERT_EQ(Arena()->m_DicAwardIcon.size(), levels) << c.tab;
+    EXPECT_EQ(Arena()->m_DicAwardDrag.size(), 1u);
+    engine::GameObject* first = Arena()->m_DicAwardIcon.at(0).Get();
+    EXPECT_EQ(first->Find("View/Grid")->children().size(), c.icons) << c.tab;
+    EXPECT_EQ(Text(first->Find("View/Grid")->children().back(), "UIItemIconSet(Clone)/AmountLabel"),
+              std::to_string(5 * c.icons));
+    EXPECT_EQ(Text(first, "Icon/Name"), QVArenaMgr::GetActorLv(1) + uikit::Localization::Get("ARENA_TITLE_21"));
+    EXPECT_EQ(Text(first, "NeedLv"), uikit::Localization::Get("ARENA_TITLE_22") + " " + uikit::Localization::Get("ARENA_TITLE_26"));
+    EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(2).Get(), "NeedLv"), uikit::Localization::Get("ARENA_TITLE_22") + " 100");
+    EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(1).Get(), "NeedJifen"), uikit::Localization::Get("ARENA_TITLE_23") + " 1000");
+    EXPECT_EQ(Arena()->m_DicAwardIcon.at(2)->transform().localPosition.y, -426);
+  }
+  ASSERT_TRUE(Tap(window->Find("CloseButton")));
+  EXPECT_TRUE(FramesUntil([] { return Arena()->m_DicAwardIcon.empty() && Root()->activeInHierarchy(); }));
+  EXPECT_TRUE(Arena()->m_DicAward.empty());
+
+  // Level names: parts of one text, the first for numbers outside 1 to 8.
+  const std::string all = uikit::Localization::Get("ARENA_TITLE_18");
+  const std::string first = all.substr(0, all.find('+')), last = all.substr(all.rfind('+') + 1);
+  for (auto [n, name] : {std::pair{1, first}, {8, last}, {9, first}, {0, first}, {-3, first}})
+    EXPECT_EQ(QVArenaMgr::GetActorLv(n), name) << n;
+}
+
+TEST_F(ArenaTest, TheRulesWindowListsLevelsAndSwitchesToTheRulesText) {
+  LogInArena();
+  OpenArena();
+  ASSERT_TRUE(Tap(Obj(24)));
+  engine::GameObject* rules = Arena()->m_DicRule.at(0).Get();
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(rules->parent(), Root());
+  EXPECT_EQ(Text(rules, "Body/Pos/1/Pos/Tip1"), Arena()->LevelRow(0)->XnlDate_2);
+  EXPECT_EQ(Text(rules, "Body/Pos/2/Pos/Tip2"), std::to_string(Arena()->LevelRow(1)->XnlDate_4));
+  EXPECT_EQ(Text(rules, "Body/Title1/Name"), uikit::Localization::Get("ACTIVITY_TITLE_172"));
+  ASSERT_TRUE(FramesUntil([&] { return rules->Find("Body")->transform().localScale.x == 1; }));
+  ASSERT_TRUE(Tap(rules->Find("Body/RulelBtn")));
+  EXPECT_EQ(Text(rules, "Body/Title1/Name"), uikit::Localization::Get("ACTIVITY_TITLE_173"));
+  EXPECT_FALSE(rules->Find("Body/Pos")->activeSelf());
+  EXPECT_TRUE(rules->Find("Body/Tip")->activeSelf());
+  ASSERT_TRUE(Tap(rules->Find("Body/LvBtn")));
+  EXPECT_TRUE(rules->Find("Body/Pos")->activeSelf());
+  // A second press keeps the one window.
+  Arena()->OnClickRuleBtn();
+  EXPECT_EQ(Arena()->m_DicRule.at(0).Get(), rules);
+  ASSERT_TRUE(Tap(rules->Find("Body/CloseButton")));
+  EXPECT_TRUE(Arena()->m_DicRule.empty());
+  // The button beside the count-down has no function yet.
+  ASSERT_TRUE(Tap(Obj(3)));
+  EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_98"));
+}
+
+TEST_F(ArenaTest, ClosingTheArenaClosesTheActivityWindowOnlyWhenOpenedFromIt) {
+  LogInArena();
+  for (int style : {1, 0}) {
+    QVUIDataMgr* data = QVUIDataMgr::Instance();
+    QVUISystem::Instance()->ShowUI("QVActivity");
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    data->m_GoActivityStyle = style;
+    OpenArena();
+    ASSERT_TRUE(Tap(Obj(0))) << style;
+    ASSERT_TRUE(FramesUntil([] { return Root() == nullptr; }));
+    EXPECT_EQ(QVUISystem::Instance()->IsOpened("QVActivity"), style == 0) << style;
+    EXPECT_EQ(data->m_GoActivityStyle, 0);
+    QVUISystem::Instance()->DelUI("QVActivity");
+  }
 }

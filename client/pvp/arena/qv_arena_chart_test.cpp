@@ -1,0 +1,318 @@
+// The leaderboards against the dev server, driven by touches: the podium and
+// rows of each tab, likes by tab, profiles with and without a server, the
+// cross-server tab and its own rank, lists kept across openings, and the way
+// back to the arena.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "client/activities/activities_test_support.h"
+#include "client/net/qv_login_window.h"
+#include "client/pvp/arena/qv_arena_chart.h"
+#include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "platform/uikit/markup.h"
+#include "testkit/dev_arena.h"
+
+namespace {
+
+using activities_test::ActivitiesTest;
+using QVNetworkProtocol::HttpMgr;
+using Boards = std::vector<protocol::RankingsOneTypeListInfo>;
+
+class ArenaChartTest : public ActivitiesTest {
+ protected:
+  void SetUp() override {
+    ActivitiesTest::SetUp();
+    savedHooks = QVArenaChartMgr::hooks();
+  }
+  void TearDown() override {
+    QVArenaChartMgr::hooks() = savedHooks;
+    QVLoginWindow::m_currSelectedServerInfo.reset();
+    ActivitiesTest::TearDown();
+  }
+  static QVArenaChartMgr* Chart() { return QVArenaChartMgr::Instance(); }
+  static QVArenaChart* Layout() { return Chart()->m_QVArenaChart.get(); }
+  static engine::GameObject* Root() { return Window("QVArenaChart"); }
+  static engine::GameObject* Tab(const char* name) {
+    return Root()->Find(std::string("Frame/List/QVScrollViewVertical/Grid/") + name);
+  }
+  static engine::GameObject* Place(int n) { return Layout()->m_Place[n - 1].Get(); }
+  static engine::GameObject* Row(int key) { return Chart()->m_DicAwardDrag.at(key).Get(); }
+  static engine::GameObject* Own() { return Chart()->m_ArenaOwnData.at(0).Get(); }
+
+  // Logs in with the boards `edit` leaves; profiles of places 1 to 3 known.
+  void LogInBoards(const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    LogIn([&](testkit::DevAccount& acc) {
+      acc.playerName = "Corvell";
+      for (int place = 0; place <= 3; ++place) {
+        const int32_t id = place == 0 ? acc.playerId : 810000 + place;
+        protocol::ChallengeTarget& t = acc.profiles.others[id];
+        t.id = id;
+        t.name = fmt::format("Looked {}", place);
+      }
+      if (edit) edit(acc);
+    });
+    ownId = dev.Account(pve_test::kAccount)->playerId;
+    // The 8100 requests as sent.
+    DevServer::Handler see = dev.HandlerOf(8100);
+    dev.SetHandler(8100, [this, see](testkit::DevServer& s, testkit::DevAccount& acc, const testkit::ReceivedRequest& req) {
+      protocol::SeeOtherPlayerInfoCS ask;
+      if (protocol::Decode(req.body, ask)) looks.push_back(ask);
+      return see(s, acc, req);
+    });
+  }
+  using DevServer = testkit::DevServer;
+  void OpenChart() {
+    const size_t before = Requests(1607);
+    QVUISystem::Instance()->ShowUI("QVArenaChart");
+    ASSERT_NE(Root(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return Requests(1607) == before + 1 && HttpMgr::m_self->PendingCount() == 0; }))
+        << quiet.Dump();
+  }
+  void CloseChart() {
+    ASSERT_TRUE(Tap(Layout()->m_CloseButton.Get()));
+    ASSERT_TRUE(FramesUntil([] { return Root() == nullptr; }));
+  }
+  static std::vector<int32_t> Keys(const QVArenaChartMgr::ObjectMap& m) {
+    std::vector<int32_t> keys;
+    for (const auto& [k, v] : m) keys.push_back(k);
+    return keys;
+  }
+  QVArenaChartMgr::Hooks savedHooks;
+  std::vector<protocol::SeeOtherPlayerInfoCS> looks;
+  int32_t ownId = 0;
+};
+
+TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEveryTab) {
+  LogInBoards([](testkit::DevAccount& acc) {
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({1, 2, 3, 4, 8}, acc.playerId, acc.playerName, 60, 2, 1);
+    for (auto& b : acc.arena.boards) b.rankingItems[1].pinfo->name = "[ff0000]Zell";
+  });
+  OpenChart();
+  EXPECT_FALSE(Tab("ShopingButton")->activeSelf());  // "6" is not among the openings
+  // The window opens on the fighting-power tab.
+  EXPECT_EQ(Chart()->m_Style, 2);
+  EXPECT_EQ(Chart()->m_bChartData_1, 5);
+  std::vector<int32_t> keys;
+  for (int k = 0; k <= 50; ++k) keys.push_back(k);
+
+  struct Case {
+    const char* tab;
+    int style;
+    std::string place1Value, row5Value, title;
+  };
+  const auto T = [](const char* key) { return uikit::Localization::Get(key); };
+  const std::vector<Case> cases = {
+      {"FightingButton", 2, "99000", "95000", T("ARENA_TITLE_34")},
+      {"ArenaButton", 0, "8950", "8750", T("ARENA_TITLE_46")},
+      {"GetCardsButton", 3, "199", "195/250", T("ARENA_TITLE_59")},
+      {"LvButton", 4, "59", "55", T("ARENA_TITLE_60")},
+      {"RealPvpButton", 8, "2980", "2900", T("ARENA_TITLE_46")},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Tap(Tab(c.tab))) << c.tab;
+    EXPECT_EQ(Chart()->m_Style, c.style);
+    EXPECT_EQ(Keys(Chart()->m_DicAwardDrag), keys) << c.tab;
+    // The podium: places 1 to 3 with likes, level, escaped name and value.
+    EXPECT_EQ(Text(Place(1), "Name"), uikit::EscapeMarkup("[ff0000]Zell")) << c.tab;
+    EXPECT_EQ(Text(Place(1), "Num1"), c.place1Value) << c.tab;
+    EXPECT_EQ(Text(Place(1), "NumName"), c.title) << c.tab;
+    EXPECT_EQ(Text(Place(3), "Num"), uikit::Localization::Format("ACTIVITY_TITLE_166", 9));
+    EXPECT_EQ(Text(Place(3), "Lv"), uikit::Localization::Format("LEVEL", 57));
+    EXPECT_EQ(Text(Layout()->m_Like[1].Get(), "data2"), std::to_string(ownId));
+    // Rows: named by player, placed by key, valued by the tab.
+    engine::GameObject* row = Row(5);
+    EXPECT_EQ(row->name(), "810005");
+    EXPECT_EQ(row->transform().localPosition.y, 175 - 140 * 5);
+    const char* value = c.style == 3 ? "GetCards" : "Fighting";
+    EXPECT_EQ(Text(row, value), c.row5Value) << c.tab;
+    EXPECT_EQ(Text(row, std::string(value) + "/Name"), c.title) << c.tab;
+    EXPECT_EQ(Text(row, "Ranking"), "5");
+    EXPECT_EQ(row->Find("Sprite1")->GetComponent<uikit::UISprite>()->spriteName(), "53");
+    EXPECT_EQ(Row(3)->Find("Icon")->Find("Sprite")->GetComponent<uikit::UISprite>()->spriteName(), "1");  // "0": none
+    // The own entry, second place: medal plate 38, no medal, marked, ranked 2.
+    EXPECT_EQ(Own()->Find("Sprite1")->GetComponent<uikit::UISprite>()->spriteName(), "38");
+    EXPECT_FALSE(Own()->Find("Icon1")->activeSelf());
+    EXPECT_TRUE(Own()->Find("MyChat")->activeSelf());
+    EXPECT_EQ(Text(Own(), "Ranking"), "2");
+    EXPECT_EQ(Text(Own(), "Name"), "Corvell");
+    EXPECT_EQ(Row(1)->Find("Icon1")->GetComponent<uikit::UISprite>()->spriteName(), "40");
+  }
+
+  // Podium and list trade places.
+  engine::GameObject* view = Chart()->m_DicAwardIcon.at(0).Get();
+  EXPECT_FALSE(view->activeSelf());
+  ASSERT_TRUE(Tap(Layout()->m_MoreBtn.Get()));
+  EXPECT_TRUE(view->activeSelf());
+  EXPECT_FALSE(Layout()->m_Texture->activeSelf());
+  ASSERT_TRUE(Tap(Layout()->m_MoreBtn.Get()));
+  EXPECT_FALSE(view->activeSelf());
+  EXPECT_TRUE(Layout()->m_Texture->activeSelf());
+}
+
+TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNothing) {
+  LogInBoards([](testkit::DevAccount& acc) { acc.arena.openings = "4,6"; });
+  OpenChart();
+  EXPECT_TRUE(Tab("ShopingButton")->activeSelf());
+  struct Case {
+    const char* tab;
+    int rankType;
+  };
+  for (const Case& c : {Case{"ArenaButton", 1}, Case{"LvButton", 4}, Case{"RealPvpButton", 8}, Case{"FightingButton", 2}}) {
+    ASSERT_TRUE(Tap(Tab(c.tab)));
+    ASSERT_TRUE(Tap(Layout()->m_Like[0].Get())) << c.tab;
+    ASSERT_TRUE(Replied(1626));
+    const auto likes = dev.Account(pve_test::kAccount)->worldMap.likes;
+    ASSERT_FALSE(likes.empty());
+    EXPECT_EQ(likes.back().kind, c.rankType) << c.tab;
+    EXPECT_EQ(likes.back().playerId, 810001) << c.tab;
+    EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_170"));
+  }
+
+  // A board holding only the own entry: the podium keeps nobody of the old one.
+  CloseChart();
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, 0, 0, 1);
+  });
+  OpenChart();
+  EXPECT_EQ(Keys(Chart()->m_DicAwardDrag), std::vector<int32_t>{0});
+  EXPECT_EQ(Keys(Chart()->m_ArenaOwnData), std::vector<int32_t>{0});
+  EXPECT_TRUE(Chart()->m_ArenaOwnData1.empty());
+  const size_t likes = Requests(1626), seen = Requests(8100);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(Text(Place(p), "Name"), "") << p;
+    ASSERT_TRUE(Tap(Layout()->m_Like[p - 1].Get()));
+    ASSERT_TRUE(Tap(Layout()->m_Look[p - 1].Get()));
+  }
+  FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; });
+  EXPECT_EQ(Requests(1626), likes);
+  EXPECT_EQ(Requests(8100), seen);
+}
+
+TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePanel) {
+  LogInBoards();
+  std::vector<std::string> shown;
+  QVArenaChartMgr::hooks().showProfile = [&](const protocol::ChallengeTarget& p) {
+    shown.push_back(p.name.value_or(""));
+  };
+  // The server the login window logged in to.
+  const int32_t server = 7;
+  QVLoginWindow::m_currSelectedServerInfo.emplace().srvId = server;
+  OpenChart();
+
+  ASSERT_TRUE(Tap(Layout()->m_Look[1].Get()));  // place 2
+  ASSERT_TRUE(Replied(8100));
+  ASSERT_TRUE(Tap(Layout()->m_MoreBtn.Get()));
+  ASSERT_TRUE(Tap(Row(1)));
+  ASSERT_TRUE(Replied(8100));
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_EQ(looks[0].playerId, ownId);
+  EXPECT_EQ(looks[1].playerId, 810001);
+  for (const auto& l : looks) EXPECT_EQ(l.serverId, server);
+  EXPECT_EQ(shown.back(), "Looked 1");
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "Looked 1");
+}
+
+TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLatestList) {
+  LogInBoards([](testkit::DevAccount& acc) {
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, 6, 2, 1);
+  });
+  auto& servers = QVUIDataMgr::Instance()->m_ServerItem;
+  servers.clear();
+  for (auto [id, name] : {std::pair{1, "Ashvale-North"}, {2, "Brindle-East"}}) {
+    protocol::ServerItem& s = servers.emplace_back();
+    s.srvId = id;
+    s.srvName = name;
+  }
+  OpenChart();
+  // No cross-server list yet: the notice instead of the podium; nothing to switch.
+  ASSERT_TRUE(Tap(Tab("AllRealPvpButton")));
+  EXPECT_TRUE(Chart()->m_allRank);
+  EXPECT_FALSE(Layout()->m_Texture->activeSelf());
+  EXPECT_FALSE(Layout()->m_MoreBtn->activeSelf());
+  EXPECT_TRUE(Layout()->m_Tip->activeSelf());
+  Chart()->OnClickMoreBtn();
+  EXPECT_FALSE(Layout()->m_Texture->activeSelf());
+  EXPECT_FALSE(Chart()->m_DicAwardIcon.at(0)->activeSelf());
+  CloseChart();
+
+  // The sample list: the trainer second on server 1; others on servers 2, 3, 1.
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({8, 30}, acc.playerId, acc.playerName, 6, 2, 1);
+  });
+  OpenChart();
+  ASSERT_TRUE(Tap(Tab("AllRealPvpButton")));
+  EXPECT_FALSE(Chart()->m_allRank);
+  EXPECT_EQ(Chart()->m_myRanks, 2);
+  EXPECT_EQ(Text(Own(), "Ranking"), "2");
+  EXPECT_EQ(Text(Row(1), "Name"), "Brindle-" + Text(Place(1), "Name"));
+  EXPECT_EQ(Text(Row(2), "Name"), "Ashvale-Corvell");
+  EXPECT_EQ(Text(Row(5), "Name"), "-Quillan 5");  // server 3 is not listed
+  EXPECT_EQ(Text(Place(1), "Fu/Num"), "Brindle");
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_FALSE(Layout()->m_Like[p]->activeSelf());
+    EXPECT_TRUE(Place(p + 1)->Find("Fu")->activeSelf());
+    EXPECT_FALSE(Place(p + 1)->Find("Num")->activeSelf());
+  }
+  ASSERT_TRUE(Tap(Layout()->m_Look[0].Get()));
+  ASSERT_TRUE(Replied(8100));
+  EXPECT_EQ(looks.back().serverId, 2);
+  CloseChart();
+
+  // A later list without the trainer further down: unranked, not the old rank.
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({30}, acc.playerId, acc.playerName, 6, 2, 1);
+    auto& items = acc.arena.boards[0].rankingItems;
+    items.erase(items.begin() + 2);  // place 2, the trainer
+  });
+  OpenChart();
+  ASSERT_TRUE(Tap(Tab("AllRealPvpButton")));
+  EXPECT_EQ(Chart()->m_myRanks, 0);
+  EXPECT_EQ(Text(Own(), "Ranking"), uikit::Localization::Get("ACTIVITY_TITLE_512"));
+  // The real-time list of the earlier reply is kept; the others are not.
+  EXPECT_EQ(Chart()->m_ArenaChartData_8.size(), 7u);
+  CloseChart();
+  EXPECT_EQ(Chart()->m_ArenaChartData_8.size(), 7u);
+  EXPECT_TRUE(Chart()->m_ArenaChartData_3.empty());
+}
+
+TEST_F(ArenaChartTest, ClosingLeaderboardsTheArenaOpenedShowsTheArenaAgain) {
+  LogInBoards();
+  QVUISystem::Instance()->ShowUI("QVArena");
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::GameObject* arena = Window("QVArena");
+  ASSERT_NE(arena, nullptr);
+  ASSERT_TRUE(Tap(arena->Find("ActivityShow/Records/RankTime/Charts")));
+  ASSERT_NE(Root(), nullptr);
+  EXPECT_TRUE(Chart()->m_ArenaOpen);
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  CloseChart();
+  EXPECT_FALSE(Chart()->m_ArenaOpen);
+  EXPECT_TRUE(Window("QVArena")->activeInHierarchy());
+}
+
+TEST_F(ArenaChartTest, TheRealTimeLevelRewardsListEveryLevelWithItsBadgeAndClose) {
+  LogInBoards();
+  const auto& levels = QVRealPvpDataMgr::SharedInstance()->GetLocalPvpInfoList();
+  ASSERT_GE(levels.size(), 2u);
+  QVUIDataMgr::Instance()->OpenUI(800300999);
+  QVArenaRewardMgr* rewards = QVArenaRewardMgr::Instance();
+  engine::GameObject* window = Window("QVArenaReward");
+  ASSERT_TRUE(rewards && window);
+  EXPECT_EQ(Text(window, "Tip"), uikit::Localization::Get("ARENA_TITLE_19"));
+  for (const char* tab : {"CrystalButton", "CardButton"}) {
+    ASSERT_TRUE(Tap(window->Find(tab))) << tab;
+    ASSERT_EQ(rewards->m_DicAwardIcon.size(), levels.size()) << tab;
+    EXPECT_EQ(rewards->m_DicAwardDrag.size(), 1u);
+    engine::GameObject* second = rewards->m_DicAwardIcon.at(1).Get();
+    EXPECT_EQ(second->Find("Icon")->GetComponent<uikit::UITexture>()->mainTexture, "Texture/RealPvp/real_pvp_icon_2");
+    EXPECT_EQ(Text(second, "Icon/Name"), uikit::EscapeMarkup(levels[1].m_name) + uikit::Localization::Get("ARENA_TITLE_21"));
+    EXPECT_EQ(Text(second, "NeedJifen"), uikit::Localization::Get("ARENA_TITLE_23") + " " + std::to_string(levels[1].m_minScore));
+  }
+  ASSERT_TRUE(Tap(window->Find("CloseButton")));
+  EXPECT_TRUE(FramesUntil([] { return Window("QVArenaReward") == nullptr; }));
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVArenaReward"));
+}
+
+}  // namespace
