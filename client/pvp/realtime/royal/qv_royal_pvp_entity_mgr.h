@@ -127,6 +127,9 @@ class QVRoyalPvpEntityMgr : public engine::Component {
     std::function<void(bool)> showRankBoard;
   };
   static Panels& RoyalPanels();
+  // Told at every phase start, after the generator state is logged (a
+  // headless client checks its lockstep here).
+  static inline std::function<void()> s_roundStarted;
 
   bool IsRoundTimeOut() const { return m_isRoundTimeOut; }
   bool IsRoundOverChangeEntity() const { return m_isRoundOverChangeEntity; }
