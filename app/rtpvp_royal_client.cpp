@@ -91,7 +91,7 @@ int RunRoyalClient(int argc, char** argv) {
   bool timeOutDue = false;
   engine::Handle<engine::GameObject> battleRoot;
   const int token = 0;
-  QVRoyalPvpEntityMgr::s_roundStarted = [&] {
+  auto roundStarted = [&] {
     file << "round " << QVGameUtils::F_GetRandomSeed() << " " << battle_sim::HashCreatures(EveryCreature()) << "\n";
     file.flush();
   };
@@ -122,7 +122,8 @@ int RunRoyalClient(int argc, char** argv) {
         store->m_currInstanceInfo = std::move(info);
         engine::GameObject* root = engine::GameObject::Create("RoyalPvpRoot");
         engine::GameObject::Create(QVRoyalPvpEntityMgr::kCharacterLayerName, root);
-        root->AddComponent<QVRoyalPvpEntityMgr>();
+        // The first phase starts with the ready reply, after creation.
+        root->AddComponent<QVRoyalPvpEntityMgr>()->v_roundStarted = roundStarted;
         battleRoot = root;
       });
 

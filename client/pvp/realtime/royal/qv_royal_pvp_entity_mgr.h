@@ -129,7 +129,7 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   static Panels& RoyalPanels();
   // Told at every phase start, after the generator state is logged (a
   // headless client checks its lockstep here).
-  static inline std::function<void()> s_roundStarted;
+  std::function<void()> v_roundStarted;
 
   bool IsRoundTimeOut() const { return m_isRoundTimeOut; }
   bool IsRoundOverChangeEntity() const { return m_isRoundOverChangeEntity; }

@@ -38,7 +38,7 @@ std::string NameOf(const QVCharacterEntity* c) { return c ? c->gameObject()->nam
 void QVRoyalPvpEntityMgr::StartRound() {
   engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: phase starts, generator state {} turn {}",
                                  QVGameUtils::F_GetRandomSeed(), QVBattleDataMgr::m_staTurnCount));
-  if (s_roundStarted) s_roundStarted();
+  if (v_roundStarted) v_roundStarted();
   m_isRoundOver = false;
   m_isHaveOperation = false;
   m_roundDealEntiys.clear();
