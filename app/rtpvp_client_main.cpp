@@ -4,7 +4,8 @@
 // "unfinished".
 //   rtpvp_client --port P --token T --seed S --seat 0|1 [--turns N] [--seconds S] [--speed X] --out FILE
 // With --login it is a whole client in a ranked match instead (see
-// app/rtpvp_match_client.h).
+// app/rtpvp_match_client.h), with --royal one client of a royal battle (see
+// app/rtpvp_royal_client.h).
 // --turns 0 plays the battle to its end; --speed runs game time X times
 // faster than real time. Exits 0 when the battle ended or the
 // turns were played, 1 otherwise.
@@ -18,10 +19,13 @@
 #include "app/battle_run/battle_run.h"
 #include "app/battle_run/real_pvp_run.h"
 #include "app/rtpvp_match_client.h"
+#include "app/rtpvp_royal_client.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--login") == 0) return rtpvp::RunMatchClient(argc, argv);
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--royal") == 0) return rtpvp::RunRoyalClient(argc, argv);
   battle_sim::RealPvpOptions options;
   options.match.code = 0;
   options.match.host = "127.0.0.1";

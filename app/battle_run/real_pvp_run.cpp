@@ -41,6 +41,12 @@ std::uint64_t HashBattleState() {
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   std::vector<QVCharacterEntity*> all = store->GetHeroesList();
   for (QVCharacterEntity* c : store->GetEnemyList()) all.push_back(c);
+  return HashCreatures(std::move(all));
+}
+
+}  // namespace
+
+std::uint64_t HashCreatures(std::vector<QVCharacterEntity*> all) {
   auto cardId = [](const QVCharacterEntity* c) { return c && c->m_cardInfo ? c->m_cardInfo->id : 0; };
   std::sort(all.begin(), all.end(), [&](auto* a, auto* b) { return cardId(a) < cardId(b); });
   StateHash hash;
@@ -62,7 +68,15 @@ std::uint64_t HashBattleState() {
   return hash.value();
 }
 
-}  // namespace
+void InstallRealTimeChannel() {
+  engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
+  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) {
+    protocol::PVPLoginCS login;
+    login.token = token;
+    return protocol::Encode(login);
+  });
+  engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
+}
 
 std::int64_t RealPvpCardSerial(std::int32_t seat, std::size_t slot) {
   return (seat == 0 ? 1 : 101) + static_cast<std::int64_t>(slot);
@@ -73,13 +87,7 @@ RealPvpResult RunRealPvp(const RealPvpOptions& options) {
   ResetForBattle();
   engine::Application::set_targetFrameRate(30);
   engine::Time::set_timeScale(options.timeScale);
-  engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
-  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) {
-    protocol::PVPLoginCS login;
-    login.token = token;
-    return protocol::Encode(login);
-  });
-  engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
+  InstallRealTimeChannel();
 
   const std::int32_t seat = options.seat == 0 ? 0 : 1;
   const std::int32_t other = 1 - seat;

@@ -12,6 +12,8 @@
 
 #include "generated/protocol/messages.h"
 
+class QVCharacterEntity;
+
 namespace battle_sim {
 
 struct RealPvpOptions {
@@ -32,6 +34,14 @@ struct RealPvpResult {
   // effects of every creature of both teams, in card id order.
   std::vector<std::uint64_t> turnHashes;
 };
+
+// The turn count, then HP, stat stages and status effects of the creatures,
+// in card id order.
+std::uint64_t HashCreatures(std::vector<QVCharacterEntity*> creatures);
+
+// The timers and the real-time channel a headless client needs, its login
+// carrying the match token.
+void InstallRealTimeChannel();
 
 // Card ids of a seat's creatures: seat 0 from 1, seat 1 from 101.
 std::int64_t RealPvpCardSerial(std::int32_t seat, std::size_t slot);

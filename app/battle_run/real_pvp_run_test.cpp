@@ -1,10 +1,13 @@
 // Two client processes play one real-time PvP battle through the loopback
-// match server and must agree on the battle state at every turn end.
+// match server and must agree on the battle state at every turn end; four
+// play one royal battle through the loopback royal server.
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -21,6 +24,7 @@
 #include "app/battle_run/battle_run.h"
 #include "testkit/dev_server.h"
 #include "testkit/loopback_match_server.h"
+#include "testkit/loopback_royal_server.h"
 
 namespace {
 
@@ -190,6 +194,117 @@ TEST(RealPvpMatch, TwoClientsAreMatchedFightToTheEndAndReturnToIdle) {
   dev.Stop();
 }
 
+// ---- the royal battle: four processes, one battle ----
+
+protocol::PVPGetBattleSC RoyalTeams() {
+  const char* names[] = {"Brannoc", "Vessa", "Tumbrel", "Ilkari"};
+  protocol::PVPGetBattleSC teams;
+  teams.dmScores = {0, 4, 9, 16};
+  for (std::int32_t k = 0; k < 4; ++k) {
+    protocol::PVPPlayer& p = teams.teams.emplace_back().players.emplace_back();
+    p.playerId = 900 + k;
+    p.name = names[k];
+    p.battleIndex = k + 1;
+    for (std::int32_t i = 0; i < 2; ++i)
+      p.defCards.push_back(battle_sim::TeamCard(10 * (k + 1) + i, (k + i) % 2 ? 1004 : 1001, 6 + k));
+  }
+  return teams;
+}
+
+struct RoyalRun {
+  std::vector<pid_t> pids;
+  std::vector<std::string> out, log;
+};
+
+RoyalRun StartRoyalClients(const testkit::LoopbackRoyalServer& server, const char* tag) {
+  RoyalRun run;
+  for (int seat = 0; seat < server.seats(); ++seat) {
+    const std::string base =
+        ::testing::TempDir() + "royal_" + tag + "_" + std::to_string(::getpid()) + "_seat" + std::to_string(seat);
+    run.out.push_back(base + ".txt");
+    run.log.push_back(base + ".log");
+    std::remove(run.out.back().c_str());
+    const protocol::PVPMatchResultSC match = server.MatchResult(seat);
+    run.pids.push_back(StartProcess({QV_RTPVP_CLIENT, "--royal", "--port", std::to_string(match.port), "--token",
+                                     match.token.value_or(""), "--seed", std::to_string(match.randomSeed),
+                                     "--player-id", std::to_string(900 + seat), "--seconds", "400", "--speed", "4",
+                                     "--out", run.out.back()},
+                                    run.log.back()));
+  }
+  return run;
+}
+
+// The lines of a client's record starting with `key`.
+std::vector<std::string> Lines(const std::string& path, const std::string& key) {
+  std::vector<std::string> found;
+  for (const std::string& line : ReadLines(path))
+    if (line.rfind(key + " ", 0) == 0) found.push_back(line.substr(key.size() + 1));
+  return found;
+}
+
+// The own item of a settlement record ("index result gain"), or "".
+std::string OwnSettlement(const std::string& path, int seat) {
+  for (const std::string& line : Lines(path, "settled"))
+    if (line.rfind(std::to_string(seat + 1) + " ", 0) == 0) return line;
+  return {};
+}
+
+class RoyalLockstep : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)); }
+};
+
+// Every process sees the same generator state and creature states at every
+// phase start for as long as it follows the battle; each shows a settlement
+// holding its own item.
+TEST_F(RoyalLockstep, FourProcessesPlayOneRoyalBattleToItsEndInStep) {
+  testkit::LoopbackRoyalServer server(20261219, RoyalTeams());
+  ASSERT_TRUE(server.Start());
+  RoyalRun run = StartRoyalClients(server, "all");
+  const std::vector<int> codes = WaitExits(run.pids, std::chrono::seconds(420));
+  server.Stop();
+  EXPECT_TRUE(server.ResultSent());
+  std::vector<std::vector<std::string>> rounds;
+  for (int seat = 0; seat < 4; ++seat) {
+    EXPECT_EQ(codes[seat], 0) << "seat " << seat << " log tail:\n" << Tail(run.log[seat], 40);
+    rounds.push_back(Lines(run.out[seat], "round"));
+    EXPECT_FALSE(OwnSettlement(run.out[seat], seat).empty()) << "seat " << seat;
+  }
+  size_t longest = 0;
+  for (int seat = 1; seat < 4; ++seat) {
+    const auto& a = rounds[0];
+    const auto& b = rounds[static_cast<size_t>(seat)];
+    const size_t common = std::min(a.size(), b.size());
+    EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + common),
+              std::vector<std::string>(b.begin(), b.begin() + common))
+        << "seats 0 and " << seat;
+    longest = std::max({longest, a.size(), b.size()});
+  }
+  EXPECT_GE(longest, 4u) << "the battle should run several rounds";
+}
+
+// A process killed mid-battle: the others are told it left and still finish.
+TEST_F(RoyalLockstep, TheOthersFinishWhenOneProcessIsKilled) {
+  testkit::LoopbackRoyalServer server(20261220, RoyalTeams());
+  std::atomic<pid_t> victim = 0;
+  server.OnScript([&victim](size_t scripts) {
+    if (scripts == 3 && victim.load() > 0) ::kill(victim.load(), SIGKILL);
+  });
+  ASSERT_TRUE(server.Start());
+  RoyalRun run = StartRoyalClients(server, "kill");
+  victim = run.pids[3];
+  const std::vector<int> codes = WaitExits(run.pids, std::chrono::seconds(420));
+  server.Stop();
+  EXPECT_EQ(server.Dropped().empty() ? -1 : server.Dropped().front(), 3);
+  for (int seat = 0; seat < 3; ++seat) {
+    EXPECT_EQ(codes[seat], 0) << "seat " << seat << " log tail:\n" << Tail(run.log[seat], 40);
+    const std::vector<std::string> offline = Lines(run.out[seat], "offline");
+    EXPECT_NE(std::find(offline.begin(), offline.end(), "4"), offline.end()) << "seat " << seat;
+    EXPECT_FALSE(OwnSettlement(run.out[seat], seat).empty()) << "seat " << seat;
+  }
+}
+
 #endif
+
 
 }  // namespace

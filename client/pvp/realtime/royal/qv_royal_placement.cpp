@@ -35,7 +35,7 @@ bool IsOut(const QVBattlePlayerEntity& side) {
   for (const auto& pool : side.m_wavePoolList) {
     if (!pool) continue;
     for (const QVCharacterEntity* c : pool->m_characterList)
-      if (c && !c->IsDead()) return false;
+      if (c && c->GetBattleState() != QVEntityBattleState::E_DEAD) return false;
   }
   return true;
 }

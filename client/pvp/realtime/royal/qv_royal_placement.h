@@ -16,7 +16,7 @@ namespace QVRoyalPlacement {
 int Index(int sideCount, const std::vector<std::int32_t>& outBattleIndexes, std::int32_t localBattleIndex);
 // The score change at a placement; 0 (logged) when the list is too short.
 std::int32_t Score(const std::vector<std::int32_t>& dmScores, int index);
-// True when every creature of the side has fainted.
+// True when every creature of the side has fainted (its faint played out).
 bool IsOut(const QVBattlePlayerEntity& side);
 
 }  // namespace QVRoyalPlacement

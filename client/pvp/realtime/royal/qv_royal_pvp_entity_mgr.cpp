@@ -56,6 +56,14 @@ void QVRoyalPvpEntityMgr::Awake() {
                          &QVRoyalPvpEntityMgr::E_REAL_PVP_ACTION_LIST_10014);
   Messenger::AddListener(QVMacro::E_REAL_PVP_READY_TO_PLAY_10012, this,
                          &QVRoyalPvpEntityMgr::E_REAL_PVP_READY_TO_PLAY_10012);
+  Messenger::AddListener(QVMacro::CST_BATTLE_CHANGE_VX, this, &QVRoyalPvpEntityMgr::OnChangeVX);
+  Messenger::AddListener(QVMacro::CST_I_AM_DEAD, this, &QVRoyalPvpEntityMgr::OnCharacterDead);
+  Messenger::AddListener(QVMacro::E_REAL_PVP_FORCE_CHANGE_VX, this, &QVRoyalPvpEntityMgr::OnForceChangeVX);
+  Messenger::AddListener(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, this,
+                         &QVRoyalPvpEntityMgr::E_REAL_PVP_BATTLE_RESULT_1905);
+  Messenger::AddListener(QVMacro::E_REAL_PVP_RANKING_10031, this, &QVRoyalPvpEntityMgr::E_REAL_PVP_RANKING_10031);
+  Messenger::AddListener(QVMacro::E_REAL_PVP_OFFLINE_10022, this, &QVRoyalPvpEntityMgr::E_REAL_PVP_OFFLINE_10022);
+  Messenger::AddListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVRoyalPvpEntityMgr::OnClockLiveGame);
   QVRoyalNetMgr* net = QVRoyalNetMgr::Instance();
   if (!net) {
     // Without a lobby nobody dispatches the battle's messages; make one so
@@ -80,6 +88,14 @@ void QVRoyalPvpEntityMgr::OnDestroy() {
                             &QVRoyalPvpEntityMgr::E_REAL_PVP_ACTION_LIST_10014);
   Messenger::RemoveListener(QVMacro::E_REAL_PVP_READY_TO_PLAY_10012, this,
                             &QVRoyalPvpEntityMgr::E_REAL_PVP_READY_TO_PLAY_10012);
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_CHANGE_VX, this, &QVRoyalPvpEntityMgr::OnChangeVX);
+  Messenger::RemoveListener(QVMacro::CST_I_AM_DEAD, this, &QVRoyalPvpEntityMgr::OnCharacterDead);
+  Messenger::RemoveListener(QVMacro::E_REAL_PVP_FORCE_CHANGE_VX, this, &QVRoyalPvpEntityMgr::OnForceChangeVX);
+  Messenger::RemoveListener(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, this,
+                            &QVRoyalPvpEntityMgr::E_REAL_PVP_BATTLE_RESULT_1905);
+  Messenger::RemoveListener(QVMacro::E_REAL_PVP_RANKING_10031, this, &QVRoyalPvpEntityMgr::E_REAL_PVP_RANKING_10031);
+  Messenger::RemoveListener(QVMacro::E_REAL_PVP_OFFLINE_10022, this, &QVRoyalPvpEntityMgr::E_REAL_PVP_OFFLINE_10022);
+  Messenger::RemoveListener(QVMacro::CST_BATTLE_CLOSE_SCENE, this, &QVRoyalPvpEntityMgr::OnClockLiveGame);
 }
 
 void QVRoyalPvpEntityMgr::F_BattleInit() {
@@ -197,7 +213,7 @@ void QVRoyalPvpEntityMgr::DoPrepareProc() {
   engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: generator state {} seeds the engine random with {}", state, seed));
   engine::Time::set_timeScale(kTimeScale);
   ControlInit();
-  m_entrance = StartCoroutine(StartRound());
+  StartRound();
 }
 
 void QVRoyalPvpEntityMgr::ControlInit() {
@@ -246,7 +262,7 @@ void QVRoyalPvpEntityMgr::E_REAL_PVP_ACTION_LIST_10014(const protocol::PVPRoundA
   m_isRoundTimeOut = true;
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, false);
-  m_entrance = StartCoroutine(StartRound());
+  StartRound();
 }
 
 void QVRoyalPvpEntityMgr::ScriptUseSkill(QVBattlePlayerEntity* side, const protocol::PVPAction& action) {
@@ -276,7 +292,9 @@ void QVRoyalPvpEntityMgr::ScriptUseSkill(QVBattlePlayerEntity* side, const proto
   }
   if (ActiveOf(side)) ActiveOf(side)->SetTargetList(targets);
   side->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, skillId, actor, nullptr);
-  actor->SetSkipThisTurn(skillId == QVRelayedActionCheck::kSkipTurn);
+  // Skill -1 is a creature that had nothing to use: a skip as well.
+  actor->SetSkipThisTurn(skillId == QVRelayedActionCheck::kSkipTurn ||
+                         skillId == QVRelayedActionCheck::kAutoOrSwitchInTurn);
   m_model->F_AddAttackQueueByPlayer(side);
 }
 
@@ -309,13 +327,6 @@ void QVRoyalPvpEntityMgr::ScriptTurnEnd(QVBattlePlayerEntity* side, const protoc
   for (std::int32_t index : offLineList) OffLinePlayer(index);
 }
 
-void QVRoyalPvpEntityMgr::OffLinePlayer(std::int32_t battleIndex) {
-  // The departure's announcement and the side's removal belong to the end
-  // of battle handling; until it exists the seat is only recorded.
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} has left the battle", battleIndex));
-  m_departedSeats.push_back(battleIndex);
-}
-
 std::optional<protocol::PVPPlayer> QVRoyalPvpEntityMgr::GetPlayer(std::int32_t battleIndex) const {
   std::optional<protocol::PVPPlayer> found;
   if (!m_model->m_currInstanceInfo) return found;
@@ -342,29 +353,6 @@ void QVRoyalPvpEntityMgr::ShowWaveEntity(QVBattleWavesPool* pool) {
     const auto& onField = side->GetCurrEntityList();
     if (std::find(onField.begin(), onField.end(), creature) == onField.end()) side->AddEntity(creature);
   }
-}
-
-engine::Routine QVRoyalPvpEntityMgr::StartRound() {
-  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: phase starts, generator state {} turn {}",
-                                 QVGameUtils::F_GetRandomSeed(), QVBattleDataMgr::m_staTurnCount));
-  for (QVBattlePlayerEntity* side : GetEnterScenePlayerList(QVBattleActionType::ENTER_SCENE)) {
-    if (!side->SetCurrWavePool(side->m_changeCharacterEntity)) continue;
-    ShowWaveEntity(side->GetCurrWavePool());
-    side->m_battleActionType = QVBattleActionType::DO_NOTHING;
-    co_await engine::WaitForSeconds(kEntranceSeconds);
-  }
-  if (!m_model->m_characterPriorityQ.empty()) {
-    // The script's order by the battle rules; the draws of the sort come
-    // from the shared generator, so every client sorts alike.
-    m_model->SortAttacksQueue();
-    engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: {} actions queued", m_model->m_characterPriorityQ.size()));
-    co_return;
-  }
-  m_isRoundOver = false;
-  m_isHaveOperation = false;
-  m_roundKilleds.clear();
-  OpenPanel();
-  m_isRoundTimeOut = false;
 }
 
 // ---- the decision ----
@@ -395,6 +383,13 @@ void QVRoyalPvpEntityMgr::OnSelectTarget(QVCharacterEntity* entity) {
 
 void QVRoyalPvpEntityMgr::OnTimeRoundOver() {
   if (m_isHaveOperation || !m_selfPlayerEntity) return;
+  if (m_changeWinOpen) {
+    // Closing the switch window answers through its cancel: the automatic
+    // replacement ends the operation.
+    m_changeWinOpen = false;
+    ChangeVXQueryCancel(nullptr);
+    return;
+  }
   OnOperationRoundOver(m_selfPlayerEntity, false);
 }
 
@@ -505,6 +500,11 @@ void QVRoyalPvpEntityMgr::AutoUseSkill(QVBattlePlayerEntity* side) {
   QVCharacterEntity* actor = ActiveOf(side);
   if (!actor) {
     engine::Debug::LogError("QVRoyalPvpEntityMgr: no creature on the field to choose for");
+    return;
+  }
+  if (actor->IsSkipThisTurn() && side->m_battleActionType == QVBattleActionType::USE_SKILL) {
+    // A status made it skip: the skip is its command, not a random skill.
+    engine::Debug::Log("QVRoyalPvpEntityMgr: the creature skips this turn; no skill chosen");
     return;
   }
   if (!actor->GetCurrUseSkillInfo()) {

@@ -7,6 +7,7 @@
 // battle scene's root. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,63 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   // draws); none when no draw finds one.
   QVCharacterEntity* GetRandomEntity(const QVBattlePlayerEntity* side) const;
   bool IsHaveOperation() const { return m_isHaveOperation; }
+  // Decides the own side's action when a status of its creature dictates
+  // it (a skip, or a bound skill) and sends it; false leaves the choice to
+  // the player.
+  bool AutoSelectSkillByBuff(QVBattlePlayerEntity* side);
+
+  // ---- playing a phase ----
+  static constexpr const char* kTurnLoop = "TurnManagerUpdate";
+  static constexpr const char* kAttackQueue = "AttackQManagerUpdate";
+  static constexpr const char* kChangeRoutine = "ChangeCharacter";
+  // Starts a phase: entrances, then the queue's play or the next choice.
+  void StartRound();
+  engine::Routine TurnManagerUpdate();
+  engine::Routine AttackQManagerUpdate();
+  void HandleUseSkill(QVBattlePlayerEntity* side);
+  void HandleChangeVX(QVBattlePlayerEntity* side);
+  // The queue is played out: faintings, the end, a replacement or the
+  // round's end report.
+  void OverRound();
+  bool IsRoundOver() const { return m_isRoundOver; }
+  const std::vector<protocol::PVPRoundKilled>& RoundKilleds() const { return m_roundKilleds; }
+
+  // ---- creature changes ----
+  void OnChangeVX(QVCharacterEntity* entity);
+  void OnCharacterDead(QVCharacterEntity* entity);
+  void ChangeVXOperation(QVCharacterEntity* dead);
+  void ChangeVXQueryConfirmByEntity(QVCharacterEntity* src, QVCharacterEntity* chosen, QVCharacterEntity* batonPass);
+  void ChangeVXQueryCancel(QVCharacterEntity* src);
+  void OnForceChangeVX(QVCharacterEntity* forced);
+  // Plays one change on every client alike: 3.0 s for a creature that is
+  // still up, 4.1 s for a fainted one, 1.5 s with nobody to withdraw.
+  engine::Routine ChangeCharacter(QVCharacterEntity* outgoing, QVCharacterEntity* incoming);
+  bool IsChangeWindowOpen() const { return m_changeWinOpen; }
+
+  // ---- the end ----
+  static bool CheckPlayerDead(const QVBattlePlayerEntity* side);
+  bool CheckGameOver(QVCharacterEntity* dead) const;
+  void GameOver();
+  // The own result of a player out while others fight on.
+  void SetResultPanel();
+  void E_REAL_PVP_BATTLE_RESULT_1905(const protocol::PVPBattleResult2& result);
+  void E_REAL_PVP_RANKING_10031(const protocol::PVPBattleScoreRankingsSC& rankings);
+  void E_REAL_PVP_OFFLINE_10022(const protocol::PVPOfflineSC& notice);
+  void OffLinePlayer(std::int32_t battleIndex);
+  void OnClockLiveGame();
+  bool IsGameOver() const { return m_isGameOver; }
+
+  // Where the royal panels show what the battle decides; each unset one is
+  // logged when used.
+  struct Panels {
+    std::function<void(const std::vector<protocol::PVPBattleResultItem>&)> showSettlement;
+    std::function<void(const protocol::PVPBattleScoreRankingsSC&)> setRank;
+    std::function<void(bool)> showRankBoard;
+  };
+  static Panels& RoyalPanels();
+  // Told at every phase start, after the generator state is logged (a
+  // headless client checks its lockstep here).
+  std::function<void()> v_roundStarted;
 
   bool IsRoundTimeOut() const { return m_isRoundTimeOut; }
   bool IsRoundOverChangeEntity() const { return m_isRoundOverChangeEntity; }
@@ -83,7 +141,7 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   void OpenPanel();
 
   QVBattlePlayerEntity* SelfPlayer() const { return m_selfPlayerEntity; }
-  bool IsEntering() const { return m_entrance.IsRunning(); }
+  bool IsEntering() const { return m_isEntering; }
 
  protected:
   void Awake() override;
@@ -91,12 +149,12 @@ class QVRoyalPvpEntityMgr : public engine::Component {
 
  private:
   void CreateAllWave();
-  engine::Routine StartRound();
+  void ShowSettlement(const std::vector<protocol::PVPBattleResultItem>& items);
+  void SendRoundEnd(QVBattleActionType pType);
 
   QVBattleDataMgr* m_model = nullptr;
   QVBattlePlayerEntity* m_selfPlayerEntity = nullptr;
   static QVCharacterEntity* ActiveOf(const QVBattlePlayerEntity* side);
-  void OffLinePlayer(std::int32_t battleIndex);
 
   bool m_isInited = false;
   std::int32_t TargetTypeOf(const QVCharacterEntity& creature) const;
@@ -106,8 +164,13 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   bool m_isRoundOver = false;
   QVCharacterEntity* m_CurrentUseSkillEntity = nullptr;
   std::vector<protocol::PVPRoundKilled> m_roundKilleds;
+  std::vector<engine::Handle<QVCharacterEntity>> m_roundDealEntiys;
+  engine::Handle<QVBattlePlayerEntity> m_currOperationPlayer;
+  bool m_isHaveDealOperation = false;
+  bool m_changeWinOpen = false;
+  bool m_isGameOver = false;
+  bool m_isEntering = false;
   bool m_isRoundOverChangeEntity = false;
   bool m_offlineHandled = false;
   std::vector<std::int32_t> m_departedSeats;
-  engine::RoutineHandle m_entrance;
 };

@@ -272,16 +272,6 @@ TEST_F(RoyalRoundTest, TurnEndsBringTheReplacementsAndDeparturesOnce) {
   EXPECT_EQ(Seat(2)->m_changeCharacterEntity->m_cardInfo->id, 22);
   EXPECT_EQ(ctrl->DepartedSeats(), std::vector<std::int32_t>{4});
 
-  // A script of skips only leaves the queue empty and opens the next choice.
-  int panels = 0;
-  Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [&] { ++panels; });
-  script.actions = {Act(1, T::DO_NOTHING), Act(2, T::USE_NULL)};
-  script.indexes = {};
-  Messenger::Broadcast<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, script);
-  EXPECT_TRUE(QueuedSeats().empty());
-  EXPECT_FALSE(ctrl->IsRoundOverChangeEntity());
-  EXPECT_EQ(panels, 1);
-  EXPECT_FALSE(ctrl->IsRoundTimeOut());
 }
 
 TEST_F(RoyalRoundTest, TheActionMessageCarriesTheDecisionAndEveryState) {
@@ -385,8 +375,276 @@ TEST_F(RoyalRoundTest, ATimeOutSendsASupportedSkillWithTheTargetsOfItsType) {
 TEST_F(RoyalRoundTest, ASideIsOutOnlyWhenEveryCreatureFainted) {
   QVBattlePlayerEntity* tidel = Seat(3);  // its third card fainted before the battle
   EXPECT_FALSE(QVRoyalPlacement::IsOut(*tidel));
-  for (QVCharacterEntity* c : QVRoyalNetMgr::GetPlayerAllEntity(tidel)) c->SetCurrHp(0);
+  EXPECT_EQ(QVRoyalNetMgr::GetPlayerAllEntity(tidel)[2]->GetBattleState(), QVEntityBattleState::E_DEAD);
+  for (QVCharacterEntity* c : QVRoyalNetMgr::GetPlayerAllEntity(tidel)) {
+    if (c->GetBattleState() == QVEntityBattleState::E_DEAD) continue;
+    c->SetCurrHp(0);
+    EXPECT_FALSE(QVRoyalPlacement::IsOut(*tidel));  // out once the faint has played
+    c->SetBattleState(QVEntityBattleState::E_DEAD);
+  }
   EXPECT_TRUE(QVRoyalPlacement::IsOut(*tidel));
 }
+
+// The play of a phase: the queue played out, the round's end reported,
+// changes, faints, the end and departures.
+class RoyalPlayTest : public RoyalRoundTest {
+ protected:
+  void SetUp() override {
+    RoyalRoundTest::SetUp();
+    QVGameUtils::CreateGameRandom(4242);
+    QVInstanceItemInfo& info = *QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
+    // The local player's id (0 here) is only the own team's.
+    for (size_t t = 1; t < info.m_allPlayerList.size(); ++t)
+      info.m_allPlayerList[t].players[0].playerId = 700 + static_cast<std::int32_t>(t);
+    info.m_allPlayerList[0].players[0].score = 1200;
+    info.m_dmScores = {5, 15, 25, 35};
+    Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, this,
+                                         [this](const std::int32_t&) { ++turnStarts; });
+    Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, this,
+                                         [this](const std::int32_t&) { ++turnEnds; });
+    Messenger::AddListener<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL, this, [this] { ++panels; });
+    QVBattleDataMgr::s_openCharacterChangeWindow = [this](QVCharacterEntity*, const QVBattleDataMgr::EntityList& list,
+                                                          auto, auto, QVCharacterEntity*, QVCharacterEntity*) {
+      candidates = list;
+    };
+    QVRoyalPvpEntityMgr::RoyalPanels().showSettlement = [this](const auto& items) { settled = items; };
+  }
+  void TearDown() override {
+    QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
+    QVRoyalPvpEntityMgr::RoyalPanels() = {};
+    RoyalRoundTest::TearDown();
+  }
+  static void Play(std::vector<protocol::PVPAction> actions, std::vector<std::int32_t> offline = {}) {
+    protocol::PVPRoundActionsSC script;
+    script.actions = std::move(actions);
+    script.indexes = std::move(offline);
+    Messenger::Broadcast<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, script);
+  }
+  static std::vector<protocol::PVPAction> Skips() {
+    std::vector<protocol::PVPAction> actions;
+    for (std::int32_t seat : {1, 2, 3, 4}) actions.push_back(Act(seat, QVBattleActionType::USE_SKILL, -1));
+    return actions;
+  }
+  static QVCharacterEntity* Card(std::int64_t id) {
+    for (QVBattlePlayerEntity* side : QVBattleDataMgr::SharedInstance()->GetPlayerEntityList())
+      for (QVCharacterEntity* c : QVRoyalNetMgr::GetPlayerAllEntity(side))
+        if (c->m_cardInfo && c->m_cardInfo->id == id) return c;
+    return nullptr;
+  }
+  protocol::PVPActionCS Sent(size_t i) const {
+    protocol::PVPActionCS cmd;
+    EXPECT_TRUE(i < sent.size() && sent[i].first == 10013 && protocol::Decode(sent[i].second, cmd));
+    return cmd;
+  }
+  static bool RunUntil(const std::function<bool()>& done) { return engine::Engine::RunUntil(done, 30.0); }
+
+  int turnStarts = 0, turnEnds = 0, panels = 0;
+  std::vector<QVCharacterEntity*> candidates;
+  std::vector<protocol::PVPBattleResultItem> settled;
+};
+
+TEST_F(RoyalPlayTest, ARoundIsPlayedReportedAndItsSwitchesPlayWithoutTurnEvents) {
+  using T = QVBattleActionType;
+  // Nothing to play: the next choice opens at once, without turn events.
+  Play({Act(1, T::DO_NOTHING), Act(2, T::USE_NULL)});
+  EXPECT_EQ(panels, 1);
+  EXPECT_FALSE(ctrl->IsRoundTimeOut());
+
+  Play(Skips());
+  ASSERT_TRUE(RunUntil([&] { return !sent.empty(); }));
+  EXPECT_EQ(turnStarts, 1);
+  EXPECT_EQ(turnEnds, 1);
+  protocol::PVPActionCS end = Sent(0);
+  EXPECT_EQ(end.type, 3);
+  EXPECT_EQ(end.cardId, 0);
+  EXPECT_TRUE(end.killed.empty());
+  EXPECT_TRUE(ctrl->IsHaveOperation());
+
+  // The round's end brings the own switch: played in 3 s, then the next choice.
+  const float start = engine::Time::time();
+  Play({Act(2, T::TURN_END, 0, 22), Act(1, T::TURN_END), Act(3, T::TURN_END), Act(4, T::TURN_END)});
+  ASSERT_TRUE(RunUntil([&] { return panels == 2; }));
+  EXPECT_GE(engine::Time::time() - start, 3.0f);
+  EXPECT_EQ(Active(2)->m_cardInfo->id, 22);
+  EXPECT_EQ(Seat(2)->GetCurrEntityList().size(), 1u);
+  EXPECT_EQ(turnStarts, 1);
+  EXPECT_EQ(turnEnds, 1);
+  EXPECT_FALSE(ctrl->IsHaveOperation());
+  EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(RoyalPlayTest, AChangeTakesItsTimeByWhoLeavesAndAimsFollowTheNewcomer) {
+  // Seat 1 aims at the creature that leaves; it aims at the newcomer after.
+  QVBattleDataMgr& model = *QVBattleDataMgr::SharedInstance();
+  Active(1)->SetTargetList(QVCharacterEntity::EntityList{Card(21)});
+  Seat(1)->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, kSkill, Active(1), nullptr);
+  model.F_AddAttackQueueByPlayer(Seat(1));
+  model.F_AddAttackQueueByPlayer(Seat(2));
+  Card(31)->SetCurrHp(0, true, true);
+  Seat(4)->RemoveEntity(Card(41));
+  struct Case {
+    const char* name;
+    QVCharacterEntity *outgoing, *incoming;
+    float seconds;
+  } cases[] = {{"still up", Card(21), Card(22), 3.0f}, {"fainted", Card(31), Card(32), 4.1f},
+               {"nobody to withdraw", nullptr, Card(41), 1.5f}};
+  for (const Case& c : cases) {
+    QVBattlePlayerEntity* side = c.incoming->GetPlayerEntity();
+    side->m_isChangeFinished = false;
+    const float start = engine::Time::time();
+    ctrl->StartCoroutine(ctrl->ChangeCharacter(c.outgoing, c.incoming));
+    ASSERT_TRUE(RunUntil([&] { return side->m_isChangeFinished; })) << c.name;
+    EXPECT_NEAR(engine::Time::time() - start, c.seconds, 0.1f) << c.name;
+    ASSERT_EQ(side->GetCurrEntityList().size(), 1u) << c.name;
+    EXPECT_EQ(side->GetCurrEntityList().front(), c.incoming) << c.name;
+    engine::Engine::RunFor(1.0);
+  }
+  EXPECT_EQ(model.GetCharacterQList(), std::vector<QVBattlePlayerEntity*>{Seat(1)});
+  EXPECT_EQ(Active(1)->F_GetTargetList(), (QVCharacterEntity::TargetList{{Card(22)}}));
+}
+
+TEST_F(RoyalPlayTest, AStatusDecidesWithoutThePanelAndAForcedChangeGoesLast) {
+  ASSERT_NE(Active(2)->AddBufferDynamic(QVCharacterBuffer::Stiff, 1, nullptr, 1.0f, 0, true, false, 0), nullptr);
+  Play({});
+  EXPECT_EQ(panels, 0);
+  EXPECT_FALSE(Active(2)->IsExistBuffer(QVCharacterBuffer::Stiff));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Sent(0).type, 1);
+  EXPECT_EQ(Sent(0).skillId, -1);
+
+  // Forced out: the first creature ready of the side comes in at the
+  // queue's end, its own action dropped; a side with nobody left stays.
+  QVBattleDataMgr& model = *QVBattleDataMgr::SharedInstance();
+  for (std::int32_t seat : {3, 1, 4}) {
+    Seat(seat)->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, kSkill, Active(seat), nullptr);
+    model.F_AddAttackQueueByPlayer(Seat(seat));
+  }
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_REAL_PVP_FORCE_CHANGE_VX, Active(3));
+  Messenger::Broadcast<QVCharacterEntity*>(QVMacro::E_REAL_PVP_FORCE_CHANGE_VX, Active(1));
+  const auto queue = model.GetCharacterQList();
+  ASSERT_EQ(queue.size(), 3u);
+  EXPECT_EQ(queue.back(), Seat(3));
+  EXPECT_EQ(Seat(3)->m_battleActionType, QVBattleActionType::CHANGE_VX);
+  EXPECT_EQ(Seat(3)->m_changeCharacterEntity, Card(32));
+  EXPECT_EQ(Seat(1)->m_battleActionType, QVBattleActionType::USE_SKILL);
+}
+
+TEST_F(RoyalPlayTest, DeparturesRankingsAndTheServersResult) {
+  std::vector<QVCharacterEntity*> offline;
+  Messenger::AddListener<QVCharacterEntity*>(QVMacro::E_ROYAL_PLAYER_OFFLINE, this,
+                                             [&](QVCharacterEntity* const& c) { offline.push_back(c); });
+  QVCharacterEntity* quarn = Active(4);
+  Active(2)->SetTargetList(QVCharacterEntity::EntityList{quarn, Active(1)});
+  protocol::PVPOfflineSC notice;
+  notice.battleIndexes = {4, 9};  // 9 is nobody's: logged
+  Messenger::Broadcast<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, notice);
+  EXPECT_EQ(offline, std::vector<QVCharacterEntity*>{quarn});
+  EXPECT_EQ(Seat(4), nullptr);
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->GetPlayerEntityList().size(), 3u);
+  EXPECT_EQ(Seat(2)->m_targetList, std::vector<std::int32_t>{1});
+  engine::Engine::RunFor(0.1);
+
+  std::optional<protocol::PVPBattleScoreRankingsSC> ranked;
+  QVRoyalPvpEntityMgr::RoyalPanels().setRank = [&](const auto& r) { ranked = r; };
+  protocol::PVPBattleScoreRankingsSC rankings;
+  rankings.rankings.emplace_back().battleIndex = 2;
+  Messenger::Broadcast<protocol::PVPBattleScoreRankingsSC>(QVMacro::E_REAL_PVP_RANKING_10031, rankings);
+  EXPECT_EQ(ranked, rankings);
+
+  protocol::PVPBattleResult2 result;
+  result.battleType = 5;
+  result.items.emplace_back().name = "Mossly";
+  result.items.emplace_back().name = "Ferrow";
+  Messenger::Broadcast<protocol::PVPBattleResult2>(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, result);
+  EXPECT_EQ(settled, result.items);
+  EXPECT_TRUE(ctrl->IsGameOver());
+  EXPECT_FALSE(QVBattleDataMgr::GetBattleStarted());
+}
+
+// A round in which creatures faint, by who is left.
+struct FaintCase {
+  const char* name;
+  std::vector<std::int64_t> fainted;  // card ids, in fainting order
+  bool window;                        // the own replacement is asked for
+  std::int64_t sentCard;              // the replacement the round's end carries
+  int killed;                         // faintings the round's end carries; -1: nothing sent
+  bool over;
+  std::int32_t ownScore;  // the own settlement's score change; -1: none shown
+};
+class RoyalFaintTest : public RoyalPlayTest, public ::testing::WithParamInterface<FaintCase> {};
+
+TEST_P(RoyalFaintTest, TheRoundsEndFollowsWhoIsLeft) {
+  const FaintCase& c = GetParam();
+  Play(Skips());
+  for (std::int64_t id : c.fainted) Card(id)->SetCurrHp(0, true, true);
+  ASSERT_TRUE(RunUntil([&] { return !sent.empty() || !candidates.empty() || !settled.empty(); }));
+  EXPECT_EQ(!candidates.empty(), c.window);
+  if (c.window) {
+    EXPECT_EQ(candidates, (std::vector<QVCharacterEntity*>{Card(21), Card(22)}));
+    EXPECT_TRUE(sent.empty());
+    // The count-down runs out: the first creature still up, once.
+    Messenger::Broadcast<>(QVMacro::RTP_OP_TIME_OUT);
+    Messenger::Broadcast<>(QVMacro::RTP_OP_TIME_OUT);
+  }
+  if (c.killed < 0) {
+    EXPECT_TRUE(sent.empty());
+  } else {
+    ASSERT_EQ(sent.size(), 1u);
+    const protocol::PVPActionCS end = Sent(0);
+    EXPECT_EQ(end.type, 3);
+    EXPECT_EQ(end.cardId, c.sentCard);
+    ASSERT_EQ(end.killed.size(), static_cast<size_t>(c.killed));
+    EXPECT_EQ(end.killed[0].targetCardId, c.fainted[0]);
+    EXPECT_EQ(end.killed[0].targetBattleIndex, Card(c.fainted[0])->GetPlayerEntity()->GetBattleIndex());
+  }
+  EXPECT_EQ(ctrl->IsGameOver(), c.over);
+  if (c.ownScore < 0) {
+    EXPECT_TRUE(settled.empty());
+  } else {
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].gainScore, c.ownScore);
+    EXPECT_EQ(settled[0].result, 2);
+    EXPECT_EQ(settled[0].index, 2);
+    EXPECT_EQ(settled[0].score, 1200);
+    EXPECT_EQ(settled[0].name.value_or(""), "Ferrow");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Royal, RoyalFaintTest,
+    ::testing::Values(FaintCase{"own_with_a_reserve", {21}, true, 22, 1, false, -1},
+                      FaintCase{"anothers_last", {11}, false, 0, 1, false, -1},
+                      FaintCase{"all_but_the_own", {11, 41, 31, 32}, false, 0, 4, true, -1},
+                      FaintCase{"own_last_while_three_fight", {21, 22}, false, 0, -1, true, 35}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The own settlement of a player out while others fight on.
+struct PlacementCase {
+  const char* name;
+  std::vector<std::int32_t> outSeats, offlineSeats;
+  std::int32_t score;
+};
+class RoyalPlacementTest : public RoyalPlayTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(RoyalPlacementTest, TheOwnSettlementCarriesThePlacementsScore) {
+  const PlacementCase& c = GetParam();
+  for (std::int32_t seat : c.outSeats)
+    for (QVCharacterEntity* creature : QVRoyalNetMgr::GetPlayerAllEntity(Seat(seat)))
+      creature->SetBattleState(QVEntityBattleState::E_DEAD);
+  protocol::PVPOfflineSC notice;
+  notice.battleIndexes = c.offlineSeats;
+  Messenger::Broadcast<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, notice);
+  ctrl->SetResultPanel();
+  ASSERT_EQ(settled.size(), 1u);
+  EXPECT_EQ(settled[0].gainScore, c.score);
+  EXPECT_TRUE(ctrl->IsGameOver());
+}
+
+INSTANTIATE_TEST_SUITE_P(Royal, RoyalPlacementTest,
+                         ::testing::Values(PlacementCase{"out_while_three_fight", {2}, {}, 35},
+                                           PlacementCase{"two_at_once_own_lower", {2, 3}, {}, 25},
+                                           PlacementCase{"two_at_once_own_higher", {1, 2}, {}, 35},
+                                           PlacementCase{"three_sides_after_an_offline", {2}, {4}, 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// A headless client of a royal battle: takes its match reply (1902) from the
+// command line as a reply frame, connects, asks for the teams, plays with
+// every operation ended at once through the time-out's path, and writes at
+// every phase start the shared generator's state and a hash of every
+// creature's state, then its settlement, one "key value..." per line:
+//   round STATE HASH
+//   settled INDEX RESULT GAIN     one line per settlement item (the own one first when out early)
+//   offline SEAT                  a departure announced
+//   unfinished                    when it stopped before a settlement
+//   rtpvp_client --royal --port P --token T --seed S --player-id ID [--seconds S] [--speed X] --out FILE
+// Exits 0 when a settlement was shown.
+
+namespace rtpvp {
+
+int RunRoyalClient(int argc, char** argv);
+
+}  // namespace rtpvp

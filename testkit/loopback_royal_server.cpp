@@ -1,0 +1,253 @@
+#include "testkit/loopback_royal_server.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "client/net/net_frame.h"
+#include "client/net/net_settings.h"
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/log.h"
+#include "testkit/loopback_channel.h"
+
+namespace testkit {
+
+namespace frame = QVNetworkProtocol::frame;
+using QVNetworkProtocol::ProtocolId;
+
+namespace {
+
+constexpr std::int32_t Id(ProtocolId id) { return static_cast<std::int32_t>(id); }
+constexpr std::int32_t kTurnEnd = 3;
+constexpr std::int32_t kDoNothing = 999;
+
+std::string SeatToken(int seat) { return "royal-seat-" + std::to_string(seat); }
+
+}  // namespace
+
+LoopbackRoyalServer::LoopbackRoyalServer(std::int64_t randomSeed, protocol::PVPGetBattleSC teams)
+    : seed_(randomSeed),
+      key_(frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})),
+      teams_(std::move(teams)) {
+  for (const protocol::PVPTeam& team : teams_.teams) {
+    Seat& seat = seats_.emplace_back();
+    if (team.players.empty()) continue;
+    const protocol::PVPPlayer& player = team.players.front();
+    seat.battleIndex = player.battleIndex;
+    for (const protocol::Card& card : player.defCards) {
+      const auto id = static_cast<std::int32_t>(card.id & 0xffffffff);
+      seat.cards.insert(id);
+      if (card.hp <= 0) seat.fainted.insert(id);
+    }
+  }
+}
+
+LoopbackRoyalServer::~LoopbackRoyalServer() { Stop(); }
+
+bool LoopbackRoyalServer::Start() {
+  if (seats_.size() < 2 || seats_.size() > 4) {
+    engine::Debug::LogError(fmt::format("LoopbackRoyalServer: {} seats; a royal match has two to four", seats_.size()));
+    return false;
+  }
+  if (!listener_.Open("LoopbackRoyalServer")) return false;
+  acceptThread_ = std::thread(&LoopbackRoyalServer::Accept, this);
+  return true;
+}
+
+void LoopbackRoyalServer::Stop() {
+  listener_.Wake();
+  if (acceptThread_.joinable()) acceptThread_.join();
+  for (std::thread& t : serveThreads_)
+    if (t.joinable()) t.join();
+  serveThreads_.clear();
+  listener_.Close();
+}
+
+protocol::PVPMatchResultSC LoopbackRoyalServer::MatchResult(int seat) const {
+  protocol::PVPMatchResultSC reply;
+  reply.code = 0;
+  reply.host = "127.0.0.1";
+  reply.port = listener_.port();
+  reply.token = SeatToken(seat);
+  reply.randomSeed = seed_;
+  return reply;
+}
+
+size_t LoopbackRoyalServer::Scripts() const {
+  std::lock_guard lock(mutex_);
+  return scripts_;
+}
+
+std::vector<int> LoopbackRoyalServer::Dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+bool LoopbackRoyalServer::ResultSent() const {
+  std::lock_guard lock(mutex_);
+  return resultSent_;
+}
+
+void LoopbackRoyalServer::Accept() {
+  channel::AcceptEach(listener_, [this](int fd) { serveThreads_.emplace_back(&LoopbackRoyalServer::Serve, this, fd); });
+}
+
+void LoopbackRoyalServer::SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body) {
+  channel::SendReply(fd, key_, code, id, body);
+}
+
+void LoopbackRoyalServer::Handle(int fd, int& seat, std::int32_t id, const std::string& body) {
+  if (id == Id(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001)) {
+    protocol::PVPLoginCS login;
+    seat = -1;
+    if (protocol::Decode(body, login) && login.token) {
+      for (int s = 0; s < seats(); ++s)
+        if (*login.token == SeatToken(s) && !seats_[static_cast<size_t>(s)].connected) seat = s;
+    }
+    if (seat < 0) {
+      SendTo(fd, 1, id, {});
+      return;
+    }
+    Seat& own = seats_[static_cast<size_t>(seat)];
+    own.fd = fd;
+    own.connected = true;
+    SendTo(fd, 0, id, protocol::Encode(protocol::PVPLoginSC()));
+    return;
+  }
+  if (seat < 0) return;  // nothing before a login
+  Seat& own = seats_[static_cast<size_t>(seat)];
+  if (id == Id(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011)) {
+    SendTo(fd, 0, id, protocol::Encode(teams_));
+    return;
+  }
+  if (id == Id(ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012)) {
+    own.ready = true;
+    for (const Seat& s : seats_)
+      if (!s.ready) return;
+    started_ = true;
+    for (const Seat& s : seats_) SendTo(s.fd, 0, id, {});
+    return;
+  }
+  if (id != Id(ProtocolId::E_REAL_PVP_ACTION_REQ_10013)) return;
+  protocol::PVPActionCS cmd;
+  if (!protocol::Decode(body, cmd)) {
+    SendTo(fd, 1, id, {});
+    return;
+  }
+  SendTo(fd, 0, id, {});
+  for (const protocol::PVPRoundKilled& k : cmd.killed) {
+    for (Seat& s : seats_) {
+      if (s.battleIndex != k.targetBattleIndex || !s.cards.contains(k.targetCardId)) continue;
+      s.fainted.insert(k.targetCardId);
+      if (s.fainted.size() == s.cards.size()) s.out = true;
+    }
+  }
+  if (Live(own)) own.pending.push_back(std::move(cmd));
+  RelayIfComplete();
+}
+
+void LoopbackRoyalServer::RelayIfComplete() {
+  if (!started_ || resultSent_) return;
+  const auto standing = std::count_if(seats_.begin(), seats_.end(), [](const Seat& s) { return s.connected && !s.out; });
+  if (standing <= 1) {
+    protocol::PVPBattleResult2 result;
+    result.battleType = 5;
+    for (size_t s = 0; s < seats_.size(); ++s) {
+      const protocol::PVPPlayer& player = teams_.teams[s].players.front();
+      protocol::PVPBattleResultItem& item = result.items.emplace_back();
+      item.playerId = player.playerId;
+      item.name = player.name;
+      item.index = seats_[s].battleIndex;
+      item.result = Live(seats_[s]) ? 1 : 2;
+    }
+    result.endDesc = "one seat is left";
+    resultSent_ = true;
+    const std::string bytes = protocol::Encode(result);
+    for (const Seat& s : seats_)
+      if (s.connected) SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1905), bytes);
+    return;
+  }
+  bool anyLive = false;
+  for (const Seat& s : seats_) {
+    if (!Live(s)) continue;
+    anyLive = true;
+    if (s.pending.empty()) return;
+  }
+  if (!anyLive) return;
+  // Departures reach everyone at the same point: just before the script.
+  protocol::PVPOfflineSC offline;
+  for (Seat& s : seats_) {
+    if (s.connected || s.dropNoticed) continue;
+    s.dropNoticed = true;
+    offline.battleIndexes.push_back(s.battleIndex);
+  }
+  protocol::PVPRoundActionsSC script;
+  bool roundEnd = true;
+  for (Seat& s : seats_) {
+    if (!Live(s)) continue;
+    const protocol::PVPActionCS cmd = s.pending.front();
+    s.pending.erase(s.pending.begin());
+    protocol::PVPAction& action = script.actions.emplace_back();
+    action.type = cmd.type;
+    action.actionBattleIndex = s.battleIndex;
+    action.skillId = cmd.skillId;
+    action.targetBattleIndex = cmd.targetBattleIndex;
+    action.targetBattleIndexes = cmd.targetBattleIndexes;
+    action.cardId = cmd.cardId;
+    roundEnd = roundEnd && (cmd.type == kTurnEnd || cmd.type == kDoNothing);
+  }
+  ++scripts_;
+  const std::string offlineBytes = protocol::Encode(offline);
+  const std::string bytes = protocol::Encode(script);
+  protocol::PVPBattleScoreRankingsSC rankings;
+  if (roundEnd) {
+    std::vector<std::pair<size_t, std::int32_t>> order;  // seat, cards still up
+    for (size_t s = 0; s < seats_.size(); ++s)
+      order.emplace_back(s, static_cast<std::int32_t>(seats_[s].cards.size() - seats_[s].fainted.size()));
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (size_t r = 0; r < order.size(); ++r) {
+      protocol::PVPBattleScoreRank& rank = rankings.rankings.emplace_back();
+      rank.battleIndex = seats_[order[r].first].battleIndex;
+      rank.ranking = static_cast<std::int32_t>(r) + 1;
+      rank.score = order[r].second;
+    }
+  }
+  const std::string rankBytes = protocol::Encode(rankings);
+  for (const Seat& s : seats_) {
+    if (!s.connected) continue;
+    if (!offline.battleIndexes.empty()) SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_OFFLINE_10022), offlineBytes);
+    SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_ACTION_LIST_10014), bytes);
+    if (roundEnd) SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_RANKING_10031), rankBytes);
+  }
+  if (onScript_) onScript_(scripts_);
+}
+
+void LoopbackRoyalServer::Drop(int seat) {
+  Seat& s = seats_[static_cast<size_t>(seat)];
+  const bool wasLive = Live(s);
+  s.connected = false;
+  s.fd = -1;
+  s.pending.clear();
+  if (!wasLive) {
+    s.dropNoticed = true;  // out already: nobody is told
+    return;
+  }
+  dropped_.push_back(seat);
+  RelayIfComplete();
+}
+
+void LoopbackRoyalServer::Serve(int fd) {
+  int seat = -1;
+  channel::ServeFrames(listener_, fd, key_, "LoopbackRoyalServer", [&](std::int32_t id, std::string body) {
+    std::lock_guard lock(mutex_);
+    Handle(fd, seat, id, body);
+  });
+  std::lock_guard lock(mutex_);
+  if (seat >= 0 && seats_[static_cast<size_t>(seat)].fd == fd) Drop(seat);
+  ::close(fd);
+}
+
+}  // namespace testkit

@@ -1,0 +1,81 @@
+#pragma once
+// A loopback real-time battle server for one royal match of two to four
+// players. Each player logs in with its seat's token and asks for the teams
+// the test gave; once every seat is ready all are told to play. A phase's
+// script (10014) goes out, the same bytes to every seat, once every live seat
+// has sent its action; a round's end is answered with the round-end actions.
+// A seat is out when its socket closes (the others get a 10022 just before
+// the next script) or when reported faintings cover its team; with one seat
+// left the result (1905) goes to everyone still connected. Rankings (10031)
+// follow every round's end. Binds 127.0.0.1 on a port the OS chooses.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "generated/protocol/messages.h"
+#include "testkit/loopback_socket.h"
+
+namespace testkit {
+
+class LoopbackRoyalServer {
+ public:
+  // `teams` holds one team of one player per seat, seat k with battleIndex k + 1.
+  LoopbackRoyalServer(std::int64_t randomSeed, protocol::PVPGetBattleSC teams);
+  ~LoopbackRoyalServer();
+
+  bool Start();
+  void Stop();
+  int port() const { return listener_.port(); }
+
+  int seats() const { return static_cast<int>(seats_.size()); }
+  // The match reply of a seat (code 0, this server, the seat's token, the seed).
+  protocol::PVPMatchResultSC MatchResult(int seat) const;
+  size_t Scripts() const;            // phases relayed so far
+  std::vector<int> Dropped() const;  // seats whose socket closed while live, in order
+  bool ResultSent() const;
+  // Call before Start: told the count after every script sent, on a server
+  // thread under the server's lock (it must not call back into the server).
+  void OnScript(std::function<void(size_t scripts)> hook) { onScript_ = std::move(hook); }
+
+ private:
+  struct Seat {
+    int fd = -1;
+    bool connected = false;
+    bool ready = false;
+    bool out = false;  // every card fainted, or gone
+    bool dropNoticed = false;
+    std::int32_t battleIndex = 0;
+    std::set<std::int32_t> cards, fainted;
+    std::vector<protocol::PVPActionCS> pending;
+  };
+  void Accept();
+  void Serve(int fd);
+  void SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body);  // needs mutex_
+  void Handle(int fd, int& seat, std::int32_t id, const std::string& body);          // needs mutex_
+  void Drop(int seat);                                                               // needs mutex_
+  void RelayIfComplete();                                                            // needs mutex_
+  bool Live(const Seat& s) const { return s.connected && !s.out; }
+
+  std::int64_t seed_;
+  std::string key_;
+  protocol::PVPGetBattleSC teams_;
+  LoopbackListener listener_;
+  std::thread acceptThread_;
+  std::vector<std::thread> serveThreads_;
+
+  mutable std::mutex mutex_;
+  std::vector<Seat> seats_;
+  bool started_ = false;  // everyone was told to play
+  bool resultSent_ = false;
+  size_t scripts_ = 0;
+  std::vector<int> dropped_;
+  std::function<void(size_t)> onScript_;
+};
+
+}  // namespace testkit
