@@ -1,5 +1,5 @@
 // The dev server's mounts (1440 riding, 251008 the owned list, 266000 a
-// level paid through a 7002), skins (2300, 2301 buying with crystals or
+// level paid through a 7002 with the creatures it changed in a 1401), skins (2300, 2301 buying with crystals or
 // wearing) and other players' profiles (8100, before the map's own answer).
 #include "testkit/dev_profiles.h"
 
@@ -67,7 +67,18 @@ ScriptReply LevelUp(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   protocol::MountLevelUpSC rsp;
   rsp.id = ask.id;
   rsp.lv = owned->level;
-  return s.Reply(acc, Frame(req.id, rsp), {*paid});
+  std::vector<ScriptFrame> data = {*paid};
+  if (!p.upgradedCreatures.empty()) {
+    for (const protocol::Card& changed : p.upgradedCreatures) {
+      auto& held = acc.game.creatures;
+      auto it = std::find_if(held.begin(), held.end(), [&](const protocol::Card& c) { return c.id == changed.id; });
+      if (it != held.end()) *it = changed;
+    }
+    protocol::GetCardsSC cards;
+    cards.cards = p.upgradedCreatures;
+    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(cards)));
+  }
+  return s.Reply(acc, Frame(req.id, rsp), data);
 }
 
 protocol::SkinInfoSyncS SkinState(const DevAccount& acc) {

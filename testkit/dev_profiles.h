@@ -23,6 +23,9 @@ struct DevProfileState {
   int32_t ridingPetId = 0;
   std::vector<int32_t> rides;                          // mount ids asked to ride (0: get off)
   std::vector<int32_t> upgrades;                       // mount ids asked to level up
+  // The creatures an upgrade changes, kept and sent as a creature list (1401)
+  // after each upgrade; none is sent while empty.
+  std::vector<protocol::Card> upgradedCreatures;
 
   protocol::SkinInfo skins;                            // owned and worn
   std::map<int32_t, int32_t> skinPrices;               // skin id -> crystals

@@ -10,9 +10,11 @@
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_mount_py_panel.h"
 #include "client/config/qv_config_load.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/core/qv_model_parts.h"
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/world/qv_entity_appearence.h"
 #include "testkit/dev_game_state.h"
@@ -331,6 +333,48 @@ TEST_F(MountPyTest, AnUpgradeThroughTheServerMovesTheEntryToItsNextLevel) {
   EXPECT_EQ(Text(panel->LbAttriValue), "+40");
   EXPECT_TRUE(panel->UpTopObj->activeSelf()) << "the top level shows no next step";
   EXPECT_EQ(panel->m_canRideMountId.front().level, 2);
+}
+
+TEST_F(MountPyTest, AnUpgradeThatRaisesTheTeamShowsThePowerChangeOnce) {
+  AddSteps(2, {{1, 1, 1, 30, 30}, {2, 2, 1, 10, 40}, {3, 2, 2, 10, 50}});
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    a.profiles.levelCost[2] = {{kDebris + 11, 1}};
+    a.profiles.levelCost[3] = {{kDebris + 11, 1}};
+    a.game.creatures = {testkit::DevStarterCard(1002)};  // it leads the PvE team
+    a.game.backpack.push_back(testkit::DevItem(kDebris + 11, 1));  // for the second step
+  });
+  MountPyPanel* panel = Open({Owned(2, 1)});
+  auto power = [] { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); };
+  const int32_t before = power();
+  ASSERT_GT(before, 0) << "the team has its creature";
+  EXPECT_EQ(panel->m_oldPowerValue, before);
+  // The server's creature list after the upgrade: the team's creature is stronger.
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    protocol::Card c = a.game.creatures.front();
+    c.level += 10;
+    a.profiles.upgradedCreatures = {c};
+  });
+  ASSERT_TRUE(Tap(panel->UpgradeBtn.Get()));
+  ASSERT_TRUE(Replied(1401));
+  engine::Engine::RunFor(0.05);
+  const int32_t after = power();
+  ASSERT_GT(after, before);
+  QVCombatPowerUpdateWindow* shown = QVCombatPowerUpdateWindow::m_self;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->gameObject()->activeSelf());
+  EXPECT_EQ(shown->m_oldValue, before);
+  EXPECT_EQ(shown->m_newValue, after);
+  EXPECT_EQ(panel->m_oldPowerValue, after);
+
+  // The next upgrade leaves the team as it is: no power change is shown.
+  shown->gameObject()->SetActive(false);
+  ASSERT_TRUE(Tap(panel->UpgradeBtn.Get()));
+  ASSERT_TRUE(Replied(1401));
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(dev.Account(kAccount)->profiles.upgrades, (std::vector<int32_t>{2, 2}));
+  EXPECT_FALSE(shown->gameObject()->activeSelf());
+  EXPECT_EQ(shown->m_oldValue, before);
+  EXPECT_EQ(panel->m_oldPowerValue, after);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "client/city/qv_show_elf.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -93,8 +94,8 @@ class ProfileTest : public city_test::CityTest {
     LogIn([&](testkit::DevAccount& a) { a.profiles.others[kOther] = t; });
   }
 
-  // What the map's figure does: asks for the profile, hands the reply to the hook.
-  QVShowPlayerInfoWindow* OpenFromMap() {
+  // The other player's profile as the dev server answers 8100.
+  std::optional<protocol::ChallengeTarget> FetchProfile() {
     protocol::SeeOtherPlayerInfoCS see;
     see.playerId = kOther;
     std::optional<protocol::ChallengeTarget> got;
@@ -108,12 +109,22 @@ class ProfileTest : public city_test::CityTest {
     HttpMgr::HttpCmdRequest(8100, see, true);
     EXPECT_TRUE(Replied(8100));
     events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &got);
+    return got;
+  }
+  // What the map's figure does: asks for the profile, hands the reply to the hook.
+  QVShowPlayerInfoWindow* OpenFromMap() {
+    const std::optional<protocol::ChallengeTarget> got = FetchProfile();
     if (!got) return nullptr;
     const auto& hook = QVOtherControllerEntity::GetHooks().showPlayerInfoWindow;
     if (!hook) return nullptr;
     hook(*got, false);
     engine::GameObject* go = QVUISystem::Instance()->parentTran.Get()->FindChild("ShowPlayerInfoWindow(Clone)");
     return go ? go->GetComponent<QVShowPlayerInfoWindow>() : nullptr;
+  }
+  // A bare stack window standing for the screen that hosts a profile view.
+  static engine::GameObject* HostWindow(const char* name, QVWindowID id) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    return QVUIWindowMgr::CreateWindow(id, go) ? go : nullptr;
   }
   static engine::GameObject* Detail() { return QVUISystem::Instance()->parentTran.Get()->FindChild("QVShowElf"); }
   static std::string Label(engine::GameObject* root, const char* path) {
@@ -177,6 +188,125 @@ TEST_F(ProfileTest, AGuildNameWithMarkupIsShownAsTyped) {
   QVShowPlayerInfoWindow* win = OpenFromMap();
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(uikit::StripMarkup(win->sociatyNameLabel->text()), "[00ff00]Crew[-]");
+}
+
+// The friends' and arena board's pop-up: what the caller keeps, then taps.
+TEST_F(ProfileTest, ThePopUpPanelHidesItsArenaRowsAndLeadsToTheTeam) {
+  LogInWithProfile(nullptr);
+  std::optional<protocol::ChallengeTarget> info = FetchProfile();
+  ASSERT_TRUE(info);
+  info->ranking = 12;
+  info->arenaScore = 640;
+  ASSERT_NE(HostWindow("FriendsHost", QVWindowID::E_WINDOW_ID_FRIENDS), nullptr);
+  auto open = [&](const protocol::ChallengeTarget& target) -> engine::GameObject* {
+    QVUIDataMgr* data = QVUIDataMgr::Instance();
+    data->m_AreaChartLookPet.clear();
+    for (const auto& c : target.defCards) data->m_AreaChartLookPet[c.id] = c;
+    data->m_ShowName = target.name.value_or("");
+    const auto& hook = QVSocialHooks::Current().openPlayerInfoWin;
+    if (!hook) return nullptr;
+    hook(target);
+    engine::Engine::RunFor(0.25);  // first active, scaled in
+    return QVUISystem::Instance()->parentTran.Get()->FindChild("QVArenaRoleDetailed(Clone)");
+  };
+  engine::GameObject* panel = open(*info);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Label(panel, "Bg2/Lv/Label"), "40");
+  EXPECT_EQ(uikit::StripMarkup(Label(panel, "Bg2/Name/Name")), "[ff0000]Ann[-]");
+  EXPECT_EQ(Label(panel, "Bg2/Vip/Label"), "3");
+  EXPECT_EQ(Label(panel, "Bg2/Fighting/Num"), "5120");
+  EXPECT_EQ(panel->Find("Bg2/Icon")->GetComponent<uikit::UISprite>()->spriteName(), "face_3");
+  EXPECT_FLOAT_EQ(panel->Find("Bg2")->transform().localScale.x, 1.0f);
+  // Points and ranking are filled but hidden.
+  EXPECT_EQ(Label(panel, "Bg2/Ranking/Num"), "12");
+  EXPECT_EQ(Label(panel, "Bg2/Integration/Num"), "640");
+  EXPECT_FALSE(panel->Find("Bg2/Ranking")->activeSelf());
+  EXPECT_FALSE(panel->Find("Bg2/Integration")->activeSelf());
+  const std::vector<std::string> ids = {"901", "902", "0", "0", "0", "0"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Label(panel, ("Bg2/PetIcon/Pos" + std::to_string(i + 1) + "/data").c_str()), ids[static_cast<size_t>(i)]);
+
+  // A creature place hides the panel behind the detail; closing it shows the panel.
+  ASSERT_TRUE(Tap(panel->Find("Bg2/PetIcon/Pos2")));
+  ASSERT_NE(Detail(), nullptr);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 902);
+  EXPECT_FALSE(panel->activeSelf());
+  ASSERT_TRUE(Tap(Detail()->Find("Body/CloseButton")));
+  engine::Engine::RunFor(0.05);
+  EXPECT_TRUE(panel->activeSelf());
+
+  // An empty place, or the panel itself, ends it.
+  ASSERT_TRUE(Tap(panel->Find("Bg2/PetIcon/Pos3")));
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(QVUISystem::Instance()->parentTran.Get()->FindChild("QVArenaRoleDetailed(Clone)"), nullptr);
+  info->iconUrl = "0";
+  panel = open(*info);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Find("Bg2/Icon")->GetComponent<uikit::UISprite>()->spriteName(), "1") << "icon \"0\" shows sprite 1";
+  EXPECT_EQ(uikit::TouchDriver::Tap(uikit::TouchDriver::ScreenPointOf(panel->Find("Bg2/Lv/Label"))), panel);
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(QVUISystem::Instance()->parentTran.Get()->FindChild("QVArenaRoleDetailed(Clone)"), nullptr);
+}
+
+// The view the gym and museum rankings embed: refilled, never closed by a place.
+TEST_F(ProfileTest, TheEmbeddedViewRefillsAndStaysOverTheDetail) {
+  LogInWithProfile(nullptr);
+  std::optional<protocol::ChallengeTarget> info = FetchProfile();
+  ASSERT_TRUE(info);
+  info->ranking = 7;
+  info->arenaScore = 1500;
+  engine::GameObject* host = HostWindow("RankHost", QVWindowID::E_WINDOW_ID_ANIMATESTRANK);
+  ASSERT_NE(host, nullptr);
+  QVPlayerInfoShowWindow* view = QVPlayerInfoShowWindow::Create(*info, host);
+  ASSERT_NE(view, nullptr);
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(uikit::StripMarkup(view->nameLabel->text()), "[ff0000]Ann[-]");
+  EXPECT_EQ(Text(view->levelLabel), "40");
+  EXPECT_EQ(Text(view->vipLabel), "3");
+  EXPECT_EQ(Text(view->powerLabel), "5120");
+  EXPECT_EQ(Text(view->integralLabel), "1500");
+  EXPECT_EQ(Text(view->rangingLabel), "7");
+  EXPECT_EQ(view->iconSprite->spriteName(), "face_3");
+  ASSERT_EQ(view->m_SlotGoList.size(), 2u);
+
+  // A creature opens the detail under the player's name; the view stays.
+  QVUIDataMgr::Instance()->m_ShowName = "someone else";
+  ASSERT_TRUE(Tap(view->m_Obj[1].Get()));
+  ASSERT_NE(Detail(), nullptr);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowCard.id, 902);
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_ShowName, "[ff0000]Ann[-]");
+  EXPECT_TRUE(view->gameObject()->activeSelf());
+  ASSERT_TRUE(Tap(Detail()->Find("Body/CloseButton")));
+  engine::Engine::RunFor(0.05);
+  ASSERT_EQ(Detail(), nullptr);
+
+  // An empty place does nothing; a tap on the view hides it.
+  ASSERT_TRUE(Tap(view->m_Obj[4].Get()));
+  engine::Engine::RunFor(0.05);
+  EXPECT_EQ(Detail(), nullptr);
+  EXPECT_TRUE(view->gameObject()->activeSelf());
+  EXPECT_EQ(uikit::TouchDriver::Tap(uikit::TouchDriver::ScreenPointOf(view->levelLabel->gameObject())), view->gameObject());
+  EXPECT_FALSE(view->gameObject()->activeSelf());
+
+  // Another player: the earlier slots go first, and the view shows again.
+  std::vector<engine::Handle<engine::GameObject>> before = view->m_SlotGoList;
+  protocol::ChallengeTarget other = *info;
+  other.name = "Bex";
+  other.defCards.resize(1);
+  other.defCards[0].id = 951;
+  view->Show(other);
+  EXPECT_TRUE(view->gameObject()->activeSelf());
+  for (const auto& slot : before) EXPECT_FALSE(slot) << "the earlier slot is destroyed";
+  ASSERT_EQ(view->m_SlotGoList.size(), 1u);
+  EXPECT_EQ(view->m_PetList.size(), 1u);
+  EXPECT_EQ(view->m_PetList.count(951), 1u);
+  EXPECT_EQ(Label(view->gameObject(), "Info/PetIcon/Pos1/data"), "951");
+
+  // The museum's placement moves the tap areas and the view.
+  view->ResetPos(-1100, 1100);
+  EXPECT_FLOAT_EQ(view->gameObject()->transform().localPosition.y, 1100.0f);
+  EXPECT_FLOAT_EQ(view->gameObject()->GetComponent<uikit::BoxCollider>()->center.y, -1100.0f);
+  EXPECT_FLOAT_EQ(view->m_Obj[3]->GetComponent<uikit::BoxCollider>()->center.y, -1100.0f);
 }
 
 TEST_F(ProfileTest, TheSettlementRowColoursTheScoreChange) {

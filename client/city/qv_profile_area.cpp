@@ -1,5 +1,6 @@
 #include "client/city/qv_profile_area.h"
 
+#include "client/city/qv_developer_browsers.h"
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_mount_py_panel.h"
 #include "client/city/qv_new_character_checker.h"
@@ -38,6 +39,9 @@ void QVProfileArea::Install() {
   };
 #ifdef QV_DEVELOPER_TOOLS
   QVSocialHooks::Current().openModelBrowser = [] { QVNewCharacterChecker::Create(); };
+  QVSocialHooks::Current().openItemBrowser = [] { QVItemIconCheck::Create(); };
+  QVSocialHooks::Current().openNpcBrowser = [] { QVNpcCheck::Create(); };
+  QVSocialHooks::Current().openHeroBrowser = [] { QVMainHeroChecker::Create(); };
 #endif
   QVUISystem* ui = QVUISystem::Instance();
   if (!dynamic_cast<QVShowElfMgr*>(ui->GetUIMgr(QVShowElf::kUIName))) {
@@ -52,5 +56,8 @@ void QVProfileArea::Uninstall() {
   QVFunCollectWin::s_createCharacterPage = nullptr;
   QVSocialHooks::Current().openPlayerInfoWin = nullptr;
   QVSocialHooks::Current().openModelBrowser = nullptr;
+  QVSocialHooks::Current().openItemBrowser = nullptr;
+  QVSocialHooks::Current().openNpcBrowser = nullptr;
+  QVSocialHooks::Current().openHeroBrowser = nullptr;
   QVOtherControllerEntity::GetHooks().showPlayerInfoWindow = nullptr;
 }

@@ -28,6 +28,10 @@ struct QVSocialHooks {
   std::function<void()> showElf;
   // The developers' creature model browser.
   std::function<void()> openModelBrowser;
+  // The developers' item, NPC and trainer-model browsers.
+  std::function<void()> openItemBrowser;
+  std::function<void()> openNpcBrowser;
+  std::function<void()> openHeroBrowser;
   // The new-creature window: the card, its shown name, the confirm and the
   // release callbacks.
   std::function<void(const protocol::Card&, const std::string&, std::function<void()>, std::function<void()>)>

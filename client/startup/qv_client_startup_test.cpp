@@ -112,6 +112,8 @@ const std::map<std::string, std::string>& Pending() {
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
 #ifndef QV_DEVELOPER_TOOLS
     add("the developers' model browser (built with the developer option only)", {"QVSocialHooks.openModelBrowser"});
+    add("the developers' item, NPC and trainer-model browsers (built with the developer option only)",
+        {"QVSocialHooks.openItemBrowser", "QVSocialHooks.openNpcBrowser", "QVSocialHooks.openHeroBrowser"});
 #endif
     add("the delayed attack's projectile launch (battle projectiles)",
         {"QVBufferRules::Seams.launchDelayedAttack"});

@@ -177,6 +177,11 @@ std::vector<QVLocalNpc> QVSceneDataMgr::GetSceneNpcInfo(std::int32_t sceneId) co
   return out;
 }
 
+std::vector<QVLocalNpc> QVSceneDataMgr::GetAllLocalNpcInfo() const {
+  const auto* table = QVSceneRows::Table();
+  return table ? table->m_NpcList : std::vector<QVLocalNpc>();
+}
+
 std::int32_t QVSceneDataMgr::GetNpcSceneID(std::int32_t id) const {
   const QVLocalNpc* npc = GetNpcInfo(id);
   return npc ? npc->m_areaId : 0;

@@ -133,6 +133,8 @@ class QVSceneDataMgr {
   const LocalDataProto::QVLocalUnLockCondition* GetUnLockCondition(std::int32_t conditionId) const;
   const LocalDataProto::QVLocalNpc* GetNpcInfo(std::int32_t npcId) const;
   std::vector<LocalDataProto::QVLocalNpc> GetSceneNpcInfo(std::int32_t sceneId) const;
+  // Every NPC row of the scene table, in table order.
+  std::vector<LocalDataProto::QVLocalNpc> GetAllLocalNpcInfo() const;
   std::int32_t GetNpcSceneID(std::int32_t npcId) const;
   bool IsInNpcList(std::int32_t npcId) const;
   std::vector<LocalDataProto::QVLocalVXAreaInfo> GetVxAreaList(std::int32_t worldId) const;

@@ -62,7 +62,8 @@ bool ReadNumber(const std::string& text, T& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-// "/cid", "/cname" and "/showpet" (or with "\") act in developer builds only.
+// "/cid", "/cname", "/showpet", "/showitem", "/shownpc" and "/showhero" (or with "\")
+// act in developer builds only.
 bool RunCommand(const std::string& text) {
 #ifdef QV_DEVELOPER_TOOLS
   if (text == "/cid" || text == "\\cid") {
@@ -73,9 +74,20 @@ bool RunCommand(const std::string& text) {
     QVPopupWindow::ShowPopupWindow("ChannelName:" + QVPlatformDataMgr::SharedInstance()->GetName());
     return true;
   }
-  if (text == "/showpet" || text == "\\showpet") {
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.openModelBrowser), "creature model browser")) hooks.openModelBrowser();
+  // The creature model, item, NPC and trainer-model browsers.
+  const QVSocialHooks& hooks = QVSocialHooks::Current();
+  const struct {
+    const char* command;
+    const std::function<void()>& open;
+    const char* what;
+  } browsers[] = {{"showpet", hooks.openModelBrowser, "creature model browser"},
+                  {"showitem", hooks.openItemBrowser, "item browser"},
+                  {"shownpc", hooks.openNpcBrowser, "NPC browser"},
+                  {"showhero", hooks.openHeroBrowser, "trainer model browser"}};
+  for (const auto& b : browsers) {
+    if (text.size() < 2 || (text[0] != '/' && text[0] != '\\') || text.compare(1, std::string::npos, b.command) != 0)
+      continue;
+    if (QVSocialHooks::Has(bool(b.open), b.what)) b.open();
     return true;
   }
 #else
