@@ -10,6 +10,7 @@
 #include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_show_elf.h"
+#include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/social/qv_social_hooks.h"
@@ -158,6 +159,22 @@ TEST_F(ProfileTest, AProfileByTapsShowsEscapedNamesAndOpensTheTeamsCreatures) {
   const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(picture->gameObject());
   uikit::TouchDriver::Drag({at.x, at.y}, {at.x + 30, at.y});
   EXPECT_NE(model->transform().localEulerAngles().y, 0.0f) << "a drag turns the model";
+  // The two explanation buttons: the stats of the creature on show, then the character-set picture.
+  ASSERT_TRUE(Tap(detail->Find("Body/Show/Right/One/Bg/PetBtn1")));
+  auto* stats = engine::FindObjectOfType<QVCharacterShowAbilityWindow>();
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->m_powerLabel->text(),
+            "Total " + std::to_string(QVCharacterDataMgr::SharedInstance()->GetLocalAbilityTotal(
+                           QVUIDataMgr::Instance()->m_ShowCard)));
+  ASSERT_TRUE(Tap(stats->m_closeBtn.Get()));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::FindObjectOfType<QVCharacterShowAbilityWindow>(), nullptr);
+  ASSERT_TRUE(Tap(detail->Find("Body/Show/Right/One/Bg/PetBtn2")));
+  auto* setPicture = engine::FindObjectOfType<QVCharacterSetShowWindow>();
+  ASSERT_NE(setPicture, nullptr);
+  ASSERT_TRUE(Tap(setPicture->m_CloseBg.Get()));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::FindObjectOfType<QVCharacterSetShowWindow>(), nullptr);
   ASSERT_TRUE(Tap(detail->Find("Body/CloseButton")));
   engine::Engine::RunFor(0.05);
   EXPECT_EQ(Detail(), nullptr);

@@ -8,6 +8,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/growth/qv_ability_charts.h"
+#include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/creatures/qv_character_ability.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -180,6 +181,9 @@ void QVShowElfMgr::SetUIData() {
   tap(v->m_Obj[14], [this] { ShowPages(true, false, false, true, false); });
   tap(v->m_Obj[15], [this] { ShowPages(false, true, false, false, true); });
   tap(v->m_Obj[16], [this] { ShowPages(false, false, true, false, false); });
+  // The explanations of the stats and of the character set.
+  tap(v->m_Obj[18], [] { QVCharacterShowAbilityWindow::Create(QVUIDataMgr::Instance()->m_ShowCard); });
+  tap(v->m_Obj[19], [] { QVCharacterSetShowWindow::Create(); });
   Show(v->m_Obj[10], true);
   Show(v->m_Obj[13], true);
   SetUI();
