@@ -24,7 +24,7 @@ using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kFirstBattleIndex = 1;
 constexpr int32_t kRealPvpMedal = 100000012;
-constexpr int32_t kRealPvpFormation = 3;
+constexpr int32_t kRealPvpFormation = 3, kLeagueFormation = 7;
 constexpr int32_t kRingReady = 5260, kFriendFightStatus = 5231;
 constexpr int32_t kRoomReady = 7, kRoomNotReady = 8, kRoomLeave = 9;
 
@@ -86,9 +86,9 @@ protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
   return p;
 }
 
-// The real-time team (formation type 3) the account stored, else its
-// first creatures, as the room's team.
-std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) {
+// The team of the formation type the account stored, else its first
+// creatures.
+std::vector<protocol::CardFightingCapacity> TeamOf(const DevAccount& acc, int32_t formationType) {
   std::vector<protocol::CardFightingCapacity> fights;
   auto add = [&](int64_t id) {
     protocol::CardFightingCapacity f;
@@ -96,7 +96,7 @@ std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) {
     fights.push_back(f);
   };
   for (const protocol::Formation& f : acc.game.formations) {
-    if (f.type != kRealPvpFormation) continue;
+    if (f.type != formationType) continue;
     const std::string info = f.info.value_or(std::string());
     size_t at = 0;
     while (at <= info.size()) {
@@ -110,6 +110,9 @@ std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) {
   for (size_t i = 0; i < acc.game.creatures.size() && i < 6; ++i) add(acc.game.creatures[i].id);
   return fights;
 }
+
+// The real-time team as the room's team.
+std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) { return TeamOf(acc, kRealPvpFormation); }
 
 // Two players get one battle: their end reports become each one's result.
 void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::string& b,
@@ -255,6 +258,46 @@ void InstallDevPvp(DevServer& server) {
     if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
     const protocol::ReadyToRingSC news = RingReady(s, *mm, acc, ask);
     return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(news)), {});
+  });
+  InstallDevLeague(server);
+}
+
+void InstallDevLeague(DevServer& server) {
+  auto mm = MatchmakerOf(server);
+  server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2701), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+    protocol::GetPvpleagueInfoSC info;
+    info.info.emplace(acc.pvp.league);
+    info.info->playerId = acc.playerId;
+    info.starttime = acc.pvp.leagueStart;
+    info.endtime = acc.pvp.leagueEnd;
+    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2701, info), {});
+  });
+  server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2704), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::PvpleagueInfo& run = acc.pvp.league;
+    if (run.state == 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Already in a league run.")});
+    run.state = 1;
+    run.wins = 0;
+    run.curfailtures = 0;
+    ++run.buyTimes;
+    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2704, protocol::JoinInPvpleagueSC{}), {});
+  });
+  server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2705), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    if (acc.pvp.league.state != 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Join the league first.")});
+    // The server holds the league team; the request names none.
+    protocol::PVPRequestMatchCS ask;
+    ask.fights = TeamOf(acc, kLeagueFormation);
+    ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2705, protocol::PvpleagueRequestMatchSC{}), {});
+    if (mm) Enqueue(s, *mm, acc, std::move(ask));
+    return reply;
+  });
+  server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::PvpleagueInfo& run = acc.pvp.league;
+    if (run.state != 2) return ScriptReply::Frames({DevServer::Refusal(req.id, "The league run is not over.")});
+    run.state = 0;
+    run.wins = 0;
+    run.curfailtures = 0;
+    ++acc.pvp.leagueClaims;
+    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2703, protocol::ReceivePvpleagueRewardSC{}), {});
   });
 }
 

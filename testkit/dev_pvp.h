@@ -5,7 +5,7 @@
 // match: a loopback battle server holding both teams (battle indexes 1 and
 // 2), and a match reply (1902: host, port, own token, one seed) riding on
 // each one's next reply. The battle server's end reports come back as the
-// result (1904) pushed to each player.
+// result (1904) pushed to each player. Also the league run (2701-2705).
 
 #include <cstddef>
 #include <cstdint>
@@ -30,9 +30,15 @@ struct DevPvpState {
   int32_t cancels = 0;
   std::vector<protocol::PVPBattleResult> results;  // the 1904s pushed
   std::vector<protocol::ReadyToRingCS> ringReadies;  // the 5260s received
+  // The league run (2701 answers it; 2704 joins, 2703 claims a run over).
+  protocol::PvpleagueInfo league{};
+  int32_t leagueStart = 0, leagueEnd = 0;
+  int32_t leagueClaims = 0;
 };
 
 void InstallDevPvp(DevServer& server);
+// The league's replies; InstallDevPvp installs them.
+void InstallDevLeague(DevServer& server);
 // Matches made so far.
 size_t DevPvpMatchCount(DevServer& server);
 // Queues an account for ranked matching as its 1901 would, with these

@@ -114,6 +114,18 @@ void ShowOpponentLine(const Board& board, const protocol::PVPPlayer& p) {
                 p.name.value_or(std::string()));
 }
 
+bool AnswerChannelLogin(int32_t retCode) {
+  using QVNetworkProtocol::ProtocolId;
+  using QVNetworkProtocol::TcpLcMgr;
+  if (retCode == 0) {
+    TcpLcMgr::SendCmdWaitingRequest(QVNetworkProtocol::ToInt(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011), 0);
+    return true;
+  }
+  TipQuery("REAL_PVP_LOGIN_FAILED");
+  TcpLcMgr::CloseNetwork();
+  return false;
+}
+
 void OpenRealPvpFormation() {
   QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP2, std::nullopt);
 }

@@ -58,6 +58,9 @@ void ShowScoreLine(const Board& board, int32_t score, const std::string& serverN
 bool ShowOwnScoreLine(const Board& board);
 // The opponent's score line from its record.
 void ShowOpponentLine(const Board& board, const protocol::PVPPlayer& p);
+// The battle server's login answer: success asks for the teams; a refusal
+// shows its failure and closes the channel. Whether it succeeded.
+bool AnswerChannelLogin(int32_t retCode);
 // Opens the real-time formation screen.
 void OpenRealPvpFormation();
 // Stores the changed real-time team (1502) and returns it.

@@ -283,13 +283,7 @@ void QVRealPvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
 
 void QVRealPvpWindow::TcpLcNetworkProc(const MsgNode& node) {
   if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001)) {
-    if (node.retCode == 0) {
-      TcpLcMgr::SendCmdWaitingRequest(ToInt(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011), 0);
-      return;
-    }
-    TipQuery("REAL_PVP_LOGIN_FAILED");
-    TcpLcMgr::CloseNetwork();
-    ActiveSearchPanel(false);
+    if (!qvrtpvp::AnswerChannelLogin(node.retCode)) ActiveSearchPanel(false);
     return;
   }
   if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011)) {
