@@ -96,6 +96,10 @@ struct DevGuildWorld {
   // The guild task (9026, 9027; dev_guild_tasks.cpp).
   DevGuildTask task{};
 
+  // Science: levels and resource counts 9030 answers; 9031 (president only)
+  // raises a science to the level asked when that is one above its own.
+  protocol::AllianceTecInfoSC science{};
+
   DevGuild* ById(int32_t id);
   DevGuild* GuildOf(int32_t playerId);
   DevGuildMember* MemberOf(int32_t playerId);

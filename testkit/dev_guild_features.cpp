@@ -3,7 +3,7 @@
 // report with its ranking and rewards) and the prayer (state, prayers and
 // claims of the reward boxes), the fruit tree's state, watering,
 // fertilising, picking and the president's CZ, and the guild's study with
-// the creatures handed over to it, and the guardians.
+// the creatures handed over to it, the guild's science, and the guardians.
 #include <algorithm>
 
 #include "client/net/protocol_id.h"
@@ -191,6 +191,27 @@ void DevServer::InstallGuildFeatureHandlers() {
     attr->exp += w.researchPerCreature * static_cast<int32_t>(ids.size());
     std::erase_if(owned, [&](const protocol::Card& c) { return std::binary_search(ids.begin(), ids.end(), c.id); });
     return One(ScriptFrame::Ok(req.id));
+  });
+
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9030, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    return One(ScriptFrame::Ok(req.id, protocol::Encode(s.guilds_.science)));
+  });
+
+  on(ProtocolId::E_RECHARGE_GUILD_MSG_9031, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    DevGuildWorld& w = s.guilds_;
+    protocol::UnlockAllianceTecCS ask;
+    const DevGuild* g = w.GuildOf(acc.playerId);
+    if (!g || !protocol::Decode(req.body, ask) || ask.allianceId != g->id) return No(req, "bad request");
+    const DevGuildMember* m = w.MemberOf(acc.playerId);
+    if (!m || m->position != 2) return No(req, "Only the president may do that.");
+    for (protocol::AllianceTecItem& t : w.science.tecs)
+      if (t.tecId == ask.tecId) {
+        if (ask.level != t.level + 1) return No(req, "bad request");
+        t.level = ask.level;
+        return One(ScriptFrame::Ok(req.id));
+      }
+    return No(req, "No such science.");
   });
 
   // Posting one of the trainer's own creatures, or 0 to withdraw.

@@ -3,6 +3,7 @@
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_fruittree_run.h"
 #include "client/guild/qv_guild_put_pet_run.h"
+#include "client/guild/qv_guild_science_run.h"
 #include "client/guild/qv_guild_study_run.h"
 #include "client/guild/qv_guild_task_run.h"
 #include "client/guild/qv_guild_study_up_elf_run.h"
@@ -48,6 +49,7 @@ void Install() {
   Kind<UnionPveResultPanel>("UnionPveResultPanel");
   Kind<QVGuildFruittreeRun>("QVGuildFruittreeRun");
   Kind<QVGuildStudyRun>("QVGuildStudyRun");
+  Kind<QVGuildScienceRun>("QVGuildScienceRun");
   Kind<QVGuildTaskRun>("QVGuildTaskRun");
   Kind<QVGuildStudyUpElfRun>("QVGuildStudyUpElfRun");
   Kind<QVGuildPutPetRun>("QVGuildPutPetRun");

@@ -1,0 +1,307 @@
+// The guild's science panel: the tree of a tab, node levels, details and
+// the president's unlock or upgrade request.
+#include "client/guild/qv_guild_science_run.h"
+
+#include <cmath>
+
+#include "client/core/qv_macro.h"
+#include "client/guild/qv_guild_feature_rules.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
+#include "platform/uikit/ui_widget.h"
+
+using qvguild::ProtocolId;
+using uikit::Localization;
+
+namespace {
+
+using Unlock = LocalDataProto::QVGuildSUnlockData;
+using Condition = LocalDataProto::QVGuildSConditionData;
+
+const Unlock* UnlockOf(int32_t id) {
+  const auto* elf = qvguild::ElfCenter();
+  if (!elf) return nullptr;
+  for (const Unlock& u : elf->m_QVGuildSUnlockDataList)
+    if (u.m_scienceId == id) return &u;
+  return nullptr;
+}
+
+const Condition* ConditionOf(int32_t updataId) {
+  const auto* elf = qvguild::ElfCenter();
+  if (!elf) return nullptr;
+  for (const Condition& c : elf->m_QVGuildSConditionDataList)
+    if (c.m_updataId == updataId) return &c;
+  return nullptr;
+}
+
+// The four cost labels `<prefix>1` to `<prefix>4` from a cost record: a slot
+// counts only when it holds that slot's material.
+void ShowCosts(engine::GameObject* root, const std::string& prefix, const Condition* cost) {
+  const int32_t ids[4] = {cost ? cost->m_unlockMaterial_1 : 0, cost ? cost->m_unlockMaterial_2 : 0,
+                          cost ? cost->m_unlockMaterial_3 : 0, cost ? cost->m_unlockMaterial_4 : 0};
+  const int32_t amounts[4] = {cost ? cost->m_item_1 : 0, cost ? cost->m_item_2 : 0, cost ? cost->m_item_3 : 0,
+                              cost ? cost->m_item_4 : 0};
+  for (int i = 0; i < 4; ++i)
+    qvguild::SetText(root, prefix + std::to_string(i + 1),
+                     std::to_string(ids[i] == QVGuildScienceRun::kMaterials[i] ? amounts[i] : 0));
+}
+
+// One level row's value of a science (the research factor as a float) and
+// the cost record of its next level; false for a science without values.
+bool ValueOf(const LocalDataProto::QVGuildScienceData& row, int32_t id, float& value, int32_t& condition) {
+  switch (id) {
+    case 500200001: value = static_cast<float>(row.m_guildHall); condition = row.m_guildHallExperience; return true;
+    case 500200002: value = static_cast<float>(row.m_fruitTreeNumber); condition = row.m_fruitTreeExperience; return true;
+    case 500200003: value = static_cast<float>(row.m_fatigue); condition = row.m_fatigueCondition; return true;
+    case 500200004: value = row.m_zumiResearch; condition = row.m_zumiResearchCondition; return true;
+    case 500200005: value = static_cast<float>(row.m_spirit); condition = row.m_spiritCondition; return true;
+    default: return false;
+  }
+}
+
+bool IsPresident() { return QVUIDataMgr::Instance()->m_AllianceInfo.postion == 2; }
+
+}  // namespace
+
+void QVGuildScienceRun::Awake() {
+  const auto* elf = qvguild::ElfCenter();
+  for (size_t i = 0; elf && i < elf->m_QVGuildSUnlockDataList.size(); ++i) {
+    const Unlock& u = elf->m_QVGuildSUnlockDataList[i];
+    if (u.m_classify == 1 && u.iconPosX == 1) {
+      m_OneSelectId = u.m_scienceId;
+      break;
+    }
+  }
+  m_NowSelectId = m_OneSelectId;
+  qvguild::OnClick(gameObject(), "TyBtn", [this](engine::GameObject*) { OnClickTyBtn(); });
+  qvguild::OnClick(gameObject(), "Details/Locked/LockBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
+  qvguild::OnClick(gameObject(), "Details/Unlocked/UpBtn", [this](engine::GameObject* b) { OnClickLockBtn(b); });
+  SetTyUI();
+  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9030, true);
+}
+
+void QVGuildScienceRun::OnEnable() {
+  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildScienceRun::GuildScienceResp);
+}
+
+void QVGuildScienceRun::OnDisable() {
+  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildScienceRun::GuildScienceResp);
+}
+
+void QVGuildScienceRun::GuildScienceResp(const qvguild::Rsp& rsp) {
+  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9030) {
+    if (qvguild::Refused(rsp)) return;
+    protocol::AllianceTecInfoSC msg;
+    if (!qvguild::Decode(rsp, msg, "QVGuildScienceRun")) return;
+    m_AllianceTecInfoSC.tecs = std::move(msg.tecs);
+    m_AllianceTecInfoSC.resNums = std::move(msg.resNums);
+    SetMuUI();
+    SetLeftUI();
+    SetRightUI(m_NowSelectId);
+  } else if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9031) {
+    if (qvguild::Refused(rsp)) return;
+    qvguild::Popup(Localization::Get(m_LvStyle == 1 ? "ACTIVITY_TITLE_507" : "ACTIVITY_TITLE_508"));
+  }
+}
+
+void QVGuildScienceRun::ShowTab(int32_t tab) {
+  for (int32_t t = 1; t <= 3; ++t) qvguild::SetShown(gameObject(), "Tab" + std::to_string(t), t == tab);
+  AllUIData(tab);
+  m_NowSelectId = tab == 1 ? m_OneSelectId : tab == 2 ? m_TwoSelectId : m_ThreeSelectId;
+  m_NowCliockStyle = tab;
+  SetLeftUI();
+  SetRightUI(m_NowSelectId);
+}
+
+void QVGuildScienceRun::AllUIData(int32_t tab) {
+  qvguild::DestroyAll(m_DicObjIcon1);
+  for (auto& part : m_TreeParts)
+    if (part) {
+      part->SetActive(false);
+      engine::Destroy(part.Get());
+    }
+  m_TreeParts.clear();
+  qvguild::DestroyAll(m_DicObjIcon);
+  engine::GameObject* container = qvguild::Child(gameObject(), "Tab" + std::to_string(tab));
+  if (!container) return;
+  QVUISystem::Instance()->AddScrollView(2, container, {-194, -140, 0}, {0, 0, 700, 400}, {0, 0, 0}, 1, 95, 95,
+                                        m_DicObjIcon);
+  engine::GameObject* grid = qvguild::GridOf(m_DicObjIcon);
+  const auto* elf = qvguild::ElfCenter();
+  if (!grid || !elf) return;
+  const auto& unlocks = elf->m_QVGuildSUnlockDataList;
+  int32_t n = 0;
+  for (const Unlock& u : unlocks) n += u.m_classify == tab;
+
+  engine::GameObject* back = qvguild::Place("QVGuildScienceSan3", grid, "Tree");
+  if (!back) return;
+  back->transform().localPosition = {0, 0, 0};
+  back->transform().localScale = {1, 1, 1};
+  m_TreeParts.push_back(back);
+  if (n > 5)
+    if (engine::GameObject* label = back->FindChild("Label"))
+      if (auto* l = label->GetComponent<uikit::UILabel>()) l->spacingY = 390 + 130 * ((n - 4) / 2);
+
+  int32_t firstRow = 0;
+  for (int32_t r = 1; r <= 7; ++r) {
+    const Unlock* first = nullptr;
+    for (const Unlock& u : unlocks) {
+      if (u.m_classify != tab || u.iconPosX != r) continue;
+      if (!first) first = &u;
+      const std::string id = std::to_string(u.m_scienceIconId);
+      engine::GameObject* node = qvguild::Place("QVGuildStudySan2", back, id);
+      if (!node) return;
+      if (u.iconPosY >= 1 && u.iconPosY <= 3)
+        node->transform().localPosition = {20.0f + 100.0f * static_cast<float>(u.iconPosY - 1),
+                                           145.0f - 135.0f * static_cast<float>(r - 1), 0};
+      qvguild::SetSprite(node, "Icon", id);
+      qvguild::SetText(node, "data1", id);
+      qvguild::OnClick(node, [this](engine::GameObject* go) { OnClickObjIconBtn(go); });
+      m_DicObjIcon1[u.m_scienceIconId] = node;
+      firstRow += r == 1;
+    }
+    if (!first) continue;
+    engine::GameObject* label = qvguild::Place("QVGuildScienceSan2", back, "Row" + std::to_string(r));
+    if (!label) continue;
+    label->transform().localPosition = {-220, 145.0f - 135.0f * static_cast<float>(r - 1), 0};
+    m_TreeParts.push_back(label);
+    for (const Condition& c : elf->m_QVGuildSConditionDataList)
+      if (c.m_exclusiveScienceId == first->m_scienceId) {
+        qvguild::SetLabel(label, Localization::Format("ACTIVITY_TITLE_483", c.m_unlockCondition));
+        break;
+      }
+  }
+
+  int k = 0;
+  for (const qvguild::ScienceConnector& c : qvguild::ScienceConnectors(n, firstRow)) {
+    engine::GameObject* line = qvguild::Place("QVGuildScienceSan", back, "Link" + std::to_string(k++));
+    if (!line) break;
+    line->transform().localPosition = {120, c.y, 0};
+    qvguild::SetShown(line, "Style01", c.first);
+    qvguild::SetShown(line, "Style02", !c.first);
+    m_TreeParts.push_back(line);
+  }
+}
+
+void QVGuildScienceRun::SetLeftUI() {
+  for (const protocol::AllianceTecItem& t : m_AllianceTecInfoSC.tecs) {
+    auto it = m_DicObjIcon1.find(t.tecId);
+    if (it == m_DicObjIcon1.end() || !it->second) continue;
+    engine::GameObject* node = it->second.Get();
+    if (t.level > 0) {
+      qvguild::SetShown(node, "Lock", false);
+      qvguild::SetShown(node, "Label", true);
+      qvguild::SetText(node, "Label", Localization::Format("LEVEL", t.level));
+    } else {
+      qvguild::SetShown(node, "Lock", true);
+    }
+  }
+}
+
+void QVGuildScienceRun::SetMuUI() {
+  const auto& counts = m_AllianceTecInfoSC.resNums;
+  for (size_t i = 0; i < counts.size() && i < 4; ++i)
+    qvguild::SetText(gameObject(), "Res" + std::to_string(i + 1), std::to_string(counts[i]));
+}
+
+void QVGuildScienceRun::OnClickObjIconBtn(engine::GameObject* node) {
+  const int id = qvguild::DataOf(node, "data1");
+  if (id == 0) return;
+  m_NowSelectId = id;
+  SetRightUI(id);
+}
+
+void QVGuildScienceRun::SetRightUI(int32_t id) {
+  engine::GameObject* d = qvguild::Child(gameObject(), "Details");
+  if (!d) return;
+  const bool president = IsPresident();
+  // Only the president is ever offered the button.
+  qvguild::SetShown(d, "Unlocked/UpBtn", president);
+  qvguild::SetShown(d, "Unlocked/TopMark", false);
+  const protocol::AllianceTecItem* tec = nullptr;
+  for (const protocol::AllianceTecItem& t : m_AllianceTecInfoSC.tecs)
+    if (t.tecId == id) {
+      tec = &t;
+      break;
+    }
+  if (!tec) return;
+  const int32_t level = tec->level;
+  const Unlock* u = UnlockOf(id);
+  if (level == 0) {
+    qvguild::SetShown(d, "Locked", true);
+    qvguild::SetShown(d, "Unlocked", false);
+    qvguild::SetShown(d, "Other", false);
+    if (u) qvguild::SetText(d, "Locked/Describe", u->m_unlockDescribe);
+    ShowCosts(d, "Locked/Cost", ConditionOf(u ? u->m_scienceUnlockId : 0));
+    qvguild::SetText(d, "Locked/LockBtn/data1", std::to_string(id));
+    qvguild::SetText(d, "Locked/LockBtn/data2", "0");
+    qvguild::SetShown(d, "Locked/LockBtn", president);
+    qvguild::SetShown(d, "Locked/LockNotice", !president);
+    return;
+  }
+  if (m_NowCliockStyle > 1) return;
+  qvguild::SetShown(d, "Unlocked", true);
+  qvguild::SetShown(d, "Locked", false);
+  qvguild::SetShown(d, "Other", false);
+  const std::string describe = u ? u->m_updataDescribe : std::string();
+  const std::string name = u ? u->m_scienceName : std::string();
+
+  float now = 0, next = 0;
+  int32_t condition = 0;
+  const auto* elf = qvguild::ElfCenter();
+  for (size_t i = 0; elf && i < elf->m_GuildScienceList.size(); ++i) {
+    const auto& row = elf->m_GuildScienceList[i];
+    float value = 0;
+    int32_t cond = 0;
+    if (!ValueOf(row, id, value, cond)) break;
+    if (level == kTopLevel) {
+      if (row.m_scienceLv == kTopLevel) {
+        now = value;
+        break;
+      }
+      continue;
+    }
+    if (row.m_scienceLv == level) {
+      now = value;
+      condition = cond;
+    }
+    if (row.m_scienceLv == level + 1) next = value;
+  }
+  if (level == kTopLevel) condition = 0;
+  auto shown = [&](float v) {
+    if (id == 500200004) return std::to_string(qvguild::ZumiResearchValue(v, condition != 0));
+    return std::to_string(static_cast<int32_t>(v));
+  };
+  const size_t plus = describe.find('+');
+  const std::string prefix = describe.substr(0, plus);
+  const std::string suffix = plus == std::string::npos ? std::string() : describe.substr(plus + 1);
+  std::string effect = Localization::Get("ACTIVITY_TITLE_504") + "\n" + prefix + shown(now) + suffix + "\n";
+  if (condition != 0)
+    effect += Localization::Get("ACTIVITY_TITLE_505") + "\n" + prefix + shown(next) + suffix;
+  else
+    effect += Localization::Get("ACTIVITY_TITLE_506");
+  qvguild::SetText(d, "Unlocked/Effect", effect);
+  ShowCosts(d, "Unlocked/Cost", condition != 0 ? ConditionOf(condition) : nullptr);
+  qvguild::SetText(d, "Unlocked/NameLv", name + "  " + Localization::Format("LEVEL", level));
+  if (president) {
+    qvguild::SetText(d, "Unlocked/UpBtn/data1", std::to_string(id));
+    qvguild::SetText(d, "Unlocked/UpBtn/data2", std::to_string(level));
+    qvguild::SetShown(d, "Unlocked/UpBtn", condition != 0);
+    qvguild::SetShown(d, "Unlocked/UpNotice", false);
+    qvguild::SetShown(d, "Unlocked/TopMark", condition == 0);
+  } else {
+    qvguild::SetShown(d, "Unlocked/UpBtn", false);
+    qvguild::SetShown(d, "Unlocked/UpNotice", true);
+  }
+}
+
+void QVGuildScienceRun::OnClickLockBtn(engine::GameObject* button) {
+  protocol::UnlockAllianceTecCS ask;
+  ask.allianceId = QVUIDataMgr::Instance()->m_AllianceInfo.allianceId;
+  ask.tecId = qvguild::DataOf(button, "data1");
+  const int32_t level = qvguild::DataOf(button, "data2");
+  m_LvStyle = level != 0 ? 2 : 1;
+  ask.level = level + 1;
+  qvguild::Send(ProtocolId::E_RECHARGE_GUILD_MSG_9031, ask, true);
+}
