@@ -163,9 +163,9 @@ TEST_F(ProfileTest, AProfileByTapsShowsEscapedNamesAndOpensTheTeamsCreatures) {
   ASSERT_TRUE(Tap(detail->Find("Body/Show/Right/One/Bg/PetBtn1")));
   auto* stats = engine::FindObjectOfType<QVCharacterShowAbilityWindow>();
   ASSERT_NE(stats, nullptr);
-  EXPECT_EQ(stats->m_powerLabel->text(),
-            "Total " + std::to_string(QVCharacterDataMgr::SharedInstance()->GetLocalAbilityTotal(
-                           QVUIDataMgr::Instance()->m_ShowCard)));
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(QVUIDataMgr::Instance()->m_ShowCard.cardId);
+  ASSERT_TRUE(species && species->m_abilityInfo);
+  EXPECT_EQ(stats->m_hpLabel->text(), std::to_string(species->m_abilityInfo->m_hp));
   ASSERT_TRUE(Tap(stats->m_closeBtn.Get()));
   engine::Engine::RunFrame();
   EXPECT_EQ(engine::FindObjectOfType<QVCharacterShowAbilityWindow>(), nullptr);

@@ -12,6 +12,7 @@
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_sweep.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_ui_data_hooks.h"
@@ -97,6 +98,18 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   EXPECT_EQ(cells[0]->name(), "slot000");
   EXPECT_EQ(cells[5]->name(), "slot005");
   for (engine::GameObject* cell : cells) EXPECT_FALSE(cell->GetComponent<uikit::BoxCollider>()->enabled());
+  // Each drop's amount reads "x<n>" in its name label, drawn right-aligned over the icon's corner.
+  ASSERT_FALSE(prepare->m_dropItemList.empty());
+  for (const auto& icon : prepare->m_dropItemList) {
+    if (!icon->activeSelf()) continue;
+    const uikit::UILabel* name = icon->GetComponent<QVUIItemRewardSlot>()->m_nameLabel.Get();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->plainText().rfind("x", 0), 0u) << name->plainText();
+    EXPECT_EQ(name->alignment, uikit::UILabel::Alignment::Right);
+    EXPECT_EQ(name->depth, 100);
+    EXPECT_EQ(name->fontSize, 20);
+    EXPECT_EQ(name->gameObject()->transform().localPosition, (engine::Vector3{40, -29, 0}));
+  }
   EXPECT_EQ(prepare->EntryOf(30102)->m_passType, QVPveEnemySlot::LOCKED);
   ASSERT_TRUE(Tap(prepare->EntryOf(30102)->gameObject()));
   EXPECT_EQ(Popup(), "Win the level before it first.");

@@ -17,7 +17,6 @@
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_sweep.h"
 #include "client/ui/qv_overlay.h"
-#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -123,18 +122,6 @@ TEST_F(PveWindowsTest, ChestRowsAndTheRedDotFollowTheChaptersStars) {
   EXPECT_EQ(labels, (std::vector<std::string>{"RECEIVE_REWARD", "RECEIVE_REWARD", "NO_REACH"}));
   auto* third = panel->m_rewardItemList[2]->GetComponent<QVPveRewardItem>();
   EXPECT_EQ(third->m_boxSprite->spriteName(), "box_04");
-  // Each reward's amount reads "x<n>" in its name label, drawn right-aligned over the icon's corner.
-  ASSERT_FALSE(third->m_rewardItemslotList.empty());
-  for (const auto& icon : third->m_rewardItemslotList) {
-    if (!icon->activeSelf()) continue;
-    const uikit::UILabel* name = icon->GetComponent<QVUIItemRewardSlot>()->m_nameLabel.Get();
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->plainText().rfind("x", 0), 0u) << name->plainText();
-    EXPECT_EQ(name->alignment, uikit::UILabel::Alignment::Right);
-    EXPECT_EQ(name->depth, 100);
-    EXPECT_EQ(name->fontSize, 20);
-    EXPECT_EQ(name->gameObject()->transform().localPosition, (engine::Vector3{40, -29, 0}));
-  }
   ASSERT_EQ(uikit::TouchDriver::Press(third->m_getRewardBtn.Get()), third->m_getRewardBtn.Get());
   EXPECT_EQ(battle_ui_test::PopupText(), "missing 3");
   ASSERT_EQ(uikit::TouchDriver::Press(panel->m_closeBtn.Get()), panel->m_closeBtn.Get());
