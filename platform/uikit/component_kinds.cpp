@@ -108,18 +108,11 @@ void RegisterComponentKinds() {
     Read(p, "fontSize", l.fontSize);
     Read(p, "supportEncoding", l.supportEncoding);
     Read(p, "applyGradient", l.applyGradient);
-    if (auto it = p.find("alignment"); it != p.end()) {
-      static const std::pair<const char*, UILabel::Alignment> kNames[] = {{"Automatic", UILabel::Alignment::Automatic},
-                                                                         {"Left", UILabel::Alignment::Left},
-                                                                         {"Center", UILabel::Alignment::Center},
-                                                                         {"Right", UILabel::Alignment::Right}};
-      const std::string name = it->is_string() ? it->get<std::string>() : std::string();
-      bool known = false;
-      for (const auto& [text, value] : kNames) {
-        if (name == text) l.alignment = value, known = true;
-      }
-      if (!known) throw std::invalid_argument("unknown label alignment \"" + name + "\"");
-    }
+    if (auto it = p.find("alignment"); it != p.end())
+      l.alignment = ReadEnum<UILabel::Alignment>(*it, {{"Automatic", UILabel::Alignment::Automatic},
+                                                       {"Left", UILabel::Alignment::Left},
+                                                       {"Center", UILabel::Alignment::Center},
+                                                       {"Right", UILabel::Alignment::Right}});
   });
   // "atlas" (by name; an unknown one throws), "spriteName", "autoSnap",
   // "pixelPerfect" (size from the atlas now), "fillAmount".
