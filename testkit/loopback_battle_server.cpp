@@ -1,18 +1,12 @@
 #include "testkit/loopback_battle_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "client/net/net_frame.h"
 #include "client/net/net_settings.h"
 #include "platform/engine/log.h"
-#include "testkit/loopback_socket.h"
+#include "testkit/loopback_channel.h"
 
 namespace testkit {
 
@@ -93,16 +87,8 @@ bool LoopbackBattleServer::WaitForDisconnect(std::chrono::milliseconds timeout) 
 }
 
 void LoopbackBattleServer::Run() {
-  for (;;) {
-    pollfd fds[2] = {{listener_.listenFd(), POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents) return;
-    if (!(fds[0].revents & POLLIN)) continue;
-    const int fd = ::accept4(listener_.listenFd(), nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+  // One client at a time: the next is accepted once this one has gone.
+  channel::AcceptEach(listener_, [this](int fd) {
     {
       std::lock_guard lock(writeMutex_);
       clientFd_ = fd;
@@ -124,45 +110,20 @@ void LoopbackBattleServer::Run() {
       connected_ = false;
     }
     cv_.notify_all();
-  }
+  });
 }
 
 void LoopbackBattleServer::Serve(int fd) {
-  std::string pending;
-  char buffer[4096];
-  for (;;) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
+  channel::ServeFrames(listener_, fd, key_, "LoopbackBattleServer", [this](std::int32_t id, std::string body) {
+    std::vector<ScriptFrame> replies;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = scripts_.find(id); it != scripts_.end()) replies = it->second;
+      messages_.push_back(ChannelMessage{id, std::move(body)});
     }
-    if (fds[1].revents) return;
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    pending.append(buffer, static_cast<size_t>(n));
-    while (pending.size() >= frame::kChannelHeaderLen) {
-      const int64_t bodyLen = int64_t{frame::GetInt32BE(pending.data())} - 4;
-      if (bodyLen < 0 || bodyLen > frame::kMaxBodyLen) {
-        engine::Debug::LogError("LoopbackBattleServer corrupt frame from the client");
-        return;
-      }
-      if (pending.size() < frame::kChannelHeaderLen + static_cast<size_t>(bodyLen)) break;
-      ChannelMessage m;
-      m.id = frame::GetInt32BE(pending.data() + 4);
-      m.body = pending.substr(frame::kChannelHeaderLen, static_cast<size_t>(bodyLen));
-      pending.erase(0, frame::kChannelHeaderLen + static_cast<size_t>(bodyLen));
-      frame::Scramble(m.body, key_);
-      std::vector<ScriptFrame> replies;
-      {
-        std::lock_guard lock(mutex_);
-        if (auto it = scripts_.find(m.id); it != scripts_.end()) replies = it->second;
-        messages_.push_back(m);
-      }
-      cv_.notify_all();
-      for (const ScriptFrame& f : replies) Push(f);
-    }
-  }
+    cv_.notify_all();
+    for (const ScriptFrame& f : replies) Push(f);
+  });
 }
 
 }  // namespace testkit

@@ -1,20 +1,13 @@
 #include "testkit/loopback_match_server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "client/protocol/codec.h"
 #include "client/net/net_frame.h"
 #include "client/net/net_settings.h"
 #include "client/net/protocol_id.h"
 #include "platform/engine/log.h"
-#include "testkit/loopback_socket.h"
+#include "testkit/loopback_channel.h"
 
 namespace testkit {
 
@@ -85,24 +78,11 @@ size_t LoopbackMatchServer::LoggedInSeats() const {
 }
 
 void LoopbackMatchServer::Accept() {
-  for (;;) {
-    pollfd fds[2] = {{listener_.listenFd(), POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents) return;
-    if (!(fds[0].revents & POLLIN)) continue;
-    const int fd = ::accept4(listener_.listenFd(), nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) serveThreads_.emplace_back(&LoopbackMatchServer::Serve, this, fd);
-  }
+  channel::AcceptEach(listener_, [this](int fd) { serveThreads_.emplace_back(&LoopbackMatchServer::Serve, this, fd); });
 }
 
 void LoopbackMatchServer::SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body) {
-  if (fd < 0) return;
-  std::string scrambled = body;
-  frame::Scramble(scrambled, key_);
-  SendAll(fd, frame::BuildReplyFrame(code, id, scrambled));
+  channel::SendReply(fd, key_, code, id, body);
 }
 
 void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::string& body) {
@@ -170,43 +150,16 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
 }
 
 void LoopbackMatchServer::Serve(int fd) {
-  std::string pending;
-  char buffer[4096];
   int seat = -1;
-  for (;;) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {listener_.wakeFd(), POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+  channel::ServeFrames(listener_, fd, key_, "LoopbackMatchServer", [&](std::int32_t id, std::string body) {
+    std::vector<std::function<void()>> after;
+    {
+      std::lock_guard lock(mutex_);
+      Handle(fd, seat, id, body);
+      after.swap(deferred_);
     }
-    if (fds[1].revents) break;
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    pending.append(buffer, static_cast<size_t>(n));
-    bool corrupt = false;
-    while (pending.size() >= frame::kChannelHeaderLen) {
-      const int64_t bodyLen = int64_t{frame::GetInt32BE(pending.data())} - 4;
-      if (bodyLen < 0 || bodyLen > frame::kMaxBodyLen) {
-        engine::Debug::LogError("LoopbackMatchServer corrupt frame from a player");
-        corrupt = true;
-        break;
-      }
-      if (pending.size() < frame::kChannelHeaderLen + static_cast<size_t>(bodyLen)) break;
-      const std::int32_t id = frame::GetInt32BE(pending.data() + 4);
-      std::string body = pending.substr(frame::kChannelHeaderLen, static_cast<size_t>(bodyLen));
-      pending.erase(0, frame::kChannelHeaderLen + static_cast<size_t>(bodyLen));
-      frame::Scramble(body, key_);
-      std::vector<std::function<void()>> after;
-      {
-        std::lock_guard lock(mutex_);
-        Handle(fd, seat, id, body);
-        after.swap(deferred_);
-      }
-      for (auto& call : after) call();
-    }
-    if (corrupt) break;
-  }
+    for (auto& call : after) call();
+  });
   std::lock_guard lock(mutex_);
   for (Seat& s : seats_)
     if (s.fd == fd) s.fd = -1;
