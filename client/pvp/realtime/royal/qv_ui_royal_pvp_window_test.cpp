@@ -14,6 +14,7 @@
 #include "client/pvp/realtime/pvp_window_test_support.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_tips.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"
@@ -63,9 +64,12 @@ class RoyalLobbyTest : public PvpWindowTest {
     });
     QVUIDataMgr::Instance()->F_SetRoyalSDTeam(team);
   }
+  // Opens the lobby the way the activity entry does, by its action's name.
   QVUIRoyalPvpWindow* Open() {
-    QVUIRoyalPvpWindow* wnd = QVUIRoyalPvpWindow::Create();
-    if (!wnd || !Replied(1922)) return nullptr;
+    if (!QVUIDataHooks::Run("QVUIRoyalPvpWindow.Create")) return nullptr;
+    QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+    auto* wnd = top ? top->gameObject()->GetComponent<QVUIRoyalPvpWindow>() : nullptr;
+    if (!wnd || top->WndID() != static_cast<int>(QVWindowID::E_WINDOW_ID_ROYAL_BATTLE) || !Replied(1922)) return nullptr;
     return wnd;
   }
   // Closes the lobby at once so the next one starts afresh.
@@ -163,6 +167,13 @@ TEST_F(RoyalLobbyTest, StartChecksChallengesBeforeTheTeamAndSendsOnlyWhenThreeSt
     engine::Engine::RunFor(0.5);
     EXPECT_EQ(Requests(1901), sent + 1);
   }
+
+  // Back at idle the close button takes the lobby off the stack.
+  QVUIRoyalPvpWindow* wnd = Open();
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(Tap(wnd->m_closeObj));
+  engine::Engine::RunFrame();
+  EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_ROYAL_BATTLE)));
 }
 
 TEST_F(RoyalLobbyTest, TheSeasonLineFillsBoardZeroAndTheOffSeasonNoticeShowsOncePerWindow) {
@@ -269,7 +280,7 @@ TEST_F(RoyalLobbyTest, EveryWayOutOfMatchingReturnsToIdleWithTheCloseButton) {
        true},
       {"exit button",
        [this] {
-         EXPECT_TRUE(TapExit(QVUIWindowMgr::SharedInstance()->GetTop()->gameObject()->GetComponent<QVUIRoyalPvpWindow>()));
+         EXPECT_TRUE(TapExit(engine::FindObjectOfType<QVUIRoyalPvpWindow>()));
          EXPECT_TRUE(Replied(1903));
        },
        true},
