@@ -403,6 +403,46 @@ TEST_F(RoyalLobbyTest, FourPlayersFillTheBoardsBySeatAndTheBattleOpensAfterTheIl
   events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched);
 }
 
+TEST_F(RoyalLobbyTest, AnOversizedTeamsReplyIsCutAndALostConnectionStopsTheBattleFromOpening) {
+  LogInRoyal(3, Three());
+  QVUIRoyalPvpWindow* wnd = Open();
+  ASSERT_NE(wnd, nullptr);
+  ASSERT_TRUE(StartMatching(wnd));
+  bool launched = false;
+  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched, [&] { launched = true; });
+
+  // Five teams, the first with four creatures: four boards of three places.
+  protocol::PVPGetBattleSC battle;
+  for (int32_t seat = 1; seat <= 5; ++seat) {
+    protocol::PVPPlayer& p = battle.teams.emplace_back().players.emplace_back();
+    p.name = "seat " + std::to_string(seat);
+    p.battleIndex = seat;
+    p.pvpLevel = 2;
+    for (int k = 0; k < (seat == 1 ? 4 : 3); ++k) p.defCards.push_back(battle_sim::TeamCard(94000 + 10 * seat + k, 1001, 20));
+  }
+  Deliver(10011, battle);
+  ASSERT_TRUE(wnd->IsMatched());
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(wnd->m_allPlayer[i]->F_GetUpTeamTotal(), 3) << i;
+  EXPECT_EQ(Text(wnd->m_allPlayer[3]->m_playerName), "seat 4");
+  EXPECT_EQ(wnd->m_allPlayer[0]->m_dan->mainTexture, "Texture/RealPvp/real_pvp_icon_2");
+
+  // The battle connection goes during the presentation: no battle opens.
+  engine::Engine::RunFor(1);
+  QVNetworkProtocol::MsgNode lost;
+  lost.msgType = 444444;
+  QVRoyalNetMgr::Instance()->Dispatch(lost);
+  ASSERT_TRUE(ConfirmQuery());
+  engine::Engine::RunFor(6);
+  EXPECT_FALSE(launched);
+  EXPECT_FALSE(wnd->IsMatched());
+  EXPECT_FALSE(Shown(wnd->m_StartFightEffectObj));
+  EXPECT_FALSE(Shown(wnd->m_illustrationRoot));
+  ExpectIdle(wnd);
+  EXPECT_EQ(Text(wnd->m_allPlayer[0]->m_playerName), "Quenra") << "board 0 shows the player again";
+  EXPECT_EQ(wnd->m_allPlayer[1]->F_GetUpTeamTotal(), 0);
+  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched);
+}
+
 TEST_F(RoyalLobbyTest, AnEscapePenaltyEndsMatchingAndCountsDownFromTheTimeLessOne) {
   LogInRoyal(3, Three());
   dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.royal.escapePenalty = 5; });
