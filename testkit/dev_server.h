@@ -46,6 +46,7 @@
 #include "testkit/dev_peak.h"
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_pvp.h"
+#include "testkit/dev_royal.h"
 #include "testkit/dev_runes.h"
 #include "testkit/dev_training.h"
 #include "testkit/dev_world.h"
@@ -103,6 +104,7 @@ struct DevAccount {
   DevPopupsState popups{};
   DevPvpState pvp{};
   DevArenaState arena{};
+  DevRoyalState royal{};
 };
 
 class DevServer {

@@ -12,6 +12,7 @@
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 
 void QVPvpArea::Install() {
   QVRealPvpDataMgr::Install();
@@ -22,6 +23,7 @@ void QVPvpArea::Install() {
     return protocol::Encode(login);
   });
   QVRoyalPvpEntityMgr::RegisterKind();
+  QVUIRoyalPvpWindow::Install();
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
   // The friend and ring screens open the one-to-one rooms.

@@ -345,14 +345,7 @@ const std::vector<protocol::Card>& QVEnterGameUIMgr::Source(std::vector<protocol
   return all;
 }
 
-void QVEnterGameUIMgr::RaiseQuality(engine::GameObject* slot) const {
-  for (auto [path, from, to] : {std::tuple{"BgSprite1", "quality_bg_0", "quality_bg_1"},
-                                std::tuple{"BgSprite", "quality_frame_0", "quality_frame_1"}}) {
-    engine::GameObject* go = slot->Find(path);
-    auto* sprite = go ? go->GetComponent<uikit::UISprite>() : nullptr;
-    if (sprite && sprite->spriteName() == from) sprite->set_spriteName(to);
-  }
-}
+void QVEnterGameUIMgr::RaiseQuality(engine::GameObject* slot) const { QVUICharacterReviewSlot::RaiseQualityLook(slot); }
 
 void QVEnterGameUIMgr::SetBlood(engine::GameObject* bar, const protocol::Card& card) const {
   if (!bar) return;

@@ -1,5 +1,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 
+#include <tuple>
+
 #include "client/core/qv_macro.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
@@ -59,6 +61,16 @@ engine::GameObject* QVUICharacterReviewSlot::CreateByCardInfo(std::shared_ptr<pr
 }
 
 engine::GameObject* QVUICharacterReviewSlot::CreateEmpty() { return CreateByCardInfo(nullptr, false); }
+
+void QVUICharacterReviewSlot::RaiseQualityLook(engine::GameObject* slot) {
+  if (!slot) return;
+  for (auto [path, from, to] : {std::tuple{"BgSprite1", "quality_bg_0", "quality_bg_1"},
+                                std::tuple{"BgSprite", "quality_frame_0", "quality_frame_1"}}) {
+    engine::GameObject* go = slot->Find(path);
+    auto* sprite = go ? go->GetComponent<uikit::UISprite>() : nullptr;
+    if (sprite && sprite->spriteName() == from) sprite->set_spriteName(to);
+  }
+}
 
 // ---- exchange ----
 

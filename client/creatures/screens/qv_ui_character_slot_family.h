@@ -23,6 +23,9 @@ class QVUICharacterReviewSlot : public QVUICharacterBaseSlot {
   static engine::GameObject* CreateByCardInfo(std::shared_ptr<protocol::Card> card, bool hideName,
                                               engine::GameObject* parent = nullptr);
   static engine::GameObject* CreateEmpty();
+  // Raises the lowest quality background and frame of a cell to the next
+  // look (the preview cells of team boards); other looks stay.
+  static void RaiseQualityLook(engine::GameObject* slot);
   void Init() override { SetLongPressable(false); }
 };
 

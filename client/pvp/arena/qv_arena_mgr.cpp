@@ -84,12 +84,7 @@ void PutPreviewSlot(const protocol::Card& card, engine::GameObject* holder) {
   slot->transform().localScale = {0.9f, 0.9f, 0.9f};
   SetTouchBox(slot, 0, 0, false);
   if (auto* cs = slot->GetComponent<QVUICharacterBaseSlot>()) cs->SetStatusSprite("");
-  for (auto [path, from, to] : {std::tuple{"BgSprite1", "quality_bg_0", "quality_bg_1"},
-                                std::tuple{"BgSprite", "quality_frame_0", "quality_frame_1"}}) {
-    engine::GameObject* go = slot->Find(path);
-    auto* sprite = go ? go->GetComponent<uikit::UISprite>() : nullptr;
-    if (sprite && sprite->spriteName() == from) sprite->set_spriteName(to);
-  }
+  QVUICharacterReviewSlot::RaiseQualityLook(slot);
 }
 
 const protocol::Card* OwnCard(int64_t serial) {

@@ -1,0 +1,197 @@
+// The dev server's royal matchmaker in front of loopback royal battle servers.
+#include "testkit/dev_royal.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/log.h"
+#include "testkit/dev_server.h"
+#include "testkit/loopback_royal_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+constexpr int32_t kRoyalMatchType = 4;
+constexpr int32_t kRoyalFormation = 12;  // the royal team's formation type on the server
+constexpr size_t kSeats = 4, kTeamPlaces = 3;
+
+// Everything here is touched under the dev server's lock only.
+struct RoyalMatchmaker {
+  std::deque<std::string> queue;  // accounts waiting, oldest first
+  std::vector<int32_t> seats{1, 2, 3, 4};
+  std::vector<std::unique_ptr<LoopbackRoyalServer>> matches;
+  int64_t nextSeed = 910001;
+};
+
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<const DevServer*, std::weak_ptr<RoyalMatchmaker>>& Registry() {
+  static std::map<const DevServer*, std::weak_ptr<RoyalMatchmaker>> r;
+  return r;
+}
+std::shared_ptr<RoyalMatchmaker> MatchmakerOf(const DevServer& server) {
+  std::lock_guard lock(RegistryMutex());
+  auto it = Registry().find(&server);
+  return it == Registry().end() ? nullptr : it->second.lock();
+}
+
+template <class T>
+ScriptFrame Frame(ProtocolId id, const T& msg) {
+  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
+}
+
+// The royal team: the first three places of the stored royal formation,
+// else the first three creatures.
+std::vector<protocol::Card> RoyalTeamOf(const DevAccount& acc) {
+  std::vector<protocol::Card> team;
+  auto add = [&](int64_t id) {
+    auto card = std::find_if(acc.game.creatures.begin(), acc.game.creatures.end(),
+                             [&](const protocol::Card& c) { return c.id == id; });
+    if (card != acc.game.creatures.end() && team.size() < kTeamPlaces) team.push_back(*card);
+  };
+  for (const protocol::Formation& f : acc.game.formations) {
+    if (f.type != kRoyalFormation) continue;
+    const std::string info = f.info.value_or(std::string());
+    size_t at = 0;
+    for (size_t place = 0; place < kTeamPlaces && at <= info.size(); ++place) {
+      const size_t comma = std::min(info.find(',', at), info.size());
+      add(std::atoll(info.substr(at, comma - at).c_str()));
+      at = comma + 1;
+    }
+  }
+  if (!team.empty()) return team;
+  for (size_t i = 0; i < acc.game.creatures.size() && i < kTeamPlaces; ++i) team.push_back(acc.game.creatures[i]);
+  return team;
+}
+
+protocol::PVPPlayer RoyalPlayerOf(const DevAccount& acc, int32_t battleIndex) {
+  protocol::PVPPlayer p;
+  p.serverId = DevServer::kServerId;
+  p.playerId = acc.playerId;
+  p.name = acc.playerName;
+  p.level = acc.level;
+  p.iconUrl = acc.royal.portrait;
+  p.modelName = acc.pvp.modelName;
+  p.score = acc.royal.season.score;
+  p.ranking = acc.royal.season.ranking;
+  p.pvpLevel = acc.royal.season.level;
+  p.battleIndex = battleIndex;
+  p.defCards = RoyalTeamOf(acc);
+  return p;
+}
+
+// Four waiting players get one battle server and each its match reply.
+void MatchFour(DevServer& server, RoyalMatchmaker& mm) {
+  std::vector<std::string> players(mm.queue.begin(), mm.queue.begin() + kSeats);
+  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + kSeats);
+  auto& accounts = server.AccountsLocked();
+  protocol::PVPGetBattleSC teams;
+  for (size_t seat = 0; seat < kSeats; ++seat) {
+    DevAccount& acc = accounts.at(players[seat]);
+    acc.royal.queued = false;
+    acc.royal.season.remainingChallengeTimes = std::max(0, acc.royal.season.remainingChallengeTimes - 1);
+    const int32_t index = seat < mm.seats.size() ? mm.seats[seat] : static_cast<int32_t>(seat + 1);
+    teams.teams.emplace_back().players.push_back(RoyalPlayerOf(acc, index));
+    teams.dmScores.push_back(static_cast<int32_t>(10 * (seat + 1)));
+  }
+  auto battle = std::make_unique<LoopbackRoyalServer>(mm.nextSeed++, std::move(teams));
+  if (!battle->Start()) {
+    engine::Debug::LogError("DevRoyal: the battle server of a royal match could not listen; no match");
+    for (auto it = players.rbegin(); it != players.rend(); ++it) mm.queue.push_front(*it);
+    return;
+  }
+  for (size_t seat = 0; seat < kSeats; ++seat)
+    server.QueuePush(players[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(static_cast<int>(seat))));
+  mm.matches.push_back(std::move(battle));
+}
+
+void Enqueue(DevServer& server, RoyalMatchmaker& mm, DevAccount& acc) {
+  acc.royal.queued = true;
+  if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) mm.queue.push_back(acc.account);
+  if (mm.queue.size() >= kSeats) MatchFour(server, mm);
+}
+
+}  // namespace
+
+void InstallDevRoyal(DevServer& server) {
+  auto mm = std::make_shared<RoyalMatchmaker>();
+  {
+    std::lock_guard lock(RegistryMutex());
+    Registry()[&server] = mm;
+  }
+  server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+    return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922, acc.royal.season), {});
+  });
+  const DevServer::Handler oneToOne = server.HandlerOf(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901));
+  server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), [mm, oneToOne](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::PVPRequestMatchCS ask;
+    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (ask.type != kRoyalMatchType) {
+      if (oneToOne) return oneToOne(s, acc, req);
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No matching of that kind here.")});
+    }
+    acc.royal.matchRequests.push_back(ask);
+    if (acc.royal.season.remainingChallengeTimes < 1)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No royal challenges left today.")});
+    const ScriptFrame own = ScriptFrame::Ok(req.id, protocol::Encode(protocol::PVPRequestMatchSC{}));
+    if (acc.royal.escapePenalty > 0) {
+      protocol::RoyalLimitTimeSC limit;
+      limit.time = acc.royal.escapePenalty;
+      return s.Reply(acc, own, {Frame(ProtocolId::E_ROYAL_LIMIT_TIME_251048, limit)});
+    }
+    ScriptReply reply = s.Reply(acc, own, {});
+    Enqueue(s, *mm, acc);
+    return reply;
+  });
+  const DevServer::Handler cancelOneToOne = server.HandlerOf(ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903));
+  server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903),
+                    [mm, cancelOneToOne](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                      if (acc.royal.queued) ++acc.royal.cancels;
+                      acc.royal.queued = false;
+                      mm->queue.erase(std::remove(mm->queue.begin(), mm->queue.end(), acc.account), mm->queue.end());
+                      if (cancelOneToOne) return cancelOneToOne(s, acc, req);
+                      protocol::PVPCancelRequestMatchSC reply;
+                      reply.state = 1;
+                      return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903, reply), {});
+                    });
+}
+
+void DevRoyalQueue(DevServer& server, const std::string& account) {
+  auto mm = MatchmakerOf(server);
+  if (!mm) return;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end()) return;
+    protocol::PVPRequestMatchCS ask;
+    ask.type = kRoyalMatchType;
+    it->second.royal.matchRequests.push_back(ask);
+    Enqueue(server, *mm, it->second);
+  });
+}
+
+void DevRoyalSetSeats(DevServer& server, std::vector<int32_t> battleIndexes) {
+  auto mm = MatchmakerOf(server);
+  if (!mm) return;
+  server.Locked([&] { mm->seats = std::move(battleIndexes); });
+}
+
+size_t DevRoyalMatchCount(DevServer& server) {
+  auto mm = MatchmakerOf(server);
+  size_t n = 0;
+  if (mm) server.Locked([&] { n = mm->matches.size(); });
+  return n;
+}
+
+}  // namespace testkit
