@@ -87,6 +87,8 @@ void QVPVPRewardWindow::Awake() {
 }
 
 void QVPVPRewardWindow::Show(int32_t gymId) {
+  // Loaded by the gym window already; a window opened elsewhere first reads it here.
+  QVPVPRoadMuseumDataMgr::GetInstance()->LoadLocalData();
   qvgym::BuildGymTabs(roadMuseumItem.Get(), itemGrid.Get(), gymId, [this](engine::GameObject* tab) { OnClickItem(tab); },
                       kOwner);
   m_CurrentShowId = gymId;

@@ -152,6 +152,8 @@ void QVRoadMuseumChartWindow::OnDestroy() {
 }
 
 void QVRoadMuseumChartWindow::Show(int32_t gymId) {
+  // Loaded by the gym window already; a window opened elsewhere first reads it here.
+  QVPVPRoadMuseumDataMgr::GetInstance()->LoadLocalData();
   qvgym::BuildGymTabs(chartTypeItem.Get(), chartTypeGrid.Get(), gymId,
                       [this](engine::GameObject* tab) { OnClickChartTypeItem(tab); }, kOwner);
   UpdateRankingInfo(gymId);

@@ -124,7 +124,12 @@ TEST_F(RoadMuseumChartTest, StoredBoardsShowWithoutAskingAndAGymNeverAskedIsAske
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "gym " << c.gym);
     const int from = Requests(kRankings);
+    // Scrolled down the list; any tab touch brings it back to the top.
+    wnd->chartPanel->clipOffset = {0, -120};
+    wnd->chartTrans->transform().localPosition = {0, 120, 0};
     ASSERT_TRUE(Tap(wnd->TabOf(c.gym)));
+    EXPECT_EQ(wnd->chartPanel->clipOffset, (uikit::Vector2{0, 0}));
+    EXPECT_EQ(wnd->chartTrans->transform().localPosition, (engine::Vector3{0, 0, 0}));
     if (c.asks) {
       ASSERT_TRUE(Replied(kRankings));
     }
@@ -289,7 +294,9 @@ TEST_F(RoadMuseumChartTest, RewardTiersOfExactlyTheChosenGymInFileOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "gym " << c.gym);
     if (c.gym != wnd->m_CurrentShowId) {
+      wnd->itemPanel->clipOffset = {0, -90};
       ASSERT_TRUE(Tap(wnd->TabOf(c.gym)));
+      EXPECT_EQ(wnd->itemPanel->clipOffset, (uikit::Vector2{0, 0}));
     }
     EXPECT_EQ(wnd->m_CurrentShowId, c.gym);
     std::vector<const QVRoadMuseumRewardItem*> rows;
@@ -314,8 +321,10 @@ TEST_F(RoadMuseumChartTest, RewardTiersOfExactlyTheChosenGymInFileOrder) {
     }
   }
   // The tab on show again changes nothing.
+  wnd->itemPanel->clipOffset = {0, -90};
   ASSERT_TRUE(Tap(wnd->TabOf(kVerdant)));
   EXPECT_EQ(wnd->m_CurrentShowId, kVerdant);
+  EXPECT_EQ(wnd->itemPanel->clipOffset, (uikit::Vector2{0, -90}));
 
   engine::Handle<engine::GameObject> root(wnd->gameObject());
   ASSERT_TRUE(Tap(wnd->closeBtn.Get()));
