@@ -168,6 +168,7 @@ void QVRoadMuseumChartWindow::UpdateRankingInfo(int32_t gymId) {
     UpdateRanking(*stored, gymId);
     return;
   }
+  if (!asking_.insert(gymId).second) return;
   protocol::GymRankingsCS ask;
   ask.gymId = gymId;
   HttpMgr::HttpCmdWaitingRequest(ToInt(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723), ask);
@@ -228,6 +229,8 @@ void QVRoadMuseumChartWindow::NetworkProc(const Rsp& rsp) {
   const bool rankings = id == ToInt(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723);
   if (!rankings && id != ToInt(ProtocolId::E_PLAYER_INFO_8100)) return;
   if (rsp.code != 0) {
+    // A refusal names no gym: every gym may be asked again.
+    if (rankings) asking_.clear();
     QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
     return;
   }
@@ -236,8 +239,10 @@ void QVRoadMuseumChartWindow::NetworkProc(const Rsp& rsp) {
     protocol::GymRankingsSC reply;
     if (!protocol::Decode(body, reply)) {
       engine::Debug::LogError("QVRoadMuseumChartWindow: gym rankings that do not decode; the rows are kept");
+      asking_.clear();
       return;
     }
+    asking_.erase(reply.gymId);
     UpdateRanking(reply.itmes, reply.gymId);
     return;
   }

@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "client/net/qv_protocol.h"
@@ -78,4 +79,6 @@ class QVRoadMuseumChartWindow : public QVUIWindow {
 
  private:
   bool listening_ = false;
+  // Gyms asked for and not answered yet: asked once however often touched.
+  std::set<int32_t> asking_;
 };

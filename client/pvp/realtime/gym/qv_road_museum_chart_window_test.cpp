@@ -111,7 +111,7 @@ TEST_F(RoadMuseumChartTest, StoredBoardsShowWithoutAskingAndAGymNeverAskedIsAske
 
   struct Case {
     int32_t gym;
-    int asks;  // 1723s this tap sends
+    int asks;  // 1723s the touch sends
     std::vector<int32_t> ranks;
     bool nullTips, fixedRow;
   };
