@@ -201,7 +201,7 @@ void QVRoadMuseumChartWindow::UpdateRanking(const std::vector<protocol::Rankings
   const protocol::RankingsItem* mine = nullptr;
   const int32_t me = QVPlayer::sharedInstance()->GetId();
   for (const protocol::RankingsItem& item : list)
-    if (PlayerIdOf(item) == me) {
+    if (me != 0 && PlayerIdOf(item) == me) {
       mine = &item;
       break;
     }
