@@ -177,6 +177,7 @@ DevServer::DevServer() {
   InstallDevArena(*this);
   InstallDevGuildTasks(*this);
   InstallDevRoyal(*this);
+  InstallDevGymRankings(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -44,6 +44,7 @@
 #include "testkit/dev_offers.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
+#include "testkit/dev_gym_rankings.h"
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_pvp.h"
 #include "testkit/dev_royal.h"
@@ -105,6 +106,7 @@ struct DevAccount {
   DevPvpState pvp{};
   DevArenaState arena{};
   DevRoyalState royal{};
+  DevGymRankingsState gymRankings{};
 };
 
 class DevServer {
