@@ -33,6 +33,7 @@
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
+#include "testkit/dev_gym.h"
 #include "testkit/dev_levels.h"
 #include "testkit/dev_mine.h"
 #include "testkit/dev_popups.h"
@@ -103,6 +104,7 @@ struct DevAccount {
   DevPopupsState popups{};
   DevPvpState pvp{};
   DevArenaState arena{};
+  DevGymState gym{};
 };
 
 class DevServer {

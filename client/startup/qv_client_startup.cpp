@@ -72,6 +72,7 @@
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/pvp/qv_pvp_area.h"
+#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/qv_social_area.h"
@@ -357,6 +358,22 @@ void InstallArenaHooks() {
   };
 }
 
+// The gym showcase's NPC trainers and its player information panel.
+void InstallGymHooks() {
+  QVRoadMuseumHooks& gym = QVRoadMuseumHooks::Current();
+  gym.getNpcInfo = [](int32_t npcId) { return QVSceneDataMgr::SharedInstance()->GetNpcInfo(npcId); };
+  gym.createPlayerInfo = [](const protocol::ChallengeTarget& playerInfo,
+                            engine::GameObject* parent) -> engine::GameObject* {
+    QVPlayerInfoShowWindow* panel = QVPlayerInfoShowWindow::Create(playerInfo, parent);
+    if (!panel) return nullptr;
+    panel->ResetPos(-1100, 1100);
+    return panel->gameObject();
+  };
+  gym.showPlayerInfo = [](engine::GameObject* panel, const protocol::ChallengeTarget& playerInfo) {
+    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->Show(playerInfo);
+  };
+}
+
 void InstallUiTablesStep() {
   static const std::function<void()> configTables = QVConfigLoad::Steps()[8].run;
   QVConfigLoad::SetLoader(9, [] {
@@ -398,6 +415,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   };
   QVShopHooks::Install();
   InstallArenaHooks();
+  InstallGymHooks();
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVSocialHooks::Current().huntShown = [] { return QVUISystem::Instance()->IsOpened("QVHunt"); };
@@ -473,6 +491,7 @@ void QVClientStartup::Uninstall() {
   QVGuildHooks::Uninstall();
   QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
   QVSocialHooks::Current() = QVSocialHooks();
+  QVRoadMuseumHooks::Current() = QVRoadMuseumHooks();
   QVExchangeHooks::Get() = QVExchangeHooks();
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
