@@ -36,6 +36,10 @@ std::vector<protocol::Card> Plain(const QVCharacterDataMgr::CardList& cards) {
 
 std::vector<protocol::Card> RealPvpTeam() { return Plain(QVTeamsData::SharedInstance()->GetRealPvpTeamCardList()); }
 
+std::vector<protocol::Card> RoadMuseumTeam() {
+  return Plain(QVTeamsData::SharedInstance()->GetRoadMuseumPvpTeamCardList());
+}
+
 void EnsureChannel() {
   using QVNetworkProtocol::TcpLcMgr;
   if (TcpLcMgr::m_self) return;
@@ -130,16 +134,30 @@ void OpenRealPvpFormation() {
   QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP2, std::nullopt);
 }
 
-std::vector<protocol::Card> StoreRealPvpTeam(const std::string& info) {
+namespace {
+
+// Sends the team of the formation type (1502, not waited for) and writes it
+// into the team record.
+void StoreTeam(int32_t type, QVTeamsData::TeamInfo& team, const std::string& info) {
   using QVNetworkProtocol::ProtocolId;
   protocol::UpdateFormationCS req;
   protocol::Formation& f = req.formations.emplace_back();
-  f.type = QVTeamsData::E_TYPE_REAL_PVP;
+  f.type = type;
   f.info = info;
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(QVNetworkProtocol::ToInt(ProtocolId::E_UPDATE_FORMATION_1502), req);
-  QVTeamsData* teams = QVTeamsData::SharedInstance();
-  teams->ParseFormationInfo(teams->GetRealPvpTeamInfo(), info);
+  QVTeamsData::SharedInstance()->ParseFormationInfo(team, info);
+}
+
+}  // namespace
+
+std::vector<protocol::Card> StoreRealPvpTeam(const std::string& info) {
+  StoreTeam(QVTeamsData::E_TYPE_REAL_PVP, QVTeamsData::SharedInstance()->GetRealPvpTeamInfo(), info);
   return RealPvpTeam();
+}
+
+std::vector<protocol::Card> StoreRoadMuseumTeam(const std::string& info) {
+  StoreTeam(QVTeamsData::E_TYPE_ROAD_MUSEUM_PVP, QVTeamsData::SharedInstance()->GetRoadMuseumPvpTeamInfo(), info);
+  return RoadMuseumTeam();
 }
 
 }  // namespace qvrtpvp

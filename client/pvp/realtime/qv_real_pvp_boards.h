@@ -26,6 +26,8 @@ inline constexpr int kSlots = 6;
 std::vector<protocol::Card> Plain(const QVCharacterDataMgr::CardList& cards);
 // The player's real-time team as plain records.
 std::vector<protocol::Card> RealPvpTeam();
+// The player's gym team as plain records.
+std::vector<protocol::Card> RoadMuseumTeam();
 // The real-time channel's object, made on first use; it outlives scene loads.
 void EnsureChannel();
 // A one-button query "TIP" / key / "CONFIRM".
@@ -65,5 +67,7 @@ bool AnswerChannelLogin(int32_t retCode);
 void OpenRealPvpFormation();
 // Stores the changed real-time team (1502) and returns it.
 std::vector<protocol::Card> StoreRealPvpTeam(const std::string& info);
+// Stores the changed gym team (1502) and returns it.
+std::vector<protocol::Card> StoreRoadMuseumTeam(const std::string& info);
 
 }  // namespace qvrtpvp
