@@ -292,12 +292,14 @@ void InstallDevPvp(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_ROAD_MUSEUM_MATCH_1722), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GymRequestMatchCS ask;
     if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    acc.pvp.gymMatchRequests.push_back(std::move(ask));
     if (acc.pvp.gym.gymId == 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "No gym has taken you in yet.")});
     if (acc.pvp.gym.remainingTime != 0)
       return ScriptReply::Frames({DevServer::Refusal(req.id, "The gym contest is not running.")});
-    if (ask.fights.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
+    if (acc.pvp.gymMatchRequests.back().fights.empty())
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
     ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_ROAD_MUSEUM_MATCH_1722, protocol::GymRequestMatchSC{}), {});
-    EnqueueGym(s, *mm, acc, std::move(ask));
+    Join(s, *mm, acc, MatchKind::kGym);
     return reply;
   });
   // Ring readiness: the answer to the player, the same news to the others

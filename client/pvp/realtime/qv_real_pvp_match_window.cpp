@@ -29,13 +29,6 @@ using qvrtpvp::SetActive;
 using qvrtpvp::SetText;
 
 constexpr int32_t kCancel = ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903);
-
-std::string ErrorText(const std::string& body) {
-  protocol::ErrSC err;
-  protocol::Decode(body, err);
-  return err.msg.value_or(std::string());
-}
-
 }  // namespace
 
 void QVRealPvpMatchWindow::Awake() {
@@ -194,36 +187,17 @@ void QVRealPvpMatchWindow::TcpLcNetworkProc(const MsgNode& node) {
   }
   if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011)) {
     if (m_presenting) return;  // one battle per match
-    protocol::PVPGetBattleSC teams;
-    if (node.retCode != 0) {
-      // Refused teams are no battle: the error shows and the window goes idle.
-      engine::Debug::LogError(fmt::format("{}: teams refused with code {}; the match is closed", Owner(), node.retCode));
-      QVPopupWindow::ShowPopupWindow(ErrorText(node.msg));
-      TcpLcMgr::CloseNetwork();
-      ActiveSearchPanel(false);
-      return;
-    }
-    if (!protocol::Decode(node.msg, teams)) {
-      engine::Debug::LogError(fmt::format("{}: teams that do not decode; the match is closed", Owner()));
-      TcpLcMgr::CloseNetwork();
-      ActiveSearchPanel(false);
-      return;
-    }
+    std::optional<protocol::PVPGetBattleSC> teams = qvrtpvp::ReadTeams(node, Owner());
     ActiveSearchPanel(false);
-    m_currBattleInfo = teams;
-    StartCoroutine(ShowOpponentInfoAndStartBattle(std::move(teams)));
+    if (!teams) return;
+    m_currBattleInfo = *teams;
+    StartCoroutine(ShowOpponentInfoAndStartBattle(std::move(*teams)));
     return;
   }
-  if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_ACTION_REQ_10013)) {
-    if (node.retCode != 0) QVPopupWindow::ShowPopupWindow(ErrorText(node.msg));
-    return;
-  }
-  if (node.msgType == ToInt(ProtocolId::E_TCL_LC_ERROR_444444)) {
-    engine::Handle<QVRealPvpMatchWindow> self(this);
-    qvrtpvp::TipQuery("SERVER_DISCONNECTED", [self] {
-      if (QVRealPvpMatchWindow* wnd = self.Get()) wnd->ServerDisconnectedProc();
-    });
-  }
+  engine::Handle<QVRealPvpMatchWindow> self(this);
+  qvrtpvp::AnswerChannelNotice(node, [self] {
+    if (QVRealPvpMatchWindow* wnd = self.Get()) wnd->ServerDisconnectedProc();
+  });
 }
 
 engine::Routine QVRealPvpMatchWindow::ShowOpponentInfoAndStartBattle(protocol::PVPGetBattleSC instance) {
@@ -233,15 +207,10 @@ engine::Routine QVRealPvpMatchWindow::ShowOpponentInfoAndStartBattle(protocol::P
   SetActive(m_startMatchBtn, false);
   SetActive(m_cancelMatchBtn, false);
   QVLockScreenWindow::Create(kLockSeconds);
-  const int32_t ownId = QVPlayer::sharedInstance()->GetId();
-  for (const protocol::PVPTeam& team : instance.teams) {
-    for (const protocol::PVPPlayer& p : team.players) {
-      if (p.playerId == ownId) continue;
-      CreatePlayer(p.defCards, false, p.modelName.value_or(std::string()));
-      qvrtpvp::ShowOpponentLine(BoardOf(false), p);
-      break;
-    }
-  }
+  qvrtpvp::ForEachOpponent(instance, [this](const protocol::PVPPlayer& p) {
+    CreatePlayer(p.defCards, false, p.modelName.value_or(std::string()));
+    qvrtpvp::ShowOpponentLine(BoardOf(false), p);
+  });
   co_await engine::WaitForSeconds(kPresentSeconds);
   QVRealPvpDataMgr::SharedInstance()->m_medal = QVPlayer::sharedInstance()->GetRealPvpMedal();
   QVLockScreenWindow::Hide();
