@@ -176,6 +176,7 @@ DevServer::DevServer() {
   InstallDevPvp(*this);
   InstallDevArena(*this);
   InstallDevGuildTasks(*this);
+  InstallDevGymRankings(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -44,6 +44,7 @@
 #include "testkit/dev_offers.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
+#include "testkit/dev_gym_rankings.h"
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_pvp.h"
 #include "testkit/dev_runes.h"
@@ -103,6 +104,7 @@ struct DevAccount {
   DevPopupsState popups{};
   DevPvpState pvp{};
   DevArenaState arena{};
+  DevGymRankingsState gymRankings{};
 };
 
 class DevServer {

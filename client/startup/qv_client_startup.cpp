@@ -389,6 +389,15 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
     if (parent) model->gameObject()->SetParent(parent, false);
     return model->gameObject();
   };
+  QVRealPvpHooks::Current().playerInfoShow = [](const protocol::ChallengeTarget& playerInfo, engine::GameObject* parent,
+                                                engine::GameObject* panel) -> engine::GameObject* {
+    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) {
+      shown->Show(playerInfo);
+      return panel;
+    }
+    QVPlayerInfoShowWindow* made = QVPlayerInfoShowWindow::Create(playerInfo, parent);
+    return made ? made->gameObject() : nullptr;
+  };
   QVPvpArea::Install();
   QVGuildHooks::Install();
   QVTeamScreens::Install();
