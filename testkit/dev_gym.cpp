@@ -1,4 +1,3 @@
-// The dev server's gym info (1721): the account's gym state as it stands.
 #include "testkit/dev_gym.h"
 
 #include "client/net/protocol_id.h"
@@ -13,8 +12,7 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 ScriptReply GymInfo(DevServer& s, DevAccount& acc, const ReceivedRequest&) {
-  ++acc.gym.infoRequests;
-  return s.Reply(acc, ScriptFrame::Ok(ToInt(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721), protocol::Encode(acc.gym.info)), {});
+  return s.Reply(acc, ScriptFrame::Ok(ToInt(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721), protocol::Encode(acc.pvp.gym)), {});
 }
 
 }  // namespace

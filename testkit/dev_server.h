@@ -33,7 +33,6 @@
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_growth.h"
 #include "testkit/dev_guild.h"
-#include "testkit/dev_gym.h"
 #include "testkit/dev_levels.h"
 #include "testkit/dev_mine.h"
 #include "testkit/dev_popups.h"
@@ -45,6 +44,7 @@
 #include "testkit/dev_offers.h"
 #include "testkit/dev_pve.h"
 #include "testkit/dev_peak.h"
+#include "testkit/dev_gym_rankings.h"
 #include "testkit/dev_profiles.h"
 #include "testkit/dev_pvp.h"
 #include "testkit/dev_runes.h"
@@ -104,7 +104,7 @@ struct DevAccount {
   DevPopupsState popups{};
   DevPvpState pvp{};
   DevArenaState arena{};
-  DevGymState gym{};
+  DevGymRankingsState gymRankings{};
 };
 
 class DevServer {

@@ -358,19 +358,12 @@ void InstallArenaHooks() {
   };
 }
 
-// The gym showcase's NPC trainers and its player information panel.
+// The gym showcase's NPC trainers and the place of its player panel.
 void InstallGymHooks() {
   QVRoadMuseumHooks& gym = QVRoadMuseumHooks::Current();
   gym.getNpcInfo = [](int32_t npcId) { return QVSceneDataMgr::SharedInstance()->GetNpcInfo(npcId); };
-  gym.createPlayerInfo = [](const protocol::ChallengeTarget& playerInfo,
-                            engine::GameObject* parent) -> engine::GameObject* {
-    QVPlayerInfoShowWindow* panel = QVPlayerInfoShowWindow::Create(playerInfo, parent);
-    if (!panel) return nullptr;
-    panel->ResetPos(-1100, 1100);
-    return panel->gameObject();
-  };
-  gym.showPlayerInfo = [](engine::GameObject* panel, const protocol::ChallengeTarget& playerInfo) {
-    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->Show(playerInfo);
+  gym.placePlayerInfo = [](engine::GameObject* panel, float y, float transY) {
+    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->ResetPos(y, transY);
   };
 }
 
@@ -405,6 +398,15 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
     if (!model) return nullptr;
     if (parent) model->gameObject()->SetParent(parent, false);
     return model->gameObject();
+  };
+  QVRealPvpHooks::Current().playerInfoShow = [](const protocol::ChallengeTarget& playerInfo, engine::GameObject* parent,
+                                                engine::GameObject* panel) -> engine::GameObject* {
+    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) {
+      shown->Show(playerInfo);
+      return panel;
+    }
+    QVPlayerInfoShowWindow* made = QVPlayerInfoShowWindow::Create(playerInfo, parent);
+    return made ? made->gameObject() : nullptr;
   };
   QVPvpArea::Install();
   QVGuildHooks::Install();

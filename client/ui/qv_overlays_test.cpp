@@ -323,7 +323,7 @@ TEST_F(UiTest, BoundParamsAndChildren) {
 TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
   LocalDataProto::QVLocalItemDrop drop;
   drop.m_dropId = 7001;
-  for (auto [id, amount] : {std::pair{20001, 3}, std::pair{40001, 5}}) {
+  for (auto [id, amount] : {std::pair{20001, 3}, std::pair{40001, 5}, std::pair{20001, 7}}) {
     auto& e = drop.m_dropInfoList.emplace_back();
     e.m_itemId = id;
     e.m_amount = amount;
@@ -355,11 +355,11 @@ TEST_F(UiTest, RewardItemsFillTheGridFromTheDropRecordAndReplaceWhatItHeld) {
       EXPECT_FALSE(slot->m_nameLabel->enabled());
     }
   }
-  EXPECT_EQ(ids, (std::vector<int32_t>{3, 5}));
+  EXPECT_EQ(ids, (std::vector<int32_t>{3, 5, 7}));
   QVCommon::CreateRewardItem(7001, grid, 1.0f, false);
-  EXPECT_EQ(go->children().size(), 2u) << "a second fill replaces the slots";
+  EXPECT_EQ(go->children().size(), 3u) << "a second fill replaces the slots";
   QVCommon::CreateRewardItem(1, grid, 1.0f, false);
-  EXPECT_EQ(go->children().size(), 2u) << "an unknown drop leaves the grid as it was";
+  EXPECT_EQ(go->children().size(), 3u) << "an unknown drop leaves the grid as it was";
   hooks = saved;
 }
 

@@ -116,7 +116,8 @@ void QVCommon::CreateRewardItem(int32_t dropId, uikit::UIGrid* rewardGrid, float
     return;
   }
   // Destroyed now, so the grid lays out the new slots alone.
-  for (engine::GameObject* child : rewardGrid->gameObject()->children()) engine::DestroyImmediate(child);
+  const std::vector<engine::GameObject*> old = rewardGrid->gameObject()->children();
+  for (engine::GameObject* child : old) engine::DestroyImmediate(child);
   for (const auto& entry : drop->m_dropInfoList) {
     auto item = std::make_shared<protocol::ItemMsg>();
     item->itemId = entry.m_itemId;

@@ -15,9 +15,13 @@
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/gym/qv_gym_widgets.h"
+#include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
+#include "client/pvp/realtime/gym/qv_road_museum_chart_window.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_boards.h"
+#include "client/pvp/realtime/qv_real_pvp_hooks.h"
+#include "client/pvp/realtime/qv_road_museum_pvp_window.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_drama_window.h"
 #include "client/ui/qv_popup_window.h"
@@ -339,17 +343,16 @@ void QVPVPRoadMuseumWindow::LocalNetworkProc(const QVProtocol::RspMsgCntx& rsp) 
 }
 
 void QVPVPRoadMuseumWindow::ShowPlayerInfo(const protocol::ChallengeTarget& playerInfo) {
+  const QVRealPvpHooks& pvp = QVRealPvpHooks::Current();
+  if (!QVRealPvpHooks::Has(static_cast<bool>(pvp.playerInfoShow), "playerInfoShow")) return;
+  const bool made = !m_InfoShow;
+  engine::GameObject* panel = pvp.playerInfoShow(playerInfo, gameObject(), m_InfoShow.Get());
+  if (!panel) return;
+  m_InfoShow = panel;
+  if (!made) return;
   const QVRoadMuseumHooks& hooks = QVRoadMuseumHooks::Current();
-  if (engine::GameObject* panel = m_InfoShow.Get()) {
-    if (hooks.showPlayerInfo) hooks.showPlayerInfo(panel, playerInfo);
-    else engine::Debug::LogWarning(fmt::format("{}: no player information panel (showPlayerInfo unset)", kOwner));
-    return;
-  }
-  if (!hooks.createPlayerInfo) {
-    engine::Debug::LogWarning(fmt::format("{}: no player information panel (createPlayerInfo unset)", kOwner));
-    return;
-  }
-  m_InfoShow = hooks.createPlayerInfo(playerInfo, gameObject());
+  if (hooks.placePlayerInfo) hooks.placePlayerInfo(panel, -1100, 1100);
+  else engine::Debug::LogWarning(fmt::format("{}: the player panel stays where it was made (placePlayerInfo unset)", kOwner));
 }
 
 void QVPVPRoadMuseumWindow::UpdateRankingInfo(const protocol::GymRankingsSC& rankings) {
@@ -430,27 +433,18 @@ void QVPVPRoadMuseumWindow::UpdateSelfFormation(const std::string& info) {
 void QVPVPRoadMuseumWindow::OnClickJoinBattle() {
   if (!m_Gyminfo || m_Gyminfo->gymId == 0) return Popup("NO_MATCH");
   if (m_Gyminfo->remainingTime == -1) return Popup("CONTEST_OVER");
-  if (m_IsOpen) return OpenGymMatch(*m_Gyminfo);
+  if (m_IsOpen) {
+    QVRoadMuseumPvpWindow::Create(*m_Gyminfo);
+    return;
+  }
   Popup("NO_START");
 }
 
-void QVPVPRoadMuseumWindow::OnClickReward() { OpenRewards(m_CurrentShowId); }
-void QVPVPRoadMuseumWindow::OnClickMoreRank() { OpenRankings(m_CurrentShowId); }
+void QVPVPRoadMuseumWindow::OnClickReward() { QVPVPRewardWindow::Create(m_CurrentShowId); }
+void QVPVPRoadMuseumWindow::OnClickMoreRank() { QVRoadMuseumChartWindow::Create(m_CurrentShowId); }
 
 void QVPVPRoadMuseumWindow::OnClickDes() {
   QVQuestTipsWindow::ShowQuestTipsWindow(L::Get("QVLIGHTTEMPLE_TITLE_26"), L::Get("ROAD_MUSEUM_QUEST"));
 }
 
 void QVPVPRoadMuseumWindow::OnCloseWindow() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_PVP_ROAD_MUSEUM_WINDOW); }
-
-void QVPVPRoadMuseumWindow::OpenGymMatch(const protocol::GetGymInfo& info) {
-  engine::Debug::LogWarning(fmt::format("{}: the gym match window is not available; gym {} not joined", kOwner, info.gymId));
-}
-
-void QVPVPRoadMuseumWindow::OpenRewards(int32_t gymId) {
-  engine::Debug::LogWarning(fmt::format("{}: the gym reward window is not available (gym {})", kOwner, gymId));
-}
-
-void QVPVPRoadMuseumWindow::OpenRankings(int32_t gymId) {
-  engine::Debug::LogWarning(fmt::format("{}: the gym rankings window is not available (gym {})", kOwner, gymId));
-}

@@ -116,10 +116,6 @@ class QVPVPRoadMuseumWindow : public QVUIWindow {
   void StopCountDown();
   engine::Routine StartCountDown();
   int32_t FirstGymId() const;
-  // The windows other screens give; each logs when it is not there.
-  void OpenGymMatch(const protocol::GetGymInfo& info);
-  void OpenRewards(int32_t gymId);
-  void OpenRankings(int32_t gymId);
 
   bool m_countingDown = false;
   bool m_started = false;  // the 1721 listener is subscribed

@@ -4,11 +4,10 @@
 
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 
-#include <mutex>
-
 #include "client/core/qv_object_pool_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
+#include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/pvp_window_test_support.h"
@@ -34,7 +33,7 @@ class RoadMuseumWindowTest : public PvpWindowTest {
                                       {"BEING_RACE", "Running"}, {"CONTEST_OVER", "Over"}, {"NO_MATCH", "No gym"},
                                       {"NO_START", "Not started"}, {"QVLIGHTTEMPLE_TITLE_26", "Rules"},
                                       {"ROAD_MUSEUM_QUEST", "How the gyms work"}});
-    savedTrainer = QVRealPvpHooks::Current().createAppearence;
+    savedPvp = QVRealPvpHooks::Current();
     savedGym = QVRoadMuseumHooks::Current();
     QVRealPvpHooks::Current().createAppearence = [this](const std::string&, engine::GameObject* parent) {
       ++trainerBuilds;
@@ -45,12 +44,13 @@ class RoadMuseumWindowTest : public PvpWindowTest {
       auto it = npcs.find(id);
       return it == npcs.end() ? nullptr : &it->second;
     };
-    hooks.createPlayerInfo = [this](const protocol::ChallengeTarget& p, engine::GameObject* parent) {
-      panelShows.push_back("made " + p.name.value_or(""));
-      return engine::GameObject::Create("panel", parent);
+    QVRealPvpHooks::Current().playerInfoShow = [this](const protocol::ChallengeTarget& p, engine::GameObject* parent,
+                                                      engine::GameObject* panel) {
+      panelShows.push_back((panel ? "shown " : "made ") + p.name.value_or(""));
+      return panel ? panel : engine::GameObject::Create("panel", parent);
     };
-    hooks.showPlayerInfo = [this](engine::GameObject*, const protocol::ChallengeTarget& p) {
-      panelShows.push_back("shown " + p.name.value_or(""));
+    hooks.placePlayerInfo = [this](engine::GameObject*, float y, float transY) {
+      panelShows.push_back("placed " + std::to_string(static_cast<int>(y)) + " " + std::to_string(static_cast<int>(transY)));
     };
     for (int32_t id : {20101, 20102, 20103}) {
       LocalDataProto::QVLocalNpc& npc = npcs[id];
@@ -58,23 +58,10 @@ class RoadMuseumWindowTest : public PvpWindowTest {
       npc.m_name = "Warden " + std::to_string(id);
       npc.m_NpcResName = "npc_" + std::to_string(id);
     }
-    // The rankings each gym's 1723 brings; the requests are kept.
-    dev.SetHandler(1723, [this](testkit::DevServer& s, testkit::DevAccount& acc, const testkit::ReceivedRequest& req) -> testkit::ScriptReply {
-      protocol::GymRankingsCS ask;
-      protocol::Decode(req.body, ask);
-      protocol::GymRankingsSC reply;
-      reply.gymId = ask.gymId;
-      {
-        std::lock_guard lock(mutex);
-        asked.push_back(ask.gymId);
-        reply.itmes = rankings[ask.gymId];
-      }
-      return s.Reply(acc, testkit::ScriptFrame::Ok(1723, protocol::Encode(reply)), {});
-    });
   }
 
   void TearDown() override {
-    QVRealPvpHooks::Current().createAppearence = savedTrainer;
+    QVRealPvpHooks::Current() = savedPvp;
     QVRoadMuseumHooks::Current() = savedGym;
     QVPVPRoadMuseumDataMgr::Release();
     QVObjectPoolMgr::GetInstance()->ClearAllPool();
@@ -86,10 +73,11 @@ class RoadMuseumWindowTest : public PvpWindowTest {
   // grass and fire gyms with three showcase NPCs each, and an electric one.
   void Enter(int32_t gymId, int32_t remaining, int32_t interval = 30) {
     LogIn([&](testkit::DevAccount& acc) {
-      acc.gym.info.gymId = gymId;
-      acc.gym.info.remainingTime = remaining;
-      acc.gym.info.score = 340;
-      acc.gym.info.refreshRankingsInterval = interval;
+      acc.pvp.gym.gymId = gymId;
+      acc.pvp.gym.remainingTime = remaining;
+      acc.pvp.gym.score = 340;
+      acc.pvp.gym.refreshRankingsInterval = interval;
+      for (int32_t gym : {kVerdant, kEmber, kStorm}) acc.gymRankings.byGym[gym] = {};
     });
     auto table = std::make_shared<LocalDataProto::QVLocalRoadMuseumInfo>();
     const std::pair<const char*, int32_t> gyms[] = {{"Verdant Gym", 11}, {"Ember Gym", 9}, {"Storm Gym", 4}};
@@ -137,26 +125,20 @@ class RoadMuseumWindowTest : public PvpWindowTest {
     return FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }) ? wnd : nullptr;
   }
   void SetRankings(int32_t gymId, std::vector<Item> rows) {
-    std::lock_guard lock(mutex);
-    rankings[gymId] = std::move(rows);
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.gymRankings.byGym[gymId] = std::move(rows); });
   }
-  std::vector<int32_t> Asked() {
-    std::lock_guard lock(mutex);
-    return asked;
-  }
+  std::vector<int32_t> Asked() const { return dev.Account(kAccount)->gymRankings.asked; }
   static Item Row(int32_t ranking, int32_t id, const std::string& name, int32_t serverId = 0) {
-    Item row;
-    row.ranking = ranking;
-    row.serverId = serverId;
+    Item row = testkit::DevGymRankedPlayer(id, ranking, name, 1000, serverId);
     row.gymTitleId = 50 + ranking;
-    protocol::PlayerInfo& p = row.pinfo.emplace();
-    p.id = id;
-    p.name = name;
-    p.modelName = "model_" + std::to_string(id);
-    p.followedId = 0;
+    row.pinfo->modelName = "model_" + std::to_string(id);
     return row;
   }
   static std::string Text(uikit::UILabel* label) { return label ? label->text() : "<none>"; }
+  static int TopWindow() {
+    QVUIWindow* top = QVUIWindowMgr::SharedInstance()->GetTop();
+    return top ? top->WndID() : 0;
+  }
   static bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
   static std::string ShownPopup() {
     QVPopupWindow* p = QVPopupWindow::m_self;
@@ -179,14 +161,11 @@ class RoadMuseumWindowTest : public PvpWindowTest {
     return nullptr;
   }
 
-  std::function<engine::GameObject*(const std::string&, engine::GameObject*)> savedTrainer;
+  QVRealPvpHooks savedPvp;
   QVRoadMuseumHooks savedGym;
   std::map<int32_t, LocalDataProto::QVLocalNpc> npcs;
   int trainerBuilds = 0;
   std::vector<std::string> panelShows;
-  std::mutex mutex;
-  std::map<int32_t, std::vector<Item>> rankings;
-  std::vector<int32_t> asked;
 };
 
 TEST_F(RoadMuseumWindowTest, CountDownRunsOnRealTimeAndOpensTheContestASecondAfterTheStart) {
@@ -207,7 +186,7 @@ TEST_F(RoadMuseumWindowTest, CountDownRunsOnRealTimeAndOpensTheContestASecondAft
   QVPVPRoadMuseumWindow* wnd = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.remaining);
-    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.gym.info.remainingTime = c.remaining; });
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.pvp.gym.remainingTime = c.remaining; });
     std::string first;
     wnd = OpenWatching(first);
     ASSERT_NE(wnd, nullptr);
@@ -223,7 +202,7 @@ TEST_F(RoadMuseumWindowTest, CountDownRunsOnRealTimeAndOpensTheContestASecondAft
   // Joining is allowed once the count-down has passed the start.
   ASSERT_TRUE(Tap(wnd->joinBattleBtn));
   EXPECT_EQ(ShownPopup(), "");
-  EXPECT_TRUE(quiet.Contains("gym match window"));
+  EXPECT_EQ(TopWindow(), static_cast<int>(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP));
 }
 
 TEST_F(RoadMuseumWindowTest, CoveringStopsTheCountDownAndTheOverStateStays) {
@@ -249,7 +228,7 @@ TEST_F(RoadMuseumWindowTest, CoveringStopsTheCountDownAndTheOverStateStays) {
   At(wnd, 120.5);
   EXPECT_EQ(Text(wnd->timeLabel), "0:7:59");
 
-  dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.gym.info.remainingTime = -1; });
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.pvp.gym.remainingTime = -1; });
   Reopen(wnd);
   ASSERT_NE(wnd, nullptr);
   EXPECT_EQ(Text(wnd->timeLabel), "Over");
@@ -270,7 +249,7 @@ TEST_F(RoadMuseumWindowTest, ARunningContestRefreshesTheOwnGymsRankingsOnceEvery
   EXPECT_EQ(Asked(), std::vector<int32_t>{kVerdant});
 
   // Viewing another gym; a second running gym info rides on that reply.
-  protocol::GetGymInfo again = dev.Account(kAccount)->gym.info;
+  protocol::GetGymInfo again = dev.Account(kAccount)->pvp.gym;
   dev.Push(kAccount, testkit::ScriptFrame::Ok(1721, protocol::Encode(again)));
   ASSERT_TRUE(Tap(wnd->sortBtn));
   ASSERT_TRUE(Tap(ListEntry(wnd, kEmber)));
@@ -316,15 +295,17 @@ TEST_F(RoadMuseumWindowTest, JoinAndTeamChecksGoInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gymId << " " << c.remaining);
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
-      acc.gym.info.gymId = c.gymId;
-      acc.gym.info.remainingTime = c.remaining;
+      acc.pvp.gym.gymId = c.gymId;
+      acc.pvp.gym.remainingTime = c.remaining;
     });
     Reopen(wnd);
     ASSERT_NE(wnd, nullptr);
-    quiet.Clear();
     ASSERT_TRUE(Tap(wnd->joinBattleBtn));
     EXPECT_EQ(ShownPopup(), c.joinPopup);
-    EXPECT_EQ(quiet.Contains("gym match window"), std::string(c.joinPopup).empty());
+    const bool opens = std::string(c.joinPopup).empty();
+    EXPECT_EQ(TopWindow(), static_cast<int>(opens ? QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP
+                                                  : QVWindowID::E_WINDOW_ID_PVP_ROAD_MUSEUM_WINDOW));
+    if (opens) QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP);
   }
 
   // The team screen opens with the formation type of the gym's element; an
@@ -336,7 +317,7 @@ TEST_F(RoadMuseumWindowTest, JoinAndTeamChecksGoInOrder) {
   for (const Team t : {Team{kVerdant, FORMATION_PVP_GRASS}, Team{kEmber, FORMATION_PVP_FIRE},
                        Team{kStorm, FORMATION_PVP_FIRE}, Team{0, -1}}) {
     SCOPED_TRACE(t.gymId);
-    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.gym.info.gymId = t.gymId; });
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.pvp.gym.gymId = t.gymId; });
     Reopen(wnd);
     ASSERT_NE(wnd, nullptr);
     QVUIDataMgr::Instance()->m_GoGametype = FORMATION_PVE;
@@ -388,6 +369,14 @@ TEST_F(RoadMuseumWindowTest, GymListChoosesTheShowcaseAndAViewedGymOnlyClosesThe
   EXPECT_EQ(wnd->m_CurrentShowId, kVerdant);
   EXPECT_EQ(Text(wnd->roadMuseumLabel), "Verdant Gym");
   EXPECT_EQ(Asked(), (std::vector<int32_t>{kEmber, kVerdant}));
+
+  // The detail windows open for the viewed gym.
+  ASSERT_TRUE(Tap(wnd->rewardBtn));
+  const auto* rewards = engine::FindObjectOfType<QVPVPRewardWindow>();
+  ASSERT_NE(rewards, nullptr);
+  EXPECT_EQ(rewards->m_CurrentShowId, kVerdant);
+  ASSERT_TRUE(Tap(wnd->moreRankBtn));
+  EXPECT_EQ(TopWindow(), static_cast<int>(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_CHART));
 }
 
 TEST_F(RoadMuseumWindowTest, ShowcasePutsRankedPlayersFirstAndNpcsOnlyInTheSlotsLeft) {
@@ -459,15 +448,11 @@ TEST_F(RoadMuseumWindowTest, SlotsShowBadgesReusePooledModelsAndAskForPlayers) {
   EXPECT_TRUE(Shown(sela));
 
   // Touching a player asks for them; the panel is made once, then reused.
-  dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) {
-    acc.profiles.others[7001].name = "Sela";
-    acc.profiles.others[7002].name = "Ann";
-  });
   ASSERT_TRUE(Tap(wnd->m_ShowList[0]->gameObject()));
   ASSERT_TRUE(Replied(8100));
   ASSERT_TRUE(Tap(wnd->m_ShowList[1]->gameObject()));
   ASSERT_TRUE(Replied(8100));
-  EXPECT_EQ(panelShows, (std::vector<std::string>{"made Sela", "shown Ann"}));
+  EXPECT_EQ(panelShows, (std::vector<std::string>{"made Sela", "placed -1100 1100", "shown Ann"}));
   // An NPC slot asks for nobody.
   const int asks = Requests(8100);
   ASSERT_TRUE(Tap(wnd->m_ShowList[2]->gameObject()));

@@ -1,0 +1,70 @@
+#include "testkit/dev_gym_rankings.h"
+
+#include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+using QVNetworkProtocol::ProtocolId;
+using QVNetworkProtocol::ToInt;
+
+constexpr const char* kInvented[] = {"Tamsin Vell", "Orrick Dane", "Pell Maro", "Wynn Asher"};
+
+std::vector<protocol::RankingsItem> InventedBoard(const DevAccount& acc, int32_t gymId) {
+  std::vector<protocol::RankingsItem> rows;
+  for (int32_t place = 1; place <= 4; ++place)
+    rows.push_back(DevGymRankedPlayer(830000 + gymId * 10 + place, place, kInvented[place - 1], 2000 - place * 100));
+  protocol::RankingsItem own = DevGymRankedPlayer(acc.playerId, 0, acc.playerName, acc.gymRankings.ownScore);
+  own.pinfo->lv = acc.level;
+  rows.push_back(std::move(own));
+  return rows;
+}
+
+ScriptReply Rankings(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GymRankingsCS ask;
+  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  acc.gymRankings.asked.push_back(ask.gymId);
+  if (ask.gymId <= 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such gym.")});
+  protocol::GymRankingsSC rsp;
+  rsp.gymId = ask.gymId;
+  auto it = acc.gymRankings.byGym.find(ask.gymId);
+  rsp.itmes = it != acc.gymRankings.byGym.end() ? it->second : InventedBoard(acc, ask.gymId);
+  // The players named here can be looked at.
+  for (const protocol::RankingsItem& row : rsp.itmes) {
+    if (!row.pinfo || row.pinfo->id == acc.playerId) continue;
+    protocol::ChallengeTarget t;
+    t.id = t.playerId = row.pinfo->id;
+    t.name = row.pinfo->name;
+    t.level = row.pinfo->lv;
+    t.iconUrl = row.pinfo->iconUrl;
+    t.ranking = row.ranking;
+    acc.profiles.others.try_emplace(t.id, std::move(t));
+  }
+  return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), {});
+}
+
+}  // namespace
+
+protocol::RankingsItem DevGymRankedPlayer(int32_t playerId, int32_t ranking, const std::string& name, int32_t score,
+                                          int32_t serverId) {
+  protocol::RankingsItem row;
+  row.ranking = ranking;
+  protocol::PlayerInfo& p = row.pinfo.emplace();
+  p.id = playerId;
+  p.name = name;
+  p.lv = 20 + ranking;
+  p.iconUrl = "portrait_0" + std::to_string(1 + (playerId % 4));
+  p.modelName = "trainer_a";
+  row.serverId = serverId;
+  row.gymScore = score;
+  return row;
+}
+
+void InstallDevGymRankings(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_GET_ROAD_MUSEUM_RANKING_INFO_1723), Rankings);
+}
+
+}  // namespace testkit
