@@ -27,10 +27,16 @@ constexpr int32_t kRealPvpMedal = 100000012;
 constexpr int32_t kRealPvpFormation = 3, kLeagueFormation = 7;
 constexpr int32_t kRingReady = 5260, kFriendFightStatus = 5231;
 constexpr int32_t kRoomReady = 7, kRoomNotReady = 8, kRoomLeave = 9;
+constexpr int32_t kRankedBattle = 1, kGymBattle = 4;
+
+// What a match is for: where its players come back to when it cannot be
+// made, and what its result moves.
+enum class MatchKind { kRanked, kRoom, kGym };
 
 // Everything here is touched under the dev server's lock only.
 struct Matchmaker {
-  std::deque<std::string> queue;  // accounts waiting, oldest first
+  std::deque<std::string> queue;     // accounts waiting, oldest first
+  std::deque<std::string> gymQueue;  // the same for gym matches
   std::vector<std::unique_ptr<LoopbackMatchServer>> matches;
   int64_t nextSeed = 700001;
   // Readiness in rooms: by ring id, by friend-fight invitation id.
@@ -61,7 +67,7 @@ ScriptFrame Frame(int32_t id, const T& msg) {
 }
 
 protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
-                             const std::vector<protocol::CardFightingCapacity>& fights) {
+                             const std::vector<protocol::CardFightingCapacity>& fights, MatchKind kind) {
   protocol::PVPPlayer p;
   p.serverId = DevServer::kServerId;
   p.playerId = acc.playerId;
@@ -72,6 +78,11 @@ protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
   p.ranking = acc.pvp.season.ranking;
   p.pvpLevel = acc.pvp.season.level;
   p.pvpWinStreak = acc.pvp.season.winTimes;
+  if (kind == MatchKind::kGym) {
+    p.score = acc.pvp.gym.score;
+    p.ranking = acc.pvp.gym.ranking;
+    p.pvpWinStreak = acc.pvp.gym.winTimes;
+  }
   p.modelName = acc.pvp.modelName;
   p.battleIndex = battleIndex;
   int32_t power = 0;
@@ -117,25 +128,35 @@ std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) { 
 // Two players get one battle: their end reports become each one's result.
 void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::string& b,
            const std::vector<protocol::CardFightingCapacity>& fightsA,
-           const std::vector<protocol::CardFightingCapacity>& fightsB, bool roomBattle) {
+           const std::vector<protocol::CardFightingCapacity>& fightsB, MatchKind kind) {
   auto& accounts = server.AccountsLocked();
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
   auto battle = std::make_unique<LoopbackMatchServer>(mm.nextSeed++);
   protocol::PVPGetBattleSC teams;
-  teams.teams.emplace_back().players.push_back(PlayerOf(first, kFirstBattleIndex, fightsA));
-  teams.teams.emplace_back().players.push_back(PlayerOf(second, kFirstBattleIndex + 1, fightsB));
+  teams.teams.emplace_back().players.push_back(PlayerOf(first, kFirstBattleIndex, fightsA, kind));
+  teams.teams.emplace_back().players.push_back(PlayerOf(second, kFirstBattleIndex + 1, fightsB, kind));
   battle->SetTeams(std::move(teams));
   battle->SetFirstBattleIndex(kFirstBattleIndex);
   const std::string seats[2] = {a, b};
-  battle->OnBattleEnd([&server, seats](int seat, const protocol::PVPBattleEndCS& end) {
+  battle->OnBattleEnd([&server, seats, kind](int seat, const protocol::PVPBattleEndCS& end) {
     const std::string& who = seats[seat == 0 ? 0 : 1];
     protocol::PVPBattleResult result;
     result.result = end.result;
-    result.battleType = 1;
+    result.battleType = kind == MatchKind::kGym ? kGymBattle : kRankedBattle;
     result.loseCause = 0;
     const bool won = end.result == 1;
     server.EditAccount(who, [&](DevAccount& acc) {
+      if (kind == MatchKind::kGym) {
+        // The gym score moves; no medals.
+        auto& gym = acc.pvp.gym;
+        gym.score = std::max(0, gym.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
+        if (won) gym.winTimes = gym.winTimes + 1;
+        result.score = gym.score;
+        result.medal = 0;
+        acc.pvp.results.push_back(result);
+        return;
+      }
       auto& season = acc.pvp.season;
       season.score = std::max(0, season.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
       if (won) season.winTimes = season.winTimes + 1;
@@ -154,9 +175,10 @@ void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::s
   });
   if (!battle->Start()) {
     engine::Debug::LogError("DevPvp: the battle server of a match could not listen; no match");
-    if (!roomBattle) {
-      mm.queue.push_front(b);
-      mm.queue.push_front(a);
+    if (kind != MatchKind::kRoom) {
+      auto& queue = kind == MatchKind::kGym ? mm.gymQueue : mm.queue;
+      queue.push_front(b);
+      queue.push_front(a);
     }
     return;
   }
@@ -165,14 +187,18 @@ void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::s
   mm.matches.push_back(std::move(battle));
 }
 
-void Pair(DevServer& server, Matchmaker& mm) {
-  const std::string a = mm.queue[0], b = mm.queue[1];
-  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + 2);
+void Pair(DevServer& server, Matchmaker& mm, MatchKind kind) {
+  auto& queue = kind == MatchKind::kGym ? mm.gymQueue : mm.queue;
+  const std::string a = queue[0], b = queue[1];
+  queue.erase(queue.begin(), queue.begin() + 2);
   auto& accounts = server.AccountsLocked();
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
   first.pvp.queued = second.pvp.queued = false;
-  Match(server, mm, a, b, first.pvp.matchRequests.back().fights, second.pvp.matchRequests.back().fights, false);
+  auto fights = [kind](const DevAccount& acc) {
+    return kind == MatchKind::kGym ? acc.pvp.gymMatchRequests.back().fights : acc.pvp.matchRequests.back().fights;
+  };
+  Match(server, mm, a, b, fights(first), fights(second), kind);
 }
 
 // A room's readiness: two different accounts ready in it make a match.
@@ -183,7 +209,7 @@ void RoomReady(DevServer& server, Matchmaker& mm, std::map<std::string, bool>& r
   if (ready.size() < 2) return;
   for (auto& [account, on] : room) on = false;
   auto& accounts = server.AccountsLocked();
-  Match(server, mm, ready[0], ready[1], RoomTeamOf(accounts.at(ready[0])), RoomTeamOf(accounts.at(ready[1])), true);
+  Match(server, mm, ready[0], ready[1], RoomTeamOf(accounts.at(ready[0])), RoomTeamOf(accounts.at(ready[1])), MatchKind::kRoom);
 }
 
 const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
@@ -192,12 +218,22 @@ const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
   return nullptr;
 }
 
-// The account joins the queue (once); two waiting make a match.
+// The account joins the queue of its kind (once); two waiting make a match.
+void Join(DevServer& s, Matchmaker& mm, DevAccount& acc, MatchKind kind) {
+  auto& queue = kind == MatchKind::kGym ? mm.gymQueue : mm.queue;
+  acc.pvp.queued = true;
+  if (std::find(queue.begin(), queue.end(), acc.account) == queue.end()) queue.push_back(acc.account);
+  if (queue.size() >= 2) Pair(s, mm, kind);
+}
+
 void Enqueue(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::PVPRequestMatchCS ask) {
   acc.pvp.matchRequests.push_back(std::move(ask));
-  acc.pvp.queued = true;
-  if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) mm.queue.push_back(acc.account);
-  if (mm.queue.size() >= 2) Pair(s, mm);
+  Join(s, mm, acc, MatchKind::kRanked);
+}
+
+void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequestMatchCS ask) {
+  acc.pvp.gymMatchRequests.push_back(std::move(ask));
+  Join(s, mm, acc, MatchKind::kGym);
 }
 
 // Tells the others of the ring, then matches when both are ready. The
@@ -246,10 +282,25 @@ void InstallDevPvp(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     ++acc.pvp.cancels;
     acc.pvp.queued = false;
-    mm->queue.erase(std::remove(mm->queue.begin(), mm->queue.end(), acc.account), mm->queue.end());
+    for (auto* queue : {&mm->queue, &mm->gymQueue})
+      queue->erase(std::remove(queue->begin(), queue->end(), acc.account), queue->end());
     protocol::PVPCancelRequestMatchSC reply;
     reply.state = 1;
     return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+  });
+  // Gym matching: only with a gym, while its contest runs, with a team.
+  server.SetHandler(ToInt(ProtocolId::E_ROAD_MUSEUM_MATCH_1722), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::GymRequestMatchCS ask;
+    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    acc.pvp.gymMatchRequests.push_back(std::move(ask));
+    if (acc.pvp.gym.gymId == 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "No gym has taken you in yet.")});
+    if (acc.pvp.gym.remainingTime != 0)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "The gym contest is not running.")});
+    if (acc.pvp.gymMatchRequests.back().fights.empty())
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
+    ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_ROAD_MUSEUM_MATCH_1722, protocol::GymRequestMatchSC{}), {});
+    Join(s, *mm, acc, MatchKind::kGym);
+    return reply;
   });
   // Ring readiness: the answer to the player, the same news to the others
   // who have been in the ring; both ready make a match.
@@ -340,17 +391,32 @@ size_t DevPvpLastMatchLogins(DevServer& server) {
 
 namespace testkit {
 
-void DevPvpQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights) {
+namespace {
+
+// Queues the account from the test as its own match request would.
+template <class Ask>
+void QueueAs(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights,
+             void (*enqueue)(DevServer&, Matchmaker&, DevAccount&, Ask)) {
   auto mm = MatchmakerOf(server);
   if (!mm) return;
   server.Locked([&] {
     auto& accounts = server.AccountsLocked();
     auto it = accounts.find(account);
     if (it == accounts.end()) return;
-    protocol::PVPRequestMatchCS ask;
+    Ask ask;
     ask.fights = std::move(fights);
-    Enqueue(server, *mm, it->second, std::move(ask));
+    enqueue(server, *mm, it->second, std::move(ask));
   });
+}
+
+}  // namespace
+
+void DevPvpQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights) {
+  QueueAs<protocol::PVPRequestMatchCS>(server, account, std::move(fights), &Enqueue);
+}
+
+void DevPvpGymQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights) {
+  QueueAs<protocol::GymRequestMatchCS>(server, account, std::move(fights), &EnqueueGym);
 }
 
 }  // namespace testkit

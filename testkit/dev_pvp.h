@@ -1,11 +1,12 @@
 #pragma once
 // The dev server's one-to-one real-time matchmaker: ranked matching (1901),
-// its cancel (1903), the season info (1911) and the rooms' readiness (ring
-// 5260, friend room 5232). Two queued players get one
-// match: a loopback battle server holding both teams (battle indexes 1 and
-// 2), and a match reply (1902: host, port, own token, one seed) riding on
-// each one's next reply. The battle server's end reports come back as the
-// result (1904) pushed to each player. Also the league run (2701-2705).
+// gym matching (1722, a queue of its own), the cancel of either (1903), the
+// season info (1911) and the rooms' readiness (ring 5260, friend room 5232).
+// Two queued players get one match: a loopback battle server holding both
+// teams (battle indexes 1 and 2), and a match reply (1902: host, port, own
+// token, one seed) riding on each one's next reply. The battle server's end
+// reports come back as the result (1904; `battleType` 4 for the gym) pushed
+// to each player. Also the league run (2701-2705).
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,10 @@ struct DevPvpState {
   protocol::PvpleagueInfo league{};
   int32_t leagueStart = 0, leagueEnd = 0;
   int32_t leagueClaims = 0;
+  // The gym standing: the gym, whether its contest runs (remainingTime 0),
+  // the score, rank and wins a gym match shows and moves.
+  protocol::GetGymInfo gym{};
+  std::vector<protocol::GymRequestMatchCS> gymMatchRequests;  // the 1722s received
 };
 
 void InstallDevPvp(DevServer& server);
@@ -44,6 +49,8 @@ size_t DevPvpMatchCount(DevServer& server);
 // Queues an account for ranked matching as its 1901 would, with these
 // creatures (serial id, power, level) as its team.
 void DevPvpQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights);
+// Queues an account for gym matching as its 1722 would.
+void DevPvpGymQueue(DevServer& server, const std::string& account, std::vector<protocol::CardFightingCapacity> fights);
 // A friend-room answer (5232 of type 7 ready, 8 not ready, 9 leaving) for
 // the invitation: two ready make a match; leaving tells the other player
 // (5231 with the entry's status 9). Needs the server's lock.

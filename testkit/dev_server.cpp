@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_gym.h"
 
 namespace testkit {
 
@@ -177,6 +178,7 @@ DevServer::DevServer() {
   InstallDevArena(*this);
   InstallDevGuildTasks(*this);
   InstallDevRoyal(*this);
+  InstallDevGym(*this);
   InstallDevGymRankings(*this);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }

@@ -7,6 +7,7 @@
 #include "client/social/qv_social_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
+#include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
@@ -26,6 +27,7 @@ void QVPvpArea::Install() {
   QVUIRoyalPvpWindow::Install();
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
+  QVPVPRoadMuseumWindow::Install();
   // The friend and ring screens open the one-to-one rooms.
   QVSocialHooks& social = QVSocialHooks::Current();
   social.openPrivatePvpRoom = [](const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); };

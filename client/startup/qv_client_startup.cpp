@@ -72,6 +72,7 @@
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
 #include "client/pvp/qv_pvp_area.h"
+#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/social/qv_social_area.h"
@@ -357,6 +358,15 @@ void InstallArenaHooks() {
   };
 }
 
+// The gym showcase's NPC trainers and the place of its player panel.
+void InstallGymHooks() {
+  QVRoadMuseumHooks& gym = QVRoadMuseumHooks::Current();
+  gym.getNpcInfo = [](int32_t npcId) { return QVSceneDataMgr::SharedInstance()->GetNpcInfo(npcId); };
+  gym.placePlayerInfo = [](engine::GameObject* panel, float y, float transY) {
+    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->ResetPos(y, transY);
+  };
+}
+
 void InstallUiTablesStep() {
   static const std::function<void()> configTables = QVConfigLoad::Steps()[8].run;
   QVConfigLoad::SetLoader(9, [] {
@@ -407,6 +417,7 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   };
   QVShopHooks::Install();
   InstallArenaHooks();
+  InstallGymHooks();
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVSocialHooks::Current().huntShown = [] { return QVUISystem::Instance()->IsOpened("QVHunt"); };
@@ -482,6 +493,7 @@ void QVClientStartup::Uninstall() {
   QVGuildHooks::Uninstall();
   QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
   QVSocialHooks::Current() = QVSocialHooks();
+  QVRoadMuseumHooks::Current() = QVRoadMuseumHooks();
   QVExchangeHooks::Get() = QVExchangeHooks();
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;

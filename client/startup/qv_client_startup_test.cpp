@@ -76,6 +76,7 @@
 #include "client/pve/qv_pve_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
@@ -220,6 +221,7 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVShopCityHooks", FunctionsSet(QVShopHooks::City())},
       {"QVSocialHooks", FunctionsSet(QVSocialHooks::Current())},
       {"QVRealPvpHooks", FunctionsSet(QVRealPvpHooks::Current())},
+      {"QVRoadMuseumHooks", FunctionsSet(QVRoadMuseumHooks::Current())},
       {"QVPveHooks", FunctionsSet(QVPveHooks::Get())},
       {"ElfCenterHooks", FunctionsSet(ElfCenterHooks::Current())},
       {"QVCreatureSceneHooks", FunctionsSet(QVCreatureSceneHooks::Current())},

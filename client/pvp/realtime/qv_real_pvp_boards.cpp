@@ -15,9 +15,11 @@
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/ui/formationinfo.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/ui_layout.h"
@@ -35,6 +37,20 @@ std::vector<protocol::Card> Plain(const QVCharacterDataMgr::CardList& cards) {
 }
 
 std::vector<protocol::Card> RealPvpTeam() { return Plain(QVTeamsData::SharedInstance()->GetRealPvpTeamCardList()); }
+
+std::vector<protocol::Card> RoadMuseumTeam() {
+  return Plain(QVTeamsData::SharedInstance()->GetRoadMuseumPvpTeamCardList());
+}
+
+namespace {
+
+std::string ErrorText(const std::string& body) {
+  protocol::ErrSC err;
+  protocol::Decode(body, err);
+  return err.msg.value_or(std::string());
+}
+
+}  // namespace
 
 void EnsureChannel() {
   using QVNetworkProtocol::TcpLcMgr;
@@ -126,20 +142,75 @@ bool AnswerChannelLogin(int32_t retCode) {
   return false;
 }
 
+std::optional<protocol::PVPGetBattleSC> ReadTeams(const QVNetworkProtocol::MsgNode& node, const char* owner) {
+  using QVNetworkProtocol::TcpLcMgr;
+  protocol::PVPGetBattleSC teams;
+  if (node.retCode != 0) {
+    engine::Debug::LogError(fmt::format("{}: teams refused with code {}; the match is closed", owner, node.retCode));
+    QVPopupWindow::ShowPopupWindow(ErrorText(node.msg));
+    TcpLcMgr::CloseNetwork();
+    return std::nullopt;
+  }
+  if (!protocol::Decode(node.msg, teams)) {
+    engine::Debug::LogError(fmt::format("{}: teams that do not decode; the match is closed", owner));
+    TcpLcMgr::CloseNetwork();
+    return std::nullopt;
+  }
+  return teams;
+}
+
+void ForEachOpponent(const protocol::PVPGetBattleSC& teams, const std::function<void(const protocol::PVPPlayer&)>& fn) {
+  const int32_t ownId = QVPlayer::sharedInstance()->GetId();
+  for (const protocol::PVPTeam& team : teams.teams) {
+    for (const protocol::PVPPlayer& p : team.players) {
+      if (p.playerId == ownId) continue;
+      fn(p);
+      break;
+    }
+  }
+}
+
+void AnswerChannelNotice(const QVNetworkProtocol::MsgNode& node, std::function<void()> onLost) {
+  using QVNetworkProtocol::ProtocolId;
+  using QVNetworkProtocol::ToInt;
+  if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_ACTION_REQ_10013)) {
+    if (node.retCode == 0) return;
+    const std::string text = ErrorText(node.msg);
+    engine::Debug::LogError(fmt::format("the battle server refused a round action ({}): {}", node.retCode, text));
+    QVPopupWindow::ShowPopupWindow(text);
+    return;
+  }
+  if (node.msgType == ToInt(ProtocolId::E_TCL_LC_ERROR_444444)) TipQuery("SERVER_DISCONNECTED", std::move(onLost));
+}
+
 void OpenRealPvpFormation() {
   QVUIDataMgr::Instance()->OpenGoGameUI(GOGAME_DEFEND, GOGAMEOPEN_YES, FORMATION_PVP2, std::nullopt);
 }
 
-std::vector<protocol::Card> StoreRealPvpTeam(const std::string& info) {
+namespace {
+
+// Sends the team of the formation type (1502, not waited for) and writes it
+// into the team record.
+void StoreTeam(int32_t type, QVTeamsData::TeamInfo& team, const std::string& info) {
   using QVNetworkProtocol::ProtocolId;
   protocol::UpdateFormationCS req;
   protocol::Formation& f = req.formations.emplace_back();
-  f.type = QVTeamsData::E_TYPE_REAL_PVP;
+  f.type = type;
   f.info = info;
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(QVNetworkProtocol::ToInt(ProtocolId::E_UPDATE_FORMATION_1502), req);
-  QVTeamsData* teams = QVTeamsData::SharedInstance();
-  teams->ParseFormationInfo(teams->GetRealPvpTeamInfo(), info);
+  QVTeamsData::SharedInstance()->ParseFormationInfo(team, info);
+}
+
+}  // namespace
+
+std::vector<protocol::Card> StoreRealPvpTeam(const std::string& info) {
+  StoreTeam(QVTeamsData::E_TYPE_REAL_PVP, QVTeamsData::SharedInstance()->GetRealPvpTeamInfo(), info);
   return RealPvpTeam();
+}
+
+std::vector<protocol::Card> StoreRoadMuseumTeam(const std::string& info) {
+  StoreTeam(QVTeamsData::E_TYPE_ROAD_MUSEUM_PVP, QVTeamsData::SharedInstance()->GetRoadMuseumPvpTeamInfo(), info);
+  return RoadMuseumTeam();
 }
 
 }  // namespace qvrtpvp

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/net/tcp_lc_client.h"
 #include "generated/protocol/messages.h"
 
 namespace engine {
@@ -26,6 +28,8 @@ inline constexpr int kSlots = 6;
 std::vector<protocol::Card> Plain(const QVCharacterDataMgr::CardList& cards);
 // The player's real-time team as plain records.
 std::vector<protocol::Card> RealPvpTeam();
+// The player's gym team as plain records.
+std::vector<protocol::Card> RoadMuseumTeam();
 // The real-time channel's object, made on first use; it outlives scene loads.
 void EnsureChannel();
 // A one-button query "TIP" / key / "CONFIRM".
@@ -61,9 +65,19 @@ void ShowOpponentLine(const Board& board, const protocol::PVPPlayer& p);
 // The battle server's login answer: success asks for the teams; a refusal
 // shows its failure and closes the channel. Whether it succeeded.
 bool AnswerChannelLogin(int32_t retCode);
+// The teams (10011); none when refused (its error shown) or not decoded, and
+// the channel is closed then: a match without teams is no battle.
+std::optional<protocol::PVPGetBattleSC> ReadTeams(const QVNetworkProtocol::MsgNode& node, const char* owner);
+// The first player of each team who is not the player, in team order.
+void ForEachOpponent(const protocol::PVPGetBattleSC& teams, const std::function<void(const protocol::PVPPlayer&)>& fn);
+// The channel's other notices: a refused round action (10013) shows its
+// error; the lost channel (444444) asks to confirm, then calls onLost.
+void AnswerChannelNotice(const QVNetworkProtocol::MsgNode& node, std::function<void()> onLost);
 // Opens the real-time formation screen.
 void OpenRealPvpFormation();
 // Stores the changed real-time team (1502) and returns it.
 std::vector<protocol::Card> StoreRealPvpTeam(const std::string& info);
+// Stores the changed gym team (1502) and returns it.
+std::vector<protocol::Card> StoreRoadMuseumTeam(const std::string& info);
 
 }  // namespace qvrtpvp

@@ -161,49 +161,23 @@ void QVRealPvpRoom::MatchResult(const QVProtocol::RspMsgCntx& rsp) {
 
 void QVRealPvpRoom::TcpLcNetworkProc(const MsgNode& node) {
   if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_LOGIN_SERVER_10001)) {
-    if (node.retCode == 0) {
-      TcpLcMgr::SendCmdWaitingRequest(ToInt(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011), 0);
-      return;
-    }
-    qvrtpvp::TipQuery("REAL_PVP_LOGIN_FAILED");
-    TcpLcMgr::CloseNetwork();
+    qvrtpvp::AnswerChannelLogin(node.retCode);
     return;
   }
   if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_TEAMS_INFO_10011)) {
     if (m_presenting) return;  // one battle per match
-    protocol::PVPGetBattleSC teams;
-    if (node.retCode != 0 || !protocol::Decode(node.msg, teams)) {
-      engine::Debug::LogError(fmt::format("{}: teams refused ({}) or not decoded; the channel is closed", Owner(),
-                                          node.retCode));
-      if (node.retCode != 0) {
-        protocol::ErrSC err;
-        protocol::Decode(node.msg, err);
-        QVPopupWindow::ShowPopupWindow(err.msg.value_or(std::string()));
-      }
-      TcpLcMgr::CloseNetwork();
-      return;
-    }
-    m_currBattleInfo = teams;
+    std::optional<protocol::PVPGetBattleSC> teams = qvrtpvp::ReadTeams(node, Owner());
+    if (!teams) return;
+    m_currBattleInfo = *teams;
     OnTeams();
     QVQueryWindow::HideWindowProc();
-    StartCoroutine(ShowOpponentInfoAndStartBattle(std::move(teams)));
+    StartCoroutine(ShowOpponentInfoAndStartBattle(std::move(*teams)));
     return;
   }
-  if (node.msgType == ToInt(ProtocolId::E_REAL_PVP_ACTION_REQ_10013)) {
-    if (node.retCode != 0) {
-      protocol::ErrSC err;
-      protocol::Decode(node.msg, err);
-      engine::Debug::LogError("E_REAL_PVP_ACTION_REQ_10013, errSC.msg=" + err.msg.value_or(std::string()));
-      QVPopupWindow::ShowPopupWindow(err.msg.value_or(std::string()));
-    }
-    return;
-  }
-  if (node.msgType == ToInt(ProtocolId::E_TCL_LC_ERROR_444444)) {
-    engine::Handle<QVRealPvpRoom> self(this);
-    qvrtpvp::TipQuery("SERVER_DISCONNECTED", [self] {
-      if (QVRealPvpRoom* room = self.Get()) room->ServerDisconnectedProc();
-    });
-  }
+  engine::Handle<QVRealPvpRoom> self(this);
+  qvrtpvp::AnswerChannelNotice(node, [self] {
+    if (QVRealPvpRoom* room = self.Get()) room->ServerDisconnectedProc();
+  });
 }
 
 engine::Routine QVRealPvpRoom::ShowOpponentInfoAndStartBattle(protocol::PVPGetBattleSC instance) {
@@ -212,16 +186,11 @@ engine::Routine QVRealPvpRoom::ShowOpponentInfoAndStartBattle(protocol::PVPGetBa
   ActivePrepareBtn(true);
   SetActive(m_prepareBtn, false);
   QVLockScreenWindow::Create(kLockSeconds);
-  const int32_t ownId = QVPlayer::sharedInstance()->GetId();
-  for (const protocol::PVPTeam& team : instance.teams) {
-    for (const protocol::PVPPlayer& p : team.players) {
-      if (p.playerId == ownId) continue;
-      CreatePlayer(p.defCards, false, p.modelName.value_or(std::string()));
-      SetDataInfos(p.score, QVLoginWindow::GetSeverNameById(p.serverId), p.ranking, p.pvpWinStreak, p.pvpLevel,
-                   p.name.value_or(std::string()), false);
-      break;
-    }
-  }
+  qvrtpvp::ForEachOpponent(instance, [this](const protocol::PVPPlayer& p) {
+    CreatePlayer(p.defCards, false, p.modelName.value_or(std::string()));
+    SetDataInfos(p.score, QVLoginWindow::GetSeverNameById(p.serverId), p.ranking, p.pvpWinStreak, p.pvpLevel,
+                 p.name.value_or(std::string()), false);
+  });
   co_await engine::WaitForSeconds(kPresentSeconds);
   QVRealPvpDataMgr::SharedInstance()->m_medal = QVPlayer::sharedInstance()->GetRealPvpMedal();
   QVLockScreenWindow::Hide();

@@ -1,15 +1,12 @@
 // The ranked match window against the dev server's matchmaker: the start
-// check, the match clock, refusals and cancels, and one whole match up to
-// the battle's launch and back to idle.
+// check, the match clock, refusals and cancels. A whole match is played in
+// the gym window's tests, for both match windows.
 
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 
-#include "client/battle/qv_battle_data_mgr.h"
-#include "client/core/qv_macro.h"
 #include "client/pvp/realtime/pvp_window_test_support.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"
-#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace pvp_test {
@@ -134,66 +131,6 @@ TEST_F(RealPvpWindowTest, StartBeforeTheSeasonInfoIsRefused) {
   EXPECT_EQ(Popup(), "Season info not in yet");
   EXPECT_FALSE(wnd->IsMatching());
   EXPECT_EQ(Requests(1901), 0);
-}
-
-TEST_F(RealPvpWindowTest, AMatchShowsTheOpponentUnderALockThenLaunchesTheBattle) {
-  LogIn();
-  QVPlayer::sharedInstance()->AddRealPvpMedal(7);
-  QVRealPvpWindow* wnd = Open();
-  ASSERT_NE(wnd, nullptr);
-  // Three creatures and an empty team fill six slots alike.
-  ASSERT_EQ(wnd->m_selfSlotsList.size(), 6u);
-  EXPECT_EQ(wnd->m_selfSlotsList[0]->name(), "slot_00");
-  EXPECT_EQ(wnd->m_selfSlotsList[5]->name(), "slot_05");
-
-  std::optional<QVInstanceItemInfo> launched;
-  int32_t medalAtLaunch = -1;
-  events::Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched, [&] {
-    launched = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
-    medalAtLaunch = QVRealPvpDataMgr::SharedInstance()->m_medal;
-  });
-
-  protocol::CardFightingCapacity otherFight;
-  otherFight.cardId = kOtherCard;
-  otherFight.fightingCapacity = 900;
-  otherFight.cardLv = 20;
-  testkit::DevPvpQueue(dev, kOther, {otherFight});
-  ASSERT_TRUE(Tap(wnd->m_startMatchBtn));
-  ASSERT_TRUE(Replied(1902));
-  EXPECT_EQ(testkit::DevPvpMatchCount(dev), 1u);
-  // The channel logs in with the token, asks for the teams and presents.
-  ASSERT_TRUE(FramesUntil([&] { return Shown(wnd->m_opponentDataSet); }));
-  EXPECT_EQ(testkit::DevPvpLastMatchLogins(dev), 1u);
-  EXPECT_FALSE(wnd->IsMatching());
-  EXPECT_FALSE(Shown(wnd->m_startMatchBtn));
-  EXPECT_TRUE(Shown(wnd->m_vsEffectPreb));
-  ASSERT_NE(uikit::EscapeMarkup("Orrin [b]"), "Orrin [b]");
-  EXPECT_EQ(Text(wnd->m_opponentNameLabel), uikit::EscapeMarkup("Orrin [b]")) << "a name is text, never markup";
-  EXPECT_EQ(Text(wnd->m_opponentInfoLabel), "|1300|4|0");
-  ASSERT_EQ(wnd->m_opponentSlotsList.size(), 6u);
-  EXPECT_TRUE(QVLockScreenWindow::m_self && QVLockScreenWindow::m_self->gameObject()->activeInHierarchy());
-
-  // Input stays locked until the battle starts, 4 s later.
-  engine::Engine::RunFor(3.5);
-  EXPECT_FALSE(launched.has_value());
-  ASSERT_TRUE(engine::Engine::RunUntil([&] { return launched.has_value(); }, 2));
-  EXPECT_EQ(launched->m_type, QVInstanceType::E_REAL_PVP);
-  EXPECT_FALSE(launched->m_isPrivatePvp);
-  EXPECT_EQ(launched->m_playerStandPos, 2);
-  EXPECT_EQ(launched->m_opponentStandPos, 1);
-  EXPECT_EQ(launched->m_playerCardList.size(), 2u);
-  EXPECT_EQ(launched->m_enemyList.size(), 1u);
-  EXPECT_EQ(medalAtLaunch, 7);
-  EXPECT_FALSE(Shown(wnd->m_vsEffectPreb));
-
-  // The battle scene closes: idle again, channel closed.
-  events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
-  engine::Engine::RunFrame();
-  EXPECT_FALSE(Shown(wnd->m_opponentDataSet));
-  EXPECT_TRUE(wnd->m_opponentSlotsList.empty());
-  EXPECT_EQ(Text(wnd->m_opponentNameLabel), "");
-  EXPECT_TRUE(wnd->m_startMatchBtn->activeSelf());
-  events::Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &launched);
 }
 
 }  // namespace
