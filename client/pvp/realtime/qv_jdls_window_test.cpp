@@ -6,6 +6,8 @@
 #include "client/pvp/realtime/qv_jdls_window.h"
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/config/qv_config_load.h"
+#include "client/creatures/qv_ui_character_slot.h"
 #include "client/core/qv_macro.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/pvp_window_test_support.h"
@@ -13,7 +15,9 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_system_run.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 #include "testkit/dev_pvp.h"
 
@@ -22,6 +26,8 @@ namespace {
 
 using JS = JdlsState;
 constexpr int32_t kPrice = 50;
+constexpr int32_t kSevenDrop = 950001;
+constexpr int32_t kSevenItems[7] = {40001, 40002, 20001, 20002, 14003, 80001, 100000001};
 
 class JdlsWindowTest : public PvpWindowTest {
  protected:
@@ -42,10 +48,26 @@ class JdlsWindowTest : public PvpWindowTest {
       row.m_emptionPropNumber = price;
       row.m_leagueTimeInDay = "evenings";
     }
+    // Reward rows: a drop of seven entries, one of three, one the table lacks.
+    for (auto [wins, drop] : {std::pair{3, kSevenDrop}, {10, 7001}, {12, 999999}}) {
+      auto& row = property->m_BattleLeagueRewardDataList.emplace_back();
+      row.m_winsNumber = wins;
+      row.m_winsReward = drop;
+    }
     tables->m_QVPropertyInfo = property;
     QVUIConfigTables::SetCurrent(tables);
+    auto items = std::make_shared<LocalDataProto::QVLocalItemList>(*QVConfigTables::Instance().items);
+    auto& seven = items->m_dropList.emplace_back();
+    seven.m_dropId = kSevenDrop;
+    for (int k = 0; k < 7; ++k) {
+      auto& e = seven.m_dropInfoList.emplace_back();
+      e.m_itemId = kSevenItems[k];
+      e.m_amount = k + 1;
+    }
+    QVConfigTables::Instance().items = items;
     uikit::Localization::Dictionary d = {{"ACTIVITY_TITLE_661", "joins {0}/{1}"}, {"ACTIVITY_TITLE_667", "searching "},
-                                         {"ACTIVITY_TITLE_672", "Set a league team first"}};
+                                         {"ACTIVITY_TITLE_672", "Set a league team first"},
+                                         {"ACTIVITY_TITLE_671", "{0} wins"}};
     uikit::Localization::Set("test", d);
   }
   void TearDown() override {
@@ -129,6 +151,88 @@ TEST_F(JdlsWindowTest, LeagueInfoPicksThePanelTierAndFailureMarks) {
   odd.state = 7;
   LeagueInfo(odd);
   EXPECT_EQ(Panel(wnd), 3);
+}
+
+TEST_F(JdlsWindowTest, TheRewardListShowsEveryTierWithItsDropFiveIconsToALine) {
+  QVJdlsWindowRun* wnd = Open([](protocol::PvpleagueInfo&) {}, Team());
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_FALSE(Shown(wnd->m_obj[21]));
+  ASSERT_TRUE(Tap(wnd->m_obj[1]));
+  ASSERT_TRUE(Shown(wnd->m_obj[21]));
+  ASSERT_NE(wnd->m_rewardTable, nullptr);
+  EXPECT_EQ(wnd->m_rewardTable->GetComponent<uikit::UIPanel>()->depth, 151);
+  engine::GameObject* table = wnd->m_rewardTable->FindChild("Table");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->childCount(), 3u) << "one row per reward tier, in table order";
+
+  struct Row {
+    const char* tip;
+    std::vector<int32_t> items;
+  };
+  const Row rows[] = {{"3 wins", {std::begin(kSevenItems), std::end(kSevenItems)}},
+                      {"10 wins", {40001, 20001, 100000001}},
+                      {"12 wins", {}}};  // a drop the table lacks: no icons
+  for (size_t r = 0; r < std::size(rows); ++r) {
+    SCOPED_TRACE(testing::Message() << "row " << r);
+    engine::GameObject* row = table->GetChild(r);
+    EXPECT_EQ(Text(row->Find("Tip")->GetComponent<uikit::UILabel>()), rows[r].tip);
+    engine::GameObject* pets = row->Find("PetPos");
+    ASSERT_EQ(pets->childCount(), rows[r].items.size());
+    for (size_t k = 0; k < rows[r].items.size(); ++k) {
+      engine::GameObject* icon = pets->GetChild(k);
+      const engine::Vector3 at{80.0f * static_cast<float>(k % 5), -80.0f * static_cast<float>(k / 5), 0};
+      EXPECT_EQ(icon->transform().localPosition, at) << "icon " << k;
+      EXPECT_EQ(icon->transform().localScale, (engine::Vector3{0.8f, 0.8f, 1}));
+      auto* slot = icon->GetComponent<QVRegnRun>();
+      ASSERT_TRUE(slot && slot->m_itemData && slot->m_itemData->m_pbItem);
+      EXPECT_EQ(slot->m_itemData->m_pbItem->itemId, rows[r].items[k]);
+    }
+  }
+  // The seven-entry drop's amounts, 1 to 7, under each icon.
+  engine::GameObject* sevens = table->GetChild(0)->Find("PetPos");
+  for (size_t k = 0; k < 7; ++k)
+    EXPECT_EQ(Text(sevens->GetChild(k)->Find("UIItemIconSet(Clone)/AmountLabel")->GetComponent<uikit::UILabel>()),
+              std::to_string(k + 1));
+  ASSERT_TRUE(Tap(wnd->m_obj[22]));
+  EXPECT_FALSE(Shown(wnd->m_obj[21]));
+}
+
+TEST_F(JdlsWindowTest, TheTeamSlotsShowTheLeagueTeamsOwnCreaturesInPlaceOrder) {
+  QVJdlsWindowRun* wnd = Open([](protocol::PvpleagueInfo&) {}, Team());
+  ASSERT_NE(wnd, nullptr);
+  const std::string a = std::to_string(kCardA), b = std::to_string(kCardB);
+  struct Case {
+    std::string team;
+    std::vector<std::pair<int32_t, int64_t>> slots;  // team place, creature, left to right
+  };
+  const Case cases[] = {
+      {a + ",0,0,0,0,0", {{0, kCardA}}},
+      {"0," + b + ",0,0," + a + ",0", {{1, kCardB}, {4, kCardA}}},
+      // A creature the trainer does not own and a place that is no id are skipped.
+      {"777,x," + a + ",0,0," + b, {{2, kCardA}, {5, kCardB}}},
+      {"0,0,0,0,0,0", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.team);
+    QVUIDataMgr::Instance()->SetFormationFightLeague(c.team);
+    events::Messenger::Broadcast<std::string>(QVMacro::CAST_GOGAME_FIGHRLEGUEFORMATION, "ignored");
+    EXPECT_EQ(wnd->m_teamNum, !c.slots.empty());
+    ASSERT_EQ(wnd->m_teamObj.size(), c.slots.size());
+    EXPECT_EQ(wnd->m_transform[2]->childCount(), c.slots.size()) << "the old slots are gone";
+    for (size_t n = 0; n < c.slots.size(); ++n) {
+      const auto [place, serial] = c.slots[n];
+      engine::GameObject* slot = wnd->m_teamObj.at(place);
+      ASSERT_NE(slot, nullptr);
+      EXPECT_EQ(slot->parent(), wnd->m_transform[2]);
+      EXPECT_EQ(slot->transform().localPosition, (engine::Vector3{75.0f * static_cast<float>(n), 0, 0}));
+      EXPECT_EQ(slot->transform().localScale, (engine::Vector3{0.65f, 0.65f, 1}));
+      auto* cs = slot->GetComponent<QVUICharacterBaseSlot>();
+      ASSERT_TRUE(cs && cs->GetCardInfo());
+      EXPECT_EQ(cs->GetCardInfo()->id, serial);
+      auto* box = slot->GetComponent<uikit::BoxCollider>();
+      EXPECT_TRUE(!box || !box->enabled()) << "the slots take no touches";
+    }
+  }
 }
 
 TEST_F(JdlsWindowTest, JoinChecksCrystalsThenMatchingRunsTheClockUntilCancelled) {
