@@ -2,8 +2,11 @@
 #include "testkit/dev_pvp.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +30,12 @@ constexpr int32_t kRealPvpMedal = 100000012;
 constexpr int32_t kRealPvpFormation = 3, kLeagueFormation = 7;
 constexpr int32_t kRingReady = 5260, kFriendFightStatus = 5231;
 constexpr int32_t kRoomReady = 7, kRoomNotReady = 8, kRoomLeave = 9;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kLeagueBattleType = 3;
+
+// How a player's end of a match is counted: fills the result (1904) and
+// changes the account. None: the ranked season's score and medals.
+using Settle = std::function<void(DevAccount&, bool won, protocol::PVPBattleResult&)>;
 
 // Everything here is touched under the dev server's lock only.
 struct Matchmaker {
@@ -35,6 +44,10 @@ struct Matchmaker {
   int64_t nextSeed = 700001;
   // Readiness in rooms: by ring id, by friend-fight invitation id.
   std::map<int32_t, std::map<std::string, bool>> rings, friendRooms;
+  // League players wait apart from ranked ones.
+  std::deque<std::string> leagueQueue;
+  // Each match's end report, as its battle server calls it.
+  std::vector<LoopbackMatchServer::EndReport> ends;
 };
 
 std::mutex& RegistryMutex() {
@@ -117,7 +130,7 @@ std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) { 
 // Two players get one battle: their end reports become each one's result.
 void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::string& b,
            const std::vector<protocol::CardFightingCapacity>& fightsA,
-           const std::vector<protocol::CardFightingCapacity>& fightsB, bool roomBattle) {
+           const std::vector<protocol::CardFightingCapacity>& fightsB, bool roomBattle, Settle settle = {}) {
   auto& accounts = server.AccountsLocked();
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
@@ -128,14 +141,25 @@ void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::s
   battle->SetTeams(std::move(teams));
   battle->SetFirstBattleIndex(kFirstBattleIndex);
   const std::string seats[2] = {a, b};
-  battle->OnBattleEnd([&server, seats](int seat, const protocol::PVPBattleEndCS& end) {
+  // A battle counts once for each player, however often its end is reported.
+  auto reported = std::make_shared<std::array<std::atomic<bool>, 2>>();
+  LoopbackMatchServer::EndReport report = [&server, seats, settle, reported](int seat, const protocol::PVPBattleEndCS& end) {
     const std::string& who = seats[seat == 0 ? 0 : 1];
+    if ((*reported)[seat == 0 ? 0 : 1].exchange(true)) {
+      engine::Debug::LogWarning("DevPvp: a repeated end report of " + who + "; counted once");
+      return;
+    }
     protocol::PVPBattleResult result;
     result.result = end.result;
     result.battleType = 1;
     result.loseCause = 0;
     const bool won = end.result == 1;
     server.EditAccount(who, [&](DevAccount& acc) {
+      if (settle) {
+        settle(acc, won, result);
+        acc.pvp.results.push_back(result);
+        return;
+      }
       auto& season = acc.pvp.season;
       season.score = std::max(0, season.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
       if (won) season.winTimes = season.winTimes + 1;
@@ -151,7 +175,8 @@ void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::s
       acc.pvp.results.push_back(result);
     });
     server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
-  });
+  };
+  battle->OnBattleEnd(report);
   if (!battle->Start()) {
     engine::Debug::LogError("DevPvp: the battle server of a match could not listen; no match");
     if (!roomBattle) {
@@ -163,16 +188,19 @@ void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::s
   for (int seat = 0; seat < 2; ++seat)
     server.QueuePush(seats[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(seat)));
   mm.matches.push_back(std::move(battle));
+  mm.ends.push_back(std::move(report));
 }
 
-void Pair(DevServer& server, Matchmaker& mm) {
-  const std::string a = mm.queue[0], b = mm.queue[1];
-  mm.queue.erase(mm.queue.begin(), mm.queue.begin() + 2);
+// The two oldest of the queue get one match with their last requests' teams.
+void Pair(DevServer& server, Matchmaker& mm, std::deque<std::string>& queue, bool roomBattle, const Settle& settle = {}) {
+  const std::string a = queue[0], b = queue[1];
+  queue.erase(queue.begin(), queue.begin() + 2);
   auto& accounts = server.AccountsLocked();
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
   first.pvp.queued = second.pvp.queued = false;
-  Match(server, mm, a, b, first.pvp.matchRequests.back().fights, second.pvp.matchRequests.back().fights, false);
+  Match(server, mm, a, b, first.pvp.matchRequests.back().fights, second.pvp.matchRequests.back().fights, roomBattle,
+        settle);
 }
 
 // A room's readiness: two different accounts ready in it make a match.
@@ -197,7 +225,7 @@ void Enqueue(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::PVPRequest
   acc.pvp.matchRequests.push_back(std::move(ask));
   acc.pvp.queued = true;
   if (std::find(mm.queue.begin(), mm.queue.end(), acc.account) == mm.queue.end()) mm.queue.push_back(acc.account);
-  if (mm.queue.size() >= 2) Pair(s, mm);
+  if (mm.queue.size() >= 2) Pair(s, mm, mm.queue, false);
 }
 
 // Tells the others of the ring, then matches when both are ready. The
@@ -220,6 +248,41 @@ protocol::ReadyToRingSC RingReady(DevServer& s, Matchmaker& mm, DevAccount& acc,
   room[acc.account] = ask.ready;
   RoomReady(s, mm, room);
   return news;
+}
+
+// A league battle counts for the run only: a win or a failure, and the run
+// is over at either limit. A run over already counts nothing more.
+void SettleLeague(DevAccount& acc, bool won, protocol::PVPBattleResult& result) {
+  protocol::PvpleagueInfo& run = acc.pvp.league;
+  result.battleType = kLeagueBattleType;
+  result.level = acc.pvp.season.level;
+  result.score = acc.pvp.season.score;
+  result.medal = 0;
+  if (run.state != 1) {
+    engine::Debug::LogWarning("DevPvp: a league result outside a run; not counted");
+    return;
+  }
+  if (won) {
+    ++run.wins;
+    ++run.winningStreak;
+  } else {
+    ++run.curfailtures;
+    run.winningStreak = 0;
+  }
+  if (run.wins >= acc.pvp.leagueMostWins || run.curfailtures >= acc.pvp.leagueMostLoss) run.state = 2;
+}
+
+// The account joins the league queue (once) with its league team; two
+// waiting make a league match.
+void EnqueueLeague(DevServer& s, Matchmaker& mm, DevAccount& acc) {
+  protocol::PVPRequestMatchCS ask;
+  ask.fights = TeamOf(acc, kLeagueFormation);
+  acc.pvp.matchRequests.push_back(ask);
+  acc.pvp.queued = true;
+  if (std::find(mm.leagueQueue.begin(), mm.leagueQueue.end(), acc.account) == mm.leagueQueue.end())
+    mm.leagueQueue.push_back(acc.account);
+  // League battles are room battles: a failed one is not queued again.
+  if (mm.leagueQueue.size() >= 2) Pair(s, mm, mm.leagueQueue, true, SettleLeague);
 }
 
 }  // namespace
@@ -247,6 +310,7 @@ void InstallDevPvp(DevServer& server) {
     ++acc.pvp.cancels;
     acc.pvp.queued = false;
     mm->queue.erase(std::remove(mm->queue.begin(), mm->queue.end(), acc.account), mm->queue.end());
+    mm->leagueQueue.erase(std::remove(mm->leagueQueue.begin(), mm->leagueQueue.end(), acc.account), mm->leagueQueue.end());
     protocol::PVPCancelRequestMatchSC reply;
     reply.state = 1;
     return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
@@ -275,19 +339,27 @@ void InstallDevLeague(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2704), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpleagueInfo& run = acc.pvp.league;
     if (run.state == 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Already in a league run.")});
+    if (run.state == 2) return ScriptReply::Frames({DevServer::Refusal(req.id, "Claim the last run's reward first.")});
+    if (run.buyTimes >= acc.pvp.leagueJoinsPerDay)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No league joins left today.")});
+    if (acc.game.crystal < acc.pvp.leaguePrice) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough crystals.")});
+    const protocol::ItemMsg fee = DevItem(kCrystal, -acc.pvp.leaguePrice);
+    acc.game.Apply(fee);
+    protocol::UpdataItemMsgSC change;
+    change.itemList = {fee};
     run.state = 1;
     run.wins = 0;
     run.curfailtures = 0;
+    run.winningStreak = 0;
     ++run.buyTimes;
-    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2704, protocol::JoinInPvpleagueSC{}), {});
+    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2704, protocol::JoinInPvpleagueSC{}),
+                   {Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2705), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     if (acc.pvp.league.state != 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Join the league first.")});
     // The server holds the league team; the request names none.
-    protocol::PVPRequestMatchCS ask;
-    ask.fights = TeamOf(acc, kLeagueFormation);
     ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2705, protocol::PvpleagueRequestMatchSC{}), {});
-    if (mm) Enqueue(s, *mm, acc, std::move(ask));
+    if (mm) EnqueueLeague(s, *mm, acc);
     return reply;
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -369,6 +441,34 @@ void DevPvpRingReady(DevServer& server, const std::string& account, int32_t ring
     ask.ready = ready;
     RingReady(server, *mm, it->second, ask);
   });
+}
+
+}  // namespace testkit
+
+namespace testkit {
+
+bool DevPvpLeagueQueue(DevServer& server, const std::string& account) {
+  auto mm = MatchmakerOf(server);
+  bool queued = false;
+  if (!mm) return false;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end() || it->second.pvp.league.state != 1) return;
+    EnqueueLeague(server, *mm, it->second);
+    queued = true;
+  });
+  return queued;
+}
+
+void DevPvpReportEnd(DevServer& server, int seat, int32_t result) {
+  auto mm = MatchmakerOf(server);
+  LoopbackMatchServer::EndReport report;
+  if (mm) server.Locked([&] { report = mm->ends.empty() ? nullptr : mm->ends.back(); });
+  if (!report) return engine::Debug::LogError("DevPvp: no match to report an end of");
+  protocol::PVPBattleEndCS end;
+  end.result = result;
+  report(seat, end);
 }
 
 }  // namespace testkit

@@ -5,7 +5,9 @@
 // match: a loopback battle server holding both teams (battle indexes 1 and
 // 2), and a match reply (1902: host, port, own token, one seed) riding on
 // each one's next reply. The battle server's end reports come back as the
-// result (1904) pushed to each player. Also the league run (2701-2705).
+// result (1904) pushed to each player. Also the league run (2701-2705):
+// joins pay crystals, league players are matched among themselves and their
+// results count the run's wins and failures up to its limits.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,12 @@ struct DevPvpState {
   protocol::PvpleagueInfo league{};
   int32_t leagueStart = 0, leagueEnd = 0;
   int32_t leagueClaims = 0;
+  // The league's rules: crystals a join costs, joins a day, and the wins or
+  // failures that end a run.
+  int32_t leaguePrice = 50;
+  int32_t leagueJoinsPerDay = 3;
+  int32_t leagueMostWins = 10;
+  int32_t leagueMostLoss = 3;
 };
 
 void InstallDevPvp(DevServer& server);
@@ -53,5 +61,11 @@ void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::F
 void DevPvpRingReady(DevServer& server, const std::string& account, int32_t ringId, bool ready);
 // Seats logged in to the battle server of the last match (0 when none).
 size_t DevPvpLastMatchLogins(DevServer& server);
+// Queues an account in a league run for league matching as its 2705
+// would; false when it is not in a run.
+bool DevPvpLeagueQueue(DevServer& server, const std::string& account);
+// The battle server's end report (10021) of a seat of the last match, as
+// that seat's client would send it: 1 won, 2 lost.
+void DevPvpReportEnd(DevServer& server, int seat, int32_t result);
 
 }  // namespace testkit
