@@ -2,8 +2,11 @@
 #include "testkit/dev_pvp.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,20 +30,28 @@ constexpr int32_t kRealPvpMedal = 100000012;
 constexpr int32_t kRealPvpFormation = 3, kLeagueFormation = 7;
 constexpr int32_t kRingReady = 5260, kFriendFightStatus = 5231;
 constexpr int32_t kRoomReady = 7, kRoomNotReady = 8, kRoomLeave = 9;
-constexpr int32_t kRankedBattle = 1, kGymBattle = 4;
+constexpr int32_t kCrystal = 100000002;
+constexpr int32_t kLeagueBattleType = 3, kGymBattleType = 4;
 
-// What a match is for: where its players come back to when it cannot be
-// made, and what its result moves.
-enum class MatchKind { kRanked, kRoom, kGym };
+// How a player's end of a match is counted: fills the result (1904) and
+// changes the account. None: the ranked season's score and medals.
+using Settle = std::function<void(DevAccount&, bool won, protocol::PVPBattleResult&)>;
+// How a player's score line reaches the other: none, the ranked season's.
+using Standing = std::function<void(const DevAccount&, protocol::PVPPlayer&)>;
 
 // Everything here is touched under the dev server's lock only.
 struct Matchmaker {
-  std::deque<std::string> queue;     // accounts waiting, oldest first
-  std::deque<std::string> gymQueue;  // the same for gym matches
+  std::deque<std::string> queue;  // accounts waiting, oldest first
   std::vector<std::unique_ptr<LoopbackMatchServer>> matches;
   int64_t nextSeed = 700001;
   // Readiness in rooms: by ring id, by friend-fight invitation id.
   std::map<int32_t, std::map<std::string, bool>> rings, friendRooms;
+  // League players wait apart from ranked ones.
+  std::deque<std::string> leagueQueue;
+  // So do gym players.
+  std::deque<std::string> gymQueue;
+  // Each match's end report, as its battle server calls it.
+  std::vector<LoopbackMatchServer::EndReport> ends;
 };
 
 std::mutex& RegistryMutex() {
@@ -67,7 +78,7 @@ ScriptFrame Frame(int32_t id, const T& msg) {
 }
 
 protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
-                             const std::vector<protocol::CardFightingCapacity>& fights, MatchKind kind) {
+                             const std::vector<protocol::CardFightingCapacity>& fights) {
   protocol::PVPPlayer p;
   p.serverId = DevServer::kServerId;
   p.playerId = acc.playerId;
@@ -78,11 +89,6 @@ protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
   p.ranking = acc.pvp.season.ranking;
   p.pvpLevel = acc.pvp.season.level;
   p.pvpWinStreak = acc.pvp.season.winTimes;
-  if (kind == MatchKind::kGym) {
-    p.score = acc.pvp.gym.score;
-    p.ranking = acc.pvp.gym.ranking;
-    p.pvpWinStreak = acc.pvp.gym.winTimes;
-  }
   p.modelName = acc.pvp.modelName;
   p.battleIndex = battleIndex;
   int32_t power = 0;
@@ -128,32 +134,38 @@ std::vector<protocol::CardFightingCapacity> RoomTeamOf(const DevAccount& acc) { 
 // Two players get one battle: their end reports become each one's result.
 void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::string& b,
            const std::vector<protocol::CardFightingCapacity>& fightsA,
-           const std::vector<protocol::CardFightingCapacity>& fightsB, MatchKind kind) {
+           const std::vector<protocol::CardFightingCapacity>& fightsB, bool roomBattle, Settle settle = {},
+           const Standing& standing = {}) {
   auto& accounts = server.AccountsLocked();
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
   auto battle = std::make_unique<LoopbackMatchServer>(mm.nextSeed++);
   protocol::PVPGetBattleSC teams;
-  teams.teams.emplace_back().players.push_back(PlayerOf(first, kFirstBattleIndex, fightsA, kind));
-  teams.teams.emplace_back().players.push_back(PlayerOf(second, kFirstBattleIndex + 1, fightsB, kind));
+  teams.teams.emplace_back().players.push_back(PlayerOf(first, kFirstBattleIndex, fightsA));
+  teams.teams.emplace_back().players.push_back(PlayerOf(second, kFirstBattleIndex + 1, fightsB));
+  if (standing) {
+    standing(first, teams.teams[0].players[0]);
+    standing(second, teams.teams[1].players[0]);
+  }
   battle->SetTeams(std::move(teams));
   battle->SetFirstBattleIndex(kFirstBattleIndex);
   const std::string seats[2] = {a, b};
-  battle->OnBattleEnd([&server, seats, kind](int seat, const protocol::PVPBattleEndCS& end) {
+  // A battle counts once for each player, however often its end is reported.
+  auto reported = std::make_shared<std::array<std::atomic<bool>, 2>>();
+  LoopbackMatchServer::EndReport report = [&server, seats, settle, reported](int seat, const protocol::PVPBattleEndCS& end) {
     const std::string& who = seats[seat == 0 ? 0 : 1];
+    if ((*reported)[seat == 0 ? 0 : 1].exchange(true)) {
+      engine::Debug::LogWarning("DevPvp: a repeated end report of " + who + "; counted once");
+      return;
+    }
     protocol::PVPBattleResult result;
     result.result = end.result;
-    result.battleType = kind == MatchKind::kGym ? kGymBattle : kRankedBattle;
+    result.battleType = 1;
     result.loseCause = 0;
     const bool won = end.result == 1;
     server.EditAccount(who, [&](DevAccount& acc) {
-      if (kind == MatchKind::kGym) {
-        // The gym score moves; no medals.
-        auto& gym = acc.pvp.gym;
-        gym.score = std::max(0, gym.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
-        if (won) gym.winTimes = gym.winTimes + 1;
-        result.score = gym.score;
-        result.medal = 0;
+      if (settle) {
+        settle(acc, won, result);
         acc.pvp.results.push_back(result);
         return;
       }
@@ -172,33 +184,33 @@ void Match(DevServer& server, Matchmaker& mm, const std::string& a, const std::s
       acc.pvp.results.push_back(result);
     });
     server.Push(who, Frame(ProtocolId::E_REAL_PVP_BATTLE_RESULT_1904, result));
-  });
+  };
+  battle->OnBattleEnd(report);
   if (!battle->Start()) {
     engine::Debug::LogError("DevPvp: the battle server of a match could not listen; no match");
-    if (kind != MatchKind::kRoom) {
-      auto& queue = kind == MatchKind::kGym ? mm.gymQueue : mm.queue;
-      queue.push_front(b);
-      queue.push_front(a);
+    if (!roomBattle) {
+      mm.queue.push_front(b);
+      mm.queue.push_front(a);
     }
     return;
   }
   for (int seat = 0; seat < 2; ++seat)
     server.QueuePush(seats[seat], Frame(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902, battle->MatchResult(seat)));
   mm.matches.push_back(std::move(battle));
+  mm.ends.push_back(std::move(report));
 }
 
-void Pair(DevServer& server, Matchmaker& mm, MatchKind kind) {
-  auto& queue = kind == MatchKind::kGym ? mm.gymQueue : mm.queue;
+// The two oldest of the queue get one match with their last requests' teams.
+void Pair(DevServer& server, Matchmaker& mm, std::deque<std::string>& queue, bool roomBattle, const Settle& settle = {},
+          const Standing& standing = {}) {
   const std::string a = queue[0], b = queue[1];
   queue.erase(queue.begin(), queue.begin() + 2);
   auto& accounts = server.AccountsLocked();
   DevAccount& first = accounts.at(a);
   DevAccount& second = accounts.at(b);
   first.pvp.queued = second.pvp.queued = false;
-  auto fights = [kind](const DevAccount& acc) {
-    return kind == MatchKind::kGym ? acc.pvp.gymMatchRequests.back().fights : acc.pvp.matchRequests.back().fights;
-  };
-  Match(server, mm, a, b, fights(first), fights(second), kind);
+  Match(server, mm, a, b, first.pvp.matchRequests.back().fights, second.pvp.matchRequests.back().fights, roomBattle,
+        settle, standing);
 }
 
 // A room's readiness: two different accounts ready in it make a match.
@@ -209,7 +221,7 @@ void RoomReady(DevServer& server, Matchmaker& mm, std::map<std::string, bool>& r
   if (ready.size() < 2) return;
   for (auto& [account, on] : room) on = false;
   auto& accounts = server.AccountsLocked();
-  Match(server, mm, ready[0], ready[1], RoomTeamOf(accounts.at(ready[0])), RoomTeamOf(accounts.at(ready[1])), MatchKind::kRoom);
+  Match(server, mm, ready[0], ready[1], RoomTeamOf(accounts.at(ready[0])), RoomTeamOf(accounts.at(ready[1])), true);
 }
 
 const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
@@ -218,22 +230,18 @@ const std::string* AccountOfPlayer(DevServer& server, int32_t playerId) {
   return nullptr;
 }
 
-// The account joins the queue of its kind (once); two waiting make a match.
-void Join(DevServer& s, Matchmaker& mm, DevAccount& acc, MatchKind kind) {
-  auto& queue = kind == MatchKind::kGym ? mm.gymQueue : mm.queue;
+// The account joins the queue (once) with the request's team; whether two
+// are waiting now.
+bool Join(std::deque<std::string>& queue, DevAccount& acc, protocol::PVPRequestMatchCS ask) {
+  acc.pvp.matchRequests.push_back(std::move(ask));
   acc.pvp.queued = true;
   if (std::find(queue.begin(), queue.end(), acc.account) == queue.end()) queue.push_back(acc.account);
-  if (queue.size() >= 2) Pair(s, mm, kind);
+  return queue.size() >= 2;
 }
 
+// Two waiting make a match.
 void Enqueue(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::PVPRequestMatchCS ask) {
-  acc.pvp.matchRequests.push_back(std::move(ask));
-  Join(s, mm, acc, MatchKind::kRanked);
-}
-
-void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequestMatchCS ask) {
-  acc.pvp.gymMatchRequests.push_back(std::move(ask));
-  Join(s, mm, acc, MatchKind::kGym);
+  if (Join(mm.queue, acc, std::move(ask))) Pair(s, mm, mm.queue, false);
 }
 
 // Tells the others of the ring, then matches when both are ready. The
@@ -256,6 +264,63 @@ protocol::ReadyToRingSC RingReady(DevServer& s, Matchmaker& mm, DevAccount& acc,
   room[acc.account] = ask.ready;
   RoomReady(s, mm, room);
   return news;
+}
+
+// A league battle counts for the run only: a win or a failure, and the run
+// is over at either limit. A run over already counts nothing more.
+void SettleLeague(DevAccount& acc, bool won, protocol::PVPBattleResult& result) {
+  protocol::PvpleagueInfo& run = acc.pvp.league;
+  result.battleType = kLeagueBattleType;
+  result.level = acc.pvp.season.level;
+  result.score = acc.pvp.season.score;
+  result.medal = 0;
+  if (run.state != 1) {
+    engine::Debug::LogWarning("DevPvp: a league result outside a run; not counted");
+    return;
+  }
+  if (won) {
+    ++run.wins;
+    ++run.winningStreak;
+  } else {
+    ++run.curfailtures;
+    run.winningStreak = 0;
+  }
+  if (run.wins >= acc.pvp.leagueMostWins || run.curfailtures >= acc.pvp.leagueMostLoss) run.state = 2;
+}
+
+// The account joins the league queue (once) with its league team; two
+// waiting make a league match.
+void EnqueueLeague(DevServer& s, Matchmaker& mm, DevAccount& acc) {
+  protocol::PVPRequestMatchCS ask;
+  ask.fights = TeamOf(acc, kLeagueFormation);
+  // League battles are room battles: a failed one is not queued again.
+  if (Join(mm.leagueQueue, acc, std::move(ask))) Pair(s, mm, mm.leagueQueue, true, SettleLeague);
+}
+
+// A gym battle moves the gym score and wins; no medals.
+void SettleGym(DevAccount& acc, bool won, protocol::PVPBattleResult& result) {
+  protocol::GetGymInfo& gym = acc.pvp.gym;
+  result.battleType = kGymBattleType;
+  gym.score = std::max(0, gym.score + (won ? acc.pvp.scorePerWin : -acc.pvp.scorePerWin));
+  if (won) gym.winTimes = gym.winTimes + 1;
+  result.level = acc.pvp.season.level;
+  result.score = gym.score;
+  result.medal = 0;
+}
+
+// The other player sees the gym standing.
+void GymStanding(const DevAccount& acc, protocol::PVPPlayer& p) {
+  p.score = acc.pvp.gym.score;
+  p.ranking = acc.pvp.gym.ranking;
+  p.pvpWinStreak = acc.pvp.gym.winTimes;
+}
+
+// The account joins the gym queue with the request's team.
+void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequestMatchCS ask) {
+  protocol::PVPRequestMatchCS team;
+  team.fights = std::move(ask.fights);
+  // A failed gym match is not queued again either.
+  if (Join(mm.gymQueue, acc, std::move(team))) Pair(s, mm, mm.gymQueue, true, SettleGym, GymStanding);
 }
 
 }  // namespace
@@ -282,7 +347,7 @@ void InstallDevPvp(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_CANCEL_MATCH_1903), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     ++acc.pvp.cancels;
     acc.pvp.queued = false;
-    for (auto* queue : {&mm->queue, &mm->gymQueue})
+    for (auto* queue : {&mm->queue, &mm->leagueQueue, &mm->gymQueue})
       queue->erase(std::remove(queue->begin(), queue->end(), acc.account), queue->end());
     protocol::PVPCancelRequestMatchSC reply;
     reply.state = 1;
@@ -292,14 +357,13 @@ void InstallDevPvp(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_ROAD_MUSEUM_MATCH_1722), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GymRequestMatchCS ask;
     if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
-    acc.pvp.gymMatchRequests.push_back(std::move(ask));
+    acc.pvp.gymMatchRequests.push_back(ask);
     if (acc.pvp.gym.gymId == 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "No gym has taken you in yet.")});
     if (acc.pvp.gym.remainingTime != 0)
       return ScriptReply::Frames({DevServer::Refusal(req.id, "The gym contest is not running.")});
-    if (acc.pvp.gymMatchRequests.back().fights.empty())
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
+    if (ask.fights.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
     ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_ROAD_MUSEUM_MATCH_1722, protocol::GymRequestMatchSC{}), {});
-    Join(s, *mm, acc, MatchKind::kGym);
+    EnqueueGym(s, *mm, acc, std::move(ask));
     return reply;
   });
   // Ring readiness: the answer to the player, the same news to the others
@@ -326,19 +390,27 @@ void InstallDevLeague(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2704), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpleagueInfo& run = acc.pvp.league;
     if (run.state == 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Already in a league run.")});
+    if (run.state == 2) return ScriptReply::Frames({DevServer::Refusal(req.id, "Claim the last run's reward first.")});
+    if (run.buyTimes >= acc.pvp.leagueJoinsPerDay)
+      return ScriptReply::Frames({DevServer::Refusal(req.id, "No league joins left today.")});
+    if (acc.game.crystal < acc.pvp.leaguePrice) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough crystals.")});
+    const protocol::ItemMsg fee = DevItem(kCrystal, -acc.pvp.leaguePrice);
+    acc.game.Apply(fee);
+    protocol::UpdataItemMsgSC change;
+    change.itemList = {fee};
     run.state = 1;
     run.wins = 0;
     run.curfailtures = 0;
+    run.winningStreak = 0;
     ++run.buyTimes;
-    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2704, protocol::JoinInPvpleagueSC{}), {});
+    return s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2704, protocol::JoinInPvpleagueSC{}),
+                   {Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2705), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     if (acc.pvp.league.state != 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Join the league first.")});
     // The server holds the league team; the request names none.
-    protocol::PVPRequestMatchCS ask;
-    ask.fights = TeamOf(acc, kLeagueFormation);
     ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2705, protocol::PvpleagueRequestMatchSC{}), {});
-    if (mm) Enqueue(s, *mm, acc, std::move(ask));
+    if (mm) EnqueueLeague(s, *mm, acc);
     return reply;
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -435,6 +507,34 @@ void DevPvpRingReady(DevServer& server, const std::string& account, int32_t ring
     ask.ready = ready;
     RingReady(server, *mm, it->second, ask);
   });
+}
+
+}  // namespace testkit
+
+namespace testkit {
+
+bool DevPvpLeagueQueue(DevServer& server, const std::string& account) {
+  auto mm = MatchmakerOf(server);
+  bool queued = false;
+  if (!mm) return false;
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    auto it = accounts.find(account);
+    if (it == accounts.end() || it->second.pvp.league.state != 1) return;
+    EnqueueLeague(server, *mm, it->second);
+    queued = true;
+  });
+  return queued;
+}
+
+void DevPvpReportEnd(DevServer& server, int seat, int32_t result) {
+  auto mm = MatchmakerOf(server);
+  LoopbackMatchServer::EndReport report;
+  if (mm) server.Locked([&] { report = mm->ends.empty() ? nullptr : mm->ends.back(); });
+  if (!report) return engine::Debug::LogError("DevPvp: no match to report an end of");
+  protocol::PVPBattleEndCS end;
+  end.result = result;
+  report(seat, end);
 }
 
 }  // namespace testkit

@@ -1,12 +1,15 @@
 #pragma once
 // The dev server's one-to-one real-time matchmaker: ranked matching (1901),
-// gym matching (1722, a queue of its own), the cancel of either (1903), the
-// season info (1911) and the rooms' readiness (ring 5260, friend room 5232).
-// Two queued players get one match: a loopback battle server holding both
-// teams (battle indexes 1 and 2), and a match reply (1902: host, port, own
-// token, one seed) riding on each one's next reply. The battle server's end
-// reports come back as the result (1904; `battleType` 4 for the gym) pushed
-// to each player. Also the league run (2701-2705).
+// gym matching (1722), the cancel of either (1903), the season info (1911)
+// and the rooms' readiness (ring 5260, friend room 5232). Two queued players
+// get one match: a loopback battle server holding both teams (battle
+// indexes 1 and 2), and a match reply (1902: host, port, own token, one
+// seed) riding on each one's next reply. The battle server's end reports
+// come back as the result (1904) pushed to each player. Also the league run
+// (2701-2705): joins pay crystals, league players are matched among
+// themselves and their results count the run's wins and failures up to its
+// limits. Gym players wait apart too; their results move the gym standing
+// (`battleType` 4).
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +38,12 @@ struct DevPvpState {
   protocol::PvpleagueInfo league{};
   int32_t leagueStart = 0, leagueEnd = 0;
   int32_t leagueClaims = 0;
+  // The league's rules: crystals a join costs, joins a day, and the wins or
+  // failures that end a run.
+  int32_t leaguePrice = 50;
+  int32_t leagueJoinsPerDay = 3;
+  int32_t leagueMostWins = 10;
+  int32_t leagueMostLoss = 3;
   // The gym standing: the gym, whether its contest runs (remainingTime 0),
   // the score, rank and wins a gym match shows and moves.
   protocol::GetGymInfo gym{};
@@ -60,5 +69,11 @@ void DevPvpFriendRoomReply(DevServer& server, DevAccount& acc, const protocol::F
 void DevPvpRingReady(DevServer& server, const std::string& account, int32_t ringId, bool ready);
 // Seats logged in to the battle server of the last match (0 when none).
 size_t DevPvpLastMatchLogins(DevServer& server);
+// Queues an account in a league run for league matching as its 2705
+// would; false when it is not in a run.
+bool DevPvpLeagueQueue(DevServer& server, const std::string& account);
+// The battle server's end report (10021) of a seat of the last match, as
+// that seat's client would send it: 1 won, 2 lost.
+void DevPvpReportEnd(DevServer& server, int seat, int32_t result);
 
 }  // namespace testkit

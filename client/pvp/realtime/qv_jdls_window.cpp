@@ -7,6 +7,8 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/tcp_lc_mgr.h"
@@ -18,12 +20,15 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace {
@@ -48,6 +53,8 @@ constexpr const char* kObj[23] = {
 constexpr const char* kLabel[10] = {"Buy/Price",    "Buy/BuyTimes", "WinTimes/Wins", "Reward/Wins",     "PlayerName",
                                     "Vs/OtherName", "Record/Clock", "TimeText",      "Buy/TimeText",    "Reward/TimeText"};
 constexpr const char* kTransform[3] = {"SelfAvatar", "OtherAvatar", "Team"};
+constexpr const char* kItemIconAsset = "Windows/QVItemIcon";
+constexpr const char* kOwner = "QVJdlsWindowRun";
 
 int32_t Id(ProtocolId id) { return ToInt(id); }
 
@@ -164,12 +171,49 @@ void QVJdlsWindowRun::SetLocalUIData() {
   if (m_selfModel) engine::Destroy(m_selfModel);
   m_selfModel = Avatar(me->m_avatarName, m_transform[0], -20);
   SetText(m_label[4], uikit::EscapeMarkup(me->GetName()));
+  SetRewardList();
+}
+
+void QVJdlsWindowRun::SetRewardList() {
+  if (m_rewardTable) engine::DestroyImmediate(m_rewardTable);
+  m_rewardTable = nullptr;
+  if (!m_obj[21]) return;
+  m_rewardTable = QVUISystem::Instance()->AddUITable(1, m_obj[21], {-20, 0, 0}, uikit::ClipRegion{0, 0, 560, 268}, {});
+  if (!m_rewardTable) return;
+  if (auto* panel = m_rewardTable->GetComponent<uikit::UIPanel>()) panel->depth = 151;
+  engine::GameObject* table = m_rewardTable->FindChild("Table");
+  if (!table) return engine::Debug::LogError("QVJdlsWindowRun: the reward table has no \"Table\"");
+  const auto& property = *QVUIConfigTables::Current()->m_QVPropertyInfo;
+  for (const auto& tier : property.m_BattleLeagueRewardDataList) {
+    engine::GameObject* row = qvui::InstantiateAsset(kRewardRowAsset, kOwner, table);
+    if (!row) return;
+    if (engine::GameObject* tip = row->Find("Tip"))
+      SetText(tip->GetComponent<uikit::UILabel>(), L::Format("ACTIVITY_TITLE_671", tier.m_winsNumber));
+    const LocalDataProto::QVLocalItemDrop* drop = QVItemDataMgr::GetDropInfo(tier.m_winsReward);
+    engine::GameObject* pets = row->Find("PetPos");
+    if (!drop || !pets) {
+      if (!drop) engine::Debug::LogWarning(fmt::format("QVJdlsWindowRun: no drop {} for {} wins", tier.m_winsReward, tier.m_winsNumber));
+      continue;
+    }
+    for (size_t k = 0; k < drop->m_dropInfoList.size(); ++k) {
+      const auto& entry = drop->m_dropInfoList[k];
+      engine::GameObject* icon = qvui::InstantiateAsset(kItemIconAsset, kOwner, pets);
+      if (!icon) break;
+      const auto line = static_cast<float>(k / kIconsPerLine), column = static_cast<float>(k % kIconsPerLine);
+      icon->transform().localPosition = {kIconStep * column, -kIconStep * line, 0};
+      icon->transform().localScale = {0.8f, 0.8f, 1};
+      if (auto* slot = icon->GetComponent<QVRegnRun>()) slot->Create(entry.m_itemId);
+      if (engine::GameObject* amount = icon->Find("UIItemIconSet(Clone)/AmountLabel"))
+        SetText(amount->GetComponent<uikit::UILabel>(), std::to_string(entry.m_amount));
+    }
+  }
+  if (auto* layout = table->GetComponent<uikit::UITable>()) layout->Reposition();
 }
 
 void QVJdlsWindowRun::SetTeamUIData() {
-  engine::GameObject* slots = m_transform[2];
-  if (slots)
-    while (slots->childCount() > 0) engine::DestroyImmediate(slots->GetChild(0));
+  for (auto& [place, slot] : m_teamObj)
+    if (slot) engine::DestroyImmediate(slot);
+  m_teamObj.clear();
   int n = 0;
   int place = 0;
   for (std::string_view entry : QVUIDataMgr::Instance()->GetFormationFightLeague().Entries()) {
@@ -177,11 +221,17 @@ void QVJdlsWindowRun::SetTeamUIData() {
     if (entry == "0") continue;
     int64_t serial = 0;
     if (std::from_chars(entry.data(), entry.data() + entry.size(), serial).ec != std::errc()) continue;
-    if (!QVCharacterDataMgr::SharedInstance()->GetPbCard(serial)) continue;
-    if (slots) {
-      engine::GameObject* slot = engine::GameObject::Create(fmt::format("team_{}", at), slots);
-      slot->transform().localPosition = engine::Vector3{75.0f * static_cast<float>(n), 0, 0};
-      slot->transform().localScale = engine::Vector3{0.65f, 0.65f, 1};
+    QVCharacterDataMgr::CardPtr card = QVCharacterDataMgr::SharedInstance()->GetPbCard(serial);
+    if (!card) continue;
+    if (m_transform[2]) {
+      engine::GameObject* slot = QVUICharacterReviewSlot::CreateByCardInfo(card, true, m_transform[2]);
+      if (slot) {
+        slot->set_name(fmt::format("team_{}", at));
+        slot->transform().localPosition = engine::Vector3{kTeamStep * static_cast<float>(n), 0, 0};
+        slot->transform().localScale = engine::Vector3{0.65f, 0.65f, 1};
+        if (auto* box = slot->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
+        m_teamObj[at] = slot;
+      }
     }
     ++n;
   }

@@ -40,6 +40,10 @@ class QVJdlsWindowRun : public engine::Component {
   static constexpr int kMarks = 3;  // failure marks the panel holds
   static constexpr float kPresentSeconds = 4.0f;
   static constexpr float kLockSeconds = 4.3f;
+  static constexpr const char* kRewardRowAsset = "Windows/QVJdlsWindowSan";
+  static constexpr int kIconsPerLine = 5;
+  static constexpr float kIconStep = 80.0f;
+  static constexpr float kTeamStep = 75.0f;
 
   // The reward tier of a win count: the wins text, the badge sprite and the
   // reward panel's mark (an m_obj index).
@@ -78,6 +82,10 @@ class QVJdlsWindowRun : public engine::Component {
   int32_t m_recordTime = 0;
   protocol::PVPGetBattleSC m_currBattleInfo;
   std::map<int32_t, engine::GameObject*> m_otherModel;
+  // The league team's creature slots by team place.
+  std::map<int32_t, engine::GameObject*> m_teamObj;
+  // The reward list's clipped table under the reward-list panel.
+  engine::GameObject* m_rewardTable = nullptr;
   engine::GameObject* m_selfModel = nullptr;
   bool m_bGameOver = false;
   bool m_teamNum = true;
@@ -93,6 +101,7 @@ class QVJdlsWindowRun : public engine::Component {
   void OnJdlsMageResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void TcpLcNetworkProc(const QVNetworkProtocol::MsgNode& node);
   void ClearOtherModel();
+  void SetRewardList();
   void ToStage(JdlsState state);
   engine::Routine RecordTimeGo();
   engine::Routine ShowOpponentInfoAndStartBattle();

@@ -8,6 +8,7 @@
 #include "client/net/qv_login_window.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
+#include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_boards.h"
 #include "client/ui/qv_drama_window.h"
@@ -133,7 +134,4 @@ void QVRoadMuseumPvpWindow::RuleListen() {
   QVQuestTipsWindow::ShowQuestTipsWindow(L::Get("QVLIGHTTEMPLE_TITLE_26"), L::Get("ROAD_MUSEUM_QUEST"));
 }
 
-void QVRoadMuseumPvpWindow::RewardListen() {
-  engine::Debug::LogWarning(
-      fmt::format("QVRoadMuseumPvpWindow: the gym reward window is not built yet; gym {}'s rewards not shown", m_GymInfo.gymId));
-}
+void QVRoadMuseumPvpWindow::RewardListen() { QVPVPRewardWindow::Create(m_GymInfo.gymId); }

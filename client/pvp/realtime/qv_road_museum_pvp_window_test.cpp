@@ -8,6 +8,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/protocol/codec.h"
+#include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/pvp_window_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -116,7 +117,6 @@ TEST_F(RoadMuseumPvpWindowTest, StartNeedsAGymTeamAndTheServersWord) {
     EXPECT_TRUE(wnd->IsMatching());
     EXPECT_TRUE(Shown(wnd->m_searchPanel));
     EXPECT_TRUE(acc->pvp.queued);
-    EXPECT_TRUE(acc->pvp.matchRequests.empty()) << "a gym search is not a ranked one";
     uikit::TouchDriver::Press(wnd->m_startMatchBtn);
     EXPECT_EQ(Requests(1722), before + 1) << "one request per search";
   }
@@ -149,10 +149,17 @@ TEST_F(RoadMuseumPvpWindowTest, CancelEndsTheSearchAtOnceAndLeavesTheQueue) {
   EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_ROAD_MUSEUM_PVP)));
 }
 
-TEST_F(RoadMuseumPvpWindowTest, TeamChangeUsesTheGymsElementAndTheGymTeamAndTheBoardFollowsTheGymInfo) {
+TEST_F(RoadMuseumPvpWindowTest, TeamChangeAndRewardsAreTheGymsAndTheBoardFollowsTheGymInfo) {
   LogInToGym(Team(kCardA));
   QVRoadMuseumPvpWindow* wnd = Open();
   ASSERT_NE(wnd, nullptr);
+  // The rewards are the gym's own.
+  ASSERT_TRUE(Tap(wnd->m_rewardBtn));
+  auto* rewards = engine::FindObjectOfType<QVPVPRewardWindow>();
+  ASSERT_NE(rewards, nullptr);
+  EXPECT_EQ(rewards->m_CurrentShowId, kGym);
+  engine::Destroy(rewards->gameObject());
+  engine::Engine::RunFrame();
   ASSERT_TRUE(Tap(wnd->m_changeFormationBtn));
   EXPECT_EQ(QVUIDataMgr::Instance()->m_GoGametype, FORMATION_PVP_GRASS) << "the grass gym's team screen";
 
@@ -190,6 +197,8 @@ TEST_F(RoadMuseumPvpWindowTest, AMatchShowsTheOpponentUnderALockThenLaunchesTheB
     std::function<QVRealPvpMatchWindow*()> open;
     Queue queue;  // the opponent's search of the same kind
     std::string opponentLine;
+    int32_t battleType;  // of the result the won battle brings
+    int32_t scoreAfter;
   };
   LogInToGym(std::to_string(kCardA) + "," + std::to_string(kCardB) + ",0,0,0,0");
   QVPlayer::sharedInstance()->AddRealPvpMedal(7);
@@ -199,8 +208,8 @@ TEST_F(RoadMuseumPvpWindowTest, AMatchShowsTheOpponentUnderALockThenLaunchesTheB
          QVRealPvpWindow* wnd = QVRealPvpWindow::Create();
          return wnd && Replied(1911) ? wnd : nullptr;
        },
-       &testkit::DevPvpQueue, "|1300|4|0"},
-      {"gym", [this]() -> QVRealPvpMatchWindow* { return Open(); }, &testkit::DevPvpGymQueue, "|1400|2|6"},
+       &testkit::DevPvpQueue, "|1300|4|0", 1, 1220},
+      {"gym", [this]() -> QVRealPvpMatchWindow* { return Open(); }, &testkit::DevPvpGymQueue, "|1400|2|6", 4, 1520},
   };
   std::optional<QVInstanceItemInfo> launched;
   int32_t medalAtLaunch = -1;
@@ -251,6 +260,15 @@ TEST_F(RoadMuseumPvpWindowTest, AMatchShowsTheOpponentUnderALockThenLaunchesTheB
     EXPECT_EQ(launched->m_enemyList.size(), 1u);
     EXPECT_EQ(medalAtLaunch, 7);
     EXPECT_FALSE(Shown(wnd->m_vsEffectPreb));
+
+    // The player's battle client reports a win (the player waited second: seat 1).
+    testkit::DevPvpReportEnd(dev, 1, 1);
+    HttpMgr::HttpCmdRequest(1911, 0);
+    ASSERT_TRUE(Replied(1904));
+    const testkit::DevAccount me = *dev.Account(kAccount);
+    ASSERT_FALSE(me.pvp.results.empty());
+    EXPECT_EQ(me.pvp.results.back().battleType, c.battleType);
+    EXPECT_EQ(me.pvp.results.back().score, c.scoreAfter);
 
     // The battle scene closes: idle again, channel closed.
     events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
