@@ -20,8 +20,11 @@
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "client/ui/qv_overlay.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -95,8 +98,14 @@ int RunRoyalClient(int argc, char** argv) {
     file << "round " << QVGameUtils::F_GetRandomSeed() << " " << battle_sim::HashCreatures(EveryCreature()) << "\n";
     file.flush();
   };
-  QVRoyalPvpEntityMgr::RoyalPanels().showSettlement = [&](const std::vector<protocol::PVPBattleResultItem>& items) {
-    for (const protocol::PVPBattleResultItem& item : items)
+  // The battle scene is the game's own layout, panels included; the
+  // settlement showing is the end of this client's battle.
+  qvui::RegisterLayoutKinds();
+  QVRoyalPvpEntityMgr::RegisterKind();
+  auto recordSettlement = [&] {
+    const QVUIRoyalSettlement* settlement = QVUIRoyalSettlement::Instance();
+    if (settled || !settlement || !settlement->IsShown()) return;
+    for (const protocol::PVPBattleResultItem& item : settlement->ShownItems())
       file << "settled " << item.index << " " << item.result << " " << item.gainScore << "\n";
     file.flush();
     settled = true;
@@ -120,10 +129,15 @@ int RunRoyalClient(int argc, char** argv) {
         QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
         store->InitBattleDataListener();
         store->m_currInstanceInfo = std::move(info);
-        engine::GameObject* root = engine::GameObject::Create("RoyalPvpRoot");
-        engine::GameObject::Create(QVRoyalPvpEntityMgr::kCharacterLayerName, root);
+        engine::GameObject* root =
+            engine::Layout::BuildFile(std::string(QV_UI_DATA_DIR) + "/Resources/Battle/RoyalPvpRoot.json");
+        QVRoyalPvpEntityMgr* ctrl = root ? root->GetComponent<QVRoyalPvpEntityMgr>() : nullptr;
+        if (!ctrl) {
+          file << "no battle scene\n";
+          return;
+        }
         // The first phase starts with the ready reply, after creation.
-        root->AddComponent<QVRoyalPvpEntityMgr>()->v_roundStarted = roundStarted;
+        ctrl->v_roundStarted = roundStarted;
         battleRoot = root;
       });
 
@@ -144,6 +158,7 @@ int RunRoyalClient(int argc, char** argv) {
           timeOutDue = false;
           Messenger::Broadcast<>(QVMacro::RTP_OP_TIME_OUT);
         }
+        recordSettlement();
         return settled;
       },
       options.maxSeconds);
