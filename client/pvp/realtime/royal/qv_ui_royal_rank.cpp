@@ -55,10 +55,9 @@ void QVUIRoyalRank::Awake() {
     m_RankTBGDic[seat] = WidgetAt<uikit::UITexture>(self, node + "/Texture");
     if (!m_RankTBGDic[seat]) engine::Debug::LogWarning("QVUIRoyalRank: no marker at " + node + "/Texture");
   }
-  if (v_transPath == ".")
-    m_Trans = self;
-  else if (!v_transPath.empty())
-    m_Trans = self->Find(v_transPath);
+  // A copy of the board finds its own nodes, never the original's.
+  m_Trans = v_transPath == "." ? self : v_transPath.empty() ? nullptr : self->Find(v_transPath);
+  m_departedSeats.clear();
   Current() = this;
   // The fade works on a panel; a board laid out without one gets its own.
   if (!self->GetComponent<uikit::UIPanel>()) self->AddComponent<uikit::UIPanel>();
