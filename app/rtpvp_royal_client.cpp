@@ -115,6 +115,11 @@ int RunRoyalClient(int argc, char** argv) {
                                                    for (std::int32_t seat : notice.battleIndexes)
                                                      file << "offline " << seat << "\n";
                                                  });
+  Messenger::AddListener<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, &token,
+                                                       [&](const protocol::PVPRoundActionsSC& script) {
+                                                         for (std::int32_t seat : script.indexes)
+                                                           file << "left " << seat << "\n";
+                                                       });
   Messenger::AddListener<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, &token, [&](const bool& shown) {
     if (shown) timeOutDue = true;
   });
@@ -164,6 +169,7 @@ int RunRoyalClient(int argc, char** argv) {
       options.maxSeconds);
   if (!done) file << "unfinished\n";
   Messenger::RemoveListener<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, &token);
+  Messenger::RemoveListener<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, &token);
   Messenger::RemoveListener<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, &token);
   Messenger::RemoveListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &token);
   QVNetworkProtocol::TcpLcMgr::CloseNetwork();

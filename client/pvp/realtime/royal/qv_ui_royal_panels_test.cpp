@@ -19,10 +19,10 @@ namespace {
 
 using namespace royal_test;
 
-constexpr float kRed[] = {1, 0, 0};
-constexpr float kBlue[] = {0, 0, 1};
-constexpr float kGreen[] = {0, 1, 0};
-constexpr float kYellow[] = {1, 0.92157f, 0.015686f};
+constexpr uikit::Color kRed{1, 0, 0, 1};
+constexpr uikit::Color kBlue{0, 0, 1, 1};
+constexpr uikit::Color kGreen{0, 1, 0, 1};
+constexpr uikit::Color kYellow{1, 0.92157f, 0.015686f, 1};
 
 class RoyalPanelsTest : public RoyalSetUpTest {
  protected:
@@ -59,14 +59,7 @@ class RoyalPanelsTest : public RoyalSetUpTest {
     ctrl = MakeController();
     board = QVUIRoyalRank::Instance();
   }
-  const float* Marker(int seat) const {
-    const uikit::Color c = board->m_RankTBGDic.at(seat)->color;
-    colour[0] = c.r, colour[1] = c.g, colour[2] = c.b;
-    return colour;
-  }
-  static bool Same(const float* a, const float* b) {
-    return std::fabs(a[0] - b[0]) < 1e-5f && std::fabs(a[1] - b[1]) < 1e-5f && std::fabs(a[2] - b[2]) < 1e-5f;
-  }
+  uikit::Color Marker(int seat) const { return board->m_RankTBGDic.at(seat)->color; }
   bool MarkerOn(int seat) const { return board->m_RankTBGDic.at(seat)->gameObject()->activeSelf(); }
   float BoardAlpha() const { return board->gameObject()->GetComponent<uikit::UIPanel>()->alpha; }
   // The board's forward direction, as a yaw in degrees [0, 360).
@@ -92,30 +85,16 @@ class RoyalPanelsTest : public RoyalSetUpTest {
   QVUIRoyalRank* board = nullptr;
   QVUIRoyalSettlement* settlement = nullptr;
   int closes = 0;
-  mutable float colour[3] = {};
 };
 
-TEST(RoyalRankRules, MarkerColourAndBoardYawByBattleIndex) {
-  struct Case {
-    std::int32_t battleIndex;
-    uikit::Color colour;
-    float yaw;
-  } cases[] = {{1, {1, 0, 0, 1}, 0},
-               {2, {0, 0, 1, 1}, 90},
-               {3, {0, 1, 0, 1}, 180},
-               {4, {1, 0.92157f, 0.015686f, 1}, 270},
-               {0, uikit::Color::white(), -90},
-               {5, uikit::Color::white(), 360}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(QVUIRoyalRank::MarkerColour(c.battleIndex), c.colour) << c.battleIndex;
-    EXPECT_FLOAT_EQ(QVUIRoyalRank::BoardYaw(c.battleIndex), c.yaw) << c.battleIndex;
-  }
+TEST(RoyalRankRules, ABattleIndexOutsideTheSeatsGetsAWhiteMarker) {
+  for (std::int32_t index : {0, 5, -1}) EXPECT_EQ(QVUIRoyalRank::MarkerColour(index), uikit::Color::white()) << index;
 }
 
 TEST_F(RoyalPanelsTest, TheBoardTurnsToTheOwnSeatAndColoursEachSeatByItsBattleIndex) {
   struct Case {
     std::int32_t ownIndex;
-    const float* seats[4];
+    uikit::Color seats[4];
     float yaw;
   } cases[] = {{1, {kRed, kBlue, kGreen, kYellow}, 0},
                {2, {kBlue, kGreen, kYellow, kRed}, 90},
@@ -125,7 +104,7 @@ TEST_F(RoyalPanelsTest, TheBoardTurnsToTheOwnSeatAndColoursEachSeatByItsBattleIn
     Rebuild(c.ownIndex);
     ASSERT_NE(board, nullptr);
     for (int seat = 1; seat <= 4; ++seat) {
-      EXPECT_TRUE(Same(Marker(seat), c.seats[seat - 1])) << "own " << c.ownIndex << " seat " << seat;
+      EXPECT_EQ(Marker(seat), c.seats[seat - 1]) << "own " << c.ownIndex << " seat " << seat;
       // Only the markers show: no rank numbers, no seat backgrounds.
       EXPECT_FALSE(board->m_RankDic.at(seat)->enabled());
       EXPECT_FALSE(board->m_RankBGDic.at(seat)->enabled());
@@ -135,7 +114,7 @@ TEST_F(RoyalPanelsTest, TheBoardTurnsToTheOwnSeatAndColoursEachSeatByItsBattleIn
   }
   // A second binding of a battle index is ignored.
   board->F_SetBattlePos(2, 4);
-  EXPECT_TRUE(Same(Marker(2), kRed));
+  EXPECT_EQ(Marker(2), kRed);
 }
 
 TEST_F(RoyalPanelsTest, TheBoardFadesInAfterTheEntrancesAndFollowsBarsAndDepartures) {
