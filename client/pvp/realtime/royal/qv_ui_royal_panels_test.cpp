@@ -126,6 +126,10 @@ TEST_F(RoyalPanelsTest, TheBoardFadesInAfterTheEntrancesAndFollowsBarsAndDepartu
   ASSERT_TRUE(engine::Engine::RunUntil([&] { return !ctrl->IsEntering(); }, 30.0));
   engine::Engine::RunFor(QVUIRoyalRank::kFadeInSeconds + 0.2);
   EXPECT_FLOAT_EQ(BoardAlpha(), 1);
+  // The next phase shows it again: it stays.
+  Messenger::Broadcast<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, {});
+  engine::Engine::RunFor(QVUIRoyalRank::kFadeInSeconds + 0.2);
+  EXPECT_FLOAT_EQ(BoardAlpha(), 1);
 
   // Seat 2 is Mossly's side (battle index 1): its bar hidden, its marker out.
   QVCharacterEntity* mossly = QVBattleDataMgr::SharedInstance()->F_GetPlayerByBattleIndex(1)->GetCurrEntityList().front();

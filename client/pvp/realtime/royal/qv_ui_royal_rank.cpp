@@ -83,12 +83,16 @@ void QVUIRoyalRank::OnDestroy() {
 
 void QVUIRoyalRank::F_SetVisible(bool visible) {
   engine::GameObject* self = gameObject();
-  ToolkitPanelTweenAlpha::DestroyTweenAlpha(self);
+  uikit::UIPanel* panel = self->GetComponent<uikit::UIPanel>();
   if (visible) {
-    ToolkitPanelTweenAlpha::AlphaTo(self, 1, kFadeInSeconds);
+    // Every round shows the board again: a fade toward the alpha it has
+    // already would run the other way.
+    if (panel && panel->alpha < 1 && !self->GetComponent<ToolkitPanelTweenAlpha>())
+      ToolkitPanelTweenAlpha::AlphaTo(self, 1, kFadeInSeconds);
     return;
   }
-  if (auto* panel = self->GetComponent<uikit::UIPanel>()) panel->alpha = 0;
+  ToolkitPanelTweenAlpha::DestroyTweenAlpha(self);
+  if (panel) panel->alpha = 0;
   m_BattlePosLabelDic.clear();
 }
 
