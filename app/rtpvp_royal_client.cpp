@@ -20,8 +20,11 @@
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "client/ui/qv_overlay.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -95,8 +98,14 @@ int RunRoyalClient(int argc, char** argv) {
     file << "round " << QVGameUtils::F_GetRandomSeed() << " " << battle_sim::HashCreatures(EveryCreature()) << "\n";
     file.flush();
   };
-  QVRoyalPvpEntityMgr::RoyalPanels().showSettlement = [&](const std::vector<protocol::PVPBattleResultItem>& items) {
-    for (const protocol::PVPBattleResultItem& item : items)
+  // The battle scene is the game's own layout, panels included; the
+  // settlement showing is the end of this client's battle.
+  qvui::RegisterLayoutKinds();
+  QVRoyalPvpEntityMgr::RegisterKind();
+  auto recordSettlement = [&] {
+    const QVUIRoyalSettlement* settlement = QVUIRoyalSettlement::Instance();
+    if (settled || !settlement || !settlement->IsShown()) return;
+    for (const protocol::PVPBattleResultItem& item : settlement->ShownItems())
       file << "settled " << item.index << " " << item.result << " " << item.gainScore << "\n";
     file.flush();
     settled = true;
@@ -106,6 +115,11 @@ int RunRoyalClient(int argc, char** argv) {
                                                    for (std::int32_t seat : notice.battleIndexes)
                                                      file << "offline " << seat << "\n";
                                                  });
+  Messenger::AddListener<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, &token,
+                                                       [&](const protocol::PVPRoundActionsSC& script) {
+                                                         for (std::int32_t seat : script.indexes)
+                                                           file << "left " << seat << "\n";
+                                                       });
   Messenger::AddListener<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, &token, [&](const bool& shown) {
     if (shown) timeOutDue = true;
   });
@@ -120,10 +134,15 @@ int RunRoyalClient(int argc, char** argv) {
         QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
         store->InitBattleDataListener();
         store->m_currInstanceInfo = std::move(info);
-        engine::GameObject* root = engine::GameObject::Create("RoyalPvpRoot");
-        engine::GameObject::Create(QVRoyalPvpEntityMgr::kCharacterLayerName, root);
+        engine::GameObject* root =
+            engine::Layout::BuildFile(std::string(QV_UI_DATA_DIR) + "/Resources/Battle/RoyalPvpRoot.json");
+        QVRoyalPvpEntityMgr* ctrl = root ? root->GetComponent<QVRoyalPvpEntityMgr>() : nullptr;
+        if (!ctrl) {
+          file << "no battle scene\n";
+          return;
+        }
         // The first phase starts with the ready reply, after creation.
-        root->AddComponent<QVRoyalPvpEntityMgr>()->v_roundStarted = roundStarted;
+        ctrl->v_roundStarted = roundStarted;
         battleRoot = root;
       });
 
@@ -144,11 +163,13 @@ int RunRoyalClient(int argc, char** argv) {
           timeOutDue = false;
           Messenger::Broadcast<>(QVMacro::RTP_OP_TIME_OUT);
         }
+        recordSettlement();
         return settled;
       },
       options.maxSeconds);
   if (!done) file << "unfinished\n";
   Messenger::RemoveListener<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, &token);
+  Messenger::RemoveListener<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, &token);
   Messenger::RemoveListener<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, &token);
   Messenger::RemoveListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &token);
   QVNetworkProtocol::TcpLcMgr::CloseNetwork();

@@ -199,6 +199,13 @@ void LoopbackRoyalServer::RelayIfComplete() {
     action.cardId = cmd.cardId;
     roundEnd = roundEnd && (cmd.type == kTurnEnd || cmd.type == kDoNothing);
   }
+  if (roundEnd) {
+    for (Seat& s : seats_) {
+      if (s.connected || s.out || s.dropListed || !s.dropNoticed) continue;
+      s.dropListed = true;
+      script.indexes.push_back(s.battleIndex);
+    }
+  }
   ++scripts_;
   const std::string offlineBytes = protocol::Encode(offline);
   const std::string bytes = protocol::Encode(script);

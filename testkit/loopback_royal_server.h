@@ -5,7 +5,8 @@
 // script (10014) goes out, the same bytes to every seat, once every live seat
 // has sent its action; a round's end is answered with the round-end actions.
 // A seat is out when its socket closes (the others get a 10022 just before
-// the next script) or when reported faintings cover its team; with one seat
+// the next script, and the next round's end answer names it in `indexes`)
+// or when reported faintings cover its team; with one seat
 // left the result (1905) goes to everyone still connected. Rankings (10031)
 // follow every round's end. Binds 127.0.0.1 on a port the OS chooses.
 
@@ -50,6 +51,7 @@ class LoopbackRoyalServer {
     bool ready = false;
     bool out = false;  // every card fainted, or gone
     bool dropNoticed = false;
+    bool dropListed = false;  // named in a round's end answer
     std::int32_t battleIndex = 0;
     std::set<std::int32_t> cards, fainted;
     std::vector<protocol::PVPActionCS> pending;

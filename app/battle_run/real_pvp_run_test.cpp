@@ -283,7 +283,8 @@ TEST_F(RoyalLockstep, FourProcessesPlayOneRoyalBattleToItsEndInStep) {
   EXPECT_GE(longest, 4u) << "the battle should run several rounds";
 }
 
-// A process killed mid-battle: the others are told it left and still finish.
+// A process killed mid-battle: the others are told it left (a notice, then
+// the next round's end) and still finish.
 TEST_F(RoyalLockstep, TheOthersFinishWhenOneProcessIsKilled) {
   testkit::LoopbackRoyalServer server(20261220, RoyalTeams());
   std::atomic<pid_t> victim = 0;
@@ -300,6 +301,9 @@ TEST_F(RoyalLockstep, TheOthersFinishWhenOneProcessIsKilled) {
     EXPECT_EQ(codes[seat], 0) << "seat " << seat << " log tail:\n" << Tail(run.log[seat], 40);
     const std::vector<std::string> offline = Lines(run.out[seat], "offline");
     EXPECT_NE(std::find(offline.begin(), offline.end(), "4"), offline.end()) << "seat " << seat;
+    // The next round's end names it again, among the players who left.
+    const std::vector<std::string> left = Lines(run.out[seat], "left");
+    EXPECT_NE(std::find(left.begin(), left.end(), "4"), left.end()) << "seat " << seat;
     EXPECT_FALSE(OwnSettlement(run.out[seat], seat).empty()) << "seat " << seat;
   }
 }

@@ -17,6 +17,8 @@
 #include "client/core/qv_sound_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -42,6 +44,8 @@ constexpr Corner kCorners[] = {{{-4, 0, -4}, 225}, {{4, 0, -4}, 135}, {{4, 0, 4}
 
 void QVRoyalPvpEntityMgr::RegisterKind() {
   engine::ComponentRegistry::Register<QVRoyalPvpEntityMgr>("QVRoyalPvpEntityMgr");
+  QVUIRoyalRank::RegisterKind();
+  QVUIRoyalSettlement::RegisterKind();
 }
 
 void QVRoyalPvpEntityMgr::Awake() {
@@ -158,6 +162,7 @@ QVBattlePlayerEntity* QVRoyalPvpEntityMgr::CreateWavePool(std::vector<QVBattleWa
       campType, battleIndex, layer, fmt::format("{}_{}_{}", playerName, battleIndex, posIndex), posIndex);
   if (!side) return nullptr;
   side->m_playerName = playerName;
+  if (QVUIRoyalRank* board = QVUIRoyalRank::Instance()) board->F_SetBattlePos(posIndex, battleIndex);
   m_model->AddAndSortPlayerEntity(side);
   if (campType == CampType::E_PLAYER) {
     m_selfPlayerEntity = side;

@@ -27,7 +27,8 @@ class QVRoyalPvpEntityMgr : public engine::Component {
 
   static constexpr const char* kCharacterLayerName = "CharacterLayer";
 
-  // Lets the royal battle scene's layout name this component.
+  // Lets the royal battle scene's layout name this component and the
+  // scene's panels.
   static void RegisterKind();
 
   // Parent of every side and creature; the scene's "CharacterLayer" child
@@ -119,14 +120,6 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   void OnClockLiveGame();
   bool IsGameOver() const { return m_isGameOver; }
 
-  // Where the royal panels show what the battle decides; each unset one is
-  // logged when used.
-  struct Panels {
-    std::function<void(const std::vector<protocol::PVPBattleResultItem>&)> showSettlement;
-    std::function<void(const protocol::PVPBattleScoreRankingsSC&)> setRank;
-    std::function<void(bool)> showRankBoard;
-  };
-  static Panels& RoyalPanels();
   // Told at every phase start, after the generator state is logged (a
   // headless client checks its lockstep here).
   std::function<void()> v_roundStarted;

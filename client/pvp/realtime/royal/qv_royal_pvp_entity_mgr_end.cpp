@@ -14,6 +14,8 @@
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_placement.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -24,11 +26,6 @@
 namespace {
 using events::Messenger;
 }  // namespace
-
-QVRoyalPvpEntityMgr::Panels& QVRoyalPvpEntityMgr::RoyalPanels() {
-  static Panels panels;
-  return panels;
-}
 
 bool QVRoyalPvpEntityMgr::CheckPlayerDead(const QVBattlePlayerEntity* side) {
   return !side || QVRoyalPlacement::IsOut(*side);
@@ -49,8 +46,8 @@ void QVRoyalPvpEntityMgr::GameOver() {
 
 void QVRoyalPvpEntityMgr::ShowSettlement(const std::vector<protocol::PVPBattleResultItem>& items) {
   m_isGameOver = true;
-  if (RoyalPanels().showSettlement)
-    RoyalPanels().showSettlement(items);
+  if (QVUIRoyalSettlement* settlement = QVUIRoyalSettlement::Instance())
+    settlement->F_SetPlayerInfo(items);
   else
     engine::Debug::LogWarning(fmt::format("QVRoyalPvpEntityMgr: no settlement panel for {} results", items.size()));
 }
@@ -109,8 +106,8 @@ void QVRoyalPvpEntityMgr::E_REAL_PVP_BATTLE_RESULT_1905(const protocol::PVPBattl
 void QVRoyalPvpEntityMgr::E_REAL_PVP_RANKING_10031(const protocol::PVPBattleScoreRankingsSC& rankings) {
   for (const protocol::PVPBattleScoreRank& r : rankings.rankings)
     engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} ranks {} with {}", r.battleIndex, r.ranking, r.score));
-  if (RoyalPanels().setRank)
-    RoyalPanels().setRank(rankings);
+  if (QVUIRoyalRank* board = QVUIRoyalRank::Instance())
+    board->F_SetRank(rankings);
   else
     engine::Debug::LogWarning("QVRoyalPvpEntityMgr: no rank board for the rankings");
 }
@@ -120,6 +117,12 @@ void QVRoyalPvpEntityMgr::E_REAL_PVP_OFFLINE_10022(const protocol::PVPOfflineSC&
 }
 
 void QVRoyalPvpEntityMgr::OffLinePlayer(std::int32_t battleIndex) {
+  // The server names a departure in its notice and again in the next
+  // round's end: the player leaves, and is announced, once.
+  if (std::find(m_departedSeats.begin(), m_departedSeats.end(), battleIndex) != m_departedSeats.end()) {
+    engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} has left already", battleIndex));
+    return;
+  }
   m_departedSeats.push_back(battleIndex);
   if (const std::optional<protocol::PVPPlayer> player = GetPlayer(battleIndex))
     QVPopupWindow::ShowPopupWindow(

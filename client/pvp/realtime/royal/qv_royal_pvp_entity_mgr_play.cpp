@@ -17,6 +17,7 @@
 #include "client/core/qv_macro.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine.h"
 #include "platform/events/messenger.h"
@@ -58,7 +59,7 @@ engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
     co_await engine::WaitForSeconds(kEntranceSeconds);
   }
   m_isEntering = false;
-  if (RoyalPanels().showRankBoard) RoyalPanels().showRankBoard(true);
+  if (QVUIRoyalRank* board = QVUIRoyalRank::Instance()) board->F_SetVisible(true);
   QVBattleDataMgr::SetBattleStarted(true);
   if (!m_model->IsCharacterQueueEmpty()) {
     StartCoroutine(kAttackQueue, AttackQManagerUpdate());

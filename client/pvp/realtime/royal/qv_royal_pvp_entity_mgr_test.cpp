@@ -2,6 +2,9 @@
 // ready sent at creation, and the ready reply starting every client alike.
 
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/royal_battle_test_support.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 
 #include <gtest/gtest.h>
 
@@ -19,82 +22,7 @@
 
 namespace {
 
-using events::Messenger;
-using PoolList = std::vector<std::unique_ptr<QVBattleWavesPool>>;
-
-class OneSpecies : public QVBattleCreatureSource {
- public:
-  const LocalDataProto::QVLocalCharacterInfo* GetLocalCharacter(std::int32_t id) const override {
-    return id == species.m_id ? &species : nullptr;
-  }
-  std::optional<QVBattleAbilityStats> GetCharacterAbility(
-      const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo*) const override {
-    QVBattleAbilityStats stats;
-    stats.m_hp = card.hp;
-    stats.m_speed = 10;
-    return stats;
-  }
-  LocalDataProto::QVLocalCharacterInfo species;
-};
-
-protocol::PVPTeam Team(const char* name, std::int32_t battleIndex, std::vector<std::int64_t> cardIds) {
-  protocol::PVPTeam team;
-  protocol::PVPPlayer& player = team.players.emplace_back();
-  player.name = name;
-  player.battleIndex = battleIndex;
-  for (std::int64_t id : cardIds) {
-    protocol::Card& card = player.defCards.emplace_back();
-    card.id = id;
-    card.cardId = 1001;
-    card.hp = 50;
-  }
-  return team;
-}
-
-class RoyalSetUpTest : public BattleTest {
- protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    auto templ = std::make_shared<LocalDataProto::QVCharacterProfile>();
-    templ->m_scriptName = QVBattleDataMgr::kRangeEntityScript;
-    QVSkillDataMgr::SharedInstance()->UseTables(std::make_shared<LocalDataProto::QVLocalSkillList>(), templ);
-    auto source = std::make_shared<OneSpecies>();
-    source->species.m_id = 1001;
-    source->species.m_modelName = "JW_Pet_Pebblet";
-    QVBattleCreatureSource::Install(source);
-
-    QVInstanceItemInfo info;
-    info.m_type = QVInstanceType::E_PVP_ROYAL;
-    // Own team first, the server's seats in any order.
-    info.m_allPlayerList = {Team("Ferrow", 2, {21, 22}), Team("Mossly", 1, {11}), Team("Quarn", 4, {41}),
-                            Team("Tidel", 3, {31, 32, 33})};
-    info.m_allPlayerList[3].players[0].defCards[2].hp = 0;  // fainted before the battle
-    QVBattleDataMgr::SharedInstance()->m_currInstanceInfo = info;
-
-    QVRoyalNetMgr::ChannelLinks().sendTcp = [this](std::int32_t id, std::string body) {
-      sent.emplace_back(id, std::move(body));
-    };
-    Messenger::AddListener<PoolList*, std::int32_t>(QVMacro::CST_BATTLE_INIT_VX_LIST, this,
-                                                    [this](PoolList* const&, const std::int32_t& pos) {
-                                                      slotPositions.push_back(pos);
-                                                    });
-    lobby = engine::GameObject::Create("RoyalLobby")->AddComponent<QVRoyalNetMgr>();
-    ctrl = engine::GameObject::Create("RoyalPvpRoot")->AddComponent<QVRoyalPvpEntityMgr>();
-  }
-  void TearDown() override {
-    QVBattleDataMgr::SharedInstance()->ReleaseAllEntities();
-    QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.reset();
-    QVRoyalNetMgr::ChannelLinks() = savedLinks;
-    engine::Time::set_timeScale(1.0f);
-    BattleTest::TearDown();
-  }
-
-  QVRoyalNetMgr::Links savedLinks = QVRoyalNetMgr::ChannelLinks();
-  QVRoyalNetMgr* lobby = nullptr;
-  QVRoyalPvpEntityMgr* ctrl = nullptr;
-  std::vector<std::pair<std::int32_t, std::string>> sent;
-  std::vector<std::int32_t> slotPositions;
-};
+using namespace royal_test;
 
 TEST_F(RoyalSetUpTest, EverySideStandsOnItsCornerWithTheOwnTeamFirst) {
   ASSERT_EQ(sent.size(), 1u);
@@ -407,11 +335,11 @@ class RoyalPlayTest : public RoyalRoundTest {
                                                           auto, auto, QVCharacterEntity*, QVCharacterEntity*) {
       candidates = list;
     };
-    QVRoyalPvpEntityMgr::RoyalPanels().showSettlement = [this](const auto& items) { settled = items; };
+    settlement = engine::GameObject::Create("RoyalSettlement")->AddComponent<QVUIRoyalSettlement>();
+    board = engine::GameObject::Create("RoyalRank")->AddComponent<QVUIRoyalRank>();
   }
   void TearDown() override {
     QVBattleDataMgr::s_openCharacterChangeWindow = nullptr;
-    QVRoyalPvpEntityMgr::RoyalPanels() = {};
     RoyalRoundTest::TearDown();
   }
   static void Play(std::vector<protocol::PVPAction> actions, std::vector<std::int32_t> offline = {}) {
@@ -440,7 +368,10 @@ class RoyalPlayTest : public RoyalRoundTest {
 
   int turnStarts = 0, turnEnds = 0, panels = 0;
   std::vector<QVCharacterEntity*> candidates;
-  std::vector<protocol::PVPBattleResultItem> settled;
+  // The bare panels only record what they are told.
+  QVUIRoyalSettlement* settlement = nullptr;
+  QVUIRoyalRank* board = nullptr;
+  const std::vector<protocol::PVPBattleResultItem>& Settled() const { return settlement->ShownItems(); }
 };
 
 TEST_F(RoyalPlayTest, ARoundIsPlayedReportedAndItsSwitchesPlayWithoutTurnEvents) {
@@ -542,21 +473,28 @@ TEST_F(RoyalPlayTest, DeparturesRankingsAndTheServersResult) {
   EXPECT_EQ(Seat(4), nullptr);
   EXPECT_EQ(QVBattleDataMgr::SharedInstance()->GetPlayerEntityList().size(), 3u);
   EXPECT_EQ(Seat(2)->m_targetList, std::vector<std::int32_t>{1});
+  // Named again (the round's end lists who left): nothing more happens.
+  notice.battleIndexes = {4};
+  Messenger::Broadcast<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, notice);
+  EXPECT_EQ(offline.size(), 1u);
+  EXPECT_EQ(ctrl->DepartedSeats(), (std::vector<std::int32_t>{4, 9}));
   engine::Engine::RunFor(0.1);
 
-  std::optional<protocol::PVPBattleScoreRankingsSC> ranked;
-  QVRoyalPvpEntityMgr::RoyalPanels().setRank = [&](const auto& r) { ranked = r; };
+  // Rankings only bring the board in.
+  const uikit::UIPanel* boardPanel = board->gameObject()->GetComponent<uikit::UIPanel>();
+  EXPECT_FLOAT_EQ(boardPanel->alpha, 0);
   protocol::PVPBattleScoreRankingsSC rankings;
   rankings.rankings.emplace_back().battleIndex = 2;
   Messenger::Broadcast<protocol::PVPBattleScoreRankingsSC>(QVMacro::E_REAL_PVP_RANKING_10031, rankings);
-  EXPECT_EQ(ranked, rankings);
+  engine::Engine::RunFor(QVUIRoyalRank::kFadeInSeconds + 0.2);
+  EXPECT_FLOAT_EQ(boardPanel->alpha, 1);
 
   protocol::PVPBattleResult2 result;
   result.battleType = 5;
   result.items.emplace_back().name = "Mossly";
   result.items.emplace_back().name = "Ferrow";
   Messenger::Broadcast<protocol::PVPBattleResult2>(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, result);
-  EXPECT_EQ(settled, result.items);
+  EXPECT_EQ(Settled(), result.items);
   EXPECT_TRUE(ctrl->IsGameOver());
   EXPECT_FALSE(QVBattleDataMgr::GetBattleStarted());
 }
@@ -577,7 +515,7 @@ TEST_P(RoyalFaintTest, TheRoundsEndFollowsWhoIsLeft) {
   const FaintCase& c = GetParam();
   Play(Skips());
   for (std::int64_t id : c.fainted) Card(id)->SetCurrHp(0, true, true);
-  ASSERT_TRUE(RunUntil([&] { return !sent.empty() || !candidates.empty() || !settled.empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !sent.empty() || !candidates.empty() || !Settled().empty(); }));
   EXPECT_EQ(!candidates.empty(), c.window);
   if (c.window) {
     EXPECT_EQ(candidates, (std::vector<QVCharacterEntity*>{Card(21), Card(22)}));
@@ -599,14 +537,14 @@ TEST_P(RoyalFaintTest, TheRoundsEndFollowsWhoIsLeft) {
   }
   EXPECT_EQ(ctrl->IsGameOver(), c.over);
   if (c.ownScore < 0) {
-    EXPECT_TRUE(settled.empty());
+    EXPECT_TRUE(Settled().empty());
   } else {
-    ASSERT_EQ(settled.size(), 1u);
-    EXPECT_EQ(settled[0].gainScore, c.ownScore);
-    EXPECT_EQ(settled[0].result, 2);
-    EXPECT_EQ(settled[0].index, 2);
-    EXPECT_EQ(settled[0].score, 1200);
-    EXPECT_EQ(settled[0].name.value_or(""), "Ferrow");
+    ASSERT_EQ(Settled().size(), 1u);
+    EXPECT_EQ(Settled()[0].gainScore, c.ownScore);
+    EXPECT_EQ(Settled()[0].result, 2);
+    EXPECT_EQ(Settled()[0].index, 2);
+    EXPECT_EQ(Settled()[0].score, 1200);
+    EXPECT_EQ(Settled()[0].name.value_or(""), "Ferrow");
   }
 }
 
@@ -635,8 +573,8 @@ TEST_P(RoyalPlacementTest, TheOwnSettlementCarriesThePlacementsScore) {
   notice.battleIndexes = c.offlineSeats;
   Messenger::Broadcast<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, notice);
   ctrl->SetResultPanel();
-  ASSERT_EQ(settled.size(), 1u);
-  EXPECT_EQ(settled[0].gainScore, c.score);
+  ASSERT_EQ(Settled().size(), 1u);
+  EXPECT_EQ(Settled()[0].gainScore, c.score);
   EXPECT_TRUE(ctrl->IsGameOver());
 }
 
