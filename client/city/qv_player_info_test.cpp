@@ -8,6 +8,7 @@
 #include "client/city/peak_test_support.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/city/qv_player_info_windows.h"
+#include "client/player/qv_player_info_frame.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_show_elf.h"
 #include "client/creatures/growth/qv_character_popups.h"

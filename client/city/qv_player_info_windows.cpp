@@ -276,23 +276,3 @@ void PlayerInfoPanel::OnClickPetBtn(engine::GameObject* place) {
   engine::Destroy(gameObject());
 }
 
-// ---- the settlement row ----
-
-PlayerInfoFrame::PlayerInfoFrame(engine::GameObject* row) : m_SelfObj(row) {
-  m_PlayerIcon = Part<uikit::UISprite>(row, "Head/Sprite_player");
-  m_PlayerName = Part<uikit::UILabel>(row, "Info/Label_Name");
-  m_Score = Part<uikit::UILabel>(row, "Info/Label_Score");
-}
-
-void PlayerInfoFrame::F_SetInfo(const protocol::PVPBattleResultItem& item) {
-  if (m_PlayerIcon) m_PlayerIcon->set_spriteName(item.iconUrl.value_or(""));
-  SetText(m_PlayerName, EscapeMarkup(item.name.value_or("")));
-  const int32_t gain = item.gainScore;
-  // The row's own colour marks stay; only the server's numbers go between them.
-  const std::string change = gain < 1 ? "[FF0000](" + std::to_string(gain) + ")[-]" : "[00FF00](" + std::to_string(gain) + ")[-]";
-  SetText(m_Score, Localization::Format("BATTLE_RS_SCORE_TIP", item.score) + change);
-}
-
-void PlayerInfoFrame::F_SetVisible(bool visible) {
-  if (m_SelfObj) m_SelfObj->SetActive(visible);
-}

@@ -80,13 +80,3 @@ class PlayerInfoPanel : public engine::Component {
   void Start() override;
 };
 
-class PlayerInfoFrame {
- public:
-  explicit PlayerInfoFrame(engine::GameObject* row);
-  void F_SetInfo(const protocol::PVPBattleResultItem& item);
-  void F_SetVisible(bool visible);
-
-  engine::Handle<uikit::UISprite> m_PlayerIcon;
-  engine::Handle<uikit::UILabel> m_PlayerName, m_Score;
-  engine::Handle<engine::GameObject> m_SelfObj;
-};

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/city/qv_player_info_windows.h"
+#include "client/player/qv_player_info_frame.h"
 #include "client/pvp/realtime/royal/qv_level_info_frame.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
