@@ -16,6 +16,7 @@
 #include "platform/engine/log.h"
 #include "testkit/dev_friends.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_registry.h"
 #include "testkit/loopback_match_server.h"
 
 namespace testkit {
@@ -54,19 +55,11 @@ struct Matchmaker {
   std::vector<LoopbackMatchServer::EndReport> ends;
 };
 
-std::mutex& RegistryMutex() {
-  static std::mutex m;
-  return m;
+DevServerRegistry<Matchmaker>& Matchmakers() {
+  static DevServerRegistry<Matchmaker> registry;
+  return registry;
 }
-std::map<const DevServer*, std::weak_ptr<Matchmaker>>& Registry() {
-  static std::map<const DevServer*, std::weak_ptr<Matchmaker>> r;
-  return r;
-}
-std::shared_ptr<Matchmaker> MatchmakerOf(const DevServer& server) {
-  std::lock_guard lock(RegistryMutex());
-  auto it = Registry().find(&server);
-  return it == Registry().end() ? nullptr : it->second.lock();
-}
+std::shared_ptr<Matchmaker> MatchmakerOf(const DevServer& server) { return Matchmakers().Of(server); }
 
 template <class T>
 ScriptFrame Frame(ProtocolId id, const T& msg) {
@@ -327,10 +320,7 @@ void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequ
 
 void InstallDevPvp(DevServer& server) {
   auto mm = std::make_shared<Matchmaker>();
-  {
-    std::lock_guard lock(RegistryMutex());
-    Registry()[&server] = mm;
-  }
+  Matchmakers().Put(server, mm);
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, acc.pvp.season), {});
   });

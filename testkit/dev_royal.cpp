@@ -11,6 +11,7 @@
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_server_registry.h"
 #include "testkit/loopback_royal_server.h"
 
 namespace testkit {
@@ -32,19 +33,11 @@ struct RoyalMatchmaker {
   int64_t nextSeed = 910001;
 };
 
-std::mutex& RegistryMutex() {
-  static std::mutex m;
-  return m;
+DevServerRegistry<RoyalMatchmaker>& Matchmakers() {
+  static DevServerRegistry<RoyalMatchmaker> registry;
+  return registry;
 }
-std::map<const DevServer*, std::weak_ptr<RoyalMatchmaker>>& Registry() {
-  static std::map<const DevServer*, std::weak_ptr<RoyalMatchmaker>> r;
-  return r;
-}
-std::shared_ptr<RoyalMatchmaker> MatchmakerOf(const DevServer& server) {
-  std::lock_guard lock(RegistryMutex());
-  auto it = Registry().find(&server);
-  return it == Registry().end() ? nullptr : it->second.lock();
-}
+std::shared_ptr<RoyalMatchmaker> MatchmakerOf(const DevServer& server) { return Matchmakers().Of(server); }
 
 template <class T>
 ScriptFrame Frame(ProtocolId id, const T& msg) {
@@ -126,10 +119,7 @@ void Enqueue(DevServer& server, RoyalMatchmaker& mm, DevAccount& acc) {
 
 void InstallDevRoyal(DevServer& server) {
   auto mm = std::make_shared<RoyalMatchmaker>();
-  {
-    std::lock_guard lock(RegistryMutex());
-    Registry()[&server] = mm;
-  }
+  Matchmakers().Put(server, mm);
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_ROYAL_SD_INFO_1922, acc.royal.season), {});
   });
