@@ -207,6 +207,17 @@ class QVBattleDataMgr {
   EntityList GetFightingOurSideEntityList(std::int32_t battleIndex, bool addTeammate) const;
   EntityList GetDeadOurList(std::int32_t battleIndex) const;
   EntityList GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const;
+  // True when `pred` holds for a creature of GetFightingEnemyList (asked in
+  // its order, stopping at the first); walks the wave pools in place, for
+  // checks that read and change nothing.
+  template <typename Pred>
+  bool AnyFightingEnemy(std::int32_t selfBattleIndex, bool addTeammate, Pred&& pred) const {
+    for (const auto& handle : m_playerEntityList)
+      if (const EntityList* pool = EnemyPoolOf(handle, selfBattleIndex, addTeammate))
+        for (QVCharacterEntity* c : *pool)
+          if (IsFighting(c) && pred(c)) return true;
+    return false;
+  }
   EntityList GetCurrOpponentEntityList(const QVCharacterEntity* creature) const;
   EntityList GetCurrRealPvpEnemyList(std::int32_t selfBattleIndex) const;
   // Every creature of every wave pool, fainted ones included.
@@ -362,6 +373,10 @@ class QVBattleDataMgr {
   std::vector<protocol::UsedItem> m_usedItemList;
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_characterPriorityQ;  // the attack queue of the turn
   static const EntityList* FightingListOf(const engine::Handle<QVBattlePlayerEntity>& side);
+  // The wave pool of a live side that counts as the enemy of `selfBattleIndex`.
+  static const EntityList* EnemyPoolOf(const engine::Handle<QVBattlePlayerEntity>& side, std::int32_t selfBattleIndex,
+                                       bool addTeammate);
+  static bool IsFighting(const QVCharacterEntity* c);
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_playerEntityList;    // ascending battle index
   std::vector<LocalDataProto::QVLocalBuffInfo> m_heroSharedBuffList;
   std::vector<LocalDataProto::QVLocalBuffInfo> m_enemySharedBuffList;

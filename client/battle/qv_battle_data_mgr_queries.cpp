@@ -214,23 +214,27 @@ EntityList QVBattleDataMgr::GetDeadOurList(std::int32_t battleIndex) const {
   return out;
 }
 
+const EntityList* QVBattleDataMgr::EnemyPoolOf(const engine::Handle<QVBattlePlayerEntity>& handle,
+                                              std::int32_t selfBattleIndex, bool addTeammate) {
+  const QVBattlePlayerEntity* side = handle.Get();
+  if (!side || side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) return nullptr;
+  const bool counts = addTeammate || !side->m_teamMatePlayerEntity ||
+                      side->m_teamMatePlayerEntity->GetBattleIndex() != selfBattleIndex;
+  return counts ? &side->m_currWavePool->m_characterList : nullptr;
+}
+
+bool QVBattleDataMgr::IsFighting(const QVCharacterEntity* c) { return c && !c->IsDead(); }
+
 EntityList QVBattleDataMgr::GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const {
-  auto counts = [&](const QVBattlePlayerEntity* side) {
-    if (side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) return false;
-    return addTeammate || !side->m_teamMatePlayerEntity ||
-           side->m_teamMatePlayerEntity->GetBattleIndex() != selfBattleIndex;
-  };
   std::size_t size = 0;
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList))
-    if (counts(side)) size += side->m_currWavePool->m_characterList.size();
+  for (const auto& handle : m_playerEntityList)
+    if (const EntityList* pool = EnemyPoolOf(handle, selfBattleIndex, addTeammate)) size += pool->size();
   EntityList out;
   out.reserve(size);
-  for (QVBattlePlayerEntity* side : LiveSides(m_playerEntityList)) {
-    if (!counts(side)) continue;
-    for (QVCharacterEntity* c : side->m_currWavePool->m_characterList) {
-      if (c && !c->IsDead()) out.push_back(c);
-    }
-  }
+  for (const auto& handle : m_playerEntityList)
+    if (const EntityList* pool = EnemyPoolOf(handle, selfBattleIndex, addTeammate))
+      for (QVCharacterEntity* c : *pool)
+        if (IsFighting(c)) out.push_back(c);
   return out;
 }
 
@@ -413,11 +417,13 @@ QVCharacterEntity* QVBattleDataMgr::GetCurrOpponentByCharacteristic(std::int32_t
                                                                     std::int32_t battleIndex) const {
   const QVBattlePlayerEntity* self = GetPlayerEntityByBattleIndex(battleIndex);
   const QVBattlePlayerEntity* mate = self ? self->m_teamMatePlayerEntity : nullptr;
-  for (QVCharacterEntity* c : GetFightingEnemyList(battleIndex, true)) {
-    if (mate && c->GetPlayerEntity() == mate) continue;
-    if (!c->IsDead() && c->GetCharacteristicId() == ability) return c;
-  }
-  return nullptr;
+  QVCharacterEntity* found = nullptr;
+  AnyFightingEnemy(battleIndex, true, [&](QVCharacterEntity* c) {
+    if ((mate && c->GetPlayerEntity() == mate) || c->GetCharacteristicId() != ability) return false;
+    found = c;
+    return true;
+  });
+  return found;
 }
 
 bool QVBattleDataMgr::IsOurSideExistCharacteristc(std::int32_t ability, std::int32_t battleIndex) const {
@@ -436,19 +442,16 @@ EntityList QVBattleDataMgr::GetEntityListByCharacteristic(std::int32_t ability) 
 
 bool QVBattleDataMgr::IsExistInvalidOppEqupment(const QVCharacterEntity* creature) const {
   if (!creature || creature->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment) return false;
-  for (QVCharacterEntity* c : GetFightingEnemyList(creature->GetBattleIndex(), false)) {
-    // The item's own kind: asking whether it works would ask this side back.
-    if (!c->IsDead() && c->IsExistInvalidEqItem()) return true;
-  }
-  return false;
+  // The item's own kind: asking whether it works would ask this side back.
+  return AnyFightingEnemy(creature->GetBattleIndex(), false,
+                          [](const QVCharacterEntity* c) { return c->IsExistInvalidEqItem(); });
 }
 
 bool QVBattleDataMgr::IsExistInvalidOppSecondCharacteristic(const QVCharacterEntity* creature) const {
   if (!creature) return false;
-  for (QVCharacterEntity* c : GetFightingEnemyList(creature->GetBattleIndex(), false)) {
-    if (!c->IsDead() && c->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment) return true;
-  }
-  return false;
+  return AnyFightingEnemy(creature->GetBattleIndex(), false, [](const QVCharacterEntity* c) {
+    return c->GetSecondCharacteristicId() == QVCharacteristicIds::IgnoreEmmEquipment;
+  });
 }
 
 bool QVBattleDataMgr::IsCurrFieldExistInvalidWeatherEquipment() const {

@@ -46,11 +46,17 @@ void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& re
     engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" + std::to_string(record.m_id));
     return;
   }
-  auto buffs = std::move(m_prof.m_buffInfoList);
-  m_prof = record;
-  m_prof.m_buffInfoList = std::move(buffs);
-  m_prof.m_buffInfoList.insert(m_prof.m_buffInfoList.end(), record.m_buffInfoList.begin(),
-                               record.m_buffInfoList.end());
+  // The record's entries follow those the record already carries; a fresh
+  // record takes the whole config record in one copy.
+  if (m_prof.m_buffInfoList.empty()) {
+    m_prof = record;
+  } else {
+    auto buffs = std::move(m_prof.m_buffInfoList);
+    m_prof = record;
+    m_prof.m_buffInfoList = std::move(buffs);
+    m_prof.m_buffInfoList.insert(m_prof.m_buffInfoList.end(), record.m_buffInfoList.begin(),
+                                 record.m_buffInfoList.end());
+  }
   m_owner = owner;
   const bool physical = skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_PHYSICAL);
   float h = owner ? owner->GetHitRate() : 0.0f;

@@ -300,13 +300,12 @@ void QVCharacterEntity::HandleEncoreSkill(const QVSkillInfo& skill) {
 }
 
 bool QVCharacterEntity::HandleImprisonBuffSkill(const QVSkillInfo& skill) const {
-  for (const QVCharacterEntity* enemy :
-       QVBattleDataMgr::SharedInstance()->GetFightingEnemyList(GetBattleIndex(), true)) {
-    if (!enemy || !enemy->IsExistBuffer(BT::Imprison)) continue;
-    const auto& known = enemy->m_activeSkillInfoList;
-    if (std::any_of(known.begin(), known.end(), SkillIdMatch{skill.m_id})) return false;
-  }
-  return true;
+  return !QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
+      GetBattleIndex(), true, [&skill](const QVCharacterEntity* enemy) {
+        if (!enemy->IsExistBuffer(BT::Imprison)) return false;
+        const auto& known = enemy->m_activeSkillInfoList;
+        return std::any_of(known.begin(), known.end(), SkillIdMatch{skill.m_id});
+      });
 }
 
 void QVCharacterEntity::HandleIonDelugeEffect(const QVSkillInfo& skill) {

@@ -20,9 +20,9 @@ bool Contains(const std::vector<std::int32_t>& list, std::int32_t v) {
   return false;
 }
 bool FierceActive() {
-  for (const Entity* holder : HoldersOnField(Ch::FierceAtmosphere))
-    if (holder->m_FierceTurnCount > 0) return true;
-  return false;
+  return QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
+    return c && !c->IsDead() && c->GetCharacteristicId() == Ch::FierceAtmosphere && c->m_FierceTurnCount > 0;
+  });
 }
 void Plain(Entity* shown, const char* key) { QVGameUtils::ShowBattleTips(uikit::Localization::Get(key), shown); }
 

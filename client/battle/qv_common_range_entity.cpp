@@ -169,8 +169,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   }
 
   bool isTargetDead = false;
-  std::optional<QVBullet::Info> lastRecord;
-  if (isAttack) lastRecord = DoBulletProc(isTargetDead);
+  const bool fired = isAttack && FireVolley(isTargetDead, nullptr);
 
   co_await WaitWhileClipPlays(m_currSkillAnimName);
 
@@ -189,7 +188,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
     ASBulletDestroyCallBack(nullptr);
     co_return;  // stopped: nothing may run past this point
   }
-  if (clone->m_bulletList.empty() || !isAttack || !lastRecord) {
+  if (clone->m_bulletList.empty() || !isAttack || !fired) {
     QVEffectProperty::UnactiveEffList(m_activeSkillEffectList, clone->m_id);
     co_await engine::NextFrame();
     EndSkillFlow();
@@ -329,12 +328,15 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
 
 void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
   StopCoroutine("DoActiveSkillAttack");
-  std::optional<QVBullet::Info> info;
-  if (bullet) info = bullet->GetInfo();
-  StartCoroutine("ASAttackFinished", ASAttackFinished(std::move(info)));
+  std::optional<LandedShot> info;
+  if (bullet) {
+    const QVBullet::Info& record = bullet->GetInfo();
+    info = LandedShot{record.m_isMiss, record.m_orgTargetEntity, record.m_targetEntity};
+  }
+  StartCoroutine("ASAttackFinished", ASAttackFinished(info));
 }
 
-engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<QVBullet::Info> info) {
+engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info) {
   const Skill used = m_currUseSkillInfo;
   if (!used) co_return;
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());

@@ -33,7 +33,13 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   bool PreRealAttack(std::string& animName, QVSkillInfo& skill);
   // The last projectile of the volley is gone (none: finish at once).
   void ASBulletDestroyCallBack(QVBullet* bullet);
-  engine::Routine ASAttackFinished(std::optional<QVBullet::Info> info);
+  // What the finish reads of the last projectile's record.
+  struct LandedShot {
+    bool m_isMiss = false;
+    QVCharacterEntity* m_orgTargetEntity = nullptr;
+    QVCharacterEntity* m_targetEntity = nullptr;
+  };
+  engine::Routine ASAttackFinished(std::optional<LandedShot> info);
   // The current skill's effects of one phase (main phase by default).
   void ActiveActiveSkillEffects(bool isPreEffect = false);
   void ActiveActiveSkillEffects(bool isPreEffect, engine::Vector3 targetPos);
@@ -53,6 +59,9 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // One record per projectile entry and target, hit, critical hit, damage
   // and status chances decided here; the last record, or none.
   std::optional<QVBullet::Info> DoBulletProc(bool& isTargetDead);
+  // The same volley; true when a record was made, which is copied to
+  // `lastRecord` only when one is given.
+  bool FireVolley(bool& isTargetDead, std::optional<QVBullet::Info>* lastRecord);
   // The per-skill rules, then the adjustments every skill copy gets.
   void HandleSpeSkill(QVSkillInfo& skill);
 

@@ -220,11 +220,18 @@ QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBu
 }  // namespace
 
 std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDead) {
+  std::optional<QVBullet::Info> last;
+  FireVolley(isTargetDead, &last);
+  return last;
+}
+
+bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet::Info>* lastRecord) {
   isTargetDead = false;
-  if (!m_targetList || m_targetList->empty()) return std::nullopt;
+  if (lastRecord) lastRecord->reset();
+  if (!m_targetList || m_targetList->empty()) return false;
   if (!m_currSkillClone) {
     engine::Debug::LogError("DoBulletProc: no skill copy for " + m_characterName);
-    return std::nullopt;
+    return false;
   }
   QVSkillInfo& clone = *m_currSkillClone;
 
@@ -261,7 +268,7 @@ std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDe
   // 2. Round -> entry -> target; all created now, told apart by start delay.
   const std::vector<QVCharacterEntity*> targets = *m_targetList;
   const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
-  std::optional<QVBullet::Info> last;
+  bool made = false;
   engine::Handle<QVBullet> lastBullet;
   int created = 0;
   for (int round = 0; round < plan.rounds; ++round) {
@@ -330,7 +337,8 @@ std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDe
         if (clone.m_maxBuffTarget > 0 && t >= static_cast<std::size_t>(clone.m_maxBuffTarget))
           info.m_prof.m_buffHitRate = 0;
 
-        last = info;
+        if (lastRecord) *lastRecord = info;
+        made = true;
         lastBullet = Spawn(*this, entry, *target, std::move(info));
         ++created;
       }
@@ -338,15 +346,15 @@ std::optional<QVBullet::Info> QVCommonRangeEntity::DoBulletProc(bool& isTargetDe
   }
 
   // 4. The last projectile gone lets the attack finish.
-  if (last && !isTargetDead) {
+  if (made && !isTargetDead) {
     engine::Handle<QVCommonRangeEntity> self(this);
     QVBullet::DestroyCallBack done = [self](QVBullet* bullet) {
       if (QVCommonRangeEntity* user = self.Get()) user->ASBulletDestroyCallBack(bullet);
     };
-    last->m_destroyCallBack = done;
+    if (lastRecord) (*lastRecord)->m_destroyCallBack = done;
     if (QVBullet* bullet = lastBullet.Get()) bullet->GetInfo().m_destroyCallBack = std::move(done);
   }
-  return last;
+  return made;
 }
 
 // ---- the adjustments of a skill copy ----

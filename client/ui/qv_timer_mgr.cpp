@@ -54,6 +54,7 @@ void QVTimerMgr::UpdateWants() {
 }
 
 void QVTimerMgr::Update() {
+  if (m_timerList.empty()) return;  // nothing runs; the wish for frames was dropped with the last timer
   const float dt = engine::Time::deltaTime();
   // By index: callbacks may start and stop timers meanwhile.
   for (size_t i = 0; i < m_timerList.size(); ++i) {

@@ -145,6 +145,7 @@ struct Access {
   static bool NeedsFrames(bool pollsWait = false);
   static void Compact();
   static void DestroyAll();
+  static std::vector<Handle<Component>> ComponentHandles(const GameObject& go);
 };
 
 // Runs a hook, logging what it throws instead of letting it end the frame.

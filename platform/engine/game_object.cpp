@@ -18,20 +18,25 @@ void CollectPreorder(GameObject& go, std::vector<Handle<GameObject>>& out) {
   for (GameObject* child : go.children()) CollectPreorder(*child, out);
 }
 
-std::vector<Handle<Component>> ComponentHandles(const GameObject& go) {
+}  // namespace
+
+// Handles to an object's components, made from its own list (no copy of it
+// first): hooks run through them may add or remove components.
+std::vector<Handle<Component>> Access::ComponentHandles(const GameObject& go) {
   std::vector<Handle<Component>> out;
-  for (Component* c : go.components()) out.emplace_back(c);
+  out.reserve(go.components_.size());
+  for (const auto& c : go.components_) out.emplace_back(c.get());
   return out;
 }
-
-}  // namespace
 
 // Frees a subtree whose hooks have run.
 void Access::FreeTree(GameObject* go) {
   World& w = GetWorld();
   std::vector<GameObject*> kids = go->children();
   for (GameObject* child : kids) FreeTree(child);
-  for (Component* c : go->components()) {
+  // In list order; each is taken off the list as it is freed.
+  while (!go->components_.empty()) {
+    Component* c = go->components_.front().get();
     StopRoutinesOf(c);
     CancelTimersOf(c);
     c->life()->alive = false;
@@ -105,7 +110,7 @@ void Access::DestroyObjectNow(GameObject& go) {
   CollectPreorder(go, nodes);
   for (auto& node : nodes) {
     node->destroying_ = true;
-    for (Component* c : node->components()) c->destroying_ = true;
+    for (const auto& c : node->components_) c->destroying_ = true;
   }
   for (auto& node : nodes) {
     if (!node) continue;
