@@ -32,13 +32,16 @@ namespace {
 
 // A client process; its log goes to `log`, so a failing run can be read afterwards.
 pid_t StartProcess(const std::vector<std::string>& args, const std::string& log) {
+  // Everything the child needs is made before the fork: the dev server's
+  // threads may hold the allocator's lock at that moment, so the child only
+  // makes calls that take no lock until it runs the client.
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) ::dup2(fd, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
