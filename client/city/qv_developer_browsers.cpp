@@ -13,6 +13,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -37,11 +38,7 @@ constexpr const char* kWrongId = "请输入正确的ID！";
 constexpr const char* kNoItem = "没有找到该物品！";
 constexpr const char* kNoNpc = "没有找到该NPC！";
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 void DestroyChildren(engine::GameObject* go) {
   if (!go) return;

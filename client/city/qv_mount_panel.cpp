@@ -19,6 +19,7 @@
 #include "client/ui/qv_common.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_entity_appearence.h"
 #include "platform/engine/log.h"
@@ -38,11 +39,7 @@ using uikit::Localization;
 constexpr const char* kOwner = "MountPanel";
 constexpr const char* kContainer = "Characters/CharacterContainer";
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root->Find(path);
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);

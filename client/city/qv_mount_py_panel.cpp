@@ -17,6 +17,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -35,11 +36,7 @@ using Step = LocalDataProto::QVMountUpgradeConditionsInfo;
 
 constexpr const char* kOwner = "MountPyPanel";
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root->Find(path);
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);

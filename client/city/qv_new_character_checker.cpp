@@ -11,6 +11,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -20,11 +21,7 @@ namespace {
 
 constexpr const char* kOwner = "QVNewCharacterChecker";
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 void DestroyChildren(engine::GameObject* go) {
   if (!go) return;

@@ -7,6 +7,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
@@ -20,11 +21,7 @@ namespace {
 using uikit::EscapeMarkup;
 using uikit::Localization;
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
   if (label) label->set_text(text);

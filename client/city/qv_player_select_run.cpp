@@ -17,6 +17,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/world/qv_entity_appearence.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -37,11 +38,7 @@ constexpr const char* kSlotAsset = "Windows/QVPlayerSelectIcon";
 constexpr const char* kButtonAsset = "Windows/QVPlayerSelectIcon1";
 constexpr const char* kContainer = "Characters/UICharacterContainer";
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 void Show(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);

@@ -10,6 +10,7 @@
 #include "client/ui/qv_common.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "client/ui/qv_window_asset.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -29,11 +30,7 @@ constexpr TitleTypeBtns kTypes[] = {TitleTypeBtns::TITLE_TYPE_ALL,    TitleTypeB
                                     TitleTypeBtns::TITLE_TYPE_FIGHT,  TitleTypeBtns::TITLE_TYPE_ACTIVE,
                                     TitleTypeBtns::TITLE_TYPE_TIMELIMIT, TitleTypeBtns::TITLE_TYPE_SYSTEM};
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);

@@ -2,16 +2,13 @@
 
 #include <string>
 
+#include "client/ui/qv_widget_paths.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
 
 namespace {
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 
 }  // namespace
 

@@ -22,6 +22,13 @@ inline engine::GameObject* At(engine::GameObject* root, std::string_view path) {
   return path.empty() ? root : root->Find(path);
 }
 
+// A child's component by path, held weakly; empty when either is missing.
+template <class T>
+engine::Handle<T> Part(engine::GameObject* root, std::string_view path) {
+  engine::GameObject* go = root ? root->Find(path) : nullptr;
+  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
+}
+
 inline uikit::UILabel* LabelAt(engine::GameObject* root, std::string_view path) {
   engine::GameObject* go = At(root, path);
   return go ? go->GetComponent<uikit::UILabel>() : nullptr;

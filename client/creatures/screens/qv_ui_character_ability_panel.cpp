@@ -10,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -29,11 +30,7 @@ constexpr const char* kStatNames[] = {"HP_EX", "PHYSICAL_DMG_EX", "MAGICAL_DMG_E
 constexpr const char* kRateNames[] = {"CRITICAL_RATE_EX", "CRITICAL_DMG_EX", "PENETRATION_EX", "BLOCK_EX",
                                       "WEAKNESS_ATK_EX", "DODGE_EX"};
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
+using qvui::Part;
 
 void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
   if (label) label->set_text(text);

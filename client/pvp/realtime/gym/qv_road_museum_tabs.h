@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/engine/game_object.h"
+#include "client/ui/qv_widget_paths.h"
 
 namespace uikit {
 class UIGrid;
@@ -18,11 +19,7 @@ class UIPanel;
 namespace qvgym {
 
 // The component of the child at `path`; empty when either is missing.
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
+using qvui::Part;
 inline engine::Handle<engine::GameObject> Obj(engine::GameObject* root, std::string_view path) {
   return engine::Handle<engine::GameObject>(root ? root->Find(path) : nullptr);
 }
