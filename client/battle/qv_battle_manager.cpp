@@ -495,6 +495,11 @@ void QVBattleManager::OpenScene() {
       return;
     }
     engine::GameObject* root = engine::Instantiate(royal, gameObject());
+    if (!root) {
+      engine::Debug::LogError(std::string("Royal battle scene could not be made from ") + kRoyalRootPath);
+      DoCloseScene();
+      return;
+    }
     Place(root, {});
     root->SetActive(true);
     m_tempRoot = root;
@@ -512,10 +517,9 @@ bool QVBattleManager::UseSceneTemplate(std::string path) {
 void QVBattleManager::AssembleNormalScene(const QVInstanceItemInfo& info) {
   engine::GameObject* root = nullptr;
   if (!m_root && !m_rootPath.empty()) m_root = engine::Resources::Load(m_rootPath);
-  if (const engine::GameObject* original = m_root.Get()) {
-    root = engine::Instantiate(original, gameObject());
-  } else {
-    engine::Debug::LogError("Battle scene template missing; an empty battle root is used");
+  if (const engine::GameObject* original = m_root.Get()) root = engine::Instantiate(original, gameObject());
+  if (!root) {
+    engine::Debug::LogError("Battle scene template missing or not copyable; an empty battle root is used");
     root = engine::GameObject::Create("BattleRoot", gameObject());
   }
   Place(root, {});

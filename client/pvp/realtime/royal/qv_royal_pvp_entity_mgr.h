@@ -21,6 +21,7 @@
 
 class QVRoyalPvpEntityMgr : public engine::Component {
  public:
+  ENGINE_CLONEABLE(QVRoyalPvpEntityMgr)
   static constexpr float kTimeScale = 1.5f;
   static constexpr float kEntranceSeconds = 2.5f;
   static constexpr std::int64_t kEngineSeedModulus = 65535;
