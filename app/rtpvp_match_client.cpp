@@ -6,17 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "app/rtpvp_whole_client.h"
 #include "client/battle/qv_battle_data_mgr.h"
-#include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_panel.h"
 #include "client/battle_ui/qv_battle_result_pvp_panels.h"
 #include "client/battle_ui/qv_battle_screen.h"
-#include "client/battle_ui/qv_battle_ui_ctrl.h"
-#include "client/config/qv_config_load.h"
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/net/http_mgr.h"
@@ -28,16 +23,10 @@
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/startup/qv_client_startup.h"
-#include "client/ui/qv_overlay.h"
-#include "client/ui/qv_timer_mgr.h"
-#include "client/ui/qv_ui_window_mgr.h"
-#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
-#include "platform/settings/settings_store.h"
 #include "platform/uikit/touch.h"
 #include "testkit/dev_client_session.h"
 
@@ -70,11 +59,6 @@ struct Seen {
   bool launched = false;
 };
 
-bool Fail(const std::string& what) {
-  std::cerr << "rtpvp_client: " << what << "\n";
-  return false;
-}
-
 // The real-time result page's way back, once it shows.
 engine::GameObject* RealPvpBackButton() {
   QVBattleResultPanel* panel = QVBattleScreen::ResultPanel();
@@ -94,41 +78,7 @@ bool Tap(engine::GameObject* go, double seconds) {
 
 bool Prepare(const std::string& login, const std::string& game, const std::string& account,
              const std::string& password) {
-  QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-  engine::Application::set_streamingAssetsPath(std::string(QV_SAMPLE_DATA_DIR) + "/no-package");
-  QVFileUtils::SetTableKeys(QVTableKeys());
-  QVClientStartup::Install();
-  const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
-  if (!loaded.ok) return Fail("tables: " + loaded.fileName + ": " + loaded.error);
-  engine::SettingsStore::Shared().SetFloat("BattleSpeed", 0);
-  engine::SettingsStore::Shared().SetInt("AutoPlay", 1);
-  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
-  engine::Resources::UnloadUnusedAssets();
-  qvui::RegisterLayoutKinds();
-
-  engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-  engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
-  root->AddComponent<QVUIWindowMgr>();
-  engine::GameObject* holder = engine::GameObject::Create("BattleManager");
-  engine::GameObject* scene = engine::Resources::Load("Battle/BattleSceneRoot");
-  if (!scene) return Fail("no battle scene template");
-  scene->SetActive(false);
-  holder->AddComponent<QVBattleManager>()->m_root = engine::Instantiate(scene, holder);
-  engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
-  QVBattleDataMgr::SetIsAutoPlay(true);
-  auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
-  app->StopCoroutine("CheckIfCanStart");
-  if (QVAppHooks::Get().hideWaitingWindow) QVAppHooks::Get().hideWaitingWindow();
-
-  // The sample package holds no creature models: the battle screen would
-  // take each missing model for a broken battle and close the channel.
-  auto openScreen = QVBattleManager::s_openBattleScreen;
-  QVBattleManager::s_openBattleScreen = [openScreen](engine::GameObject* battleRoot) {
-    if (openScreen) openScreen(battleRoot);
-    if (QVBattleUICtrl* hud = QVBattleUICtrl::SharedInstance())
-      events::Messenger::RemoveListener(QVMacro::CREATE_AVATAR_FAIL, hud, &QVBattleUICtrl::CreateAvatarFail);
-  };
-
+  if (!PrepareWholeClient()) return false;
   std::optional<protocol::PlayerSC> player;
   if (!testkit::DevClientLogIn(login, game, account, password, [&](const QVProtocol::RspMsgCntx& frame) {
         protocol::PlayerSC record;

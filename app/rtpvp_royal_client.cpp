@@ -1,31 +1,27 @@
 #include "app/rtpvp_royal_client.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/battle_run/battle_run.h"
 #include "app/battle_run/real_pvp_run.h"
+#include "app/rtpvp_whole_client.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_game_utils.h"
-#include "client/battle/qv_instance_item.h"
 #include "client/core/qv_macro.h"
-#include "client/net/net_frame.h"
 #include "client/net/protocol_id.h"
+#include "client/net/qv_protocol.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
-#include "client/ui/qv_overlay.h"
-#include "platform/engine/application.h"
+#include "client/startup/qv_client_startup.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/layout.h"
-#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 
@@ -81,27 +77,25 @@ int RunRoyalClient(int argc, char** argv) {
                  "--out FILE\n";
     return 2;
   }
-  if (!battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)) return 1;
+  engine::Engine::Reset();
+  if (!PrepareWholeClient()) return 1;
   std::ofstream file(options.out, std::ios::trunc);
-  battle_sim::ResetForBattle();
-  engine::Application::set_targetFrameRate(30);
-  battle_sim::InstallRealTimeChannel();
+  // The player as the login would have left it: the lobby puts the team
+  // with this id first.
   protocol::PlayerSC me;
   me.id = options.playerId;
+  me.name = "Seat player " + std::to_string(options.playerId);
   QVPlayer::sharedInstance()->SetPlayerData(me);
 
   bool settled = false;
   bool timeOutDue = false;
-  engine::Handle<engine::GameObject> battleRoot;
+  engine::Handle<QVRoyalPvpEntityMgr> controller;
   const int token = 0;
   auto roundStarted = [&] {
     file << "round " << QVGameUtils::F_GetRandomSeed() << " " << battle_sim::HashCreatures(EveryCreature()) << "\n";
     file.flush();
   };
-  // The battle scene is the game's own layout, panels included; the
-  // settlement showing is the end of this client's battle.
-  qvui::RegisterLayoutKinds();
-  QVRoyalPvpEntityMgr::RegisterKind();
+  // The settlement showing is the end of this client's battle.
   auto recordSettlement = [&] {
     const QVUIRoyalSettlement* settlement = QVUIRoyalSettlement::Instance();
     if (settled || !settlement || !settlement->IsShown()) return;
@@ -123,42 +117,37 @@ int RunRoyalClient(int argc, char** argv) {
   Messenger::AddListener<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, &token, [&](const bool& shown) {
     if (shown) timeOutDue = true;
   });
-  Messenger::AddListener<protocol::PVPGetBattleSC>(
-      QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &token, [&](const protocol::PVPGetBattleSC& teams) {
-        if (battleRoot) return;
-        QVInstanceItemInfo info;
-        info.m_type = QVInstanceType::E_PVP_ROYAL;
-        info.m_isFullHpAndState = true;
-        info.m_allPlayerList = QVInstanceItem::RoyalOrder(teams.teams, options.playerId);
-        info.m_dmScores = teams.dmScores;
-        QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
-        store->InitBattleDataListener();
-        store->m_currInstanceInfo = std::move(info);
-        engine::GameObject* root =
-            engine::Layout::BuildFile(std::string(QV_UI_DATA_DIR) + "/Resources/Battle/RoyalPvpRoot.json");
-        QVRoyalPvpEntityMgr* ctrl = root ? root->GetComponent<QVRoyalPvpEntityMgr>() : nullptr;
-        if (!ctrl) {
-          file << "no battle scene\n";
-          return;
-        }
-        // The first phase starts with the ready reply, after creation.
-        ctrl->v_roundStarted = roundStarted;
-        battleRoot = root;
-      });
+  Messenger::AddListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &token, [&] {
+    file << "opened " << engine::Time::timeAsDouble() << "\n";
+  });
 
-  // The match reply arrives as the lobby would get it: a reply frame.
-  QVRoyalNetMgr* lobby = engine::GameObject::Create("RoyalLobby")->AddComponent<QVRoyalNetMgr>();
-  QVNetworkProtocol::MsgNode reply;
-  reply.msgType = static_cast<std::int32_t>(QVNetworkProtocol::ProtocolId::E_REAL_PVP_MATCH_RESULT_1902);
-  reply.msg = protocol::Encode(options.match);
-  reply.msgLen = static_cast<std::int32_t>(reply.msg.size());
-  lobby->Dispatch(reply);
+  // The lobby as the activity entry opens it; its dispatcher gets the match
+  // reply as the game server's reply frame, as a search would end.
+  if (!QVUIRoyalPvpWindow::Create()) return Fail("the royal lobby did not open"), 1;
+  if (!QVRoyalNetMgr::Instance()) return Fail("the royal lobby has no dispatcher"), 1;
+  QVNetworkProtocol::QVProtocol::RspMsgCntx reply;
+  reply.msgType = QVNetworkProtocol::ProtocolId::E_REAL_PVP_MATCH_RESULT_1902;
+  reply.cmd = protocol::Encode(options.match);
+  reply.cmdLen = static_cast<std::int32_t>(reply.cmd->size());
+  Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, reply);
+  Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, reply);
 
   const bool done = engine::Engine::RunUntil(
       [&] {
-        // The battle's own speed, run faster for the test.
-        if (engine::Time::timeScale() == QVRoyalPvpEntityMgr::kTimeScale && options.speed != 1)
-          engine::Time::set_timeScale(QVRoyalPvpEntityMgr::kTimeScale * options.speed);
+        // The lobby opens the battle after its presentation; the first phase
+        // starts seconds after the scene, with the server's ready reply.
+        if (!controller)
+          if (QVRoyalPvpEntityMgr* found = engine::FindObjectOfType<QVRoyalPvpEntityMgr>()) {
+            found->v_roundStarted = roundStarted;
+            controller = engine::Handle<QVRoyalPvpEntityMgr>(found);
+          }
+        // The lobby's presentation and the battle's own speed, run faster
+        // for the test.
+        if (options.speed != 1) {
+          if (!controller && engine::Time::timeScale() == 1) engine::Time::set_timeScale(options.speed);
+          if (engine::Time::timeScale() == QVRoyalPvpEntityMgr::kTimeScale)
+            engine::Time::set_timeScale(QVRoyalPvpEntityMgr::kTimeScale * options.speed);
+        }
         if (timeOutDue) {
           timeOutDue = false;
           Messenger::Broadcast<>(QVMacro::RTP_OP_TIME_OUT);
@@ -167,13 +156,14 @@ int RunRoyalClient(int argc, char** argv) {
         return settled;
       },
       options.maxSeconds);
-  if (!done) file << "unfinished\n";
+  if (!done) file << (controller ? "unfinished\n" : "no battle scene\nunfinished\n");
   Messenger::RemoveListener<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, &token);
   Messenger::RemoveListener<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, &token);
   Messenger::RemoveListener<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, &token);
-  Messenger::RemoveListener<protocol::PVPGetBattleSC>(QVMacro::E_REAL_PVP_TEAMS_INFO_10011, &token);
+  Messenger::RemoveListener<>(QVMacro::CST_BATTLE_OPEN_SCENE, &token);
   QVNetworkProtocol::TcpLcMgr::CloseNetwork();
-  engine::Engine::RunFrame();
+  engine::Engine::Reset();
+  QVClientStartup::Uninstall();
   return done && file ? 0 : 1;
 }
 

@@ -257,9 +257,10 @@ class RoyalLockstep : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(battle_sim::LoadSampleData(QV_SAMPLE_DATA_DIR)); }
 };
 
-// Every process sees the same generator state and creature states at every
-// phase start for as long as it follows the battle; each shows a settlement
-// holding its own item.
+// Every process opens the lobby, is handed its match reply and is taken by
+// the lobby into the battle; each sees the same generator state and creature
+// states at every phase start for as long as it follows the battle and shows
+// a settlement holding its own item.
 TEST_F(RoyalLockstep, FourProcessesPlayOneRoyalBattleToItsEndInStep) {
   testkit::LoopbackRoyalServer server(20261219, RoyalTeams());
   ASSERT_TRUE(server.Start());
@@ -270,6 +271,8 @@ TEST_F(RoyalLockstep, FourProcessesPlayOneRoyalBattleToItsEndInStep) {
   std::vector<std::vector<std::string>> rounds;
   for (int seat = 0; seat < 4; ++seat) {
     EXPECT_EQ(codes[seat], 0) << "seat " << seat << " log tail:\n" << Tail(run.log[seat], 40);
+    // Through the lobby: the battle opens after the teams' presentation.
+    EXPECT_EQ(Lines(run.out[seat], "opened").size(), 1u) << "seat " << seat;
     rounds.push_back(Lines(run.out[seat], "round"));
     EXPECT_FALSE(OwnSettlement(run.out[seat], seat).empty()) << "seat " << seat;
   }

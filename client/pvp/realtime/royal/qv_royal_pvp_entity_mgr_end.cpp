@@ -8,6 +8,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/core/qv_macro.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/player/qv_player.h"
@@ -59,6 +60,9 @@ void QVRoyalPvpEntityMgr::SetResultPanel() {
   std::vector<std::int32_t> out;
   for (const QVBattlePlayerEntity* side : sides)
     if (CheckPlayerDead(side)) out.push_back(side->GetBattleIndex());
+  // The battle screen's result layer, when a screen is up, goes up under the settlement.
+  if (QVBattleUICtrl* hud = QVBattleUICtrl::SharedInstance())
+    if (engine::GameObject* panel = hud->m_battleResultPanel.Get()) panel->SetActive(true);
   const std::int32_t self = m_selfPlayerEntity ? m_selfPlayerEntity->GetBattleIndex() : 0;
   const int index = QVRoyalPlacement::Index(static_cast<int>(sides.size()), out, self);
   const std::int32_t me = QVPlayer::sharedInstance()->GetId();

@@ -9,16 +9,20 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/battle_test_support.h"
+#include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_info.h"
 #include "client/battle/qv_relayed_action_check.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_overlay.h"
 #include "client/core/qv_macro.h"
 #include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
 #include "client/pvp/realtime/royal/qv_royal_placement.h"
+#include "platform/engine/application.h"
 #include "platform/engine/layout.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 
 namespace {
 
@@ -113,8 +117,14 @@ TEST_F(RoyalSetUpTest, TheBattleSceneLayoutCarriesTheController) {
   slotPositions.clear();
   qvui::RegisterLayoutKinds();
   QVRoyalPvpEntityMgr::RegisterKind();
-  engine::GameObject* root = engine::Layout::BuildFile(std::string(QV_UI_DATA_DIR) + "/Resources/Battle/RoyalPvpRoot.json");
+  // As the battle manager opens it: a copy of the loaded scene.
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  const engine::GameObject* scene = engine::Resources::Load(QVBattleManager::kRoyalRootPath);
+  ASSERT_NE(scene, nullptr);
+  engine::GameObject* root = engine::Instantiate(scene);
   ASSERT_NE(root, nullptr);
+  EXPECT_NE(root->GetComponentInChildren<QVUIRoyalRank>(true), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<QVUIRoyalSettlement>(true), nullptr);
   ASSERT_NE(root->FindChild("MainCamera"), nullptr);
   auto* built = root->GetComponent<QVRoyalPvpEntityMgr>();
   ASSERT_NE(built, nullptr);
@@ -572,10 +582,16 @@ TEST_P(RoyalPlacementTest, TheOwnSettlementCarriesThePlacementsScore) {
   protocol::PVPOfflineSC notice;
   notice.battleIndexes = c.offlineSeats;
   Messenger::Broadcast<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, notice);
+  // A battle screen is up: its result layer shows with the settlement.
+  engine::GameObject* hud = engine::GameObject::Create("Hud");
+  engine::GameObject* resultLayer = engine::GameObject::Create("ResultPanel", engine::GameObject::Create("Camera", hud));
+  resultLayer->SetActive(false);
+  hud->AddComponent<QVBattleUICtrl>();
   ctrl->SetResultPanel();
   ASSERT_EQ(Settled().size(), 1u);
   EXPECT_EQ(Settled()[0].gainScore, c.score);
   EXPECT_TRUE(ctrl->IsGameOver());
+  EXPECT_TRUE(resultLayer->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Royal, RoyalPlacementTest,
