@@ -111,6 +111,15 @@ bool QVUIWindowMgr::_CreateWindow(int wndID, engine::GameObject* go) {
   QVUIWindow* wnd = go->GetComponent<QVUIWindow>();
   if (!wnd) wnd = go->AddComponent<QVUIWindow>();
 
+  if (QVUIWindow* top = GetTop()) {
+    SendMsg(top, QVUIWindow::kMsgHidden);
+    if (top->gameObject()) top->gameObject()->SetActive(false);
+  }
+  // The root goes on before the new window joins it: a window made active
+  // and then parented under a root that is still off would be switched off
+  // and on again, and enabled twice.
+  gameObject()->SetActive(true);
+
   engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
   if (!parent) parent = gameObject();
   go->SetParent(parent, false);
@@ -118,18 +127,12 @@ bool QVUIWindowMgr::_CreateWindow(int wndID, engine::GameObject* go) {
   go->transform().localScale = engine::Vector3::one();
   go->SetActive(true);
 
-  if (QVUIWindow* top = GetTop()) {
-    SendMsg(top, QVUIWindow::kMsgHidden);
-    if (top->gameObject()) top->gameObject()->SetActive(false);
-  }
-
   wnd->m_wndID = wndID;
   m_wndStack.Push(engine::Handle<QVUIWindow>(wnd));
   SendMsg(wnd, QVUIWindow::kMsgCreated);
   SendMsg(wnd, QVUIWindow::kMsgShown);
 
   m_staCurrWindowId = static_cast<QVWindowID>(wndID);
-  gameObject()->SetActive(true);
   return true;
 }
 

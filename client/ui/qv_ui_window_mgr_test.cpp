@@ -52,6 +52,57 @@ TEST_F(WindowStackTest, PushHidesTheWindowBelowAndCloseShowsItAgain) {
   EXPECT_EQ(mgr->GetStackSize(), 1);
 }
 
+// A window that counts its enablings, as windows that ask the server on
+// showing do.
+class EnableCounter : public engine::Component {
+ public:
+  ENGINE_CLONEABLE(EnableCounter)
+  int* enables = nullptr;
+
+ protected:
+  void OnEnable() override {
+    if (enables) ++*enables;
+  }
+};
+
+// A window is made active where it is loaded and then pushed; whether the
+// root is off (empty stack), hidden under a battle or already on, the new
+// window is enabled once.
+TEST_F(WindowStackTest, APushedWindowIsEnabledOnceWhateverTheRootsState) {
+  struct Case {
+    const char* name;
+    bool windowBelow, rootHidden;
+  };
+  for (const Case& c : {Case{"empty_stack", false, false}, Case{"on_a_window", true, false},
+                        Case{"under_a_battle", true, true}}) {
+    SCOPED_TRACE(c.name);
+    int below = 0, pushed = 0;
+    // Made and switched on where it is loaded, as a window asset is.
+    auto counted = [&](const char* name, int* enables) {
+      engine::GameObject* go = engine::GameObject::Create(name);
+      go->SetActive(false);
+      go->AddComponent<RecordingWindow>();
+      go->AddComponent<EnableCounter>()->enables = enables;
+      go->SetActive(true);
+      return go;
+    };
+    if (c.windowBelow) {
+      engine::GameObject* a = counted("A", &below);
+      ASSERT_TRUE(QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_TEST_A, a));
+      below = 0;
+    }
+    if (c.rootHidden) mgr->SetVisable(false);
+    engine::GameObject* b = counted("B", &pushed);
+    ASSERT_EQ(pushed, 1);
+    ASSERT_TRUE(QVUIWindowMgr::CreateWindow(QVWindowID::E_WINDOW_ID_TEST_B, b));
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(below, 0) << "the window below is not switched on on its way out";
+    EXPECT_TRUE(b->activeInHierarchy());
+    mgr->CloseAll();
+    engine::Engine::RunFrame();
+  }
+}
+
 TEST_F(WindowStackTest, ClosingTheLastWindowSwitchesTheRootOffAndNotifiesLater) {
   std::vector<std::string> got;
   Messenger::AddListener<>(QVMacro::CST_UIWINDOW_EMPTY_BY_CLOSE, this, [&] { got.push_back("empty"); });
