@@ -70,13 +70,12 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
 engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
   for (;;) {
-    co_await engine::PollAfter(0.1f);
+    // Looks every 0.1 s until the turn is over.
+    co_await engine::PollUntilEvery(0.1f, [this, &store] {
+      return !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) && store.IsCharacterQueueEmpty() &&
+             QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd();
+    });
     const bool realPvp = store.IsRealPvp();
-    if ((realPvp && !m_isRealPvpTurnEndMsgBack) || !store.IsCharacterQueueEmpty() ||
-        !QVBattleDataMgr::GetBattleStarted() || m_isWaitingNextWave || store.IsWaitingForTurnEnd()) {
-      co_await engine::NextPoll();  // the turn is not over yet: look again
-      continue;
-    }
     if (store.GetDelayStartNextRound()) {
       store.SetDelayStartNextRound(false);
       co_await engine::WaitForSeconds(1.5f);

@@ -233,7 +233,7 @@ engine::Routine QVCharacterEntity::RotateAvatarTowards(float yaw) {
 }
 
 void QVCharacterEntity::DelayToPlaySound(const LocalDataProto::QVCharacterProfSoundInfo* soundInfo) {
-  if (!soundInfo) return;
+  if (!soundInfo || !QVSoundMgr::SharedInstance()) return;  // no sound manager (headless): nothing would play
   StartCoroutine("DelayToPlaySound", DelayToPlaySoundProc(*soundInfo));
 }
 

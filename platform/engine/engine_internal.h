@@ -169,6 +169,13 @@ void CancelTimersOf(const Component* owner);
 void StopRoutine(const std::shared_ptr<RoutineState>& s);
 void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
 void RunRoutinePhase();
+// An AfterNextFrame wait reached its frame: it becomes the timed poll.
+void StartTimedPoll(RoutineState& s);
+// A look found nothing: the next one comes the wait's seconds after the next
+// frame.
+void LookAgain(RoutineState& s);
+// A due look would find what the last one found: nothing happened since.
+bool QuietLook(const RoutineState& s);
 void RunTimerPhase();
 void EndOfFrame();
 void ResetRoutinesAndTimers();

@@ -41,6 +41,8 @@ void ClearWait(WaitSpec& wait) {
   wait.poll = false;
   if (wait.awaited) wait.awaited.reset();
   if (wait.op) wait.op.reset();
+  wait.every = 0;
+  wait.lookMark = ~std::uint64_t{0};
 }
 }  // namespace detail
 
@@ -89,6 +91,20 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
 detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
   detail::Awaiter awaiter = await_transform(WaitForSeconds(w.seconds));
   awaiter.plan.poll = true;
+  return awaiter;
+}
+
+detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
+  WaitSpec plan = Spec(WaitKind::AfterNextFrame);
+  plan.due = std::max(0.0, static_cast<double>(w.seconds));
+  plan.poll = true;
+  return {state, std::move(plan)};
+}
+
+detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
+  detail::Awaiter awaiter = await_transform(PollAfter(w.seconds));
+  awaiter.plan.condition = std::move(w.condition);
+  awaiter.plan.every = std::max(0.0, static_cast<double>(w.seconds));
   return awaiter;
 }
 
@@ -154,6 +170,8 @@ void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
   wait.due = plan.due;
   wait.want = plan.want;
   wait.poll = plan.poll;
+  wait.every = plan.every;
+  wait.lookMark = ~std::uint64_t{0};
   if (plan.condition || wait.condition) wait.condition = std::move(plan.condition);
   if (plan.awaited || wait.awaited) wait.awaited = std::move(plan.awaited);
   if (plan.op || wait.op) wait.op = std::move(plan.op);
@@ -182,6 +200,30 @@ void ContinueWaiters(const std::shared_ptr<RoutineState>& ended) {
   }
 }
 
+}  // namespace
+
+void LookAgain(RoutineState& s) {
+  const World& w = GetWorld();
+  s.wait.kind = WaitKind::AfterNextFrame;
+  s.wait.due = s.wait.every;
+  s.suspendFrame = w.frameCount;
+  s.wait.lookMark = w.activity;
+}
+
+bool QuietLook(const RoutineState& s) {
+  return s.wait.kind == WaitKind::GameTime && s.wait.every > 0 && s.wait.condition && s.owner &&
+         s.wait.lookMark == GetWorld().activity;
+}
+
+void StartTimedPoll(RoutineState& s) {
+  const World& w = GetWorld();
+  s.wait.kind = WaitKind::GameTime;
+  s.wait.due = w.time + s.wait.due;
+  s.suspendFrame = w.frameCount;  // as if it had resumed and waited again in this frame
+}
+
+namespace {
+
 bool Ready(RoutineState& s) {
   const World& w = GetWorld();
   switch (s.wait.kind) {
@@ -191,6 +233,7 @@ bool Ready(RoutineState& s) {
     case WaitKind::Condition: return s.wait.condition() == s.wait.want;
     case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
     case WaitKind::Async: return !s.wait.op || s.wait.op->isDone();
+    case WaitKind::AfterNextFrame: return false;  // started as a timed wait first
     case WaitKind::None: return true;
   }
   return true;
@@ -211,8 +254,11 @@ void ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
   // frames after it would do the same: a per-frame poll back to a per-frame
   // poll, or any poll on to a timed one (its due frame runs). A condition
   // that came true moved the routine on.
+  // A timed poll counted from the next frame is as quiet as a timed one: the
+  // pump starts it from the clock of the frame it runs or moves through.
   if (!(wasPoll && !done && s->wait.poll && was != WaitKind::Condition &&
-        (s->wait.kind == WaitKind::GameTime || (s->wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame)))) NoteActivity();
+        (s->wait.kind == WaitKind::GameTime || s->wait.kind == WaitKind::AfterNextFrame ||
+         (s->wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame)))) NoteActivity();
   if (done || s->stopRequested) {
     EndRoutine(*s);
     if (done && !s->stopRequested) ContinueWaiters(s);
@@ -247,6 +293,27 @@ void RunRoutinePhase() {
     auto s = w.routines[i];
     if (!s->owner) {
       EndRoutine(*s);
+      continue;
+    }
+    if (s->wait.kind == WaitKind::AfterNextFrame) {
+      StartTimedPoll(*s);
+      continue;
+    }
+    if (s->wait.every > 0 && s->wait.condition) {  // a look, due now
+      bool found = false;
+      try {
+        found = s->wait.condition() == s->wait.want;
+      } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(*s), e.what()));
+        StopRoutine(s);
+        continue;
+      }
+      if (!found) {
+        LookAgain(*s);
+        continue;
+      }
+      NoteActivity();  // the routine moves on
+      ResumeRoutine(s);
       continue;
     }
     bool ready = false;

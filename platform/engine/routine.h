@@ -15,6 +15,7 @@
 // waits below may be awaited. Main thread only.
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -42,6 +43,23 @@ struct NextPoll {};
 struct PollAfter {
   explicit PollAfter(float s) : seconds(s) {}
   float seconds;
+};
+// NextPoll and then PollAfter(seconds) with nothing between: the seconds
+// count from the next frame's clock. The next frame need not run for it; the
+// pump starts the timed poll in the frame it moves through.
+struct PollAfterNextFrame {
+  explicit PollAfterNextFrame(float s) : seconds(s) {}
+  float seconds;
+};
+// A timed poll of a condition that reads state alone: the condition is
+// looked at `seconds` from now, and after each look that finds it false,
+// `seconds` from the frame after that look (NextPoll, then PollAfter, as a
+// loop would). A look that finds nothing changed since the last one (no
+// activity between) finds the same, so its frame need not run.
+struct PollUntilEvery {
+  PollUntilEvery(float s, std::function<bool()> c) : seconds(s), condition(std::move(c)) {}
+  float seconds;
+  std::function<bool()> condition;
 };
 struct WaitForSeconds {
   explicit WaitForSeconds(float s) : seconds(s) {}
@@ -82,7 +100,9 @@ class AsyncOperation {
 namespace detail {
 struct RoutineState;
 
-enum class WaitKind { None, NextFrame, GameTime, RealTime, Condition, Routine, Async };
+// AfterNextFrame: `due` holds the seconds until the next frame turns the
+// wait into a GameTime one.
+enum class WaitKind { None, NextFrame, GameTime, RealTime, Condition, Routine, Async, AfterNextFrame };
 
 struct WaitSpec {
   WaitKind kind = WaitKind::None;
@@ -90,6 +110,8 @@ struct WaitSpec {
   std::function<bool()> condition;
   bool want = true;  // the value of condition that ends the wait
   bool poll = false;  // NextPoll, PollUntil, PollAfter
+  double every = 0;   // PollUntilEvery: the seconds between looks
+  std::uint64_t lookMark = ~std::uint64_t{0};  // the activity count after the last look that found nothing
   std::shared_ptr<RoutineState> awaited;
   std::shared_ptr<AsyncOperation> op;
 };
@@ -140,6 +162,8 @@ class [[nodiscard]] Routine {
     detail::Awaiter await_transform(NextPoll);
     detail::Awaiter await_transform(PollUntil);
     detail::Awaiter await_transform(PollAfter);
+    detail::Awaiter await_transform(PollAfterNextFrame);
+    detail::Awaiter await_transform(PollUntilEvery);
     detail::Awaiter await_transform(const RoutineHandle&);
     detail::Awaiter await_transform(Routine&&);  // started on the same component
     detail::Awaiter await_transform(std::shared_ptr<AsyncOperation>);

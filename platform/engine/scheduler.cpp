@@ -67,25 +67,42 @@ void Pace(double realTarget) {
 // Moves the clocks through the frames that only polls would use, after a
 // frame in which nothing happened: frame by frame with the same steps the
 // frames would take, stopping before the first frame in which a timed event
-// is due or the cap is reached.
-void SkipQuietFrames(double step, double capReal) {
+// is due or the cap is reached. True when it stopped because nothing needs
+// frames any more (timed polls started): the next frame may jump.
+bool SkipQuietFrames(double step, double capReal) {
   World& w = GetWorld();
   double gameDue = std::numeric_limits<double>::infinity();
   double realDue = std::numeric_limits<double>::infinity();
   for (const auto& t : w.timers)
     if (!t.cancelled) gameDue = std::min(gameDue, t.due);
   for (const auto& d : w.destroys) gameDue = std::min(gameDue, d.due);
+  // Timed polls counted from the next frame start in the first frame moved
+  // through (one whose owner is gone ends there, so that frame runs); looks
+  // that would find what they found last time are moved on as their frames
+  // would move them.
+  bool deferred = false;
+  double lookDue = std::numeric_limits<double>::infinity();
   for (const auto& s : w.routines) {
     if (s->finished) continue;
-    if (s->wait.kind == WaitKind::GameTime) gameDue = std::min(gameDue, s->wait.due);
+    if (QuietLook(*s))
+      lookDue = std::min(lookDue, s->wait.due);
+    else if (s->wait.kind == WaitKind::GameTime)
+      gameDue = std::min(gameDue, s->wait.due);
     if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
+    if (s->wait.kind == WaitKind::AfterNextFrame) {
+      if (!s->owner) return false;
+      deferred = true;
+    }
   }
   const bool gameMoves = w.timeScale > 0;
-  if (!std::isfinite(capReal) && !std::isfinite(realDue) && !(gameMoves && std::isfinite(gameDue))) return;
+  if (!std::isfinite(capReal) && !std::isfinite(realDue) &&
+      !(gameMoves && (deferred || std::isfinite(gameDue) || std::isfinite(lookDue))))
+    return false;
   for (;;) {
     const double time = w.time + step * w.timeScale;
     const double real = w.real + step;
-    if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon) return;
+    if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
+      return false;
     const double before = w.time;
     w.time = time;
     w.real = real;
@@ -93,6 +110,29 @@ void SkipQuietFrames(double step, double capReal) {
     w.unscaledDeltaTime = step;
     ++w.frameCount;
     ++MutableCounters().framesSkipped;
+    if (deferred) {
+      deferred = false;
+      for (const auto& s : w.routines) {
+        if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
+        StartTimedPoll(*s);
+        if (QuietLook(*s))
+          lookDue = std::min(lookDue, s->wait.due);
+        else
+          gameDue = std::min(gameDue, s->wait.due);
+      }
+      if (!Access::NeedsFrames()) return true;
+    }
+    if (lookDue > w.time + kClockEpsilon) continue;
+    lookDue = std::numeric_limits<double>::infinity();
+    for (const auto& s : w.routines) {
+      if (s->finished || !QuietLook(*s)) continue;
+      if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
+        LookAgain(*s);
+        deferred = true;
+      } else {
+        lookDue = std::min(lookDue, s->wait.due);
+      }
+    }
   }
 }
 
@@ -105,9 +145,15 @@ void RunFrameCapped(double capReal) {
   const double step = FrameStep();
   double dt = step;
   std::optional<double> gameTarget, realTarget;
+  bool needsFrames = true;
+  if (w.externalHolds == 0) {
+    needsFrames = Access::NeedsFrames();
+    if (needsFrames && w.quietMark == w.activity && !Access::NeedsFrames(true))
+      needsFrames = !SkipQuietFrames(step, capReal);
+  }
   if (w.externalHolds > 0) {
     Pace(w.real + step);
-  } else if (!Access::NeedsFrames()) {
+  } else if (!needsFrames) {
     const NextEvent next = FindNextEvent();
     if (std::isfinite(next.dtReal)) {
       if (next.dtReal > step) {
@@ -118,8 +164,6 @@ void RunFrameCapped(double capReal) {
     } else if (std::isfinite(capReal)) {
       dt = std::max(step, capReal - w.real);  // nothing will happen before the cap
     }
-  } else if (w.quietMark == w.activity && !Access::NeedsFrames(true)) {
-    SkipQuietFrames(step, capReal);
   }
   if (w.real + dt >= capReal - kClockEpsilon) {
     dt = std::max(0.0, capReal - w.real);

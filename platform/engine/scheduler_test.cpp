@@ -452,5 +452,111 @@ TEST_F(SchedulerTest, PollUntilAndPollAfterAreQuietToo) {
   EXPECT_NEAR(host->at[2] - host->at[1], 0.5, 1e-6);
 }
 
+
+// A loop that looks at a flag every 0.1 s counted from the frame after its
+// last look, written three ways: NextPoll then PollAfter, PollAfterNextFrame,
+// and PollUntilEvery. The looks, and the move on once the flag is up, land
+// on the same frame and clock value, bit for bit, whether the frames between
+// are quiet, forced by a per-frame routine, cut by a timed call, or the flag
+// is raised from outside between frames. The later ways run fewer frames;
+// looks that find nothing new cost no frame beside a per-frame poll.
+class Looker : public Component {
+ public:
+  enum class Way { Plain, AfterNextFrame, Every };
+  bool flag = false;
+  std::vector<double> looks;
+  std::vector<int> lookFrames;
+  Looker() { BindMethod("Raise", &Looker::Raise); }
+  void Raise() { flag = true; }
+  void Look() {
+    looks.push_back(Time::timeAsDouble());
+    lookFrames.push_back(Time::frameCount());
+  }
+  Routine Run(Way way) {
+    if (way == Way::Every) {
+      co_await PollUntilEvery(0.1f, [this] { return flag; });
+      Look();
+      co_return;
+    }
+    co_await PollAfter(0.1f);
+    for (;;) {
+      Look();
+      if (flag) break;
+      if (way == Way::AfterNextFrame) {
+        co_await PollAfterNextFrame(0.1f);
+      } else {
+        co_await NextPoll();
+        co_await PollAfter(0.1f);
+      }
+    }
+  }
+};
+
+TEST_F(SchedulerTest, TimedPollsFromTheNextFrameLookWhenNextPollAndPollAfterWould) {
+  struct Case {
+    const char* name;
+    int busyFrames;    // a per-frame routine's frames from the start
+    float waitAt;      // a timed wait of another routine, or none
+    int frameRate;
+    double outsideAt;  // the flag raised from outside, with a note, at this real time; else by a timed call
+    bool poller = false;  // a per-frame poll runs beside, so the clocks step frame by frame
+  };
+  const Case cases[] = {{"quiet", 0, -1, 30, -1},          {"busy at first", 20, -1, 30, -1},
+                        {"a wait between", 0, 0.45f, 30, -1}, {"both at 10 fps", 7, 0.3f, 10, -1},
+                        {"both at 60 fps", 33, 0.72f, 60, -1}, {"raised from outside", 0, 0.45f, 30, 1.3},
+                        {"beside a poll", 0, -1, 30, -1, true},   {"beside a poll, a wait", 12, 0.45f, 30, -1, true},
+                        {"beside a poll, from outside", 0, -1, 30, 1.3, true}};
+  struct Run {
+    std::vector<double> looks;
+    std::vector<int> lookFrames;
+    double end;
+    std::uint64_t framesRun;
+  };
+  for (const Case& c : cases) {
+    auto play = [&](Looker::Way way) {
+      Engine::Reset();
+      Application::set_targetFrameRate(c.frameRate);
+      auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
+      auto* other = GameObject::Create("other")->AddComponent<Host>();
+      Engine::RunFrame();
+      looker->StartCoroutine(looker->Run(way));
+      if (c.outsideAt < 0) looker->Invoke("Raise", 1.234f);
+      if (c.busyFrames > 0) other->StartCoroutine(other->Frames(c.busyFrames));
+      if (c.waitAt >= 0) other->StartCoroutine(other->Wait(c.waitAt, "w"));
+      if (c.poller) {
+        auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+        poller->StartCoroutine(poller->Poll(true));
+      }
+      const std::uint64_t before = Engine::Counters().frames;
+      if (c.outsideAt >= 0) {
+        Engine::RunFor(c.outsideAt);
+        looker->flag = true;
+        Engine::NoteActivity();
+        Engine::RunFor(2.0 - c.outsideAt);
+      } else {
+        Engine::RunFor(2.0);
+      }
+      return Run{looker->looks, looker->lookFrames, Time::timeAsDouble(), Engine::Counters().frames - before};
+    };
+    const Run plain = play(Looker::Way::Plain);
+    const Run deferred = play(Looker::Way::AfterNextFrame);
+    const Run every = play(Looker::Way::Every);
+    EXPECT_EQ(deferred.looks, plain.looks) << c.name;  // bit for bit
+    EXPECT_EQ(deferred.lookFrames, plain.lookFrames) << c.name;
+    EXPECT_EQ(deferred.end, plain.end) << c.name;
+    EXPECT_GT(plain.looks.size(), 5u) << c.name;
+    EXPECT_LE(deferred.framesRun, plain.framesRun) << c.name;
+    ASSERT_EQ(every.looks.size(), 1u) << c.name;
+    EXPECT_EQ(every.looks[0], plain.looks.back()) << c.name;
+    EXPECT_EQ(every.lookFrames[0], plain.lookFrames.back()) << c.name;
+    EXPECT_EQ(every.end, plain.end) << c.name;
+    if (c.poller)
+      EXPECT_LT(every.framesRun, deferred.framesRun) << c.name;
+    else
+      EXPECT_LE(every.framesRun, deferred.framesRun) << c.name;
+  }
+  host = nullptr;
+}
+
 }  // namespace
 }  // namespace engine
