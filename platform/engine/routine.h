@@ -54,8 +54,8 @@ struct PollAfterNextFrame {
 // A timed poll of a condition that reads state alone: the condition is
 // looked at `seconds` from now, and after each look that finds it false,
 // `seconds` from the frame after that look (NextPoll, then PollAfter, as a
-// loop would). A look that finds nothing changed since the last one (no
-// activity between) finds the same, so its frame need not run.
+// loop would). A look with no activity since the last one finds the same, so its frame need not
+// run: a change outside the engine's own calls must be announced with Engine::NoteActivity.
 struct PollUntilEvery {
   PollUntilEvery(float s, std::function<bool()> c) : seconds(s), condition(std::move(c)) {}
   float seconds;

@@ -72,7 +72,7 @@ class Engine {
   static bool IsIdle();
   static bool InFrame();
   // Tells the pump that state changed outside the engine's own calls (a
-  // state machine's transition), so polls get their next frame.
+  // state machine's transition), so polls and timed looks get their next frame.
   static void NoteActivity();
   // Destroys every object (with their callbacks), drops routines, timed
   // calls, scenes, clocks, screen and application settings and reseeds the
