@@ -11,6 +11,7 @@
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/tcp_lc_mgr.h"
@@ -129,8 +130,7 @@ int RunRoyalClient(int argc, char** argv) {
   reply.msgType = QVNetworkProtocol::ProtocolId::E_REAL_PVP_MATCH_RESULT_1902;
   reply.cmd = protocol::Encode(options.match);
   reply.cmdLen = static_cast<std::int32_t>(reply.cmd->size());
-  Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, reply);
-  Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, reply);
+  QVNetworkProtocol::HttpMgr::RaiseReply(reply);
 
   const bool done = engine::Engine::RunUntil(
       [&] {

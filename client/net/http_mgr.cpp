@@ -119,13 +119,15 @@ void HttpMgr::Update() {
   }
 }
 
+void HttpMgr::RaiseReply(const QVProtocol::RspMsgCntx& rsp) {
+  events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
+  events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
+}
+
 void HttpMgr::HttpCmdResponse(HttpInterface& httpCntx) {
   switch (httpCntx.httpState()) {
     case Http::E_HTTP_STATE_DOWNLOAD_FINISHED:
-      for (const QVProtocol::RspMsgCntx& rsp : QVProtocol::ParseRspCmd(httpCntx.httpData())) {
-        events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
-        events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
-      }
+      for (const QVProtocol::RspMsgCntx& rsp : QVProtocol::ParseRspCmd(httpCntx.httpData())) RaiseReply(rsp);
       break;
     case Http::E_HTTP_STATE_ERROR:
       engine::Debug::LogError("Http.HttpState.E_HTTP_STATE_ERROR");

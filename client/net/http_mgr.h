@@ -48,6 +48,9 @@ class HttpMgr : public engine::Component {
   static const std::string& AllServeCmdUrl();
   static void SetAllServeCmdUrl(std::string url);
   static const std::string& SessionId() { return QVProtocol::SessionId(); }
+  // Raises one reply frame as a finished request does: CST_NETWORK_CMD_GLOBAL,
+  // then CST_NETWORK_CMD.
+  static void RaiseReply(const QVProtocol::RspMsgCntx& rsp);
 
   template <class T>
   static void HttpCmdRequest(int32_t msgId, const T& cmd, bool needNetWait = false) {
