@@ -322,13 +322,13 @@ void QVCharacterEntity::ActiveSkillStateEnter() {
   const size_t buffCount = m_buffList.size();
   for (size_t i = 0; i < buffCount && i < m_buffList.size(); ++i)
     if (m_buffList[i]) m_buffList[i]->DoBufferActionSkilling(skillId);
-  if (m_isInChaos) {
-    Tip(uikit::Localization::Format("BATTLE_DLG_10021", MarkupName()), this);
-  } else {
-    Tip(uikit::Localization::Format("BATTLE_DLG_003", MarkupName(),
-                                    m_currUseSkillInfo ? m_currUseSkillInfo->m_name : std::string()),
-        this);
-  }
+  QVGameUtils::ShowBattleTipsMade(
+      [this] {
+        if (m_isInChaos) return uikit::Localization::Format("BATTLE_DLG_10021", MarkupName());
+        return uikit::Localization::Format("BATTLE_DLG_003", MarkupName(),
+                                           m_currUseSkillInfo ? m_currUseSkillInfo->m_name : std::string());
+      },
+      this);
 }
 
 void QVCharacterEntity::ActiveSkillStateExit() {

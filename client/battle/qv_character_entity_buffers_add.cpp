@@ -246,6 +246,8 @@ engine::Routine QVCharacterEntity::AddBuffListNow(std::vector<LocalDataProto::QV
 void QVCharacterEntity::AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
                                       QVCharacterEntity* creator, int32_t skillpower) {
   // A routine needs an active object; a creature off the field still gets them.
+  // An empty list adds nothing: no routine to wait its frame out.
+  if (buffList.empty()) return;
   if (!isActiveAndEnabled()) {
     ApplyBuffList(std::vector(buffList), creator, skillpower);  // the list may belong to a projectile it ends
     return;

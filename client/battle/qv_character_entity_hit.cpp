@@ -35,10 +35,10 @@ namespace {
 
 // A tip with the combatant's name, about it (or about nobody).
 void TipFor(const char* key, QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), c);
+  QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, c->MarkupName()); }, c);
 }
 void PlainTip(const char* key, const QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), nullptr);
+  QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, c->MarkupName()); }, nullptr);
 }
 float P(int32_t ability, std::size_t i) { return QVCharacteristicMgr::GetCharacteristicSpeArg(ability, i); }
 float Trunc(float v) { return std::trunc(v); }
