@@ -154,11 +154,10 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   }
   QVBattleDataMgr::RemoveFreezeDebuffByUseSkill(chosenId, this);
 
-  // Every effect is asked; their refusal texts are not shown.
+  // Every effect is asked; their refusal texts are not shown, so none is made.
   const size_t buffCount = m_buffList.size();
   for (size_t i = 0; i < buffCount && i < m_buffList.size(); ++i) {
-    std::string tips;
-    if (m_buffList[i] && !m_buffList[i]->DoBufferActionBeforeSkill(m_currUseSkillInfo.get(), tips)) verdict = false;
+    if (m_buffList[i] && !m_buffList[i]->DoBufferActionBeforeSkill(m_currUseSkillInfo.get(), nullptr)) verdict = false;
   }
 
   HandleTauntBufferSkill(*m_currUseSkillInfo);
