@@ -253,7 +253,8 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   const Skill skill = m_currUseSkillInfo;
   if (skill->m_id == Sk::Rototiller || skill->m_id == Sk::FlowerShield)
     skill->ConsumePP(this, m_targetList ? *m_targetList : EntityList{});
-  Tip(uikit::Localization::Format("BATTLE_TIP_009", MarkupName(), skill->m_name), this);
+  QVGameUtils::ShowBattleTipsMade(
+      [&] { return uikit::Localization::Format("BATTLE_TIP_009", MarkupName(), skill->m_name); }, this);
   if (IsHaveSubstitute()) ShowSubstituteAvatar();
   CantAttackRemoveBuffer();
   if (recordIndex < m_historySkillList.size()) m_historySkillList[recordIndex].IsFaild = true;

@@ -172,13 +172,15 @@ bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, 
     }
   }
   const bool powered = skill && skill->m_skillPower > 0;
+  auto plain = [](const char* key) {
+    QVGameUtils::ShowBattleTipsMade([key] { return uikit::Localization::Get(key); }, nullptr);
+  };
   if (powered && elementFactor <= 0.25f) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_007"), nullptr);
+    plain("BATTLE_DLG_007");
   } else if (powered && elementFactor > 1) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_008"), nullptr);
+    plain("BATTLE_DLG_008");
   }
-  if (powered && bullet && bullet->GetInfo().m_isHitVitalpart)
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_038"), nullptr);
+  if (powered && bullet && bullet->GetInfo().m_isHitVitalpart) plain("BATTLE_DLG_038");
   return false;
 }
 
