@@ -417,12 +417,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool IsContainBuffer(int32_t type, int32_t id) const { return FindBuffer(type, id) != nullptr; }
   QVCharacterBuffer* AddBuffer(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
                                int32_t skillpower);
-  // A skill's effects, each after its chance roll and the ability veto; in
-  // a routine on the creature that applies the whole list at once.
+  // A skill's effects, each after its chance roll and the ability veto; the
+  // whole list at once.
   void AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
                      QVCharacterEntity* creator, int32_t skillpower);
-  engine::Routine AddBuffListNow(std::vector<LocalDataProto::QVCharacterProfBuffInfo> buffList,
-                                 QVCharacterEntity* creator, int32_t skillpower);
   void AddPassiveBuff(const QVCharacterBuffer::Info* info);
   bool TypeImmuneBuffer(int32_t buffertype) const;
   // The one-condition rule; true (tip shown) blocks.
