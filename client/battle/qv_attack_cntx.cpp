@@ -21,7 +21,7 @@ using F = QVFieldBufferMgr;
 namespace {
 
 void Tip(const char* key, const QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), nullptr);
+  QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, c->MarkupName()); }, nullptr);
 }
 
 // The first bond entry of the kind whose element matches.

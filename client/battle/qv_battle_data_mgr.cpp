@@ -30,16 +30,20 @@ void QVBattleDataMgr::InstallReplyRoutes() {
   });
 }
 
-QVBattleDataMgr* QVBattleDataMgr::SharedInstance() {
+QVBattleDataMgr* QVBattleDataMgr::MakeShared() {
   std::unique_ptr<QVBattleDataMgr>& slot = Slot();
   if (!slot) {
     slot.reset(new QVBattleDataMgr());
+    s_shared = slot.get();
     slot->InitBattleDataListener();
   }
   return slot.get();
 }
 
-void QVBattleDataMgr::Release() { Slot().reset(); }
+void QVBattleDataMgr::Release() {
+  s_shared = nullptr;
+  Slot().reset();
+}
 
 QVBattleDataMgr::~QVBattleDataMgr() {
   if (m_listening) {

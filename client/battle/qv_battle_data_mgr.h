@@ -95,11 +95,18 @@ class QVBattleDataMgr {
   static inline std::int32_t m_staTurnCount = 1;
   static inline ChangeVxType m_changeVXType = ChangeVxType::E_NONE;
 
-  // Made on first use, listening from then on.
-  static QVBattleDataMgr* SharedInstance();
+  // Made on first use, listening from then on. Inline: the rules ask for it
+  // many times an action.
+  static QVBattleDataMgr* SharedInstance() { return s_shared ? s_shared : MakeShared(); }
   // Forgets the shared instance, which stops listening; the next
   // SharedInstance makes a fresh one.
   static void Release();
+
+ private:
+  static QVBattleDataMgr* MakeShared();
+  static inline QVBattleDataMgr* s_shared = nullptr;
+
+ public:
 
   QVBattleDataMgr(const QVBattleDataMgr&) = delete;
   QVBattleDataMgr& operator=(const QVBattleDataMgr&) = delete;

@@ -13,9 +13,9 @@ using Sk = QVSkillIds;
 namespace {
 
 // A 0.5 draw refuses the skill, with the refusal text in tips.
-bool HalfRefusal(QVCharacterEntity* owner, const char* refusal, std::string& tips) {
+bool HalfRefusal(QVCharacterEntity* owner, const char* refusal, std::string* tips) {
   if (!QVGameUtils::ProbabilityHappend(0.5f)) return true;
-  if (owner) tips = uikit::Localization::Format(refusal, owner->MarkupName());
+  if (owner && tips) *tips = uikit::Localization::Format(refusal, owner->MarkupName());
   return false;
 }
 
@@ -38,7 +38,7 @@ void QVDisableBuffer::DoBufferStartAction() {
   if (m_owner && !m_owner->UsedSkillList().empty()) LastSkillId = m_owner->UsedSkillList().back().UseSkillId;
 }
 
-bool QVAttractBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& tips) {
+bool QVAttractBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string* tips) {
   return HalfRefusal(m_owner, "BATTLE_TIP_0017", tips);
 }
 
@@ -46,7 +46,7 @@ void QVAttractBuffer::DoBufferStartAction() {
   if (m_owner) QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_22", m_owner);
 }
 
-bool QVInfatuatedBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& tips) {
+bool QVInfatuatedBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string* tips) {
   return HalfRefusal(m_owner, "BATTLE_TIP_0016", tips);
 }
 
@@ -58,8 +58,8 @@ void QVInfatuatedBuffer::DoBufferDestroyAction() {
   if (m_owner) QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_23", m_owner);
 }
 
-bool QVFlinchBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& tips) {
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_018", m_owner->MarkupName());
+bool QVFlinchBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string* tips) {
+  if (m_owner && tips) *tips = uikit::Localization::Format("BATTLE_TIP_018", m_owner->MarkupName());
   return false;
 }
 

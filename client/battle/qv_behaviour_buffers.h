@@ -26,20 +26,20 @@ class QVTormentBuffer : public QVCharacterBuffer {};
 
 class QVAttractBuffer : public QVCharacterBuffer {
  public:
-  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) override;
+  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferStartAction() override;
 };
 
 class QVInfatuatedBuffer : public QVCharacterBuffer {
  public:
-  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) override;
+  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferStartAction() override;
   void DoBufferDestroyAction() override;
 };
 
 class QVFlinchBuffer : public QVCharacterBuffer {
  public:
-  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) override;
+  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
 };
 
 // The lock of rampage and rolling skills (ContinuousSkill).

@@ -62,14 +62,14 @@ TEST_F(BehaviourTest, RageGrowsWithHitsAndEndsOnAnotherSkill) {
 TEST_F(BehaviourTest, RefusalsWriteTheirTexts) {
   Texts({{"BATTLE_TIP_018", "{0} flinched"}, {"BATTLE_TIP_0016", "{0} is in love"}});
   std::string tips;
-  EXPECT_FALSE(Add(m_self, BT::Flinch, 1)->DoBufferActionBeforeSkill(nullptr, tips));
+  EXPECT_FALSE(Add(m_self, BT::Flinch, 1)->DoBufferActionBeforeSkill(nullptr, &tips));
   EXPECT_EQ(tips, "Zibble flinched");
   BT* love = Add(m_foe, BT::Infatuated, -1, m_self);
   EXPECT_TRUE(Tipped("BATTLE_DLG_BUFFER_22"));
   for (int i = 0; i < 8; ++i) {
     tips.clear();
     const bool refused = ExpectChance(0.5f);
-    EXPECT_EQ(love->DoBufferActionBeforeSkill(nullptr, tips), !refused);
+    EXPECT_EQ(love->DoBufferActionBeforeSkill(nullptr, &tips), !refused);
     EXPECT_EQ(tips, refused ? "Geo is in love" : "");
   }
   m_foe->RemoveBuffer(BT::Infatuated);

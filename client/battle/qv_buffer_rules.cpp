@@ -52,7 +52,8 @@ void QVBufferRules::SetCurrHp(QVCharacterEntity* entity, int64_t hp, bool update
 }
 
 void QVBufferRules::OwnerTip(const char* key, QVCharacterEntity* owner) {
-  if (owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, owner->MarkupName()), owner);
+  if (owner)
+    QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, owner->MarkupName()); }, owner);
 }
 
 void QVBufferRules::Drain(QVCharacterEntity* owner, QVCharacterEntity* creator, int64_t loss, DrainRule rule) {

@@ -229,6 +229,6 @@ void QVCharacterBuffer::RestartBuff(const Info* info, QVCharacterEntity* creator
   }
 }
 
-bool QVCharacterBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& /*tips*/) {
+bool QVCharacterBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string* /*tips*/) {
   return m_info.m_buffType != Stiff;
 }

@@ -194,8 +194,9 @@ class QVCharacterBuffer {
   virtual void RemoveBuffEffects();
   bool BufferActive() const { return m_bufferActive; }
 
-  // Asked before the owner uses a skill; false cancels it (base: only Stiff refuses).
-  virtual bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips);
+  // Asked before the owner uses a skill; false cancels it (base: only Stiff
+  // refuses). A refusal writes its text into `tips` when given one.
+  virtual bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips);
   virtual bool DoBufferActionSkilling(int32_t /*skillId*/) { return true; }
   virtual void DoBufferActionAfterSkill(int32_t /*skillId*/) {}
   virtual void DoBufferActionRoundStart(int32_t /*currentRound*/) {}

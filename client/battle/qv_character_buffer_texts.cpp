@@ -85,11 +85,14 @@ void QVCharacterBuffer::ShowBuffText() {
   const int32_t type = m_info.m_buffType;
   const StartText text = StartTextOf(type);
   if (text.key) {
-    std::string key = *text.key ? std::string(text.key) : "BATTLE_DLG_BUFFER_" + std::to_string(type);
-    const std::string name = m_owner ? m_owner->MarkupName() : std::string();
-    std::string line = text.withValue ? uikit::Localization::Format(key, name, std::fabs(m_info.m_buffValue))
-                                      : uikit::Localization::Format(key, name);
-    QVGameUtils::ShowBattleTips(line, nullptr);
+    QVGameUtils::ShowBattleTipsMade(
+        [&] {
+          const std::string key = *text.key ? std::string(text.key) : "BATTLE_DLG_BUFFER_" + std::to_string(type);
+          const std::string name = m_owner ? m_owner->MarkupName() : std::string();
+          return text.withValue ? uikit::Localization::Format(key, name, std::fabs(m_info.m_buffValue))
+                                : uikit::Localization::Format(key, name);
+        },
+        nullptr);
   }
   if (text.label) {
     events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_UPDATE_SPE_EXC_DEBUFF, m_owner,

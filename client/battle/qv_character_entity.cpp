@@ -169,7 +169,7 @@ bool QVCharacterEntity::IsInSilence() const { return IsExistBuffer(QVCharacterBu
 
 // ---- abilities ----
 
-int32_t QVCharacterEntity::GetCharacteristicId(const QVCharacterEntity* attacker) const {
+int32_t QVCharacterEntity::CharacteristicIdFor(const QVCharacterEntity* attacker) const {
   if (IsExistBuffer(QVCharacterBuffer::GastroAcid)) return 0;
   if (!attacker) return m_currCharacteristicId;
   if (QVCharacteristicMgr::IsUserExistMoldBreakerType(attacker)) {

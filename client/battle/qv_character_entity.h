@@ -247,7 +247,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void ResetCharacteristicId() { m_currCharacteristicId = m_defaultCharacteristicId; }
   void SetCurrCharacteristicId(int32_t id) { m_currCharacteristicId = id; }
   // The ability of the moment as an attacker sees it (none: as nobody does).
-  int32_t GetCharacteristicId(const QVCharacterEntity* attacker = nullptr) const;
+  // Inline for the common case (nobody asking, no status effect to void it):
+  // the rules ask many times a hit.
+  int32_t GetCharacteristicId(const QVCharacterEntity* attacker = nullptr) const {
+    if (!attacker && m_buffList.empty()) return m_currCharacteristicId;
+    return CharacteristicIdFor(attacker);
+  }
   int32_t GetSecondCharacteristicId() const { return m_secondCharacteristicId; }
   float GetWeight(const QVCharacterEntity* attacker = nullptr) const;
   // 1 attack, 2 defence, 3 special attack, 4 special defence, 5 speed; 0
@@ -386,7 +391,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
 
   // Status effects
   QVCharacterBuffer* FindBuffer(int32_t type) const;
-  bool IsExistBuffer(int32_t type) const { return FindBuffer(type) != nullptr; }
+  bool IsExistBuffer(int32_t type) const { return !m_buffList.empty() && FindBuffer(type) != nullptr; }
   QVCharacterBuffer* FindExpceptionDebuffer() const;
   QVCharacterBuffer* HaveExceptionBuffer() const { return FindExpceptionDebuffer(); }
   void RemoveBuffer(int32_t type);
@@ -412,12 +417,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool IsContainBuffer(int32_t type, int32_t id) const { return FindBuffer(type, id) != nullptr; }
   QVCharacterBuffer* AddBuffer(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
                                int32_t skillpower);
-  // A skill's effects, each after its chance roll and the ability veto; in
-  // a routine on the creature that applies the whole list at once.
+  // A skill's effects, each after its chance roll and the ability veto; the
+  // whole list at once.
   void AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
                      QVCharacterEntity* creator, int32_t skillpower);
-  engine::Routine AddBuffListNow(std::vector<LocalDataProto::QVCharacterProfBuffInfo> buffList,
-                                 QVCharacterEntity* creator, int32_t skillpower);
   void AddPassiveBuff(const QVCharacterBuffer::Info* info);
   bool TypeImmuneBuffer(int32_t buffertype) const;
   // The one-condition rule; true (tip shown) blocks.
@@ -964,6 +967,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void RemoveBufferByEvent(int32_t type) { RemoveBuffer(type); }
 
  private:
+  int32_t CharacteristicIdFor(const QVCharacterEntity* attacker) const;
   // The transform model while transformed, else the own one, shown.
   void ShowOwnOrTransformModel();
   void AnnounceStageChange(AbilityLevelType type, int32_t change);

@@ -154,11 +154,10 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   }
   QVBattleDataMgr::RemoveFreezeDebuffByUseSkill(chosenId, this);
 
-  // Every effect is asked; their refusal texts are not shown.
+  // Every effect is asked; their refusal texts are not shown, so none is made.
   const size_t buffCount = m_buffList.size();
   for (size_t i = 0; i < buffCount && i < m_buffList.size(); ++i) {
-    std::string tips;
-    if (m_buffList[i] && !m_buffList[i]->DoBufferActionBeforeSkill(m_currUseSkillInfo.get(), tips)) verdict = false;
+    if (m_buffList[i] && !m_buffList[i]->DoBufferActionBeforeSkill(m_currUseSkillInfo.get(), nullptr)) verdict = false;
   }
 
   HandleTauntBufferSkill(*m_currUseSkillInfo);
@@ -254,7 +253,8 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   const Skill skill = m_currUseSkillInfo;
   if (skill->m_id == Sk::Rototiller || skill->m_id == Sk::FlowerShield)
     skill->ConsumePP(this, m_targetList ? *m_targetList : EntityList{});
-  Tip(uikit::Localization::Format("BATTLE_TIP_009", MarkupName(), skill->m_name), this);
+  QVGameUtils::ShowBattleTipsMade(
+      [&] { return uikit::Localization::Format("BATTLE_TIP_009", MarkupName(), skill->m_name); }, this);
   if (IsHaveSubstitute()) ShowSubstituteAvatar();
   CantAttackRemoveBuffer();
   if (recordIndex < m_historySkillList.size()) m_historySkillList[recordIndex].IsFaild = true;
@@ -322,13 +322,13 @@ void QVCharacterEntity::ActiveSkillStateEnter() {
   const size_t buffCount = m_buffList.size();
   for (size_t i = 0; i < buffCount && i < m_buffList.size(); ++i)
     if (m_buffList[i]) m_buffList[i]->DoBufferActionSkilling(skillId);
-  if (m_isInChaos) {
-    Tip(uikit::Localization::Format("BATTLE_DLG_10021", MarkupName()), this);
-  } else {
-    Tip(uikit::Localization::Format("BATTLE_DLG_003", MarkupName(),
-                                    m_currUseSkillInfo ? m_currUseSkillInfo->m_name : std::string()),
-        this);
-  }
+  QVGameUtils::ShowBattleTipsMade(
+      [this] {
+        if (m_isInChaos) return uikit::Localization::Format("BATTLE_DLG_10021", MarkupName());
+        return uikit::Localization::Format("BATTLE_DLG_003", MarkupName(),
+                                           m_currUseSkillInfo ? m_currUseSkillInfo->m_name : std::string());
+      },
+      this);
 }
 
 void QVCharacterEntity::ActiveSkillStateExit() {

@@ -237,20 +237,12 @@ void QVCharacterEntity::ApplyBuffList(const std::vector<LocalDataProto::QVCharac
   }
 }
 
-engine::Routine QVCharacterEntity::AddBuffListNow(std::vector<LocalDataProto::QVCharacterProfBuffInfo> buffList,
-                                                  QVCharacterEntity* creator, int32_t skillpower) {
-  ApplyBuffList(buffList, creator, skillpower);
-  co_await engine::NextFrame();
-}
-
 void QVCharacterEntity::AddBufferList(const std::vector<LocalDataProto::QVCharacterProfBuffInfo>& buffList,
                                       QVCharacterEntity* creator, int32_t skillpower) {
-  // A routine needs an active object; a creature off the field still gets them.
-  if (!isActiveAndEnabled()) {
-    ApplyBuffList(std::vector(buffList), creator, skillpower);  // the list may belong to a projectile it ends
-    return;
-  }
-  StartCoroutine(AddBuffListNow(buffList, creator, skillpower));
+  if (buffList.empty()) return;
+  // At once, on or off the field: a routine would run this same step when
+  // started and then only wait out a frame with nothing after it.
+  ApplyBuffList(std::vector(buffList), creator, skillpower);  // the list may belong to a projectile it ends
 }
 
 void QVCharacterEntity::AddPassiveBuff(const QVCharacterBuffer::Info* info) {

@@ -35,10 +35,10 @@ namespace {
 
 // A tip with the combatant's name, about it (or about nobody).
 void TipFor(const char* key, QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), c);
+  QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, c->MarkupName()); }, c);
 }
 void PlainTip(const char* key, const QVCharacterEntity* c) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, c->MarkupName()), nullptr);
+  QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, c->MarkupName()); }, nullptr);
 }
 float P(int32_t ability, std::size_t i) { return QVCharacteristicMgr::GetCharacteristicSpeArg(ability, i); }
 float Trunc(float v) { return std::trunc(v); }
@@ -172,13 +172,15 @@ bool QVCharacterEntity::BeHitElementType(float elementFactor, QVBullet* bullet, 
     }
   }
   const bool powered = skill && skill->m_skillPower > 0;
+  auto plain = [](const char* key) {
+    QVGameUtils::ShowBattleTipsMade([key] { return uikit::Localization::Get(key); }, nullptr);
+  };
   if (powered && elementFactor <= 0.25f) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_007"), nullptr);
+    plain("BATTLE_DLG_007");
   } else if (powered && elementFactor > 1) {
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_008"), nullptr);
+    plain("BATTLE_DLG_008");
   }
-  if (powered && bullet && bullet->GetInfo().m_isHitVitalpart)
-    QVGameUtils::ShowBattleTips(uikit::Localization::Get("BATTLE_DLG_038"), nullptr);
+  if (powered && bullet && bullet->GetInfo().m_isHitVitalpart) plain("BATTLE_DLG_038");
   return false;
 }
 

@@ -132,11 +132,12 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_230", MarkupName()), nullptr);
     a = a * 0.5f;
   }
-  if (store->IsCurrExistCharacteristic(Ch::DiamondStorm, nullptr) &&
-      (element == kElementGrass || element == kElementWater))
+  // The skill's element first: the field walk only for the elements it can change.
+  if ((element == kElementGrass || element == kElementWater) &&
+      store->IsCurrExistCharacteristic(Ch::DiamondStorm, nullptr))
     a = a * (1 - QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::DiamondStorm, 0));
-  if (store->IsCurrExistCharacteristic(Ch::GroundMatrixFox, nullptr) &&
-      (element == kElementGrass || element == kElementWater || element == kElementIce))
+  if ((element == kElementGrass || element == kElementWater || element == kElementIce) &&
+      store->IsCurrExistCharacteristic(Ch::GroundMatrixFox, nullptr))
     a = a * (1 - QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::GroundMatrixFox, 0));
 
   // 6-7: the stages.

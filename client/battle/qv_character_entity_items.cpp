@@ -24,7 +24,7 @@ namespace {
 using EffectRecord = LocalDataProto::QVLocalItemEquipEffect;
 
 void Tip(const char* key, QVCharacterEntity* about) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, about->MarkupName()), about);
+  QVGameUtils::ShowBattleTipsMade([&] { return uikit::Localization::Format(key, about->MarkupName()); }, about);
 }
 
 float Arg(const std::vector<float>& list, std::size_t i) { return i < list.size() ? list[i] : 0.0f; }

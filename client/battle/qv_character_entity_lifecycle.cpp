@@ -239,15 +239,17 @@ void QVCharacterEntity::RemoveBuffer(int32_t type) {
   QVCharacterBuffer* buffer = it->get();
   events::Messenger::Broadcast<QVCharacterEntity*, int32_t>(QVMacro::CST_BATTLE_CLEAR_SPE_EXC_DEBUFF, this, type);
   buffer->RemoveBuffEffects();
-  std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
-                    std::to_string(type) + " owner=" + m_characterName +
-                    (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
-  if (QVCharacterEntity* creator = buffer->m_creator) {
-    log += " creator=" + creator->m_characterName +
-           (creator->m_playerEntity ? "(" + creator->m_playerEntity->m_playerName + ")" : std::string());
+  if (engine::Debug::InfoEnabled()) {
+    std::string log = "frame=" + std::to_string(engine::Time::frameCount()) + " RemoveBuffer type=" +
+                      std::to_string(type) + " owner=" + m_characterName +
+                      (m_playerEntity ? "(" + m_playerEntity->m_playerName + ")" : std::string());
+    if (QVCharacterEntity* creator = buffer->m_creator) {
+      log += " creator=" + creator->m_characterName +
+             (creator->m_playerEntity ? "(" + creator->m_playerEntity->m_playerName + ")" : std::string());
+    }
+    if (buffer->m_info.m_skillId != 0) log += " skill=" + std::to_string(buffer->m_info.m_skillId);
+    engine::Debug::Log(log);
   }
-  if (buffer->m_info.m_skillId != 0) log += " skill=" + std::to_string(buffer->m_info.m_skillId);
-  engine::Debug::Log(log);
   // Destroyed at the end of the frame: the effect may be the caller.
   std::unique_ptr<QVCharacterBuffer> removed = std::move(*it);
   m_buffList.erase(it);
@@ -262,7 +264,8 @@ QVCharacterBuffer* QVCharacterEntity::AddBufferDynamic(int32_t bufftype, int32_t
                                                        QVCharacterEntity* creater, float rate, float value,
                                                        bool ignoreFullMetalBody, bool needCheckCharacteristic,
                                                        int32_t triggedType) {
-  engine::Debug::Log("AddBufferDynamic name=" + m_characterName + " type=" + std::to_string(bufftype));
+  if (engine::Debug::InfoEnabled())
+    engine::Debug::Log("AddBufferDynamic name=" + m_characterName + " type=" + std::to_string(bufftype));
   LocalDataProto::QVCharacterProfBuffInfo record;
   record.m_hitRate = rate;
   record.m_durationTurn = durationturn;

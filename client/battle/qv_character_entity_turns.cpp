@@ -126,17 +126,18 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
     }
     // The weather of the moment: weather-cancelling abilities do not hide it here.
     const WeatherMgr::BattleWeatherType weather = WeatherMgr::CurrentWeather();
-    if (store->IsCurrExistCharacteristic(Ch::UltimateSea, nullptr) && HasElement(kElementWater) &&
-        weather == WeatherMgr::BWHeavyRain) {
+    // The creature's own facts first: the field walk only when they hold.
+    if (weather == WeatherMgr::BWHeavyRain && HasElement(kElementWater) &&
+        store->IsCurrExistCharacteristic(Ch::UltimateSea, nullptr)) {
       plainTip(uikit::Localization::Format("BATTLE_DLG_1019", MarkupName()));
       Heal(this, Share(this, AbilityArg0(Ch::UltimateSea)));
     }
-    if (store->IsCurrExistCharacteristic(Ch::UltimatePlace, nullptr) && HasElement(kElementGround) &&
-        weather == WeatherMgr::BWExtremelyHarshSunlight) {
+    if (weather == WeatherMgr::BWExtremelyHarshSunlight && HasElement(kElementGround) &&
+        store->IsCurrExistCharacteristic(Ch::UltimatePlace, nullptr)) {
       plainTip(uikit::Localization::Get("BATTLE_DLG_1020"));
       Heal(this, Share(this, AbilityArg0(Ch::UltimatePlace)));
     }
-    if (store->IsCurrExistCharacteristic(Ch::Selvorin, nullptr) && IsExistBuffer(BT::Sleep)) {
+    if (IsExistBuffer(BT::Sleep) && store->IsCurrExistCharacteristic(Ch::Selvorin, nullptr)) {
       const float p = AbilityArg0(Ch::Selvorin);
       QVGameUtils::ShowBattleTips(
           uikit::Localization::Format("BATTLE_DLG_1045", MarkupName(), static_cast<int32_t>(p * 100)), this);

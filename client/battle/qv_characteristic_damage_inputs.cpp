@@ -367,9 +367,13 @@ void QVCharacteristicMgr::ApplyElectricFieldDamage(const QVAbilityShot& shot, QV
 void QVCharacteristicMgr::ApplyElfSpaceDamage(const QVAbilityShot& shot, const QVCharacterEntity* target,
                                               QVAbilityDamageInputs& io) {
   if (!shot.m_owner || !target) return;
+  const bool fairyOwner = shot.m_owner->IsContainElementType(kFairy);
+  const bool fairyTarget = target->IsContainElementType(kFairy);
+  // Only fairies are touched: the field walk only when one takes part.
+  if (!fairyOwner && !fairyTarget) return;
   if (!QVBattleDataMgr::SharedInstance()->IsCurrExistCharacteristic(ElfSpace, nullptr)) return;
-  if (shot.m_owner->IsContainElementType(kFairy)) io.m_damage *= 1.0f + Arg(ElfSpace, 0);
-  if (target->IsContainElementType(kFairy)) io.m_damage *= 1.0f - Arg(ElfSpace, 1);
+  if (fairyOwner) io.m_damage *= 1.0f + Arg(ElfSpace, 0);
+  if (fairyTarget) io.m_damage *= 1.0f - Arg(ElfSpace, 1);
 }
 
 void QVCharacteristicMgr::ApplyAbilityDamageInputs(const QVAbilityShot& shot, QVCharacterEntity* target,

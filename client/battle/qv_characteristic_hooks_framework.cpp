@@ -102,8 +102,12 @@ std::vector<std::int32_t> QVCharacteristicMgr::GetCurrCharacteristicsInBattle() 
 std::optional<std::vector<std::int32_t>> QVCharacteristicMgr::GetEnemyCharacteristicsInBattle(
     const QVCharacterEntity* creature) {
   if (!creature) return std::nullopt;
+  // The enemies are walked in place: one list made, not two.
   std::vector<std::int32_t> out;
-  for (const Entity* c : FightingEnemies(creature)) out.push_back(c->GetCharacteristicId());
+  QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(creature->GetBattleIndex(), false, [&out](const Entity* c) {
+    out.push_back(c->GetCharacteristicId());
+    return false;
+  });
   return out;
 }
 

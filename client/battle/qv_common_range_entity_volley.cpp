@@ -43,7 +43,8 @@ bool IsStatusSkill(const QVSkillInfo& skill) {
 // A battle log line with the creature's name as {0}; `about` is the creature
 // the line is shown over (none: the log only).
 void Tip(const char* key, const QVCharacterEntity* named, QVCharacterEntity* about) {
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format(key, named ? named->MarkupName() : std::string()), about);
+  QVGameUtils::ShowBattleTipsMade(
+      [&] { return uikit::Localization::Format(key, named ? named->MarkupName() : std::string()); }, about);
 }
 
 float AbilityArg(int32_t ability, std::size_t index) {

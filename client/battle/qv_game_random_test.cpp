@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,6 +206,41 @@ TEST_F(GameUtilsTest, BattleTipsAreBroadcastWithTheirCreature) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::make_pair(std::string("hello"), c));
   EXPECT_EQ(lines[1].second, nullptr);
+}
+
+TEST_F(GameUtilsTest, ALineIsMadeOnlyWhileSomethingReadsTheBattleLog) {
+  int made = 0;
+  auto make = [&made] {
+    ++made;
+    return std::string("line ") + std::to_string(made);
+  };
+  std::vector<std::string> lines;
+  auto listen = [&] {
+    events::Messenger::AddListener<std::string, QVCharacterEntity*>(
+        QVMacro::CST_BATTLE_UPDATE_DIALOG, this, [&](const std::string& text, QVCharacterEntity*) { lines.push_back(text); });
+  };
+  auto stop = [&] { events::Messenger::RemoveListener<std::string, QVCharacterEntity*>(QVMacro::CST_BATTLE_UPDATE_DIALOG, this); };
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    bool read;
+  };
+  const std::vector<Step> steps = {
+      {"nobody listens", [] {}, false},
+      {"a reader listens", listen, true},
+      {"the reader left", stop, false},
+  };
+  int expectedMade = 0;
+  for (const Step& step : steps) {
+    step.before();
+    EXPECT_EQ(QVGameUtils::BattleTipsRead(), step.read) << step.what;
+    const std::size_t before = lines.size();
+    QVGameUtils::ShowBattleTipsMade(make, nullptr);
+    if (step.read) ++expectedMade;
+    EXPECT_EQ(made, expectedMade) << step.what;
+    EXPECT_EQ(lines.size(), before + (step.read ? 1u : 0u)) << step.what;
+  }
+  EXPECT_EQ(lines, std::vector<std::string>{"line 1"});
 }
 
 TEST(QVGameUtilsCopies, BulletCopyCarriesEveryFieldAndOwnsItsEffects) {

@@ -75,6 +75,19 @@ class QVGameUtils {
   // The battle log line: broadcasts CST_BATTLE_UPDATE_DIALOG (text, creature
   // or nullptr).
   static void ShowBattleTips(const std::string& text, QVCharacterEntity* creature);
+  // True while something shows or records the battle log (the battle screen,
+  // a transcript).
+  static bool BattleTipsRead();
+  // ShowBattleTips(make(), creature), the line made only when it is read;
+  // unread, the pump still hears of it as of a broadcast.
+  template <class Make>
+  static void ShowBattleTipsMade(Make&& make, QVCharacterEntity* creature) {
+    if (BattleTipsRead()) {
+      ShowBattleTips(make(), creature);
+    } else {
+      NoteUnreadTip();
+    }
+  }
 
   static LocalDataProto::QVCharacterProfBuffInfo BufferClone(const LocalDataProto::QVCharacterProfBuffInfo& b);
   static LocalDataProto::QVCharacterProfBulletInfo BulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b);
@@ -86,6 +99,7 @@ class QVGameUtils {
   static inline std::function<std::int32_t(std::int32_t bound)> s_scriptedDrawForTests;
 
  private:
+  static void NoteUnreadTip();
   static std::unique_ptr<QVGameRandom> m_gameRandom;
   static std::unique_ptr<QVGameRandom> m_pickRandom;
 };

@@ -94,9 +94,9 @@ void QVParalysisBuffer::DoBufferStartAction() {
   if (m_owner) QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_10001", m_owner->MarkupName()), nullptr);
 }
 
-bool QVParalysisBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& tips) {
+bool QVParalysisBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string* tips) {
   if (!QVGameUtils::ProbabilityHappend(0.25f)) return true;
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_005", m_owner->MarkupName());
+  if (m_owner && tips) *tips = uikit::Localization::Format("BATTLE_TIP_005", m_owner->MarkupName());
   return false;
 }
 
@@ -117,12 +117,12 @@ void QVSleepBuffer::DoBufferStartAction() {
   if (m_owner) QVBufferRules::OwnerTip("BATTLE_DLG_BUFFER_08", m_owner);
 }
 
-bool QVSleepBuffer::DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) {
+bool QVSleepBuffer::DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) {
   if (skill) {
     if (skill->m_id == Sk::Snore || skill->m_id == Sk::SleepTalk) return true;
     if (skill->m_id == Sk::PsychoShift && skill->StartByOtherSKill) return true;
   }
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_0010", m_owner->MarkupName());
+  if (m_owner && tips) *tips = uikit::Localization::Format("BATTLE_TIP_0010", m_owner->MarkupName());
   return false;
 }
 
@@ -146,9 +146,9 @@ void QVSleepBuffer::DoBufferDestroyAction() {
 
 // ---- Freeze ----
 
-bool QVFreezeBuffer::DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) {
+bool QVFreezeBuffer::DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) {
   if (skill && (skill->m_id == Sk::FlameWheel || skill->m_id == Sk::SacredFire)) return true;
-  if (m_owner) tips = uikit::Localization::Format("BATTLE_TIP_0011", m_owner->MarkupName());
+  if (m_owner && tips) *tips = uikit::Localization::Format("BATTLE_TIP_0011", m_owner->MarkupName());
   return false;
 }
 
@@ -170,7 +170,7 @@ void QVConfusedBuffer::SetDuration() {
   m_durationTurn = QVGameUtils::RandomRange(2, 4);
 }
 
-bool QVConfusedBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string& /*tips*/) {
+bool QVConfusedBuffer::DoBufferActionBeforeSkill(QVSkillInfo* /*skill*/, std::string* /*tips*/) {
   if (m_owner) m_owner->Chaos(QVGameUtils::ProbabilityHappend(0.5f));
   return true;
 }

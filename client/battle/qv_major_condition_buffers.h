@@ -13,7 +13,7 @@ class QVBurnBuffer : public QVCharacterBuffer {
 
 class QVFreezeBuffer : public QVCharacterBuffer {
  public:
-  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) override;
+  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferActionRoundEnd(int32_t currentRound) override;
   void DoBufferDestroyAction() override;
 };
@@ -21,7 +21,7 @@ class QVFreezeBuffer : public QVCharacterBuffer {
 class QVParalysisBuffer : public QVCharacterBuffer {
  public:
   void DoBufferStartAction() override;
-  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) override;
+  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferDestroyAction() override;
 };
 
@@ -29,7 +29,7 @@ class QVSleepBuffer : public QVCharacterBuffer {
  public:
   void SetDuration() override;
   void DoBufferStartAction() override;
-  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) override;
+  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferActionRoundEnd(int32_t currentRound) override;
   void DoBufferDestroyAction() override;
 };
@@ -37,6 +37,6 @@ class QVSleepBuffer : public QVCharacterBuffer {
 class QVConfusedBuffer : public QVCharacterBuffer {
  public:
   void SetDuration() override;
-  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string& tips) override;
+  bool DoBufferActionBeforeSkill(QVSkillInfo* skill, std::string* tips) override;
   void DoBufferDestroyAction() override;
 };

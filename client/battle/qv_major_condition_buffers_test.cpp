@@ -82,8 +82,10 @@ TEST_F(MajorConditionTest, SleepDurationAndTheSkillsItAllows) {
     skill.m_id = c.skill;
     skill.StartByOtherSKill = c.calledByOther;
     std::string tips;
-    EXPECT_EQ(sleep->DoBufferActionBeforeSkill(&skill, tips), c.allowed) << c.skill;
+    EXPECT_EQ(sleep->DoBufferActionBeforeSkill(&skill, &tips), c.allowed) << c.skill;
     EXPECT_EQ(tips, c.allowed ? "" : "Zibble sleeps");
+    // Unwanted, the text is not made; the verdict stays.
+    EXPECT_EQ(sleep->DoBufferActionBeforeSkill(&skill, nullptr), c.allowed) << c.skill;
   }
 }
 
@@ -104,8 +106,8 @@ TEST_F(MajorConditionTest, FreezeRefusesAllButThawingSkillsAndThawsByChance) {
   QVSkillInfo other;
   other.m_id = Sk::Rage;
   std::string tips;
-  EXPECT_TRUE(freeze->DoBufferActionBeforeSkill(&fire, tips));
-  EXPECT_FALSE(freeze->DoBufferActionBeforeSkill(&other, tips));
+  EXPECT_TRUE(freeze->DoBufferActionBeforeSkill(&fire, &tips));
+  EXPECT_FALSE(freeze->DoBufferActionBeforeSkill(&other, &tips));
   int turns = 0;
   bool thawExpected = false;
   while (!thawExpected && turns < 50) {
@@ -123,7 +125,7 @@ TEST_F(MajorConditionTest, ParalysisRefusesAboutAQuarterConfusionRollsChaos) {
   int refused = 0;
   for (int i = 0; i < 400; ++i) {
     std::string tips;
-    if (!paralysis->DoBufferActionBeforeSkill(nullptr, tips)) ++refused;
+    if (!paralysis->DoBufferActionBeforeSkill(nullptr, &tips)) ++refused;
   }
   EXPECT_GT(refused, 70);
   EXPECT_LT(refused, 130);
@@ -133,7 +135,7 @@ TEST_F(MajorConditionTest, ParalysisRefusesAboutAQuarterConfusionRollsChaos) {
   BT* confused = Add(m_self, BT::Confused, 3);
   EXPECT_EQ(confused->m_durationTurn, ExpectRange(2, 4));
   std::string tips;
-  EXPECT_TRUE(confused->DoBufferActionBeforeSkill(nullptr, tips));
+  EXPECT_TRUE(confused->DoBufferActionBeforeSkill(nullptr, &tips));
   EXPECT_EQ(m_self->Chaos(), ExpectChance(0.5f));
   m_self->Chaos(true);
   m_self->RemoveBuffer(BT::Confused);

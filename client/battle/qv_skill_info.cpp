@@ -11,6 +11,7 @@
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
@@ -96,12 +97,14 @@ std::shared_ptr<QVSkillInfo> QVSkillInfo::SkillRealClone() const {
   // The owner first, so a Z-move finds its row; its Z values and records are
   // then replaced by the source's below.
   copy->Owner(Owner());
-  copy->m_bulletList.clear();
-  copy->m_bulletList.reserve(m_bulletList.size());
-  for (const BulletRecord& bullet : m_bulletList) copy->m_bulletList.push_back(QVGameUtils::BulletClone(bullet));
-  copy->m_buffInfoList.clear();
-  copy->m_buffInfoList.reserve(m_buffInfoList.size());
-  for (const BuffRecord& buff : m_buffInfoList) copy->m_buffInfoList.push_back(QVGameUtils::BufferClone(buff));
+  // The records are values: copied in place, sharing nothing with the source.
+  copy->m_bulletList = m_bulletList;
+  copy->m_buffInfoList = m_buffInfoList;
+  if (engine::Debug::InfoEnabled()) {
+    for (const BulletRecord& bullet : m_bulletList)
+      engine::Debug::Log("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
+                         " damage=" + std::to_string(bullet.m_damage));
+  }
   copy->m_effectInfoList = m_effectInfoList;
   CopyUseFields(*this, *copy);
   copy->m_skillPriority = 0;

@@ -57,7 +57,7 @@ const char* EndText(std::int32_t weather) {
 }
 
 void Tip(const char* key) {
-  if (key) QVGameUtils::ShowBattleTips(uikit::Localization::Get(key), nullptr);
+  if (key) QVGameUtils::ShowBattleTipsMade([key] { return uikit::Localization::Get(key); }, nullptr);
 }
 
 void BroadcastChange(std::int32_t duration) {
@@ -113,6 +113,8 @@ void WeatherMgr::ResetForTests() {
 }
 
 WeatherMgr::BattleWeatherType WeatherMgr::GetCurrBattleWeather(const QVCharacterEntity* creature) {
+  // Every check below only turns a weather off: with none set there is nothing to ask.
+  if (m_currentWeather == BWNONE) return BWNONE;
   const bool calmed = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const QVCharacterEntity* c) {
     if (!c || c->IsDead()) return false;
     const std::int32_t ability = c->GetCharacteristicId();
