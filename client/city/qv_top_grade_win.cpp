@@ -397,7 +397,7 @@ void QVTopUpgradeExpAdd::Show(int32_t level, int32_t exp) {
     slot->transform().localPosition = {};
     slot->transform().localScale = engine::Vector3::one();
     slot->m_eatingCallBack = [this](QVUIExpPotionSlot* s) { return EatExpPotionProc(s); };
-    char name[8];
+    char name[12];  // room for any int
     std::snprintf(name, sizeof name, "%02d", index++);
     slot->gameObject()->set_name(name);
     m_expPotionSlotList.emplace_back(slot->gameObject());
