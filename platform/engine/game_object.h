@@ -134,10 +134,19 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     Visit(includeInactive, [&](const GameObject& go) {
-      for (T* t : go.GetComponents<T>()) out.push_back(t);
+      for (const auto& c : go.components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
       return false;
     });
     return out;
+  }
+  // Calls `visit` on this object and its descendants, depth first, until it
+  // returns true; objects inactive in the hierarchy are skipped unless
+  // includeInactive.
+  template <class Visitor>
+  bool Visit(bool includeInactive, Visitor&& visit) const {
+    if (!includeInactive && !activeInHierarchy()) return false;
+    return VisitTree(includeInactive, visit);
   }
   // This object, then each ancestor.
   template <class T>
@@ -161,9 +170,15 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   void Attach(std::unique_ptr<Component> component);
-  // Calls `visit` on this object and its descendants, depth first, until it
-  // returns true.
-  bool Visit(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+  // Visit below a node known to count: a child of an object active in the
+  // hierarchy is active in it when it is active itself.
+  template <class Visitor>
+  bool VisitTree(bool includeInactive, Visitor& visit) const {
+    if (visit(*this)) return true;
+    for (GameObject* child : children_)
+      if ((includeInactive || child->activeSelf_) && child->VisitTree(includeInactive, visit)) return true;
+    return false;
+  }
 
   std::string name_;
   bool activeSelf_ = true;

@@ -163,6 +163,43 @@ TEST_F(GameObjectTest, FindsByNamePathDepthAndType) {
   EXPECT_EQ(camera->children(), (std::vector<GameObject*>{retry, cover}));
 }
 
+// An inactive object hides its whole branch, not the siblings after it; an
+// object under an inactive ancestor finds nothing unless inactive ones count.
+TEST_F(GameObjectTest, ChildSearchesSkipInactiveBranchesOnly) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* hidden = GameObject::Create("Hidden", root);
+  GameObject* underHidden = GameObject::Create("UnderHidden", hidden);
+  GameObject* shown = GameObject::Create("Shown", root);
+  GameObject* underShown = GameObject::Create("UnderShown", shown);
+  auto* a = root->AddComponent<Recorder>("a");
+  auto* b = hidden->AddComponent<Recorder>("b");
+  auto* c = underHidden->AddComponent<Recorder>("c");
+  auto* d = shown->AddComponent<Recorder>("d");
+  auto* e = shown->AddComponent<Recorder>("e");
+  auto* f = underShown->AddComponent<Recorder>("f");
+  hidden->SetActive(false);
+
+  using List = std::vector<Recorder*>;
+  const struct {
+    GameObject* from;
+    bool includeInactive;
+    List all;
+  } cases[] = {
+      {root, false, {a, d, e, f}},
+      {root, true, {a, b, c, d, e, f}},
+      {hidden, false, {}},
+      {underHidden, false, {}},
+      {underHidden, true, {c}},
+      {shown, false, {d, e, f}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(k.from->GetComponentsInChildren<Recorder>(k.includeInactive), k.all)
+        << k.from->name() << " " << k.includeInactive;
+    EXPECT_EQ(k.from->GetComponentInChildren<Recorder>(k.includeInactive), k.all.empty() ? nullptr : k.all.front())
+        << k.from->name() << " " << k.includeInactive;
+  }
+}
+
 TEST_F(GameObjectTest, InstantiateCopiesTheTreeAndNamesTheCopy) {
   GameObject* tmpl = GameObject::Create("Tips");
   tmpl->set_layer(5);
