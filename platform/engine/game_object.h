@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,19 @@ class Transform {
   explicit Transform(GameObject* owner) : owner_(owner) {}
   GameObject* owner_;
 };
+
+namespace detail {
+// dynamic_cast<T*>, told by the exact type when T is a final component: the
+// same answer without a walk through the class hierarchy.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
 
 inline constexpr std::string_view kUntagged = "Untagged";
 
@@ -109,14 +124,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object and its descendants, depth first; objects inactive in the
@@ -135,7 +150,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     Visit(includeInactive, [&](const GameObject& go) {
       for (const auto& c : go.components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
       return false;
     });
     return out;
@@ -225,7 +240,7 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   const auto& all = detail::AllComponents();
   for (size_t i = 0; i < all.size(); ++i)
-    if (auto* t = dynamic_cast<T*>(all[i]); t && !t->isDestroying())
+    if (auto* t = detail::ComponentCast<T>(all[i]); t && !t->isDestroying())
       if (includeInactive || all[i]->gameObject()->activeInHierarchy()) return t;
   return nullptr;
 }
@@ -234,7 +249,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   const auto& all = detail::AllComponents();
   for (size_t i = 0; i < all.size(); ++i)
-    if (auto* t = dynamic_cast<T*>(all[i]); t && !t->isDestroying())
+    if (auto* t = detail::ComponentCast<T>(all[i]); t && !t->isDestroying())
       if (includeInactive || all[i]->gameObject()->activeInHierarchy()) out.push_back(t);
   return out;
 }
