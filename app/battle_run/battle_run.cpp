@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -57,12 +58,25 @@ const char* const kClips[] = {"idle", "hit", "crash", "wing", "tail", "gush", "s
 
 void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
   if (!creature || clipSeconds <= 0 || creature->m_animation) return;
+  // The clip lists are made once per length and copied.
+  struct Clips {
+    float seconds = 0;
+    std::vector<std::string> names;
+    std::map<std::string, float, std::less<>> lengths;
+  };
+  static Clips* made = nullptr;
+  if (!made || made->seconds != clipSeconds) {
+    delete made;
+    made = new Clips{clipSeconds, {}, {}};
+    for (const char* clip : kClips) {
+      made->names.emplace_back(clip);
+      made->lengths[clip] = clipSeconds;
+    }
+  }
   engine::GameObject* model = engine::GameObject::Create("Model", creature->gameObject());
   QVAnimation* animation = model->AddComponent<QVAnimation>();
-  for (const char* clip : kClips) {
-    animation->clips.emplace_back(clip);
-    animation->clipLengths[clip] = clipSeconds;
-  }
+  animation->clips = made->names;
+  animation->clipLengths = made->lengths;
   creature->m_avatar = model;
   creature->m_animation = animation;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -63,18 +64,25 @@ void QVAvatarMgr::Release() {
 }
 
 std::string QVAvatarMgr::ModelBundlePath(const std::string& modelName) {
-  return QVFileUtils::GetAbFilePath(fmt::format("{0}/{1}.ab", "Characters", QVUtils::GetMD5(Lower(modelName))));
+  // The digest of a name never changes; which folder holds its file is asked
+  // each time.
+  static auto* subPaths = new std::unordered_map<std::string, std::string>();
+  auto it = subPaths->find(modelName);
+  if (it == subPaths->end())
+    it = subPaths->emplace(modelName, fmt::format("{0}/{1}.ab", "Characters", QVUtils::GetMD5(Lower(modelName)))).first;
+  return QVFileUtils::GetAbFilePath(it->second);
 }
 
 engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int isFlash, bool, bool) {
-  const bool retry = IsFakeModel() && !modelName.starts_with("VX2_Hero");
-  const std::string path = ModelBundlePath(modelName);
   if (m_avatarABList.size() > kTemplateBound) ClearAvatarABList();
 
   std::shared_ptr<engine::Asset> avatar;
+  std::string path;  // the bundle's, found only when the template is not kept
   if (auto it = m_avatarABList.find(modelName); it != m_avatarABList.end()) {
     avatar = it->second;
   } else {
+    const bool retry = IsFakeModel() && !modelName.starts_with("VX2_Hero");
+    path = ModelBundlePath(modelName);
     auto bundle = LoadAssetBundle(path);
     if (!bundle) {
       engine::Debug::LogError("Create Avatar Failed, not existing, path=" + path);
@@ -96,7 +104,8 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
   if (!model) {
     engine::Debug::LogError("Create Avatar Failed, e=" +
                             std::string(original ? "the template of " + modelName + " cannot be copied"
-                                                 : "the main asset of " + path + " is not an object template"));
+                                                 : "the main asset of " + (path.empty() ? ModelBundlePath(modelName) : path) +
+                                                       " is not an object template"));
     return nullptr;
   }
   QVModelUtils::RendererResetShaders(model);

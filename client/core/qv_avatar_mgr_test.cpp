@@ -177,6 +177,28 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Create Avatar Failed, e="));
 }
 
+// A model's file is looked for afresh each time: one downloaded after a miss
+// is used at once, one deleted is missed again, loudly each time.
+TEST_F(QVAvatarMgrTest, ModelFilesAreLookedForAfreshEachTime) {
+  engine::LogCapture log;
+  const std::string packaged = QVAvatarMgr::ModelBundlePath("Zibble");
+  EXPECT_NE(packaged.find("!assets/AssetBundles/Characters/"), std::string::npos) << packaged;
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(mgr_->CreateAvatar("Zibble", 0), nullptr);
+    EXPECT_EQ(failures_, std::vector<std::string>(static_cast<size_t>(i), packaged));
+  }
+  EXPECT_EQ(Count(log, "Create Avatar Failed, not existing, path=" + packaged), 4u);
+
+  WriteModel("Zibble");
+  EXPECT_EQ(QVAvatarMgr::ModelBundlePath("Zibble"), ModelFile("Zibble").string());
+  EXPECT_EQ(QVAvatarMgr::ModelBundlePath("zIBBLE"), ModelFile("Zibble").string()) << "one file whatever the case";
+  EXPECT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);
+  EXPECT_EQ(failures_.size(), 2u);
+
+  std::filesystem::remove(ModelFile("Zibble"));
+  EXPECT_EQ(QVAvatarMgr::ModelBundlePath("Zibble"), packaged);
+}
+
 TEST_F(QVAvatarMgrTest, BodyEffectsHangOnBonesAndWindowModelsMoveSkinsToTheUiLayer) {
   WriteModel("Zibble");
   WriteBundle(data_ / "AssetBundles/AllABS" / QVUtils::GetMD5("fx_spark"),

@@ -43,8 +43,7 @@ std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view
   if (QVAppManager::IsApCheck() && name.find("RC2") != std::string::npos)
     name = ReplaceAll(name, "RC2", "RC3");
   std::string pathA = QVAppManager::GetDataPath() + name;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(pathA, ec)) return pathA;
+  if (engine::Resources::IsRegularFile(pathA)) return pathA;
   return QVAppManager::GetInnerDataPath() + "!assets" + std::string(fileName);
 }
 

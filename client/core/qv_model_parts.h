@@ -49,7 +49,7 @@ struct QVMaterial {
 // copies of them, so changing one model never changes another. Its mesh
 // record (the engine renderer's sub-meshes) is what the mesh combiner
 // merges.
-class QVRenderer : public engine::MeshRenderer {
+class QVRenderer final : public engine::MeshRenderer {
  public:
   ENGINE_CLONEABLE(QVRenderer)
   enum class Type { Mesh, SkinnedMesh, Particle, Other };
@@ -64,7 +64,7 @@ class QVRenderer : public engine::MeshRenderer {
 };
 
 // Clips by name and the one playing.
-class QVAnimation : public engine::Component {
+class QVAnimation final : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVAnimation)
 

@@ -84,6 +84,38 @@ TEST_F(ResourceFolders, DataFolderFirstThenPackage) {
   EXPECT_EQ(Resources::ReadFile(package_.string() + "!assets/Xml/b.txt"), "package b");
 }
 
+// Paths are joined and refused as std::filesystem would take them apart.
+TEST_F(ResourceFolders, LocateJoinsAndRefusesPathsAsFileSystemPathsDo) {
+  Write(data_ / "Xml/a.txt", "a");
+  Write(data_ / "Xml/..a.txt", "dots in a name");
+  const std::optional<fs::path> none;
+  const struct {
+    const char* relative;
+    std::optional<fs::path> found;
+  } cases[] = {
+      {"Xml/a.txt", data_ / "Xml/a.txt"},
+      {"//Xml/a.txt", data_ / "Xml/a.txt"},
+      {"Xml//a.txt", data_ / "Xml/a.txt"},
+      {"Xml/..a.txt", data_ / "Xml/..a.txt"},
+      {"Xml/../Xml/a.txt", none},
+      {"../data/Xml/a.txt", none},
+      {"/../Xml/a.txt", none},
+      {"Xml/a.txt/..", none},
+      {"Xml", none},  // a folder is no file
+      {"", none},
+      {"/", none},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Resources::Locate(k.relative), k.found) << k.relative;
+
+  // A folder given with its closing separator gets no second one.
+  Application::set_persistentDataPath(data_.string() + "/");
+  ASSERT_TRUE(Resources::Locate("Xml/a.txt"));
+  EXPECT_EQ(Resources::Locate("Xml/a.txt")->native(), data_.string() + "/Xml/a.txt");
+  EXPECT_TRUE(Resources::IsRegularFile(data_.string() + "/Xml/a.txt"));
+  EXPECT_FALSE(Resources::IsRegularFile(data_.string() + "/Xml"));
+  EXPECT_FALSE(Resources::IsRegularFile(""));
+}
+
 TEST_F(ResourceFolders, LoadsTemplatesOutOfPlay) {
   Write(package_ / "Resources/Windows/Panel.json",
         R"({"name": "Panel", "children": [{"name": "Title", "components": [{"kind": "Tag", "value": "p"}]}]})");

@@ -402,15 +402,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (!destroying_) Access::Sync(*c);
 }
 
-bool GameObject::Visit(bool includeInactive,
-                       const std::function<bool(const GameObject&)>& visit) const {
-  if (!includeInactive && !activeInHierarchy()) return false;
-  if (visit(*this)) return true;
-  for (GameObject* child : children_)
-    if (child->Visit(includeInactive, visit)) return true;
-  return false;
-}
-
 // ---- Instantiate, Destroy, DontDestroyOnLoad ----
 
 namespace detail {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,19 @@ class Transform {
   explicit Transform(GameObject* owner) : owner_(owner) {}
   GameObject* owner_;
 };
+
+namespace detail {
+// dynamic_cast<T*>, told by the exact type when T is a final component: the
+// same answer without a walk through the class hierarchy.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+    return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
 
 inline constexpr std::string_view kUntagged = "Untagged";
 
@@ -109,14 +124,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object and its descendants, depth first; objects inactive in the
@@ -134,10 +149,19 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     Visit(includeInactive, [&](const GameObject& go) {
-      for (T* t : go.GetComponents<T>()) out.push_back(t);
+      for (const auto& c : go.components_)
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
       return false;
     });
     return out;
+  }
+  // Calls `visit` on this object and its descendants, depth first, until it
+  // returns true; objects inactive in the hierarchy are skipped unless
+  // includeInactive.
+  template <class Visitor>
+  bool Visit(bool includeInactive, Visitor&& visit) const {
+    if (!includeInactive && !activeInHierarchy()) return false;
+    return VisitTree(includeInactive, visit);
   }
   // This object, then each ancestor.
   template <class T>
@@ -161,9 +185,15 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   void Attach(std::unique_ptr<Component> component);
-  // Calls `visit` on this object and its descendants, depth first, until it
-  // returns true.
-  bool Visit(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+  // Visit below a node known to count: a child of an object active in the
+  // hierarchy is active in it when it is active itself.
+  template <class Visitor>
+  bool VisitTree(bool includeInactive, Visitor& visit) const {
+    if (visit(*this)) return true;
+    for (GameObject* child : children_)
+      if ((includeInactive || child->activeSelf_) && child->VisitTree(includeInactive, visit)) return true;
+    return false;
+  }
 
   std::string name_;
   bool activeSelf_ = true;
@@ -210,7 +240,7 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   const auto& all = detail::AllComponents();
   for (size_t i = 0; i < all.size(); ++i)
-    if (auto* t = dynamic_cast<T*>(all[i]); t && !t->isDestroying())
+    if (auto* t = detail::ComponentCast<T>(all[i]); t && !t->isDestroying())
       if (includeInactive || all[i]->gameObject()->activeInHierarchy()) return t;
   return nullptr;
 }
@@ -219,7 +249,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   const auto& all = detail::AllComponents();
   for (size_t i = 0; i < all.size(); ++i)
-    if (auto* t = dynamic_cast<T*>(all[i]); t && !t->isDestroying())
+    if (auto* t = detail::ComponentCast<T>(all[i]); t && !t->isDestroying())
       if (includeInactive || all[i]->gameObject()->activeInHierarchy()) out.push_back(t);
   return out;
 }

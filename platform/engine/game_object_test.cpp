@@ -39,6 +39,8 @@ class Plain : public Component {};  // no copy
 
 class Derived : public Recorder {};  // inherits Recorder's Clone, which would slice it
 
+class Sealed final : public Plain {};  // a final kind: asked for by its exact type
+
 class GameObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,6 +163,67 @@ TEST_F(GameObjectTest, FindsByNamePathDepthAndType) {
   EXPECT_EQ(camera->children(), (std::vector<GameObject*>{cover, retry}));
   retry->SetSiblingIndex(0);
   EXPECT_EQ(camera->children(), (std::vector<GameObject*>{retry, cover}));
+}
+
+// A final kind is found as dynamic_cast finds it: itself only, and as the
+// kinds it derives from; a destroyed component is no longer among them.
+TEST_F(GameObjectTest, FinalKindsAreFoundAsTheirBasesAre) {
+  GameObject* go = GameObject::Create("Holder");
+  auto* plain = go->AddComponent<Plain>();
+  auto* recorder = go->AddComponent<Recorder>();
+  auto* sealed = go->AddComponent<Sealed>();
+  GameObject::Create("Child", go)->AddComponent<Sealed>();
+  EXPECT_EQ(go->GetComponent<Sealed>(), sealed);
+  EXPECT_EQ(go->GetComponents<Plain>(), (std::vector<Plain*>{plain, sealed}));
+  EXPECT_EQ(go->GetComponents<Sealed>(), (std::vector<Sealed*>{sealed}));
+  EXPECT_EQ(go->GetComponentsInChildren<Sealed>().size(), 2u);
+  EXPECT_EQ(go->GetComponent<const Sealed>(), sealed);
+  EXPECT_EQ(go->GetComponent<Recorder>(), recorder);
+  EXPECT_EQ(FindObjectOfType<Sealed>(), sealed);
+  DestroyImmediate(sealed);
+  DestroyImmediate(plain);
+  EXPECT_EQ(go->GetComponent<Sealed>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Plain>(), nullptr);
+  ASSERT_NE(go->GetComponentInChildren<Sealed>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Sealed>(), go->GetComponentInChildren<Sealed>()) << "the child's";
+  EXPECT_EQ(FindObjectsOfType<Sealed>().size(), 1u);
+}
+
+// An inactive object hides its whole branch, not the siblings after it; an
+// object under an inactive ancestor finds nothing unless inactive ones count.
+TEST_F(GameObjectTest, ChildSearchesSkipInactiveBranchesOnly) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* hidden = GameObject::Create("Hidden", root);
+  GameObject* underHidden = GameObject::Create("UnderHidden", hidden);
+  GameObject* shown = GameObject::Create("Shown", root);
+  GameObject* underShown = GameObject::Create("UnderShown", shown);
+  auto* a = root->AddComponent<Recorder>("a");
+  auto* b = hidden->AddComponent<Recorder>("b");
+  auto* c = underHidden->AddComponent<Recorder>("c");
+  auto* d = shown->AddComponent<Recorder>("d");
+  auto* e = shown->AddComponent<Recorder>("e");
+  auto* f = underShown->AddComponent<Recorder>("f");
+  hidden->SetActive(false);
+
+  using List = std::vector<Recorder*>;
+  const struct {
+    GameObject* from;
+    bool includeInactive;
+    List all;
+  } cases[] = {
+      {root, false, {a, d, e, f}},
+      {root, true, {a, b, c, d, e, f}},
+      {hidden, false, {}},
+      {underHidden, false, {}},
+      {underHidden, true, {c}},
+      {shown, false, {d, e, f}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(k.from->GetComponentsInChildren<Recorder>(k.includeInactive), k.all)
+        << k.from->name() << " " << k.includeInactive;
+    EXPECT_EQ(k.from->GetComponentInChildren<Recorder>(k.includeInactive), k.all.empty() ? nullptr : k.all.front())
+        << k.from->name() << " " << k.includeInactive;
+  }
 }
 
 TEST_F(GameObjectTest, InstantiateCopiesTheTreeAndNamesTheCopy) {

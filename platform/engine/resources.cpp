@@ -1,5 +1,6 @@
 #include "platform/engine/resources.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -57,9 +58,34 @@ GameObject* Holder() {
 }
 
 bool HasParentStep(std::string_view path) {
-  for (const fs::path& step : fs::path(path))
-    if (step == "..") return true;
+  while (!path.empty()) {
+    const size_t end = path.find('/');
+    if (path.substr(0, end) == "..") return true;
+    if (end == std::string_view::npos) break;
+    path.remove_prefix(end + 1);
+  }
   return false;
+}
+
+bool InPackageFolder(const std::string& name) {
+  const std::string& root = Application::streamingAssetsPath();
+  // Relative paths move with the working folder: never kept.
+  return !root.empty() && root.front() == '/' && name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 &&
+         (name[root.size()] == '/' || root.back() == '/');
+}
+
+bool IsFileAt(const std::string& file) {
+  if (!InPackageFolder(file)) return Resources::IsRegularFile(file);
+  FileLookups& lookups = Lookups();
+  {
+    std::lock_guard lock(lookups.mutex);
+    if (auto it = lookups.isFile.find(file); it != lookups.isFile.end()) return it->second;
+  }
+  const std::uint64_t generation = g_lookupGeneration.load();
+  const bool found = Resources::IsRegularFile(file);
+  std::lock_guard lock(lookups.mutex);
+  if (generation == g_lookupGeneration.load()) lookups.isFile.emplace(file, found);
+  return found;
 }
 
 std::string_view Relative(std::string_view path) {
@@ -80,37 +106,28 @@ std::optional<fs::path> Resources::Locate(std::string_view relative) {
   if (HasParentStep(relative)) return std::nullopt;
   const std::string_view rel = Relative(relative);
   if (rel.empty()) return std::nullopt;
+  // Joined as fs::path's operator/ joins a relative path, without taking
+  // either apart.
+  std::string file;
   for (const std::string* root :
        {&Application::persistentDataPath(), &Application::streamingAssetsPath()}) {
     if (root->empty()) continue;
-    fs::path file = fs::path(*root) / rel;
-    if (IsFile(file)) return file;
+    file.assign(*root);
+    if (file.back() != '/') file += '/';
+    file += rel;
+    if (IsFileAt(file)) return fs::path(std::move(file));
   }
   return std::nullopt;
 }
 
-bool Resources::IsFile(const fs::path& file) {
-  std::error_code ec;
-  if (!InPackage(file)) return fs::is_regular_file(file, ec);
-  FileLookups& lookups = Lookups();
-  {
-    std::lock_guard lock(lookups.mutex);
-    if (auto it = lookups.isFile.find(file.native()); it != lookups.isFile.end()) return it->second;
-  }
-  const std::uint64_t generation = g_lookupGeneration.load();
-  const bool found = fs::is_regular_file(file, ec);
-  std::lock_guard lock(lookups.mutex);
-  if (generation == g_lookupGeneration.load()) lookups.isFile.emplace(file.native(), found);
-  return found;
+bool Resources::IsFile(const fs::path& file) { return IsFileAt(file.native()); }
+
+bool Resources::IsRegularFile(const std::string& file) {
+  struct stat info;
+  return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool Resources::InPackage(const fs::path& file) {
-  const std::string& root = Application::streamingAssetsPath();
-  const std::string& name = file.native();
-  // Relative paths move with the working folder: never kept.
-  return !root.empty() && root.front() == '/' && name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 &&
-         (name[root.size()] == '/' || root.back() == '/');
-}
+bool Resources::InPackage(const fs::path& file) { return InPackageFolder(file.native()); }
 
 void Resources::ForgetLookups() {
   FileLookups& lookups = Lookups();

@@ -44,6 +44,9 @@ class Resources {
   // afresh. Kept answers are dropped when a folder is set to another path,
   // and by ForgetLookups.
   static bool IsFile(const std::filesystem::path& file);
+  // Whether a plain file is there, asked each time (std::filesystem's
+  // answer, without taking the path apart).
+  static bool IsRegularFile(const std::string& file);
   static void ForgetLookups();
   // True for a file under the package folder (an absolute one).
   static bool InPackage(const std::filesystem::path& file);
