@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
 #include "platform/engine/type_name.h"
@@ -61,6 +62,10 @@ void EndRoutine(RoutineState& s) {
 }  // namespace
 
 // ---- promise and waits ----
+
+void* Routine::promise_type::operator new(std::size_t size) { return detail::PoolAllocate(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { detail::PoolFree(frame, size); }
 
 void Routine::promise_type::unhandled_exception() noexcept {
   try {
@@ -208,11 +213,6 @@ void LookAgain(RoutineState& s) {
   s.wait.due = s.wait.every;
   s.suspendFrame = w.frameCount;
   s.wait.lookMark = w.activity;
-}
-
-bool QuietLook(const RoutineState& s) {
-  return s.wait.kind == WaitKind::GameTime && s.wait.every > 0 && s.wait.condition && s.owner &&
-         s.wait.lookMark == GetWorld().activity;
 }
 
 void StartTimedPoll(RoutineState& s) {

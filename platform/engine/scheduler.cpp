@@ -66,8 +66,9 @@ void Pace(double realTarget) {
 
 // Moves the clocks through the frames that only polls would use, after a
 // frame in which nothing happened: frame by frame with the same steps the
-// frames would take, stopping before the first frame in which a timed event
-// is due or the cap is reached. True when it stopped because nothing needs
+// frames would take (counted by the components that count frames),
+// stopping before the first frame in which a timed event is due, a counting
+// component would act, or the cap is reached. True when it stopped because nothing needs
 // frames any more (timed polls started): the next frame may jump.
 bool SkipQuietFrames(double step, double capReal) {
   World& w = GetWorld();
@@ -82,6 +83,7 @@ bool SkipQuietFrames(double step, double capReal) {
   // would move them.
   bool deferred = false;
   double lookDue = std::numeric_limits<double>::infinity();
+  const bool counting = Access::Counting();
   for (const auto& s : w.routines) {
     if (s->finished) continue;
     if (QuietLook(*s))
@@ -96,20 +98,25 @@ bool SkipQuietFrames(double step, double capReal) {
   }
   const bool gameMoves = w.timeScale > 0;
   if (!std::isfinite(capReal) && !std::isfinite(realDue) &&
-      !(gameMoves && (deferred || std::isfinite(gameDue) || std::isfinite(lookDue))))
+      !(gameMoves && (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue))))
     return false;
+  // Counted frames alone may never fall due (a timer that cannot fire): a
+  // bounded stretch, after which a frame runs.
+  int budget = 1 << 16;
   for (;;) {
     const double time = w.time + step * w.timeScale;
     const double real = w.real + step;
     if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
       return false;
     const double before = w.time;
+    if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
     w.time = time;
     w.real = real;
     w.deltaTime = w.time - before;
     w.unscaledDeltaTime = step;
     ++w.frameCount;
     ++MutableCounters().framesSkipped;
+    if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
     if (deferred) {
       deferred = false;
       for (const auto& s : w.routines) {
@@ -147,9 +154,9 @@ void RunFrameCapped(double capReal) {
   std::optional<double> gameTarget, realTarget;
   bool needsFrames = true;
   if (w.externalHolds == 0) {
-    needsFrames = Access::NeedsFrames();
-    if (needsFrames && w.quietMark == w.activity && !Access::NeedsFrames(true))
-      needsFrames = !SkipQuietFrames(step, capReal);
+    const Access::Needs needs = Access::FrameNeeds();
+    needsFrames = needs != Access::Needs::None;
+    if (needs == Access::Needs::PollsOnly && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
     Pace(w.real + step);
@@ -209,6 +216,7 @@ void Access::RunStarts() {
     Component* c = w.components[i];
     if (!c || c->started_ || !c->onEnabled_ || c->destroying_) continue;
     c->started_ = true;
+    ListUpdater(*c);
     NoteActivity();
     GuardedHook(c->life(), typeid(*c), "Start", [c] { c->Start(); });
   }
@@ -216,28 +224,53 @@ void Access::RunStarts() {
   if (w.enables == enables) w.enablesStarted = enables;
 }
 
+namespace {
+
+void DropUpdaterHoles(World& w) {
+  if (!w.updaterHoles) return;
+  std::erase(w.updaters, nullptr);
+  std::erase(w.lateUpdaters, nullptr);
+  w.updaterHoles = false;
+}
+
+}  // namespace
+
+void Access::ListUpdater(Component& c) {
+  World& w = GetWorld();
+  DropUpdaterHoles(w);
+  // Mostly the newest: looked for from the back.
+  auto insert = [&c](std::vector<Component*>& list) {
+    auto at = list.end();
+    while (at != list.begin() && (*(at - 1))->registryIndex_ > c.registryIndex_) --at;
+    list.insert(at, &c);
+  };
+  if (!c.noUpdate_) insert(w.updaters);
+  if (!c.noLateUpdate_) insert(w.lateUpdaters);
+}
+
+void Access::UnlistUpdater(const Component& c) {
+  World& w = GetWorld();
+  for (auto* list : {&w.updaters, &w.lateUpdaters})
+    for (Component*& entry : *list)
+      if (entry == &c) {
+        entry = nullptr;
+        w.updaterHoles = true;
+      }
+}
+
 void Access::RunUpdates(bool late) {
   World& w = GetWorld();
-  if (w.updatersStale) {
-    w.updaters.clear();
-    w.lateUpdaters.clear();
-    for (size_t i = 0; i < w.components.size(); ++i) {
-      const Component* c = w.components[i];
-      if (!c) continue;
-      if (!c->noUpdate_) w.updaters.push_back(i);
-      if (!c->noLateUpdate_) w.lateUpdaters.push_back(i);
-    }
-    w.updatersStale = false;
-  }
-  // Components added during the pass wait for the next frame, as they
-  // would past the end of the list.
-  const std::vector<size_t>& list = late ? w.lateUpdaters : w.updaters;
+  DropUpdaterHoles(w);
+  // Entries are only cleared during the pass, never moved; components
+  // started later wait for the next frame.
+  std::vector<Component*>& list = late ? w.lateUpdaters : w.updaters;
   const size_t count = list.size();
-  for (size_t k = 0; k < count && k < list.size(); ++k) {
-    Component* c = w.components[list[k]];
-    if (!c || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+  for (size_t k = 0; k < count; ++k) {
+    Component* c = list[k];
+    if (!c || !c->onEnabled_ || c->destroying_) continue;
     if (late ? c->noLateUpdate_ : c->noUpdate_) {
-      w.updatersStale = true;  // found to have none: left out from now on
+      list[k] = nullptr;  // found to have none: left out from now on
+      w.updaterHoles = true;
       continue;
     }
     if (late)
@@ -257,29 +290,68 @@ void Access::SendQuit() {
   }
 }
 
-bool Access::NeedsFrames(bool pollsWait) {
+Access::Needs Access::FrameNeeds() {
   World& w = GetWorld();
-  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
+  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return Needs::Frames;
   for (const auto& d : w.destroys)
-    if (d.due <= w.time + kClockEpsilon) return true;
+    if (d.due <= w.time + kClockEpsilon) return Needs::Frames;
+  bool polls = false;
   for (const auto& s : w.routines) {
     if (s->finished) continue;
     switch (s->wait.kind) {
       case WaitKind::GameTime:
       case WaitKind::RealTime: break;
       case WaitKind::Routine:
-        if (!s->wait.awaited || s->wait.awaited->finished) return true;
+        if (!s->wait.awaited || s->wait.awaited->finished) return Needs::Frames;
         break;
       default:
-        if (!(pollsWait && s->wait.poll)) return true;
+        if (!s->wait.poll) return Needs::Frames;
+        polls = true;
     }
   }
-  if (w.enables == w.enablesStarted && w.everyFrameWanted == 0) return false;  // none waits to start or asked
-  for (Component* c : w.components)
-    if (c && c->onEnabled_ && !c->destroying_ &&
-        (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_))
-      return true;
+  if (w.enables != w.enablesStarted)  // some may wait to start
+    for (const Component* c : w.components)
+      if (c && c->onEnabled_ && !c->destroying_ && !c->started_) return Needs::Frames;
+  for (const Component* c : w.steppers) {
+    if (!c->onEnabled_ || c->destroying_) continue;
+    if (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_) return Needs::Frames;
+    polls = true;  // counts frames
+  }
+  return polls ? Needs::PollsOnly : Needs::None;
+}
+
+bool Access::NeedsFrames(bool pollsWait) {
+  const Needs needs = FrameNeeds();
+  return pollsWait ? needs == Needs::Frames : needs != Needs::None;
+}
+
+bool Access::Counting() {
+  for (const Component* c : GetWorld().steppers)
+    if (c->countsFrames_ && c->started_ && c->onEnabled_ && !c->destroying_) return true;
   return false;
+}
+
+bool Access::CountersAct(float deltaTime) {
+  for (const Component* c : GetWorld().steppers) {
+    if (!c->countsFrames_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    try {
+      if (c->QuietFrameActs(deltaTime)) return true;
+    } catch (...) {
+      return true;  // its Update runs, and what it throws is logged there
+    }
+  }
+  return false;
+}
+
+void Access::CountQuietFrame(float deltaTime) {
+  // By index: the list is not expected to change here, but a count must not
+  // walk a moved list.
+  World& w = GetWorld();
+  for (size_t i = 0; i < w.steppers.size(); ++i) {
+    Component* c = w.steppers[i];
+    if (!c->countsFrames_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    GuardedHook(c->life(), typeid(*c), "CountQuietFrame", [c, deltaTime] { c->CountQuietFrame(deltaTime); });
+  }
 }
 
 void EndOfFrame() {
