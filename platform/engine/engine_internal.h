@@ -146,10 +146,6 @@ struct Access {
   // With `pollsWait`, routines polling with NextPoll or PollUntil and
   // components counting frames do not count.
   static bool NeedsFrames(bool pollsWait = false);
-  enum class Needs { None, PollsOnly, Frames };
-  // Both answers of NeedsFrames in one look: None (the clock may jump),
-  // PollsOnly (frames only for polls and counted frames) or Frames.
-  static Needs FrameNeeds();
   // Enabled components counting frames: are there any; would one of them
   // act in a frame of this step?
   static bool Counting();

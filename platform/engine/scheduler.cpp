@@ -154,9 +154,9 @@ void RunFrameCapped(double capReal) {
   std::optional<double> gameTarget, realTarget;
   bool needsFrames = true;
   if (w.externalHolds == 0) {
-    const Access::Needs needs = Access::FrameNeeds();
-    needsFrames = needs != Access::Needs::None;
-    if (needs == Access::Needs::PollsOnly && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
+    needsFrames = Access::NeedsFrames();
+    if (needsFrames && w.quietMark == w.activity && !Access::NeedsFrames(true))
+      needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
     Pace(w.real + step);
@@ -290,39 +290,31 @@ void Access::SendQuit() {
   }
 }
 
-Access::Needs Access::FrameNeeds() {
+bool Access::NeedsFrames(bool pollsWait) {
   World& w = GetWorld();
-  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return Needs::Frames;
+  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
   for (const auto& d : w.destroys)
-    if (d.due <= w.time + kClockEpsilon) return Needs::Frames;
-  bool polls = false;
+    if (d.due <= w.time + kClockEpsilon) return true;
   for (const auto& s : w.routines) {
     if (s->finished) continue;
     switch (s->wait.kind) {
       case WaitKind::GameTime:
       case WaitKind::RealTime: break;
       case WaitKind::Routine:
-        if (!s->wait.awaited || s->wait.awaited->finished) return Needs::Frames;
+        if (!s->wait.awaited || s->wait.awaited->finished) return true;
         break;
       default:
-        if (!s->wait.poll) return Needs::Frames;
-        polls = true;
+        if (!(pollsWait && s->wait.poll)) return true;
     }
   }
   if (w.enables != w.enablesStarted)  // some may wait to start
     for (const Component* c : w.components)
-      if (c && c->onEnabled_ && !c->destroying_ && !c->started_) return Needs::Frames;
-  for (const Component* c : w.steppers) {
-    if (!c->onEnabled_ || c->destroying_) continue;
-    if (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_) return Needs::Frames;
-    polls = true;  // counts frames
-  }
-  return polls ? Needs::PollsOnly : Needs::None;
-}
-
-bool Access::NeedsFrames(bool pollsWait) {
-  const Needs needs = FrameNeeds();
-  return pollsWait ? needs == Needs::Frames : needs != Needs::None;
+      if (c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
+  for (const Component* c : w.steppers)
+    if (c->onEnabled_ && !c->destroying_ &&
+        (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_ || !pollsWait))
+      return true;
+  return false;
 }
 
 bool Access::Counting() {
