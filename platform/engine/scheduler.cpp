@@ -68,8 +68,9 @@ void Pace(double realTarget) {
 // frame in which nothing happened: frame by frame with the same steps the
 // frames would take (counted by the components that count frames),
 // stopping before the first frame in which a timed event is due, a counting
-// component would act, or the cap is reached. True when it stopped because nothing needs
-// frames any more (timed polls started): the next frame may jump.
+// component would act, or the cap is reached. True when it stopped because
+// nothing needs frames any more (timed polls started): the next frame may
+// jump.
 bool SkipQuietFrames(double step, double capReal) {
   World& w = GetWorld();
   double gameDue = std::numeric_limits<double>::infinity();
@@ -84,16 +85,23 @@ bool SkipQuietFrames(double step, double capReal) {
   bool deferred = false;
   double lookDue = std::numeric_limits<double>::infinity();
   const bool counting = Access::Counting();
+  // Only these move while frames are moved through; no routine starts or
+  // ends meanwhile.
+  thread_local std::vector<RoutineState*> moving;
+  moving.clear();
   for (const auto& s : w.routines) {
     if (s->finished) continue;
-    if (QuietLook(*s))
+    if (QuietLook(*s)) {
       lookDue = std::min(lookDue, s->wait.due);
-    else if (s->wait.kind == WaitKind::GameTime)
+      moving.push_back(s.get());
+    } else if (s->wait.kind == WaitKind::GameTime) {
       gameDue = std::min(gameDue, s->wait.due);
+    }
     if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
     if (s->wait.kind == WaitKind::AfterNextFrame) {
       if (!s->owner) return false;
       deferred = true;
+      moving.push_back(s.get());
     }
   }
   const bool gameMoves = w.timeScale > 0;
@@ -119,7 +127,7 @@ bool SkipQuietFrames(double step, double capReal) {
     if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
     if (deferred) {
       deferred = false;
-      for (const auto& s : w.routines) {
+      for (RoutineState* s : moving) {
         if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
         StartTimedPoll(*s);
         if (QuietLook(*s))
@@ -131,7 +139,7 @@ bool SkipQuietFrames(double step, double capReal) {
     }
     if (lookDue > w.time + kClockEpsilon) continue;
     lookDue = std::numeric_limits<double>::infinity();
-    for (const auto& s : w.routines) {
+    for (RoutineState* s : moving) {
       if (s->finished || !QuietLook(*s)) continue;
       if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
         LookAgain(*s);
