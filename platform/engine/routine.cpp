@@ -277,8 +277,9 @@ void StopRoutine(const std::shared_ptr<RoutineState>& s) {
 void StopRoutinesOf(const Component* owner) {
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
-    auto s = routines[i];
-    if (s->ownerKey == owner) StopRoutine(s);
+    if (routines[i]->ownerKey != owner || routines[i]->finished) continue;
+    auto s = routines[i];  // stopping may add routines and move the list
+    StopRoutine(s);
   }
 }
 
