@@ -152,7 +152,7 @@ RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
   s->suspendFrame = w.frameCount;
   w.routines.push_back(s);
   ++detail::MutableCounters().routinesStarted;
-  detail::ResumeRoutine(s);
+  detail::ResumeRoutine(*s);
   return RoutineHandle(s);
 }
 
@@ -188,13 +188,13 @@ void Component::StopCoroutine(std::string_view name) {
       more.push_back(s);
   }
   if (!first) return;
-  detail::StopRoutine(first);
-  for (const auto& s : more) detail::StopRoutine(s);
+  detail::StopRoutine(*first);
+  for (const auto& s : more) detail::StopRoutine(*s);
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {
   auto s = routine.state_.lock();
-  if (s && s->ownerKey == this) detail::StopRoutine(s);
+  if (s && s->ownerKey == this) detail::StopRoutine(*s);
 }
 
 void Component::StopAllCoroutines() { detail::StopRoutinesOf(this); }

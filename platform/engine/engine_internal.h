@@ -174,8 +174,9 @@ void GuardedHook(const std::shared_ptr<Life>& life, const std::type_info& type, 
 
 void StopRoutinesOf(const Component* owner);
 void CancelTimersOf(const Component* owner);
-void StopRoutine(const std::shared_ptr<RoutineState>& s);
-void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+// The state must outlive the call: held by the routine list or the caller.
+void StopRoutine(RoutineState& s);
+void ResumeRoutine(RoutineState& s);
 void RunRoutinePhase();
 // An AfterNextFrame wait reached its frame: it becomes the timed poll.
 void StartTimedPoll(RoutineState& s);
