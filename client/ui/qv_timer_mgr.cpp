@@ -49,8 +49,19 @@ void QVTimerMgr::Stop(QVTimerID id) {
 }
 
 void QVTimerMgr::UpdateWants() {
-  // Timers count frames' time steps: every frame must be stepped while any runs.
-  SetWantsEveryFrame(!m_timerList.empty());
+  // Timers count frames' time steps: every frame must be stepped while any
+  // runs, but one in which none fires need not run.
+  SetCountsFrames(!m_timerList.empty());
+}
+
+// The same float sums as Update's.
+bool QVTimerMgr::QuietFrameActs(float deltaTime) const {
+  return std::any_of(m_timerList.begin(), m_timerList.end(),
+                     [deltaTime](const auto& t) { return t->elapsed + deltaTime >= t->delay; });
+}
+
+void QVTimerMgr::CountQuietFrame(float deltaTime) {
+  for (const auto& timer : m_timerList) timer->elapsed += deltaTime;
 }
 
 void QVTimerMgr::Update() {

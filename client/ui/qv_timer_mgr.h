@@ -42,6 +42,8 @@ class QVTimerMgr : public engine::Component {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  bool QuietFrameActs(float deltaTime) const override;
+  void CountQuietFrame(float deltaTime) override;
 
  private:
   void Stop(QVTimerID id);

@@ -59,6 +59,54 @@ TEST_F(TimerTest, TimersRunOnGameTime) {
   EXPECT_EQ(fired, 1);
 }
 
+// Has every frame run while on.
+class EveryFrame : public engine::Component {
+ public:
+  void Awake() override { SetWantsEveryFrame(true); }
+};
+
+// A timer fires on the frame and clock value it fires on when every frame
+// runs, bit for bit, while the frames in between need not run.
+TEST_F(TimerTest, TimersFireOnTheFrameTheyWouldWithEveryFrameRun) {
+  struct Case {
+    const char* name;
+    float delay;
+    bool repeat;
+  };
+  const Case cases[] = {{"next frame", 0.01f, false}, {"a clip's length", 0.8f, false}, {"repeating", 0.25f, true}};
+  struct Fired {
+    std::vector<double> at;
+    std::vector<int> in;
+    std::uint64_t framesRun;
+  };
+  for (const Case& c : cases) {
+    auto play = [&](bool everyFrame) {
+      SetUp();
+      if (everyFrame) engine::GameObject::Create("Busy")->AddComponent<EveryFrame>();
+      engine::Engine::RunFrame();
+      Fired fired;
+      QVTimerMgr::StartTimer(QVTimerID::E_STOP_ACTIVEEFFECT, c.delay, [&] {
+        fired.at.push_back(engine::Time::timeAsDouble());
+        fired.in.push_back(engine::Time::frameCount());
+      }, c.repeat);
+      const std::uint64_t before = engine::Engine::Counters().frames;
+      engine::Engine::RunFor(2.0);
+      fired.framesRun = engine::Engine::Counters().frames - before;
+      QVTimerMgr::StopTimer(QVTimerID::E_STOP_ACTIVEEFFECT);
+      return fired;
+    };
+    const Fired every = play(true);
+    const Fired free = play(false);
+    ASSERT_FALSE(every.at.empty()) << c.name;
+    EXPECT_EQ(free.at, every.at) << c.name;
+    EXPECT_EQ(free.in, every.in) << c.name;
+    EXPECT_LE(free.framesRun, every.framesRun) << c.name;
+    if (c.delay > 0.5f) {
+      EXPECT_LT(free.framesRun * 4, every.framesRun) << c.name;
+    }
+  }
+}
+
 TEST(TimerWithoutManager, LogsAndDoesNothing) {
   engine::Engine::Reset();
   engine::LogCapture log;

@@ -1,6 +1,6 @@
 #pragma once
 // Reused memory blocks for the engine's short-lived records (routine
-// states): a freed block waits in a per-thread list of its size class
+// states and frames): a freed block waits in a per-thread list of its size class
 // for the next request of that class instead of going back to the heap.
 // Not for use outside platform/engine.
 

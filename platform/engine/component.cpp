@@ -19,24 +19,36 @@ Component::Component(const Component& other)
       enabled_(other.enabled_),
       wantsEveryFrame_(other.wantsEveryFrame_),
       wantsFixedStep_(other.wantsFixedStep_),
+      countsFrames_(other.countsFrames_),
       methods_(other.methods_),
       routines_(other.routines_) {
-  if (wantsSteppedFrames()) ++GetWorld().everyFrameWanted;
+  auto& w = GetWorld();
+  if (wantsSteppedFrames()) w.steppers.push_back(this);
+  if (wantsFixedStep_) ++w.fixedStepWanted;
 }
 
 Component::~Component() {
-  if (wantsSteppedFrames()) --GetWorld().everyFrameWanted;
+  auto& w = GetWorld();
+  if (wantsSteppedFrames()) std::erase(w.steppers, this);
+  if (wantsFixedStep_) --w.fixedStepWanted;
 }
 
 void Component::SetSteppingWish(bool& flag, bool on) {
   if (flag == on) return;
+  auto& w = GetWorld();
   const bool before = wantsSteppedFrames();
+  if (&flag == &wantsFixedStep_) {
+    if (on)
+      ++w.fixedStepWanted;
+    else
+      --w.fixedStepWanted;
+  }
   flag = on;
   if (wantsSteppedFrames() != before) {
     if (before)
-      --GetWorld().everyFrameWanted;
+      std::erase(w.steppers, this);
     else
-      ++GetWorld().everyFrameWanted;
+      w.steppers.push_back(this);
   }
   detail::NoteActivity();  // it is done (or starts) with something others may wait for
 }
@@ -44,6 +56,8 @@ void Component::SetSteppingWish(bool& flag, bool on) {
 void Component::SetWantsEveryFrame(bool on) { SetSteppingWish(wantsEveryFrame_, on); }
 
 void Component::SetWantsFixedStep(bool on) { SetSteppingWish(wantsFixedStep_, on); }
+
+void Component::SetCountsFrames(bool on) { SetSteppingWish(countsFrames_, on); }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
@@ -138,7 +152,7 @@ RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
   s->suspendFrame = w.frameCount;
   w.routines.push_back(s);
   ++detail::MutableCounters().routinesStarted;
-  detail::ResumeRoutine(s);
+  detail::ResumeRoutine(*s);
   return RoutineHandle(s);
 }
 
@@ -174,13 +188,13 @@ void Component::StopCoroutine(std::string_view name) {
       more.push_back(s);
   }
   if (!first) return;
-  detail::StopRoutine(first);
-  for (const auto& s : more) detail::StopRoutine(s);
+  detail::StopRoutine(*first);
+  for (const auto& s : more) detail::StopRoutine(*s);
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {
   auto s = routine.state_.lock();
-  if (s && s->ownerKey == this) detail::StopRoutine(s);
+  if (s && s->ownerKey == this) detail::StopRoutine(*s);
 }
 
 void Component::StopAllCoroutines() { detail::StopRoutinesOf(this); }

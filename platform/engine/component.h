@@ -64,6 +64,13 @@ class Component : public Object {
   // active the pump steps every frame, so fixed steps keep their rate.
   void SetWantsFixedStep(bool on);
   bool wantsFixedStep() const { return wantsFixedStep_; }
+  // For an Update that only adds up frame steps until something falls due (a
+  // timer summing deltaTime): the clock steps frame by frame as with
+  // SetWantsEveryFrame, but a quiet frame may be moved through without being
+  // run when QuietFrameActs says this Update would do nothing but count;
+  // CountQuietFrame then counts it as the Update would.
+  void SetCountsFrames(bool on);
+  bool countsFrames() const { return countsFrames_; }
 
   // Timed calls of a bound method (BindMethod), on scaled game time. A delay
   // of 0 runs in the next frame.
@@ -104,6 +111,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  // With the deltaTime the frame would have (SetCountsFrames).
+  virtual bool QuietFrameActs(float /*deltaTime*/) const { return true; }
+  virtual void CountQuietFrame(float /*deltaTime*/) {}
 
   template <class C>
   void BindMethod(std::string name, void (C::*method)()) {
@@ -127,12 +137,14 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   size_t registryIndex_ = 0;
   bool enabled_ = true;
-  // Every frame stepped, for per-frame animation or fixed steps: such
-  // components are counted in the world so an idle pump knows at once.
-  bool wantsSteppedFrames() const { return wantsEveryFrame_ || wantsFixedStep_; }
+  // Every frame stepped, for per-frame animation, fixed steps or counted
+  // frames: such components are listed in the world so an idle pump knows at
+  // once.
+  bool wantsSteppedFrames() const { return wantsEveryFrame_ || wantsFixedStep_ || countsFrames_; }
   void SetSteppingWish(bool& flag, bool on);
   bool wantsEveryFrame_ = false;
   bool wantsFixedStep_ = false;
+  bool countsFrames_ = false;
   bool awake_ = false;
   bool onEnabled_ = false;  // OnEnable ran without its OnDisable yet
   bool started_ = false;

@@ -65,19 +65,19 @@ struct World {
   std::vector<GameObject*> objects;    // creation order; nullptr once destroyed
   std::vector<Component*> components;  // creation order; nullptr once destroyed
   size_t holes = 0;
-  // Indices of the components that may have an update of their own, in
-  // creation order; rebuilt when components come or move, or when some
-  // were found to have none.
-  std::vector<size_t> updaters;
-  std::vector<size_t> lateUpdaters;  // the same for the late pass
-  bool updatersStale = true;
+  // Started components that may have an update of their own, in creation
+  // order; nullptr once destroyed or found to have none.
+  std::vector<Component*> updaters;
+  std::vector<Component*> lateUpdaters;  // the same for the late pass
+  bool updaterHoles = false;
   // Bumped when a component is enabled; starts are looked for only when it
   // moved since a pass that left nothing to start.
   uint64_t enables = 0;
   uint64_t enablesStarted = ~uint64_t{0};
-  // Live components that asked for every frame or for fixed steps (enabled
-  // or not).
-  size_t everyFrameWanted = 0;
+  // Live components that asked for every frame, fixed steps or counted
+  // frames (enabled or not), and how many of them asked for fixed steps.
+  std::vector<Component*> steppers;
+  size_t fixedStepWanted = 0;
 
   std::vector<std::shared_ptr<RoutineState>> routines;
   std::vector<TimedCall> timers;
@@ -138,11 +138,19 @@ struct Access {
   static void Register(GameObject& go);
   static void RunStarts();
   static void RunUpdates(bool late);
+  // The started component into the update lists it may belong to.
+  static void ListUpdater(Component& c);
+  static void UnlistUpdater(const Component& c);
   static void RunFixedUpdates();
   static void SendQuit();
-  // With `pollsWait`, routines polling with NextPoll or PollUntil do not
-  // count.
+  // With `pollsWait`, routines polling with NextPoll or PollUntil and
+  // components counting frames do not count.
   static bool NeedsFrames(bool pollsWait = false);
+  // Enabled components counting frames: are there any; would one of them
+  // act in a frame of this step?
+  static bool Counting();
+  static bool CountersAct(float deltaTime);
+  static void CountQuietFrame(float deltaTime);
   static void Compact();
   static void DestroyAll();
   static std::vector<Handle<Component>> ComponentHandles(const GameObject& go);
@@ -166,8 +174,9 @@ void GuardedHook(const std::shared_ptr<Life>& life, const std::type_info& type, 
 
 void StopRoutinesOf(const Component* owner);
 void CancelTimersOf(const Component* owner);
-void StopRoutine(const std::shared_ptr<RoutineState>& s);
-void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+// The state must outlive the call: held by the routine list or the caller.
+void StopRoutine(RoutineState& s);
+void ResumeRoutine(RoutineState& s);
 void RunRoutinePhase();
 // An AfterNextFrame wait reached its frame: it becomes the timed poll.
 void StartTimedPoll(RoutineState& s);
@@ -175,7 +184,10 @@ void StartTimedPoll(RoutineState& s);
 // frame.
 void LookAgain(RoutineState& s);
 // A due look would find what the last one found: nothing happened since.
-bool QuietLook(const RoutineState& s);
+inline bool QuietLook(const RoutineState& s) {
+  return s.wait.kind == WaitKind::GameTime && s.wait.every > 0 && s.wait.condition && s.owner &&
+         s.wait.lookMark == GetWorld().activity;
+}
 void RunTimerPhase();
 void EndOfFrame();
 void ResetRoutinesAndTimers();

@@ -10,7 +10,7 @@ constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
 
 void Access::RunFixedUpdates() {
   World& w = GetWorld();
-  if (w.everyFrameWanted == 0) return;  // no component asked for fixed steps
+  if (w.fixedStepWanted == 0) return;  // no component asked for fixed steps
   const size_t count = w.components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = w.components[i];
@@ -26,7 +26,7 @@ void RunFixedPhase() {
   int run = 0;
   // Without fixed-step hooks or physics the steps are only counted; nothing
   // runs in between that could start either.
-  const bool quiet = w.everyFrameWanted == 0 && PhysicsIdle();
+  const bool quiet = w.fixedStepWanted == 0 && PhysicsIdle();
   // Fixed time is counted in whole steps, so it never drifts from game time.
   while (static_cast<double>(w.fixedSteps + 1) * step <= time + kClockEpsilon) {
     if (run == Time::kMaxFixedStepsPerFrame) {

@@ -160,6 +160,7 @@ void Access::DestroyComponentNow(Component& c) {
   }
   w.components[c.registryIndex_] = nullptr;
   ++w.holes;
+  if (c.started_) UnlistUpdater(c);
   auto& list = go->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) {
@@ -198,7 +199,6 @@ void Access::Compact() {
     }
   w.components.resize(n);
   w.holes = 0;
-  w.updatersStale = true;
 }
 
 }  // namespace detail
@@ -396,7 +396,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   c->registryIndex_ = w.components.size();
   w.components.push_back(c);
-  w.updatersStale = true;
   ++detail::MutableCounters().componentsAdded;
   components_.push_back(std::move(component));
   if (!destroying_) Access::Sync(*c);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
 #include "platform/engine/type_name.h"
@@ -61,6 +62,10 @@ void EndRoutine(RoutineState& s) {
 }  // namespace
 
 // ---- promise and waits ----
+
+void* Routine::promise_type::operator new(std::size_t size) { return detail::PoolAllocate(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { detail::PoolFree(frame, size); }
 
 void Routine::promise_type::unhandled_exception() noexcept {
   try {
@@ -190,13 +195,14 @@ namespace detail {
 namespace {
 
 // Resumes routines waiting on `ended`, which has just run to its end.
-void ContinueWaiters(const std::shared_ptr<RoutineState>& ended) {
+void ContinueWaiters(const RoutineState* ended) {
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
     const RoutineState* peek = routines[i].get();
-    if (peek->finished || peek->running || peek->wait.kind != WaitKind::Routine || peek->wait.awaited != ended) continue;
+    if (peek->finished || peek->running || peek->wait.kind != WaitKind::Routine || peek->wait.awaited.get() != ended)
+      continue;
     auto r = routines[i];
-    if (r->owner) ResumeRoutine(r);
+    if (r->owner) ResumeRoutine(*r);
   }
 }
 
@@ -208,11 +214,6 @@ void LookAgain(RoutineState& s) {
   s.wait.due = s.wait.every;
   s.suspendFrame = w.frameCount;
   s.wait.lookMark = w.activity;
-}
-
-bool QuietLook(const RoutineState& s) {
-  return s.wait.kind == WaitKind::GameTime && s.wait.every > 0 && s.wait.condition && s.owner &&
-         s.wait.lookMark == GetWorld().activity;
 }
 
 void StartTimedPoll(RoutineState& s) {
@@ -241,44 +242,45 @@ bool Ready(RoutineState& s) {
 
 }  // namespace
 
-void ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
-  if (s->finished || s->running || !s->handle) return;
-  const bool wasPoll = s->wait.poll;
-  const WaitKind was = s->wait.kind;
-  ClearWait(s->wait);
-  s->running = true;
-  s->handle.resume();
-  s->running = false;
-  const bool done = s->handle.done();
+void ResumeRoutine(RoutineState& s) {
+  if (s.finished || s.running || !s.handle) return;
+  const bool wasPoll = s.wait.poll;
+  const WaitKind was = s.wait.kind;
+  ClearWait(s.wait);
+  s.running = true;
+  s.handle.resume();
+  s.running = false;
+  const bool done = s.handle.done();
   // A poll that came round to a poll again changed nothing, as long as the
   // frames after it would do the same: a per-frame poll back to a per-frame
   // poll, or any poll on to a timed one (its due frame runs). A condition
   // that came true moved the routine on.
   // A timed poll counted from the next frame is as quiet as a timed one: the
   // pump starts it from the clock of the frame it runs or moves through.
-  if (!(wasPoll && !done && s->wait.poll && was != WaitKind::Condition &&
-        (s->wait.kind == WaitKind::GameTime || s->wait.kind == WaitKind::AfterNextFrame ||
-         (s->wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame)))) NoteActivity();
-  if (done || s->stopRequested) {
-    EndRoutine(*s);
-    if (done && !s->stopRequested) ContinueWaiters(s);
+  if (!(wasPoll && !done && s.wait.poll && was != WaitKind::Condition &&
+        (s.wait.kind == WaitKind::GameTime || s.wait.kind == WaitKind::AfterNextFrame ||
+         (s.wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame)))) NoteActivity();
+  if (done || s.stopRequested) {
+    EndRoutine(s);
+    if (done && !s.stopRequested) ContinueWaiters(&s);
   }
 }
 
-void StopRoutine(const std::shared_ptr<RoutineState>& s) {
-  if (s->finished) return;
-  if (s->running) {
-    s->stopRequested = true;  // ends at its next suspension
+void StopRoutine(RoutineState& s) {
+  if (s.finished) return;
+  if (s.running) {
+    s.stopRequested = true;  // ends at its next suspension
     return;
   }
-  EndRoutine(*s);
+  EndRoutine(s);
 }
 
 void StopRoutinesOf(const Component* owner) {
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
-    auto s = routines[i];
-    if (s->ownerKey == owner) StopRoutine(s);
+    if (routines[i]->ownerKey != owner || routines[i]->finished) continue;
+    auto s = routines[i];  // stopping may add routines and move the list
+    StopRoutine(*s);
   }
 }
 
@@ -290,26 +292,26 @@ void RunRoutinePhase() {
     if (peek->finished || peek->running || peek->suspendFrame >= w.frameCount) continue;
     if (peek->wait.kind == WaitKind::GameTime && peek->wait.due > w.time + kClockEpsilon && peek->owner) continue;
     if (peek->wait.kind == WaitKind::RealTime && peek->wait.due > w.real + kClockEpsilon && peek->owner) continue;
-    auto s = w.routines[i];
-    if (!s->owner) {
-      EndRoutine(*s);
+    RoutineState& s = *peek;
+    if (!s.owner) {
+      EndRoutine(s);
       continue;
     }
-    if (s->wait.kind == WaitKind::AfterNextFrame) {
-      StartTimedPoll(*s);
+    if (s.wait.kind == WaitKind::AfterNextFrame) {
+      StartTimedPoll(s);
       continue;
     }
-    if (s->wait.every > 0 && s->wait.condition) {  // a look, due now
+    if (s.wait.every > 0 && s.wait.condition) {  // a look, due now
       bool found = false;
       try {
-        found = s->wait.condition() == s->wait.want;
+        found = s.wait.condition() == s.wait.want;
       } catch (const std::exception& e) {
-        Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(*s), e.what()));
+        Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
         StopRoutine(s);
         continue;
       }
       if (!found) {
-        LookAgain(*s);
+        LookAgain(s);
         continue;
       }
       NoteActivity();  // the routine moves on
@@ -318,9 +320,9 @@ void RunRoutinePhase() {
     }
     bool ready = false;
     try {
-      ready = Ready(*s);
+      ready = Ready(s);
     } catch (const std::exception& e) {
-      Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(*s), e.what()));
+      Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
       StopRoutine(s);
       continue;
     }
@@ -367,7 +369,7 @@ void ResetRoutinesAndTimers() {
   World& w = GetWorld();
   auto routines = std::move(w.routines);
   w.routines.clear();
-  for (auto& s : routines) StopRoutine(s);
+  for (auto& s : routines) StopRoutine(*s);
   w.timers.clear();
 }
 

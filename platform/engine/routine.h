@@ -15,6 +15,7 @@
 // waits below may be awaited. Main thread only.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,6 +146,10 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     detail::RoutineState* state = nullptr;
+
+    // Frames come from the engine's block pool: routines are short-lived and many.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

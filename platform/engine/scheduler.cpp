@@ -66,9 +66,11 @@ void Pace(double realTarget) {
 
 // Moves the clocks through the frames that only polls would use, after a
 // frame in which nothing happened: frame by frame with the same steps the
-// frames would take, stopping before the first frame in which a timed event
-// is due or the cap is reached. True when it stopped because nothing needs
-// frames any more (timed polls started): the next frame may jump.
+// frames would take (counted by the components that count frames),
+// stopping before the first frame in which a timed event is due, a counting
+// component would act, or the cap is reached. True when it stopped because
+// nothing needs frames any more (timed polls started): the next frame may
+// jump.
 bool SkipQuietFrames(double step, double capReal) {
   World& w = GetWorld();
   double gameDue = std::numeric_limits<double>::infinity();
@@ -82,37 +84,50 @@ bool SkipQuietFrames(double step, double capReal) {
   // would move them.
   bool deferred = false;
   double lookDue = std::numeric_limits<double>::infinity();
+  const bool counting = Access::Counting();
+  // Only these move while frames are moved through; no routine starts or
+  // ends meanwhile.
+  thread_local std::vector<RoutineState*> moving;
+  moving.clear();
   for (const auto& s : w.routines) {
     if (s->finished) continue;
-    if (QuietLook(*s))
+    if (QuietLook(*s)) {
       lookDue = std::min(lookDue, s->wait.due);
-    else if (s->wait.kind == WaitKind::GameTime)
+      moving.push_back(s.get());
+    } else if (s->wait.kind == WaitKind::GameTime) {
       gameDue = std::min(gameDue, s->wait.due);
+    }
     if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
     if (s->wait.kind == WaitKind::AfterNextFrame) {
       if (!s->owner) return false;
       deferred = true;
+      moving.push_back(s.get());
     }
   }
   const bool gameMoves = w.timeScale > 0;
   if (!std::isfinite(capReal) && !std::isfinite(realDue) &&
-      !(gameMoves && (deferred || std::isfinite(gameDue) || std::isfinite(lookDue))))
+      !(gameMoves && (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue))))
     return false;
+  // Counted frames alone may never fall due (a timer that cannot fire): a
+  // bounded stretch, after which a frame runs.
+  int budget = 1 << 16;
   for (;;) {
     const double time = w.time + step * w.timeScale;
     const double real = w.real + step;
     if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
       return false;
     const double before = w.time;
+    if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
     w.time = time;
     w.real = real;
     w.deltaTime = w.time - before;
     w.unscaledDeltaTime = step;
     ++w.frameCount;
     ++MutableCounters().framesSkipped;
+    if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
     if (deferred) {
       deferred = false;
-      for (const auto& s : w.routines) {
+      for (RoutineState* s : moving) {
         if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
         StartTimedPoll(*s);
         if (QuietLook(*s))
@@ -124,7 +139,7 @@ bool SkipQuietFrames(double step, double capReal) {
     }
     if (lookDue > w.time + kClockEpsilon) continue;
     lookDue = std::numeric_limits<double>::infinity();
-    for (const auto& s : w.routines) {
+    for (RoutineState* s : moving) {
       if (s->finished || !QuietLook(*s)) continue;
       if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
         LookAgain(*s);
@@ -209,6 +224,7 @@ void Access::RunStarts() {
     Component* c = w.components[i];
     if (!c || c->started_ || !c->onEnabled_ || c->destroying_) continue;
     c->started_ = true;
+    ListUpdater(*c);
     NoteActivity();
     GuardedHook(c->life(), typeid(*c), "Start", [c] { c->Start(); });
   }
@@ -216,28 +232,53 @@ void Access::RunStarts() {
   if (w.enables == enables) w.enablesStarted = enables;
 }
 
+namespace {
+
+void DropUpdaterHoles(World& w) {
+  if (!w.updaterHoles) return;
+  std::erase(w.updaters, nullptr);
+  std::erase(w.lateUpdaters, nullptr);
+  w.updaterHoles = false;
+}
+
+}  // namespace
+
+void Access::ListUpdater(Component& c) {
+  World& w = GetWorld();
+  DropUpdaterHoles(w);
+  // Mostly the newest: looked for from the back.
+  auto insert = [&c](std::vector<Component*>& list) {
+    auto at = list.end();
+    while (at != list.begin() && (*(at - 1))->registryIndex_ > c.registryIndex_) --at;
+    list.insert(at, &c);
+  };
+  if (!c.noUpdate_) insert(w.updaters);
+  if (!c.noLateUpdate_) insert(w.lateUpdaters);
+}
+
+void Access::UnlistUpdater(const Component& c) {
+  World& w = GetWorld();
+  for (auto* list : {&w.updaters, &w.lateUpdaters})
+    for (Component*& entry : *list)
+      if (entry == &c) {
+        entry = nullptr;
+        w.updaterHoles = true;
+      }
+}
+
 void Access::RunUpdates(bool late) {
   World& w = GetWorld();
-  if (w.updatersStale) {
-    w.updaters.clear();
-    w.lateUpdaters.clear();
-    for (size_t i = 0; i < w.components.size(); ++i) {
-      const Component* c = w.components[i];
-      if (!c) continue;
-      if (!c->noUpdate_) w.updaters.push_back(i);
-      if (!c->noLateUpdate_) w.lateUpdaters.push_back(i);
-    }
-    w.updatersStale = false;
-  }
-  // Components added during the pass wait for the next frame, as they
-  // would past the end of the list.
-  const std::vector<size_t>& list = late ? w.lateUpdaters : w.updaters;
+  DropUpdaterHoles(w);
+  // Entries are only cleared during the pass, never moved; components
+  // started later wait for the next frame.
+  std::vector<Component*>& list = late ? w.lateUpdaters : w.updaters;
   const size_t count = list.size();
-  for (size_t k = 0; k < count && k < list.size(); ++k) {
-    Component* c = w.components[list[k]];
-    if (!c || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+  for (size_t k = 0; k < count; ++k) {
+    Component* c = list[k];
+    if (!c || !c->onEnabled_ || c->destroying_) continue;
     if (late ? c->noLateUpdate_ : c->noUpdate_) {
-      w.updatersStale = true;  // found to have none: left out from now on
+      list[k] = nullptr;  // found to have none: left out from now on
+      w.updaterHoles = true;
       continue;
     }
     if (late)
@@ -274,12 +315,43 @@ bool Access::NeedsFrames(bool pollsWait) {
         if (!(pollsWait && s->wait.poll)) return true;
     }
   }
-  if (w.enables == w.enablesStarted && w.everyFrameWanted == 0) return false;  // none waits to start or asked
-  for (Component* c : w.components)
-    if (c && c->onEnabled_ && !c->destroying_ &&
-        (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_))
+  if (w.enables != w.enablesStarted)  // some may wait to start
+    for (const Component* c : w.components)
+      if (c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
+  for (const Component* c : w.steppers)
+    if (c->onEnabled_ && !c->destroying_ &&
+        (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_ || !pollsWait))
       return true;
   return false;
+}
+
+bool Access::Counting() {
+  for (const Component* c : GetWorld().steppers)
+    if (c->countsFrames_ && c->started_ && c->onEnabled_ && !c->destroying_) return true;
+  return false;
+}
+
+bool Access::CountersAct(float deltaTime) {
+  for (const Component* c : GetWorld().steppers) {
+    if (!c->countsFrames_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    try {
+      if (c->QuietFrameActs(deltaTime)) return true;
+    } catch (...) {
+      return true;  // its Update runs, and what it throws is logged there
+    }
+  }
+  return false;
+}
+
+void Access::CountQuietFrame(float deltaTime) {
+  // By index: the list is not expected to change here, but a count must not
+  // walk a moved list.
+  World& w = GetWorld();
+  for (size_t i = 0; i < w.steppers.size(); ++i) {
+    Component* c = w.steppers[i];
+    if (!c->countsFrames_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
+    GuardedHook(c->life(), typeid(*c), "CountQuietFrame", [c, deltaTime] { c->CountQuietFrame(deltaTime); });
+  }
 }
 
 void EndOfFrame() {

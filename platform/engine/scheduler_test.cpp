@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,125 @@ TEST_F(SchedulerTest, TimedPollsFromTheNextFrameLookWhenNextPollAndPollAfterWoul
       EXPECT_LE(every.framesRun, deferred.framesRun) << c.name;
   }
   host = nullptr;
+}
+
+// Sums the frames' steps as a timer does, acting each time the sum reaches
+// its delay; it counts frames (SetCountsFrames) or has every frame run.
+class Summer : public Component {
+ public:
+  float delay = 0;
+  float elapsed = 0;
+  int left = 0;
+  std::vector<double> actedAt;
+  std::vector<int> actedIn;
+  void Begin(float d, int times, bool counted) {
+    delay = d;
+    left = times;
+    if (counted)
+      SetCountsFrames(true);
+    else
+      SetWantsEveryFrame(true);
+  }
+
+ protected:
+  void Update() override {
+    if (left == 0) return;
+    elapsed += Time::deltaTime();
+    if (elapsed < delay) return;
+    elapsed = 0;
+    actedAt.push_back(Time::timeAsDouble());
+    actedIn.push_back(Time::frameCount());
+    if (--left == 0) {
+      SetCountsFrames(false);
+      SetWantsEveryFrame(false);
+    }
+  }
+  bool QuietFrameActs(float deltaTime) const override { return left > 0 && elapsed + deltaTime >= delay; }
+  void CountQuietFrame(float deltaTime) override {
+    if (left > 0) elapsed += deltaTime;
+  }
+};
+
+// Counted frames act on the frame and clock value they act on when every
+// frame runs, bit for bit, alone or beside polls, waits and timed calls, at
+// any rate or time scale; the quiet frames between are not run.
+TEST_F(SchedulerTest, CountedFramesActWhenEveryFrameWould) {
+  struct Case {
+    const char* name;
+    float delay;
+    int times;
+    int frameRate = 30;
+    float timeScale = 1;
+    bool poller = false;  // a per-frame poll beside
+    float waitAt = -1;    // a timed wait of another routine, or none
+    float callAt = -1;    // a timed call, or none
+  };
+  const Case cases[] = {{"alone", 0.8f, 1},
+                        {"repeating", 0.3f, 4},
+                        {"at once", 0, 2},
+                        {"shorter than a frame", 0.01f, 3},
+                        {"beside a poll", 0.7f, 2, 30, 1, true},
+                        {"a wait between", 0.5f, 3, 30, 1, false, 0.45f},
+                        {"a timed call between", 0.5f, 2, 30, 1, true, -1, 0.61f},
+                        {"at 60 fps", 0.35f, 3, 60},
+                        {"at 10 fps", 0.35f, 3, 10},
+                        {"slowed", 0.4f, 2, 30, 0.5f, true, 0.3f}};
+  struct Run {
+    std::vector<double> actedAt;
+    std::vector<int> actedIn;
+    double end;
+    int frame;
+    std::uint64_t framesRun;
+  };
+  for (const Case& c : cases) {
+    auto play = [&](bool counted) {
+      Engine::Reset();
+      Application::set_targetFrameRate(c.frameRate);
+      Time::set_timeScale(c.timeScale);
+      auto* summer = GameObject::Create("summer")->AddComponent<Summer>();
+      auto* other = GameObject::Create("other")->AddComponent<Host>();
+      Engine::RunFrame();
+      summer->Begin(c.delay, c.times, counted);
+      if (c.poller) {
+        auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+        poller->StartCoroutine(poller->Poll(true));
+      }
+      if (c.waitAt >= 0) other->StartCoroutine(other->Wait(c.waitAt, "w"));
+      if (c.callAt >= 0) other->Invoke("Ping", c.callAt);
+      const std::uint64_t before = Engine::Counters().frames;
+      Engine::RunFor(3.0);
+      return Run{summer->actedAt, summer->actedIn, Time::timeAsDouble(), Time::frameCount(),
+                 Engine::Counters().frames - before};
+    };
+    const Run every = play(false);
+    const Run counted = play(true);
+    ASSERT_EQ(every.actedAt.size(), static_cast<size_t>(c.times)) << c.name;
+    EXPECT_EQ(counted.actedAt, every.actedAt) << c.name;  // bit for bit
+    EXPECT_EQ(counted.actedIn, every.actedIn) << c.name;
+    EXPECT_EQ(counted.end, every.end) << c.name;
+    EXPECT_EQ(counted.frame, every.frame) << c.name;
+    if (c.delay > 0.2f)
+      EXPECT_LT(counted.framesRun * 2, every.framesRun) << c.name;
+    else
+      EXPECT_LE(counted.framesRun, every.framesRun) << c.name;
+  }
+  host = nullptr;
+}
+
+// A count that never comes due still lets frames run now and then, and a
+// stopped clock moves no count on.
+TEST_F(SchedulerTest, CountedFramesThatNeverActKeepThePumpGoing) {
+  auto* summer = GameObject::Create("summer")->AddComponent<Summer>();
+  Engine::RunFrame();
+  summer->Begin(std::numeric_limits<float>::infinity(), 1, true);
+  EXPECT_FALSE(Engine::IsIdle());
+  for (int i = 0; i < 5; ++i) Engine::RunFrame();
+  EXPECT_GT(summer->elapsed, 0.1f);
+  EXPECT_TRUE(summer->actedAt.empty());
+  const float sum = summer->elapsed;
+  Time::set_timeScale(0);
+  Engine::RunFor(2.0);
+  EXPECT_EQ(summer->elapsed, sum);
 }
 
 }  // namespace
