@@ -177,8 +177,12 @@ LocalDataProto::QVCharacterProfBulletInfo QVGameUtils::BulletClone(const LocalDa
   // projectile shakes the camera as late as its source. Its effect records
   // are values (see BufferClone), copied once with it.
   LocalDataProto::QVCharacterProfBulletInfo copy = b;
+  LogBulletClone(b);
+  return copy;
+}
+
+void QVGameUtils::LogBulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b) {
   if (engine::Debug::InfoEnabled())
     engine::Debug::Log("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
                        " damage=" + std::to_string(b.m_damage));
-  return copy;
 }

@@ -91,6 +91,8 @@ class QVGameUtils {
 
   static LocalDataProto::QVCharacterProfBuffInfo BufferClone(const LocalDataProto::QVCharacterProfBuffInfo& b);
   static LocalDataProto::QVCharacterProfBulletInfo BulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b);
+  // The info line of a projectile record copied (when info lines are on).
+  static void LogBulletClone(const LocalDataProto::QVCharacterProfBulletInfo& b);
 
   // Forgets both streams (tests).
   static void ResetForTests();

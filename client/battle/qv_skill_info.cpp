@@ -11,7 +11,6 @@
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
@@ -100,11 +99,7 @@ std::shared_ptr<QVSkillInfo> QVSkillInfo::SkillRealClone() const {
   // The records are values: copied in place, sharing nothing with the source.
   copy->m_bulletList = m_bulletList;
   copy->m_buffInfoList = m_buffInfoList;
-  if (engine::Debug::InfoEnabled()) {
-    for (const BulletRecord& bullet : m_bulletList)
-      engine::Debug::Log("BulletClone frame=" + std::to_string(engine::Time::frameCount()) +
-                         " damage=" + std::to_string(bullet.m_damage));
-  }
+  for (const BulletRecord& bullet : m_bulletList) QVGameUtils::LogBulletClone(bullet);
   copy->m_effectInfoList = m_effectInfoList;
   CopyUseFields(*this, *copy);
   copy->m_skillPriority = 0;
