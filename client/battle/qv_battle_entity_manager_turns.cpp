@@ -165,35 +165,34 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
 engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
   for (;;) {
-    const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
-    bool acted = false;
-    if (engine::Time::timeScale() != 0 && QVBattleDataMgr::GetBattleStarted() && !panelBusy &&
-        !store.IsCharacterQueueEmpty()) {
-      QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
-      if (side && !side->m_isProcessingAction) {
-        acted = true;
-        side->m_isProcessingAction = true;
-        side->m_hadDoThisAction = true;
-        const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
-        QVCharacterEntity* creature = side->m_currCharacterEntity;
-        if (action == kUseSkill) {
-          if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
-          else store.RemoveAttackerQueueByEntity(side);
-        } else if (action == kChangeVx) {
-          if (side->m_changeCharacterEntity) {
-            PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
-          } else {
-            side->m_isChangeFinished = true;
-            store.RemoveAttackerQueueByEntity(side);
-          }
-        } else {
-          store.RemoveAttackerQueueByEntity(side);
-        }
+    // Looked at in the routine pass of each frame, without resuming, until
+    // the queue's head is free to start.
+    co_await engine::PollUntil([&store] {
+      const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
+      if (engine::Time::timeScale() == 0 || !QVBattleDataMgr::GetBattleStarted() || panelBusy ||
+          store.IsCharacterQueueEmpty())
+        return false;
+      const QVBattlePlayerEntity* head = store.F_GetCharacterQByIndex(0);
+      return head && !head->m_isProcessingAction;
+    });
+    QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
+    side->m_isProcessingAction = true;
+    side->m_hadDoThisAction = true;
+    const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
+    QVCharacterEntity* creature = side->m_currCharacterEntity;
+    if (action == kUseSkill) {
+      if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
+      else store.RemoveAttackerQueueByEntity(side);
+    } else if (action == kChangeVx) {
+      if (side->m_changeCharacterEntity) {
+        PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
+      } else {
+        side->m_isChangeFinished = true;
+        store.RemoveAttackerQueueByEntity(side);
       }
+    } else {
+      store.RemoveAttackerQueueByEntity(side);
     }
-    if (acted)
-      co_await engine::NextFrame();
-    else
-      co_await engine::NextPoll();  // nothing to start: the queue's head is still at work
+    co_await engine::NextFrame();
   }
 }
