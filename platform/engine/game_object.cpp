@@ -183,7 +183,9 @@ void Access::DestroyAll() {
 
 void Access::Compact() {
   World& w = GetWorld();
-  if (w.holes == 0) return;
+  // Holes are skipped by every walk: squeezed out once they are a quarter
+  // of the lists, so a destroy costs no walk of its own.
+  if (w.holes == 0 || w.holes * 4 < w.objects.size() + w.components.size()) return;
   size_t n = 0;
   for (GameObject* go : w.objects)
     if (go) {

@@ -337,6 +337,7 @@ void CancelTimersOf(const Component* owner) {
 
 void RunTimerPhase() {
   World& w = GetWorld();
+  if (w.timers.empty()) return;
   for (;;) {
     size_t best = w.timers.size();
     for (size_t i = 0; i < w.timers.size(); ++i) {

@@ -112,32 +112,64 @@ bool SkipQuietFrames(double step, double capReal) {
   // bounded stretch, after which a frame runs.
   int budget = 1 << 16;
   for (;;) {
-    const double time = w.time + step * w.timeScale;
-    const double real = w.real + step;
-    if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
-      return false;
-    const double before = w.time;
-    if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
-    w.time = time;
-    w.real = real;
-    w.deltaTime = w.time - before;
-    w.unscaledDeltaTime = step;
-    ++w.frameCount;
-    ++MutableCounters().framesSkipped;
-    if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
-    if (deferred) {
-      deferred = false;
-      for (RoutineState* s : moving) {
-        if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
-        StartTimedPoll(*s);
-        if (QuietLook(*s))
-          lookDue = std::min(lookDue, s->wait.due);
-        else
-          gameDue = std::min(gameDue, s->wait.due);
+    if (!counting && !deferred) {
+      // Only the clocks move until a look falls due: summed step by step, as
+      // the frames would sum them, in locals.
+      const double advance = step * w.timeScale;
+      double time = w.time, real = w.real, before = time;
+      int moved = 0;
+      bool blocked = false;
+      for (;;) {
+        const double nextTime = time + advance;
+        const double nextReal = real + step;
+        if (nextReal >= capReal - kClockEpsilon || gameDue <= nextTime + kClockEpsilon ||
+            realDue <= nextReal + kClockEpsilon) {
+          blocked = true;
+          break;
+        }
+        before = time;
+        time = nextTime;
+        real = nextReal;
+        ++moved;
+        if (lookDue <= time + kClockEpsilon) break;
       }
-      if (!Access::NeedsFrames()) return true;
+      if (moved > 0) {
+        w.time = time;
+        w.real = real;
+        w.deltaTime = time - before;
+        w.unscaledDeltaTime = step;
+        w.frameCount += moved;
+        MutableCounters().framesSkipped += static_cast<std::uint64_t>(moved);
+      }
+      if (blocked) return false;
+    } else {
+      const double time = w.time + step * w.timeScale;
+      const double real = w.real + step;
+      if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
+        return false;
+      const double before = w.time;
+      if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
+      w.time = time;
+      w.real = real;
+      w.deltaTime = w.time - before;
+      w.unscaledDeltaTime = step;
+      ++w.frameCount;
+      ++MutableCounters().framesSkipped;
+      if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
+      if (deferred) {
+        deferred = false;
+        for (RoutineState* s : moving) {
+          if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
+          StartTimedPoll(*s);
+          if (QuietLook(*s))
+            lookDue = std::min(lookDue, s->wait.due);
+          else
+            gameDue = std::min(gameDue, s->wait.due);
+        }
+        if (!Access::NeedsFrames()) return true;
+      }
+      if (lookDue > w.time + kClockEpsilon) continue;
     }
-    if (lookDue > w.time + kClockEpsilon) continue;
     lookDue = std::numeric_limits<double>::infinity();
     for (RoutineState* s : moving) {
       if (s->finished || !QuietLook(*s)) continue;
@@ -356,6 +388,7 @@ void Access::CountQuietFrame(float deltaTime) {
 
 void EndOfFrame() {
   World& w = GetWorld();
+  if (w.destroys.empty() && w.loads.empty()) return;
   for (size_t i = 0; i < w.destroys.size(); ++i) {
     if (w.destroys[i].due > w.time + kClockEpsilon) continue;
     PendingDestroy d = w.destroys[i];
