@@ -69,12 +69,17 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
 
 engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
-  for (;;) {
-    // Looks every 0.1 s until the turn is over.
-    co_await engine::PollUntilEvery(0.1f, [this, &store] {
-      return !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) && store.IsCharacterQueueEmpty() &&
-             QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd();
-    });
+  const auto turnOver = [this, &store] {
+    return !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) && store.IsCharacterQueueEmpty() &&
+           QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd();
+  };
+  for (bool started = false;; started = true) {
+    // Looks every 0.1 s until the turn is over; after a turn's start, counted
+    // from the next frame.
+    if (started)
+      co_await engine::PollUntilEveryFromNextFrame(0.1f, turnOver);
+    else
+      co_await engine::PollUntilEvery(0.1f, turnOver);
     const bool realPvp = store.IsRealPvp();
     if (store.GetDelayStartNextRound()) {
       store.SetDelayStartNextRound(false);
@@ -158,23 +163,26 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
     }
     store.TurnStartProc();
     StartAttackQManager();
-    co_await engine::NextFrame();
   }
 }
 
 engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
-  for (;;) {
+  const auto headFree = [&store] {
+    const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
+    if (engine::Time::timeScale() == 0 || !QVBattleDataMgr::GetBattleStarted() || panelBusy ||
+        store.IsCharacterQueueEmpty())
+      return false;
+    const QVBattlePlayerEntity* head = store.F_GetCharacterQByIndex(0);
+    return head && !head->m_isProcessingAction;
+  };
+  for (bool acted = false;; acted = true) {
     // Looked at in the routine pass of each frame, without resuming, until
-    // the queue's head is free to start.
-    co_await engine::PollUntil([&store] {
-      const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
-      if (engine::Time::timeScale() == 0 || !QVBattleDataMgr::GetBattleStarted() || panelBusy ||
-          store.IsCharacterQueueEmpty())
-        return false;
-      const QVBattlePlayerEntity* head = store.F_GetCharacterQByIndex(0);
-      return head && !head->m_isProcessingAction;
-    });
+    // the queue's head is free to start; after an action, from the next frame.
+    if (acted)
+      co_await engine::PollUntilFromNextFrame(headFree);
+    else
+      co_await engine::PollUntil(headFree);
     QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
     side->m_isProcessingAction = true;
     side->m_hadDoThisAction = true;
@@ -193,6 +201,5 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
     } else {
       store.RemoveAttackerQueueByEntity(side);
     }
-    co_await engine::NextFrame();
   }
 }

@@ -113,6 +113,21 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
   return awaiter;
 }
 
+detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w) {
+  detail::Awaiter awaiter = await_transform(PollUntil(std::move(w.condition)));
+  awaiter.lookFirst = false;
+  return awaiter;
+}
+
+detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFrame w) {
+  // The state a look that found nothing leaves (see LookAgain), before any look.
+  WaitSpec plan = Spec(WaitKind::AfterNextFrame);
+  plan.due = plan.every = std::max(0.0, static_cast<double>(w.seconds));
+  plan.condition = std::move(w.condition);
+  plan.poll = true;
+  return {state, std::move(plan)};
+}
+
 detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   WaitSpec plan = Spec(WaitKind::GameTime);
   plan.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
@@ -162,7 +177,7 @@ bool detail::Awaiter::await_ready() {
   switch (plan.kind) {
     case WaitKind::Routine: return !plan.awaited || plan.awaited->finished;
     case WaitKind::Async: return !plan.op || plan.op->isDone();
-    case WaitKind::Condition: return !plan.condition || plan.condition() == plan.want;
+    case WaitKind::Condition: return !plan.condition || (lookFirst && plan.condition() == plan.want);
     default: return false;
   }
 }

@@ -62,6 +62,19 @@ struct PollUntilEvery {
   float seconds;
   std::function<bool()> condition;
 };
+// NextPoll and then PollUntil with nothing between: the condition is first
+// looked at in the next frame, by the pump, without resuming the routine.
+struct PollUntilFromNextFrame {
+  explicit PollUntilFromNextFrame(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
+// NextPoll and then PollUntilEvery with nothing between: the first look comes
+// `seconds` after the next frame's clock.
+struct PollUntilEveryFromNextFrame {
+  PollUntilEveryFromNextFrame(float s, std::function<bool()> c) : seconds(s), condition(std::move(c)) {}
+  float seconds;
+  std::function<bool()> condition;
+};
 struct WaitForSeconds {
   explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
@@ -120,6 +133,7 @@ struct WaitSpec {
 struct Awaiter {
   RoutineState* state;
   WaitSpec plan;
+  bool lookFirst = true;  // a condition that holds already does not suspend
   bool await_ready();
   void await_suspend(std::coroutine_handle<>);
   void await_resume() const noexcept {}
@@ -169,6 +183,8 @@ class [[nodiscard]] Routine {
     detail::Awaiter await_transform(PollAfter);
     detail::Awaiter await_transform(PollAfterNextFrame);
     detail::Awaiter await_transform(PollUntilEvery);
+    detail::Awaiter await_transform(PollUntilFromNextFrame);
+    detail::Awaiter await_transform(PollUntilEveryFromNextFrame);
     detail::Awaiter await_transform(const RoutineHandle&);
     detail::Awaiter await_transform(Routine&&);  // started on the same component
     detail::Awaiter await_transform(std::shared_ptr<AsyncOperation>);
