@@ -146,6 +146,8 @@ struct Access {
   // With `pollsWait`, routines polling with NextPoll or PollUntil and
   // components counting frames do not count.
   static bool NeedsFrames(bool pollsWait = false);
+  // NeedsFrames but for the routines' waits.
+  static bool OthersNeedFrames(bool pollsWait);
   // Enabled components counting frames: are there any; would one of them
   // act in a frame of this step?
   static bool Counting();

@@ -27,6 +27,16 @@ double FrameStep() {
   return 1.0 / (fps > 0 ? fps : 30);
 }
 
+// The routine, not finished, needs the next frame (see Access::NeedsFrames).
+bool WaitNeedsFrames(const RoutineState& s, bool pollsWait) {
+  switch (s.wait.kind) {
+    case WaitKind::GameTime:
+    case WaitKind::RealTime: return false;
+    case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
+    default: return !(pollsWait && s.wait.poll);
+  }
+}
+
 struct NextEvent {
   double dtReal = std::numeric_limits<double>::infinity();
   std::optional<double> gameTarget;
@@ -65,7 +75,8 @@ void Pace(double realTarget) {
 }
 
 // Moves the clocks through the frames that only polls would use, after a
-// frame in which nothing happened: frame by frame with the same steps the
+// frame in which nothing happened (nothing but polls and counted frames may
+// need frames; else it moves nothing): frame by frame with the same steps the
 // frames would take (counted by the components that count frames),
 // stopping before the first frame in which a timed event is due, a counting
 // component would act, or the cap is reached. True when it stopped because
@@ -73,6 +84,7 @@ void Pace(double realTarget) {
 // jump.
 bool SkipQuietFrames(double step, double capReal) {
   World& w = GetWorld();
+  if (Access::OthersNeedFrames(true)) return false;
   double gameDue = std::numeric_limits<double>::infinity();
   double realDue = std::numeric_limits<double>::infinity();
   for (const auto& t : w.timers)
@@ -91,6 +103,7 @@ bool SkipQuietFrames(double step, double capReal) {
   moving.clear();
   for (const auto& s : w.routines) {
     if (s->finished) continue;
+    if (WaitNeedsFrames(*s, true)) return false;
     if (QuietLook(*s)) {
       lookDue = std::min(lookDue, s->wait.due);
       moving.push_back(s.get());
@@ -195,8 +208,7 @@ void RunFrameCapped(double capReal) {
   bool needsFrames = true;
   if (w.externalHolds == 0) {
     needsFrames = Access::NeedsFrames();
-    if (needsFrames && w.quietMark == w.activity && !Access::NeedsFrames(true))
-      needsFrames = !SkipQuietFrames(step, capReal);
+    if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
     Pace(w.real + step);
@@ -237,7 +249,7 @@ void RunFrameCapped(double capReal) {
   Access::RunUpdates(false);
   RunTimerPhase();
   RunRoutinePhase();
-  Access::RunUpdates(true);
+  if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
   EndOfFrame();
   w.inFrame = false;
   Access::Compact();
@@ -333,20 +345,16 @@ void Access::SendQuit() {
 bool Access::NeedsFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
+  for (const auto& s : w.routines)
+    if (!s->finished && WaitNeedsFrames(*s, pollsWait)) return true;
+  return OthersNeedFrames(pollsWait);
+}
+
+bool Access::OthersNeedFrames(bool pollsWait) {
+  World& w = GetWorld();
+  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
   for (const auto& d : w.destroys)
     if (d.due <= w.time + kClockEpsilon) return true;
-  for (const auto& s : w.routines) {
-    if (s->finished) continue;
-    switch (s->wait.kind) {
-      case WaitKind::GameTime:
-      case WaitKind::RealTime: break;
-      case WaitKind::Routine:
-        if (!s->wait.awaited || s->wait.awaited->finished) return true;
-        break;
-      default:
-        if (!(pollsWait && s->wait.poll)) return true;
-    }
-  }
   if (w.enables != w.enablesStarted)  // some may wait to start
     for (const Component* c : w.components)
       if (c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
