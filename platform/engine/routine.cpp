@@ -302,11 +302,16 @@ void StopRoutinesOf(const Component* owner) {
 void RunRoutinePhase() {
   World& w = GetWorld();
   const size_t count = w.routines.size();
+  // The clocks and the frame stand still while routines run.
+  const int frame = w.frameCount;
+  const double gameNow = w.time + kClockEpsilon;
+  const double realNow = w.real + kClockEpsilon;
   for (size_t i = 0; i < count; ++i) {
     RoutineState* peek = w.routines[i].get();  // kept alive by the list until the frame's end
-    if (peek->finished || peek->running || peek->suspendFrame >= w.frameCount) continue;
-    if (peek->wait.kind == WaitKind::GameTime && peek->wait.due > w.time + kClockEpsilon && peek->owner) continue;
-    if (peek->wait.kind == WaitKind::RealTime && peek->wait.due > w.real + kClockEpsilon && peek->owner) continue;
+    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
+    const WaitKind kind = peek->wait.kind;
+    if (kind == WaitKind::GameTime && peek->wait.due > gameNow && peek->owner) continue;
+    if (kind == WaitKind::RealTime && peek->wait.due > realNow && peek->owner) continue;
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
