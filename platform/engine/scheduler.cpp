@@ -37,6 +37,13 @@ bool WaitNeedsFrames(const RoutineState& s, bool pollsWait) {
   }
 }
 
+// A look that may find something new (activity since the last one): the
+// skipper looks itself, and runs the frame only if the look would move on.
+bool OpenLook(const RoutineState& s) {
+  return s.wait.kind == WaitKind::GameTime && s.wait.every > 0 && s.wait.condition && s.owner &&
+         s.wait.lookMark != GetWorld().activity;
+}
+
 struct NextEvent {
   double dtReal = std::numeric_limits<double>::infinity();
   std::optional<double> gameTarget;
@@ -79,7 +86,8 @@ void Pace(double realTarget) {
 // need frames; else it moves nothing): frame by frame with the same steps the
 // frames would take (counted by the components that count frames),
 // stopping before the first frame in which a timed event is due, a counting
-// component would act, or the cap is reached. True when it stopped because
+// component would act, a look would find what it waits for, or the cap is
+// reached. True when it stopped because
 // nothing needs frames any more (timed polls started): the next frame may
 // jump.
 bool SkipQuietFrames(double step, double capReal) {
@@ -96,6 +104,7 @@ bool SkipQuietFrames(double step, double capReal) {
   // would move them.
   bool deferred = false;
   double lookDue = std::numeric_limits<double>::infinity();
+  double openDue = std::numeric_limits<double>::infinity();
   const bool counting = Access::Counting();
   // Only these move while frames are moved through; no routine starts or
   // ends meanwhile.
@@ -106,6 +115,9 @@ bool SkipQuietFrames(double step, double capReal) {
     if (WaitNeedsFrames(*s, true)) return false;
     if (QuietLook(*s)) {
       lookDue = std::min(lookDue, s->wait.due);
+      moving.push_back(s.get());
+    } else if (OpenLook(*s)) {
+      openDue = std::min(openDue, s->wait.due);
       moving.push_back(s.get());
     } else if (s->wait.kind == WaitKind::GameTime) {
       gameDue = std::min(gameDue, s->wait.due);
@@ -119,13 +131,31 @@ bool SkipQuietFrames(double step, double capReal) {
   }
   const bool gameMoves = w.timeScale > 0;
   if (!std::isfinite(capReal) && !std::isfinite(realDue) &&
-      !(gameMoves && (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue))))
+      !(gameMoves &&
+        (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue) || std::isfinite(openDue))))
     return false;
   // Counted frames alone may never fall due (a timer that cannot fire): a
   // bounded stretch, after which a frame runs.
   int budget = 1 << 16;
   for (;;) {
-    if (!counting && !deferred) {
+    // Open looks due in the next frame are looked at before it is moved
+    // through (their conditions read state alone), and in it they look again.
+    bool lookNow = false;
+    if (openDue <= w.time + step * w.timeScale + kClockEpsilon) {
+      const double next = w.time + step * w.timeScale;
+      for (RoutineState* s : moving) {
+        if (s->finished || !OpenLook(*s) || s->wait.due > next + kClockEpsilon) continue;
+        bool found = true;
+        try {
+          found = s->wait.condition() == s->wait.want;
+        } catch (...) {
+          // the frame runs, and its look logs what it throws
+        }
+        if (found) return false;
+      }
+      lookNow = true;
+    }
+    if (!counting && !deferred && !lookNow) {
       // Only the clocks move until a look falls due: summed step by step, as
       // the frames would sum them, in locals.
       const double advance = step * w.timeScale;
@@ -140,6 +170,7 @@ bool SkipQuietFrames(double step, double capReal) {
           blocked = true;
           break;
         }
+        if (openDue <= nextTime + kClockEpsilon) break;  // looked at first
         before = time;
         time = nextTime;
         real = nextReal;
@@ -155,6 +186,7 @@ bool SkipQuietFrames(double step, double capReal) {
         MutableCounters().framesSkipped += static_cast<std::uint64_t>(moved);
       }
       if (blocked) return false;
+      if (lookDue > w.time + kClockEpsilon) continue;
     } else {
       const double time = w.time + step * w.timeScale;
       const double real = w.real + step;
@@ -169,6 +201,7 @@ bool SkipQuietFrames(double step, double capReal) {
       ++w.frameCount;
       ++MutableCounters().framesSkipped;
       if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
+      const bool started = deferred;
       if (deferred) {
         deferred = false;
         for (RoutineState* s : moving) {
@@ -176,11 +209,25 @@ bool SkipQuietFrames(double step, double capReal) {
           StartTimedPoll(*s);
           if (QuietLook(*s))
             lookDue = std::min(lookDue, s->wait.due);
+          else if (OpenLook(*s))
+            openDue = std::min(openDue, s->wait.due);
           else
             gameDue = std::min(gameDue, s->wait.due);
         }
-        if (!Access::NeedsFrames()) return true;
       }
+      if (lookNow) {
+        openDue = std::numeric_limits<double>::infinity();
+        for (RoutineState* s : moving) {
+          if (s->finished || !OpenLook(*s)) continue;
+          if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
+            LookAgain(*s);
+            deferred = true;
+          } else {
+            openDue = std::min(openDue, s->wait.due);
+          }
+        }
+      }
+      if (started && !Access::NeedsFrames()) return true;
       if (lookDue > w.time + kClockEpsilon) continue;
     }
     lookDue = std::numeric_limits<double>::infinity();

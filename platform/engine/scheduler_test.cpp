@@ -635,6 +635,33 @@ TEST_F(SchedulerTest, TimedPollsFromTheNextFrameLookWhenNextPollAndPollAfterWoul
   host = nullptr;
 }
 
+// A look after activity may see something new: the pump looks before moving
+// through its frame, and runs the frame only when the look would move on.
+TEST_F(SchedulerTest, ALookAfterActivityRunsAFrameOnlyToMoveOn) {
+  auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
+  auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+  Engine::RunFrame();
+  poller->StartCoroutine(poller->Poll(true));  // frames are needed: quiet ones are moved through
+  looker->StartCoroutine(looker->Run(Looker::Way::Every));
+  Engine::RunFor(0.5);
+  const std::uint64_t before = Engine::Counters().frames;
+  for (int i = 0; i < 6; ++i) {
+    Engine::NoteActivity();  // nothing changed, but the next look cannot know
+    Engine::RunFor(0.5);
+  }
+  // After each note the polls get their frame, and each stretch ends on a frame
+  // cut to its end; the looks between cost none.
+  EXPECT_EQ(Engine::Counters().frames - before, 12u);
+  EXPECT_TRUE(looker->looks.empty());
+  looker->flag = true;
+  Engine::NoteActivity();
+  const int frame = Time::frameCount();
+  Engine::RunFor(0.5);
+  ASSERT_EQ(looker->lookFrames.size(), 1u);
+  EXPECT_GT(looker->lookFrames[0], frame);
+  EXPECT_LE(looker->lookFrames[0], frame + 5);  // within a look's 0.1 s and a frame
+}
+
 // PollUntilFromNextFrame moves on in the frame and at the clock value that
 // NextPoll and then PollUntil would, never in the frame it waits in, and
 // runs no more frames.
