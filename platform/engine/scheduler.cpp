@@ -134,6 +134,21 @@ bool SkipQuietFrames(double step, double capReal) {
       !(gameMoves &&
         (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue) || std::isfinite(openDue))))
     return false;
+  // The looks `picks` picks that are due in this frame look again (found
+  // nothing); the earliest due of the others.
+  auto lookAgain = [&](bool (*picks)(const RoutineState&)) {
+    double rest = std::numeric_limits<double>::infinity();
+    for (RoutineState* s : moving) {
+      if (s->finished || !picks(*s)) continue;
+      if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
+        LookAgain(*s);
+        deferred = true;
+      } else {
+        rest = std::min(rest, s->wait.due);
+      }
+    }
+    return rest;
+  };
   // Counted frames alone may never fall due (a timer that cannot fire): a
   // bounded stretch, after which a frame runs.
   int budget = 1 << 16;
@@ -215,31 +230,11 @@ bool SkipQuietFrames(double step, double capReal) {
             gameDue = std::min(gameDue, s->wait.due);
         }
       }
-      if (lookNow) {
-        openDue = std::numeric_limits<double>::infinity();
-        for (RoutineState* s : moving) {
-          if (s->finished || !OpenLook(*s)) continue;
-          if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
-            LookAgain(*s);
-            deferred = true;
-          } else {
-            openDue = std::min(openDue, s->wait.due);
-          }
-        }
-      }
+      if (lookNow) openDue = lookAgain(OpenLook);
       if (started && !Access::NeedsFrames()) return true;
       if (lookDue > w.time + kClockEpsilon) continue;
     }
-    lookDue = std::numeric_limits<double>::infinity();
-    for (RoutineState* s : moving) {
-      if (s->finished || !QuietLook(*s)) continue;
-      if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
-        LookAgain(*s);
-        deferred = true;
-      } else {
-        lookDue = std::min(lookDue, s->wait.due);
-      }
-    }
+    lookDue = lookAgain(QuietLook);
   }
 }
 
