@@ -110,9 +110,11 @@ bool SkipQuietFrames(double step, double capReal) {
   // ends meanwhile.
   thread_local std::vector<RoutineState*> moving;
   moving.clear();
+  bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
   for (const auto& s : w.routines) {
     if (s->finished) continue;
     if (WaitNeedsFrames(*s, true)) return false;
+    if (s->wait.kind == WaitKind::NextFrame || s->wait.kind == WaitKind::Condition) perFramePolls = true;
     if (QuietLook(*s)) {
       lookDue = std::min(lookDue, s->wait.due);
       moving.push_back(s.get());
@@ -156,7 +158,7 @@ bool SkipQuietFrames(double step, double capReal) {
     // Open looks due in the next frame are looked at before it is moved
     // through (their conditions read state alone), and in it they look again.
     bool lookNow = false;
-    if (openDue <= w.time + step * w.timeScale + kClockEpsilon) {
+    if (std::isfinite(openDue) && openDue <= w.time + step * w.timeScale + kClockEpsilon) {
       const double next = w.time + step * w.timeScale;
       for (RoutineState* s : moving) {
         if (s->finished || !OpenLook(*s) || s->wait.due > next + kClockEpsilon) continue;
@@ -231,7 +233,7 @@ bool SkipQuietFrames(double step, double capReal) {
         }
       }
       if (lookNow) openDue = lookAgain(OpenLook);
-      if (started && !Access::NeedsFrames()) return true;
+      if (started && !perFramePolls && !Access::NeedsFrames()) return true;
       if (lookDue > w.time + kClockEpsilon) continue;
     }
     lookDue = lookAgain(QuietLook);
