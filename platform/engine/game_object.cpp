@@ -84,7 +84,9 @@ void Access::Sync(Component& c) {
   const bool want = c.awake_ && c.enabled_ && active;
   if (want && !c.onEnabled_) {
     c.onEnabled_ = true;
-    ++GetWorld().enables;
+    World& w = GetWorld();
+    ++w.enables;
+    w.startFrom = std::min(w.startFrom, c.registryIndex_);
     Guarded(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
@@ -201,6 +203,7 @@ void Access::Compact() {
     }
   w.components.resize(n);
   w.holes = 0;
+  w.startFrom = 0;  // renumbered
 }
 
 }  // namespace detail

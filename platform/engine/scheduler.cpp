@@ -308,7 +308,7 @@ void Access::RunStarts() {
   if (w.enables == w.enablesStarted) return;
   const uint64_t enables = w.enables;
   const size_t count = w.components.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = w.startFrom; i < count; ++i) {
     Component* c = w.components[i];
     if (!c || c->started_ || !c->onEnabled_ || c->destroying_) continue;
     c->started_ = true;
@@ -317,7 +317,10 @@ void Access::RunStarts() {
     GuardedHook(c->life(), typeid(*c), "Start", [c] { c->Start(); });
   }
   // Enabled during the pass: maybe not reached, looked for next frame.
-  if (w.enables == enables) w.enablesStarted = enables;
+  if (w.enables == enables) {
+    w.enablesStarted = enables;
+    w.startFrom = count;
+  }
 }
 
 namespace {
@@ -400,8 +403,8 @@ bool Access::OthersNeedFrames(bool pollsWait) {
   for (const auto& d : w.destroys)
     if (d.due <= w.time + kClockEpsilon) return true;
   if (w.enables != w.enablesStarted)  // some may wait to start
-    for (const Component* c : w.components)
-      if (c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
+    for (size_t i = w.startFrom; i < w.components.size(); ++i)
+      if (const Component* c = w.components[i]; c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
   for (const Component* c : w.steppers)
     if (c->onEnabled_ && !c->destroying_ &&
         (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_ || !pollsWait))
