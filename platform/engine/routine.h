@@ -56,7 +56,8 @@ struct PollAfterNextFrame {
 // looked at `seconds` from now, and after each look that finds it false,
 // `seconds` from the frame after that look (NextPoll, then PollAfter, as a
 // loop would). A look with no activity since the last one finds the same, so its frame need not
-// run: a change outside the engine's own calls must be announced with Engine::NoteActivity.
+// run: a change outside the engine's own calls must be announced with Engine::NoteActivity. One
+// after activity is looked at by the pump before its frame, which runs only if the look moves on.
 struct PollUntilEvery {
   PollUntilEvery(float s, std::function<bool()> c) : seconds(s), condition(std::move(c)) {}
   float seconds;
