@@ -57,21 +57,20 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   QVBattleDataMgr& store = Store();
   bool heroWaveDead = false;
   bool enemyWaveDead = false;
-  // Step 1: one side has nobody left on stage.
-  for (;;) {
-    if (QVBattleDataMgr::GetBattleStarted() && QVBattleDataMgr::GetChangeVXType() == ChangeVxType::E_NONE) {
-      if (EnemyEntityList().empty()) {
-        enemyWaveDead = true;
-        MarkCurrentPoolDead(EnemySide());
-      }
-      if (HeroEntityList().empty()) {
-        heroWaveDead = true;
-        MarkCurrentPoolDead(HeroSide());
-        ++m_playerEntityDeadCount;
-      }
-      if (heroWaveDead || enemyWaveDead) break;
-    }
-    co_await engine::NextPoll();
+  // Step 1: one side has nobody left on stage, looked at each frame without
+  // resuming.
+  co_await engine::PollUntil([this] {
+    return QVBattleDataMgr::GetBattleStarted() && QVBattleDataMgr::GetChangeVXType() == ChangeVxType::E_NONE &&
+           (EnemyEntityList().empty() || HeroEntityList().empty());
+  });
+  if (EnemyEntityList().empty()) {
+    enemyWaveDead = true;
+    MarkCurrentPoolDead(EnemySide());
+  }
+  if (HeroEntityList().empty()) {
+    heroWaveDead = true;
+    MarkCurrentPoolDead(HeroSide());
+    ++m_playerEntityDeadCount;
   }
   QVBattleDataMgr::SetBattleStarted(false);
   m_isNextWave = true;

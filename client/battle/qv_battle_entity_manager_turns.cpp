@@ -69,12 +69,17 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
 
 engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
-  for (;;) {
-    // Looks every 0.1 s until the turn is over.
-    co_await engine::PollUntilEvery(0.1f, [this, &store] {
-      return !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) && store.IsCharacterQueueEmpty() &&
-             QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd();
-    });
+  const auto turnOver = [this, &store] {
+    return !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) && store.IsCharacterQueueEmpty() &&
+           QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd();
+  };
+  for (bool started = false;; started = true) {
+    // Looks every 0.1 s until the turn is over; after a turn's start, counted
+    // from the next frame.
+    if (started)
+      co_await engine::PollUntilEveryFromNextFrame(0.1f, turnOver);
+    else
+      co_await engine::PollUntilEvery(0.1f, turnOver);
     const bool realPvp = store.IsRealPvp();
     if (store.GetDelayStartNextRound()) {
       store.SetDelayStartNextRound(false);
@@ -158,42 +163,43 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
     }
     store.TurnStartProc();
     StartAttackQManager();
-    co_await engine::NextFrame();
   }
 }
 
 engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
-  for (;;) {
+  const auto headFree = [&store] {
     const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
-    bool acted = false;
-    if (engine::Time::timeScale() != 0 && QVBattleDataMgr::GetBattleStarted() && !panelBusy &&
-        !store.IsCharacterQueueEmpty()) {
-      QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
-      if (side && !side->m_isProcessingAction) {
-        acted = true;
-        side->m_isProcessingAction = true;
-        side->m_hadDoThisAction = true;
-        const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
-        QVCharacterEntity* creature = side->m_currCharacterEntity;
-        if (action == kUseSkill) {
-          if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
-          else store.RemoveAttackerQueueByEntity(side);
-        } else if (action == kChangeVx) {
-          if (side->m_changeCharacterEntity) {
-            PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
-          } else {
-            side->m_isChangeFinished = true;
-            store.RemoveAttackerQueueByEntity(side);
-          }
-        } else {
-          store.RemoveAttackerQueueByEntity(side);
-        }
-      }
-    }
+    if (engine::Time::timeScale() == 0 || !QVBattleDataMgr::GetBattleStarted() || panelBusy ||
+        store.IsCharacterQueueEmpty())
+      return false;
+    const QVBattlePlayerEntity* head = store.F_GetCharacterQByIndex(0);
+    return head && !head->m_isProcessingAction;
+  };
+  for (bool acted = false;; acted = true) {
+    // Looked at in the routine pass of each frame, without resuming, until
+    // the queue's head is free to start; after an action, from the next frame.
     if (acted)
-      co_await engine::NextFrame();
+      co_await engine::PollUntilFromNextFrame(headFree);
     else
-      co_await engine::NextPoll();  // nothing to start: the queue's head is still at work
+      co_await engine::PollUntil(headFree);
+    QVBattlePlayerEntity* side = store.F_GetCharacterQByIndex(0);
+    side->m_isProcessingAction = true;
+    side->m_hadDoThisAction = true;
+    const std::int32_t action = static_cast<std::int32_t>(side->m_battleActionType);
+    QVCharacterEntity* creature = side->m_currCharacterEntity;
+    if (action == kUseSkill) {
+      if (creature && !creature->IsSkipThisTurn()) creature->DoBattleAction();
+      else store.RemoveAttackerQueueByEntity(side);
+    } else if (action == kChangeVx) {
+      if (side->m_changeCharacterEntity) {
+        PreChangeCharacter(creature, side->m_changeCharacterEntity, false);
+      } else {
+        side->m_isChangeFinished = true;
+        store.RemoveAttackerQueueByEntity(side);
+      }
+    } else {
+      store.RemoveAttackerQueueByEntity(side);
+    }
   }
 }

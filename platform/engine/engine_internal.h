@@ -74,6 +74,8 @@ struct World {
   // moved since a pass that left nothing to start.
   uint64_t enables = 0;
   uint64_t enablesStarted = ~uint64_t{0};
+  // Every enabled component before this registry index has started.
+  size_t startFrom = 0;
   // Live components that asked for every frame, fixed steps or counted
   // frames (enabled or not), and how many of them asked for fixed steps.
   std::vector<Component*> steppers;
@@ -146,6 +148,8 @@ struct Access {
   // With `pollsWait`, routines polling with NextPoll or PollUntil and
   // components counting frames do not count.
   static bool NeedsFrames(bool pollsWait = false);
+  // NeedsFrames but for the routines' waits.
+  static bool OthersNeedFrames(bool pollsWait);
   // Enabled components counting frames: are there any; would one of them
   // act in a frame of this step?
   static bool Counting();

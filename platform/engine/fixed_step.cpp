@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/engine/engine_internal.h"
@@ -27,6 +28,21 @@ void RunFixedPhase() {
   // Without fixed-step hooks or physics the steps are only counted; nothing
   // runs in between that could start either.
   const bool quiet = w.fixedStepWanted == 0 && PhysicsIdle();
+  if (quiet) {
+    // The steps the loop below would count, found from an estimate.
+    const double limit = time + kClockEpsilon;
+    const int64_t cap = Time::kMaxFixedStepsPerFrame;
+    auto due = [&](int64_t k) { return static_cast<double>(w.fixedSteps + k) * step <= limit; };
+    if (due(cap + 1)) {
+      w.fixedSteps = static_cast<int64_t>(limit / step);
+      return;
+    }
+    int64_t k = std::clamp<int64_t>(static_cast<int64_t>(limit / step) - w.fixedSteps, 0, cap);
+    while (k > 0 && !due(k)) --k;
+    while (k < cap && due(k + 1)) ++k;
+    w.fixedSteps += k;
+    return;
+  }
   // Fixed time is counted in whole steps, so it never drifts from game time.
   while (static_cast<double>(w.fixedSteps + 1) * step <= time + kClockEpsilon) {
     if (run == Time::kMaxFixedStepsPerFrame) {

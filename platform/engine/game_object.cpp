@@ -84,7 +84,9 @@ void Access::Sync(Component& c) {
   const bool want = c.awake_ && c.enabled_ && active;
   if (want && !c.onEnabled_) {
     c.onEnabled_ = true;
-    ++GetWorld().enables;
+    World& w = GetWorld();
+    ++w.enables;
+    w.startFrom = std::min(w.startFrom, c.registryIndex_);
     Guarded(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
@@ -183,7 +185,9 @@ void Access::DestroyAll() {
 
 void Access::Compact() {
   World& w = GetWorld();
-  if (w.holes == 0) return;
+  // Holes are skipped by every walk: squeezed out once they are a quarter
+  // of the lists, so a destroy costs no walk of its own.
+  if (w.holes == 0 || w.holes * 4 < w.objects.size() + w.components.size()) return;
   size_t n = 0;
   for (GameObject* go : w.objects)
     if (go) {
@@ -199,6 +203,7 @@ void Access::Compact() {
     }
   w.components.resize(n);
   w.holes = 0;
+  w.startFrom = 0;  // renumbered
 }
 
 }  // namespace detail

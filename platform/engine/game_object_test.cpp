@@ -84,9 +84,14 @@ TEST_F(GameObjectTest, InactiveObjectsDeferAwakeAndDisabledComponentsDeferStart)
   EXPECT_EQ(Take(), (Events{"r.Awake"}));
   Engine::RunFrame();
   EXPECT_TRUE(Take().empty());
+  // One made later starts first; the earlier one still starts once enabled.
+  auto* later = GameObject::Create("l")->AddComponent<Recorder>("l");
+  Engine::RunFrame();
+  EXPECT_EQ(Take(), (Events{"l.Awake", "l.OnEnable", "l.Start", "l.Update", "l.LateUpdate"}));
+  later->set_enabled(false);
   r->set_enabled(true);
   Engine::RunFrame();
-  EXPECT_EQ(Take(), (Events{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+  EXPECT_EQ(Take(), (Events{"l.OnDisable", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 
   // Never awakened: no OnDestroy.
   GameObject* sleeping = GameObject::Create("s");

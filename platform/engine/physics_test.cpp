@@ -203,7 +203,7 @@ TEST_F(WorldTest, FixedTimeIsCountedAlikeWithAndWithoutFixedStepHooks) {
   };
   auto run = [] {
     std::vector<float> fixed;
-    for (int fps : {30, 2, 7, 60}) {
+    for (int fps : {30, 2, 7, 60, 5, 13, 1, 45}) {
       Application::set_targetFrameRate(fps);
       for (int i = 0; i < 5; ++i) {
         Engine::RunFrame();

@@ -113,6 +113,21 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
   return awaiter;
 }
 
+detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w) {
+  detail::Awaiter awaiter = await_transform(PollUntil(std::move(w.condition)));
+  awaiter.lookFirst = false;
+  return awaiter;
+}
+
+detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFrame w) {
+  // The state a look that found nothing leaves (see LookAgain), before any look.
+  WaitSpec plan = Spec(WaitKind::AfterNextFrame);
+  plan.due = plan.every = std::max(0.0, static_cast<double>(w.seconds));
+  plan.condition = std::move(w.condition);
+  plan.poll = true;
+  return {state, std::move(plan)};
+}
+
 detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   WaitSpec plan = Spec(WaitKind::GameTime);
   plan.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
@@ -162,7 +177,7 @@ bool detail::Awaiter::await_ready() {
   switch (plan.kind) {
     case WaitKind::Routine: return !plan.awaited || plan.awaited->finished;
     case WaitKind::Async: return !plan.op || plan.op->isDone();
-    case WaitKind::Condition: return !plan.condition || plan.condition() == plan.want;
+    case WaitKind::Condition: return !plan.condition || (lookFirst && plan.condition() == plan.want);
     default: return false;
   }
 }
@@ -287,11 +302,16 @@ void StopRoutinesOf(const Component* owner) {
 void RunRoutinePhase() {
   World& w = GetWorld();
   const size_t count = w.routines.size();
+  // The clocks and the frame stand still while routines run.
+  const int frame = w.frameCount;
+  const double gameNow = w.time + kClockEpsilon;
+  const double realNow = w.real + kClockEpsilon;
   for (size_t i = 0; i < count; ++i) {
     RoutineState* peek = w.routines[i].get();  // kept alive by the list until the frame's end
-    if (peek->finished || peek->running || peek->suspendFrame >= w.frameCount) continue;
-    if (peek->wait.kind == WaitKind::GameTime && peek->wait.due > w.time + kClockEpsilon && peek->owner) continue;
-    if (peek->wait.kind == WaitKind::RealTime && peek->wait.due > w.real + kClockEpsilon && peek->owner) continue;
+    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
+    const WaitKind kind = peek->wait.kind;
+    if (kind == WaitKind::GameTime && peek->wait.due > gameNow && peek->owner) continue;
+    if (kind == WaitKind::RealTime && peek->wait.due > realNow && peek->owner) continue;
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
@@ -337,6 +357,7 @@ void CancelTimersOf(const Component* owner) {
 
 void RunTimerPhase() {
   World& w = GetWorld();
+  if (w.timers.empty()) return;
   for (;;) {
     size_t best = w.timers.size();
     for (size_t i = 0; i < w.timers.size(); ++i) {

@@ -56,9 +56,23 @@ struct PollAfterNextFrame {
 // looked at `seconds` from now, and after each look that finds it false,
 // `seconds` from the frame after that look (NextPoll, then PollAfter, as a
 // loop would). A look with no activity since the last one finds the same, so its frame need not
-// run: a change outside the engine's own calls must be announced with Engine::NoteActivity.
+// run: a change outside the engine's own calls must be announced with Engine::NoteActivity. One
+// after activity is looked at by the pump before its frame, which runs only if the look moves on.
 struct PollUntilEvery {
   PollUntilEvery(float s, std::function<bool()> c) : seconds(s), condition(std::move(c)) {}
+  float seconds;
+  std::function<bool()> condition;
+};
+// NextPoll and then PollUntil with nothing between: the condition is first
+// looked at in the next frame, by the pump, without resuming the routine.
+struct PollUntilFromNextFrame {
+  explicit PollUntilFromNextFrame(std::function<bool()> c) : condition(std::move(c)) {}
+  std::function<bool()> condition;
+};
+// NextPoll and then PollUntilEvery with nothing between: the first look comes
+// `seconds` after the next frame's clock.
+struct PollUntilEveryFromNextFrame {
+  PollUntilEveryFromNextFrame(float s, std::function<bool()> c) : seconds(s), condition(std::move(c)) {}
   float seconds;
   std::function<bool()> condition;
 };
@@ -120,6 +134,7 @@ struct WaitSpec {
 struct Awaiter {
   RoutineState* state;
   WaitSpec plan;
+  bool lookFirst = true;  // a condition that holds already does not suspend
   bool await_ready();
   void await_suspend(std::coroutine_handle<>);
   void await_resume() const noexcept {}
@@ -169,6 +184,8 @@ class [[nodiscard]] Routine {
     detail::Awaiter await_transform(PollAfter);
     detail::Awaiter await_transform(PollAfterNextFrame);
     detail::Awaiter await_transform(PollUntilEvery);
+    detail::Awaiter await_transform(PollUntilFromNextFrame);
+    detail::Awaiter await_transform(PollUntilEveryFromNextFrame);
     detail::Awaiter await_transform(const RoutineHandle&);
     detail::Awaiter await_transform(Routine&&);  // started on the same component
     detail::Awaiter await_transform(std::shared_ptr<AsyncOperation>);

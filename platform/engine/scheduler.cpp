@@ -27,6 +27,23 @@ double FrameStep() {
   return 1.0 / (fps > 0 ? fps : 30);
 }
 
+// The routine, not finished, needs the next frame (see Access::NeedsFrames).
+bool WaitNeedsFrames(const RoutineState& s, bool pollsWait) {
+  switch (s.wait.kind) {
+    case WaitKind::GameTime:
+    case WaitKind::RealTime: return false;
+    case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
+    default: return !(pollsWait && s.wait.poll);
+  }
+}
+
+// A look that may find something new (activity since the last one): the
+// skipper looks itself, and runs the frame only if the look would move on.
+bool OpenLook(const RoutineState& s) {
+  return s.wait.kind == WaitKind::GameTime && s.wait.every > 0 && s.wait.condition && s.owner &&
+         s.wait.lookMark != GetWorld().activity;
+}
+
 struct NextEvent {
   double dtReal = std::numeric_limits<double>::infinity();
   std::optional<double> gameTarget;
@@ -65,14 +82,17 @@ void Pace(double realTarget) {
 }
 
 // Moves the clocks through the frames that only polls would use, after a
-// frame in which nothing happened: frame by frame with the same steps the
+// frame in which nothing happened (nothing but polls and counted frames may
+// need frames; else it moves nothing): frame by frame with the same steps the
 // frames would take (counted by the components that count frames),
 // stopping before the first frame in which a timed event is due, a counting
-// component would act, or the cap is reached. True when it stopped because
+// component would act, a look would find what it waits for, or the cap is
+// reached. True when it stopped because
 // nothing needs frames any more (timed polls started): the next frame may
 // jump.
 bool SkipQuietFrames(double step, double capReal) {
   World& w = GetWorld();
+  if (Access::OthersNeedFrames(true)) return false;
   double gameDue = std::numeric_limits<double>::infinity();
   double realDue = std::numeric_limits<double>::infinity();
   for (const auto& t : w.timers)
@@ -84,15 +104,22 @@ bool SkipQuietFrames(double step, double capReal) {
   // would move them.
   bool deferred = false;
   double lookDue = std::numeric_limits<double>::infinity();
+  double openDue = std::numeric_limits<double>::infinity();
   const bool counting = Access::Counting();
   // Only these move while frames are moved through; no routine starts or
   // ends meanwhile.
   thread_local std::vector<RoutineState*> moving;
   moving.clear();
+  bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
   for (const auto& s : w.routines) {
     if (s->finished) continue;
+    if (WaitNeedsFrames(*s, true)) return false;
+    if (s->wait.kind == WaitKind::NextFrame || s->wait.kind == WaitKind::Condition) perFramePolls = true;
     if (QuietLook(*s)) {
       lookDue = std::min(lookDue, s->wait.due);
+      moving.push_back(s.get());
+    } else if (OpenLook(*s)) {
+      openDue = std::min(openDue, s->wait.due);
       moving.push_back(s.get());
     } else if (s->wait.kind == WaitKind::GameTime) {
       gameDue = std::min(gameDue, s->wait.due);
@@ -106,48 +133,110 @@ bool SkipQuietFrames(double step, double capReal) {
   }
   const bool gameMoves = w.timeScale > 0;
   if (!std::isfinite(capReal) && !std::isfinite(realDue) &&
-      !(gameMoves && (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue))))
+      !(gameMoves &&
+        (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue) || std::isfinite(openDue))))
     return false;
-  // Counted frames alone may never fall due (a timer that cannot fire): a
-  // bounded stretch, after which a frame runs.
-  int budget = 1 << 16;
-  for (;;) {
-    const double time = w.time + step * w.timeScale;
-    const double real = w.real + step;
-    if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
-      return false;
-    const double before = w.time;
-    if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
-    w.time = time;
-    w.real = real;
-    w.deltaTime = w.time - before;
-    w.unscaledDeltaTime = step;
-    ++w.frameCount;
-    ++MutableCounters().framesSkipped;
-    if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
-    if (deferred) {
-      deferred = false;
-      for (RoutineState* s : moving) {
-        if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
-        StartTimedPoll(*s);
-        if (QuietLook(*s))
-          lookDue = std::min(lookDue, s->wait.due);
-        else
-          gameDue = std::min(gameDue, s->wait.due);
-      }
-      if (!Access::NeedsFrames()) return true;
-    }
-    if (lookDue > w.time + kClockEpsilon) continue;
-    lookDue = std::numeric_limits<double>::infinity();
+  // The looks `picks` picks that are due in this frame look again (found
+  // nothing); the earliest due of the others.
+  auto lookAgain = [&](bool (*picks)(const RoutineState&)) {
+    double rest = std::numeric_limits<double>::infinity();
     for (RoutineState* s : moving) {
-      if (s->finished || !QuietLook(*s)) continue;
+      if (s->finished || !picks(*s)) continue;
       if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
         LookAgain(*s);
         deferred = true;
       } else {
-        lookDue = std::min(lookDue, s->wait.due);
+        rest = std::min(rest, s->wait.due);
       }
     }
+    return rest;
+  };
+  // Counted frames alone may never fall due (a timer that cannot fire): a
+  // bounded stretch, after which a frame runs.
+  int budget = 1 << 16;
+  for (;;) {
+    // Open looks due in the next frame are looked at before it is moved
+    // through (their conditions read state alone), and in it they look again.
+    bool lookNow = false;
+    if (std::isfinite(openDue) && openDue <= w.time + step * w.timeScale + kClockEpsilon) {
+      const double next = w.time + step * w.timeScale;
+      for (RoutineState* s : moving) {
+        if (s->finished || !OpenLook(*s) || s->wait.due > next + kClockEpsilon) continue;
+        bool found = true;
+        try {
+          found = s->wait.condition() == s->wait.want;
+        } catch (...) {
+          // the frame runs, and its look logs what it throws
+        }
+        if (found) return false;
+      }
+      lookNow = true;
+    }
+    if (!counting && !deferred && !lookNow) {
+      // Only the clocks move until a look falls due: summed step by step, as
+      // the frames would sum them, in locals.
+      const double advance = step * w.timeScale;
+      double time = w.time, real = w.real, before = time;
+      int moved = 0;
+      bool blocked = false;
+      for (;;) {
+        const double nextTime = time + advance;
+        const double nextReal = real + step;
+        if (nextReal >= capReal - kClockEpsilon || gameDue <= nextTime + kClockEpsilon ||
+            realDue <= nextReal + kClockEpsilon) {
+          blocked = true;
+          break;
+        }
+        if (openDue <= nextTime + kClockEpsilon) break;  // looked at first
+        before = time;
+        time = nextTime;
+        real = nextReal;
+        ++moved;
+        if (lookDue <= time + kClockEpsilon) break;
+      }
+      if (moved > 0) {
+        w.time = time;
+        w.real = real;
+        w.deltaTime = time - before;
+        w.unscaledDeltaTime = step;
+        w.frameCount += moved;
+        MutableCounters().framesSkipped += static_cast<std::uint64_t>(moved);
+      }
+      if (blocked) return false;
+      if (lookDue > w.time + kClockEpsilon) continue;
+    } else {
+      const double time = w.time + step * w.timeScale;
+      const double real = w.real + step;
+      if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
+        return false;
+      const double before = w.time;
+      if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
+      w.time = time;
+      w.real = real;
+      w.deltaTime = w.time - before;
+      w.unscaledDeltaTime = step;
+      ++w.frameCount;
+      ++MutableCounters().framesSkipped;
+      if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
+      const bool started = deferred;
+      if (deferred) {
+        deferred = false;
+        for (RoutineState* s : moving) {
+          if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
+          StartTimedPoll(*s);
+          if (QuietLook(*s))
+            lookDue = std::min(lookDue, s->wait.due);
+          else if (OpenLook(*s))
+            openDue = std::min(openDue, s->wait.due);
+          else
+            gameDue = std::min(gameDue, s->wait.due);
+        }
+      }
+      if (lookNow) openDue = lookAgain(OpenLook);
+      if (started && !perFramePolls && !Access::NeedsFrames()) return true;
+      if (lookDue > w.time + kClockEpsilon) continue;
+    }
+    lookDue = lookAgain(QuietLook);
   }
 }
 
@@ -163,8 +252,7 @@ void RunFrameCapped(double capReal) {
   bool needsFrames = true;
   if (w.externalHolds == 0) {
     needsFrames = Access::NeedsFrames();
-    if (needsFrames && w.quietMark == w.activity && !Access::NeedsFrames(true))
-      needsFrames = !SkipQuietFrames(step, capReal);
+    if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
     Pace(w.real + step);
@@ -205,7 +293,7 @@ void RunFrameCapped(double capReal) {
   Access::RunUpdates(false);
   RunTimerPhase();
   RunRoutinePhase();
-  Access::RunUpdates(true);
+  if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
   EndOfFrame();
   w.inFrame = false;
   Access::Compact();
@@ -220,7 +308,7 @@ void Access::RunStarts() {
   if (w.enables == w.enablesStarted) return;
   const uint64_t enables = w.enables;
   const size_t count = w.components.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = w.startFrom; i < count; ++i) {
     Component* c = w.components[i];
     if (!c || c->started_ || !c->onEnabled_ || c->destroying_) continue;
     c->started_ = true;
@@ -229,7 +317,10 @@ void Access::RunStarts() {
     GuardedHook(c->life(), typeid(*c), "Start", [c] { c->Start(); });
   }
   // Enabled during the pass: maybe not reached, looked for next frame.
-  if (w.enables == enables) w.enablesStarted = enables;
+  if (w.enables == enables) {
+    w.enablesStarted = enables;
+    w.startFrom = count;
+  }
 }
 
 namespace {
@@ -301,23 +392,19 @@ void Access::SendQuit() {
 bool Access::NeedsFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
+  for (const auto& s : w.routines)
+    if (!s->finished && WaitNeedsFrames(*s, pollsWait)) return true;
+  return OthersNeedFrames(pollsWait);
+}
+
+bool Access::OthersNeedFrames(bool pollsWait) {
+  World& w = GetWorld();
+  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
   for (const auto& d : w.destroys)
     if (d.due <= w.time + kClockEpsilon) return true;
-  for (const auto& s : w.routines) {
-    if (s->finished) continue;
-    switch (s->wait.kind) {
-      case WaitKind::GameTime:
-      case WaitKind::RealTime: break;
-      case WaitKind::Routine:
-        if (!s->wait.awaited || s->wait.awaited->finished) return true;
-        break;
-      default:
-        if (!(pollsWait && s->wait.poll)) return true;
-    }
-  }
   if (w.enables != w.enablesStarted)  // some may wait to start
-    for (const Component* c : w.components)
-      if (c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
+    for (size_t i = w.startFrom; i < w.components.size(); ++i)
+      if (const Component* c = w.components[i]; c && c->onEnabled_ && !c->destroying_ && !c->started_) return true;
   for (const Component* c : w.steppers)
     if (c->onEnabled_ && !c->destroying_ &&
         (!c->started_ || c->wantsEveryFrame_ || c->wantsFixedStep_ || !pollsWait))
@@ -356,6 +443,7 @@ void Access::CountQuietFrame(float deltaTime) {
 
 void EndOfFrame() {
   World& w = GetWorld();
+  if (w.destroys.empty() && w.loads.empty()) return;
   for (size_t i = 0; i < w.destroys.size(); ++i) {
     if (w.destroys[i].due > w.time + kClockEpsilon) continue;
     PendingDestroy d = w.destroys[i];

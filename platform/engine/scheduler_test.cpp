@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -340,6 +341,69 @@ TEST_F(SchedulerTest, WhatKeepsTheClockFromJumping) {
   EXPECT_TRUE(Engine::IsIdle());
 }
 
+// The pump knows what waits need frames without walking the routines: every
+// wait counts while it lasts, and for nothing once its routine is stopped,
+// loses its object or the engine is reset.
+TEST_F(SchedulerTest, EveryWaitCountsForFramesUntilItsRoutineEnds) {
+  struct Case {
+    const char* name;
+    std::function<Routine(Host*)> body;
+    bool idleWhileWaiting;
+  };
+  const Case cases[] = {
+      {"next frame", [](Host*) -> Routine { co_await NextFrame(); }, false},
+      {"next poll", [](Host*) -> Routine { co_await NextPoll(); }, false},
+      {"condition", [](Host*) -> Routine { co_await WaitUntil([] { return false; }); }, false},
+      {"condition poll", [](Host*) -> Routine { co_await PollUntil([] { return false; }); }, false},
+      {"timed poll from the next frame", [](Host*) -> Routine { co_await PollAfterNextFrame(1.0f); }, false},
+      {"game seconds", [](Host*) -> Routine { co_await WaitForSeconds(5.0f); }, true},
+      {"real seconds", [](Host*) -> Routine { co_await WaitForSecondsRealtime(5.0f); }, true},
+      {"timed looks", [](Host*) -> Routine { co_await PollUntilEvery(1.0f, [] { return false; }); }, true},
+      {"another routine", [](Host* h) -> Routine { co_await h->Wait(5.0f, "inner"); }, true},
+  };
+  enum class End { Stop, Deactivate, Destroy, Reset };
+  for (const Case& c : cases) {
+    for (End end : {End::Stop, End::Deactivate, End::Destroy, End::Reset}) {
+      SCOPED_TRACE(std::string(c.name) + " ended by " + std::to_string(static_cast<int>(end)));
+      Engine::Reset();
+      auto* h = GameObject::Create("waiter")->AddComponent<Host>();
+      Engine::RunFrame();
+      ASSERT_TRUE(Engine::IsIdle());
+      h->StartCoroutine(c.body(h));
+      EXPECT_EQ(Engine::IsIdle(), c.idleWhileWaiting);
+      switch (end) {
+        case End::Stop: h->StopAllCoroutines(); break;
+        case End::Deactivate: h->gameObject()->SetActive(false); break;
+        case End::Destroy: DestroyImmediate(h->gameObject()); break;
+        case End::Reset: Engine::Reset(); break;
+      }
+      EXPECT_TRUE(Engine::IsIdle());
+      Engine::RunFrame();  // drops the ended routines from the list
+      EXPECT_TRUE(Engine::IsIdle());
+    }
+  }
+  host = GameObject::Create("host")->AddComponent<Host>();  // for TearDown
+  Engine::RunFrame();
+}
+
+// A routine awaiting one that was stopped moves on in the next frame.
+TEST_F(SchedulerTest, AWaitOnAStoppedRoutineNeedsItsFrame) {
+  auto inner = host->StartCoroutine(host->Wait(5.0f, "inner"));
+  struct Body {
+    static Routine Run(Host* h, RoutineHandle awaited) {
+      co_await awaited;
+      h->Mark("moved on");
+    }
+  };
+  host->StartCoroutine(Body::Run(host, inner));
+  EXPECT_TRUE(Engine::IsIdle());
+  host->StopCoroutine(inner);
+  EXPECT_FALSE(Engine::IsIdle());
+  Engine::RunFrame();
+  EXPECT_EQ(host->log, (std::vector<std::string>{"moved on"}));
+  EXPECT_TRUE(Engine::IsIdle());
+}
+
 // A poller of a flag, as a battle's loops poll their state; the flag is set
 // by a timed call, a broadcast-like outside change or nothing at all.
 class Poller : public Component {
@@ -463,7 +527,7 @@ TEST_F(SchedulerTest, PollUntilAndPollAfterAreQuietToo) {
 // looks that find nothing new cost no frame beside a per-frame poll.
 class Looker : public Component {
  public:
-  enum class Way { Plain, AfterNextFrame, Every };
+  enum class Way { Plain, AfterNextFrame, Every, PlainFromNextFrame, EveryFromNextFrame };
   bool flag = false;
   std::vector<double> looks;
   std::vector<int> lookFrames;
@@ -474,11 +538,15 @@ class Looker : public Component {
     lookFrames.push_back(Time::frameCount());
   }
   Routine Run(Way way) {
-    if (way == Way::Every) {
-      co_await PollUntilEvery(0.1f, [this] { return flag; });
+    if (way == Way::Every || way == Way::EveryFromNextFrame) {
+      if (way == Way::Every)
+        co_await PollUntilEvery(0.1f, [this] { return flag; });
+      else
+        co_await PollUntilEveryFromNextFrame(0.1f, [this] { return flag; });
       Look();
       co_return;
     }
+    if (way == Way::PlainFromNextFrame) co_await NextPoll();
     co_await PollAfter(0.1f);
     for (;;) {
       Look();
@@ -555,6 +623,96 @@ TEST_F(SchedulerTest, TimedPollsFromTheNextFrameLookWhenNextPollAndPollAfterWoul
       EXPECT_LT(every.framesRun, deferred.framesRun) << c.name;
     else
       EXPECT_LE(every.framesRun, deferred.framesRun) << c.name;
+    // The same, counted from the frame after the start.
+    const Run plainNext = play(Looker::Way::PlainFromNextFrame);
+    const Run everyNext = play(Looker::Way::EveryFromNextFrame);
+    ASSERT_EQ(everyNext.looks.size(), 1u) << c.name;
+    EXPECT_EQ(everyNext.looks[0], plainNext.looks.back()) << c.name;
+    EXPECT_EQ(everyNext.lookFrames[0], plainNext.lookFrames.back()) << c.name;
+    EXPECT_EQ(everyNext.end, plainNext.end) << c.name;
+    EXPECT_LE(everyNext.framesRun, plainNext.framesRun) << c.name;
+  }
+  host = nullptr;
+}
+
+// A look after activity may see something new: the pump looks before moving
+// through its frame, and runs the frame only when the look would move on.
+TEST_F(SchedulerTest, ALookAfterActivityRunsAFrameOnlyToMoveOn) {
+  auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
+  auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+  Engine::RunFrame();
+  poller->StartCoroutine(poller->Poll(true));  // frames are needed: quiet ones are moved through
+  looker->StartCoroutine(looker->Run(Looker::Way::Every));
+  Engine::RunFor(0.5);
+  const std::uint64_t before = Engine::Counters().frames;
+  for (int i = 0; i < 6; ++i) {
+    Engine::NoteActivity();  // nothing changed, but the next look cannot know
+    Engine::RunFor(0.5);
+  }
+  // After each note the polls get their frame, and each stretch ends on a frame
+  // cut to its end; the looks between cost none.
+  EXPECT_EQ(Engine::Counters().frames - before, 12u);
+  EXPECT_TRUE(looker->looks.empty());
+  looker->flag = true;
+  Engine::NoteActivity();
+  const int frame = Time::frameCount();
+  Engine::RunFor(0.5);
+  ASSERT_EQ(looker->lookFrames.size(), 1u);
+  EXPECT_GT(looker->lookFrames[0], frame);
+  EXPECT_LE(looker->lookFrames[0], frame + 5);  // within a look's 0.1 s and a frame
+}
+
+// PollUntilFromNextFrame moves on in the frame and at the clock value that
+// NextPoll and then PollUntil would, never in the frame it waits in, and
+// runs no more frames.
+TEST_F(SchedulerTest, AConditionLookedAtFromTheNextFrameMovesOnWhenNextPollThenPollUntilWould) {
+  struct Case {
+    const char* name;
+    bool upAtTheWait;  // the flag is already up when the routine waits
+    double raiseAt;    // else raised by a timed call at this game time, or from outside (with a note) if negative
+  };
+  const Case cases[] = {{"up already", true, 0}, {"by a timed call", false, 1.234}, {"from outside", false, -0.9}};
+  struct Seen {
+    double at;
+    int frame, waitFrame;
+    std::uint64_t framesRun;
+  };
+  for (const Case& c : cases) {
+    auto play = [&](bool fromNextFrame) {
+      Engine::Reset();
+      auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+      Engine::RunFrame();
+      poller->flag = c.upAtTheWait;
+      int waitFrame = Time::frameCount();
+      struct Body {
+        static Routine Run(Poller* p, bool fromNextFrame) {
+          if (fromNextFrame) {
+            co_await PollUntilFromNextFrame([p] { return p->flag; });
+          } else {
+            co_await NextPoll();
+            co_await PollUntil([p] { return p->flag; });
+          }
+          p->sawAt = Time::timeAsDouble();
+          p->sawInFrame = Time::frameCount();
+        }
+      };
+      poller->StartCoroutine(Body::Run(poller, fromNextFrame));
+      if (!c.upAtTheWait && c.raiseAt > 0) poller->Invoke("Raise", static_cast<float>(c.raiseAt));
+      const std::uint64_t before = Engine::Counters().frames;
+      if (c.raiseAt < 0) {
+        Engine::RunFor(-c.raiseAt);
+        poller->flag = true;
+        Engine::NoteActivity();
+      }
+      Engine::RunFor(2.0);
+      return Seen{poller->sawAt, poller->sawInFrame, waitFrame, Engine::Counters().frames - before};
+    };
+    const Seen plain = play(false);
+    const Seen next = play(true);
+    EXPECT_EQ(next.at, plain.at) << c.name;  // bit for bit
+    EXPECT_EQ(next.frame, plain.frame) << c.name;
+    EXPECT_GT(next.frame, next.waitFrame) << c.name;
+    EXPECT_LE(next.framesRun, plain.framesRun) << c.name;
   }
   host = nullptr;
 }
