@@ -199,7 +199,7 @@ engine::Vector3 LocalPosition(const QVCharacterEntity& c) {
 
 // Creates the projectile object for a record; its component.
 QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBulletInfo& entry,
-                QVCharacterEntity& target, QVBullet::Info info) {
+                QVCharacterEntity& target, QVBullet::Info&& info) {
   engine::Vector3 start = info.m_targetPos;
   engine::GameObject* effect = nullptr;
   if (!entry.m_prefabPath.empty()) {
