@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,12 @@ class QVAnimation final : public engine::Component {
   float ClipLength(std::string_view clip) const;
   // The clip is the one playing and, unless it loops, has not run its length.
   bool IsPlaying(std::string_view clip) const;
+  // The clip's length while IsPlaying(clip), else none: one look-up for both.
+  std::optional<float> PlayingLength(std::string_view clip) const;
+
+ private:
+  // Less than `length` of the clip has played, at its speed, since it started.
+  bool PlayedLessThan(float length) const;
 };
 
 // Keeps a model's looping clip across a deactivation: a real animation
