@@ -1,13 +1,16 @@
 #pragma once
-// A list of records that copies share until one of them changes it: the
-// skill copy made for every use keeps its source's records and pays for its
-// own only when a rule edits them. Reading never copies; Edit() and the
-// changing calls below give this list its own records first. Main thread only.
+// Records that copies share: the skill copy made for every use keeps its
+// source's records and pays for its own only when a rule edits them.
+// QVSharedList: a list; reading never copies, Edit() and the changing calls
+// give this list its own records first. QVSharedRecord: one optional record
+// that is only read once made. Main thread only.
 
 #include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/wire/box.h"
 
 template <class T>
 class QVSharedList {
@@ -71,4 +74,24 @@ class QVSharedList {
   }
 
   std::shared_ptr<std::vector<T>> list_;
+};
+
+template <class T>
+class QVSharedRecord {
+ public:
+  QVSharedRecord() = default;
+  // A copy of the boxed record, or none.
+  QVSharedRecord& operator=(const wire::Box<T>& box) {
+    record_ = box ? std::make_shared<const T>(*box) : nullptr;
+    return *this;
+  }
+
+  explicit operator bool() const { return record_ != nullptr; }
+  bool has_value() const { return record_ != nullptr; }
+  const T* get() const { return record_.get(); }
+  const T* operator->() const { return record_.get(); }
+  const T& operator*() const { return *record_; }
+
+ private:
+  std::shared_ptr<const T> record_;
 };

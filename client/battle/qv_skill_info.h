@@ -143,9 +143,10 @@ class QVSkillInfo : public QVSkillIds {
   std::vector<BuffRecord> m_buffInfoList;
   bool m_isPhysicalAtk = false;
   float m_useLifeToBuff = 0.0f;
-  wire::Box<LocalDataProto::QVCharacterProfSoundInfo> m_preActionSoundInfo;
-  wire::Box<LocalDataProto::QVCharacterProfSoundInfo> m_inActionSoundInfo;
-  wire::Box<LocalDataProto::QVCSkillIllustrationInfo> m_cskillIllustrationInfo;
+  // Read only: shared with the skill it was copied from.
+  QVSharedRecord<LocalDataProto::QVCharacterProfSoundInfo> m_preActionSoundInfo;
+  QVSharedRecord<LocalDataProto::QVCharacterProfSoundInfo> m_inActionSoundInfo;
+  QVSharedRecord<LocalDataProto::QVCSkillIllustrationInfo> m_cskillIllustrationInfo;
   std::string m_qteAnim;
   std::int32_t m_extraDamage = 0;
   std::int32_t m_maxPPVal = 0;

@@ -94,6 +94,18 @@ TEST_F(SkillInfoTest, ACopysProjectileRecordsAreItsOwnOnceChanged) {
   }
 }
 
+// The sounds a use plays come from the copy made for it.
+TEST_F(SkillInfoTest, CopiesCarryTheirSourcesSounds) {
+  auto skill = Make(S::BodySlam);
+  ASSERT_TRUE(skill->m_inActionSoundInfo);
+  for (const auto& copy : {skill->Clone(), skill->SkillRealClone(), QVSkillInfo::Create(*skill)}) {
+    ASSERT_TRUE(copy->m_inActionSoundInfo);
+    EXPECT_EQ(copy->m_inActionSoundInfo->m_path, skill->m_inActionSoundInfo->m_path);
+    EXPECT_FLOAT_EQ(copy->m_inActionSoundInfo->m_delay, skill->m_inActionSoundInfo->m_delay);
+    EXPECT_EQ(static_cast<bool>(copy->m_preActionSoundInfo), static_cast<bool>(skill->m_preActionSoundInfo));
+  }
+}
+
 TEST_F(SkillInfoTest, OwnerIgnoresAMissingCombatantAndForgetsADestroyedOne) {
   auto skill = Make(S::Tackle);
   TestCombatant* owner = MakeCombatant("A", 0);
