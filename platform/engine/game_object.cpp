@@ -106,7 +106,7 @@ void Access::Sync(Component& c) {
   auto life = c.life();
   if (!c.awake_ && c.gameObject_->activeInHierarchy()) {
     c.awake_ = true;
-    Guarded(life, typeid(c), "Awake", [&] { c.Awake(); });
+    GuardedHook(life, typeid(c), "Awake", [&] { c.Awake(); });
     if (!life->alive || c.destroying_) return;
   }
   const bool active = c.gameObject_->activeInHierarchy();
@@ -114,10 +114,10 @@ void Access::Sync(Component& c) {
   if (want && !c.onEnabled_) {
     c.onEnabled_ = true;
     ++GetWorld().enables;
-    Guarded(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
+    GuardedHook(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
-    Guarded(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+    GuardedHook(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
   }
   if (life->alive && !c.gameObject_->activeInHierarchy()) StopRoutinesOf(&c);
 }
@@ -151,7 +151,7 @@ void Access::DestroyObjectNow(GameObject& go) {
     for (auto& c : *handles) {
       if (!c || !c->onEnabled_) continue;
       c->onEnabled_ = false;
-      Guarded(c->life(), typeid(*c), "OnDisable", [&] { c->OnDisable(); });
+      GuardedHook(c->life(), typeid(*c), "OnDisable", [&] { c->OnDisable(); });
     }
   }
   for (auto& node : nodes) {
@@ -160,7 +160,7 @@ void Access::DestroyObjectNow(GameObject& go) {
     for (auto& c : *handles) {
       if (!c || !c->awake_) continue;
       c->awake_ = false;  // OnDestroy once
-      Guarded(c->life(), typeid(*c), "OnDestroy", [&] { c->OnDestroy(); });
+      GuardedHook(c->life(), typeid(*c), "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
   if (!nodes.front()) return;  // freed by a hook
@@ -182,11 +182,11 @@ void Access::DestroyComponentNow(Component& c) {
     auto life = c.life();
     if (c.onEnabled_) {
       c.onEnabled_ = false;
-      Guarded(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+      GuardedHook(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.awake_) {
       c.awake_ = false;
-      Guarded(life, typeid(c), "OnDestroy", [&] { c.OnDestroy(); });
+      GuardedHook(life, typeid(c), "OnDestroy", [&] { c.OnDestroy(); });
     }
     if (!life->alive) return;
     StopRoutinesOf(&c);
