@@ -62,7 +62,7 @@ void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
   struct Clips {
     float seconds = 0;
     std::vector<std::string> names;
-    std::map<std::string, float, std::less<>> lengths;
+    QVClipLengths lengths;
   };
   static Clips* made = nullptr;
   if (!made || made->seconds != clipSeconds) {

@@ -74,7 +74,8 @@ class QVBullet : public MyStateMachine::BaseGameEntity {
 
   Info& GetInfo() { return m_info; }
   const Info& GetInfo() const { return m_info; }
-  void SetInfo(Info info) { m_info = std::move(info); }
+  void SetInfo(const Info& info) { m_info = info; }
+  void SetInfo(Info&& info) { m_info = std::move(info); }
   QVSkillInfo* GetSkillInfo() const { return m_info.m_bulletSkillInfo.get(); }
   QVCharacterEntity* GetOwnerEntity() const { return m_info.m_owner; }
   void SetTargetEntity(QVCharacterEntity* entity) { m_info.SetTargetEntity(entity); }

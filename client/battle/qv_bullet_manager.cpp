@@ -15,7 +15,7 @@ engine::Vector3 QVBulletManager::GetBulletOffset(
 }
 
 engine::GameObject* QVBulletManager::CreateBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
-                                                  QVBullet::Info bulletInfo) {
+                                                  QVBullet::Info&& bulletInfo) {
   engine::GameObject* parent = nullptr;
   if (QVCharacterEntity* target = bulletInfo.m_targetEntity) {
     if (engine::GameObject* go = target->gameObject()) parent = go->parent();

@@ -15,7 +15,7 @@ class QVBulletManager {
   // `effect` as its shown child when given. A straight flight lasts about
   // 0.3 s whatever the distance; the hit lands by time (QVBullet).
   static engine::GameObject* CreateBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
-                                          QVBullet::Info bulletInfo);
+                                          QVBullet::Info&& bulletInfo);
   // The offset listed for the model, or zero.
   static engine::Vector3 GetBulletOffset(const std::string& modelName,
                                          const std::vector<LocalDataProto::QVCharacterEffectPositionInfo>& list);

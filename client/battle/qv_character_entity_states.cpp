@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -162,8 +163,9 @@ engine::Routine QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
   // The clip's own length from the model's data decides; a missing
   // component or length never holds the combatant back.
   while (QVAnimation* animation = m_animation.Get()) {
-    if (!animation->IsPlaying(clip)) break;
-    const double left = animation->startedAt + animation->ClipLength(clip) / std::max(animation->speed, 1e-3f) -
+    const std::optional<float> length = animation->PlayingLength(clip);
+    if (!length) break;
+    const double left = animation->startedAt + *length / std::max(animation->speed, 1e-3f) -
                         engine::Time::timeAsDouble();
     if (left > 0) {
       co_await engine::WaitForSeconds(static_cast<float>(left));

@@ -98,7 +98,7 @@ void AddBulletBuff(Skill* skill, std::int32_t recordId, float chance) {
   }
   LocalDataProto::QVCharacterProfBuffInfo buff = Skill::MakeBuffRecord(*record, chance);
   buff.m_targetType = 2;
-  for (auto& bullet : skill->m_bulletList) bullet.m_buffInfoList.push_back(buff);
+  for (auto& bullet : skill->m_bulletList.Edit()) bullet.m_buffInfoList.push_back(buff);
 }
 
 using RealAttackRow = void(Skill* skill, Entity* owner, std::int32_t ability);

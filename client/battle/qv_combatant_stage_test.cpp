@@ -40,7 +40,7 @@ class CombatantStageTest : public BattleSidesTest {
   }
 
   // An animation component on the creature's model with clip lengths.
-  static QVAnimation* GiveModel(QVCharacterEntity* c, std::map<std::string, float, std::less<>> lengths) {
+  static QVAnimation* GiveModel(QVCharacterEntity* c, QVClipLengths lengths) {
     engine::GameObject* model = engine::GameObject::Create("Model");
     model->SetParent(c->gameObject(), false);
     QVAnimation* animation = model->AddComponent<QVAnimation>();

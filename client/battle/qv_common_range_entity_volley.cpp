@@ -199,7 +199,7 @@ engine::Vector3 LocalPosition(const QVCharacterEntity& c) {
 
 // Creates the projectile object for a record; its component.
 QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBulletInfo& entry,
-                QVCharacterEntity& target, QVBullet::Info info) {
+                QVCharacterEntity& target, QVBullet::Info&& info) {
   engine::Vector3 start = info.m_targetPos;
   engine::GameObject* effect = nullptr;
   if (!entry.m_prefabPath.empty()) {
@@ -407,7 +407,7 @@ void ExpandCombo(const QVCharacterEntity& user, QVSkillInfo& skill) {
   skill.m_bulletList.clear();
   for (int32_t i = 0; i < n; ++i) {
     skill.m_bulletList.push_back(templ);
-    if (skill.m_id == S::TripleKick) skill.m_bulletList.back().m_skillPower = static_cast<float>(f * (i + 1));
+    if (skill.m_id == S::TripleKick) skill.m_bulletList.Edit().back().m_skillPower = static_cast<float>(f * (i + 1));
   }
 }
 
@@ -464,7 +464,7 @@ bool AdjustHitsAndSwitch(QVCharacterEntity& user, QVSkillInfo& skill) {
     } else if (skill.HasMode(Mode::E_TURN_BY_TURN_ATK)) {
       const QVCharacterBuffer* rolling = user.FindBuffer(BT::ContinuousSkill);
       if (rolling && rolling->m_info.m_skillId == S::IceBall && !skill.m_bulletList.empty()) {
-        for (int32_t i = 1; i < rolling->m_turnCount; ++i) skill.m_bulletList.front().m_skillPower *= 2;
+        for (int32_t i = 1; i < rolling->m_turnCount; ++i) skill.m_bulletList.Edit().front().m_skillPower *= 2;
       }
     }
     return true;

@@ -273,7 +273,7 @@ TEST_F(VolleyTest, SheerForceMarksEveryEntryWithoutDrawing) {
   user_->m_currCharacteristicId = Ch::SheerForce;
   DrawsByBound draws;
   auto skill = Attack();
-  skill->m_bulletList[0].m_buffInfoList.push_back(Status(QVCharacterBuffer::Flinch, 0.1f));
+  skill->m_bulletList.Edit()[0].m_buffInfoList.push_back(Status(QVCharacterBuffer::Flinch, 0.1f));
   Use(skill, {foeA_, foeB_});
   bool dead = false;
   user_->DoBulletProc(dead);
@@ -337,7 +337,7 @@ TEST_F(VolleyTest, GravityItemAddsTheSumOnTheReleasingUse) {
 TEST_F(VolleyTest, TripleKickHitsGrowByItsEntryPower) {
   auto skill = Attack(S::TripleKick, 10);
   skill->m_modeList = {static_cast<std::int32_t>(Mode::E_COMBO_ATK)};
-  skill->m_bulletList[0].m_skillPower = 10;
+  skill->m_bulletList.Edit()[0].m_skillPower = 10;
   user_->HandleSpeSkill(*skill);
   ASSERT_EQ(skill->m_bulletList.size(), 3u);
   EXPECT_FLOAT_EQ(skill->m_bulletList[0].m_skillPower, 10);

@@ -5,9 +5,9 @@
 // a Z-move, the Z-move row in force.
 //
 // A runtime skill owns its records: making a skill from a profile row, or
-// copying one, copies the projectile, status-effect and visual-effect
-// records, so filling or adjusting one skill never reaches the shared
-// profile rows or another skill.
+// copying one, copies the status-effect and visual-effect records, and the
+// projectile records are shared until one side changes them, so filling or
+// adjusting one skill never reaches the shared profile rows or another skill.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/qv_shared_list.h"
 #include "client/battle/qv_skill_ids.h"
 #include "generated/config/records.h"
 #include "platform/engine/object.h"
@@ -137,13 +138,15 @@ class QVSkillInfo : public QVSkillIds {
   float m_trigRate = 0.0f;
   std::int32_t m_maxBuffTarget = 0;
   std::int32_t m_attackPriority = 0;  // QVBattlePriority::AttackPriority
-  std::vector<BulletRecord> m_bulletList;
+  // Shared with the skill it was copied from until changed (Edit()).
+  QVSharedList<BulletRecord> m_bulletList;
   std::vector<BuffRecord> m_buffInfoList;
   bool m_isPhysicalAtk = false;
   float m_useLifeToBuff = 0.0f;
-  wire::Box<LocalDataProto::QVCharacterProfSoundInfo> m_preActionSoundInfo;
-  wire::Box<LocalDataProto::QVCharacterProfSoundInfo> m_inActionSoundInfo;
-  wire::Box<LocalDataProto::QVCSkillIllustrationInfo> m_cskillIllustrationInfo;
+  // Read only: shared with the skill it was copied from.
+  QVSharedRecord<LocalDataProto::QVCharacterProfSoundInfo> m_preActionSoundInfo;
+  QVSharedRecord<LocalDataProto::QVCharacterProfSoundInfo> m_inActionSoundInfo;
+  QVSharedRecord<LocalDataProto::QVCSkillIllustrationInfo> m_cskillIllustrationInfo;
   std::string m_qteAnim;
   std::int32_t m_extraDamage = 0;
   std::int32_t m_maxPPVal = 0;

@@ -63,7 +63,7 @@ QVSkillInfo::BuffRecord QVSkillInfo::MakeBuffRecord(const LocalDataProto::QVLoca
 
 void QVSkillInfo::SetZSkillBuff(const std::vector<std::int32_t>& buffIds) {
   m_buffInfoList.clear();
-  for (BulletRecord& bullet : m_bulletList) bullet.m_buffInfoList.clear();
+  for (BulletRecord& bullet : m_bulletList.Edit()) bullet.m_buffInfoList.clear();
   for (std::int32_t id : buffIds) {
     const BuffInfo* row = QVSkillDataMgr::SharedInstance()->GetBuffInfo(id);
     if (!row) {
@@ -74,7 +74,7 @@ void QVSkillInfo::SetZSkillBuff(const std::vector<std::int32_t>& buffIds) {
     if (ConfigLookup::IsProjectileBuff(*row)) {
       record.m_targetType = QVCharacterBuffer::E_TO_ENEMY;
       record.m_addType = QVCharacterBuffer::E_IN_BULLET;
-      for (BulletRecord& bullet : m_bulletList) bullet.m_buffInfoList.push_back(record);
+      for (BulletRecord& bullet : m_bulletList.Edit()) bullet.m_buffInfoList.push_back(record);
     } else {
       record.m_addType = QVCharacterBuffer::E_NONE;
       record.m_targetType = QVCharacterBuffer::E_TO_MYSELF;
@@ -104,7 +104,7 @@ void QVSkillInfo::SetBuffValue(QVSkillInfo& skill, const LocalDataProto::QVLocal
   }
   if (isZSkill && written < skill.m_buffInfoList.size()) skill.m_buffInfoList.resize(written);
 
-  for (BulletRecord& bullet : skill.m_bulletList) {
+  for (BulletRecord& bullet : skill.m_bulletList.Edit()) {
     if (bullet.m_buffInfoList.empty()) continue;
     std::size_t j = 0;
     for (const Buff& entry : context->m_buffList) {
@@ -245,7 +245,7 @@ void QVSkillInfo::SetCsDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLoca
     }
   }
 
-  for (BulletRecord& bullet : skill.m_bulletList) {
+  for (BulletRecord& bullet : skill.m_bulletList.Edit()) {
     if (bullet.m_buffInfoList.empty()) continue;
     std::size_t next = 0;
     for (std::size_t k = 0; k < 2 && k < entries.size(); ++k) {

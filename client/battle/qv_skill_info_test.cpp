@@ -57,10 +57,53 @@ TEST_F(SkillInfoTest, CopiesStartAtFullPpAndStandAlone) {
   EXPECT_EQ(full->m_currPPVal, 10);
   EXPECT_EQ(full->m_skillPriority, 0);
   EXPECT_EQ(full->Owner(), owner);
-  full->m_bulletList[0].m_buffInfoList[0].m_hitRate = 0.9f;
+  full->m_bulletList.Edit()[0].m_buffInfoList[0].m_hitRate = 0.9f;
   full->m_skillPower = 1.0f;
   EXPECT_FLOAT_EQ(skill->m_bulletList[0].m_buffInfoList[0].m_hitRate, 0.3f);
   EXPECT_NE(skill->m_skillPower, 1.0f);
+}
+
+// A use's copy reads its source's projectile records until it changes them;
+// each way of changing them leaves the source as it was, both ways round.
+TEST_F(SkillInfoTest, ACopysProjectileRecordsAreItsOwnOnceChanged) {
+  using Edit = void (*)(QVSkillInfo&);
+  const struct {
+    const char* name;
+    Edit edit;
+  } cases[] = {
+      {"element", [](QVSkillInfo& s) { s.m_bulletList.Edit()[0].m_skillPower = 99; }},
+      {"push_back", [](QVSkillInfo& s) { s.m_bulletList.push_back(s.m_bulletList[0]); }},
+      {"clear", [](QVSkillInfo& s) { s.m_bulletList.clear(); }},
+      {"resize", [](QVSkillInfo& s) { s.m_bulletList.resize(3); }},
+  };
+  for (const auto& c : cases) {
+    for (bool editCopy : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (editCopy ? " on the copy" : " on the source"));
+      auto skill = Make(S::BodySlam);
+      ASSERT_EQ(skill->m_bulletList.size(), 1u);
+      const LocalDataProto::QVCharacterProfBulletInfo before = skill->m_bulletList[0];
+      auto copy = skill->SkillRealClone();
+      EXPECT_TRUE(copy->m_bulletList.SharesWith(skill->m_bulletList));
+      QVSkillInfo& edited = editCopy ? *copy : *skill;
+      QVSkillInfo& kept = editCopy ? *skill : *copy;
+      c.edit(edited);
+      EXPECT_FALSE(copy->m_bulletList.SharesWith(skill->m_bulletList));
+      ASSERT_EQ(kept.m_bulletList.size(), 1u);
+      EXPECT_TRUE(kept.m_bulletList[0] == before);
+    }
+  }
+}
+
+// The sounds a use plays come from the copy made for it.
+TEST_F(SkillInfoTest, CopiesCarryTheirSourcesSounds) {
+  auto skill = Make(S::BodySlam);
+  ASSERT_TRUE(skill->m_inActionSoundInfo);
+  for (const auto& copy : {skill->Clone(), skill->SkillRealClone(), QVSkillInfo::Create(*skill)}) {
+    ASSERT_TRUE(copy->m_inActionSoundInfo);
+    EXPECT_EQ(copy->m_inActionSoundInfo->m_path, skill->m_inActionSoundInfo->m_path);
+    EXPECT_FLOAT_EQ(copy->m_inActionSoundInfo->m_delay, skill->m_inActionSoundInfo->m_delay);
+    EXPECT_EQ(static_cast<bool>(copy->m_preActionSoundInfo), static_cast<bool>(skill->m_preActionSoundInfo));
+  }
 }
 
 TEST_F(SkillInfoTest, OwnerIgnoresAMissingCombatantAndForgetsADestroyedOne) {
@@ -214,8 +257,8 @@ TEST_F(SkillInfoTest, BuffContextOverwritesRecordsInOrder) {
   skill.m_name = "Probe";
   skill.m_buffInfoList.resize(1);
   skill.m_bulletList.resize(1);
-  skill.m_bulletList[0].m_buffInfoList.resize(2);
-  skill.m_bulletList[0].m_buffInfoList[0].m_targetType = QVCharacterBuffer::E_TO_MYSELF;
+  skill.m_bulletList.Edit()[0].m_buffInfoList.resize(2);
+  skill.m_bulletList.Edit()[0].m_buffInfoList[0].m_targetType = QVCharacterBuffer::E_TO_MYSELF;
   LocalDataProto::QVLocalBuffContext context;
   context.m_buffList = {Entry(1, 2001, 0, 0.4f, 2), Entry(0, 2002, 0, 1.0f), Entry(2, 2003, 1, 1.0f),
                         Entry(3, 1001, 2, 0.3f), Entry(4, 1002, 4, 0.2f)};

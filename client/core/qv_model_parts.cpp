@@ -38,7 +38,7 @@ bool QVAnimation::HasClip(std::string_view clip) const {
 
 bool QVAnimation::Play(std::string_view clip) {
   if (!HasClip(clip)) return false;
-  playing = std::string(clip);
+  playing.assign(clip);
   startedAt = engine::Time::timeAsDouble();
   crossFadeTime = 0;
   ++plays;
@@ -58,9 +58,19 @@ float QVAnimation::ClipLength(std::string_view clip) const {
 
 bool QVAnimation::IsPlaying(std::string_view clip) const {
   if (playing.empty() || playing != clip) return false;
-  if (loop) return true;
+  return loop || PlayedLessThan(ClipLength(clip));
+}
+
+std::optional<float> QVAnimation::PlayingLength(std::string_view clip) const {
+  if (playing.empty() || playing != clip) return std::nullopt;
+  const float length = ClipLength(clip);
+  if (!loop && !PlayedLessThan(length)) return std::nullopt;
+  return length;
+}
+
+bool QVAnimation::PlayedLessThan(float length) const {
   const double elapsed = (engine::Time::timeAsDouble() - startedAt) * static_cast<double>(speed);
-  return elapsed < static_cast<double>(ClipLength(clip));
+  return elapsed < static_cast<double>(length);
 }
 
 void QVPetAnimationRecovery::OnDisable() {
@@ -160,8 +170,8 @@ QVAnimation* QVModelUtils::PlayAnimation(engine::GameObject* object, std::string
 
 void QVModelUtils::PlayAnimation(QVAnimation* animation, std::string_view clip, float crossFadeTime, bool loop,
                                  float speed) {
-  if (!animation || !animation->HasClip(clip)) return;
+  // Starting the clip reads neither the speed nor the wrap mode.
+  if (!animation || !animation->CrossFade(clip, crossFadeTime)) return;
   animation->speed = speed;
-  animation->CrossFade(clip, crossFadeTime);
   animation->loop = loop;
 }

@@ -14,8 +14,10 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -64,6 +66,14 @@ class QVRenderer final : public engine::MeshRenderer {
 };
 
 // Clips by name and the one playing.
+// Clip lengths by name, looked up by a view of the name without making a
+// string of it.
+struct QVClipNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using QVClipLengths = std::unordered_map<std::string, float, QVClipNameHash, std::equal_to<>>;
+
 class QVAnimation final : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVAnimation)
@@ -77,7 +87,7 @@ class QVAnimation final : public engine::Component {
   int plays = 0;  // clips started since creation
   // Clip lengths in seconds at speed 1, from the model's data; a clip
   // without one ends as soon as it starts.
-  std::map<std::string, float, std::less<>> clipLengths;
+  QVClipLengths clipLengths;
   double startedAt = 0;  // game time the playing clip started
 
   bool HasClip(std::string_view clip) const;
@@ -88,6 +98,12 @@ class QVAnimation final : public engine::Component {
   float ClipLength(std::string_view clip) const;
   // The clip is the one playing and, unless it loops, has not run its length.
   bool IsPlaying(std::string_view clip) const;
+  // The clip's length while IsPlaying(clip), else none: one look-up for both.
+  std::optional<float> PlayingLength(std::string_view clip) const;
+
+ private:
+  // Less than `length` of the clip has played, at its speed, since it started.
+  bool PlayedLessThan(float length) const;
 };
 
 // Keeps a model's looping clip across a deactivation: a real animation

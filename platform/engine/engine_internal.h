@@ -157,7 +157,8 @@ struct Access {
   static void CountQuietFrame(float deltaTime);
   static void Compact();
   static void DestroyAll();
-  static std::vector<Handle<Component>> ComponentHandles(const GameObject& go);
+  // Replaces `out` by handles to the object's components.
+  static void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out);
 };
 
 // Runs a hook, logging what it throws instead of letting it end the frame.

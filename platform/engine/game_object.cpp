@@ -18,15 +18,44 @@ void CollectPreorder(GameObject& go, std::vector<Handle<GameObject>>& out) {
   for (GameObject* child : go.children()) CollectPreorder(*child, out);
 }
 
+// A list of handles for one walk over objects, kept for the next walk once
+// this one ends: destroying and activating allocate none once warm. A walk
+// started from a hook takes a list of its own.
+template <class T>
+class ScratchHandles {
+ public:
+  ScratchHandles() {
+    auto& spare = Spare();
+    if (!spare.empty()) {
+      list_ = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~ScratchHandles() {
+    list_.clear();
+    Spare().push_back(std::move(list_));
+  }
+  ScratchHandles(const ScratchHandles&) = delete;
+  ScratchHandles& operator=(const ScratchHandles&) = delete;
+
+  std::vector<Handle<T>>& operator*() { return list_; }
+
+ private:
+  // Never freed: objects may still be destroyed while statics are.
+  static std::vector<std::vector<Handle<T>>>& Spare() {
+    static auto* spare = new std::vector<std::vector<Handle<T>>>();
+    return *spare;
+  }
+  std::vector<Handle<T>> list_;
+};
+
 }  // namespace
 
 // Handles to an object's components, made from its own list (no copy of it
 // first): hooks run through them may add or remove components.
-std::vector<Handle<Component>> Access::ComponentHandles(const GameObject& go) {
-  std::vector<Handle<Component>> out;
-  out.reserve(go.components_.size());
+void Access::ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out) {
+  out.clear();
   for (const auto& c : go.components_) out.emplace_back(c.get());
-  return out;
 }
 
 // Frees a subtree whose hooks have run.
@@ -77,7 +106,7 @@ void Access::Sync(Component& c) {
   auto life = c.life();
   if (!c.awake_ && c.gameObject_->activeInHierarchy()) {
     c.awake_ = true;
-    Guarded(life, typeid(c), "Awake", [&] { c.Awake(); });
+    GuardedHook(life, typeid(c), "Awake", [&] { c.Awake(); });
     if (!life->alive || c.destroying_) return;
   }
   const bool active = c.gameObject_->activeInHierarchy();
@@ -87,20 +116,22 @@ void Access::Sync(Component& c) {
     World& w = GetWorld();
     ++w.enables;
     w.startFrom = std::min(w.startFrom, c.registryIndex_);
-    Guarded(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
+    GuardedHook(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
-    Guarded(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+    GuardedHook(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
   }
   if (life->alive && !c.gameObject_->activeInHierarchy()) StopRoutinesOf(&c);
 }
 
 void Access::SyncTree(GameObject& root) {
-  std::vector<Handle<GameObject>> nodes;
-  CollectPreorder(root, nodes);
-  for (auto& node : nodes) {
+  ScratchHandles<GameObject> nodes;
+  ScratchHandles<Component> handles;
+  CollectPreorder(root, *nodes);
+  for (auto& node : *nodes) {
     if (!node) continue;
-    for (auto& c : ComponentHandles(*node))
+    ComponentHandles(*node, *handles);
+    for (auto& c : *handles)
       if (c) Sync(*c);
   }
 }
@@ -108,7 +139,9 @@ void Access::SyncTree(GameObject& root) {
 void Access::DestroyObjectNow(GameObject& go) {
   if (go.destroying_) return;
   NoteActivity();
-  std::vector<Handle<GameObject>> nodes;
+  ScratchHandles<GameObject> scratchNodes;
+  ScratchHandles<Component> handles;
+  std::vector<Handle<GameObject>>& nodes = *scratchNodes;
   CollectPreorder(go, nodes);
   for (auto& node : nodes) {
     node->destroying_ = true;
@@ -116,18 +149,20 @@ void Access::DestroyObjectNow(GameObject& go) {
   }
   for (auto& node : nodes) {
     if (!node) continue;
-    for (auto& c : ComponentHandles(*node)) {
+    ComponentHandles(*node, *handles);
+    for (auto& c : *handles) {
       if (!c || !c->onEnabled_) continue;
       c->onEnabled_ = false;
-      Guarded(c->life(), typeid(*c), "OnDisable", [&] { c->OnDisable(); });
+      GuardedHook(c->life(), typeid(*c), "OnDisable", [&] { c->OnDisable(); });
     }
   }
   for (auto& node : nodes) {
     if (!node) continue;
-    for (auto& c : ComponentHandles(*node)) {
+    ComponentHandles(*node, *handles);
+    for (auto& c : *handles) {
       if (!c || !c->awake_) continue;
       c->awake_ = false;  // OnDestroy once
-      Guarded(c->life(), typeid(*c), "OnDestroy", [&] { c->OnDestroy(); });
+      GuardedHook(c->life(), typeid(*c), "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
   if (!nodes.front()) return;  // freed by a hook
@@ -149,11 +184,11 @@ void Access::DestroyComponentNow(Component& c) {
     auto life = c.life();
     if (c.onEnabled_) {
       c.onEnabled_ = false;
-      Guarded(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+      GuardedHook(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.awake_) {
       c.awake_ = false;
-      Guarded(life, typeid(c), "OnDestroy", [&] { c.OnDestroy(); });
+      GuardedHook(life, typeid(c), "OnDestroy", [&] { c.OnDestroy(); });
     }
     if (!life->alive) return;
     StopRoutinesOf(&c);

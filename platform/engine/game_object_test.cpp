@@ -21,6 +21,7 @@ class Recorder : public Component {
   explicit Recorder(std::string tag = "r") : tag(std::move(tag)) {}
   std::string tag;
   std::function<void()> onUpdate;
+  std::function<void()> onDisable;
 
  protected:
   void Awake() override { g_events.push_back(tag + ".Awake"); }
@@ -31,7 +32,10 @@ class Recorder : public Component {
     if (onUpdate) onUpdate();
   }
   void LateUpdate() override { g_events.push_back(tag + ".LateUpdate"); }
-  void OnDisable() override { g_events.push_back(tag + ".OnDisable"); }
+  void OnDisable() override {
+    g_events.push_back(tag + ".OnDisable");
+    if (onDisable) onDisable();
+  }
   void OnDestroy() override { g_events.push_back(tag + ".OnDestroy"); }
 };
 
@@ -116,6 +120,25 @@ TEST_F(GameObjectTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   // b still ran its frame, then was disabled and destroyed at the end.
   EXPECT_EQ(Events(events.end() - 4, events.end()),
             (Events{"a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+}
+
+// A destroy run from a hook of another destroy finishes first; the outer one
+// then goes on through its own objects and components in order.
+TEST_F(GameObjectTest, ADestroyFromADestroysHookRunsWhole) {
+  GameObject* parent = GameObject::Create("p");
+  auto* first = parent->AddComponent<Recorder>("p1");
+  parent->AddComponent<Recorder>("p2");
+  GameObject::Create("c", parent)->AddComponent<Recorder>("c");
+  GameObject* other = GameObject::Create("x");
+  other->AddComponent<Recorder>("x");
+  Handle<GameObject> hp(parent), hx(other);
+  first->onDisable = [&] { DestroyImmediate(hx.Get()); };
+  Take();
+  DestroyImmediate(parent);
+  EXPECT_EQ(Take(), (Events{"p1.OnDisable", "x.OnDisable", "x.OnDestroy", "p2.OnDisable", "c.OnDisable",
+                            "p1.OnDestroy", "p2.OnDestroy", "c.OnDestroy"}));
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hx);
 }
 
 TEST_F(GameObjectTest, HandlesReadEmptyAfterDestroy) {

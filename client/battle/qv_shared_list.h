@@ -1,0 +1,97 @@
+#pragma once
+// Records that copies share: the skill copy made for every use keeps its
+// source's records and pays for its own only when a rule edits them.
+// QVSharedList: a list; reading never copies, Edit() and the changing calls
+// give this list its own records first. QVSharedRecord: one optional record
+// that is only read once made. Main thread only.
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/wire/box.h"
+
+template <class T>
+class QVSharedList {
+ public:
+  using value_type = T;
+  using const_iterator = typename std::vector<T>::const_iterator;
+
+  QVSharedList() = default;
+  QVSharedList(std::vector<T> items) { Assign(std::move(items)); }
+  QVSharedList& operator=(const std::vector<T>& items) {
+    Assign(std::vector<T>(items));
+    return *this;
+  }
+  QVSharedList& operator=(std::vector<T>&& items) {
+    Assign(std::move(items));
+    return *this;
+  }
+
+  const std::vector<T>& Items() const { return list_ ? *list_ : Empty(); }
+  operator const std::vector<T>&() const { return Items(); }
+  std::size_t size() const { return Items().size(); }
+  bool empty() const { return Items().empty(); }
+  const T& operator[](std::size_t i) const { return Items()[i]; }
+  const T& front() const { return Items().front(); }
+  const T& back() const { return Items().back(); }
+  const_iterator begin() const { return Items().begin(); }
+  const_iterator end() const { return Items().end(); }
+
+  // The records of this list alone, to change in place.
+  std::vector<T>& Edit() {
+    if (!list_)
+      list_ = std::make_shared<std::vector<T>>();
+    else if (list_.use_count() > 1)
+      list_ = std::make_shared<std::vector<T>>(*list_);
+    return *list_;
+  }
+  void clear() { list_.reset(); }
+  void push_back(const T& item) { Edit().push_back(item); }
+  void push_back(T&& item) { Edit().push_back(std::move(item)); }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    return Edit().emplace_back(std::forward<Args>(args)...);
+  }
+  void resize(std::size_t n) { Edit().resize(n); }
+
+  // Whether both read the same records (no copy made between them).
+  bool SharesWith(const QVSharedList& other) const { return list_ && list_ == other.list_; }
+
+  friend bool operator==(const QVSharedList& a, const QVSharedList& b) { return a.Items() == b.Items(); }
+
+ private:
+  static const std::vector<T>& Empty() {
+    static const std::vector<T> empty;
+    return empty;
+  }
+  void Assign(std::vector<T>&& items) {
+    if (items.empty())
+      list_.reset();
+    else
+      list_ = std::make_shared<std::vector<T>>(std::move(items));
+  }
+
+  std::shared_ptr<std::vector<T>> list_;
+};
+
+template <class T>
+class QVSharedRecord {
+ public:
+  QVSharedRecord() = default;
+  // A copy of the boxed record, or none.
+  QVSharedRecord& operator=(const wire::Box<T>& box) {
+    record_ = box ? std::make_shared<const T>(*box) : nullptr;
+    return *this;
+  }
+
+  explicit operator bool() const { return record_ != nullptr; }
+  bool has_value() const { return record_ != nullptr; }
+  const T* get() const { return record_.get(); }
+  const T* operator->() const { return record_.get(); }
+  const T& operator*() const { return *record_; }
+
+ private:
+  std::shared_ptr<const T> record_;
+};
