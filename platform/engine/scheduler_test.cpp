@@ -233,6 +233,66 @@ TEST_F(SchedulerTest, StopByNameByHandleAndAll) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin"}));
 }
 
+// Stops by name after routines of the component have ended, started, or
+// carry names longer than the usual method names.
+TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
+  const std::string longName(64, 'r');
+  struct Case {
+    const char* what;
+    std::function<void(Host&)> setUp;  // then StopCoroutine(stopped) and RunFor(3)
+    std::string stopped;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"a long name, and one that only starts like it",
+       [&](Host& h) {
+         h.StartCoroutine(longName, h.Wait(1, "long"));
+         h.StartCoroutine(longName + "x", h.Wait(1, "longer"));
+         h.StartCoroutine(longName, h.Wait(2, "long2"));
+       },
+       longName, {"longer"}},
+      {"started after others of the component ended",
+       [](Host& h) {
+         h.StartCoroutine("quick", h.Wait(0, "quick"));
+         h.StartCoroutine(h.Wait(0, "plain"));
+         Engine::RunFor(1);
+         h.StartCoroutine("late", h.Wait(1, "late"));
+       },
+       "late", {"quick", "plain"}},
+      {"started by a routine as it ends",
+       [](Host& h) {
+         auto chain = [](Host& self) -> Routine {
+           co_await NextFrame();
+           self.StartCoroutine("next", self.Wait(1, "next"));
+         };
+         h.StartCoroutine("first", chain(h));
+         Engine::RunFor(0.5);
+       },
+       "next", {}},
+      {"stopped while it runs, then started again under its name",
+       [](Host& h) {
+         auto restart = [](Host& self) -> Routine {
+           self.StopCoroutine("again");
+           self.StartCoroutine("again", self.Wait(1, "second"));
+           co_await NextFrame();
+           self.Mark("first went on");
+         };
+         h.StartCoroutine("again", restart(h));
+         h.StartCoroutine("other", h.Wait(1, "other"));
+       },
+       "again", {"other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host->log.clear();
+    c.setUp(*host);
+    host->StopCoroutine(c.stopped);
+    Engine::RunFor(3);
+    EXPECT_EQ(host->log, c.log);
+    host->StopAllCoroutines();
+  }
+}
+
 TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
   auto bad = [&]() -> Routine {
     co_await NextFrame();
