@@ -153,7 +153,7 @@ RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
   RoutineHandle started(s);
   detail::RoutineState& state = *s;
   w.routines.push_back(std::move(s));  // the list keeps it until the frame's end
-  ++liveRoutines_;
+  if (!name.empty()) ++namedRoutines_;
   ++detail::MutableCounters().routinesStarted;
   detail::ResumeRoutine(state);
   return started;
@@ -178,7 +178,7 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
 }
 
 void Component::StopCoroutine(std::string_view name) {
-  if (name.empty() || liveRoutines_ == 0) return;
+  if (name.empty() || namedRoutines_ == 0) return;
   // Stopping may start or stop others: the matches are picked first. Mostly
   // there is one, or none, so the first needs no list.
   std::shared_ptr<detail::RoutineState> first;

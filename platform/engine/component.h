@@ -151,10 +151,10 @@ class Component : public Object {
   bool destroying_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
-  // Routines started here and not known to have ended: never below the true
-  // count (an end seen only after the component's life ended is not counted
-  // off), so at 0 a stop by name has nothing to look for.
-  size_t liveRoutines_ = 0;
+  // Named routines started here and not known to have ended: never below the
+  // true count (an end seen only after the component's life ended is not
+  // counted off), so at 0 a stop by name has nothing to look for.
+  size_t namedRoutines_ = 0;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines_;
 };

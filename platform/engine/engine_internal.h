@@ -179,9 +179,9 @@ struct Access {
   static void Compact();
   static void DestroyAll();
   static std::vector<Handle<Component>> ComponentHandles(const GameObject& go);
-  // A routine of the live component ended (see Component::liveRoutines_).
-  static void RoutineEnded(Component& c) {
-    if (c.liveRoutines_ > 0) --c.liveRoutines_;
+  // A named routine of the live component ended (see Component::namedRoutines_).
+  static void NamedRoutineEnded(Component& c) {
+    if (c.namedRoutines_ > 0) --c.namedRoutines_;
   }
 };
 

@@ -52,7 +52,8 @@ namespace {
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
   s.finished = true;
-  if (Component* owner = s.owner.Get()) detail::Access::RoutineEnded(*owner);
+  if (!s.name.empty())
+    if (Component* owner = s.owner.Get()) detail::Access::NamedRoutineEnded(*owner);
   detail::ClearWait(s.wait);
   if (s.handle && !s.running) {
     auto h = std::exchange(s.handle, {});

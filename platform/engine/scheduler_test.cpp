@@ -259,6 +259,13 @@ TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
          h.StartCoroutine("late", h.Wait(1, "late"));
        },
        "late", {"quick", "plain"}},
+      {"only unnamed ones run besides",
+       [](Host& h) {
+         h.StartCoroutine(h.Wait(1, "unnamed"));
+         h.StartCoroutine("named", h.Wait(1, "named"));
+         h.StartCoroutine(h.Wait(2, "unnamed2"));
+       },
+       "named", {"unnamed", "unnamed2"}},
       {"started by a routine as it ends",
        [](Host& h) {
          auto chain = [](Host& self) -> Routine {

@@ -70,6 +70,7 @@ std::vector<Table>& Retired() {
 }
 
 int g_walks = 0;  // broadcasts in progress, over every id
+bool g_retiredAny = false;
 std::uint64_t broadcasts = 0;
 
 // "void (*)(int, std::string)" -> "(int, std::string)".
@@ -150,7 +151,10 @@ detail::Delivery::~Delivery() {
     std::erase_if(slot_->listeners, [](const auto& l) { return !l->alive; });
     slot_->hasRemoved = false;
   }
-  if (--g_walks == 0) Retired().clear();
+  if (--g_walks == 0 && g_retiredAny) {
+    Retired().clear();
+    g_retiredAny = false;
+  }
 }
 
 detail::ListenerBase* detail::Delivery::At(size_t i) const {
@@ -171,7 +175,10 @@ void Messenger::Reset() {
   Slots().ForEach([](Slot& slot) {
     for (auto& listener : slot.listeners) listener->alive = false;
   });
-  if (g_walks > 0) Retired().push_back(std::move(Slots()));  // the walks in progress still read them
+  if (g_walks > 0) {
+    Retired().push_back(std::move(Slots()));  // the walks in progress still read them
+    g_retiredAny = true;
+  }
   Slots() = Table{};
 }
 
