@@ -238,9 +238,10 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   if (verdict) verdict = QVGameEntityUtils::IsUseSkillFailInGravity(m_currUseSkillInfo.get());
 
   {
-    // Built in one buffer: this line is written for every action.
-    std::string line;
-    line.reserve(96);
+    // Built in a buffer kept from one action to the next: this line is
+    // written for every action.
+    static std::string line;
+    line.clear();
     line.append("PreEnterActiveSkillState ").append(m_characterName).append(" skill=");
     line.append(m_currUseSkillInfo->m_name).append(" allowed=").append(verdict ? "true" : "false").append(" targets=");
     if (m_targetList) {

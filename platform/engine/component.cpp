@@ -98,7 +98,7 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   call.id = w.nextTimerId++;
   call.owner = Handle<Component>(this);
   call.ownerKey = this;
-  call.name = std::string(method);
+  call.name.Assign(method);
   call.fn = it->second;
   call.due = w.time + std::max(0.0, static_cast<double>(delaySeconds));
   call.rate = repeating ? rateSeconds : -1.0;
@@ -117,7 +117,7 @@ void Component::CancelInvoke() {
 void Component::CancelInvoke(std::string_view method) {
   detail::NoteActivity();
   for (auto& t : GetWorld().timers)
-    if (t.ownerKey == this && t.name == method) t.cancelled = true;
+    if (t.ownerKey == this && t.name.view() == method) t.cancelled = true;
 }
 
 bool Component::IsInvoking() const {
@@ -129,7 +129,7 @@ bool Component::IsInvoking() const {
 bool Component::IsInvoking(std::string_view method) const {
   const auto& timers = GetWorld().timers;
   return std::any_of(timers.begin(), timers.end(), [&](auto& t) {
-    return t.ownerKey == this && !t.cancelled && t.name == method;
+    return t.ownerKey == this && !t.cancelled && t.name.view() == method;
   });
 }
 

@@ -24,9 +24,9 @@ namespace engine::detail {
 // Slack for comparing clock values built up from float steps.
 constexpr double kClockEpsilon = 1e-9;
 
-// A routine's name, kept in place when short (names are mostly method names),
-// so starting a named routine allocates nothing for it.
-class RoutineName {
+// A routine's or timed call's name, kept in place when short (names are
+// mostly method names), so starting one allocates nothing for it.
+class ShortName {
  public:
   void Assign(std::string_view name) {
     size_ = name.size();
@@ -50,7 +50,7 @@ struct RoutineState {
   std::coroutine_handle<Routine::promise_type> handle;
   Handle<Component> owner;
   Component* ownerKey = nullptr;  // identity, also while the owner is being destroyed
-  RoutineName name;
+  ShortName name;
   WaitSpec wait;
   int suspendFrame = 0;
   bool running = false;
@@ -67,7 +67,7 @@ struct TimedCall {
   uint64_t id = 0;
   Handle<Component> owner;
   Component* ownerKey = nullptr;
-  std::string name;
+  ShortName name;
   std::function<void(Component&)> fn;
   double due = 0;     // game time
   double rate = -1;   // < 0: once

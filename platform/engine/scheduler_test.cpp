@@ -13,12 +13,16 @@
 namespace engine {
 namespace {
 
+// A method name longer than the usual ones.
+const std::string kLongPing = "PingUnderANameLongerThanTheNamesOfMostMethods";
+
 // Records the game time of each step of its routines and timed calls.
 class Host : public Component {
  public:
   Host() {
     BindMethod("Ping", &Host::Ping);
     BindMethod("Pong", &Host::Pong);
+    BindMethod(kLongPing, &Host::Ping);
     BindRoutine("Waiter", &Host::Waiter);
   }
   std::vector<std::string> log;
@@ -329,6 +333,20 @@ TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   Engine::RunFor(5);
   EXPECT_EQ(host->log, (std::vector<std::string>{"ping", "pong"}));
   EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST_F(SchedulerTest, TimedCallsOfLongNamesCancelByTheirWholeName) {
+  host->Invoke(kLongPing, 1.0f);
+  host->Invoke("Ping", 1.0f);
+  EXPECT_TRUE(host->IsInvoking(kLongPing));
+  EXPECT_FALSE(host->IsInvoking(kLongPing.substr(0, 40)));
+  host->CancelInvoke(kLongPing + "x");
+  host->CancelInvoke(kLongPing.substr(0, 40));
+  EXPECT_TRUE(host->IsInvoking(kLongPing));
+  host->CancelInvoke(kLongPing);
+  EXPECT_FALSE(host->IsInvoking(kLongPing));
+  Engine::RunFor(2);
+  EXPECT_EQ(host->pings, 1);
 }
 
 TEST_F(SchedulerTest, RepeatingCallsKeepTheirRate) {
