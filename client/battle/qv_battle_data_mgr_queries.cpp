@@ -433,10 +433,12 @@ bool QVBattleDataMgr::IsOurSideExistCharacteristc(std::int32_t ability, std::int
 }
 
 EntityList QVBattleDataMgr::GetEntityListByCharacteristic(std::int32_t ability) const {
+  // Walked in place: most asks find nobody, and then nothing is allocated.
   EntityList out;
-  for (QVCharacterEntity* c : GetFightingEntityList()) {
+  AnyFightingEntity([&](QVCharacterEntity* c) {
     if (c && c->GetCharacteristicId() == ability) out.push_back(c);
-  }
+    return false;
+  });
   return out;
 }
 

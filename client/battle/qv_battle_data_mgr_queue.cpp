@@ -73,7 +73,9 @@ Verdict Compare(QVBattleDataMgr* store, Side* a, Side* b) {
 void QVBattleDataMgr::ResetAttackQueue() {
   if (IsMultyPvp()) return;
   m_characterPriorityQ.clear();
-  for (QVBattlePlayerEntity* side : GetPlayerEntityList()) {
+  for (const auto& handle : m_playerEntityList) {  // the live sides, in place
+    QVBattlePlayerEntity* side = handle.Get();
+    if (!side) continue;
     QVCharacterEntity* current = side->m_currCharacterEntity;
     if (!current || !current->m_isSkipThisTurn) m_characterPriorityQ.emplace_back(side);
   }

@@ -757,8 +757,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   const TargetList& F_GetTargetList() const { return m_targetList; }
   int32_t F_GetTargetListCount() const { return m_targetList ? static_cast<int32_t>(m_targetList->size()) : 0; }
   void F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity);
-  // A null skill answers none and leaves the list as it was.
-  TargetList FindTargetList(const QVSkillInfo* skill, bool needRefindTarget);
+  // A null skill answers none and leaves the list as it was. Otherwise the
+  // answer is the target list itself, found anew.
+  const TargetList& FindTargetList(const QVSkillInfo* skill, bool needRefindTarget);
   bool HandleSpeFindTargt(const QVSkillInfo& skill);
   TargetList FindProbablyTargetList(const QVSkillInfo& skill) const;
   TargetList FindProbablyEnemies(int32_t priority) const;

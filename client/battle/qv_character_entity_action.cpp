@@ -237,14 +237,21 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
 
   if (verdict) verdict = QVGameEntityUtils::IsUseSkillFailInGravity(m_currUseSkillInfo.get());
 
-  std::string targets;
-  if (m_targetList) {
-    for (const QVCharacterEntity* t : *m_targetList) targets += (t ? t->m_characterName : "null") + " ";
-  } else {
-    targets = "none";
+  {
+    // Built in a buffer kept from one action to the next: this line is
+    // written for every action.
+    static std::string line;
+    line.clear();
+    line.append("PreEnterActiveSkillState ").append(m_characterName).append(" skill=");
+    line.append(m_currUseSkillInfo->m_name).append(" allowed=").append(verdict ? "true" : "false").append(" targets=");
+    if (m_targetList) {
+      for (const QVCharacterEntity* t : *m_targetList)
+        line.append(t ? std::string_view(t->m_characterName) : std::string_view("null")).append(" ");
+    } else {
+      line.append("none");
+    }
+    engine::Debug::LogWarning(line);
   }
-  engine::Debug::LogWarning("PreEnterActiveSkillState " + m_characterName + " skill=" + m_currUseSkillInfo->m_name +
-                            " allowed=" + (verdict ? "true" : "false") + " targets=" + targets);
 
   if (verdict && m_targetList) {
     ActiveSkillStateEnter();

@@ -350,16 +350,25 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
     }
   }
   if (m_currUseSkillInfo) return;
-  std::vector<Skill> usable;
-  for (const Skill& s : m_activeSkillInfoList)
-    if (s && s->m_currPPVal > 0 && AllowedInThisBattle(*s) && ChooseSkillIsOk(*s, tips)) usable.push_back(s);
-  if (usable.empty()) {
+  // The usable skills in turn: the one at the rotating index, else the first.
+  const Skill* first = nullptr;
+  const Skill* atIndex = nullptr;
+  int32_t usable = 0;
+  for (const Skill& s : m_activeSkillInfoList) {
+    if (!s || !(s->m_currPPVal > 0) || !AllowedInThisBattle(*s) || !ChooseSkillIsOk(*s, tips)) continue;
+    if (!first) first = &s;
+    if (usable == m_currAutoUseSkillIndex) atIndex = &s;
+    ++usable;
+  }
+  if (!first) {
     SetCurrUseSkillInfo(FindSpecialSkillInfo(SI::Struggle));
     return;
   }
-  if (m_currAutoUseSkillIndex >= static_cast<int32_t>(usable.size()) || m_currAutoUseSkillIndex < 0)
+  if (m_currAutoUseSkillIndex >= usable || m_currAutoUseSkillIndex < 0) {
     m_currAutoUseSkillIndex = 0;
-  SetCurrUseSkillInfo(usable[m_currAutoUseSkillIndex]);
+    atIndex = first;
+  }
+  SetCurrUseSkillInfo(*atIndex);
   ++m_currAutoUseSkillIndex;
 }
 

@@ -91,8 +91,9 @@ void QVCharacterEntity::F_ChangeTarget(QVCharacterEntity* oldEntity, QVCharacter
 
 // ---- target lists of a skill ----
 
-QVCharacterEntity::TargetList QVCharacterEntity::FindTargetList(const QVSkillInfo* skill, bool needRefindTarget) {
-  if (!skill) return std::nullopt;
+const QVCharacterEntity::TargetList& QVCharacterEntity::FindTargetList(const QVSkillInfo* skill, bool needRefindTarget) {
+  static const TargetList kNone;
+  if (!skill) return kNone;
   if (HandleSpeFindTargt(*skill)) return m_targetList;
   if (AimsAtPartners(*skill)) return FindPartners(skill->m_attackPriority, needRefindTarget);
   return FindEnemies(skill->m_attackPriority);

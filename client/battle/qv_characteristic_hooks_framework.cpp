@@ -102,12 +102,8 @@ std::vector<std::int32_t> QVCharacteristicMgr::GetCurrCharacteristicsInBattle() 
 std::optional<std::vector<std::int32_t>> QVCharacteristicMgr::GetEnemyCharacteristicsInBattle(
     const QVCharacterEntity* creature) {
   if (!creature) return std::nullopt;
-  // The enemies are walked in place: one list made, not two.
   std::vector<std::int32_t> out;
-  QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(creature->GetBattleIndex(), false, [&out](const Entity* c) {
-    out.push_back(c->GetCharacteristicId());
-    return false;
-  });
+  qv_ability::AppendEnemyAbilities(*creature, out);
   return out;
 }
 
@@ -122,11 +118,20 @@ std::vector<Entity*> Opponents(const Entity* who) {
   return QVBattleDataMgr::SharedInstance()->GetCurrOpponentEntityList(who);
 }
 
+void AppendEnemyAbilities(const Entity& who, std::vector<std::int32_t>& out) {
+  // The enemies are walked in place: one list made, not two.
+  QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(who.GetBattleIndex(), false, [&out](const Entity* c) {
+    out.push_back(c->GetCharacteristicId());
+    return false;
+  });
+}
+
 std::vector<Entity*> HoldersOnField(std::int32_t ability) {
   std::vector<Entity*> out;
-  for (Entity* c : QVBattleDataMgr::SharedInstance()->GetFightingEntityList()) {
+  QVBattleDataMgr::SharedInstance()->AnyFightingEntity([&](Entity* c) {
     if (c && !c->IsDead() && c->GetCharacteristicId() == ability) out.push_back(c);
-  }
+    return false;
+  });
   return out;
 }
 

@@ -149,7 +149,21 @@ const Table<AfterSkillRow>& AfterSkillRows() {
 
 bool QVCharacteristicMgr::PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner) {
   if (!skillInfo || !owner) return false;
-  const std::vector<std::int32_t> enemies = GetEnemyCharacteristicsInBattle(owner).value_or(std::vector<std::int32_t>{});
+  // Asked for every action: the list is kept from one to the next; an ask
+  // made while a step runs uses its own.
+  static std::vector<std::int32_t> kept;
+  static bool keptInUse = false;
+  std::vector<std::int32_t> own;
+  struct Hold {
+    bool held;
+    ~Hold() {
+      if (held) keptInUse = false;
+    }
+  } hold{!keptInUse};
+  std::vector<std::int32_t>& enemies = hold.held ? kept : own;
+  keptInUse = true;
+  enemies.clear();
+  qv_ability::AppendEnemyAbilities(*owner, enemies);
   for (const auto& step : PreAttackSteps()) {
     if (const std::optional<bool> answer = step(skillInfo, owner, enemies)) return *answer;
   }

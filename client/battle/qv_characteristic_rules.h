@@ -108,6 +108,8 @@ std::vector<Entity*> FightingEnemies(const Entity* who);
 std::vector<Entity*> Opponents(const Entity* who);
 // Living fighting creatures whose ability is `ability`, in fighting order.
 std::vector<Entity*> HoldersOnField(std::int32_t ability);
+// Appends the abilities of `who`'s fighting enemies, in fighting order.
+void AppendEnemyAbilities(const Entity& who, std::vector<std::int32_t>& out);
 void SetDelayNextRound();
 
 // Combatant steps the ability rules use that the combatant does not have yet.

@@ -106,6 +106,29 @@ TEST_F(CombatantChoiceTest, DefaultAiTakesTheFirstSuperEffectiveElseRotates) {
   EXPECT_EQ(me_->GetCurrUseSkillInfo(), fire);
 }
 
+// Without a target the rotating index counts usable skills only; an index
+// past them (or below 0) starts again at the first usable one.
+TEST_F(CombatantChoiceTest, DefaultAiRotatesOverTheUsableSkillsOnly) {
+  struct Case {
+    int32_t index;
+    int32_t chosen;
+    int32_t indexAfter;
+  };
+  // Skills 1 and 3 have no PP left: the usable ones are 2, 4 and 5.
+  const std::vector<Case> cases = {{0, 2, 1}, {1, 4, 2}, {2, 5, 3}, {3, 2, 1}, {7, 2, 1}, {-1, 2, 1}};
+  me_->m_activeSkillInfoList = {MakeSkill(1, kFire, 1, 0), MakeSkill(2, kWater, 1), MakeSkill(3, kGrass, 1, 0),
+                                MakeSkill(4, kFire, 1), MakeSkill(5, kSteel, 2)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    me_->m_currUseSkillInfo.reset();
+    me_->m_currAutoUseSkillIndex = c.index;
+    me_->SelectSkillByDefaultAI(nullptr);
+    ASSERT_TRUE(me_->GetCurrUseSkillInfo());
+    EXPECT_EQ(me_->GetCurrUseSkillInfo()->m_id, c.chosen);
+    EXPECT_EQ(me_->m_currAutoUseSkillIndex, c.indexAfter);
+  }
+}
+
 TEST_F(CombatantChoiceTest, EncoreOnASkillWithoutPpFallsBackToTheRule) {
   auto fire = MakeSkill(2, kFire, 1);
   auto dry = MakeSkill(7, kWater, 2, 0);

@@ -153,22 +153,20 @@ void QVSkillInfo::Owner(QVCharacterEntity* owner) {
 }
 
 void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharacterEntity*>& targets) {
-  std::vector<QVCharacterEntity*> others;
-  for (QVCharacterEntity* target : targets) {
-    if (target && target != user) others.push_back(target);
-  }
+  // The targets other than the user, asked in place.
+  auto other = [user](const QVCharacterEntity* t) { return t && t != user; };
   std::int32_t cost = 1;
-  const bool pressure = std::any_of(others.begin(), others.end(), [](const QVCharacterEntity* t) {
-    return t->GetCharacteristicId(nullptr) == QVCharacteristicMgr::Pressure;
+  const bool pressure = std::any_of(targets.begin(), targets.end(), [&](const QVCharacterEntity* t) {
+    return other(t) && t->GetCharacteristicId(nullptr) == QVCharacteristicMgr::Pressure;
   });
   if (pressure) {
     const auto& current = user ? user->GetCurrUseSkillInfo() : nullptr;
     cost = (current && IsIgnoreBeHitterCharacteristic(current->m_id)) ? 1 : 2;
   }
-  const auto drainer = std::find_if(others.begin(), others.end(), [](const QVCharacterEntity* t) {
-    return t->GetEquipmentType() == kConsumeOpponentPPEquipment;
+  const auto drainer = std::find_if(targets.begin(), targets.end(), [&](const QVCharacterEntity* t) {
+    return other(t) && t->GetEquipmentType() == kConsumeOpponentPPEquipment;
   });
-  if (drainer != others.end()) {
+  if (drainer != targets.end()) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_0024_NEW", (*drainer)->MarkupName()),
                                 user);
     cost += 1;

@@ -36,18 +36,16 @@ void QVTurnReactions::RunTurnStart(std::int32_t turn) { Run(turn, true); }
 void QVTurnReactions::RunTurnEnd(std::int32_t turn) { Run(turn, false); }
 
 void QVTurnReactions::Run(std::int32_t turn, bool start) {
-  struct Key {
-    const void* who;
-    std::uint64_t seq;
-  };
-  std::vector<Key> snapshot;
-  snapshot.reserve(m_entries.size());
-  for (const Entry& e : m_entries) snapshot.push_back({e.who, e.seq});
+  // The entries stay in ascending enrolment order, so the next one to run is
+  // the first after the last that ran; those enrolled meanwhile (also anew)
+  // have a number from `limit` on and wait for the next boundary.
+  const std::uint64_t limit = m_nextSeq;
+  std::uint64_t last = 0;
   ++m_running;
-  for (const Key& k : snapshot) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [&](const Entry& e) { return e.who == k.who && e.seq == k.seq; });
-    if (it == m_entries.end()) continue;
+  for (;;) {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.seq > last; });
+    if (it == m_entries.end() || it->seq >= limit) break;
+    last = it->seq;
     // Copied: the reaction may withdraw or enrol and move the entries.
     Reaction reaction = start ? it->start : it->end;
     if (reaction) reaction(turn);

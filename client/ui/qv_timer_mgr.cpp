@@ -8,6 +8,25 @@
 
 QVTimerMgr* QVTimerMgr::m_self = nullptr;
 
+namespace {
+
+// Timers that ran out and nothing holds any more, emptied, for the next start:
+// battles start a timer for nearly every action.
+constexpr size_t kSpareTimers = 8;
+
+std::vector<std::shared_ptr<QVTimerMgr::QVTimer>>& Spare() {
+  static std::vector<std::shared_ptr<QVTimerMgr::QVTimer>> spare;
+  return spare;
+}
+
+void KeepSpare(std::shared_ptr<QVTimerMgr::QVTimer>& timer) {
+  if (timer.use_count() != 1 || Spare().size() >= kSpareTimers) return;
+  timer->callBack = nullptr;
+  Spare().push_back(std::move(timer));
+}
+
+}  // namespace
+
 void QVTimerMgr::Awake() {
   m_self = this;
   engine::DontDestroyOnLoad(gameObject());
@@ -26,7 +45,14 @@ void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack, b
     engine::Debug::LogError("No timer manager");
     return;
   }
-  auto timer = std::make_shared<QVTimer>(QVTimer{id, delay, 0, repeat, std::move(callBack)});
+  std::shared_ptr<QVTimer> timer;
+  if (Spare().empty()) {
+    timer = std::make_shared<QVTimer>(QVTimer{id, delay, 0, repeat, std::move(callBack)});
+  } else {
+    timer = std::move(Spare().back());
+    Spare().pop_back();
+    *timer = QVTimer{id, delay, 0, repeat, std::move(callBack)};
+  }
   m_self->Stop(id);
   m_self->m_timerList.push_back(std::move(timer));
   m_self->UpdateWants();
@@ -81,6 +107,7 @@ void QVTimerMgr::Update() {
     }
   }
   for (const auto& done : m_timerRemoveList) std::erase(m_timerList, done);
+  for (auto& done : m_timerRemoveList) KeepSpare(done);
   m_timerRemoveList.clear();
   UpdateWants();
 }

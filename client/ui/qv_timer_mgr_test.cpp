@@ -48,6 +48,27 @@ TEST_F(TimerTest, AOneShotCallbackThatRestartsItsIdKeepsTheNewTimer) {
   EXPECT_EQ(runs, 3);
 }
 
+// Timers that ran out are made again for later starts: each start gets its
+// own delay, count and callback, and a run-out one holds nothing it captured.
+TEST_F(TimerTest, ARunOutTimerLetsGoOfItsCallbackAndTheNextStartsAfresh) {
+  std::vector<std::string> fired;
+  auto token = std::make_shared<int>(0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    fired.clear();
+    QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [&fired, token] { fired.push_back("once"); });
+    engine::Engine::RunFor(0.5);
+    EXPECT_EQ(token.use_count(), 1);
+    QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0.3f, [&] { fired.push_back("repeat"); }, true);
+    engine::Engine::RunFor(0.2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"once"}));  // counted from its own start
+    engine::Engine::RunFor(0.55);
+    EXPECT_EQ(fired, (std::vector<std::string>{"once", "repeat", "repeat"}));
+    EXPECT_TRUE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_2));
+    QVTimerMgr::StopTimer(QVTimerID::E_UNKOWN_2);
+  }
+}
+
 TEST_F(TimerTest, TimersRunOnGameTime) {
   int fired = 0;
   engine::Time::set_timeScale(0);

@@ -1,8 +1,6 @@
 #include "platform/engine/block_pool.h"
 
-#include <array>
 #include <new>
-#include <vector>
 
 namespace engine::detail {
 
@@ -26,18 +24,17 @@ constexpr bool kPooling = true;
 constexpr bool kPooling = true;
 #endif
 
-struct FreeLists {
-  std::array<std::vector<void*>, kClasses> lists;
-  ~FreeLists() {
-    for (std::size_t c = 0; c < kClasses; ++c)
-      for (void* block : lists[c]) ::operator delete(block, (c + 1) * kGrain);
-  }
+// Each kept block holds the link to the next one of its class. Plain data, so
+// the per-thread lists need no construction or guard on each use; the blocks a
+// thread keeps at its end stay with the process.
+struct FreeBlock {
+  FreeBlock* next;
 };
-
-FreeLists& Lists() {
-  thread_local FreeLists lists;
-  return lists;
-}
+struct FreeList {
+  FreeBlock* head;
+  std::size_t count;
+};
+thread_local FreeList t_lists[kClasses];
 
 std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
 
@@ -46,10 +43,11 @@ std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / k
 void* PoolAllocate(std::size_t bytes) {
   const std::size_t c = ClassOf(bytes);
   if (!kPooling || c >= kClasses) return ::operator new(bytes);
-  auto& list = Lists().lists[c];
-  if (list.empty()) return ::operator new((c + 1) * kGrain);
-  void* block = list.back();
-  list.pop_back();
+  FreeList& list = t_lists[c];
+  FreeBlock* block = list.head;
+  if (!block) return ::operator new((c + 1) * kGrain);
+  list.head = block->next;
+  --list.count;
   return block;
 }
 
@@ -60,16 +58,13 @@ void PoolFree(void* block, std::size_t bytes) noexcept {
     ::operator delete(block, bytes);
     return;
   }
-  auto& list = Lists().lists[c];
-  if (list.size() >= kKeptPerClass) {
+  FreeList& list = t_lists[c];
+  if (list.count >= kKeptPerClass) {
     ::operator delete(block, (c + 1) * kGrain);
     return;
   }
-  try {
-    list.push_back(block);
-  } catch (...) {
-    ::operator delete(block, (c + 1) * kGrain);
-  }
+  list.head = ::new (block) FreeBlock{list.head};
+  ++list.count;
 }
 
 }  // namespace engine::detail

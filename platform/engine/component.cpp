@@ -98,7 +98,7 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   call.id = w.nextTimerId++;
   call.owner = Handle<Component>(this);
   call.ownerKey = this;
-  call.name = std::string(method);
+  call.name.Assign(method);
   call.fn = it->second;
   call.due = w.time + std::max(0.0, static_cast<double>(delaySeconds));
   call.rate = repeating ? rateSeconds : -1.0;
@@ -117,7 +117,7 @@ void Component::CancelInvoke() {
 void Component::CancelInvoke(std::string_view method) {
   detail::NoteActivity();
   for (auto& t : GetWorld().timers)
-    if (t.ownerKey == this && t.name == method) t.cancelled = true;
+    if (t.ownerKey == this && t.name.view() == method) t.cancelled = true;
 }
 
 bool Component::IsInvoking() const {
@@ -129,13 +129,13 @@ bool Component::IsInvoking() const {
 bool Component::IsInvoking(std::string_view method) const {
   const auto& timers = GetWorld().timers;
   return std::any_of(timers.begin(), timers.end(), [&](auto& t) {
-    return t.ownerKey == this && !t.cancelled && t.name == method;
+    return t.ownerKey == this && !t.cancelled && t.name.view() == method;
   });
 }
 
 // ---- routines ----
 
-RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
+RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
   if (!routine.handle_) return {};
   if (destroying_ || !gameObject_->activeInHierarchy()) {
     Debug::LogError(fmt::format(
@@ -148,12 +148,15 @@ RoutineHandle Component::BeginRoutine(std::string name, Routine routine) {
   s->handle.promise().state = s.get();
   s->owner = Handle<Component>(this);
   s->ownerKey = this;
-  s->name = std::move(name);
+  s->name.Assign(name);
   s->suspendFrame = w.frameCount;
-  w.routines.push_back(s);
+  RoutineHandle started(s);
+  detail::RoutineState& state = *s;
+  w.routines.push_back(std::move(s));  // the list keeps it until the frame's end
+  if (!name.empty()) ++namedRoutines_;
   ++detail::MutableCounters().routinesStarted;
-  detail::ResumeRoutine(*s);
-  return RoutineHandle(s);
+  detail::ResumeRoutine(state);
+  return started;
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
@@ -161,7 +164,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 RoutineHandle Component::StartCoroutine(std::string_view name, Routine routine) {
-  return BeginRoutine(std::string(name), std::move(routine));
+  return BeginRoutine(name, std::move(routine));
 }
 
 RoutineHandle Component::StartCoroutine(std::string_view name) {
@@ -171,17 +174,17 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
     return {};
   }
   auto factory = it->second;  // the routine may rebind
-  return BeginRoutine(std::string(name), factory(*this));
+  return BeginRoutine(name, factory(*this));
 }
 
 void Component::StopCoroutine(std::string_view name) {
-  if (name.empty()) return;
+  if (name.empty() || namedRoutines_ == 0) return;
   // Stopping may start or stop others: the matches are picked first. Mostly
   // there is one, or none, so the first needs no list.
   std::shared_ptr<detail::RoutineState> first;
   std::vector<std::shared_ptr<detail::RoutineState>> more;
   for (const auto& s : GetWorld().routines) {
-    if (s->finished || s->ownerKey != this || s->name != name) continue;
+    if (s->finished || s->ownerKey != this || s->name.view() != name) continue;
     if (!first)
       first = s;
     else

@@ -132,7 +132,7 @@ class Component : public Object {
   friend struct detail::Access;
   friend class GameObject;
 
-  RoutineHandle BeginRoutine(std::string name, Routine routine);
+  RoutineHandle BeginRoutine(std::string_view name, Routine routine);
 
   GameObject* gameObject_ = nullptr;
   size_t registryIndex_ = 0;
@@ -151,6 +151,10 @@ class Component : public Object {
   bool destroying_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  // Named routines started here and not known to have ended: never below the
+  // true count (an end seen only after the component's life ended is not
+  // counted off), so at 0 a stop by name has nothing to look for.
+  size_t namedRoutines_ = 0;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines_;
 };

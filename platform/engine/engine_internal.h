@@ -5,11 +5,13 @@
 #include <chrono>
 #include <coroutine>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -22,16 +24,39 @@ namespace engine::detail {
 // Slack for comparing clock values built up from float steps.
 constexpr double kClockEpsilon = 1e-9;
 
+// A routine's or timed call's name, kept in place when short (names are
+// mostly method names), so starting one allocates nothing for it.
+class ShortName {
+ public:
+  void Assign(std::string_view name) {
+    size_ = name.size();
+    if (size_ <= kInline) {
+      if (size_) std::memcpy(inline_, name.data(), size_);
+    } else {
+      long_.assign(name);
+    }
+  }
+  std::string_view view() const { return size_ <= kInline ? std::string_view(inline_, size_) : std::string_view(long_); }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  static constexpr size_t kInline = 40;
+  size_t size_ = 0;
+  char inline_[kInline];
+  std::string long_;
+};
+
 struct RoutineState {
   std::coroutine_handle<Routine::promise_type> handle;
   Handle<Component> owner;
   Component* ownerKey = nullptr;  // identity, also while the owner is being destroyed
-  std::string name;
+  ShortName name;
   WaitSpec wait;
   int suspendFrame = 0;
   bool running = false;
   bool finished = false;
   bool stopRequested = false;
+  bool awaitedBySome = false;  // a routine has waited on this one: its end looks for them
 
   ~RoutineState() {
     if (handle) handle.destroy();
@@ -42,7 +67,7 @@ struct TimedCall {
   uint64_t id = 0;
   Handle<Component> owner;
   Component* ownerKey = nullptr;
-  std::string name;
+  ShortName name;
   std::function<void(Component&)> fn;
   double due = 0;     // game time
   double rate = -1;   // < 0: once
@@ -159,6 +184,10 @@ struct Access {
   static void DestroyAll();
   // Replaces `out` by handles to the object's components.
   static void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out);
+  // A named routine of the live component ended (see Component::namedRoutines_).
+  static void NamedRoutineEnded(Component& c) {
+    if (c.namedRoutines_ > 0) --c.namedRoutines_;
+  }
 };
 
 // Runs a hook, logging what it throws instead of letting it end the frame.

@@ -20,7 +20,7 @@ namespace {
 
 std::string Describe(const RoutineState& s) {
   std::string owner = s.owner ? TypeName(typeid(*s.owner)) : std::string("?");
-  return s.name.empty() ? "a routine of " + owner : "routine " + owner + "." + s.name;
+  return s.name.empty() ? "a routine of " + owner : "routine " + owner + "." + std::string(s.name.view());
 }
 
 WaitSpec Spec(WaitKind kind) {
@@ -52,6 +52,8 @@ namespace {
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
   s.finished = true;
+  if (!s.name.empty())
+    if (Component* owner = s.owner.Get()) detail::Access::NamedRoutineEnded(*owner);
   detail::ClearWait(s.wait);
   if (s.handle && !s.running) {
     auto h = std::exchange(s.handle, {});
@@ -193,6 +195,7 @@ void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
   wait.every = plan.every;
   wait.lookMark = ~std::uint64_t{0};
   if (plan.condition || wait.condition) wait.condition = std::move(plan.condition);
+  if (plan.awaited) plan.awaited->awaitedBySome = true;
   if (plan.awaited || wait.awaited) wait.awaited = std::move(plan.awaited);
   if (plan.op || wait.op) wait.op = std::move(plan.op);
   state->suspendFrame = GetWorld().frameCount;
@@ -277,7 +280,7 @@ void ResumeRoutine(RoutineState& s) {
          (s.wait.kind == WaitKind::NextFrame && was == WaitKind::NextFrame)))) NoteActivity();
   if (done || s.stopRequested) {
     EndRoutine(s);
-    if (done && !s.stopRequested) ContinueWaiters(&s);
+    if (done && !s.stopRequested && s.awaitedBySome) ContinueWaiters(&s);
   }
 }
 

@@ -14,12 +14,16 @@
 namespace engine {
 namespace {
 
+// A method name longer than the usual ones.
+const std::string kLongPing = "PingUnderANameLongerThanTheNamesOfMostMethods";
+
 // Records the game time of each step of its routines and timed calls.
 class Host : public Component {
  public:
   Host() {
     BindMethod("Ping", &Host::Ping);
     BindMethod("Pong", &Host::Pong);
+    BindMethod(kLongPing, &Host::Ping);
     BindRoutine("Waiter", &Host::Waiter);
   }
   std::vector<std::string> log;
@@ -234,6 +238,73 @@ TEST_F(SchedulerTest, StopByNameByHandleAndAll) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin"}));
 }
 
+// Stops by name after routines of the component have ended, started, or
+// carry names longer than the usual method names.
+TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
+  const std::string longName(64, 'r');
+  struct Case {
+    const char* what;
+    std::function<void(Host&)> setUp;  // then StopCoroutine(stopped) and RunFor(3)
+    std::string stopped;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"a long name, and one that only starts like it",
+       [&](Host& h) {
+         h.StartCoroutine(longName, h.Wait(1, "long"));
+         h.StartCoroutine(longName + "x", h.Wait(1, "longer"));
+         h.StartCoroutine(longName, h.Wait(2, "long2"));
+       },
+       longName, {"longer"}},
+      {"started after others of the component ended",
+       [](Host& h) {
+         h.StartCoroutine("quick", h.Wait(0, "quick"));
+         h.StartCoroutine(h.Wait(0, "plain"));
+         Engine::RunFor(1);
+         h.StartCoroutine("late", h.Wait(1, "late"));
+       },
+       "late", {"quick", "plain"}},
+      {"only unnamed ones run besides",
+       [](Host& h) {
+         h.StartCoroutine(h.Wait(1, "unnamed"));
+         h.StartCoroutine("named", h.Wait(1, "named"));
+         h.StartCoroutine(h.Wait(2, "unnamed2"));
+       },
+       "named", {"unnamed", "unnamed2"}},
+      {"started by a routine as it ends",
+       [](Host& h) {
+         auto chain = [](Host& self) -> Routine {
+           co_await NextFrame();
+           self.StartCoroutine("next", self.Wait(1, "next"));
+         };
+         h.StartCoroutine("first", chain(h));
+         Engine::RunFor(0.5);
+       },
+       "next", {}},
+      {"stopped while it runs, then started again under its name",
+       [](Host& h) {
+         auto restart = [](Host& self) -> Routine {
+           self.StopCoroutine("again");
+           self.StartCoroutine("again", self.Wait(1, "second"));
+           co_await NextFrame();
+           self.Mark("first went on");
+         };
+         h.StartCoroutine("again", restart(h));
+         h.StartCoroutine("other", h.Wait(1, "other"));
+       },
+       "again", {"other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host->log.clear();
+    c.setUp(*host);
+    host->StopCoroutine(c.stopped);
+    Engine::RunFor(3);
+    EXPECT_EQ(host->log, c.log);
+    host->StopAllCoroutines();
+  }
+}
+
 TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
   auto bad = [&]() -> Routine {
     co_await NextFrame();
@@ -263,6 +334,20 @@ TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   Engine::RunFor(5);
   EXPECT_EQ(host->log, (std::vector<std::string>{"ping", "pong"}));
   EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST_F(SchedulerTest, TimedCallsOfLongNamesCancelByTheirWholeName) {
+  host->Invoke(kLongPing, 1.0f);
+  host->Invoke("Ping", 1.0f);
+  EXPECT_TRUE(host->IsInvoking(kLongPing));
+  EXPECT_FALSE(host->IsInvoking(kLongPing.substr(0, 40)));
+  host->CancelInvoke(kLongPing + "x");
+  host->CancelInvoke(kLongPing.substr(0, 40));
+  EXPECT_TRUE(host->IsInvoking(kLongPing));
+  host->CancelInvoke(kLongPing);
+  EXPECT_FALSE(host->IsInvoking(kLongPing));
+  Engine::RunFor(2);
+  EXPECT_EQ(host->pings, 1);
 }
 
 TEST_F(SchedulerTest, RepeatingCallsKeepTheirRate) {

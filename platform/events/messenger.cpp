@@ -26,19 +26,51 @@ namespace {
 
 using detail::Slot;
 
-std::unordered_map<int, Slot>& Slots() {
-  static std::unordered_map<int, Slot> slots;
+// Slots by id: the small ids every caller uses sit in a list by value, the
+// rest in a map. Slots live apart, so their addresses hold while either moves.
+struct Table {
+  static constexpr int kListed = 1024;
+  std::vector<std::unique_ptr<Slot>> listed;
+  std::unordered_map<int, std::unique_ptr<Slot>> others;
+
+  Slot* Find(int id) const {
+    if (id >= 0 && id < kListed) return static_cast<size_t>(id) < listed.size() ? listed[id].get() : nullptr;
+    auto it = others.find(id);
+    return it == others.end() ? nullptr : it->second.get();
+  }
+  Slot& Create(int id, Slot slot) {
+    std::unique_ptr<Slot>* place = nullptr;
+    if (id >= 0 && id < kListed) {
+      if (static_cast<size_t>(id) >= listed.size()) listed.resize(static_cast<size_t>(id) + 1);
+      place = &listed[id];
+    } else {
+      place = &others[id];
+    }
+    *place = std::make_unique<Slot>(std::move(slot));
+    return **place;
+  }
+  template <typename F>
+  void ForEach(F&& f) {
+    for (auto& slot : listed)
+      if (slot) f(*slot);
+    for (auto& [id, slot] : others) f(*slot);
+  }
+};
+
+Table& Slots() {
+  static Table slots;
   return slots;
 }
 
 // Slots dropped by a Reset during a broadcast: freed when no broadcast is
-// left walking (map nodes keep their addresses when the map moves).
-std::vector<std::unordered_map<int, Slot>>& Retired() {
-  static std::vector<std::unordered_map<int, Slot>> retired;
+// left walking.
+std::vector<Table>& Retired() {
+  static std::vector<Table> retired;
   return retired;
 }
 
 int g_walks = 0;  // broadcasts in progress, over every id
+bool g_retiredAny = false;
 std::uint64_t broadcasts = 0;
 
 // "void (*)(int, std::string)" -> "(int, std::string)".
@@ -55,17 +87,15 @@ std::string Readable(const char* mangled) {
 // The slot of the id, created with this signature when new; nullptr (logged)
 // when the id already has another signature.
 Slot* SlotFor(int id, const detail::Signature& sig, const char* action) {
-  auto& slots = Slots();
-  auto it = slots.find(id);
-  if (it == slots.end()) {
-    it = slots.emplace(id, Slot{sig.type, Readable(sig.mangled), {}}).first;
-  } else if (it->second.type != sig.type) {
+  Slot* slot = Slots().Find(id);
+  if (!slot) return &Slots().Create(id, Slot{sig.type, Readable(sig.mangled), {}});
+  if (slot->type != sig.type) {
     engine::Debug::LogError("Messenger: " + std::string(action) + " of event " + std::to_string(id) +
                             " with arguments " + Readable(sig.mangled) + ", but the event carries " +
-                            it->second.types + "; ignored");
+                            slot->types + "; ignored");
     return nullptr;
   }
-  return &it->second;
+  return slot;
 }
 
 }  // namespace
@@ -74,29 +104,32 @@ void Messenger::RejectEmpty(int id) {
   engine::Debug::LogError("Messenger: AddListener of event " + std::to_string(id) + " without a handler; ignored");
 }
 
-void Messenger::Add(int id, const detail::Signature& sig, std::unique_ptr<detail::ListenerBase> listener) {
+detail::Slot* Messenger::Accepting(int id, const detail::Signature& sig, const HandlerId& handler) {
   Slot* slot = SlotFor(id, sig, "AddListener");
-  if (!slot) return;
+  if (!slot) return nullptr;
   for (const auto& existing : slot->listeners)
-    if (existing->alive && existing->id == listener->id) return;
-  slot->listeners.push_back(std::move(listener));
+    if (existing->alive && existing->id == handler) return nullptr;
+  return slot;
+}
+
+void Messenger::Append(detail::Slot& slot, std::unique_ptr<detail::ListenerBase> listener) {
+  slot.listeners.push_back(std::move(listener));
 }
 
 void Messenger::Remove(int id, const detail::Signature& sig, const HandlerId& handler) {
-  auto& slots = Slots();
-  auto it = slots.find(id);
-  if (it == slots.end()) return;
-  if (it->second.type != sig.type) {
+  Slot* slot = Slots().Find(id);
+  if (!slot) return;
+  if (slot->type != sig.type) {
     SlotFor(id, sig, "RemoveListener");
     return;
   }
-  auto& listeners = it->second.listeners;
+  auto& listeners = slot->listeners;
   auto found = std::find_if(listeners.begin(), listeners.end(),
                             [&](const auto& l) { return l->alive && l->id == handler; });
   if (found == listeners.end()) return;
-  if (it->second.walks > 0) {
+  if (slot->walks > 0) {
     (*found)->alive = false;  // the broadcasts in progress skip it
-    it->second.hasRemoved = true;
+    slot->hasRemoved = true;
   } else {
     listeners.erase(found);
   }
@@ -118,7 +151,10 @@ detail::Delivery::~Delivery() {
     std::erase_if(slot_->listeners, [](const auto& l) { return !l->alive; });
     slot_->hasRemoved = false;
   }
-  if (--g_walks == 0) Retired().clear();
+  if (--g_walks == 0 && g_retiredAny) {
+    Retired().clear();
+    g_retiredAny = false;
+  }
 }
 
 detail::ListenerBase* detail::Delivery::At(size_t i) const {
@@ -129,19 +165,21 @@ detail::ListenerBase* detail::Delivery::At(size_t i) const {
 std::uint64_t Messenger::BroadcastCount() { return broadcasts; }
 
 size_t Messenger::ListenerCount(EventId id) {
-  auto& slots = Slots();
-  auto it = slots.find(id.value());
-  if (it == slots.end()) return 0;
-  const auto& listeners = it->second.listeners;
+  const Slot* slot = Slots().Find(id.value());
+  if (!slot) return 0;
+  const auto& listeners = slot->listeners;
   return static_cast<size_t>(std::count_if(listeners.begin(), listeners.end(), [](const auto& l) { return l->alive; }));
 }
 
 void Messenger::Reset() {
-  for (auto& [id, slot] : Slots())
+  Slots().ForEach([](Slot& slot) {
     for (auto& listener : slot.listeners) listener->alive = false;
-  if (g_walks > 0)
+  });
+  if (g_walks > 0) {
     Retired().push_back(std::move(Slots()));  // the walks in progress still read them
-  Slots().clear();
+    g_retiredAny = true;
+  }
+  Slots() = Table{};
 }
 
 }  // namespace events

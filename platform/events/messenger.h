@@ -143,6 +143,7 @@ class Handler {
 
   const HandlerId& id() const { return id_; }
   const Function& function() const { return fn_; }
+  Function TakeFunction() && { return std::move(fn_); }
 
  private:
   HandlerId id_;
@@ -204,8 +205,11 @@ class Messenger {
   static void AddListener(EventId id, Handler<Args...> handler) {
     if (!handler.function()) return RejectEmpty(id.value());
     using L = detail::Listener<std::decay_t<Args>...>;
-    auto listener = std::make_unique<L>(handler.id(), handler.function());
-    Add(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), std::move(listener));
+    // The listener is made only when it will be kept.
+    detail::Slot* slot = Accepting(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), handler.id());
+    if (!slot) return;
+    const HandlerId who = handler.id();
+    Append(*slot, std::make_unique<L>(who, std::move(handler).TakeFunction()));
   }
 
   template <typename... Args>
@@ -243,14 +247,19 @@ class Messenger {
     Remove(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), HandlerId::Function(fn));
   }
 
+  // The identity alone, as Handler makes it: no callable is built to remove one.
   template <typename... Args, typename T, typename C>
+    requires std::is_base_of_v<C, T>
   static void RemoveListener(EventId id, T* object, void (C::*method)(Args...)) {
-    RemoveListener(id, Handler<Args...>(object, method));
+    Remove(id.value(), detail::SignatureOf<std::decay_t<Args>...>(),
+           HandlerId::Member(static_cast<const void*>(static_cast<C*>(object)), method));
   }
 
   template <typename... Args, typename T, typename C>
+    requires std::is_base_of_v<C, T>
   static void RemoveListener(EventId id, const T* object, void (C::*method)(Args...) const) {
-    RemoveListener(id, Handler<Args...>(object, method));
+    Remove(id.value(), detail::SignatureOf<std::decay_t<Args>...>(),
+           HandlerId::Member(static_cast<const void*>(static_cast<const C*>(object)), method));
   }
 
   // Removes the lambda that `owner` registered for the id with these types.
@@ -277,7 +286,10 @@ class Messenger {
 
  private:
   static void RejectEmpty(int id);
-  static void Add(int id, const detail::Signature& sig, std::unique_ptr<detail::ListenerBase> listener);
+  // The id's slot when a listener with this handler is to be added: nullptr
+  // when the id carries other arguments (logged) or the handler is there.
+  static detail::Slot* Accepting(int id, const detail::Signature& sig, const HandlerId& handler);
+  static void Append(detail::Slot& slot, std::unique_ptr<detail::ListenerBase> listener);
   static void Remove(int id, const detail::Signature& sig, const HandlerId& handler);
 };
 

@@ -34,6 +34,13 @@ struct Base {
 struct Derived : Base {
   void OnPing() override { g_calls->push_back("derived"); }
 };
+// The second base sits at an offset inside the object.
+struct Tagged {
+  virtual ~Tagged() = default;
+  void OnTag() { g_calls->push_back("tag"); }
+  int tag = 0;
+};
+struct Both : Base, Tagged {};
 
 class MessengerTest : public ::testing::Test {
  protected:
@@ -153,6 +160,29 @@ TEST_F(MessengerTest, RemovesOnlyAnEqualHandler) {
   EXPECT_EQ(Messenger::ListenerCount(Ev::Ping), 2u);
 }
 
+// A handler is removed by naming it as it was added, through whichever
+// pointer to the object: const methods and methods of a base at an offset too.
+TEST_F(MessengerTest, RemovesMemberHandlersNamedThroughAnyPointer) {
+  Window w("w");
+  const Window& cw = w;
+  Both both;
+  Messenger::AddListener(Ev::Ping, &cw, &Window::OnConst);
+  Messenger::AddListener(Ev::Ping, &both, &Tagged::OnTag);
+  Messenger::AddListener(Ev::Ping, &both, &Base::OnPing);
+  Messenger::AddListener(Ev::Ping, static_cast<Tagged*>(&both), &Tagged::OnTag);  // the same one
+  EXPECT_EQ(Messenger::ListenerCount(Ev::Ping), 3u);
+  Messenger::Broadcast(Ev::Ping);
+  EXPECT_EQ(calls, (std::vector<std::string>{"w.const", "tag", "base"}));
+
+  calls.clear();
+  Messenger::RemoveListener(Ev::Ping, &cw, &Window::OnConst);
+  Messenger::RemoveListener(Ev::Ping, static_cast<Tagged*>(&both), &Tagged::OnTag);
+  Messenger::Broadcast(Ev::Ping);
+  EXPECT_EQ(calls, (std::vector<std::string>{"base"}));
+  Messenger::RemoveListener(Ev::Ping, &both, &Base::OnPing);
+  EXPECT_EQ(Messenger::ListenerCount(Ev::Ping), 0u);
+}
+
 TEST_F(MessengerTest, RemovalDuringABroadcastSkipsRemovedListeners) {
   // The second listener removes itself, the fourth and the first (already
   // called); the third destroys the window that owns the fifth.
@@ -190,6 +220,42 @@ TEST_F(MessengerTest, RemovalDuringABroadcastSkipsRemovedListeners) {
   Messenger::AddListener(Ev::Ping, &FreePing);
   Messenger::Broadcast(Ev::Ping);
   EXPECT_EQ(calls, (std::vector<std::string>{"reset"}));
+}
+
+// Any int is an id: small and large, negative, and ids that differ by the
+// range the lookups are split at each keep their own listeners and types,
+// through a reset from inside a broadcast.
+TEST_F(MessengerTest, EveryIntIsAnIdOfItsOwn) {
+  const std::vector<int> ids = {0, 5, 1023, 1024, 1025, 100000, -1, -1024, 2147483646, -2147483647 - 1};
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    engine::LogCapture log;
+    calls.clear();
+    Messenger::AddListener<int>(id, &calls, [this](int n) { calls.push_back("int" + std::to_string(n)); });
+    Messenger::AddListener<int>(id + 1, &calls, [this](int n) { calls.push_back("next" + std::to_string(n)); });
+    Messenger::Broadcast<int>(id, 1);
+    Messenger::Broadcast<std::string>(id, "refused");
+    EXPECT_EQ(calls, (std::vector<std::string>{"int1"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(Messenger::ListenerCount(id), 1u);
+    Messenger::RemoveListener<int>(id, &calls);
+    EXPECT_EQ(Messenger::ListenerCount(id), 0u);
+    EXPECT_EQ(Messenger::ListenerCount(id + 1), 1u);
+
+    Messenger::Reset();  // forgets the types too
+    calls.clear();
+    Messenger::AddListener(id + 1, &FreePing);
+    Messenger::AddListener<>(id, &calls, [this] {
+      calls.push_back("reset");
+      Messenger::Reset();
+    });
+    Messenger::AddListener(id, &FreePing);
+    Messenger::Broadcast(id);
+    EXPECT_EQ(calls, (std::vector<std::string>{"reset"}));
+    EXPECT_EQ(Messenger::ListenerCount(id), 0u);
+    EXPECT_EQ(Messenger::ListenerCount(id + 1), 0u);
+    Messenger::Reset();
+  }
 }
 
 TEST_F(MessengerTest, ListenersAddedDuringABroadcastWaitForTheNextOne) {
