@@ -42,7 +42,9 @@ TEST(QVAnimationTest, PlayingLengthAgreesWithIsPlaying) {
     EXPECT_EQ(animation->IsPlaying(c.asked), c.playing);
     const std::optional<float> length = animation->PlayingLength(c.asked);
     ASSERT_EQ(length.has_value(), c.playing);
-    if (length) EXPECT_FLOAT_EQ(*length, animation->ClipLength(c.asked));
+    if (length) {
+      EXPECT_FLOAT_EQ(*length, animation->ClipLength(c.asked));
+    }
   }
   engine::Engine::Reset();
 }
