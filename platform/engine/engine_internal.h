@@ -107,13 +107,13 @@ struct World {
   size_t fixedStepWanted = 0;
 
   std::vector<std::shared_ptr<RoutineState>> routines;
+  bool routineEnded = false;  // finished ones may be on the list
   std::vector<TimedCall> timers;
   uint64_t nextTimerId = 1;
   std::vector<PendingDestroy> destroys;
   std::vector<PendingLoad> loads;
   bool loadingScene = false;
 
-  std::map<std::string, std::function<void()>, std::less<>> scenes;
   std::string activeScene;
   int loadedCount = 0;
 
@@ -137,12 +137,24 @@ struct World {
   double paceReal = 0;
 };
 
+// Set up before any code runs (constant initialisation) and never
+// destroyed, so it is there for every static constructor and destructor; an
+// access costs no first-use check.
+union WorldStorage {
+  constexpr WorldStorage() : world() {}
+  ~WorldStorage() {}
+  World world;
+};
+extern constinit WorldStorage g_world;
+extern constinit EngineCounters g_counters;
+
 // Inline: every hook, routine step and clock read goes through it.
-inline World& GetWorld() {
-  static World* const world = new World;  // never destroyed: no teardown-order hazards at exit
-  return *world;
-}
-EngineCounters& MutableCounters();
+inline World& GetWorld() { return g_world.world; }
+inline EngineCounters& MutableCounters() { return g_counters; }
+
+// Registered scene builders by name.
+using SceneTable = std::map<std::string, std::function<void()>, std::less<>>;
+SceneTable& Scenes();
 // Something happened that a later frame may react to (see NextPoll).
 inline void NoteActivity() { ++GetWorld().activity; }
 

@@ -52,6 +52,7 @@ namespace {
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
   s.finished = true;
+  GetWorld().routineEnded = true;
   if (!s.name.empty())
     if (Component* owner = s.owner.Get()) detail::Access::NamedRoutineEnded(*owner);
   detail::ClearWait(s.wait);

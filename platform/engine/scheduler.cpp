@@ -15,10 +15,8 @@
 namespace engine {
 namespace detail {
 
-EngineCounters& MutableCounters() {
-  static EngineCounters counters;
-  return counters;
-}
+constinit WorldStorage g_world;
+constinit EngineCounters g_counters;
 
 namespace {
 
@@ -79,6 +77,46 @@ void Pace(double realTarget) {
   const auto wall = w.paceWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                      std::chrono::duration<double>(realTarget - w.paceReal));
   std::this_thread::sleep_until(wall);
+}
+
+struct ClockRun {
+  double time, real, before;  // the clocks after the run; the game clock a frame before
+  int moved;                  // frames moved through
+  bool blocked;               // stopped by a due event or the cap, not by a look
+};
+
+// The clocks summed frame by frame, as the frames would sum them, up to the
+// frame in which something is due: a timed event or the cap (blocked, not
+// moved into), an open look (not moved into) or a quiet one (moved into).
+// Everything is passed by value, so the loop runs in registers.
+ClockRun MoveClocks(double time, double real, double advance, double step, double capLimit, double gameDue,
+                    double realDue, double openDue, double lookDue) {
+  // Whichever of the game-clock dues comes first ends the run; which one it
+  // was is sorted out only then.
+  const double firstDue = std::min(gameDue, std::min(openDue, lookDue));
+  ClockRun run{time, real, time, 0, false};
+  for (;;) {
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    if (nextReal >= capLimit || realDue <= nextReal + kClockEpsilon || firstDue <= nextTime + kClockEpsilon) {
+      if (nextReal >= capLimit || gameDue <= nextTime + kClockEpsilon || realDue <= nextReal + kClockEpsilon) {
+        run.blocked = true;
+      } else if (!(openDue <= nextTime + kClockEpsilon)) {
+        run.before = time;  // a quiet look falls due in this frame: moved into, then looked at
+        time = nextTime;
+        real = nextReal;
+        ++run.moved;
+      }
+      break;
+    }
+    run.before = time;
+    time = nextTime;
+    real = nextReal;
+    ++run.moved;
+  }
+  run.time = time;
+  run.real = real;
+  return run;
 }
 
 // Moves the clocks through the frames that only polls would use, after a
@@ -175,25 +213,11 @@ bool SkipQuietFrames(double step, double capReal) {
     if (!counting && !deferred && !lookNow) {
       // Only the clocks move until a look falls due: summed step by step, as
       // the frames would sum them, in locals.
-      const double advance = step * w.timeScale;
-      double time = w.time, real = w.real, before = time;
-      int moved = 0;
-      bool blocked = false;
-      for (;;) {
-        const double nextTime = time + advance;
-        const double nextReal = real + step;
-        if (nextReal >= capReal - kClockEpsilon || gameDue <= nextTime + kClockEpsilon ||
-            realDue <= nextReal + kClockEpsilon) {
-          blocked = true;
-          break;
-        }
-        if (openDue <= nextTime + kClockEpsilon) break;  // looked at first
-        before = time;
-        time = nextTime;
-        real = nextReal;
-        ++moved;
-        if (lookDue <= time + kClockEpsilon) break;
-      }
+      const ClockRun run = MoveClocks(w.time, w.real, step * w.timeScale, step, capReal - kClockEpsilon, gameDue,
+                                      realDue, openDue, lookDue);
+      const double time = run.time, real = run.real, before = run.before;
+      const int moved = run.moved;
+      const bool blocked = run.blocked;
       if (moved > 0) {
         w.time = time;
         w.real = real;
@@ -288,16 +312,21 @@ void RunFrameCapped(double capReal) {
 
   const uint64_t activityBefore = w.activity;
   w.inFrame = true;
-  Access::RunStarts();
+  // The phases' own quick outs are looked at here too: most frames have
+  // nothing to start, no timed call and nothing to destroy.
+  if (w.enables != w.enablesStarted) Access::RunStarts();
   RunFixedPhase();
   Access::RunUpdates(false);
-  RunTimerPhase();
+  if (!w.timers.empty()) RunTimerPhase();
   RunRoutinePhase();
   if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
-  EndOfFrame();
+  if (!w.destroys.empty() || !w.loads.empty()) EndOfFrame();
   w.inFrame = false;
   Access::Compact();
-  std::erase_if(w.routines, [](const auto& s) { return s->finished; });
+  if (w.routineEnded) {
+    std::erase_if(w.routines, [](const auto& s) { return s->finished; });
+    w.routineEnded = false;
+  }
   w.quietMark = w.activity == activityBefore ? w.activity : ~uint64_t{0};
 }
 
@@ -520,7 +549,7 @@ void Engine::Reset() {
   w.destroys.clear();
   w.loads.clear();
   detail::Access::Compact();
-  w.scenes.clear();
+  detail::Scenes().clear();
   w.activeScene.clear();
   w.loadedCount = 0;
   w.loadingScene = false;
