@@ -119,6 +119,57 @@ ClockRun MoveClocks(double time, double real, double advance, double step, doubl
   return run;
 }
 
+// The clocks as `frames` quiet frames moved through leave them (`before`: the
+// game clock a frame before the last).
+void EnterQuietFrames(double time, double real, double before, double step, int frames) {
+  World& w = GetWorld();
+  w.time = time;
+  w.real = real;
+  w.deltaTime = time - before;
+  w.unscaledDeltaTime = step;
+  w.frameCount += frames;
+  MutableCounters().framesSkipped += static_cast<std::uint64_t>(frames);
+}
+
+// The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
+// when the only routines that move are quiet looks (`looks`): each look due
+// in a frame finds what it found last time and looks again from the next
+// frame, until a timed event or the cap stops the run (its frame runs). No
+// hook or condition runs meanwhile, so nothing else changes.
+void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
+                           double realDue, double lookDue) {
+  World& w = GetWorld();
+  const double advance = step * w.timeScale;
+  const double capLimit = capReal - kClockEpsilon;
+  bool deferred = false;  // some looked in the frame just moved into
+  for (;;) {
+    if (!deferred) {
+      const ClockRun run = MoveClocks(w.time, w.real, advance, step, capLimit, gameDue, realDue,
+                                      std::numeric_limits<double>::infinity(), lookDue);
+      if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
+      if (run.blocked) return;
+    } else {
+      const double time = w.time + advance;
+      const double real = w.real + step;
+      if (real >= capLimit || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon) return;
+      EnterQuietFrames(time, real, w.time, step, 1);
+      for (RoutineState* s : looks)
+        if (!s->finished && s->wait.kind == WaitKind::AfterNextFrame) StartTimedPoll(*s);
+      deferred = false;
+    }
+    lookDue = std::numeric_limits<double>::infinity();
+    for (RoutineState* s : looks) {
+      if (s->finished || s->wait.kind != WaitKind::GameTime || !(s->wait.every > 0)) continue;
+      if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
+        LookAgain(*s);
+        deferred = true;
+      } else {
+        lookDue = std::min(lookDue, s->wait.due);
+      }
+    }
+  }
+}
+
 // Moves the clocks through the frames that only polls would use, after a
 // frame in which nothing happened (nothing but polls and counted frames may
 // need frames; else it moves nothing): frame by frame with the same steps the
@@ -192,7 +243,14 @@ bool SkipQuietFrames(double step, double capReal) {
   // Counted frames alone may never fall due (a timer that cannot fire): a
   // bounded stretch, after which a frame runs.
   int budget = 1 << 16;
+  const std::uint64_t activity = w.activity;
   for (;;) {
+    if (!counting && !deferred && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
+      // Nothing but quiet looks moves from here on, and no hook or
+      // condition runs: this loop would only take them round.
+      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue, lookDue);
+      return false;
+    }
     // Open looks due in the next frame are looked at before it is moved
     // through (their conditions read state alone), and in it they look again.
     bool lookNow = false;
@@ -215,32 +273,16 @@ bool SkipQuietFrames(double step, double capReal) {
       // the frames would sum them, in locals.
       const ClockRun run = MoveClocks(w.time, w.real, step * w.timeScale, step, capReal - kClockEpsilon, gameDue,
                                       realDue, openDue, lookDue);
-      const double time = run.time, real = run.real, before = run.before;
-      const int moved = run.moved;
-      const bool blocked = run.blocked;
-      if (moved > 0) {
-        w.time = time;
-        w.real = real;
-        w.deltaTime = time - before;
-        w.unscaledDeltaTime = step;
-        w.frameCount += moved;
-        MutableCounters().framesSkipped += static_cast<std::uint64_t>(moved);
-      }
-      if (blocked) return false;
+      if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
+      if (run.blocked) return false;
       if (lookDue > w.time + kClockEpsilon) continue;
     } else {
       const double time = w.time + step * w.timeScale;
       const double real = w.real + step;
       if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
         return false;
-      const double before = w.time;
-      if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
-      w.time = time;
-      w.real = real;
-      w.deltaTime = w.time - before;
-      w.unscaledDeltaTime = step;
-      ++w.frameCount;
-      ++MutableCounters().framesSkipped;
+      if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - w.time)))) return false;
+      EnterQuietFrames(time, real, w.time, step, 1);
       if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
       const bool started = deferred;
       if (deferred) {
