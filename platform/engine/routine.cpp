@@ -316,6 +316,8 @@ void RunRoutinePhase() {
     const WaitKind kind = peek->wait.kind;
     if (kind == WaitKind::GameTime && peek->wait.due > gameNow && peek->owner) continue;
     if (kind == WaitKind::RealTime && peek->wait.due > realNow && peek->owner) continue;
+    // A routine it waits on that runs yet: mostly resumed from its end.
+    if (kind == WaitKind::Routine && peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
