@@ -225,6 +225,10 @@ bool SkipQuietFrames(double step, double capReal) {
       !(gameMoves &&
         (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue) || std::isfinite(openDue))))
     return false;
+  // Uncapped, polls beside looks that keep finding nothing would be moved
+  // through for ever: a bounded stretch, after which a frame runs.
+  constexpr double kLongestQuietStretch = 3600;  // real seconds
+  if (!std::isfinite(capReal)) capReal = w.real + kLongestQuietStretch;
   // The looks `picks` picks that are due in this frame look again (found
   // nothing); the earliest due of the others.
   auto lookAgain = [&](bool (*picks)(const RoutineState&)) {

@@ -792,6 +792,27 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
   host = nullptr;
 }
 
+// A single frame asked for while only polls and looks that never find
+// anything wait (nothing timed, no cap) still comes back: the quiet frames
+// moved through are bounded, and the frame after them runs.
+TEST_F(SchedulerTest, AFrameWithOnlyPollsAndLooksWaitingComesBack) {
+  auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
+  auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+  Engine::RunFrame();
+  poller->StartCoroutine(poller->Poll(true));
+  looker->StartCoroutine(looker->Run(Looker::Way::Every));
+  Engine::RunFrame();  // the starts were activity: this frame runs
+  const std::uint64_t before = Engine::Counters().frames;
+  Engine::RunFrame();
+  EXPECT_EQ(Engine::Counters().frames - before, 1u);
+  EXPECT_GT(Time::timeAsDouble(), 1.0);  // quiet frames were moved through
+  EXPECT_TRUE(looker->looks.empty());
+  looker->flag = true;
+  Engine::NoteActivity();
+  Engine::RunFor(0.5);
+  EXPECT_EQ(looker->looks.size(), 1u);
+}
+
 // A look after activity may see something new: the pump looks before moving
 // through its frame, and runs the frame only when the look would move on.
 TEST_F(SchedulerTest, ALookAfterActivityRunsAFrameOnlyToMoveOn) {
