@@ -196,25 +196,30 @@ struct Access {
   static void DestroyAll();
   // Replaces `out` by handles to the object's components.
   static void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out);
+  static size_t RegistrySlot(const Component& c) { return c.registryIndex_; }
   // A named routine of the live component ended (see Component::namedRoutines_).
   static void NamedRoutineEnded(Component& c) {
     if (c.namedRoutines_ > 0) --c.namedRoutines_;
   }
 };
 
-// Runs a hook, logging what it throws instead of letting it end the frame.
-void Guarded(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what,
-             const std::function<void()>& call);
-void LogHookThrew(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, const char* error);
+// Runs a hook of the component, logging what it throws instead of letting it
+// end the frame.
+void Guarded(const Component& c, const char* what, const std::function<void()>& call);
+// The hook may have freed its component before throwing: it is looked for in
+// the registry slot it had, never read.
+void LogHookThrew(const Component* c, size_t slot, const std::type_info& type, const char* what, const char* error);
 // Guarded for the per-frame hooks, without a std::function per call.
 template <typename F>
-void GuardedHook(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, F&& call) {
+void GuardedHook(const Component& c, const char* what, F&& call) {
+  const std::type_info& type = typeid(c);
+  const size_t slot = Access::RegistrySlot(c);
   try {
     call();
   } catch (const std::exception& e) {
-    LogHookThrew(life, type, what, e.what());
+    LogHookThrew(&c, slot, type, what, e.what());
   } catch (...) {
-    LogHookThrew(life, type, what, nullptr);
+    LogHookThrew(&c, slot, type, what, nullptr);
   }
 }
 

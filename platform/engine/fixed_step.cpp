@@ -16,7 +16,7 @@ void Access::RunFixedUpdates() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = w.components[i];
     if (!c || !c->wantsFixedStep_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
-    GuardedHook(c->life(), typeid(*c), "FixedUpdate", [c] { c->FixedUpdate(); });
+    GuardedHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
   }
 }
 

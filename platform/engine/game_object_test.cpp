@@ -358,6 +358,42 @@ TEST_F(GameObjectTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(events.back(), "good.LateUpdate");
 }
 
+// A hook that frees its own object and then throws: the error is still
+// logged (the type no longer known) and the frame goes on.
+class SelfFreer : public Component {
+ public:
+  std::string hook;  // the hook that frees and throws
+
+ protected:
+  void Awake() override { SetWantsFixedStep(true); }
+  void Start() override { FreeAndThrow("Start"); }
+  void Update() override { FreeAndThrow("Update"); }
+  void LateUpdate() override { FreeAndThrow("LateUpdate"); }
+  void FixedUpdate() override { FreeAndThrow("FixedUpdate"); }
+
+ private:
+  void FreeAndThrow(const char* now) {
+    if (hook != now) return;
+    DestroyImmediate(gameObject());
+    throw std::runtime_error("gone");
+  }
+};
+
+TEST_F(GameObjectTest, AHookThatFreesItsOwnObjectAndThrowsIsLogged) {
+  for (const char* hook : {"Start", "Update", "LateUpdate", "FixedUpdate"}) {
+    SCOPED_TRACE(hook);
+    Engine::Reset();
+    GameObject::Create("freer")->AddComponent<SelfFreer>()->hook = hook;
+    GameObject::Create("good")->AddComponent<Recorder>("good");
+    Take();
+    LogCapture log;
+    for (int frame = 0; frame < 3 && GameObject::FindInScene("freer"); ++frame) Engine::RunFrame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(hook) + " of ? threw: gone")) << log.Dump();
+    EXPECT_FALSE(GameObject::FindInScene("freer"));
+    EXPECT_EQ(Take().back(), "good.LateUpdate");
+  }
+}
+
 TEST_F(GameObjectTest, KeptObjectsReportTheirScene) {
   GameObject* root = GameObject::Create("root");
   GameObject* child = GameObject::Create("child", root);

@@ -387,7 +387,7 @@ void RunTimerPhase() {
       t.cancelled = true;
     else
       t.due += t.rate;
-    Guarded(owner->life(), typeid(*owner), what, [&] { fn(*owner); });
+    Guarded(*owner, what, [&] { fn(*owner); });
   }
   std::erase_if(w.timers, [](const TimedCall& t) { return t.cancelled; });
 }

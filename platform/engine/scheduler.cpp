@@ -389,7 +389,7 @@ void Access::RunStarts() {
     c->started_ = true;
     ListUpdater(*c);
     NoteActivity();
-    GuardedHook(c->life(), typeid(*c), "Start", [c] { c->Start(); });
+    GuardedHook(*c, "Start", [c] { c->Start(); });
   }
   // Enabled during the pass: maybe not reached, looked for next frame.
   if (w.enables == enables) {
@@ -448,9 +448,9 @@ void Access::RunUpdates(bool late) {
       continue;
     }
     if (late)
-      GuardedHook(c->life(), typeid(*c), "LateUpdate", [c] { c->LateUpdate(); });
+      GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
     else
-      GuardedHook(c->life(), typeid(*c), "Update", [c] { c->Update(); });
+      GuardedHook(*c, "Update", [c] { c->Update(); });
   }
 }
 
@@ -460,7 +460,7 @@ void Access::SendQuit() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = w.components[i];
     if (c && c->awake_)
-      Guarded(c->life(), typeid(*c), "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+      Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
 }
 
@@ -512,7 +512,7 @@ void Access::CountQuietFrame(float deltaTime) {
   for (size_t i = 0; i < w.steppers.size(); ++i) {
     Component* c = w.steppers[i];
     if (!c->countsFrames_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
-    GuardedHook(c->life(), typeid(*c), "CountQuietFrame", [c, deltaTime] { c->CountQuietFrame(deltaTime); });
+    GuardedHook(*c, "CountQuietFrame", [c, deltaTime] { c->CountQuietFrame(deltaTime); });
   }
 }
 
