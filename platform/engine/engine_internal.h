@@ -58,6 +58,9 @@ struct RoutineState {
   bool stopRequested = false;
   bool awaitedBySome = false;  // a routine has waited on this one: its end looks for them
 
+  // Made by allocate_shared: without a constructor of its own the whole state
+  // would be zeroed first, name buffer and all.
+  RoutineState() {}
   ~RoutineState() {
     if (handle) handle.destroy();
   }
