@@ -431,7 +431,8 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
       ASSERT_EQ(t.switches.size(), 1u);
       (void)switcher->StartCoroutine(switcher->SwitchNextFrame(by[t.switches[0].first], t.switches[0].second));
     } else {
-      by[t.by]->onUpdate = flip;
+      // Held here: the switching component may free itself, its hook with it.
+      by[t.by]->onUpdate = [&flip] { flip(); };
     }
     Take();
     Engine::RunFrame();
