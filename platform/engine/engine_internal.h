@@ -58,6 +58,9 @@ struct RoutineState {
   bool stopRequested = false;
   bool awaitedBySome = false;  // a routine has waited on this one: its end looks for them
 
+  // Made by allocate_shared: without a constructor of its own the whole state
+  // would be zeroed first, name buffer and all.
+  RoutineState() {}
   ~RoutineState() {
     if (handle) handle.destroy();
   }
@@ -107,13 +110,13 @@ struct World {
   size_t fixedStepWanted = 0;
 
   std::vector<std::shared_ptr<RoutineState>> routines;
+  bool routineEnded = false;  // finished ones may be on the list
   std::vector<TimedCall> timers;
   uint64_t nextTimerId = 1;
   std::vector<PendingDestroy> destroys;
   std::vector<PendingLoad> loads;
   bool loadingScene = false;
 
-  std::map<std::string, std::function<void()>, std::less<>> scenes;
   std::string activeScene;
   int loadedCount = 0;
 
@@ -137,12 +140,24 @@ struct World {
   double paceReal = 0;
 };
 
+// Set up before any code runs (constant initialisation) and never
+// destroyed, so it is there for every static constructor and destructor; an
+// access costs no first-use check.
+union WorldStorage {
+  constexpr WorldStorage() : world() {}
+  ~WorldStorage() {}
+  World world;
+};
+extern constinit WorldStorage g_world;
+extern constinit EngineCounters g_counters;
+
 // Inline: every hook, routine step and clock read goes through it.
-inline World& GetWorld() {
-  static World* const world = new World;  // never destroyed: no teardown-order hazards at exit
-  return *world;
-}
-EngineCounters& MutableCounters();
+inline World& GetWorld() { return g_world.world; }
+inline EngineCounters& MutableCounters() { return g_counters; }
+
+// Registered scene builders by name.
+using SceneTable = std::map<std::string, std::function<void()>, std::less<>>;
+SceneTable& Scenes();
 // Something happened that a later frame may react to (see NextPoll).
 inline void NoteActivity() { ++GetWorld().activity; }
 
@@ -184,25 +199,30 @@ struct Access {
   static void DestroyAll();
   // Replaces `out` by handles to the object's components.
   static void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out);
+  static size_t RegistrySlot(const Component& c) { return c.registryIndex_; }
   // A named routine of the live component ended (see Component::namedRoutines_).
   static void NamedRoutineEnded(Component& c) {
     if (c.namedRoutines_ > 0) --c.namedRoutines_;
   }
 };
 
-// Runs a hook, logging what it throws instead of letting it end the frame.
-void Guarded(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what,
-             const std::function<void()>& call);
-void LogHookThrew(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, const char* error);
+// Runs a hook of the component, logging what it throws instead of letting it
+// end the frame.
+void Guarded(const Component& c, const char* what, const std::function<void()>& call);
+// The hook may have freed its component before throwing: it is looked for in
+// the registry slot it had, never read.
+void LogHookThrew(const Component* c, size_t slot, const std::type_info& type, const char* what, const char* error);
 // Guarded for the per-frame hooks, without a std::function per call.
 template <typename F>
-void GuardedHook(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, F&& call) {
+void GuardedHook(const Component& c, const char* what, F&& call) {
+  const std::type_info& type = typeid(c);
+  const size_t slot = Access::RegistrySlot(c);
   try {
     call();
   } catch (const std::exception& e) {
-    LogHookThrew(life, type, what, e.what());
+    LogHookThrew(&c, slot, type, what, e.what());
   } catch (...) {
-    LogHookThrew(life, type, what, nullptr);
+    LogHookThrew(&c, slot, type, what, nullptr);
   }
 }
 

@@ -16,7 +16,7 @@ void Access::RunFixedUpdates() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = w.components[i];
     if (!c || !c->wantsFixedStep_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
-    GuardedHook(c->life(), typeid(*c), "FixedUpdate", [c] { c->FixedUpdate(); });
+    GuardedHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
   }
 }
 
@@ -33,6 +33,16 @@ void RunFixedPhase() {
     const double limit = time + kClockEpsilon;
     const int64_t cap = Time::kMaxFixedStepsPerFrame;
     auto due = [&](int64_t k) { return static_cast<double>(w.fixedSteps + k) * step <= limit; };
+    // After a frame of the usual length none, one or two are due.
+    if (!due(1)) return;
+    if (!due(2)) {
+      ++w.fixedSteps;
+      return;
+    }
+    if (!due(3)) {
+      w.fixedSteps += 2;
+      return;
+    }
     if (due(cap + 1)) {
       w.fixedSteps = static_cast<int64_t>(limit / step);
       return;

@@ -80,16 +80,17 @@ void Access::FreeTree(GameObject* go) {
 
 const std::vector<Component*>& AllComponents() { return GetWorld().components; }
 
-void LogHookThrew(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what, const char* error) {
+void LogHookThrew(const Component* c, size_t slot, const std::type_info& type, const char* what, const char* error) {
+  const auto& all = GetWorld().components;
+  const bool alive = slot < all.size() && all[slot] == c;
   if (error)
-    Debug::LogError(fmt::format("{} of {} threw: {}", what, life->alive ? TypeName(type) : "?", error));
+    Debug::LogError(fmt::format("{} of {} threw: {}", what, alive ? TypeName(type) : "?", error));
   else
-    Debug::LogError(fmt::format("{} of {} threw", what, life->alive ? TypeName(type) : "?"));
+    Debug::LogError(fmt::format("{} of {} threw", what, alive ? TypeName(type) : "?"));
 }
 
-void Guarded(const std::shared_ptr<Life>& life, const std::type_info& type, const char* what,
-             const std::function<void()>& call) {
-  GuardedHook(life, type, what, call);
+void Guarded(const Component& c, const char* what, const std::function<void()>& call) {
+  GuardedHook(c, what, call);
 }
 
 void Access::Register(GameObject& go) {
@@ -106,7 +107,7 @@ void Access::Sync(Component& c) {
   auto life = c.life();
   if (!c.awake_ && c.gameObject_->activeInHierarchy()) {
     c.awake_ = true;
-    GuardedHook(life, typeid(c), "Awake", [&] { c.Awake(); });
+    GuardedHook(c, "Awake", [&] { c.Awake(); });
     if (!life->alive || c.destroying_) return;
   }
   const bool active = c.gameObject_->activeInHierarchy();
@@ -116,10 +117,10 @@ void Access::Sync(Component& c) {
     World& w = GetWorld();
     ++w.enables;
     w.startFrom = std::min(w.startFrom, c.registryIndex_);
-    GuardedHook(life, typeid(c), "OnEnable", [&] { c.OnEnable(); });
+    GuardedHook(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.onEnabled_) {
     c.onEnabled_ = false;
-    GuardedHook(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+    GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
   }
   if (life->alive && !c.gameObject_->activeInHierarchy()) StopRoutinesOf(&c);
 }
@@ -153,7 +154,7 @@ void Access::DestroyObjectNow(GameObject& go) {
     for (auto& c : *handles) {
       if (!c || !c->onEnabled_) continue;
       c->onEnabled_ = false;
-      GuardedHook(c->life(), typeid(*c), "OnDisable", [&] { c->OnDisable(); });
+      GuardedHook(*c, "OnDisable", [&] { c->OnDisable(); });
     }
   }
   for (auto& node : nodes) {
@@ -162,7 +163,7 @@ void Access::DestroyObjectNow(GameObject& go) {
     for (auto& c : *handles) {
       if (!c || !c->awake_) continue;
       c->awake_ = false;  // OnDestroy once
-      GuardedHook(c->life(), typeid(*c), "OnDestroy", [&] { c->OnDestroy(); });
+      GuardedHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
   if (!nodes.front()) return;  // freed by a hook
@@ -184,11 +185,11 @@ void Access::DestroyComponentNow(Component& c) {
     auto life = c.life();
     if (c.onEnabled_) {
       c.onEnabled_ = false;
-      GuardedHook(life, typeid(c), "OnDisable", [&] { c.OnDisable(); });
+      GuardedHook(c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.awake_) {
       c.awake_ = false;
-      GuardedHook(life, typeid(c), "OnDestroy", [&] { c.OnDestroy(); });
+      GuardedHook(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
     if (!life->alive) return;
     StopRoutinesOf(&c);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,136 @@ TEST_F(GameObjectTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
   auto events = Take();
   EXPECT_EQ(events.back(), "good.LateUpdate");
+}
+
+// Enables or disables a component from a routine, between the update passes
+// of the next frame.
+class Switcher : public Component {
+ public:
+  Routine SwitchNextFrame(Component* target, bool on) {
+    co_await NextFrame();
+    target->set_enabled(on);
+  }
+};
+
+// Components switched on or off while the update passes run get the hooks of
+// that frame exactly as their place in the creation order says; a component
+// that was off for frames before is no exception.
+TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> offBefore;  // switched off, then a frame run
+    const char* by;                      // whose Update switches, or "routine"
+    std::vector<std::pair<const char*, bool>> switches;
+    Events frame;  // the Update and LateUpdate hooks of the frame that switches
+  };
+  const std::vector<Case> cases = {
+      {"a later one on", {"c"}, "a", {{"c", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"an earlier one on", {"a"}, "c", {{"a", true}},
+       {"a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"one of the same object on", {"a2"}, "a", {{"a2", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"a later one off", {}, "a", {{"c", false}},
+       {"a.Update", "a2.Update", "b.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate"}},
+      {"a later one off and on again", {}, "a", {{"c", false}, {"c", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"an earlier and a later one on", {"a", "c"}, "b", {{"a", true}, {"c", true}},
+       {"a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      // "-": the switching component destroys itself first.
+      {"a later one on by one that is gone", {"c"}, "b", {{"-", false}, {"c", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "c.LateUpdate"}},
+      {"on from a routine", {"b"}, "routine", {{"b", true}},
+       {"a.Update", "a2.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"off from a routine", {}, "routine", {{"b", false}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "c.LateUpdate"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    Engine::Reset();
+    std::map<std::string, Recorder*> by;
+    GameObject* first = GameObject::Create("first");
+    by["a"] = first->AddComponent<Recorder>("a");
+    by["a2"] = first->AddComponent<Recorder>("a2");
+    by["b"] = GameObject::Create("second")->AddComponent<Recorder>("b");
+    by["c"] = GameObject::Create("third")->AddComponent<Recorder>("c");
+    auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+    std::map<std::string, Handle<Recorder>> live(by.begin(), by.end());
+    Engine::RunFrame();
+    for (const char* off : t.offBefore) by[off]->set_enabled(false);
+    Engine::RunFrame();
+    Engine::RunFrame();
+    auto flip = [&] {
+      for (const auto& [who, on] : t.switches)
+        if (std::string(who) == "-")
+          DestroyImmediate(by[t.by]);
+        else
+          by[who]->set_enabled(on);
+    };
+    if (std::string(t.by) == "routine") {
+      ASSERT_EQ(t.switches.size(), 1u);
+      (void)switcher->StartCoroutine(switcher->SwitchNextFrame(by[t.switches[0].first], t.switches[0].second));
+    } else {
+      // Held here: the switching component may free itself, its hook with it.
+      by[t.by]->onUpdate = [&flip] { flip(); };
+    }
+    Take();
+    Engine::RunFrame();
+    Events updates;
+    for (const std::string& e : Take())
+      if (e.ends_with("Update")) updates.push_back(e);
+    EXPECT_EQ(updates, t.frame);
+    // From the next frame on every enabled one updates, in creation order.
+    if (Recorder* switching = live[t.by == std::string("routine") ? "a" : t.by].Get()) switching->onUpdate = nullptr;
+    Engine::RunFrame();
+    Events next;
+    for (const char* name : {"a", "a2", "b", "c"})
+      if (live[name] && live[name]->enabled()) next.push_back(std::string(name) + ".Update");
+    Events got;
+    for (const std::string& e : Take())
+      if (e.ends_with(".Update")) got.push_back(e);
+    EXPECT_EQ(got, next);
+  }
+}
+
+// A hook that frees its own object and then throws: the error is still
+// logged (the type no longer known) and the frame goes on.
+class SelfFreer : public Component {
+ public:
+  std::string hook;  // the hook that frees and throws
+
+ protected:
+  void Awake() override { SetWantsFixedStep(true); }
+  void Start() override { FreeAndThrow("Start"); }
+  void Update() override { FreeAndThrow("Update"); }
+  void LateUpdate() override { FreeAndThrow("LateUpdate"); }
+  void FixedUpdate() override { FreeAndThrow("FixedUpdate"); }
+
+ private:
+  void FreeAndThrow(const char* now) {
+    if (hook != now) return;
+    DestroyImmediate(gameObject());
+    throw std::runtime_error("gone");
+  }
+};
+
+TEST_F(GameObjectTest, AHookThatFreesItsOwnObjectAndThrowsIsLogged) {
+  for (const char* hook : {"Start", "Update", "LateUpdate", "FixedUpdate"}) {
+    SCOPED_TRACE(hook);
+    Engine::Reset();
+    GameObject::Create("freer")->AddComponent<SelfFreer>()->hook = hook;
+    GameObject::Create("good")->AddComponent<Recorder>("good");
+    Take();
+    LogCapture log;
+    for (int frame = 0; frame < 3 && GameObject::FindInScene("freer"); ++frame) Engine::RunFrame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(hook) + " of ? threw: gone")) << log.Dump();
+    EXPECT_FALSE(GameObject::FindInScene("freer"));
+    EXPECT_EQ(Take().back(), "good.LateUpdate");
+  }
 }
 
 TEST_F(GameObjectTest, KeptObjectsReportTheirScene) {

@@ -198,7 +198,7 @@ void Notify(const Handle<Collider>& self, const Handle<Collider>& other, bool en
     if (!o) return;
     if (!c || c->isDestroying() || !c->enabled()) continue;
     auto* listener = dynamic_cast<TriggerListener*>(c);
-    Guarded(c->life(), typeid(*c), enter ? "OnTriggerEnter" : "OnTriggerExit", [&] {
+    Guarded(*c, enter ? "OnTriggerEnter" : "OnTriggerExit", [&] {
       if (enter)
         listener->OnTriggerEnter(*o);
       else

@@ -52,6 +52,7 @@ namespace {
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
   s.finished = true;
+  GetWorld().routineEnded = true;
   if (!s.name.empty())
     if (Component* owner = s.owner.Get()) detail::Access::NamedRoutineEnded(*owner);
   detail::ClearWait(s.wait);
@@ -315,6 +316,8 @@ void RunRoutinePhase() {
     const WaitKind kind = peek->wait.kind;
     if (kind == WaitKind::GameTime && peek->wait.due > gameNow && peek->owner) continue;
     if (kind == WaitKind::RealTime && peek->wait.due > realNow && peek->owner) continue;
+    // A routine it waits on that runs yet: mostly resumed from its end.
+    if (kind == WaitKind::Routine && peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
@@ -384,7 +387,7 @@ void RunTimerPhase() {
       t.cancelled = true;
     else
       t.due += t.rate;
-    Guarded(owner->life(), typeid(*owner), what, [&] { fn(*owner); });
+    Guarded(*owner, what, [&] { fn(*owner); });
   }
   std::erase_if(w.timers, [](const TimedCall& t) { return t.cancelled; });
 }

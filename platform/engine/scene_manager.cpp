@@ -11,10 +11,15 @@ using detail::GetWorld;
 
 namespace detail {
 
+SceneTable& Scenes() {
+  static SceneTable* const scenes = new SceneTable;  // never destroyed, as the world
+  return *scenes;
+}
+
 void PerformLoad(const PendingLoad& load) {
   World& w = GetWorld();
-  auto it = w.scenes.find(load.name);
-  if (it == w.scenes.end()) {  // unregistered since the request
+  auto it = Scenes().find(load.name);
+  if (it == Scenes().end()) {  // unregistered since the request
     Debug::LogError(fmt::format("LoadScene: no scene named '{}'", load.name));
     if (load.op) Access::Complete(*load.op, true);
     return;
@@ -54,11 +59,11 @@ void PerformLoad(const PendingLoad& load) {
 }  // namespace detail
 
 void SceneManager::RegisterScene(std::string name, Builder builder) {
-  GetWorld().scenes[std::move(name)] = std::move(builder);
+  detail::Scenes()[std::move(name)] = std::move(builder);
 }
 
 bool SceneManager::HasScene(std::string_view name) {
-  const auto& scenes = GetWorld().scenes;
+  const auto& scenes = detail::Scenes();
   return scenes.find(name) != scenes.end();
 }
 

@@ -15,10 +15,8 @@
 namespace engine {
 namespace detail {
 
-EngineCounters& MutableCounters() {
-  static EngineCounters counters;
-  return counters;
-}
+constinit WorldStorage g_world;
+constinit EngineCounters g_counters;
 
 namespace {
 
@@ -81,6 +79,97 @@ void Pace(double realTarget) {
   std::this_thread::sleep_until(wall);
 }
 
+struct ClockRun {
+  double time, real, before;  // the clocks after the run; the game clock a frame before
+  int moved;                  // frames moved through
+  bool blocked;               // stopped by a due event or the cap, not by a look
+};
+
+// The clocks summed frame by frame, as the frames would sum them, up to the
+// frame in which something is due: a timed event or the cap (blocked, not
+// moved into), an open look (not moved into) or a quiet one (moved into).
+// Everything is passed by value, so the loop runs in registers.
+ClockRun MoveClocks(double time, double real, double advance, double step, double capLimit, double gameDue,
+                    double realDue, double openDue, double lookDue) {
+  // Whichever of the game-clock dues comes first ends the run; which one it
+  // was is sorted out only then.
+  const double firstDue = std::min(gameDue, std::min(openDue, lookDue));
+  ClockRun run{time, real, time, 0, false};
+  for (;;) {
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    if (nextReal >= capLimit || realDue <= nextReal + kClockEpsilon || firstDue <= nextTime + kClockEpsilon) {
+      if (nextReal >= capLimit || gameDue <= nextTime + kClockEpsilon || realDue <= nextReal + kClockEpsilon) {
+        run.blocked = true;
+      } else if (!(openDue <= nextTime + kClockEpsilon)) {
+        run.before = time;  // a quiet look falls due in this frame: moved into, then looked at
+        time = nextTime;
+        real = nextReal;
+        ++run.moved;
+      }
+      break;
+    }
+    run.before = time;
+    time = nextTime;
+    real = nextReal;
+    ++run.moved;
+  }
+  run.time = time;
+  run.real = real;
+  return run;
+}
+
+// The clocks as `frames` quiet frames moved through leave them (`before`: the
+// game clock a frame before the last).
+void EnterQuietFrames(double time, double real, double before, double step, int frames) {
+  World& w = GetWorld();
+  w.time = time;
+  w.real = real;
+  w.deltaTime = time - before;
+  w.unscaledDeltaTime = step;
+  w.frameCount += frames;
+  MutableCounters().framesSkipped += static_cast<std::uint64_t>(frames);
+}
+
+// The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
+// when the only routines that move are quiet looks (`looks`): each look due
+// in a frame finds what it found last time and looks again from the next
+// frame, until a timed event or the cap stops the run (its frame runs). No
+// hook or condition runs meanwhile, so nothing else changes.
+void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
+                           double realDue, double lookDue) {
+  World& w = GetWorld();
+  const double advance = step * w.timeScale;
+  const double capLimit = capReal - kClockEpsilon;
+  bool deferred = false;  // some looked in the frame just moved into
+  for (;;) {
+    if (!deferred) {
+      const ClockRun run = MoveClocks(w.time, w.real, advance, step, capLimit, gameDue, realDue,
+                                      std::numeric_limits<double>::infinity(), lookDue);
+      if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
+      if (run.blocked) return;
+    } else {
+      const double time = w.time + advance;
+      const double real = w.real + step;
+      if (real >= capLimit || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon) return;
+      EnterQuietFrames(time, real, w.time, step, 1);
+      for (RoutineState* s : looks)
+        if (!s->finished && s->wait.kind == WaitKind::AfterNextFrame) StartTimedPoll(*s);
+      deferred = false;
+    }
+    lookDue = std::numeric_limits<double>::infinity();
+    for (RoutineState* s : looks) {
+      if (s->finished || s->wait.kind != WaitKind::GameTime || !(s->wait.every > 0)) continue;
+      if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
+        LookAgain(*s);
+        deferred = true;
+      } else {
+        lookDue = std::min(lookDue, s->wait.due);
+      }
+    }
+  }
+}
+
 // Moves the clocks through the frames that only polls would use, after a
 // frame in which nothing happened (nothing but polls and counted frames may
 // need frames; else it moves nothing): frame by frame with the same steps the
@@ -136,6 +225,10 @@ bool SkipQuietFrames(double step, double capReal) {
       !(gameMoves &&
         (deferred || counting || std::isfinite(gameDue) || std::isfinite(lookDue) || std::isfinite(openDue))))
     return false;
+  // Uncapped, polls beside looks that keep finding nothing would be moved
+  // through for ever: a bounded stretch, after which a frame runs.
+  constexpr double kLongestQuietStretch = 3600;  // real seconds
+  if (!std::isfinite(capReal)) capReal = w.real + kLongestQuietStretch;
   // The looks `picks` picks that are due in this frame look again (found
   // nothing); the earliest due of the others.
   auto lookAgain = [&](bool (*picks)(const RoutineState&)) {
@@ -154,7 +247,14 @@ bool SkipQuietFrames(double step, double capReal) {
   // Counted frames alone may never fall due (a timer that cannot fire): a
   // bounded stretch, after which a frame runs.
   int budget = 1 << 16;
+  const std::uint64_t activity = w.activity;
   for (;;) {
+    if (!counting && !deferred && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
+      // Nothing but quiet looks moves from here on, and no hook or
+      // condition runs: this loop would only take them round.
+      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue, lookDue);
+      return false;
+    }
     // Open looks due in the next frame are looked at before it is moved
     // through (their conditions read state alone), and in it they look again.
     bool lookNow = false;
@@ -175,48 +275,18 @@ bool SkipQuietFrames(double step, double capReal) {
     if (!counting && !deferred && !lookNow) {
       // Only the clocks move until a look falls due: summed step by step, as
       // the frames would sum them, in locals.
-      const double advance = step * w.timeScale;
-      double time = w.time, real = w.real, before = time;
-      int moved = 0;
-      bool blocked = false;
-      for (;;) {
-        const double nextTime = time + advance;
-        const double nextReal = real + step;
-        if (nextReal >= capReal - kClockEpsilon || gameDue <= nextTime + kClockEpsilon ||
-            realDue <= nextReal + kClockEpsilon) {
-          blocked = true;
-          break;
-        }
-        if (openDue <= nextTime + kClockEpsilon) break;  // looked at first
-        before = time;
-        time = nextTime;
-        real = nextReal;
-        ++moved;
-        if (lookDue <= time + kClockEpsilon) break;
-      }
-      if (moved > 0) {
-        w.time = time;
-        w.real = real;
-        w.deltaTime = time - before;
-        w.unscaledDeltaTime = step;
-        w.frameCount += moved;
-        MutableCounters().framesSkipped += static_cast<std::uint64_t>(moved);
-      }
-      if (blocked) return false;
+      const ClockRun run = MoveClocks(w.time, w.real, step * w.timeScale, step, capReal - kClockEpsilon, gameDue,
+                                      realDue, openDue, lookDue);
+      if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
+      if (run.blocked) return false;
       if (lookDue > w.time + kClockEpsilon) continue;
     } else {
       const double time = w.time + step * w.timeScale;
       const double real = w.real + step;
       if (real >= capReal - kClockEpsilon || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon)
         return false;
-      const double before = w.time;
-      if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - before)))) return false;
-      w.time = time;
-      w.real = real;
-      w.deltaTime = w.time - before;
-      w.unscaledDeltaTime = step;
-      ++w.frameCount;
-      ++MutableCounters().framesSkipped;
+      if (counting && (--budget == 0 || Access::CountersAct(static_cast<float>(time - w.time)))) return false;
+      EnterQuietFrames(time, real, w.time, step, 1);
       if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
       const bool started = deferred;
       if (deferred) {
@@ -288,16 +358,21 @@ void RunFrameCapped(double capReal) {
 
   const uint64_t activityBefore = w.activity;
   w.inFrame = true;
-  Access::RunStarts();
+  // The phases' own quick outs are looked at here too: most frames have
+  // nothing to start, no timed call and nothing to destroy.
+  if (w.enables != w.enablesStarted) Access::RunStarts();
   RunFixedPhase();
   Access::RunUpdates(false);
-  RunTimerPhase();
+  if (!w.timers.empty()) RunTimerPhase();
   RunRoutinePhase();
   if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
-  EndOfFrame();
+  if (!w.destroys.empty() || !w.loads.empty()) EndOfFrame();
   w.inFrame = false;
   Access::Compact();
-  std::erase_if(w.routines, [](const auto& s) { return s->finished; });
+  if (w.routineEnded) {
+    std::erase_if(w.routines, [](const auto& s) { return s->finished; });
+    w.routineEnded = false;
+  }
   w.quietMark = w.activity == activityBefore ? w.activity : ~uint64_t{0};
 }
 
@@ -314,7 +389,7 @@ void Access::RunStarts() {
     c->started_ = true;
     ListUpdater(*c);
     NoteActivity();
-    GuardedHook(c->life(), typeid(*c), "Start", [c] { c->Start(); });
+    GuardedHook(*c, "Start", [c] { c->Start(); });
   }
   // Enabled during the pass: maybe not reached, looked for next frame.
   if (w.enables == enables) {
@@ -373,9 +448,9 @@ void Access::RunUpdates(bool late) {
       continue;
     }
     if (late)
-      GuardedHook(c->life(), typeid(*c), "LateUpdate", [c] { c->LateUpdate(); });
+      GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
     else
-      GuardedHook(c->life(), typeid(*c), "Update", [c] { c->Update(); });
+      GuardedHook(*c, "Update", [c] { c->Update(); });
   }
 }
 
@@ -385,7 +460,7 @@ void Access::SendQuit() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = w.components[i];
     if (c && c->awake_)
-      Guarded(c->life(), typeid(*c), "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+      Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   }
 }
 
@@ -437,7 +512,7 @@ void Access::CountQuietFrame(float deltaTime) {
   for (size_t i = 0; i < w.steppers.size(); ++i) {
     Component* c = w.steppers[i];
     if (!c->countsFrames_ || !c->started_ || !c->onEnabled_ || c->destroying_) continue;
-    GuardedHook(c->life(), typeid(*c), "CountQuietFrame", [c, deltaTime] { c->CountQuietFrame(deltaTime); });
+    GuardedHook(*c, "CountQuietFrame", [c, deltaTime] { c->CountQuietFrame(deltaTime); });
   }
 }
 
@@ -520,7 +595,7 @@ void Engine::Reset() {
   w.destroys.clear();
   w.loads.clear();
   detail::Access::Compact();
-  w.scenes.clear();
+  detail::Scenes().clear();
   w.activeScene.clear();
   w.loadedCount = 0;
   w.loadingScene = false;

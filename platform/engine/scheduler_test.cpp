@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -614,6 +615,7 @@ class Looker : public Component {
  public:
   enum class Way { Plain, AfterNextFrame, Every, PlainFromNextFrame, EveryFromNextFrame };
   bool flag = false;
+  float every = 0.1f;  // the seconds between looks
   std::vector<double> looks;
   std::vector<int> lookFrames;
   Looker() { BindMethod("Raise", &Looker::Raise); }
@@ -625,22 +627,22 @@ class Looker : public Component {
   Routine Run(Way way) {
     if (way == Way::Every || way == Way::EveryFromNextFrame) {
       if (way == Way::Every)
-        co_await PollUntilEvery(0.1f, [this] { return flag; });
+        co_await PollUntilEvery(every, [this] { return flag; });
       else
-        co_await PollUntilEveryFromNextFrame(0.1f, [this] { return flag; });
+        co_await PollUntilEveryFromNextFrame(every, [this] { return flag; });
       Look();
       co_return;
     }
     if (way == Way::PlainFromNextFrame) co_await NextPoll();
-    co_await PollAfter(0.1f);
+    co_await PollAfter(every);
     for (;;) {
       Look();
       if (flag) break;
       if (way == Way::AfterNextFrame) {
-        co_await PollAfterNextFrame(0.1f);
+        co_await PollAfterNextFrame(every);
       } else {
         co_await NextPoll();
-        co_await PollAfter(0.1f);
+        co_await PollAfter(every);
       }
     }
   }
@@ -718,6 +720,97 @@ TEST_F(SchedulerTest, TimedPollsFromTheNextFrameLookWhenNextPollAndPollAfterWoul
     EXPECT_LE(everyNext.framesRun, plainNext.framesRun) << c.name;
   }
   host = nullptr;
+}
+
+// Several looks of their own periods beside a per-frame poll: the pump takes
+// them round between frames, and each moves on in the frame and at the clock
+// value its NextPoll-then-PollAfter loop would, bit for bit, whether a timed
+// wait, stretches cut short or a note from outside stop the moving.
+TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
+  struct Case {
+    const char* name;
+    std::vector<float> periods;
+    float waitAt;      // a timed wait of another routine, or none
+    double stretch;    // the pump runs for this much real time at a go
+    double noteAt;     // a note from outside at this real time, or none
+  };
+  const Case cases[] = {{"two looks", {0.1f, 0.25f}, -1, 2.5, -1},
+                        {"three looks and a wait", {0.07f, 0.1f, 0.3f}, 0.95f, 2.5, -1},
+                        {"short stretches", {0.1f, 0.13f}, -1, 0.37, -1},
+                        {"a note between", {0.05f, 0.2f}, 0.5f, 2.5, 0.8}};
+  struct Run {
+    std::vector<double> last;  // each looker's last look
+    std::vector<int> lastFrame;
+    double end;
+    std::uint64_t framesRun;
+  };
+  for (const Case& c : cases) {
+    auto play = [&](Looker::Way way) {
+      Engine::Reset();
+      std::vector<Looker*> lookers;
+      for (size_t i = 0; i < c.periods.size(); ++i) {
+        auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
+        looker->every = c.periods[i];
+        lookers.push_back(looker);
+      }
+      auto* other = GameObject::Create("other")->AddComponent<Host>();
+      auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+      Engine::RunFrame();
+      poller->StartCoroutine(poller->Poll(true));
+      for (size_t i = 0; i < lookers.size(); ++i) {
+        lookers[i]->StartCoroutine(lookers[i]->Run(way));
+        lookers[i]->Invoke("Raise", 0.9f + 0.37f * static_cast<float>(i));
+      }
+      if (c.waitAt >= 0) other->StartCoroutine(other->Wait(c.waitAt, "w"));
+      const std::uint64_t before = Engine::Counters().frames;
+      const double end = Time::realtimeSinceStartupAsDouble() + 2.5;
+      bool noted = c.noteAt < 0;
+      while (Time::realtimeSinceStartupAsDouble() < end - 1e-9) {
+        double until = std::min(end, Time::realtimeSinceStartupAsDouble() + c.stretch);
+        if (!noted) until = std::min(until, c.noteAt);
+        Engine::RunFor(until - Time::realtimeSinceStartupAsDouble());
+        if (!noted && Time::realtimeSinceStartupAsDouble() >= c.noteAt - 1e-9) {
+          Engine::NoteActivity();
+          noted = true;
+        }
+      }
+      Run run{{}, {}, Time::timeAsDouble(), Engine::Counters().frames - before};
+      for (Looker* looker : lookers) {
+        run.last.push_back(looker->looks.empty() ? -1 : looker->looks.back());
+        run.lastFrame.push_back(looker->lookFrames.empty() ? -1 : looker->lookFrames.back());
+      }
+      return run;
+    };
+    const Run plain = play(Looker::Way::Plain);
+    const Run every = play(Looker::Way::Every);
+    EXPECT_EQ(every.last, plain.last) << c.name;  // bit for bit
+    EXPECT_EQ(every.lastFrame, plain.lastFrame) << c.name;
+    EXPECT_EQ(every.end, plain.end) << c.name;
+    EXPECT_EQ(std::count(plain.last.begin(), plain.last.end(), -1.0), 0) << c.name;
+    EXPECT_LT(every.framesRun, plain.framesRun) << c.name;
+  }
+  host = nullptr;
+}
+
+// A single frame asked for while only polls and looks that never find
+// anything wait (nothing timed, no cap) still comes back: the quiet frames
+// moved through are bounded, and the frame after them runs.
+TEST_F(SchedulerTest, AFrameWithOnlyPollsAndLooksWaitingComesBack) {
+  auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
+  auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+  Engine::RunFrame();
+  poller->StartCoroutine(poller->Poll(true));
+  looker->StartCoroutine(looker->Run(Looker::Way::Every));
+  Engine::RunFrame();  // the starts were activity: this frame runs
+  const std::uint64_t before = Engine::Counters().frames;
+  Engine::RunFrame();
+  EXPECT_EQ(Engine::Counters().frames - before, 1u);
+  EXPECT_GT(Time::timeAsDouble(), 1.0);  // quiet frames were moved through
+  EXPECT_TRUE(looker->looks.empty());
+  looker->flag = true;
+  Engine::NoteActivity();
+  Engine::RunFor(0.5);
+  EXPECT_EQ(looker->looks.size(), 1u);
 }
 
 // A look after activity may see something new: the pump looks before moving
