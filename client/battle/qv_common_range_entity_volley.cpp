@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/battle/qv_attack_cntx.h"
@@ -197,14 +198,25 @@ engine::Vector3 LocalPosition(const QVCharacterEntity& c) {
   return c.gameObject() ? c.gameObject()->transform().localPosition : engine::Vector3{};
 }
 
+// A record's launch offset text as numbers; the last text read is kept, as
+// the entries of a volley mostly share theirs (the empty text reads as zero).
+engine::Vector3 LaunchOffset(const std::string& text) {
+  static auto* last = new std::pair<std::string, engine::Vector3>();
+  if (last->first != text) {
+    const auto parsed = QVUtils::ParseVector3(text);
+    last->first = text;
+    last->second = {parsed[0], parsed[1], parsed[2]};
+  }
+  return last->second;
+}
+
 // Creates the projectile object for a record; its component.
 QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBulletInfo& entry,
                 QVCharacterEntity& target, QVBullet::Info&& info) {
   engine::Vector3 start = info.m_targetPos;
   engine::GameObject* effect = nullptr;
   if (!entry.m_prefabPath.empty()) {
-    const auto parsed = QVUtils::ParseVector3(entry.m_offsetPos);
-    engine::Vector3 offset{parsed[0], parsed[1], parsed[2]};
+    engine::Vector3 offset = LaunchOffset(entry.m_offsetPos);
     if (!entry.m_offsetPos.empty()) {
       const engine::Vector3 own = QVBulletManager::GetBulletOffset(user.ModleName(), entry.m_offsetPosList);
       if (own.x != 0 || own.y != 0 || own.z != 0) offset = own;
@@ -214,8 +226,7 @@ QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBu
                                   : LocalPosition(user) + engine::Vector3{facing * offset.x, offset.y, offset.z};
     effect = user.CreateBulletPrefab(entry);
   }
-  engine::GameObject* object = QVBulletManager::CreateBullet(effect, start, std::move(info));
-  return object ? object->GetComponent<QVBullet>() : nullptr;
+  return QVBulletManager::LaunchBullet(effect, start, std::move(info));
 }
 
 }  // namespace
