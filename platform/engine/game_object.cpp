@@ -218,11 +218,8 @@ void Access::DestroyAll() {
   }
 }
 
-void Access::Compact() {
+void Access::CompactNow() {
   World& w = GetWorld();
-  // Holes are skipped by every walk: squeezed out once they are a quarter
-  // of the lists, so a destroy costs no walk of its own.
-  if (w.holes == 0 || w.holes * 4 < w.objects.size() + w.components.size()) return;
   size_t n = 0;
   for (GameObject* go : w.objects)
     if (go) {
@@ -526,13 +523,17 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent) {
 void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   auto& w = GetWorld();
-  w.destroys.push_back({Handle<GameObject>(object), {}, w.time + std::max(0.0f, delaySeconds)});
+  const double due = w.time + std::max(0.0f, delaySeconds);
+  w.destroys.push_back({Handle<GameObject>(object), {}, due});
+  w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
 void Destroy(Component* component, float delaySeconds) {
   if (!component) return;
   auto& w = GetWorld();
-  w.destroys.push_back({{}, Handle<Component>(component), w.time + std::max(0.0f, delaySeconds)});
+  const double due = w.time + std::max(0.0f, delaySeconds);
+  w.destroys.push_back({{}, Handle<Component>(component), due});
+  w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
 void DestroyImmediate(GameObject* object) {
