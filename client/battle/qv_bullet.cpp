@@ -36,16 +36,6 @@ float ModeArg(const QVSkillInfo* skill, std::size_t i) {
   return skill && i < skill->m_modeArgsList.size() ? skill->m_modeArgsList[i] : 0.0f;
 }
 
-// Records of destroyed projectiles, kept for the next ones: a config record
-// copied over one reuses its strings and lists instead of allocating anew.
-// Never freed: projectiles may still be destroyed while statics are.
-constexpr std::size_t kSpareRecords = 8;
-
-std::vector<LocalDataProto::QVCharacterProfBulletInfo>& SpareRecords() {
-  static auto* spare = new std::vector<LocalDataProto::QVCharacterProfBulletInfo>();
-  return *spare;
-}
-
 }  // namespace
 
 // ---- the hit record ----
@@ -59,11 +49,6 @@ void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& re
   // The record's entries follow those the record already carries; a fresh
   // record takes the whole config record in one copy.
   if (m_prof.m_buffInfoList.empty()) {
-    auto& spare = SpareRecords();
-    if (!spare.empty()) {
-      m_prof = std::move(spare.back());
-      spare.pop_back();
-    }
     m_prof = record;
   } else {
     auto buffs = std::move(m_prof.m_buffInfoList);
@@ -110,11 +95,6 @@ QVAbilityShot QVBullet::Info::AbilityShot() const {
 }
 
 // ---- the projectile ----
-
-QVBullet::~QVBullet() {
-  auto& spare = SpareRecords();
-  if (spare.size() < kSpareRecords) spare.push_back(std::move(m_info.m_prof));
-}
 
 int32_t QVBullet::GetOwnerEntityCharacteristic() const {
   return m_info.m_owner ? m_info.m_owner->GetCharacteristicId() : Ch::ImmortalMetal;

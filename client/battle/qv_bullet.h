@@ -75,9 +75,6 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
 
   QVBullet() = default;
   explicit QVBullet(Info&& info) : m_info(std::move(info)) {}
-  ~QVBullet() override;
-  QVBullet(const QVBullet&) = delete;
-  QVBullet& operator=(const QVBullet&) = delete;
 
   Info& GetInfo() { return m_info; }
   const Info& GetInfo() const { return m_info; }

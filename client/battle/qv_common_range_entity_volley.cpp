@@ -1,7 +1,10 @@
 // The volley of an attacking skill and the adjustments every skill copy
 // gets before it is used.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,7 +281,18 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   }
 
   // 2. Round -> entry -> target; all created now, told apart by start delay.
-  const std::vector<QVCharacterEntity*> targets = *m_targetList;
+  // The targets as the volley begins (rules run during it may change the
+  // list); a few are held in place.
+  std::array<QVCharacterEntity*, 8> fewTargets{};
+  std::vector<QVCharacterEntity*> manyTargets;
+  std::span<QVCharacterEntity* const> targets;
+  if (m_targetList->size() <= fewTargets.size()) {
+    std::copy(m_targetList->begin(), m_targetList->end(), fewTargets.begin());
+    targets = std::span<QVCharacterEntity* const>(fewTargets.data(), m_targetList->size());
+  } else {
+    manyTargets = *m_targetList;
+    targets = manyTargets;
+  }
   const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
   engine::Handle<QVBullet> lastBullet;

@@ -427,54 +427,6 @@ TEST_F(HitTest, ProjectileLandsByTimeOnTheVirtualClock) {
   EXPECT_NEAR(engine::Time::time(), 0.8f, 0.05f);
 }
 
-// A projectile's record storage is used again for later records: each must
-// read exactly as a fresh copy of its own config record, with nothing left
-// over from the record that held the storage before.
-TEST_F(HitTest, RecordsAfterGoneProjectilesCopyOnlyTheirOwnConfig) {
-  LocalDataProto::QVCharacterProfBulletInfo full;
-  full.m_id = 71;
-  full.m_offsetPos = "0.25,1.5,0";
-  full.m_hitEffPath = "Effects/Hits/long_spark_burst_of_the_meadow";
-  full.m_hitEffOffset = "0,0.5,0";
-  full.m_colliderSize = "1,1,1";
-  full.m_prefabPath = "Effects/Shots/a_rather_long_prefab_path_for_a_shot";
-  full.m_shakePos = "0.1,0.1,0";
-  full.m_prefabDelayDestroy = 0.2f;
-  full.m_hitSoundInfo.ensure().m_path = "Sounds/Hits/a_long_hit_sound_path";
-  full.m_buffInfoList.resize(3);
-  full.m_buffInfoList[1].m_buffType = BT::Burn;
-  full.m_buffInfoList[1].m_effectInList.resize(2);
-  full.m_buffInfoList[1].m_effectInList[0].m_path = "Effects/Buffs/an_effect_path_long_enough";
-  full.m_offsetPosList.resize(2);
-  full.m_offsetPosList[0].m_characterName = "a_model_name_long_enough_to_allocate";
-  full.m_offsetPosList[0].m_position.ensure().x = 2;
-  LocalDataProto::QVCharacterProfBulletInfo small;
-  small.m_id = 72;
-  small.m_hitEffPath = "Effects/Hits/short";
-  small.m_buffInfoList.resize(1);
-  small.m_buffInfoList[0].m_buffType = BT::Poison;
-  const LocalDataProto::QVCharacterProfBulletInfo none;
-  // Each record in turn, made after the projectiles of the ones before are
-  // destroyed.
-  const LocalDataProto::QVCharacterProfBulletInfo* order[] = {&full, &small, &full, &none, &full, &full, &small};
-  for (const auto* config : order) {
-    QVBullet::Info info;
-    info.SetInfo(*config, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
-    LocalDataProto::QVCharacterProfBulletInfo expected = *config;
-    // What the launch decides over the config record.
-    expected.m_hitRate = info.m_prof.m_hitRate;
-    expected.m_isPhysical = true;
-    expected.m_elementType = E::E_NORMAL;
-    expected.m_prefabFlipType = 2;
-    EXPECT_TRUE(info.m_prof == expected) << "record " << config->m_id;
-    info.SetTargetEntity(foe_);
-    for (int i = 0; i < 2; ++i) {
-      QVBullet::Info copy = info;
-      engine::DestroyImmediate(QVBulletManager::CreateBullet(nullptr, {0, 0, 0}, std::move(copy)));
-    }
-  }
-}
-
 // Lands `info` by time on the virtual clock.
 void Land(QVBullet::Info info) {
   bool destroyed = false;
