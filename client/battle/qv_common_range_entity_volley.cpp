@@ -350,7 +350,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
           QVAttackCntx cntx = QVAttackCntx::Create(info, target);
           std::string tip;
           info.m_finalDamage = QVBattleDataMgr::CalcDamage(cntx, tip);
-          info.m_tipStr = tip;
+          info.m_tipStr = std::move(tip);
           info.m_isRestrained = cntx.m_isRestrained;
           if (round == 1 && !plan.fullSecondRound) info.m_finalDamage *= plan.secondRoundScale;
         }
