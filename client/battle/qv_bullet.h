@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/battle/qv_characteristic_context.h"
@@ -25,7 +26,7 @@ class QVCharacterEntity;
 class QVSkillInfo;
 class QVBullet;
 
-class QVBullet : public MyStateMachine::BaseGameEntity {
+class QVBullet final : public MyStateMachine::BaseGameEntity {
  public:
   using DestroyCallBack = std::function<void(QVBullet*)>;
 
@@ -71,6 +72,9 @@ class QVBullet : public MyStateMachine::BaseGameEntity {
     float HitEffDelayDestroy() const { return m_prof.m_hitEffDelayDestroy; }
     void HitEffDelayDestroy(float v) { m_prof.m_hitEffDelayDestroy = v <= 0 ? 1.0f : v; }
   };
+
+  QVBullet() = default;
+  explicit QVBullet(Info&& info) : m_info(std::move(info)) {}
 
   Info& GetInfo() { return m_info; }
   const Info& GetInfo() const { return m_info; }

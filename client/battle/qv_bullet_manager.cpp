@@ -16,6 +16,11 @@ engine::Vector3 QVBulletManager::GetBulletOffset(
 
 engine::GameObject* QVBulletManager::CreateBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
                                                   QVBullet::Info&& bulletInfo) {
+  return LaunchBullet(bulletEff, startPos, std::move(bulletInfo))->gameObject();
+}
+
+QVBullet* QVBulletManager::LaunchBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
+                                        QVBullet::Info&& bulletInfo) {
   engine::GameObject* parent = nullptr;
   if (QVCharacterEntity* target = bulletInfo.m_targetEntity) {
     if (engine::GameObject* go = target->gameObject()) parent = go->parent();
@@ -26,14 +31,15 @@ engine::GameObject* QVBulletManager::CreateBullet(engine::GameObject* bulletEff,
   const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   // Every straight flight takes about 0.3 s.
   if (distance != 0) bulletInfo.m_prof.m_speed = std::fabs(distance) * 3.33f;
-  QVBullet* bullet = object->AddComponent<QVBullet>();
+  // The record goes in with the component: a projectile has no hook that
+  // runs on adding it.
+  QVBullet* bullet = object->AddComponent<QVBullet>(std::move(bulletInfo));
   bullet->SetId();
   bullet->m_flightDistance = distance;
-  bullet->SetInfo(std::move(bulletInfo));
   if (bulletEff) {
     bulletEff->SetParent(object, false);
     bulletEff->transform().localPosition = {};
     bulletEff->SetActive(true);
   }
-  return object;
+  return bullet;
 }

@@ -16,6 +16,8 @@ class QVBulletManager {
   // 0.3 s whatever the distance; the hit lands by time (QVBullet).
   static engine::GameObject* CreateBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
                                           QVBullet::Info&& bulletInfo);
+  // The same, answering the projectile itself.
+  static QVBullet* LaunchBullet(engine::GameObject* bulletEff, engine::Vector3 startPos, QVBullet::Info&& bulletInfo);
   // The offset listed for the model, or zero.
   static engine::Vector3 GetBulletOffset(const std::string& modelName,
                                          const std::vector<LocalDataProto::QVCharacterEffectPositionInfo>& list);

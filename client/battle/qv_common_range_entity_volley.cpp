@@ -1,8 +1,12 @@
 // The volley of an attacking skill and the adjustments every skill copy
 // gets before it is used.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/battle/qv_attack_cntx.h"
@@ -197,14 +201,25 @@ engine::Vector3 LocalPosition(const QVCharacterEntity& c) {
   return c.gameObject() ? c.gameObject()->transform().localPosition : engine::Vector3{};
 }
 
+// A record's launch offset text as numbers; the last text read is kept, as
+// the entries of a volley mostly share theirs (the empty text reads as zero).
+engine::Vector3 LaunchOffset(const std::string& text) {
+  static auto* last = new std::pair<std::string, engine::Vector3>();
+  if (last->first != text) {
+    const auto parsed = QVUtils::ParseVector3(text);
+    last->first = text;
+    last->second = {parsed[0], parsed[1], parsed[2]};
+  }
+  return last->second;
+}
+
 // Creates the projectile object for a record; its component.
 QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBulletInfo& entry,
                 QVCharacterEntity& target, QVBullet::Info&& info) {
   engine::Vector3 start = info.m_targetPos;
   engine::GameObject* effect = nullptr;
   if (!entry.m_prefabPath.empty()) {
-    const auto parsed = QVUtils::ParseVector3(entry.m_offsetPos);
-    engine::Vector3 offset{parsed[0], parsed[1], parsed[2]};
+    engine::Vector3 offset = LaunchOffset(entry.m_offsetPos);
     if (!entry.m_offsetPos.empty()) {
       const engine::Vector3 own = QVBulletManager::GetBulletOffset(user.ModleName(), entry.m_offsetPosList);
       if (own.x != 0 || own.y != 0 || own.z != 0) offset = own;
@@ -214,8 +229,7 @@ QVBullet* Spawn(QVCharacterEntity& user, const LocalDataProto::QVCharacterProfBu
                                   : LocalPosition(user) + engine::Vector3{facing * offset.x, offset.y, offset.z};
     effect = user.CreateBulletPrefab(entry);
   }
-  engine::GameObject* object = QVBulletManager::CreateBullet(effect, start, std::move(info));
-  return object ? object->GetComponent<QVBullet>() : nullptr;
+  return QVBulletManager::LaunchBullet(effect, start, std::move(info));
 }
 
 }  // namespace
@@ -267,7 +281,18 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   }
 
   // 2. Round -> entry -> target; all created now, told apart by start delay.
-  const std::vector<QVCharacterEntity*> targets = *m_targetList;
+  // The targets as the volley begins (rules run during it may change the
+  // list); a few are held in place.
+  std::array<QVCharacterEntity*, 8> fewTargets{};
+  std::vector<QVCharacterEntity*> manyTargets;
+  std::span<QVCharacterEntity* const> targets;
+  if (m_targetList->size() <= fewTargets.size()) {
+    std::copy(m_targetList->begin(), m_targetList->end(), fewTargets.begin());
+    targets = std::span<QVCharacterEntity* const>(fewTargets.data(), m_targetList->size());
+  } else {
+    manyTargets = *m_targetList;
+    targets = manyTargets;
+  }
   const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
   engine::Handle<QVBullet> lastBullet;
@@ -325,7 +350,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
           QVAttackCntx cntx = QVAttackCntx::Create(info, target);
           std::string tip;
           info.m_finalDamage = QVBattleDataMgr::CalcDamage(cntx, tip);
-          info.m_tipStr = tip;
+          info.m_tipStr = std::move(tip);
           info.m_isRestrained = cntx.m_isRestrained;
           if (round == 1 && !plan.fullSecondRound) info.m_finalDamage *= plan.secondRoundScale;
         }

@@ -3,7 +3,9 @@
 // source's records and pays for its own only when a rule edits them.
 // QVSharedList: a list; reading never copies, Edit() and the changing calls
 // give this list its own records first. QVSharedRecord: one optional record
-// that is only read once made. Main thread only.
+// that is only read once made. Both can also read records where a table
+// holds them (Borrowed), keeping the table alive; a borrowed list is copied
+// before its first change. Main thread only.
 
 #include <cstddef>
 #include <memory>
@@ -39,15 +41,29 @@ class QVSharedList {
   const_iterator begin() const { return Items().begin(); }
   const_iterator end() const { return Items().end(); }
 
+  // Reads `items` where they are; `owner` holds them and must not change
+  // them while it is shared. Without an owner: a copy.
+  static QVSharedList Borrowed(std::shared_ptr<const void> owner, const std::vector<T>& items) {
+    if (!owner) return QVSharedList(items);
+    QVSharedList list;
+    if (!items.empty()) list.list_ = std::shared_ptr<const std::vector<T>>(std::move(owner), &items);
+    return list;
+  }
+
   // The records of this list alone, to change in place.
   std::vector<T>& Edit() {
-    if (!list_)
-      list_ = std::make_shared<std::vector<T>>();
-    else if (list_.use_count() > 1)
-      list_ = std::make_shared<std::vector<T>>(*list_);
-    return *list_;
+    if (!list_) {
+      Own(std::make_shared<std::vector<T>>());
+    } else if (!owned_ || list_.use_count() > 1) {
+      Own(std::make_shared<std::vector<T>>(*list_));
+    }
+    // Made here as a changeable vector.
+    return const_cast<std::vector<T>&>(*list_);
   }
-  void clear() { list_.reset(); }
+  void clear() {
+    list_.reset();
+    owned_ = false;
+  }
   void push_back(const T& item) { Edit().push_back(item); }
   void push_back(T&& item) { Edit().push_back(std::move(item)); }
   template <class... Args>
@@ -70,10 +86,15 @@ class QVSharedList {
     if (items.empty())
       list_.reset();
     else
-      list_ = std::make_shared<std::vector<T>>(std::move(items));
+      Own(std::make_shared<std::vector<T>>(std::move(items)));
+  }
+  void Own(std::shared_ptr<std::vector<T>> items) {
+    list_ = std::move(items);
+    owned_ = true;
   }
 
-  std::shared_ptr<std::vector<T>> list_;
+  std::shared_ptr<const std::vector<T>> list_;
+  bool owned_ = false;  // list_ was made by a list, not borrowed from a table
 };
 
 template <class T>
@@ -84,6 +105,16 @@ class QVSharedRecord {
   QVSharedRecord& operator=(const wire::Box<T>& box) {
     record_ = box ? std::make_shared<const T>(*box) : nullptr;
     return *this;
+  }
+  // Reads the boxed record where it is; `owner` holds it unchanged.
+  // Without an owner: a copy.
+  static QVSharedRecord Borrowed(std::shared_ptr<const void> owner, const wire::Box<T>& box) {
+    QVSharedRecord record;
+    if (!owner)
+      record = box;
+    else if (box)
+      record.record_ = std::shared_ptr<const T>(std::move(owner), box.get());
+    return record;
   }
 
   explicit operator bool() const { return record_ != nullptr; }

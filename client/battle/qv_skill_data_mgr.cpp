@@ -110,7 +110,7 @@ void QVSkillDataMgr::InstallLoader() {
 }
 
 void QVSkillDataMgr::UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList> table,
-                               std::shared_ptr<LocalDataProto::QVCharacterProfile> profile) {
+                               std::shared_ptr<const LocalDataProto::QVCharacterProfile> profile) {
   m_table = std::move(table);
   m_skillProperty = std::move(profile);
   // Other readers of the loaded tables see the same rows.
@@ -253,6 +253,15 @@ std::vector<const LocalDataProto::QVLocalBuffInfo*> QVSkillDataMgr::GetBuffInfoL
 const LocalDataProto::QVCharacterProfSkillInfo* QVSkillDataMgr::GetProfSkillInfo(std::int32_t id) const {
   if (!m_skillProperty) return nullptr;
   return ConfigLookup::FindFirst(m_skillProperty->m_skillInfoList, [id](const auto& row) { return row.m_id == id; });
+}
+
+std::shared_ptr<const void> QVSkillDataMgr::HolderOfProfileRow(
+    const LocalDataProto::QVCharacterProfSkillInfo& row) const {
+  if (!m_skillProperty) return nullptr;
+  const auto& rows = m_skillProperty->m_skillInfoList;
+  const std::less<const LocalDataProto::QVCharacterProfSkillInfo*> before;
+  if (rows.empty() || before(&row, rows.data()) || !before(&row, rows.data() + rows.size())) return nullptr;
+  return m_skillProperty;
 }
 
 const std::vector<LocalDataProto::QVCharacterEmojiInfo>& QVSkillDataMgr::GetEmojiInfoList() const {

@@ -31,9 +31,10 @@ class QVSkillDataMgr {
   void LoadLocalDataOrThrow();
   // Makes this manager the loader of the skill step of the config load.
   static void InstallLoader();
-  // Takes over tables built elsewhere (tests, tools).
+  // Takes over tables built elsewhere (tests, tools). Skills made from the
+  // profile read its rows in place: it is not changed once given here.
   void UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList> table,
-                 std::shared_ptr<LocalDataProto::QVCharacterProfile> profile);
+                 std::shared_ptr<const LocalDataProto::QVCharacterProfile> profile);
   bool IsLoaded() const { return m_table != nullptr; }
   // In fake-model mode, swaps active skills' names and descriptions for
   // their substitutes (in the shared rows) and reloads the profile.
@@ -65,7 +66,10 @@ class QVSkillDataMgr {
   bool CheckIsSkillUpgraded(const LocalDataProto::QVLocalActiveSkillInfo&, std::int32_t) const { return false; }
   bool CheckIsSkillUpgraded(const LocalDataProto::QVLocalPassiveSkillInfo&, std::int32_t) const { return false; }
   const LocalDataProto::QVCharacterProfSkillInfo* GetProfSkillInfo(std::int32_t id) const;
-  const std::shared_ptr<LocalDataProto::QVCharacterProfile>& GetSkillProperty() const { return m_skillProperty; }
+  const std::shared_ptr<const LocalDataProto::QVCharacterProfile>& GetSkillProperty() const { return m_skillProperty; }
+  // The loaded profile when `row` is one of its skill rows (to read in
+  // place); otherwise none.
+  std::shared_ptr<const void> HolderOfProfileRow(const LocalDataProto::QVCharacterProfSkillInfo& row) const;
   const std::vector<LocalDataProto::QVCharacterEmojiInfo>& GetEmojiInfoList() const;
   const LocalDataProto::QVLocalZMoveInfo* GetZSkillInfo(std::int32_t skillId, std::int32_t grade,
                                                         const protocol::Card* card) const;
@@ -108,7 +112,7 @@ class QVSkillDataMgr {
   void LoadProfile();
 
   std::shared_ptr<LocalDataProto::QVLocalSkillList> m_table;
-  std::shared_ptr<LocalDataProto::QVCharacterProfile> m_skillProperty;
+  std::shared_ptr<const LocalDataProto::QVCharacterProfile> m_skillProperty;
   std::vector<std::int32_t> m_realPvpNotSupportSkillList;
   std::vector<std::int32_t> m_guildWarNotSupportSkillList;
   std::vector<std::int32_t> m_guildWarNotSupportBuffList;

@@ -1,6 +1,7 @@
 #include "client/battle/qv_skill_info.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
@@ -49,14 +50,23 @@ void CopyCreateFields(const Source& src, QVSkillInfo& dst) {
   dst.m_skillType = src.m_skillType;
 }
 
-// The fields both kinds of copy take last from the source.
+// The fields both kinds of copy take last from the source. A profile row's
+// sounds are read where `holder` keeps them (copied when there is none).
 template <class Source>
-void CopyUseFields(const Source& src, QVSkillInfo& dst) {
+void CopyUseFields(const Source& src, QVSkillInfo& dst, const std::shared_ptr<const void>& holder = nullptr) {
   dst.m_isPhysicalAtk = src.m_isPhysicalAtk;
   dst.m_useLifeToBuff = src.m_useLifeToBuff;
-  dst.m_preActionSoundInfo = src.m_preActionSoundInfo;
-  dst.m_inActionSoundInfo = src.m_inActionSoundInfo;
-  dst.m_cskillIllustrationInfo = src.m_cskillIllustrationInfo;
+  if constexpr (std::is_same_v<Source, QVSkillInfo>) {
+    dst.m_preActionSoundInfo = src.m_preActionSoundInfo;
+    dst.m_inActionSoundInfo = src.m_inActionSoundInfo;
+    dst.m_cskillIllustrationInfo = src.m_cskillIllustrationInfo;
+  } else {
+    using Sound = QVSharedRecord<LocalDataProto::QVCharacterProfSoundInfo>;
+    dst.m_preActionSoundInfo = Sound::Borrowed(holder, src.m_preActionSoundInfo);
+    dst.m_inActionSoundInfo = Sound::Borrowed(holder, src.m_inActionSoundInfo);
+    dst.m_cskillIllustrationInfo =
+        QVSharedRecord<LocalDataProto::QVCSkillIllustrationInfo>::Borrowed(holder, src.m_cskillIllustrationInfo);
+  }
   dst.m_maxPPVal = src.m_maxPPVal;
   dst.m_currPPVal = src.m_maxPPVal;  // full PP
   dst.m_animName = src.m_animName;
@@ -69,13 +79,16 @@ void CopyUseFields(const Source& src, QVSkillInfo& dst) {
 }
 
 template <class Source>
-std::shared_ptr<QVSkillInfo> CreateFrom(const Source& src) {
+std::shared_ptr<QVSkillInfo> CreateFrom(const Source& src, const std::shared_ptr<const void>& holder = nullptr) {
   auto skill = std::make_shared<QVSkillInfo>();
   CopyCreateFields(src, *skill);
-  skill->m_bulletList = src.m_bulletList;
+  if constexpr (std::is_same_v<Source, QVSkillInfo>)
+    skill->m_bulletList = src.m_bulletList;
+  else
+    skill->m_bulletList = QVSharedList<QVSkillInfo::BulletRecord>::Borrowed(holder, src.m_bulletList);
   skill->m_buffInfoList = src.m_buffInfoList;
   skill->m_effectInfoList = src.m_effectInfoList;
-  CopyUseFields(src, *skill);
+  CopyUseFields(src, *skill, holder);
   skill->m_skillPriority = src.m_skillPriority;
   return skill;
 }
@@ -83,7 +96,7 @@ std::shared_ptr<QVSkillInfo> CreateFrom(const Source& src) {
 }  // namespace
 
 std::shared_ptr<QVSkillInfo> QVSkillInfo::Create(const LocalDataProto::QVCharacterProfSkillInfo& profile) {
-  return CreateFrom(profile);
+  return CreateFrom(profile, QVSkillDataMgr::SharedInstance()->HolderOfProfileRow(profile));
 }
 
 std::shared_ptr<QVSkillInfo> QVSkillInfo::Create(const QVSkillInfo& skill) { return CreateFrom(skill); }

@@ -94,6 +94,64 @@ TEST_F(SkillInfoTest, ACopysProjectileRecordsAreItsOwnOnceChanged) {
   }
 }
 
+// A skill of the loaded profile reads the profile's projectile rows in place:
+// through a reload it keeps the rows it was made from, a later skill reads
+// the new ones, and no skill's change reaches a row. Rows of another profile
+// are copied.
+TEST_F(SkillInfoTest, ProfileSkillsKeepTheirRowsThroughAReload) {
+  QVSkillDataMgr* mgr = QVSkillDataMgr::SharedInstance();
+  auto profileWith = [](float power) {
+    auto profile = std::make_shared<LocalDataProto::QVCharacterProfile>();
+    auto& row = profile->m_skillInfoList.emplace_back();
+    row.m_id = S::BodySlam;
+    row.m_bulletList.emplace_back().m_skillPower = power;
+    row.m_inActionSoundInfo.emplace().m_path = "sound/slam_" + std::to_string(static_cast<int>(power));
+    return profile;
+  };
+  auto first = profileWith(10);
+  mgr->UseTables(std::make_shared<LocalDataProto::QVLocalSkillList>(), first);
+  std::weak_ptr<const LocalDataProto::QVCharacterProfile> firstAlive = first;
+  auto before = S::Create(first->m_skillInfoList[0]);
+  auto edited = S::Create(first->m_skillInfoList[0]);
+  edited->m_bulletList.Edit()[0].m_skillPower = 99;
+  first.reset();
+
+  mgr->UseTables(std::make_shared<LocalDataProto::QVLocalSkillList>(), profileWith(20));
+  auto after = S::Create(mgr->GetSkillProperty()->m_skillInfoList[0]);
+  const struct {
+    const char* name;
+    const QVSkillInfo* skill;
+    float power;
+    const char* sound;
+  } cases[] = {
+      {"made before the reload", before.get(), 10, "sound/slam_10"},
+      {"changed by its skill", edited.get(), 99, "sound/slam_10"},
+      {"made after the reload", after.get(), 20, "sound/slam_20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.skill->m_bulletList.size(), 1u);
+    EXPECT_FLOAT_EQ(c.skill->m_bulletList[0].m_skillPower, c.power);
+    ASSERT_TRUE(c.skill->m_inActionSoundInfo);
+    EXPECT_EQ(c.skill->m_inActionSoundInfo->m_path, c.sound);
+  }
+  // The replaced profile lives while a skill reads it.
+  EXPECT_FALSE(firstAlive.expired());
+  before.reset();
+  edited.reset();
+  EXPECT_TRUE(firstAlive.expired());
+
+  // A row the manager does not hold: the skill has its own records.
+  auto other = profileWith(30);
+  auto copied = S::Create(other->m_skillInfoList[0]);
+  other->m_skillInfoList[0].m_bulletList[0].m_skillPower = 31;
+  other->m_skillInfoList[0].m_inActionSoundInfo->m_path = "changed";
+  other.reset();
+  ASSERT_EQ(copied->m_bulletList.size(), 1u);
+  EXPECT_FLOAT_EQ(copied->m_bulletList[0].m_skillPower, 30);
+  EXPECT_EQ(copied->m_inActionSoundInfo->m_path, "sound/slam_30");
+}
+
 // The sounds a use plays come from the copy made for it.
 TEST_F(SkillInfoTest, CopiesCarryTheirSourcesSounds) {
   auto skill = Make(S::BodySlam);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +115,9 @@ struct World {
   std::vector<TimedCall> timers;
   uint64_t nextTimerId = 1;
   std::vector<PendingDestroy> destroys;
+  // No pending destroy is due before this game time (a bound, exact after
+  // each end of frame that looked): frames before it skip the list.
+  double destroysDueFrom = std::numeric_limits<double>::infinity();
   std::vector<PendingLoad> loads;
   bool loadingScene = false;
 
@@ -195,7 +199,13 @@ struct Access {
   static bool Counting();
   static bool CountersAct(float deltaTime);
   static void CountQuietFrame(float deltaTime);
-  static void Compact();
+  // Squeezes out the holes of destroyed objects and components once they are
+  // a quarter of the lists, so a destroy costs no walk of its own.
+  static void Compact() {
+    const World& w = GetWorld();
+    if (w.holes != 0 && w.holes * 4 >= w.objects.size() + w.components.size()) CompactNow();
+  }
+  static void CompactNow();
   static void DestroyAll();
   // Replaces `out` by handles to the object's components.
   static void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out);
@@ -243,7 +253,13 @@ inline bool QuietLook(const RoutineState& s) {
          s.wait.lookMark == GetWorld().activity;
 }
 void RunTimerPhase();
-void EndOfFrame();
+// Pending destroys that are due, then pending scene loads.
+void RunEndOfFrame();
+inline void EndOfFrame() {
+  const World& w = GetWorld();
+  if (w.loads.empty() && w.destroysDueFrom > w.time + kClockEpsilon) return;
+  RunEndOfFrame();
+}
 void ResetRoutinesAndTimers();
 
 // Due fixed steps of this frame (hooks, then trigger contacts), capped.

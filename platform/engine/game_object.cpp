@@ -140,33 +140,50 @@ void Access::SyncTree(GameObject& root) {
 void Access::DestroyObjectNow(GameObject& go) {
   if (go.destroying_) return;
   NoteActivity();
-  ScratchHandles<GameObject> scratchNodes;
-  ScratchHandles<Component> handles;
-  std::vector<Handle<GameObject>>& nodes = *scratchNodes;
-  CollectPreorder(go, nodes);
-  for (auto& node : nodes) {
-    node->destroying_ = true;
-    for (const auto& c : node->components_) c->destroying_ = true;
-  }
-  for (auto& node : nodes) {
-    if (!node) continue;
-    ComponentHandles(*node, *handles);
-    for (auto& c : *handles) {
-      if (!c || !c->onEnabled_) continue;
-      c->onEnabled_ = false;
-      GuardedHook(*c, "OnDisable", [&] { c->OnDisable(); });
+  // The destroy hooks of one component, each once; the component may be gone
+  // after either.
+  const auto disable = [](const Handle<Component>& c) {
+    if (!c || !c->onEnabled_) return;
+    c->onEnabled_ = false;
+    GuardedHook(*c, "OnDisable", [&] { c->OnDisable(); });
+  };
+  const auto destroy = [](const Handle<Component>& c) {
+    if (!c || !c->awake_) return;
+    c->awake_ = false;  // OnDestroy once
+    GuardedHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  };
+  if (go.children_.empty() && go.components_.size() == 1) {
+    // One object with one component (a projectile, an effect): the walk
+    // below without its lists. Components a hook adds never wake, so they
+    // get no hook either way.
+    const Handle<GameObject> self(&go);
+    const Handle<Component> only(go.components_.front().get());
+    go.destroying_ = true;
+    only->destroying_ = true;
+    disable(only);
+    destroy(only);
+    if (!self) return;  // freed by a hook
+  } else {
+    ScratchHandles<GameObject> scratchNodes;
+    ScratchHandles<Component> handles;
+    std::vector<Handle<GameObject>>& nodes = *scratchNodes;
+    CollectPreorder(go, nodes);
+    for (auto& node : nodes) {
+      node->destroying_ = true;
+      for (const auto& c : node->components_) c->destroying_ = true;
     }
-  }
-  for (auto& node : nodes) {
-    if (!node) continue;
-    ComponentHandles(*node, *handles);
-    for (auto& c : *handles) {
-      if (!c || !c->awake_) continue;
-      c->awake_ = false;  // OnDestroy once
-      GuardedHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    for (auto& node : nodes) {
+      if (!node) continue;
+      ComponentHandles(*node, *handles);
+      for (auto& c : *handles) disable(c);
     }
+    for (auto& node : nodes) {
+      if (!node) continue;
+      ComponentHandles(*node, *handles);
+      for (auto& c : *handles) destroy(c);
+    }
+    if (!nodes.front()) return;  // freed by a hook
   }
-  if (!nodes.front()) return;  // freed by a hook
   if (GameObject* parent = go.parent_) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &go), siblings.end());
@@ -219,11 +236,8 @@ void Access::DestroyAll() {
   }
 }
 
-void Access::Compact() {
+void Access::CompactNow() {
   World& w = GetWorld();
-  // Holes are skipped by every walk: squeezed out once they are a quarter
-  // of the lists, so a destroy costs no walk of its own.
-  if (w.holes == 0 || w.holes * 4 < w.objects.size() + w.components.size()) return;
   size_t n = 0;
   for (GameObject* go : w.objects)
     if (go) {
@@ -527,13 +541,17 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent) {
 void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   auto& w = GetWorld();
-  w.destroys.push_back({Handle<GameObject>(object), {}, w.time + std::max(0.0f, delaySeconds)});
+  const double due = w.time + std::max(0.0f, delaySeconds);
+  w.destroys.push_back({Handle<GameObject>(object), {}, due});
+  w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
 void Destroy(Component* component, float delaySeconds) {
   if (!component) return;
   auto& w = GetWorld();
-  w.destroys.push_back({{}, Handle<Component>(component), w.time + std::max(0.0f, delaySeconds)});
+  const double due = w.time + std::max(0.0f, delaySeconds);
+  w.destroys.push_back({{}, Handle<Component>(component), due});
+  w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
 void DestroyImmediate(GameObject* object) {

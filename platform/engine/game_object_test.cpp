@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +141,56 @@ TEST_F(GameObjectTest, ADestroyFromADestroysHookRunsWhole) {
                             "p1.OnDestroy", "p2.OnDestroy", "c.OnDestroy"}));
   EXPECT_FALSE(hp);
   EXPECT_FALSE(hx);
+}
+
+// An object's own destroy hooks run the same whether it has children or not
+// (a lone object takes a shorter way), also when its hooks destroy, add or
+// disable things on the way.
+TEST_F(GameObjectTest, ALoneObjectsDestroyRunsLikeOneWithChildren) {
+  struct Case {
+    const char* name;
+    bool active = true;
+    bool enabled = true;
+    // Run from the component's OnDisable: the object, the component, another object.
+    std::function<void(GameObject& go, Recorder& r, GameObject& other)> onDisable;
+  };
+  const Case cases[] = {
+      {"plain", true, true, nullptr},
+      {"never woke", false, true, nullptr},
+      {"disabled", true, false, nullptr},
+      {"destroys its object", true, true, [](GameObject& go, Recorder&, GameObject&) { DestroyImmediate(&go); }},
+      {"destroys itself", true, true, [](GameObject&, Recorder& r, GameObject&) { DestroyImmediate(&r); }},
+      {"adds a component", true, true,
+       [](GameObject& go, Recorder&, GameObject&) { go.AddComponent<Recorder>("late"); }},
+      {"destroys another", true, true, [](GameObject&, Recorder&, GameObject& other) { DestroyImmediate(&other); }},
+      {"destroys later", true, true, [](GameObject& go, Recorder&, GameObject&) { Destroy(&go); }},
+  };
+  for (const Case& c : cases) {
+    Events seen[2];
+    for (bool withChild : {false, true}) {
+      Engine::Reset();
+      Take();
+      GameObject* go = GameObject::Create("a");
+      if (!c.active) go->SetActive(false);
+      auto* r = go->AddComponent<Recorder>("a");
+      if (!c.enabled) r->set_enabled(false);
+      if (withChild) GameObject::Create("child", go)->AddComponent<Recorder>("child");
+      GameObject* other = GameObject::Create("x");
+      other->AddComponent<Recorder>("x");
+      Handle<GameObject> hgo(go), hother(other);
+      Handle<Recorder> hr(r);
+      if (c.onDisable) r->onDisable = [&, go, r, other] { c.onDisable(*go, *r, *other); };
+      Take();
+      DestroyImmediate(go);
+      EXPECT_FALSE(hgo) << c.name;
+      EXPECT_FALSE(hr) << c.name;
+      Engine::RunFrame();
+      for (std::string& e : Take())
+        if (e.rfind("child.", 0) != 0) seen[withChild].push_back(e);
+      seen[withChild].push_back(hother ? "x lives" : "x gone");
+    }
+    EXPECT_EQ(seen[0], seen[1]) << c.name;
+  }
 }
 
 TEST_F(GameObjectTest, HandlesReadEmptyAfterDestroy) {

@@ -516,18 +516,21 @@ void Access::CountQuietFrame(float deltaTime) {
   }
 }
 
-void EndOfFrame() {
+void RunEndOfFrame() {
   World& w = GetWorld();
-  if (w.destroys.empty() && w.loads.empty()) return;
+  bool done = false;
   for (size_t i = 0; i < w.destroys.size(); ++i) {
     if (w.destroys[i].due > w.time + kClockEpsilon) continue;
     PendingDestroy d = w.destroys[i];
     w.destroys[i].due = -1;  // done
+    done = true;
     NoteActivity();
     if (GameObject* go = d.object.Get()) Access::DestroyObjectNow(*go);
     if (Component* c = d.component.Get()) Access::DestroyComponentNow(*c);
   }
-  std::erase_if(w.destroys, [](const PendingDestroy& d) { return d.due < 0; });
+  if (done) std::erase_if(w.destroys, [](const PendingDestroy& d) { return d.due < 0; });
+  w.destroysDueFrom = std::numeric_limits<double>::infinity();
+  for (const PendingDestroy& d : w.destroys) w.destroysDueFrom = std::min(w.destroysDueFrom, d.due);
   auto loads = std::move(w.loads);
   w.loads.clear();
   if (!loads.empty()) NoteActivity();

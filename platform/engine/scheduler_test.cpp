@@ -398,6 +398,74 @@ TEST_F(SchedulerTest, DestroyAfterADelayOfGameTime) {
   EXPECT_DOUBLE_EQ(Time::timeAsDouble(), t0 + 1.5);
 }
 
+// Runs a call as its object is destroyed.
+class Farewell : public Component {
+ public:
+  std::function<void()> onDestroy;
+
+ protected:
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
+  }
+};
+
+// Each delayed destroy ends at its own time whatever the order they were
+// asked for in: a later one first, an earlier one after it, some asked for
+// from a destroy's hook, one after a reset that dropped a pending one.
+TEST_F(SchedulerTest, DelayedDestroysEndAtTheirOwnTimes) {
+  struct Ask {
+    const char* name;
+    float delay;
+    const char* from;  // asked for as this one is destroyed; nullptr: at the start
+  };
+  const Ask asks[] = {
+      {"late", 2.0f, nullptr},  {"early", 0.5f, nullptr}, {"fromEarly", 0.25f, "early"},
+      {"nowWithEarly", 0.0f, "early"}, {"fromNow", 1.0f, "nowWithEarly"},
+  };
+  const double expected[] = {2.0, 0.5, 0.75, 0.5, 1.5};
+  for (bool afterReset : {false, true}) {
+    if (afterReset) {
+      Destroy(GameObject::Create("dropped"), 0.1f);
+      Engine::Reset();
+      host = GameObject::Create("host")->AddComponent<Host>();
+      Engine::RunFrame();
+    }
+    host->log.clear();
+    host->at.clear();
+    const double t0 = Time::timeAsDouble();
+    std::vector<Farewell*> made;
+    for (const Ask& ask : asks) made.push_back(GameObject::Create(ask.name)->AddComponent<Farewell>());
+    for (size_t i = 0; i < made.size(); ++i) {
+      const Ask& ask = asks[i];
+      Farewell* self = made[i];
+      self->onDestroy = [to = Handle<Host>(host), name = ask.name] {
+        if (to) to->Mark(name);
+      };
+      if (!ask.from) {
+        Destroy(self->gameObject(), ask.delay);
+        continue;
+      }
+      for (size_t j = 0; j < made.size(); ++j) {
+        if (std::string(asks[j].name) != ask.from) continue;
+        Farewell* by = made[j];
+        Handle<GameObject> target(self->gameObject());
+        by->onDestroy = [previous = by->onDestroy, target, delay = ask.delay] {
+          previous();
+          Destroy(target.Get(), delay);
+        };
+      }
+    }
+    Engine::RunUntil([&] { return host->log.size() == std::size(asks); }, 10);
+    ASSERT_EQ(host->log.size(), std::size(asks)) << "after reset " << afterReset;
+    for (size_t i = 0; i < std::size(asks); ++i) {
+      const auto it = std::find(host->log.begin(), host->log.end(), asks[i].name);
+      ASSERT_NE(it, host->log.end()) << asks[i].name;
+      EXPECT_NEAR(host->at[static_cast<size_t>(it - host->log.begin())] - t0, expected[i], 1e-6)
+          << asks[i].name << " after reset " << afterReset;
+    }
+  }
+}
+
 TEST_F(SchedulerTest, WhatKeepsTheClockFromJumping) {
   host->StartCoroutine(host->Wait(2.0f, "w"));
   EXPECT_TRUE(Engine::IsIdle());

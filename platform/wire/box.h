@@ -4,6 +4,7 @@
 // which may be absent and may refer to types that are not yet complete.
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace wire {
@@ -16,8 +17,19 @@ class Box {
   // per type, and a build instantiates this for every record class.)
   Box(const Box& other) : ptr_(other.ptr_ ? new T(*other.ptr_) : nullptr) {}
   Box(Box&&) noexcept = default;
+  // When both hold an object the held one takes the copy's value and keeps
+  // its storage. The copy is made first: `other` may live inside the held
+  // object (a = a->child), and a throwing copy leaves this Box as it was.
   Box& operator=(const Box& other) {
-    if (this != &other) ptr_.reset(other.ptr_ ? new T(*other.ptr_) : nullptr);
+    if (this == &other) return *this;
+    if constexpr (std::is_nothrow_move_assignable_v<T>) {
+      if (ptr_ && other.ptr_) {
+        T copy(*other.ptr_);
+        *ptr_ = std::move(copy);
+        return *this;
+      }
+    }
+    ptr_.reset(other.ptr_ ? new T(*other.ptr_) : nullptr);
     return *this;
   }
   Box& operator=(Box&&) noexcept = default;
