@@ -189,9 +189,11 @@ bool QVFieldBufferMgr::IsExistBuffer(int32_t buffType) const {
 
 QVFieldBuffer* QVFieldBufferMgr::GetFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const {
   if (!entity || !m_fieldBuffersDic) return nullptr;
-  if (entity->GetCharacteristicId() == QVCharacteristicMgr::ThousandMegaThunder) return nullptr;
+  // The side's list first: it is empty most of the time, and the ability
+  // only matters when there is something to find.
   const List* list = SideList(entity->GetBattleIndex());
-  if (!list) return nullptr;
+  if (!list || list->empty()) return nullptr;
+  if (entity->GetCharacteristicId() == QVCharacteristicMgr::ThousandMegaThunder) return nullptr;
   for (const auto& fb : *list)
     if (fb->m_bufferType == buffType) return fb.get();
   return nullptr;
