@@ -390,7 +390,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void BeHitByThorns(float percent) { DecCurrHpByPercent(percent, true); }
 
   // Status effects
-  QVCharacterBuffer* FindBuffer(int32_t type) const;
+  // Inline: the rules ask many times an action, mostly of short lists.
+  QVCharacterBuffer* FindBuffer(int32_t type) const {
+    for (const auto& b : m_buffList)
+      if (b && b->GetBuffType() == type) return b.get();
+    return nullptr;
+  }
   bool IsExistBuffer(int32_t type) const { return !m_buffList.empty() && FindBuffer(type) != nullptr; }
   QVCharacterBuffer* FindExpceptionDebuffer() const;
   QVCharacterBuffer* HaveExceptionBuffer() const { return FindExpceptionDebuffer(); }

@@ -95,6 +95,11 @@ std::vector<QVCharacterEntity*> QVCommonRangeEntity::Targets() const {
   return m_targetList ? *m_targetList : std::vector<QVCharacterEntity*>{};
 }
 
+const std::vector<QVCharacterEntity*>& QVCommonRangeEntity::TargetsInPlace() const {
+  static const std::vector<QVCharacterEntity*> kNone;
+  return m_targetList ? *m_targetList : kNone;
+}
+
 void QVCommonRangeEntity::RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries,
                                         bool shareOneRoll) {
   if (entries.empty()) return;
@@ -153,11 +158,11 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   if (used->NoComsumePPValue()) {
     used->NoComsumePPValue(false);
   } else if (!IsChargingSkill(*used)) {
-    used->ConsumePP(this, Targets());
+    used->ConsumePP(this, TargetsInPlace());
   } else if (HaveEnegryChargeBuffer() || clone->m_mustConsumePPForFocusCharge) {
     // A charge started this turn, or a rule that makes the release pay.
     clone->m_mustConsumePPForFocusCharge = false;
-    used->ConsumePP(this, Targets());
+    used->ConsumePP(this, TargetsInPlace());
   }
 
   bool isTargetDead = false;
