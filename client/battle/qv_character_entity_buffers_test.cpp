@@ -211,7 +211,9 @@ TEST_F(CombatantBuffersTest, AbilityAsAnAttackerSeesIt) {
     m_self->ClearAllBuffers();
     engine::Engine::RunFrame();
     m_self->m_currCharacteristicId = c.ability;
-    if (c.gastroAcid) ASSERT_TRUE(Add(m_self, BT::GastroAcid, -1));
+    if (c.gastroAcid) {
+      ASSERT_TRUE(Add(m_self, BT::GastroAcid, -1));
+    }
     m_foe->m_currCharacteristicId = c.attacker == kNobody ? Ch::NONE : c.attacker;
     EXPECT_EQ(m_self->GetCharacteristicId(c.attacker == kNobody ? nullptr : m_foe), c.seen);
   }
