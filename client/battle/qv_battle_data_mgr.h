@@ -325,11 +325,15 @@ class QVBattleDataMgr {
   void ClearAttackerQueue() { m_characterPriorityQ.clear(); }
   void F_AddAttackQueueByPlayer(QVBattlePlayerEntity* side);
   void F_AddAttackQueueByEntity(const QVCharacterEntity* creature);
-  bool IsCharacterQueueEmpty() const { return F_GetCharacterQCount() == 0; }
-  std::int32_t F_GetCharacterQCount() const;
+  // Inline: the attack loop asks every frame.
+  bool IsCharacterQueueEmpty() const { return m_characterPriorityQ.empty(); }
+  std::int32_t F_GetCharacterQCount() const { return static_cast<std::int32_t>(m_characterPriorityQ.size()); }
   std::vector<QVBattlePlayerEntity*> GetCharacterQList() const;
   // None (logged) for an index outside the queue.
-  QVBattlePlayerEntity* F_GetCharacterQByIndex(std::int32_t index) const;
+  QVBattlePlayerEntity* F_GetCharacterQByIndex(std::int32_t index) const {
+    if (index >= 0 && index < F_GetCharacterQCount()) return m_characterPriorityQ[static_cast<std::size_t>(index)].Get();
+    return CharacterQIndexOutside(index);
+  }
   bool IsAllAttackersEntityActed() const;
   void RemoveAttackerQueueByEntity(const QVCharacterEntity* creature);
   void RemoveAttackerQueueByEntity(QVBattlePlayerEntity* side);
@@ -378,6 +382,8 @@ class QVBattleDataMgr {
   bool m_isNeedToCheckLastFieldBattle = true;
   bool m_isHunting = false;
   std::vector<protocol::UsedItem> m_usedItemList;
+  // Logs an index outside the attack queue; none.
+  QVBattlePlayerEntity* CharacterQIndexOutside(std::int32_t index) const;
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_characterPriorityQ;  // the attack queue of the turn
   static const EntityList* FightingListOf(const engine::Handle<QVBattlePlayerEntity>& side);
   // The wave pool of a live side that counts as the enemy of `selfBattleIndex`.

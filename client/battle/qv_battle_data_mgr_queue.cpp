@@ -106,10 +106,6 @@ void QVBattleDataMgr::F_AddAttackQueueByEntity(const QVCharacterEntity* creature
   if (creature) F_AddAttackQueueByPlayer(creature->GetPlayerEntity());
 }
 
-std::int32_t QVBattleDataMgr::F_GetCharacterQCount() const {
-  return static_cast<std::int32_t>(m_characterPriorityQ.size());
-}
-
 std::vector<QVBattlePlayerEntity*> QVBattleDataMgr::GetCharacterQList() const {
   std::vector<QVBattlePlayerEntity*> list;
   for (const auto& h : m_characterPriorityQ)
@@ -117,13 +113,10 @@ std::vector<QVBattlePlayerEntity*> QVBattleDataMgr::GetCharacterQList() const {
   return list;
 }
 
-QVBattlePlayerEntity* QVBattleDataMgr::F_GetCharacterQByIndex(std::int32_t index) const {
-  if (index < 0 || index >= F_GetCharacterQCount()) {
-    engine::Debug::LogError("F_GetCharacterQByIndex: index " + std::to_string(index) + " outside a queue of " +
-                            std::to_string(F_GetCharacterQCount()));
-    return nullptr;
-  }
-  return m_characterPriorityQ[static_cast<std::size_t>(index)].Get();
+QVBattlePlayerEntity* QVBattleDataMgr::CharacterQIndexOutside(std::int32_t index) const {
+  engine::Debug::LogError("F_GetCharacterQByIndex: index " + std::to_string(index) + " outside a queue of " +
+                          std::to_string(F_GetCharacterQCount()));
+  return nullptr;
 }
 
 bool QVBattleDataMgr::IsAllAttackersEntityActed() const {

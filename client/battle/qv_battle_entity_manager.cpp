@@ -459,13 +459,7 @@ void QVBattleEntityManager::DestroyAllEntities() {
 
 // ---- queries ----
 
-const QVBattleEntityManager::EntityList& QVBattleEntityManager::HeroEntityList() const {
-  return HeroSide() ? HeroSide()->GetCurrEntityList() : kNoEntities;
-}
-
-const QVBattleEntityManager::EntityList& QVBattleEntityManager::EnemyEntityList() const {
-  return EnemySide() ? EnemySide()->GetCurrEntityList() : kNoEntities;
-}
+const QVBattleEntityManager::EntityList& QVBattleEntityManager::NoEntities() { return kNoEntities; }
 
 bool QVBattleEntityManager::IsPvpType() const {
   switch (Store().GetCurrInstanceType()) {

@@ -213,9 +213,17 @@ class QVBattleEntityManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  // The on-stage lists and pools of the two sides, read in place.
-  const EntityList& HeroEntityList() const;
-  const EntityList& EnemyEntityList() const;
+  // The on-stage lists and pools of the two sides, read in place (inline:
+  // the wave-end check asks every frame).
+  const EntityList& HeroEntityList() const {
+    const QVBattlePlayerEntity* side = HeroSide();
+    return side ? side->GetCurrEntityList() : NoEntities();
+  }
+  const EntityList& EnemyEntityList() const {
+    const QVBattlePlayerEntity* side = EnemySide();
+    return side ? side->GetCurrEntityList() : NoEntities();
+  }
+  static const EntityList& NoEntities();
   QVBattlePlayerEntity* HeroSide() const { return m_heroSide.Get(); }
   QVBattlePlayerEntity* EnemySide() const { return m_enemySide.Get(); }
   void BuildPools(std::vector<QVBattleWaveInfo>& waveInfos, QVBattlePlayerEntity* side);

@@ -247,10 +247,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void ResetCharacteristicId() { m_currCharacteristicId = m_defaultCharacteristicId; }
   void SetCurrCharacteristicId(int32_t id) { m_currCharacteristicId = id; }
   // The ability of the moment as an attacker sees it (none: as nobody does).
-  // Inline for the common case (nobody asking, no status effect to void it):
-  // the rules ask many times a hit.
+  // Inline for the common cases (no ability, which nothing can reveal; nobody
+  // asking and no status effect to void it): the rules ask many times a hit.
   int32_t GetCharacteristicId(const QVCharacterEntity* attacker = nullptr) const {
-    if (!attacker && m_buffList.empty()) return m_currCharacteristicId;
+    if (m_currCharacteristicId == 0 || (!attacker && m_buffList.empty())) return m_currCharacteristicId;
     return CharacteristicIdFor(attacker);
   }
   int32_t GetSecondCharacteristicId() const { return m_secondCharacteristicId; }
@@ -390,7 +390,12 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void BeHitByThorns(float percent) { DecCurrHpByPercent(percent, true); }
 
   // Status effects
-  QVCharacterBuffer* FindBuffer(int32_t type) const;
+  // Inline: the rules ask many times an action, mostly of short lists.
+  QVCharacterBuffer* FindBuffer(int32_t type) const {
+    for (const auto& b : m_buffList)
+      if (b && b->GetBuffType() == type) return b.get();
+    return nullptr;
+  }
   bool IsExistBuffer(int32_t type) const { return !m_buffList.empty() && FindBuffer(type) != nullptr; }
   QVCharacterBuffer* FindExpceptionDebuffer() const;
   QVCharacterBuffer* HaveExceptionBuffer() const { return FindExpceptionDebuffer(); }

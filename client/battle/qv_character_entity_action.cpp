@@ -4,6 +4,7 @@
 // the turn is over. The skill itself is the ranged combatant's.
 
 #include <algorithm>
+#include <string_view>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -241,14 +242,16 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
     // Built in a buffer kept from one action to the next: this line is
     // written for every action.
     static std::string line;
+    using namespace std::string_view_literals;
     line.clear();
-    line.append("PreEnterActiveSkillState ").append(m_characterName).append(" skill=");
-    line.append(m_currUseSkillInfo->m_name).append(" allowed=").append(verdict ? "true" : "false").append(" targets=");
+    line.append("PreEnterActiveSkillState "sv).append(m_characterName).append(" skill="sv);
+    line.append(m_currUseSkillInfo->m_name).append(" allowed="sv).append(verdict ? "true"sv : "false"sv);
+    line.append(" targets="sv);
     if (m_targetList) {
       for (const QVCharacterEntity* t : *m_targetList)
-        line.append(t ? std::string_view(t->m_characterName) : std::string_view("null")).append(" ");
+        line.append(t ? std::string_view(t->m_characterName) : "null"sv).append(" "sv);
     } else {
-      line.append("none");
+      line.append("none"sv);
     }
     engine::Debug::LogWarning(line);
   }

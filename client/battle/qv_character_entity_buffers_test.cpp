@@ -183,6 +183,42 @@ TEST_F(CombatantBuffersTest, MarkersFollowTheCommonEffects) {
   EXPECT_FALSE(m_self->m_commonBuffEff);
 }
 
+// The ability as an attacker sees it, with and without a status effect that
+// voids it, against attackers that look past or void abilities.
+TEST_F(CombatantBuffersTest, AbilityAsAnAttackerSeesIt) {
+  constexpr int32_t kNobody = -1;
+  struct Case {
+    const char* name;
+    int32_t ability;
+    bool gastroAcid;
+    int32_t attacker;  // the attacker's ability, or kNobody
+    int32_t seen;
+  } cases[] = {
+      {"none, nobody asking", Ch::NONE, false, kNobody, Ch::NONE},
+      {"none, a mold breaker asking", Ch::NONE, false, Ch::MoldBreaker, Ch::NONE},
+      {"none under gastro acid", Ch::NONE, true, Ch::ThousandMegaThunder, Ch::NONE},
+      {"own, nobody asking", Ch::Intimidate, false, kNobody, Ch::Intimidate},
+      {"own, a plain attacker", Ch::Intimidate, false, Ch::NONE, Ch::Intimidate},
+      {"own under gastro acid", Ch::Intimidate, true, kNobody, Ch::NONE},
+      {"own under gastro acid, a plain attacker", Ch::Intimidate, true, Ch::NONE, Ch::NONE},
+      {"kept against a mold breaker", Ch::Intimidate, false, Ch::MoldBreaker, Ch::Intimidate},
+      {"looked past by a mold breaker", Ch::BattleArmor, false, Ch::MoldBreaker, Ch::NONE},
+      {"kept when nobody asks", Ch::BattleArmor, false, kNobody, Ch::BattleArmor},
+      {"voided by thousand mega thunder", Ch::Intimidate, false, Ch::ThousandMegaThunder, Ch::NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_self->ClearAllBuffers();
+    engine::Engine::RunFrame();
+    m_self->m_currCharacteristicId = c.ability;
+    if (c.gastroAcid) {
+      ASSERT_TRUE(Add(m_self, BT::GastroAcid, -1));
+    }
+    m_foe->m_currCharacteristicId = c.attacker == kNobody ? Ch::NONE : c.attacker;
+    EXPECT_EQ(m_self->GetCharacteristicId(c.attacker == kNobody ? nullptr : m_foe), c.seen);
+  }
+}
+
 TEST_F(CombatantBuffersTest, RemoveByObjectTakesTheFirstOfItsType) {
   BT* first = Add(m_self, BT::HelpingHand, -1);
   m_self->AddBufferInner(Info(BT::HelpingHand, -1, 2), nullptr, 0);

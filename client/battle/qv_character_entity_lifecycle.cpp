@@ -219,12 +219,6 @@ void QVCharacterEntity::OnDisable() {
 
 // ---- status effects ----
 
-QVCharacterBuffer* QVCharacterEntity::FindBuffer(int32_t type) const {
-  for (const auto& b : m_buffList)
-    if (b && b->GetBuffType() == type) return b.get();
-  return nullptr;
-}
-
 QVCharacterBuffer* QVCharacterEntity::FindExpceptionDebuffer() const {
   for (const auto& b : m_buffList)
     if (b && QVCharacterBuffer::IsExceptionBuffer(b->GetBuffType())) return b.get();

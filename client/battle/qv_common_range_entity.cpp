@@ -4,8 +4,9 @@
 
 #include "client/battle/qv_common_range_entity.h"
 
+#include <algorithm>
 #include <array>
-#include <map>
+#include <string>
 #include <string_view>
 
 #include "client/battle/qv_attack_cntx.h"
@@ -55,15 +56,6 @@ constexpr std::array<std::array<std::string_view, 8>, 8> kClipFallbacks = {{
     {"debuffact", "buffact", "snarl", "gush", "tail", "wing", "crash", "hit"},
 }};
 
-const std::map<std::string, int32_t, std::less<>>& SkillClipIndex() {
-  static const std::map<std::string, int32_t, std::less<>> index = [] {
-    std::map<std::string, int32_t, std::less<>> m;
-    for (size_t i = 0; i < kSkillClips.size(); ++i) m.emplace(std::string(kSkillClips[i]), static_cast<int32_t>(i));
-    return m;
-  }();
-  return index;
-}
-
 bool IsChargingSkill(const QVSkillInfo& skill) { return skill.HasMode(SI::MoveMode::E_FOCUS_ENERGY_ATK); }
 
 }  // namespace
@@ -101,6 +93,11 @@ bool QVCommonRangeEntity::ActiveSkillStateOnMessage(const Telegram& telegram) {
 
 std::vector<QVCharacterEntity*> QVCommonRangeEntity::Targets() const {
   return m_targetList ? *m_targetList : std::vector<QVCharacterEntity*>{};
+}
+
+const std::vector<QVCharacterEntity*>& QVCommonRangeEntity::TargetsInPlace() const {
+  static const std::vector<QVCharacterEntity*> kNone;
+  return m_targetList ? *m_targetList : kNone;
 }
 
 void QVCommonRangeEntity::RollBuffRates(std::vector<LocalDataProto::QVCharacterProfBuffInfo>& entries,
@@ -161,11 +158,11 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
   if (used->NoComsumePPValue()) {
     used->NoComsumePPValue(false);
   } else if (!IsChargingSkill(*used)) {
-    used->ConsumePP(this, Targets());
+    used->ConsumePP(this, TargetsInPlace());
   } else if (HaveEnegryChargeBuffer() || clone->m_mustConsumePPForFocusCharge) {
     // A charge started this turn, or a rule that makes the release pay.
     clone->m_mustConsumePPForFocusCharge = false;
-    used->ConsumePP(this, Targets());
+    used->ConsumePP(this, TargetsInPlace());
   }
 
   bool isTargetDead = false;
@@ -380,21 +377,22 @@ void QVCommonRangeEntity::PlaySkillAnimation(const std::string& name) {
   m_currSkillAnimName = name;
   QVAnimation* animation = m_animation.Get();
   if (!animation) return;
-  std::string played = name;
-  const auto& index = SkillClipIndex();
-  const auto row = index.find(name);
-  if (row == index.end()) {
-    engine::Debug::LogError("PlaySkillAnimation, Wrong name=" + name);
+  const auto row = std::find(kSkillClips.begin(), kSkillClips.end(), std::string_view(name));
+  if (row == kSkillClips.end()) {
+    // Models named their own clips come here on every action: the line is
+    // built in a buffer kept from one call to the next.
+    static std::string line;
+    line.assign("PlaySkillAnimation, Wrong name=").append(name);
+    engine::Debug::LogError(line);
   } else {
-    for (std::string_view clip : kClipFallbacks[row->second]) {
+    for (std::string_view clip : kClipFallbacks[static_cast<size_t>(row - kSkillClips.begin())]) {
       if (animation->HasClip(clip)) {
-        played = std::string(clip);
+        m_currSkillAnimName.assign(clip);
         break;
       }
     }
   }
-  m_currSkillAnimName = played;
-  PlayAnimation(played, kIdleCrossFade, false);
+  PlayAnimation(m_currSkillAnimName, kIdleCrossFade, false);
 }
 
 void QVCommonRangeEntity::SkillShowTips(const QVSkillInfo& skill) {

@@ -102,6 +102,9 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   void HandleSkillSpecificRules(QVSkillInfo& skill);
   // The current targets, none as an empty list.
   std::vector<QVCharacterEntity*> Targets() const;
+  // The same read in place, for a caller that changes no target list while
+  // it reads.
+  const std::vector<QVCharacterEntity*>& TargetsInPlace() const;
   // The turning step of the layouts with more than two sides.
   engine::Routine TurnToFirstTarget();
   // Fresh chance rolls for a skill's status-effect entries.

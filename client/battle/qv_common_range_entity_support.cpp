@@ -123,7 +123,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillBuff() {
   }
   PlaySkillAnimation(used->m_animName);
   ActiveActiveSkillEffects();
-  used->ConsumePP(this, Targets());
+  used->ConsumePP(this, TargetsInPlace());
   if (used->m_inActionSoundInfo) DelayToPlaySound(used->m_inActionSoundInfo.get());
   int32_t done = 0;
   int32_t wanted = 1;
@@ -212,7 +212,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
   while (done < wanted) {
     ++done;
     if (IsExistBuffer(BT::HealBlock)) {
-      used->ConsumePP(this, Targets());
+      used->ConsumePP(this, TargetsInPlace());
       Tip(Localization::Format("BATTLE_TIP_0029", MarkupName()), this);
       Ch::DoCharacteristicAfterSkillFinished(this, used.get());
       break;
@@ -234,7 +234,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillHealing() {
       config.m_healingHp = lost;
       SendHealing(config, lost);
     } else {
-      used->ConsumePP(this, Targets());
+      used->ConsumePP(this, TargetsInPlace());
       hpToGive = FixedHealingHp(*used);
       if (used->m_id == SI::Roost && HasElement(QVVXElementTypes::E_FLYING))
         AddBufferDynamic(BT::Roost, 1, this, 1, 0, false, true, static_cast<int32_t>(BT::TriggedType::E_NONE));

@@ -54,6 +54,7 @@ void QVFieldBufferMgr::Subscribe(bool on) {
 
 void QVFieldBufferMgr::Init() {
   m_fieldBuffersDic.emplace();
+  m_placedAny = false;
   for (QVBattlePlayerEntity* side : QVBattleDataMgr::SharedInstance()->GetPlayerEntityList())
     if (side) (*m_fieldBuffersDic)[side->GetBattleIndex()];
   Subscribe(true);
@@ -100,6 +101,7 @@ QVFieldBuffer* QVFieldBufferMgr::Place(List& list, int32_t type, int32_t duratio
   fb->m_startRound = curround;
   fb->m_creater = creater;
   list.push_back(std::move(fb));
+  m_placedAny = true;
   return list.back().get();
 }
 
@@ -147,6 +149,7 @@ QVFieldBuffer* QVFieldBufferMgr::CreateFieldBuffer(int32_t battleIndex, int32_t 
         fb->m_startRound = curround;
         fb->m_creater = creater;
         list.push_back(std::move(fb));
+        m_placedAny = true;
         result = list.back().get();
       }
       break;
@@ -181,17 +184,20 @@ bool QVFieldBufferMgr::IsExistBuffer(int32_t buffType) const {
     engine::Debug::LogWarning("QVFieldBufferMgr.IsExistBuffer: no field map");
     return false;
   }
+  if (!m_placedAny) return false;
   for (const auto& [index, list] : *m_fieldBuffersDic)
     for (const auto& fb : list)
       if (fb->m_bufferType == buffType) return true;
   return false;
 }
 
-QVFieldBuffer* QVFieldBufferMgr::GetFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const {
+QVFieldBuffer* QVFieldBufferMgr::FindFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const {
   if (!entity || !m_fieldBuffersDic) return nullptr;
-  if (entity->GetCharacteristicId() == QVCharacteristicMgr::ThousandMegaThunder) return nullptr;
+  // The side's list first: it is empty most of the time, and the ability
+  // only matters when there is something to find.
   const List* list = SideList(entity->GetBattleIndex());
-  if (!list) return nullptr;
+  if (!list || list->empty()) return nullptr;
+  if (entity->GetCharacteristicId() == QVCharacteristicMgr::ThousandMegaThunder) return nullptr;
   for (const auto& fb : *list)
     if (fb->m_bufferType == buffType) return fb.get();
   return nullptr;

@@ -81,7 +81,10 @@ class QVFieldBufferMgr {
   bool IsExistBuffer(int32_t buffType) const;
   // The first effect of the type on the creature's side; never for a
   // ThousandMegaThunder creature.
-  QVFieldBuffer* GetFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const;
+  // Inline for the common case: nothing placed yet in this battle.
+  QVFieldBuffer* GetFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const {
+    return m_placedAny ? FindFieldBuffer(entity, buffType) : nullptr;
+  }
   static QVFieldBuffer* GetFieldBuffer(int32_t buffType, const QVCharacterEntity* owner) {
     return Instance()->GetFieldBuffer(owner, buffType);
   }
@@ -115,14 +118,17 @@ class QVFieldBufferMgr {
  private:
   enum class Placement { OwnSide, AllSides, AllSidesToggle, OtherSides };
   static Placement PlacementOf(int32_t type);
-  static QVFieldBuffer* Place(List& list, int32_t type, int32_t duration, int32_t curround,
+  QVFieldBuffer* Place(List& list, int32_t type, int32_t duration, int32_t curround,
                               QVCharacterEntity* creater);
   bool RemoveFirst(List& list, int32_t type);
+  QVFieldBuffer* FindFieldBuffer(const QVCharacterEntity* entity, int32_t buffType) const;
   void Subscribe(bool on);
 
   // Side battle index to that side's effects, in insertion order. Empty
   // until Init.
   std::optional<std::map<int32_t, List>> m_fieldBuffersDic;
+  // Some effect was placed since Init: until then every list is empty.
+  bool m_placedAny = false;
   bool m_listening = false;
   static std::unique_ptr<QVFieldBufferMgr> m_instance;
 };

@@ -66,6 +66,35 @@ TEST_F(FieldBufferTest, PlacementFollowsTheTypeTable) {
   }
 }
 
+// The look-ups by creature and on any side find the first effect of each
+// placement kind in a fresh battle, and nothing once the battle starts anew.
+TEST_F(FieldBufferTest, LookUpsFindTheFirstEffectOfEachPlacement) {
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    bool onHero, onFoe;
+  } cases[] = {
+      {"own side", F::QVFieldBuffer_Reflect, true, false},
+      {"all sides", F::QVFieldBuffer_Gravity, true, true},
+      {"all sides, a second use ends it", F::QVFieldBuffer_WonderRoom, true, true},
+      {"the other sides", F::QVFieldBuffer_Spikes, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mgr_->Init();
+    EXPECT_EQ(mgr_->GetFieldBuffer(hero_, c.type), nullptr);
+    EXPECT_FALSE(mgr_->IsExistBuffer(c.type));
+    ASSERT_NE(mgr_->CreateFieldBuffer(1, c.type, 5, 1, hero_), nullptr);
+    EXPECT_EQ(mgr_->GetFieldBuffer(hero_, c.type) != nullptr, c.onHero);
+    EXPECT_EQ(F::GetFieldBuffer(c.type, foe_) != nullptr, c.onFoe);
+    EXPECT_TRUE(mgr_->IsExistBuffer(c.type));
+    mgr_->Init();
+    EXPECT_EQ(mgr_->GetFieldBuffer(hero_, c.type), nullptr);
+    EXPECT_EQ(mgr_->GetFieldBuffer(foe_, c.type), nullptr);
+    EXPECT_FALSE(mgr_->IsExistBuffer(c.type));
+  }
+}
+
 TEST_F(FieldBufferTest, ASecondUseEndsTheRoomsSilently) {
   for (std::int32_t room : {F::QVFieldBuffer_TrickRoom, F::QVFieldBuffer_WonderRoom, F::QVFieldBuffer_MagicRoom}) {
     lines_.clear();

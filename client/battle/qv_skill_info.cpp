@@ -189,10 +189,6 @@ void QVSkillInfo::ConsumePP(QVCharacterEntity* user, const std::vector<QVCharact
   events::Messenger::Broadcast<std::int64_t>(QVMacro::CST_BATTLE_UPDATE_PP, user ? user->GetId() : 0);
 }
 
-bool QVSkillInfo::HasMode(MoveMode mode) const {
-  return std::find(m_modeList.begin(), m_modeList.end(), static_cast<std::int32_t>(mode)) != m_modeList.end();
-}
-
 void QVSkillInfo::TargetAffectSkill(const QVCharacterEntity* target, float defaultPower,
                                     const QVCharacterEntity* attacker) {
   const float d = defaultPower;

@@ -209,7 +209,12 @@ class QVSkillInfo : public QVSkillIds {
   bool IsCanBeUsed() const { return m_currPPVal > 0; }
   bool IsNormalAttack() const { return m_id == 0; }
   bool IsPhysicalAttack() const { return m_isPhysicalAtk; }
-  bool HasMode(MoveMode mode) const;
+  // Inline: asked many times an action, of short lists.
+  bool HasMode(MoveMode mode) const {
+    for (std::int32_t m : m_modeList)
+      if (m == static_cast<std::int32_t>(mode)) return true;
+    return false;
+  }
   bool IsHitVitalpartSkill() const { return HasMode(MoveMode::E_EASY_HIT_HEART); }
   bool IsMustHitVitalpartSkill() const { return HasMode(MoveMode::E_MUST_HIT_HEART); }
   // Adjusts m_skillPower for one target from the caller's default power.

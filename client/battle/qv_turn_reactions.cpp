@@ -43,7 +43,8 @@ void QVTurnReactions::Run(std::int32_t turn, bool start) {
   std::uint64_t last = 0;
   ++m_running;
   for (;;) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.seq > last; });
+    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), last,
+                               [](std::uint64_t seq, const Entry& e) { return seq < e.seq; });
     if (it == m_entries.end() || it->seq >= limit) break;
     last = it->seq;
     // Copied: the reaction may withdraw or enrol and move the entries.

@@ -146,8 +146,10 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
   }
 
   if (T) {
+    // Every immunity belongs to an ability: a target without one skips them.
     std::int32_t tAbility = T->GetCharacteristicId(nullptr);
-    if (K && QVSkillInfo::IsIgnoreBeHitterCharacteristic(K->m_id)) tAbility = Ability::NONE;
+    if (tAbility != Ability::NONE && K && QVSkillInfo::IsIgnoreBeHitterCharacteristic(K->m_id))
+      tAbility = Ability::NONE;
     struct Immunity {
       std::int32_t ability;
       const char* name;
@@ -166,6 +168,7 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
         {Ability::IceShield, "IceShield", {E::E_FIGHTING, E::E_ROCK, E::E_STEEL, E::E_FIRE}, 1.0f},
     };
     for (const Immunity& immunity : kImmunities) {
+      if (tAbility == Ability::NONE) break;
       if (tAbility != immunity.ability) continue;
       for (std::int32_t e : immunity.elements) {
         if (e == s) {
