@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "testkit/loopback_http_server.h"
@@ -74,7 +77,14 @@ TEST_F(HttpClientTest, FailuresEndInTheErrorState) {
 }
 
 TEST_F(HttpClientTest, TotalTimeOutAndCancelEndTheTransfer) {
-  server.OnAny([](const ReceivedRequest&) {
+  // The timed-out request may never reach the server on a loaded machine, so
+  // the cancelled one is told apart by its path.
+  // Shared: the handler may still run after the test body has returned.
+  auto cancelIn = std::make_shared<std::promise<void>>();
+  auto seen = std::make_shared<std::atomic<bool>>(false);
+  std::future<void> cancelSeen = cancelIn->get_future();
+  server.OnAny([cancelIn, seen](const ReceivedRequest& req) {
+    if (req.path == "/cancel" && !seen->exchange(true)) cancelIn->set_value();
     ScriptReply r;
     r.delay = std::chrono::seconds(30);  // cut short when the server stops
     return r;
@@ -87,10 +97,11 @@ TEST_F(HttpClientTest, TotalTimeOutAndCancelEndTheTransfer) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 
   HttpClient other;
-  std::thread worker([&] { r = other.Post(server.Url(), "x"); });
-  ASSERT_TRUE(server.WaitForRequests(2));
+  std::thread worker([&] { r = other.Post(server.Url("/cancel"), "x"); });
+  const bool inFlight = cancelSeen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   other.Cancel();
   worker.join();
+  ASSERT_TRUE(inFlight);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "cancelled");
 }
