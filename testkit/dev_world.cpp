@@ -16,7 +16,10 @@ using QVNetworkProtocol::ToInt;
 
 std::string Join(const std::vector<int32_t>& ids) {
   std::string out;
-  for (int32_t id : ids) out += (out.empty() ? "" : "_") + std::to_string(id);
+  for (int32_t id : ids) {
+    if (!out.empty()) out += '_';
+    out += std::to_string(id);
+  }
   return out;
 }
 

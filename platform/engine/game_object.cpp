@@ -530,7 +530,7 @@ GameObject* Access::Instantiate(const GameObject* original, GameObject* parent) 
   return copy;
 }
 
-void Access::MarkPersistent(GameObject& root) { root.scene_ = std::string(kDontDestroyOnLoadScene); }
+void Access::MarkPersistent(GameObject& root) { root.scene_.assign(kDontDestroyOnLoadScene); }
 
 }  // namespace detail
 
