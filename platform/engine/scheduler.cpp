@@ -135,38 +135,74 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
 // when the only routines that move are quiet looks (`looks`): each look due
 // in a frame finds what it found last time and looks again from the next
 // frame, until a timed event or the cap stops the run (its frame runs). No
-// hook or condition runs meanwhile, so nothing else changes.
+// hook or condition runs meanwhile, so nothing else changes: the looks are
+// taken round in locals and their waits written back once.
 void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
-                           double realDue, double lookDue) {
+                           double realDue) {
   World& w = GetWorld();
+  struct Look {
+    RoutineState* s;
+    double due;        // timed: the game clock of the look; waiting for the next frame: unused
+    int suspendFrame;
+    bool nextFrame;    // looked again: its timed wait starts in the next frame
+    bool looked;
+  };
+  thread_local std::vector<Look> taken;
+  taken.clear();
+  double lookDue = std::numeric_limits<double>::infinity();
+  for (RoutineState* s : looks) {
+    if (s->finished || s->wait.kind != WaitKind::GameTime || !(s->wait.every > 0)) continue;
+    taken.push_back({s, s->wait.due, s->suspendFrame, false, false});
+    lookDue = std::min(lookDue, s->wait.due);
+  }
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
-  bool deferred = false;  // some looked in the frame just moved into
+  double time = w.time, real = w.real, before = time;
+  int frame = w.frameCount, moved = 0;
+  int waiting = 0;  // looks waiting for the next frame
   for (;;) {
-    if (!deferred) {
-      const ClockRun run = MoveClocks(w.time, w.real, advance, step, capLimit, gameDue, realDue,
-                                      std::numeric_limits<double>::infinity(), lookDue);
-      if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
-      if (run.blocked) return;
-    } else {
-      const double time = w.time + advance;
-      const double real = w.real + step;
-      if (real >= capLimit || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon) return;
-      EnterQuietFrames(time, real, w.time, step, 1);
-      for (RoutineState* s : looks)
-        if (!s->finished && s->wait.kind == WaitKind::AfterNextFrame) StartTimedPoll(*s);
-      deferred = false;
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    const double gameNow = nextTime + kClockEpsilon;
+    if (nextReal >= capLimit || gameDue <= gameNow || realDue <= nextReal + kClockEpsilon) break;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++frame;
+    ++moved;
+    if (waiting == 0 && !(lookDue <= gameNow)) continue;
+    if (waiting > 0) {
+      for (Look& l : taken)
+        if (l.nextFrame) {
+          l.due = time + l.s->wait.every;
+          l.suspendFrame = frame;
+          l.nextFrame = false;
+        }
+      waiting = 0;
     }
     lookDue = std::numeric_limits<double>::infinity();
-    for (RoutineState* s : looks) {
-      if (s->finished || s->wait.kind != WaitKind::GameTime || !(s->wait.every > 0)) continue;
-      if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
-        LookAgain(*s);
-        deferred = true;
+    for (Look& l : taken) {
+      if (l.due <= gameNow && l.suspendFrame < frame) {
+        l.nextFrame = l.looked = true;
+        l.suspendFrame = frame;
+        ++waiting;
       } else {
-        lookDue = std::min(lookDue, s->wait.due);
+        lookDue = std::min(lookDue, l.due);
       }
     }
+  }
+  if (moved == 0) return;
+  EnterQuietFrames(time, real, before, step, moved);
+  for (const Look& l : taken) {
+    RoutineState& s = *l.s;
+    s.suspendFrame = l.suspendFrame;
+    if (l.nextFrame) {
+      s.wait.kind = WaitKind::AfterNextFrame;
+      s.wait.due = s.wait.every;
+    } else {
+      s.wait.due = l.due;
+    }
+    if (l.looked) s.wait.lookMark = w.activity;
   }
 }
 
@@ -252,7 +288,7 @@ bool SkipQuietFrames(double step, double capReal) {
     if (!counting && !deferred && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
       // condition runs: this loop would only take them round.
-      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue, lookDue);
+      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
       return false;
     }
     // Open looks due in the next frame are looked at before it is moved

@@ -805,7 +805,10 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
   const Case cases[] = {{"two looks", {0.1f, 0.25f}, -1, 2.5, -1},
                         {"three looks and a wait", {0.07f, 0.1f, 0.3f}, 0.95f, 2.5, -1},
                         {"short stretches", {0.1f, 0.13f}, -1, 0.37, -1},
-                        {"a note between", {0.05f, 0.2f}, 0.5f, 2.5, 0.8}};
+                        {"a note between", {0.05f, 0.2f}, 0.5f, 2.5, 0.8},
+                        {"a wait due with the looks", {0.1f, 0.2f}, 0.4f, 2.5, -1},
+                        {"stretches ending on looks", {0.1f, 0.05f}, -1, 0.2, -1},
+                        {"one look, a wait, a note", {0.1f}, 0.3f, 0.5, 0.6}};
   struct Run {
     std::vector<double> last;  // each looker's last look
     std::vector<int> lastFrame;
