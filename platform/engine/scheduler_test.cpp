@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -859,6 +860,96 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
     EXPECT_EQ(every.end, plain.end) << c.name;
     EXPECT_EQ(std::count(plain.last.begin(), plain.last.end(), -1.0), 0) << c.name;
     EXPECT_LT(every.framesRun, plain.framesRun) << c.name;
+  }
+  host = nullptr;
+}
+
+// Routines started and stopped from another's resume, beside a per-frame
+// poll: each step lands on the frame and clock value it has when every frame
+// runs (a NextFrame loop beside), bit for bit; a wait stopped in the frame it
+// began in stops no run of quiet frames; a routine started in a frame first
+// moves on in a later one.
+TEST_F(SchedulerTest, RoutinesStartedAndStoppedInAFrameKeepTheirFrames) {
+  enum class Then { StartAndStop, NextFrame, Wait, Look, StopSibling };
+  struct Case {
+    const char* name;
+    Then then;         // what the first routine does when it resumes
+    float after;       // the first routine's wait
+    float raiseAt;     // the flag the look waits for goes up then (by a timed call)
+  };
+  const Case cases[] = {{"a wait started and stopped", Then::StartAndStop, 0.5f, 2.5f},
+                        {"a next-frame wait started", Then::NextFrame, 0.5f, 2.5f},
+                        {"a timed wait started", Then::Wait, 0.4f, 2.5f},
+                        {"a look started", Then::Look, 0.3f, 1.2f},
+                        {"a waiting sibling stopped", Then::StopSibling, 0.6f, 2.5f}};
+  struct Run {
+    std::vector<std::string> log;
+    std::vector<double> at;
+    std::vector<int> frames;
+    std::vector<double> frameTimes;  // of the frames that ran
+  };
+  for (const Case& c : cases) {
+    auto play = [&](bool quiet) {
+      Engine::Reset();
+      auto* host = GameObject::Create("host")->AddComponent<Host>();
+      auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+      Run run;
+      host->onUpdate = [&] { run.frameTimes.push_back(Time::timeAsDouble()); };
+      Engine::RunFrame();
+      poller->StartCoroutine(poller->Poll(quiet));
+      poller->Invoke("Raise", c.raiseAt);
+      auto mark = [&](std::string what) {
+        host->Mark(std::move(what));
+        run.frames.push_back(Time::frameCount());
+      };
+      struct Body {
+        static Routine Next(std::function<void(std::string)> mark) {
+          mark("next.begin");
+          co_await NextFrame();
+          mark("next.end");
+        }
+        static Routine Timed(std::function<void(std::string)> mark, float seconds) {
+          co_await WaitForSeconds(seconds);
+          mark("timed");
+        }
+        static Routine Look(std::function<void(std::string)> mark, Poller* p) {
+          co_await PollUntilEvery(0.1f, [p] { return p->flag; });
+          mark("look");
+        }
+      };
+      RoutineHandle sibling = host->StartCoroutine(Body::Timed(mark, 1.0f));
+      auto first = [&]() -> Routine {
+        co_await WaitForSeconds(c.after);
+        mark("first");
+        switch (c.then) {
+          case Then::StartAndStop: host->StopCoroutine(host->StartCoroutine(Body::Timed(mark, 0.7f))); break;
+          case Then::NextFrame: host->StartCoroutine(Body::Next(mark)); break;
+          case Then::Wait: host->StartCoroutine(Body::Timed(mark, 0.25f)); break;
+          case Then::Look: host->StartCoroutine(Body::Look(mark, poller)); break;
+          case Then::StopSibling: host->StopCoroutine(sibling); break;
+        }
+      };
+      host->StartCoroutine(first());
+      Engine::RunFor(3.0);
+      run.log = host->log;
+      run.at = host->at;
+      return run;
+    };
+    const Run busy = play(false);
+    const Run quiet = play(true);
+    EXPECT_EQ(quiet.log, busy.log) << c.name;
+    EXPECT_EQ(quiet.at, busy.at) << c.name;  // bit for bit
+    EXPECT_EQ(quiet.frames, busy.frames) << c.name;
+    EXPECT_LT(quiet.frameTimes.size() * 3, busy.frameTimes.size()) << c.name;
+    if (c.then == Then::StartAndStop) {
+      // Nothing is due at the stopped wait's time: no frame runs then.
+      const double stoppedDue = quiet.at.at(0) + 0.7;
+      for (double t : quiet.frameTimes) EXPECT_FALSE(t > stoppedDue - 1e-6 && t < stoppedDue + 1.0 / 30) << c.name;
+    }
+    if (c.then == Then::NextFrame) {
+      ASSERT_EQ(quiet.frames.size(), 4u) << c.name;
+      EXPECT_EQ(quiet.frames[2], quiet.frames[1] + 1) << c.name;  // begun in the first's frame, on in the next
+    }
   }
   host = nullptr;
 }
