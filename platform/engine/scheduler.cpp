@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <type_traits>
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
@@ -471,23 +472,31 @@ void Access::UnlistUpdater(const Component& c) {
 void Access::RunUpdates(bool late) {
   World& w = GetWorld();
   DropUpdaterHoles(w);
-  // Entries are only cleared during the pass, never moved; components
-  // started later wait for the next frame.
-  std::vector<Component*>& list = late ? w.lateUpdaters : w.updaters;
-  const size_t count = list.size();
-  for (size_t k = 0; k < count; ++k) {
-    Component* c = list[k];
-    if (!c || !c->onEnabled_ || c->destroying_) continue;
-    if (late ? c->noLateUpdate_ : c->noUpdate_) {
-      list[k] = nullptr;  // found to have none: left out from now on
-      w.updaterHoles = true;
-      continue;
+  // One pass for each list, so the per-component loop asks nothing of `late`.
+  auto pass = [&w](auto isLate) {
+    constexpr bool kLate = decltype(isLate)::value;
+    // Entries are only cleared during the pass, never moved; components
+    // started later wait for the next frame.
+    std::vector<Component*>& list = kLate ? w.lateUpdaters : w.updaters;
+    const size_t count = list.size();
+    for (size_t k = 0; k < count; ++k) {
+      Component* c = list[k];
+      if (!c || !c->onEnabled_ || c->destroying_) continue;
+      if (kLate ? c->noLateUpdate_ : c->noUpdate_) {
+        list[k] = nullptr;  // found to have none: left out from now on
+        w.updaterHoles = true;
+        continue;
+      }
+      if constexpr (kLate)
+        GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
+      else
+        GuardedHook(*c, "Update", [c] { c->Update(); });
     }
-    if (late)
-      GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    else
-      GuardedHook(*c, "Update", [c] { c->Update(); });
-  }
+  };
+  if (late)
+    pass(std::true_type{});
+  else
+    pass(std::false_type{});
 }
 
 void Access::SendQuit() {
