@@ -21,10 +21,7 @@ constinit EngineCounters g_counters;
 
 namespace {
 
-double FrameStep() {
-  const int fps = Application::targetFrameRate();
-  return 1.0 / (fps > 0 ? fps : 30);
-}
+double FrameStep() { return GetWorld().frameStep; }
 
 // The routine, not finished, needs the next frame (see Access::NeedsFrames).
 bool WaitNeedsFrames(const RoutineState& s, bool pollsWait) {

@@ -123,6 +123,32 @@ TEST_F(SchedulerTest, NextFrameWaitsStepOneFrameAtTheTargetRate) {
   EXPECT_NEAR(Time::timeAsDouble(), t0 + 1.0, 1e-9);
 }
 
+// The frame step follows the target frame rate as it is set, falls back to
+// 30 frames a second for a rate not above 0, and is back to that after a reset.
+TEST_F(SchedulerTest, TheFrameStepFollowsTheTargetFrameRate) {
+  struct Case {
+    const char* name;
+    int fps;
+    bool reset;  // Engine::Reset after setting the rate
+    double step;
+  };
+  const Case cases[] = {{"40 fps", 40, false, 1.0 / 40}, {"10 fps", 10, false, 1.0 / 10},
+                        {"zero", 0, false, 1.0 / 30},    {"negative", -5, false, 1.0 / 30},
+                        {"60 fps, then a reset", 60, true, 1.0 / 30}};
+  for (const Case& c : cases) {
+    Application::set_targetFrameRate(c.fps);
+    if (c.reset) Engine::Reset();
+    PumpHold hold;  // every frame is one step
+    for (int i = 0; i < 3; ++i) {
+      const double before = Time::realtimeSinceStartupAsDouble();
+      Engine::RunFrame();
+      EXPECT_EQ(Time::realtimeSinceStartupAsDouble(), before + c.step) << c.name;  // bit for bit
+    }
+  }
+  Engine::Reset();
+  host = nullptr;
+}
+
 TEST_F(SchedulerTest, TimeScaleSlowsGameTimeOnly) {
   Time::set_timeScale(0.5f);
   const double g0 = Time::timeAsDouble(), r0 = Time::realtimeSinceStartupAsDouble();
