@@ -242,25 +242,6 @@ void StartTimedPoll(RoutineState& s) {
   s.suspendFrame = w.frameCount;  // as if it had resumed and waited again in this frame
 }
 
-namespace {
-
-bool Ready(RoutineState& s) {
-  const World& w = GetWorld();
-  switch (s.wait.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return s.wait.due <= w.time + kClockEpsilon;
-    case WaitKind::RealTime: return s.wait.due <= w.real + kClockEpsilon;
-    case WaitKind::Condition: return s.wait.condition() == s.wait.want;
-    case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
-    case WaitKind::Async: return !s.wait.op || s.wait.op->isDone();
-    case WaitKind::AfterNextFrame: return false;  // started as a timed wait first
-    case WaitKind::None: return true;
-  }
-  return true;
-}
-
-}  // namespace
-
 void ResumeRoutine(RoutineState& s) {
   if (s.finished || s.running || !s.handle) return;
   const bool wasPoll = s.wait.poll;
@@ -344,13 +325,19 @@ void RunRoutinePhase() {
       ResumeRoutine(s);
       continue;
     }
-    bool ready = false;
-    try {
-      ready = Ready(s);
-    } catch (const std::exception& e) {
-      Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
-      StopRoutine(s);
-      continue;
+    // Waits that got this far without waiting on are due, but for a
+    // condition or a scene load.
+    bool ready = true;
+    if (kind == WaitKind::Condition) {
+      try {
+        ready = s.wait.condition() == s.wait.want;
+      } catch (const std::exception& e) {
+        Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
+        StopRoutine(s);
+        continue;
+      }
+    } else if (kind == WaitKind::Async) {
+      ready = !s.wait.op || s.wait.op->isDone();
     }
     if (ready) ResumeRoutine(s);
   }
