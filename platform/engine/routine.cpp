@@ -284,6 +284,25 @@ void StopRoutinesOf(const Component* owner) {
   }
 }
 
+namespace {
+
+enum class Asked { No, Yes, Threw };
+
+// Whether the wait's condition has the value it waits for; one that throws is
+// logged and its routine stopped. Inline: it is asked of every polling
+// routine in every frame.
+[[gnu::always_inline]] inline Asked AskCondition(RoutineState& s) {
+  try {
+    return s.wait.condition() == s.wait.want ? Asked::Yes : Asked::No;
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
+    StopRoutine(s);
+    return Asked::Threw;
+  }
+}
+
+}  // namespace
+
 void RunRoutinePhase() {
   World& w = GetWorld();
   const size_t count = w.routines.size();
@@ -309,15 +328,9 @@ void RunRoutinePhase() {
       continue;
     }
     if (s.wait.every > 0 && s.wait.condition) {  // a look, due now
-      bool found = false;
-      try {
-        found = s.wait.condition() == s.wait.want;
-      } catch (const std::exception& e) {
-        Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
-        StopRoutine(s);
-        continue;
-      }
-      if (!found) {
+      const Asked found = AskCondition(s);
+      if (found == Asked::Threw) continue;
+      if (found == Asked::No) {
         LookAgain(s);
         continue;
       }
@@ -329,13 +342,9 @@ void RunRoutinePhase() {
     // condition or a scene load.
     bool ready = true;
     if (kind == WaitKind::Condition) {
-      try {
-        ready = s.wait.condition() == s.wait.want;
-      } catch (const std::exception& e) {
-        Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
-        StopRoutine(s);
-        continue;
-      }
+      const Asked holds = AskCondition(s);
+      if (holds == Asked::Threw) continue;
+      ready = holds == Asked::Yes;
     } else if (kind == WaitKind::Async) {
       ready = !s.wait.op || s.wait.op->isDone();
     }
