@@ -130,7 +130,8 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
 }
 
 // The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
-// when the only routines that move are quiet looks (`looks`): each look due
+// when the only routines that move are quiet looks (`looks`, some of them
+// waiting for the next frame to start their timed wait): each look due
 // in a frame finds what it found last time and looks again from the next
 // frame, until a timed event or the cap stops the run (its frame runs). No
 // hook or condition runs meanwhile, so nothing else changes: the looks are
@@ -140,7 +141,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   World& w = GetWorld();
   struct Look {
     RoutineState* s;
-    double due;        // timed: the game clock of the look; waiting for the next frame: unused
+    double due;        // timed: the game clock of the look; waiting for the next frame: the seconds from it
     int suspendFrame;
     bool nextFrame;    // looked again: its timed wait starts in the next frame
     bool looked;
@@ -148,16 +149,21 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   thread_local std::vector<Look> taken;
   taken.clear();
   double lookDue = std::numeric_limits<double>::infinity();
+  int waiting = 0;  // looks waiting for the next frame
   for (RoutineState* s : looks) {
-    if (s->finished || s->wait.kind != WaitKind::GameTime || !(s->wait.every > 0)) continue;
-    taken.push_back({s, s->wait.due, s->suspendFrame, false, false});
-    lookDue = std::min(lookDue, s->wait.due);
+    if (s->finished || !(s->wait.every > 0)) continue;
+    if (s->wait.kind == WaitKind::GameTime) {
+      taken.push_back({s, s->wait.due, s->suspendFrame, false, false});
+      lookDue = std::min(lookDue, s->wait.due);
+    } else if (s->wait.kind == WaitKind::AfterNextFrame) {
+      taken.push_back({s, s->wait.due, s->suspendFrame, true, false});
+      ++waiting;
+    }
   }
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
   double time = w.time, real = w.real, before = time;
   int frame = w.frameCount, moved = 0;
-  int waiting = 0;  // looks waiting for the next frame
   for (;;) {
     const double nextTime = time + advance;
     const double nextReal = real + step;
@@ -172,7 +178,7 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
     if (waiting > 0) {
       for (Look& l : taken)
         if (l.nextFrame) {
-          l.due = time + l.s->wait.every;
+          l.due = time + l.due;
           l.suspendFrame = frame;
           l.nextFrame = false;
         }
@@ -180,8 +186,9 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
     }
     lookDue = std::numeric_limits<double>::infinity();
     for (Look& l : taken) {
-      if (l.due <= gameNow && l.suspendFrame < frame) {
+      if (!l.nextFrame && l.due <= gameNow && l.suspendFrame < frame) {
         l.nextFrame = l.looked = true;
+        l.due = l.s->wait.every;
         l.suspendFrame = frame;
         ++waiting;
       } else {
@@ -194,12 +201,8 @@ void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step,
   for (const Look& l : taken) {
     RoutineState& s = *l.s;
     s.suspendFrame = l.suspendFrame;
-    if (l.nextFrame) {
-      s.wait.kind = WaitKind::AfterNextFrame;
-      s.wait.due = s.wait.every;
-    } else {
-      s.wait.due = l.due;
-    }
+    s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
+    s.wait.due = l.due;
     if (l.looked) s.wait.lookMark = w.activity;
   }
 }
@@ -226,6 +229,7 @@ bool SkipQuietFrames(double step, double capReal) {
   // that would find what they found last time are moved on as their frames
   // would move them.
   bool deferred = false;
+  bool deferredOthers = false;  // some waiting for the next frame become no quiet look there
   double lookDue = std::numeric_limits<double>::infinity();
   double openDue = std::numeric_limits<double>::infinity();
   const bool counting = Access::Counting();
@@ -251,6 +255,7 @@ bool SkipQuietFrames(double step, double capReal) {
     if (s->wait.kind == WaitKind::AfterNextFrame) {
       if (!s->owner) return false;
       deferred = true;
+      if (!(s->wait.every > 0 && s->wait.condition && s->wait.lookMark == w.activity)) deferredOthers = true;
       moving.push_back(s.get());
     }
   }
@@ -283,7 +288,7 @@ bool SkipQuietFrames(double step, double capReal) {
   int budget = 1 << 16;
   const std::uint64_t activity = w.activity;
   for (;;) {
-    if (!counting && !deferred && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
+    if (!counting && !deferredOthers && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
       // condition runs: this loop would only take them round.
       MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
@@ -324,7 +329,7 @@ bool SkipQuietFrames(double step, double capReal) {
       if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
       const bool started = deferred;
       if (deferred) {
-        deferred = false;
+        deferred = deferredOthers = false;
         for (RoutineState* s : moving) {
           if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
           StartTimedPoll(*s);
