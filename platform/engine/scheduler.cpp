@@ -514,8 +514,22 @@ void Access::SendQuit() {
 bool Access::NeedsFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
-  for (const auto& s : w.routines)
-    if (!s->finished && WaitNeedsFrames(*s, pollsWait)) return true;
+  // The routine that needed frames last time mostly still does (a loop
+  // waiting frame by frame): asked first, the walk is seldom needed. The
+  // answer is the same whichever routine is asked first.
+  static constinit size_t lastNeed = 0;
+  const size_t count = w.routines.size();
+  if (lastNeed < count) {
+    const RoutineState& s = *w.routines[lastNeed];
+    if (!s.finished && WaitNeedsFrames(s, pollsWait)) return true;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const RoutineState& s = *w.routines[i];
+    if (!s.finished && WaitNeedsFrames(s, pollsWait)) {
+      lastNeed = i;
+      return true;
+    }
+  }
   return OthersNeedFrames(pollsWait);
 }
 

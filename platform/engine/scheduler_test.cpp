@@ -567,6 +567,48 @@ TEST_F(SchedulerTest, EveryWaitCountsForFramesUntilItsRoutineEnds) {
   Engine::RunFrame();
 }
 
+// Whichever routine needed frames when the pump last asked, the answer
+// follows the routines as they are now: stopped ones, ones swept from the
+// list and ones further along all count as they should.
+TEST_F(SchedulerTest, IdleFollowsTheRoutinesLeftAfterTheOneThatNeededFramesEnds) {
+  struct Body {
+    static Routine EveryFrame() {
+      for (;;) co_await NextFrame();
+    }
+    static Routine Long() { co_await WaitForSeconds(100.0f); }
+  };
+  enum Wait { Frames, Seconds };
+  struct Case {
+    const char* name;
+    std::vector<Wait> waits;  // in the order started
+    std::vector<size_t> stops;  // stopped one by one, asked after each
+    std::vector<bool> idleAfter;
+  };
+  const Case cases[] = {
+      {"a later one still needs frames", {Frames, Frames}, {0}, {false}},
+      {"only timed waits are left", {Seconds, Frames}, {1}, {true}},
+      {"the first needing one goes, then the last", {Frames, Seconds, Frames}, {0, 2}, {false, true}},
+      {"the last needing one goes, then an earlier", {Seconds, Frames, Seconds, Frames}, {3, 1}, {false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    auto* h = GameObject::Create("waiter")->AddComponent<Host>();
+    Engine::RunFrame();
+    std::vector<RoutineHandle> started;
+    for (Wait w : c.waits) started.push_back(h->StartCoroutine(w == Frames ? Body::EveryFrame() : Body::Long()));
+    EXPECT_FALSE(Engine::IsIdle());
+    for (size_t i = 0; i < c.stops.size(); ++i) {
+      h->StopCoroutine(started[c.stops[i]]);
+      EXPECT_EQ(Engine::IsIdle(), c.idleAfter[i]) << "after stop " << i;
+      Engine::RunFrame();  // sweeps the ended ones from the list
+      EXPECT_EQ(Engine::IsIdle(), c.idleAfter[i]) << "after the sweep " << i;
+    }
+  }
+  host = GameObject::Create("host")->AddComponent<Host>();  // for TearDown
+  Engine::RunFrame();
+}
+
 // A routine awaiting one that was stopped moves on in the next frame.
 TEST_F(SchedulerTest, AWaitOnAStoppedRoutineNeedsItsFrame) {
   auto inner = host->StartCoroutine(host->Wait(5.0f, "inner"));
