@@ -36,11 +36,15 @@ void ResetApplication() {
   if (App().persistentDataPath != fresh.persistentDataPath || App().streamingAssetsPath != fresh.streamingAssetsPath)
     Resources::ForgetLookups();
   App() = fresh;
+  GetWorld().frameStep = FrameStepFor(fresh.targetFrameRate);
 }
 }  // namespace detail
 
 int Application::targetFrameRate() { return App().targetFrameRate; }
-void Application::set_targetFrameRate(int fps) { App().targetFrameRate = fps; }
+void Application::set_targetFrameRate(int fps) {
+  App().targetFrameRate = fps;
+  detail::GetWorld().frameStep = detail::FrameStepFor(fps);
+}
 RuntimePlatform Application::platform() { return App().platform; }
 void Application::set_platform(RuntimePlatform platform) { App().platform = platform; }
 

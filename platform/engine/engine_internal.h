@@ -142,6 +142,8 @@ struct World {
   int externalHolds = 0;
   std::chrono::steady_clock::time_point paceWall;
   double paceReal = 0;
+  // Real seconds of a frame at the target frame rate (kept by Application).
+  double frameStep = 1.0 / 30;
 };
 
 // Set up before any code runs (constant initialisation) and never
@@ -276,6 +278,8 @@ void PerformLoad(const PendingLoad& load);
 // Bumped by Resources::ForgetLookups: answers kept from before are stale.
 std::uint64_t LookupGeneration();
 void ResetApplication();
+// The frame step for a target frame rate (30 when not above 0).
+inline double FrameStepFor(int fps) { return 1.0 / (fps > 0 ? fps : 30); }
 void ResetRandom();
 
 }  // namespace engine::detail

@@ -20,39 +20,14 @@ void Access::RunFixedUpdates() {
   }
 }
 
-void RunFixedPhase() {
+namespace {
+
+// Due steps with hooks or physics to run: each sees the step's own clock.
+[[gnu::noinline]] void RunFixedSteps() {
   World& w = GetWorld();
   const double step = kFixedStepSeconds;
   const double time = w.time, delta = w.deltaTime;
   int run = 0;
-  // Without fixed-step hooks or physics the steps are only counted; nothing
-  // runs in between that could start either.
-  const bool quiet = w.fixedStepWanted == 0 && PhysicsIdle();
-  if (quiet) {
-    // The steps the loop below would count, found from an estimate.
-    const double limit = time + kClockEpsilon;
-    const int64_t cap = Time::kMaxFixedStepsPerFrame;
-    auto due = [&](int64_t k) { return static_cast<double>(w.fixedSteps + k) * step <= limit; };
-    // After a frame of the usual length none, one or two are due.
-    if (!due(1)) return;
-    if (!due(2)) {
-      ++w.fixedSteps;
-      return;
-    }
-    if (!due(3)) {
-      w.fixedSteps += 2;
-      return;
-    }
-    if (due(cap + 1)) {
-      w.fixedSteps = static_cast<int64_t>(limit / step);
-      return;
-    }
-    int64_t k = std::clamp<int64_t>(static_cast<int64_t>(limit / step) - w.fixedSteps, 0, cap);
-    while (k > 0 && !due(k)) --k;
-    while (k < cap && due(k + 1)) ++k;
-    w.fixedSteps += k;
-    return;
-  }
   // Fixed time is counted in whole steps, so it never drifts from game time.
   while (static_cast<double>(w.fixedSteps + 1) * step <= time + kClockEpsilon) {
     if (run == Time::kMaxFixedStepsPerFrame) {
@@ -62,7 +37,6 @@ void RunFixedPhase() {
     }
     ++w.fixedSteps;
     ++run;
-    if (quiet) continue;
     // Hooks see the step's own clock, as in the engines this stands in for.
     w.time = static_cast<double>(w.fixedSteps) * step;
     w.deltaTime = step;
@@ -71,6 +45,41 @@ void RunFixedPhase() {
   }
   w.time = time;
   w.deltaTime = delta;
+}
+
+}  // namespace
+
+void RunFixedPhase() {
+  World& w = GetWorld();
+  // Without fixed-step hooks or physics the steps are only counted; nothing
+  // runs in between that could start either.
+  if (w.fixedStepWanted != 0 || !PhysicsIdle()) {
+    RunFixedSteps();
+    return;
+  }
+  // The steps RunFixedSteps would count (capped), found from an estimate.
+  const double step = kFixedStepSeconds;
+  const double limit = w.time + kClockEpsilon;
+  const int64_t cap = Time::kMaxFixedStepsPerFrame;
+  auto due = [&](int64_t k) { return static_cast<double>(w.fixedSteps + k) * step <= limit; };
+  // After a frame of the usual length none, one or two are due.
+  if (!due(1)) return;
+  if (!due(2)) {
+    ++w.fixedSteps;
+    return;
+  }
+  if (!due(3)) {
+    w.fixedSteps += 2;
+    return;
+  }
+  if (due(cap + 1)) {
+    w.fixedSteps = static_cast<int64_t>(limit / step);
+    return;
+  }
+  int64_t k = std::clamp<int64_t>(static_cast<int64_t>(limit / step) - w.fixedSteps, 0, cap);
+  while (k > 0 && !due(k)) --k;
+  while (k < cap && due(k + 1)) ++k;
+  w.fixedSteps += k;
 }
 
 }  // namespace detail

@@ -214,6 +214,38 @@ TEST_F(GameObjectTest, HandlesReadEmptyAfterDestroy) {
   EXPECT_EQ(FindObjectOfType<Recorder>(true), nullptr);
 }
 
+// Every way a handle comes to be reads as its target does: empty ones, ones
+// made from a null pointer or an empty handle, reset ones and the others.
+TEST_F(GameObjectTest, AHandleIsTrueExactlyWhenItHasATarget) {
+  Recorder* live = GameObject::Create("live")->AddComponent<Recorder>();
+  Recorder* gone = GameObject::Create("gone")->AddComponent<Recorder>();
+  Handle<Recorder> goneHandle(gone);
+  DestroyImmediate(gone->gameObject());
+  Handle<Recorder> reset(live);
+  reset.Reset();
+  const Handle<Recorder> empty;
+  struct Case {
+    const char* name;
+    Handle<Component> handle;
+    bool hasTarget;
+  };
+  const Case cases[] = {
+      {"default", Handle<Component>(), false},
+      {"from nullptr", Handle<Component>(nullptr), false},
+      {"from a null pointer", Handle<Component>(static_cast<Recorder*>(nullptr)), false},
+      {"from an empty handle", Handle<Component>(empty), false},
+      {"reset", Handle<Component>(reset), false},
+      {"of a destroyed one", Handle<Component>(goneHandle), false},
+      {"of a live one", Handle<Component>(Handle<Recorder>(live)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<bool>(c.handle), c.hasTarget);
+    EXPECT_EQ(c.handle.Get() != nullptr, c.hasTarget);
+    EXPECT_EQ(c.handle == nullptr, !c.hasTarget);
+  }
+}
+
 TEST_F(GameObjectTest, FindsByNamePathDepthAndType) {
   GameObject* root = GameObject::Create("UI Root");
   GameObject* camera = GameObject::Create("Camera", root);

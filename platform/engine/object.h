@@ -52,14 +52,15 @@ class Handle {
   T* Get() const { return life_ && life_->alive ? target_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
+  // A handle with a life always has a target: the life alone answers.
+  explicit operator bool() const { return life_ && life_->alive; }
   void Reset() {
     target_ = nullptr;
     life_.reset();
   }
 
   friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
-  friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
+  friend bool operator==(const Handle& a, std::nullptr_t) { return !a; }
 
  private:
   template <class U>

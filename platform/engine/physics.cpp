@@ -171,9 +171,13 @@ struct Contact {
   bool Involves(const Collider* x) const { return keyA == x || keyB == x; }
 };
 
+// Made on first use and never freed, so it is there for every static
+// destructor; a null pointer (constant-initialised) holds no contact.
+constinit std::vector<Contact>* g_contacts = nullptr;
+
 std::vector<Contact>& Contacts() {
-  static auto* contacts = new std::vector<Contact>();
-  return *contacts;
+  if (!g_contacts) g_contacts = new std::vector<Contact>();
+  return *g_contacts;
 }
 
 // Enabled colliders: the step has nothing to look at without any.
@@ -249,7 +253,7 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   return BoxBox(a, b);
 }
 
-bool PhysicsIdle() { return EnabledColliders() == 0 && Contacts().empty(); }
+bool PhysicsIdle() { return EnabledColliders() == 0 && (!g_contacts || g_contacts->empty()); }
 
 void PhysicsStep() {
   if (PhysicsIdle()) return;

@@ -242,25 +242,6 @@ void StartTimedPoll(RoutineState& s) {
   s.suspendFrame = w.frameCount;  // as if it had resumed and waited again in this frame
 }
 
-namespace {
-
-bool Ready(RoutineState& s) {
-  const World& w = GetWorld();
-  switch (s.wait.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return s.wait.due <= w.time + kClockEpsilon;
-    case WaitKind::RealTime: return s.wait.due <= w.real + kClockEpsilon;
-    case WaitKind::Condition: return s.wait.condition() == s.wait.want;
-    case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
-    case WaitKind::Async: return !s.wait.op || s.wait.op->isDone();
-    case WaitKind::AfterNextFrame: return false;  // started as a timed wait first
-    case WaitKind::None: return true;
-  }
-  return true;
-}
-
-}  // namespace
-
 void ResumeRoutine(RoutineState& s) {
   if (s.finished || s.running || !s.handle) return;
   const bool wasPoll = s.wait.poll;
@@ -303,6 +284,25 @@ void StopRoutinesOf(const Component* owner) {
   }
 }
 
+namespace {
+
+enum class Asked { No, Yes, Threw };
+
+// Whether the wait's condition has the value it waits for; one that throws is
+// logged and its routine stopped. Inline: it is asked of every polling
+// routine in every frame.
+[[gnu::always_inline]] inline Asked AskCondition(RoutineState& s) {
+  try {
+    return s.wait.condition() == s.wait.want ? Asked::Yes : Asked::No;
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
+    StopRoutine(s);
+    return Asked::Threw;
+  }
+}
+
+}  // namespace
+
 void RunRoutinePhase() {
   World& w = GetWorld();
   const size_t count = w.routines.size();
@@ -328,15 +328,9 @@ void RunRoutinePhase() {
       continue;
     }
     if (s.wait.every > 0 && s.wait.condition) {  // a look, due now
-      bool found = false;
-      try {
-        found = s.wait.condition() == s.wait.want;
-      } catch (const std::exception& e) {
-        Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
-        StopRoutine(s);
-        continue;
-      }
-      if (!found) {
+      const Asked found = AskCondition(s);
+      if (found == Asked::Threw) continue;
+      if (found == Asked::No) {
         LookAgain(s);
         continue;
       }
@@ -344,13 +338,15 @@ void RunRoutinePhase() {
       ResumeRoutine(s);
       continue;
     }
-    bool ready = false;
-    try {
-      ready = Ready(s);
-    } catch (const std::exception& e) {
-      Debug::LogError(fmt::format("the wait of {} threw: {}", Describe(s), e.what()));
-      StopRoutine(s);
-      continue;
+    // Waits that got this far without waiting on are due, but for a
+    // condition or a scene load.
+    bool ready = true;
+    if (kind == WaitKind::Condition) {
+      const Asked holds = AskCondition(s);
+      if (holds == Asked::Threw) continue;
+      ready = holds == Asked::Yes;
+    } else if (kind == WaitKind::Async) {
+      ready = !s.wait.op || s.wait.op->isDone();
     }
     if (ready) ResumeRoutine(s);
   }

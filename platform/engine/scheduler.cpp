@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <type_traits>
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
@@ -20,10 +21,7 @@ constinit EngineCounters g_counters;
 
 namespace {
 
-double FrameStep() {
-  const int fps = Application::targetFrameRate();
-  return 1.0 / (fps > 0 ? fps : 30);
-}
+double FrameStep() { return GetWorld().frameStep; }
 
 // The routine, not finished, needs the next frame (see Access::NeedsFrames).
 bool WaitNeedsFrames(const RoutineState& s, bool pollsWait) {
@@ -132,41 +130,80 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
 }
 
 // The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
-// when the only routines that move are quiet looks (`looks`): each look due
+// when the only routines that move are quiet looks (`looks`, some of them
+// waiting for the next frame to start their timed wait): each look due
 // in a frame finds what it found last time and looks again from the next
 // frame, until a timed event or the cap stops the run (its frame runs). No
-// hook or condition runs meanwhile, so nothing else changes.
+// hook or condition runs meanwhile, so nothing else changes: the looks are
+// taken round in locals and their waits written back once.
 void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
-                           double realDue, double lookDue) {
+                           double realDue) {
   World& w = GetWorld();
+  struct Look {
+    RoutineState* s;
+    double due;        // timed: the game clock of the look; waiting for the next frame: the seconds from it
+    int suspendFrame;
+    bool nextFrame;    // looked again: its timed wait starts in the next frame
+    bool looked;
+  };
+  thread_local std::vector<Look> taken;
+  taken.clear();
+  double lookDue = std::numeric_limits<double>::infinity();
+  int waiting = 0;  // looks waiting for the next frame
+  for (RoutineState* s : looks) {
+    if (s->finished || !(s->wait.every > 0)) continue;
+    if (s->wait.kind == WaitKind::GameTime) {
+      taken.push_back({s, s->wait.due, s->suspendFrame, false, false});
+      lookDue = std::min(lookDue, s->wait.due);
+    } else if (s->wait.kind == WaitKind::AfterNextFrame) {
+      taken.push_back({s, s->wait.due, s->suspendFrame, true, false});
+      ++waiting;
+    }
+  }
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
-  bool deferred = false;  // some looked in the frame just moved into
+  double time = w.time, real = w.real, before = time;
+  int frame = w.frameCount, moved = 0;
   for (;;) {
-    if (!deferred) {
-      const ClockRun run = MoveClocks(w.time, w.real, advance, step, capLimit, gameDue, realDue,
-                                      std::numeric_limits<double>::infinity(), lookDue);
-      if (run.moved > 0) EnterQuietFrames(run.time, run.real, run.before, step, run.moved);
-      if (run.blocked) return;
-    } else {
-      const double time = w.time + advance;
-      const double real = w.real + step;
-      if (real >= capLimit || gameDue <= time + kClockEpsilon || realDue <= real + kClockEpsilon) return;
-      EnterQuietFrames(time, real, w.time, step, 1);
-      for (RoutineState* s : looks)
-        if (!s->finished && s->wait.kind == WaitKind::AfterNextFrame) StartTimedPoll(*s);
-      deferred = false;
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    const double gameNow = nextTime + kClockEpsilon;
+    if (nextReal >= capLimit || gameDue <= gameNow || realDue <= nextReal + kClockEpsilon) break;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++frame;
+    ++moved;
+    if (waiting == 0 && !(lookDue <= gameNow)) continue;
+    if (waiting > 0) {
+      for (Look& l : taken)
+        if (l.nextFrame) {
+          l.due = time + l.due;
+          l.suspendFrame = frame;
+          l.nextFrame = false;
+        }
+      waiting = 0;
     }
     lookDue = std::numeric_limits<double>::infinity();
-    for (RoutineState* s : looks) {
-      if (s->finished || s->wait.kind != WaitKind::GameTime || !(s->wait.every > 0)) continue;
-      if (s->wait.due <= w.time + kClockEpsilon && s->suspendFrame < w.frameCount) {
-        LookAgain(*s);
-        deferred = true;
+    for (Look& l : taken) {
+      if (!l.nextFrame && l.due <= gameNow && l.suspendFrame < frame) {
+        l.nextFrame = l.looked = true;
+        l.due = l.s->wait.every;
+        l.suspendFrame = frame;
+        ++waiting;
       } else {
-        lookDue = std::min(lookDue, s->wait.due);
+        lookDue = std::min(lookDue, l.due);
       }
     }
+  }
+  if (moved == 0) return;
+  EnterQuietFrames(time, real, before, step, moved);
+  for (const Look& l : taken) {
+    RoutineState& s = *l.s;
+    s.suspendFrame = l.suspendFrame;
+    s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
+    s.wait.due = l.due;
+    if (l.looked) s.wait.lookMark = w.activity;
   }
 }
 
@@ -192,6 +229,7 @@ bool SkipQuietFrames(double step, double capReal) {
   // that would find what they found last time are moved on as their frames
   // would move them.
   bool deferred = false;
+  bool deferredOthers = false;  // some waiting for the next frame become no quiet look there
   double lookDue = std::numeric_limits<double>::infinity();
   double openDue = std::numeric_limits<double>::infinity();
   const bool counting = Access::Counting();
@@ -217,6 +255,7 @@ bool SkipQuietFrames(double step, double capReal) {
     if (s->wait.kind == WaitKind::AfterNextFrame) {
       if (!s->owner) return false;
       deferred = true;
+      if (!(s->wait.every > 0 && s->wait.condition && s->wait.lookMark == w.activity)) deferredOthers = true;
       moving.push_back(s.get());
     }
   }
@@ -249,10 +288,10 @@ bool SkipQuietFrames(double step, double capReal) {
   int budget = 1 << 16;
   const std::uint64_t activity = w.activity;
   for (;;) {
-    if (!counting && !deferred && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
+    if (!counting && !deferredOthers && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
       // condition runs: this loop would only take them round.
-      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue, lookDue);
+      MoveThroughQuietLooks(moving, step, capReal, gameDue, realDue);
       return false;
     }
     // Open looks due in the next frame are looked at before it is moved
@@ -290,7 +329,7 @@ bool SkipQuietFrames(double step, double capReal) {
       if (counting) Access::CountQuietFrame(static_cast<float>(w.deltaTime));
       const bool started = deferred;
       if (deferred) {
-        deferred = false;
+        deferred = deferredOthers = false;
         for (RoutineState* s : moving) {
           if (s->finished || s->wait.kind != WaitKind::AfterNextFrame) continue;
           StartTimedPoll(*s);
@@ -435,23 +474,31 @@ void Access::UnlistUpdater(const Component& c) {
 void Access::RunUpdates(bool late) {
   World& w = GetWorld();
   DropUpdaterHoles(w);
-  // Entries are only cleared during the pass, never moved; components
-  // started later wait for the next frame.
-  std::vector<Component*>& list = late ? w.lateUpdaters : w.updaters;
-  const size_t count = list.size();
-  for (size_t k = 0; k < count; ++k) {
-    Component* c = list[k];
-    if (!c || !c->onEnabled_ || c->destroying_) continue;
-    if (late ? c->noLateUpdate_ : c->noUpdate_) {
-      list[k] = nullptr;  // found to have none: left out from now on
-      w.updaterHoles = true;
-      continue;
+  // One pass for each list, so the per-component loop asks nothing of `late`.
+  auto pass = [&w](auto isLate) {
+    constexpr bool kLate = decltype(isLate)::value;
+    // Entries are only cleared during the pass, never moved; components
+    // started later wait for the next frame.
+    std::vector<Component*>& list = kLate ? w.lateUpdaters : w.updaters;
+    const size_t count = list.size();
+    for (size_t k = 0; k < count; ++k) {
+      Component* c = list[k];
+      if (!c || !c->onEnabled_ || c->destroying_) continue;
+      if (kLate ? c->noLateUpdate_ : c->noUpdate_) {
+        list[k] = nullptr;  // found to have none: left out from now on
+        w.updaterHoles = true;
+        continue;
+      }
+      if constexpr (kLate)
+        GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
+      else
+        GuardedHook(*c, "Update", [c] { c->Update(); });
     }
-    if (late)
-      GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    else
-      GuardedHook(*c, "Update", [c] { c->Update(); });
-  }
+  };
+  if (late)
+    pass(std::true_type{});
+  else
+    pass(std::false_type{});
 }
 
 void Access::SendQuit() {
@@ -467,8 +514,22 @@ void Access::SendQuit() {
 bool Access::NeedsFrames(bool pollsWait) {
   World& w = GetWorld();
   if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
-  for (const auto& s : w.routines)
-    if (!s->finished && WaitNeedsFrames(*s, pollsWait)) return true;
+  // The routine that needed frames last time mostly still does (a loop
+  // waiting frame by frame): asked first, the walk is seldom needed. The
+  // answer is the same whichever routine is asked first.
+  static constinit size_t lastNeed = 0;
+  const size_t count = w.routines.size();
+  if (lastNeed < count) {
+    const RoutineState& s = *w.routines[lastNeed];
+    if (!s.finished && WaitNeedsFrames(s, pollsWait)) return true;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const RoutineState& s = *w.routines[i];
+    if (!s.finished && WaitNeedsFrames(s, pollsWait)) {
+      lastNeed = i;
+      return true;
+    }
+  }
   return OthersNeedFrames(pollsWait);
 }
 

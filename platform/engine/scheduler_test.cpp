@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -120,6 +121,32 @@ TEST_F(SchedulerTest, NextFrameWaitsStepOneFrameAtTheTargetRate) {
   EXPECT_EQ(host->log[2], "frame" + std::to_string(f0 + 2));
   EXPECT_NEAR(host->at[1] - host->at[0], 0.025, 1e-12);
   EXPECT_NEAR(Time::timeAsDouble(), t0 + 1.0, 1e-9);
+}
+
+// The frame step follows the target frame rate as it is set, falls back to
+// 30 frames a second for a rate not above 0, and is back to that after a reset.
+TEST_F(SchedulerTest, TheFrameStepFollowsTheTargetFrameRate) {
+  struct Case {
+    const char* name;
+    int fps;
+    bool reset;  // Engine::Reset after setting the rate
+    double step;
+  };
+  const Case cases[] = {{"40 fps", 40, false, 1.0 / 40}, {"10 fps", 10, false, 1.0 / 10},
+                        {"zero", 0, false, 1.0 / 30},    {"negative", -5, false, 1.0 / 30},
+                        {"60 fps, then a reset", 60, true, 1.0 / 30}};
+  for (const Case& c : cases) {
+    Application::set_targetFrameRate(c.fps);
+    if (c.reset) Engine::Reset();
+    PumpHold hold;  // every frame is one step
+    for (int i = 0; i < 3; ++i) {
+      const double before = Time::realtimeSinceStartupAsDouble();
+      Engine::RunFrame();
+      EXPECT_EQ(Time::realtimeSinceStartupAsDouble(), before + c.step) << c.name;  // bit for bit
+    }
+  }
+  Engine::Reset();
+  host = nullptr;
 }
 
 TEST_F(SchedulerTest, TimeScaleSlowsGameTimeOnly) {
@@ -540,6 +567,48 @@ TEST_F(SchedulerTest, EveryWaitCountsForFramesUntilItsRoutineEnds) {
   Engine::RunFrame();
 }
 
+// Whichever routine needed frames when the pump last asked, the answer
+// follows the routines as they are now: stopped ones, ones swept from the
+// list and ones further along all count as they should.
+TEST_F(SchedulerTest, IdleFollowsTheRoutinesLeftAfterTheOneThatNeededFramesEnds) {
+  struct Body {
+    static Routine EveryFrame() {
+      for (;;) co_await NextFrame();
+    }
+    static Routine Long() { co_await WaitForSeconds(100.0f); }
+  };
+  enum Wait { Frames, Seconds };
+  struct Case {
+    const char* name;
+    std::vector<Wait> waits;  // in the order started
+    std::vector<size_t> stops;  // stopped one by one, asked after each
+    std::vector<bool> idleAfter;
+  };
+  const Case cases[] = {
+      {"a later one still needs frames", {Frames, Frames}, {0}, {false}},
+      {"only timed waits are left", {Seconds, Frames}, {1}, {true}},
+      {"the first needing one goes, then the last", {Frames, Seconds, Frames}, {0, 2}, {false, true}},
+      {"the last needing one goes, then an earlier", {Seconds, Frames, Seconds, Frames}, {3, 1}, {false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    auto* h = GameObject::Create("waiter")->AddComponent<Host>();
+    Engine::RunFrame();
+    std::vector<RoutineHandle> started;
+    for (Wait w : c.waits) started.push_back(h->StartCoroutine(w == Frames ? Body::EveryFrame() : Body::Long()));
+    EXPECT_FALSE(Engine::IsIdle());
+    for (size_t i = 0; i < c.stops.size(); ++i) {
+      h->StopCoroutine(started[c.stops[i]]);
+      EXPECT_EQ(Engine::IsIdle(), c.idleAfter[i]) << "after stop " << i;
+      Engine::RunFrame();  // sweeps the ended ones from the list
+      EXPECT_EQ(Engine::IsIdle(), c.idleAfter[i]) << "after the sweep " << i;
+    }
+  }
+  host = GameObject::Create("host")->AddComponent<Host>();  // for TearDown
+  Engine::RunFrame();
+}
+
 // A routine awaiting one that was stopped moves on in the next frame.
 TEST_F(SchedulerTest, AWaitOnAStoppedRoutineNeedsItsFrame) {
   auto inner = host->StartCoroutine(host->Wait(5.0f, "inner"));
@@ -805,7 +874,10 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
   const Case cases[] = {{"two looks", {0.1f, 0.25f}, -1, 2.5, -1},
                         {"three looks and a wait", {0.07f, 0.1f, 0.3f}, 0.95f, 2.5, -1},
                         {"short stretches", {0.1f, 0.13f}, -1, 0.37, -1},
-                        {"a note between", {0.05f, 0.2f}, 0.5f, 2.5, 0.8}};
+                        {"a note between", {0.05f, 0.2f}, 0.5f, 2.5, 0.8},
+                        {"a wait due with the looks", {0.1f, 0.2f}, 0.4f, 2.5, -1},
+                        {"stretches ending on looks", {0.1f, 0.05f}, -1, 0.2, -1},
+                        {"one look, a wait, a note", {0.1f}, 0.3f, 0.5, 0.6}};
   struct Run {
     std::vector<double> last;  // each looker's last look
     std::vector<int> lastFrame;
@@ -856,6 +928,96 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
     EXPECT_EQ(every.end, plain.end) << c.name;
     EXPECT_EQ(std::count(plain.last.begin(), plain.last.end(), -1.0), 0) << c.name;
     EXPECT_LT(every.framesRun, plain.framesRun) << c.name;
+  }
+  host = nullptr;
+}
+
+// Routines started and stopped from another's resume, beside a per-frame
+// poll: each step lands on the frame and clock value it has when every frame
+// runs (a NextFrame loop beside), bit for bit; a wait stopped in the frame it
+// began in stops no run of quiet frames; a routine started in a frame first
+// moves on in a later one.
+TEST_F(SchedulerTest, RoutinesStartedAndStoppedInAFrameKeepTheirFrames) {
+  enum class Then { StartAndStop, NextFrame, Wait, Look, StopSibling };
+  struct Case {
+    const char* name;
+    Then then;         // what the first routine does when it resumes
+    float after;       // the first routine's wait
+    float raiseAt;     // the flag the look waits for goes up then (by a timed call)
+  };
+  const Case cases[] = {{"a wait started and stopped", Then::StartAndStop, 0.5f, 2.5f},
+                        {"a next-frame wait started", Then::NextFrame, 0.5f, 2.5f},
+                        {"a timed wait started", Then::Wait, 0.4f, 2.5f},
+                        {"a look started", Then::Look, 0.3f, 1.2f},
+                        {"a waiting sibling stopped", Then::StopSibling, 0.6f, 2.5f}};
+  struct Run {
+    std::vector<std::string> log;
+    std::vector<double> at;
+    std::vector<int> frames;
+    std::vector<double> frameTimes;  // of the frames that ran
+  };
+  for (const Case& c : cases) {
+    auto play = [&](bool quiet) {
+      Engine::Reset();
+      auto* host = GameObject::Create("host")->AddComponent<Host>();
+      auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
+      Run run;
+      host->onUpdate = [&] { run.frameTimes.push_back(Time::timeAsDouble()); };
+      Engine::RunFrame();
+      poller->StartCoroutine(poller->Poll(quiet));
+      poller->Invoke("Raise", c.raiseAt);
+      auto mark = [&](std::string what) {
+        host->Mark(std::move(what));
+        run.frames.push_back(Time::frameCount());
+      };
+      struct Body {
+        static Routine Next(std::function<void(std::string)> mark) {
+          mark("next.begin");
+          co_await NextFrame();
+          mark("next.end");
+        }
+        static Routine Timed(std::function<void(std::string)> mark, float seconds) {
+          co_await WaitForSeconds(seconds);
+          mark("timed");
+        }
+        static Routine Look(std::function<void(std::string)> mark, Poller* p) {
+          co_await PollUntilEvery(0.1f, [p] { return p->flag; });
+          mark("look");
+        }
+      };
+      RoutineHandle sibling = host->StartCoroutine(Body::Timed(mark, 1.0f));
+      auto first = [&]() -> Routine {
+        co_await WaitForSeconds(c.after);
+        mark("first");
+        switch (c.then) {
+          case Then::StartAndStop: host->StopCoroutine(host->StartCoroutine(Body::Timed(mark, 0.7f))); break;
+          case Then::NextFrame: host->StartCoroutine(Body::Next(mark)); break;
+          case Then::Wait: host->StartCoroutine(Body::Timed(mark, 0.25f)); break;
+          case Then::Look: host->StartCoroutine(Body::Look(mark, poller)); break;
+          case Then::StopSibling: host->StopCoroutine(sibling); break;
+        }
+      };
+      host->StartCoroutine(first());
+      Engine::RunFor(3.0);
+      run.log = host->log;
+      run.at = host->at;
+      return run;
+    };
+    const Run busy = play(false);
+    const Run quiet = play(true);
+    EXPECT_EQ(quiet.log, busy.log) << c.name;
+    EXPECT_EQ(quiet.at, busy.at) << c.name;  // bit for bit
+    EXPECT_EQ(quiet.frames, busy.frames) << c.name;
+    EXPECT_LT(quiet.frameTimes.size() * 3, busy.frameTimes.size()) << c.name;
+    if (c.then == Then::StartAndStop) {
+      // Nothing is due at the stopped wait's time: no frame runs then.
+      const double stoppedDue = quiet.at.at(0) + 0.7;
+      for (double t : quiet.frameTimes) EXPECT_FALSE(t > stoppedDue - 1e-6 && t < stoppedDue + 1.0 / 30) << c.name;
+    }
+    if (c.then == Then::NextFrame) {
+      ASSERT_EQ(quiet.frames.size(), 4u) << c.name;
+      EXPECT_EQ(quiet.frames[2], quiet.frames[1] + 1) << c.name;  // begun in the first's frame, on in the next
+    }
   }
   host = nullptr;
 }
