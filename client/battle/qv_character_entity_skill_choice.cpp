@@ -300,7 +300,8 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
           !AllowedInThisBattle(*s))
         continue;
       const float factor = FactorAgainst(*s, target);
-      if (factor > 0 && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target) && (!best || factor > bestFactor)) {
+      // The checks read and change nothing: a skill that cannot win is not asked.
+      if (factor > 0 && (!best || factor > bestFactor) && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
         best = s;
         bestFactor = factor;
       }

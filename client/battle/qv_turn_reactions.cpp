@@ -1,6 +1,7 @@
 #include "client/battle/qv_turn_reactions.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "client/core/qv_macro.h"
 #include "platform/events/messenger.h"
@@ -41,12 +42,17 @@ void QVTurnReactions::Run(std::int32_t turn, bool start) {
   // have a number from `limit` on and wait for the next boundary.
   const std::uint64_t limit = m_nextSeq;
   std::uint64_t last = 0;
+  std::size_t next = 0;  // where the next one is when nothing moved meanwhile
   ++m_running;
   for (;;) {
-    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), last,
-                               [](std::uint64_t seq, const Entry& e) { return seq < e.seq; });
+    auto it = m_entries.begin() + static_cast<std::ptrdiff_t>(std::min(next, m_entries.size()));
+    const bool inPlace = it != m_entries.end() && it->seq > last && (it == m_entries.begin() || (it - 1)->seq <= last);
+    if (!inPlace)
+      it = std::upper_bound(m_entries.begin(), m_entries.end(), last,
+                            [](std::uint64_t seq, const Entry& e) { return seq < e.seq; });
     if (it == m_entries.end() || it->seq >= limit) break;
     last = it->seq;
+    next = static_cast<std::size_t>(it - m_entries.begin()) + 1;
     // Copied: the reaction may withdraw or enrol and move the entries.
     Reaction reaction = start ? it->start : it->end;
     if (reaction) reaction(turn);

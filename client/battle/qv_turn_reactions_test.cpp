@@ -49,6 +49,42 @@ TEST_F(TurnReactionsTest, EnrolledDuringARunWaitsWithdrawnIsSkipped) {
   EXPECT_EQ(m_log, (std::vector<std::string>{"start c"}));
 }
 
+// A reaction that moves the entries (withdrawing one that ran, itself, or
+// one still to come, or sending one that ran to the back) leaves every other
+// participant running once, in order.
+TEST_F(TurnReactionsTest, EntriesMovedByAReactionStillRunOnceInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> withdrawnByB;  // 0 a, 1 b, 2 c, 3 d
+    bool reEnrolA;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"one that ran", {0}, false, {"end a", "b", "end c", "end d"}},
+      {"itself", {1}, false, {"end a", "b", "end c", "end d"}},
+      {"one to come", {2}, false, {"end a", "b", "end d"}},
+      {"two that ran and to come", {0, 2}, false, {"end a", "b", "end d"}},
+      {"one that ran, back again", {0}, true, {"end a", "b", "end c", "end d"}},
+  };
+  int d = 0;
+  const void* who[] = {&a, &b, &c, &d};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    QVTurnReactions::ResetForTests();
+    m_log.clear();
+    Enrol(&a, "a");
+    QVTurnReactions::Enrol(&b, nullptr, [&, this](int32_t) {
+      m_log.push_back("b");
+      for (int i : test.withdrawnByB) QVTurnReactions::Withdraw(who[i]);
+      if (test.reEnrolA) Enrol(&a, "a");
+    });
+    Enrol(&c, "c");
+    Enrol(&d, "d");
+    QVTurnReactions::RunTurnEnd(1);
+    EXPECT_EQ(m_log, test.expected);
+  }
+}
+
 // The same battle from the same seed draws the same numbers in the same
 // order: the turn-end rolls of several effects on two combatants.
 class TurnOrderReplayTest : public StatusEffectTest {
