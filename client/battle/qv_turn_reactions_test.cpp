@@ -49,25 +49,29 @@ TEST_F(TurnReactionsTest, EnrolledDuringARunWaitsWithdrawnIsSkipped) {
   EXPECT_EQ(m_log, (std::vector<std::string>{"start c"}));
 }
 
-// A reaction that moves the entries (withdrawing one that ran, itself, or
-// one still to come, or sending one that ran to the back) leaves every other
-// participant running once, in order.
-TEST_F(TurnReactionsTest, EntriesMovedByAReactionStillRunOnceInOrder) {
+// A reaction that changes the list (withdrawing one that ran, itself, or
+// one still to come, sending one that ran to the back, enrolling many) leaves
+// every other participant running once, in order, and the list as it asked.
+TEST_F(TurnReactionsTest, ListChangedByAReactionStillRunsEachOnceInOrder) {
   struct Case {
     const char* name;
     std::vector<int> withdrawnByB;  // 0 a, 1 b, 2 c, 3 d
     bool reEnrolA;
-    std::vector<std::string> expected;
+    int newcomers;
+    std::vector<std::string> ran;
+    std::vector<int> after;  // the order once the run is over, newcomers left out
   };
   const Case cases[] = {
-      {"one that ran", {0}, false, {"end a", "b", "end c", "end d"}},
-      {"itself", {1}, false, {"end a", "b", "end c", "end d"}},
-      {"one to come", {2}, false, {"end a", "b", "end d"}},
-      {"two that ran and to come", {0, 2}, false, {"end a", "b", "end d"}},
-      {"one that ran, back again", {0}, true, {"end a", "b", "end c", "end d"}},
+      {"one that ran", {0}, false, 0, {"end a", "b", "end c", "end d"}, {1, 2, 3}},
+      {"itself", {1}, false, 0, {"end a", "b", "end c", "end d"}, {0, 2, 3}},
+      {"one to come", {2}, false, 0, {"end a", "b", "end d"}, {0, 1, 3}},
+      {"two that ran and to come", {0, 2}, false, 0, {"end a", "b", "end d"}, {1, 3}},
+      {"one that ran, back again", {0}, true, 0, {"end a", "b", "end c", "end d"}, {1, 2, 3, 0}},
+      {"itself, then many newcomers", {1}, false, 40, {"end a", "b", "end c", "end d"}, {0, 2, 3}},
   };
   int d = 0;
   const void* who[] = {&a, &b, &c, &d};
+  std::vector<int> newcomers(40);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     QVTurnReactions::ResetForTests();
@@ -77,11 +81,20 @@ TEST_F(TurnReactionsTest, EntriesMovedByAReactionStillRunOnceInOrder) {
       m_log.push_back("b");
       for (int i : test.withdrawnByB) QVTurnReactions::Withdraw(who[i]);
       if (test.reEnrolA) Enrol(&a, "a");
+      for (int i = 0; i < test.newcomers; ++i) Enrol(&newcomers[static_cast<size_t>(i)], "new");
+      m_log.push_back("b");  // the reaction still runs whole
     });
     Enrol(&c, "c");
     Enrol(&d, "d");
     QVTurnReactions::RunTurnEnd(1);
-    EXPECT_EQ(m_log, test.expected);
+    std::vector<std::string> ran = test.ran;
+    ran.insert(ran.begin() + 2, "b");
+    EXPECT_EQ(m_log, ran);
+    std::vector<const void*> after;
+    for (int i : test.after) after.push_back(who[i]);
+    std::vector<const void*> order = QVTurnReactions::Order();
+    order.resize(order.size() - static_cast<size_t>(test.newcomers));
+    EXPECT_EQ(order, after);
   }
 }
 
