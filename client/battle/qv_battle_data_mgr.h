@@ -408,7 +408,9 @@ class QVBattleDataMgr {
  private:
   QVBattleDataMgr() = default;
   bool TypeIn(std::initializer_list<QVInstanceType> types) const;
-  bool IsBossImmune(bool listed, CampType camp, std::initializer_list<QVInstanceType> types) const;
+  // Whether bosses of `camp` can be immune in this battle; the skill or
+  // status-effect list is asked only then.
+  bool BossesCanBeImmune(CampType camp, std::initializer_list<QVInstanceType> types) const;
 
   bool m_listening = false;
 };
