@@ -279,6 +279,10 @@ class QVBattleDataMgr {
                                               bool isFindEnemy) const {
     return FindCharacterList(myPos, camp, priority, false, isFindEnemy);
   }
+  // FindCharacterList's answer for a front attack (E_FRONT): the one
+  // creature its list holds.
+  std::optional<QVCharacterEntity*> FindFrontCharacter(std::int32_t myPos, CampType camp, bool withoutSelf,
+                                                       bool isFindEnemy) const;
   static std::optional<EntityList> FindCharacterListByPriority(const EntityList& list, std::int32_t myPos,
                                                                std::int32_t priority, bool withoutSelf,
                                                                bool isFindEnemy);

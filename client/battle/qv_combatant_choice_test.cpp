@@ -266,6 +266,47 @@ TEST_F(CombatantChoiceTest, EnemiesAndPartnersInOneAgainstOne) {
   EXPECT_TRUE(own_->m_targetList.empty());
 }
 
+// A front attack aims at the foe in the attacker's place (the first place
+// from the back row), else the first foe, a taunting foe before all; the
+// list holds that one alone whatever an earlier ask left in it.
+TEST_F(CombatantChoiceTest, FrontAttackTargets) {
+  struct Case {
+    const char* name;
+    int32_t myPlace;
+    std::vector<int32_t> foePlaces;  // the foes on the field, in order
+    int taunting;                    // index of a taunting foe, -1 none
+    int expected;                    // index of the target, -1 no list at all
+  };
+  const Case cases[] = {
+      {"same place", 1, {1, 2}, -1, 0},
+      {"second place", 2, {1, 2}, -1, 1},
+      {"from the back row", 4, {2, 1}, -1, 1},
+      {"nobody in the place", 1, {2, 3}, -1, 0},
+      {"taunting foe", 1, {1, 3}, 1, 1},
+      {"nobody on the field", 1, {}, -1, -1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    foe_->m_currEntityList.clear();
+    std::vector<QVCharacterEntity*> placed;
+    for (size_t i = 0; i < test.foePlaces.size(); ++i) {
+      TestCombatant* foe = AddCreature(foe_, "Foe" + std::to_string(i), 10);
+      foe->m_standPos = test.foePlaces[i];
+      foe->m_isInTaunt = static_cast<int>(i) == test.taunting;
+      placed.push_back(foe);
+    }
+    me_->m_standPos = test.myPlace;
+    me_->SetTargetList(std::vector<QVCharacterEntity*>{me_, target_, me_});  // an earlier ask's list
+    const auto& targets = me_->FindEnemies(P::E_FRONT);
+    if (test.expected < 0) {
+      EXPECT_FALSE(targets.has_value());
+    } else {
+      ASSERT_TRUE(targets.has_value());
+      EXPECT_EQ(*targets, std::vector<QVCharacterEntity*>{placed[static_cast<size_t>(test.expected)]});
+    }
+  }
+}
+
 TEST_F(CombatantChoiceTest, ChaosInATeamBattleTargetsItself) {
   QVInstanceItemInfo info;
   info.m_type = QVInstanceType::E_PVP_MULTY;
