@@ -141,6 +141,36 @@ TEST_F(CombatantChoiceTest, EncoreOnASkillWithoutPpFallsBackToTheRule) {
   EXPECT_EQ(own_->m_currUseSkillId, SI::Struggle);
 }
 
+// The side records the automatic choice, and choosing by id again still
+// decides where it finds another skill than the rule took.
+TEST_F(CombatantChoiceTest, TheSideRecordsTheChoiceAndTheIdStillDecides) {
+  struct Case {
+    const char* what;
+    bool twinFirst;  // an earlier skill of the same id the rule passes over
+    int32_t thunder;
+  };
+  const Case cases[] = {{"plain", false, 0}, {"twin of the same id", true, 0}, {"stored thunder", false, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fire = MakeSkill(2, kFire, 1);
+    auto twin = MakeSkill(2, kWater, 2, 0);
+    me_->m_activeSkillInfoList = c.twinFirst ? std::vector<std::shared_ptr<SI>>{twin, fire}
+                                             : std::vector<std::shared_ptr<SI>>{fire};
+    me_->m_currUseSkillInfo.reset();
+    me_->m_currUseSkillType = 4;
+    me_->m_thunderStorageCount = c.thunder;
+    me_->SelectSkillByAuto(target_);
+    EXPECT_EQ(own_->m_currUseSkillId, 2);
+    if (c.thunder > 5) {
+      EXPECT_NE(me_->GetCurrUseSkillInfo(), fire);
+    } else {
+      const auto& found = c.twinFirst ? twin : fire;
+      EXPECT_EQ(me_->GetCurrUseSkillInfo(), found);
+      EXPECT_EQ(me_->GetCurrUseSkillType(), found->m_classType);
+    }
+  }
+}
+
 TEST_F(CombatantChoiceTest, ForcedContinuingSkillWithoutPpEndsTheLock) {
   auto thrash = MakeSkill(SI::Thrash, kNormal, 1, 0);
   me_->m_activeSkillInfoList = {thrash};
