@@ -279,6 +279,10 @@ class QVBattleDataMgr {
                                               bool isFindEnemy) const {
     return FindCharacterList(myPos, camp, priority, false, isFindEnemy);
   }
+  // FindCharacterList's answer for a front attack (E_FRONT): the one
+  // creature its list holds.
+  std::optional<QVCharacterEntity*> FindFrontCharacter(std::int32_t myPos, CampType camp, bool withoutSelf,
+                                                       bool isFindEnemy) const;
   static std::optional<EntityList> FindCharacterListByPriority(const EntityList& list, std::int32_t myPos,
                                                                std::int32_t priority, bool withoutSelf,
                                                                bool isFindEnemy);
@@ -408,7 +412,9 @@ class QVBattleDataMgr {
  private:
   QVBattleDataMgr() = default;
   bool TypeIn(std::initializer_list<QVInstanceType> types) const;
-  bool IsBossImmune(bool listed, CampType camp, std::initializer_list<QVInstanceType> types) const;
+  // Whether bosses of `camp` can be immune in this battle; the skill or
+  // status-effect list is asked only then.
+  bool BossesCanBeImmune(CampType camp, std::initializer_list<QVInstanceType> types) const;
 
   bool m_listening = false;
 };

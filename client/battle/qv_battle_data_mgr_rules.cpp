@@ -78,28 +78,28 @@ QVCharacterEntity* FirstOf(const QVBattleWavesPool* pool) {
 
 // ---- boss immunities ----
 
-bool QVBattleDataMgr::IsBossImmune(bool listed, CampType camp, std::initializer_list<QVInstanceType> types) const {
-  return camp == CampType::E_ENEMY && TypeIn(types) && listed;
+bool QVBattleDataMgr::BossesCanBeImmune(CampType camp, std::initializer_list<QVInstanceType> types) const {
+  return camp == CampType::E_ENEMY && TypeIn(types);
 }
 
 bool QVBattleDataMgr::IsMythicalPveImmuneSkill(std::int32_t skillId, CampType camp) const {
-  return IsBossImmune(QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId), camp,
-                      {T::E_TYPE_MYTHICAL});
+  return BossesCanBeImmune(camp, {T::E_TYPE_MYTHICAL}) &&
+         QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId);
 }
 
 bool QVBattleDataMgr::IsMythicalPveImmuneBuff(std::int32_t buffType, CampType camp) const {
-  return IsBossImmune(QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType), camp,
-                      {T::E_TYPE_MYTHICAL});
+  return BossesCanBeImmune(camp, {T::E_TYPE_MYTHICAL}) &&
+         QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType);
 }
 
 bool QVBattleDataMgr::IsGuildPveImmuneSkill(std::int32_t skillId, CampType camp) const {
-  return IsBossImmune(QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId), camp,
-                      {T::E_TYPE_GUILD, T::E_UNION_PVE, T::E_GUILD_BOSS});
+  return BossesCanBeImmune(camp, {T::E_TYPE_GUILD, T::E_UNION_PVE, T::E_GUILD_BOSS}) &&
+         QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInGuildWar(skillId);
 }
 
 bool QVBattleDataMgr::IsGuildPveImmuneBuff(std::int32_t buffType, CampType camp) const {
-  return IsBossImmune(QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType), camp,
-                      {T::E_TYPE_GUILD, T::E_UNION_PVE, T::E_GUILD_BOSS});
+  return BossesCanBeImmune(camp, {T::E_TYPE_GUILD, T::E_UNION_PVE, T::E_GUILD_BOSS}) &&
+         QVSkillDataMgr::SharedInstance()->IsBuffNotSupportInGuildWar(buffType);
 }
 
 // ---- bosses and elite trainers ----

@@ -192,7 +192,8 @@ engine::Routine QVBattleEntityManager::AddWaveExp(bool isMiddleWave) {
   if (gained <= 0) co_return;
   // A level gained restores the creature here, whatever the screen shows.
   if (hero->m_cardInfo->level > oldLevel) hero->LevelUpRecover(hero->m_cardInfo->level);
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_029", hero->MarkupName(), record->m_exp), nullptr);
+  QVGameUtils::ShowBattleTipsMade(
+      [&] { return uikit::Localization::Format("BATTLE_DLG_029", hero->MarkupName(), record->m_exp); }, nullptr);
   co_await engine::WaitForSeconds(0.6f);
   events::Messenger::Broadcast<QVCharacterEntity*, std::int32_t, float>(QVMacro::CST_BATTLE_UPDATE_PET_EXP, hero,
                                                                         oldLevel, gained);

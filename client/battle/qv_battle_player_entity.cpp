@@ -72,7 +72,8 @@ void QVBattlePlayerEntity::RemoveEntity(QVCharacterEntity* entity) {
 }
 
 void QVBattlePlayerEntity::SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId,
-                                            QVCharacterEntity* actionEnity, QVCharacterEntity* changeEntity) {
+                                            QVCharacterEntity* actionEnity, QVCharacterEntity* changeEntity,
+                                            bool reselect) {
   m_currCharacterEntity = actionEnity;
   m_changeCharacterEntity = changeEntity;
   m_hadDoThisAction = false;
@@ -80,7 +81,7 @@ void QVBattlePlayerEntity::SetBattleCmdInfo(QVBattleActionType actionType, int32
   m_isProcessingAction = false;
   m_currUseSkillId = skillId;
   m_isSetCmdInfo = true;
-  if (skillId > 0 && actionEnity) actionEnity->SelectSkillById(skillId);
+  if (reselect && skillId > 0 && actionEnity) actionEnity->SelectSkillById(skillId);
 }
 
 int32_t QVBattlePlayerEntity::GetSpeed() const {

@@ -80,8 +80,10 @@ class QVBattlePlayerEntity : public engine::Component {
   void AddEntity(QVCharacterEntity* entity);
   void RemoveEntity(QVCharacterEntity* entity);
 
+  // `reselect`: the acting creature chooses the skill by id again (false when
+  // its choice already is what that would find).
   void SetBattleCmdInfo(QVBattleActionType actionType, int32_t skillId, QVCharacterEntity* actionEnity,
-                        QVCharacterEntity* changeEntity);
+                        QVCharacterEntity* changeEntity, bool reselect = true);
   int32_t GetSpeed() const;
   int32_t GetCharacteristicId() const;
   // The acting creature's skill priority; 0 without one.

@@ -36,14 +36,21 @@ const EntityList* SideList(const QVBattleDataMgr& store, CampType camp) {
   return &side->GetCurrEntityList();
 }
 
-EntityList FrontRule(const EntityList& list, int32_t myPos, bool withoutSelf) {
+// The one creature a front attack aims at (which may be an empty place).
+std::optional<QVCharacterEntity*> FrontRule(const EntityList& list, int32_t myPos, bool withoutSelf) {
   const int32_t wanted = myPos < 3 ? myPos : 1;
   for (QVCharacterEntity* c : list) {
     if (!c) continue;
-    if (withoutSelf ? c->m_standPos != myPos : c->m_standPos == wanted) return {c};
+    if (withoutSelf ? c->m_standPos != myPos : c->m_standPos == wanted) return c;
   }
-  if (withoutSelf && list.front() && list.front()->m_standPos == myPos) return {};
-  return {list.front()};
+  if (withoutSelf && list.front() && list.front()->m_standPos == myPos) return std::nullopt;
+  return list.front();
+}
+
+QVCharacterEntity* Taunting(const EntityList& list) {
+  for (QVCharacterEntity* c : list)
+    if (c && c->IsInTaunt()) return c;
+  return nullptr;
 }
 
 }  // namespace
@@ -55,20 +62,28 @@ std::optional<EntityList> QVBattleDataMgr::FindCharacterList(std::int32_t myPos,
   return FindCharacterListByPriority(*list, myPos, priority, withoutSelf, isFindEnemy);
 }
 
+std::optional<QVCharacterEntity*> QVBattleDataMgr::FindFrontCharacter(std::int32_t myPos, CampType camp,
+                                                                     bool withoutSelf, bool isFindEnemy) const {
+  const EntityList* list = SideList(*this, camp);
+  if (!list) return std::nullopt;
+  if (isFindEnemy)
+    if (QVCharacterEntity* c = Taunting(*list)) return c;
+  return FrontRule(*list, myPos, withoutSelf);
+}
+
 std::optional<EntityList> QVBattleDataMgr::FindCharacterListByPriority(const EntityList& list, std::int32_t myPos,
                                                                        std::int32_t priority, bool withoutSelf,
                                                                        bool isFindEnemy) {
   if (list.empty()) return std::nullopt;
   if (isFindEnemy && (priority == P::E_FRONT || priority == P::E_BACK_REVERSE || priority == P::E_BACK_RAND ||
                       priority == P::E_ALL_RAND)) {
-    for (QVCharacterEntity* c : list)
-      if (c && c->IsInTaunt()) return EntityList{c};
+    if (QVCharacterEntity* c = Taunting(list)) return EntityList{c};
   }
   switch (priority) {
     case P::E_FRONT: {
-      EntityList found = FrontRule(list, myPos, withoutSelf);
-      if (found.empty()) return std::nullopt;
-      return found;
+      const std::optional<QVCharacterEntity*> found = FrontRule(list, myPos, withoutSelf);
+      if (!found) return std::nullopt;
+      return EntityList{*found};
     }
     case P::E_FRONT_RAND: {
       EntityList front = Filter(list, IsFront);
@@ -124,9 +139,9 @@ std::optional<EntityList> QVBattleDataMgr::FindProbablyCharacterList(std::int32_
     engine::Debug::LogError("FindProbablyCharacterList: no prediction for priority " + std::to_string(priority));
     return std::nullopt;
   }
-  EntityList found = FrontRule(*list, myPos, withoutSelf);
-  if (found.empty()) return std::nullopt;
-  return found;
+  const std::optional<QVCharacterEntity*> found = FrontRule(*list, myPos, withoutSelf);
+  if (!found) return std::nullopt;
+  return EntityList{*found};
 }
 
 QVCharacterEntity* QVBattleDataMgr::FindTheLessHpRateCharacter(const EntityList& list) {

@@ -399,7 +399,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool IsExistBuffer(int32_t type) const { return !m_buffList.empty() && FindBuffer(type) != nullptr; }
   QVCharacterBuffer* FindExpceptionDebuffer() const;
   QVCharacterBuffer* HaveExceptionBuffer() const { return FindExpceptionDebuffer(); }
-  void RemoveBuffer(int32_t type);
+  // Inline: asked several times an action, mostly of creatures without any.
+  void RemoveBuffer(int32_t type) {
+    if (!m_buffList.empty()) RemoveBufferOfType(type);
+  }
+  void RemoveBufferOfType(int32_t type);
   // Removes the first effect of the same type as `buffer`.
   void RemoveBuffer(const QVCharacterBuffer* buffer);
   // The ability rules' veto on a status effect about to land (true blocks

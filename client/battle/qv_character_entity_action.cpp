@@ -170,6 +170,8 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   record.mClassType = m_currUseSkillInfo->m_classType;
   record.mElementType = m_currUseSkillInfo->m_elementType;
   record.Round = turn;
+  // A record an action: room for a battle's worth at once.
+  if (m_historySkillList.capacity() == 0) m_historySkillList.reserve(32);
   m_historySkillList.push_back(record);
   const size_t recordIndex = m_historySkillList.size() - 1;
 

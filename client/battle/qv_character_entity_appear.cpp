@@ -79,7 +79,8 @@ void QVCharacterEntity::AppearStateExit() { QVLockScreenWindow::Hide(); }
 
 engine::Routine QVCharacterEntity::OurSideAppearProc() {
   ++m_appearTime;
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_001", MarkupName()), this);
+  QVGameUtils::ShowBattleTipsMade([this] { return uikit::Localization::Format("BATTLE_DLG_001", MarkupName()); },
+                                  this);
   if (QVCombatantSeams::CameraPositionMode() != m_localCharacter.m_battleCameraMode)
     events::Messenger::Broadcast<int32_t>(QVMacro::BATTLE_CAMERA_SWITCH_POSITION_MODE,
                                           m_localCharacter.m_battleCameraMode);
@@ -107,10 +108,13 @@ engine::Routine QVCharacterEntity::OurSideAppearProc() {
 engine::Routine QVCharacterEntity::EnemyAppearProc() {
   const bool hasTrainer = !m_mastersName.empty();
   ++m_appearTime;
-  if (hasTrainer)
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_011", uikit::EscapeMarkup(m_mastersName), MarkupName()), this);
-  else
-    QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_004", MarkupName()), this);
+  QVGameUtils::ShowBattleTipsMade(
+      [&] {
+        if (hasTrainer)
+          return uikit::Localization::Format("BATTLE_DLG_011", uikit::EscapeMarkup(m_mastersName), MarkupName());
+        return uikit::Localization::Format("BATTLE_DLG_004", MarkupName());
+      },
+      this);
   co_await engine::WaitForSeconds(0.3f);
 
   ShowBall(m_appearEff, kEnemyBall, gameObject());
@@ -154,7 +158,8 @@ engine::Routine QVCharacterEntity::EnemyFieldAppearProc() {
   QVModelUtils::PlayAnimation(m_animation.Get(), "idle", 0, true, 1);
   co_await engine::WaitForSeconds(path.find("Factory") != std::string::npos ? 2.2f : 3.6f);
 
-  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_004", MarkupName()), this);
+  QVGameUtils::ShowBattleTipsMade([this] { return uikit::Localization::Format("BATTLE_DLG_004", MarkupName()); },
+                                  this);
   events::Messenger::Broadcast<bool>(QVMacro::CST_BATTLE_ACTIVE_UI_CAMERA, true);
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, true);
   DoFirstAppearEquipmentBuffProc();

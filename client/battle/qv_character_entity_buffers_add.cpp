@@ -152,13 +152,14 @@ bool QVCharacterEntity::ExceptionBuffHandle(int32_t buffertype) {
   QVCharacterBuffer* existing = FindExpceptionDebuffer();
   if (!existing) return false;
   const int32_t old = existing->GetBuffType();
-  if (old == buffertype) {
-    Tip(Localization::Format("BATTLE_DLG_BUFFER_03", MarkupName(), BT::GetBuffName(buffertype)), nullptr);
-  } else {
-    Tip(Localization::Format("BATTLE_DLG_BUFFER_11", MarkupName(), BT::GetBuffName(old),
-                             BT::GetBuffName(buffertype)),
-        nullptr);
-  }
+  QVGameUtils::ShowBattleTipsMade(
+      [&] {
+        if (old == buffertype)
+          return Localization::Format("BATTLE_DLG_BUFFER_03", MarkupName(), BT::GetBuffName(buffertype));
+        return Localization::Format("BATTLE_DLG_BUFFER_11", MarkupName(), BT::GetBuffName(old),
+                                    BT::GetBuffName(buffertype));
+      },
+      nullptr);
   return true;
 }
 

@@ -119,7 +119,7 @@ engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
   } else {
     engine::Debug::LogWarning("Faint effect missing, skipped: " + std::string(path));
   }
-  QVGameUtils::ShowBattleTips(DepartureTip(), nullptr);
+  QVGameUtils::ShowBattleTipsMade([this] { return DepartureTip(); }, nullptr);
   co_await engine::WaitForSeconds(0.5f);
 
   events::Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, false);

@@ -80,18 +80,30 @@ const LocalDataProto::QVLocalItemInfo* QVCharacterEntity::GetWorkingEquipment() 
   return item && item->m_equipEffectInfo ? item : nullptr;
 }
 
-int32_t QVCharacterEntity::GetEquipmentType() const {
-  if (!IsExistEquipmentItem(true)) return 0;
-  if (!m_equipmentItemInfo->m_equipEffectInfo) {
-    engine::Debug::Log("GetEquipmentType, no equipment effect, id=" + std::to_string(m_equipmentItemInfo->m_id));
+namespace {
+
+// Kept out of line: the common answer (nothing held) then costs no frame
+// set-up for the log lines.
+[[gnu::noinline]] int32_t HeldItemType(const QVCharacterEntity& holder) {
+  if (!holder.IsExistEquipmentItem(true)) return 0;
+  const LocalDataProto::QVLocalItemInfo& item = *holder.m_equipmentItemInfo;
+  if (!item.m_equipEffectInfo) {
+    engine::Debug::Log("GetEquipmentType, no equipment effect, id=" + std::to_string(item.m_id));
     return 0;
   }
-  int32_t type = m_equipmentItemInfo->m_equipEffectInfo->m_equipmentType;
+  int32_t type = item.m_equipEffectInfo->m_equipmentType;
   if (type <= 0) {
-    engine::Debug::Log("GetEquipmentType, no type, id=" + std::to_string(m_equipmentItemInfo->m_id));
+    engine::Debug::Log("GetEquipmentType, no type, id=" + std::to_string(item.m_id));
     return 0;
   }
   return type;
+}
+
+}  // namespace
+
+int32_t QVCharacterEntity::GetEquipmentType() const {
+  if (!m_equipmentItemInfo) return 0;
+  return HeldItemType(*this);
 }
 
 const LocalDataProto::QVLocalBuffInfo* QVCharacterEntity::GetEquipmentBuffInfo(bool checkInvalidEq) const {

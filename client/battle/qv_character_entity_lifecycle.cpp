@@ -225,7 +225,7 @@ QVCharacterBuffer* QVCharacterEntity::FindExpceptionDebuffer() const {
   return nullptr;
 }
 
-void QVCharacterEntity::RemoveBuffer(int32_t type) {
+void QVCharacterEntity::RemoveBufferOfType(int32_t type) {
   if (m_battleState == QVEntityBattleState::E_DEAD) return;
   auto it = std::find_if(m_buffList.begin(), m_buffList.end(),
                          [&](const auto& b) { return b && b->GetBuffType() == type; });

@@ -284,9 +284,16 @@ void QVCharacterEntity::SelectSkillByAuto(QVCharacterEntity* target) {
     else
       SelectSkillByDefaultAI(target);
   }
-  if (m_playerEntity)
-    m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0,
-                                     this, nullptr);
+  if (!m_playerEntity) return;
+  const int32_t id = m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0;
+  // No skill is forced (the buffers were asked above and the choice adds
+  // none): choosing by id again would find this very skill in the list and
+  // only note its class.
+  const auto listed = std::find_if(m_activeSkillInfoList.begin(), m_activeSkillInfoList.end(), SkillIdMatch{id});
+  const bool same = id > 0 && m_thunderStorageCount <= 5 && listed != m_activeSkillInfoList.end() &&
+                    listed->get() == m_currUseSkillInfo.get();
+  if (same) m_currUseSkillType = m_currUseSkillInfo->m_classType;
+  m_playerEntity->SetBattleCmdInfo(QVBattleActionType::USE_SKILL, id, this, nullptr, !same);
 }
 
 void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
@@ -300,7 +307,8 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
           !AllowedInThisBattle(*s))
         continue;
       const float factor = FactorAgainst(*s, target);
-      if (factor > 0 && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target) && (!best || factor > bestFactor)) {
+      // The checks read and change nothing: a skill that cannot win is not asked.
+      if (factor > 0 && (!best || factor > bestFactor) && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
         best = s;
         bestFactor = factor;
       }

@@ -37,8 +37,20 @@ bool AimsAtPartners(const SI& skill) {
 // ---- enemies and partners ----
 
 const QVCharacterEntity::TargetList& QVCharacterEntity::FindEnemies(int32_t priority) {
-  ClearTargetList();
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
+  if (priority == P::E_FRONT && !m_isInChaos && !IsTeamKind()) {
+    // The common ask, once an action: the list keeps its storage.
+    const std::optional<QVCharacterEntity*> front =
+        store->FindFrontCharacter(m_standPos, Opposite(m_eCamp), false, true);
+    if (!front) {
+      ClearTargetList();
+    } else {
+      if (!m_targetList) m_targetList.emplace();
+      m_targetList->assign(1, *front);
+    }
+    return m_targetList;
+  }
+  ClearTargetList();
   if (IsTeamKind()) {
     if (m_isInChaos)
       m_targetList = EntityList{this};

@@ -143,14 +143,24 @@ void QVCharacterEntity::TurnEnd(int32_t turn) {
           uikit::Localization::Format("BATTLE_DLG_1045", MarkupName(), static_cast<int32_t>(p * 100)), this);
       Heal(this, -Share(this, p));
     }
-    if (store->IsCurrExistCharacteristic(Ch::FrozenPlace, nullptr)) {
+    // Both field abilities in one walk; Frozen Place wins over Polar Ice Snow.
+    bool frozenPlace = false;
+    bool polarIceSnow = false;
+    store->AnyFightingEntity([&](const QVCharacterEntity* c) {
+      if (!c || c->IsDead()) return false;
+      const int32_t held = c->GetCharacteristicId();
+      frozenPlace = frozenPlace || held == Ch::FrozenPlace;
+      polarIceSnow = polarIceSnow || held == Ch::PolarIceSnow;
+      return frozenPlace;
+    });
+    if (frozenPlace) {
       if (!HasElement(kElementRock) && !HasElement(kElementGround) && !HasElement(kElementWater) &&
           !HasElement(kElementIce)) {
         const int64_t loss = Share(this, AbilityArg0(Ch::FrozenPlace));
         plainTip(uikit::Localization::Format("BATTLE_DLG_1031", MarkupName(), loss));
         Heal(this, -loss);
       }
-    } else if (store->IsCurrExistCharacteristic(Ch::PolarIceSnow, nullptr) && !HasElement(kElementIce)) {
+    } else if (polarIceSnow && !HasElement(kElementIce)) {
       if (ability == Ch::PolarIceSnow) plainTip(uikit::Localization::Format("BATTLE_DLG_1152", MarkupName()));
       Heal(this, -Share(this, AbilityArg0(Ch::PolarIceSnow)));
     }

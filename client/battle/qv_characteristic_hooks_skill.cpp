@@ -44,49 +44,46 @@ std::optional<bool> TypeChange(Skill* skill, Entity* owner, const std::vector<st
 }
 
 // In order; the last step always answers.
-const std::vector<std::function<PreAttackStep>>& PreAttackSteps() {
-  static const std::vector<std::function<PreAttackStep>> steps = {
-      [](Skill* s, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
-        if (Contains(e, Ch::HeartReader) && s->m_skillPriority > 0) return Plain(o, "BATTLE_DLG_1062"), true;
-        return std::nullopt;
-      },
-      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-        if (FierceActive() && s->m_id == Skill::Rest) return Plain(o, "BATTLE_DLG_1083_1"), true;
-        return std::nullopt;
-      },
-      [](Skill*, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
-        if (Contains(e, Ch::Lazy) && Chance(Arg(Ch::Lazy, 0))) return Announce(o, "BATTLE_DLG_1047"), true;
-        return std::nullopt;
-      },
-      TypeChange,
-      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-        if (s->m_id != Skill::SelfDestruct && s->m_id != Skill::Explosion) return std::nullopt;
-        if (FieldHas(Ch::Damp) && !QVCharacteristicMgr::IsUserExistMoldBreakerType(o))
-          return Announce(o, "BATTLE_DLG_056"), true;
-        return false;
-      },
-      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-        if (s->m_id != Skill::Rest) return std::nullopt;
-        if (o->GetCharacteristicId() == Ch::VitalSpirit) return Announce(o, "BATTLE_DLG_137"), true;
-        if (FieldHas(Ch::ElectricField)) return Announce(o, "BATTLE_DLG_1038_1"), true;
-        return false;
-      },
-      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-        if (s->m_id != Skill::Transform) return std::nullopt;
-        if (o->GetCharacteristicId() == Ch::Illusion && o->m_isNewAvatarByIllusion)
-          return Announce(o, "BATTLE_DLG_212"), true;
-        return false;
-      },
-      [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-        const std::int32_t a = o->GetCharacteristicId();
-        if (IsStatusSkill(s) && a == Ch::Prankster) Announce(o, "BATTLE_DLG_231");
-        if (s->m_elementType == kFlying && s->m_skillPriority <= 0 && a == Ch::GaleWings && o->GetHpLeftPercent() >= 1.0f)
-          Announce(o, "BATTLE_DLG_233");
-        return false;
-      },
-  };
-  return steps;
-}
+constexpr PreAttackStep* kPreAttackSteps[] = {
+    [](Skill* s, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
+      if (Contains(e, Ch::HeartReader) && s->m_skillPriority > 0) return Plain(o, "BATTLE_DLG_1062"), true;
+      return std::nullopt;
+    },
+    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+      if (s->m_id == Skill::Rest && FierceActive()) return Plain(o, "BATTLE_DLG_1083_1"), true;
+      return std::nullopt;
+    },
+    [](Skill*, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
+      if (Contains(e, Ch::Lazy) && Chance(Arg(Ch::Lazy, 0))) return Announce(o, "BATTLE_DLG_1047"), true;
+      return std::nullopt;
+    },
+    TypeChange,
+    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+      if (s->m_id != Skill::SelfDestruct && s->m_id != Skill::Explosion) return std::nullopt;
+      if (FieldHas(Ch::Damp) && !QVCharacteristicMgr::IsUserExistMoldBreakerType(o))
+        return Announce(o, "BATTLE_DLG_056"), true;
+      return false;
+    },
+    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+      if (s->m_id != Skill::Rest) return std::nullopt;
+      if (o->GetCharacteristicId() == Ch::VitalSpirit) return Announce(o, "BATTLE_DLG_137"), true;
+      if (FieldHas(Ch::ElectricField)) return Announce(o, "BATTLE_DLG_1038_1"), true;
+      return false;
+    },
+    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+      if (s->m_id != Skill::Transform) return std::nullopt;
+      if (o->GetCharacteristicId() == Ch::Illusion && o->m_isNewAvatarByIllusion)
+        return Announce(o, "BATTLE_DLG_212"), true;
+      return false;
+    },
+    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
+      const std::int32_t a = o->GetCharacteristicId();
+      if (IsStatusSkill(s) && a == Ch::Prankster) Announce(o, "BATTLE_DLG_231");
+      if (s->m_elementType == kFlying && s->m_skillPriority <= 0 && a == Ch::GaleWings && o->GetHpLeftPercent() >= 1.0f)
+        Announce(o, "BATTLE_DLG_233");
+      return false;
+    },
+};
 
 // A bullet buff from the buff record with the chance; every bullet of the
 // skill copy carries it from now on.
@@ -164,7 +161,7 @@ bool QVCharacteristicMgr::PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QV
   keptInUse = true;
   enemies.clear();
   qv_ability::AppendEnemyAbilities(*owner, enemies);
-  for (const auto& step : PreAttackSteps()) {
+  for (PreAttackStep* step : kPreAttackSteps) {
     if (const std::optional<bool> answer = step(skillInfo, owner, enemies)) return *answer;
   }
   return false;

@@ -141,6 +141,36 @@ TEST_F(CombatantChoiceTest, EncoreOnASkillWithoutPpFallsBackToTheRule) {
   EXPECT_EQ(own_->m_currUseSkillId, SI::Struggle);
 }
 
+// The side records the automatic choice, and choosing by id again still
+// decides where it finds another skill than the rule took.
+TEST_F(CombatantChoiceTest, TheSideRecordsTheChoiceAndTheIdStillDecides) {
+  struct Case {
+    const char* what;
+    bool twinFirst;  // an earlier skill of the same id the rule passes over
+    int32_t thunder;
+  };
+  const Case cases[] = {{"plain", false, 0}, {"twin of the same id", true, 0}, {"stored thunder", false, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fire = MakeSkill(2, kFire, 1);
+    auto twin = MakeSkill(2, kWater, 2, 0);
+    me_->m_activeSkillInfoList = c.twinFirst ? std::vector<std::shared_ptr<SI>>{twin, fire}
+                                             : std::vector<std::shared_ptr<SI>>{fire};
+    me_->m_currUseSkillInfo.reset();
+    me_->m_currUseSkillType = 4;
+    me_->m_thunderStorageCount = c.thunder;
+    me_->SelectSkillByAuto(target_);
+    EXPECT_EQ(own_->m_currUseSkillId, 2);
+    if (c.thunder > 5) {
+      EXPECT_NE(me_->GetCurrUseSkillInfo(), fire);
+    } else {
+      const auto& found = c.twinFirst ? twin : fire;
+      EXPECT_EQ(me_->GetCurrUseSkillInfo(), found);
+      EXPECT_EQ(me_->GetCurrUseSkillType(), found->m_classType);
+    }
+  }
+}
+
 TEST_F(CombatantChoiceTest, ForcedContinuingSkillWithoutPpEndsTheLock) {
   auto thrash = MakeSkill(SI::Thrash, kNormal, 1, 0);
   me_->m_activeSkillInfoList = {thrash};
@@ -264,6 +294,47 @@ TEST_F(CombatantChoiceTest, EnemiesAndPartnersInOneAgainstOne) {
   EXPECT_EQ(*me_->F_GetTargetList(), std::vector<QVCharacterEntity*>{me_});
   me_->SetTargetList(std::nullopt);
   EXPECT_TRUE(own_->m_targetList.empty());
+}
+
+// A front attack aims at the foe in the attacker's place (the first place
+// from the back row), else the first foe, a taunting foe before all; the
+// list holds that one alone whatever an earlier ask left in it.
+TEST_F(CombatantChoiceTest, FrontAttackTargets) {
+  struct Case {
+    const char* name;
+    int32_t myPlace;
+    std::vector<int32_t> foePlaces;  // the foes on the field, in order
+    int taunting;                    // index of a taunting foe, -1 none
+    int expected;                    // index of the target, -1 no list at all
+  };
+  const Case cases[] = {
+      {"same place", 1, {1, 2}, -1, 0},
+      {"second place", 2, {1, 2}, -1, 1},
+      {"from the back row", 4, {2, 1}, -1, 1},
+      {"nobody in the place", 1, {2, 3}, -1, 0},
+      {"taunting foe", 1, {1, 3}, 1, 1},
+      {"nobody on the field", 1, {}, -1, -1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    foe_->m_currEntityList.clear();
+    std::vector<QVCharacterEntity*> placed;
+    for (size_t i = 0; i < test.foePlaces.size(); ++i) {
+      TestCombatant* foe = AddCreature(foe_, "Foe" + std::to_string(i), 10);
+      foe->m_standPos = test.foePlaces[i];
+      foe->m_isInTaunt = static_cast<int>(i) == test.taunting;
+      placed.push_back(foe);
+    }
+    me_->m_standPos = test.myPlace;
+    me_->SetTargetList(std::vector<QVCharacterEntity*>{me_, target_, me_});  // an earlier ask's list
+    const auto& targets = me_->FindEnemies(P::E_FRONT);
+    if (test.expected < 0) {
+      EXPECT_FALSE(targets.has_value());
+    } else {
+      ASSERT_TRUE(targets.has_value());
+      EXPECT_EQ(*targets, std::vector<QVCharacterEntity*>{placed[static_cast<size_t>(test.expected)]});
+    }
+  }
 }
 
 TEST_F(CombatantChoiceTest, ChaosInATeamBattleTargetsItself) {

@@ -65,7 +65,9 @@ void QVCommonRangeEntity::Init() { QVCharacterEntity::Init(); }
 void QVCommonRangeEntity::ActiveSkillStateEnter() {
   QVCharacterEntity::ActiveSkillStateEnter();
   // A flow left from an earlier use must not act on this one.
-  for (const char* flow : {"DoActiveSkillAttack", "DoActiveSkillBuff", "DoActiveSkillHealing", "ASAttackFinished"})
+  using namespace std::string_view_literals;
+  for (std::string_view flow : {"DoActiveSkillAttack"sv, "DoActiveSkillBuff"sv, "DoActiveSkillHealing"sv,
+                                "ASAttackFinished"sv})
     StopCoroutine(flow);
   const Skill& skill = m_currUseSkillInfo;
   if (!skill) {

@@ -104,18 +104,32 @@ std::shared_ptr<QVSkillInfo> QVSkillInfo::Create(const QVSkillInfo& skill) { ret
 std::shared_ptr<QVSkillInfo> QVSkillInfo::Clone() const { return Create(*this); }
 
 std::shared_ptr<QVSkillInfo> QVSkillInfo::SkillRealClone() const {
-  auto copy = std::make_shared<QVSkillInfo>();
-  CopyCreateFields(*this, *copy);
-  // The owner first, so a Z-move finds its row; its Z values and records are
-  // then replaced by the source's below.
-  copy->Owner(Owner());
-  // The records are values: copied in place, sharing nothing with the source.
-  copy->m_bulletList = m_bulletList;
-  copy->m_buffInfoList = m_buffInfoList;
-  for (const BulletRecord& bullet : m_bulletList) QVGameUtils::LogBulletClone(bullet);
-  copy->m_effectInfoList = m_effectInfoList;
-  CopyUseFields(*this, *copy);
+  // Made whole in one copy; what a copy does not take goes back to its
+  // starting value.
+  auto copy = std::make_shared<QVSkillInfo>(*this);
+  copy->m_cd = 0.0f;
+  copy->m_blackTime = 0.0f;
+  copy->m_blackDelay = 0.0f;
+  copy->m_isCopyByMetronome = false;
+  copy->m_noComsumePPValue = false;
+  copy->m_mustConsumePPForFocusCharge = false;
+  copy->StartByOtherSKill = false;
   copy->m_skillPriority = 0;
+  copy->m_currPPVal = m_maxPPVal;  // full PP
+  copy->m_owner = {};
+  copy->m_curLocalZMoveInfo.reset();
+  // The owner's Z-move row is kept; its Z values and records give way to the
+  // source's.
+  copy->Owner(Owner());
+  if (copy->m_curLocalZMoveInfo) {
+    copy->m_bulletList = m_bulletList;
+    copy->m_buffInfoList = m_buffInfoList;
+    copy->m_skillPower = m_skillPower;
+    copy->m_hitRate = m_hitRate;
+    copy->m_maxPPVal = m_maxPPVal;
+    copy->m_currPPVal = m_maxPPVal;
+  }
+  for (const BulletRecord& bullet : m_bulletList) QVGameUtils::LogBulletClone(bullet);
   return copy;
 }
 

@@ -199,6 +199,66 @@ TEST_F(SkillInfoTest, ZMoveTakesTheRowOfItsOwnersGrade) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "skillId:400110641"));
 }
 
+// A use's full copy keeps the owner's Z-move row but not the row's values
+// or effects, nor its source's run-time state; a destroyed owner gives none.
+TEST_F(SkillInfoTest, AFullCopyTakesTheSourceButNotItsUse) {
+  enum class Owner { Alive, Destroyed };
+  struct Case {
+    const char* name;
+    std::int32_t skill;
+    Owner owner;
+    bool zRow;
+  };
+  const Case cases[] = {
+      {"plain skill", S::BodySlam, Owner::Alive, false},
+      {"plain skill, owner gone", S::BodySlam, Owner::Destroyed, false},
+      {"Z-move of a graded owner", S::InfernoOverdriveSpe, Owner::Alive, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto skill = Make(test.skill);
+    TestCombatant* owner = MakeCombatant("Holder", 9);
+    owner->m_cardInfo.emplace().zSkillGrade = 3;
+    skill->Owner(owner);
+    // The source's own effects, which the Z row's (none here) must not replace.
+    skill->m_buffInfoList.assign(1, {});
+    skill->m_buffInfoList[0].m_buffType = QVCharacterBuffer::Sleep;
+    skill->m_skillPower = 55.0f;
+    skill->m_hitRate = 0.75f;
+    skill->m_maxPPVal = 12;
+    skill->m_currPPVal = 4;
+    skill->m_skillPriority = 2;
+    skill->m_cd = 1.5f;
+    skill->m_blackTime = 0.5f;
+    skill->m_blackDelay = 0.25f;
+    skill->CopyByMetronome(true);
+    skill->NoComsumePPValue(true);
+    skill->m_mustConsumePPForFocusCharge = true;
+    skill->StartByOtherSKill = true;
+    if (test.owner == Owner::Destroyed) engine::DestroyImmediate(owner->gameObject());
+
+    const auto copy = skill->SkillRealClone();
+    EXPECT_EQ(copy->Owner(), test.owner == Owner::Alive ? owner : nullptr);
+    EXPECT_EQ(copy->m_curLocalZMoveInfo.has_value(), test.zRow);
+    EXPECT_FLOAT_EQ(copy->m_skillPower, 55.0f);
+    EXPECT_FLOAT_EQ(copy->m_hitRate, 0.75f);
+    EXPECT_EQ(copy->m_maxPPVal, 12);
+    EXPECT_EQ(copy->m_currPPVal, 12);
+    EXPECT_EQ(copy->m_skillPriority, 0);
+    ASSERT_EQ(copy->m_buffInfoList.size(), 1u);
+    EXPECT_EQ(copy->m_buffInfoList[0].m_buffType, QVCharacterBuffer::Sleep);
+    EXPECT_EQ(copy->m_cd, 0.0f);
+    EXPECT_EQ(copy->m_blackTime, 0.0f);
+    EXPECT_EQ(copy->m_blackDelay, 0.0f);
+    EXPECT_FALSE(copy->CopyByMetronome());
+    EXPECT_FALSE(copy->NoComsumePPValue());
+    EXPECT_FALSE(copy->m_mustConsumePPForFocusCharge);
+    EXPECT_FALSE(copy->StartByOtherSKill);
+    EXPECT_EQ(copy->m_name, skill->m_name);
+    EXPECT_EQ(copy->m_animName, skill->m_animName);
+  }
+}
+
 TEST_F(SkillInfoTest, ZMoveEffectsGoToTheSkillOrItsProjectiles) {
   auto z = Make(S::InfernoOverdriveSpe);
   // In the sample 700203 rides on the projectiles; 700201 and 700202 are the user's.

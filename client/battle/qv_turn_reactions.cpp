@@ -1,6 +1,7 @@
 #include "client/battle/qv_turn_reactions.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "client/core/qv_macro.h"
 #include "platform/events/messenger.h"
@@ -15,20 +16,32 @@ void QVTurnReactions::Listen() {
 void QVTurnReactions::Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd) {
   Listen();
   if (!who || IsEnrolled(who)) return;
-  m_entries.push_back({who, m_nextSeq++, std::move(onTurnStart), std::move(onTurnEnd)});
+  m_entries.push_back(
+      std::make_unique<Entry>(Entry{who, m_nextSeq++, std::move(onTurnStart), std::move(onTurnEnd)}));
 }
 
 void QVTurnReactions::Withdraw(const void* who) {
-  std::erase_if(m_entries, [who](const Entry& e) { return e.who == who; });
+  if (!who) return;
+  if (m_running == 0) {
+    std::erase_if(m_entries, [who](const std::unique_ptr<Entry>& e) { return e->who == who; });
+    return;
+  }
+  for (const std::unique_ptr<Entry>& e : m_entries) {
+    if (e->who != who) continue;
+    e->who = nullptr;
+    m_withdrawnInRun = true;
+  }
 }
 
 bool QVTurnReactions::IsEnrolled(const void* who) {
-  return std::any_of(m_entries.begin(), m_entries.end(), [who](const Entry& e) { return e.who == who; });
+  return std::any_of(m_entries.begin(), m_entries.end(),
+                     [who](const std::unique_ptr<Entry>& e) { return e->who == who; });
 }
 
 std::vector<const void*> QVTurnReactions::Order() {
   std::vector<const void*> out;
-  for (const Entry& e : m_entries) out.push_back(e.who);
+  for (const std::unique_ptr<Entry>& e : m_entries)
+    if (e->who) out.push_back(e->who);
   return out;
 }
 
@@ -36,22 +49,25 @@ void QVTurnReactions::RunTurnStart(std::int32_t turn) { Run(turn, true); }
 void QVTurnReactions::RunTurnEnd(std::int32_t turn) { Run(turn, false); }
 
 void QVTurnReactions::Run(std::int32_t turn, bool start) {
-  // The entries stay in ascending enrolment order, so the next one to run is
-  // the first after the last that ran; those enrolled meanwhile (also anew)
-  // have a number from `limit` on and wait for the next boundary.
+  // Nothing leaves the list while a run lasts, and those enrolled meanwhile
+  // (also anew) come last with a number from `limit` on: they wait for the
+  // next boundary.
   const std::uint64_t limit = m_nextSeq;
-  std::uint64_t last = 0;
   ++m_running;
-  for (;;) {
-    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), last,
-                               [](std::uint64_t seq, const Entry& e) { return seq < e.seq; });
-    if (it == m_entries.end() || it->seq >= limit) break;
-    last = it->seq;
-    // Copied: the reaction may withdraw or enrol and move the entries.
-    Reaction reaction = start ? it->start : it->end;
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    Entry& e = *m_entries[i];
+    if (e.seq >= limit) break;
+    if (!e.who) continue;
+    // The entry outlives the call even if the reaction withdraws it.
+    const Reaction& reaction = start ? e.start : e.end;
     if (reaction) reaction(turn);
   }
   if (--m_running == 0) {
+    if (m_withdrawnInRun) {
+      m_withdrawnInRun = false;
+      std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e->who; });
+    }
+    if (m_afterRun.empty()) return;
     std::vector<std::function<void()>> pending;
     pending.swap(m_afterRun);
     for (auto& fn : pending) fn();
@@ -66,5 +82,6 @@ void QVTurnReactions::ResetForTests() {
   m_entries.clear();
   m_nextSeq = 1;
   m_running = 0;
+  m_withdrawnInRun = false;
   m_afterRun.clear();
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QVTurnReactions {
@@ -44,6 +45,8 @@ class QVTurnReactions {
   static void ResetForTests();
 
  private:
+  // Each entry stays where it is while a run may be calling it: one
+  // withdrawn meanwhile loses its `who` and goes once no run is left.
   struct Entry {
     const void* who = nullptr;
     std::uint64_t seq = 0;
@@ -52,8 +55,9 @@ class QVTurnReactions {
   static void Run(std::int32_t turn, bool start);
   static void Listen();
 
-  static inline std::vector<Entry> m_entries;
+  static inline std::vector<std::unique_ptr<Entry>> m_entries;
   static inline std::uint64_t m_nextSeq = 1;
   static inline int m_running = 0;
+  static inline bool m_withdrawnInRun = false;
   static inline std::vector<std::function<void()>> m_afterRun;
 };

@@ -49,6 +49,55 @@ TEST_F(TurnReactionsTest, EnrolledDuringARunWaitsWithdrawnIsSkipped) {
   EXPECT_EQ(m_log, (std::vector<std::string>{"start c"}));
 }
 
+// A reaction that changes the list (withdrawing one that ran, itself, or
+// one still to come, sending one that ran to the back, enrolling many) leaves
+// every other participant running once, in order, and the list as it asked.
+TEST_F(TurnReactionsTest, ListChangedByAReactionStillRunsEachOnceInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> withdrawnByB;  // 0 a, 1 b, 2 c, 3 d
+    bool reEnrolA;
+    int newcomers;
+    std::vector<std::string> ran;
+    std::vector<int> after;  // the order once the run is over, newcomers left out
+  };
+  const Case cases[] = {
+      {"one that ran", {0}, false, 0, {"end a", "b", "end c", "end d"}, {1, 2, 3}},
+      {"itself", {1}, false, 0, {"end a", "b", "end c", "end d"}, {0, 2, 3}},
+      {"one to come", {2}, false, 0, {"end a", "b", "end d"}, {0, 1, 3}},
+      {"two that ran and to come", {0, 2}, false, 0, {"end a", "b", "end d"}, {1, 3}},
+      {"one that ran, back again", {0}, true, 0, {"end a", "b", "end c", "end d"}, {1, 2, 3, 0}},
+      {"itself, then many newcomers", {1}, false, 40, {"end a", "b", "end c", "end d"}, {0, 2, 3}},
+  };
+  int d = 0;
+  const void* who[] = {&a, &b, &c, &d};
+  std::vector<int> newcomers(40);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    QVTurnReactions::ResetForTests();
+    m_log.clear();
+    Enrol(&a, "a");
+    QVTurnReactions::Enrol(&b, nullptr, [&, this](int32_t) {
+      m_log.push_back("b");
+      for (int i : test.withdrawnByB) QVTurnReactions::Withdraw(who[i]);
+      if (test.reEnrolA) Enrol(&a, "a");
+      for (int i = 0; i < test.newcomers; ++i) Enrol(&newcomers[static_cast<size_t>(i)], "new");
+      m_log.push_back("b");  // the reaction still runs whole
+    });
+    Enrol(&c, "c");
+    Enrol(&d, "d");
+    QVTurnReactions::RunTurnEnd(1);
+    std::vector<std::string> ran = test.ran;
+    ran.insert(ran.begin() + 2, "b");
+    EXPECT_EQ(m_log, ran);
+    std::vector<const void*> after;
+    for (int i : test.after) after.push_back(who[i]);
+    std::vector<const void*> order = QVTurnReactions::Order();
+    order.resize(order.size() - static_cast<size_t>(test.newcomers));
+    EXPECT_EQ(order, after);
+  }
+}
+
 // The same battle from the same seed draws the same numbers in the same
 // order: the turn-end rolls of several effects on two combatants.
 class TurnOrderReplayTest : public StatusEffectTest {
