@@ -46,7 +46,7 @@ class CombatantStageTest : public BattleSidesTest {
     QVAnimation* animation = model->AddComponent<QVAnimation>();
     for (const auto& [clip, length] : lengths) animation->clips.push_back(clip);
     animation->clips.push_back("idle");
-    animation->clipLengths = std::move(lengths);
+    animation->SetClipLengths(std::move(lengths));
     c->m_avatar = model;
     c->m_animation = animation;
     return animation;
