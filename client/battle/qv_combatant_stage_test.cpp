@@ -394,4 +394,36 @@ TEST_F(CombatantStageTest, BeastBoostAndGrudge) {
   }
 }
 
+// The expression reaches the model's skinned renderers only while a battle
+// screen shows it; headless, it is recorded and the textures are left alone.
+TEST_F(CombatantStageTest, ExpressionsReachTheModelOnlyWithAScreen) {
+  struct FaceCase {
+    const char* name;
+    bool screen;
+    std::size_t renderersSeen;  // by the expression hook, per call
+  };
+  const FaceCase cases[] = {{"with a screen", true, 1}, {"headless", false, 0}};
+  const auto hook = QVCharacterEntity::s_setEmoji;
+  for (const FaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::size_t, int32_t>> calls;
+    QVCharacterEntity::s_setEmoji = [&calls](const std::vector<QVRenderer*>& skinned, int32_t type) {
+      calls.emplace_back(skinned.size(), type);
+    };
+    QVCharacterEntity::s_showsEffects = c.screen;
+    QVCharacterEntity* creature = MakeCombatant("Fernlet", 1);
+    GiveModel(creature, {{"hurt", 0.5f}});
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->SetParent(creature->m_avatar.Get(), false);
+    eye->AddComponent<QVRenderer>()->type = QVRenderer::Type::SkinnedMesh;
+    creature->SetEmoji(3);
+    EXPECT_EQ(creature->m_emojiType, 3);
+    const auto expected = c.screen ? std::vector<std::pair<std::size_t, int32_t>>{{c.renderersSeen, 3}}
+                                   : std::vector<std::pair<std::size_t, int32_t>>{};
+    EXPECT_EQ(calls, expected);
+  }
+  QVCharacterEntity::s_showsEffects = true;
+  QVCharacterEntity::s_setEmoji = hook;
+}
+
 }  // namespace
