@@ -58,25 +58,28 @@ const char* const kClips[] = {"idle", "hit", "crash", "wing", "tail", "gush", "s
 
 void GiveModel(QVCharacterEntity* creature, float clipSeconds) {
   if (!creature || clipSeconds <= 0 || creature->m_animation) return;
-  // The clip lists are made once per length and copied.
+  // The clip lists are made once per length; the names are copied, the
+  // lengths shared.
   struct Clips {
     float seconds = 0;
     std::vector<std::string> names;
-    QVClipLengths lengths;
+    std::shared_ptr<const QVClipLengths> lengths;
   };
   static Clips* made = nullptr;
   if (!made || made->seconds != clipSeconds) {
     delete made;
+    QVClipLengths lengths;
     made = new Clips{clipSeconds, {}, {}};
     for (const char* clip : kClips) {
       made->names.emplace_back(clip);
-      made->lengths[clip] = clipSeconds;
+      lengths[clip] = clipSeconds;
     }
+    made->lengths = std::make_shared<const QVClipLengths>(std::move(lengths));
   }
   engine::GameObject* model = engine::GameObject::Create("Model", creature->gameObject());
   QVAnimation* animation = model->AddComponent<QVAnimation>();
   animation->clips = made->names;
-  animation->clipLengths = made->lengths;
+  animation->SetClipLengths(made->lengths);
   creature->m_avatar = model;
   creature->m_animation = animation;
 }

@@ -529,7 +529,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // The projectile's look, from its record; nullptr when nothing shows it.
   engine::GameObject* CreateBulletPrefab(const LocalDataProto::QVCharacterProfBulletInfo& bullet) const;
   // False while no battle screen is attached (tools, replays): projectiles
-  // then carry no effect object. Their flight and hit times never depend on it.
+  // then carry no effect object and expressions stay off the model's
+  // textures. Their flight and hit times never depend on it.
   static inline bool s_showsEffects = true;
   void ActiveSkillEffectList(QVEffectProperty::List& list) const;
   static std::string GetEffectNameBySkillElement(int32_t element);

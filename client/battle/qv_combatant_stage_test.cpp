@@ -46,7 +46,7 @@ class CombatantStageTest : public BattleSidesTest {
     QVAnimation* animation = model->AddComponent<QVAnimation>();
     for (const auto& [clip, length] : lengths) animation->clips.push_back(clip);
     animation->clips.push_back("idle");
-    animation->clipLengths = std::move(lengths);
+    animation->SetClipLengths(std::move(lengths));
     c->m_avatar = model;
     c->m_animation = animation;
     return animation;
@@ -392,6 +392,38 @@ TEST_F(CombatantStageTest, BeastBoostAndGrudge) {
     QVCharacterEntity::DrainPPByGrudge(c, 400100033);
     EXPECT_EQ(skill->m_currPPVal, left);
   }
+}
+
+// The expression reaches the model's skinned renderers only while a battle
+// screen shows it; headless, it is recorded and the textures are left alone.
+TEST_F(CombatantStageTest, ExpressionsReachTheModelOnlyWithAScreen) {
+  struct FaceCase {
+    const char* name;
+    bool screen;
+    std::size_t renderersSeen;  // by the expression hook, per call
+  };
+  const FaceCase cases[] = {{"with a screen", true, 1}, {"headless", false, 0}};
+  const auto hook = QVCharacterEntity::s_setEmoji;
+  for (const FaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::size_t, int32_t>> calls;
+    QVCharacterEntity::s_setEmoji = [&calls](const std::vector<QVRenderer*>& skinned, int32_t type) {
+      calls.emplace_back(skinned.size(), type);
+    };
+    QVCharacterEntity::s_showsEffects = c.screen;
+    QVCharacterEntity* creature = MakeCombatant("Fernlet", 1);
+    GiveModel(creature, {{"hurt", 0.5f}});
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->SetParent(creature->m_avatar.Get(), false);
+    eye->AddComponent<QVRenderer>()->type = QVRenderer::Type::SkinnedMesh;
+    creature->SetEmoji(3);
+    EXPECT_EQ(creature->m_emojiType, 3);
+    const auto expected = c.screen ? std::vector<std::pair<std::size_t, int32_t>>{{c.renderersSeen, 3}}
+                                   : std::vector<std::pair<std::size_t, int32_t>>{};
+    EXPECT_EQ(calls, expected);
+  }
+  QVCharacterEntity::s_showsEffects = true;
+  QVCharacterEntity::s_setEmoji = hook;
 }
 
 }  // namespace

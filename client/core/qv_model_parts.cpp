@@ -36,9 +36,26 @@ bool QVAnimation::HasClip(std::string_view clip) const {
   return std::find(clips.begin(), clips.end(), clip) != clips.end();
 }
 
+const QVClipLengths& QVAnimation::clipLengths() const {
+  static const QVClipLengths kNone;
+  return m_lengths ? *m_lengths : kNone;
+}
+
+void QVAnimation::SetClipLengths(QVClipLengths lengths) {
+  SetClipLengths(std::make_shared<const QVClipLengths>(std::move(lengths)));
+}
+
+void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
+  m_lengths = std::move(lengths);
+  m_playingLength.reset();
+}
+
 bool QVAnimation::Play(std::string_view clip) {
   if (!HasClip(clip)) return false;
-  playing.assign(clip);
+  if (playing != clip) {
+    playing.assign(clip);
+    m_playingLength.reset();
+  }
   startedAt = engine::Time::timeAsDouble();
   crossFadeTime = 0;
   ++plays;
@@ -52,20 +69,26 @@ bool QVAnimation::CrossFade(std::string_view clip, float fadeTime) {
 }
 
 float QVAnimation::ClipLength(std::string_view clip) const {
-  auto it = clipLengths.find(clip);
-  return it == clipLengths.end() ? 0.0f : it->second;
+  if (!m_lengths) return 0.0f;
+  auto it = m_lengths->find(clip);
+  return it == m_lengths->end() ? 0.0f : it->second;
 }
 
 bool QVAnimation::IsPlaying(std::string_view clip) const {
   if (playing.empty() || playing != clip) return false;
-  return loop || PlayedLessThan(ClipLength(clip));
+  return loop || PlayedLessThan(PlayingClipLength());
 }
 
 std::optional<float> QVAnimation::PlayingLength(std::string_view clip) const {
   if (playing.empty() || playing != clip) return std::nullopt;
-  const float length = ClipLength(clip);
+  const float length = PlayingClipLength();
   if (!loop && !PlayedLessThan(length)) return std::nullopt;
   return length;
+}
+
+float QVAnimation::PlayingClipLength() const {
+  if (!m_playingLength) m_playingLength = ClipLength(playing);
+  return *m_playingLength;
 }
 
 bool QVAnimation::PlayedLessThan(float length) const {
@@ -110,7 +133,9 @@ void QVModelUtils::RegisterModelComponentKinds() {
   ComponentRegistry::Register<QVAnimation>("QVAnimation", [](QVAnimation& a, const json& p) {
     ReadIf(p, "clips", a.clips);
     if (auto it = p.find("clipLengths"); it != p.end()) {
-      for (const auto& [clip, length] : it->items()) a.clipLengths[clip] = engine::ReadNumber<float>(length);
+      QVClipLengths lengths;
+      for (const auto& [clip, length] : it->items()) lengths[clip] = engine::ReadNumber<float>(length);
+      a.SetClipLengths(std::move(lengths));
     }
   });
   ComponentRegistry::Register<QVParticleSystem>("QVParticleSystem", [](QVParticleSystem& s, const json& p) {

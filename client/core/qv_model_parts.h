@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,16 +80,20 @@ class QVAnimation final : public engine::Component {
   ENGINE_CLONEABLE(QVAnimation)
 
   std::vector<std::string> clips;
-  std::string playing;  // empty while stopped
+  std::string playing;  // empty while stopped; changed by Play and Stop only
   bool loop = false;    // the wrap mode
   float speed = 1;
   float crossFadeTime = 0;
   bool alwaysAnimate = false;
   int plays = 0;  // clips started since creation
+  double startedAt = 0;  // game time the playing clip started
+
   // Clip lengths in seconds at speed 1, from the model's data; a clip
   // without one ends as soon as it starts.
-  QVClipLengths clipLengths;
-  double startedAt = 0;  // game time the playing clip started
+  const QVClipLengths& clipLengths() const;
+  void SetClipLengths(QVClipLengths lengths);
+  // Models made alike read one table; it is never written through them.
+  void SetClipLengths(std::shared_ptr<const QVClipLengths> lengths);
 
   bool HasClip(std::string_view clip) const;
   void Stop() { playing.clear(); }
@@ -98,12 +103,19 @@ class QVAnimation final : public engine::Component {
   float ClipLength(std::string_view clip) const;
   // The clip is the one playing and, unless it loops, has not run its length.
   bool IsPlaying(std::string_view clip) const;
-  // The clip's length while IsPlaying(clip), else none: one look-up for both.
+  // The clip's length while IsPlaying(clip), else none.
   std::optional<float> PlayingLength(std::string_view clip) const;
 
  private:
   // Less than `length` of the clip has played, at its speed, since it started.
   bool PlayedLessThan(float length) const;
+
+  // ClipLength(playing), looked up once per start of another clip or change
+  // of the lengths.
+  float PlayingClipLength() const;
+
+  std::shared_ptr<const QVClipLengths> m_lengths;
+  mutable std::optional<float> m_playingLength;
 };
 
 // Keeps a model's looping clip across a deactivation: a real animation

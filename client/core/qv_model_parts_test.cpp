@@ -34,7 +34,7 @@ TEST(QVAnimationTest, PlayingLengthAgreesWithIsPlaying) {
     engine::Engine::Reset();
     QVAnimation* animation = engine::GameObject::Create("Model")->AddComponent<QVAnimation>();
     animation->clips = {"idle", "hurt", "speact"};
-    animation->clipLengths = {{"idle", 2.0f}, {"hurt", 1.0f}};
+    animation->SetClipLengths({{"idle", 2.0f}, {"hurt", 1.0f}});
     ASSERT_TRUE(animation->Play(c.asked == std::string("speact") ? "speact" : "hurt"));
     animation->loop = c.loop;
     animation->speed = c.speed;
@@ -53,13 +53,55 @@ TEST(QVAnimationTest, AStoppedOrMissingClipIsNotPlaying) {
   engine::Engine::Reset();
   QVAnimation* animation = engine::GameObject::Create("Model")->AddComponent<QVAnimation>();
   animation->clips = {"hurt"};
-  animation->clipLengths = {{"hurt", 1.0f}};
+  animation->SetClipLengths({{"hurt", 1.0f}});
   EXPECT_FALSE(animation->Play("jump"));
   EXPECT_FALSE(animation->PlayingLength("jump"));
   ASSERT_TRUE(animation->Play("hurt"));
   animation->Stop();
   EXPECT_FALSE(animation->IsPlaying("hurt"));
   EXPECT_FALSE(animation->PlayingLength("hurt"));
+  engine::Engine::Reset();
+}
+
+// The playing clip's length is kept from its start: lengths set afterwards,
+// on this model or through a table other models share, must still count.
+TEST(QVAnimationTest, LengthsSetAfterTheStartCount) {
+  struct LengthCase {
+    const char* name;
+    bool shared;        // the new lengths are a table another model reads too
+    bool playAgain;     // the clip is started again after the change
+    double played;
+    bool playing;
+  };
+  const LengthCase cases[] = {
+      {"longer, own table", false, false, 2.0, true},
+      {"longer, shared table", true, false, 2.0, true},
+      {"longer, started again", false, true, 2.0, true},
+      {"past the new length", true, false, 3.5, false},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine::Reset();
+    QVAnimation* animation = engine::GameObject::Create("Model")->AddComponent<QVAnimation>();
+    QVAnimation* other = engine::GameObject::Create("Other")->AddComponent<QVAnimation>();
+    animation->clips = {"hurt"};
+    animation->SetClipLengths({{"hurt", 1.0f}});
+    ASSERT_TRUE(animation->Play("hurt"));
+    if (c.shared) {
+      auto table = std::make_shared<const QVClipLengths>(QVClipLengths{{"hurt", 3.0f}});
+      animation->SetClipLengths(table);
+      other->SetClipLengths(table);
+    } else {
+      animation->SetClipLengths({{"hurt", 3.0f}});
+    }
+    if (c.playAgain) {
+      ASSERT_TRUE(animation->Play("hurt"));
+    }
+    engine::Engine::RunFor(c.played);
+    EXPECT_EQ(animation->IsPlaying("hurt"), c.playing);
+    EXPECT_EQ(animation->PlayingLength("hurt"), c.playing ? std::optional<float>(3.0f) : std::nullopt);
+    EXPECT_FLOAT_EQ(other->ClipLength("hurt"), c.shared ? 3.0f : 0.0f);
+  }
   engine::Engine::Reset();
 }
 

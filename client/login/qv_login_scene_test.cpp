@@ -863,7 +863,7 @@ engine::GameObject* MakeHero(const std::string& name) {
   auto* hero = engine::GameObject::Create(name);
   auto* animation = hero->AddComponent<QVAnimation>();
   animation->clips = {"idle", "speact"};
-  animation->clipLengths = {{"speact", 1.0f}};
+  animation->SetClipLengths({{"speact", 1.0f}});
   return hero;
 }
 

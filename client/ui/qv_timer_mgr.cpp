@@ -95,16 +95,15 @@ void QVTimerMgr::Update() {
   const float dt = engine::Time::deltaTime();
   // By index: callbacks may start and stop timers meanwhile.
   for (size_t i = 0; i < m_timerList.size(); ++i) {
-    std::shared_ptr<QVTimer> timer = m_timerList[i];
-    timer->elapsed += dt;
-    if (timer->elapsed >= timer->delay) {
-      if (!timer->repeate) m_timerRemoveList.push_back(timer);
-      timer->elapsed = 0;
-      if (timer->callBack) {
-        TimerCallBack cb = timer->callBack;  // the callback may replace its own timer
-        cb();
-      }
-    }
+    QVTimer& counted = *m_timerList[i];
+    counted.elapsed += dt;
+    if (counted.elapsed < counted.delay) continue;
+    // Held while its callback runs, which may stop or replace it: a timer
+    // held here is never handed out again meanwhile.
+    const std::shared_ptr<QVTimer> timer = m_timerList[i];
+    if (!timer->repeate) m_timerRemoveList.push_back(timer);
+    timer->elapsed = 0;
+    if (timer->callBack) timer->callBack();
   }
   for (const auto& done : m_timerRemoveList) std::erase(m_timerList, done);
   for (auto& done : m_timerRemoveList) KeepSpare(done);

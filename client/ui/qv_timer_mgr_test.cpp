@@ -48,6 +48,38 @@ TEST_F(TimerTest, AOneShotCallbackThatRestartsItsIdKeepsTheNewTimer) {
   EXPECT_EQ(runs, 3);
 }
 
+// A callback may stop or replace the very timer running it; what it captured
+// stays alive to its end (an ASan run would see a freed one).
+TEST_F(TimerTest, ACallbackThatStopsOrReplacesItsOwnTimerRunsToItsEnd) {
+  struct Case {
+    const char* name;
+    bool repeat;
+    bool startAnother;  // of the same id, after stopping
+    int runs;           // in one second, each 0.1 s
+  };
+  const Case cases[] = {{"repeating, stops itself", true, false, 1},
+                        {"repeating, replaced by a one-shot", true, true, 2},
+                        {"one-shot, stops itself", false, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    int runs = 0;
+    auto tail = std::make_shared<std::string>("still here");
+    std::string seen;
+    QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [&runs, &seen, &c, tail] {
+      ++runs;
+      QVTimerMgr::StopTimer(QVTimerID::E_UNKOWN_1);
+      if (c.startAnother && runs == 1) QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [&runs] { ++runs; });
+      seen = *tail;
+    }, c.repeat);
+    tail.reset();
+    engine::Engine::RunFor(1);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(seen, "still here");
+    EXPECT_FALSE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_1));
+  }
+}
+
 // Timers that ran out are made again for later starts: each start gets its
 // own delay, count and callback, and a run-out one holds nothing it captured.
 TEST_F(TimerTest, ARunOutTimerLetsGoOfItsCallbackAndTheNextStartsAfresh) {

@@ -10,18 +10,6 @@
 #include "platform/engine/scheduler.h"
 
 namespace events {
-namespace detail {
-
-struct Slot {
-  std::type_index type;
-  std::string types;  // readable argument list, for errors
-  std::vector<std::unique_ptr<ListenerBase>> listeners;
-  int walks = 0;            // broadcasts walking the list now
-  bool hasRemoved = false;  // dead listeners wait for the walks to end
-};
-
-}  // namespace detail
-
 namespace {
 
 using detail::Slot;
@@ -42,12 +30,18 @@ struct Table {
     std::unique_ptr<Slot>* place = nullptr;
     if (id >= 0 && id < kListed) {
       if (static_cast<size_t>(id) >= listed.size()) listed.resize(static_cast<size_t>(id) + 1);
+      Publish();
       place = &listed[id];
     } else {
       place = &others[id];
     }
     *place = std::make_unique<Slot>(std::move(slot));
     return **place;
+  }
+  // The broadcasts read the small ids' slots in place.
+  void Publish() {
+    detail::g_listed = listed.data();
+    detail::g_listedCount = listed.size();
   }
   template <typename F>
   void ForEach(F&& f) {
@@ -69,9 +63,8 @@ std::vector<Table>& Retired() {
   return retired;
 }
 
-int g_walks = 0;  // broadcasts in progress, over every id
-bool g_retiredAny = false;
-std::uint64_t broadcasts = 0;
+using detail::g_retiredAny;
+using detail::g_walks;
 
 // "void (*)(int, std::string)" -> "(int, std::string)".
 std::string Readable(const char* mangled) {
@@ -135,34 +128,19 @@ void Messenger::Remove(int id, const detail::Signature& sig, const HandlerId& ha
   }
 }
 
-detail::Delivery::Delivery(int id, const Signature& sig) {
-  ++broadcasts;
-  engine::Engine::NoteActivity();  // listeners change state that polls read
-  slot_ = SlotFor(id, sig, "Broadcast");
-  if (!slot_) return;
-  count_ = slot_->listeners.size();
-  ++slot_->walks;
-  ++g_walks;
+detail::Slot* detail::Delivery::Find(int id, const Signature& sig) { return SlotFor(id, sig, "Broadcast"); }
+
+void detail::Delivery::Sweep(Slot& slot) {
+  std::erase_if(slot.listeners, [](const auto& l) { return !l->alive; });
+  slot.hasRemoved = false;
 }
 
-detail::Delivery::~Delivery() {
-  if (!slot_) return;
-  if (--slot_->walks == 0 && slot_->hasRemoved) {
-    std::erase_if(slot_->listeners, [](const auto& l) { return !l->alive; });
-    slot_->hasRemoved = false;
-  }
-  if (--g_walks == 0 && g_retiredAny) {
-    Retired().clear();
-    g_retiredAny = false;
-  }
+void detail::Delivery::ClearRetired() {
+  Retired().clear();
+  g_retiredAny = false;
 }
 
-detail::ListenerBase* detail::Delivery::At(size_t i) const {
-  ListenerBase* listener = slot_->listeners[i].get();
-  return listener->alive ? listener : nullptr;
-}
-
-std::uint64_t Messenger::BroadcastCount() { return broadcasts; }
+std::uint64_t Messenger::BroadcastCount() { return detail::g_broadcasts; }
 
 size_t Messenger::ListenerCount(EventId id) {
   const Slot* slot = Slots().Find(id.value());
@@ -180,6 +158,7 @@ void Messenger::Reset() {
     g_retiredAny = true;
   }
   Slots() = Table{};
+  Slots().Publish();
 }
 
 }  // namespace events

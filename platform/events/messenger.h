@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/scheduler.h"
+
 namespace events {
 
 // An event id: an int, or any enumeration (converted to its value).
@@ -176,7 +178,21 @@ struct Listener final : ListenerBase {
   std::function<void(const Ds&...)> fn;
 };
 
-struct Slot;
+struct Slot {
+  std::type_index type;
+  std::string types;  // readable argument list, for errors
+  std::vector<std::unique_ptr<ListenerBase>> listeners;
+  int walks = 0;            // broadcasts walking the list now
+  bool hasRemoved = false;  // dead listeners wait for the walks to end
+};
+
+// The slots of the small ids, by id (null where none was made), for the
+// broadcasts' look-up; kept by messenger.cpp.
+inline std::unique_ptr<Slot>* g_listed = nullptr;
+inline size_t g_listedCount = 0;
+inline int g_walks = 0;  // broadcasts in progress, over every id
+inline bool g_retiredAny = false;
+inline std::uint64_t g_broadcasts = 0;
 
 // One broadcast's walk over the listeners of its id, in place: the list is
 // not copied. Listeners added meanwhile lie past count() and wait for the
@@ -184,15 +200,37 @@ struct Slot;
 // the list ends.
 class Delivery {
  public:
-  Delivery(int id, const Signature& sig);
-  ~Delivery();
+  Delivery(int id, const Signature& sig) {
+    ++g_broadcasts;
+    engine::Engine::NoteActivity();  // listeners change state that polls read
+    Slot* slot = static_cast<size_t>(id) < g_listedCount ? g_listed[id].get() : nullptr;
+    if (!slot || slot->type != sig.type) slot = Find(id, sig);
+    if (!slot) return;
+    slot_ = slot;
+    count_ = slot->listeners.size();
+    ++slot->walks;
+    ++g_walks;
+  }
+  ~Delivery() {
+    if (!slot_) return;
+    if (--slot_->walks == 0 && slot_->hasRemoved) Sweep(*slot_);
+    if (--g_walks == 0 && g_retiredAny) ClearRetired();
+  }
   Delivery(const Delivery&) = delete;
   Delivery& operator=(const Delivery&) = delete;
   size_t count() const { return count_; }
   // The i-th listener, nullptr once removed.
-  ListenerBase* At(size_t i) const;
+  ListenerBase* At(size_t i) const {
+    ListenerBase* listener = slot_->listeners[i].get();
+    return listener->alive ? listener : nullptr;
+  }
 
  private:
+  // The slot of any id, made when new; nullptr (logged) for other arguments.
+  static Slot* Find(int id, const Signature& sig);
+  static void Sweep(Slot& slot);
+  static void ClearRetired();
+
   Slot* slot_ = nullptr;
   size_t count_ = 0;
 };

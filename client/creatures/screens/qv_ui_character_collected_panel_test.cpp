@@ -133,7 +133,7 @@ class WindowModel : public CreaturesTest {
     eye->materials.emplace_back();
     anim = model->AddComponent<QVAnimation>();
     anim->clips = {"idle", "speact"};
-    anim->clipLengths = {{"speact", 1.5f}};
+    anim->SetClipLengths({{"speact", 1.5f}});
   }
   void TearDown() override {
     QVSkillDataMgr::ResetForTests();
