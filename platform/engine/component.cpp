@@ -135,27 +135,50 @@ bool Component::IsInvoking(std::string_view method) const {
 
 // ---- routines ----
 
-RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
-  if (!routine.handle_) return {};
-  if (destroying_ || !gameObject_->activeInHierarchy()) {
+namespace {
+
+// Starts the routine on `owner` and runs it to its first wait. `keep` is made
+// from the state before the routine first runs (a handle, or a hold on the
+// state); left empty, with the frame destroyed, when the object cannot run
+// routines.
+template <typename Keep>
+void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Routine::promise_type> frame, Keep& keep,
+             size_t& namedRoutines, bool destroying) {
+  if (destroying || !owner.gameObject()->activeInHierarchy()) {
     Debug::LogError(fmt::format(
-        "Coroutine couldn't be started because the game object '{}' is inactive!", this->name()));
-    return {};
+        "Coroutine couldn't be started because the game object '{}' is inactive!", owner.name()));
+    frame.destroy();
+    return;
   }
   auto& w = GetWorld();
   auto s = std::allocate_shared<detail::RoutineState>(detail::PoolAllocator<detail::RoutineState>{});
-  s->handle = std::exchange(routine.handle_, {});
-  s->handle.promise().state = s.get();
-  s->owner = Handle<Component>(this);
-  s->ownerKey = this;
+  s->handle = frame;
+  frame.promise().state = s.get();
+  s->owner = Handle<Component>(&owner);
+  s->ownerKey = &owner;
   s->name.Assign(name);
   s->suspendFrame = w.frameCount;
-  RoutineHandle started(s);
+  keep = s;
   detail::RoutineState& state = *s;
   w.routines.push_back(std::move(s));  // the list keeps it until the frame's end
-  if (!name.empty()) ++namedRoutines_;
+  if (!name.empty()) ++namedRoutines;
   ++detail::MutableCounters().routinesStarted;
   detail::ResumeRoutine(state);
+}
+
+}  // namespace
+
+std::shared_ptr<detail::RoutineState> detail::Access::StartChild(Component& owner,
+                                                                std::coroutine_handle<Routine::promise_type> frame) {
+  std::shared_ptr<RoutineState> kept;
+  BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.destroying_);
+  return kept;
+}
+
+RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
+  if (!routine.handle_) return {};
+  RoutineHandle started;
+  BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, destroying_);
   return started;
 }
 

@@ -51,6 +51,7 @@ namespace {
 
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
+  if (s.wait.awaited && s.wait.awaited->soleWaiter == &s) s.wait.awaited->soleWaiter = nullptr;
   s.finished = true;
   GetWorld().routineEnded = true;
   if (!s.name.empty())
@@ -164,10 +165,10 @@ detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
 }
 
 detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
-  RoutineHandle started;
-  if (Component* owner = state ? state->owner.Get() : nullptr)
-    started = owner->StartCoroutine(std::move(child));
-  return await_transform(started);
+  WaitSpec plan = Spec(WaitKind::Routine);
+  Component* owner = state ? state->owner.Get() : nullptr;
+  if (owner && child.handle_) plan.awaited = detail::Access::StartChild(*owner, std::exchange(child.handle_, {}));
+  return {state, std::move(plan)};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
@@ -196,7 +197,11 @@ void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
   wait.every = plan.every;
   wait.lookMark = ~std::uint64_t{0};
   if (plan.condition || wait.condition) wait.condition = std::move(plan.condition);
-  if (plan.awaited) plan.awaited->awaitedBySome = true;
+  if (plan.awaited) {
+    RoutineState& awaited = *plan.awaited;
+    awaited.soleWaiter = awaited.awaitedBySome ? nullptr : state;
+    awaited.awaitedBySome = true;
+  }
   if (plan.awaited || wait.awaited) wait.awaited = std::move(plan.awaited);
   if (plan.op || wait.op) wait.op = std::move(plan.op);
   state->suspendFrame = GetWorld().frameCount;
@@ -213,13 +218,21 @@ namespace detail {
 
 namespace {
 
-// Resumes routines waiting on `ended`, which has just run to its end.
+bool WaitsOn(const RoutineState& s, const RoutineState* ended) {
+  return !s.finished && !s.running && s.wait.kind == WaitKind::Routine && s.wait.awaited.get() == ended;
+}
+
+// Resumes routines waiting on `ended`, which has just run to its end, in the
+// order of the list.
 void ContinueWaiters(const RoutineState* ended) {
+  if (RoutineState* sole = ended->soleWaiter) {  // held by the list
+    if (WaitsOn(*sole, ended) && sole->owner) ResumeRoutine(*sole);
+    return;
+  }
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
     const RoutineState* peek = routines[i].get();
-    if (peek->finished || peek->running || peek->wait.kind != WaitKind::Routine || peek->wait.awaited.get() != ended)
-      continue;
+    if (!WaitsOn(*peek, ended)) continue;
     auto r = routines[i];
     if (r->owner) ResumeRoutine(*r);
   }

@@ -306,6 +306,131 @@ TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
   }
 }
 
+// Routines awaited by others, nested (co_await Child()) or by handle, when
+// they end at once, are stopped from outside or stop others while they run.
+// Each entry of the log is the tag and the frame it was made in, counted from
+// the case's start.
+TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
+  struct Ctx {
+    Host& h;
+    int f0;
+    std::vector<std::string> log;
+    void Mark(const std::string& tag) { log.push_back(tag + "@" + std::to_string(Time::frameCount() - f0)); }
+    Routine Wait(float seconds, std::string tag) {
+      co_await WaitForSeconds(seconds);
+      Mark(tag);
+    }
+    Routine Frames(int n, std::string tag) {
+      for (int i = 0; i < n; ++i) co_await NextFrame();
+      Mark(tag);
+    }
+    Routine Now(std::string tag) {
+      Mark(tag);
+      co_return;
+    }
+    Routine Nested(Routine child, std::string tag) {
+      co_await std::move(child);
+      Mark(tag);
+    }
+    Routine Awaits(RoutineHandle awaited, std::string tag) {
+      co_await awaited;
+      Mark(tag);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Ctx&)> run;  // then RunFor(3)
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"a child that ends at once hands on before its parent's start returns",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.Nested(c.Now("child"), "parent"));
+         c.Mark("started");
+       },
+       {"child@0", "parent@0", "started@0"}},
+      {"children of children hand on in the frame the innermost ends",
+       [](Ctx& c) { c.h.StartCoroutine(c.Nested(c.Nested(c.Frames(2, "inner"), "middle"), "outer")); },
+       {"inner@2", "middle@2", "outer@2"}},
+      {"a child started after another routine resumes after it in a frame",
+       [](Ctx& c) {
+         auto late = [](Ctx& self) -> Routine {
+           co_await NextFrame();
+           co_await self.Frames(1, "child");
+           self.Mark("parent");
+         };
+         c.h.StartCoroutine(late(c));
+         c.h.StartCoroutine(c.Frames(2, "other"));
+       },
+       {"other@2", "child@2", "parent@2"}},
+      {"the parent stopped: its child runs to its end alone",
+       [](Ctx& c) {
+         auto parent = c.h.StartCoroutine(c.Nested(c.Wait(1, "child"), "parent"));
+         c.h.StopCoroutine(parent);
+       },
+       {"child@1"}},
+      {"parent and child stopped together",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.Nested(c.Wait(1, "child"), "parent"));
+         c.h.StopAllCoroutines();
+       },
+       {}},
+      {"parent and child end with the object's activity",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.Nested(c.Wait(1, "child"), "parent"));
+         c.h.gameObject()->SetActive(false);
+         c.h.gameObject()->SetActive(true);
+       },
+       {}},
+      {"the named parent stopped by name from its child's first step",
+       [](Ctx& c) {
+         auto child = [](Ctx& self) -> Routine {
+           self.h.StopCoroutine("parent");
+           self.Mark("child.first");
+           co_await NextFrame();
+           self.Mark("child.end");
+         };
+         c.h.StartCoroutine("parent", c.Nested(child(c), "parent"));
+       },
+       {"child.first@0", "child.end@1"}},
+      {"two waiters by handle go on in their start order, in the frame it ends",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(1, "awaited"));
+         c.h.StartCoroutine(c.Awaits(awaited, "first"));
+         c.h.StartCoroutine(c.Awaits(awaited, "second"));
+       },
+       {"awaited@1", "first@1", "second@1"}},
+      {"the only waiter stopped and gone before the awaited one ends",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(3, "awaited"));
+         {
+           auto waiter = c.h.StartCoroutine(c.Awaits(awaited, "waiter"));
+           c.h.StopCoroutine(waiter);
+         }
+         Engine::RunFrame();  // the stopped waiter leaves the list
+         c.h.StartCoroutine(c.Awaits(awaited, "later"));
+       },
+       {"awaited@3", "later@3"}},
+      {"a waiter stopped while another waits on",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(2, "awaited"));
+         auto first = c.h.StartCoroutine(c.Awaits(awaited, "first"));
+         c.h.StartCoroutine(c.Awaits(awaited, "second"));
+         c.h.StopCoroutine(first);
+       },
+       {"awaited@2", "second@2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ctx ctx{*host, Time::frameCount(), {}};
+    c.run(ctx);
+    Engine::RunFor(3);
+    EXPECT_EQ(ctx.log, c.log);
+    host->StopAllCoroutines();
+    Engine::RunFrame();
+  }
+}
+
 TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
   auto bad = [&]() -> Routine {
     co_await NextFrame();
