@@ -431,6 +431,66 @@ TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
   }
 }
 
+// A wait that holds already (a condition, an ended routine, a routine that
+// ends at once) does not suspend; the wait after it is the only one that
+// counts. The flag is set from outside between frames, at frame 2.
+TEST_F(SchedulerTest, AWaitThatHoldsAtOnceLeavesNothingForTheNext) {
+  struct Case {
+    const char* what;
+    std::function<Routine(Host&, const bool&)> body;  // marks "after" once the flag is seen
+  };
+  const std::vector<Case> cases = {
+      {"a while-wait that holds, then an until-wait",
+       [](Host& h, const bool& flag) -> Routine {
+         co_await WaitWhile([] { return false; });
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+      {"a poll that holds, then an until-wait on an outside change",
+       [](Host& h, const bool& flag) -> Routine {
+         co_await PollUntil([] { return true; });
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+      {"an ended routine's handle, then an until-wait",
+       [](Host& h, const bool& flag) -> Routine {
+         auto ended = h.StartCoroutine(h.Wait(0, "ended"));
+         h.StopCoroutine(ended);
+         co_await ended;
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+      {"a child that ends at once, then an until-wait",
+       [](Host& h, const bool& flag) -> Routine {
+         auto quick = [](Host& self) -> Routine {
+           self.Mark("child");
+           co_return;
+         };
+         co_await quick(h);
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host->log.clear();
+    bool flag = false;
+    auto r = host->StartCoroutine(c.body(*host, flag));
+    Engine::RunFrame();
+    Engine::RunFrame();
+    EXPECT_TRUE(r.IsRunning());
+    flag = true;
+    const double flipped = Time::timeAsDouble();
+    Engine::RunFor(1);
+    ASSERT_FALSE(host->log.empty());
+    EXPECT_EQ(host->log.back(), "after");
+    EXPECT_NEAR(host->at.back() - flipped, 1.0 / 30, 1e-9);  // seen in the first frame after
+    EXPECT_FALSE(r.IsRunning());
+    host->StopAllCoroutines();
+    Engine::RunFrame();
+  }
+}
+
 TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
   auto bad = [&]() -> Routine {
     co_await NextFrame();
