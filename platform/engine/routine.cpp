@@ -77,17 +77,37 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 // The waits are written straight into the routine's own wait, which is empty
 // while its body runs (cleared when it resumed, and again when a wait turned
-// out to need no suspension); the awaiter only carries the routine.
+// out to hold already).
+
+namespace {
+
+// Whether the routine's wait, just written, holds already; if so it is
+// cleared, as the body goes on. Only a look at a condition that may come
+// first (`lookFirst`), an ended routine or a done load hold at once.
+detail::Awaiter Settle(RoutineState* state, bool lookFirst = true) {
+  WaitSpec& wait = state->wait;
+  bool ready = false;
+  switch (wait.kind) {
+    case WaitKind::Routine: ready = !wait.awaited || wait.awaited->finished; break;
+    case WaitKind::Async: ready = !wait.op || wait.op->isDone(); break;
+    case WaitKind::Condition: ready = !wait.condition || (lookFirst && wait.condition() == wait.want); break;
+    default: break;
+  }
+  if (ready) detail::ClearWait(wait);
+  return {state, ready};
+}
+
+}  // namespace
 
 detail::Awaiter Routine::promise_type::await_transform(NextFrame) {
   state->wait.kind = WaitKind::NextFrame;
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(NextPoll) {
   state->wait.kind = WaitKind::NextFrame;
   state->wait.poll = true;
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
@@ -95,7 +115,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
   wait.kind = WaitKind::Condition;
   wait.condition = std::move(w.condition);
   wait.poll = true;
-  return {state, {}};
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
@@ -103,7 +123,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
   wait.kind = WaitKind::GameTime;
   wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
   wait.poll = true;
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
@@ -111,7 +131,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
   wait.kind = WaitKind::AfterNextFrame;
   wait.due = std::max(0.0, static_cast<double>(w.seconds));
   wait.poll = true;
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
@@ -121,7 +141,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
   wait.poll = true;
   wait.condition = std::move(w.condition);
   wait.every = std::max(0.0, static_cast<double>(w.seconds));
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w) {
@@ -129,7 +149,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w)
   wait.kind = WaitKind::Condition;
   wait.condition = std::move(w.condition);
   wait.poll = true;
-  return {state, {}, false};
+  return Settle(state, false);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFrame w) {
@@ -139,28 +159,28 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFra
   wait.due = wait.every = std::max(0.0, static_cast<double>(w.seconds));
   wait.condition = std::move(w.condition);
   wait.poll = true;
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::GameTime;
   wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::RealTime;
   wait.due = GetWorld().real + std::max(0.0, static_cast<double>(w.seconds));
-  return {state, {}};
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
   wait.condition = std::move(w.condition);
-  return {state, {}};
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
@@ -168,14 +188,14 @@ detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
   wait.kind = WaitKind::Condition;
   wait.condition = std::move(w.condition);
   wait.want = false;
-  return {state, {}};
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Routine;
   wait.awaited = r.state_.lock();
-  return {state, {}};
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
@@ -187,27 +207,14 @@ detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Routine;
   wait.awaited = std::move(started);
-  return {state, {}};
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Async;
   wait.op = std::move(op);
-  return {state, {}};
-}
-
-bool detail::Awaiter::await_ready() {
-  WaitSpec& wait = state->wait;
-  bool ready = false;
-  switch (wait.kind) {
-    case WaitKind::Routine: ready = !wait.awaited || wait.awaited->finished; break;
-    case WaitKind::Async: ready = !wait.op || wait.op->isDone(); break;
-    case WaitKind::Condition: ready = !wait.condition || (lookFirst && wait.condition() == wait.want); break;
-    default: return false;
-  }
-  if (ready) ClearWait(wait);  // the body goes on without a wait
-  return ready;
+  return Settle(state);
 }
 
 void detail::Awaiter::await_suspend(std::coroutine_handle<>) {

@@ -131,11 +131,12 @@ struct WaitSpec {
   std::shared_ptr<AsyncOperation> op;
 };
 
+// A co_await of one of the waits above: the wait is already the routine's
+// own, and whether it holds already (no suspension) is known.
 struct Awaiter {
   RoutineState* state;
-  WaitSpec plan;
-  bool lookFirst = true;  // a condition that holds already does not suspend
-  bool await_ready();
+  bool ready = false;
+  bool await_ready() const noexcept { return ready; }
   void await_suspend(std::coroutine_handle<>);
   void await_resume() const noexcept {}
 };

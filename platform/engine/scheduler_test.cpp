@@ -505,6 +505,54 @@ TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"fine"}));
 }
 
+// A condition that throws ends its routine with a logged error, whether it
+// throws at the look inside the co_await or at a later look of the frame
+// pump; the routine's locals go with it and the other routines run on.
+TEST_F(SchedulerTest, AConditionThatThrowsEndsItsRoutineWithALoggedError) {
+  struct Case {
+    const char* what;
+    std::function<Routine(Host&, const int& looks)> body;  // marks "after" if it ever goes on
+  };
+  auto thrower = [](const int& looksBeforeThrow) {
+    return [&looksBeforeThrow, seen = 0]() mutable -> bool {
+      if (seen++ >= looksBeforeThrow) throw std::runtime_error("bad look");
+      return false;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"an until-wait", [&](Host& h, const int& n) -> Routine {
+         Guard g;
+         co_await WaitUntil(thrower(n));
+         h.Mark("after");
+       }},
+      {"a while-wait", [&](Host& h, const int& n) -> Routine {
+         Guard g;
+         co_await WaitWhile([t = thrower(n)]() mutable { return !t(); });
+         h.Mark("after");
+       }},
+      {"a poll", [&](Host& h, const int& n) -> Routine {
+         Guard g;
+         co_await PollUntil(thrower(n));
+         h.Mark("after");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int looksBeforeThrow : {0, 2}) {
+      SCOPED_TRACE(std::string(c.what) + ", throwing at look " + std::to_string(looksBeforeThrow));
+      host->log.clear();
+      LogCapture log;
+      auto r = host->StartCoroutine(c.body(*host, looksBeforeThrow));
+      host->StartCoroutine(host->Wait(0.5f, "fine"));
+      Engine::RunFor(1);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "bad look"));
+      EXPECT_FALSE(r.IsRunning());
+      EXPECT_EQ(Guard::live, 0);
+      EXPECT_EQ(host->log, (std::vector<std::string>{"fine"}));
+      Engine::RunFrame();
+    }
+  }
+}
+
 TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   const double t0 = Time::timeAsDouble();
   host->Invoke("Ping", 1.5f);
