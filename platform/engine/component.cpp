@@ -200,22 +200,34 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
   return BeginRoutine(name, factory(*this));
 }
 
-void Component::StopCoroutine(std::string_view name) {
-  if (name.empty() || namedRoutines_ == 0) return;
+namespace {
+
+// The walk of StopCoroutine(name), out of line so the usual call, on a
+// component with no named routine running, costs no set-up.
+[[gnu::noinline]] void StopNamed(const Component* owner, std::string_view name) {
   // Stopping may start or stop others: the matches are picked first. Mostly
-  // there is one, or none, so the first needs no list.
-  std::shared_ptr<detail::RoutineState> first;
+  // there is one, or none, so the first needs no list; the list keeps it
+  // until the frame's end, and it is not looked at once stopped. Any more
+  // are held here, as the stops before them may run any code.
+  detail::RoutineState* first = nullptr;
   std::vector<std::shared_ptr<detail::RoutineState>> more;
   for (const auto& s : GetWorld().routines) {
-    if (s->finished || s->ownerKey != this || s->name.view() != name) continue;
+    if (s->ownerKey != owner || s->finished || s->name.view() != name) continue;
     if (!first)
-      first = s;
+      first = s.get();
     else
       more.push_back(s);
   }
   if (!first) return;
   detail::StopRoutine(*first);
   for (const auto& s : more) detail::StopRoutine(*s);
+}
+
+}  // namespace
+
+void Component::StopCoroutine(std::string_view name) {
+  if (name.empty() || namedRoutines_ == 0) return;
+  StopNamed(this, name);
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {

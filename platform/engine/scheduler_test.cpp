@@ -239,8 +239,19 @@ TEST_F(SchedulerTest, StopByNameByHandleAndAll) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin"}));
 }
 
+// In its second frame, stops the routines of `name` (itself among them): it
+// goes on to its next wait, and no further.
+Routine StopsItsName(Host& self, std::string name) {
+  co_await NextFrame();
+  self.StopCoroutine(name);
+  self.Mark("stopper went on");
+  co_await NextFrame();
+  self.Mark("stopper after its wait");
+}
+
 // Stops by name after routines of the component have ended, started, or
-// carry names longer than the usual method names.
+// carry names longer than the usual method names, and from a routine of
+// that name as it runs.
 TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
   const std::string longName(64, 'r');
   struct Case {
@@ -294,6 +305,20 @@ TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
          h.StartCoroutine("other", h.Wait(1, "other"));
        },
        "again", {"other"}},
+      {"two of the name, stopped by the first of them as it runs",
+       [](Host& h) {
+         h.StartCoroutine("both", StopsItsName(h, "both"));
+         h.StartCoroutine("both", h.Wait(1, "waiter"));
+         h.StartCoroutine("other", h.Wait(1, "other"));
+       },
+       "unknown", {"stopper went on", "other"}},
+      {"two of the name, stopped by the second of them as it runs",
+       [](Host& h) {
+         h.StartCoroutine("both", h.Wait(1, "waiter"));
+         h.StartCoroutine("both", StopsItsName(h, "both"));
+         h.StartCoroutine("other", h.Wait(1, "other"));
+       },
+       "unknown", {"stopper went on", "other"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
