@@ -436,6 +436,13 @@ TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
          c.h.StartCoroutine(c.Awaits(awaited, "later"));
        },
        {"awaited@3", "later@3"}},
+      {"the only waiter stopped and gone, and none waits when it ends",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(3, "awaited"));
+         c.h.StopCoroutine(c.h.StartCoroutine(c.Awaits(awaited, "waiter")));
+         Engine::RunFrame();  // the stopped waiter leaves the list and is freed
+       },
+       {"awaited@3"}},
       {"a waiter stopped while another waits on",
        [](Ctx& c) {
          auto awaited = c.h.StartCoroutine(c.Frames(2, "awaited"));
