@@ -151,7 +151,8 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
     return;
   }
   auto& w = GetWorld();
-  auto s = std::allocate_shared<detail::RoutineState>(detail::PoolAllocator<detail::RoutineState>{});
+  auto s = std::__allocate_shared<detail::RoutineState, __gnu_cxx::_S_single>(
+      detail::PoolAllocator<detail::RoutineState>{});
   s->handle = frame;
   frame.promise().state = s.get();
   s->owner = Handle<Component>(&owner);
@@ -168,9 +169,9 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
 
 }  // namespace
 
-std::shared_ptr<detail::RoutineState> detail::Access::StartChild(Component& owner,
+detail::LocalShared<detail::RoutineState> detail::Access::StartChild(Component& owner,
                                                                 std::coroutine_handle<Routine::promise_type> frame) {
-  std::shared_ptr<RoutineState> kept;
+  LocalShared<RoutineState> kept;
   BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.destroying_);
   return kept;
 }
@@ -210,7 +211,7 @@ namespace {
   // until the frame's end, and it is not looked at once stopped. Any more
   // are held here, as the stops before them may run any code.
   detail::RoutineState* first = nullptr;
-  std::vector<std::shared_ptr<detail::RoutineState>> more;
+  std::vector<detail::LocalShared<detail::RoutineState>> more;
   for (const auto& s : GetWorld().routines) {
     if (s->ownerKey != owner || s->finished || s->name.view() != name) continue;
     if (!first)

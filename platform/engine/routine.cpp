@@ -61,10 +61,6 @@ void EndRoutine(RoutineState& s) {
 
 // ---- promise and waits ----
 
-void* Routine::promise_type::operator new(std::size_t size) { return detail::PoolAllocate(size); }
-
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { detail::PoolFree(frame, size); }
-
 void Routine::promise_type::unhandled_exception() noexcept {
   try {
     throw;
@@ -201,7 +197,7 @@ detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
 detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
   // The child's first part runs before this routine's wait is set, as it
   // would from a StartCoroutine just before the await.
-  std::shared_ptr<RoutineState> started;
+  detail::LocalShared<RoutineState> started;
   if (Component* owner = state->owner.Get(); owner && child.handle_)
     started = detail::Access::StartChild(*owner, std::exchange(child.handle_, {}));
   WaitSpec& wait = state->wait;

@@ -823,6 +823,60 @@ TEST_F(SchedulerTest, AWaitOnAStoppedRoutineNeedsItsFrame) {
   EXPECT_TRUE(Engine::IsIdle());
 }
 
+// A handle kept after its routine went away, however it went: it answers
+// "not running", still equals its copies and no other handle, can be stopped
+// and awaited without effect (the waiter goes on in its next frame), and a
+// routine started later never takes its place.
+TEST_F(SchedulerTest, AHandleOutlivesItsRoutine) {
+  struct Case {
+    const char* what;
+    std::function<void(RoutineHandle&)> end;  // ends the routine `h` holds
+  };
+  const Case cases[] = {
+      {"ran to its end", [&](RoutineHandle&) { Engine::RunFor(2); }},
+      {"stopped by handle", [&](RoutineHandle& h) { host->StopCoroutine(h); }},
+      {"its component destroyed", [&](RoutineHandle&) {
+         Destroy(host->gameObject());
+         Engine::RunFrame();
+       }},
+      {"the engine reset", [&](RoutineHandle&) { Engine::Reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    host = GameObject::Create("host")->AddComponent<Host>();
+    Engine::RunFrame();
+    RoutineHandle h = host->StartCoroutine(host->Wait(1.0f, "ended"));
+    const RoutineHandle copy = h;
+    ASSERT_TRUE(h.IsRunning());
+    c.end(h);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(copy.IsRunning());
+    EXPECT_TRUE(h == copy);
+    EXPECT_FALSE(h == RoutineHandle{});
+
+    // A fresh host, as after a reset or destroy; the old handle means nothing to it.
+    Host* next = GameObject::Create("next")->AddComponent<Host>();
+    Engine::RunFrame();
+    const RoutineHandle later = next->StartCoroutine(next->Wait(1.0f, "later"));
+    EXPECT_FALSE(h == later);
+    next->StopCoroutine(h);
+    EXPECT_TRUE(later.IsRunning());
+    EXPECT_FALSE(h.IsRunning());
+
+    struct Body {
+      static Routine Run(Host* self, RoutineHandle awaited) {
+        const int started = Time::frameCount();
+        co_await awaited;
+        self->Mark("went on after " + std::to_string(Time::frameCount() - started));
+      }
+    };
+    next->StartCoroutine(Body::Run(next, h));
+    Engine::RunFor(2);
+    EXPECT_EQ(next->log, (std::vector<std::string>{"went on after 0", "later"}));
+  }
+}
+
 // A poller of a flag, as a battle's loops poll their state; the flag is set
 // by a timed call, a broadcast-like outside change or nothing at all.
 class Poller : public Component {
