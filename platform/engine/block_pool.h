@@ -2,15 +2,82 @@
 // Reused memory blocks for the engine's short-lived records (routine
 // states and frames): a freed block waits in a per-thread list of its size class
 // for the next request of that class instead of going back to the heap.
-// Not for use outside platform/engine.
+// Not for use outside platform/engine (routine.h takes it in for the frames).
 
 #include <cstddef>
+#include <new>
 
 namespace engine::detail {
 
-void* PoolAllocate(std::size_t bytes);
+namespace pool {
+
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;        // blocks up to 2 KiB are kept
+constexpr std::size_t kKeptPerClass = 256;  // beyond, freed blocks go back to the heap
+
+// Under the address sanitizer every block goes to the heap, so a use after
+// its end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+#else
+constexpr bool kPooling = true;
+#endif
+
+// Each kept block holds the link to the next one of its class. Plain data
+// with constant initialisation, so the per-thread lists need no construction
+// or guard on each use; the blocks a thread keeps at its end stay with the
+// process.
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct FreeList {
+  FreeBlock* head;
+  std::size_t count;
+};
+inline thread_local constinit FreeList t_lists[kClasses] = {};
+
+constexpr std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
+
+// The heap side: a class with no kept block, a full class, or a size no class holds.
+void* AllocateFromHeap(std::size_t bytes);
+void ReturnToHeap(void* block, std::size_t bytes) noexcept;
+
+}  // namespace pool
+
+// Inline: a routine's start and end each take and give back two blocks.
+inline void* PoolAllocate(std::size_t bytes) {
+  const std::size_t c = pool::ClassOf(bytes);
+  if (pool::kPooling && c < pool::kClasses) {
+    pool::FreeList& list = pool::t_lists[c];
+    if (pool::FreeBlock* block = list.head) {
+      list.head = block->next;
+      --list.count;
+      return block;
+    }
+  }
+  return pool::AllocateFromHeap(bytes);
+}
+
 // `bytes` as given to PoolAllocate.
-void PoolFree(void* block, std::size_t bytes) noexcept;
+inline void PoolFree(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  const std::size_t c = pool::ClassOf(bytes);
+  if (pool::kPooling && c < pool::kClasses) {
+    pool::FreeList& list = pool::t_lists[c];
+    if (list.count < pool::kKeptPerClass) {
+      list.head = ::new (block) pool::FreeBlock{list.head};
+      ++list.count;
+      return;
+    }
+  }
+  pool::ReturnToHeap(block, bytes);
+}
 
 // For std::allocate_shared.
 template <class T>

@@ -135,27 +135,51 @@ bool Component::IsInvoking(std::string_view method) const {
 
 // ---- routines ----
 
-RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
-  if (!routine.handle_) return {};
-  if (destroying_ || !gameObject_->activeInHierarchy()) {
+namespace {
+
+// Starts the routine on `owner` and runs it to its first wait. `keep` is made
+// from the state before the routine first runs (a handle, or a hold on the
+// state); left empty, with the frame destroyed, when the object cannot run
+// routines.
+template <typename Keep>
+void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Routine::promise_type> frame, Keep& keep,
+             size_t& namedRoutines, bool destroying) {
+  if (destroying || !owner.gameObject()->activeInHierarchy()) {
     Debug::LogError(fmt::format(
-        "Coroutine couldn't be started because the game object '{}' is inactive!", this->name()));
-    return {};
+        "Coroutine couldn't be started because the game object '{}' is inactive!", owner.name()));
+    frame.destroy();
+    return;
   }
   auto& w = GetWorld();
-  auto s = std::allocate_shared<detail::RoutineState>(detail::PoolAllocator<detail::RoutineState>{});
-  s->handle = std::exchange(routine.handle_, {});
-  s->handle.promise().state = s.get();
-  s->owner = Handle<Component>(this);
-  s->ownerKey = this;
+  auto s = std::__allocate_shared<detail::RoutineState, __gnu_cxx::_S_single>(
+      detail::PoolAllocator<detail::RoutineState>{});
+  s->handle = frame;
+  frame.promise().state = s.get();
+  s->owner = Handle<Component>(&owner);
+  s->ownerKey = &owner;
   s->name.Assign(name);
   s->suspendFrame = w.frameCount;
-  RoutineHandle started(s);
+  keep = s;
   detail::RoutineState& state = *s;
   w.routines.push_back(std::move(s));  // the list keeps it until the frame's end
-  if (!name.empty()) ++namedRoutines_;
+  if (!name.empty()) ++namedRoutines;
   ++detail::MutableCounters().routinesStarted;
   detail::ResumeRoutine(state);
+}
+
+}  // namespace
+
+detail::LocalShared<detail::RoutineState> detail::Access::StartChild(Component& owner,
+                                                                std::coroutine_handle<Routine::promise_type> frame) {
+  LocalShared<RoutineState> kept;
+  BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.destroying_);
+  return kept;
+}
+
+RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
+  if (!routine.handle_) return {};
+  RoutineHandle started;
+  BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, destroying_);
   return started;
 }
 
@@ -177,22 +201,34 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
   return BeginRoutine(name, factory(*this));
 }
 
-void Component::StopCoroutine(std::string_view name) {
-  if (name.empty() || namedRoutines_ == 0) return;
+namespace {
+
+// The walk of StopCoroutine(name), out of line so the usual call, on a
+// component with no named routine running, costs no set-up.
+[[gnu::noinline]] void StopNamed(const Component* owner, std::string_view name) {
   // Stopping may start or stop others: the matches are picked first. Mostly
-  // there is one, or none, so the first needs no list.
-  std::shared_ptr<detail::RoutineState> first;
-  std::vector<std::shared_ptr<detail::RoutineState>> more;
+  // there is one, or none, so the first needs no list; the list keeps it
+  // until the frame's end, and it is not looked at once stopped. Any more
+  // are held here, as the stops before them may run any code.
+  detail::RoutineState* first = nullptr;
+  std::vector<detail::LocalShared<detail::RoutineState>> more;
   for (const auto& s : GetWorld().routines) {
-    if (s->finished || s->ownerKey != this || s->name.view() != name) continue;
+    if (s->ownerKey != owner || s->finished || s->name.view() != name) continue;
     if (!first)
-      first = s;
+      first = s.get();
     else
       more.push_back(s);
   }
   if (!first) return;
   detail::StopRoutine(*first);
   for (const auto& s : more) detail::StopRoutine(*s);
+}
+
+}  // namespace
+
+void Component::StopCoroutine(std::string_view name) {
+  if (name.empty() || namedRoutines_ == 0) return;
+  StopNamed(this, name);
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {

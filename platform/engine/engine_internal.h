@@ -58,8 +58,11 @@ struct RoutineState {
   bool finished = false;
   bool stopRequested = false;
   bool awaitedBySome = false;  // a routine has waited on this one: its end looks for them
+  // While only one routine has waited on this one: that routine, as long as
+  // it waits (its end lets go); nullptr once a second one waited.
+  RoutineState* soleWaiter = nullptr;
 
-  // Made by allocate_shared: without a constructor of its own the whole state
+  // Made by allocate_shared (local count): without a constructor of its own the whole state
   // would be zeroed first, name buffer and all.
   RoutineState() {}
   ~RoutineState() {
@@ -110,7 +113,7 @@ struct World {
   std::vector<Component*> steppers;
   size_t fixedStepWanted = 0;
 
-  std::vector<std::shared_ptr<RoutineState>> routines;
+  std::vector<LocalShared<RoutineState>> routines;
   bool routineEnded = false;  // finished ones may be on the list
   std::vector<TimedCall> timers;
   uint64_t nextTimerId = 1;
@@ -212,6 +215,9 @@ struct Access {
   // Replaces `out` by handles to the object's components.
   static void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out);
   static size_t RegistrySlot(const Component& c) { return c.registryIndex_; }
+  // Starts the frame as an unnamed routine of `owner` (as StartCoroutine
+  // does) for a routine that awaits it at once; empty when it could not start.
+  static LocalShared<RoutineState> StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame);
   // A named routine of the live component ended (see Component::namedRoutines_).
   static void NamedRoutineEnded(Component& c) {
     if (c.namedRoutines_ > 0) --c.namedRoutines_;

@@ -23,12 +23,6 @@ std::string Describe(const RoutineState& s) {
   return s.name.empty() ? "a routine of " + owner : "routine " + owner + "." + std::string(s.name.view());
 }
 
-WaitSpec Spec(WaitKind kind) {
-  WaitSpec plan;
-  plan.kind = kind;
-  return plan;
-}
-
 }  // namespace
 
 namespace detail {
@@ -51,6 +45,7 @@ namespace {
 
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
+  if (s.wait.awaited && s.wait.awaited->soleWaiter == &s) s.wait.awaited->soleWaiter = nullptr;
   s.finished = true;
   GetWorld().routineEnded = true;
   if (!s.name.empty())
@@ -66,10 +61,6 @@ void EndRoutine(RoutineState& s) {
 
 // ---- promise and waits ----
 
-void* Routine::promise_type::operator new(std::size_t size) { return detail::PoolAllocate(size); }
-
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { detail::PoolFree(frame, size); }
-
 void Routine::promise_type::unhandled_exception() noexcept {
   try {
     throw;
@@ -80,125 +71,153 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
+// The waits are written straight into the routine's own wait, which is empty
+// while its body runs (cleared when it resumed, and again when a wait turned
+// out to hold already).
+
+namespace {
+
+// Whether the routine's wait, just written, holds already; if so it is
+// cleared, as the body goes on. Only a look at a condition that may come
+// first (`lookFirst`), an ended routine or a done load hold at once.
+detail::Awaiter Settle(RoutineState* state, bool lookFirst = true) {
+  WaitSpec& wait = state->wait;
+  bool ready = false;
+  switch (wait.kind) {
+    case WaitKind::Routine: ready = !wait.awaited || wait.awaited->finished; break;
+    case WaitKind::Async: ready = !wait.op || wait.op->isDone(); break;
+    case WaitKind::Condition: ready = !wait.condition || (lookFirst && wait.condition() == wait.want); break;
+    default: break;
+  }
+  if (ready) detail::ClearWait(wait);
+  return {state, ready};
+}
+
+}  // namespace
+
 detail::Awaiter Routine::promise_type::await_transform(NextFrame) {
-  return {state, Spec(WaitKind::NextFrame)};
+  state->wait.kind = WaitKind::NextFrame;
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(NextPoll) {
-  WaitSpec plan = Spec(WaitKind::NextFrame);
-  plan.poll = true;
-  return {state, std::move(plan)};
+  state->wait.kind = WaitKind::NextFrame;
+  state->wait.poll = true;
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
-  detail::Awaiter awaiter = await_transform(WaitUntil(std::move(w.condition)));
-  awaiter.plan.poll = true;
-  return awaiter;
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::Condition;
+  wait.condition = std::move(w.condition);
+  wait.poll = true;
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
-  detail::Awaiter awaiter = await_transform(WaitForSeconds(w.seconds));
-  awaiter.plan.poll = true;
-  return awaiter;
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::GameTime;
+  wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  wait.poll = true;
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
-  WaitSpec plan = Spec(WaitKind::AfterNextFrame);
-  plan.due = std::max(0.0, static_cast<double>(w.seconds));
-  plan.poll = true;
-  return {state, std::move(plan)};
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::AfterNextFrame;
+  wait.due = std::max(0.0, static_cast<double>(w.seconds));
+  wait.poll = true;
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
-  detail::Awaiter awaiter = await_transform(PollAfter(w.seconds));
-  awaiter.plan.condition = std::move(w.condition);
-  awaiter.plan.every = std::max(0.0, static_cast<double>(w.seconds));
-  return awaiter;
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::GameTime;
+  wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  wait.poll = true;
+  wait.condition = std::move(w.condition);
+  wait.every = std::max(0.0, static_cast<double>(w.seconds));
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w) {
-  detail::Awaiter awaiter = await_transform(PollUntil(std::move(w.condition)));
-  awaiter.lookFirst = false;
-  return awaiter;
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::Condition;
+  wait.condition = std::move(w.condition);
+  wait.poll = true;
+  return Settle(state, false);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFrame w) {
   // The state a look that found nothing leaves (see LookAgain), before any look.
-  WaitSpec plan = Spec(WaitKind::AfterNextFrame);
-  plan.due = plan.every = std::max(0.0, static_cast<double>(w.seconds));
-  plan.condition = std::move(w.condition);
-  plan.poll = true;
-  return {state, std::move(plan)};
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::AfterNextFrame;
+  wait.due = wait.every = std::max(0.0, static_cast<double>(w.seconds));
+  wait.condition = std::move(w.condition);
+  wait.poll = true;
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-  WaitSpec plan = Spec(WaitKind::GameTime);
-  plan.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
-  return {state, std::move(plan)};
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::GameTime;
+  wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-  WaitSpec plan = Spec(WaitKind::RealTime);
-  plan.due = GetWorld().real + std::max(0.0, static_cast<double>(w.seconds));
-  return {state, std::move(plan)};
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::RealTime;
+  wait.due = GetWorld().real + std::max(0.0, static_cast<double>(w.seconds));
+  return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
-  WaitSpec plan = Spec(WaitKind::Condition);
-  plan.condition = std::move(w.condition);
-  plan.want = true;
-  return {state, std::move(plan)};
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::Condition;
+  wait.condition = std::move(w.condition);
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
-  WaitSpec plan = Spec(WaitKind::Condition);
-  plan.condition = std::move(w.condition);
-  plan.want = false;
-  return {state, std::move(plan)};
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::Condition;
+  wait.condition = std::move(w.condition);
+  wait.want = false;
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
-  WaitSpec plan = Spec(WaitKind::Routine);
-  plan.awaited = r.state_.lock();
-  return {state, std::move(plan)};
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::Routine;
+  wait.awaited = r.state_.lock();
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
-  RoutineHandle started;
-  if (Component* owner = state ? state->owner.Get() : nullptr)
-    started = owner->StartCoroutine(std::move(child));
-  return await_transform(started);
+  // The child's first part runs before this routine's wait is set, as it
+  // would from a StartCoroutine just before the await.
+  detail::LocalShared<RoutineState> started;
+  if (Component* owner = state->owner.Get(); owner && child.handle_)
+    started = detail::Access::StartChild(*owner, std::exchange(child.handle_, {}));
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::Routine;
+  wait.awaited = std::move(started);
+  return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
-  WaitSpec plan = Spec(WaitKind::Async);
-  plan.op = std::move(op);
-  return {state, std::move(plan)};
-}
-
-bool detail::Awaiter::await_ready() {
-  switch (plan.kind) {
-    case WaitKind::Routine: return !plan.awaited || plan.awaited->finished;
-    case WaitKind::Async: return !plan.op || plan.op->isDone();
-    case WaitKind::Condition: return !plan.condition || (lookFirst && plan.condition() == plan.want);
-    default: return false;
-  }
+  WaitSpec& wait = state->wait;
+  wait.kind = WaitKind::Async;
+  wait.op = std::move(op);
+  return Settle(state);
 }
 
 void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
-  // Field by field: the routine's wait was cleared when it resumed, so most
-  // holders are empty on both sides.
-  WaitSpec& wait = state->wait;
-  wait.kind = plan.kind;
-  wait.due = plan.due;
-  wait.want = plan.want;
-  wait.poll = plan.poll;
-  wait.every = plan.every;
-  wait.lookMark = ~std::uint64_t{0};
-  if (plan.condition || wait.condition) wait.condition = std::move(plan.condition);
-  if (plan.awaited) plan.awaited->awaitedBySome = true;
-  if (plan.awaited || wait.awaited) wait.awaited = std::move(plan.awaited);
-  if (plan.op || wait.op) wait.op = std::move(plan.op);
+  if (RoutineState* awaited = state->wait.awaited.get()) {
+    awaited->soleWaiter = awaited->awaitedBySome ? nullptr : state;
+    awaited->awaitedBySome = true;
+  }
   state->suspendFrame = GetWorld().frameCount;
 }
 
@@ -213,13 +232,21 @@ namespace detail {
 
 namespace {
 
-// Resumes routines waiting on `ended`, which has just run to its end.
+bool WaitsOn(const RoutineState& s, const RoutineState* ended) {
+  return !s.finished && !s.running && s.wait.kind == WaitKind::Routine && s.wait.awaited.get() == ended;
+}
+
+// Resumes routines waiting on `ended`, which has just run to its end, in the
+// order of the list.
 void ContinueWaiters(const RoutineState* ended) {
+  if (RoutineState* sole = ended->soleWaiter) {  // held by the list
+    if (WaitsOn(*sole, ended) && sole->owner) ResumeRoutine(*sole);
+    return;
+  }
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
     const RoutineState* peek = routines[i].get();
-    if (peek->finished || peek->running || peek->wait.kind != WaitKind::Routine || peek->wait.awaited.get() != ended)
-      continue;
+    if (!WaitsOn(*peek, ended)) continue;
     auto r = routines[i];
     if (r->owner) ResumeRoutine(*r);
   }

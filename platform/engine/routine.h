@@ -21,6 +21,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/engine/block_pool.h"
+
 namespace engine {
 
 class Component;
@@ -115,6 +117,13 @@ class AsyncOperation {
 namespace detail {
 struct RoutineState;
 
+// Routine states are made, held and let go on the engine's thread only: their
+// counts need no atomic steps.
+template <typename T>
+using LocalShared = std::__shared_ptr<T, __gnu_cxx::_S_single>;
+template <typename T>
+using LocalWeak = std::__weak_ptr<T, __gnu_cxx::_S_single>;
+
 // AfterNextFrame: `due` holds the seconds until the next frame turns the
 // wait into a GameTime one.
 enum class WaitKind { None, NextFrame, GameTime, RealTime, Condition, Routine, Async, AfterNextFrame };
@@ -127,15 +136,16 @@ struct WaitSpec {
   bool poll = false;  // NextPoll, PollUntil, PollAfter
   double every = 0;   // PollUntilEvery: the seconds between looks
   std::uint64_t lookMark = ~std::uint64_t{0};  // the activity count after the last look that found nothing
-  std::shared_ptr<RoutineState> awaited;
+  LocalShared<RoutineState> awaited;
   std::shared_ptr<AsyncOperation> op;
 };
 
+// A co_await of one of the waits above: the wait is already the routine's
+// own, and whether it holds already (no suspension) is known.
 struct Awaiter {
   RoutineState* state;
-  WaitSpec plan;
-  bool lookFirst = true;  // a condition that holds already does not suspend
-  bool await_ready();
+  bool ready = false;
+  bool await_ready() const noexcept { return ready; }
   void await_suspend(std::coroutine_handle<>);
   void await_resume() const noexcept {}
 };
@@ -153,8 +163,8 @@ class RoutineHandle {
  private:
   friend class Component;
   friend class Routine;
-  explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
-  std::weak_ptr<detail::RoutineState> state_;
+  explicit RoutineHandle(detail::LocalWeak<detail::RoutineState> s) : state_(std::move(s)) {}
+  detail::LocalWeak<detail::RoutineState> state_;
 };
 
 class [[nodiscard]] Routine {
@@ -163,8 +173,8 @@ class [[nodiscard]] Routine {
     detail::RoutineState* state = nullptr;
 
     // Frames come from the engine's block pool: routines are short-lived and many.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* frame, std::size_t size) noexcept;
+    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::PoolFree(frame, size); }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

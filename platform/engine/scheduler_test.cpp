@@ -266,8 +266,19 @@ TEST_F(SchedulerTest, StopByNameByHandleAndAll) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin"}));
 }
 
+// In its second frame, stops the routines of `name` (itself among them): it
+// goes on to its next wait, and no further.
+Routine StopsItsName(Host& self, std::string name) {
+  co_await NextFrame();
+  self.StopCoroutine(name);
+  self.Mark("stopper went on");
+  co_await NextFrame();
+  self.Mark("stopper after its wait");
+}
+
 // Stops by name after routines of the component have ended, started, or
-// carry names longer than the usual method names.
+// carry names longer than the usual method names, and from a routine of
+// that name as it runs.
 TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
   const std::string longName(64, 'r');
   struct Case {
@@ -321,6 +332,20 @@ TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
          h.StartCoroutine("other", h.Wait(1, "other"));
        },
        "again", {"other"}},
+      {"two of the name, stopped by the first of them as it runs",
+       [](Host& h) {
+         h.StartCoroutine("both", StopsItsName(h, "both"));
+         h.StartCoroutine("both", h.Wait(1, "waiter"));
+         h.StartCoroutine("other", h.Wait(1, "other"));
+       },
+       "unknown", {"stopper went on", "other"}},
+      {"two of the name, stopped by the second of them as it runs",
+       [](Host& h) {
+         h.StartCoroutine("both", h.Wait(1, "waiter"));
+         h.StartCoroutine("both", StopsItsName(h, "both"));
+         h.StartCoroutine("other", h.Wait(1, "other"));
+       },
+       "unknown", {"stopper went on", "other"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,6 +355,198 @@ TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
     Engine::RunFor(3);
     EXPECT_EQ(host->log, c.log);
     host->StopAllCoroutines();
+  }
+}
+
+// Routines awaited by others, nested (co_await Child()) or by handle, when
+// they end at once, are stopped from outside or stop others while they run.
+// Each entry of the log is the tag and the frame it was made in, counted from
+// the case's start.
+TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
+  struct Ctx {
+    Host& h;
+    int f0;
+    std::vector<std::string> log;
+    void Mark(const std::string& tag) { log.push_back(tag + "@" + std::to_string(Time::frameCount() - f0)); }
+    Routine Wait(float seconds, std::string tag) {
+      co_await WaitForSeconds(seconds);
+      Mark(tag);
+    }
+    Routine Frames(int n, std::string tag) {
+      for (int i = 0; i < n; ++i) co_await NextFrame();
+      Mark(tag);
+    }
+    Routine Now(std::string tag) {
+      Mark(tag);
+      co_return;
+    }
+    Routine Nested(Routine child, std::string tag) {
+      co_await std::move(child);
+      Mark(tag);
+    }
+    Routine Awaits(RoutineHandle awaited, std::string tag) {
+      co_await awaited;
+      Mark(tag);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Ctx&)> run;  // then RunFor(3)
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"a child that ends at once hands on before its parent's start returns",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.Nested(c.Now("child"), "parent"));
+         c.Mark("started");
+       },
+       {"child@0", "parent@0", "started@0"}},
+      {"children of children hand on in the frame the innermost ends",
+       [](Ctx& c) { c.h.StartCoroutine(c.Nested(c.Nested(c.Frames(2, "inner"), "middle"), "outer")); },
+       {"inner@2", "middle@2", "outer@2"}},
+      {"a child started after another routine resumes after it in a frame",
+       [](Ctx& c) {
+         auto late = [](Ctx& self) -> Routine {
+           co_await NextFrame();
+           co_await self.Frames(1, "child");
+           self.Mark("parent");
+         };
+         c.h.StartCoroutine(late(c));
+         c.h.StartCoroutine(c.Frames(2, "other"));
+       },
+       {"other@2", "child@2", "parent@2"}},
+      {"the parent stopped: its child runs to its end alone",
+       [](Ctx& c) {
+         auto parent = c.h.StartCoroutine(c.Nested(c.Wait(1, "child"), "parent"));
+         c.h.StopCoroutine(parent);
+       },
+       {"child@1"}},
+      {"parent and child stopped together",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.Nested(c.Wait(1, "child"), "parent"));
+         c.h.StopAllCoroutines();
+       },
+       {}},
+      {"parent and child end with the object's activity",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.Nested(c.Wait(1, "child"), "parent"));
+         c.h.gameObject()->SetActive(false);
+         c.h.gameObject()->SetActive(true);
+       },
+       {}},
+      {"the named parent stopped by name from its child's first step",
+       [](Ctx& c) {
+         auto child = [](Ctx& self) -> Routine {
+           self.h.StopCoroutine("parent");
+           self.Mark("child.first");
+           co_await NextFrame();
+           self.Mark("child.end");
+         };
+         c.h.StartCoroutine("parent", c.Nested(child(c), "parent"));
+       },
+       {"child.first@0", "child.end@1"}},
+      {"two waiters by handle go on in their start order, in the frame it ends",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(1, "awaited"));
+         c.h.StartCoroutine(c.Awaits(awaited, "first"));
+         c.h.StartCoroutine(c.Awaits(awaited, "second"));
+       },
+       {"awaited@1", "first@1", "second@1"}},
+      {"the only waiter stopped and gone before the awaited one ends",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(3, "awaited"));
+         {
+           auto waiter = c.h.StartCoroutine(c.Awaits(awaited, "waiter"));
+           c.h.StopCoroutine(waiter);
+         }
+         Engine::RunFrame();  // the stopped waiter leaves the list
+         c.h.StartCoroutine(c.Awaits(awaited, "later"));
+       },
+       {"awaited@3", "later@3"}},
+      {"the only waiter stopped and gone, and none waits when it ends",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(3, "awaited"));
+         c.h.StopCoroutine(c.h.StartCoroutine(c.Awaits(awaited, "waiter")));
+         Engine::RunFrame();  // the stopped waiter leaves the list and is freed
+       },
+       {"awaited@3"}},
+      {"a waiter stopped while another waits on",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(2, "awaited"));
+         auto first = c.h.StartCoroutine(c.Awaits(awaited, "first"));
+         c.h.StartCoroutine(c.Awaits(awaited, "second"));
+         c.h.StopCoroutine(first);
+       },
+       {"awaited@2", "second@2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ctx ctx{*host, Time::frameCount(), {}};
+    c.run(ctx);
+    Engine::RunFor(3);
+    EXPECT_EQ(ctx.log, c.log);
+    host->StopAllCoroutines();
+    Engine::RunFrame();
+  }
+}
+
+// A wait that holds already (a condition, an ended routine, a routine that
+// ends at once) does not suspend; the wait after it is the only one that
+// counts. The flag is set from outside between frames, at frame 2.
+TEST_F(SchedulerTest, AWaitThatHoldsAtOnceLeavesNothingForTheNext) {
+  struct Case {
+    const char* what;
+    std::function<Routine(Host&, const bool&)> body;  // marks "after" once the flag is seen
+  };
+  const std::vector<Case> cases = {
+      {"a while-wait that holds, then an until-wait",
+       [](Host& h, const bool& flag) -> Routine {
+         co_await WaitWhile([] { return false; });
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+      {"a poll that holds, then an until-wait on an outside change",
+       [](Host& h, const bool& flag) -> Routine {
+         co_await PollUntil([] { return true; });
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+      {"an ended routine's handle, then an until-wait",
+       [](Host& h, const bool& flag) -> Routine {
+         auto ended = h.StartCoroutine(h.Wait(0, "ended"));
+         h.StopCoroutine(ended);
+         co_await ended;
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+      {"a child that ends at once, then an until-wait",
+       [](Host& h, const bool& flag) -> Routine {
+         auto quick = [](Host& self) -> Routine {
+           self.Mark("child");
+           co_return;
+         };
+         co_await quick(h);
+         co_await WaitUntil([&flag] { return flag; });
+         h.Mark("after");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host->log.clear();
+    bool flag = false;
+    auto r = host->StartCoroutine(c.body(*host, flag));
+    Engine::RunFrame();
+    Engine::RunFrame();
+    EXPECT_TRUE(r.IsRunning());
+    flag = true;
+    const double flipped = Time::timeAsDouble();
+    Engine::RunFor(1);
+    ASSERT_FALSE(host->log.empty());
+    EXPECT_EQ(host->log.back(), "after");
+    EXPECT_NEAR(host->at.back() - flipped, 1.0 / 30, 1e-9);  // seen in the first frame after
+    EXPECT_FALSE(r.IsRunning());
+    host->StopAllCoroutines();
+    Engine::RunFrame();
   }
 }
 
@@ -345,6 +562,54 @@ TEST_F(SchedulerTest, ARoutineThatThrowsIsLoggedAndEnds) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "bad step"));
   EXPECT_FALSE(r.IsRunning());
   EXPECT_EQ(host->log, (std::vector<std::string>{"fine"}));
+}
+
+// A condition that throws ends its routine with a logged error, whether it
+// throws at the look inside the co_await or at a later look of the frame
+// pump; the routine's locals go with it and the other routines run on.
+TEST_F(SchedulerTest, AConditionThatThrowsEndsItsRoutineWithALoggedError) {
+  struct Case {
+    const char* what;
+    std::function<Routine(Host&, const int& looks)> body;  // marks "after" if it ever goes on
+  };
+  auto thrower = [](const int& looksBeforeThrow) {
+    return [&looksBeforeThrow, seen = 0]() mutable -> bool {
+      if (seen++ >= looksBeforeThrow) throw std::runtime_error("bad look");
+      return false;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"an until-wait", [&](Host& h, const int& n) -> Routine {
+         Guard g;
+         co_await WaitUntil(thrower(n));
+         h.Mark("after");
+       }},
+      {"a while-wait", [&](Host& h, const int& n) -> Routine {
+         Guard g;
+         co_await WaitWhile([t = thrower(n)]() mutable { return !t(); });
+         h.Mark("after");
+       }},
+      {"a poll", [&](Host& h, const int& n) -> Routine {
+         Guard g;
+         co_await PollUntil(thrower(n));
+         h.Mark("after");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int looksBeforeThrow : {0, 2}) {
+      SCOPED_TRACE(std::string(c.what) + ", throwing at look " + std::to_string(looksBeforeThrow));
+      host->log.clear();
+      LogCapture log;
+      auto r = host->StartCoroutine(c.body(*host, looksBeforeThrow));
+      host->StartCoroutine(host->Wait(0.5f, "fine"));
+      Engine::RunFor(1);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "bad look"));
+      EXPECT_FALSE(r.IsRunning());
+      EXPECT_EQ(Guard::live, 0);
+      EXPECT_EQ(host->log, (std::vector<std::string>{"fine"}));
+      Engine::RunFrame();
+    }
+  }
 }
 
 TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
@@ -625,6 +890,60 @@ TEST_F(SchedulerTest, AWaitOnAStoppedRoutineNeedsItsFrame) {
   Engine::RunFrame();
   EXPECT_EQ(host->log, (std::vector<std::string>{"moved on"}));
   EXPECT_TRUE(Engine::IsIdle());
+}
+
+// A handle kept after its routine went away, however it went: it answers
+// "not running", still equals its copies and no other handle, can be stopped
+// and awaited without effect (the waiter goes on in its next frame), and a
+// routine started later never takes its place.
+TEST_F(SchedulerTest, AHandleOutlivesItsRoutine) {
+  struct Case {
+    const char* what;
+    std::function<void(RoutineHandle&)> end;  // ends the routine `h` holds
+  };
+  const Case cases[] = {
+      {"ran to its end", [&](RoutineHandle&) { Engine::RunFor(2); }},
+      {"stopped by handle", [&](RoutineHandle& h) { host->StopCoroutine(h); }},
+      {"its component destroyed", [&](RoutineHandle&) {
+         Destroy(host->gameObject());
+         Engine::RunFrame();
+       }},
+      {"the engine reset", [&](RoutineHandle&) { Engine::Reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    host = GameObject::Create("host")->AddComponent<Host>();
+    Engine::RunFrame();
+    RoutineHandle h = host->StartCoroutine(host->Wait(1.0f, "ended"));
+    const RoutineHandle copy = h;
+    ASSERT_TRUE(h.IsRunning());
+    c.end(h);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(copy.IsRunning());
+    EXPECT_TRUE(h == copy);
+    EXPECT_FALSE(h == RoutineHandle{});
+
+    // A fresh host, as after a reset or destroy; the old handle means nothing to it.
+    Host* next = GameObject::Create("next")->AddComponent<Host>();
+    Engine::RunFrame();
+    const RoutineHandle later = next->StartCoroutine(next->Wait(1.0f, "later"));
+    EXPECT_FALSE(h == later);
+    next->StopCoroutine(h);
+    EXPECT_TRUE(later.IsRunning());
+    EXPECT_FALSE(h.IsRunning());
+
+    struct Body {
+      static Routine Run(Host* self, RoutineHandle awaited) {
+        const int started = Time::frameCount();
+        co_await awaited;
+        self->Mark("went on after " + std::to_string(Time::frameCount() - started));
+      }
+    };
+    next->StartCoroutine(Body::Run(next, h));
+    Engine::RunFor(2);
+    EXPECT_EQ(next->log, (std::vector<std::string>{"went on after 0", "later"}));
+  }
 }
 
 // A poller of a flag, as a battle's loops poll their state; the flag is set
