@@ -100,7 +100,7 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   call.ownerKey = this;
   call.name.Assign(method);
   call.fn = it->second;
-  call.due = w.time + std::max(0.0, static_cast<double>(delaySeconds));
+  call.due = w.time + detail::WaitSeconds(delaySeconds);
   call.rate = repeating ? rateSeconds : -1.0;
   call.frame = w.frameCount;
   w.timers.push_back(std::move(call));

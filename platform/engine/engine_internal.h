@@ -2,6 +2,7 @@
 // State shared by the engine's source files. Not for use outside
 // platform/engine.
 
+#include <algorithm>
 #include <chrono>
 #include <coroutine>
 #include <cstdint>
@@ -24,6 +25,9 @@ namespace engine::detail {
 
 // Slack for comparing clock values built up from float steps.
 constexpr double kClockEpsilon = 1e-9;
+
+// The seconds a wait or delayed call lasts: a negative one lasts none.
+inline double WaitSeconds(float seconds) { return std::max(0.0, static_cast<double>(seconds)); }
 
 // A routine's or timed call's name, kept in place when short (names are
 // mostly method names), so starting one allocates nothing for it.

@@ -77,6 +77,8 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 namespace {
 
+bool LoadDone(const WaitSpec& wait) { return !wait.op || wait.op->isDone(); }
+
 // Whether the routine's wait, just written, holds already; if so it is
 // cleared, as the body goes on. Only a look at a condition that may come
 // first (`lookFirst`), an ended routine or a done load hold at once.
@@ -85,7 +87,7 @@ detail::Awaiter Settle(RoutineState* state, bool lookFirst = true) {
   bool ready = false;
   switch (wait.kind) {
     case WaitKind::Routine: ready = !wait.awaited || wait.awaited->finished; break;
-    case WaitKind::Async: ready = !wait.op || wait.op->isDone(); break;
+    case WaitKind::Async: ready = LoadDone(wait); break;
     case WaitKind::Condition: ready = !wait.condition || (lookFirst && wait.condition() == wait.want); break;
     default: break;
   }
@@ -117,7 +119,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
 detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::GameTime;
-  wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  wait.due = GetWorld().time + detail::WaitSeconds(w.seconds);
   wait.poll = true;
   return {state};
 }
@@ -125,7 +127,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollAfter w) {
 detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::AfterNextFrame;
-  wait.due = std::max(0.0, static_cast<double>(w.seconds));
+  wait.due = detail::WaitSeconds(w.seconds);
   wait.poll = true;
   return {state};
 }
@@ -133,10 +135,10 @@ detail::Awaiter Routine::promise_type::await_transform(PollAfterNextFrame w) {
 detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::GameTime;
-  wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  wait.due = GetWorld().time + detail::WaitSeconds(w.seconds);
   wait.poll = true;
   wait.condition = std::move(w.condition);
-  wait.every = std::max(0.0, static_cast<double>(w.seconds));
+  wait.every = detail::WaitSeconds(w.seconds);
   return {state};
 }
 
@@ -152,7 +154,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFra
   // The state a look that found nothing leaves (see LookAgain), before any look.
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::AfterNextFrame;
-  wait.due = wait.every = std::max(0.0, static_cast<double>(w.seconds));
+  wait.due = wait.every = detail::WaitSeconds(w.seconds);
   wait.condition = std::move(w.condition);
   wait.poll = true;
   return {state};
@@ -161,14 +163,14 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFra
 detail::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::GameTime;
-  wait.due = GetWorld().time + std::max(0.0, static_cast<double>(w.seconds));
+  wait.due = GetWorld().time + detail::WaitSeconds(w.seconds);
   return {state};
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::RealTime;
-  wait.due = GetWorld().real + std::max(0.0, static_cast<double>(w.seconds));
+  wait.due = GetWorld().real + detail::WaitSeconds(w.seconds);
   return {state};
 }
 
@@ -373,7 +375,7 @@ void RunRoutinePhase() {
       if (holds == Asked::Threw) continue;
       ready = holds == Asked::Yes;
     } else if (kind == WaitKind::Async) {
-      ready = !s.wait.op || s.wait.op->isDone();
+      ready = LoadDone(s.wait);
     }
     if (ready) ResumeRoutine(s);
   }
