@@ -182,8 +182,9 @@ class GrowthTabsTest : public CreaturesTest {
     CreaturesTest::TearDown();
   }
 
-  bool Replied(int32_t id) {
-    const size_t from = seen_.size();
+  bool Replied(int32_t id) { return RepliedSince(seen_.size(), id); }
+  // For a reply to a request sent before frames ran (it may have come in already).
+  bool RepliedSince(size_t from, int32_t id) {
     return testkit::PollUntil([&] {
       engine::Engine::RunFrame();
       return std::find(seen_.begin() + static_cast<long>(from), seen_.end(), id) != seen_.end();
@@ -557,11 +558,13 @@ class MegaScreenTest : public GrowthTabsTest {
     engine::Engine::RunFor(0.2);
     if (!w) return nullptr;
     engine::GameObject* mage = w->m_characterShowPanel->m_mageBtn.Get();
+    opened_ = seen_.size();  // the screen asks for its node tree as it opens
     EXPECT_EQ(Tap(mage), mage);
     engine::Engine::RunFrame();
     return w;
   }
   static QVCharacterMageRun* Screen() { return QVCharacterMageRun::m_self; }
+  size_t opened_ = 0;
 };
 
 TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
@@ -619,7 +622,7 @@ TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
   QVCharacterMageRun* screen = Screen();
   ASSERT_NE(screen, nullptr);
   QVLastEvolutionPanel* tree = screen->m_LastEvolutionPanel.Get();
-  ASSERT_TRUE(Replied(1470));
+  ASSERT_TRUE(RepliedSince(opened_, 1470));
   EXPECT_FALSE(screen->m_m1EvolutionPanel->activeSelf());
   // Three nodes full, node 4 at 300 of 600: 3 x 0.25 + 300 x 0.25 / 600.
   EXPECT_FLOAT_EQ(tree->m_proShow->value(), 0.875f);
