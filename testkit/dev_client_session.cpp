@@ -1,5 +1,7 @@
 #include "testkit/dev_client_session.h"
 
+#include <algorithm>
+
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/qv_login_request.h"
@@ -48,6 +50,13 @@ bool FramesUntil(const std::function<bool()>& done) {
   return PollUntil([&] {
     engine::Engine::RunFrame();
     return done();
+  });
+}
+
+bool RepliedSince(const std::vector<int32_t>& seen, size_t from, int32_t id, const std::function<bool()>& idle) {
+  return FramesUntil([&] {
+    const auto start = seen.begin() + static_cast<std::ptrdiff_t>(std::min(from, seen.size()));
+    return std::find(start, seen.end(), id) != seen.end() && (!idle || idle());
   });
 }
 

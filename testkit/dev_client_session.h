@@ -4,9 +4,11 @@
 // sends them, leaving QVProtocol's session id set, and HttpMgr pointed at the
 // game server. Test helper; main thread.
 
-#include <string>
-
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "client/net/qv_protocol.h"
 #include "testkit/dev_server.h"
@@ -26,5 +28,10 @@ bool DevClientLogIn(const std::string& loginUrl, const std::string& gameUrl, con
 // Runs client frames until `done` holds; false when it does not within the
 // poll's limit.
 bool FramesUntil(const std::function<bool()>& done);
+// Runs client frames until `seen` (the ids of the reply frames the windows
+// got, in order) holds `id` at `from` or later and `idle`, when given, holds.
+// Take `from` before the request goes out: its reply can come in on any
+// frame that runs after it, a tap's or a window's opening frames too.
+bool RepliedSince(const std::vector<int32_t>& seen, size_t from, int32_t id, const std::function<bool()>& idle = {});
 
 }  // namespace testkit

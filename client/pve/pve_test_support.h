@@ -134,12 +134,10 @@ class PveRoadTest : public testing::Test {
     return testkit::FramesUntil([&] { return done(); });
   }
   // Frames until a reply of the id has reached the windows, and the client is idle.
-  bool Replied(int32_t id) {
-    const size_t from = seen.size();
-    return FramesUntil([&] {
-      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end() &&
-             HttpMgr::m_self->PendingCount() == 0;
-    });
+  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
+  // From a place in `seen` taken before the request went out.
+  bool RepliedSince(size_t from, int32_t id) {
+    return testkit::RepliedSince(seen, from, id, [] { return HttpMgr::m_self->PendingCount() == 0; });
   }
   // A press once nothing covers the object (the waiting window, a fading popup).
   bool Tap(engine::GameObject* go) {

@@ -165,10 +165,9 @@ class ShopTest : public testing::Test {
   }
 
   // Runs frames until a frame of the id has been handed to the windows.
-  bool Replied(int32_t id) {
-    const size_t from = seen.size();
-    return testkit::FramesUntil([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
-  }
+  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
+  // From a place in `seen` taken before the request went out.
+  bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen, from, id); }
   // Runs frames until `done` holds.
   static bool Until(const std::function<bool()>& done) {
     return testkit::FramesUntil([&] { return done(); });

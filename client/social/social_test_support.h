@@ -119,10 +119,9 @@ class SocialDevTest : public testing::Test {
   }
 
   // Runs frames until a frame of the id has been handed to the windows.
-  bool Replied(int32_t id) {
-    const size_t from = seen.size();
-    return testkit::FramesUntil([&] { return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end(); });
-  }
+  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
+  // From a place in `seen` taken before the request went out.
+  bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen, from, id); }
   // A request of no concern to chat; the pushes ride on its reply.
   bool Heartbeat() {
     HttpMgr::HttpCmdRequest(1000, int32_t{0}, false);

@@ -121,12 +121,10 @@ class MapHudServerTest : public WorldTest {
       p.m_vxExtendRecoveryPrice = prices[i];
     }
   }
-  bool Replied(int32_t id) {
-    const size_t from = seen.size();
-    return testkit::FramesUntil([&] {
-      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end() &&
-             HttpMgr::m_self->PendingCount() == 0;
-    });
+  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
+  // From a place in `seen` taken before the request went out.
+  bool RepliedSince(size_t from, int32_t id) {
+    return testkit::RepliedSince(seen, from, id, [] { return HttpMgr::m_self->PendingCount() == 0; });
   }
   template <class T>
   std::vector<T> Sent(int32_t id) {

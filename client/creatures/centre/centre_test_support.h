@@ -95,13 +95,9 @@ class CentreDevTest : public CreaturesTest {
   }
 
   // Runs frames until a reply of the id comes after this call.
-  bool Replied(int32_t id) {
-    const size_t from = seen.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen.begin() + static_cast<long>(from), seen.end(), id) != seen.end();
-    });
-  }
+  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
+  // From a place in `seen` taken before the request went out.
+  bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen, from, id); }
   static void Tap(engine::GameObject* go) {
     ASSERT_NE(go, nullptr);
     ASSERT_TRUE(go->activeInHierarchy()) << go->name();

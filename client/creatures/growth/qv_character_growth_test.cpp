@@ -184,12 +184,7 @@ class GrowthTabsTest : public CreaturesTest {
 
   bool Replied(int32_t id) { return RepliedSince(seen_.size(), id); }
   // For a reply to a request sent before frames ran (it may have come in already).
-  bool RepliedSince(size_t from, int32_t id) {
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen_.begin() + static_cast<long>(from), seen_.end(), id) != seen_.end();
-    });
-  }
+  bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen_, from, id); }
   std::vector<std::string> Sent(int32_t id) {
     std::vector<std::string> out;
     for (const auto& r : dev_.http().Requests())

@@ -81,13 +81,9 @@ class TakeOut : public CreaturesTest {
     CreaturesTest::TearDown();
   }
 
-  bool Replied(int32_t id) {
-    const size_t from = seen_.size();
-    return testkit::PollUntil([&] {
-      engine::Engine::RunFrame();
-      return std::find(seen_.begin() + static_cast<long>(from), seen_.end(), id) != seen_.end();
-    });
-  }
+  bool Replied(int32_t id) { return RepliedSince(seen_.size(), id); }
+  // From a place in `seen_` taken before the request went out.
+  bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen_, from, id); }
   QVDownFormationWindow* Open(int64_t serialId) {
     QVDownFormationWindow* w = QVDownFormationWindow::Create(Mgr().GetPbCard(serialId));
     engine::Engine::RunFrame();

@@ -67,10 +67,9 @@ class TeamScreensTest : public CreaturesTest {
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
   }
-  bool Replied(int32_t id) {
-    const size_t from = seen_.size();
-    return testkit::FramesUntil([&] { return std::find(seen_.begin() + static_cast<long>(from), seen_.end(), id) != seen_.end(); });
-  }
+  bool Replied(int32_t id) { return RepliedSince(seen_.size(), id); }
+  // From a place in `seen_` taken before the request went out.
+  bool RepliedSince(size_t from, int32_t id) { return testkit::RepliedSince(seen_, from, id); }
   // The game requests sent since the login data.
   std::vector<int32_t> Sent() {
     std::vector<int32_t> log = dev_.GameRequestLog();
