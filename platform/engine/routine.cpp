@@ -45,7 +45,12 @@ namespace {
 
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
-  if (s.wait.awaited && s.wait.awaited->soleWaiter == &s) s.wait.awaited->soleWaiter = nullptr;
+  // The only routine that ever waited on the awaited one stops waiting: its
+  // end has no one to look for.
+  if (s.wait.awaited && s.wait.awaited->soleWaiter == &s) {
+    s.wait.awaited->soleWaiter = nullptr;
+    s.wait.awaited->awaitedBySome = false;
+  }
   s.finished = true;
   GetWorld().routineEnded = true;
   if (!s.name.empty())

@@ -470,6 +470,14 @@ TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
          Engine::RunFrame();  // the stopped waiter leaves the list and is freed
        },
        {"awaited@3"}},
+      {"the only waiter stopped, then two more wait: both go on in their start order",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(2, "awaited"));
+         c.h.StopCoroutine(c.h.StartCoroutine(c.Awaits(awaited, "stopped")));
+         c.h.StartCoroutine(c.Awaits(awaited, "first"));
+         c.h.StartCoroutine(c.Awaits(awaited, "second"));
+       },
+       {"awaited@2", "first@2", "second@2"}},
       {"a waiter stopped while another waits on",
        [](Ctx& c) {
          auto awaited = c.h.StartCoroutine(c.Frames(2, "awaited"));
