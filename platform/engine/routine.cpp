@@ -53,8 +53,7 @@ void EndRoutine(RoutineState& s) {
   }
   s.finished = true;
   GetWorld().routineEnded = true;
-  if (!s.name.empty())
-    if (Component* owner = s.owner.Get()) detail::Access::NamedRoutineEnded(*owner);
+  if (Component* owner = s.owner.Get()) detail::Access::RoutineEnded(*owner, !s.name.empty());
   detail::ClearWait(s.wait);
   if (s.handle && !s.running) {
     auto h = std::exchange(s.handle, {});
@@ -310,6 +309,7 @@ void StopRoutine(RoutineState& s) {
 }
 
 void StopRoutinesOf(const Component* owner) {
+  if (!owner || !Access::MayHaveRoutines(*owner)) return;
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
     if (routines[i]->ownerKey != owner || routines[i]->finished) continue;
