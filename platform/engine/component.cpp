@@ -143,7 +143,7 @@ namespace {
 // routines.
 template <typename Keep>
 void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Routine::promise_type> frame, Keep& keep,
-             size_t& namedRoutines, bool destroying) {
+             size_t& namedRoutines, size_t& liveRoutines, bool destroying) {
   if (destroying || !owner.gameObject()->activeInHierarchy()) {
     Debug::LogError(fmt::format(
         "Coroutine couldn't be started because the game object '{}' is inactive!", owner.name()));
@@ -163,6 +163,7 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
   detail::RoutineState& state = *s;
   w.routines.push_back(std::move(s));  // the list keeps it until the frame's end
   if (!name.empty()) ++namedRoutines;
+  ++liveRoutines;
   ++detail::MutableCounters().routinesStarted;
   detail::ResumeRoutine(state);
 }
@@ -172,14 +173,14 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
 detail::LocalShared<detail::RoutineState> detail::Access::StartChild(Component& owner,
                                                                 std::coroutine_handle<Routine::promise_type> frame) {
   LocalShared<RoutineState> kept;
-  BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.destroying_);
+  BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.liveRoutines_, owner.destroying_);
   return kept;
 }
 
 RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
   if (!routine.handle_) return {};
   RoutineHandle started;
-  BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, destroying_);
+  BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, liveRoutines_, destroying_);
   return started;
 }
 
@@ -204,20 +205,27 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
 namespace {
 
 // The walk of StopCoroutine(name), out of line so the usual call, on a
-// component with no named routine running, costs no set-up.
-[[gnu::noinline]] void StopNamed(const Component* owner, std::string_view name) {
+// component with no named routine running, costs no set-up. `named` is the
+// owner's count of named routines not known to have ended: once that many
+// live ones are passed, no more can follow.
+[[gnu::noinline]] void StopNamed(const Component* owner, std::string_view name, size_t named) {
   // Stopping may start or stop others: the matches are picked first. Mostly
   // there is one, or none, so the first needs no list; the list keeps it
   // until the frame's end, and it is not looked at once stopped. Any more
   // are held here, as the stops before them may run any code.
   detail::RoutineState* first = nullptr;
   std::vector<detail::LocalShared<detail::RoutineState>> more;
+  size_t left = named;
   for (const auto& s : GetWorld().routines) {
-    if (s->ownerKey != owner || s->finished || s->name.view() != name) continue;
-    if (!first)
-      first = s.get();
-    else
-      more.push_back(s);
+    if (s->ownerKey != owner || s->finished || s->name.empty()) continue;
+    if (s->name.view() == name) {
+      if (!first)
+        first = s.get();
+      else
+        more.push_back(s);
+    }
+    // One left by an owner gone before it ended (its address taken again) is not counted.
+    if (s->owner && --left == 0) break;
   }
   if (!first) return;
   detail::StopRoutine(*first);
@@ -228,7 +236,7 @@ namespace {
 
 void Component::StopCoroutine(std::string_view name) {
   if (name.empty() || namedRoutines_ == 0) return;
-  StopNamed(this, name);
+  StopNamed(this, name, namedRoutines_);
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {

@@ -155,6 +155,8 @@ class Component : public Object {
   // true count (an end seen only after the component's life ended is not
   // counted off), so at 0 a stop by name has nothing to look for.
   size_t namedRoutines_ = 0;
+  // The same for all its routines: at 0 a stop of them all has nothing to look for.
+  size_t liveRoutines_ = 0;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines_;
 };

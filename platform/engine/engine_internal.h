@@ -222,10 +222,12 @@ struct Access {
   // Starts the frame as an unnamed routine of `owner` (as StartCoroutine
   // does) for a routine that awaits it at once; empty when it could not start.
   static LocalShared<RoutineState> StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame);
-  // A named routine of the live component ended (see Component::namedRoutines_).
-  static void NamedRoutineEnded(Component& c) {
-    if (c.namedRoutines_ > 0) --c.namedRoutines_;
+  // A routine of the live component ended (see Component::namedRoutines_ and liveRoutines_).
+  static void RoutineEnded(Component& c, bool named) {
+    if (named && c.namedRoutines_ > 0) --c.namedRoutines_;
+    if (c.liveRoutines_ > 0) --c.liveRoutines_;
   }
+  static bool MayHaveRoutines(const Component& c) { return c.liveRoutines_ != 0; }
 };
 
 // Runs a hook of the component, logging what it throws instead of letting it

@@ -61,8 +61,10 @@ void Access::ComponentHandles(const GameObject& go, std::vector<Handle<Component
 // Frees a subtree whose hooks have run.
 void Access::FreeTree(GameObject* go) {
   World& w = GetWorld();
-  std::vector<GameObject*> kids = go->children();
-  for (GameObject* child : kids) FreeTree(child);
+  if (!go->children_.empty()) {
+    std::vector<GameObject*> kids = go->children_;
+    for (GameObject* child : kids) FreeTree(child);
+  }
   // In list order; each is taken off the list as it is freed.
   while (!go->components_.empty()) {
     Component* c = go->components_.front().get();

@@ -214,6 +214,38 @@ TEST_F(GameObjectTest, HandlesReadEmptyAfterDestroy) {
   EXPECT_EQ(FindObjectOfType<Recorder>(true), nullptr);
 }
 
+// Lives are reused blocks: a handle to a destroyed object keeps reading
+// empty however many objects are made and destroyed after it, and theirs
+// read as their own.
+TEST_F(GameObjectTest, HandlesOfDestroyedObjectsStayEmptyWhileOthersComeAndGo) {
+  std::vector<Handle<GameObject>> gone;
+  std::vector<Handle<Recorder>> goneParts;
+  for (int round = 0; round < 40; ++round) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8; ++i) {
+      made.push_back(GameObject::Create("o" + std::to_string(i)));
+      made.back()->AddComponent<Recorder>();
+    }
+    for (GameObject* go : made) {
+      ASSERT_TRUE(Handle<GameObject>(go));
+      ASSERT_TRUE(Handle<Recorder>(go->GetComponent<Recorder>()));
+    }
+    // Half destroyed at once, half at the end of the frame.
+    for (size_t i = 0; i < made.size(); ++i) {
+      gone.emplace_back(made[i]);
+      goneParts.emplace_back(made[i]->GetComponent<Recorder>());
+      if (i % 2)
+        DestroyImmediate(made[i]);
+      else
+        Destroy(made[i]);
+    }
+    Engine::RunFrame();
+    for (const auto& h : gone) ASSERT_FALSE(h) << "round " << round;
+    for (const auto& h : goneParts) ASSERT_FALSE(h) << "round " << round;
+  }
+  g_events.clear();
+}
+
 // Every way a handle comes to be reads as its target does: empty ones, ones
 // made from a null pointer or an empty handle, reset ones and the others.
 TEST_F(GameObjectTest, AHandleIsTrueExactlyWhenItHasATarget) {

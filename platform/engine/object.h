@@ -27,7 +27,9 @@ class Object {
   const std::shared_ptr<detail::Life>& life() const { return life_; }
 
  protected:
-  Object() : life_(std::make_shared<detail::Life>()) {}
+  // The life comes from the engine's block pool: objects and components
+  // (projectiles, effects) are made and destroyed all the time.
+  Object();
   // A copy is a new object with a life of its own.
   Object(const Object&) : Object() {}
 

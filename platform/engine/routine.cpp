@@ -45,11 +45,15 @@ namespace {
 
 void EndRoutine(RoutineState& s) {
   detail::NoteActivity();
-  if (s.wait.awaited && s.wait.awaited->soleWaiter == &s) s.wait.awaited->soleWaiter = nullptr;
+  // The only routine that ever waited on the awaited one stops waiting: its
+  // end has no one to look for.
+  if (s.wait.awaited && s.wait.awaited->soleWaiter == &s) {
+    s.wait.awaited->soleWaiter = nullptr;
+    s.wait.awaited->awaitedBySome = false;
+  }
   s.finished = true;
   GetWorld().routineEnded = true;
-  if (!s.name.empty())
-    if (Component* owner = s.owner.Get()) detail::Access::NamedRoutineEnded(*owner);
+  if (Component* owner = s.owner.Get()) detail::Access::RoutineEnded(*owner, !s.name.empty());
   detail::ClearWait(s.wait);
   if (s.handle && !s.running) {
     auto h = std::exchange(s.handle, {});
@@ -305,6 +309,7 @@ void StopRoutine(RoutineState& s) {
 }
 
 void StopRoutinesOf(const Component* owner) {
+  if (!owner || !Access::MayHaveRoutines(*owner)) return;
   auto& routines = GetWorld().routines;
   for (size_t i = 0; i < routines.size(); ++i) {
     if (routines[i]->ownerKey != owner || routines[i]->finished) continue;

@@ -266,6 +266,64 @@ TEST_F(SchedulerTest, StopByNameByHandleAndAll) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"waiter.begin"}));
 }
 
+// StopAllCoroutines, and the end of the object, after the component's
+// routines ended, handed on or started one another.
+TEST_F(SchedulerTest, StopAllFindsEveryRoutineLeft) {
+  auto nested = [](Host& self, float seconds, std::string tag) -> Routine {
+    co_await self.Wait(seconds, tag);
+    self.Mark("parent");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Host&)> setUp;  // then StopAllCoroutines and RunFor(3)
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"one started after all the others ended",
+       [](Host& h) {
+         h.StartCoroutine(h.Wait(0, "quick"));
+         h.StartCoroutine("named", h.Wait(0, "named"));
+         Engine::RunFor(1);
+         h.StartCoroutine(h.Wait(1, "late"));
+       },
+       {"quick", "named"}},
+      {"a child whose parent was stopped",
+       [&](Host& h) { h.StopCoroutine(h.StartCoroutine(nested(h, 1, "child"))); },
+       {}},
+      {"a child whose parent was stopped by name",
+       [&](Host& h) {
+         h.StartCoroutine("parent", nested(h, 1, "child"));
+         h.StopCoroutine("parent");
+       },
+       {}},
+      {"one started by a routine as it ended",
+       [](Host& h) {
+         auto chain = [](Host& self) -> Routine {
+           co_await NextFrame();
+           self.StartCoroutine(self.Wait(1, "next"));
+         };
+         h.StartCoroutine(chain(h));
+         Engine::RunFor(0.5);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host->log.clear();
+    c.setUp(*host);
+    host->StopAllCoroutines();
+    Engine::RunFor(3);
+    EXPECT_EQ(host->log, c.log);
+  }
+  // The same end when the object goes inactive.
+  host->log.clear();
+  host->StopCoroutine(host->StartCoroutine(nested(*host, 1, "child")));
+  host->gameObject()->SetActive(false);
+  Engine::RunFor(3);
+  EXPECT_TRUE(host->log.empty());
+  host->gameObject()->SetActive(true);
+}
+
 // In its second frame, stops the routines of `name` (itself among them): it
 // goes on to its next wait, and no further.
 Routine StopsItsName(Host& self, std::string name) {
@@ -332,6 +390,30 @@ TEST_F(SchedulerTest, StopByNameFindsEveryRunningRoutineOfThatName) {
          h.StartCoroutine("other", h.Wait(1, "other"));
        },
        "again", {"other"}},
+      {"the last named one of the component, after others of other names and owners",
+       [](Host& h) {
+         auto marks = [](Host& on) -> Routine {
+           co_await WaitForSeconds(1.0f);
+           on.Mark("other owner");
+         };
+         h.gameObject()->AddComponent<Host>()->StartCoroutine("last", marks(h));
+         h.StartCoroutine("first", h.Wait(1, "first"));
+         h.StartCoroutine(h.Wait(1, "unnamed"));
+         h.StartCoroutine("middle", h.Wait(1, "middle"));
+         h.StartCoroutine("last", h.Wait(1, "last"));
+       },
+       "last", {"other owner", "first", "unnamed", "middle"}},
+      {"after named ones that ended, were stopped by handle or by name",
+       [](Host& h) {
+         h.StartCoroutine("ends", h.Wait(0, "ends"));
+         h.StopCoroutine(h.StartCoroutine("byHandle", h.Wait(1, "byHandle")));
+         h.StartCoroutine("byName", h.Wait(1, "byName"));
+         h.StopCoroutine("byName");
+         Engine::RunFor(1);
+         h.StartCoroutine("kept", h.Wait(1, "kept"));
+         h.StartCoroutine("target", h.Wait(1, "target"));
+       },
+       "target", {"ends", "kept"}},
       {"two of the name, stopped by the first of them as it runs",
        [](Host& h) {
          h.StartCoroutine("both", StopsItsName(h, "both"));
@@ -470,6 +552,14 @@ TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
          Engine::RunFrame();  // the stopped waiter leaves the list and is freed
        },
        {"awaited@3"}},
+      {"the only waiter stopped, then two more wait: both go on in their start order",
+       [](Ctx& c) {
+         auto awaited = c.h.StartCoroutine(c.Frames(2, "awaited"));
+         c.h.StopCoroutine(c.h.StartCoroutine(c.Awaits(awaited, "stopped")));
+         c.h.StartCoroutine(c.Awaits(awaited, "first"));
+         c.h.StartCoroutine(c.Awaits(awaited, "second"));
+       },
+       {"awaited@2", "first@2", "second@2"}},
       {"a waiter stopped while another waits on",
        [](Ctx& c) {
          auto awaited = c.h.StartCoroutine(c.Frames(2, "awaited"));
