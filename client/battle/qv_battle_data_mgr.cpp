@@ -107,10 +107,6 @@ bool QVBattleDataMgr::IsVastifyPveCurrInstance() const {
                  T::E_EXP, T::E_GUILD_BOSS});
 }
 
-bool QVBattleDataMgr::IsRealPvp() const {
-  return TypeIn({T::E_REAL_PVP, T::E_PVP_ROYAL, T::E_PVP_MULTY, T::E_PVE_DOUBLE, T::E_FairBattle});
-}
-bool QVBattleDataMgr::IsMultyPvp() const { return TypeIn({T::E_PVP_ROYAL, T::E_PVP_MULTY, T::E_PVE_DOUBLE}); }
 bool QVBattleDataMgr::IsGuildBattlePve() const { return TypeIn({T::E_TYPE_GUILD}); }
 bool QVBattleDataMgr::IsRoyalPvp() const { return TypeIn({T::E_PVP_ROYAL}); }
 bool QVBattleDataMgr::IsTeamPvp() const { return TypeIn({T::E_PVP_MULTY}); }

@@ -130,8 +130,14 @@ class QVBattleDataMgr {
   bool IsMegaPveCurrInstance() const;
   bool IsVastifyPveCurrInstance() const;
   // These are asked only during a battle; with no description they are false.
-  bool IsRealPvp() const;
-  bool IsMultyPvp() const;
+  // Inline: the first two are asked many times a frame.
+  bool IsRealPvp() const {
+    return KindIn(KindMask({QVInstanceType::E_REAL_PVP, QVInstanceType::E_PVP_ROYAL, QVInstanceType::E_PVP_MULTY,
+                            QVInstanceType::E_PVE_DOUBLE, QVInstanceType::E_FairBattle}));
+  }
+  bool IsMultyPvp() const {
+    return KindIn(KindMask({QVInstanceType::E_PVP_ROYAL, QVInstanceType::E_PVP_MULTY, QVInstanceType::E_PVE_DOUBLE}));
+  }
   bool IsGuildBattlePve() const;
   bool IsRoyalPvp() const;
   bool IsTeamPvp() const;
@@ -412,6 +418,17 @@ class QVBattleDataMgr {
  private:
   QVBattleDataMgr() = default;
   bool TypeIn(std::initializer_list<QVInstanceType> types) const;
+  // One bit a kind; a kind beyond the mask's width is in no set.
+  static constexpr std::uint32_t KindMask(std::initializer_list<QVInstanceType> kinds) {
+    std::uint32_t mask = 0;
+    for (QVInstanceType kind : kinds) mask |= 1u << static_cast<std::uint32_t>(kind);
+    return mask;
+  }
+  bool KindIn(std::uint32_t mask) const {
+    if (!m_currInstanceInfo) return false;
+    const auto kind = static_cast<std::uint32_t>(m_currInstanceInfo->m_type);
+    return kind < 32 && ((mask >> kind) & 1u) != 0;
+  }
   // Whether bosses of `camp` can be immune in this battle; the skill or
   // status-effect list is asked only then.
   bool BossesCanBeImmune(CampType camp, std::initializer_list<QVInstanceType> types) const;

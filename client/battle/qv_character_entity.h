@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/battle/qv_battle_types.h"
@@ -762,7 +763,14 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   using TargetList = std::optional<EntityList>;
   const TargetList& FindEnemies(int32_t priority);
   const TargetList& FindPartners(int32_t priority, bool needRefindTarget);
-  void ClearTargetList() { m_targetList.reset(); }
+  // The list's storage is kept for the next action's front target.
+  void ClearTargetList() {
+    if (m_targetList) {
+      m_spareTargets = std::move(*m_targetList);
+      m_spareTargets.clear();
+    }
+    m_targetList.reset();
+  }
   void SetTargetList(TargetList list);
   const TargetList& F_GetTargetList() const { return m_targetList; }
   int32_t F_GetTargetListCount() const { return m_targetList ? static_cast<int32_t>(m_targetList->size()) : 0; }
@@ -871,6 +879,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   std::vector<UsedSkill> m_historySkillList;
   int32_t m_currAutoUseSkillIndex = 0;
   std::optional<std::vector<QVCharacterEntity*>> m_targetList;
+  std::vector<QVCharacterEntity*> m_spareTargets;  // empty; storage of the last cleared list
   std::vector<QVCharacterEntity*> m_attackerList;
   bool m_isInOrder = false, m_isSuperSkillInOrder = false;
 

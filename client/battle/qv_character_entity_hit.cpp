@@ -238,6 +238,8 @@ float QVCharacterEntity::BeHitted(int32_t skillId, QVBullet* bullet, bool /*isSe
   injury.SkillId = skillId;
   injury.Round = QVBattleDataMgr::m_staTurnCount;
   injury.Type = skill ? skill->m_classType : 0;
+  // A record a hit taken: room for a battle's worth at once.
+  if (m_injuryList.capacity() == 0) m_injuryList.reserve(16);
   m_injuryList.push_back(injury);
   if (attacker && (attacker->m_eCamp != m_eCamp || attacker == this)) m_isAssuranceEffective = true;
 

@@ -359,13 +359,18 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
   }
   if (m_currUseSkillInfo) return;
   // The usable skills in turn: the one at the rotating index, else the first.
+  // The checks change nothing: none is asked past the one at the index.
   const Skill* first = nullptr;
   const Skill* atIndex = nullptr;
   int32_t usable = 0;
   for (const Skill& s : m_activeSkillInfoList) {
     if (!s || !(s->m_currPPVal > 0) || !AllowedInThisBattle(*s) || !ChooseSkillIsOk(*s, tips)) continue;
     if (!first) first = &s;
-    if (usable == m_currAutoUseSkillIndex) atIndex = &s;
+    if (usable == m_currAutoUseSkillIndex) {
+      atIndex = &s;
+      ++usable;
+      break;
+    }
     ++usable;
   }
   if (!first) {

@@ -45,7 +45,7 @@ const QVCharacterEntity::TargetList& QVCharacterEntity::FindEnemies(int32_t prio
     if (!front) {
       ClearTargetList();
     } else {
-      if (!m_targetList) m_targetList.emplace();
+      if (!m_targetList) m_targetList.emplace(std::move(m_spareTargets));
       m_targetList->assign(1, *front);
     }
     return m_targetList;

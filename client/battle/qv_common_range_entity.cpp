@@ -143,8 +143,8 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillAttack() {
     co_return;
   }
   SetEmoji(kEmojiAnger);
-  const Skill clone = used->SkillRealClone();
-  m_currSkillClone = clone;
+  used->SkillRealCloneInto(m_currSkillClone);
+  const Skill clone = m_currSkillClone;
   Ch::PreRealAttackCharacteristicProc(clone.get(), this);
   std::string animName = clone->m_animName;
   RollBuffRates(clone->m_buffInfoList, clone->m_id == SI::OminousWind || clone->m_id == SI::SilverWind);

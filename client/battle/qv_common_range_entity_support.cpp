@@ -104,7 +104,7 @@ void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
       break;
   }
   if (!configured) return;
-  m_currSkillClone = used.SkillRealClone();
+  used.SkillRealCloneInto(m_currSkillClone);
   WeatherMgr::WeatherAffectToSelfBuffer(*m_currSkillClone, this);
   for (QVCharacterEntity* target : targets) {
     if (!target) continue;
@@ -127,7 +127,7 @@ engine::Routine QVCommonRangeEntity::DoActiveSkillBuff() {
   if (used->m_inActionSoundInfo) DelayToPlaySound(used->m_inActionSoundInfo.get());
   int32_t done = 0;
   int32_t wanted = 1;
-  m_currSkillClone = used->SkillRealClone();
+  used->SkillRealCloneInto(m_currSkillClone);
   m_currSkillClone->Owner(this);
   HandleSpeSkill(*m_currSkillClone);
   if (IsTriggedSpiritCapture()) wanted = 2;

@@ -107,30 +107,44 @@ std::shared_ptr<QVSkillInfo> QVSkillInfo::SkillRealClone() const {
   // Made whole in one copy; what a copy does not take goes back to its
   // starting value.
   auto copy = std::make_shared<QVSkillInfo>(*this);
-  copy->m_cd = 0.0f;
-  copy->m_blackTime = 0.0f;
-  copy->m_blackDelay = 0.0f;
-  copy->m_isCopyByMetronome = false;
-  copy->m_noComsumePPValue = false;
-  copy->m_mustConsumePPForFocusCharge = false;
-  copy->StartByOtherSKill = false;
-  copy->m_skillPriority = 0;
-  copy->m_currPPVal = m_maxPPVal;  // full PP
-  copy->m_owner = {};
-  copy->m_curLocalZMoveInfo.reset();
+  ResetForUse(*copy);
+  return copy;
+}
+
+void QVSkillInfo::SkillRealCloneInto(std::shared_ptr<QVSkillInfo>& slot) const {
+  // Nothing else holds the last copy: its storage takes this one.
+  if (!slot || slot.use_count() != 1 || slot.get() == this) {
+    slot = SkillRealClone();
+    return;
+  }
+  *slot = *this;
+  ResetForUse(*slot);
+}
+
+void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
+  copy.m_cd = 0.0f;
+  copy.m_blackTime = 0.0f;
+  copy.m_blackDelay = 0.0f;
+  copy.m_isCopyByMetronome = false;
+  copy.m_noComsumePPValue = false;
+  copy.m_mustConsumePPForFocusCharge = false;
+  copy.StartByOtherSKill = false;
+  copy.m_skillPriority = 0;
+  copy.m_currPPVal = m_maxPPVal;  // full PP
+  copy.m_owner = {};
+  copy.m_curLocalZMoveInfo.reset();
   // The owner's Z-move row is kept; its Z values and records give way to the
   // source's.
-  copy->Owner(Owner());
-  if (copy->m_curLocalZMoveInfo) {
-    copy->m_bulletList = m_bulletList;
-    copy->m_buffInfoList = m_buffInfoList;
-    copy->m_skillPower = m_skillPower;
-    copy->m_hitRate = m_hitRate;
-    copy->m_maxPPVal = m_maxPPVal;
-    copy->m_currPPVal = m_maxPPVal;
+  copy.Owner(Owner());
+  if (copy.m_curLocalZMoveInfo) {
+    copy.m_bulletList = m_bulletList;
+    copy.m_buffInfoList = m_buffInfoList;
+    copy.m_skillPower = m_skillPower;
+    copy.m_hitRate = m_hitRate;
+    copy.m_maxPPVal = m_maxPPVal;
+    copy.m_currPPVal = m_maxPPVal;
   }
   for (const BulletRecord& bullet : m_bulletList) QVGameUtils::LogBulletClone(bullet);
-  return copy;
 }
 
 void QVSkillInfo::SetDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalActiveSkillInfo& row,

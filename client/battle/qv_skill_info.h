@@ -182,6 +182,9 @@ class QVSkillInfo : public QVSkillIds {
   // An independent copy with the same owner and Z-move row, full PP and
   // priority 0.
   std::shared_ptr<QVSkillInfo> SkillRealClone() const;
+  // The same copy into `slot`: written over the skill there when nothing
+  // else holds it, else a new one.
+  void SkillRealCloneInto(std::shared_ptr<QVSkillInfo>& slot) const;
   // From an active row (the level is not used); PP stays as it was.
   static void SetDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalActiveSkillInfo& row, std::int32_t level);
   // From a passive row; none empties the skill's status-effect records.
@@ -266,6 +269,8 @@ class QVSkillInfo : public QVSkillIds {
 
  private:
   static void ReportTableError(const std::string& text);
+  // The values a use's copy does not take from this skill.
+  void ResetForUse(QVSkillInfo& copy) const;
 
   engine::Handle<QVCharacterEntity> m_owner;
 };

@@ -201,7 +201,11 @@ TEST_F(SkillInfoTest, ZMoveTakesTheRowOfItsOwnersGrade) {
 
 // A use's full copy keeps the owner's Z-move row but not the row's values
 // or effects, nor its source's run-time state; a destroyed owner gives none.
+// Made new, or written over the last copy of another skill, used and with a
+// Z-move row of its own, when nothing else holds that copy; a copy held
+// elsewhere stays as it is.
 TEST_F(SkillInfoTest, AFullCopyTakesTheSourceButNotItsUse) {
+  enum class Way { New, OverALoneCopy, BesideAHeldCopy };
   enum class Owner { Alive, Destroyed };
   struct Case {
     const char* name;
@@ -214,8 +218,10 @@ TEST_F(SkillInfoTest, AFullCopyTakesTheSourceButNotItsUse) {
       {"plain skill, owner gone", S::BodySlam, Owner::Destroyed, false},
       {"Z-move of a graded owner", S::InfernoOverdriveSpe, Owner::Alive, true},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
+  TestCombatant* zHolder = MakeCombatant("Other", 9);
+  zHolder->m_cardInfo.emplace().zSkillGrade = 3;
+  for (const Case& test : cases) for (Way way : {Way::New, Way::OverALoneCopy, Way::BesideAHeldCopy}) {
+    SCOPED_TRACE(std::string(test.name) + " way " + std::to_string(static_cast<int>(way)));
     auto skill = Make(test.skill);
     TestCombatant* owner = MakeCombatant("Holder", 9);
     owner->m_cardInfo.emplace().zSkillGrade = 3;
@@ -237,7 +243,36 @@ TEST_F(SkillInfoTest, AFullCopyTakesTheSourceButNotItsUse) {
     skill->StartByOtherSKill = true;
     if (test.owner == Owner::Destroyed) engine::DestroyImmediate(owner->gameObject());
 
-    const auto copy = skill->SkillRealClone();
+    std::shared_ptr<QVSkillInfo> copy;
+    std::shared_ptr<QVSkillInfo> held;
+    const QVSkillInfo* spare = nullptr;
+    if (way == Way::New) {
+      copy = skill->SkillRealClone();
+    } else {
+      copy = Make(S::InfernoOverdriveSpe)->SkillRealClone();
+      copy->Owner(zHolder);
+      ASSERT_TRUE(copy->m_curLocalZMoveInfo.has_value());
+      copy->m_cd = 4.0f;
+      copy->m_blackTime = 2.0f;
+      copy->m_blackDelay = 1.0f;
+      copy->m_skillPriority = 3;
+      copy->CopyByMetronome(true);
+      copy->NoComsumePPValue(true);
+      copy->m_mustConsumePPForFocusCharge = true;
+      copy->StartByOtherSKill = true;
+      copy->m_buffInfoList.assign(3, {});
+      copy->m_name.assign(40, 'x');
+      spare = copy.get();
+      if (way == Way::BesideAHeldCopy) held = copy;
+      skill->SkillRealCloneInto(copy);
+      EXPECT_EQ(copy.get() == spare, way == Way::OverALoneCopy);
+      if (held) {
+        EXPECT_EQ(held->m_id, S::InfernoOverdriveSpe);
+        EXPECT_EQ(held->m_name, std::string(40, 'x'));
+        EXPECT_EQ(held->Owner(), zHolder);
+      }
+    }
+    EXPECT_EQ(copy->m_id, skill->m_id);
     EXPECT_EQ(copy->Owner(), test.owner == Owner::Alive ? owner : nullptr);
     EXPECT_EQ(copy->m_curLocalZMoveInfo.has_value(), test.zRow);
     EXPECT_FLOAT_EQ(copy->m_skillPower, 55.0f);

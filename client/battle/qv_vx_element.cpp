@@ -108,11 +108,16 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
   const std::int32_t aAbility = AbilityOf(A);
   const float noEffect = (A && aAbility == Ability::Researcher) ? 1.0f : 0.0f;
 
-  const WeatherMgr::BattleWeatherType weather = WeatherMgr::GetCurrBattleWeather(A);
+  // The weather only matters to these elements against Flying; the cheap
+  // tests of each rule come first, its status-effect look-ups last.
+  const bool windsMatter = (t1 == E::E_FLYING || t2 == E::E_FLYING) &&
+                           (s == E::E_ROCK || s == E::E_ELECTRIC || s == E::E_ICE);
+  const WeatherMgr::BattleWeatherType weather =
+      windsMatter ? WeatherMgr::GetCurrBattleWeather(A) : WeatherMgr::BWNONE;
   float f1 = DefenderFactor(s, t1, weather);
   float f2 = DefenderFactor(s, t2, weather);
 
-  if (T && T->IsExistBuffer(QVCharacterBuffer::Foresight) && (s == E::E_NORMAL || s == E::E_FIGHTING)) {
+  if (T && (s == E::E_NORMAL || s == E::E_FIGHTING) && T->IsExistBuffer(QVCharacterBuffer::Foresight)) {
     if (t1 == E::E_GHOST) f1 = 1.0f;
     if (t2 == E::E_GHOST) f2 = 1.0f;
   }
@@ -134,13 +139,13 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
     }
   }
 
-  if (T && A && T->GetCharacteristicId(A) == Ability::ImmortalMetal && A->HasElement(E::E_STEEL) &&
-      (s == E::E_FIGHTING || s == E::E_GROUND || s == E::E_FIRE) && f1 * f2 > 1.0f) {
+  if (T && A && (s == E::E_FIGHTING || s == E::E_GROUND || s == E::E_FIRE) && f1 * f2 > 1.0f &&
+      A->HasElement(E::E_STEEL) && T->GetCharacteristicId(A) == Ability::ImmortalMetal) {
     LogAbility("ImmortalMetal");
     return 1.0f;
   }
 
-  if (T && T->IsExistBuffer(QVCharacterBuffer::MiracleEye) && s == E::E_PSYCHIC && (f1 == 0.0f || f2 == 0.0f)) {
+  if (T && s == E::E_PSYCHIC && (f1 == 0.0f || f2 == 0.0f) && T->IsExistBuffer(QVCharacterBuffer::MiracleEye)) {
     f1 = 1.0f;
     f2 = 1.0f;
   }
@@ -240,7 +245,7 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
 
   if (K && K->m_id == QVSkillInfo::FreezeDry && T && T->HasElement(E::E_WATER)) f1 = f1 * 4.0f;
 
-  if (T && T->BuffAvoidAttack(K)) return noEffect;
+  if (T && K && T->BuffAvoidAttack(K)) return noEffect;
 
   return f1 * f2 * b1 * b2;
 }
