@@ -40,23 +40,43 @@ float ModeArg(const QVSkillInfo* skill, std::size_t i) {
 
 // ---- the hit record ----
 
+const QVShotProfile::Record& QVShotProfile::Empty() {
+  static const Record empty;
+  return empty;
+}
+
+void QVShotProfile::Take(std::shared_ptr<const Record> record) {
+  m_record = std::move(record);
+  const Record& r = this->record();
+  m_speed = r.m_speed;
+  m_damage = r.m_damage;
+  m_hitRate = r.m_hitRate;
+  m_buffHitRate = r.m_buffHitRate;
+  m_isPhysical = r.m_isPhysical;
+  m_elementType = r.m_elementType;
+  m_prefabFlipType = r.m_prefabFlipType;
+  m_hitEffDelayDestroy = r.m_hitEffDelayDestroy;
+  m_buffInfoList.insert(m_buffInfoList.end(), r.m_buffInfoList.begin(), r.m_buffInfoList.end());
+}
+
 void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record,
                              std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner) {
   if (!skill) {
     engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" + std::to_string(record.m_id));
     return;
   }
-  // The record's entries follow those the record already carries; a fresh
-  // record takes the whole config record in one copy.
-  if (m_prof.m_buffInfoList.empty()) {
-    m_prof = record;
-  } else {
-    auto buffs = std::move(m_prof.m_buffInfoList);
-    m_prof = record;
-    m_prof.m_buffInfoList = std::move(buffs);
-    m_prof.m_buffInfoList.insert(m_prof.m_buffInfoList.end(), record.m_buffInfoList.begin(),
-                                 record.m_buffInfoList.end());
+  SetInfo(std::make_shared<const LocalDataProto::QVCharacterProfBulletInfo>(record), std::move(skill), owner);
+}
+
+void QVBullet::Info::SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterProfBulletInfo> record,
+                             std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner) {
+  if (!skill) {
+    engine::Debug::LogError("QVBullet::Info::SetInfo without a skill, bullet id=" +
+                            std::to_string(record ? record->m_id : 0));
+    return;
   }
+  m_prof.Take(std::move(record));
+  const LocalDataProto::QVCharacterProfBulletInfo& taken = m_prof.record();
   m_owner = owner;
   const bool physical = skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_PHYSICAL);
   float h = owner ? owner->GetHitRate() : 0.0f;
@@ -69,7 +89,7 @@ void QVBullet::Info::SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& re
   m_prof.m_elementType = skill->m_elementType;
   m_skillId = skill->m_id;
   m_prof.m_prefabFlipType = 2;
-  m_skillPower = skill->m_id == S::TripleKick ? record.m_skillPower : skill->m_skillPower;
+  m_skillPower = skill->m_id == S::TripleKick ? taken.m_skillPower : skill->m_skillPower;
   m_bulletSkillInfo = std::move(skill);
 }
 
@@ -106,11 +126,12 @@ bool QVBullet::IsMeeleeAttack() const {
 }
 
 float QVBullet::LandingDelay() const {
-  const auto& prof = m_info.m_prof;
+  const auto& prof = m_info.m_prof.record();
   float delay = 0;
-  if (prof.m_speed > 0 && !prof.m_isGenAtTarget) {
+  const float speed = m_info.m_prof.m_speed;
+  if (speed > 0 && !prof.m_isGenAtTarget) {
     delay += prof.m_generateTime;
-    delay += prof.m_isParabolaMove ? kParabolaSeconds : m_flightDistance / prof.m_speed;
+    delay += prof.m_isParabolaMove ? kParabolaSeconds : m_flightDistance / speed;
   }
   if (m_info.m_combotHitDelay > 0)
     delay += m_info.m_combotHitDelay;
@@ -137,7 +158,7 @@ void QVBullet::OnContact(QVCharacterEntity* entity) {
   m_hadHitted = true;
   StopAllCoroutines();
   const float wait = m_info.m_combotHitDelay > 0 ? m_info.m_combotHitDelay
-                     : m_info.m_prof.m_isGenAtTarget ? m_info.m_prof.m_hitDelay
+                     : m_info.m_prof.record().m_isGenAtTarget ? m_info.m_prof.record().m_hitDelay
                                                      : 0.0f;
   StartCoroutine([](QVBullet* self, float w) -> engine::Routine {
     if (w > 0) co_await engine::WaitForSeconds(w);
@@ -150,7 +171,7 @@ void QVBullet::Hit() {
   m_landed = true;
   if (gameObject()) gameObject()->transform().localPosition = m_info.m_targetPos;
   if (QVCharacterEntity* target = m_info.m_targetEntity) target->BeHittedProc(this);
-  engine::Destroy(gameObject(), std::max(m_info.m_prof.m_prefabDelayDestroy, 0.0f));
+  engine::Destroy(gameObject(), std::max(m_info.m_prof.record().m_prefabDelayDestroy, 0.0f));
 }
 
 void QVBullet::OnDestroy() {

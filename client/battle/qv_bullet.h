@@ -26,6 +26,37 @@ class QVCharacterEntity;
 class QVSkillInfo;
 class QVBullet;
 
+// A config projectile as one launch fires it: the values a launch decides
+// or changes, each starting from the config record's, and the config record
+// itself for the rest, read where the skill's list keeps it.
+class QVShotProfile {
+ public:
+  using Record = LocalDataProto::QVCharacterProfBulletInfo;
+
+  float m_speed = 0;
+  float m_damage = 0;
+  float m_hitRate = 0;
+  float m_buffHitRate = 0;
+  bool m_isPhysical = false;
+  std::int32_t m_elementType = 0;
+  std::int32_t m_prefabFlipType = 0;
+  float m_hitEffDelayDestroy = 0;
+  // This launch's own copies, whose chances it rolls and whose entries the
+  // target's rules may drop.
+  std::vector<LocalDataProto::QVCharacterProfBuffInfo> m_buffInfoList;
+
+  // Takes `record` as the config record, its launch values reset from it;
+  // the carried entries are kept and the record's follow them.
+  void Take(std::shared_ptr<const Record> record);
+  // The config record (an empty one before Take).
+  const Record& record() const { return m_record ? *m_record : Empty(); }
+
+ private:
+  static const Record& Empty();
+
+  std::shared_ptr<const Record> m_record;
+};
+
 class QVBullet final : public MyStateMachine::BaseGameEntity {
  public:
   using DestroyCallBack = std::function<void(QVBullet*)>;
@@ -33,8 +64,7 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
   // The hit record: the config projectile plus what one launch decided.
   class Info {
    public:
-    // The config projectile (records cannot be derived from).
-    LocalDataProto::QVCharacterProfBulletInfo m_prof;
+    QVShotProfile m_prof;
     // Decided per launch: the firing skill and the power of this hit.
     std::int32_t m_skillId = 0;
     float m_skillPower = 0;
@@ -56,7 +86,11 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
     float m_combotHitDelay = 0;
     bool m_isRestrained = false;
 
-    // Fills the record for one projectile of `skill` fired by `owner`.
+    // Fills the record for one projectile of `skill` fired by `owner`; the
+    // config record is shared, not copied.
+    void SetInfo(std::shared_ptr<const LocalDataProto::QVCharacterProfBulletInfo> record,
+                 std::shared_ptr<QVSkillInfo> skill, QVCharacterEntity* owner);
+    // The same with a copy of `record`.
     void SetInfo(const LocalDataProto::QVCharacterProfBulletInfo& record, std::shared_ptr<QVSkillInfo> skill,
                  QVCharacterEntity* owner);
     // The chances of the carried status effects, rolled once the record's hit

@@ -86,10 +86,10 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
     PlainTip("BATTLE_DLG_040", this);
     return;
   }
-  const int32_t skillId = skill ? skill->m_id : info.m_prof.m_skillId;
+  const int32_t skillId = skill ? skill->m_id : info.m_prof.record().m_skillId;
   if ((skillId == S::Scald || skillId == S::SteamEruption) && IsExistBuffer(BT::Freeze)) RemoveBuffer(BT::Freeze);
 
-  if (!info.m_prof.m_isEffectOnly) {
+  if (!info.m_prof.record().m_isEffectOnly) {
     if (skillId == S::TripleKick && info.m_guid == m_behitBulletGuid && m_behitMiss) return;
     if (skillId == S::Curse && attacker && !HasGhost(attacker)) return;
     m_behitBulletGuid = info.m_guid;
@@ -129,10 +129,9 @@ void QVCharacterEntity::BeHittedProc(QVBullet* bullet) {
         BeHitAddBuffer(bullet, damage);
       }
     }
-    if (info.m_prof.m_isShake) {
+    if (const auto& shot = info.m_prof.record(); shot.m_isShake) {
       events::Messenger::Broadcast<float, float, std::string>(QVMacro::CST_BATTLE_SHAKE_SCREEN_BY_TIME,
-                                                              info.m_prof.m_shakeTime, info.m_prof.m_shakeDelay,
-                                                              info.m_prof.m_shakePos);
+                                                              shot.m_shakeTime, shot.m_shakeDelay, shot.m_shakePos);
     }
     return;
   }

@@ -210,7 +210,7 @@ void QVCommonRangeEntity::StoreDelayedHit(QVSkillInfo& skill) {
     engine::Debug::LogError("Delayed hit without a projectile entry, skill=" + std::to_string(skill.m_id));
     record.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, shot, this);
   } else {
-    record.SetInfo(skill.m_bulletList.front(), shot, this);
+    record.SetInfo(skill.m_bulletList.Share(0), shot, this);
   }
   record.m_owner = this;
   record.SetTargetEntity(nullptr);

@@ -323,7 +323,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
         clone.TargetAffectSkill(target, basePower, this);
         const LocalDataProto::QVCharacterProfBulletInfo& entry = clone.m_bulletList[j];
         QVBullet::Info info;
-        info.SetInfo(entry, m_currSkillClone, this);
+        info.SetInfo(clone.m_bulletList.Share(j), m_currSkillClone, this);
         info.m_owner = this;
         info.m_prof.m_hitRate *= plan.hitFactor;
         if (created > 0) info.m_combotHitDelay = static_cast<float>(created) * kComboStepSeconds;

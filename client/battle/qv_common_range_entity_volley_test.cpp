@@ -207,6 +207,48 @@ TEST_F(VolleyTest, OnlyTheFirstMaxBuffTargetsCanReceiveStatusEffects) {
   EXPECT_FLOAT_EQ(records[2]->m_prof.m_buffHitRate, 0.0f);
 }
 
+// A projectile in flight reads the entry it was fired from, whatever the
+// skill copy does to its entries afterwards; its launch values start from
+// that entry and its carried entries are its own.
+TEST_F(VolleyTest, AProjectileKeepsItsEntryWhenTheCopyChangesItsEntries) {
+  using Change = void (*)(QVSkillInfo&);
+  const struct {
+    const char* name;
+    Change change;
+  } cases[] = {
+      {"entry edited", [](QVSkillInfo& s) { s.m_bulletList.Edit()[0].m_prefabDelayDestroy = 9; }},
+      {"entries cleared", [](QVSkillInfo& s) { s.m_bulletList.clear(); }},
+      {"entries added", [](QVSkillInfo& s) {
+         for (int i = 0; i < 8; ++i) s.m_bulletList.push_back(LocalDataProto::QVCharacterProfBulletInfo{});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearProjectiles();
+    DrawsByBound draws;
+    Use(Attack(), {foeA_});
+    // The copy's entries are its own alone before the volley.
+    auto& own = user_->m_currSkillClone->m_bulletList.Edit()[0];
+    own.m_prefabDelayDestroy = 0.25f;
+    own.m_speed = 7;
+    bool dead = false;
+    user_->DoBulletProc(dead);
+    c.change(*user_->m_currSkillClone);
+    auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    const LocalDataProto::QVCharacterProfBulletInfo& entry = records[0]->m_prof.record();
+    EXPECT_EQ(entry.m_id, 1);
+    EXPECT_FLOAT_EQ(entry.m_prefabDelayDestroy, 0.25f);
+    EXPECT_FLOAT_EQ(entry.m_speed, 7.0f);
+    EXPECT_FLOAT_EQ(records[0]->m_prof.m_buffHitRate, 1.0f);
+    ASSERT_EQ(records[0]->m_prof.m_buffInfoList.size(), 1u);
+    EXPECT_EQ(records[0]->m_prof.m_buffInfoList[0].m_buffType, QVCharacterBuffer::Burn);
+    // The stored skill's entry keeps its chance; the record rolled its own.
+    EXPECT_FLOAT_EQ(stored_->m_bulletList[0].m_buffInfoList[0].m_rate, 0.3f);
+    EXPECT_FLOAT_EQ(records[0]->m_prof.m_buffInfoList[0].m_rate, 0.0f);
+  }
+}
+
 TEST_F(VolleyTest, CriticalHitRulesApplyInOrderTheLaterWinning) {
   struct Case {
     const char* name;

@@ -72,6 +72,10 @@ class QVSharedList {
   }
   void resize(std::size_t n) { Edit().resize(n); }
 
+  // Record i, kept alive and unchanged for the holder: a later change of
+  // this list copies the records first.
+  std::shared_ptr<const T> Share(std::size_t i) const { return std::shared_ptr<const T>(list_, &(*list_)[i]); }
+
   // Whether both read the same records (no copy made between them).
   bool SharesWith(const QVSharedList& other) const { return list_ && list_ == other.list_; }
 

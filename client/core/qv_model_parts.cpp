@@ -1,6 +1,7 @@
 #include "client/core/qv_model_parts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -30,10 +31,17 @@ QVRenderer::Type RendererType(const std::string& text) {
   throw std::invalid_argument("unknown renderer type \"" + text + "\"");
 }
 
+// Clip names mostly differ in length or first letter: both are looked at
+// before the whole names are compared.
+bool SameClip(const std::string& name, std::string_view clip) {
+  return name.size() == clip.size() &&
+         (clip.empty() || (name[0] == clip[0] && std::memcmp(name.data(), clip.data(), clip.size()) == 0));
+}
+
 }  // namespace
 
 bool QVAnimation::HasClip(std::string_view clip) const {
-  return std::find(clips.begin(), clips.end(), clip) != clips.end();
+  return std::any_of(clips.begin(), clips.end(), [clip](const std::string& name) { return SameClip(name, clip); });
 }
 
 const QVClipLengths& QVAnimation::clipLengths() const {
@@ -52,7 +60,7 @@ void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
 
 bool QVAnimation::Play(std::string_view clip) {
   if (!HasClip(clip)) return false;
-  if (playing != clip) {
+  if (!SameClip(playing, clip)) {
     playing.assign(clip);
     m_playingLength.reset();
   }
@@ -75,12 +83,12 @@ float QVAnimation::ClipLength(std::string_view clip) const {
 }
 
 bool QVAnimation::IsPlaying(std::string_view clip) const {
-  if (playing.empty() || playing != clip) return false;
+  if (playing.empty() || !SameClip(playing, clip)) return false;
   return loop || PlayedLessThan(PlayingClipLength());
 }
 
 std::optional<float> QVAnimation::PlayingLength(std::string_view clip) const {
-  if (playing.empty() || playing != clip) return std::nullopt;
+  if (playing.empty() || !SameClip(playing, clip)) return std::nullopt;
   const float length = PlayingClipLength();
   if (!loop && !PlayedLessThan(length)) return std::nullopt;
   return length;

@@ -63,6 +63,33 @@ TEST(QVAnimationTest, AStoppedOrMissingClipIsNotPlaying) {
   engine::Engine::Reset();
 }
 
+// Names alike in length and first letter are different clips.
+TEST(QVAnimationTest, ClipsAlikeInLengthAndFirstLetterAreToldApart) {
+  const struct {
+    const char* asked;
+    bool known;
+  } cases[] = {
+      {"Attack01", true}, {"Attack02", true}, {"Attack03", false}, {"hurt", true},
+      {"hunt", false},    {"hur", false},     {"hurts", false},    {"", false},
+  };
+  engine::Engine::Reset();
+  QVAnimation* animation = engine::GameObject::Create("Model")->AddComponent<QVAnimation>();
+  animation->clips = {"Attack01", "Attack02", "hurt"};
+  animation->SetClipLengths({{"Attack01", 1.0f}, {"Attack02", 2.0f}, {"hurt", 3.0f}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(animation->HasClip(c.asked), c.known);
+    ASSERT_TRUE(animation->Play("Attack01"));
+    EXPECT_EQ(animation->Play(c.asked), c.known);
+    const std::string expected = c.known ? c.asked : "Attack01";
+    EXPECT_EQ(animation->playing, expected);
+    EXPECT_EQ(animation->IsPlaying(c.asked), c.known);
+    EXPECT_EQ(animation->PlayingLength(c.asked).has_value(), c.known);
+    EXPECT_FLOAT_EQ(animation->PlayingLength(expected).value_or(0), animation->ClipLength(expected));
+  }
+  engine::Engine::Reset();
+}
+
 // The playing clip's length is kept from its start: lengths set afterwards,
 // on this model or through a table other models share, must still count.
 TEST(QVAnimationTest, LengthsSetAfterTheStartCount) {
