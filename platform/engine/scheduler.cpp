@@ -129,6 +129,81 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
   MutableCounters().framesSkipped += static_cast<std::uint64_t>(frames);
 }
 
+// A quiet look as MoveThroughQuietLooks takes it round.
+struct TakenLook {
+  RoutineState* s;
+  double due;    // timed: the game clock of the look; waiting for the next frame: the seconds from it
+  double every;  // the seconds between looks
+  int suspendFrame;
+  bool nextFrame;  // looked again: its timed wait starts in the next frame
+  bool looked;
+};
+
+struct LookRun {
+  double time, real, before;  // the clocks after the run; the game clock a frame before
+  int frame;                  // the frame count after it
+};
+
+// The frames of MoveThroughQuietLooks. `kOne`: a single look (the usual
+// case), taken round in a local so the loop runs in registers; `kRealDue`:
+// a real-time wait may fall due.
+template <bool kOne, bool kRealDue>
+LookRun StepQuietLooks(TakenLook* taken, size_t count, int waiting, double lookDue, double time, double real,
+                       int frame, double advance, double step, double capLimit, double gameDue, double realDue) {
+  TakenLook one;
+  TakenLook* looks = taken;
+  if constexpr (kOne) {
+    one = taken[0];
+    looks = &one;
+  }
+  const size_t n = kOne ? 1 : count;
+  constexpr double kNow = -std::numeric_limits<double>::infinity();
+  // The frames before the first in which a look or a timed event falls due,
+  // or that follows a look (looks waiting for it), only move the clocks.
+  double next = waiting > 0 ? kNow : std::min(lookDue, gameDue);
+  double before = time;
+  for (;;) {
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    const double gameNow = nextTime + kClockEpsilon;
+    if (nextReal >= capLimit) break;
+    if constexpr (kRealDue)
+      if (realDue <= nextReal + kClockEpsilon) break;
+    if (next <= gameNow && gameDue <= gameNow) break;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++frame;
+    if (!(next <= gameNow)) continue;
+    if (waiting > 0) {
+      for (size_t i = 0; i < n; ++i) {
+        TakenLook& l = looks[i];
+        if (l.nextFrame) {
+          l.due = time + l.due;
+          l.suspendFrame = frame;
+          l.nextFrame = false;
+        }
+      }
+      waiting = 0;
+    }
+    lookDue = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < n; ++i) {
+      TakenLook& l = looks[i];
+      if (!l.nextFrame && l.due <= gameNow && l.suspendFrame < frame) {
+        l.nextFrame = l.looked = true;
+        l.due = l.every;
+        l.suspendFrame = frame;
+        ++waiting;
+      } else {
+        lookDue = std::min(lookDue, l.due);
+      }
+    }
+    next = waiting > 0 ? kNow : std::min(lookDue, gameDue);
+  }
+  if constexpr (kOne) taken[0] = one;
+  return {time, real, before, frame};
+}
+
 // The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
 // when the only routines that move are quiet looks (`looks`, some of them
 // waiting for the next frame to start their timed wait): each look due
@@ -139,66 +214,36 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
 void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
                            double realDue) {
   World& w = GetWorld();
-  struct Look {
-    RoutineState* s;
-    double due;        // timed: the game clock of the look; waiting for the next frame: the seconds from it
-    int suspendFrame;
-    bool nextFrame;    // looked again: its timed wait starts in the next frame
-    bool looked;
-  };
-  thread_local std::vector<Look> taken;
+  thread_local std::vector<TakenLook> taken;
   taken.clear();
   double lookDue = std::numeric_limits<double>::infinity();
   int waiting = 0;  // looks waiting for the next frame
   for (RoutineState* s : looks) {
     if (s->finished || !(s->wait.every > 0)) continue;
     if (s->wait.kind == WaitKind::GameTime) {
-      taken.push_back({s, s->wait.due, s->suspendFrame, false, false});
+      taken.push_back({s, s->wait.due, s->wait.every, s->suspendFrame, false, false});
       lookDue = std::min(lookDue, s->wait.due);
     } else if (s->wait.kind == WaitKind::AfterNextFrame) {
-      taken.push_back({s, s->wait.due, s->suspendFrame, true, false});
+      taken.push_back({s, s->wait.due, s->wait.every, s->suspendFrame, true, false});
       ++waiting;
     }
   }
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
-  double time = w.time, real = w.real, before = time;
-  int frame = w.frameCount, moved = 0;
-  for (;;) {
-    const double nextTime = time + advance;
-    const double nextReal = real + step;
-    const double gameNow = nextTime + kClockEpsilon;
-    if (nextReal >= capLimit || gameDue <= gameNow || realDue <= nextReal + kClockEpsilon) break;
-    before = time;
-    time = nextTime;
-    real = nextReal;
-    ++frame;
-    ++moved;
-    if (waiting == 0 && !(lookDue <= gameNow)) continue;
-    if (waiting > 0) {
-      for (Look& l : taken)
-        if (l.nextFrame) {
-          l.due = time + l.due;
-          l.suspendFrame = frame;
-          l.nextFrame = false;
-        }
-      waiting = 0;
-    }
-    lookDue = std::numeric_limits<double>::infinity();
-    for (Look& l : taken) {
-      if (!l.nextFrame && l.due <= gameNow && l.suspendFrame < frame) {
-        l.nextFrame = l.looked = true;
-        l.due = l.s->wait.every;
-        l.suspendFrame = frame;
-        ++waiting;
-      } else {
-        lookDue = std::min(lookDue, l.due);
-      }
-    }
-  }
+  auto moveOn = [&](auto one, auto realTimed) {
+    return StepQuietLooks<decltype(one)::value, decltype(realTimed)::value>(
+        taken.data(), taken.size(), waiting, lookDue, w.time, w.real, w.frameCount, advance, step, capLimit, gameDue,
+        realDue);
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  const bool one = taken.size() == 1, realTimed = std::isfinite(realDue);
+  const LookRun run = one ? (realTimed ? moveOn(Yes{}, Yes{}) : moveOn(Yes{}, No{}))
+                          : (realTimed ? moveOn(No{}, Yes{}) : moveOn(No{}, No{}));
+  const int moved = run.frame - w.frameCount;
   if (moved == 0) return;
-  EnterQuietFrames(time, real, before, step, moved);
-  for (const Look& l : taken) {
+  EnterQuietFrames(run.time, run.real, run.before, step, moved);
+  for (const TakenLook& l : taken) {
     RoutineState& s = *l.s;
     s.suspendFrame = l.suspendFrame;
     s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
