@@ -129,6 +129,81 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
   MutableCounters().framesSkipped += static_cast<std::uint64_t>(frames);
 }
 
+// A quiet look as MoveThroughQuietLooks takes it round.
+struct TakenLook {
+  RoutineState* s;
+  double due;    // timed: the game clock of the look; waiting for the next frame: the seconds from it
+  double every;  // the seconds between looks
+  int suspendFrame;
+  bool nextFrame;  // looked again: its timed wait starts in the next frame
+  bool looked;
+};
+
+struct LookRun {
+  double time, real, before;  // the clocks after the run; the game clock a frame before
+  int frame;                  // the frame count after it
+};
+
+// The frames of MoveThroughQuietLooks. `kOne`: a single look (the usual
+// case), taken round in a local so the loop runs in registers; `kRealDue`:
+// a real-time wait may fall due.
+template <bool kOne, bool kRealDue>
+LookRun StepQuietLooks(TakenLook* taken, size_t count, int waiting, double lookDue, double time, double real,
+                       int frame, double advance, double step, double capLimit, double gameDue, double realDue) {
+  TakenLook one;
+  TakenLook* looks = taken;
+  if constexpr (kOne) {
+    one = taken[0];
+    looks = &one;
+  }
+  const size_t n = kOne ? 1 : count;
+  constexpr double kNow = -std::numeric_limits<double>::infinity();
+  // The frames before the first in which a look or a timed event falls due,
+  // or that follows a look (looks waiting for it), only move the clocks.
+  double next = waiting > 0 ? kNow : std::min(lookDue, gameDue);
+  double before = time;
+  for (;;) {
+    const double nextTime = time + advance;
+    const double nextReal = real + step;
+    const double gameNow = nextTime + kClockEpsilon;
+    if (nextReal >= capLimit) break;
+    if constexpr (kRealDue)
+      if (realDue <= nextReal + kClockEpsilon) break;
+    if (next <= gameNow && gameDue <= gameNow) break;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++frame;
+    if (!(next <= gameNow)) continue;
+    if (waiting > 0) {
+      for (size_t i = 0; i < n; ++i) {
+        TakenLook& l = looks[i];
+        if (l.nextFrame) {
+          l.due = time + l.due;
+          l.suspendFrame = frame;
+          l.nextFrame = false;
+        }
+      }
+      waiting = 0;
+    }
+    lookDue = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < n; ++i) {
+      TakenLook& l = looks[i];
+      if (!l.nextFrame && l.due <= gameNow && l.suspendFrame < frame) {
+        l.nextFrame = l.looked = true;
+        l.due = l.every;
+        l.suspendFrame = frame;
+        ++waiting;
+      } else {
+        lookDue = std::min(lookDue, l.due);
+      }
+    }
+    next = waiting > 0 ? kNow : std::min(lookDue, gameDue);
+  }
+  if constexpr (kOne) taken[0] = one;
+  return {time, real, before, frame};
+}
+
 // The clocks moved frame by frame, as in the general loop of SkipQuietFrames,
 // when the only routines that move are quiet looks (`looks`, some of them
 // waiting for the next frame to start their timed wait): each look due
@@ -139,66 +214,36 @@ void EnterQuietFrames(double time, double real, double before, double step, int 
 void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
                            double realDue) {
   World& w = GetWorld();
-  struct Look {
-    RoutineState* s;
-    double due;        // timed: the game clock of the look; waiting for the next frame: the seconds from it
-    int suspendFrame;
-    bool nextFrame;    // looked again: its timed wait starts in the next frame
-    bool looked;
-  };
-  thread_local std::vector<Look> taken;
+  thread_local std::vector<TakenLook> taken;
   taken.clear();
   double lookDue = std::numeric_limits<double>::infinity();
   int waiting = 0;  // looks waiting for the next frame
   for (RoutineState* s : looks) {
     if (s->finished || !(s->wait.every > 0)) continue;
     if (s->wait.kind == WaitKind::GameTime) {
-      taken.push_back({s, s->wait.due, s->suspendFrame, false, false});
+      taken.push_back({s, s->wait.due, s->wait.every, s->suspendFrame, false, false});
       lookDue = std::min(lookDue, s->wait.due);
     } else if (s->wait.kind == WaitKind::AfterNextFrame) {
-      taken.push_back({s, s->wait.due, s->suspendFrame, true, false});
+      taken.push_back({s, s->wait.due, s->wait.every, s->suspendFrame, true, false});
       ++waiting;
     }
   }
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
-  double time = w.time, real = w.real, before = time;
-  int frame = w.frameCount, moved = 0;
-  for (;;) {
-    const double nextTime = time + advance;
-    const double nextReal = real + step;
-    const double gameNow = nextTime + kClockEpsilon;
-    if (nextReal >= capLimit || gameDue <= gameNow || realDue <= nextReal + kClockEpsilon) break;
-    before = time;
-    time = nextTime;
-    real = nextReal;
-    ++frame;
-    ++moved;
-    if (waiting == 0 && !(lookDue <= gameNow)) continue;
-    if (waiting > 0) {
-      for (Look& l : taken)
-        if (l.nextFrame) {
-          l.due = time + l.due;
-          l.suspendFrame = frame;
-          l.nextFrame = false;
-        }
-      waiting = 0;
-    }
-    lookDue = std::numeric_limits<double>::infinity();
-    for (Look& l : taken) {
-      if (!l.nextFrame && l.due <= gameNow && l.suspendFrame < frame) {
-        l.nextFrame = l.looked = true;
-        l.due = l.s->wait.every;
-        l.suspendFrame = frame;
-        ++waiting;
-      } else {
-        lookDue = std::min(lookDue, l.due);
-      }
-    }
-  }
+  auto moveOn = [&](auto one, auto realTimed) {
+    return StepQuietLooks<decltype(one)::value, decltype(realTimed)::value>(
+        taken.data(), taken.size(), waiting, lookDue, w.time, w.real, w.frameCount, advance, step, capLimit, gameDue,
+        realDue);
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  const bool one = taken.size() == 1, realTimed = std::isfinite(realDue);
+  const LookRun run = one ? (realTimed ? moveOn(Yes{}, Yes{}) : moveOn(Yes{}, No{}))
+                          : (realTimed ? moveOn(No{}, Yes{}) : moveOn(No{}, No{}));
+  const int moved = run.frame - w.frameCount;
   if (moved == 0) return;
-  EnterQuietFrames(time, real, before, step, moved);
-  for (const Look& l : taken) {
+  EnterQuietFrames(run.time, run.real, run.before, step, moved);
+  for (const TakenLook& l : taken) {
     RoutineState& s = *l.s;
     s.suspendFrame = l.suspendFrame;
     s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
@@ -238,25 +283,43 @@ bool SkipQuietFrames(double step, double capReal) {
   thread_local std::vector<RoutineState*> moving;
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
-  for (const auto& s : w.routines) {
+  // One look at each wait: what it needs (as WaitNeedsFrames with polls
+  // waiting) and where it goes (as QuietLook and OpenLook).
+  const std::uint64_t activityNow = w.activity;
+  for (const auto& state : w.routines) {
+    RoutineState* s = state.get();
     if (s->finished) continue;
-    if (WaitNeedsFrames(*s, true)) return false;
-    if (s->wait.kind == WaitKind::NextFrame || s->wait.kind == WaitKind::Condition) perFramePolls = true;
-    if (QuietLook(*s)) {
-      lookDue = std::min(lookDue, s->wait.due);
-      moving.push_back(s.get());
-    } else if (OpenLook(*s)) {
-      openDue = std::min(openDue, s->wait.due);
-      moving.push_back(s.get());
-    } else if (s->wait.kind == WaitKind::GameTime) {
-      gameDue = std::min(gameDue, s->wait.due);
-    }
-    if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
-    if (s->wait.kind == WaitKind::AfterNextFrame) {
-      if (!s->owner) return false;
-      deferred = true;
-      if (!(s->wait.every > 0 && s->wait.condition && s->wait.lookMark == w.activity)) deferredOthers = true;
-      moving.push_back(s.get());
+    const WaitSpec& wait = s->wait;
+    switch (wait.kind) {
+      case WaitKind::GameTime:
+        if (wait.every > 0 && wait.condition && s->owner) {
+          if (wait.lookMark == activityNow)
+            lookDue = std::min(lookDue, wait.due);
+          else
+            openDue = std::min(openDue, wait.due);
+          moving.push_back(s);
+        } else {
+          gameDue = std::min(gameDue, wait.due);
+        }
+        break;
+      case WaitKind::RealTime: realDue = std::min(realDue, wait.due); break;
+      case WaitKind::Routine:
+        if (!wait.awaited || wait.awaited->finished) return false;
+        break;
+      case WaitKind::AfterNextFrame:
+        if (!wait.poll || !s->owner) return false;
+        deferred = true;
+        if (!(wait.every > 0 && wait.condition && wait.lookMark == activityNow)) deferredOthers = true;
+        moving.push_back(s);
+        break;
+      case WaitKind::NextFrame:
+      case WaitKind::Condition:
+        if (!wait.poll) return false;
+        perFramePolls = true;
+        break;
+      default:
+        if (!wait.poll) return false;
+        break;
     }
   }
   const bool gameMoves = w.timeScale > 0;

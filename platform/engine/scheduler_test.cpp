@@ -52,6 +52,10 @@ class Host : public Component {
     co_await WaitForSeconds(seconds);
     Mark(tag);
   }
+  Routine WaitRealtime(float seconds, std::string tag) {
+    co_await WaitForSecondsRealtime(seconds);
+    Mark(tag);
+  }
   Routine Frames(int n) {
     for (int i = 0; i < n; ++i) {
       Mark("frame" + std::to_string(Time::frameCount()));
@@ -1279,6 +1283,8 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
     float waitAt;      // a timed wait of another routine, or none
     double stretch;    // the pump runs for this much real time at a go
     double noteAt;     // a note from outside at this real time, or none
+    float realWaitAt = -1;  // a wait of real time, or none
+    float timeScale = 1;
   };
   const Case cases[] = {{"two looks", {0.1f, 0.25f}, -1, 2.5, -1},
                         {"three looks and a wait", {0.07f, 0.1f, 0.3f}, 0.95f, 2.5, -1},
@@ -1286,10 +1292,14 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
                         {"a note between", {0.05f, 0.2f}, 0.5f, 2.5, 0.8},
                         {"a wait due with the looks", {0.1f, 0.2f}, 0.4f, 2.5, -1},
                         {"stretches ending on looks", {0.1f, 0.05f}, -1, 0.2, -1},
-                        {"one look, a wait, a note", {0.1f}, 0.3f, 0.5, 0.6}};
+                        {"one look, a wait, a note", {0.1f}, 0.3f, 0.5, 0.6},
+                        {"one look, a real-time wait", {0.1f}, -1, 2.5, -1, 0.83f},
+                        {"one look at half speed, both waits", {0.1f}, 0.35f, 2.5, -1, 0.61f, 0.5f},
+                        {"two looks slowed, a real-time wait", {0.1f, 0.15f}, -1, 1.1, -1, 0.61f, 0.6f}};
   struct Run {
     std::vector<double> last;  // each looker's last look
     std::vector<int> lastFrame;
+    std::vector<double> waitsAt;  // the other routines' ends, on the game clock
     double end;
     std::uint64_t framesRun;
   };
@@ -1311,6 +1321,8 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
         lookers[i]->Invoke("Raise", 0.9f + 0.37f * static_cast<float>(i));
       }
       if (c.waitAt >= 0) other->StartCoroutine(other->Wait(c.waitAt, "w"));
+      if (c.realWaitAt >= 0) other->StartCoroutine(other->WaitRealtime(c.realWaitAt, "r"));
+      Time::set_timeScale(c.timeScale);
       const std::uint64_t before = Engine::Counters().frames;
       const double end = Time::realtimeSinceStartupAsDouble() + 2.5;
       bool noted = c.noteAt < 0;
@@ -1323,7 +1335,7 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
           noted = true;
         }
       }
-      Run run{{}, {}, Time::timeAsDouble(), Engine::Counters().frames - before};
+      Run run{{}, {}, other->at, Time::timeAsDouble(), Engine::Counters().frames - before};
       for (Looker* looker : lookers) {
         run.last.push_back(looker->looks.empty() ? -1 : looker->looks.back());
         run.lastFrame.push_back(looker->lookFrames.empty() ? -1 : looker->lookFrames.back());
@@ -1334,6 +1346,8 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
     const Run every = play(Looker::Way::Every);
     EXPECT_EQ(every.last, plain.last) << c.name;  // bit for bit
     EXPECT_EQ(every.lastFrame, plain.lastFrame) << c.name;
+    EXPECT_EQ(every.waitsAt, plain.waitsAt) << c.name;
+    EXPECT_EQ(plain.waitsAt.size(), (c.waitAt >= 0 ? 1u : 0u) + (c.realWaitAt >= 0 ? 1u : 0u)) << c.name;
     EXPECT_EQ(every.end, plain.end) << c.name;
     EXPECT_EQ(std::count(plain.last.begin(), plain.last.end(), -1.0), 0) << c.name;
     EXPECT_LT(every.framesRun, plain.framesRun) << c.name;
