@@ -1,8 +1,9 @@
 #pragma once
 // Reused memory blocks for the engine's short-lived records (routine
-// states and frames): a freed block waits in a per-thread list of its size class
+// states and frames, object lives): a freed block waits in a per-thread list of its size class
 // for the next request of that class instead of going back to the heap.
-// Not for use outside platform/engine (routine.h takes it in for the frames).
+// Not for use outside platform/engine (routine.h takes it in for the frames,
+// object.cpp for the lives).
 
 #include <cstddef>
 #include <new>
