@@ -283,43 +283,25 @@ bool SkipQuietFrames(double step, double capReal) {
   thread_local std::vector<RoutineState*> moving;
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
-  // One look at each wait: what it needs (as WaitNeedsFrames with polls
-  // waiting) and where it goes (as QuietLook and OpenLook).
-  const std::uint64_t activityNow = w.activity;
-  for (const auto& state : w.routines) {
-    RoutineState* s = state.get();
+  for (const auto& s : w.routines) {
     if (s->finished) continue;
-    const WaitSpec& wait = s->wait;
-    switch (wait.kind) {
-      case WaitKind::GameTime:
-        if (wait.every > 0 && wait.condition && s->owner) {
-          if (wait.lookMark == activityNow)
-            lookDue = std::min(lookDue, wait.due);
-          else
-            openDue = std::min(openDue, wait.due);
-          moving.push_back(s);
-        } else {
-          gameDue = std::min(gameDue, wait.due);
-        }
-        break;
-      case WaitKind::RealTime: realDue = std::min(realDue, wait.due); break;
-      case WaitKind::Routine:
-        if (!wait.awaited || wait.awaited->finished) return false;
-        break;
-      case WaitKind::AfterNextFrame:
-        if (!wait.poll || !s->owner) return false;
-        deferred = true;
-        if (!(wait.every > 0 && wait.condition && wait.lookMark == activityNow)) deferredOthers = true;
-        moving.push_back(s);
-        break;
-      case WaitKind::NextFrame:
-      case WaitKind::Condition:
-        if (!wait.poll) return false;
-        perFramePolls = true;
-        break;
-      default:
-        if (!wait.poll) return false;
-        break;
+    if (WaitNeedsFrames(*s, true)) return false;
+    if (s->wait.kind == WaitKind::NextFrame || s->wait.kind == WaitKind::Condition) perFramePolls = true;
+    if (QuietLook(*s)) {
+      lookDue = std::min(lookDue, s->wait.due);
+      moving.push_back(s.get());
+    } else if (OpenLook(*s)) {
+      openDue = std::min(openDue, s->wait.due);
+      moving.push_back(s.get());
+    } else if (s->wait.kind == WaitKind::GameTime) {
+      gameDue = std::min(gameDue, s->wait.due);
+    }
+    if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
+    if (s->wait.kind == WaitKind::AfterNextFrame) {
+      if (!s->owner) return false;
+      deferred = true;
+      if (!(s->wait.every > 0 && s->wait.condition && s->wait.lookMark == w.activity)) deferredOthers = true;
+      moving.push_back(s.get());
     }
   }
   const bool gameMoves = w.timeScale > 0;
