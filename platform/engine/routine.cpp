@@ -346,12 +346,18 @@ void RunRoutinePhase() {
   const double realNow = w.real + kClockEpsilon;
   for (size_t i = 0; i < count; ++i) {
     RoutineState* peek = w.routines[i].get();  // kept alive by the list until the frame's end
-    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
+    // Most routines wait on a time not yet come or on a routine that runs
+    // yet (mostly resumed from its end): passed over on their wait alone,
+    // as an ended routine waits on nothing.
     const WaitKind kind = peek->wait.kind;
-    if (kind == WaitKind::GameTime && peek->wait.due > gameNow && peek->owner) continue;
-    if (kind == WaitKind::RealTime && peek->wait.due > realNow && peek->owner) continue;
-    // A routine it waits on that runs yet: mostly resumed from its end.
-    if (kind == WaitKind::Routine && peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
+    if (kind == WaitKind::GameTime) {
+      if (peek->wait.due > gameNow && peek->owner) continue;
+    } else if (kind == WaitKind::Routine) {
+      if (peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
+    } else if (kind == WaitKind::RealTime) {
+      if (peek->wait.due > realNow && peek->owner) continue;
+    }
+    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
