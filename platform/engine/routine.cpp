@@ -363,7 +363,11 @@ void RunRoutinePhase() {
       EndRoutine(s);
       continue;
     }
-    if (s.wait.kind == WaitKind::AfterNextFrame) {
+    if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
+      if (AskCondition(s) == Asked::Yes) ResumeRoutine(s);
+      continue;
+    }
+    if (kind == WaitKind::AfterNextFrame) {
       StartTimedPoll(s);
       continue;
     }
@@ -378,17 +382,9 @@ void RunRoutinePhase() {
       ResumeRoutine(s);
       continue;
     }
-    // Waits that got this far without waiting on are due, but for a
-    // condition or a scene load.
-    bool ready = true;
-    if (kind == WaitKind::Condition) {
-      const Asked holds = AskCondition(s);
-      if (holds == Asked::Threw) continue;
-      ready = holds == Asked::Yes;
-    } else if (kind == WaitKind::Async) {
-      ready = LoadDone(s.wait);
-    }
-    if (ready) ResumeRoutine(s);
+    // Waits that got this far without waiting on are due, but for a scene
+    // load.
+    if (kind != WaitKind::Async || LoadDone(s.wait)) ResumeRoutine(s);
   }
 }
 
