@@ -338,42 +338,37 @@ bool SkipQuietFrames(double step, double capReal) {
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
   // One look at each wait's kind: whether it needs the next frame (then
-  // nothing is moved through), else what it adds to the dues.
+  // nothing is moved through), else what it adds to the dues. In the order
+  // of how often each kind is met; an ended routine waits on nothing.
   const std::uint64_t activity = w.activity;
   for (const auto& held : w.routines) {
     RoutineState& s = *held;
-    if (s.finished) continue;
     const WaitSpec& wait = s.wait;
-    switch (wait.kind) {
-      case WaitKind::GameTime:
-        if (wait.every > 0 && wait.condition && s.owner) {  // a look: quiet, or open to activity since the last
-          if (wait.lookMark == activity)
-            lookDue = std::min(lookDue, wait.due);
-          else
-            openDue = std::min(openDue, wait.due);
-          moving.push_back(&s);
-        } else {
-          gameDue = std::min(gameDue, wait.due);
-        }
-        break;
-      case WaitKind::RealTime: realDue = std::min(realDue, wait.due); break;
-      case WaitKind::Routine:
-        if (!wait.awaited || wait.awaited->finished) return false;
-        break;
-      case WaitKind::NextFrame:
-      case WaitKind::Condition:
-        if (!wait.poll) return false;
-        perFramePolls = true;
-        break;
-      case WaitKind::AfterNextFrame:
-        if (!wait.poll || !s.owner) return false;
-        deferred = true;
-        if (!(wait.every > 0 && wait.condition && wait.lookMark == activity)) deferredOthers = true;
+    const WaitKind kind = wait.kind;
+    if (kind == WaitKind::GameTime) {
+      if (wait.every > 0 && wait.condition && s.owner) {  // a look: quiet, or open to activity since the last
+        if (wait.lookMark == activity)
+          lookDue = std::min(lookDue, wait.due);
+        else
+          openDue = std::min(openDue, wait.due);
         moving.push_back(&s);
-        break;
-      default:
-        if (!wait.poll) return false;
-        break;
+      } else {
+        gameDue = std::min(gameDue, wait.due);
+      }
+    } else if (kind == WaitKind::Condition || kind == WaitKind::NextFrame) {
+      if (!wait.poll) return false;
+      perFramePolls = true;
+    } else if (kind == WaitKind::Routine) {
+      if (!wait.awaited || wait.awaited->finished) return false;
+    } else if (kind == WaitKind::AfterNextFrame) {
+      if (!wait.poll || !s.owner) return false;
+      deferred = true;
+      if (!(wait.every > 0 && wait.condition && wait.lookMark == activity)) deferredOthers = true;
+      moving.push_back(&s);
+    } else if (kind == WaitKind::RealTime) {
+      realDue = std::min(realDue, wait.due);
+    } else if (!s.finished && !wait.poll) {
+      return false;
     }
   }
   const bool gameMoves = w.timeScale > 0;
