@@ -346,12 +346,20 @@ void RunRoutinePhase() {
   const double realNow = w.real + kClockEpsilon;
   for (size_t i = 0; i < count; ++i) {
     RoutineState* peek = w.routines[i].get();  // kept alive by the list until the frame's end
-    // Most routines wait on a time not yet come or on a routine that runs
-    // yet (mostly resumed from its end): passed over on their wait alone,
-    // as an ended routine waits on nothing.
+    // Most routines wait on a time not yet come, a condition asked each frame
+    // or a routine that runs yet (mostly resumed from its end): sorted on
+    // their wait first, as an ended routine waits on nothing.
     const WaitKind kind = peek->wait.kind;
     if (kind == WaitKind::GameTime) {
       if (peek->wait.due > gameNow && peek->owner) continue;
+    } else if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
+      if (peek->running || peek->suspendFrame >= frame) continue;
+      if (!peek->owner) {
+        EndRoutine(*peek);
+        continue;
+      }
+      if (AskCondition(*peek) == Asked::Yes) ResumeRoutine(*peek);
+      continue;
     } else if (kind == WaitKind::Routine) {
       if (peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
     } else if (kind == WaitKind::RealTime) {
@@ -361,10 +369,6 @@ void RunRoutinePhase() {
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
-      continue;
-    }
-    if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
-      if (AskCondition(s) == Asked::Yes) ResumeRoutine(s);
       continue;
     }
     if (kind == WaitKind::AfterNextFrame) {
