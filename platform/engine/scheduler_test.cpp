@@ -706,6 +706,34 @@ TEST_F(SchedulerTest, AConditionThatThrowsEndsItsRoutineWithALoggedError) {
   }
 }
 
+// A routine stopped between frames stays on the list until the end of the
+// next frame: its condition is not asked again meanwhile, whether it waited
+// on it or polled it.
+TEST_F(SchedulerTest, AStoppedRoutinesConditionIsNotAskedAgain) {
+  for (bool poll : {false, true}) {
+    SCOPED_TRACE(poll ? "poll" : "wait");
+    int asked = 0;
+    auto body = [&]() -> Routine {
+      auto never = [&] {
+        ++asked;
+        return false;
+      };
+      if (poll)
+        co_await PollUntil(never);
+      else
+        co_await WaitUntil(never);
+    };
+    RoutineHandle r = host->StartCoroutine(body());
+    Engine::RunFrame();
+    EXPECT_EQ(asked, 2);  // at the wait, then in the frame
+    host->StopCoroutine(r);
+    Engine::RunFrame();
+    Engine::RunFrame();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(r.IsRunning());
+  }
+}
+
 TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   const double t0 = Time::timeAsDouble();
   host->Invoke("Ping", 1.5f);
