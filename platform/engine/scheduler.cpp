@@ -23,12 +23,14 @@ namespace {
 
 double FrameStep() { return GetWorld().frameStep; }
 
-// The routine, not finished, needs the next frame (see Access::NeedsFrames).
+// The routine needs the next frame (see Access::NeedsFrames); an ended one
+// waits on nothing.
 bool WaitNeedsFrames(const RoutineState& s, bool pollsWait) {
   switch (s.wait.kind) {
     case WaitKind::GameTime:
     case WaitKind::RealTime: return false;
     case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
+    case WaitKind::None: return !s.finished;
     default: return !(pollsWait && s.wait.poll);
   }
 }
@@ -632,11 +634,11 @@ bool Access::NeedsFrames(bool pollsWait) {
   const size_t count = w.routines.size();
   if (lastNeed < count) {
     const RoutineState& s = *w.routines[lastNeed];
-    if (!s.finished && WaitNeedsFrames(s, pollsWait)) return true;
+    if (WaitNeedsFrames(s, pollsWait)) return true;
   }
   for (size_t i = 0; i < count; ++i) {
     const RoutineState& s = *w.routines[i];
-    if (!s.finished && WaitNeedsFrames(s, pollsWait)) {
+    if (WaitNeedsFrames(s, pollsWait)) {
       lastNeed = i;
       return true;
     }
