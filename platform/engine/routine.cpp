@@ -346,18 +346,32 @@ void RunRoutinePhase() {
   const double realNow = w.real + kClockEpsilon;
   for (size_t i = 0; i < count; ++i) {
     RoutineState* peek = w.routines[i].get();  // kept alive by the list until the frame's end
-    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
+    // Most routines wait on a time not yet come, a condition asked each frame
+    // or a routine that runs yet (mostly resumed from its end): sorted on
+    // their wait first, as an ended routine waits on nothing.
     const WaitKind kind = peek->wait.kind;
-    if (kind == WaitKind::GameTime && peek->wait.due > gameNow && peek->owner) continue;
-    if (kind == WaitKind::RealTime && peek->wait.due > realNow && peek->owner) continue;
-    // A routine it waits on that runs yet: mostly resumed from its end.
-    if (kind == WaitKind::Routine && peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
+    if (kind == WaitKind::GameTime) {
+      if (peek->wait.due > gameNow && peek->owner) continue;
+    } else if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
+      if (peek->running || peek->suspendFrame >= frame) continue;
+      if (!peek->owner) {
+        EndRoutine(*peek);
+        continue;
+      }
+      if (AskCondition(*peek) == Asked::Yes) ResumeRoutine(*peek);
+      continue;
+    } else if (kind == WaitKind::Routine) {
+      if (peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
+    } else if (kind == WaitKind::RealTime) {
+      if (peek->wait.due > realNow && peek->owner) continue;
+    }
+    if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
       continue;
     }
-    if (s.wait.kind == WaitKind::AfterNextFrame) {
+    if (kind == WaitKind::AfterNextFrame) {
       StartTimedPoll(s);
       continue;
     }
@@ -372,17 +386,9 @@ void RunRoutinePhase() {
       ResumeRoutine(s);
       continue;
     }
-    // Waits that got this far without waiting on are due, but for a
-    // condition or a scene load.
-    bool ready = true;
-    if (kind == WaitKind::Condition) {
-      const Asked holds = AskCondition(s);
-      if (holds == Asked::Threw) continue;
-      ready = holds == Asked::Yes;
-    } else if (kind == WaitKind::Async) {
-      ready = LoadDone(s.wait);
-    }
-    if (ready) ResumeRoutine(s);
+    // Waits that got this far without waiting on are due, but for a scene
+    // load.
+    if (kind != WaitKind::Async || LoadDone(s.wait)) ResumeRoutine(s);
   }
 }
 

@@ -23,12 +23,14 @@ namespace {
 
 double FrameStep() { return GetWorld().frameStep; }
 
-// The routine, not finished, needs the next frame (see Access::NeedsFrames).
+// The routine needs the next frame (see Access::NeedsFrames); an ended one
+// waits on nothing.
 bool WaitNeedsFrames(const RoutineState& s, bool pollsWait) {
   switch (s.wait.kind) {
     case WaitKind::GameTime:
     case WaitKind::RealTime: return false;
     case WaitKind::Routine: return !s.wait.awaited || s.wait.awaited->finished;
+    case WaitKind::None: return !s.finished;
     default: return !(pollsWait && s.wait.poll);
   }
 }
@@ -144,19 +146,11 @@ struct LookRun {
   int frame;                  // the frame count after it
 };
 
-// The frames of MoveThroughQuietLooks. `kOne`: a single look (the usual
-// case), taken round in a local so the loop runs in registers; `kRealDue`:
-// a real-time wait may fall due.
-template <bool kOne, bool kRealDue>
-LookRun StepQuietLooks(TakenLook* taken, size_t count, int waiting, double lookDue, double time, double real,
-                       int frame, double advance, double step, double capLimit, double gameDue, double realDue) {
-  TakenLook one;
-  TakenLook* looks = taken;
-  if constexpr (kOne) {
-    one = taken[0];
-    looks = &one;
-  }
-  const size_t n = kOne ? 1 : count;
+// The frames of MoveThroughQuietLooks for several looks; `kRealDue`: a
+// real-time wait may fall due.
+template <bool kRealDue>
+LookRun StepQuietLooks(TakenLook* looks, size_t n, int waiting, double lookDue, double time, double real, int frame,
+                       double advance, double step, double capLimit, double gameDue, double realDue) {
   constexpr double kNow = -std::numeric_limits<double>::infinity();
   // The frames before the first in which a look or a timed event falls due,
   // or that follows a look (looks waiting for it), only move the clocks.
@@ -200,7 +194,57 @@ LookRun StepQuietLooks(TakenLook* taken, size_t count, int waiting, double lookD
     }
     next = waiting > 0 ? kNow : std::min(lookDue, gameDue);
   }
-  if constexpr (kOne) taken[0] = one;
+  return {time, real, before, frame};
+}
+
+// StepQuietLooks for a single look (the usual case), which goes round two
+// states: waiting for the next frame to start its timed wait, then timed
+// until its look. The frames between only move the clocks, in a loop of
+// their own that keeps everything in registers.
+template <bool kRealDue>
+LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, double advance, double step,
+                         double capLimit, double gameDue, double realDue) {
+  double due = look.due;
+  int suspendFrame = look.suspendFrame;
+  bool nextFrame = look.nextFrame, looked = look.looked;
+  double before = time;
+  for (;;) {
+    // The first game-clock due that makes a frame do more than move the clocks.
+    const double first = nextFrame ? -std::numeric_limits<double>::infinity() : std::min(due, gameDue);
+    double nextTime = time, nextReal = real, gameNow = time;
+    for (;;) {
+      nextTime = time + advance;
+      nextReal = real + step;
+      if (nextReal >= capLimit) goto done;
+      if constexpr (kRealDue)
+        if (realDue <= nextReal + kClockEpsilon) goto done;
+      gameNow = nextTime + kClockEpsilon;
+      if (first <= gameNow) break;
+      before = time;
+      time = nextTime;
+      real = nextReal;
+      ++frame;
+    }
+    if (gameDue <= gameNow) break;
+    before = time;
+    time = nextTime;
+    real = nextReal;
+    ++frame;
+    if (nextFrame) {
+      due = time + due;
+      suspendFrame = frame;
+      nextFrame = false;
+    } else if (due <= gameNow && suspendFrame < frame) {
+      nextFrame = looked = true;
+      due = look.every;
+      suspendFrame = frame;
+    }
+  }
+done:
+  look.due = due;
+  look.suspendFrame = suspendFrame;
+  look.nextFrame = nextFrame;
+  look.looked = looked;
   return {time, real, before, frame};
 }
 
@@ -214,36 +258,48 @@ LookRun StepQuietLooks(TakenLook* taken, size_t count, int waiting, double lookD
 void MoveThroughQuietLooks(const std::vector<RoutineState*>& looks, double step, double capReal, double gameDue,
                            double realDue) {
   World& w = GetWorld();
-  thread_local std::vector<TakenLook> taken;
-  taken.clear();
+  // Mostly one or two: taken round in place.
+  constexpr size_t kInPlace = 8;
+  TakenLook inPlace[kInPlace];
+  TakenLook* taken = inPlace;
+  if (looks.size() > kInPlace) {
+    thread_local std::vector<TakenLook> more;
+    more.resize(looks.size());
+    taken = more.data();
+  }
+  size_t n = 0;
   double lookDue = std::numeric_limits<double>::infinity();
   int waiting = 0;  // looks waiting for the next frame
   for (RoutineState* s : looks) {
     if (s->finished || !(s->wait.every > 0)) continue;
     if (s->wait.kind == WaitKind::GameTime) {
-      taken.push_back({s, s->wait.due, s->wait.every, s->suspendFrame, false, false});
+      taken[n++] = {s, s->wait.due, s->wait.every, s->suspendFrame, false, false};
       lookDue = std::min(lookDue, s->wait.due);
     } else if (s->wait.kind == WaitKind::AfterNextFrame) {
-      taken.push_back({s, s->wait.due, s->wait.every, s->suspendFrame, true, false});
+      taken[n++] = {s, s->wait.due, s->wait.every, s->suspendFrame, true, false};
       ++waiting;
     }
   }
   const double advance = step * w.timeScale;
   const double capLimit = capReal - kClockEpsilon;
-  auto moveOn = [&](auto one, auto realTimed) {
-    return StepQuietLooks<decltype(one)::value, decltype(realTimed)::value>(
-        taken.data(), taken.size(), waiting, lookDue, w.time, w.real, w.frameCount, advance, step, capLimit, gameDue,
-        realDue);
-  };
-  using Yes = std::true_type;
-  using No = std::false_type;
-  const bool one = taken.size() == 1, realTimed = std::isfinite(realDue);
-  const LookRun run = one ? (realTimed ? moveOn(Yes{}, Yes{}) : moveOn(Yes{}, No{}))
-                          : (realTimed ? moveOn(No{}, Yes{}) : moveOn(No{}, No{}));
+  const bool realTimed = std::isfinite(realDue);
+  LookRun run;
+  if (n == 1) {
+    run = realTimed ? StepOneQuietLook<true>(taken[0], w.time, w.real, w.frameCount, advance, step, capLimit, gameDue,
+                                             realDue)
+                    : StepOneQuietLook<false>(taken[0], w.time, w.real, w.frameCount, advance, step, capLimit,
+                                              gameDue, realDue);
+  } else {
+    run = realTimed ? StepQuietLooks<true>(taken, n, waiting, lookDue, w.time, w.real, w.frameCount, advance, step,
+                                           capLimit, gameDue, realDue)
+                    : StepQuietLooks<false>(taken, n, waiting, lookDue, w.time, w.real, w.frameCount, advance, step,
+                                            capLimit, gameDue, realDue);
+  }
   const int moved = run.frame - w.frameCount;
   if (moved == 0) return;
   EnterQuietFrames(run.time, run.real, run.before, step, moved);
-  for (const TakenLook& l : taken) {
+  for (size_t i = 0; i < n; ++i) {
+    const TakenLook& l = taken[i];
     RoutineState& s = *l.s;
     s.suspendFrame = l.suspendFrame;
     s.wait.kind = l.nextFrame ? WaitKind::AfterNextFrame : WaitKind::GameTime;
@@ -283,25 +339,38 @@ bool SkipQuietFrames(double step, double capReal) {
   thread_local std::vector<RoutineState*> moving;
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
-  for (const auto& s : w.routines) {
-    if (s->finished) continue;
-    if (WaitNeedsFrames(*s, true)) return false;
-    if (s->wait.kind == WaitKind::NextFrame || s->wait.kind == WaitKind::Condition) perFramePolls = true;
-    if (QuietLook(*s)) {
-      lookDue = std::min(lookDue, s->wait.due);
-      moving.push_back(s.get());
-    } else if (OpenLook(*s)) {
-      openDue = std::min(openDue, s->wait.due);
-      moving.push_back(s.get());
-    } else if (s->wait.kind == WaitKind::GameTime) {
-      gameDue = std::min(gameDue, s->wait.due);
-    }
-    if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
-    if (s->wait.kind == WaitKind::AfterNextFrame) {
-      if (!s->owner) return false;
+  // One look at each wait's kind: whether it needs the next frame (then
+  // nothing is moved through), else what it adds to the dues. In the order
+  // of how often each kind is met; an ended routine waits on nothing.
+  const std::uint64_t activity = w.activity;
+  for (const auto& held : w.routines) {
+    RoutineState& s = *held;
+    const WaitSpec& wait = s.wait;
+    const WaitKind kind = wait.kind;
+    if (kind == WaitKind::GameTime) {
+      if (wait.every > 0 && wait.condition && s.owner) {  // a look: quiet, or open to activity since the last
+        if (wait.lookMark == activity)
+          lookDue = std::min(lookDue, wait.due);
+        else
+          openDue = std::min(openDue, wait.due);
+        moving.push_back(&s);
+      } else {
+        gameDue = std::min(gameDue, wait.due);
+      }
+    } else if (kind == WaitKind::Condition || kind == WaitKind::NextFrame) {
+      if (!wait.poll) return false;
+      perFramePolls = true;
+    } else if (kind == WaitKind::Routine) {
+      if (!wait.awaited || wait.awaited->finished) return false;
+    } else if (kind == WaitKind::AfterNextFrame) {
+      if (!wait.poll || !s.owner) return false;
       deferred = true;
-      if (!(s->wait.every > 0 && s->wait.condition && s->wait.lookMark == w.activity)) deferredOthers = true;
-      moving.push_back(s.get());
+      if (!(wait.every > 0 && wait.condition && wait.lookMark == activity)) deferredOthers = true;
+      moving.push_back(&s);
+    } else if (kind == WaitKind::RealTime) {
+      realDue = std::min(realDue, wait.due);
+    } else if (!s.finished && !wait.poll) {
+      return false;
     }
   }
   const bool gameMoves = w.timeScale > 0;
@@ -331,7 +400,6 @@ bool SkipQuietFrames(double step, double capReal) {
   // Counted frames alone may never fall due (a timer that cannot fire): a
   // bounded stretch, after which a frame runs.
   int budget = 1 << 16;
-  const std::uint64_t activity = w.activity;
   for (;;) {
     if (!counting && !deferredOthers && !std::isfinite(openDue) && perFramePolls && w.activity == activity) {
       // Nothing but quiet looks moves from here on, and no hook or
@@ -566,11 +634,11 @@ bool Access::NeedsFrames(bool pollsWait) {
   const size_t count = w.routines.size();
   if (lastNeed < count) {
     const RoutineState& s = *w.routines[lastNeed];
-    if (!s.finished && WaitNeedsFrames(s, pollsWait)) return true;
+    if (WaitNeedsFrames(s, pollsWait)) return true;
   }
   for (size_t i = 0; i < count; ++i) {
     const RoutineState& s = *w.routines[i];
-    if (!s.finished && WaitNeedsFrames(s, pollsWait)) {
+    if (WaitNeedsFrames(s, pollsWait)) {
       lastNeed = i;
       return true;
     }

@@ -706,6 +706,34 @@ TEST_F(SchedulerTest, AConditionThatThrowsEndsItsRoutineWithALoggedError) {
   }
 }
 
+// A routine stopped between frames stays on the list until the end of the
+// next frame: its condition is not asked again meanwhile, whether it waited
+// on it or polled it.
+TEST_F(SchedulerTest, AStoppedRoutinesConditionIsNotAskedAgain) {
+  for (bool poll : {false, true}) {
+    SCOPED_TRACE(poll ? "poll" : "wait");
+    int asked = 0;
+    auto body = [&]() -> Routine {
+      auto never = [&] {
+        ++asked;
+        return false;
+      };
+      if (poll)
+        co_await PollUntil(never);
+      else
+        co_await WaitUntil(never);
+    };
+    RoutineHandle r = host->StartCoroutine(body());
+    Engine::RunFrame();
+    EXPECT_EQ(asked, 2);  // at the wait, then in the frame
+    host->StopCoroutine(r);
+    Engine::RunFrame();
+    Engine::RunFrame();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(r.IsRunning());
+  }
+}
+
 TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   const double t0 = Time::timeAsDouble();
   host->Invoke("Ping", 1.5f);
@@ -1285,6 +1313,7 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
     double noteAt;     // a note from outside at this real time, or none
     float realWaitAt = -1;  // a wait of real time, or none
     float timeScale = 1;
+    float raiseEvery = 0.37f;  // the flags are raised one after another, this far apart
   };
   const Case cases[] = {{"two looks", {0.1f, 0.25f}, -1, 2.5, -1},
                         {"three looks and a wait", {0.07f, 0.1f, 0.3f}, 0.95f, 2.5, -1},
@@ -1295,7 +1324,15 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
                         {"one look, a wait, a note", {0.1f}, 0.3f, 0.5, 0.6},
                         {"one look, a real-time wait", {0.1f}, -1, 2.5, -1, 0.83f},
                         {"one look at half speed, both waits", {0.1f}, 0.35f, 2.5, -1, 0.61f, 0.5f},
-                        {"two looks slowed, a real-time wait", {0.1f, 0.15f}, -1, 1.1, -1, 0.61f, 0.6f}};
+                        {"two looks slowed, a real-time wait", {0.1f, 0.15f}, -1, 1.1, -1, 0.61f, 0.6f},
+                        {"more looks than are taken round in place",
+                         {0.05f, 0.06f, 0.07f, 0.08f, 0.09f, 0.1f, 0.11f, 0.12f, 0.13f, 0.14f},
+                         0.65f,
+                         0.9,
+                         -1,
+                         1.07f,
+                         1,
+                         0.13f}};
   struct Run {
     std::vector<double> last;  // each looker's last look
     std::vector<int> lastFrame;
@@ -1318,7 +1355,7 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
       poller->StartCoroutine(poller->Poll(true));
       for (size_t i = 0; i < lookers.size(); ++i) {
         lookers[i]->StartCoroutine(lookers[i]->Run(way));
-        lookers[i]->Invoke("Raise", 0.9f + 0.37f * static_cast<float>(i));
+        lookers[i]->Invoke("Raise", 0.9f + c.raiseEvery * static_cast<float>(i));
       }
       if (c.waitAt >= 0) other->StartCoroutine(other->Wait(c.waitAt, "w"));
       if (c.realWaitAt >= 0) other->StartCoroutine(other->WaitRealtime(c.realWaitAt, "r"));
