@@ -415,11 +415,18 @@ bool QVBattleDataMgr::IsCurrExistCharacteristic(std::int32_t ability, const QVCh
 
 QVCharacterEntity* QVBattleDataMgr::GetCurrOpponentByCharacteristic(std::int32_t ability,
                                                                     std::int32_t battleIndex) const {
-  const QVBattlePlayerEntity* self = GetPlayerEntityByBattleIndex(battleIndex);
-  const QVBattlePlayerEntity* mate = self ? self->m_teamMatePlayerEntity : nullptr;
+  // Mostly nobody holds it: the side's partner is looked up only for a holder.
+  const QVBattlePlayerEntity* mate = nullptr;
+  bool mateKnown = false;
   QVCharacterEntity* found = nullptr;
   AnyFightingEnemy(battleIndex, true, [&](QVCharacterEntity* c) {
-    if ((mate && c->GetPlayerEntity() == mate) || c->GetCharacteristicId() != ability) return false;
+    if (c->GetCharacteristicId() != ability) return false;
+    if (!mateKnown) {
+      const QVBattlePlayerEntity* self = GetPlayerEntityByBattleIndex(battleIndex);
+      mate = self ? self->m_teamMatePlayerEntity : nullptr;
+      mateKnown = true;
+    }
+    if (mate && c->GetPlayerEntity() == mate) return false;
     found = c;
     return true;
   });

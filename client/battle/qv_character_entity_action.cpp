@@ -4,6 +4,7 @@
 // the turn is over. The skill itself is the ranged combatant's.
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "client/battle/qv_battle_data_mgr.h"
@@ -82,6 +83,39 @@ void AnnounceTurnEndIfNobodyIsLeft() {
   if (!IsTeamLockstepKind(store->GetCurrInstanceType()) && store->IsCharacterQueueEmpty())
     events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, QVBattleDataMgr::m_staTurnCount);
   store->SetWaitingForTurnEnd(false);
+}
+
+// Written for every action: the pieces are measured, then copied once into
+// a buffer kept from one action to the next.
+void LogActionLine(std::string_view name, std::string_view skill, bool allowed,
+                   const std::vector<QVCharacterEntity*>* targets) {
+  using namespace std::string_view_literals;
+  static std::string line;
+  const std::string_view head[] = {"PreEnterActiveSkillState "sv, name, " skill="sv, skill,
+                                   " allowed="sv, allowed ? "true"sv : "false"sv, " targets="sv};
+  size_t size = 0;
+  for (std::string_view piece : head) size += piece.size();
+  if (targets) {
+    for (const QVCharacterEntity* t : *targets) size += (t ? t->m_characterName.size() : 4) + 1;
+  } else {
+    size += 4;
+  }
+  if (line.size() < size) line.resize(size);
+  char* at = line.data();
+  auto put = [&at](std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  for (std::string_view piece : head) put(piece);
+  if (targets) {
+    for (const QVCharacterEntity* t : *targets) {
+      put(t ? std::string_view(t->m_characterName) : "null"sv);
+      put(" "sv);
+    }
+  } else {
+    put("none"sv);
+  }
+  engine::Debug::LogWarning(std::string_view(line.data(), size));
 }
 
 }  // namespace
@@ -240,23 +274,7 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
 
   if (verdict) verdict = QVGameEntityUtils::IsUseSkillFailInGravity(m_currUseSkillInfo.get());
 
-  {
-    // Built in a buffer kept from one action to the next: this line is
-    // written for every action.
-    static std::string line;
-    using namespace std::string_view_literals;
-    line.clear();
-    line.append("PreEnterActiveSkillState "sv).append(m_characterName).append(" skill="sv);
-    line.append(m_currUseSkillInfo->m_name).append(" allowed="sv).append(verdict ? "true"sv : "false"sv);
-    line.append(" targets="sv);
-    if (m_targetList) {
-      for (const QVCharacterEntity* t : *m_targetList)
-        line.append(t ? std::string_view(t->m_characterName) : "null"sv).append(" "sv);
-    } else {
-      line.append("none"sv);
-    }
-    engine::Debug::LogWarning(line);
-  }
+  LogActionLine(m_characterName, m_currUseSkillInfo->m_name, verdict, m_targetList ? &*m_targetList : nullptr);
 
   if (verdict && m_targetList) {
     ActiveSkillStateEnter();

@@ -99,6 +99,17 @@ namespace {
   return type;
 }
 
+// The statistics below are asked many times a turn, mostly of creatures
+// without an item or ability: their lines are built out of line.
+[[gnu::cold, gnu::noinline]] void LogWrongType(const char* asked, int32_t incType) {
+  engine::Debug::Log(std::string(asked) + ", wrong type=" + std::to_string(incType));
+}
+
+[[gnu::cold, gnu::noinline]] void LogValue(const char* asked, const std::string& name, int32_t type, float value) {
+  engine::Debug::Log(std::string(asked) + ", " + name + " type=" + std::to_string(type) +
+                     " value=" + std::to_string(value));
+}
+
 }  // namespace
 
 int32_t QVCharacterEntity::GetEquipmentType() const {
@@ -127,40 +138,42 @@ bool QVCharacterEntity::IsExistInvalidEqItem() const {
 float QVCharacterEntity::GetEquipmentAbilityIncPercent(int32_t incType) const {
   const LocalDataProto::QVLocalItemInfo* item = GetWorkingEquipment();
   if (!item) return 0;
-  const EffectRecord& effect = *item->m_equipEffectInfo;
-  const int32_t kind = effect.m_equipmentType;
-  if (kind == QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT &&
-      QVBattleDataMgr::SharedInstance()->IsExistInvalidOppSecondCharacteristic(this))
-    return 0;
-  const bool reborn = kind == QVItem::E_REBORN_AMULET && m_haveTriggedRebornAmulet;
-  const bool listed = kind == QVItem::E_DISTURBED_GEM || kind == QVItem::E_SPEED_BOOSTER ||
-                      kind == QVItem::E_ASSAULT_VEST || kind == QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT ||
-                      kind == QVItem::KILL_BACK_SHIELD || kind == QVItem::FATAL_SIGHT || reborn;
-  const bool base = kind == QVItem::E_INC_BASE_ABILITY;
-  if (listed || base) {
-    if (base && (!IsEquipmentMatchElement(effect.m_elementType) || RejectsCreature(effect, *this))) return 0;
-    if (incType < 1 || incType > 8) {
-      engine::Debug::Log("GetEquipmentAbilityIncPercent, wrong type=" + std::to_string(incType));
+  // The rest apart: most creatures hold nothing, and their answer stays cheap.
+  return [&]() __attribute__((noinline)) -> float {
+    const EffectRecord& effect = *item->m_equipEffectInfo;
+    const int32_t kind = effect.m_equipmentType;
+    if (kind == QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT &&
+        QVBattleDataMgr::SharedInstance()->IsExistInvalidOppSecondCharacteristic(this))
       return 0;
+    const bool reborn = kind == QVItem::E_REBORN_AMULET && m_haveTriggedRebornAmulet;
+    const bool listed = kind == QVItem::E_DISTURBED_GEM || kind == QVItem::E_SPEED_BOOSTER ||
+                        kind == QVItem::E_ASSAULT_VEST || kind == QVItem::E_ADD_ATK_SATK_AND_EMM_EQUIPMENT ||
+                        kind == QVItem::KILL_BACK_SHIELD || kind == QVItem::FATAL_SIGHT || reborn;
+    const bool base = kind == QVItem::E_INC_BASE_ABILITY;
+    if (listed || base) {
+      if (base && (!IsEquipmentMatchElement(effect.m_elementType) || RejectsCreature(effect, *this))) return 0;
+      if (incType < 1 || incType > 8) {
+        LogWrongType("GetEquipmentAbilityIncPercent", incType);
+        return 0;
+      }
+      // The listed kinds let the last entry of a statistic count, the base kind the first.
+      int i = FindIncType(effect, incType, listed);
+      if (i < 0) return 0;
+      float p = Arg(effect.m_abilityIncPercents, static_cast<std::size_t>(i));
+      if (reborn) p = -p;
+      LogValue("GetEquipmentAbilityIncPercent", m_characterName, incType, p);
+      return p;
     }
-    // The listed kinds let the last entry of a statistic count, the base kind the first.
-    int i = FindIncType(effect, incType, listed);
-    if (i < 0) return 0;
-    float p = Arg(effect.m_abilityIncPercents, static_cast<std::size_t>(i));
-    if (reborn) p = -p;
-    engine::Debug::Log("GetEquipmentAbilityIncPercent, " + m_characterName + " type=" + std::to_string(incType) +
-                       " value=" + std::to_string(p));
-    return p;
-  }
-  const float s0 = Arg(m_equipmentSpeArgs, 0);
-  if (kind == QVItem::E_ADD_SPEED_AND_RAND_DODGE_WHEN_BE_HIT && incType == QVItem::E_INC_SPEED) return s0;
-  if (kind == QVItem::E_ADD_ATK_DEF_AND_THORNS_WHEN_BE_HIT &&
-      (incType == QVItem::E_INC_PHYSICAL_ATK || incType == QVItem::E_INC_PHYSICAL_DEF))
-    return s0;
-  if (kind == QVItem::E_ADD_DEF_SDEF_INVALID_WEATHER &&
-      (incType == QVItem::E_INC_PHYSICAL_DEF || incType == QVItem::E_INC_MAGICAL_DEF))
-    return s0;
-  return 0;
+    const float s0 = Arg(m_equipmentSpeArgs, 0);
+    if (kind == QVItem::E_ADD_SPEED_AND_RAND_DODGE_WHEN_BE_HIT && incType == QVItem::E_INC_SPEED) return s0;
+    if (kind == QVItem::E_ADD_ATK_DEF_AND_THORNS_WHEN_BE_HIT &&
+        (incType == QVItem::E_INC_PHYSICAL_ATK || incType == QVItem::E_INC_PHYSICAL_DEF))
+      return s0;
+    if (kind == QVItem::E_ADD_DEF_SDEF_INVALID_WEATHER &&
+        (incType == QVItem::E_INC_PHYSICAL_DEF || incType == QVItem::E_INC_MAGICAL_DEF))
+      return s0;
+    return 0;
+  }();
 }
 
 int32_t QVCharacterEntity::GetEquipmentAbilityIncLv(int32_t incType) const {
@@ -171,7 +184,7 @@ int32_t QVCharacterEntity::GetEquipmentAbilityIncLv(int32_t incType) const {
     return 0;
   if (FindIncType(effect, incType, false) < 0 || RejectsCreature(effect, *this)) return 0;
   if (incType < 1 || incType > 6) {
-    engine::Debug::Log("GetEquipmentAbilityIncL, wrong type=" + std::to_string(incType));
+    LogWrongType("GetEquipmentAbilityIncL", incType);
     return 0;
   }
   return effect.m_abilityIncLv;
@@ -215,20 +228,24 @@ float QVCharacterEntity::GetSecondCharacteristicAddVal(AbilityLevelType abType) 
   };
   const int index = static_cast<int>(abType) - 1;
   if (index < 0 || index >= 5) return 0;
-  const Row& row = kRows[index];
-  const int32_t second = m_secondCharacteristicId;
-  float bonus = 0;
-  if (second == row.early &&
-      static_cast<float>(m_inBattleTotalTurn) < QVCharacteristicMgr::GetCharacteristicSpeArg(row.early, 0)) {
-    bonus = QVCharacteristicMgr::GetCharacteristicSpeArg(row.early, 1);
-  } else if (second == row.constant || second == Ch::PotentialBlow) {
-    bonus = QVCharacteristicMgr::GetCharacteristicSpeArg(row.constant, 0);
-  } else {
-    return 0;
-  }
-  engine::Debug::Log("GetSecondCharacteristicAddVal, " + m_characterName + " type=" +
-                     std::to_string(static_cast<int>(abType)) + " value=" + std::to_string(bonus));
-  return bonus;
+  if (m_secondCharacteristicId == 0) return 0;
+  // The rest apart: most creatures have no second ability, and their answer
+  // stays cheap.
+  return [&]() __attribute__((noinline)) -> float {
+    const Row& row = kRows[index];
+    const int32_t second = m_secondCharacteristicId;
+    float bonus = 0;
+    if (second == row.early &&
+        static_cast<float>(m_inBattleTotalTurn) < QVCharacteristicMgr::GetCharacteristicSpeArg(row.early, 0)) {
+      bonus = QVCharacteristicMgr::GetCharacteristicSpeArg(row.early, 1);
+    } else if (second == row.constant || second == Ch::PotentialBlow) {
+      bonus = QVCharacteristicMgr::GetCharacteristicSpeArg(row.constant, 0);
+    } else {
+      return 0;
+    }
+    LogValue("GetSecondCharacteristicAddVal", m_characterName, static_cast<int32_t>(abType), bonus);
+    return bonus;
+  }();
 }
 
 // ---- reflecting item ----

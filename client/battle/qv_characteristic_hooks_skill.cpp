@@ -14,11 +14,6 @@ namespace {
 using Skill = QVSkillInfo;
 
 bool FieldHas(std::int32_t ability) { return QVBattleDataMgr::SharedInstance()->IsCurrExistCharacteristic(ability, nullptr); }
-bool Contains(const std::vector<std::int32_t>& list, std::int32_t v) {
-  for (std::int32_t x : list)
-    if (x == v) return true;
-  return false;
-}
 bool FierceActive() {
   return QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
     return c && !c->IsDead() && c->GetCharacteristicId() == Ch::FierceAtmosphere && c->m_FierceTurnCount > 0;
@@ -26,64 +21,11 @@ bool FierceActive() {
 }
 void Plain(Entity* shown, const char* key) { QVGameUtils::ShowBattleTips(uikit::Localization::Get(key), shown); }
 
-// One step of the pre-attack checks: an answer ends the checks.
-using PreAttackStep = std::optional<bool>(Skill* skill, Entity* owner, const std::vector<std::int32_t>& enemies);
-
-std::optional<bool> TypeChange(Skill* skill, Entity* owner, const std::vector<std::int32_t>&) {
-  const std::int32_t a = owner->GetCharacteristicId();
-  if ((a == Ch::Protean || a == Ch::TransformFetter) && skill->m_id != Skill::Struggle) {
-    owner->ChangeElement1(skill->m_elementType);
-    const std::string element = uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(skill->m_elementType));
-    Say(owner, a == Ch::Protean ? "BATTLE_DLG_241" : "BATTLE_DLG_294", Name(owner), Name(owner), element);
-  }
-  if (a == Ch::Concentrated && skill->m_id == Skill::Rest) {
-    Announce(owner, "BATTLE_DLG_1039");
-    return true;
-  }
-  return std::nullopt;
+// An enemy on the field holds the ability; asked where a check needs it.
+bool EnemyHolds(const Entity* owner, std::int32_t ability) {
+  return QVBattleDataMgr::SharedInstance()->AnyFightingEnemy(
+      owner->GetBattleIndex(), false, [ability](const Entity* c) { return c->GetCharacteristicId() == ability; });
 }
-
-// In order; the last step always answers.
-constexpr PreAttackStep* kPreAttackSteps[] = {
-    [](Skill* s, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
-      if (Contains(e, Ch::HeartReader) && s->m_skillPriority > 0) return Plain(o, "BATTLE_DLG_1062"), true;
-      return std::nullopt;
-    },
-    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-      if (s->m_id == Skill::Rest && FierceActive()) return Plain(o, "BATTLE_DLG_1083_1"), true;
-      return std::nullopt;
-    },
-    [](Skill*, Entity* o, const std::vector<std::int32_t>& e) -> std::optional<bool> {
-      if (Contains(e, Ch::Lazy) && Chance(Arg(Ch::Lazy, 0))) return Announce(o, "BATTLE_DLG_1047"), true;
-      return std::nullopt;
-    },
-    TypeChange,
-    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-      if (s->m_id != Skill::SelfDestruct && s->m_id != Skill::Explosion) return std::nullopt;
-      if (FieldHas(Ch::Damp) && !QVCharacteristicMgr::IsUserExistMoldBreakerType(o))
-        return Announce(o, "BATTLE_DLG_056"), true;
-      return false;
-    },
-    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-      if (s->m_id != Skill::Rest) return std::nullopt;
-      if (o->GetCharacteristicId() == Ch::VitalSpirit) return Announce(o, "BATTLE_DLG_137"), true;
-      if (FieldHas(Ch::ElectricField)) return Announce(o, "BATTLE_DLG_1038_1"), true;
-      return false;
-    },
-    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-      if (s->m_id != Skill::Transform) return std::nullopt;
-      if (o->GetCharacteristicId() == Ch::Illusion && o->m_isNewAvatarByIllusion)
-        return Announce(o, "BATTLE_DLG_212"), true;
-      return false;
-    },
-    [](Skill* s, Entity* o, const std::vector<std::int32_t>&) -> std::optional<bool> {
-      const std::int32_t a = o->GetCharacteristicId();
-      if (IsStatusSkill(s) && a == Ch::Prankster) Announce(o, "BATTLE_DLG_231");
-      if (s->m_elementType == kFlying && s->m_skillPriority <= 0 && a == Ch::GaleWings && o->GetHpLeftPercent() >= 1.0f)
-        Announce(o, "BATTLE_DLG_233");
-      return false;
-    },
-};
 
 // A bullet buff from the buff record with the chance; every bullet of the
 // skill copy carries it from now on.
@@ -146,24 +88,41 @@ const Table<AfterSkillRow>& AfterSkillRows() {
 
 bool QVCharacteristicMgr::PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner) {
   if (!skillInfo || !owner) return false;
-  // Asked for every action: the list is kept from one to the next; an ask
-  // made while a step runs uses its own.
-  static std::vector<std::int32_t> kept;
-  static bool keptInUse = false;
-  std::vector<std::int32_t> own;
-  struct Hold {
-    bool held;
-    ~Hold() {
-      if (held) keptInUse = false;
-    }
-  } hold{!keptInUse};
-  std::vector<std::int32_t>& enemies = hold.held ? kept : own;
-  keptInUse = true;
-  enemies.clear();
-  qv_ability::AppendEnemyAbilities(*owner, enemies);
-  for (PreAttackStep* step : kPreAttackSteps) {
-    if (const std::optional<bool> answer = step(skillInfo, owner, enemies)) return *answer;
+  // In order: the first check that answers ends them. Those before the
+  // type change read nothing that one of them changes.
+  Skill* const s = skillInfo;
+  Entity* const o = owner;
+  if (s->m_skillPriority > 0 && EnemyHolds(o, Ch::HeartReader)) return Plain(o, "BATTLE_DLG_1062"), true;
+  if (s->m_id == Skill::Rest && FierceActive()) return Plain(o, "BATTLE_DLG_1083_1"), true;
+  if (EnemyHolds(o, Ch::Lazy) && Chance(Arg(Ch::Lazy, 0))) return Announce(o, "BATTLE_DLG_1047"), true;
+
+  const std::int32_t a = o->GetCharacteristicId();
+  if ((a == Ch::Protean || a == Ch::TransformFetter) && s->m_id != Skill::Struggle) {
+    o->ChangeElement1(s->m_elementType);
+    const std::string element = uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(s->m_elementType));
+    Say(o, a == Ch::Protean ? "BATTLE_DLG_241" : "BATTLE_DLG_294", Name(o), Name(o), element);
   }
+  if (a == Ch::Concentrated && s->m_id == Skill::Rest) return Announce(o, "BATTLE_DLG_1039"), true;
+
+  if (s->m_id == Skill::SelfDestruct || s->m_id == Skill::Explosion) {
+    if (FieldHas(Ch::Damp) && !QVCharacteristicMgr::IsUserExistMoldBreakerType(o))
+      return Announce(o, "BATTLE_DLG_056"), true;
+    return false;
+  }
+  if (s->m_id == Skill::Rest) {
+    if (o->GetCharacteristicId() == Ch::VitalSpirit) return Announce(o, "BATTLE_DLG_137"), true;
+    if (FieldHas(Ch::ElectricField)) return Announce(o, "BATTLE_DLG_1038_1"), true;
+    return false;
+  }
+  if (s->m_id == Skill::Transform) {
+    if (o->GetCharacteristicId() == Ch::Illusion && o->m_isNewAvatarByIllusion)
+      return Announce(o, "BATTLE_DLG_212"), true;
+    return false;
+  }
+  const std::int32_t now = o->GetCharacteristicId();
+  if (IsStatusSkill(s) && now == Ch::Prankster) Announce(o, "BATTLE_DLG_231");
+  if (s->m_elementType == kFlying && s->m_skillPriority <= 0 && now == Ch::GaleWings && o->GetHpLeftPercent() >= 1.0f)
+    Announce(o, "BATTLE_DLG_233");
   return false;
 }
 

@@ -53,60 +53,41 @@ float FlyingFactor(std::int32_t t1, std::int32_t t2) {
   return Chart(E::E_FLYING, t1) * (t2 == E::E_NONE ? 1.0f : Chart(E::E_FLYING, t2));
 }
 
-std::int32_t AbilityOf(const QVCharacterEntity* creature) {
-  return creature ? creature->GetCharacteristicId(nullptr) : Ability::NONE;
-}
-
-void LogAbility(const char* ability) {
+// The lines are rare: kept out of the factor's own code.
+[[gnu::cold, gnu::noinline]] void LogAbility(const char* ability) {
   engine::Debug::Log(std::string("GetElementFactor: decided by ability ") + ability);
 }
 
-}  // namespace
-
-float QVVXElementCntx::GetFactor(std::int32_t skilltype, std::int32_t playertype) {
-  if (!IsChartElement(skilltype) || !IsChartElement(playertype)) {
-    engine::Debug::LogError("QVVXElementCntx.GetFactor: element outside the chart: " + std::to_string(skilltype) +
-                            " against " + std::to_string(playertype));
-    return 1.0f;
-  }
-  return Chart(skilltype, playertype);
+[[gnu::cold, gnu::noinline]] void LogAsked(std::int32_t s, const QVCharacterEntity* T, std::int32_t t1,
+                                           std::int32_t t2) {
+  engine::Debug::Log("GetElementFactor: skill element " + std::to_string(s) + " against " +
+                     (T ? T->m_characterName : std::string("(none)")) + " " + std::to_string(t1) + "/" +
+                     std::to_string(t2));
 }
 
-QVVXElementType QVVXElementCntx::GetHighestFactorEle(std::int32_t targetEle1, std::int32_t targetEle2) {
-  if (!IsChartElement(targetEle1) || (targetEle2 != E::E_NONE && !IsChartElement(targetEle2))) {
-    engine::Debug::LogError("QVVXElementCntx.GetHighestFactorEle: element outside the chart: " +
-                            std::to_string(targetEle1) + "/" + std::to_string(targetEle2));
-    return E::E_NORMAL;
-  }
-  std::int32_t best = E::E_NORMAL;
-  // Fairy is never offered: Normal to Dark only.
-  for (std::int32_t i = E::E_NORMAL; i < E::E_FAIRY; ++i) {
-    const float g = Chart(i, targetEle1) * (targetEle2 != E::E_NONE ? Chart(i, targetEle2) : 1.0f);
-    if (g > 1.0f) best = i;
-  }
-  return static_cast<QVVXElementType>(best);
+[[gnu::cold, gnu::noinline]] void LogOutsideChart(std::int32_t s, std::int32_t t1, std::int32_t t2) {
+  engine::Debug::LogError("QVVXElementCntx.GetElementFactor: element outside the chart: " + std::to_string(s) +
+                          " against " + std::to_string(t1) + "/" + std::to_string(t2));
 }
 
-float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
-                                        const QVCharacterEntity* T, const QVCharacterEntity* A,
-                                        const QVSkillInfo* K) {
-  std::int32_t s = skillEleType;
-  const std::int32_t t1 = enemyType1;
-  const std::int32_t t2 = enemyType2;
-  if (engine::Debug::InfoEnabled())
-    engine::Debug::Log("GetElementFactor: skill element " + std::to_string(s) + " against " +
-                       (T ? T->m_characterName : std::string("(none)")) + " " + std::to_string(t1) + "/" +
-                       std::to_string(t2));
+// The full factor; made once with attacker and skill, and once for the
+// choice rules that ask with the target alone, whose tests of the two fold
+// away.
+template <bool kAttackerOrSkill>
+float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const QVCharacterEntity* T,
+             const QVCharacterEntity* A, const QVSkillInfo* K) {
+  const bool hasA = kAttackerOrSkill && A;
+  const bool hasK = kAttackerOrSkill && K;
   if (s == E::E_NOT_ELEMENT) return 1.0f;
-  if (A && T && A->IsExistBuffer(QVCharacterBuffer::Electrify)) s = E::E_ELECTRIC;
-  if (!IsChartElement(s) || !IsChartElement(t1) || (t2 != E::E_NONE && !IsChartElement(t2))) {
-    engine::Debug::LogError("QVVXElementCntx.GetElementFactor: element outside the chart: " + std::to_string(s) +
-                            " against " + std::to_string(t1) + "/" + std::to_string(t2));
+  if (hasA && T && A->IsExistBuffer(QVCharacterBuffer::Electrify)) s = E::E_ELECTRIC;
+  if (!QVVXElementCntx::IsChartElement(s) || !QVVXElementCntx::IsChartElement(t1) ||
+      (t2 != E::E_NONE && !QVVXElementCntx::IsChartElement(t2))) {
+    LogOutsideChart(s, t1, t2);
     return 1.0f;
   }
 
-  const std::int32_t aAbility = AbilityOf(A);
-  const float noEffect = (A && aAbility == Ability::Researcher) ? 1.0f : 0.0f;
+  const std::int32_t aAbility = hasA ? A->GetCharacteristicId(nullptr) : Ability::NONE;
+  const float noEffect = (hasA && aAbility == Ability::Researcher) ? 1.0f : 0.0f;
 
   // The weather only matters to these elements against Flying; the cheap
   // tests of each rule come first, its status-effect look-ups last.
@@ -122,7 +103,7 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
     if (t2 == E::E_GHOST) f2 = 1.0f;
   }
 
-  if (A) {
+  if (hasA) {
     if (aAbility == Ability::AssimilationMetal) {
       if (A->HasElement(E::E_STEEL) && !A->HasElement(s)) {
         LogAbility("AssimilationMetal");
@@ -139,7 +120,7 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
     }
   }
 
-  if (T && A && (s == E::E_FIGHTING || s == E::E_GROUND || s == E::E_FIRE) && f1 * f2 > 1.0f &&
+  if (T && hasA && (s == E::E_FIGHTING || s == E::E_GROUND || s == E::E_FIRE) && f1 * f2 > 1.0f &&
       A->HasElement(E::E_STEEL) && T->GetCharacteristicId(A) == Ability::ImmortalMetal) {
     LogAbility("ImmortalMetal");
     return 1.0f;
@@ -153,7 +134,7 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
   if (T) {
     // Every immunity belongs to an ability: a target without one skips them.
     std::int32_t tAbility = T->GetCharacteristicId(nullptr);
-    if (tAbility != Ability::NONE && K && QVSkillInfo::IsIgnoreBeHitterCharacteristic(K->m_id))
+    if (tAbility != Ability::NONE && hasK && QVSkillInfo::IsIgnoreBeHitterCharacteristic(K->m_id))
       tAbility = Ability::NONE;
     struct Immunity {
       std::int32_t ability;
@@ -192,23 +173,23 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
       return r == 0.0f ? 1.0f : r;
     }
     if (!grounded) {
-      if (K && K->m_id == QVSkillInfo::ThousandArrows && !T->IsExistBuffer(QVCharacterBuffer::SmackDown) && flying) {
+      if (hasK && K->m_id == QVSkillInfo::ThousandArrows && !T->IsExistBuffer(QVCharacterBuffer::SmackDown) && flying) {
         return 1.0f;
       }
       return noEffect;
     }
   }
 
-  if (K && T && s == E::E_POISON && T->SkillNoEffectByType(*K)) return noEffect;
+  if (hasK && T && s == E::E_POISON && T->SkillNoEffectByType(*K)) return noEffect;
 
   float b1 = 1.0f;
   float b2 = 1.0f;
-  if (K && K->m_id == QVSkillInfo::FlyingPress) {
+  if (hasK && K->m_id == QVSkillInfo::FlyingPress) {
     b1 = Chart(E::E_FLYING, t1);
     b2 = t2 == E::E_NONE ? 1.0f : Chart(E::E_FLYING, t2);
   }
 
-  if (T && A) {
+  if (T && hasA) {
     if ((f1 == 0.0f || f2 == 0.0f || b1 == 0.0f || b2 == 0.0f) && aAbility == Ability::Researcher) {
       LogAbility("Researcher");
       return 1.0f;
@@ -243,11 +224,45 @@ float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t 
     }
   }
 
-  if (K && K->m_id == QVSkillInfo::FreezeDry && T && T->HasElement(E::E_WATER)) f1 = f1 * 4.0f;
+  if (hasK && K->m_id == QVSkillInfo::FreezeDry && T && T->HasElement(E::E_WATER)) f1 = f1 * 4.0f;
 
-  if (T && K && T->BuffAvoidAttack(K)) return noEffect;
+  if (T && hasK && T->BuffAvoidAttack(K)) return noEffect;
 
   return f1 * f2 * b1 * b2;
+}
+
+}  // namespace
+
+float QVVXElementCntx::GetFactor(std::int32_t skilltype, std::int32_t playertype) {
+  if (!IsChartElement(skilltype) || !IsChartElement(playertype)) {
+    engine::Debug::LogError("QVVXElementCntx.GetFactor: element outside the chart: " + std::to_string(skilltype) +
+                            " against " + std::to_string(playertype));
+    return 1.0f;
+  }
+  return Chart(skilltype, playertype);
+}
+
+QVVXElementType QVVXElementCntx::GetHighestFactorEle(std::int32_t targetEle1, std::int32_t targetEle2) {
+  if (!IsChartElement(targetEle1) || (targetEle2 != E::E_NONE && !IsChartElement(targetEle2))) {
+    engine::Debug::LogError("QVVXElementCntx.GetHighestFactorEle: element outside the chart: " +
+                            std::to_string(targetEle1) + "/" + std::to_string(targetEle2));
+    return E::E_NORMAL;
+  }
+  std::int32_t best = E::E_NORMAL;
+  // Fairy is never offered: Normal to Dark only.
+  for (std::int32_t i = E::E_NORMAL; i < E::E_FAIRY; ++i) {
+    const float g = Chart(i, targetEle1) * (targetEle2 != E::E_NONE ? Chart(i, targetEle2) : 1.0f);
+    if (g > 1.0f) best = i;
+  }
+  return static_cast<QVVXElementType>(best);
+}
+
+float QVVXElementCntx::GetElementFactor(std::int32_t skillEleType, std::int32_t enemyType1, std::int32_t enemyType2,
+                                        const QVCharacterEntity* T, const QVCharacterEntity* A,
+                                        const QVSkillInfo* K) {
+  if (engine::Debug::InfoEnabled()) LogAsked(skillEleType, T, enemyType1, enemyType2);
+  if (!A && !K) return Factor<false>(skillEleType, enemyType1, enemyType2, T, A, K);
+  return Factor<true>(skillEleType, enemyType1, enemyType2, T, A, K);
 }
 
 float QVVXElementCntx::GetElementFactor(const QVCharacterEntity* A, const QVSkillInfo* K, const QVCharacterEntity* T) {

@@ -185,6 +185,32 @@ TEST_F(ElementTest, DefenderImmunitiesUnlessTheSkillIgnoresAbilities) {
   EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(nullptr, ember.get(), bonded), 0.0f);
 }
 
+// The automatic skill choice asks with the target alone: the target's own
+// status effects and abilities still decide there.
+TEST_F(ElementTest, TheTargetAloneStillBringsItsOwnRules) {
+  struct Case {
+    const char* name;
+    std::int32_t skillElement, e1, e2, ability, buffer;
+    float factor;
+  };
+  const Case cases[] = {
+      {"ghost", E::E_NORMAL, E::E_GHOST, -1, 0, 0, 0.0f},
+      {"ghost under Foresight", E::E_NORMAL, E::E_GHOST, -1, 0, QVCharacterBuffer::Foresight, 1.0f},
+      {"dark under Miracle Eye", E::E_PSYCHIC, E::E_DARK, E::E_FIGHTING, 0, QVCharacterBuffer::MiracleEye, 1.0f},
+      {"ground immunity by ability", E::E_GROUND, E::E_NORMAL, -1, Ability::StealPower, 0, 0.0f},
+      {"fire softened by ability", E::E_FIRE, E::E_GRASS, -1, Ability::IceShield, 0, 1.0f},
+      {"levitating out of reach", E::E_GROUND, E::E_GHOST, -1, Ability::Levitate, 0, 0.0f},
+      {"flyer brought down", E::E_GROUND, E::E_FLYING, -1, 0, QVCharacterBuffer::SmackDown, 1.0f},
+      {"plain", E::E_FIRE, E::E_GRASS, E::E_STEEL, 0, 0, 4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestCombatant* target = MakeCombatant(c.name, c.e1, c.e2, c.ability);
+    if (c.buffer != 0) GiveBuffer(target, c.buffer);
+    EXPECT_FLOAT_EQ(QVVXElementCntx::GetElementFactor(c.skillElement, c.e1, c.e2, target, nullptr, nullptr), c.factor);
+  }
+}
+
 TEST_F(ElementTest, HighestFactorElement) {
   EXPECT_EQ(QVVXElementCntx::GetHighestFactorEle(E::E_DRAGON, -1), E::E_DRAGON);
   EXPECT_EQ(QVVXElementCntx::GetHighestFactorEle(E::E_NORMAL, -1), E::E_FIGHTING);

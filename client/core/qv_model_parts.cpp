@@ -1,6 +1,6 @@
 #include "client/core/qv_model_parts.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -31,18 +31,45 @@ QVRenderer::Type RendererType(const std::string& text) {
   throw std::invalid_argument("unknown renderer type \"" + text + "\"");
 }
 
-// Clip names mostly differ in length or first letter: both are looked at
-// before the whole names are compared.
+// The first and the last word of n bytes (n from one word to two), the two
+// loads overlapping in the middle.
+template <class Word>
+bool SameWords(const char* a, const char* b, std::size_t n) {
+  Word x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  if (x != y) return false;
+  std::memcpy(&x, a + n - sizeof x, sizeof x);
+  std::memcpy(&y, b + n - sizeof y, sizeof y);
+  return x == y;
+}
+
+// Clip names are short and mostly differ in their first letters: they are
+// compared a word at a time in place, first word first, not by a library
+// call.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  if (n > 16) return std::memcmp(a, b, n) == 0;
+  if (n >= 8) return SameWords<std::uint64_t>(a, b, n);
+  if (n >= 4) return SameWords<std::uint32_t>(a, b, n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 bool SameClip(const std::string& name, std::string_view clip) {
-  return name.size() == clip.size() &&
-         (clip.empty() || (name[0] == clip[0] && std::memcmp(name.data(), clip.data(), clip.size()) == 0));
+  return name.size() == clip.size() && SameBytes(name.data(), clip.data(), clip.size());
+}
+
+// The clip's entry in the list; nullptr without it.
+const std::string* FindClip(const std::vector<std::string>& clips, std::string_view clip) {
+  for (const std::string& name : clips)
+    if (SameClip(name, clip)) return &name;
+  return nullptr;
 }
 
 }  // namespace
 
-bool QVAnimation::HasClip(std::string_view clip) const {
-  return std::any_of(clips.begin(), clips.end(), [clip](const std::string& name) { return SameClip(name, clip); });
-}
+bool QVAnimation::HasClip(std::string_view clip) const { return FindClip(clips, clip) != nullptr; }
 
 const QVClipLengths& QVAnimation::clipLengths() const {
   static const QVClipLengths kNone;
@@ -59,9 +86,10 @@ void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
 }
 
 bool QVAnimation::Play(std::string_view clip) {
-  if (!HasClip(clip)) return false;
+  const std::string* name = FindClip(clips, clip);
+  if (!name) return false;
   if (!SameClip(playing, clip)) {
-    playing.assign(clip);
+    playing = *name;
     m_playingLength.reset();
   }
   startedAt = engine::Time::timeAsDouble();

@@ -63,19 +63,51 @@ TEST(QVAnimationTest, AStoppedOrMissingClipIsNotPlaying) {
   engine::Engine::Reset();
 }
 
-// Names alike in length and first letter are different clips.
+// Names alike in length, first letters or last letters are different
+// clips, at every length a name is compared by (short, a word, two words,
+// longer).
 TEST(QVAnimationTest, ClipsAlikeInLengthAndFirstLetterAreToldApart) {
   const struct {
     const char* asked;
     bool known;
   } cases[] = {
-      {"Attack01", true}, {"Attack02", true}, {"Attack03", false}, {"hurt", true},
-      {"hunt", false},    {"hur", false},     {"hurts", false},    {"", false},
+      {"Attack01", true},
+      {"Attack02", true},
+      {"Attack03", false},
+      {"Bttack01", false},
+      {"Attack0", false},
+      {"hurt", true},
+      {"hunt", false},
+      {"hur", false},
+      {"hurts", false},
+      {"", false},
+      {"a", true},
+      {"b", false},
+      {"abc", true},
+      {"abd", false},
+      {"bbc", false},
+      {"Skill01", true},
+      {"Skill02", false},
+      {"skill01", false},
+      {"Skil_01", false},
+      {"mounts_idle", true},
+      {"mounts_idlf", false},
+      {"mountz_idle", false},
+      {"vxcenter_vxrecover_step01", true},
+      {"vxcenter_vxrecover_step02", false},
+      {"vxcenter_vxrecovor_step01", false},
   };
   engine::Engine::Reset();
   QVAnimation* animation = engine::GameObject::Create("Model")->AddComponent<QVAnimation>();
-  animation->clips = {"Attack01", "Attack02", "hurt"};
-  animation->SetClipLengths({{"Attack01", 1.0f}, {"Attack02", 2.0f}, {"hurt", 3.0f}});
+  animation->clips = {"Attack01", "Attack02", "hurt", "a", "abc", "Skill01", "mounts_idle", "vxcenter_vxrecover_step01"};
+  animation->SetClipLengths({{"Attack01", 1.0f},
+                             {"Attack02", 2.0f},
+                             {"hurt", 3.0f},
+                             {"a", 4.0f},
+                             {"abc", 5.0f},
+                             {"Skill01", 6.0f},
+                             {"mounts_idle", 7.0f},
+                             {"vxcenter_vxrecover_step01", 8.0f}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
     EXPECT_EQ(animation->HasClip(c.asked), c.known);
