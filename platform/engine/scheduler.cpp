@@ -339,38 +339,28 @@ bool SkipQuietFrames(double step, double capReal) {
   thread_local std::vector<RoutineState*> moving;
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
-  // One look at each wait's kind: whether it needs the next frame (then
-  // nothing is moved through), else what it adds to the dues. In the order
-  // of how often each kind is met; an ended routine waits on nothing.
   const std::uint64_t activity = w.activity;
   for (const auto& held : w.routines) {
-    RoutineState& s = *held;
-    const WaitSpec& wait = s.wait;
-    const WaitKind kind = wait.kind;
-    if (kind == WaitKind::GameTime) {
-      if (wait.every > 0 && wait.condition && s.owner) {  // a look: quiet, or open to activity since the last
-        if (wait.lookMark == activity)
-          lookDue = std::min(lookDue, wait.due);
-        else
-          openDue = std::min(openDue, wait.due);
-        moving.push_back(&s);
-      } else {
-        gameDue = std::min(gameDue, wait.due);
-      }
-    } else if (kind == WaitKind::Condition || kind == WaitKind::NextFrame) {
-      if (!wait.poll) return false;
-      perFramePolls = true;
-    } else if (kind == WaitKind::Routine) {
-      if (!wait.awaited || wait.awaited->finished) return false;
-    } else if (kind == WaitKind::AfterNextFrame) {
-      if (!wait.poll || !s.owner) return false;
+    RoutineState* s = held.get();
+    // The shared wait questions sort each wait; an ended routine's wait is
+    // empty and adds nothing.
+    if (WaitNeedsFrames(*s, true)) return false;
+    if (s->wait.kind == WaitKind::NextFrame || s->wait.kind == WaitKind::Condition) perFramePolls = true;
+    if (QuietLook(*s)) {
+      lookDue = std::min(lookDue, s->wait.due);
+      moving.push_back(s);
+    } else if (OpenLook(*s)) {
+      openDue = std::min(openDue, s->wait.due);
+      moving.push_back(s);
+    } else if (s->wait.kind == WaitKind::GameTime) {
+      gameDue = std::min(gameDue, s->wait.due);
+    }
+    if (s->wait.kind == WaitKind::RealTime) realDue = std::min(realDue, s->wait.due);
+    if (s->wait.kind == WaitKind::AfterNextFrame) {
+      if (!s->owner) return false;
       deferred = true;
-      if (!(wait.every > 0 && wait.condition && wait.lookMark == activity)) deferredOthers = true;
-      moving.push_back(&s);
-    } else if (kind == WaitKind::RealTime) {
-      realDue = std::min(realDue, wait.due);
-    } else if (!s.finished && !wait.poll) {
-      return false;
+      if (!(s->wait.every > 0 && s->wait.condition && s->wait.lookMark == activity)) deferredOthers = true;
+      moving.push_back(s);
     }
   }
   const bool gameMoves = w.timeScale > 0;
