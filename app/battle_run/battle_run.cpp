@@ -32,6 +32,7 @@
 #include "client/player/qv_player.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "platform/engine/application.h"
+#include "platform/engine/engine_reset.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -208,11 +209,9 @@ protocol::Card TeamCard(std::int64_t serial, std::int32_t speciesId, std::int32_
 namespace {
 
 void ResetBattleState(bool autoPlay) {
-  // A fresh engine forgets the package folder; the sample's stays, so its
-  // file answers and misses are kept through the battle.
-  std::string package = engine::Application::streamingAssetsPath();
-  engine::Engine::Reset();
-  engine::Application::set_streamingAssetsPath(std::move(package));
+  // The sample's package folder stays, and with it the file answers and
+  // misses kept by the battles before.
+  engine::ResetKeepingPackage();
   QVTurnReactions::ResetForTests();
   QVFieldBufferMgr::ResetForTests();
   QVBattleDataMgr::Release();
@@ -300,6 +299,7 @@ Session::Session(const Options& options) : options_(options) {
   info.m_playerStandPos = 0;
   info.m_opponentStandPos = 1;
   std::int64_t serial = 1;
+  info.m_playerCardList.reserve(options.team.size());
   for (const auto& [species, lv] : options.team) info.m_playerCardList.push_back(TeamCard(serial++, species, lv));
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
   store->InitBattleDataListener();

@@ -19,20 +19,32 @@ const LocalDataProto::QVLocalCharacterInfo* QVBattleCreatureSource::GetLocalChar
                                  [speciesId](const auto& row) { return row.m_id == speciesId; });
 }
 
-std::vector<std::int32_t> QVBattleCreatureSource::GetGrowSkillList(std::int32_t growId) const {
+namespace {
+
+// The skill ids of the rows of one list with the id, in table order: read in
+// place (every creature of a battle asks).
+template <class Row, class Id>
+std::vector<std::int32_t> SkillIdsOf(const std::vector<Row>& rows, Id Row::*listId, std::int32_t id) {
   std::vector<std::int32_t> ids;
-  if (const auto& pets = QVConfigTables::Instance().pets) {
-    for (const auto* row : ConfigLookup::GrowSkills(*pets, growId)) ids.push_back(row->m_skillId);
-  }
+  for (const Row& row : rows)
+    if (row.*listId == id) ids.push_back(row.m_skillId);
   return ids;
 }
 
+}  // namespace
+
+std::vector<std::int32_t> QVBattleCreatureSource::GetGrowSkillList(std::int32_t growId) const {
+  const auto& pets = QVConfigTables::Instance().pets;
+  if (!pets) return {};
+  return SkillIdsOf(pets->m_characterGrowSkillList, &LocalDataProto::QVLocalCharacterGrowSkillInfo::m_growSkillId,
+                    growId);
+}
+
 std::vector<std::int32_t> QVBattleCreatureSource::GetStudySkillList(std::int32_t studyId) const {
-  std::vector<std::int32_t> ids;
-  if (const auto& pets = QVConfigTables::Instance().pets) {
-    for (const auto* row : ConfigLookup::StudySkills(*pets, studyId)) ids.push_back(row->m_skillId);
-  }
-  return ids;
+  const auto& pets = QVConfigTables::Instance().pets;
+  if (!pets) return {};
+  return SkillIdsOf(pets->m_characterStudySkillList, &LocalDataProto::QVLocalCharacterStudySkillInfo::m_studySkillId,
+                    studyId);
 }
 
 const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVBattleCreatureSource::GetStarUpgardeAbility(

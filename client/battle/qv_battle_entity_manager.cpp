@@ -159,9 +159,11 @@ void QVBattleEntityManager::CreateEnemyWaveInfos() {
   if (info->m_enemyList.empty()) {
     if (!info->m_localLevelInfo) return;
     std::int32_t waveNumber = 0;
+    m_waveInfoList.reserve(info->m_localLevelInfo->m_waveList.size());
     for (const LocalDataProto::QVLocalWaveInfo& wave : info->m_localLevelInfo->m_waveList) {
       QVBattleWaveInfo waveInfo;
       waveInfo.m_id = waveInfo.m_index = ++waveNumber;
+      waveInfo.m_characterList.reserve(wave.m_enemyList.size());
       for (LocalDataProto::QVLocalWaveInfo_EnemyInfo entry : wave.m_enemyList) {
         // A level's entry names its enemy record by id when it does not carry it.
         if (!entry.m_localEnemyInfo) {
@@ -241,6 +243,7 @@ void QVBattleEntityManager::CreateHeroes(QVBattlePlayerEntity* heroSide) {
   const std::optional<QVInstanceItemInfo>& info = Store().m_currInstanceInfo;
   std::vector<QVBattleWaveInfo> waves;
   if (info) {
+    waves.reserve(info->m_playerCardList.size());
     std::int32_t position = 0;
     for (const protocol::Card& card : info->m_playerCardList) {
       const LocalDataProto::QVLocalCharacterInfo* species = source.GetLocalCharacter(card.cardId);
@@ -250,9 +253,8 @@ void QVBattleEntityManager::CreateHeroes(QVBattlePlayerEntity* heroSide) {
       }
       QVBattleWaveInfo waveInfo;
       waveInfo.m_id = waveInfo.m_index = position++;
+      // The card and the model come with the statistics.
       QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(*species, false);
-      property.m_cardInfo = card;
-      property.m_prefabName = species->m_modelName;
       property.m_standPos = info->m_playerStandPos;
       property.SetAbilityInfo(card, *species);
       waveInfo.m_characterList.push_back(std::move(property));

@@ -14,6 +14,14 @@ namespace {
 
 constexpr const char* kProfileDir = "/Xml/Characters/ProfilesPb/";
 
+// Width and height from a profile's text, read once per text: every creature
+// made from the common template asks with the same one.
+std::array<float, 2> BodySize(const std::string& text) {
+  static auto* last = new std::pair<std::string, std::array<float, 2>>(std::string(), QVUtils::ParseVector2(""));
+  if (last->first != text) *last = {text, QVUtils::ParseVector2(text)};
+  return last->second;
+}
+
 }  // namespace
 
 std::optional<Property> Property::CreateFromFile(const std::string& name) {
@@ -28,9 +36,13 @@ std::optional<Property> Property::CreateFromFile(const std::string& name) {
 }
 
 void Property::AddProfileSkill(const LocalDataProto::QVCharacterProfSkillInfo& skill) {
+  const QVSkillDataMgr* skills = QVSkillDataMgr::SharedInstance();
+  if (auto prepared = skills->PreparedProfileSkill(skill)) {
+    m_skillInfoList.push_back(std::move(prepared));
+    return;
+  }
   std::shared_ptr<QVSkillInfo> runtime = QVSkillInfo::Create(skill);
-  if (const auto* row = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(skill.m_id))
-    QVSkillInfo::SetDataInfo(*runtime, *row, 0);
+  if (const auto* row = skills->GetActiveSkillInfo(skill.m_id)) QVSkillInfo::SetDataInfo(*runtime, *row, 0);
   m_skillInfoList.push_back(std::move(runtime));
 }
 
@@ -47,7 +59,7 @@ void Property::SetTemplateBase(const LocalDataProto::QVCharacterProfile& templ,
   m_profile.m_scriptName = templ.m_scriptName;
   m_profile.m_name = localCharacter.m_name;
   m_localCharacter = localCharacter;
-  m_bodyHeight = QVUtils::ParseVector2(templ.m_height);
+  m_bodyHeight = BodySize(templ.m_height);
   m_bodyHeight[1] = localCharacter.m_height;
 }
 

@@ -22,9 +22,10 @@ class QVBattleWaveInfo {
   class Property {
    public:
     // The profile's own values; its skill list stays empty, the skills are
-    // kept as runtime skills in m_skillInfoList.
+    // kept as runtime skills in m_skillInfoList, read only (a combatant
+    // takes copies; the loaded profile's are shared between records).
     LocalDataProto::QVCharacterProfile m_profile;
-    std::vector<std::shared_ptr<QVSkillInfo>> m_skillInfoList;
+    std::vector<std::shared_ptr<const QVSkillInfo>> m_skillInfoList;
 
     std::int32_t m_standPos = 0;
     std::string m_prefabName;

@@ -13,6 +13,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/log.h"
+#include "platform/engine/log_count.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/text_format.h"
 
@@ -113,6 +114,7 @@ void QVSkillDataMgr::UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList>
                                std::shared_ptr<const LocalDataProto::QVCharacterProfile> profile) {
   m_table = std::move(table);
   m_skillProperty = std::move(profile);
+  m_prepared.clear();
   // Other readers of the loaded tables see the same rows.
   QVConfigTables::Instance().skills = m_table;
   QVConfigTables::Instance().commonProfile = m_skillProperty;
@@ -122,6 +124,7 @@ void QVSkillDataMgr::LoadProfile() {
   try {
     auto profile = QVConfigLoad::ReadRoot<LocalDataProto::QVCharacterProfile>(kProfileFile);
     m_skillProperty = std::make_shared<LocalDataProto::QVCharacterProfile>(*profile);
+    m_prepared.clear();
     QVConfigTables::Instance().commonProfile = m_skillProperty;
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("QVSkillDataMgr: the shared profile did not load again: ") + e.what());
@@ -137,6 +140,7 @@ void QVSkillDataMgr::ChangeNameToFake() {
     row.m_name = row.m_nameFake;
     row.m_desc = row.m_descFake;
   }
+  m_prepared.clear();
   LoadProfile();
 }
 
@@ -420,12 +424,35 @@ std::string QVSkillDataMgr::GetCombinationSkillIcon(std::int32_t groupId) {
 std::shared_ptr<QVSkillInfo> QVSkillDataMgr::CreateSkillInfo(std::int32_t id) const {
   const auto* profile = GetProfSkillInfo(id);
   if (!profile) return nullptr;
-  std::shared_ptr<QVSkillInfo> skill = QVSkillInfo::Create(*profile);
-  if (const auto* row = GetActiveSkillInfo(id)) {
-    QVSkillInfo::SetDataInfo(*skill, *row, 0);
-  } else {
+  const Prepared prepared = PreparedAt(static_cast<std::size_t>(profile - m_skillProperty->m_skillInfoList.data()));
+  auto skill = std::make_shared<QVSkillInfo>(*prepared.skill);
+  if (!prepared.activeRow) {
     engine::Debug::LogError("CreateSkillInfo: no active skill row for " + std::to_string(id) +
                             "; the profile values stand");
   }
   return skill;
+}
+
+std::shared_ptr<const QVSkillInfo> QVSkillDataMgr::PreparedProfileSkill(
+    const LocalDataProto::QVCharacterProfSkillInfo& row) const {
+  if (!HolderOfProfileRow(row)) return nullptr;
+  return PreparedAt(static_cast<std::size_t>(&row - m_skillProperty->m_skillInfoList.data())).skill;
+}
+
+QVSkillDataMgr::Prepared QVSkillDataMgr::PreparedAt(std::size_t rowIndex) const {
+  const auto& rows = m_skillProperty->m_skillInfoList;
+  if (m_prepared.size() != rows.size()) {
+    m_prepared.clear();
+    m_prepared.resize(rows.size());
+  }
+  Prepared& slot = m_prepared[rowIndex];
+  if (slot.skill) return slot;
+  // A make that logs is not kept: the next one logs again.
+  const std::uint64_t lines = engine::LogLinesWritten();
+  auto skill = QVSkillInfo::Create(rows[rowIndex]);
+  const auto* active = GetActiveSkillInfo(rows[rowIndex].m_id);
+  if (active) QVSkillInfo::SetDataInfo(*skill, *active, 0);
+  Prepared made{std::move(skill), active != nullptr};
+  if (engine::LogLinesWritten() == lines) slot = made;
+  return made;
 }

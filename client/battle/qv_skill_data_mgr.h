@@ -32,7 +32,8 @@ class QVSkillDataMgr {
   // Makes this manager the loader of the skill step of the config load.
   static void InstallLoader();
   // Takes over tables built elsewhere (tests, tools). Skills made from the
-  // profile read its rows in place: it is not changed once given here.
+  // profile read its rows in place, and skills made from both are kept: the
+  // tables are not changed once given here.
   void UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList> table,
                  std::shared_ptr<const LocalDataProto::QVCharacterProfile> profile);
   bool IsLoaded() const { return m_table != nullptr; }
@@ -104,6 +105,10 @@ class QVSkillDataMgr {
   // A new runtime skill from the shared profile row and the active row of
   // the id; none without a profile row. It has no owner yet.
   std::shared_ptr<QVSkillInfo> CreateSkillInfo(std::int32_t id) const;
+  // The runtime skill of a skill row of the loaded profile, filled from the
+  // active row of its id when there is one, read only: made once per load of
+  // the tables and shared. None for a row of another profile.
+  std::shared_ptr<const QVSkillInfo> PreparedProfileSkill(const LocalDataProto::QVCharacterProfSkillInfo& row) const;
 
   // A fresh, empty manager (tests).
   static void ResetForTests();
@@ -111,8 +116,19 @@ class QVSkillDataMgr {
  private:
   void LoadProfile();
 
+  // A profile row's skill as made once, and whether its id has an active row.
+  struct Prepared {
+    std::shared_ptr<const QVSkillInfo> skill;
+    bool activeRow = false;
+  };
+  // Kept from an earlier make, else made now (and kept unless making it
+  // logged). `rowIndex` is a row of the loaded profile.
+  Prepared PreparedAt(std::size_t rowIndex) const;
+
   std::shared_ptr<LocalDataProto::QVLocalSkillList> m_table;
   std::shared_ptr<const LocalDataProto::QVCharacterProfile> m_skillProperty;
+  // By row of m_skillProperty; emptied whenever either table changes.
+  mutable std::vector<Prepared> m_prepared;
   std::vector<std::int32_t> m_realPvpNotSupportSkillList;
   std::vector<std::int32_t> m_guildWarNotSupportSkillList;
   std::vector<std::int32_t> m_guildWarNotSupportBuffList;

@@ -5,6 +5,7 @@
 
 #include "client/battle/battle_test_support.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/config/qv_config_load.h"
 #include "client/config/skill_lookup.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
@@ -443,6 +444,75 @@ TEST_F(SkillInfoTest, BuffContextOverwritesRecordsInOrder) {
   one.m_buffList = {Entry(1, 2001, 0, 1.0f)};
   QVSkillInfo::SetBuffValue(z, &one, true);
   EXPECT_EQ(z.m_buffInfoList.size(), 1u);
+}
+
+// Skills of the loaded tables are made once and handed out as copies: a
+// copy its user changes leaves the next one as made, a wave record's skills
+// are shared, and tables given anew are read afresh.
+TEST_F(SkillInfoTest, SkillsOfTheTablesAreMadeOnceAndCopied) {
+  QVSkillDataMgr* mgr = QVSkillDataMgr::SharedInstance();
+  auto first = Make(S::BodySlam);
+  ASSERT_FALSE(first->m_bulletList.empty());
+  ASSERT_FALSE(first->m_bulletList[0].m_buffInfoList.empty());
+  const float power = first->m_skillPower;
+  const float chance = first->m_bulletList[0].m_buffInfoList[0].m_hitRate;
+  first->m_skillPower = power + 50;
+  first->m_bulletList.Edit()[0].m_buffInfoList[0].m_hitRate = chance + 0.5f;
+  auto second = Make(S::BodySlam);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_FLOAT_EQ(second->m_skillPower, power);
+  EXPECT_FLOAT_EQ(second->m_bulletList[0].m_buffInfoList[0].m_hitRate, chance);
+
+  const auto* row = mgr->GetProfSkillInfo(S::BodySlam);
+  auto shared = mgr->PreparedProfileSkill(*row);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared, mgr->PreparedProfileSkill(*row));
+  EXPECT_FLOAT_EQ(shared->m_skillPower, power);
+  EXPECT_EQ(mgr->PreparedProfileSkill(LocalDataProto::QVCharacterProfSkillInfo(*row)), nullptr)
+      << "a row of no loaded profile";
+
+  auto table = std::make_shared<LocalDataProto::QVLocalSkillList>(*QVConfigTables::Instance().skills);
+  for (auto& active : table->m_activeSkillList)
+    if (active.m_id == S::BodySlam) active.m_power = power + 7;
+  mgr->UseTables(table, mgr->GetSkillProperty());
+  EXPECT_FLOAT_EQ(Make(S::BodySlam)->m_skillPower, power + 7);
+  EXPECT_FLOAT_EQ(mgr->PreparedProfileSkill(*mgr->GetProfSkillInfo(S::BodySlam))->m_skillPower, power + 7);
+  EXPECT_FLOAT_EQ(shared->m_skillPower, power) << "a holder keeps the skill as it was made";
+}
+
+// A skill whose tables do not fit logs that every time it is made.
+TEST_F(SkillInfoTest, AFaultOfTheTablesIsLoggedAtEveryMake) {
+  auto profile = std::make_shared<LocalDataProto::QVCharacterProfile>();
+  auto table = std::make_shared<LocalDataProto::QVLocalSkillList>();
+  const struct {
+    const char* name;
+    std::int32_t id;
+    bool activeRow;
+    const char* logged;
+  } cases[] = {
+      {"more effects than records", 77, true, "count=1"},
+      {"no active row", 78, false, "no active skill row"},
+  };
+  for (const auto& c : cases) {
+    auto& row = profile->m_skillInfoList.emplace_back();
+    row.m_id = c.id;
+    row.m_name = "Probe";
+    row.m_buffInfoList.resize(1);
+    if (!c.activeRow) continue;
+    auto& active = table->m_activeSkillList.emplace_back();
+    active.m_id = c.id;
+    active.m_name = "Probe";
+    active.m_buffContext.emplace().m_buffList = {Entry(1, 2001, 0, 0.4f), Entry(2, 2002, 0, 1.0f)};
+  }
+  QVSkillDataMgr::SharedInstance()->UseTables(table, profile);
+  for (const auto& c : cases) {
+    for (int make = 0; make < 2; ++make) {
+      SCOPED_TRACE(std::string(c.name) + ", make " + std::to_string(make));
+      engine::LogCapture log;
+      auto skill = Make(c.id);
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << log.Dump();
+    }
+  }
 }
 
 TEST_F(SkillInfoTest, CombinationSkillSetUp) {

@@ -39,16 +39,26 @@ void QVFileUtils::SetTableKeys(QVTableKeys keys) {
 const QVTableKeys& QVFileUtils::TableKeys() { return Keys(); }
 
 std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view, bool) {
-  std::string name(fileName);
-  if (QVAppManager::IsApCheck() && name.find("RC2") != std::string::npos)
-    name = ReplaceAll(name, "RC2", "RC3");
-  std::string pathA = QVAppManager::GetDataPath() + name;
-  if (engine::Resources::IsRegularFile(pathA)) return pathA;
-  return QVAppManager::GetInnerDataPath() + "!assets" + std::string(fileName);
+  // Both answers are written into one string (asked for every model a
+  // battle makes).
+  if (QVAppManager::mStaDataPath.empty()) QVAppManager::GetDataPath();
+  std::string path = QVAppManager::mStaDataPath;
+  if (QVAppManager::IsApCheck() && fileName.find("RC2") != std::string_view::npos)
+    path += ReplaceAll(std::string(fileName), "RC2", "RC3");
+  else
+    path += fileName;
+  if (engine::Resources::IsRegularFile(path)) return path;
+  if (QVAppManager::m_staInnerDataPath.empty()) QVAppManager::GetInnerDataPath();
+  path.assign(QVAppManager::m_staInnerDataPath).append("!assets").append(fileName);
+  return path;
 }
 
 std::string QVFileUtils::GetAbFilePath(std::string_view subPath, bool) {
-  return GetFilePath("/AssetBundles/" + std::string(subPath));
+  constexpr std::string_view kFolder = "/AssetBundles/";
+  std::string name;
+  name.reserve(kFolder.size() + subPath.size());
+  name.append(kFolder).append(subPath);
+  return GetFilePath(name);
 }
 
 std::optional<std::string> QVFileUtils::ReadFileBytes(std::string_view fileName) {

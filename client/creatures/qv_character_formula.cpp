@@ -39,6 +39,19 @@ int32_t Stat(float base, float mega, float rate, float iv, float ev, float lv, f
   return TruncateToInt32(static_cast<float>(flat) + fix * h);
 }
 
+// What a card's individual values are divided by: the reset stage's ratio,
+// 1 without one. The stage is the card's, the same for every stat.
+float ResetRatio(const QVCharacterDataMgr& data, const protocol::Card& card) {
+  using D = QVCharacterDataMgr;
+  const std::vector<int32_t> values = {
+      data.GetPbCardAblity(card, D::E_HP),          data.GetPbCardAblity(card, D::E_SPECIAL_DMG),
+      data.GetPbCardAblity(card, D::E_SPECIAL_DEF), data.GetPbCardAblity(card, D::E_SPEED),
+      data.GetPbCardAblity(card, D::E_PHYDEF),      data.GetPbCardAblity(card, D::E_PHYDMG),
+  };
+  const auto* row = data.GetCharacterResetInfo(data.GetResetAblityValueStage(values, card));
+  return row && row->m_resetRatio > 0 ? row->m_resetRatio : 1.0f;
+}
+
 }  // namespace
 
 void QVCharacterAbility::SetData(const QVLocalEnemyInfo& enemy) {
@@ -120,7 +133,8 @@ QVCharacterAbility QVCharacterDataMgr::GetCharacterAbility(const Card& card, int
   const float speedFix = Above0Or(card.speedAdd, 1.0f);
 
   const float L = static_cast<float>(level);
-  auto iv = [&](int32_t t) { return GetPbCardRealPersonalVal(card, t); };
+  const float ratio = ResetRatio(*this, card);
+  auto iv = [&](int32_t t) { return static_cast<float>(GetPbCardAblity(card, t)) / ratio; };
   auto ev = [&](int32_t t) { return static_cast<float>(GetPbCardHardAbility(card, t)); };
   auto megaOf = [&](int32_t AbilityInfo::*field) { return mega ? static_cast<float>(mega->*field) : 0.0f; };
 
@@ -205,14 +219,7 @@ int32_t QVCharacterDataMgr::GetPbCardCopyAblity(const Card& card, int32_t type) 
 }
 
 float QVCharacterDataMgr::GetPbCardRealPersonalVal(const Card& card, int32_t type) const {
-  const float v = static_cast<float>(GetPbCardAblity(card, type));
-  const std::vector<int32_t> values = {
-      GetPbCardAblity(card, E_HP),          GetPbCardAblity(card, E_SPECIAL_DMG), GetPbCardAblity(card, E_SPECIAL_DEF),
-      GetPbCardAblity(card, E_SPEED),       GetPbCardAblity(card, E_PHYDEF),      GetPbCardAblity(card, E_PHYDMG),
-  };
-  const auto* row = GetCharacterResetInfo(GetResetAblityValueStage(values, card));
-  const float ratio = row && row->m_resetRatio > 0 ? row->m_resetRatio : 1.0f;
-  return v / ratio;
+  return static_cast<float>(GetPbCardAblity(card, type)) / ResetRatio(*this, card);
 }
 
 int32_t QVCharacterDataMgr::GetResetAblityValueStage(const std::vector<int32_t>& values, const Card& card) const {

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/engine_reset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
 
 namespace engine {
 namespace {
@@ -28,17 +30,26 @@ AppState& App() {
   return *state;
 }
 
+bool g_keepPackage = false;
+
 }  // namespace
 
 namespace detail {
 void ResetApplication() {
-  const AppState fresh;
+  AppState fresh;
+  if (g_keepPackage) fresh.streamingAssetsPath = App().streamingAssetsPath;
   if (App().persistentDataPath != fresh.persistentDataPath || App().streamingAssetsPath != fresh.streamingAssetsPath)
     Resources::ForgetLookups();
-  App() = fresh;
-  GetWorld().frameStep = FrameStepFor(fresh.targetFrameRate);
+  App() = std::move(fresh);
+  GetWorld().frameStep = FrameStepFor(App().targetFrameRate);
 }
 }  // namespace detail
+
+void ResetKeepingPackage() {
+  g_keepPackage = true;
+  Engine::Reset();
+  g_keepPackage = false;
+}
 
 int Application::targetFrameRate() { return App().targetFrameRate; }
 void Application::set_targetFrameRate(int fps) {

@@ -7,6 +7,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine_reset.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -268,6 +269,43 @@ TEST_F(ResourceFolders, PackageAnswersAreKeptDataFolderAnswersAreNot) {
   Application::set_streamingAssetsPath(other.string());
   Application::set_streamingAssetsPath(package_.string());
   EXPECT_TRUE(Resources::IsFile(package_ / "Xml/o.txt"));
+}
+
+// Headless runs one after another on one package keep its answers through
+// the engine reset between them; a plain reset, or a data folder going back
+// to its default, drops them.
+TEST_F(ResourceFolders, ResetKeepingPackageKeepsItsAnswers) {
+  Engine::Reset();
+  const std::string defaultData = Application::persistentDataPath();
+  struct Case {
+    const char* name;
+    bool keepPackage;
+    bool dataElsewhere;
+    bool newFileSeen;
+  };
+  const Case cases[] = {
+      {"plain reset", false, false, true},
+      {"reset keeping the package", true, false, false},
+      {"reset keeping the package, data folder elsewhere", true, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::set_streamingAssetsPath(package_.string());
+    Application::set_persistentDataPath(c.dataElsewhere ? data_.string() : defaultData);
+    const fs::path file = package_ / "Xml" / ("late" + std::to_string(n++) + ".txt");
+    EXPECT_FALSE(Resources::IsFile(file));
+    Write(file, "late");
+    if (c.keepPackage) {
+      ResetKeepingPackage();
+    } else {
+      Engine::Reset();
+      Application::set_streamingAssetsPath(package_.string());
+    }
+    EXPECT_EQ(Application::streamingAssetsPath(), package_.string());
+    EXPECT_EQ(Application::persistentDataPath(), defaultData);
+    EXPECT_EQ(Resources::IsFile(file), c.newFileSeen);
+  }
 }
 
 TEST(AssetBundleManifestTest, AllDependenciesDepthFirstEachOnce) {

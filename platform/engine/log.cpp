@@ -1,4 +1,5 @@
 #include "platform/engine/log.h"
+#include "platform/engine/log_count.h"
 
 #include <cstdio>
 #include <utility>
@@ -18,6 +19,7 @@ std::shared_ptr<const LogSink>& CurrentSink() {
 }
 
 std::atomic<bool> g_info{true};
+std::atomic<std::uint64_t> g_lines{0};
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -32,6 +34,7 @@ const char* Prefix(LogLevel level) {
 
 void Debug::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
+  g_lines.fetch_add(1, std::memory_order_relaxed);
   std::shared_ptr<const LogSink> sink;
   {
     std::lock_guard lock(SinkMutex());
@@ -60,6 +63,7 @@ LogSink Debug::SetSink(LogSink sink) {
 
 void Debug::SetInfoEnabled(bool on) { g_info.store(on); }
 bool Debug::InfoEnabled() { return g_info.load(std::memory_order_relaxed); }
+std::uint64_t LogLinesWritten() { return g_lines.load(std::memory_order_relaxed); }
 
 LogCapture::LogCapture() {
   previousInfo_ = Debug::InfoEnabled();

@@ -1,0 +1,13 @@
+#pragma once
+// How many lines the engine's debug log has written: a cache asks it to keep
+// only what was made without a word in the log, so a later make that would
+// log again still does.
+
+#include <cstdint>
+
+namespace engine {
+
+// Lines written so far at any level (info lines only while they are on).
+std::uint64_t LogLinesWritten();
+
+}  // namespace engine
