@@ -372,13 +372,22 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   }
 
   // 4. The last projectile gone lets the attack finish.
+  // The callback captures nothing, so it holds no memory of its own; the
+  // user is asked through the record.
   if (made && !isTargetDead) {
-    engine::Handle<QVCommonRangeEntity> self(this);
-    QVBullet::DestroyCallBack done = [self](QVBullet* bullet) {
-      if (QVCommonRangeEntity* user = self.Get()) user->ASBulletDestroyCallBack(bullet);
+    const QVBullet::DestroyCallBack done = [](QVBullet* bullet) {
+      if (QVCommonRangeEntity* user = bullet ? bullet->GetInfo().m_attackToFinish.Get() : nullptr)
+        user->ASBulletDestroyCallBack(bullet);
     };
-    if (lastRecord) (*lastRecord)->m_destroyCallBack = done;
-    if (QVBullet* bullet = lastBullet.Get()) bullet->GetInfo().m_destroyCallBack = std::move(done);
+    const engine::Handle<QVCommonRangeEntity> self(this);
+    if (lastRecord) {
+      (*lastRecord)->m_destroyCallBack = done;
+      (*lastRecord)->m_attackToFinish = self;
+    }
+    if (QVBullet* bullet = lastBullet.Get()) {
+      bullet->GetInfo().m_destroyCallBack = done;
+      bullet->GetInfo().m_attackToFinish = self;
+    }
   }
   return made;
 }

@@ -164,6 +164,40 @@ TEST_F(VolleyTest, TwoTargetsOneEntryGiveTwoRecordsHalfASecondApart) {
   EXPECT_EQ(last->m_targetEntity, foeB_);
 }
 
+// The attack goes on (here: Memento's finish, which leaves the user at zero
+// HP) when the volley's last projectile is gone, not its first; a user gone
+// before its last projectile is left alone.
+TEST_F(VolleyTest, TheLastProjectileGoneFinishesTheAttackOfAUserStillThere) {
+  const auto memento = Attack(S::Memento);
+  DrawsByBound draws;
+  Use(Attack(), {foeA_, foeB_});
+  bool dead = false;
+  user_->DoBulletProc(dead);
+  std::vector<QVBullet*> shots = engine::FindObjectsOfType<QVBullet>();
+  ASSERT_EQ(shots.size(), 2u);
+  user_->m_currUseSkillInfo = memento;
+  const auto hp = user_->GetCurrHp();
+  ASSERT_GT(hp, 0);
+  engine::DestroyImmediate(shots[0]->gameObject());
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(user_->GetCurrHp(), hp);
+  engine::DestroyImmediate(shots[1]->gameObject());
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(user_->GetCurrHp(), 0);
+
+  user_->SetCurrHp(hp);
+  Use(Attack(), {foeA_});
+  user_->DoBulletProc(dead);
+  shots = engine::FindObjectsOfType<QVBullet>();
+  ASSERT_EQ(shots.size(), 1u);
+  ASSERT_TRUE(shots[0]->GetInfo().m_destroyCallBack);
+  engine::DestroyImmediate(user_->gameObject());
+  user_ = nullptr;
+  engine::DestroyImmediate(shots[0]->gameObject());
+  engine::Engine::RunFor(0.1);
+  EXPECT_TRUE(engine::FindObjectsOfType<QVBullet>().empty());
+}
+
 TEST_F(VolleyTest, DeadTargetGetsNoRecordAndNoFinishCallback) {
   DrawsByBound draws;
   foeB_->SetCurrHp(0);
