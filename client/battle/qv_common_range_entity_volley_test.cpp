@@ -14,6 +14,7 @@
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_item_types.h"
+#include "client/battle/qv_targets_copy.h"
 #include "client/battle/qv_vx_element.h"
 
 namespace {
@@ -406,6 +407,24 @@ TEST_F(VolleyTest, GravityItemAddsTheSumOnTheReleasingUse) {
     }
   }
   EXPECT_EQ(user_->m_gravityUpTurnCount, 3);
+}
+
+// The walk's copy of the targets keeps the list as it was, short or long,
+// whatever happens to the list afterwards.
+TEST(TargetsCopyTest, KeepsTheListAsItWas) {
+  std::vector<QVCharacterEntity*> creatures(12);
+  for (std::size_t i = 0; i < creatures.size(); ++i)
+    creatures[i] = reinterpret_cast<QVCharacterEntity*>(static_cast<std::uintptr_t>(16 * (i + 1)));
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{9}, std::size_t{12}}) {
+    SCOPED_TRACE(n);
+    std::vector<QVCharacterEntity*> list(creatures.begin(), creatures.begin() + static_cast<std::ptrdiff_t>(n));
+    const QVTargetsCopy copy(&list);
+    const std::vector<QVCharacterEntity*> before = list;
+    list.assign(20, nullptr);
+    EXPECT_EQ(std::vector<QVCharacterEntity*>(copy.begin(), copy.end()), before);
+    EXPECT_EQ(copy.size(), n);
+  }
+  EXPECT_TRUE(QVTargetsCopy(nullptr).empty());
 }
 
 // ---- the common adjustments ----
