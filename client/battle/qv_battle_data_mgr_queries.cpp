@@ -36,6 +36,7 @@ bool Contains(const EntityList& list, const QVCharacterEntity* c) {
 PoolList PoolsOf(const QVBattlePlayerEntity* side) {
   PoolList out;
   if (!side) return out;
+  out.reserve(side->m_wavePoolList.size());
   for (const auto& pool : side->m_wavePoolList) out.push_back(pool.get());
   return out;
 }
@@ -271,7 +272,12 @@ PoolList QVBattleDataMgr::GetCurrWavePoolsWithoutSelf(std::int32_t selfBattleInd
 }
 
 EntityList QVBattleDataMgr::GetLeftEntityListByWavePool(const PoolList& pools) {
+  // Sized first: one allocation instead of one per growth step.
+  std::size_t size = 0;
+  for (const QVBattleWavesPool* pool : pools)
+    if (pool) size += pool->m_characterList.size();
   EntityList out;
+  out.reserve(size);
   for (const QVBattleWavesPool* pool : pools) {
     if (!pool) continue;
     for (QVCharacterEntity* c : pool->m_characterList) {

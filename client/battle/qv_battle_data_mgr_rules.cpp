@@ -120,8 +120,13 @@ bool QVBattleDataMgr::IsFourKing(const std::string& npcModelName) {
 
 void QVBattleDataMgr::HandleAbilityChange(AbilityLevelType kind, std::int32_t value, QVCharacterEntity* creature) {
   if (!creature) return;
+  // Mostly nobody mirrors: asked in place before a list is made.
+  const auto mirrors = [](QVCharacterEntity* c) {
+    return !c->IsDead() && c->GetCharacteristicId() == QVCharacteristicIds::LegendHeart;
+  };
+  if (!AnyFightingEnemy(creature->GetBattleIndex(), false, mirrors)) return;
   for (QVCharacterEntity* opponent : GetFightingEnemyList(creature->GetBattleIndex(), false)) {
-    if (opponent->IsDead() || opponent->GetCharacteristicId() != QVCharacteristicIds::LegendHeart) continue;
+    if (!mirrors(opponent)) continue;
     // Written straight to the field: going through the setter would announce
     // again and mirror back.
     std::int32_t* stage = nullptr;

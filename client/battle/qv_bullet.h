@@ -23,6 +23,7 @@
 #include "platform/engine/vector_math.h"
 
 class QVCharacterEntity;
+class QVCommonRangeEntity;
 class QVSkillInfo;
 class QVBullet;
 
@@ -73,6 +74,9 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
     QVCharacterEntity* m_owner = nullptr;
     bool m_isFlying = false;
     DestroyCallBack m_destroyCallBack;
+    // The user whose attack goes on once this projectile is gone (the last
+    // of a volley); its callback asks it here.
+    engine::Handle<QVCommonRangeEntity> m_attackToFinish;
     engine::Vector3 m_targetPos;  // in the target parent's local space
     bool m_isCombinationSkill = false;
     std::shared_ptr<QVSkillInfo> m_bulletSkillInfo;

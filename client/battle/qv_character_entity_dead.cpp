@@ -56,8 +56,9 @@ void SetMaterialsColour(const std::vector<engine::Handle<QVRenderer>>& renderers
 }  // namespace
 
 void QVCharacterEntity::ChangeToDeadState() {
-  engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
-                     m_characterName);
+  if (engine::Debug::InfoEnabled())
+    engine::Debug::Log("frame=" + std::to_string(engine::Time::frameCount()) + " ChangeToDeadState name=" +
+                       m_characterName);
   if (GetCharacteristicId() == Ch::Parasite) SeedNonGrassEnemies(this, "BATTLE_DLG_1050_1");
   if (GetEquipmentType() == QVItem::INFINITY_LEECH) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_EQ_00055", MarkupName()), nullptr);

@@ -12,6 +12,7 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_healing.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/qv_targets_copy.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "platform/engine/log.h"
@@ -42,7 +43,7 @@ QVCharacterBuffer* AddStageRaise(QVCharacterEntity* target, int32_t type, QVChar
 }  // namespace
 
 void QVCommonRangeEntity::ApplyStatusSkillOnce(const QVSkillInfo& used) {
-  const std::vector<QVCharacterEntity*> targets = Targets();
+  const QVTargetsCopy targets(m_targetList ? &*m_targetList : nullptr);
   QVCharacterEntity* first = targets.empty() ? nullptr : targets.front();
   bool configured = true;
   switch (used.m_id) {

@@ -2,9 +2,7 @@
 // gets before it is used.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "client/battle/qv_instance_info.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle/qv_targets_copy.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/battle/qv_weather_mgr.h"
 #include "client/core/qv_macro.h"
@@ -281,18 +280,8 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   }
 
   // 2. Round -> entry -> target; all created now, told apart by start delay.
-  // The targets as the volley begins (rules run during it may change the
-  // list); a few are held in place.
-  std::array<QVCharacterEntity*, 8> fewTargets{};
-  std::vector<QVCharacterEntity*> manyTargets;
-  std::span<QVCharacterEntity* const> targets;
-  if (m_targetList->size() <= fewTargets.size()) {
-    std::copy(m_targetList->begin(), m_targetList->end(), fewTargets.begin());
-    targets = std::span<QVCharacterEntity* const>(fewTargets.data(), m_targetList->size());
-  } else {
-    manyTargets = *m_targetList;
-    targets = manyTargets;
-  }
+  // The targets as the volley begins.
+  const QVTargetsCopy targets(&*m_targetList);
   const bool parentalBond = QVCharacteristicMgr::IsTriggerParentalBond(this);
   bool made = false;
   engine::Handle<QVBullet> lastBullet;
@@ -372,13 +361,22 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   }
 
   // 4. The last projectile gone lets the attack finish.
+  // The callback captures nothing, so it holds no memory of its own; the
+  // user is asked through the record.
   if (made && !isTargetDead) {
-    engine::Handle<QVCommonRangeEntity> self(this);
-    QVBullet::DestroyCallBack done = [self](QVBullet* bullet) {
-      if (QVCommonRangeEntity* user = self.Get()) user->ASBulletDestroyCallBack(bullet);
+    const QVBullet::DestroyCallBack done = [](QVBullet* bullet) {
+      if (QVCommonRangeEntity* user = bullet ? bullet->GetInfo().m_attackToFinish.Get() : nullptr)
+        user->ASBulletDestroyCallBack(bullet);
     };
-    if (lastRecord) (*lastRecord)->m_destroyCallBack = done;
-    if (QVBullet* bullet = lastBullet.Get()) bullet->GetInfo().m_destroyCallBack = std::move(done);
+    const engine::Handle<QVCommonRangeEntity> self(this);
+    if (lastRecord) {
+      (*lastRecord)->m_destroyCallBack = done;
+      (*lastRecord)->m_attackToFinish = self;
+    }
+    if (QVBullet* bullet = lastBullet.Get()) {
+      bullet->GetInfo().m_destroyCallBack = done;
+      bullet->GetInfo().m_attackToFinish = self;
+    }
   }
   return made;
 }

@@ -14,6 +14,7 @@
 #include "client/battle/qv_bullet.h"
 #include "client/battle/qv_common_range_entity.h"
 #include "client/battle/qv_item_types.h"
+#include "client/battle/qv_targets_copy.h"
 #include "client/battle/qv_vx_element.h"
 
 namespace {
@@ -162,6 +163,40 @@ TEST_F(VolleyTest, TwoTargetsOneEntryGiveTwoRecordsHalfASecondApart) {
   EXPECT_TRUE(records[1]->m_destroyCallBack);
   EXPECT_TRUE(last->m_destroyCallBack);
   EXPECT_EQ(last->m_targetEntity, foeB_);
+}
+
+// The attack goes on (here: Memento's finish, which leaves the user at zero
+// HP) when the volley's last projectile is gone, not its first; a user gone
+// before its last projectile is left alone.
+TEST_F(VolleyTest, TheLastProjectileGoneFinishesTheAttackOfAUserStillThere) {
+  const auto memento = Attack(S::Memento);
+  DrawsByBound draws;
+  Use(Attack(), {foeA_, foeB_});
+  bool dead = false;
+  user_->DoBulletProc(dead);
+  std::vector<QVBullet*> shots = engine::FindObjectsOfType<QVBullet>();
+  ASSERT_EQ(shots.size(), 2u);
+  user_->m_currUseSkillInfo = memento;
+  const auto hp = user_->GetCurrHp();
+  ASSERT_GT(hp, 0);
+  engine::DestroyImmediate(shots[0]->gameObject());
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(user_->GetCurrHp(), hp);
+  engine::DestroyImmediate(shots[1]->gameObject());
+  engine::Engine::RunFor(0.1);
+  EXPECT_EQ(user_->GetCurrHp(), 0);
+
+  user_->SetCurrHp(hp);
+  Use(Attack(), {foeA_});
+  user_->DoBulletProc(dead);
+  shots = engine::FindObjectsOfType<QVBullet>();
+  ASSERT_EQ(shots.size(), 1u);
+  ASSERT_TRUE(shots[0]->GetInfo().m_destroyCallBack);
+  engine::DestroyImmediate(user_->gameObject());
+  user_ = nullptr;
+  engine::DestroyImmediate(shots[0]->gameObject());
+  engine::Engine::RunFor(0.1);
+  EXPECT_TRUE(engine::FindObjectsOfType<QVBullet>().empty());
 }
 
 TEST_F(VolleyTest, DeadTargetGetsNoRecordAndNoFinishCallback) {
@@ -372,6 +407,24 @@ TEST_F(VolleyTest, GravityItemAddsTheSumOnTheReleasingUse) {
     }
   }
   EXPECT_EQ(user_->m_gravityUpTurnCount, 3);
+}
+
+// The walk's copy of the targets keeps the list as it was, short or long,
+// whatever happens to the list afterwards.
+TEST(TargetsCopyTest, KeepsTheListAsItWas) {
+  std::vector<QVCharacterEntity*> creatures(12);
+  for (std::size_t i = 0; i < creatures.size(); ++i)
+    creatures[i] = reinterpret_cast<QVCharacterEntity*>(static_cast<std::uintptr_t>(16 * (i + 1)));
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{9}, std::size_t{12}}) {
+    SCOPED_TRACE(n);
+    std::vector<QVCharacterEntity*> list(creatures.begin(), creatures.begin() + static_cast<std::ptrdiff_t>(n));
+    const QVTargetsCopy copy(&list);
+    const std::vector<QVCharacterEntity*> before = list;
+    list.assign(20, nullptr);
+    EXPECT_EQ(std::vector<QVCharacterEntity*>(copy.begin(), copy.end()), before);
+    EXPECT_EQ(copy.size(), n);
+  }
+  EXPECT_TRUE(QVTargetsCopy(nullptr).empty());
 }
 
 // ---- the common adjustments ----

@@ -16,21 +16,44 @@ void QVTurnReactions::Listen() {
 void QVTurnReactions::Enrol(const void* who, Reaction onTurnStart, Reaction onTurnEnd) {
   Listen();
   if (!who || IsEnrolled(who)) return;
-  m_entries.push_back(
-      std::make_unique<Entry>(Entry{who, m_nextSeq++, std::move(onTurnStart), std::move(onTurnEnd)}));
+  std::unique_ptr<Entry> entry;
+  if (m_spare.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(m_spare.back());
+    m_spare.pop_back();
+  }
+  entry->who = who;
+  entry->seq = m_nextSeq++;
+  entry->start = std::move(onTurnStart);
+  entry->end = std::move(onTurnEnd);
+  m_entries.push_back(std::move(entry));
 }
 
 void QVTurnReactions::Withdraw(const void* who) {
   if (!who) return;
-  if (m_running == 0) {
-    std::erase_if(m_entries, [who](const std::unique_ptr<Entry>& e) { return e->who == who; });
-    return;
-  }
+  bool found = false;
   for (const std::unique_ptr<Entry>& e : m_entries) {
     if (e->who != who) continue;
     e->who = nullptr;
-    m_withdrawnInRun = true;
+    found = true;
   }
+  if (!found) return;
+  if (m_running == 0)
+    DropWithdrawn();
+  else
+    m_withdrawnInRun = true;
+}
+
+void QVTurnReactions::DropWithdrawn() {
+  constexpr std::size_t kSpareKept = 64;
+  for (std::unique_ptr<Entry>& e : m_entries) {
+    if (e->who || m_spare.size() >= kSpareKept) continue;
+    e->start = nullptr;
+    e->end = nullptr;
+    m_spare.push_back(std::move(e));
+  }
+  std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e || !e->who; });
 }
 
 bool QVTurnReactions::IsEnrolled(const void* who) {
@@ -65,7 +88,7 @@ void QVTurnReactions::Run(std::int32_t turn, bool start) {
   if (--m_running == 0) {
     if (m_withdrawnInRun) {
       m_withdrawnInRun = false;
-      std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return !e->who; });
+      DropWithdrawn();
     }
     if (m_afterRun.empty()) return;
     std::vector<std::function<void()>> pending;
@@ -80,6 +103,7 @@ void QVTurnReactions::AfterRun(std::function<void()> fn) {
 
 void QVTurnReactions::ResetForTests() {
   m_entries.clear();
+  m_spare.clear();
   m_nextSeq = 1;
   m_running = 0;
   m_withdrawnInRun = false;

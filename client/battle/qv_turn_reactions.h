@@ -54,8 +54,12 @@ class QVTurnReactions {
   };
   static void Run(std::int32_t turn, bool start);
   static void Listen();
+  // Takes the entries that lost their `who` off the list, in order, keeping
+  // a few for the next enrolments (status effects come and go every turn).
+  static void DropWithdrawn();
 
   static inline std::vector<std::unique_ptr<Entry>> m_entries;
+  static inline std::vector<std::unique_ptr<Entry>> m_spare;
   static inline std::uint64_t m_nextSeq = 1;
   static inline int m_running = 0;
   static inline bool m_withdrawnInRun = false;

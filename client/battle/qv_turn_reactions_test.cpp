@@ -32,6 +32,31 @@ TEST_F(TurnReactionsTest, RunsInEnrolmentOrderAndReEnrolsAtTheBack) {
   EXPECT_EQ(m_log, (std::vector<std::string>{"end a", "end c", "end b"}));
 }
 
+// Withdrawn outside a run and inside one, then enrolled again with other
+// reactions: each comes back last with its new reactions, never its old ones.
+TEST_F(TurnReactionsTest, AComebackRunsItsNewReactions) {
+  Enrol(&a, "a");
+  Enrol(&b, "b");
+  QVTurnReactions::Withdraw(&a);
+  Enrol(&c, "c");
+  Enrol(&a, "a again");
+  QVTurnReactions::RunTurnEnd(1);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"end b", "end c", "end a again"}));
+
+  QVTurnReactions::ResetForTests();
+  m_log.clear();
+  QVTurnReactions::Enrol(&a, nullptr, [this](int32_t turn) {
+    m_log.push_back("a");
+    if (turn == 1) QVTurnReactions::Withdraw(&b);
+  });
+  Enrol(&b, "b");
+  QVTurnReactions::RunTurnEnd(1);
+  Enrol(&c, "c");
+  Enrol(&b, "b again");
+  QVTurnReactions::RunTurnEnd(2);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"a", "a", "end c", "end b again"}));
+}
+
 TEST_F(TurnReactionsTest, EnrolledDuringARunWaitsWithdrawnIsSkipped) {
   QVTurnReactions::Enrol(&a, nullptr, [this](int32_t) {
     m_log.push_back("a");

@@ -1,9 +1,10 @@
 #pragma once
 // Reused memory blocks for the engine's short-lived records (routine
-// states and frames, object lives): a freed block waits in a per-thread list of its size class
-// for the next request of that class instead of going back to the heap.
+// states and frames, objects, components and their lives): a freed block
+// waits in a per-thread list of its size class for the next request of that
+// class instead of going back to the heap.
 // Not for use outside platform/engine (routine.h takes it in for the frames,
-// object.cpp for the lives).
+// game_object.h for component lists, object.cpp for objects and lives).
 
 #include <cstddef>
 #include <new>

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/vector_math.h"
@@ -204,7 +205,9 @@ class GameObject final : public Object {
   std::string scene_;  // roots only
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // Most objects hold one or two components: the list's storage comes from
+  // the block pool too.
+  std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>> components_;
   Transform transform_{this};
 };
 

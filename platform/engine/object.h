@@ -22,6 +22,12 @@ class Object {
   virtual ~Object() = default;
   Object& operator=(const Object&) = delete;
 
+  // Objects and components (projectiles and their parts, effects) are made
+  // and destroyed all the time: their memory comes from the engine's block
+  // pool. The size given back is the whole object's (virtual destructor).
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* block, std::size_t bytes) noexcept;
+
   // False once the engine has destroyed it (the memory is gone by then too;
   // only a Handle may ask after that).
   const std::shared_ptr<detail::Life>& life() const { return life_; }

@@ -1,0 +1,43 @@
+#pragma once
+// A copy of a use's target list for a walk over it: the rules run during the
+// walk may change the list itself. A few targets are held in place, so the
+// usual copy needs no memory of its own.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+class QVCharacterEntity;
+
+class QVTargetsCopy {
+ public:
+  // An empty copy for no list.
+  explicit QVTargetsCopy(const std::vector<QVCharacterEntity*>* list) {
+    if (!list) return;
+    if (list->size() <= m_few.size()) {
+      std::copy(list->begin(), list->end(), m_few.begin());
+      m_view = std::span<QVCharacterEntity* const>(m_few.data(), list->size());
+    } else {
+      m_many = *list;
+      m_view = m_many;
+    }
+  }
+  // The view points into the copy itself.
+  QVTargetsCopy(const QVTargetsCopy&) = delete;
+  QVTargetsCopy& operator=(const QVTargetsCopy&) = delete;
+
+  std::span<QVCharacterEntity* const> view() const { return m_view; }
+  auto begin() const { return m_view.begin(); }
+  auto end() const { return m_view.end(); }
+  bool empty() const { return m_view.empty(); }
+  std::size_t size() const { return m_view.size(); }
+  QVCharacterEntity* operator[](std::size_t i) const { return m_view[i]; }
+  QVCharacterEntity* front() const { return m_view.front(); }
+
+ private:
+  std::array<QVCharacterEntity*, 8> m_few{};
+  std::vector<QVCharacterEntity*> m_many;
+  std::span<QVCharacterEntity* const> m_view;
+};
