@@ -28,7 +28,6 @@ class QVTargetsCopy {
   QVTargetsCopy(const QVTargetsCopy&) = delete;
   QVTargetsCopy& operator=(const QVTargetsCopy&) = delete;
 
-  std::span<QVCharacterEntity* const> view() const { return m_view; }
   auto begin() const { return m_view.begin(); }
   auto end() const { return m_view.end(); }
   bool empty() const { return m_view.empty(); }

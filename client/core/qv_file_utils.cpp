@@ -39,17 +39,16 @@ void QVFileUtils::SetTableKeys(QVTableKeys keys) {
 const QVTableKeys& QVFileUtils::TableKeys() { return Keys(); }
 
 std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view, bool) {
-  // Both answers are written into one string (asked for every model a
-  // battle makes).
-  if (QVAppManager::mStaDataPath.empty()) QVAppManager::GetDataPath();
-  std::string path = QVAppManager::mStaDataPath;
+  // Each answer is built in one string (asked for every model a battle
+  // makes).
+  std::string path = QVAppManager::GetDataPath();
   if (QVAppManager::IsApCheck() && fileName.find("RC2") != std::string_view::npos)
     path += ReplaceAll(std::string(fileName), "RC2", "RC3");
   else
     path += fileName;
   if (engine::Resources::IsRegularFile(path)) return path;
-  if (QVAppManager::m_staInnerDataPath.empty()) QVAppManager::GetInnerDataPath();
-  path.assign(QVAppManager::m_staInnerDataPath).append("!assets").append(fileName);
+  path = QVAppManager::GetInnerDataPath();
+  path.append("!assets").append(fileName);
   return path;
 }
 
