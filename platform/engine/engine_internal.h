@@ -276,15 +276,40 @@ inline void EndOfFrame() {
 }
 void ResetRoutinesAndTimers();
 
-// Due fixed steps of this frame (hooks, then trigger contacts), capped.
-void RunFixedPhase();
 // Trigger contacts at one fixed step; forgetting them and the navigation
 // grid (Engine::Reset, scene loads).
 void PhysicsStep();
+// Enabled colliders, and trigger contacts held (the contact list's size).
+extern constinit int g_enabledColliders;
+extern constinit std::size_t g_heldContacts;
 // No enabled collider and no contact: a step would do nothing.
-bool PhysicsIdle();
+inline bool PhysicsIdle() { return g_enabledColliders == 0 && g_heldContacts == 0; }
 void ResetWorld3D();
 void ClearNavGrid();
+
+constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
+// RunFixedPhase beyond its quick answers.
+void RunFixedSteps();
+// Due fixed steps of this frame (hooks, then trigger contacts), capped.
+// Inline: without fixed-step hooks or physics, after a frame of the usual
+// length, none, one or two steps are due and only counted.
+inline void RunFixedPhase() {
+  World& w = GetWorld();
+  if (w.fixedStepWanted == 0 && PhysicsIdle()) {
+    const double limit = w.time + kClockEpsilon;
+    auto due = [&w, limit](int64_t k) { return static_cast<double>(w.fixedSteps + k) * kFixedStepSeconds <= limit; };
+    if (!due(1)) return;
+    if (!due(2)) {
+      ++w.fixedSteps;
+      return;
+    }
+    if (!due(3)) {
+      w.fixedSteps += 2;
+      return;
+    }
+  }
+  RunFixedSteps();
+}
 
 void PerformLoad(const PendingLoad& load);
 // Bumped by Resources::ForgetLookups: answers kept from before are stale.

@@ -42,6 +42,19 @@ bool OpenLook(const RoutineState& s) {
          s.wait.lookMark != GetWorld().activity;
 }
 
+// The routine that needed frames last time mostly still does (a loop
+// waiting frame by frame): asked first, the walk is seldom needed. The
+// answer is the same whichever routine is asked first.
+constinit size_t g_lastNeed = 0;
+
+// NeedsFrames' quick yes: holds, a load, or the last routine that needed
+// frames; false leaves the answer open.
+inline bool LastNeedStillNeeds(bool pollsWait) {
+  const World& w = GetWorld();
+  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
+  return g_lastNeed < w.routines.size() && WaitNeedsFrames(*w.routines[g_lastNeed], pollsWait);
+}
+
 struct NextEvent {
   double dtReal = std::numeric_limits<double>::infinity();
   std::optional<double> gameTarget;
@@ -463,7 +476,7 @@ void RunFrameCapped(double capReal) {
   std::optional<double> gameTarget, realTarget;
   bool needsFrames = true;
   if (w.externalHolds == 0) {
-    needsFrames = Access::NeedsFrames();
+    needsFrames = LastNeedStillNeeds(false) || Access::NeedsFrames();
     if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
@@ -615,21 +628,13 @@ void Access::SendQuit() {
 }
 
 bool Access::NeedsFrames(bool pollsWait) {
+  if (LastNeedStillNeeds(pollsWait)) return true;
   World& w = GetWorld();
-  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
-  // The routine that needed frames last time mostly still does (a loop
-  // waiting frame by frame): asked first, the walk is seldom needed. The
-  // answer is the same whichever routine is asked first.
-  static constinit size_t lastNeed = 0;
   const size_t count = w.routines.size();
-  if (lastNeed < count) {
-    const RoutineState& s = *w.routines[lastNeed];
-    if (WaitNeedsFrames(s, pollsWait)) return true;
-  }
   for (size_t i = 0; i < count; ++i) {
     const RoutineState& s = *w.routines[i];
     if (WaitNeedsFrames(s, pollsWait)) {
-      lastNeed = i;
+      g_lastNeed = i;
       return true;
     }
   }
