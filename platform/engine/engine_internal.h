@@ -151,6 +151,7 @@ struct World {
   double paceReal = 0;
   // Real seconds of a frame at the target frame rate (kept by Application).
   double frameStep = 1.0 / 30;
+  size_t holesLooked = 0;  // `holes` when Access::Compact last looked
 };
 
 // Set up before any code runs (constant initialisation) and never
@@ -210,9 +211,16 @@ struct Access {
   static void CountQuietFrame(float deltaTime);
   // Squeezes out the holes of destroyed objects and components once they are
   // a quarter of the lists, so a destroy costs no walk of its own.
+  // Holes only come one at a time and the lists only shrink here: until a
+  // hole more since the last look, the answer is the same no.
   static void Compact() {
-    const World& w = GetWorld();
-    if (w.holes != 0 && w.holes * 4 >= w.objects.size() + w.components.size()) CompactNow();
+    World& w = GetWorld();
+    if (w.holes == w.holesLooked) return;
+    w.holesLooked = w.holes;
+    if (w.holes * 4 >= w.objects.size() + w.components.size()) {
+      CompactNow();
+      w.holesLooked = w.holes;
+    }
   }
   static void CompactNow();
   static void DestroyAll();

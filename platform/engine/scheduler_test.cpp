@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/application.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
@@ -1702,6 +1703,50 @@ TEST_F(SchedulerTest, CountedFramesThatNeverActKeepThePumpGoing) {
   Time::set_timeScale(0);
   Engine::RunFor(2.0);
   EXPECT_EQ(summer->elapsed, sum);
+}
+
+// Destroyed objects leave holes in the registry, squeezed out at a frame's
+// end once they are a quarter of it, however they came: destroyed in the
+// frame or at its end, in ones or in bursts, the same number again right
+// after a squeeze, or while the registry grows.
+TEST_F(SchedulerTest, EveryFrameEndsWithFewerThanAQuarterOfTheRegistryHoles) {
+  struct Case {
+    const char* name;
+    std::vector<int> made;       // objects made in each frame, round and round
+    std::vector<int> destroyed;  // of them destroyed at once (the rest at the frame's end)
+    int kept;                    // made ones left alive, each frame
+  };
+  const Case cases[] = {
+      {"one a frame, at the end", {1}, {0}, 0},
+      {"one a frame, at once", {1}, {1}, 0},
+      {"bursts of the same size", {6}, {3}, 0},
+      {"a burst, then ones", {12, 1, 1, 1, 1, 1}, {12, 0, 1, 0, 1, 0}, 0},
+      {"growing beside", {3, 5}, {1, 2}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    const detail::World& w = detail::GetWorld();
+    size_t squeezes = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      const size_t k = static_cast<size_t>(frame) % c.made.size();
+      for (int i = 0; i < c.made[k]; ++i) {
+        GameObject* go = GameObject::Create("brief")->AddComponent<Host>()->gameObject();
+        if (i < c.kept) continue;
+        if (i < c.destroyed[k] + c.kept)
+          DestroyImmediate(go);
+        else
+          Destroy(go);
+      }
+      const size_t before = w.objects.size() + w.components.size();
+      Engine::RunFrame();
+      const size_t size = w.objects.size() + w.components.size();
+      if (size < before) ++squeezes;
+      ASSERT_LT(w.holes * 4, std::max<size_t>(size, 1)) << "frame " << frame;
+    }
+    EXPECT_GT(squeezes, 1u);
+  }
+  host = nullptr;
 }
 
 }  // namespace
