@@ -152,6 +152,10 @@ struct World {
   // Real seconds of a frame at the target frame rate (kept by Application).
   double frameStep = 1.0 / 30;
   size_t holesLooked = 0;  // `holes` when Access::Compact last looked
+  // No timed call is due before this game time, as long as none was made
+  // since (`nextTimerId` then): the timer phase is passed over till then.
+  double timersDueFrom = 0;
+  uint64_t timersLookedId = 0;
 };
 
 // Set up before any code runs (constant initialisation) and never
@@ -275,6 +279,11 @@ inline bool QuietLook(const RoutineState& s) {
          s.wait.lookMark == GetWorld().activity;
 }
 void RunTimerPhase();
+inline void TimerPhase() {
+  const World& w = GetWorld();
+  if (w.timers.empty() || (w.nextTimerId == w.timersLookedId && w.timersDueFrom > w.time + kClockEpsilon)) return;
+  RunTimerPhase();
+}
 // Pending destroys that are due, then pending scene loads.
 void RunEndOfFrame();
 inline void EndOfFrame() {

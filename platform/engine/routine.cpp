@@ -426,6 +426,9 @@ void RunTimerPhase() {
     Guarded(*owner, what, [&] { fn(*owner); });
   }
   std::erase_if(w.timers, [](const TimedCall& t) { return t.cancelled; });
+  w.timersDueFrom = std::numeric_limits<double>::infinity();
+  for (const TimedCall& t : w.timers) w.timersDueFrom = std::min(w.timersDueFrom, t.due);
+  w.timersLookedId = w.nextTimerId;
 }
 
 void ResetRoutinesAndTimers() {

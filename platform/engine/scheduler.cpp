@@ -518,7 +518,7 @@ void RunFrameCapped(double capReal) {
   if (w.enables != w.enablesStarted) Access::RunStarts();
   RunFixedPhase();
   Access::RunUpdates(false);
-  if (!w.timers.empty()) RunTimerPhase();
+  TimerPhase();
   RunRoutinePhase();
   if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
   if (!w.destroys.empty() || !w.loads.empty()) EndOfFrame();

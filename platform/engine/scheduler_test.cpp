@@ -752,6 +752,44 @@ TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   EXPECT_FALSE(host->IsInvoking());
 }
 
+// A timed call made while others wait runs at its own time, also when it
+// comes before all of them: made between frames, once some ran, beside a
+// repeating one, or after a reset.
+TEST_F(SchedulerTest, ATimedCallMadeLaterRunsAtItsOwnTime) {
+  struct Case {
+    const char* name;
+    void (*first)(Host& host);  // the calls made at the start
+    bool reset;                 // Engine::Reset before the late call (a new host makes it)
+    std::vector<std::string> log;  // after the late call
+  };
+  const Case cases[] = {
+      {"between frames", [](Host& h) { h.Invoke("Ping", 3.0f); }, false, {"pong", "ping"}},
+      {"once some ran",
+       [](Host& h) {
+         h.Invoke("Ping", 0.25f);
+         h.Invoke("Ping", 3.0f);
+       },
+       false, {"pong", "ping"}},
+      {"beside a repeating one", [](Host& h) { h.InvokeRepeating("Ping", 0.5f, 2.0f); }, false, {"pong", "ping"}},
+      {"after a reset", [](Host& h) { h.Invoke("Ping", 0.25f); }, true, {"pong"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.first(*host);
+    Engine::RunFor(1.0);
+    if (c.reset) SetUp();
+    host->log.clear();
+    host->at.clear();
+    const double madeAt = Time::timeAsDouble();
+    host->Invoke("Pong", 0.5f);
+    Engine::RunFor(2.4);
+    host->CancelInvoke();
+    ASSERT_EQ(host->log, c.log);
+    EXPECT_DOUBLE_EQ(host->at[0], madeAt + 0.5);
+  }
+}
+
 TEST_F(SchedulerTest, TimedCallsOfLongNamesCancelByTheirWholeName) {
   host->Invoke(kLongPing, 1.0f);
   host->Invoke("Ping", 1.0f);
