@@ -1524,6 +1524,58 @@ TEST_F(SchedulerTest, RoutinesStartedAndStoppedInAFrameKeepTheirFrames) {
 // A single frame asked for while only polls and looks that never find
 // anything wait (nothing timed, no cap) still comes back: the quiet frames
 // moved through are bounded, and the frame after them runs.
+// Routines started while the routine phase walks the list, by a routine it
+// resumes or by a condition it asks, and enough of them to move the list,
+// leave the rest of the walk as it was: the routines after them still
+// resume in that frame and in their order; the new ones in their own frames.
+TEST_F(SchedulerTest, RoutinesStartedDuringTheWalkLeaveTheRestOfItAsItWas) {
+  const std::pair<const char*, bool> cases[] = {{"by a resumed routine", false}, {"by a condition", true}};
+  for (const auto& [name, byCondition] : cases) {
+    SCOPED_TRACE(name);
+    SetUp();
+    std::vector<std::string> log;
+    std::vector<int> frames;
+    auto mark = [&log, &frames](std::string what) {
+      log.push_back(std::move(what));
+      frames.push_back(Time::frameCount());
+    };
+    const int at = Time::frameCount() + 5;
+    struct Body {
+      static Routine Child(std::function<void(std::string)> mark) {
+        co_await NextFrame();
+        if (mark) mark("child");
+      }
+      static Routine After(std::function<void(std::string)> mark, int at, std::string tag) {
+        while (Time::frameCount() < at) co_await NextFrame();
+        mark(tag);
+      }
+    };
+    auto startMany = [&] {
+      mark("starter");
+      host->StartCoroutine(Body::Child(mark));
+      for (int i = 1; i < 64; ++i) host->StartCoroutine(Body::Child(nullptr));
+    };
+    auto starter = [&]() -> Routine {
+      if (byCondition) {
+        co_await WaitUntil([&] {
+          if (Time::frameCount() < at) return false;
+          startMany();
+          return true;
+        });
+      } else {
+        co_await WaitUntil([&] { return Time::frameCount() >= at; });
+        startMany();
+      }
+    };
+    host->StartCoroutine(starter());
+    host->StartCoroutine(Body::After(mark, at, "after.first"));
+    host->StartCoroutine(Body::After(mark, at, "after.second"));
+    Engine::RunFor(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"starter", "after.first", "after.second", "child"}));
+    EXPECT_EQ(frames, (std::vector<int>{at, at, at, at + 1}));
+  }
+}
+
 TEST_F(SchedulerTest, AFrameWithOnlyPollsAndLooksWaitingComesBack) {
   auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
   auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
