@@ -595,13 +595,16 @@ void Access::RunUpdates(bool late) {
     constexpr bool kLate = decltype(isLate)::value;
     // Entries are only cleared during the pass, never moved; components
     // started later wait for the next frame.
+    // The list's storage is found again only after a hook ran (it may have
+    // started components).
     std::vector<Component*>& list = kLate ? w.lateUpdaters : w.updaters;
     const size_t count = list.size();
+    Component** entries = list.data();
     for (size_t k = 0; k < count; ++k) {
-      Component* c = list[k];
+      Component* c = entries[k];
       if (!c || !c->onEnabled_ || c->destroying_) continue;
       if (kLate ? c->noLateUpdate_ : c->noUpdate_) {
-        list[k] = nullptr;  // found to have none: left out from now on
+        entries[k] = nullptr;  // found to have none: left out from now on
         w.updaterHoles = true;
         continue;
       }
@@ -609,6 +612,7 @@ void Access::RunUpdates(bool late) {
         GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
       else
         GuardedHook(*c, "Update", [c] { c->Update(); });
+      entries = list.data();
     }
   };
   if (late)
@@ -690,7 +694,7 @@ void RunEndOfFrame() {
   bool done = false;
   for (size_t i = 0; i < w.destroys.size(); ++i) {
     if (w.destroys[i].due > w.time + kClockEpsilon) continue;
-    PendingDestroy d = w.destroys[i];
+    PendingDestroy d = std::move(w.destroys[i]);
     w.destroys[i].due = -1;  // done
     done = true;
     NoteActivity();
