@@ -246,19 +246,18 @@ struct Access {
 // end the frame.
 void Guarded(const Component& c, const char* what, const std::function<void()>& call);
 // The hook may have freed its component before throwing: it is looked for in
-// the registry slot it had, never read.
-void LogHookThrew(const Component* c, size_t slot, const std::type_info& type, const char* what, const char* error);
+// the registry slot it had, and read only when still there.
+void LogHookThrew(const Component* c, size_t slot, const char* what, const char* error);
 // Guarded for the per-frame hooks, without a std::function per call.
 template <typename F>
 void GuardedHook(const Component& c, const char* what, F&& call) {
-  const std::type_info& type = typeid(c);
   const size_t slot = Access::RegistrySlot(c);
   try {
     call();
   } catch (const std::exception& e) {
-    LogHookThrew(&c, slot, type, what, e.what());
+    LogHookThrew(&c, slot, what, e.what());
   } catch (...) {
-    LogHookThrew(&c, slot, type, what, nullptr);
+    LogHookThrew(&c, slot, what, nullptr);
   }
 }
 
