@@ -307,8 +307,8 @@ constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
 // RunFixedPhase beyond its quick answers.
 void RunFixedSteps();
 // Due fixed steps of this frame (hooks, then trigger contacts), capped.
-// Inline: without fixed-step hooks or physics, after a frame of the usual
-// length, none, one or two steps are due and only counted.
+// Inline: without fixed-step hooks or physics the steps are only counted,
+// and after a frame of the usual length none, one or two are due.
 inline void RunFixedPhase() {
   World& w = GetWorld();
   if (w.fixedStepWanted == 0 && PhysicsIdle()) {
@@ -321,6 +321,12 @@ inline void RunFixedPhase() {
     }
     if (!due(3)) {
       w.fixedSteps += 2;
+      return;
+    }
+    // A long frame (after quiet ones moved through): the cap's worth are
+    // owed, the rest dropped.
+    if (due(Time::kMaxFixedStepsPerFrame + 1)) {
+      w.fixedSteps = static_cast<int64_t>(limit / kFixedStepSeconds);
       return;
     }
   }

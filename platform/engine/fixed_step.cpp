@@ -56,7 +56,7 @@ void RunFixedSteps() {
     return;
   }
   // The steps RunSteppedHooks would count (capped), found from an estimate
-  // (RunFixedPhase counted up to two).
+  // (RunFixedPhase counted up to two, and the capped ones).
   const double step = kFixedStepSeconds;
   const double limit = w.time + kClockEpsilon;
   const int64_t cap = Time::kMaxFixedStepsPerFrame;
