@@ -215,8 +215,8 @@ struct Access {
   static void CountQuietFrame(float deltaTime);
   // Squeezes out the holes of destroyed objects and components once they are
   // a quarter of the lists, so a destroy costs no walk of its own.
-  // Holes only come one at a time and the lists only shrink here: until a
-  // hole more since the last look, the answer is the same no.
+  // Holes only grow between squeezes and the lists only shrink in one: until
+  // a hole more since the last look, the answer is the same no.
   static void Compact() {
     World& w = GetWorld();
     if (w.holes == w.holesLooked) return;

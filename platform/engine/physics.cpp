@@ -183,7 +183,6 @@ std::vector<Contact>& Contacts() {
   return *g_contacts;
 }
 
-
 bool Live(const Collider* c) { return c && c->isActiveAndEnabled() && !c->isDestroying(); }
 
 // Tells the listeners on `self`'s object; safe when a handler disables or
@@ -251,7 +250,6 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   if (b.capsule) return CapsuleBox(b, a);
   return BoxBox(a, b);
 }
-
 
 void PhysicsStep() {
   if (PhysicsIdle()) return;
