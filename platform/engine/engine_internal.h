@@ -151,6 +151,11 @@ struct World {
   double paceReal = 0;
   // Real seconds of a frame at the target frame rate (kept by Application).
   double frameStep = 1.0 / 30;
+  size_t holesLooked = 0;  // `holes` when Access::Compact last looked
+  // No timed call is due before this game time, as long as none was made
+  // since (`nextTimerId` then): the timer phase is passed over till then.
+  double timersDueFrom = 0;
+  uint64_t timersLookedId = 0;
 };
 
 // Set up before any code runs (constant initialisation) and never
@@ -210,9 +215,16 @@ struct Access {
   static void CountQuietFrame(float deltaTime);
   // Squeezes out the holes of destroyed objects and components once they are
   // a quarter of the lists, so a destroy costs no walk of its own.
+  // Holes only grow between squeezes and the lists only shrink in one: until
+  // a hole more since the last look, the answer is the same no.
   static void Compact() {
-    const World& w = GetWorld();
-    if (w.holes != 0 && w.holes * 4 >= w.objects.size() + w.components.size()) CompactNow();
+    World& w = GetWorld();
+    if (w.holes == w.holesLooked) return;
+    w.holesLooked = w.holes;
+    if (w.holes * 4 >= w.objects.size() + w.components.size()) {
+      CompactNow();
+      w.holesLooked = w.holes;
+    }
   }
   static void CompactNow();
   static void DestroyAll();
@@ -234,19 +246,18 @@ struct Access {
 // end the frame.
 void Guarded(const Component& c, const char* what, const std::function<void()>& call);
 // The hook may have freed its component before throwing: it is looked for in
-// the registry slot it had, never read.
-void LogHookThrew(const Component* c, size_t slot, const std::type_info& type, const char* what, const char* error);
+// the registry slot it had, and read only when still there.
+void LogHookThrew(const Component* c, size_t slot, const char* what, const char* error);
 // Guarded for the per-frame hooks, without a std::function per call.
 template <typename F>
 void GuardedHook(const Component& c, const char* what, F&& call) {
-  const std::type_info& type = typeid(c);
   const size_t slot = Access::RegistrySlot(c);
   try {
     call();
   } catch (const std::exception& e) {
-    LogHookThrew(&c, slot, type, what, e.what());
+    LogHookThrew(&c, slot, what, e.what());
   } catch (...) {
-    LogHookThrew(&c, slot, type, what, nullptr);
+    LogHookThrew(&c, slot, what, nullptr);
   }
 }
 
@@ -267,6 +278,11 @@ inline bool QuietLook(const RoutineState& s) {
          s.wait.lookMark == GetWorld().activity;
 }
 void RunTimerPhase();
+inline void TimerPhase() {
+  const World& w = GetWorld();
+  if (w.timers.empty() || (w.nextTimerId == w.timersLookedId && w.timersDueFrom > w.time + kClockEpsilon)) return;
+  RunTimerPhase();
+}
 // Pending destroys that are due, then pending scene loads.
 void RunEndOfFrame();
 inline void EndOfFrame() {
@@ -276,15 +292,46 @@ inline void EndOfFrame() {
 }
 void ResetRoutinesAndTimers();
 
-// Due fixed steps of this frame (hooks, then trigger contacts), capped.
-void RunFixedPhase();
 // Trigger contacts at one fixed step; forgetting them and the navigation
 // grid (Engine::Reset, scene loads).
 void PhysicsStep();
+// Enabled colliders, and trigger contacts held (the contact list's size).
+extern constinit int g_enabledColliders;
+extern constinit std::size_t g_heldContacts;
 // No enabled collider and no contact: a step would do nothing.
-bool PhysicsIdle();
+inline bool PhysicsIdle() { return g_enabledColliders == 0 && g_heldContacts == 0; }
 void ResetWorld3D();
 void ClearNavGrid();
+
+constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
+// RunFixedPhase beyond its quick answers.
+void RunFixedSteps();
+// Due fixed steps of this frame (hooks, then trigger contacts), capped.
+// Inline: without fixed-step hooks or physics the steps are only counted,
+// and after a frame of the usual length none, one or two are due.
+inline void RunFixedPhase() {
+  World& w = GetWorld();
+  if (w.fixedStepWanted == 0 && PhysicsIdle()) {
+    const double limit = w.time + kClockEpsilon;
+    auto due = [&w, limit](int64_t k) { return static_cast<double>(w.fixedSteps + k) * kFixedStepSeconds <= limit; };
+    if (!due(1)) return;
+    if (!due(2)) {
+      ++w.fixedSteps;
+      return;
+    }
+    if (!due(3)) {
+      w.fixedSteps += 2;
+      return;
+    }
+    // A long frame (after quiet ones moved through): the cap's worth are
+    // owed, the rest dropped.
+    if (due(Time::kMaxFixedStepsPerFrame + 1)) {
+      w.fixedSteps = static_cast<int64_t>(limit / kFixedStepSeconds);
+      return;
+    }
+  }
+  RunFixedSteps();
+}
 
 void PerformLoad(const PendingLoad& load);
 // Bumped by Resources::ForgetLookups: answers kept from before are stale.

@@ -7,8 +7,6 @@
 namespace engine {
 namespace detail {
 
-constexpr double kFixedStepSeconds = 0.02;  // Time::fixedDeltaTime, exactly
-
 void Access::RunFixedUpdates() {
   World& w = GetWorld();
   if (w.fixedStepWanted == 0) return;  // no component asked for fixed steps
@@ -23,7 +21,7 @@ void Access::RunFixedUpdates() {
 namespace {
 
 // Due steps with hooks or physics to run: each sees the step's own clock.
-[[gnu::noinline]] void RunFixedSteps() {
+void RunSteppedHooks() {
   World& w = GetWorld();
   const double step = kFixedStepSeconds;
   const double time = w.time, delta = w.deltaTime;
@@ -49,29 +47,20 @@ namespace {
 
 }  // namespace
 
-void RunFixedPhase() {
+void RunFixedSteps() {
   World& w = GetWorld();
   // Without fixed-step hooks or physics the steps are only counted; nothing
   // runs in between that could start either.
   if (w.fixedStepWanted != 0 || !PhysicsIdle()) {
-    RunFixedSteps();
+    RunSteppedHooks();
     return;
   }
-  // The steps RunFixedSteps would count (capped), found from an estimate.
+  // The steps RunSteppedHooks would count (capped), found from an estimate
+  // (RunFixedPhase counted up to two, and the capped ones).
   const double step = kFixedStepSeconds;
   const double limit = w.time + kClockEpsilon;
   const int64_t cap = Time::kMaxFixedStepsPerFrame;
   auto due = [&](int64_t k) { return static_cast<double>(w.fixedSteps + k) * step <= limit; };
-  // After a frame of the usual length none, one or two are due.
-  if (!due(1)) return;
-  if (!due(2)) {
-    ++w.fixedSteps;
-    return;
-  }
-  if (!due(3)) {
-    w.fixedSteps += 2;
-    return;
-  }
   if (due(cap + 1)) {
     w.fixedSteps = static_cast<int64_t>(limit / step);
     return;

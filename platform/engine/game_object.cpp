@@ -82,13 +82,14 @@ void Access::FreeTree(GameObject* go) {
 
 const std::vector<Component*>& AllComponents() { return GetWorld().components; }
 
-void LogHookThrew(const Component* c, size_t slot, const std::type_info& type, const char* what, const char* error) {
+void LogHookThrew(const Component* c, size_t slot, const char* what, const char* error) {
   const auto& all = GetWorld().components;
   const bool alive = slot < all.size() && all[slot] == c;
+  const std::string type = alive ? TypeName(typeid(*c)) : "?";
   if (error)
-    Debug::LogError(fmt::format("{} of {} threw: {}", what, alive ? TypeName(type) : "?", error));
+    Debug::LogError(fmt::format("{} of {} threw: {}", what, type, error));
   else
-    Debug::LogError(fmt::format("{} of {} threw", what, alive ? TypeName(type) : "?"));
+    Debug::LogError(fmt::format("{} of {} threw", what, type));
 }
 
 void Guarded(const Component& c, const char* what, const std::function<void()>& call) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/type_name.h"
 
 namespace engine {
 namespace {
@@ -569,10 +570,12 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
 }
 
 // A hook that frees its own object and then throws: the error is still
-// logged (the type no longer known) and the frame goes on.
+// logged (the type no longer known) and the frame goes on. One that throws
+// and stays is logged with its type.
 class SelfFreer : public Component {
  public:
   std::string hook;  // the hook that frees and throws
+  bool frees = true;
 
  protected:
   void Awake() override { SetWantsFixedStep(true); }
@@ -584,23 +587,32 @@ class SelfFreer : public Component {
  private:
   void FreeAndThrow(const char* now) {
     if (hook != now) return;
+    if (!frees) {
+      hook.clear();  // once
+      throw std::runtime_error("stays");
+    }
     DestroyImmediate(gameObject());
     throw std::runtime_error("gone");
   }
 };
 
 TEST_F(GameObjectTest, AHookThatFreesItsOwnObjectAndThrowsIsLogged) {
-  for (const char* hook : {"Start", "Update", "LateUpdate", "FixedUpdate"}) {
-    SCOPED_TRACE(hook);
-    Engine::Reset();
-    GameObject::Create("freer")->AddComponent<SelfFreer>()->hook = hook;
-    GameObject::Create("good")->AddComponent<Recorder>("good");
-    Take();
-    LogCapture log;
-    for (int frame = 0; frame < 3 && GameObject::FindInScene("freer"); ++frame) Engine::RunFrame();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(hook) + " of ? threw: gone")) << log.Dump();
-    EXPECT_FALSE(GameObject::FindInScene("freer"));
-    EXPECT_EQ(Take().back(), "good.LateUpdate");
+  for (const bool frees : {true, false}) {
+    for (const char* hook : {"Start", "Update", "LateUpdate", "FixedUpdate"}) {
+      SCOPED_TRACE(std::string(hook) + (frees ? ", freeing" : ", staying"));
+      Engine::Reset();
+      auto* freer = GameObject::Create("freer")->AddComponent<SelfFreer>();
+      freer->hook = hook;
+      freer->frees = frees;
+      GameObject::Create("good")->AddComponent<Recorder>("good");
+      Take();
+      LogCapture log;
+      for (int frame = 0; frame < 3 && GameObject::FindInScene("freer"); ++frame) Engine::RunFrame();
+      const std::string said = frees ? " of ? threw: gone" : " of " + TypeName<SelfFreer>() + " threw: stays";
+      EXPECT_TRUE(log.Contains(LogLevel::Error, hook + said)) << log.Dump();
+      EXPECT_EQ(GameObject::FindInScene("freer") != nullptr, !frees);
+      EXPECT_EQ(Take().back(), "good.LateUpdate");
+    }
   }
 }
 

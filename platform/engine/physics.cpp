@@ -11,6 +11,9 @@ namespace engine {
 
 namespace detail {
 
+constinit int g_enabledColliders = 0;
+constinit std::size_t g_heldContacts = 0;
+
 namespace {
 
 float PointBoxDistanceSq(Vector3 p, const WorldShape& box) {
@@ -180,12 +183,6 @@ std::vector<Contact>& Contacts() {
   return *g_contacts;
 }
 
-// Enabled colliders: the step has nothing to look at without any.
-int& EnabledColliders() {
-  static int count = 0;
-  return count;
-}
-
 bool Live(const Collider* c) { return c && c->isActiveAndEnabled() && !c->isDestroying(); }
 
 // Tells the listeners on `self`'s object; safe when a handler disables or
@@ -229,6 +226,7 @@ void EndContacts(Pred drop) {
       ++i;
     }
   }
+  g_heldContacts = all.size();
   for (const Contact& c : ended) NotifyPair(c, false);
 }
 
@@ -252,8 +250,6 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   if (b.capsule) return CapsuleBox(b, a);
   return BoxBox(a, b);
 }
-
-bool PhysicsIdle() { return EnabledColliders() == 0 && (!g_contacts || g_contacts->empty()); }
 
 void PhysicsStep() {
   if (PhysicsIdle()) return;
@@ -290,12 +286,14 @@ void PhysicsStep() {
     if (std::any_of(all.begin(), all.end(), [&](const Contact& c) { return c.Is(m.Get(), o.Get()); }))
       continue;
     all.push_back({m, o, m.Get(), o.Get()});
+    g_heldContacts = all.size();
     NotifyPair(all.back(), true);
   }
 }
 
 void ResetWorld3D() {
   Contacts().clear();
+  g_heldContacts = 0;
   ClearNavGrid();
 }
 
@@ -328,10 +326,10 @@ Bounds3 Collider::bounds() const {
   return {s.center - extent, s.center + extent};
 }
 
-void Collider::OnEnable() { ++detail::EnabledColliders(); }
+void Collider::OnEnable() { ++detail::g_enabledColliders; }
 
 void Collider::OnDisable() {
-  --detail::EnabledColliders();
+  --detail::g_enabledColliders;
   detail::EndContacts([this](const detail::Contact& c) { return c.Involves(this); });
 }
 

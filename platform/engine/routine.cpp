@@ -344,8 +344,17 @@ void RunRoutinePhase() {
   const int frame = w.frameCount;
   const double gameNow = w.time + kClockEpsilon;
   const double realNow = w.real + kClockEpsilon;
-  for (size_t i = 0; i < count; ++i) {
-    RoutineState* peek = w.routines[i].get();  // kept alive by the list until the frame's end
+  // Found again after anything that runs code (a routine, a condition, an
+  // end's destructors): a routine started there may move the list.
+  const LocalShared<RoutineState>* at = w.routines.data();
+  const LocalShared<RoutineState>* end = at + count;
+  auto findAgain = [&w, &at, &end, count] {
+    const LocalShared<RoutineState>* list = w.routines.data();
+    at = list + (at - (end - count));
+    end = list + count;
+  };
+  for (; at != end; ++at) {
+    RoutineState* peek = at->get();  // kept alive by the list until the frame's end
     // Most routines wait on a time not yet come, a condition asked each frame
     // or a routine that runs yet (mostly resumed from its end): sorted on
     // their wait first, as an ended routine waits on nothing.
@@ -356,9 +365,10 @@ void RunRoutinePhase() {
       if (peek->running || peek->suspendFrame >= frame) continue;
       if (!peek->owner) {
         EndRoutine(*peek);
-        continue;
+      } else if (AskCondition(*peek) == Asked::Yes) {
+        ResumeRoutine(*peek);
       }
-      if (AskCondition(*peek) == Asked::Yes) ResumeRoutine(*peek);
+      findAgain();
       continue;
     } else if (kind == WaitKind::Routine) {
       if (peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
@@ -369,6 +379,7 @@ void RunRoutinePhase() {
     RoutineState& s = *peek;
     if (!s.owner) {
       EndRoutine(s);
+      findAgain();
       continue;
     }
     if (kind == WaitKind::AfterNextFrame) {
@@ -377,6 +388,7 @@ void RunRoutinePhase() {
     }
     if (s.wait.every > 0 && s.wait.condition) {  // a look, due now
       const Asked found = AskCondition(s);
+      findAgain();
       if (found == Asked::Threw) continue;
       if (found == Asked::No) {
         LookAgain(s);
@@ -384,11 +396,13 @@ void RunRoutinePhase() {
       }
       NoteActivity();  // the routine moves on
       ResumeRoutine(s);
+      findAgain();
       continue;
     }
     // Waits that got this far without waiting on are due, but for a scene
     // load.
     if (kind != WaitKind::Async || LoadDone(s.wait)) ResumeRoutine(s);
+    findAgain();
   }
 }
 
@@ -426,6 +440,9 @@ void RunTimerPhase() {
     Guarded(*owner, what, [&] { fn(*owner); });
   }
   std::erase_if(w.timers, [](const TimedCall& t) { return t.cancelled; });
+  w.timersDueFrom = std::numeric_limits<double>::infinity();
+  for (const TimedCall& t : w.timers) w.timersDueFrom = std::min(w.timersDueFrom, t.due);
+  w.timersLookedId = w.nextTimerId;
 }
 
 void ResetRoutinesAndTimers() {

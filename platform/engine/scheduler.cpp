@@ -42,6 +42,19 @@ bool OpenLook(const RoutineState& s) {
          s.wait.lookMark != GetWorld().activity;
 }
 
+// The routine that needed frames last time mostly still does (a loop
+// waiting frame by frame): asked first, the walk is seldom needed. The
+// answer is the same whichever routine is asked first.
+constinit size_t g_lastNeed = 0;
+
+// NeedsFrames' quick yes: holds, a load, or the last routine that needed
+// frames; false leaves the answer open.
+inline bool LastNeedStillNeeds(bool pollsWait) {
+  const World& w = GetWorld();
+  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
+  return g_lastNeed < w.routines.size() && WaitNeedsFrames(*w.routines[g_lastNeed], pollsWait);
+}
+
 struct NextEvent {
   double dtReal = std::numeric_limits<double>::infinity();
   std::optional<double> gameTarget;
@@ -463,7 +476,7 @@ void RunFrameCapped(double capReal) {
   std::optional<double> gameTarget, realTarget;
   bool needsFrames = true;
   if (w.externalHolds == 0) {
-    needsFrames = Access::NeedsFrames();
+    needsFrames = LastNeedStillNeeds(false) || Access::NeedsFrames();
     if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
@@ -505,7 +518,7 @@ void RunFrameCapped(double capReal) {
   if (w.enables != w.enablesStarted) Access::RunStarts();
   RunFixedPhase();
   Access::RunUpdates(false);
-  if (!w.timers.empty()) RunTimerPhase();
+  TimerPhase();
   RunRoutinePhase();
   if (!w.lateUpdaters.empty()) Access::RunUpdates(true);
   if (!w.destroys.empty() || !w.loads.empty()) EndOfFrame();
@@ -582,13 +595,16 @@ void Access::RunUpdates(bool late) {
     constexpr bool kLate = decltype(isLate)::value;
     // Entries are only cleared during the pass, never moved; components
     // started later wait for the next frame.
+    // The list's storage is found again only after a hook ran (it may have
+    // started components).
     std::vector<Component*>& list = kLate ? w.lateUpdaters : w.updaters;
     const size_t count = list.size();
+    Component** entries = list.data();
     for (size_t k = 0; k < count; ++k) {
-      Component* c = list[k];
+      Component* c = entries[k];
       if (!c || !c->onEnabled_ || c->destroying_) continue;
       if (kLate ? c->noLateUpdate_ : c->noUpdate_) {
-        list[k] = nullptr;  // found to have none: left out from now on
+        entries[k] = nullptr;  // found to have none: left out from now on
         w.updaterHoles = true;
         continue;
       }
@@ -596,6 +612,7 @@ void Access::RunUpdates(bool late) {
         GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
       else
         GuardedHook(*c, "Update", [c] { c->Update(); });
+      entries = list.data();
     }
   };
   if (late)
@@ -615,21 +632,13 @@ void Access::SendQuit() {
 }
 
 bool Access::NeedsFrames(bool pollsWait) {
+  if (LastNeedStillNeeds(pollsWait)) return true;
   World& w = GetWorld();
-  if (w.frameHolds > 0 || w.externalHolds > 0 || !w.loads.empty()) return true;
-  // The routine that needed frames last time mostly still does (a loop
-  // waiting frame by frame): asked first, the walk is seldom needed. The
-  // answer is the same whichever routine is asked first.
-  static constinit size_t lastNeed = 0;
   const size_t count = w.routines.size();
-  if (lastNeed < count) {
-    const RoutineState& s = *w.routines[lastNeed];
-    if (WaitNeedsFrames(s, pollsWait)) return true;
-  }
   for (size_t i = 0; i < count; ++i) {
     const RoutineState& s = *w.routines[i];
     if (WaitNeedsFrames(s, pollsWait)) {
-      lastNeed = i;
+      g_lastNeed = i;
       return true;
     }
   }
@@ -685,7 +694,7 @@ void RunEndOfFrame() {
   bool done = false;
   for (size_t i = 0; i < w.destroys.size(); ++i) {
     if (w.destroys[i].due > w.time + kClockEpsilon) continue;
-    PendingDestroy d = w.destroys[i];
+    PendingDestroy d = std::move(w.destroys[i]);
     w.destroys[i].due = -1;  // done
     done = true;
     NoteActivity();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/application.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
@@ -751,6 +752,44 @@ TEST_F(SchedulerTest, TimedCallsRunOnGameTimeAndCancelByName) {
   EXPECT_FALSE(host->IsInvoking());
 }
 
+// A timed call made while others wait runs at its own time, also when it
+// comes before all of them: made between frames, once some ran, beside a
+// repeating one, or after a reset.
+TEST_F(SchedulerTest, ATimedCallMadeLaterRunsAtItsOwnTime) {
+  struct Case {
+    const char* name;
+    void (*first)(Host& host);  // the calls made at the start
+    bool reset;                 // Engine::Reset before the late call (a new host makes it)
+    std::vector<std::string> log;  // after the late call
+  };
+  const Case cases[] = {
+      {"between frames", [](Host& h) { h.Invoke("Ping", 3.0f); }, false, {"pong", "ping"}},
+      {"once some ran",
+       [](Host& h) {
+         h.Invoke("Ping", 0.25f);
+         h.Invoke("Ping", 3.0f);
+       },
+       false, {"pong", "ping"}},
+      {"beside a repeating one", [](Host& h) { h.InvokeRepeating("Ping", 0.5f, 2.0f); }, false, {"pong", "ping"}},
+      {"after a reset", [](Host& h) { h.Invoke("Ping", 0.25f); }, true, {"pong"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.first(*host);
+    Engine::RunFor(1.0);
+    if (c.reset) SetUp();
+    host->log.clear();
+    host->at.clear();
+    const double madeAt = Time::timeAsDouble();
+    host->Invoke("Pong", 0.5f);
+    Engine::RunFor(2.4);
+    host->CancelInvoke();
+    ASSERT_EQ(host->log, c.log);
+    EXPECT_DOUBLE_EQ(host->at[0], madeAt + 0.5);
+  }
+}
+
 TEST_F(SchedulerTest, TimedCallsOfLongNamesCancelByTheirWholeName) {
   host->Invoke(kLongPing, 1.0f);
   host->Invoke("Ping", 1.0f);
@@ -1485,6 +1524,58 @@ TEST_F(SchedulerTest, RoutinesStartedAndStoppedInAFrameKeepTheirFrames) {
 // A single frame asked for while only polls and looks that never find
 // anything wait (nothing timed, no cap) still comes back: the quiet frames
 // moved through are bounded, and the frame after them runs.
+// Routines started while the routine phase walks the list, by a routine it
+// resumes or by a condition it asks, and enough of them to move the list,
+// leave the rest of the walk as it was: the routines after them still
+// resume in that frame and in their order; the new ones in their own frames.
+TEST_F(SchedulerTest, RoutinesStartedDuringTheWalkLeaveTheRestOfItAsItWas) {
+  const std::pair<const char*, bool> cases[] = {{"by a resumed routine", false}, {"by a condition", true}};
+  for (const auto& [name, byCondition] : cases) {
+    SCOPED_TRACE(name);
+    SetUp();
+    std::vector<std::string> log;
+    std::vector<int> frames;
+    auto mark = [&log, &frames](std::string what) {
+      log.push_back(std::move(what));
+      frames.push_back(Time::frameCount());
+    };
+    const int at = Time::frameCount() + 5;
+    struct Body {
+      static Routine Child(std::function<void(std::string)> mark) {
+        co_await NextFrame();
+        if (mark) mark("child");
+      }
+      static Routine After(std::function<void(std::string)> mark, int at, std::string tag) {
+        while (Time::frameCount() < at) co_await NextFrame();
+        mark(tag);
+      }
+    };
+    auto startMany = [&] {
+      mark("starter");
+      host->StartCoroutine(Body::Child(mark));
+      for (int i = 1; i < 64; ++i) host->StartCoroutine(Body::Child(nullptr));
+    };
+    auto starter = [&]() -> Routine {
+      if (byCondition) {
+        co_await WaitUntil([&] {
+          if (Time::frameCount() < at) return false;
+          startMany();
+          return true;
+        });
+      } else {
+        co_await WaitUntil([&] { return Time::frameCount() >= at; });
+        startMany();
+      }
+    };
+    host->StartCoroutine(starter());
+    host->StartCoroutine(Body::After(mark, at, "after.first"));
+    host->StartCoroutine(Body::After(mark, at, "after.second"));
+    Engine::RunFor(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"starter", "after.first", "after.second", "child"}));
+    EXPECT_EQ(frames, (std::vector<int>{at, at, at, at + 1}));
+  }
+}
+
 TEST_F(SchedulerTest, AFrameWithOnlyPollsAndLooksWaitingComesBack) {
   auto* looker = GameObject::Create("looker")->AddComponent<Looker>();
   auto* poller = GameObject::Create("poller")->AddComponent<Poller>();
@@ -1702,6 +1793,50 @@ TEST_F(SchedulerTest, CountedFramesThatNeverActKeepThePumpGoing) {
   Time::set_timeScale(0);
   Engine::RunFor(2.0);
   EXPECT_EQ(summer->elapsed, sum);
+}
+
+// Destroyed objects leave holes in the registry, squeezed out at a frame's
+// end once they are a quarter of it, however they came: destroyed in the
+// frame or at its end, in ones or in bursts, the same number again right
+// after a squeeze, or while the registry grows.
+TEST_F(SchedulerTest, EveryFrameEndsWithFewerThanAQuarterOfTheRegistryHoles) {
+  struct Case {
+    const char* name;
+    std::vector<int> made;       // objects made in each frame, round and round
+    std::vector<int> destroyed;  // of them destroyed at once (the rest at the frame's end)
+    int kept;                    // made ones left alive, each frame
+  };
+  const Case cases[] = {
+      {"one a frame, at the end", {1}, {0}, 0},
+      {"one a frame, at once", {1}, {1}, 0},
+      {"bursts of the same size", {6}, {3}, 0},
+      {"a burst, then ones", {12, 1, 1, 1, 1, 1}, {12, 0, 1, 0, 1, 0}, 0},
+      {"growing beside", {3, 5}, {1, 2}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    const detail::World& w = detail::GetWorld();
+    size_t squeezes = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      const size_t k = static_cast<size_t>(frame) % c.made.size();
+      for (int i = 0; i < c.made[k]; ++i) {
+        GameObject* go = GameObject::Create("brief")->AddComponent<Host>()->gameObject();
+        if (i < c.kept) continue;
+        if (i < c.destroyed[k] + c.kept)
+          DestroyImmediate(go);
+        else
+          Destroy(go);
+      }
+      const size_t before = w.objects.size() + w.components.size();
+      Engine::RunFrame();
+      const size_t size = w.objects.size() + w.components.size();
+      if (size < before) ++squeezes;
+      ASSERT_LT(w.holes * 4, std::max<size_t>(size, 1)) << "frame " << frame;
+    }
+    EXPECT_GT(squeezes, 1u);
+  }
+  host = nullptr;
 }
 
 }  // namespace
