@@ -136,8 +136,8 @@ void QVCharacterEntity::PrepareAttackStateExit() {
 }
 
 engine::Routine QVCharacterEntity::CheckAndDoBlink() {
-  return QVBlinkRoutine([this] { SetEmoji(kEmojiEyeClose); }, [this] { ResetEmoji(); },
-                        [this] { return HaveExceptionBuffer() != nullptr; });
+  return QVBlinkRoutineWith([this] { SetEmoji(kEmojiEyeClose); }, [this] { ResetEmoji(); },
+                            [this] { return HaveExceptionBuffer() != nullptr; });
 }
 
 // ---- hits ----
