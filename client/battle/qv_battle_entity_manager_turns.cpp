@@ -171,8 +171,7 @@ engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   // Every look only reads, so the one that mostly says no (the head still
   // acting) comes first.
   const auto headFree = [&store] {
-    if (store.IsCharacterQueueEmpty()) return false;
-    const QVBattlePlayerEntity* head = store.F_GetCharacterQByIndex(0);
+    const QVBattlePlayerEntity* head = store.QueueHead();
     if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
     return engine::Time::timeScale() != 0 && !(s_battleDialogProcessing && s_battleDialogProcessing());
   };
