@@ -339,6 +339,10 @@ class QVBattleDataMgr {
   bool IsCharacterQueueEmpty() const { return m_characterPriorityQ.empty(); }
   std::int32_t F_GetCharacterQCount() const { return static_cast<std::int32_t>(m_characterPriorityQ.size()); }
   std::vector<QVBattlePlayerEntity*> GetCharacterQList() const;
+  // The queue's first side; none for an empty queue (not logged).
+  QVBattlePlayerEntity* QueueHead() const {
+    return m_characterPriorityQ.empty() ? nullptr : m_characterPriorityQ.front().Get();
+  }
   // None (logged) for an index outside the queue.
   QVBattlePlayerEntity* F_GetCharacterQByIndex(std::int32_t index) const {
     if (index >= 0 && index < F_GetCharacterQCount()) return m_characterPriorityQ[static_cast<std::size_t>(index)].Get();

@@ -168,13 +168,12 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
 
 engine::Routine QVBattleEntityManager::AttackQManagerUpdate() {
   QVBattleDataMgr& store = Store();
+  // Every look only reads, so the one that mostly says no (the head still
+  // acting) comes first.
   const auto headFree = [&store] {
-    const bool panelBusy = s_battleDialogProcessing && s_battleDialogProcessing();
-    if (engine::Time::timeScale() == 0 || !QVBattleDataMgr::GetBattleStarted() || panelBusy ||
-        store.IsCharacterQueueEmpty())
-      return false;
-    const QVBattlePlayerEntity* head = store.F_GetCharacterQByIndex(0);
-    return head && !head->m_isProcessingAction;
+    const QVBattlePlayerEntity* head = store.QueueHead();
+    if (!head || head->m_isProcessingAction || !QVBattleDataMgr::GetBattleStarted()) return false;
+    return engine::Time::timeScale() != 0 && !(s_battleDialogProcessing && s_battleDialogProcessing());
   };
   for (bool acted = false;; acted = true) {
     // Looked at in the routine pass of each frame, without resuming, until

@@ -574,7 +574,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   static EntityState* StateInstance();
 
   virtual void GlobalStateEnter() {}
-  virtual void GlobalStateExecute();
+  // Acts on an idle combatant only (Update counts on it).
+  void GlobalStateExecute();
   virtual void GlobalStateExit() {}
   virtual bool GlobalStateOnMessage(const Telegram& telegram);
   virtual void NormalAttackStateEnter() {}

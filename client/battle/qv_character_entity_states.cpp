@@ -57,7 +57,20 @@ engine::Vector3 RotateTowards(engine::Vector3 from, engine::Vector3 to, float ma
 
 }  // namespace
 
-void QVCharacterEntity::Update() { m_stateMachine.SMUpdate(); }
+namespace {
+// Asked every frame: looked up once.
+QVCharacterEntity::EntityState* const kUsualGlobalState =
+    QVCharacterEntity::StateInstance<QVCharacterEntity::QVCharacterEntity_GlobalState>();
+}  // namespace
+
+void QVCharacterEntity::Update() {
+  // The usual global state looks at an idle combatant only; for any other
+  // only the current state has a step to take.
+  if (m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState)
+    m_stateMachine.StepCurrState();
+  else
+    m_stateMachine.SMUpdate();
+}
 
 // ---- global state ----
 
@@ -136,8 +149,8 @@ void QVCharacterEntity::PrepareAttackStateExit() {
 }
 
 engine::Routine QVCharacterEntity::CheckAndDoBlink() {
-  return QVBlinkRoutine([this] { SetEmoji(kEmojiEyeClose); }, [this] { ResetEmoji(); },
-                        [this] { return HaveExceptionBuffer() != nullptr; });
+  return QVBlinkRoutineWith([this] { SetEmoji(kEmojiEyeClose); }, [this] { ResetEmoji(); },
+                            [this] { return HaveExceptionBuffer() != nullptr; });
 }
 
 // ---- hits ----

@@ -1,17 +1,10 @@
 #include "client/core/qv_blink_routine.h"
 
-#include "platform/engine/random.h"
+#include <utility>
 
 engine::Routine QVBlinkRoutine(std::function<void()> closeEyes, std::function<void()> openEyes,
                                std::function<bool()> held) {
-  for (;;) {
-    if (held && held()) {
-      co_await engine::NextPoll();
-      continue;
-    }
-    co_await engine::WaitForSeconds(engine::Random::Range(3.0f, 6.0f));
-    if (closeEyes) closeEyes();
-    co_await engine::WaitForSeconds(0.1f);
-    if (openEyes) openEyes();
-  }
+  return QVBlinkRoutineWith([close = std::move(closeEyes)] { if (close) close(); },
+                            [open = std::move(openEyes)] { if (open) open(); },
+                            [held = std::move(held)] { return held && held(); });
 }

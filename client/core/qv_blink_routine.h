@@ -6,7 +6,26 @@
 
 #include <functional>
 
+#include "platform/engine/random.h"
 #include "platform/engine/routine.h"
 
+// With the three steps as plain callables, kept in the routine's own frame:
+// nothing to wrap, copy or free when a combatant starts and stops blinking
+// at every turn.
+template <class CloseEyes, class OpenEyes, class Held>
+engine::Routine QVBlinkRoutineWith(CloseEyes closeEyes, OpenEyes openEyes, Held held) {
+  for (;;) {
+    if (held()) {
+      co_await engine::NextPoll();
+      continue;
+    }
+    co_await engine::WaitForSeconds(engine::Random::Range(3.0f, 6.0f));
+    closeEyes();
+    co_await engine::WaitForSeconds(0.1f);
+    openEyes();
+  }
+}
+
+// Any step may be empty.
 engine::Routine QVBlinkRoutine(std::function<void()> closeEyes, std::function<void()> openEyes,
                                std::function<bool()> held = {});

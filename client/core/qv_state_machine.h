@@ -47,6 +47,12 @@ class StateMachine {
     if (mCurrState) mCurrState->Execute(mOwner);
   }
 
+  // The current state's step alone, for an owner that knows its global
+  // state's step would do nothing.
+  void StepCurrState() {
+    if (mCurrState) mCurrState->Execute(mOwner);
+  }
+
   // Changing to the current state exits and re-enters it.
   void ChangeState(State<entity_type>* state) {
     if (!state) {

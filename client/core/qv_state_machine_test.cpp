@@ -103,6 +103,9 @@ TEST(StateMachine, UpdateRunsGlobalFirstMessagesReachCurrentFirst) {
   owner.log.clear();
   machine.SMUpdate();
   EXPECT_EQ(owner.log, (Log{"G.Execute", "C.Execute"}));
+  owner.log.clear();
+  machine.StepCurrState();  // the current state's step alone
+  EXPECT_EQ(owner.log, (Log{"C.Execute"}));
 
   owner.log.clear();
   EXPECT_TRUE(machine.HandleMessage(t));  // the current state passes, the global one takes it

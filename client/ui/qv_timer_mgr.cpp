@@ -14,15 +14,12 @@ namespace {
 // battles start a timer for nearly every action.
 constexpr size_t kSpareTimers = 8;
 
-std::vector<std::shared_ptr<QVTimerMgr::QVTimer>>& Spare() {
-  static std::vector<std::shared_ptr<QVTimerMgr::QVTimer>> spare;
-  return spare;
-}
+constinit std::vector<std::shared_ptr<QVTimerMgr::QVTimer>> s_spare;
 
 void KeepSpare(std::shared_ptr<QVTimerMgr::QVTimer>& timer) {
-  if (timer.use_count() != 1 || Spare().size() >= kSpareTimers) return;
+  if (timer.use_count() != 1 || s_spare.size() >= kSpareTimers) return;
   timer->callBack = nullptr;
-  Spare().push_back(std::move(timer));
+  s_spare.push_back(std::move(timer));
 }
 
 }  // namespace
@@ -37,21 +34,30 @@ void QVTimerMgr::OnDestroy() {
 }
 
 void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack) {
-  StartTimer(id, delay, std::move(callBack), false);
+  Begin(id, delay, std::move(callBack), false);
 }
 
 void QVTimerMgr::StartTimer(QVTimerID id, float delay, TimerCallBack callBack, bool repeat) {
+  Begin(id, delay, std::move(callBack), repeat);
+}
+
+void QVTimerMgr::Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool repeat) {
   if (!m_self) {
     engine::Debug::LogError("No timer manager");
     return;
   }
   std::shared_ptr<QVTimer> timer;
-  if (Spare().empty()) {
+  if (s_spare.empty()) {
     timer = std::make_shared<QVTimer>(QVTimer{id, delay, 0, repeat, std::move(callBack)});
   } else {
-    timer = std::move(Spare().back());
-    Spare().pop_back();
-    *timer = QVTimer{id, delay, 0, repeat, std::move(callBack)};
+    timer = std::move(s_spare.back());
+    s_spare.pop_back();
+    // Emptied when kept: only the new values to write.
+    timer->timerID = id;
+    timer->delay = delay;
+    timer->elapsed = 0;
+    timer->repeate = repeat;
+    timer->callBack = std::move(callBack);
   }
   m_self->Stop(id);
   m_self->m_timerList.push_back(std::move(timer));
@@ -99,11 +105,13 @@ void QVTimerMgr::Update() {
     counted.elapsed += dt;
     if (counted.elapsed < counted.delay) continue;
     // Held while its callback runs, which may stop or replace it: a timer
-    // held here is never handed out again meanwhile.
-    const std::shared_ptr<QVTimer> timer = m_timerList[i];
-    if (!timer->repeate) m_timerRemoveList.push_back(timer);
+    // held here is never handed out again meanwhile. One that ends then moves
+    // on to the list of those to remove.
+    std::shared_ptr<QVTimer> timer = m_timerList[i];
+    const bool ends = !timer->repeate;
     timer->elapsed = 0;
     if (timer->callBack) timer->callBack();
+    if (ends) m_timerRemoveList.push_back(std::move(timer));
   }
   for (const auto& done : m_timerRemoveList) std::erase(m_timerList, done);
   for (auto& done : m_timerRemoveList) KeepSpare(done);

@@ -46,6 +46,7 @@ class QVTimerMgr : public engine::Component {
   void CountQuietFrame(float deltaTime) override;
 
  private:
+  static void Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool repeat);
   void Stop(QVTimerID id);
   void UpdateWants();
 
