@@ -642,6 +642,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // Waits while the clip plays, by its length from the model's data; no
   // wait without an animation component or a length.
   engine::Routine WaitWhileClipPlays(std::string clip);
+  // The seconds the clip has left while it plays (no more than zero: it ends
+  // in a frame), else none. A routine that waits on nothing else since it
+  // began waits on this in its own body instead of through
+  // WaitWhileClipPlays: the same frames, without a second routine.
+  std::optional<double> ClipSecondsLeft(std::string_view clip) const;
 
   // ---- active-skill action ----
   // Takes out the charging and hiding effects of a failed action.

@@ -1,5 +1,6 @@
 #include "client/core/qv_model_parts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -120,6 +121,12 @@ std::optional<float> QVAnimation::PlayingLength(std::string_view clip) const {
   const float length = PlayingClipLength();
   if (!loop && !PlayedLessThan(length)) return std::nullopt;
   return length;
+}
+
+std::optional<double> QVAnimation::PlayingSecondsLeft(std::string_view clip) const {
+  const std::optional<float> length = PlayingLength(clip);
+  if (!length) return std::nullopt;
+  return startedAt + *length / std::max(speed, 1e-3f) - engine::Time::timeAsDouble();
 }
 
 float QVAnimation::PlayingClipLength() const {
