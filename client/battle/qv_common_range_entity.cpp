@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -336,6 +337,7 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
 }
 
 engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info) {
+  const std::uint64_t startedBefore = engine::Engine::Counters().routinesStarted;
   const Skill used = m_currUseSkillInfo;
   if (!used) co_return;
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());
@@ -344,7 +346,20 @@ engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> 
     SetCurrHp(0, true, true);
     co_return;
   }
-  co_await WaitWhileClipPlays(m_currSkillAnimName);
+  if (engine::Engine::Counters().routinesStarted == startedBefore) {
+    // No routine began after this one: a wait of its own resumes it where a
+    // second routine would.
+    const std::string clip = m_currSkillAnimName;
+    while (const std::optional<double> left = ClipSecondsLeft(clip)) {
+      if (*left > 0) {
+        co_await engine::WaitForSeconds(static_cast<float>(*left));
+      } else {
+        co_await engine::NextFrame();
+      }
+    }
+  } else {
+    co_await WaitWhileClipPlays(m_currSkillAnimName);
+  }
   if (!AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
   ResetEmoji();
 
