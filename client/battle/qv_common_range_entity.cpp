@@ -312,11 +312,8 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
     return ChargeTurn(skill);
   }
 
-  if (F_GetTargetListCount() == 1 && (*m_targetList)[0]) {
-    ActiveActiveSkillEffects(false, (*m_targetList)[0]->transform().position());
-  } else {
-    ActiveActiveSkillEffects();
-  }
+  // The effects show where they were made; the target's place is not asked.
+  ActiveActiveSkillEffects();
   animName = skill.m_animName;
   if (id == SI::Rest) RemoveAllExcBuffer();
   if (SkillNeedAddBufferToSelf(skill)) {
@@ -436,15 +433,6 @@ void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect) {
     QVEffectProperty::ActiveEffListLeft(m_activeSkillEffectList, true, id, isPreEffect);
   } else {
     QVEffectProperty::ActiveEffListRight(m_activeSkillEffectList, true, id, isPreEffect);
-  }
-}
-
-void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect, engine::Vector3 targetPos) {
-  const int32_t id = m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0;
-  if (m_eCamp == CampType::E_PLAYER) {
-    QVEffectProperty::ActiveEffListLeft(m_activeSkillEffectList, true, id, isPreEffect, targetPos);
-  } else {
-    QVEffectProperty::ActiveEffListRight(m_activeSkillEffectList, true, id, isPreEffect, targetPos);
   }
 }
 
