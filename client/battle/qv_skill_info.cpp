@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
@@ -172,9 +173,12 @@ void QVSkillInfo::SetDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalA
 }
 
 void QVSkillInfo::Owner(QVCharacterEntity* owner) {
-  engine::Handle<QVCharacterEntity> handle(owner);
-  if (!handle) return;
-  m_owner = handle;
+  // The owner it has already (most calls) keeps its handle.
+  if (!owner || m_owner.Get() != owner) {
+    engine::Handle<QVCharacterEntity> handle(owner);
+    if (!handle) return;
+    m_owner = std::move(handle);
+  }
   m_curLocalZMoveInfo.reset();
   if (m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) || !owner->m_cardInfo) return;
   const protocol::Card& card = *owner->m_cardInfo;

@@ -124,9 +124,13 @@ std::optional<float> QVAnimation::PlayingLength(std::string_view clip) const {
 }
 
 std::optional<double> QVAnimation::PlayingSecondsLeft(std::string_view clip) const {
-  const std::optional<float> length = PlayingLength(clip);
-  if (!length) return std::nullopt;
-  return startedAt + *length / std::max(speed, 1e-3f) - engine::Time::timeAsDouble();
+  // PlayingLength's questions, with the clock read once.
+  if (playing.empty() || !SameClip(playing, clip)) return std::nullopt;
+  if (!m_playingLength) m_playingLength = ClipLength(playing);
+  const float length = *m_playingLength;
+  const double now = engine::Time::timeAsDouble();
+  if (!loop && !((now - startedAt) * static_cast<double>(speed) < static_cast<double>(length))) return std::nullopt;
+  return startedAt + length / std::max(speed, 1e-3f) - now;
 }
 
 float QVAnimation::PlayingClipLength() const {
