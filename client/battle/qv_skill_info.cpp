@@ -132,11 +132,14 @@ void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
   copy.StartByOtherSKill = false;
   copy.m_skillPriority = 0;
   copy.m_currPPVal = m_maxPPVal;  // full PP
-  copy.m_owner = {};
-  copy.m_curLocalZMoveInfo.reset();
   // The owner's Z-move row is kept; its Z values and records give way to the
-  // source's.
-  copy.Owner(Owner());
+  // source's. A copy holding the owner's handle already keeps it.
+  copy.m_curLocalZMoveInfo.reset();
+  if (QVCharacterEntity* owner = Owner()) {
+    copy.Owner(owner);
+  } else {
+    copy.m_owner = {};
+  }
   if (copy.m_curLocalZMoveInfo) {
     copy.m_bulletList = m_bulletList;
     copy.m_buffInfoList = m_buffInfoList;
