@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -474,8 +475,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void InitEffectList();
   void CreateDefaultEffects(const std::string& modelName);
   void PreloadSkillBulletPrefabs(const QVSkillInfo* /*skill*/) {}
-  void PlayAnimation(const std::string& name, float crossFadeTime, bool loop);
-  bool AnimationIsPlaying(const std::string& name) const;
+  void PlayAnimation(std::string_view name, float crossFadeTime, bool loop);
+  bool AnimationIsPlaying(std::string_view name) const;
   int32_t GetBulletSpeed() const;
   static int32_t GetRunningSpeed(engine::Vector3 src, engine::Vector3 dest);
   engine::Vector3 GetFloatingTextPos() const;
