@@ -271,11 +271,11 @@ void QVCharacterEntity::ResetAblityLv() {
 
 // ---- small accessors ----
 
-void QVCharacterEntity::PlayAnimation(const std::string& name, float crossFadeTime, bool loop) {
+void QVCharacterEntity::PlayAnimation(std::string_view name, float crossFadeTime, bool loop) {
   QVModelUtils::PlayAnimation(m_animation.Get(), name, crossFadeTime, loop, 1);
 }
 
-bool QVCharacterEntity::AnimationIsPlaying(const std::string& name) const {
+bool QVCharacterEntity::AnimationIsPlaying(std::string_view name) const {
   const QVAnimation* animation = m_animation.Get();
   return animation && animation->IsPlaying(name);
 }

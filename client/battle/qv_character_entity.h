@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -474,8 +475,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   void InitEffectList();
   void CreateDefaultEffects(const std::string& modelName);
   void PreloadSkillBulletPrefabs(const QVSkillInfo* /*skill*/) {}
-  void PlayAnimation(const std::string& name, float crossFadeTime, bool loop);
-  bool AnimationIsPlaying(const std::string& name) const;
+  void PlayAnimation(std::string_view name, float crossFadeTime, bool loop);
+  bool AnimationIsPlaying(std::string_view name) const;
   int32_t GetBulletSpeed() const;
   static int32_t GetRunningSpeed(engine::Vector3 src, engine::Vector3 dest);
   engine::Vector3 GetFloatingTextPos() const;
@@ -643,6 +644,11 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // Waits while the clip plays, by its length from the model's data; no
   // wait without an animation component or a length.
   engine::Routine WaitWhileClipPlays(std::string clip);
+  // The seconds the clip has left while it plays (no more than zero: it ends
+  // in a frame), else none. A routine that waits on nothing else since it
+  // began waits on this in its own body instead of through
+  // WaitWhileClipPlays: the same frames, without a second routine.
+  std::optional<double> ClipSecondsLeft(std::string_view clip) const;
 
   // ---- active-skill action ----
   // Takes out the charging and hiding effects of a failed action.

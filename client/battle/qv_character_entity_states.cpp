@@ -172,16 +172,17 @@ void QVCharacterEntity::BeHittedStateEnter() {
 
 void QVCharacterEntity::BeHittedStateExit() { StopCoroutine("BeHittedWaiting"); }
 
-engine::Routine QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
+std::optional<double> QVCharacterEntity::ClipSecondsLeft(std::string_view clip) const {
   // The clip's own length from the model's data decides; a missing
   // component or length never holds the combatant back.
-  while (QVAnimation* animation = m_animation.Get()) {
-    const std::optional<float> length = animation->PlayingLength(clip);
-    if (!length) break;
-    const double left = animation->startedAt + *length / std::max(animation->speed, 1e-3f) -
-                        engine::Time::timeAsDouble();
-    if (left > 0) {
-      co_await engine::WaitForSeconds(static_cast<float>(left));
+  const QVAnimation* animation = m_animation.Get();
+  return animation ? animation->PlayingSecondsLeft(clip) : std::nullopt;
+}
+
+engine::Routine QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
+  while (const std::optional<double> left = ClipSecondsLeft(clip)) {
+    if (*left > 0) {
+      co_await engine::WaitForSeconds(static_cast<float>(*left));
     } else {
       co_await engine::NextFrame();
     }
@@ -190,7 +191,13 @@ engine::Routine QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
 
 engine::Routine QVCharacterEntity::BeHittedWaiting() {
   QVModelUtils::PlayAnimation(m_animation.Get(), "hurt", 0, false, 1);
-  co_await WaitWhileClipPlays("hurt");
+  while (const std::optional<double> left = ClipSecondsLeft("hurt")) {
+    if (*left > 0) {
+      co_await engine::WaitForSeconds(static_cast<float>(*left));
+    } else {
+      co_await engine::NextFrame();
+    }
+  }
   ChangeToIdleState();
 }
 
@@ -206,7 +213,13 @@ void QVCharacterEntity::VictoryStateEnter() {
 }
 
 engine::Routine QVCharacterEntity::VictoryProc() {
-  co_await WaitWhileClipPlays("speact");
+  while (const std::optional<double> left = ClipSecondsLeft("speact")) {
+    if (*left > 0) {
+      co_await engine::WaitForSeconds(static_cast<float>(*left));
+    } else {
+      co_await engine::NextFrame();
+    }
+  }
   ChangeToIdleState();
 }
 

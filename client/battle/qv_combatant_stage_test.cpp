@@ -269,6 +269,31 @@ TEST_F(CombatantStageTest, BeHitWaitsForTheHurtClipLength) {
   EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
 }
 
+// A second hit starts the hurt clip again: the wait of the first must not
+// end the second early, nor outlast it.
+TEST_F(CombatantStageTest, ASecondHitWaitsForItsOwnHurtClip) {
+  struct HitCase {
+    const char* name;
+    double secondHitAt;  // seconds after the first hit
+  };
+  const HitCase cases[] = {{"early in the first clip", 0.1}, {"late in the first clip", 0.4}};
+  for (const HitCase& hit : cases) {
+    SCOPED_TRACE(hit.name);
+    QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+    TestCombatant* c = AddCreature(side, "Pip", 10);
+    GiveModel(c, {{"hurt", 0.5f}});
+    c->ChangeToIdleState();
+    c->ChangeToBeHittedState();
+    engine::Engine::RunFor(hit.secondHitAt);
+    c->ChangeToBeHittedState();
+    engine::Engine::RunFor(0.45);
+    EXPECT_EQ(c->GetBattleState(), State::E_BE_HITTED);
+    engine::Engine::RunFor(0.1);
+    EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
+    store_->ReleasePlayerEntityList();
+  }
+}
+
 TEST_F(CombatantStageTest, BeHitWithoutAModelReturnsToIdleAtOnce) {
   QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
   TestCombatant* c = AddCreature(side, "Pip", 10);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -311,11 +312,8 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
     return ChargeTurn(skill);
   }
 
-  if (F_GetTargetListCount() == 1 && (*m_targetList)[0]) {
-    ActiveActiveSkillEffects(false, (*m_targetList)[0]->transform().position());
-  } else {
-    ActiveActiveSkillEffects();
-  }
+  // The effects show where they were made; the target's place is not asked.
+  ActiveActiveSkillEffects();
   animName = skill.m_animName;
   if (id == SI::Rest) RemoveAllExcBuffer();
   if (SkillNeedAddBufferToSelf(skill)) {
@@ -336,6 +334,7 @@ void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
 }
 
 engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> info) {
+  const std::uint64_t startedBefore = engine::Engine::Counters().routinesStarted;
   const Skill used = m_currUseSkillInfo;
   if (!used) co_return;
   Ch::DoCharacteristicAfterSkillFinished(this, used.get());
@@ -344,7 +343,20 @@ engine::Routine QVCommonRangeEntity::ASAttackFinished(std::optional<LandedShot> 
     SetCurrHp(0, true, true);
     co_return;
   }
-  co_await WaitWhileClipPlays(m_currSkillAnimName);
+  if (engine::Engine::Counters().routinesStarted == startedBefore) {
+    // No routine began after this one: a wait of its own resumes it where a
+    // second routine would.
+    const std::string clip = m_currSkillAnimName;
+    while (const std::optional<double> left = ClipSecondsLeft(clip)) {
+      if (*left > 0) {
+        co_await engine::WaitForSeconds(static_cast<float>(*left));
+      } else {
+        co_await engine::NextFrame();
+      }
+    }
+  } else {
+    co_await WaitWhileClipPlays(m_currSkillAnimName);
+  }
   if (!AnimationIsPlaying("idle")) PlayAnimation("idle", kIdleCrossFade, true);
   ResetEmoji();
 
@@ -421,15 +433,6 @@ void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect) {
     QVEffectProperty::ActiveEffListLeft(m_activeSkillEffectList, true, id, isPreEffect);
   } else {
     QVEffectProperty::ActiveEffListRight(m_activeSkillEffectList, true, id, isPreEffect);
-  }
-}
-
-void QVCommonRangeEntity::ActiveActiveSkillEffects(bool isPreEffect, engine::Vector3 targetPos) {
-  const int32_t id = m_currUseSkillInfo ? m_currUseSkillInfo->m_id : 0;
-  if (m_eCamp == CampType::E_PLAYER) {
-    QVEffectProperty::ActiveEffListLeft(m_activeSkillEffectList, true, id, isPreEffect, targetPos);
-  } else {
-    QVEffectProperty::ActiveEffListRight(m_activeSkillEffectList, true, id, isPreEffect, targetPos);
   }
 }
 

@@ -42,7 +42,6 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   engine::Routine ASAttackFinished(std::optional<LandedShot> info);
   // The current skill's effects of one phase (main phase by default).
   void ActiveActiveSkillEffects(bool isPreEffect = false);
-  void ActiveActiveSkillEffects(bool isPreEffect, engine::Vector3 targetPos);
   // Plays the skill clip or the model's nearest fallback; the played name
   // goes to m_currSkillAnimName.
   void PlaySkillAnimation(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
@@ -131,11 +132,14 @@ void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
   copy.StartByOtherSKill = false;
   copy.m_skillPriority = 0;
   copy.m_currPPVal = m_maxPPVal;  // full PP
-  copy.m_owner = {};
-  copy.m_curLocalZMoveInfo.reset();
   // The owner's Z-move row is kept; its Z values and records give way to the
-  // source's.
-  copy.Owner(Owner());
+  // source's. A copy holding the owner's handle already keeps it.
+  copy.m_curLocalZMoveInfo.reset();
+  if (QVCharacterEntity* owner = Owner()) {
+    copy.Owner(owner);
+  } else {
+    copy.m_owner = {};
+  }
   if (copy.m_curLocalZMoveInfo) {
     copy.m_bulletList = m_bulletList;
     copy.m_buffInfoList = m_buffInfoList;
@@ -172,9 +176,12 @@ void QVSkillInfo::SetDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalA
 }
 
 void QVSkillInfo::Owner(QVCharacterEntity* owner) {
-  engine::Handle<QVCharacterEntity> handle(owner);
-  if (!handle) return;
-  m_owner = handle;
+  // The owner it has already (most calls) keeps its handle.
+  if (!owner || m_owner.Get() != owner) {
+    engine::Handle<QVCharacterEntity> handle(owner);
+    if (!handle) return;
+    m_owner = std::move(handle);
+  }
   m_curLocalZMoveInfo.reset();
   if (m_skillType != static_cast<std::int32_t>(SkillType1::E_Z_SKILL) || !owner->m_cardInfo) return;
   const protocol::Card& card = *owner->m_cardInfo;

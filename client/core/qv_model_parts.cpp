@@ -1,5 +1,6 @@
 #include "client/core/qv_model_parts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -120,6 +121,16 @@ std::optional<float> QVAnimation::PlayingLength(std::string_view clip) const {
   const float length = PlayingClipLength();
   if (!loop && !PlayedLessThan(length)) return std::nullopt;
   return length;
+}
+
+std::optional<double> QVAnimation::PlayingSecondsLeft(std::string_view clip) const {
+  // PlayingLength's questions, with the clock read once.
+  if (playing.empty() || !SameClip(playing, clip)) return std::nullopt;
+  if (!m_playingLength) m_playingLength = ClipLength(playing);
+  const float length = *m_playingLength;
+  const double now = engine::Time::timeAsDouble();
+  if (!loop && !((now - startedAt) * static_cast<double>(speed) < static_cast<double>(length))) return std::nullopt;
+  return startedAt + length / std::max(speed, 1e-3f) - now;
 }
 
 float QVAnimation::PlayingClipLength() const {

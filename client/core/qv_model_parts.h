@@ -105,6 +105,9 @@ class QVAnimation final : public engine::Component {
   bool IsPlaying(std::string_view clip) const;
   // The clip's length while IsPlaying(clip), else none.
   std::optional<float> PlayingLength(std::string_view clip) const;
+  // While IsPlaying(clip), the game seconds until it has run its length at
+  // its speed (none or less once a looping clip is past it), else none.
+  std::optional<double> PlayingSecondsLeft(std::string_view clip) const;
 
  private:
   // Less than `length` of the clip has played, at its speed, since it started.

@@ -17,17 +17,18 @@ struct ClipCase {
   float speed;
   double played;  // game seconds since the clip started
   bool playing;
+  double left;  // the seconds a wait on it has left while it plays
 };
 
 TEST(QVAnimationTest, PlayingLengthAgreesWithIsPlaying) {
   const ClipCase cases[] = {
-      {"midway", "hurt", false, 1, 0.5, true},
-      {"past its length", "hurt", false, 1, 1.5, false},
-      {"faster than its length", "hurt", false, 2, 0.6, false},
-      {"slower than its length", "hurt", false, 0.5, 1.5, true},
-      {"looping past its length", "hurt", true, 1, 5, true},
-      {"another clip asked", "idle", false, 1, 0.5, false},
-      {"a clip without a length", "speact", false, 1, 0.1, false},
+      {"midway", "hurt", false, 1, 0.5, true, 0.5},
+      {"past its length", "hurt", false, 1, 1.5, false, 0},
+      {"faster than its length", "hurt", false, 2, 0.6, false, 0},
+      {"slower than its length", "hurt", false, 0.5, 1.5, true, 0.5},
+      {"looping past its length", "hurt", true, 1, 5, true, -4},
+      {"another clip asked", "idle", false, 1, 0.5, false, 0},
+      {"a clip without a length", "speact", false, 1, 0.1, false, 0},
   };
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,6 +45,11 @@ TEST(QVAnimationTest, PlayingLengthAgreesWithIsPlaying) {
     ASSERT_EQ(length.has_value(), c.playing);
     if (length) {
       EXPECT_FLOAT_EQ(*length, animation->ClipLength(c.asked));
+    }
+    const std::optional<double> left = animation->PlayingSecondsLeft(c.asked);
+    ASSERT_EQ(left.has_value(), c.playing);
+    if (left) {
+      EXPECT_NEAR(*left, c.left, 1e-4);
     }
   }
   engine::Engine::Reset();
