@@ -7,8 +7,11 @@
 #include "platform/events/messenger.h"
 
 void QVTurnReactions::Listen() {
-  // Equal handlers are added once, so this is safe to repeat; it also comes
-  // back after the broadcaster was reset.
+  // Equal handlers are added once, so this is safe to repeat; it comes back
+  // after the broadcaster was reset, and is skipped until then.
+  const std::uint64_t resets = events::Messenger::ResetCount();
+  if (m_listenedAt == resets) return;
+  m_listenedAt = resets;
   events::Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_START, &QVTurnReactions::RunTurnStart);
   events::Messenger::AddListener<std::int32_t>(QVMacro::CST_BATTLE_TURN_END, &QVTurnReactions::RunTurnEnd);
 }
@@ -105,6 +108,7 @@ void QVTurnReactions::ResetForTests() {
   m_entries.clear();
   m_spare.clear();
   m_nextSeq = 1;
+  m_listenedAt = ~std::uint64_t{0};
   m_running = 0;
   m_withdrawnInRun = false;
   m_afterRun.clear();

@@ -61,6 +61,8 @@ class QVTurnReactions {
   static inline std::vector<std::unique_ptr<Entry>> m_entries;
   static inline std::vector<std::unique_ptr<Entry>> m_spare;
   static inline std::uint64_t m_nextSeq = 1;
+  // The broadcaster's reset count when the listeners were last added.
+  static inline std::uint64_t m_listenedAt = ~std::uint64_t{0};
   static inline int m_running = 0;
   static inline bool m_withdrawnInRun = false;
   static inline std::vector<std::function<void()>> m_afterRun;

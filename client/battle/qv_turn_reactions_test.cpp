@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "client/battle/status_effect_test_support.h"
+#include "client/core/qv_macro.h"
+#include "platform/events/messenger.h"
 
 namespace {
 
@@ -55,6 +57,21 @@ TEST_F(TurnReactionsTest, AComebackRunsItsNewReactions) {
   Enrol(&b, "b again");
   QVTurnReactions::RunTurnEnd(2);
   EXPECT_EQ(m_log, (std::vector<std::string>{"a", "a", "end c", "end b again"}));
+}
+
+// The reactions hear the broadcaster's turn events, and hear them again
+// once enrolments follow a reset of the broadcaster.
+TEST_F(TurnReactionsTest, HearsTheTurnEventsAlsoAfterTheBroadcasterIsReset) {
+  Enrol(&a, "a");
+  Enrol(&b, "b");
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, 1);
+  events::Messenger::Reset();
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, 2);  // nobody listens now
+  Enrol(&c, "c");
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_START, 3);
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_BATTLE_TURN_END, 3);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"end a", "end b", "start a", "start b", "start c", "end a", "end b",
+                                             "end c"}));
 }
 
 TEST_F(TurnReactionsTest, EnrolledDuringARunWaitsWithdrawnIsSkipped) {

@@ -4,7 +4,9 @@
 // waits in a per-thread list of its size class for the next request of that
 // class instead of going back to the heap.
 // Not for use outside platform/engine (routine.h takes it in for the frames,
-// game_object.h for component lists, object.cpp for objects and lives).
+// game_object.h for component lists, component.h for bound methods,
+// object.cpp for objects and lives), but for the messenger's listeners
+// (platform/events).
 
 #include <cstddef>
 #include <new>

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 
@@ -157,8 +158,12 @@ class Component : public Object {
   size_t namedRoutines_ = 0;
   // The same for all its routines: at 0 a stop of them all has nothing to look for.
   size_t liveRoutines_ = 0;
-  std::map<std::string, std::function<void(Component&)>, std::less<>> methods_;
-  std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines_;
+  // Bound by most components as they wake (status effect hosts come and go
+  // all the time): the entries come from the engine's block pool.
+  template <class F>
+  using Bindings = std::map<std::string, F, std::less<>, detail::PoolAllocator<std::pair<const std::string, F>>>;
+  Bindings<std::function<void(Component&)>> methods_;
+  Bindings<std::function<Routine(Component&)>> routines_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ void* Object::operator new(std::size_t bytes) { return detail::PoolAllocate(byte
 
 void Object::operator delete(void* block, std::size_t bytes) noexcept { detail::PoolFree(block, bytes); }
 
-Object::Object() : life_(std::allocate_shared<detail::Life>(detail::PoolAllocator<detail::Life>{})) {}
+Object::Object()
+    : life_(std::__allocate_shared<detail::Life, __gnu_cxx::_S_single>(detail::PoolAllocator<detail::Life>{})) {}
 
 }  // namespace engine

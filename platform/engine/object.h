@@ -15,6 +15,9 @@ namespace detail {
 struct Life {
   bool alive = true;
 };
+// Lives are made, held and let go on the engine's thread only: their counts
+// need no atomic steps.
+using LifePtr = std::__shared_ptr<Life, __gnu_cxx::_S_single>;
 }  // namespace detail
 
 class Object {
@@ -30,7 +33,7 @@ class Object {
 
   // False once the engine has destroyed it (the memory is gone by then too;
   // only a Handle may ask after that).
-  const std::shared_ptr<detail::Life>& life() const { return life_; }
+  const detail::LifePtr& life() const { return life_; }
 
  protected:
   // The life comes from the engine's block pool: objects and components
@@ -40,7 +43,7 @@ class Object {
   Object(const Object&) : Object() {}
 
  private:
-  std::shared_ptr<detail::Life> life_;
+  detail::LifePtr life_;
 };
 
 // Weak reference to a GameObject or Component. Get() is nullptr once the
@@ -74,7 +77,7 @@ class Handle {
   template <class U>
   friend class Handle;
   T* target_ = nullptr;
-  std::shared_ptr<detail::Life> life_;
+  detail::LifePtr life_;
 };
 
 }  // namespace engine

@@ -81,11 +81,11 @@ std::string Readable(const char* mangled) {
 // when the id already has another signature.
 Slot* SlotFor(int id, const detail::Signature& sig, const char* action) {
   Slot* slot = Slots().Find(id);
-  if (!slot) return &Slots().Create(id, Slot{sig.type, Readable(sig.mangled), {}});
+  if (!slot) return &Slots().Create(id, Slot{sig.type, sig.mangled, {}});
   if (slot->type != sig.type) {
     engine::Debug::LogError("Messenger: " + std::string(action) + " of event " + std::to_string(id) +
                             " with arguments " + Readable(sig.mangled) + ", but the event carries " +
-                            slot->types + "; ignored");
+                            Readable(slot->mangled) + "; ignored");
     return nullptr;
   }
   return slot;
@@ -149,7 +149,14 @@ size_t Messenger::ListenerCount(EventId id) {
   return static_cast<size_t>(std::count_if(listeners.begin(), listeners.end(), [](const auto& l) { return l->alive; }));
 }
 
+namespace {
+std::uint64_t g_resets = 0;
+}  // namespace
+
+std::uint64_t Messenger::ResetCount() { return g_resets; }
+
 void Messenger::Reset() {
+  ++g_resets;
   Slots().ForEach([](Slot& slot) {
     for (auto& listener : slot.listeners) listener->alive = false;
   });

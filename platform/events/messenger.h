@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/block_pool.h"
 #include "platform/engine/scheduler.h"
 
 namespace events {
@@ -80,6 +81,11 @@ class HandlerId {
     return id;
   }
 
+  // The object of a member handler or the owner of a lambda; the bits of
+  // the function pointer.
+  const void* object() const { return object_; }
+  const unsigned char* bits() const { return bits_; }
+
   bool operator==(const HandlerId& other) const {
     if (kind_ != other.kind_ || object_ != other.object_) return false;
     if (kind_ == Kind::Owned) return true;
@@ -112,13 +118,16 @@ class HandlerId {
   alignas(std::max_align_t) unsigned char bits_[kMaxBits] = {};
 };
 
-// A callable with its identity, for the argument list Args (decayed).
+// A callable with its identity, for the argument list Args (decayed). A
+// member handler is called through its identity (object and method bits),
+// so it needs no callable of its own.
 template <typename... Args>
 class Handler {
   static_assert(sizeof...(Args) <= 4, "an event carries at most four values");
 
  public:
   using Function = std::function<void(const std::decay_t<Args>&...)>;
+  using MemberCall = void (*)(const HandlerId&, const std::decay_t<Args>&...);
 
   Handler(void (*fn)(Args...)) : id_(HandlerId::Function(fn)), fn_(fn) {}  // NOLINT
 
@@ -126,17 +135,13 @@ class Handler {
     requires std::is_base_of_v<C, T>
   Handler(T* object, void (C::*method)(Args...))
       : id_(HandlerId::Member(static_cast<const void*>(static_cast<C*>(object)), method)),
-        fn_([target = static_cast<C*>(object), method](const std::decay_t<Args>&... args) {
-          (target->*method)(args...);
-        }) {}
+        member_(&CallMember<C, void (C::*)(Args...)>) {}
 
   template <typename T, typename C>
     requires std::is_base_of_v<C, T>
   Handler(const T* object, void (C::*method)(Args...) const)
       : id_(HandlerId::Member(static_cast<const void*>(static_cast<const C*>(object)), method)),
-        fn_([target = static_cast<const C*>(object), method](const std::decay_t<Args>&... args) {
-          (target->*method)(args...);
-        }) {}
+        member_(&CallMember<const C, void (C::*)(Args...) const>) {}
 
   template <typename F>
     requires(!std::is_member_function_pointer_v<std::decay_t<F>> &&
@@ -144,12 +149,22 @@ class Handler {
   Handler(const void* owner, F&& fn) : id_(HandlerId::Owned(owner)), fn_(std::forward<F>(fn)) {}
 
   const HandlerId& id() const { return id_; }
-  const Function& function() const { return fn_; }
+  bool callable() const { return member_ || fn_; }
+  MemberCall member() const { return member_; }
   Function TakeFunction() && { return std::move(fn_); }
 
  private:
+  template <typename C, typename M>
+  static void CallMember(const HandlerId& id, const std::decay_t<Args>&... args) {
+    M method;
+    std::memcpy(&method, id.bits(), sizeof(M));
+    C* target = static_cast<C*>(const_cast<void*>(id.object()));
+    (target->*method)(args...);
+  }
+
   HandlerId id_;
   Function fn_;
+  MemberCall member_ = nullptr;
 };
 
 namespace detail {
@@ -167,20 +182,32 @@ Signature SignatureOf() {
 struct ListenerBase {
   explicit ListenerBase(HandlerId handler) : id(std::move(handler)) {}
   virtual ~ListenerBase() = default;
+  // Status effects add and remove theirs all the time: the memory comes from
+  // the engine's block pool.
+  static void* operator new(std::size_t bytes) { return engine::detail::PoolAllocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { engine::detail::PoolFree(block, bytes); }
   HandlerId id;
   bool alive = true;
 };
 
 template <typename... Ds>
 struct Listener final : ListenerBase {
-  Listener(HandlerId handler, std::function<void(const Ds&...)> f)
-      : ListenerBase(std::move(handler)), fn(std::move(f)) {}
-  std::function<void(const Ds&...)> fn;
+  using MemberCall = void (*)(const HandlerId&, const Ds&...);
+  Listener(HandlerId handler, MemberCall m, std::function<void(const Ds&...)> f)
+      : ListenerBase(std::move(handler)), member(m), fn(std::move(f)) {}
+  void Call(const Ds&... args) const {
+    if (member)
+      member(id, args...);
+    else
+      fn(args...);
+  }
+  MemberCall member;
+  std::function<void(const Ds&...)> fn;  // when not a member handler
 };
 
 struct Slot {
   std::type_index type;
-  std::string types;  // readable argument list, for errors
+  const char* mangled;  // the argument list as the compiler names it, read for errors
   std::vector<std::unique_ptr<ListenerBase>> listeners;
   int walks = 0;            // broadcasts walking the list now
   bool hasRemoved = false;  // dead listeners wait for the walks to end
@@ -241,13 +268,14 @@ class Messenger {
  public:
   template <typename... Args>
   static void AddListener(EventId id, Handler<Args...> handler) {
-    if (!handler.function()) return RejectEmpty(id.value());
+    if (!handler.callable()) return RejectEmpty(id.value());
     using L = detail::Listener<std::decay_t<Args>...>;
     // The listener is made only when it will be kept.
     detail::Slot* slot = Accepting(id.value(), detail::SignatureOf<std::decay_t<Args>...>(), handler.id());
     if (!slot) return;
     const HandlerId who = handler.id();
-    Append(*slot, std::make_unique<L>(who, std::move(handler).TakeFunction()));
+    const auto member = handler.member();
+    Append(*slot, std::make_unique<L>(who, member, std::move(handler).TakeFunction()));
   }
 
   template <typename... Args>
@@ -312,7 +340,7 @@ class Messenger {
     using L = detail::Listener<std::decay_t<Args>...>;
     const detail::Delivery delivery(id.value(), detail::SignatureOf<std::decay_t<Args>...>());
     for (size_t i = 0; i < delivery.count(); ++i)
-      if (detail::ListenerBase* listener = delivery.At(i)) static_cast<L&>(*listener).fn(args...);
+      if (detail::ListenerBase* listener = delivery.At(i)) static_cast<const L&>(*listener).Call(args...);
   }
 
   // Broadcasts since start-up (benchmarks and profiles).
@@ -321,6 +349,8 @@ class Messenger {
   static size_t ListenerCount(EventId id);
   // Forgets every listener and every fixed signature (tests).
   static void Reset();
+  // Resets since start-up: a listener added once stays until the next one.
+  static std::uint64_t ResetCount();
 
  private:
   static void RejectEmpty(int id);

@@ -105,6 +105,7 @@ TEST_F(MessengerTest, FirstUseFixesTheArgumentTypes) {
   Messenger::Broadcast<long>(Ev::Other, 1L);
   Messenger::AddListener(Ev::Other, &FreePing);
   EXPECT_EQ(Messenger::ListenerCount(Ev::Other), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "with arguments (), but the event carries (long)"));
   Messenger::RemoveListener(Ev::Text, &a, &Window::OnText);
   Messenger::AddListener(Ev::Text, &FreePing);
   EXPECT_EQ(Messenger::ListenerCount(Ev::Text), 0u);
