@@ -45,8 +45,10 @@ void LastHoldGone(RoutineCounts* c) noexcept {
 void LastLookGone(RoutineCounts* c) noexcept { FreeState(static_cast<RoutineState*>(c)); }
 
 // Back to no wait, dropping only what the last wait held (a resume clears
-// it every time).
+// it every time). Only this sets no kind, so a wait of no kind is clear already
+// (a routine just started, or one that ran to its end).
 void ClearWait(WaitSpec& wait) {
+  if (wait.kind == WaitKind::None) return;
   wait.kind = WaitKind::None;
   wait.due = 0;
   if (wait.condition) wait.condition = nullptr;
