@@ -175,19 +175,11 @@ detail::RoutineRef detail::Access::StartChild(Component& owner, std::coroutine_h
   return kept;
 }
 
-RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
+RoutineHandle Component::BeginRoutine(std::string_view name, Routine& routine) {
   if (!routine.handle_) return {};
   RoutineHandle started;
   BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, liveRoutines_, destroying_);
   return started;
-}
-
-RoutineHandle Component::StartCoroutine(Routine routine) {
-  return BeginRoutine({}, std::move(routine));
-}
-
-RoutineHandle Component::StartCoroutine(std::string_view name, Routine routine) {
-  return BeginRoutine(name, std::move(routine));
 }
 
 RoutineHandle Component::StartCoroutine(std::string_view name) {
@@ -197,7 +189,8 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
     return {};
   }
   auto factory = it->second;  // the routine may rebind
-  return BeginRoutine(name, factory(*this));
+  Routine routine = factory(*this);
+  return BeginRoutine(name, routine);
 }
 
 namespace {
