@@ -151,15 +151,14 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
     return;
   }
   auto& w = GetWorld();
-  auto s = std::__allocate_shared<detail::RoutineState, __gnu_cxx::_S_single>(
-      detail::PoolAllocator<detail::RoutineState>{});
+  detail::RoutineRef s = detail::MakeRoutineState();
   s->handle = frame;
   frame.promise().state = s.get();
   s->owner = Handle<Component>(&owner);
   s->ownerKey = &owner;
   s->name.Assign(name);
   s->suspendFrame = w.frameCount;
-  keep = s;
+  keep = Keep(s);
   detail::RoutineState& state = *s;
   w.routines.push_back(std::move(s));  // the list keeps it until the frame's end
   if (!name.empty()) ++namedRoutines;
@@ -170,26 +169,17 @@ void BeginOn(Component& owner, std::string_view name, std::coroutine_handle<Rout
 
 }  // namespace
 
-detail::LocalShared<detail::RoutineState> detail::Access::StartChild(Component& owner,
-                                                                std::coroutine_handle<Routine::promise_type> frame) {
-  LocalShared<RoutineState> kept;
+detail::RoutineRef detail::Access::StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame) {
+  RoutineRef kept;
   BeginOn(owner, {}, frame, kept, owner.namedRoutines_, owner.liveRoutines_, owner.destroying_);
   return kept;
 }
 
-RoutineHandle Component::BeginRoutine(std::string_view name, Routine routine) {
+RoutineHandle Component::BeginRoutine(std::string_view name, Routine& routine) {
   if (!routine.handle_) return {};
   RoutineHandle started;
   BeginOn(*this, name, std::exchange(routine.handle_, {}), started.state_, namedRoutines_, liveRoutines_, destroying_);
   return started;
-}
-
-RoutineHandle Component::StartCoroutine(Routine routine) {
-  return BeginRoutine({}, std::move(routine));
-}
-
-RoutineHandle Component::StartCoroutine(std::string_view name, Routine routine) {
-  return BeginRoutine(name, std::move(routine));
 }
 
 RoutineHandle Component::StartCoroutine(std::string_view name) {
@@ -199,7 +189,8 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
     return {};
   }
   auto factory = it->second;  // the routine may rebind
-  return BeginRoutine(name, factory(*this));
+  Routine routine = factory(*this);
+  return BeginRoutine(name, routine);
 }
 
 namespace {
@@ -214,7 +205,7 @@ namespace {
   // until the frame's end, and it is not looked at once stopped. Any more
   // are held here, as the stops before them may run any code.
   detail::RoutineState* first = nullptr;
-  std::vector<detail::LocalShared<detail::RoutineState>> more;
+  std::vector<detail::RoutineRef> more;
   size_t left = named;
   for (const auto& s : GetWorld().routines) {
     if (s->ownerKey != owner || s->finished || s->name.empty()) continue;

@@ -84,9 +84,9 @@ class Component : public Object {
 
   // Needs the object active in the hierarchy; otherwise logs an error and
   // returns an empty handle.
-  RoutineHandle StartCoroutine(Routine routine);
+  RoutineHandle StartCoroutine(Routine routine) { return BeginRoutine({}, routine); }
   RoutineHandle StartCoroutine(std::string_view name);  // a routine bound by name
-  RoutineHandle StartCoroutine(std::string_view name, Routine routine);
+  RoutineHandle StartCoroutine(std::string_view name, Routine routine) { return BeginRoutine(name, routine); }
   void StopCoroutine(std::string_view name);  // those started under that name
   void StopCoroutine(const RoutineHandle& routine);
   void StopAllCoroutines();
@@ -133,7 +133,8 @@ class Component : public Object {
   friend struct detail::Access;
   friend class GameObject;
 
-  RoutineHandle BeginRoutine(std::string_view name, Routine routine);
+  // Takes the routine's frame, leaving it empty.
+  RoutineHandle BeginRoutine(std::string_view name, Routine& routine);
 
   GameObject* gameObject_ = nullptr;
   size_t registryIndex_ = 0;

@@ -51,7 +51,7 @@ class ShortName {
   std::string long_;
 };
 
-struct RoutineState {
+struct RoutineState : RoutineCounts {
   std::coroutine_handle<Routine::promise_type> handle;
   Handle<Component> owner;
   Component* ownerKey = nullptr;  // identity, also while the owner is being destroyed
@@ -66,13 +66,26 @@ struct RoutineState {
   // it waits (its end lets go); nullptr once a second one waited.
   RoutineState* soleWaiter = nullptr;
 
-  // Made by allocate_shared (local count): without a constructor of its own the whole state
-  // would be zeroed first, name buffer and all.
+  // Without a constructor of its own the whole state would be zeroed first,
+  // name buffer and all.
   RoutineState() {}
   ~RoutineState() {
     if (handle) handle.destroy();
   }
+  // The last hold went while handles still look: what the destructor would
+  // let go of goes now, in its order; the counts stay.
+  void LetGo() {
+    if (handle) std::exchange(handle, {}).destroy();
+    wait = WaitSpec{};
+    name = ShortName{};
+    owner.Reset();
+  }
 };
+
+// A new state from the block pool, held once.
+inline RoutineRef MakeRoutineState() {
+  return RoutineRef::Of(::new (PoolAllocate(sizeof(RoutineState))) RoutineState);
+}
 
 struct TimedCall {
   uint64_t id = 0;
@@ -117,7 +130,7 @@ struct World {
   std::vector<Component*> steppers;
   size_t fixedStepWanted = 0;
 
-  std::vector<LocalShared<RoutineState>> routines;
+  std::vector<RoutineRef> routines;
   bool routineEnded = false;  // finished ones may be on the list
   std::vector<TimedCall> timers;
   uint64_t nextTimerId = 1;
@@ -233,7 +246,7 @@ struct Access {
   static size_t RegistrySlot(const Component& c) { return c.registryIndex_; }
   // Starts the frame as an unnamed routine of `owner` (as StartCoroutine
   // does) for a routine that awaits it at once; empty when it could not start.
-  static LocalShared<RoutineState> StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame);
+  static RoutineRef StartChild(Component& owner, std::coroutine_handle<Routine::promise_type> frame);
   // A routine of the live component ended (see Component::namedRoutines_ and liveRoutines_).
   static void RoutineEnded(Component& c, bool named) {
     if (named && c.namedRoutines_ > 0) --c.namedRoutines_;

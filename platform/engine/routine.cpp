@@ -26,9 +26,29 @@ std::string Describe(const RoutineState& s) {
 }  // namespace
 
 namespace detail {
+
+namespace {
+void FreeState(RoutineState* s) noexcept {
+  s->~RoutineState();
+  PoolFree(s, sizeof(RoutineState));
+}
+}  // namespace
+
+void LastHoldGone(RoutineCounts* c) noexcept {
+  auto* s = static_cast<RoutineState*>(c);
+  if (s->looks == 0) return FreeState(s);
+  ++s->looks;  // letting go may run code that drops the last look
+  s->LetGo();
+  if (--s->looks == 0) FreeState(s);
+}
+
+void LastLookGone(RoutineCounts* c) noexcept { FreeState(static_cast<RoutineState*>(c)); }
+
 // Back to no wait, dropping only what the last wait held (a resume clears
-// it every time).
+// it every time). Only this sets no kind, so a wait of no kind is clear already
+// (a routine just started, or one that ran to its end).
 void ClearWait(WaitSpec& wait) {
+  if (wait.kind == WaitKind::None) return;
   wait.kind = WaitKind::None;
   wait.due = 0;
   if (wait.condition) wait.condition = nullptr;
@@ -203,7 +223,7 @@ detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
 detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
   // The child's first part runs before this routine's wait is set, as it
   // would from a StartCoroutine just before the await.
-  detail::LocalShared<RoutineState> started;
+  detail::RoutineRef started;
   if (Component* owner = state->owner.Get(); owner && child.handle_)
     started = detail::Access::StartChild(*owner, std::exchange(child.handle_, {}));
   WaitSpec& wait = state->wait;
@@ -228,7 +248,7 @@ void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
 }
 
 bool RoutineHandle::IsRunning() const {
-  auto s = state_.lock();
+  const RoutineState* s = state_.Peek();
   return s && !s->finished;
 }
 

@@ -117,12 +117,93 @@ class AsyncOperation {
 namespace detail {
 struct RoutineState;
 
-// Routine states are made, held and let go on the engine's thread only: their
-// counts need no atomic steps.
-template <typename T>
-using LocalShared = std::__shared_ptr<T, __gnu_cxx::_S_single>;
-template <typename T>
-using LocalWeak = std::__weak_ptr<T, __gnu_cxx::_S_single>;
+// Who has a routine state: holds keep it whole (the routine list, a routine
+// awaiting it), looks only ask after it (handles). Its contents go with the
+// last hold, its memory with the last of both. Made, held and let go on the
+// engine's thread only: plain counts.
+struct RoutineCounts {
+  std::uint32_t holds = 0;
+  std::uint32_t looks = 0;
+};
+// Out of line: the last hold or the last look went.
+void LastHoldGone(RoutineCounts* c) noexcept;
+void LastLookGone(RoutineCounts* c) noexcept;
+
+// A hold on a routine state (State is RoutineState, known where the state is read).
+template <class State>
+class Held {
+ public:
+  Held() = default;
+  Held(std::nullptr_t) {}
+  // A hold of its own on the state.
+  static Held Of(State* s) noexcept {
+    Held h;
+    h.c_ = s;
+    ++h.c_->holds;
+    return h;
+  }
+  Held(const Held& o) noexcept : c_(o.c_) {
+    if (c_) ++c_->holds;
+  }
+  Held(Held&& o) noexcept : c_(std::exchange(o.c_, nullptr)) {}
+  Held& operator=(const Held& o) noexcept {
+    Held(o).swap(*this);
+    return *this;
+  }
+  Held& operator=(Held&& o) noexcept {
+    RoutineCounts* old = std::exchange(c_, std::exchange(o.c_, nullptr));
+    if (old && --old->holds == 0) LastHoldGone(old);
+    return *this;
+  }
+  ~Held() {
+    if (c_ && --c_->holds == 0) LastHoldGone(c_);
+  }
+  void reset() noexcept {
+    if (RoutineCounts* old = std::exchange(c_, nullptr); old && --old->holds == 0) LastHoldGone(old);
+  }
+  void swap(Held& o) noexcept { std::swap(c_, o.c_); }
+  State* get() const noexcept { return static_cast<State*>(c_); }
+  State* operator->() const noexcept { return get(); }
+  State& operator*() const noexcept { return *get(); }
+  explicit operator bool() const noexcept { return c_ != nullptr; }
+
+ private:
+  RoutineCounts* c_ = nullptr;
+};
+
+// A look at a routine state: it answers while the state is held.
+template <class State>
+class Looked {
+ public:
+  Looked() = default;
+  explicit Looked(const Held<State>& h) noexcept : c_(h.get()) {
+    if (c_) ++c_->looks;
+  }
+  Looked(const Looked& o) noexcept : c_(o.c_) {
+    if (c_) ++c_->looks;
+  }
+  Looked(Looked&& o) noexcept : c_(std::exchange(o.c_, nullptr)) {}
+  Looked& operator=(Looked o) noexcept {
+    std::swap(c_, o.c_);
+    return *this;
+  }
+  ~Looked() {
+    if (c_ && --c_->looks == 0 && c_->holds == 0) LastLookGone(c_);
+  }
+  // The state while it is held, else nullptr.
+  State* Peek() const noexcept { return c_ && c_->holds != 0 ? static_cast<State*>(c_) : nullptr; }
+  Held<State> lock() const noexcept {
+    State* s = Peek();
+    return s ? Held<State>::Of(s) : Held<State>();
+  }
+  // The same state (or both empty).
+  bool Same(const Looked& o) const noexcept { return c_ == o.c_; }
+
+ private:
+  RoutineCounts* c_ = nullptr;
+};
+
+using RoutineRef = Held<RoutineState>;
 
 // AfterNextFrame: `due` holds the seconds until the next frame turns the
 // wait into a GameTime one.
@@ -136,7 +217,7 @@ struct WaitSpec {
   bool poll = false;  // NextPoll, PollUntil, PollAfter
   double every = 0;   // PollUntilEvery: the seconds between looks
   std::uint64_t lookMark = ~std::uint64_t{0};  // the activity count after the last look that found nothing
-  LocalShared<RoutineState> awaited;
+  RoutineRef awaited;
   std::shared_ptr<AsyncOperation> op;
 };
 
@@ -156,15 +237,12 @@ class RoutineHandle {
  public:
   RoutineHandle() = default;
   bool IsRunning() const;
-  friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) {
-    return !a.state_.owner_before(b.state_) && !b.state_.owner_before(a.state_);
-  }
+  friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.state_.Same(b.state_); }
 
  private:
   friend class Component;
   friend class Routine;
-  explicit RoutineHandle(detail::LocalWeak<detail::RoutineState> s) : state_(std::move(s)) {}
-  detail::LocalWeak<detail::RoutineState> state_;
+  detail::Looked<detail::RoutineState> state_;
 };
 
 class [[nodiscard]] Routine {

@@ -1107,6 +1107,69 @@ TEST_F(SchedulerTest, AHandleOutlivesItsRoutine) {
   }
 }
 
+// Handles copied, moved and let go at any point of their routine's life (at
+// once, in the frame it ends in, after that frame, or held by the routine
+// itself) answer alike while they are kept, and the routine's locals go once.
+TEST_F(SchedulerTest, HandlesLetGoAtAnyPointAnswerAlike) {
+  enum class Drop { AtOnce, InItsLastFrame, AfterItsLastFrame, ByItself };
+  struct Case {
+    const char* what;
+    Drop drop;
+  };
+  const Case cases[] = {
+      {"at once", Drop::AtOnce},
+      {"in the frame it ends in", Drop::InItsLastFrame},
+      {"after that frame", Drop::AfterItsLastFrame},
+      {"by the routine itself", Drop::ByItself},
+  };
+  struct Body {
+    static Routine Run(Host* self, std::vector<RoutineHandle>* own) {
+      Guard g;
+      co_await WaitForSeconds(1.0f);
+      if (own) {
+        self->Mark(!own->empty() && (*own)[0].IsRunning() ? "saw itself running" : "saw nothing");
+        own->clear();
+      }
+    }
+    static Routine DropLater(std::vector<RoutineHandle>* held) {
+      co_await WaitForSeconds(1.0f);  // resumes after Run in the same frame
+      for (const RoutineHandle& h : *held) EXPECT_FALSE(h.IsRunning());
+      held->clear();
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    Guard::live = 0;
+    host = GameObject::Create("host")->AddComponent<Host>();
+    Engine::RunFrame();
+    std::vector<RoutineHandle> held;
+    RoutineHandle first = host->StartCoroutine(Body::Run(host, c.drop == Drop::ByItself ? &held : nullptr));
+    held.push_back(first);
+    RoutineHandle moved = std::move(first);
+    held.push_back(moved);
+    RoutineHandle assigned;
+    assigned = held[0];
+    held.push_back(std::move(assigned));
+    EXPECT_EQ(Guard::live, 1);
+    for (const RoutineHandle& h : held) EXPECT_TRUE(h.IsRunning() && h == held[0]);
+    if (c.drop == Drop::AtOnce) held.clear();
+    if (c.drop == Drop::InItsLastFrame) host->StartCoroutine(Body::DropLater(&held));
+    moved = RoutineHandle{};
+    Engine::RunFor(1.5);
+    EXPECT_EQ(Guard::live, 0);
+    for (const RoutineHandle& h : held) EXPECT_TRUE(!h.IsRunning() && h == held[0] && !(h == RoutineHandle{}));
+    if (c.drop == Drop::ByItself) {
+      EXPECT_EQ(host->log, std::vector<std::string>{"saw itself running"});
+    }
+    if (c.drop != Drop::AfterItsLastFrame) {
+      EXPECT_TRUE(held.empty());
+    }
+    held.clear();
+    Engine::RunFrame();
+  }
+}
+
 // A poller of a flag, as a battle's loops poll their state; the flag is set
 // by a timed call, a broadcast-like outside change or nothing at all.
 class Poller : public Component {
