@@ -366,10 +366,10 @@ void RunRoutinePhase() {
   const double realNow = w.real + kClockEpsilon;
   // Found again after anything that runs code (a routine, a condition, an
   // end's destructors): a routine started there may move the list.
-  const LocalShared<RoutineState>* at = w.routines.data();
-  const LocalShared<RoutineState>* end = at + count;
+  const RoutineRef* at = w.routines.data();
+  const RoutineRef* end = at + count;
   auto findAgain = [&w, &at, &end, count] {
-    const LocalShared<RoutineState>* list = w.routines.data();
+    const RoutineRef* list = w.routines.data();
     at = list + (at - (end - count));
     end = list + count;
   };
