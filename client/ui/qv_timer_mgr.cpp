@@ -96,7 +96,15 @@ void QVTimerMgr::CountQuietFrame(float deltaTime) {
   for (const auto& timer : m_timerList) timer->elapsed += deltaTime;
 }
 
+void QVTimerMgr::DropEnded() {
+  for (const auto& done : m_timerRemoveList) std::erase(m_timerList, done);
+  for (auto& done : m_timerRemoveList) KeepSpare(done);
+  m_timerRemoveList.clear();
+}
+
 void QVTimerMgr::Update() {
+  // Left listed by a callback that threw: those timers have ended.
+  if (!m_timerRemoveList.empty()) DropEnded();
   if (m_timerList.empty()) return;  // nothing runs; the wish for frames was dropped with the last timer
   const float dt = engine::Time::deltaTime();
   // By index: callbacks may start and stop timers meanwhile.
@@ -105,16 +113,13 @@ void QVTimerMgr::Update() {
     counted.elapsed += dt;
     if (counted.elapsed < counted.delay) continue;
     // Held while its callback runs, which may stop or replace it: a timer
-    // held here is never handed out again meanwhile. One that ends then moves
-    // on to the list of those to remove.
-    std::shared_ptr<QVTimer> timer = m_timerList[i];
-    const bool ends = !timer->repeate;
+    // held here is never handed out again meanwhile. One that ends is listed
+    // for removal first, so a callback that throws cannot make it fire again.
+    const std::shared_ptr<QVTimer> timer = m_timerList[i];
+    if (!timer->repeate) m_timerRemoveList.push_back(timer);
     timer->elapsed = 0;
     if (timer->callBack) timer->callBack();
-    if (ends) m_timerRemoveList.push_back(std::move(timer));
   }
-  for (const auto& done : m_timerRemoveList) std::erase(m_timerList, done);
-  for (auto& done : m_timerRemoveList) KeepSpare(done);
-  m_timerRemoveList.clear();
+  DropEnded();
   UpdateWants();
 }

@@ -49,6 +49,8 @@ class QVTimerMgr : public engine::Component {
   static void Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool repeat);
   void Stop(QVTimerID id);
   void UpdateWants();
+  // Takes the timers listed as ended off the running list.
+  void DropEnded();
 
   std::vector<std::shared_ptr<QVTimer>> m_timerList;
   std::vector<std::shared_ptr<QVTimer>> m_timerRemoveList;

@@ -1,5 +1,7 @@
 #include "client/ui/qv_timer_mgr.h"
 
+#include <stdexcept>
+
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/ui_test_support.h"
 
@@ -46,6 +48,17 @@ TEST_F(TimerTest, AOneShotCallbackThatRestartsItsIdKeepsTheNewTimer) {
   QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, again);
   engine::Engine::RunFor(1);
   EXPECT_EQ(runs, 3);
+}
+
+TEST_F(TimerTest, AOneShotCallbackThatThrowsFiresOnce) {
+  int runs = 0;
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [&] {
+    ++runs;
+    throw std::runtime_error("callback failed");
+  });
+  engine::Engine::RunFor(1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_1));
 }
 
 // A callback may stop or replace the very timer running it; what it captured
