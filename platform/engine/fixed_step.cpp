@@ -55,16 +55,13 @@ void RunFixedSteps() {
     RunSteppedHooks();
     return;
   }
-  // The steps RunSteppedHooks would count (capped), found from an estimate
-  // (RunFixedPhase counted up to two, and the capped ones).
+  // The steps RunSteppedHooks would count, found from an estimate. Only
+  // RunFixedPhase calls this, and it has already counted frames owing up to
+  // two steps and long frames owing more than the cap.
   const double step = kFixedStepSeconds;
   const double limit = w.time + kClockEpsilon;
   const int64_t cap = Time::kMaxFixedStepsPerFrame;
   auto due = [&](int64_t k) { return static_cast<double>(w.fixedSteps + k) * step <= limit; };
-  if (due(cap + 1)) {
-    w.fixedSteps = static_cast<int64_t>(limit / step);
-    return;
-  }
   int64_t k = std::clamp<int64_t>(static_cast<int64_t>(limit / step) - w.fixedSteps, 0, cap);
   while (k > 0 && !due(k)) --k;
   while (k < cap && due(k + 1)) ++k;
