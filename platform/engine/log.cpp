@@ -18,6 +18,21 @@ std::shared_ptr<const LogSink>& CurrentSink() {
   return sink;
 }
 
+// Bumped under the mutex with each new sink: a thread's kept reference is
+// good while the number it was taken at holds.
+std::atomic<std::uint64_t> g_sinkVersion{0};
+
+// The sink a thread last took, so a line costs no lock and no shared count
+// while the sink stays. `depth` > 0 while this thread is inside a sink: a
+// line logged from there takes a reference of its own, as the kept one is in
+// use.
+struct KeptSink {
+  std::uint64_t version = ~std::uint64_t{0};
+  std::shared_ptr<const LogSink> sink;
+  int depth = 0;
+};
+thread_local KeptSink t_kept;
+
 std::atomic<bool> g_info{true};
 std::atomic<std::uint64_t> g_lines{0};
 
@@ -35,13 +50,28 @@ const char* Prefix(LogLevel level) {
 void Debug::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
   g_lines.fetch_add(1, std::memory_order_relaxed);
-  std::shared_ptr<const LogSink> sink;
-  {
+  KeptSink& kept = t_kept;
+  const LogSink* call = nullptr;
+  std::shared_ptr<const LogSink> own;
+  if (kept.depth == 0) {
+    if (kept.version != g_sinkVersion.load(std::memory_order_acquire)) {
+      std::lock_guard lock(SinkMutex());
+      kept.sink = CurrentSink();
+      kept.version = g_sinkVersion.load(std::memory_order_relaxed);
+    }
+    call = kept.sink.get();
+  } else {
     std::lock_guard lock(SinkMutex());
-    sink = CurrentSink();
+    own = CurrentSink();
+    call = own.get();
   }
-  if (sink) {
-    (*sink)(level, text);
+  if (call) {
+    struct Inside {
+      int& depth;
+      explicit Inside(int& d) : depth(d) { ++depth; }
+      ~Inside() { --depth; }
+    } inside(kept.depth);
+    (*call)(level, text);
     return;
   }
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
@@ -57,6 +87,7 @@ LogSink Debug::SetSink(LogSink sink) {
   {
     std::lock_guard lock(SinkMutex());
     old = std::exchange(CurrentSink(), std::move(next));
+    g_sinkVersion.fetch_add(1, std::memory_order_release);
   }
   return old ? *old : LogSink{};
 }
