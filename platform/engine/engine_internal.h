@@ -36,9 +36,9 @@ class ShortName {
   void Assign(std::string_view name) {
     size_ = name.size();
     if (size_ <= kInline) {
-      if (size_) std::memcpy(inline_, name.data(), size_);
+      CopyShort(inline_, name.data(), size_);
     } else {
-      long_.assign(name);
+      AssignLong(name);
     }
   }
   std::string_view view() const { return size_ <= kInline ? std::string_view(inline_, size_) : std::string_view(long_); }
@@ -46,6 +46,34 @@ class ShortName {
 
  private:
   static constexpr size_t kInline = 40;
+  // Up to kInline bytes in a few moves of fixed size (their ends overlap),
+  // without a call to memcpy for each start.
+  template <size_t N>
+  static void Move(char* to, const char* from) {
+    std::memcpy(to, from, N);
+  }
+  static void CopyShort(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+      if (n <= 16) {
+        Move<8>(to, from);
+        Move<8>(to + n - 8, from + n - 8);
+      } else if (n <= 32) {
+        Move<16>(to, from);
+        Move<16>(to + n - 16, from + n - 16);
+      } else {
+        Move<32>(to, from);
+        Move<8>(to + n - 8, from + n - 8);
+      }
+    } else if (n >= 4) {
+      Move<4>(to, from);
+      Move<4>(to + n - 4, from + n - 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  [[gnu::noinline]] void AssignLong(std::string_view name) { long_.assign(name); }
   size_t size_ = 0;
   char inline_[kInline];
   std::string long_;

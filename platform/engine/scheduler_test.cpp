@@ -329,6 +329,27 @@ TEST_F(SchedulerTest, StopAllFindsEveryRoutineLeft) {
   host->gameObject()->SetActive(true);
 }
 
+// A routine's name is kept whole at every length, in place or not: a name
+// that differs from it in its first, middle or last byte stops nothing, and
+// the name itself stops it.
+TEST_F(SchedulerTest, StopByNameComparesEveryByteOfNamesOfAnyLength) {
+  for (size_t n = 1; n <= 42; ++n) {
+    std::string name;
+    for (size_t i = 0; i < n; ++i) name += static_cast<char>('a' + (i * 7) % 26);
+    const RoutineHandle started = host->StartCoroutine(name, host->Wait(5, name));
+    for (size_t at : {size_t{0}, n / 2, n - 1}) {
+      std::string other = name;
+      other[at] = '#';
+      host->StopCoroutine(other);
+      EXPECT_TRUE(started.IsRunning()) << n << " bytes, other at " << at;
+    }
+    host->StopCoroutine(name.substr(0, n - 1));
+    EXPECT_TRUE(started.IsRunning()) << n << " bytes, a prefix";
+    host->StopCoroutine(name);
+    EXPECT_FALSE(started.IsRunning()) << n << " bytes";
+  }
+}
+
 // In its second frame, stops the routines of `name` (itself among them): it
 // goes on to its next wait, and no further.
 Routine StopsItsName(Host& self, std::string name) {
