@@ -43,6 +43,11 @@ class ShortName {
   }
   std::string_view view() const { return size_ <= kInline ? std::string_view(inline_, size_) : std::string_view(long_); }
   bool empty() const { return size_ == 0; }
+  // view() == name, with no call to memcmp for a short name.
+  bool Is(std::string_view name) const {
+    if (name.size() != size_) return false;
+    return size_ <= kInline ? SameShort(inline_, name.data(), size_) : std::string_view(long_) == name;
+  }
 
  private:
   static constexpr size_t kInline = 40;
@@ -72,6 +77,28 @@ class ShortName {
       to[n / 2] = from[n / 2];
       to[n - 1] = from[n - 1];
     }
+  }
+  static std::uint64_t Word(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  // Whole words from the front, then the last (overlapping) word.
+  static bool SameShort(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8)
+        if (Word(a + i) != Word(b + i)) return false;
+      return Word(a + n - 8) == Word(b + n - 8);
+    }
+    if (n >= 4) {
+      std::uint32_t x, y, u, v;
+      std::memcpy(&x, a, 4);
+      std::memcpy(&y, b, 4);
+      std::memcpy(&u, a + n - 4, 4);
+      std::memcpy(&v, b + n - 4, 4);
+      return x == y && u == v;
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
   }
   [[gnu::noinline]] void AssignLong(std::string_view name) { long_.assign(name); }
   size_t size_ = 0;
