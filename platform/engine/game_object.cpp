@@ -308,10 +308,11 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto* go = new GameObject(std::move(name));
   Access::Register(*go);
-  go->scene_ = GetWorld().activeScene;
   if (parent && parent->life()->alive) {
-    go->parent_ = parent;
+    go->parent_ = parent;  // its scene is its root's
     parent->children_.push_back(go);
+  } else {
+    go->scene_ = GetWorld().activeScene;
   }
   return go;
 }
