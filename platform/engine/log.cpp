@@ -30,6 +30,12 @@ struct KeptSink {
   std::uint64_t version = ~std::uint64_t{0};
   std::shared_ptr<const LogSink> sink;
   int depth = 0;
+  // Lines logged later in the thread's end (static destructors of the main
+  // thread) take the way with a reference of their own.
+  ~KeptSink() {
+    sink.reset();
+    depth = 1 << 20;
+  }
 };
 thread_local KeptSink t_kept;
 
