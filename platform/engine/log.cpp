@@ -51,20 +51,22 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
-}  // namespace
+// Counts the thread in the sink while it writes a line.
+struct Inside {
+  int& depth;
+  explicit Inside(int& d) : depth(d) { ++depth; }
+  ~Inside() { --depth; }
+};
 
-void Debug::Write(LogLevel level, std::string_view text) {
-  if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
-  g_lines.fetch_add(1, std::memory_order_relaxed);
-  KeptSink& kept = t_kept;
+// A line the kept sink cannot take as it stands: the sink changed since the
+// thread last took it, or the line comes from inside a sink, or there is none.
+[[gnu::noinline]] void WriteTakingTheSink(LogLevel level, std::string_view text, KeptSink& kept) {
   const LogSink* call = nullptr;
   std::shared_ptr<const LogSink> own;
   if (kept.depth == 0) {
-    if (kept.version != g_sinkVersion.load(std::memory_order_acquire)) {
-      std::lock_guard lock(SinkMutex());
-      kept.sink = CurrentSink();
-      kept.version = g_sinkVersion.load(std::memory_order_relaxed);
-    }
+    std::lock_guard lock(SinkMutex());
+    kept.sink = CurrentSink();
+    kept.version = g_sinkVersion.load(std::memory_order_relaxed);
     call = kept.sink.get();
   } else {
     std::lock_guard lock(SinkMutex());
@@ -72,15 +74,25 @@ void Debug::Write(LogLevel level, std::string_view text) {
     call = own.get();
   }
   if (call) {
-    struct Inside {
-      int& depth;
-      explicit Inside(int& d) : depth(d) { ++depth; }
-      ~Inside() { --depth; }
-    } inside(kept.depth);
+    Inside inside(kept.depth);
     (*call)(level, text);
     return;
   }
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace
+
+void Debug::Write(LogLevel level, std::string_view text) {
+  if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
+  g_lines.fetch_add(1, std::memory_order_relaxed);
+  KeptSink& kept = t_kept;
+  if (kept.depth == 0 && kept.sink && kept.version == g_sinkVersion.load(std::memory_order_acquire)) {
+    Inside inside(kept.depth);
+    (*kept.sink)(level, text);
+    return;
+  }
+  WriteTakingTheSink(level, text, kept);
 }
 
 void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
