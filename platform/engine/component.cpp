@@ -117,7 +117,7 @@ void Component::CancelInvoke() {
 void Component::CancelInvoke(std::string_view method) {
   detail::NoteActivity();
   for (auto& t : GetWorld().timers)
-    if (t.ownerKey == this && t.name.view() == method) t.cancelled = true;
+    if (t.ownerKey == this && t.name.Is(method)) t.cancelled = true;
 }
 
 bool Component::IsInvoking() const {
@@ -129,7 +129,7 @@ bool Component::IsInvoking() const {
 bool Component::IsInvoking(std::string_view method) const {
   const auto& timers = GetWorld().timers;
   return std::any_of(timers.begin(), timers.end(), [&](auto& t) {
-    return t.ownerKey == this && !t.cancelled && t.name.view() == method;
+    return t.ownerKey == this && !t.cancelled && t.name.Is(method);
   });
 }
 
@@ -195,32 +195,45 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
 
 namespace {
 
+// Stops the matches of StopCoroutine(name) from the list's entry `from` on,
+// the first of them `first`, already found. Stopping may start or stop
+// others: the matches are picked first and held here, as the stops before
+// them may run any code.
+[[gnu::noinline]] void StopMatches(const Component* owner, std::string_view name, detail::RoutineState& first,
+                                   size_t from, size_t left) {
+  std::vector<detail::RoutineRef> more;
+  const auto& routines = GetWorld().routines;
+  for (size_t i = from; i < routines.size(); ++i) {
+    const auto& s = routines[i];
+    if (s->ownerKey != owner || s->finished || s->name.empty()) continue;
+    if (s->name.Is(name)) more.push_back(s);
+    if (s->owner && --left == 0) break;
+  }
+  detail::StopRoutine(first);
+  for (const auto& s : more) detail::StopRoutine(*s);
+}
+
 // The walk of StopCoroutine(name), out of line so the usual call, on a
 // component with no named routine running, costs no set-up. `named` is the
 // owner's count of named routines not known to have ended: once that many
-// live ones are passed, no more can follow.
+// live ones are passed, no more can follow. Mostly there is one match, or
+// none: the first is kept by the list until the frame's end, and it is not
+// looked at once stopped; a second hands the walk on to StopMatches.
 [[gnu::noinline]] void StopNamed(const Component* owner, std::string_view name, size_t named) {
-  // Stopping may start or stop others: the matches are picked first. Mostly
-  // there is one, or none, so the first needs no list; the list keeps it
-  // until the frame's end, and it is not looked at once stopped. Any more
-  // are held here, as the stops before them may run any code.
   detail::RoutineState* first = nullptr;
-  std::vector<detail::RoutineRef> more;
   size_t left = named;
-  for (const auto& s : GetWorld().routines) {
+  const auto& routines = GetWorld().routines;
+  for (size_t i = 0; i < routines.size(); ++i) {
+    detail::RoutineState* s = routines[i].get();
     if (s->ownerKey != owner || s->finished || s->name.empty()) continue;
-    if (s->name.view() == name) {
-      if (!first)
-        first = s.get();
-      else
-        more.push_back(s);
+    if (s->name.Is(name)) {
+      if (first) return StopMatches(owner, name, *first, i, left);
+      first = s;
     }
     // One left by an owner gone before it ended (its address taken again) is not counted.
     if (s->owner && --left == 0) break;
   }
-  if (!first) return;
-  detail::StopRoutine(*first);
-  for (const auto& s : more) detail::StopRoutine(*s);
+  if (first) detail::StopRoutine(*first);
 }
 
 }  // namespace

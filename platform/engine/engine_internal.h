@@ -36,16 +36,71 @@ class ShortName {
   void Assign(std::string_view name) {
     size_ = name.size();
     if (size_ <= kInline) {
-      if (size_) std::memcpy(inline_, name.data(), size_);
+      CopyShort(inline_, name.data(), size_);
     } else {
-      long_.assign(name);
+      AssignLong(name);
     }
   }
   std::string_view view() const { return size_ <= kInline ? std::string_view(inline_, size_) : std::string_view(long_); }
   bool empty() const { return size_ == 0; }
+  // view() == name, with no call to memcmp for a short name.
+  bool Is(std::string_view name) const {
+    if (name.size() != size_) return false;
+    return size_ <= kInline ? SameShort(inline_, name.data(), size_) : std::string_view(long_) == name;
+  }
 
  private:
   static constexpr size_t kInline = 40;
+  // Up to kInline bytes in a few moves of fixed size (their ends overlap),
+  // without a call to memcpy for each start.
+  template <size_t N>
+  static void Move(char* to, const char* from) {
+    std::memcpy(to, from, N);
+  }
+  static void CopyShort(char* to, const char* from, size_t n) {
+    if (n >= 8) {
+      if (n <= 16) {
+        Move<8>(to, from);
+        Move<8>(to + n - 8, from + n - 8);
+      } else if (n <= 32) {
+        Move<16>(to, from);
+        Move<16>(to + n - 16, from + n - 16);
+      } else {
+        Move<32>(to, from);
+        Move<8>(to + n - 8, from + n - 8);
+      }
+    } else if (n >= 4) {
+      Move<4>(to, from);
+      Move<4>(to + n - 4, from + n - 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+  static std::uint64_t Word(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  // Whole words from the front, then the last (overlapping) word.
+  static bool SameShort(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8)
+        if (Word(a + i) != Word(b + i)) return false;
+      return Word(a + n - 8) == Word(b + n - 8);
+    }
+    if (n >= 4) {
+      std::uint32_t x, y, u, v;
+      std::memcpy(&x, a, 4);
+      std::memcpy(&y, b, 4);
+      std::memcpy(&u, a + n - 4, 4);
+      std::memcpy(&v, b + n - 4, 4);
+      return x == y && u == v;
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+  }
+  [[gnu::noinline]] void AssignLong(std::string_view name) { long_.assign(name); }
   size_t size_ = 0;
   char inline_[kInline];
   std::string long_;

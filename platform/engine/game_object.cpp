@@ -249,14 +249,21 @@ void Access::CompactNow() {
     }
   w.objects.resize(n);
   n = 0;
-  for (Component* c : w.components)
-    if (c) {
-      c->registryIndex_ = n;
-      w.components[n++] = c;
-    }
+  const size_t count = w.components.size();
+  const size_t started = std::min(w.startFrom, count);
+  auto keep = [&w, &n](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (Component* c = w.components[i]) {
+        c->registryIndex_ = n;
+        w.components[n++] = c;
+      }
+  };
+  // Those kept from before the first that may wait to start stay before it.
+  keep(0, started);
+  w.startFrom = n;
+  keep(started, count);
   w.components.resize(n);
   w.holes = 0;
-  w.startFrom = 0;  // renumbered
 }
 
 }  // namespace detail
@@ -308,10 +315,11 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto* go = new GameObject(std::move(name));
   Access::Register(*go);
-  go->scene_ = GetWorld().activeScene;
   if (parent && parent->life()->alive) {
-    go->parent_ = parent;
+    go->parent_ = parent;  // its scene is its root's
     parent->children_.push_back(go);
+  } else {
+    go->scene_ = GetWorld().activeScene;
   }
   return go;
 }

@@ -18,6 +18,27 @@ std::shared_ptr<const LogSink>& CurrentSink() {
   return sink;
 }
 
+// Bumped under the mutex with each new sink: a thread's kept reference is
+// good while the number it was taken at holds.
+std::atomic<std::uint64_t> g_sinkVersion{0};
+
+// The sink a thread last took, so a line costs no lock and no shared count
+// while the sink stays. `depth` > 0 while this thread is inside a sink: a
+// line logged from there takes a reference of its own, as the kept one is in
+// use.
+struct KeptSink {
+  std::uint64_t version = ~std::uint64_t{0};
+  std::shared_ptr<const LogSink> sink;
+  int depth = 0;
+  // Lines logged later in the thread's end (static destructors of the main
+  // thread) take the way with a reference of their own.
+  ~KeptSink() {
+    sink.reset();
+    depth = 1 << 20;
+  }
+};
+thread_local KeptSink t_kept;
+
 std::atomic<bool> g_info{true};
 std::atomic<std::uint64_t> g_lines{0};
 
@@ -30,21 +51,48 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+// Counts the thread in the sink while it writes a line.
+struct Inside {
+  int& depth;
+  explicit Inside(int& d) : depth(d) { ++depth; }
+  ~Inside() { --depth; }
+};
+
+// A line the kept sink cannot take as it stands: the sink changed since the
+// thread last took it, or the line comes from inside a sink, or there is none.
+[[gnu::noinline]] void WriteTakingTheSink(LogLevel level, std::string_view text, KeptSink& kept) {
+  const LogSink* call = nullptr;
+  std::shared_ptr<const LogSink> own;
+  if (kept.depth == 0) {
+    std::lock_guard lock(SinkMutex());
+    kept.sink = CurrentSink();
+    kept.version = g_sinkVersion.load(std::memory_order_relaxed);
+    call = kept.sink.get();
+  } else {
+    std::lock_guard lock(SinkMutex());
+    own = CurrentSink();
+    call = own.get();
+  }
+  if (call) {
+    Inside inside(kept.depth);
+    (*call)(level, text);
+    return;
+  }
+  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+}
+
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
   g_lines.fetch_add(1, std::memory_order_relaxed);
-  std::shared_ptr<const LogSink> sink;
-  {
-    std::lock_guard lock(SinkMutex());
-    sink = CurrentSink();
-  }
-  if (sink) {
-    (*sink)(level, text);
+  KeptSink& kept = t_kept;
+  if (kept.depth == 0 && kept.sink && kept.version == g_sinkVersion.load(std::memory_order_acquire)) {
+    Inside inside(kept.depth);
+    (*kept.sink)(level, text);
     return;
   }
-  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  WriteTakingTheSink(level, text, kept);
 }
 
 void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
@@ -57,6 +105,7 @@ LogSink Debug::SetSink(LogSink sink) {
   {
     std::lock_guard lock(SinkMutex());
     old = std::exchange(CurrentSink(), std::move(next));
+    g_sinkVersion.fetch_add(1, std::memory_order_release);
   }
   return old ? *old : LogSink{};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace engine {
@@ -35,6 +36,54 @@ TEST(LogCapture, SafeFromSeveralThreads) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(capture.Count(LogLevel::Info), 800u);
+}
+
+// A thread that logged before a new sink was set writes its next line to the
+// new one, not to the sink it saw first.
+TEST(LogSink, ThreadThatLoggedBeforeSeesTheNewSink) {
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  auto old = Debug::SetSink([&](LogLevel, std::string_view t) { first.emplace_back(t); });
+  std::promise<void> logged, swapped;
+  std::thread worker([&] {
+    Debug::LogWarning("before");
+    logged.set_value();
+    swapped.get_future().wait();
+    Debug::LogWarning("after");
+  });
+  logged.get_future().wait();
+  Debug::SetSink([&](LogLevel, std::string_view t) { second.emplace_back(t); });
+  swapped.set_value();
+  worker.join();
+  Debug::SetSink(std::move(old));
+  EXPECT_EQ(first, std::vector<std::string>{"before"});
+  EXPECT_EQ(second, std::vector<std::string>{"after"});
+}
+
+// A sink that logs, or sets another sink, while it writes a line: the line
+// it logs goes to the sink then set, and the sink it replaced finishes its
+// line first.
+TEST(LogSink, SinkThatLogsOrReplacesItself) {
+  std::vector<std::string> seen;
+  std::vector<std::string> next;
+  auto old = Debug::SetSink(nullptr);
+  Debug::SetSink([&](LogLevel, std::string_view t) {
+    seen.emplace_back(t);
+    if (t == "nested") return;
+    if (t == "swap") {
+      Debug::SetSink([&](LogLevel, std::string_view u) { next.emplace_back(u); });
+      seen.emplace_back("still here");
+      Debug::LogWarning("from the old sink");
+      return;
+    }
+    Debug::LogWarning("nested");
+  });
+  Debug::LogWarning("outer");
+  Debug::LogWarning("swap");
+  Debug::LogWarning("last");
+  Debug::SetSink(std::move(old));
+  EXPECT_EQ(seen, (std::vector<std::string>{"outer", "nested", "swap", "still here"}));
+  EXPECT_EQ(next, (std::vector<std::string>{"from the old sink", "last"}));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 // The waits are written straight into the routine's own wait, which is empty
 // while its body runs (cleared when it resumed, and again when a wait turned
-// out to hold already).
+// out to hold already): a condition is swapped in.
 
 namespace {
 
@@ -135,7 +135,7 @@ detail::Awaiter Routine::promise_type::await_transform(NextPoll) {
 detail::Awaiter Routine::promise_type::await_transform(PollUntil w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
-  wait.condition = std::move(w.condition);
+  wait.condition.swap(w.condition);
   wait.poll = true;
   return Settle(state);
 }
@@ -161,7 +161,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
   wait.kind = WaitKind::GameTime;
   wait.due = GetWorld().time + detail::WaitSeconds(w.seconds);
   wait.poll = true;
-  wait.condition = std::move(w.condition);
+  wait.condition.swap(w.condition);
   wait.every = detail::WaitSeconds(w.seconds);
   return {state};
 }
@@ -169,7 +169,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEvery w) {
 detail::Awaiter Routine::promise_type::await_transform(PollUntilFromNextFrame w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
-  wait.condition = std::move(w.condition);
+  wait.condition.swap(w.condition);
   wait.poll = true;
   return Settle(state, false);
 }
@@ -179,7 +179,7 @@ detail::Awaiter Routine::promise_type::await_transform(PollUntilEveryFromNextFra
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::AfterNextFrame;
   wait.due = wait.every = detail::WaitSeconds(w.seconds);
-  wait.condition = std::move(w.condition);
+  wait.condition.swap(w.condition);
   wait.poll = true;
   return {state};
 }
@@ -201,14 +201,14 @@ detail::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w)
 detail::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
-  wait.condition = std::move(w.condition);
+  wait.condition.swap(w.condition);
   return Settle(state);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Condition;
-  wait.condition = std::move(w.condition);
+  wait.condition.swap(w.condition);
   wait.want = false;
   return Settle(state);
 }

@@ -39,6 +39,27 @@ class SceneTest : public ::testing::Test {
   void TearDown() override { Engine::Reset(); }
 };
 
+// A child is in its root's scene, also once taken out to the root itself: a
+// child of a kept object is kept, one of a scene's object goes with it.
+TEST_F(SceneTest, AChildTakenOutToTheRootStaysInItsRootsScene) {
+  SceneManager::LoadScene("Start");
+  GameObject* kept = GameObject::Create("kept");
+  GameObject* plain = GameObject::Create("plain");
+  GameObject* keptKid = GameObject::Create("keptKid", kept);
+  Handle<GameObject> plainKid(GameObject::Create("plainKid", plain));
+  DontDestroyOnLoad(kept);
+  EXPECT_EQ(keptKid->sceneName(), kDontDestroyOnLoadScene);
+  EXPECT_EQ(plainKid->sceneName(), "Start");
+  keptKid->SetParent(nullptr);
+  plainKid->SetParent(nullptr);
+  EXPECT_TRUE(keptKid->isPersistent());
+  EXPECT_EQ(plainKid->sceneName(), "Start");
+  SceneManager::LoadScene("LoginWindow");
+  EXPECT_FALSE(plainKid);
+  EXPECT_EQ(keptKid->sceneName(), kDontDestroyOnLoadScene);
+  EXPECT_EQ(GameObject::Create("late", keptKid)->sceneName(), kDontDestroyOnLoadScene);
+}
+
 TEST_F(SceneTest, LoadingDestroysThePreviousSceneButKeepsMarkedObjects) {
   SceneManager::LoadScene("Start");
   EXPECT_EQ(SceneManager::activeSceneName(), "Start");

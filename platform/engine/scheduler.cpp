@@ -579,11 +579,14 @@ void Access::ListUpdater(Component& c) {
 
 void Access::UnlistUpdater(const Component& c) {
   World& w = GetWorld();
+  // Listed once at most, when it started: mostly among the newest, so looked
+  // for from the back.
   for (auto* list : {&w.updaters, &w.lateUpdaters})
-    for (Component*& entry : *list)
-      if (entry == &c) {
-        entry = nullptr;
+    for (auto at = list->rbegin(); at != list->rend(); ++at)
+      if (*at == &c) {
+        *at = nullptr;
         w.updaterHoles = true;
+        break;
       }
 }
 

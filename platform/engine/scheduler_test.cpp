@@ -329,6 +329,27 @@ TEST_F(SchedulerTest, StopAllFindsEveryRoutineLeft) {
   host->gameObject()->SetActive(true);
 }
 
+// A routine's name is kept whole at every length, in place or not: a name
+// that differs from it in its first, middle or last byte stops nothing, and
+// the name itself stops it.
+TEST_F(SchedulerTest, StopByNameComparesEveryByteOfNamesOfAnyLength) {
+  for (size_t n = 1; n <= 42; ++n) {
+    std::string name;
+    for (size_t i = 0; i < n; ++i) name += static_cast<char>('a' + (i * 7) % 26);
+    const RoutineHandle started = host->StartCoroutine(name, host->Wait(5, name));
+    for (size_t at : {size_t{0}, n / 2, n - 1}) {
+      std::string other = name;
+      other[at] = '#';
+      host->StopCoroutine(other);
+      EXPECT_TRUE(started.IsRunning()) << n << " bytes, other at " << at;
+    }
+    host->StopCoroutine(name.substr(0, n - 1));
+    EXPECT_TRUE(started.IsRunning()) << n << " bytes, a prefix";
+    host->StopCoroutine(name);
+    EXPECT_FALSE(started.IsRunning()) << n << " bytes";
+  }
+}
+
 // In its second frame, stops the routines of `name` (itself among them): it
 // goes on to its next wait, and no further.
 Routine StopsItsName(Host& self, std::string name) {
@@ -1900,6 +1921,53 @@ TEST_F(SchedulerTest, EveryFrameEndsWithFewerThanAQuarterOfTheRegistryHoles) {
     EXPECT_GT(squeezes, 1u);
   }
   host = nullptr;
+}
+
+// Records the frame it started in.
+class Starter : public Component {
+ public:
+  static inline std::vector<std::pair<int, int>> started;  // (id, frame)
+  int id = 0;
+
+ protected:
+  void Start() override { started.emplace_back(id, Time::frameCount()); }
+};
+
+// A component made during a frame, after that frame's starts, starts in the
+// next frame, also when the registry is squeezed at the end of the frame it
+// was made in; one made disabled starts in the frame after it is enabled.
+// Each starts once, in the order it was made.
+TEST_F(SchedulerTest, ComponentsMadeBeforeASqueezeStartInTheNextFrame) {
+  Starter::started.clear();
+  struct Made {
+    Handle<Starter> starter;
+    int enableFrame;  // frame whose Update enables it (-1: made enabled)
+  };
+  std::vector<Made> made;
+  std::vector<std::pair<int, int>> want;
+  int frame = 0;
+  host->onUpdate = [&] {
+    for (int i = 0; i < 5; ++i) Destroy(GameObject::Create("brief")->AddComponent<Host>()->gameObject());
+    auto* s = GameObject::Create("kept")->AddComponent<Starter>();
+    s->id = static_cast<int>(made.size());
+    const bool later = frame % 3 == 1;
+    if (later) s->set_enabled(false);
+    made.push_back({Handle<Starter>(s), later ? frame + 2 : -1});
+    if (!later) want.emplace_back(s->id, Time::frameCount() + 1);
+    for (Made& m : made)
+      if (m.enableFrame == frame) {
+        m.starter->set_enabled(true);
+        want.emplace_back(m.starter->id, Time::frameCount() + 1);
+      }
+  };
+  const size_t before = detail::GetWorld().components.size();
+  for (; frame < 40; ++frame) Engine::RunFrame();
+  host->onUpdate = nullptr;
+  Engine::RunFrame();
+  EXPECT_LT(detail::GetWorld().components.size(), before + 40 * 3);  // squeezed on the way
+  // In each frame, in the order they were made.
+  std::sort(want.begin(), want.end(), [](auto& a, auto& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+  EXPECT_EQ(Starter::started, want);
 }
 
 }  // namespace
