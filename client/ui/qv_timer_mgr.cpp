@@ -103,6 +103,12 @@ void QVTimerMgr::DropEnded() {
 }
 
 void QVTimerMgr::Update() {
+  // Most frames run no timer: answered without the counting pass's set-up.
+  if (m_timerRemoveList.empty() && m_timerList.empty()) return;
+  CountFrame();
+}
+
+void QVTimerMgr::CountFrame() {
   // Left listed by a callback that threw: those timers have ended.
   if (!m_timerRemoveList.empty()) DropEnded();
   if (m_timerList.empty()) return;  // nothing runs; the wish for frames was dropped with the last timer

@@ -51,6 +51,8 @@ class QVTimerMgr : public engine::Component {
   void UpdateWants();
   // Takes the timers listed as ended off the running list.
   void DropEnded();
+  // Update's pass over the running timers.
+  [[gnu::noinline]] void CountFrame();
 
   std::vector<std::shared_ptr<QVTimer>> m_timerList;
   std::vector<std::shared_ptr<QVTimer>> m_timerRemoveList;

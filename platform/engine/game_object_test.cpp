@@ -569,6 +569,99 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
   }
 }
 
+// Kinds with only one of the per-frame hooks, and one that adds the other
+// to a kind without it.
+class Tagged : public Component {
+ public:
+  explicit Tagged(std::string tag) : tag(std::move(tag)) {}
+  std::string tag;
+
+ protected:
+  void Note(const char* hook) { g_events.push_back(tag + hook); }
+};
+
+class UpdatesOnly : public Tagged {
+ public:
+  using Tagged::Tagged;
+
+ protected:
+  void Update() override { Note(".Update"); }
+};
+
+class LateOnly : public Tagged {
+ public:
+  using Tagged::Tagged;
+
+ protected:
+  void LateUpdate() override { Note(".LateUpdate"); }
+};
+
+class LateToo : public UpdatesOnly {
+ public:
+  using UpdatesOnly::UpdatesOnly;
+
+ protected:
+  void LateUpdate() override { Note(".LateUpdate"); }
+};
+
+// A kind found to lack a hook is not passed for it again; every other kind,
+// one derived from it included, still is, from the components made before
+// the finding and after it alike.
+TEST_F(GameObjectTest, EachKindIsPassedForTheHooksItHas) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> kinds;  // the components made, in order: "u", "l", "ul" (derived), "r", "-"
+  };
+  const std::vector<Case> cases = {
+      {"updates before late ones", {"u", "l", "ul", "r", "-"}},
+      {"the derived kind first", {"ul", "u", "-", "l", "r"}},
+      {"the kinds without a hook first", {"-", "l", "u", "r", "ul"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    auto make = [&](const std::string& round) {
+      Events frame, late;
+      for (size_t i = 0; i < t.kinds.size(); ++i) {
+        const std::string kind = t.kinds[i];
+        const std::string tag = round + std::to_string(i);
+        GameObject* go = GameObject::Create(tag);
+        if (kind == "u") go->AddComponent<UpdatesOnly>(tag);
+        if (kind == "l") go->AddComponent<LateOnly>(tag);
+        if (kind == "ul") go->AddComponent<LateToo>(tag);
+        if (kind == "r") go->AddComponent<Recorder>(tag);
+        if (kind == "-") go->AddComponent<Plain>();
+        if (kind == "u" || kind == "ul" || kind == "r") frame.push_back(tag + ".Update");
+        if (kind == "l" || kind == "ul" || kind == "r") late.push_back(tag + ".LateUpdate");
+      }
+      frame.insert(frame.end(), late.begin(), late.end());
+      return frame;
+    };
+    auto hooks = [&] {
+      Events got;
+      for (const std::string& e : Take())
+        if (e.ends_with("Update")) got.push_back(e);
+      return got;
+    };
+    Engine::Reset();
+    const Events first = make("a");
+    Engine::RunFrame();  // the first frame finds out which kinds lack a hook
+    EXPECT_EQ(hooks(), first);
+    Engine::RunFrame();
+    EXPECT_EQ(hooks(), first);
+    const Events both = make("b");
+    Engine::RunFrame();
+    // Updates of both rounds, then late updates of both.
+    Events want;
+    for (const Events* round : {&first, &both})
+      for (const std::string& e : *round)
+        if (e.ends_with(".Update")) want.push_back(e);
+    for (const Events* round : {&first, &both})
+      for (const std::string& e : *round)
+        if (e.ends_with(".LateUpdate")) want.push_back(e);
+    EXPECT_EQ(hooks(), want);
+  }
+}
+
 // A hook that frees its own object and then throws: the error is still
 // logged (the type no longer known) and the frame goes on. One that throws
 // and stays is logged with its type.

@@ -366,12 +366,15 @@ void RunRoutinePhase() {
   const double realNow = w.real + kClockEpsilon;
   // Found again after anything that runs code (a routine, a condition, an
   // end's destructors): a routine started there may move the list.
-  const RoutineRef* at = w.routines.data();
+  const RoutineRef* base = w.routines.data();
+  const RoutineRef* at = base;
   const RoutineRef* end = at + count;
-  auto findAgain = [&w, &at, &end, count] {
+  auto findAgain = [&w, &base, &at, &end, count] {
     const RoutineRef* list = w.routines.data();
-    at = list + (at - (end - count));
+    if (list == base) return;  // mostly nothing started, or room was left
+    at = list + (at - base);
     end = list + count;
+    base = list;
   };
   for (; at != end; ++at) {
     RoutineState* peek = at->get();  // kept alive by the list until the frame's end

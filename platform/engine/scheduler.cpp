@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
@@ -555,6 +556,26 @@ void Access::RunStarts() {
 
 namespace {
 
+// Types whose components were found to have no Update (or no LateUpdate):
+// the base hook ran, which only a type without its own reaches. Their later
+// components are not listed for it at all. A type not kept here is only
+// found out again by its first visit.
+struct HooklessTypes {
+  static constexpr size_t kMost = 16;
+  const std::type_info* types[kMost] = {};
+  size_t size = 0;
+  bool Has(const std::type_info* type) const {
+    for (size_t i = 0; i < size; ++i)
+      if (types[i] == type) return true;
+    return false;
+  }
+  void Add(const std::type_info* type) {
+    if (size < kMost && !Has(type)) types[size++] = type;
+  }
+};
+constinit HooklessTypes g_withoutUpdate;
+constinit HooklessTypes g_withoutLateUpdate;
+
 void DropUpdaterHoles(World& w) {
   if (!w.updaterHoles) return;
   std::erase(w.updaters, nullptr);
@@ -566,6 +587,10 @@ void DropUpdaterHoles(World& w) {
 
 void Access::ListUpdater(Component& c) {
   World& w = GetWorld();
+  const std::type_info* type = &typeid(c);
+  if (!c.noUpdate_ && g_withoutUpdate.Has(type)) c.noUpdate_ = true;
+  if (!c.noLateUpdate_ && g_withoutLateUpdate.Has(type)) c.noLateUpdate_ = true;
+  if (c.noUpdate_ && c.noLateUpdate_) return;
   DropUpdaterHoles(w);
   // Mostly the newest: looked for from the back.
   auto insert = [&c](std::vector<Component*>& list) {
@@ -609,6 +634,7 @@ void Access::RunUpdates(bool late) {
       if (kLate ? c->noLateUpdate_ : c->noUpdate_) {
         entries[k] = nullptr;  // found to have none: left out from now on
         w.updaterHoles = true;
+        (kLate ? g_withoutLateUpdate : g_withoutUpdate).Add(&typeid(*c));
         continue;
       }
       if constexpr (kLate)
