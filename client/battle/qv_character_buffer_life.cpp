@@ -90,8 +90,13 @@ void QVCharacterBuffer::DestroyStep() {
 
 void QVCharacterBuffer::FirstRunStep() {
   RestartBuff();
-  // Lingering effects need an object to run their waits on.
-  if (QVBufferHost* host = Host()) host->StartCoroutine("ShowInEffect", ShowInEffect());
+  // Lingering effects need an object to run their waits on. Without any the
+  // routine would end in its first step: none is started (an inactive host
+  // still has its start refused and logged).
+  if (QVBufferHost* host = Host()) {
+    if (!m_info.m_effectInList.empty() || !host->gameObject()->activeInHierarchy())
+      host->StartCoroutine("ShowInEffect", ShowInEffect());
+  }
   if (IsExceptionBuffer(m_info.m_buffType) && m_owner) m_owner->SetEmoji(kEmojiSad);
 }
 

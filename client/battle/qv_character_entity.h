@@ -421,7 +421,8 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   // immunities and refusals, restart of a matching effect, field types
   // placed on a side, otherwise the kind of the type attached. None when
   // blocked, turned into something else or placed on a side.
-  QVCharacterBuffer* AddBufferInner(const LocalDataProto::QVCharacterProfBuffInfo& info, QVCharacterEntity* creator,
+  // Takes its own copy of the record: a made one is moved in.
+  QVCharacterBuffer* AddBufferInner(LocalDataProto::QVCharacterProfBuffInfo info, QVCharacterEntity* creator,
                                     int32_t skillpower);
   // ---- adding and ending status effects (qv_character_entity_buffers_*.cpp) ----
   QVCharacterBuffer* FindBuffer(int32_t type, int32_t id) const;

@@ -53,9 +53,7 @@ QVCharacterBuffer* QVCharacterEntity::AddBuffer(const LocalDataProto::QVCharacte
   return AddBufferInner(QVCharacterBuffer::CreateInfo(info), creator, skillpower);
 }
 
-QVCharacterBuffer* QVCharacterEntity::AddBufferInner(const LocalDataProto::QVCharacterProfBuffInfo& given,
-                                                     QVCharacterEntity* creator, int32_t skillpower) {
-  BT::Info info = given;
+QVCharacterBuffer* QVCharacterEntity::AddBufferInner(BT::Info info, QVCharacterEntity* creator, int32_t skillpower) {
   const int32_t type = info.m_buffType;
   QVBattleDataMgr* store = QVBattleDataMgr::SharedInstance();
 

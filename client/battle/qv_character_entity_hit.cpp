@@ -351,10 +351,8 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
     float special = 0;
     if (QVGameEntityUtils::HandleSpeSkillHit(bullet, this, special)) damage = special;
     damage = static_cast<float>(QVGameEntityUtils::HandleFieldBufferForDamage(bullet, this, static_cast<int32_t>(damage)));
-    const bool protectHolds =
-        !QVSkillInfo::IsNotProtectByProtectSkill(skill->m_id) &&
-        !(m_isUseKingShield && skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_STATUS));
-    if (IsExistBuffer(BT::Protect) && protectHolds) {
+    if (IsExistBuffer(BT::Protect) && !QVSkillInfo::IsNotProtectByProtectSkill(skill->m_id) &&
+        !(m_isUseKingShield && skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_STATUS))) {
       damage = 0;
       skill->HandleContinusSkillFaild();
       TipFor("BATTLE_DLG_043", this);
@@ -432,9 +430,11 @@ float QVCharacterEntity::DecCurrHp(QVBullet* bullet) {
       }
       if (newHp == 1) damage -= 1;
     }
-    const bool ignoresAbility = QVCharacteristicMgr::IsIgnoreBeHitterCharacteristic(attacker) ||
-                                (skill && QVSkillInfo::IsIgnoreBeHitterCharacteristic(skill->m_id));
-    if (ownAbility == Ch::Sturdy && !ignoresAbility && ratio == 1.0f && damage >= static_cast<float>(hp)) {
+    const auto ignoresAbility = [&] {
+      return QVCharacteristicMgr::IsIgnoreBeHitterCharacteristic(attacker) ||
+             (skill && QVSkillInfo::IsIgnoreBeHitterCharacteristic(skill->m_id));
+    };
+    if (ownAbility == Ch::Sturdy && !ignoresAbility() && ratio == 1.0f && damage >= static_cast<float>(hp)) {
       TipFor("BATTLE_DLG_090", this);
       damage -= 1;
       newHp = 1;

@@ -132,13 +132,21 @@ bool QVCharacterEntity::GetBulletCanHitMe(QVBullet::Info& bullet) {
     QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_230", MarkupName()), nullptr);
     a = a * 0.5f;
   }
-  // The skill's element first: the field walk only for the elements it can change.
-  if ((element == kElementGrass || element == kElementWater) &&
-      store->IsCurrExistCharacteristic(Ch::DiamondStorm, nullptr))
-    a = a * (1 - QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::DiamondStorm, 0));
-  if ((element == kElementGrass || element == kElementWater || element == kElementIce) &&
-      store->IsCurrExistCharacteristic(Ch::GroundMatrixFox, nullptr))
-    a = a * (1 - QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::GroundMatrixFox, 0));
+  // The skill's element first: one field walk, only for the elements the two
+  // abilities change.
+  const bool stormLowers = element == kElementGrass || element == kElementWater;
+  if (stormLowers || element == kElementIce) {
+    bool storm = false, fox = false;
+    store->AnyFightingEntity([&](const QVCharacterEntity* c) {
+      if (!c || c->IsDead()) return false;
+      const int32_t ability = c->GetCharacteristicId();
+      storm = storm || ability == Ch::DiamondStorm;
+      fox = fox || ability == Ch::GroundMatrixFox;
+      return storm && fox;
+    });
+    if (stormLowers && storm) a = a * (1 - QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::DiamondStorm, 0));
+    if (fox) a = a * (1 - QVCharacteristicMgr::GetCharacteristicSpeArg(Ch::GroundMatrixFox, 0));
+  }
 
   // 6-7: the stages.
   int32_t evasion = m_evasionLevelValue;

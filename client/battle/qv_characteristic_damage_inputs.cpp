@@ -341,13 +341,13 @@ void QVCharacteristicMgr::ApplyAttackerDamageAbility(const QVAbilityShot& shot, 
 
 void QVCharacteristicMgr::ApplyFierceAtmosphereDamage(const QVAbilityShot& shot, QVAbilityDamageInputs& io) {
   if (!shot.m_owner) return;
-  for (const Entity* holder : QVBattleDataMgr::SharedInstance()->GetEntityListByCharacteristic(FierceAtmosphere)) {
-    if (holder->m_FierceTurnCount <= 0) continue;
-    if (IsType(shot.m_owner, kDark) && shot.m_skillPower > 0) {
-      io.m_powerFactor *= 1.0f + Arg(FierceAtmosphere, 1);
-      Say(nullptr, "BATTLE_DLG_1083", Name(shot.m_owner));
-    }
-    return;
+  // The first holder in force decides: the holders are walked in place.
+  const bool inForce = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
+    return c && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount > 0;
+  });
+  if (inForce && IsType(shot.m_owner, kDark) && shot.m_skillPower > 0) {
+    io.m_powerFactor *= 1.0f + Arg(FierceAtmosphere, 1);
+    Say(nullptr, "BATTLE_DLG_1083", Name(shot.m_owner));
   }
 }
 

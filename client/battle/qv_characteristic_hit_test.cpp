@@ -80,6 +80,41 @@ TEST_F(AbilityHookTest, FierceAtmosphereBlocksSleepAfterGutsAnnounces) {
   EXPECT_EQ(lines_, (std::vector<std::string>{"BATTLE_DLG_1083_2", "BATTLE_DLG_095"}));
 }
 
+// Either hook point looks past a holder whose turns are spent to any other in force.
+TEST_F(AbilityHookTest, FierceAtmosphereTakesAnyHolderInForce) {
+  SetArgs({{Ch::FierceAtmosphere, {0.0f, 0.5f}}});
+  TestCombatant* second = AddCreature(foe_, "second", 10);
+  struct Case {
+    const char* name;
+    std::int32_t firstTurns, secondTurns;
+    bool inForce;
+  };
+  const std::vector<Case> cases = {
+      {"NeitherInForce", 0, 0, false},
+      {"SecondBehindASpentFirst", 0, 2, true},
+      {"FirstAlone", 1, 0, true},
+  };
+  const auto skill = MakeSkill(1, 16, 40);
+  enemy_->m_element1 = 16;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    enemy_->m_currCharacteristicId = Ch::FierceAtmosphere;
+    enemy_->m_FierceTurnCount = c.firstTurns;
+    second->m_currCharacteristicId = Ch::FierceAtmosphere;
+    second->m_FierceTurnCount = c.secondTurns;
+    lines_.clear();
+    LocalDataProto::QVCharacterProfBuffInfo record;
+    record.m_buffType = BT::Sleep;
+    EXPECT_EQ(QVCharacteristicMgr::PreAddBuffCharacteristicProc(record, nullptr, hero_, 0, false), c.inForce);
+    EXPECT_EQ(lines_, c.inForce ? std::vector<std::string>{"BATTLE_DLG_1083_2"} : std::vector<std::string>{});
+    lines_.clear();
+    QVAbilityDamageInputs io;
+    QVCharacteristicMgr::ApplyFierceAtmosphereDamage(Shot(enemy_, skill.get()), io);
+    EXPECT_FLOAT_EQ(io.m_powerFactor, c.inForce ? 1.5f : 1.0f);
+    EXPECT_EQ(lines_, c.inForce ? std::vector<std::string>{"BATTLE_DLG_1083"} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(AbilityHookTest, ShieldsDownChangesItsStatsOncePerActivationAndNeverToZero) {
   hero_->m_currCharacteristicId = Ch::ShieldsDown;
   hero_->SetCurrHp(hero_->GetDefaultHp() / 2);

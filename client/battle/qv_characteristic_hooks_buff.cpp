@@ -157,17 +157,15 @@ bool QVCharacteristicMgr::PreAddBuffCharacteristicProc(const LocalDataProto::QVC
                                                        std::int32_t skillPower, bool ignoreFullMetalBody) {
   if (!owner) return false;
   const std::int32_t ability = owner->GetCharacteristicId();
-  const std::vector<Entity*> fierce = HoldersOnField(FierceAtmosphere);
   if (creator && creator != owner && IsUserExistMoldBreakerType(creator)) return false;
 
+  // Only sleep asks after the holders: walked in place, up to the first in force.
   bool fierceBlock = false;
   if (buffInfo.m_buffType == BT::Sleep || buffInfo.m_buffType == BT::Yawn) {
-    for (const Entity* holder : fierce) {
-      if (holder->m_FierceTurnCount < 1) continue;
-      Announce(owner, "BATTLE_DLG_1083_2");
-      fierceBlock = true;
-      break;
-    }
+    fierceBlock = QVBattleDataMgr::SharedInstance()->AnyFightingEntity([](const Entity* c) {
+      return c && !c->IsDead() && c->GetCharacteristicId() == FierceAtmosphere && c->m_FierceTurnCount >= 1;
+    });
+    if (fierceBlock) Announce(owner, "BATTLE_DLG_1083_2");
   }
   const Attempt attempt{buffInfo.m_buffType, buffInfo.m_buffValue, creator, owner, skillPower, ignoreFullMetalBody};
   if (Run(OwnerRows(), ability, false, attempt)) return true;

@@ -126,15 +126,6 @@ void AppendEnemyAbilities(const Entity& who, std::vector<std::int32_t>& out) {
   });
 }
 
-std::vector<Entity*> HoldersOnField(std::int32_t ability) {
-  std::vector<Entity*> out;
-  QVBattleDataMgr::SharedInstance()->AnyFightingEntity([&](Entity* c) {
-    if (c && !c->IsDead() && c->GetCharacteristicId() == ability) out.push_back(c);
-    return false;
-  });
-  return out;
-}
-
 void SetDelayNextRound() { QVBattleDataMgr::SharedInstance()->SetDelayStartNextRound(true); }
 
 bool IsNeedToTrace(const Entity* who) { return who->GetCharacteristicId() == Ch::Trace && !who->m_isCharacteristicTraced; }

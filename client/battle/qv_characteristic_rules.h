@@ -106,8 +106,6 @@ inline bool HasSubstitute(const Entity* who) { return who && who->IsExistBuffer(
 std::vector<Entity*> FightingEnemies(const Entity* who);
 // The opponents Trace, Download and the other entry checks look at.
 std::vector<Entity*> Opponents(const Entity* who);
-// Living fighting creatures whose ability is `ability`, in fighting order.
-std::vector<Entity*> HoldersOnField(std::int32_t ability);
 // Appends the abilities of `who`'s fighting enemies, in fighting order.
 void AppendEnemyAbilities(const Entity& who, std::vector<std::int32_t>& out);
 void SetDelayNextRound();

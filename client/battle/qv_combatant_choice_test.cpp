@@ -7,6 +7,7 @@
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_game_random.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/config/qv_config_load.h"
 
 namespace {
 
@@ -451,6 +452,51 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"ForesightIgnoresEvasion", 1, 1, 1.0f, {}, BT::Foresight, 6, true, 50},
                       HitCase{"EvasionBeatsCertainRate", 1, 1, 1.0f, {}, 0, 6, false, 50}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two field abilities take the whole hit rate here (argument 1) from the
+// elements each lowers; a fainted holder lowers nothing.
+TEST_F(CombatantChoiceTest, FieldAbilitiesLowerTheHitRateOfTheirElements) {
+  constexpr int32_t kIce = 14;
+  auto property = std::make_shared<LocalDataProto::QVPropertyInfo>();
+  for (int32_t id : {static_cast<int32_t>(Ch::DiamondStorm), static_cast<int32_t>(Ch::GroundMatrixFox)}) {
+    LocalDataProto::QVVxAbilityData row;
+    row.m_vxAbilityId = id;
+    row.m_speArgs = {1.0f};
+    property->m_VxAbilityList.push_back(row);
+  }
+  QVConfigTables::Instance().property = property;
+  struct Case {
+    const char* name;
+    int32_t element;
+    TestCombatant* storm;
+    TestCombatant* fox;
+    bool holderFainted;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"StormLowersGrass", kGrass, target_, nullptr, false, false},
+      {"StormLeavesIce", kIce, target_, nullptr, false, true},
+      {"FoxLowersIce", kIce, nullptr, target_, false, false},
+      {"FoxFoundBesideAStorm", kIce, me_, target_, false, false},
+      {"NeitherTouchesFire", kFire, me_, target_, false, true},
+      {"FaintedHolderLowersNothing", kWater, me_, nullptr, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    me_->m_currCharacteristicId = 0;
+    target_->m_currCharacteristicId = 0;
+    if (c.storm) c.storm->m_currCharacteristicId = Ch::DiamondStorm;
+    if (c.fox) c.fox->m_currCharacteristicId = Ch::GroundMatrixFox;
+    me_->SetCurrHp(c.holderFainted ? 0 : me_->GetDefaultHp());
+    QVGameUtils::CreateGameRandom(5);
+    QVBullet::Info bullet;
+    bullet.m_owner = me_;
+    bullet.m_bulletSkillInfo = MakeSkill(1, c.element, 1);
+    bullet.m_prof.m_hitRate = 1.0f;
+    EXPECT_EQ(target_->GetBulletCanHitMe(bullet), c.hit);
+  }
+  QVConfigTables::Instance().property.reset();
+}
 
 TEST_F(CombatantChoiceTest, OneHitKoRollsByLevelDifference) {
   auto skill = MakeSkill(400100012, kNormal, 1);

@@ -240,6 +240,8 @@ TEST_F(HitTest, ProjectileDamageWithLastHpSaves) {
     float damage;
     std::int64_t hpAfter;
     float reported;
+    std::int32_t attackerAbility = 0;
+    bool protect = false;
   };
   const Case cases[] = {
       {"plain", S::Tackle, 0, 100, false, 30, 70, 30},
@@ -248,7 +250,10 @@ TEST_F(HitTest, ProjectileDamageWithLastHpSaves) {
       {"focus band leaves 1", S::Tackle, 0, 10, true, 50, 1, 9},
       {"sturdy at full HP", S::Tackle, Ch::Sturdy, 140, false, 140, 1, 139},
       {"sturdy below full HP", S::Tackle, Ch::Sturdy, 139, false, 139, 0, 139},
+      {"sturdy gives way to a mold breaker", S::Tackle, Ch::Sturdy, 140, false, 140, 0, 140, Ch::MoldBreaker},
       {"rounds half to even", S::Tackle, 0, 100, false, 20.5f, 80, 20},
+      {"protect takes the whole hit", S::Tackle, 0, 100, false, 30, 100, 0, 0, true},
+      {"protect lets a roar through", S::Roar, 0, 100, false, 30, 70, 30, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,8 +261,11 @@ TEST_F(HitTest, ProjectileDamageWithLastHpSaves) {
     foe_->SetCurrHp(c.hp);
     foe_->m_battleState = QVEntityBattleState::E_IDLE;
     foe_->m_currCharacteristicId = c.ability;
+    hero_->m_currCharacteristicId = c.attackerAbility;
     foe_->m_equipmentItemInfo.reset();
+    foe_->m_buffList.clear();
     if (c.focusBand) Hold(foe_, HeldItem(QVItem::E_FOCUS_BAND, {1.0f}));
+    if (c.protect) GiveBuffer(foe_, BT::Protect);
     QVBullet* b = Bullet(hero_, foe_, Skill(c.skillId, E::E_NORMAL, true, 40), c.damage);
     EXPECT_FLOAT_EQ(foe_->DecCurrHp(b), c.reported);
     EXPECT_EQ(foe_->GetCurrHp(), c.hpAfter);

@@ -190,12 +190,12 @@ float Factor(std::int32_t s, const std::int32_t t1, const std::int32_t t2, const
   }
 
   if (T && hasA) {
-    if ((f1 == 0.0f || f2 == 0.0f || b1 == 0.0f || b2 == 0.0f) && aAbility == Ability::Researcher) {
+    if (aAbility == Ability::Researcher && (f1 == 0.0f || f2 == 0.0f || b1 == 0.0f || b2 == 0.0f)) {
       LogAbility("Researcher");
       return 1.0f;
     }
-    if ((f1 == 0.0f || f2 == 0.0f) && (s == E::E_NORMAL || s == E::E_FIGHTING) && T->HasElement(E::E_GHOST) &&
-        aAbility == Ability::Scrappy) {
+    if (aAbility == Ability::Scrappy && (f1 == 0.0f || f2 == 0.0f) && (s == E::E_NORMAL || s == E::E_FIGHTING) &&
+        T->HasElement(E::E_GHOST)) {
       LogAbility("Scrappy");
       return 1.0f;
     }
