@@ -280,6 +280,8 @@ class QVBattleEntityManager : public engine::Component {
 
   engine::Handle<QVBattlePlayerEntity> m_heroSide, m_enemySide;
   std::int32_t m_enemyPropertySeq = 0;
+  // Restarted at each turn; kept so its stop needs no search by name.
+  engine::RoutineHandle m_attackQManagerRoutine;
 
   static inline QVBattleEntityManager* m_self = nullptr;
   static inline QVCharacterEntity* m_staCurrHeroEntity = nullptr;

@@ -4,6 +4,8 @@
 
 #include "client/battle/qv_battle_entity_manager.h"
 
+#include <utility>
+
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_info.h"
@@ -30,10 +32,10 @@ void QVBattleEntityManager::StopTurnManager() { StopCoroutine("TurnManagerUpdate
 
 void QVBattleEntityManager::StartAttackQManager() {
   StopAttackQManager();
-  StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
+  m_attackQManagerRoutine = StartCoroutine("AttackQManagerUpdate", AttackQManagerUpdate());
 }
 
-void QVBattleEntityManager::StopAttackQManager() { StopCoroutine("AttackQManagerUpdate"); }
+void QVBattleEntityManager::StopAttackQManager() { StopCoroutine(std::exchange(m_attackQManagerRoutine, {})); }
 
 void QVBattleEntityManager::ClearAttackerQueue() { Store().ClearAttackerQueue(); }
 

@@ -1013,4 +1013,7 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   int32_t AttackStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   int32_t DefenceStage(int32_t stored, int32_t incType, bool isHitVitalpart, bool isIgnoreAbilityLv) const;
   bool m_registered = false;
+  // The state routines restarted at each state change, kept so their stop
+  // needs no search by name; let go at the stop.
+  engine::RoutineHandle m_blinkRoutine, m_beHittedWaitingRoutine;
 };

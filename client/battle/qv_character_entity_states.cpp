@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_player_entity.h"
@@ -139,13 +140,13 @@ void QVCharacterEntity::IdleStateEnter() {
 
 void QVCharacterEntity::PrepareAttackStateEnter() {
   SetBattleState(QVEntityBattleState::E_PREPARE_TO_ATTACK);
-  StopCoroutine("CheckAndDoBlink");
-  StartCoroutine("CheckAndDoBlink", CheckAndDoBlink());
+  StopCoroutine(std::exchange(m_blinkRoutine, {}));
+  m_blinkRoutine = StartCoroutine("CheckAndDoBlink", CheckAndDoBlink());
 }
 
 void QVCharacterEntity::PrepareAttackStateExit() {
   m_isInOrder = false;
-  StopCoroutine("CheckAndDoBlink");
+  StopCoroutine(std::exchange(m_blinkRoutine, {}));
 }
 
 engine::Routine QVCharacterEntity::CheckAndDoBlink() {
@@ -165,12 +166,12 @@ void QVCharacterEntity::ChangeToBeHittedState() {
 void QVCharacterEntity::BeHittedStateEnter() {
   if (!m_beHittedSoundEff.empty()) QVSoundMgr::PlaySeByBigPackage(m_beHittedSoundEff, "base");
   SetBattleState(QVEntityBattleState::E_BE_HITTED);
-  StopCoroutine("BeHittedWaiting");
-  StartCoroutine("BeHittedWaiting", BeHittedWaiting());
+  StopCoroutine(std::exchange(m_beHittedWaitingRoutine, {}));
+  m_beHittedWaitingRoutine = StartCoroutine("BeHittedWaiting", BeHittedWaiting());
   SetEmoji(kEmojiPain);
 }
 
-void QVCharacterEntity::BeHittedStateExit() { StopCoroutine("BeHittedWaiting"); }
+void QVCharacterEntity::BeHittedStateExit() { StopCoroutine(std::exchange(m_beHittedWaitingRoutine, {})); }
 
 std::optional<double> QVCharacterEntity::ClipSecondsLeft(std::string_view clip) const {
   // The clip's own length from the model's data decides; a missing

@@ -303,6 +303,55 @@ TEST_F(CombatantStageTest, BeHitWithoutAModelReturnsToIdleAtOnce) {
   EXPECT_EQ(c->GetBattleState(), State::E_IDLE);
 }
 
+// A state entered twice and then left leaves none of its routines behind: no
+// blink after prepare-attack, no return to idle after a be-hit cut short.
+TEST_F(CombatantStageTest, StateRoutinesEndWithTheirState) {
+  struct EndCase {
+    const char* name;
+    void (*enterTwiceThenLeave)(TestCombatant*);
+    State after;
+  };
+  const EndCase cases[] = {
+      {"prepare-attack, then a long hit",
+       [](TestCombatant* c) {
+         GiveModel(c, {{"hurt", 100.0f}});
+         QVBattleDataMgr::SetBattleStarted(true);
+         c->ChangeToIdleState();
+         engine::Engine::RunFor(0.1);
+         ASSERT_EQ(c->GetBattleState(), State::E_PREPARE_TO_ATTACK);
+         Telegram start;
+         start.mMsgId = static_cast<int32_t>(QVBattleMsgID::E_BT_BATTLE_START);
+         c->HandleMessage(start);
+         engine::Engine::RunFor(0.1);
+         ASSERT_EQ(c->GetBattleState(), State::E_PREPARE_TO_ATTACK);
+         c->ChangeToBeHittedState();
+       },
+       State::E_BE_HITTED},
+      {"be-hit, then fainting",
+       [](TestCombatant* c) {
+         GiveModel(c, {{"hurt", 0.5f}});
+         c->ChangeToIdleState();
+         c->ChangeToBeHittedState();
+         engine::Engine::RunFor(0.1);
+         c->ChangeToBeHittedState();
+         c->ChangeToDeadState();
+       },
+       State::E_DEAD},
+  };
+  constexpr int32_t kPain = 1;
+  for (const EndCase& end : cases) {
+    SCOPED_TRACE(end.name);
+    QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
+    TestCombatant* c = AddCreature(side, "Pip", 10);
+    end.enterTwiceThenLeave(c);
+    engine::Engine::RunFor(7.0);  // past the longest blink wait
+    EXPECT_EQ(c->GetBattleState(), end.after);
+    EXPECT_EQ(c->m_emojiType, kPain);
+    QVBattleDataMgr::SetBattleStarted(false);
+    store_->ReleasePlayerEntityList();
+  }
+}
+
 TEST_F(CombatantStageTest, BattleEndPlaysVictoryOnlyForTheWinningSide) {
   QVBattlePlayerEntity* side = AddSide(CampType::E_PLAYER, 0);
   TestCombatant* c = AddCreature(side, "Pip", 10);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
@@ -81,7 +82,7 @@ void QVCommonRangeEntity::ActiveSkillStateEnter() {
     StartCoroutine("DoActiveSkillHealing", DoActiveSkillHealing());
     return;
   } else if (F_GetTargetListCount() > 0) {
-    StartCoroutine("DoActiveSkillAttack", DoActiveSkillAttack());
+    m_attackRoutine = StartCoroutine("DoActiveSkillAttack", DoActiveSkillAttack());
     return;
   }
   ClearTargetList();
@@ -324,7 +325,7 @@ bool QVCommonRangeEntity::PreRealAttack(std::string& animName, QVSkillInfo& skil
 }
 
 void QVCommonRangeEntity::ASBulletDestroyCallBack(QVBullet* bullet) {
-  StopCoroutine("DoActiveSkillAttack");
+  StopCoroutine(std::exchange(m_attackRoutine, {}));
   std::optional<LandedShot> info;
   if (bullet) {
     const QVBullet::Info& record = bullet->GetInfo();

@@ -118,4 +118,6 @@ class QVCommonRangeEntity : public QVCharacterEntity {
   // The HP a fixed-healing skill gives.
   float FixedHealingHp(const QVSkillInfo& used) const;
   void SendHealing(const LocalDataProto::QVCharacterProfHealingInfo& config, float hp);
+  // Kept so the landing's stop needs no search by name.
+  engine::RoutineHandle m_attackRoutine;
 };
