@@ -20,6 +20,17 @@ std::shared_ptr<const LogSink>& CurrentSink() {
 
 std::atomic<bool> g_info{true};
 std::atomic<std::uint64_t> g_lines{0};
+// Counts the sink's changes, from 1: a thread's kept copy of 0 is none.
+std::atomic<std::uint64_t> g_sinkVersion{1};
+
+// The sink a thread read last and the change it read it at. A replaced sink
+// is let go by a thread at its next line or its end.
+struct ThreadSink {
+  std::uint64_t version = 0;
+  std::shared_ptr<const LogSink> sink;
+  int depth = 0;  // calls of the sink under way on this thread
+};
+thread_local ThreadSink t_sink;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -30,21 +41,44 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
-}  // namespace
-
-void Debug::Write(LogLevel level, std::string_view text) {
-  if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
-  g_lines.fetch_add(1, std::memory_order_relaxed);
-  std::shared_ptr<const LogSink> sink;
-  {
-    std::lock_guard lock(SinkMutex());
-    sink = CurrentSink();
-  }
+void Emit(const LogSink* sink, LogLevel level, std::string_view text) {
   if (sink) {
     (*sink)(level, text);
     return;
   }
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace
+
+void Debug::Write(LogLevel level, std::string_view text) {
+  if (level == LogLevel::Info && !g_info.load(std::memory_order_relaxed)) return;
+  g_lines.fetch_add(1, std::memory_order_relaxed);
+  // Each thread keeps the sink it last read and reads it again, under the
+  // lock, only after a change. A line written from inside the sink's call
+  // after a change takes its own copy: the one being called stays alive.
+  ThreadSink& mine = t_sink;
+  const std::uint64_t version = g_sinkVersion.load(std::memory_order_acquire);
+  if (mine.version != version) {
+    if (mine.depth > 0) {
+      std::shared_ptr<const LogSink> sink;
+      {
+        std::lock_guard lock(SinkMutex());
+        sink = CurrentSink();
+      }
+      return Emit(sink.get(), level, text);
+    }
+    std::shared_ptr<const LogSink> replaced;  // let go after the lock: its end may log
+    std::lock_guard lock(SinkMutex());
+    replaced = std::exchange(mine.sink, CurrentSink());
+    mine.version = g_sinkVersion.load(std::memory_order_relaxed);
+  }
+  struct Depth {
+    int& n;
+    explicit Depth(int& at) : n(at) { ++n; }
+    ~Depth() { --n; }
+  } inCall(mine.depth);
+  Emit(mine.sink.get(), level, text);
 }
 
 void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
@@ -57,6 +91,7 @@ LogSink Debug::SetSink(LogSink sink) {
   {
     std::lock_guard lock(SinkMutex());
     old = std::exchange(CurrentSink(), std::move(next));
+    g_sinkVersion.fetch_add(1, std::memory_order_release);
   }
   return old ? *old : LogSink{};
 }

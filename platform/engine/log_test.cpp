@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -35,6 +38,51 @@ TEST(LogCapture, SafeFromSeveralThreads) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(capture.Count(LogLevel::Info), 800u);
+}
+
+// Every line after a change of the sink reaches the new one, whichever
+// thread changed it, also when it was changed from inside the old one's
+// call (which must live on until it returns).
+TEST(LogSinkChange, TheNextLineReachesTheNewSink) {
+  enum class From { ThisThread, AnotherThread, InsideTheOldSink };
+  const struct {
+    const char* name;
+    From from;
+  } cases[] = {
+      {"this thread", From::ThisThread},
+      {"another thread", From::AnotherThread},
+      {"inside the old sink's call", From::InsideTheOldSink},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> first, second;
+    auto toSecond = [&second](LogLevel, std::string_view t) { second.emplace_back(t); };
+    auto old = Debug::SetSink([&, keep = std::make_shared<std::string>("old sink")](LogLevel, std::string_view t) {
+      first.emplace_back(t);
+      if (c.from != From::InsideTheOldSink || t != "change") return;
+      Debug::SetSink(toSecond);
+      Debug::LogWarning("inside");
+      first.emplace_back(*keep);  // the replaced sink's own state is still there
+    });
+    Debug::LogWarning("before");
+    if (c.from == From::ThisThread) {
+      Debug::SetSink(toSecond);
+    } else if (c.from == From::AnotherThread) {
+      std::thread([&] { Debug::SetSink(toSecond); }).join();
+    } else {
+      Debug::LogWarning("change");
+    }
+    Debug::LogWarning("after");
+    Debug::SetSink(std::move(old));
+    const std::vector<std::string> expectFirst =
+        c.from == From::InsideTheOldSink ? std::vector<std::string>{"before", "change", "old sink"}
+                                         : std::vector<std::string>{"before"};
+    const std::vector<std::string> expectSecond =
+        c.from == From::InsideTheOldSink ? std::vector<std::string>{"inside", "after"}
+                                         : std::vector<std::string>{"after"};
+    EXPECT_EQ(first, expectFirst);
+    EXPECT_EQ(second, expectSecond);
+  }
 }
 
 }  // namespace
