@@ -23,12 +23,17 @@ std::atomic<std::uint64_t> g_lines{0};
 // Counts the sink's changes, from 1: a thread's kept copy of 0 is none.
 std::atomic<std::uint64_t> g_sinkVersion{1};
 
+// Set when the thread's kept sink is gone at the thread's end: lines written
+// later (by other objects' ends) read the sink under the lock.
+thread_local bool t_sinkGone = false;
+
 // The sink a thread read last and the change it read it at. A replaced sink
 // is let go by a thread at its next line or its end.
 struct ThreadSink {
   std::uint64_t version = 0;
   std::shared_ptr<const LogSink> sink;
   int depth = 0;  // calls of the sink under way on this thread
+  ~ThreadSink() { t_sinkGone = true; }
 };
 thread_local ThreadSink t_sink;
 
@@ -57,17 +62,19 @@ void Debug::Write(LogLevel level, std::string_view text) {
   // Each thread keeps the sink it last read and reads it again, under the
   // lock, only after a change. A line written from inside the sink's call
   // after a change takes its own copy: the one being called stays alive.
+  const auto readUnderLock = [level, text] {
+    std::shared_ptr<const LogSink> sink;
+    {
+      std::lock_guard lock(SinkMutex());
+      sink = CurrentSink();
+    }
+    Emit(sink.get(), level, text);
+  };
+  if (t_sinkGone) return readUnderLock();
   ThreadSink& mine = t_sink;
   const std::uint64_t version = g_sinkVersion.load(std::memory_order_acquire);
   if (mine.version != version) {
-    if (mine.depth > 0) {
-      std::shared_ptr<const LogSink> sink;
-      {
-        std::lock_guard lock(SinkMutex());
-        sink = CurrentSink();
-      }
-      return Emit(sink.get(), level, text);
-    }
+    if (mine.depth > 0) return readUnderLock();
     std::shared_ptr<const LogSink> replaced;  // let go after the lock: its end may log
     std::lock_guard lock(SinkMutex());
     replaced = std::exchange(mine.sink, CurrentSink());

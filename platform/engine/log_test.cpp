@@ -85,5 +85,23 @@ TEST(LogSinkChange, TheNextLineReachesTheNewSink) {
   }
 }
 
+// A line written by a thread's last object to end, after the sink the thread
+// kept is gone and the sink was changed, still reaches the sink.
+TEST(LogSinkChange, ALineFromAThreadsLastEndReachesTheSink) {
+  std::vector<std::string> lines;
+  auto old = Debug::SetSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+  std::thread([&lines] {
+    struct LogsAtEnd {
+      ~LogsAtEnd() { Debug::LogWarning("thread end"); }
+    };
+    thread_local LogsAtEnd atEnd;  // made before the thread's first line: it ends after the kept sink
+    (void)&atEnd;
+    Debug::LogWarning("running");
+    Debug::SetSink([&lines](LogLevel, std::string_view t) { lines.push_back("new: " + std::string(t)); });
+  }).join();
+  Debug::SetSink(std::move(old));
+  EXPECT_EQ(lines, (std::vector<std::string>{"running", "new: thread end"}));
+}
+
 }  // namespace
 }  // namespace engine
