@@ -184,12 +184,13 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   }
   if (m_eCamp == CampType::E_PLAYER) {
     // Asked of the enemy camp: are the bosses immune to the player's skill?
-    using Immunity = bool (QVBattleDataMgr::*)(int32_t, CampType) const;
-    static constexpr Immunity kImmunities[] = {
-        &QVBattleDataMgr::IsMythicalPveImmuneSkill, &QVBattleDataMgr::IsGuildPveImmuneSkill,
-        &QVBattleDataMgr::IsDailyBossImmuneSkill, &QVBattleDataMgr::IsGlodExpBossImmuneSkill};
-    for (Immunity immune : kImmunities) {
-      if (!(store->*immune)(chosenId, CampType::E_ENEMY)) continue;
+    // The asks read only the battle's kind and the tables: all are made first.
+    const bool immunities[] = {store->IsMythicalPveImmuneSkill(chosenId, CampType::E_ENEMY),
+                               store->IsGuildPveImmuneSkill(chosenId, CampType::E_ENEMY),
+                               store->IsDailyBossImmuneSkill(chosenId, CampType::E_ENEMY),
+                               store->IsGlodExpBossImmuneSkill(chosenId, CampType::E_ENEMY)};
+    for (bool immune : immunities) {
+      if (!immune) continue;
       const TargetList targets = FindTargetList(m_currUseSkillInfo.get(), false);
       if (targets && !targets->empty() && targets->front()) {
         Tip(uikit::Localization::Format("BATTLE_TIP_0034", targets->front()->MarkupName(),
