@@ -86,15 +86,17 @@ void AnnounceTurnEndIfNobodyIsLeft() {
 }
 
 // Written for every action: the pieces are measured, then copied once into
-// a buffer kept from one action to the next.
+// a buffer kept from one action to the next, the fixed words as constants.
 void LogActionLine(std::string_view name, std::string_view skill, bool allowed,
                    const std::vector<QVCharacterEntity*>* targets) {
   using namespace std::string_view_literals;
+  constexpr std::string_view kHead = "PreEnterActiveSkillState "sv;
+  constexpr std::string_view kSkill = " skill="sv;
+  constexpr std::string_view kAllowed = " allowed=true targets="sv;
+  constexpr std::string_view kRefused = " allowed=false targets="sv;
   static std::string line;
-  const std::string_view head[] = {"PreEnterActiveSkillState "sv, name, " skill="sv, skill,
-                                   " allowed="sv, allowed ? "true"sv : "false"sv, " targets="sv};
-  size_t size = 0;
-  for (std::string_view piece : head) size += piece.size();
+  size_t size = kHead.size() + name.size() + kSkill.size() + skill.size() +
+                (allowed ? kAllowed.size() : kRefused.size());
   if (targets) {
     for (const QVCharacterEntity* t : *targets) size += (t ? t->m_characterName.size() : 4) + 1;
   } else {
@@ -106,11 +108,23 @@ void LogActionLine(std::string_view name, std::string_view skill, bool allowed,
     std::memcpy(at, piece.data(), piece.size());
     at += piece.size();
   };
-  for (std::string_view piece : head) put(piece);
+  put(kHead);
+  put(name);
+  put(kSkill);
+  put(skill);
+  if (allowed) {
+    put(kAllowed);
+  } else {
+    put(kRefused);
+  }
   if (targets) {
     for (const QVCharacterEntity* t : *targets) {
-      put(t ? std::string_view(t->m_characterName) : "null"sv);
-      put(" "sv);
+      if (t) {
+        put(t->m_characterName);
+      } else {
+        put("null"sv);
+      }
+      *at++ = ' ';
     }
   } else {
     put("none"sv);
@@ -170,12 +184,13 @@ void QVCharacterEntity::PreEnterActiveSkillState() {
   }
   if (m_eCamp == CampType::E_PLAYER) {
     // Asked of the enemy camp: are the bosses immune to the player's skill?
-    using Immunity = bool (QVBattleDataMgr::*)(int32_t, CampType) const;
-    static constexpr Immunity kImmunities[] = {
-        &QVBattleDataMgr::IsMythicalPveImmuneSkill, &QVBattleDataMgr::IsGuildPveImmuneSkill,
-        &QVBattleDataMgr::IsDailyBossImmuneSkill, &QVBattleDataMgr::IsGlodExpBossImmuneSkill};
-    for (Immunity immune : kImmunities) {
-      if (!(store->*immune)(chosenId, CampType::E_ENEMY)) continue;
+    // The asks read only the battle's kind and the tables: all are made first.
+    const bool immunities[] = {store->IsMythicalPveImmuneSkill(chosenId, CampType::E_ENEMY),
+                               store->IsGuildPveImmuneSkill(chosenId, CampType::E_ENEMY),
+                               store->IsDailyBossImmuneSkill(chosenId, CampType::E_ENEMY),
+                               store->IsGlodExpBossImmuneSkill(chosenId, CampType::E_ENEMY)};
+    for (bool immune : immunities) {
+      if (!immune) continue;
       const TargetList targets = FindTargetList(m_currUseSkillInfo.get(), false);
       if (targets && !targets->empty() && targets->front()) {
         Tip(uikit::Localization::Format("BATTLE_TIP_0034", targets->front()->MarkupName(),

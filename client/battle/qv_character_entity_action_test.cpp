@@ -11,6 +11,7 @@
 #include "client/battle/qv_item_types.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -153,6 +154,38 @@ TEST_F(ActionTest, AnImmuneBossWithATargetRefusesTheSkill) {
   Act(Skill(400100001, 0, kPhysical));
   EXPECT_EQ(lines_, std::vector<std::string>{"BATTLE_TIP_009"});
   EXPECT_EQ(hero_->UsedSkillList().size(), 1u);
+}
+
+// The line written for every action: who, which skill, the verdict and the
+// targets (each followed by a space), or none without a target list.
+TEST_F(ActionTest, TheActionLineNamesTheSkillTheVerdictAndTheTargets) {
+  enum class Setup { Plain, Imprisoned, NoTarget };
+  const struct {
+    const char* name;
+    Setup setup;
+    const char* line;
+  } cases[] = {
+      {"allowed", Setup::Plain, "PreEnterActiveSkillState hero skill=skill400100001 allowed=true targets=enemy "},
+      {"refused", Setup::Imprisoned, "PreEnterActiveSkillState hero skill=skill400100001 allowed=false targets=enemy "},
+      {"no target", Setup::NoTarget, "PreEnterActiveSkillState hero skill=skill400100001 allowed=true targets=none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.setup == Setup::Imprisoned) {
+      GiveBuffer(enemy_, BT::Imprison);
+      enemy_->m_activeSkillInfoList.push_back(Skill(400100001, 0, kPhysical));
+    } else if (c.setup == Setup::NoTarget) {
+      foe_->RemoveEntity(enemy_);
+    }
+    engine::LogCapture logs;
+    Act(Skill(400100001, 0, kPhysical));
+    std::vector<std::string> actionLines;
+    for (const engine::LogRecord& r : logs.Records())
+      if (r.level == engine::LogLevel::Warning && r.text.starts_with("PreEnterActiveSkillState ")) actionLines.push_back(r.text);
+    EXPECT_EQ(actionLines, std::vector<std::string>{c.line});
+  }
 }
 
 // ---- abilities of the user ----

@@ -129,6 +129,7 @@ bool QVCharacteristicMgr::PreAttackCharacteristicProc(QVSkillInfo* skillInfo, QV
 void QVCharacteristicMgr::PreRealAttackCharacteristicProc(QVSkillInfo* skillInfo, QVCharacterEntity* owner) {
   if (!skillInfo || !owner) return;
   const std::int32_t ability = owner->GetCharacteristicId();
+  if (ability == Ch::NONE) return;  // no ability has no row
   RunVoid(RealAttackRows(), ability, skillInfo, owner, ability);
 }
 

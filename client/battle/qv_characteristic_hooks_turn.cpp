@@ -241,12 +241,15 @@ const Table<TurnRow>& TurnEndRows() {
 void QVCharacteristicMgr::TurnStartCharacteristicProc(std::int32_t /*turnCount*/, bool /*isFirstInBattle*/,
                                                       QVCharacterEntity* owner) {
   if (!owner) return;
+  // No ability has no row: most creatures ask at every turn.
   const std::int32_t ability = owner->GetCharacteristicId();
+  if (ability == Ch::NONE) return;
   RunVoid(TurnStartRows(), ability, owner, ability);
 }
 
 void QVCharacteristicMgr::TurnEndProc(std::int32_t /*turnCount*/, QVCharacterEntity* owner) {
   if (!owner) return;
   const std::int32_t ability = owner->GetCharacteristicId();
+  if (ability == Ch::NONE) return;
   RunVoid(TurnEndRows(), ability, owner, ability);
 }

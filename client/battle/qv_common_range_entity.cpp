@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -395,10 +396,15 @@ void QVCommonRangeEntity::PlaySkillAnimation(const std::string& name) {
   const auto row = std::find(kSkillClips.begin(), kSkillClips.end(), std::string_view(name));
   if (row == kSkillClips.end()) {
     // Models named their own clips come here on every action: the line is
-    // built in a buffer kept from one call to the next.
+    // built in a buffer kept from one call to the next, the fixed words as a
+    // constant.
+    constexpr std::string_view kWrong = "PlaySkillAnimation, Wrong name=";
     static std::string line;
-    line.assign("PlaySkillAnimation, Wrong name=").append(name);
-    engine::Debug::LogError(line);
+    const size_t size = kWrong.size() + name.size();
+    if (line.size() < size) line.resize(size);
+    std::memcpy(line.data(), kWrong.data(), kWrong.size());
+    std::memcpy(line.data() + kWrong.size(), name.data(), name.size());
+    engine::Debug::LogError(std::string_view(line.data(), size));
   } else {
     for (std::string_view clip : kClipFallbacks[static_cast<size_t>(row - kSkillClips.begin())]) {
       if (animation->HasClip(clip)) {

@@ -63,9 +63,10 @@ struct Inside {
 [[gnu::noinline]] void WriteTakingTheSink(LogLevel level, std::string_view text, KeptSink& kept) {
   const LogSink* call = nullptr;
   std::shared_ptr<const LogSink> own;
+  std::shared_ptr<const LogSink> replaced;  // let go after the lock and the line: its end may log
   if (kept.depth == 0) {
     std::lock_guard lock(SinkMutex());
-    kept.sink = CurrentSink();
+    replaced = std::exchange(kept.sink, CurrentSink());
     kept.version = g_sinkVersion.load(std::memory_order_relaxed);
     call = kept.sink.get();
   } else {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -84,6 +87,43 @@ TEST(LogSink, SinkThatLogsOrReplacesItself) {
   Debug::SetSink(std::move(old));
   EXPECT_EQ(seen, (std::vector<std::string>{"outer", "nested", "swap", "still here"}));
   EXPECT_EQ(next, (std::vector<std::string>{"from the old sink", "last"}));
+}
+
+// A line written by a thread's last object to end, after the sink the thread
+// kept is gone and the sink was changed, still reaches the sink.
+TEST(LogSinkChange, ALineFromAThreadsLastEndReachesTheSink) {
+  std::vector<std::string> lines;
+  auto old = Debug::SetSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+  std::thread([&lines] {
+    struct LogsAtEnd {
+      ~LogsAtEnd() { Debug::LogWarning("thread end"); }
+    };
+    thread_local LogsAtEnd atEnd;  // made before the thread's first line: it ends after the kept sink
+    (void)&atEnd;
+    Debug::LogWarning("running");
+    Debug::SetSink([&lines](LogLevel, std::string_view t) { lines.push_back("new: " + std::string(t)); });
+  }).join();
+  Debug::SetSink(std::move(old));
+  EXPECT_EQ(lines, (std::vector<std::string>{"running", "new: thread end"}));
+}
+
+// A replaced sink whose end logs is let go when this thread next logs: its
+// line reaches the sink then set, after the line that let it go.
+TEST(LogSink, ReplacedSinkThatLogsAsItGoes) {
+  struct LogsAtEnd {
+    ~LogsAtEnd() { Debug::LogWarning("old sink gone"); }
+  };
+  std::vector<std::string> lines;
+  auto old = Debug::SetSink(nullptr);
+  {
+    auto noisy = std::make_shared<LogsAtEnd>();
+    Debug::SetSink([noisy](LogLevel, std::string_view) {});
+  }
+  Debug::LogWarning("to the old sink");  // this thread now keeps it
+  (void)Debug::SetSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+  Debug::LogWarning("to the new sink");
+  Debug::SetSink(std::move(old));
+  EXPECT_EQ(lines, (std::vector<std::string>{"to the new sink", "old sink gone"}));
 }
 
 }  // namespace
