@@ -245,7 +245,6 @@ class RoutineHandle {
   detail::Looked<detail::RoutineState> state_;
 };
 
-class Routine;
 // A child routine there only for its caller's wait:
 //   co_await engine::EndsWithWaiter(WaitForTheClip());
 // it starts and is awaited as a plain child, and when the waiter is stopped
