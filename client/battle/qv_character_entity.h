@@ -643,8 +643,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   engine::Routine EnemyFieldAppearProc();
   engine::Routine DeadAndRemoveThePortrait();
   // Waits while the clip plays, by its length from the model's data; no
-  // wait without an animation component or a length.
-  engine::Routine WaitWhileClipPlays(std::string clip);
+  // wait without an animation component or a length. The wait ends with its
+  // waiter: a stopped waiter leaves no wait behind to run frames for.
+  engine::EndsWithWaiter WaitWhileClipPlays(std::string clip);
+  engine::Routine ClipWait(std::string clip);
   // The seconds the clip has left while it plays (no more than zero: it ends
   // in a frame), else none. A routine that waits on nothing else since it
   // began waits on this in its own body instead of through

@@ -180,7 +180,11 @@ std::optional<double> QVCharacterEntity::ClipSecondsLeft(std::string_view clip) 
   return animation ? animation->PlayingSecondsLeft(clip) : std::nullopt;
 }
 
-engine::Routine QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
+engine::EndsWithWaiter QVCharacterEntity::WaitWhileClipPlays(std::string clip) {
+  return engine::EndsWithWaiter(ClipWait(std::move(clip)));
+}
+
+engine::Routine QVCharacterEntity::ClipWait(std::string clip) {
   while (const std::optional<double> left = ClipSecondsLeft(clip)) {
     if (*left > 0) {
       co_await engine::WaitForSeconds(static_cast<float>(*left));

@@ -399,6 +399,64 @@ TEST_F(RangeEntityTest, SkillClipFallsBackToTheFirstClipTheModelHas) {
   }
 }
 
+// A wait while a clip plays goes on in the frame the clip's length from the
+// model's data runs out, and at once without the clip or the component; a
+// waiter stopped or deactivated while it waits never goes on.
+TEST_F(RangeEntityTest, ClipWaitsLastTheClipsLengthAndGoWithTheirWaiter) {
+  enum class Then { RunOn, StopWaiter, Deactivate };
+  struct Case {
+    const char* what;
+    bool withAnimation;
+    const char* playing;
+    Then then;
+    bool goesOnAtOnce;
+    bool goesOnAtClipEnd;
+  };
+  const Case cases[] = {
+      {"the clip plays", true, "hit", Then::RunOn, false, true},
+      {"another clip plays", true, "idle", Then::RunOn, true, false},
+      {"nothing plays", true, "", Then::RunOn, true, false},
+      {"no animation component", false, "hit", Then::RunOn, true, false},
+      {"the waiter stopped", true, "hit", Then::StopWaiter, false, false},
+      {"the object deactivated", true, "hit", Then::Deactivate, false, false},
+  };
+  constexpr float kLength = 0.5f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QVAnimation* animation = nullptr;
+    if (c.withAnimation) {
+      animation = user_->gameObject()->AddComponent<QVAnimation>();
+      animation->clips = {"hit", "idle"};
+      animation->SetClipLengths(QVClipLengths{{"hit", kLength}, {"idle", 1.0f}});
+      if (*c.playing) animation->Play(c.playing);
+    }
+    user_->m_animation = animation;
+    std::optional<double> wentOnAt;
+    auto waiter = [](QVCommonRangeEntity* self, std::optional<double>* at) -> engine::Routine {
+      co_await self->WaitWhileClipPlays("hit");
+      *at = engine::Time::timeAsDouble();
+    };
+    const double start = engine::Time::timeAsDouble();
+    const engine::RoutineHandle started = user_->StartCoroutine(waiter(user_, &wentOnAt));
+    EXPECT_EQ(wentOnAt.has_value(), c.goesOnAtOnce);
+    if (c.then == Then::StopWaiter) user_->StopCoroutine(started);
+    if (c.then == Then::Deactivate) {
+      user_->gameObject()->SetActive(false);
+      user_->gameObject()->SetActive(true);
+    }
+    engine::Engine::RunFor(kLength + 0.5);
+    if (c.goesOnAtClipEnd) {
+      ASSERT_TRUE(wentOnAt.has_value());
+      EXPECT_GE(*wentOnAt, start + kLength - 1e-6);
+      EXPECT_LE(*wentOnAt, start + kLength + 1.0 / 30 + 1e-6);  // the first frame it no longer plays in
+    } else {
+      EXPECT_EQ(wentOnAt.has_value(), c.goesOnAtOnce);
+    }
+    user_->m_animation = nullptr;
+    if (animation) engine::DestroyImmediate(animation);
+  }
+}
+
 TEST_F(RangeEntityTest, UnknownClipNameIsLogged) {
   user_->m_animation = user_->gameObject()->AddComponent<QVAnimation>();
   engine::LogCapture logs;

@@ -117,6 +117,7 @@ struct RoutineState : RoutineCounts {
   bool finished = false;
   bool stopRequested = false;
   bool awaitedBySome = false;  // a routine has waited on this one: its end looks for them
+  bool endsWithWaiter = false;  // started by EndsWithWaiter: its sole waiter's stop ends it
   // While only one routine has waited on this one: that routine, as long as
   // it waits (its end lets go); nullptr once a second one waited.
   RoutineState* soleWaiter = nullptr;

@@ -68,8 +68,11 @@ void EndRoutine(RoutineState& s) {
   // The only routine that ever waited on the awaited one stops waiting: its
   // end has no one to look for.
   if (s.wait.awaited && s.wait.awaited->soleWaiter == &s) {
-    s.wait.awaited->soleWaiter = nullptr;
-    s.wait.awaited->awaitedBySome = false;
+    RoutineState& awaited = *s.wait.awaited;  // held by the wait until it is cleared below
+    awaited.soleWaiter = nullptr;
+    awaited.awaitedBySome = false;
+    // A child there only for this wait has no one left to wait for.
+    if (awaited.endsWithWaiter) detail::StopRoutine(awaited);
   }
   s.finished = true;
   GetWorld().routineEnded = true;
@@ -220,16 +223,32 @@ detail::Awaiter Routine::promise_type::await_transform(const RoutineHandle& r) {
   return Settle(state);
 }
 
-detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
+namespace {
+
+detail::Awaiter AwaitChild(RoutineState* state, std::coroutine_handle<Routine::promise_type> child,
+                           bool endsWithWaiter) {
   // The child's first part runs before this routine's wait is set, as it
   // would from a StartCoroutine just before the await.
   detail::RoutineRef started;
-  if (Component* owner = state->owner.Get(); owner && child.handle_)
-    started = detail::Access::StartChild(*owner, std::exchange(child.handle_, {}));
+  if (Component* owner = state->owner.Get(); owner && child)
+    started = detail::Access::StartChild(*owner, child);
+  else if (child)
+    child.destroy();
+  if (started) started->endsWithWaiter = endsWithWaiter;
   WaitSpec& wait = state->wait;
   wait.kind = WaitKind::Routine;
   wait.awaited = std::move(started);
   return Settle(state);
+}
+
+}  // namespace
+
+detail::Awaiter Routine::promise_type::await_transform(Routine&& child) {
+  return AwaitChild(state, std::exchange(child.handle_, {}), false);
+}
+
+detail::Awaiter Routine::promise_type::await_transform(EndsWithWaiter&& child) {
+  return AwaitChild(state, std::exchange(child.routine.handle_, {}), true);
 }
 
 detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {

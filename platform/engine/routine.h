@@ -245,6 +245,13 @@ class RoutineHandle {
   detail::Looked<detail::RoutineState> state_;
 };
 
+// A child routine there only for its caller's wait:
+//   co_await engine::EndsWithWaiter(WaitForTheClip());
+// it starts and is awaited as a plain child, and when the waiter is stopped
+// while it waits, the child ends with it. A plainly awaited child outlives a
+// stopped waiter.
+struct EndsWithWaiter;
+
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
@@ -276,6 +283,7 @@ class [[nodiscard]] Routine {
     detail::Awaiter await_transform(PollUntilEveryFromNextFrame);
     detail::Awaiter await_transform(const RoutineHandle&);
     detail::Awaiter await_transform(Routine&&);  // started on the same component
+    detail::Awaiter await_transform(EndsWithWaiter&&);
     detail::Awaiter await_transform(std::shared_ptr<AsyncOperation>);
   };
 
@@ -297,6 +305,11 @@ class [[nodiscard]] Routine {
   friend class Component;
   explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
   std::coroutine_handle<promise_type> handle_;
+};
+
+struct [[nodiscard]] EndsWithWaiter {
+  explicit EndsWithWaiter(Routine r) : routine(std::move(r)) {}
+  Routine routine;
 };
 
 }  // namespace engine

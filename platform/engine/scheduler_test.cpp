@@ -496,6 +496,17 @@ TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
       co_await awaited;
       Mark(tag);
     }
+    // Stops the routine named "parent" in its first step.
+    Routine StopsParent() {
+      h.StopCoroutine("parent");
+      Mark("child.first");
+      co_await NextFrame();
+      Mark("child.end");
+    }
+    Routine NestedForWait(Routine child, std::string tag) {
+      co_await EndsWithWaiter(std::move(child));
+      Mark(tag);
+    }
   };
   struct Case {
     const char* what;
@@ -543,15 +554,7 @@ TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
        },
        {}},
       {"the named parent stopped by name from its child's first step",
-       [](Ctx& c) {
-         auto child = [](Ctx& self) -> Routine {
-           self.h.StopCoroutine("parent");
-           self.Mark("child.first");
-           co_await NextFrame();
-           self.Mark("child.end");
-         };
-         c.h.StartCoroutine("parent", c.Nested(child(c), "parent"));
-       },
+       [](Ctx& c) { c.h.StartCoroutine("parent", c.Nested(c.StopsParent(), "parent")); },
        {"child.first@0", "child.end@1"}},
       {"two waiters by handle go on in their start order, in the frame it ends",
        [](Ctx& c) {
@@ -594,6 +597,60 @@ TEST_F(SchedulerTest, AwaitedRoutinesHandOnInTheirFrameAndOrder) {
          c.h.StopCoroutine(first);
        },
        {"awaited@2", "second@2"}},
+      // Children there only for their waiter's wait (EndsWithWaiter).
+      {"a child for the wait only that ends at once hands on before its parent's start returns",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.NestedForWait(c.Now("child"), "parent"));
+         c.Mark("started");
+       },
+       {"child@0", "parent@0", "started@0"}},
+      {"a child for the wait only resumes at its own place, after routines started before it",
+       [](Ctx& c) {
+         auto late = [](Ctx& self) -> Routine {
+           co_await NextFrame();
+           co_await EndsWithWaiter(self.Frames(1, "child"));
+           self.Mark("parent");
+         };
+         c.h.StartCoroutine(late(c));
+         c.h.StartCoroutine(c.Frames(2, "other"));
+       },
+       {"other@2", "child@2", "parent@2"}},
+      {"children for the wait only, nested, hand on in the frame the innermost ends",
+       [](Ctx& c) { c.h.StartCoroutine(c.NestedForWait(c.NestedForWait(c.Frames(2, "inner"), "middle"), "outer")); },
+       {"inner@2", "middle@2", "outer@2"}},
+      {"the parent stopped: its child for the wait only ends with it",
+       [](Ctx& c) {
+         auto parent = c.h.StartCoroutine(c.NestedForWait(c.Wait(1, "child"), "parent"));
+         c.h.StopCoroutine(parent);
+       },
+       {}},
+      {"the outer parent stopped: nested children for the wait only end with it",
+       [](Ctx& c) {
+         auto outer = c.h.StartCoroutine(c.NestedForWait(c.NestedForWait(c.Frames(2, "inner"), "middle"), "outer"));
+         c.h.StopCoroutine(outer);
+       },
+       {}},
+      {"the parent stopped by a routine before the child in the frame the child would end",
+       [](Ctx& c) {
+         auto stopper = [](Ctx& self) -> Routine {
+           co_await WaitForSeconds(1);
+           self.h.StopCoroutine("parent");
+           self.Mark("stopper");
+         };
+         c.h.StartCoroutine(stopper(c));
+         c.h.StartCoroutine("parent", c.NestedForWait(c.Wait(1, "child"), "parent"));
+       },
+       {"stopper@1"}},
+      {"the named parent stopped by name from its child's first step takes the child along",
+       [](Ctx& c) { c.h.StartCoroutine("parent", c.NestedForWait(c.StopsParent(), "parent")); },
+       {"child.first@0"}},
+      {"parent and child for the wait only end with the object's activity",
+       [](Ctx& c) {
+         c.h.StartCoroutine(c.NestedForWait(c.Wait(1, "child"), "parent"));
+         c.h.gameObject()->SetActive(false);
+         c.h.gameObject()->SetActive(true);
+       },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1012,6 +1069,43 @@ TEST_F(SchedulerTest, EveryWaitCountsForFramesUntilItsRoutineEnds) {
   }
   host = GameObject::Create("host")->AddComponent<Host>();  // for TearDown
   Engine::RunFrame();
+}
+
+// A waiter stopped by its handle: a plainly awaited child goes on needing
+// frames; one there only for the wait is gone at once, locals and all.
+TEST_F(SchedulerTest, AChildForTheWaitOnlyLeavesNothingBehindItsStoppedWaiter) {
+  struct Body {
+    static Routine EveryFrame() {
+      Guard g;
+      for (;;) co_await NextFrame();
+    }
+    static Routine Plain() { co_await EveryFrame(); }
+    static Routine ForWait() { co_await EndsWithWaiter(EveryFrame()); }
+  };
+  struct Case {
+    const char* name;
+    Routine (*waiter)();
+    int childLocalsAfterStop;
+    bool idleAfterStop;
+  };
+  const Case cases[] = {
+      {"a plain child", &Body::Plain, 1, false},
+      {"a child for the wait only", &Body::ForWait, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Guard::live = 0;
+    auto waiter = host->StartCoroutine(c.waiter());
+    Engine::RunFor(2);
+    EXPECT_EQ(Guard::live, 1);
+    host->StopCoroutine(waiter);
+    EXPECT_FALSE(waiter.IsRunning());
+    EXPECT_EQ(Guard::live, c.childLocalsAfterStop);
+    EXPECT_EQ(Engine::IsIdle(), c.idleAfterStop);
+    host->StopAllCoroutines();
+    Engine::RunFrame();
+    EXPECT_EQ(Guard::live, 0);
+  }
 }
 
 // Whichever routine needed frames when the pump last asked, the answer
