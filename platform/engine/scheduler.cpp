@@ -223,32 +223,45 @@ LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, d
   bool nextFrame = look.nextFrame, looked = look.looked;
   double before = time;
   for (;;) {
-    // The first game-clock due that makes a frame do more than move the clocks.
-    const double first = nextFrame ? -std::numeric_limits<double>::infinity() : std::min(due, gameDue);
-    double nextTime = time, nextReal = real, gameNow = time;
+    if (nextFrame) {
+      // The frame after a look starts its timed wait, unless something else
+      // falls due in it.
+      const double nextTime = time + advance;
+      const double nextReal = real + step;
+      if (nextReal >= capLimit) break;
+      if constexpr (kRealDue)
+        if (realDue <= nextReal + kClockEpsilon) break;
+      if (gameDue <= nextTime + kClockEpsilon) break;
+      before = time;
+      time = nextTime;
+      real = nextReal;
+      ++frame;
+      due = time + due;
+      suspendFrame = frame;
+      nextFrame = false;
+    }
+    // Timed: the frames before the look's (or a timed event's) only move the clocks.
+    const double first = std::min(due, gameDue);
+    double nextTime, nextReal;
     for (;;) {
       nextTime = time + advance;
       nextReal = real + step;
       if (nextReal >= capLimit) goto done;
       if constexpr (kRealDue)
         if (realDue <= nextReal + kClockEpsilon) goto done;
-      gameNow = nextTime + kClockEpsilon;
-      if (first <= gameNow) break;
+      if (first <= nextTime + kClockEpsilon) break;
       before = time;
       time = nextTime;
       real = nextReal;
       ++frame;
     }
+    const double gameNow = nextTime + kClockEpsilon;
     if (gameDue <= gameNow) break;
     before = time;
     time = nextTime;
     real = nextReal;
     ++frame;
-    if (nextFrame) {
-      due = time + due;
-      suspendFrame = frame;
-      nextFrame = false;
-    } else if (due <= gameNow && suspendFrame < frame) {
+    if (due <= gameNow && suspendFrame < frame) {
       nextFrame = looked = true;
       due = look.every;
       suspendFrame = frame;
@@ -350,7 +363,7 @@ bool SkipQuietFrames(double step, double capReal) {
   const bool counting = Access::Counting();
   // Only these move while frames are moved through; no routine starts or
   // ends meanwhile.
-  thread_local std::vector<RoutineState*> moving;
+  std::vector<RoutineState*>& moving = w.quietMoving;
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
   const std::uint64_t activity = w.activity;
