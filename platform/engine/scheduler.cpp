@@ -429,8 +429,13 @@ bool SkipQuietFrames(double step, double capReal) {
     bool lookNow = false;
     if (std::isfinite(openDue) && openDue <= w.time + step * w.timeScale + kClockEpsilon) {
       const double next = w.time + step * w.timeScale;
+      bool allNow = true;  // no open look falls due later
       for (RoutineState* s : moving) {
-        if (s->finished || !OpenLook(*s) || s->wait.due > next + kClockEpsilon) continue;
+        if (s->finished || !OpenLook(*s)) continue;
+        if (s->wait.due > next + kClockEpsilon) {
+          allNow = false;
+          continue;
+        }
         bool found = true;
         try {
           found = s->wait.condition() == s->wait.want;
@@ -440,6 +445,12 @@ bool SkipQuietFrames(double step, double capReal) {
         if (found) return false;
       }
       lookNow = true;
+      // Having found nothing, each looks again in that frame just as a quiet
+      // look due in it would: the quiet looks' loop above takes them round too.
+      if (allNow && !counting && !deferredOthers && perFramePolls && w.activity == activity) {
+        openDue = std::numeric_limits<double>::infinity();
+        continue;
+      }
     }
     if (!counting && !deferred && !lookNow) {
       // Only the clocks move until a look falls due: summed step by step, as
