@@ -261,7 +261,8 @@ LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, d
     time = nextTime;
     real = nextReal;
     ++frame;
-    if (due <= gameNow && suspendFrame < frame) {
+    // The run above stopped on the look's due (the timed event's is later).
+    if (suspendFrame < frame) {
       nextFrame = looked = true;
       due = look.every;
       suspendFrame = frame;
