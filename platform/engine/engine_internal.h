@@ -188,6 +188,8 @@ struct World {
 
   std::vector<RoutineRef> routines;
   bool routineEnded = false;  // finished ones may be on the list
+  // The routines the skipper moves through quiet frames (kept for its room).
+  std::vector<RoutineState*> quietMoving;
   std::vector<TimedCall> timers;
   uint64_t nextTimerId = 1;
   std::vector<PendingDestroy> destroys;

@@ -223,32 +223,46 @@ LookRun StepOneQuietLook(TakenLook& look, double time, double real, int frame, d
   bool nextFrame = look.nextFrame, looked = look.looked;
   double before = time;
   for (;;) {
-    // The first game-clock due that makes a frame do more than move the clocks.
-    const double first = nextFrame ? -std::numeric_limits<double>::infinity() : std::min(due, gameDue);
-    double nextTime = time, nextReal = real, gameNow = time;
+    if (nextFrame) {
+      // The frame after a look starts its timed wait, unless something else
+      // falls due in it.
+      const double nextTime = time + advance;
+      const double nextReal = real + step;
+      if (nextReal >= capLimit) break;
+      if constexpr (kRealDue)
+        if (realDue <= nextReal + kClockEpsilon) break;
+      if (gameDue <= nextTime + kClockEpsilon) break;
+      before = time;
+      time = nextTime;
+      real = nextReal;
+      ++frame;
+      due = time + due;
+      suspendFrame = frame;
+      nextFrame = false;
+    }
+    // Timed: the frames before the look's (or a timed event's) only move the clocks.
+    const double first = std::min(due, gameDue);
+    double nextTime, nextReal;
     for (;;) {
       nextTime = time + advance;
       nextReal = real + step;
       if (nextReal >= capLimit) goto done;
       if constexpr (kRealDue)
         if (realDue <= nextReal + kClockEpsilon) goto done;
-      gameNow = nextTime + kClockEpsilon;
-      if (first <= gameNow) break;
+      if (first <= nextTime + kClockEpsilon) break;
       before = time;
       time = nextTime;
       real = nextReal;
       ++frame;
     }
+    const double gameNow = nextTime + kClockEpsilon;
     if (gameDue <= gameNow) break;
     before = time;
     time = nextTime;
     real = nextReal;
     ++frame;
-    if (nextFrame) {
-      due = time + due;
-      suspendFrame = frame;
-      nextFrame = false;
-    } else if (due <= gameNow && suspendFrame < frame) {
+    // The run above stopped on the look's due (the timed event's is later).
+    if (suspendFrame < frame) {
       nextFrame = looked = true;
       due = look.every;
       suspendFrame = frame;
@@ -350,7 +364,7 @@ bool SkipQuietFrames(double step, double capReal) {
   const bool counting = Access::Counting();
   // Only these move while frames are moved through; no routine starts or
   // ends meanwhile.
-  thread_local std::vector<RoutineState*> moving;
+  std::vector<RoutineState*>& moving = w.quietMoving;
   moving.clear();
   bool perFramePolls = false;  // polls that keep needing frames however far the clocks move
   const std::uint64_t activity = w.activity;
@@ -416,8 +430,13 @@ bool SkipQuietFrames(double step, double capReal) {
     bool lookNow = false;
     if (std::isfinite(openDue) && openDue <= w.time + step * w.timeScale + kClockEpsilon) {
       const double next = w.time + step * w.timeScale;
+      bool allNow = true;  // no open look falls due later
       for (RoutineState* s : moving) {
-        if (s->finished || !OpenLook(*s) || s->wait.due > next + kClockEpsilon) continue;
+        if (s->finished || !OpenLook(*s)) continue;
+        if (s->wait.due > next + kClockEpsilon) {
+          allNow = false;
+          continue;
+        }
         bool found = true;
         try {
           found = s->wait.condition() == s->wait.want;
@@ -427,6 +446,12 @@ bool SkipQuietFrames(double step, double capReal) {
         if (found) return false;
       }
       lookNow = true;
+      // Having found nothing, each looks again in that frame just as a quiet
+      // look due in it would: the quiet looks' loop above takes them round too.
+      if (allNow && !counting && !deferredOthers && perFramePolls && w.activity == activity) {
+        openDue = std::numeric_limits<double>::infinity();
+        continue;
+      }
     }
     if (!counting && !deferred && !lookNow) {
       // Only the clocks move until a look falls due: summed step by step, as

@@ -1539,6 +1539,7 @@ TEST_F(SchedulerTest, SeveralLooksBesidePollsMoveOnWhenTheirLoopsWould) {
                         {"a wait due with the looks", {0.1f, 0.2f}, 0.4f, 2.5, -1},
                         {"stretches ending on looks", {0.1f, 0.05f}, -1, 0.2, -1},
                         {"one look, a wait, a note", {0.1f}, 0.3f, 0.5, 0.6},
+                        {"a later look's flag up while a sooner one finds nothing", {0.3f, 0.05f}, -1, 2.5, -1},
                         {"one look, a real-time wait", {0.1f}, -1, 2.5, -1, 0.83f},
                         {"one look at half speed, both waits", {0.1f}, 0.35f, 2.5, -1, 0.61f, 0.5f},
                         {"two looks slowed, a real-time wait", {0.1f, 0.15f}, -1, 1.1, -1, 0.61f, 0.6f},
