@@ -244,7 +244,8 @@ void Component::StopCoroutine(std::string_view name) {
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {
-  auto s = routine.state_.lock();
+  // One that has not ended is held by the routine list until the frame's end.
+  detail::RoutineState* s = routine.state_.Peek();
   if (s && s->ownerKey == this) detail::StopRoutine(*s);
 }
 

@@ -101,6 +101,15 @@ class ShortName {
     return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
   }
   [[gnu::noinline]] void AssignLong(std::string_view name) { long_.assign(name); }
+
+ public:
+  // Empty again; a long name's room is kept.
+  void Clear() {
+    if (size_ > kInline) long_.clear();
+    size_ = 0;
+  }
+
+ private:
   size_t size_ = 0;
   char inline_[kInline];
   std::string long_;
@@ -121,6 +130,7 @@ struct RoutineState : RoutineCounts {
   // While only one routine has waited on this one: that routine, as long as
   // it waits (its end lets go); nullptr once a second one waited.
   RoutineState* soleWaiter = nullptr;
+  RoutineState* nextSpare = nullptr;  // while it waits in t_spareStates
 
   // Without a constructor of its own the whole state would be zeroed first,
   // name buffer and all.
@@ -130,16 +140,43 @@ struct RoutineState : RoutineCounts {
   }
   // The last hold went while handles still look: what the destructor would
   // let go of goes now, in its order; the counts stay.
-  void LetGo() {
+  [[gnu::always_inline]] void LetGo() {
     if (handle) std::exchange(handle, {}).destroy();
-    wait = WaitSpec{};
-    name = ShortName{};
+    if (wait.kind != WaitKind::None) DropWait();  // one of no kind is clear already
+    name.Clear();
     owner.Reset();
+  }
+  [[gnu::noinline]] void DropWait() { wait = WaitSpec{}; }
+  // With no hold and no look left: LetGo, and back to a new state's
+  // contents, to be handed out again.
+  [[gnu::always_inline]] void Renew() {
+    LetGo();
+    ownerKey = nullptr;
+    suspendFrame = 0;
+    running = finished = stopRequested = awaitedBySome = endsWithWaiter = false;
+    soleWaiter = nullptr;
   }
 };
 
-// A new state from the block pool, held once.
+// States given up, renewed, for the next starts: a start and an end then
+// make and undo no more than the routine's own fields. Per thread, like the
+// block pool; none under the address sanitizer (pool::kPooling), so a use
+// after the end is still caught.
+struct SpareStates {
+  RoutineState* head;
+  std::size_t count;
+};
+constexpr std::size_t kSpareStatesKept = 64;
+inline thread_local constinit SpareStates t_spareStates = {};
+
+// A new state (a spare one, or from the block pool), held once.
 inline RoutineRef MakeRoutineState() {
+  SpareStates& spares = t_spareStates;
+  if (RoutineState* s = spares.head) {
+    spares.head = s->nextSpare;
+    --spares.count;
+    return RoutineRef::Of(s);
+  }
   return RoutineRef::Of(::new (PoolAllocate(sizeof(RoutineState))) RoutineState);
 }
 

@@ -29,6 +29,16 @@ namespace detail {
 
 namespace {
 void FreeState(RoutineState* s) noexcept {
+  SpareStates& spares = t_spareStates;
+  if (pool::kPooling && spares.count < kSpareStatesKept) {
+    s->Renew();  // may run code that starts or frees routines: listed once it is done
+    if (spares.count < kSpareStatesKept) {
+      s->nextSpare = spares.head;
+      spares.head = s;
+      ++spares.count;
+      return;
+    }
+  }
   s->~RoutineState();
   PoolFree(s, sizeof(RoutineState));
 }
@@ -399,10 +409,13 @@ void RunRoutinePhase() {
     RoutineState* peek = at->get();  // kept alive by the list until the frame's end
     // Most routines wait on a time not yet come, a condition asked each frame
     // or a routine that runs yet (mostly resumed from its end): sorted on
-    // their wait first, as an ended routine waits on nothing.
+    // their wait first, as an ended routine waits on nothing. One that is not
+    // due needs no look at its owner: the routines of a component are stopped
+    // before it is gone, so one left unfinished by a gone owner runs now (its
+    // stop waits for its next suspension).
     const WaitKind kind = peek->wait.kind;
     if (kind == WaitKind::GameTime) {
-      if (peek->wait.due > gameNow && peek->owner) continue;
+      if (peek->wait.due > gameNow) continue;
     } else if (kind == WaitKind::Condition) {  // asked each frame (never a look: those are timed)
       if (peek->running || peek->suspendFrame >= frame) continue;
       if (!peek->owner) {
@@ -413,9 +426,9 @@ void RunRoutinePhase() {
       findAgain();
       continue;
     } else if (kind == WaitKind::Routine) {
-      if (peek->wait.awaited && !peek->wait.awaited->finished && peek->owner) continue;
+      if (peek->wait.awaited && !peek->wait.awaited->finished) continue;
     } else if (kind == WaitKind::RealTime) {
-      if (peek->wait.due > realNow && peek->owner) continue;
+      if (peek->wait.due > realNow) continue;
     }
     if (peek->finished || peek->running || peek->suspendFrame >= frame) continue;
     RoutineState& s = *peek;

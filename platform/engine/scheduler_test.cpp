@@ -1108,6 +1108,66 @@ TEST_F(SchedulerTest, AChildForTheWaitOnlyLeavesNothingBehindItsStoppedWaiter) {
   }
 }
 
+// A routine started after others ended and were let go (their states come
+// back for new starts) starts as a new one: no name, no stop asked, no
+// waiter, not there only for a waiter's wait.
+TEST_F(SchedulerTest, RoutinesStartedAfterOthersWereLetGoStartAsNew) {
+  struct Body {
+    static Routine EveryFrame(Host* self, std::string tag) {
+      for (;;) {
+        self->Mark(tag);
+        co_await NextFrame();
+      }
+    }
+    static Routine ForWait(Host* self) { co_await EndsWithWaiter(self->Wait(0.5f, "child")); }
+    static Routine Plain(Host* self) { co_await EveryFrame(self, "plain child"); }
+    static Routine StopsItself(Host* self) {
+      co_await NextFrame();
+      self->StopAllCoroutines();
+      co_await NextFrame();
+    }
+    static Routine Awaits(RoutineHandle h) { co_await h; }
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // runs routines to their ends
+  };
+  const Case cases[] = {
+      {"one of a long name", [&] { host->StartCoroutine(kLongPing, host->Wait(0.5f, "named")); }},
+      {"a child for its waiter's wait", [&] { host->StartCoroutine(Body::ForWait(host)); }},
+      {"one stopped as it ran", [&] { host->StartCoroutine(Body::StopsItself(host)); }},
+      {"one awaited by two", [&] {
+         const RoutineHandle h = host->StartCoroutine(host->Wait(0.5f, "awaited"));
+         host->StartCoroutine(Body::Awaits(h));
+         host->StartCoroutine(Body::Awaits(h));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    Engine::RunFor(1);
+    Engine::RunFrame();  // the ended ones leave the list
+    host->log.clear();
+    // The last state let go comes back first: `other` takes it. A routine
+    // awaited plainly (a child, or by handle) outlives its stopped waiter; a
+    // stop by the old name finds nothing.
+    const RoutineHandle other = host->StartCoroutine(Body::EveryFrame(host, "other"));
+    const RoutineHandle waiter = host->StartCoroutine(Body::Plain(host));
+    const RoutineHandle onOther = host->StartCoroutine(Body::Awaits(other));
+    host->StartCoroutine("Waiter");  // a named one, for the stop by name to look
+    host->StopCoroutine(kLongPing);
+    EXPECT_TRUE(other.IsRunning() && waiter.IsRunning() && onOther.IsRunning());
+    host->StopCoroutine(waiter);
+    host->StopCoroutine(onOther);
+    Engine::RunFrame();
+    EXPECT_TRUE(other.IsRunning());
+    EXPECT_EQ(host->log, (std::vector<std::string>{"other", "plain child", "waiter.begin", "other", "plain child"}));
+    host->StopAllCoroutines();
+    host->log.clear();
+    Engine::RunFrame();
+  }
+}
+
 // Whichever routine needed frames when the pump last asked, the answer
 // follows the routines as they are now: stopped ones, ones swept from the
 // list and ones further along all count as they should.
