@@ -29,6 +29,13 @@ void MarkCurrentPoolDead(QVBattlePlayerEntity* side) {
 
 std::int32_t Msg(QVBattleMsgID id) { return static_cast<std::int32_t>(id); }
 
+// Nobody of the side is left on stage (no side: nobody). Asked every frame:
+// the side's own list, not the shared empty one behind a call, and the
+// handle looked at once.
+bool NobodyOnStage(const engine::Handle<QVBattlePlayerEntity>& side) {
+  return !side || side->GetCurrEntityList().empty();
+}
+
 }  // namespace
 
 void QVBattleEntityManager::StartCheckWaveEndRoutine() {
@@ -61,13 +68,13 @@ engine::Routine QVBattleEntityManager::CheckIfWaveEnd() {
   // resuming.
   co_await engine::PollUntil([this] {
     return QVBattleDataMgr::GetBattleStarted() && QVBattleDataMgr::GetChangeVXType() == ChangeVxType::E_NONE &&
-           (EnemyEntityList().empty() || HeroEntityList().empty());
+           (NobodyOnStage(m_enemySide) || NobodyOnStage(m_heroSide));
   });
-  if (EnemyEntityList().empty()) {
+  if (NobodyOnStage(m_enemySide)) {
     enemyWaveDead = true;
     MarkCurrentPoolDead(EnemySide());
   }
-  if (HeroEntityList().empty()) {
+  if (NobodyOnStage(m_heroSide)) {
     heroWaveDead = true;
     MarkCurrentPoolDead(HeroSide());
     ++m_playerEntityDeadCount;

@@ -71,8 +71,10 @@ bool QVBattleEntityManager::HeroChoiceMade(QVCharacterEntity* hero) const {
 
 engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
   QVBattleDataMgr& store = Store();
+  // Only reads: the look that mostly says no (the queue still holds sides)
+  // comes first.
   const auto turnOver = [this, &store] {
-    return !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) && store.IsCharacterQueueEmpty() &&
+    return store.IsCharacterQueueEmpty() && !(store.IsRealPvp() && !m_isRealPvpTurnEndMsgBack) &&
            QVBattleDataMgr::GetBattleStarted() && !m_isWaitingNextWave && !store.IsWaitingForTurnEnd();
   };
   for (bool started = false;; started = true) {

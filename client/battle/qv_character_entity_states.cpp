@@ -62,15 +62,21 @@ namespace {
 // Asked every frame: looked up once.
 QVCharacterEntity::EntityState* const kUsualGlobalState =
     QVCharacterEntity::StateInstance<QVCharacterEntity::QVCharacterEntity_GlobalState>();
+
+// Out of line, so the usual frame's Update is one jump to the current state's
+// step with no frame of its own.
+[[gnu::noinline]] void StepWholeMachine(MyStateMachine::StateMachine<QVCharacterEntity>& machine) {
+  machine.SMUpdate();
+}
 }  // namespace
 
 void QVCharacterEntity::Update() {
   // The usual global state looks at an idle combatant only; for any other
   // only the current state has a step to take.
-  if (m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState)
+  if (m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState) [[likely]]
     m_stateMachine.StepCurrState();
   else
-    m_stateMachine.SMUpdate();
+    StepWholeMachine(m_stateMachine);
 }
 
 // ---- global state ----

@@ -491,7 +491,9 @@ class Switcher : public Component {
 TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace) {
   struct Case {
     const char* name;
-    std::vector<const char*> offBefore;  // switched off, then a frame run
+    // Switched off, then a frame run. "^x": x's object made inactive instead
+    // (a and a2 share one).
+    std::vector<const char*> offBefore;
     const char* by;                      // whose Update switches, or "routine"
     std::vector<std::pair<const char*, bool>> switches;
     Events frame;  // the Update and LateUpdate hooks of the frame that switches
@@ -520,6 +522,18 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
         "c.LateUpdate"}},
       {"off from a routine", {}, "routine", {{"b", false}},
        {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "c.LateUpdate"}},
+      {"a later one on and off again", {"c"}, "a", {{"c", true}, {"c", false}},
+       {"a.Update", "a2.Update", "b.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate"}},
+      {"two later ones on, the last first", {"b", "c"}, "a", {{"c", true}, {"b", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"one of the same object on by one that is gone", {"a2"}, "a", {{"-", false}, {"a2", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"a later object active again", {"^c"}, "b", {{"^c", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"an earlier object active again", {"^a"}, "b", {{"^a", true}},
+       {"b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
@@ -532,8 +546,14 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
     by["c"] = GameObject::Create("third")->AddComponent<Recorder>("c");
     auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
     std::map<std::string, Handle<Recorder>> live(by.begin(), by.end());
+    auto set = [&](const char* who, bool on) {
+      if (who[0] == '^')
+        by[who + 1]->gameObject()->SetActive(on);
+      else
+        by[who]->set_enabled(on);
+    };
     Engine::RunFrame();
-    for (const char* off : t.offBefore) by[off]->set_enabled(false);
+    for (const char* off : t.offBefore) set(off, false);
     Engine::RunFrame();
     Engine::RunFrame();
     auto flip = [&] {
@@ -541,7 +561,7 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
         if (std::string(who) == "-")
           DestroyImmediate(by[t.by]);
         else
-          by[who]->set_enabled(on);
+          set(who, on);
     };
     if (std::string(t.by) == "routine") {
       ASSERT_EQ(t.switches.size(), 1u);
@@ -561,11 +581,35 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
     Engine::RunFrame();
     Events next;
     for (const char* name : {"a", "a2", "b", "c"})
-      if (live[name] && live[name]->enabled()) next.push_back(std::string(name) + ".Update");
+      if (live[name] && live[name]->isActiveAndEnabled()) next.push_back(std::string(name) + ".Update");
     Events got;
     for (const std::string& e : Take())
       if (e.ends_with(".Update")) got.push_back(e);
     EXPECT_EQ(got, next);
+  }
+}
+
+// A component destroyed while it is off leaves nothing behind for the update
+// pass: one made right after it (likely in the memory it had) updates once a
+// frame.
+TEST_F(GameObjectTest, OneDestroyedWhileOffLeavesNothingBehindForTheUpdates) {
+  for (bool inactiveObject : {false, true}) {
+    SCOPED_TRACE(inactiveObject ? "inactive object" : "disabled");
+    Engine::Reset();
+    GameObject* go = GameObject::Create("gone");
+    auto* gone = go->AddComponent<Recorder>("gone");
+    Engine::RunFrame();
+    if (inactiveObject)
+      go->SetActive(false);
+    else
+      gone->set_enabled(false);
+    Engine::RunFrame();
+    DestroyImmediate(go);
+    GameObject::Create("new")->AddComponent<Recorder>("new");
+    Engine::RunFrame();
+    Take();
+    Engine::RunFrame();
+    EXPECT_EQ(Take(), (Events{"new.Update", "new.LateUpdate"}));
   }
 }
 

@@ -608,6 +608,18 @@ void DropUpdaterHoles(World& w) {
   w.updaterHoles = false;
 }
 
+// Started updaters the update pass found off (disabled, or their object
+// inactive): left out of its walk until an enable finds them on again. Like
+// the world it is never destroyed, so static destructors may still unlist.
+union ParkedUpdaters {
+  constexpr ParkedUpdaters() : list() {}
+  ~ParkedUpdaters() {}
+  std::vector<Component*> list;
+};
+constinit ParkedUpdaters g_parked;
+// World::enables when the parked ones were last all looked at.
+constinit uint64_t g_parkedLooked = 0;
+
 }  // namespace
 
 void Access::ListUpdater(Component& c) {
@@ -638,41 +650,112 @@ void Access::UnlistUpdater(const Component& c) {
         w.updaterHoles = true;
         break;
       }
+  // Or parked instead; their order does not count.
+  std::vector<Component*>& parked = g_parked.list;
+  for (Component*& at : parked)
+    if (at == &c) {
+      at = parked.back();
+      parked.pop_back();
+      return;
+    }
 }
 
 void Access::RunUpdates(bool late) {
   World& w = GetWorld();
   DropUpdaterHoles(w);
-  // One pass for each list, so the per-component loop asks nothing of `late`.
-  auto pass = [&w](auto isLate) {
-    constexpr bool kLate = decltype(isLate)::value;
-    // Entries are only cleared during the pass, never moved; components
-    // started later wait for the next frame.
-    // The list's storage is found again only after a hook ran (it may have
-    // started components).
-    std::vector<Component*>& list = kLate ? w.lateUpdaters : w.updaters;
+  // Entries are only cleared during a pass, never moved (but for parked ones
+  // put back after the one visited); components started later wait for the
+  // next frame. The list's storage is found again only after a hook ran (it
+  // may have started components).
+  if (late) {
+    std::vector<Component*>& list = w.lateUpdaters;
     const size_t count = list.size();
     Component** entries = list.data();
     for (size_t k = 0; k < count; ++k) {
       Component* c = entries[k];
       if (!c || !c->onEnabled_ || c->destroying_) continue;
-      if (kLate ? c->noLateUpdate_ : c->noUpdate_) {
+      if (c->noLateUpdate_) {
         entries[k] = nullptr;  // found to have none: left out from now on
         w.updaterHoles = true;
-        (kLate ? g_withoutLateUpdate : g_withoutUpdate).Add(&typeid(*c));
+        g_withoutLateUpdate.Add(&typeid(*c));
         continue;
       }
-      if constexpr (kLate)
-        GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
-      else
-        GuardedHook(*c, "Update", [c] { c->Update(); });
+      GuardedHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
       entries = list.data();
     }
+    return;
+  }
+
+  std::vector<Component*>& list = w.updaters;
+  std::vector<Component*>& parked = g_parked.list;
+  // Parked ones that are on again and after registry slot `after` go back
+  // into the list, each at its place among the entries from `from` on; how
+  // many went back.
+  auto relist = [&list, &parked](size_t from, size_t after) {
+    size_t placed = 0;
+    for (size_t i = 0; i < parked.size();) {
+      Component* c = parked[i];
+      if (!c->onEnabled_ || c->registryIndex_ < after) {
+        ++i;
+        continue;
+      }
+      size_t at = list.size();
+      while (at > from && (!list[at - 1] || list[at - 1]->registryIndex_ > c->registryIndex_)) --at;
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), c);
+      parked.erase(parked.begin() + static_cast<std::ptrdiff_t>(i));
+      ++placed;
+    }
+    return placed;
   };
-  if (late)
-    pass(std::true_type{});
-  else
-    pass(std::false_type{});
+  if (w.enables != g_parkedLooked) {
+    g_parkedLooked = w.enables;
+    if (!parked.empty()) relist(0, 0);
+  }
+  // The flags a visit asks, as bytes next to each other (read as one word
+  // when they are): on, started (every listed one is), not being destroyed,
+  // with an update of its own.
+  auto usual = [](const Component& c) {
+    auto byte = [](const bool& flag) { return std::uint32_t{*reinterpret_cast<const unsigned char*>(&flag)}; };
+    return (byte(c.onEnabled_) | byte(c.started_) << 8 | byte(c.destroying_) << 16 | byte(c.noUpdate_) << 24) ==
+           0x0101u;
+  };
+  uint64_t enables = w.enables;
+  size_t count = list.size();
+  Component** entries = list.data();
+  for (size_t k = 0; k < count; ++k) {
+    Component* c = entries[k];
+    if (!c) continue;
+    if (!usual(*c)) [[unlikely]] {
+      if (!c->onEnabled_) {
+        entries[k] = nullptr;  // parked till an enable finds it on again
+        w.updaterHoles = true;
+        parked.push_back(c);
+        continue;
+      }
+      if (c->destroying_) continue;
+      if (c->noUpdate_) {
+        entries[k] = nullptr;  // found to have none: left out from now on
+        w.updaterHoles = true;
+        g_withoutUpdate.Add(&typeid(*c));
+        continue;
+      }
+    }
+    const size_t slot = c->registryIndex_;
+    // Through a member pointer: a plain call is compiled with a guess at the
+    // base's update (the only one in sight here), a test on every visit.
+    constexpr void (Component::*update)() = &Component::Update;
+    GuardedHook(*c, "Update", [c] { (c->*update)(); });
+    entries = list.data();
+    // A parked one the hook switched on updates in this pass when it comes
+    // after this one, as it would have had it stayed listed.
+    if (w.enables != enables) [[unlikely]] {
+      enables = w.enables;
+      if (!parked.empty()) {
+        count += relist(k + 1, slot + 1);
+        entries = list.data();
+      }
+    }
+  }
 }
 
 void Access::SendQuit() {
