@@ -188,8 +188,13 @@ void Access::DestroyObjectNow(GameObject& go) {
     if (!nodes.front()) return;  // freed by a hook
   }
   if (GameObject* parent = go.parent_) {
+    // Listed once; mostly among the newest children, so looked for from the back.
     auto& siblings = parent->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &go), siblings.end());
+    for (auto at = siblings.end(); at != siblings.begin();)
+      if (*--at == &go) {
+        siblings.erase(at);
+        break;
+      }
     go.parent_ = nullptr;
   }
   FreeTree(&go);
