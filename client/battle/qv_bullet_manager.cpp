@@ -23,25 +23,21 @@ engine::GameObject* QVBulletManager::CreateBullet(engine::GameObject* bulletEff,
 namespace {
 
 // The object the projectiles shown nowhere share under `parent`, made on first
-// use; one per parent, for as long as it lives.
+// use; one per parent, for as long as it lives (a parent's end is its end).
 engine::GameObject* SharedHolder(engine::GameObject* parent) {
-  struct Held {
-    engine::Handle<engine::GameObject> parent;
-    engine::Handle<engine::GameObject> holder;
-  };
-  static auto* held = new std::vector<Held>();
+  static auto* held = new std::vector<engine::Handle<engine::GameObject>>();
   for (auto at = held->begin(); at != held->end();) {
-    engine::GameObject* holder = at->holder.Get();
-    if (!holder || !at->parent) {
+    engine::GameObject* holder = at->Get();
+    if (!holder) {
       at = held->erase(at);
-    } else if (at->parent.Get() == parent && holder->parent() == parent) {
+    } else if (holder->parent() == parent) {
       return holder;
     } else {
       ++at;
     }
   }
   engine::GameObject* holder = engine::GameObject::Create("NoneSolidBullets", parent);
-  held->push_back({parent, holder});
+  held->emplace_back(holder);
   return holder;
 }
 

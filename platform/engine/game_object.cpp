@@ -558,7 +558,7 @@ void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.push_back({Handle<GameObject>(object), {}, due});
+  w.destroys.emplace_back(object, nullptr, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
@@ -566,7 +566,7 @@ void Destroy(Component* component, float delaySeconds) {
   if (!component) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.push_back({{}, Handle<Component>(component), due});
+  w.destroys.emplace_back(nullptr, component, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
