@@ -9,6 +9,7 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_info.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
 
 using BT = QVCharacterBuffer;
@@ -169,9 +170,13 @@ void QVBullet::OnContact(QVCharacterEntity* entity) {
 void QVBullet::Hit() {
   if (m_landed) return;
   m_landed = true;
-  if (gameObject()) gameObject()->transform().localPosition = m_info.m_targetPos;
+  if (!m_sharesObject && gameObject()) gameObject()->transform().localPosition = m_info.m_targetPos;
   if (QVCharacterEntity* target = m_info.m_targetEntity) target->BeHittedProc(this);
-  engine::Destroy(gameObject(), std::max(m_info.m_prof.record().m_prefabDelayDestroy, 0.0f));
+  const float delay = std::max(m_info.m_prof.record().m_prefabDelayDestroy, 0.0f);
+  if (m_sharesObject)
+    engine::Destroy(this, delay);
+  else
+    engine::Destroy(gameObject(), delay);
 }
 
 void QVBullet::OnDestroy() {
@@ -179,6 +184,9 @@ void QVBullet::OnDestroy() {
     DestroyCallBack callback = std::move(m_info.m_destroyCallBack);
     callback(this);
   }
+  // Its end after the callback is news to the waits, as an own object's
+  // freeing would be.
+  if (m_sharesObject) engine::Engine::NoteActivity();
 }
 
 // ---- attacker-side consequences ----

@@ -138,6 +138,9 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
 
   QVCharacterEntity* m_beHitter = nullptr;
   float m_flightDistance = 0;  // from launch point to m_targetPos
+  // Shown nowhere (headless, no effect): it rides an object shared with the
+  // others under its parent and is destroyed on its own, not with the object.
+  bool m_sharesObject = false;
 
  protected:
   void Start() override;

@@ -1,6 +1,7 @@
 #include "client/battle/qv_bullet_manager.h"
 
 #include <cmath>
+#include <vector>
 
 #include "client/battle/qv_character_entity.h"
 
@@ -19,14 +20,39 @@ engine::GameObject* QVBulletManager::CreateBullet(engine::GameObject* bulletEff,
   return LaunchBullet(bulletEff, startPos, std::move(bulletInfo))->gameObject();
 }
 
+namespace {
+
+// The object the projectiles shown nowhere share under `parent`, made on first
+// use; one per parent, for as long as it lives (a parent's end is its end).
+engine::GameObject* SharedHolder(engine::GameObject* parent) {
+  static auto* held = new std::vector<engine::Handle<engine::GameObject>>();
+  for (auto at = held->begin(); at != held->end();) {
+    engine::GameObject* holder = at->Get();
+    if (!holder) {
+      at = held->erase(at);
+    } else if (holder->parent() == parent) {
+      return holder;
+    } else {
+      ++at;
+    }
+  }
+  engine::GameObject* holder = engine::GameObject::Create("NoneSolidBullets", parent);
+  held->emplace_back(holder);
+  return holder;
+}
+
+}  // namespace
+
 QVBullet* QVBulletManager::LaunchBullet(engine::GameObject* bulletEff, engine::Vector3 startPos,
                                         QVBullet::Info&& bulletInfo) {
   engine::GameObject* parent = nullptr;
   if (QVCharacterEntity* target = bulletInfo.m_targetEntity) {
     if (engine::GameObject* go = target->gameObject()) parent = go->parent();
   }
-  engine::GameObject* object = engine::GameObject::Create("NoneSolidBullet", parent);
-  object->transform().localPosition = startPos;
+  // With nothing to show, a projectile needs no object of its own.
+  const bool shared = !bulletEff && parent && !QVCharacterEntity::s_showsEffects;
+  engine::GameObject* object = shared ? SharedHolder(parent) : engine::GameObject::Create("NoneSolidBullet", parent);
+  if (!shared) object->transform().localPosition = startPos;
   const engine::Vector3 d = bulletInfo.m_targetPos - startPos;
   const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   // Every straight flight takes about 0.3 s.
@@ -36,6 +62,7 @@ QVBullet* QVBulletManager::LaunchBullet(engine::GameObject* bulletEff, engine::V
   QVBullet* bullet = object->AddComponent<QVBullet>(std::move(bulletInfo));
   bullet->SetId();
   bullet->m_flightDistance = distance;
+  bullet->m_sharesObject = shared;
   if (bulletEff) {
     bulletEff->SetParent(object, false);
     bulletEff->transform().localPosition = {};

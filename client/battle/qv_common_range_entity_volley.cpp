@@ -337,9 +337,7 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
         }
         if (info.m_isHit) {
           QVAttackCntx cntx = QVAttackCntx::Create(info, target);
-          std::string tip;
-          info.m_finalDamage = QVBattleDataMgr::CalcDamage(cntx, tip);
-          info.m_tipStr = std::move(tip);
+          info.m_finalDamage = QVBattleDataMgr::CalcDamage(cntx, info.m_tipStr);
           info.m_isRestrained = cntx.m_isRestrained;
           if (round == 1 && !plan.fullSecondRound) info.m_finalDamage *= plan.secondRoundScale;
         }
@@ -364,18 +362,18 @@ bool QVCommonRangeEntity::FireVolley(bool& isTargetDead, std::optional<QVBullet:
   // The callback captures nothing, so it holds no memory of its own; the
   // user is asked through the record.
   if (made && !isTargetDead) {
-    const QVBullet::DestroyCallBack done = [](QVBullet* bullet) {
+    const auto done = [](QVBullet* bullet) {
       if (QVCommonRangeEntity* user = bullet ? bullet->GetInfo().m_attackToFinish.Get() : nullptr)
         user->ASBulletDestroyCallBack(bullet);
     };
-    const engine::Handle<QVCommonRangeEntity> self(this);
+    engine::Handle<QVCommonRangeEntity> self(this);
     if (lastRecord) {
       (*lastRecord)->m_destroyCallBack = done;
       (*lastRecord)->m_attackToFinish = self;
     }
     if (QVBullet* bullet = lastBullet.Get()) {
       bullet->GetInfo().m_destroyCallBack = done;
-      bullet->GetInfo().m_attackToFinish = self;
+      bullet->GetInfo().m_attackToFinish = std::move(self);
     }
   }
   return made;

@@ -435,6 +435,49 @@ TEST_F(HitTest, ProjectileLandsByTimeOnTheVirtualClock) {
   EXPECT_NEAR(engine::Time::time(), 0.8f, 0.05f);
 }
 
+// Headless, projectiles without an effect ride one object under the target's
+// parent; each still lands at its own time and ends on its own, the object
+// left for the next ones.
+TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
+  struct ScreenCase {
+    const char* name;
+    bool screen;
+  };
+  struct ScreenBack {
+    ~ScreenBack() { QVCharacterEntity::s_showsEffects = true; }
+  } screenBack;
+  foe_->gameObject()->SetParent(root_);
+  for (const ScreenCase& c : {ScreenCase{"with a screen", true}, ScreenCase{"headless", false}}) {
+    SCOPED_TRACE(c.name);
+    QVCharacterEntity::s_showsEffects = c.screen;
+    foe_->SetCurrHp(100);
+    std::vector<int> ended;
+    std::vector<QVBullet*> shots;
+    for (int i = 0; i < 2; ++i) {
+      QVBullet::Info info;
+      info.SetInfo(LocalDataProto::QVCharacterProfBulletInfo{}, Skill(S::Tackle, E::E_NORMAL, true, 40), hero_);
+      info.SetTargetEntity(foe_);
+      info.m_isHit = true;
+      info.m_finalDamage = 10;
+      info.m_targetPos = {3, 0, 0};
+      info.m_combotHitDelay = 0.2f + 0.4f * static_cast<float>(i);
+      info.m_destroyCallBack = [&ended, i](QVBullet*) { ended.push_back(i); };
+      shots.push_back(QVBulletManager::LaunchBullet(nullptr, {0, 0, 0}, std::move(info)));
+    }
+    const engine::Handle<engine::GameObject> first(shots[0]->gameObject());
+    EXPECT_EQ(shots[0]->gameObject() == shots[1]->gameObject(), !c.screen);
+    EXPECT_EQ(shots[1]->gameObject()->parent(), root_);
+    engine::Engine::RunFor(0.6);
+    EXPECT_EQ(foe_->GetCurrHp(), 90);
+    EXPECT_EQ(ended, (std::vector<int>{0}));
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return ended.size() == 2; }, 5.0));
+    EXPECT_EQ(ended, (std::vector<int>{0, 1}));
+    EXPECT_EQ(foe_->GetCurrHp(), 80);
+    EXPECT_EQ(static_cast<bool>(first), !c.screen);
+    if (first) EXPECT_TRUE(first->components().empty());
+  }
+}
+
 // Lands `info` by time on the virtual clock.
 void Land(QVBullet::Info info) {
   bool destroyed = false;

@@ -188,8 +188,13 @@ void Access::DestroyObjectNow(GameObject& go) {
     if (!nodes.front()) return;  // freed by a hook
   }
   if (GameObject* parent = go.parent_) {
+    // Listed once; mostly among the newest children, so looked for from the back.
     auto& siblings = parent->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &go), siblings.end());
+    for (auto at = siblings.end(); at != siblings.begin();)
+      if (*--at == &go) {
+        siblings.erase(at);
+        break;
+      }
     go.parent_ = nullptr;
   }
   FreeTree(&go);
@@ -553,7 +558,7 @@ void Destroy(GameObject* object, float delaySeconds) {
   if (!object) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.push_back({Handle<GameObject>(object), {}, due});
+  w.destroys.emplace_back(object, nullptr, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
@@ -561,7 +566,7 @@ void Destroy(Component* component, float delaySeconds) {
   if (!component) return;
   auto& w = GetWorld();
   const double due = w.time + std::max(0.0f, delaySeconds);
-  w.destroys.push_back({{}, Handle<Component>(component), due});
+  w.destroys.emplace_back(nullptr, component, due);
   w.destroysDueFrom = std::min(w.destroysDueFrom, due);
 }
 
