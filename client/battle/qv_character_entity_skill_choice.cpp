@@ -34,11 +34,13 @@ constexpr int32_t kDoNothing = static_cast<int32_t>(QVBattleActionType::DO_NOTHI
 
 bool HasMode(const SI& skill, SI::MoveMode mode) { return skill.HasMode(mode); }
 
-// Skills the automatic rules never pick in real-time PvP.
-bool AllowedInThisBattle(const SI& skill) {
-  return !(QVBattleDataMgr::SharedInstance()->IsRealPvp() &&
-           QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInRealPvp(skill.m_id));
+// Skills the automatic rules never pick in real-time PvP; the battle's kind
+// is asked once a choice.
+bool AllowedInThisBattle(const SI& skill, bool realPvp) {
+  return !(realPvp && QVSkillDataMgr::SharedInstance()->IsSkillNotSupportInRealPvp(skill.m_id));
 }
+
+bool IsRealPvpBattle() { return QVBattleDataMgr::SharedInstance()->IsRealPvp(); }
 
 float FactorAgainst(const SI& skill, const QVCharacterEntity* target) {
   return QVVXElementCntx::GetElementFactor(skill.m_elementType, target->m_element1, target->m_element2, target,
@@ -299,12 +301,13 @@ void QVCharacterEntity::SelectSkillByAuto(QVCharacterEntity* target) {
 void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
   m_battleActionType = kUseSkill;
   std::string tips;
+  const bool realPvp = IsRealPvpBattle();
   if (target) {
     Skill best;
     float bestFactor = 0;
     for (const Skill& s : m_activeSkillInfoList) {
       if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || SI::IsLowestPrioritySkill(s->m_id) ||
-          !AllowedInThisBattle(*s))
+          !AllowedInThisBattle(*s, realPvp))
         continue;
       const float factor = FactorAgainst(*s, target);
       // The checks read and change nothing: a skill that cannot win is not asked.
@@ -322,7 +325,7 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
   std::vector<Skill> usable;
   std::vector<Skill> lowest;
   for (const Skill& s : m_activeSkillInfoList) {
-    if (!s || s->m_currPPVal < 1 || !AllowedInThisBattle(*s) || !ChooseSkillIsOk(*s, tips)) continue;
+    if (!s || s->m_currPPVal < 1 || !AllowedInThisBattle(*s, realPvp) || !ChooseSkillIsOk(*s, tips)) continue;
     usable.push_back(s);
     if (SI::IsLowestPrioritySkill(s->m_id)) lowest.push_back(s);
   }
@@ -348,9 +351,10 @@ void QVCharacterEntity::SelectSkillByNewAI(QVCharacterEntity* target) {
 void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
   m_battleActionType = kUseSkill;
   std::string tips;
+  const bool realPvp = IsRealPvpBattle();
   if (target) {
     for (const Skill& s : m_activeSkillInfoList) {
-      if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || !AllowedInThisBattle(*s)) continue;
+      if (!s || s->m_currPPVal < 1 || s->m_classType == kClassStatus || !AllowedInThisBattle(*s, realPvp)) continue;
       if (FactorAgainst(*s, target) > 1.0f && ChooseSkillIsOk(*s, tips) && AiChooseSkillOk(*s, target)) {
         SetCurrUseSkillInfo(s);
         break;
@@ -364,7 +368,7 @@ void QVCharacterEntity::SelectSkillByDefaultAI(QVCharacterEntity* target) {
   const Skill* atIndex = nullptr;
   int32_t usable = 0;
   for (const Skill& s : m_activeSkillInfoList) {
-    if (!s || !(s->m_currPPVal > 0) || !AllowedInThisBattle(*s) || !ChooseSkillIsOk(*s, tips)) continue;
+    if (!s || !(s->m_currPPVal > 0) || !AllowedInThisBattle(*s, realPvp) || !ChooseSkillIsOk(*s, tips)) continue;
     if (!first) first = &s;
     if (usable == m_currAutoUseSkillIndex) {
       atIndex = &s;

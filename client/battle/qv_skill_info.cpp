@@ -26,12 +26,19 @@ std::function<void(const std::string&)>& TableErrorNotifier() {
   return notifier;
 }
 
+// A use's copy mostly follows one of the same skill, and many texts are
+// empty: an equal text or mode list stays where it is.
+template <class T>
+void AssignChanged(T& to, const T& from) {
+  if (to != from) to = from;
+}
+
 // The fields a new skill takes from its source (a profile row or a skill);
 // both spell them alike.
 template <class Source>
 void CopyCreateFields(const Source& src, QVSkillInfo& dst) {
   dst.m_id = src.m_id;
-  dst.m_name = src.m_name;
+  AssignChanged(dst.m_name, src.m_name);
   dst.m_eSkillType = src.m_eSkillType;
   dst.m_eEffectType = src.m_eEffectType;
   dst.m_eAttackType = src.m_eAttackType;
@@ -43,9 +50,9 @@ void CopyCreateFields(const Source& src, QVSkillInfo& dst) {
   dst.m_csCharacterIndex = src.m_csCharacterIndex;
   dst.m_trigRate = src.m_trigRate;
   dst.m_maxBuffTarget = src.m_maxBuffTarget;
-  dst.m_prefabName = src.m_prefabName;
+  AssignChanged(dst.m_prefabName, src.m_prefabName);
   dst.m_attackPriority = src.m_attackPriority;
-  dst.m_qteAnim = src.m_qteAnim;
+  AssignChanged(dst.m_qteAnim, src.m_qteAnim);
   dst.m_elementType = src.m_elementType;
   dst.m_classType = src.m_classType;
   dst.m_skillType = src.m_skillType;
@@ -70,27 +77,40 @@ void CopyUseFields(const Source& src, QVSkillInfo& dst, const std::shared_ptr<co
   }
   dst.m_maxPPVal = src.m_maxPPVal;
   dst.m_currPPVal = src.m_maxPPVal;  // full PP
-  dst.m_animName = src.m_animName;
-  dst.m_preAnimName = src.m_preAnimName;
+  AssignChanged(dst.m_animName, src.m_animName);
+  AssignChanged(dst.m_preAnimName, src.m_preAnimName);
   dst.m_skillPower = src.m_skillPower;
   dst.m_hitRate = src.m_hitRate;
   dst.m_scaleCoefficient = src.m_scaleCoefficient;
-  dst.m_modeList = src.m_modeList;
-  dst.m_modeArgsList = src.m_modeArgsList;
+  AssignChanged(dst.m_modeList, src.m_modeList);
+  if constexpr (std::is_same_v<Source, QVSkillInfo>)
+    dst.m_modeArgsList = src.m_modeArgsList;
+  else
+    dst.m_modeArgsList = QVSharedList<float>::Borrowed(holder, src.m_modeArgsList);
+}
+
+// Every field a new skill takes from its source, at full PP. A profile row's
+// records are read where `holder` keeps them (copied when there is none).
+template <class Source>
+void CopyFields(const Source& src, QVSkillInfo& dst, const std::shared_ptr<const void>& holder = nullptr) {
+  CopyCreateFields(src, dst);
+  if constexpr (std::is_same_v<Source, QVSkillInfo>) {
+    dst.m_bulletList = src.m_bulletList;
+    dst.m_effectInfoList = src.m_effectInfoList;
+  } else {
+    dst.m_bulletList = QVSharedList<QVSkillInfo::BulletRecord>::Borrowed(holder, src.m_bulletList);
+    dst.m_effectInfoList =
+        QVSharedList<LocalDataProto::QVCharacterProfEffectInfo>::Borrowed(holder, src.m_effectInfoList);
+  }
+  dst.m_buffInfoList = src.m_buffInfoList;
+  CopyUseFields(src, dst, holder);
+  dst.m_skillPriority = src.m_skillPriority;
 }
 
 template <class Source>
 std::shared_ptr<QVSkillInfo> CreateFrom(const Source& src, const std::shared_ptr<const void>& holder = nullptr) {
   auto skill = std::make_shared<QVSkillInfo>();
-  CopyCreateFields(src, *skill);
-  if constexpr (std::is_same_v<Source, QVSkillInfo>)
-    skill->m_bulletList = src.m_bulletList;
-  else
-    skill->m_bulletList = QVSharedList<QVSkillInfo::BulletRecord>::Borrowed(holder, src.m_bulletList);
-  skill->m_buffInfoList = src.m_buffInfoList;
-  skill->m_effectInfoList = src.m_effectInfoList;
-  CopyUseFields(src, *skill, holder);
-  skill->m_skillPriority = src.m_skillPriority;
+  CopyFields(src, *skill, holder);
   return skill;
 }
 
@@ -118,8 +138,26 @@ void QVSkillInfo::SkillRealCloneInto(std::shared_ptr<QVSkillInfo>& slot) const {
     slot = SkillRealClone();
     return;
   }
-  *slot = *this;
+  slot->AssignForUse(*this);
   ResetForUse(*slot);
+}
+
+// The fields are named in CopyFields and here; the size changes when one is added.
+static_assert(sizeof(QVSkillInfo) == 736, "a new field of QVSkillInfo must be copied in CopyFields or AssignForUse");
+
+void QVSkillInfo::AssignForUse(const QVSkillInfo& src) {
+  CopyFields(src, *this);
+  // The values of a skill in use, which a new skill starts without.
+  m_cd = src.m_cd;
+  m_blackTime = src.m_blackTime;
+  m_blackDelay = src.m_blackDelay;
+  m_currPPVal = src.m_currPPVal;
+  m_isCopyByMetronome = src.m_isCopyByMetronome;
+  m_noComsumePPValue = src.m_noComsumePPValue;
+  m_mustConsumePPForFocusCharge = src.m_mustConsumePPForFocusCharge;
+  StartByOtherSKill = src.StartByOtherSKill;
+  m_curLocalZMoveInfo = src.m_curLocalZMoveInfo;
+  m_owner = src.m_owner;
 }
 
 void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
@@ -148,7 +186,8 @@ void QVSkillInfo::ResetForUse(QVSkillInfo& copy) const {
     copy.m_maxPPVal = m_maxPPVal;
     copy.m_currPPVal = m_maxPPVal;
   }
-  for (const BulletRecord& bullet : m_bulletList) QVGameUtils::LogBulletClone(bullet);
+  if (engine::Debug::InfoEnabled())
+    for (const BulletRecord& bullet : m_bulletList) QVGameUtils::LogBulletClone(bullet);
 }
 
 void QVSkillInfo::SetDataInfo(QVSkillInfo& skill, const LocalDataProto::QVLocalActiveSkillInfo& row,

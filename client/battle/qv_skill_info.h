@@ -5,8 +5,9 @@
 // a Z-move, the Z-move row in force.
 //
 // A runtime skill owns its records: making a skill from a profile row, or
-// copying one, copies the status-effect and visual-effect records, and the
-// projectile records are shared until one side changes them, so filling or
+// copying one, copies the status-effect records, the projectile records are
+// shared until one side changes them, and the visual-effect records and mode
+// arguments, never changed once made, are shared read-only, so filling or
 // adjusting one skill never reaches the shared profile rows or another skill.
 
 #include <cstdint>
@@ -150,7 +151,8 @@ class QVSkillInfo : public QVSkillIds {
   std::string m_qteAnim;
   std::int32_t m_extraDamage = 0;
   std::int32_t m_maxPPVal = 0;
-  std::vector<LocalDataProto::QVCharacterProfEffectInfo> m_effectInfoList;
+  // Read only once made: shared with the skill it was copied from.
+  QVSharedList<LocalDataProto::QVCharacterProfEffectInfo> m_effectInfoList;
   std::string m_animName;
   std::string m_preAnimName;
   std::int32_t m_elementType = 0;  // QVVXElementType
@@ -159,7 +161,7 @@ class QVSkillInfo : public QVSkillIds {
   float m_hitRate = 0.0f;
   float m_skillPower = 0.0f;
   std::vector<std::int32_t> m_modeList;  // MoveMode values
-  std::vector<float> m_modeArgsList;
+  QVSharedList<float> m_modeArgsList;  // read only once made, shared as above
   std::int32_t m_scaleCoefficient = 0;
   std::int32_t m_skillType = 0;  // SkillType1
   float m_blackTime = 0.0f;
@@ -269,6 +271,10 @@ class QVSkillInfo : public QVSkillIds {
 
  private:
   static void ReportTableError(const std::string& text);
+  // Every value of `src` into this skill, as the copy assignment would, but
+  // text and modes equal to the source's are not written again. A field added to the
+  // skill must be copied there too.
+  void AssignForUse(const QVSkillInfo& src);
   // The values a use's copy does not take from this skill.
   void ResetForUse(QVSkillInfo& copy) const;
 

@@ -203,10 +203,11 @@ TEST_F(SkillInfoTest, ZMoveTakesTheRowOfItsOwnersGrade) {
 // A use's full copy keeps the owner's Z-move row but not the row's values
 // or effects, nor its source's run-time state; a destroyed owner gives none.
 // Made new, or written over the last copy of another skill, used and with a
-// Z-move row of its own, when nothing else holds that copy; a copy held
-// elsewhere stays as it is.
+// Z-move row of its own, or over a used copy of itself whose text and modes
+// were changed, when nothing else holds that copy; a copy held elsewhere
+// stays as it is.
 TEST_F(SkillInfoTest, AFullCopyTakesTheSourceButNotItsUse) {
-  enum class Way { New, OverALoneCopy, BesideAHeldCopy };
+  enum class Way { New, OverALoneCopy, BesideAHeldCopy, OverItsOwnCopy };
   enum class Owner { Alive, Destroyed };
   struct Case {
     const char* name;
@@ -221,7 +222,8 @@ TEST_F(SkillInfoTest, AFullCopyTakesTheSourceButNotItsUse) {
   };
   TestCombatant* zHolder = MakeCombatant("Other", 9);
   zHolder->m_cardInfo.emplace().zSkillGrade = 3;
-  for (const Case& test : cases) for (Way way : {Way::New, Way::OverALoneCopy, Way::BesideAHeldCopy}) {
+  const Way ways[] = {Way::New, Way::OverALoneCopy, Way::BesideAHeldCopy, Way::OverItsOwnCopy};
+  for (const Case& test : cases) for (Way way : ways) {
     SCOPED_TRACE(std::string(test.name) + " way " + std::to_string(static_cast<int>(way)));
     auto skill = Make(test.skill);
     TestCombatant* owner = MakeCombatant("Holder", 9);
@@ -249,6 +251,28 @@ TEST_F(SkillInfoTest, AFullCopyTakesTheSourceButNotItsUse) {
     const QVSkillInfo* spare = nullptr;
     if (way == Way::New) {
       copy = skill->SkillRealClone();
+    } else if (way == Way::OverItsOwnCopy) {
+      skill->m_modeArgsList = std::vector<float>{1.5f};
+      skill->m_effectInfoList = std::vector<LocalDataProto::QVCharacterProfEffectInfo>(1);
+      copy = skill->SkillRealClone();
+      copy->m_name += " (used)";
+      copy->m_animName.assign(20, 'a');
+      copy->m_preAnimName.clear();
+      copy->m_qteAnim = "qte";
+      copy->m_prefabName = "doll";
+      copy->m_modeList.push_back(static_cast<std::int32_t>(S::MoveMode::E_MUST_HIT));
+      copy->m_buffInfoList.clear();
+      copy->m_skillPower = 1.0f;
+      skill->m_animName = "swing";  // the source's own text changed since the last copy
+      spare = copy.get();
+      skill->SkillRealCloneInto(copy);
+      EXPECT_EQ(copy.get(), spare);
+      EXPECT_EQ(copy->m_preAnimName, skill->m_preAnimName);
+      EXPECT_EQ(copy->m_qteAnim, skill->m_qteAnim);
+      EXPECT_EQ(copy->m_prefabName, skill->m_prefabName);
+      EXPECT_EQ(copy->m_modeList, skill->m_modeList);
+      EXPECT_TRUE(copy->m_modeArgsList.SharesWith(skill->m_modeArgsList));
+      EXPECT_TRUE(copy->m_effectInfoList.SharesWith(skill->m_effectInfoList));
     } else {
       copy = Make(S::InfernoOverdriveSpe)->SkillRealClone();
       copy->Owner(zHolder);
