@@ -70,13 +70,17 @@ const std::string* ScanClips(const std::vector<std::string>& clips, std::string_
 
 }  // namespace
 
-const std::string* QVAnimation::FindClip(std::string_view clip, ClipHint*& hint) const {
+[[gnu::always_inline]] inline const std::string* QVAnimation::FindClip(std::string_view clip, ClipHint*& hint) const {
   const std::size_t slot =
       clip.empty() ? 0 : (static_cast<unsigned char>(clip.front()) + static_cast<unsigned char>(clip.back()));
   hint = &m_hints[slot % kClipHints];
   if (hint->index < clips.size() && SameClip(clips[hint->index], clip)) return &clips[hint->index];
+  return FindClipAndHint(clip, *hint);
+}
+
+const std::string* QVAnimation::FindClipAndHint(std::string_view clip, ClipHint& hint) const {
   const std::string* name = ScanClips(clips, clip);
-  if (name) *hint = ClipHint{static_cast<std::size_t>(name - clips.data()), ClipLength(clip)};
+  if (name) hint = ClipHint{static_cast<std::size_t>(name - clips.data()), ClipLength(clip)};
   return name;
 }
 
@@ -100,7 +104,7 @@ void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
   m_hints.fill(ClipHint{});
 }
 
-bool QVAnimation::Play(std::string_view clip) {
+[[gnu::always_inline]] inline bool QVAnimation::StartClip(std::string_view clip) {
   ClipHint* hint;
   const std::string* name = FindClip(clip, hint);
   if (!name) return false;
@@ -114,8 +118,10 @@ bool QVAnimation::Play(std::string_view clip) {
   return true;
 }
 
+bool QVAnimation::Play(std::string_view clip) { return StartClip(clip); }
+
 bool QVAnimation::CrossFade(std::string_view clip, float fadeTime) {
-  if (!Play(clip)) return false;
+  if (!StartClip(clip)) return false;
   crossFadeTime = fadeTime;
   return true;
 }
@@ -258,7 +264,8 @@ QVAnimation* QVModelUtils::PlayAnimation(engine::GameObject* object, std::string
 void QVModelUtils::PlayAnimation(QVAnimation* animation, std::string_view clip, float crossFadeTime, bool loop,
                                  float speed) {
   // Starting the clip reads neither the speed nor the wrap mode.
-  if (!animation || !animation->CrossFade(clip, crossFadeTime)) return;
+  if (!animation || !animation->StartClip(clip)) return;
+  animation->crossFadeTime = crossFadeTime;
   animation->speed = speed;
   animation->loop = loop;
 }

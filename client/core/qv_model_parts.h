@@ -110,6 +110,10 @@ class QVAnimation final : public engine::Component {
   std::optional<double> PlayingSecondsLeft(std::string_view clip) const;
 
  private:
+  friend class QVModelUtils;
+
+  // Play's work, built into each of its callers here.
+  bool StartClip(std::string_view clip);
   // Less than `length` of the clip has played, at its speed, since it started.
   bool PlayedLessThan(float length) const;
 
@@ -128,6 +132,8 @@ class QVAnimation final : public engine::Component {
   // The clip's entry in `clips` and its hint, filled when it did not name the
   // entry; the entry is nullptr (and the hint untouched) without the clip.
   const std::string* FindClip(std::string_view clip, ClipHint*& hint) const;
+  // FindClip's walk over the list when the hint named another entry.
+  const std::string* FindClipAndHint(std::string_view clip, ClipHint& hint) const;
 
   std::shared_ptr<const QVClipLengths> m_lengths;
   mutable std::optional<float> m_playingLength;

@@ -46,9 +46,23 @@ bool QVTimerMgr::IsRunning(QVTimerID id) {
                      [id](const QVTimer& t) { return t.timerID == id; });
 }
 
+namespace {
+
+// The timer the test picks, erased; the lists hold a timer or two, walked
+// plainly.
+template <class Test>
+void EraseFirst(std::vector<QVTimerMgr::QVTimer>& timers, Test test) {
+  for (auto it = timers.begin(); it != timers.end(); ++it)
+    if (test(*it)) {
+      timers.erase(it);
+      return;
+    }
+}
+
+}  // namespace
+
 void QVTimerMgr::Stop(QVTimerID id) {
-  auto it = std::find_if(m_timerList.begin(), m_timerList.end(), [id](const QVTimer& t) { return t.timerID == id; });
-  if (it != m_timerList.end()) m_timerList.erase(it);
+  EraseFirst(m_timerList, [id](const QVTimer& t) { return t.timerID == id; });
   UpdateWants();
 }
 
@@ -70,11 +84,8 @@ void QVTimerMgr::CountQuietFrame(float deltaTime) {
 }
 
 void QVTimerMgr::DropEnded() {
-  for (const std::uint64_t serial : m_endedList) {
-    auto it = std::find_if(m_timerList.begin(), m_timerList.end(),
-                           [serial](const QVTimer& t) { return t.serial == serial; });
-    if (it != m_timerList.end()) m_timerList.erase(it);
-  }
+  for (const std::uint64_t serial : m_endedList)
+    EraseFirst(m_timerList, [serial](const QVTimer& t) { return t.serial == serial; });
   m_endedList.clear();
 }
 
