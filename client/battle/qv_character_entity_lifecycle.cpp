@@ -175,9 +175,8 @@ void QVCharacterEntity::ResetEmoji() { SetEmoji(FindExpceptionDebuffer() ? kEmoj
 void QVCharacterEntity::SetEmoji(int32_t emojiType) {
   m_emojiType = emojiType;
   // Without a screen the face is only recorded: nobody reads the textures.
-  engine::GameObject* model = m_avatar.Get();
-  if (!s_setEmoji || !s_showsEffects || !model) return;
-  s_setEmoji(QVModelUtils::SkinnedRenderers(model, true), emojiType);
+  if (!s_showsEffects || !s_setEmoji) return;
+  if (engine::GameObject* model = m_avatar.Get()) s_setEmoji(QVModelUtils::SkinnedRenderers(model, true), emojiType);
 }
 
 // ---- on the field ----

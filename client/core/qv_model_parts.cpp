@@ -48,7 +48,7 @@ bool SameWords(const char* a, const char* b, std::size_t n) {
 // Clip names are short and mostly differ in their first letters: they are
 // compared a word at a time in place, first word first, not by a library
 // call.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t n) {
   if (n > 16) return std::memcmp(a, b, n) == 0;
   if (n >= 8) return SameWords<std::uint64_t>(a, b, n);
   if (n >= 4) return SameWords<std::uint32_t>(a, b, n);
@@ -57,12 +57,12 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
-bool SameClip(const std::string& name, std::string_view clip) {
+[[gnu::always_inline]] inline bool SameClip(const std::string& name, std::string_view clip) {
   return name.size() == clip.size() && SameBytes(name.data(), clip.data(), clip.size());
 }
 
 // The clip's entry in the list; nullptr without it.
-const std::string* FindClip(const std::vector<std::string>& clips, std::string_view clip) {
+const std::string* ScanClips(const std::vector<std::string>& clips, std::string_view clip) {
   for (const std::string& name : clips)
     if (SameClip(name, clip)) return &name;
   return nullptr;
@@ -70,7 +70,24 @@ const std::string* FindClip(const std::vector<std::string>& clips, std::string_v
 
 }  // namespace
 
-bool QVAnimation::HasClip(std::string_view clip) const { return FindClip(clips, clip) != nullptr; }
+[[gnu::always_inline]] inline const std::string* QVAnimation::FindClip(std::string_view clip, ClipHint*& hint) const {
+  const std::size_t slot =
+      clip.empty() ? 0 : (static_cast<unsigned char>(clip.front()) + static_cast<unsigned char>(clip.back()));
+  hint = &m_hints[slot % kClipHints];
+  if (hint->index < clips.size() && SameClip(clips[hint->index], clip)) return &clips[hint->index];
+  return FindClipAndHint(clip, *hint);
+}
+
+const std::string* QVAnimation::FindClipAndHint(std::string_view clip, ClipHint& hint) const {
+  const std::string* name = ScanClips(clips, clip);
+  if (name) hint = ClipHint{static_cast<std::size_t>(name - clips.data()), ClipLength(clip)};
+  return name;
+}
+
+bool QVAnimation::HasClip(std::string_view clip) const {
+  ClipHint* hint;
+  return FindClip(clip, hint) != nullptr;
+}
 
 const QVClipLengths& QVAnimation::clipLengths() const {
   static const QVClipLengths kNone;
@@ -84,14 +101,16 @@ void QVAnimation::SetClipLengths(QVClipLengths lengths) {
 void QVAnimation::SetClipLengths(std::shared_ptr<const QVClipLengths> lengths) {
   m_lengths = std::move(lengths);
   m_playingLength.reset();
+  m_hints.fill(ClipHint{});
 }
 
-bool QVAnimation::Play(std::string_view clip) {
-  const std::string* name = FindClip(clips, clip);
+[[gnu::always_inline]] inline bool QVAnimation::StartClip(std::string_view clip) {
+  ClipHint* hint;
+  const std::string* name = FindClip(clip, hint);
   if (!name) return false;
   if (!SameClip(playing, clip)) {
     playing = *name;
-    m_playingLength.reset();
+    m_playingLength = hint->length;
   }
   startedAt = engine::Time::timeAsDouble();
   crossFadeTime = 0;
@@ -99,8 +118,10 @@ bool QVAnimation::Play(std::string_view clip) {
   return true;
 }
 
+bool QVAnimation::Play(std::string_view clip) { return StartClip(clip); }
+
 bool QVAnimation::CrossFade(std::string_view clip, float fadeTime) {
-  if (!Play(clip)) return false;
+  if (!StartClip(clip)) return false;
   crossFadeTime = fadeTime;
   return true;
 }
@@ -243,7 +264,8 @@ QVAnimation* QVModelUtils::PlayAnimation(engine::GameObject* object, std::string
 void QVModelUtils::PlayAnimation(QVAnimation* animation, std::string_view clip, float crossFadeTime, bool loop,
                                  float speed) {
   // Starting the clip reads neither the speed nor the wrap mode.
-  if (!animation || !animation->CrossFade(clip, crossFadeTime)) return;
+  if (!animation || !animation->StartClip(clip)) return;
+  animation->crossFadeTime = crossFadeTime;
   animation->speed = speed;
   animation->loop = loop;
 }

@@ -110,6 +110,10 @@ class QVAnimation final : public engine::Component {
   std::optional<double> PlayingSecondsLeft(std::string_view clip) const;
 
  private:
+  friend class QVModelUtils;
+
+  // Play's work, built into each of its callers here.
+  bool StartClip(std::string_view clip);
   // Less than `length` of the clip has played, at its speed, since it started.
   bool PlayedLessThan(float length) const;
 
@@ -117,8 +121,23 @@ class QVAnimation final : public engine::Component {
   // of the lengths.
   float PlayingClipLength() const;
 
+  // Where a clip asked for before stands in `clips`, and its length: one per
+  // slot, chosen by the name's first and last letters, and used only while
+  // the entry there still bears the name. Forgotten with the lengths.
+  struct ClipHint {
+    std::size_t index = ~std::size_t{0};
+    float length = 0;
+  };
+  static constexpr std::size_t kClipHints = 16;
+  // The clip's entry in `clips` and its hint, filled when it did not name the
+  // entry; the entry is nullptr (and the hint untouched) without the clip.
+  const std::string* FindClip(std::string_view clip, ClipHint*& hint) const;
+  // FindClip's walk over the list when the hint named another entry.
+  const std::string* FindClipAndHint(std::string_view clip, ClipHint& hint) const;
+
   std::shared_ptr<const QVClipLengths> m_lengths;
   mutable std::optional<float> m_playingLength;
+  mutable std::array<ClipHint, kClipHints> m_hints{};
 };
 
 // Keeps a model's looping clip across a deactivation: a real animation

@@ -170,4 +170,43 @@ TEST(QVAnimationTest, LengthsSetAfterTheStartCount) {
   engine::Engine::Reset();
 }
 
+// A clip found once is found again quickly, but the list stays the truth:
+// names that share a first and last letter, and a list changed after a clip
+// was found (reordered, shortened, another name in its place), give the same answers
+// as a fresh model would.
+TEST(QVAnimationTest, ClipsFoundBeforeFollowTheList) {
+  struct Step {
+    const char* name;
+    std::vector<std::string> clips;  // set before the play; empty keeps the list
+    const char* asked;
+    bool known;
+    float length;  // of the playing clip after the play
+  };
+  const Step steps[] = {
+      {"first of a pair", {"ab", "ba", "idle", "aXb"}, "ab", true, 1.0f},
+      {"its mirror", {}, "ba", true, 2.0f},
+      {"same letters, longer", {}, "aXb", true, 4.0f},
+      {"back to the first", {}, "ab", true, 1.0f},
+      {"reordered", {"idle", "aXb", "ba", "ab"}, "ab", true, 1.0f},
+      {"shortened past it", {"idle"}, "ab", false, 1.0f},
+      {"still there", {}, "idle", true, 3.0f},
+      {"another name where it stood", {"ba"}, "idle", false, 3.0f},
+      {"the new name", {}, "ba", true, 2.0f},
+  };
+  engine::Engine::Reset();
+  QVAnimation* animation = engine::GameObject::Create("Model")->AddComponent<QVAnimation>();
+  animation->SetClipLengths({{"ab", 1.0f}, {"ba", 2.0f}, {"idle", 3.0f}, {"aXb", 4.0f}});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (!step.clips.empty()) animation->clips = step.clips;
+    EXPECT_EQ(animation->HasClip(step.asked), step.known);
+    EXPECT_EQ(animation->Play(step.asked), step.known);
+    if (step.known) {
+      EXPECT_EQ(animation->playing, step.asked);
+    }
+    EXPECT_FLOAT_EQ(animation->PlayingLength(animation->playing).value_or(0), step.length);
+  }
+  engine::Engine::Reset();
+}
+
 }  // namespace

@@ -8,22 +8,6 @@
 
 QVTimerMgr* QVTimerMgr::m_self = nullptr;
 
-namespace {
-
-// Timers that ran out and nothing holds any more, emptied, for the next start:
-// battles start a timer for nearly every action.
-constexpr size_t kSpareTimers = 8;
-
-constinit std::vector<std::shared_ptr<QVTimerMgr::QVTimer>> s_spare;
-
-void KeepSpare(std::shared_ptr<QVTimerMgr::QVTimer>& timer) {
-  if (timer.use_count() != 1 || s_spare.size() >= kSpareTimers) return;
-  timer->callBack = nullptr;
-  s_spare.push_back(std::move(timer));
-}
-
-}  // namespace
-
 void QVTimerMgr::Awake() {
   m_self = this;
   engine::DontDestroyOnLoad(gameObject());
@@ -46,22 +30,10 @@ void QVTimerMgr::Begin(QVTimerID id, float delay, TimerCallBack&& callBack, bool
     engine::Debug::LogError("No timer manager");
     return;
   }
-  std::shared_ptr<QVTimer> timer;
-  if (s_spare.empty()) {
-    timer = std::make_shared<QVTimer>(QVTimer{id, delay, 0, repeat, std::move(callBack)});
-  } else {
-    timer = std::move(s_spare.back());
-    s_spare.pop_back();
-    // Emptied when kept: only the new values to write.
-    timer->timerID = id;
-    timer->delay = delay;
-    timer->elapsed = 0;
-    timer->repeate = repeat;
-    timer->callBack = std::move(callBack);
-  }
-  m_self->Stop(id);
-  m_self->m_timerList.push_back(std::move(timer));
-  m_self->UpdateWants();
+  QVTimerMgr& self = *m_self;
+  self.Stop(id);
+  self.m_timerList.push_back(QVTimer{id, delay, 0, repeat, std::move(callBack), ++self.m_lastSerial});
+  self.UpdateWants();
 }
 
 void QVTimerMgr::StopTimer(QVTimerID id) {
@@ -71,61 +43,100 @@ void QVTimerMgr::StopTimer(QVTimerID id) {
 bool QVTimerMgr::IsRunning(QVTimerID id) {
   if (!m_self) return false;
   return std::any_of(m_self->m_timerList.begin(), m_self->m_timerList.end(),
-                     [id](const auto& t) { return t->timerID == id; });
+                     [id](const QVTimer& t) { return t.timerID == id; });
 }
 
+namespace {
+
+// The timer the test picks, erased; the lists hold a timer or two, walked
+// plainly.
+template <class Test>
+void EraseFirst(std::vector<QVTimerMgr::QVTimer>& timers, Test test) {
+  for (auto it = timers.begin(); it != timers.end(); ++it)
+    if (test(*it)) {
+      timers.erase(it);
+      return;
+    }
+}
+
+}  // namespace
+
 void QVTimerMgr::Stop(QVTimerID id) {
-  auto it = std::find_if(m_timerList.begin(), m_timerList.end(), [id](const auto& t) { return t->timerID == id; });
-  if (it != m_timerList.end()) m_timerList.erase(it);
+  EraseFirst(m_timerList, [id](const QVTimer& t) { return t.timerID == id; });
   UpdateWants();
 }
 
 void QVTimerMgr::UpdateWants() {
   // Timers count frames' time steps: every frame must be stepped while any
-  // runs, but one in which none fires need not run.
-  SetCountsFrames(!m_timerList.empty());
+  // runs, but one in which none fires need not run. Asked only on a change.
+  const bool wanted = !m_timerList.empty();
+  if (countsFrames() != wanted) SetCountsFrames(wanted);
 }
 
 // The same float sums as Update's.
 bool QVTimerMgr::QuietFrameActs(float deltaTime) const {
   return std::any_of(m_timerList.begin(), m_timerList.end(),
-                     [deltaTime](const auto& t) { return t->elapsed + deltaTime >= t->delay; });
+                     [deltaTime](const QVTimer& t) { return t.elapsed + deltaTime >= t.delay; });
 }
 
 void QVTimerMgr::CountQuietFrame(float deltaTime) {
-  for (const auto& timer : m_timerList) timer->elapsed += deltaTime;
+  for (QVTimer& timer : m_timerList) timer.elapsed += deltaTime;
 }
 
 void QVTimerMgr::DropEnded() {
-  for (const auto& done : m_timerRemoveList) std::erase(m_timerList, done);
-  for (auto& done : m_timerRemoveList) KeepSpare(done);
-  m_timerRemoveList.clear();
+  for (const std::uint64_t serial : m_endedList)
+    EraseFirst(m_timerList, [serial](const QVTimer& t) { return t.serial == serial; });
+  m_endedList.clear();
 }
 
 void QVTimerMgr::Update() {
   // Most frames run no timer: answered without the counting pass's set-up.
-  if (m_timerRemoveList.empty() && m_timerList.empty()) return;
+  if (m_endedList.empty() && m_timerList.empty()) return;
   CountFrame();
 }
 
 void QVTimerMgr::CountFrame() {
   // Left listed by a callback that threw: those timers have ended.
-  if (!m_timerRemoveList.empty()) DropEnded();
+  if (!m_endedList.empty()) DropEnded();
   if (m_timerList.empty()) return;  // nothing runs; the wish for frames was dropped with the last timer
   const float dt = engine::Time::deltaTime();
   // By index: callbacks may start and stop timers meanwhile.
   for (size_t i = 0; i < m_timerList.size(); ++i) {
-    QVTimer& counted = *m_timerList[i];
+    QVTimer& counted = m_timerList[i];
     counted.elapsed += dt;
     if (counted.elapsed < counted.delay) continue;
-    // Held while its callback runs, which may stop or replace it: a timer
-    // held here is never handed out again meanwhile. One that ends is listed
-    // for removal first, so a callback that throws cannot make it fire again.
-    const std::shared_ptr<QVTimer> timer = m_timerList[i];
-    if (!timer->repeate) m_timerRemoveList.push_back(timer);
-    timer->elapsed = 0;
-    if (timer->callBack) timer->callBack();
+    counted.elapsed = 0;
+    Fire(counted);
   }
   DropEnded();
   UpdateWants();
+}
+
+void QVTimerMgr::Fire(QVTimer& timer) {
+  // The callback runs from a local: it may stop or replace its own timer,
+  // and what it captured lives to its end. A one-shot is listed as ended
+  // first, so a callback that throws cannot make it fire again.
+  if (!timer.repeate) {
+    m_endedList.push_back(timer.serial);
+    if (!timer.callBack) return;
+    const TimerCallBack callBack = std::move(timer.callBack);
+    callBack();
+    return;
+  }
+  if (!timer.callBack) return;
+  // A repeating one gets its callback back after the run, thrown or not,
+  // unless it was stopped meanwhile.
+  struct PutBack {
+    QVTimerMgr& mgr;
+    std::uint64_t serial;
+    TimerCallBack callBack;
+    ~PutBack() {
+      for (QVTimer& t : mgr.m_timerList)
+        if (t.serial == serial) {
+          t.callBack = std::move(callBack);
+          return;
+        }
+    }
+  } held{*this, timer.serial, std::move(timer.callBack)};
+  held.callBack();
 }

@@ -3,8 +3,8 @@
 // alone: starting one cancels the running timer of the same id, whoever
 // started it. Main thread only.
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -29,6 +29,7 @@ class QVTimerMgr : public engine::Component {
     float elapsed = 0;
     bool repeate = false;
     TimerCallBack callBack;
+    std::uint64_t serial = 0;  // tells this start from a later one of the same id
   };
 
   static void StartTimer(QVTimerID id, float delay, TimerCallBack callBack);
@@ -53,7 +54,10 @@ class QVTimerMgr : public engine::Component {
   void DropEnded();
   // Update's pass over the running timers.
   [[gnu::noinline]] void CountFrame();
+  // Runs the timer's callback; the list may change meanwhile.
+  void Fire(QVTimer& timer);
 
-  std::vector<std::shared_ptr<QVTimer>> m_timerList;
-  std::vector<std::shared_ptr<QVTimer>> m_timerRemoveList;
+  std::vector<QVTimer> m_timerList;
+  std::vector<std::uint64_t> m_endedList;  // serials of fired one-shots still listed
+  std::uint64_t m_lastSerial = 0;
 };

@@ -61,6 +61,19 @@ TEST_F(TimerTest, AOneShotCallbackThatThrowsFiresOnce) {
   EXPECT_FALSE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_1));
 }
 
+// A repeating timer whose callback throws keeps its callback and its beat.
+TEST_F(TimerTest, ARepeatingCallbackThatThrowsKeepsFiring) {
+  int runs = 0;
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.25f, [&] {
+    ++runs;
+    throw std::runtime_error("callback failed");
+  }, true);
+  engine::Engine::RunFor(1.1);
+  EXPECT_EQ(runs, 4);
+  EXPECT_TRUE(QVTimerMgr::IsRunning(QVTimerID::E_UNKOWN_1));
+  QVTimerMgr::StopTimer(QVTimerID::E_UNKOWN_1);
+}
+
 // A callback may stop or replace the very timer running it; what it captured
 // stays alive to its end (an ASan run would see a freed one).
 TEST_F(TimerTest, ACallbackThatStopsOrReplacesItsOwnTimerRunsToItsEnd) {
