@@ -474,7 +474,9 @@ TEST_F(HitTest, ProjectilesShownNowhereShareAnObjectAndEndOnTheirOwn) {
     EXPECT_EQ(ended, (std::vector<int>{0, 1}));
     EXPECT_EQ(foe_->GetCurrHp(), 80);
     EXPECT_EQ(static_cast<bool>(first), !c.screen);
-    if (first) EXPECT_TRUE(first->components().empty());
+    if (first) {
+      EXPECT_TRUE(first->components().empty());
+    }
   }
 }
 
