@@ -77,14 +77,17 @@ void QVBattleDataMgr::ResetAttackQueue() {
     QVBattlePlayerEntity* side = handle.Get();
     if (!side) continue;
     QVCharacterEntity* current = side->m_currCharacterEntity;
-    if (!current || !current->m_isSkipThisTurn) m_characterPriorityQ.emplace_back(side);
+    if (!current || !current->m_isSkipThisTurn) m_characterPriorityQ.push_back(handle);
   }
 }
 
 void QVBattleDataMgr::SortAttacksQueue() {
-  ResetAttackQueue();
-  // Drop sides destroyed since they were queued.
-  std::erase_if(m_characterPriorityQ, [](const auto& h) { return !h.Get(); });
+  if (!IsMultyPvp()) {
+    ResetAttackQueue();  // live sides only
+  } else {
+    // Kept as queued: drop sides destroyed since.
+    std::erase_if(m_characterPriorityQ, [](const auto& h) { return !h.Get(); });
+  }
   auto& q = m_characterPriorityQ;
   for (std::size_t i = 0; i + 1 < q.size(); ++i) {
     for (std::size_t j = i + 1; j < q.size(); ++j) {

@@ -57,12 +57,16 @@ std::string LastNonEmptySegment(std::string_view path) {
 }
 
 // The card's skills in use, by their order (stable among equal orders).
-std::vector<protocol::Skill> SkillsInUse(const protocol::Card& card) {
-  std::vector<protocol::Skill> skills;
-  for (const protocol::Skill& s : card.skills)
-    if (s.using_) skills.push_back(s);
-  std::stable_sort(skills.begin(), skills.end(),
-                   [](const protocol::Skill& a, const protocol::Skill& b) { return a.order < b.order; });
+std::vector<const protocol::Skill*> SkillsInUse(const protocol::Card& card) {
+  std::vector<const protocol::Skill*> skills;
+  skills.reserve(card.skills.size());
+  for (const protocol::Skill& s : card.skills) {
+    if (!s.using_) continue;
+    // Placed after every one of no greater order: equal orders keep the card's.
+    const auto at = std::upper_bound(skills.begin(), skills.end(), s.order,
+                                     [](int32_t order, const protocol::Skill* k) { return order < k->order; });
+    skills.insert(at, &s);
+  }
   return skills;
 }
 
@@ -88,11 +92,20 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
 
   // 1. Identity and items.
   m_eCamp = camp;
-  if (!property.m_cardInfo) engine::Debug::LogError("SetProperty: wave record without a card");
-  m_cardInfo = property.m_cardInfo ? *property.m_cardInfo : protocol::Card{};
+  // Copied straight in: no temporary record to move and destroy.
+  if (property.m_cardInfo) {
+    m_cardInfo = *property.m_cardInfo;
+  } else {
+    engine::Debug::LogError("SetProperty: wave record without a card");
+    m_cardInfo.emplace();
+  }
   const protocol::Card& card = *m_cardInfo;
-  if (!property.m_localCharacter) engine::Debug::LogError("SetProperty: wave record without a species");
-  m_localCharacter = property.m_localCharacter ? *property.m_localCharacter : LocalDataProto::QVLocalCharacterInfo{};
+  if (property.m_localCharacter) {
+    m_localCharacter = *property.m_localCharacter;
+  } else {
+    engine::Debug::LogError("SetProperty: wave record without a species");
+    m_localCharacter = LocalDataProto::QVLocalCharacterInfo{};
+  }
   m_starAblity.reset();
   m_qualityAblity.reset();
   if (const auto* star = source.GetStarUpgardeAbility(card.star)) m_starAblity = *star;
@@ -194,7 +207,8 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
   m_activeSkillInfoList.clear();
   m_effectInfoList.clear();
   const auto& profile = skills->GetSkillProperty();
-  for (const protocol::Skill& cardSkill : SkillsInUse(card)) {
+  for (const protocol::Skill* inUse : SkillsInUse(card)) {
+    const protocol::Skill& cardSkill = *inUse;
     // The first active row of that id; only the rows in use are copied.
     const LocalDataProto::QVCharacterProfSkillInfo* row = nullptr;
     if (profile) {
@@ -216,8 +230,8 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
     if (GetCharacteristicId() == Ch::Normalize) skill->m_elementType = kElementNormal;
     if (ppFromCard) skill->m_currPPVal = cardSkill.pp;
     skill->Owner(this);
-    m_activeSkillInfoList.push_back(skill);
     m_effectInfoList.insert(m_effectInfoList.end(), skill->m_effectInfoList.begin(), skill->m_effectInfoList.end());
+    m_activeSkillInfoList.push_back(std::move(skill));
   }
   // 10.
   m_defaultSkillInfoList = m_activeSkillInfoList;
@@ -234,7 +248,7 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
     special->m_currPPVal = 0;
     special->m_elementType = kNotElement;
     special->Owner(this);
-    m_specialSkillInfoList.push_back(special);
+    m_specialSkillInfoList.push_back(std::move(special));
   }
 
   // 12. Passive skills of the wave record.
@@ -245,7 +259,7 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
     skill->m_isPhysicalAtk = ability.m_physicalDmg >= ability.m_magicalDmg;
     for (auto& buff : skill->m_buffInfoList) buff.m_isPassive = true;
     skill->Owner(this);
-    m_passiveSkillInfoList.push_back(skill);
+    m_passiveSkillInfoList.push_back(std::move(skill));
   }
 
   // 13. Body effects of the model.

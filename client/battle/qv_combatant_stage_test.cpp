@@ -140,6 +140,50 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"RealPvp", QVInstanceType::E_REAL_PVP, CampType::E_PLAYER, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Skills in use come by their order; equal orders keep the card's. Told
+// apart by the PP a champion's card brings.
+TEST_F(CombatantStageTest, EqualSkillOrdersKeepTheCardsOrder) {
+  LoadSampleSkills();
+  SetKind(QVInstanceType::E_CHAMPION);
+  struct InUse {
+    int32_t id, pp;
+    bool use;
+    int32_t order;
+  };
+  struct Case {
+    const char* name;
+    std::vector<InUse> skills;
+    std::vector<int32_t> pps;
+  };
+  const Case cases[] = {
+      {"TwoEqual", {{400100062, 1, true, 1}, {400100022, 2, true, 1}}, {1, 2}},
+      {"EqualAfterLower", {{400100062, 1, true, 3}, {400100022, 2, true, 1}, {400100062, 3, true, 1}}, {2, 3, 1}},
+      {"UnusedBetween", {{400100022, 1, true, 2}, {400100062, 2, false, 0}, {400100062, 3, true, 2}}, {1, 3}},
+      {"AllEqual", {{400100022, 3, true, 0}, {400100062, 2, true, 0}, {400100022, 1, true, 0}}, {3, 2, 1}},
+  };
+  for (const Case& k : cases) {
+    QVBattleWaveInfo::Property property;
+    property.m_localCharacter = LocalDataProto::QVLocalCharacterInfo{};
+    property.m_ability.m_hp = 30;
+    protocol::Card card = SampleCard(5);
+    card.skills.clear();
+    for (const InUse& u : k.skills) {
+      protocol::Skill s;
+      s.skillId = u.id;
+      s.pp = u.pp;
+      s.using_ = u.use;
+      s.order = u.order;
+      card.skills.push_back(s);
+    }
+    property.m_cardInfo = card;
+    TestCombatant* c = MakeCombatant(k.name, 0);
+    c->SetProperty(property, CampType::E_PLAYER);
+    std::vector<int32_t> pps;
+    for (const auto& skill : c->m_activeSkillInfoList) pps.push_back(skill->m_currPPVal);
+    EXPECT_EQ(pps, k.pps) << k.name;
+  }
+}
+
 TEST_F(CombatantStageTest, NormalizeMakesEveryActiveSkillNormal) {
   LoadSampleSkills();
   SetKind(QVInstanceType::E_REAL_PVP);
