@@ -100,21 +100,6 @@ void QVBullet::Info::RollBuffChances() {
     entry.m_rate = sheerForce ? 999.0f : static_cast<float>(QVGameUtils::RandomRange(0, 100)) * 0.01f;
 }
 
-QVAbilityShot QVBullet::Info::AbilityShot() const {
-  QVAbilityShot shot;
-  shot.m_owner = m_owner;
-  shot.m_skill = m_bulletSkillInfo.get();
-  shot.m_elementType = m_prof.m_elementType;
-  shot.m_skillPower = m_skillPower;
-  shot.m_skillId = m_skillId;
-  shot.m_damage = m_prof.m_damage;
-  shot.m_finalDamage = m_finalDamage;
-  shot.m_isHitVitalpart = m_isHitVitalpart;
-  shot.m_isFirstOne = m_isFirstOne;
-  shot.m_isRestrained = m_isRestrained;
-  return shot;
-}
-
 // ---- the projectile ----
 
 int32_t QVBullet::GetOwnerEntityCharacteristic() const {

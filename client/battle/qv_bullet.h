@@ -104,7 +104,20 @@ class QVBullet final : public MyStateMachine::BaseGameEntity {
     void RollBuffChances();
     // The hit as the ability rules read it; its skill is this launch's own
     // copy, so a rule that changes the skill changes only this use.
-    QVAbilityShot AbilityShot() const;
+    QVAbilityShot AbilityShot() const {
+      QVAbilityShot shot;
+      shot.m_owner = m_owner;
+      shot.m_skill = m_bulletSkillInfo.get();
+      shot.m_elementType = m_prof.m_elementType;
+      shot.m_skillPower = m_skillPower;
+      shot.m_skillId = m_skillId;
+      shot.m_damage = m_prof.m_damage;
+      shot.m_finalDamage = m_finalDamage;
+      shot.m_isHitVitalpart = m_isHitVitalpart;
+      shot.m_isFirstOne = m_isFirstOne;
+      shot.m_isRestrained = m_isRestrained;
+      return shot;
+    }
     void SetTargetEntity(QVCharacterEntity* entity) { m_orgTargetEntity = m_targetEntity = entity; }
     void ChangeTargetEntity(QVCharacterEntity* entity) { m_targetEntity = entity; }
     float HitEffDelayDestroy() const { return m_prof.m_hitEffDelayDestroy; }

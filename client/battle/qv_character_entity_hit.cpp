@@ -493,7 +493,9 @@ void QVCharacterEntity::BeHitAddBuffer(QVBullet* bullet, float damage) {
                           skill->m_classType == static_cast<int32_t>(QVSkillInfo::ClassType::E_STATUS))))) {
     return;
   }
-  AddBufferList(list, attacker, skill ? static_cast<int32_t>(skill->m_skillPower) : 0);
+  // The projectile keeps its list until the frame ends (its destroy waits
+  // for that), so the list is applied in place, without AddBufferList's copy.
+  ApplyBuffList(list, attacker, skill ? static_cast<int32_t>(skill->m_skillPower) : 0);
 }
 
 bool QVCharacterEntity::DoHurtAndEscapeSkillEvent(QVSkillInfo* skill) {
