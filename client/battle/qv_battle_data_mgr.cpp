@@ -108,9 +108,6 @@ bool QVBattleDataMgr::IsVastifyPveCurrInstance() const {
 }
 
 bool QVBattleDataMgr::IsGuildBattlePve() const { return TypeIn({T::E_TYPE_GUILD}); }
-bool QVBattleDataMgr::IsRoyalPvp() const { return TypeIn({T::E_PVP_ROYAL}); }
-bool QVBattleDataMgr::IsTeamPvp() const { return TypeIn({T::E_PVP_MULTY}); }
-bool QVBattleDataMgr::IsTeamPve() const { return TypeIn({T::E_PVE_DOUBLE}); }
 
 std::int32_t QVBattleDataMgr::F_GetSelfBattleIndex() const { return IsTeamPve() ? m_SelfPos : m_SelfBattleIndex; }
 

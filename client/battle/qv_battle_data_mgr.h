@@ -139,9 +139,10 @@ class QVBattleDataMgr {
     return KindIn(KindMask({QVInstanceType::E_PVP_ROYAL, QVInstanceType::E_PVP_MULTY, QVInstanceType::E_PVE_DOUBLE}));
   }
   bool IsGuildBattlePve() const;
-  bool IsRoyalPvp() const;
-  bool IsTeamPvp() const;
-  bool IsTeamPve() const;
+  // Inline as well: target finding asks them every action.
+  bool IsRoyalPvp() const { return KindIn(KindMask({QVInstanceType::E_PVP_ROYAL})); }
+  bool IsTeamPvp() const { return KindIn(KindMask({QVInstanceType::E_PVP_MULTY})); }
+  bool IsTeamPve() const { return KindIn(KindMask({QVInstanceType::E_PVE_DOUBLE})); }
 
   // The local player's side.
   void F_SetSelfBattleindex(std::int32_t index) { m_SelfBattleIndex = index; }
@@ -401,9 +402,22 @@ class QVBattleDataMgr {
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_characterPriorityQ;  // the attack queue of the turn
   static const EntityList* FightingListOf(const engine::Handle<QVBattlePlayerEntity>& side);
   // The wave pool of a live side that counts as the enemy of `selfBattleIndex`.
-  static const EntityList* EnemyPoolOf(const engine::Handle<QVBattlePlayerEntity>& side, std::int32_t selfBattleIndex,
-                                       bool addTeammate);
-  static bool IsFighting(const QVCharacterEntity* c);
+  // These two are inline for the field checks that ask thousands of times a
+  // battle; templates so that only the files making a walk need the sides'
+  // and creatures' classes.
+  template <typename Side>
+  static const EntityList* EnemyPoolOf(const engine::Handle<Side>& handle, std::int32_t selfBattleIndex,
+                                       bool addTeammate) {
+    const Side* side = handle.Get();
+    if (!side || side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) return nullptr;
+    const bool counts = addTeammate || !side->m_teamMatePlayerEntity ||
+                        side->m_teamMatePlayerEntity->GetBattleIndex() != selfBattleIndex;
+    return counts ? &side->m_currWavePool->m_characterList : nullptr;
+  }
+  template <typename Creature>
+  static bool IsFighting(const Creature* c) {
+    return c && !c->IsDead();
+  }
   std::vector<engine::Handle<QVBattlePlayerEntity>> m_playerEntityList;    // ascending battle index
   std::vector<LocalDataProto::QVLocalBuffInfo> m_heroSharedBuffList;
   std::vector<LocalDataProto::QVLocalBuffInfo> m_enemySharedBuffList;

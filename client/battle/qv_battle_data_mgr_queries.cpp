@@ -215,17 +215,6 @@ EntityList QVBattleDataMgr::GetDeadOurList(std::int32_t battleIndex) const {
   return out;
 }
 
-const EntityList* QVBattleDataMgr::EnemyPoolOf(const engine::Handle<QVBattlePlayerEntity>& handle,
-                                              std::int32_t selfBattleIndex, bool addTeammate) {
-  const QVBattlePlayerEntity* side = handle.Get();
-  if (!side || side->GetBattleIndex() == selfBattleIndex || !side->m_currWavePool) return nullptr;
-  const bool counts = addTeammate || !side->m_teamMatePlayerEntity ||
-                      side->m_teamMatePlayerEntity->GetBattleIndex() != selfBattleIndex;
-  return counts ? &side->m_currWavePool->m_characterList : nullptr;
-}
-
-bool QVBattleDataMgr::IsFighting(const QVCharacterEntity* c) { return c && !c->IsDead(); }
-
 EntityList QVBattleDataMgr::GetFightingEnemyList(std::int32_t selfBattleIndex, bool addTeammate) const {
   std::size_t size = 0;
   for (const auto& handle : m_playerEntityList)

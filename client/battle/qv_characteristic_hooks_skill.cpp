@@ -2,6 +2,7 @@
 // its bullets, the reactions once it has finished, and the choice filters.
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/core/qv_app_hooks.h"
