@@ -194,7 +194,7 @@ class BattleSidesTest : public BattleTest {
     c->SetHitRate(100);
     c->m_eCamp = side->GetCampType();
     c->SetPlayerEntity(side);
-    c->m_battleState = QVEntityBattleState::E_IDLE;
+    c->SetBattleState(QVEntityBattleState::E_IDLE);
     if (!pool) pool = side->AddWavePool();
     pool->m_characterList.push_back(c);
     if (onField) {

@@ -109,7 +109,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool HandleMessage(const Telegram& telegram) override;
   // End of set-up from a wave record.
   virtual void Init();
-  virtual void SetBattleState(QVEntityBattleState state) { m_battleState = state; }
+  virtual void SetBattleState(QVEntityBattleState state) {
+    m_battleState = state;
+    StateMachineChanged();
+  }
   QVEntityBattleState GetBattleState() const { return m_battleState; }
 
   // Identity and side
@@ -244,6 +247,9 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   bool IsInSilence() const;
   void SetWeight(float weight) { m_weight = weight; }
   MyStateMachine::StateMachine<QVCharacterEntity>* GetStateMachine() { return &m_stateMachine; }
+  // Heard from the machine at each change of state, and at each of the battle
+  // state: Update is paused while it would have no step to take.
+  void StateMachineChanged();
 
   // Abilities
   void ResetCharacteristicId() { m_currCharacteristicId = m_defaultCharacteristicId; }
@@ -607,6 +613,10 @@ class QVCharacterEntity : public MyStateMachine::BaseGameEntity {
   virtual void BeCatchedStateEnter();
   virtual void BeCatchedStateExecute() {}
   virtual void BeCatchedStateExit() {}
+  // A kind overriding a state step hook that acts (NormalSkillStateExecute,
+  // ActiveSkillStateExecute, BeCatchedStateExecute) returns true here: else
+  // the combatant leaves the update walk while in those states.
+  virtual bool StateStepHooksAct() const { return false; }
   // The pre-checks of an action: blocked ones return to idle 1.8 s later.
   void PreEnterActiveSkillState();
   void PreSuperSkillStateEnter() { SuperSkillStateEnter(); }

@@ -79,6 +79,13 @@ void QVCharacterEntity::Update() {
     StepWholeMachine(m_stateMachine);
 }
 
+void QVCharacterEntity::StateMachineChanged() {
+  // Update's step, as it picks it above, would do nothing: it waits for the next change.
+  const EntityState* current = m_stateMachine.CurrState();
+  SetUpdatePaused(m_battleState != QVEntityBattleState::E_IDLE && m_stateMachine.GlobalState() == kUsualGlobalState &&
+                  (!current || !current->Steps(this)));
+}
+
 // ---- global state ----
 
 void QVCharacterEntity::GlobalStateExecute() {

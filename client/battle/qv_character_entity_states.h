@@ -19,43 +19,53 @@ QVCharacterEntity::EntityState* QVCharacterEntity::StateInstance() {
   return &state;
 }
 
-#define QV_ENTITY_STATE(Name, EnterOp, ExecuteOp, ExitOp, MessageOp)                                   \
+#define QV_ENTITY_STATE_STEPS(Name, EnterOp, ExecuteOp, ExitOp, MessageOp, StepsOp)                     \
   class QVCharacterEntity::Name : public QVCharacterEntity::EntityState {                              \
    public:                                                                                              \
     void Enter(QVCharacterEntity* owner) override { EnterOp; }                                          \
     void Execute(QVCharacterEntity* owner) override { ExecuteOp; }                                      \
     void Exit(QVCharacterEntity* owner) override { ExitOp; }                                            \
     bool OnMessage(QVCharacterEntity* owner, const Telegram& telegram) override { return MessageOp; }   \
+    bool Steps(const QVCharacterEntity* owner) const override { return StepsOp; }                       \
   };
+// A state whose step, a call of the owner's step hook, acts only when a kind overrides the hook.
+#define QV_ENTITY_STATE(Name, EnterOp, ExecuteOp, ExitOp, MessageOp) \
+  QV_ENTITY_STATE_STEPS(Name, EnterOp, ExecuteOp, ExitOp, MessageOp, owner->StateStepHooksAct())
+// A state without a step.
+#define QV_ENTITY_STATE_STILL(Name, EnterOp, ExitOp, MessageOp) \
+  QV_ENTITY_STATE_STEPS(Name, EnterOp, (void)owner, ExitOp, MessageOp, ((void)owner, false))
 
-QV_ENTITY_STATE(QVCharacterEntity_GlobalState, owner->GlobalStateEnter(), owner->GlobalStateExecute(),
-                owner->GlobalStateExit(), owner->GlobalStateOnMessage(telegram))
-QV_ENTITY_STATE(QVCharacterEntity_IdleState, owner->IdleStateEnter(), (void)owner, (void)owner,
-                ((void)owner, (void)telegram, false))
-QV_ENTITY_STATE(QVCharacterEntity_PrepareAttackState, owner->PrepareAttackStateEnter(), (void)owner,
-                owner->PrepareAttackStateExit(), owner->PrepareAttackMessageHandler(telegram))
-QV_ENTITY_STATE(QVCharacterEntity_NormalAttackState, owner->NormalAttackStateEnter(), (void)owner,
-                owner->NormalAttackStateExit(), ((void)owner, (void)telegram, false))
-QV_ENTITY_STATE(QVCharacterEntity_CriticalAttackState, owner->CriticalAttackStateEnter(), (void)owner,
-                owner->CriticalAttackStateExit(), ((void)owner, (void)telegram, false))
+// The global state's step acts on an idle combatant only (Update knows).
+QV_ENTITY_STATE_STEPS(QVCharacterEntity_GlobalState, owner->GlobalStateEnter(), owner->GlobalStateExecute(),
+                      owner->GlobalStateExit(), owner->GlobalStateOnMessage(telegram), ((void)owner, true))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_IdleState, owner->IdleStateEnter(), (void)owner,
+                      ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_PrepareAttackState, owner->PrepareAttackStateEnter(),
+                      owner->PrepareAttackStateExit(), owner->PrepareAttackMessageHandler(telegram))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_NormalAttackState, owner->NormalAttackStateEnter(),
+                      owner->NormalAttackStateExit(), ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_CriticalAttackState, owner->CriticalAttackStateEnter(),
+                      owner->CriticalAttackStateExit(), ((void)owner, (void)telegram, false))
 QV_ENTITY_STATE(QVCharacterEntity_NormalSkillState, owner->NormalSkillStateEnter(), owner->NormalSkillStateExecute(),
                 owner->NormalSkillStateExit(), owner->NormalSkillStateOnMessage(telegram))
 QV_ENTITY_STATE(QVCharacterEntity_ActiveSkillState, owner->PreEnterActiveSkillState(),
                 owner->ActiveSkillStateExecute(), owner->ActiveSkillStateExit(),
                 owner->ActiveSkillStateOnMessage(telegram))
-QV_ENTITY_STATE(QVCharacterEntity_SuperSkillState, owner->PreSuperSkillStateEnter(), (void)owner,
-                owner->SuperSkillStateExit(), ((void)owner, (void)telegram, false))
-QV_ENTITY_STATE(QVCharacterEntity_BeHittedState, owner->BeHittedStateEnter(), (void)owner,
-                owner->BeHittedStateExit(), ((void)owner, (void)telegram, false))
-QV_ENTITY_STATE(QVCharacterEntity_DeadState, owner->DeadStateEnter(), (void)owner, (void)owner,
-                ((void)owner, (void)telegram, false))
-QV_ENTITY_STATE(QVCharacterEntity_VictoryState, owner->VictoryStateEnter(), (void)owner, (void)owner,
-                ((void)owner, (void)telegram, false))
-QV_ENTITY_STATE(QVCharacterEntity_AppearState, owner->AppearStateEnter(), (void)owner, owner->AppearStateExit(),
-                ((void)owner, (void)telegram, false))
-QV_ENTITY_STATE(QVCharacterEntity_FieldAppearState, owner->FieldAppearStateEnter(), (void)owner, (void)owner,
-                ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_SuperSkillState, owner->PreSuperSkillStateEnter(),
+                      owner->SuperSkillStateExit(), ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_BeHittedState, owner->BeHittedStateEnter(), owner->BeHittedStateExit(),
+                      ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_DeadState, owner->DeadStateEnter(), (void)owner,
+                      ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_VictoryState, owner->VictoryStateEnter(), (void)owner,
+                      ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_AppearState, owner->AppearStateEnter(), owner->AppearStateExit(),
+                      ((void)owner, (void)telegram, false))
+QV_ENTITY_STATE_STILL(QVCharacterEntity_FieldAppearState, owner->FieldAppearStateEnter(), (void)owner,
+                      ((void)owner, (void)telegram, false))
 QV_ENTITY_STATE(QVCharacterEntity_BeCatchedState, owner->BeCatchedStateEnter(), owner->BeCatchedStateExecute(),
                 owner->BeCatchedStateExit(), ((void)owner, (void)telegram, false))
 
+#undef QV_ENTITY_STATE_STILL
+#undef QV_ENTITY_STATE_STEPS
 #undef QV_ENTITY_STATE

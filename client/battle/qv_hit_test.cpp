@@ -259,7 +259,7 @@ TEST_F(HitTest, ProjectileDamageWithLastHpSaves) {
     SCOPED_TRACE(c.name);
     foe_->SetDefaultHp(140);
     foe_->SetCurrHp(c.hp);
-    foe_->m_battleState = QVEntityBattleState::E_IDLE;
+    foe_->SetBattleState(QVEntityBattleState::E_IDLE);
     foe_->m_currCharacteristicId = c.ability;
     hero_->m_currCharacteristicId = c.attackerAbility;
     foe_->m_equipmentItemInfo.reset();

@@ -21,6 +21,9 @@ class State {
   virtual void Exit(entity_type* /*owner*/) {}
   // True: handled.
   virtual bool OnMessage(entity_type* /*owner*/, const Telegram& /*telegram*/) { return false; }
+  // False when Execute does nothing for this owner, as long as neither the
+  // owner's states nor the owner change.
+  virtual bool Steps(const entity_type* /*owner*/) const { return true; }
 };
 
 template <class entity_type>
@@ -33,11 +36,13 @@ class StateMachine {
   void SetCurrState(State<entity_type>* state) {
     engine::Engine::NoteActivity();  // polls may wait on a state
     mCurrState = state;
+    NoteChange();
     if (mCurrState) mCurrState->Enter(mOwner);
   }
   void SetGlobalState(State<entity_type>* state) {
     engine::Engine::NoteActivity();
     mGlobalState = state;
+    NoteChange();
     if (mGlobalState) mGlobalState->Enter(mOwner);
   }
 
@@ -63,6 +68,7 @@ class StateMachine {
     mPrevState = mCurrState;
     if (mCurrState) mCurrState->Exit(mOwner);
     mCurrState = state;
+    NoteChange();
     mCurrState->Enter(mOwner);
   }
   void ChangeToPrevState() { ChangeState(mPrevState); }
@@ -83,6 +89,13 @@ class StateMachine {
   State<entity_type>* GlobalState() const { return mGlobalState; }
 
  private:
+  // An owner with StateMachineChanged hears of every change, before the new
+  // state's Enter.
+  void NoteChange() {
+    if constexpr (requires(entity_type* owner) { owner->StateMachineChanged(); })
+      if (mOwner) mOwner->StateMachineChanged();
+  }
+
   entity_type* mOwner;
   State<entity_type>* mPrevState = nullptr;
   State<entity_type>* mCurrState = nullptr;

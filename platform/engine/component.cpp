@@ -59,6 +59,12 @@ void Component::SetWantsFixedStep(bool on) { SetSteppingWish(wantsFixedStep_, on
 
 void Component::SetCountsFrames(bool on) { SetSteppingWish(countsFrames_, on); }
 
+void Component::SetUpdatePaused(bool paused) {
+  if (updatePaused_ == paused) return;
+  updatePaused_ = paused;
+  if (updaterListed_ && !noUpdate_) detail::Access::PauseUpdater(*this);
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 const std::string& Component::name() const { return gameObject_->name(); }

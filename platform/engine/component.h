@@ -72,6 +72,12 @@ class Component : public Object {
   // CountQuietFrame then counts it as the Update would.
   void SetCountsFrames(bool on);
   bool countsFrames() const { return countsFrames_; }
+  // For an Update with nothing to do until the component itself changes:
+  // while paused it is left out of the update walk (LateUpdate still runs).
+  // It keeps its place: resumed during another component's Update, it
+  // updates in that pass when it comes later in creation order.
+  void SetUpdatePaused(bool paused);
+  bool updatePaused() const { return updatePaused_; }
 
   // Timed calls of a bound method (BindMethod), on scaled game time. A delay
   // of 0 runs in the next frame.
@@ -153,6 +159,8 @@ class Component : public Object {
   bool destroying_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  bool updaterListed_ = false;  // may be in an update list (or parked)
+  bool updatePaused_ = false;
   // Named routines started here and not known to have ended: never below the
   // true count (an end seen only after the component's life ended is not
   // counted off), so at 0 a stop by name has nothing to look for.

@@ -216,6 +216,9 @@ struct World {
   // moved since a pass that left nothing to start.
   uint64_t enables = 0;
   uint64_t enablesStarted = ~uint64_t{0};
+  // Bumped when a component is enabled or resumes its updates: parked
+  // updaters are looked at only when it moved.
+  uint64_t updaterWakes = 0;
   // Every enabled component before this registry index has started.
   size_t startFrom = 0;
   // Live components that asked for every frame, fixed steps or counted
@@ -308,7 +311,9 @@ struct Access {
   static void RunUpdates(bool late);
   // The started component into the update lists it may belong to.
   static void ListUpdater(Component& c);
-  static void UnlistUpdater(const Component& c);
+  static void UnlistUpdater(Component& c);
+  // Parks the listed updater, or wakes the parked ones (SetUpdatePaused).
+  static void PauseUpdater(Component& c);
   static void RunFixedUpdates();
   static void SendQuit();
   // With `pollsWait`, routines polling with NextPoll or PollUntil and

@@ -119,6 +119,7 @@ void Access::Sync(Component& c) {
     c.onEnabled_ = true;
     World& w = GetWorld();
     ++w.enables;
+    ++w.updaterWakes;
     w.startFrom = std::min(w.startFrom, c.registryIndex_);
     GuardedHook(c, "OnEnable", [&] { c.OnEnable(); });
   } else if (!want && c.onEnabled_) {
@@ -223,7 +224,7 @@ void Access::DestroyComponentNow(Component& c) {
   }
   w.components[c.registryIndex_] = nullptr;
   ++w.holes;
-  if (c.started_) UnlistUpdater(c);
+  if (c.updaterListed_) UnlistUpdater(c);
   auto& list = go->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) {

@@ -475,24 +475,25 @@ TEST_F(GameObjectTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(events.back(), "good.LateUpdate");
 }
 
-// Enables or disables a component from a routine, between the update passes
-// of the next frame.
+// Switches a component from a routine, between the update passes of the
+// next frame.
 class Switcher : public Component {
  public:
-  Routine SwitchNextFrame(Component* target, bool on) {
+  Routine SwitchNextFrame(std::function<void()> flip) {
     co_await NextFrame();
-    target->set_enabled(on);
+    flip();
   }
 };
 
-// Components switched on or off while the update passes run get the hooks of
-// that frame exactly as their place in the creation order says; a component
-// that was off for frames before is no exception.
+// Components switched on or off (or their updates paused and resumed) while
+// the update passes run get the hooks of that frame exactly as their place in
+// the creation order says; a component that was off for frames before is no
+// exception.
 TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace) {
   struct Case {
     const char* name;
     // Switched off, then a frame run. "^x": x's object made inactive instead
-    // (a and a2 share one).
+    // (a and a2 share one); "~x": x's updates paused (on: resumed).
     std::vector<const char*> offBefore;
     const char* by;                      // whose Update switches, or "routine"
     std::vector<std::pair<const char*, bool>> switches;
@@ -534,6 +535,27 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
         "c.LateUpdate"}},
       {"an earlier object active again", {"^a"}, "b", {{"^a", true}},
        {"b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      // Paused ones still get their LateUpdate.
+      {"a later one resumed", {"~c"}, "a", {{"~c", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"an earlier one resumed", {"~a"}, "c", {{"~a", true}},
+       {"a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"a later one paused", {}, "a", {{"~c", false}},
+       {"a.Update", "a2.Update", "b.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"one paused and resumed by itself", {}, "b", {{"~b", false}, {"~b", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"a later one paused and resumed", {}, "a", {{"~c", false}, {"~c", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
+      {"resumed from a routine", {"~b"}, "routine", {{"~b", true}},
+       {"a.Update", "a2.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"a later paused one switched on stays paused", {"~c", "c"}, "a", {{"c", true}},
+       {"a.Update", "a2.Update", "b.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"a later one off resumed and switched on", {"~c", "c"}, "a", {{"~c", true}, {"c", true}},
+       {"a.Update", "a2.Update", "b.Update", "c.Update", "a.LateUpdate", "a2.LateUpdate", "b.LateUpdate",
+        "c.LateUpdate"}},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
@@ -549,6 +571,8 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
     auto set = [&](const char* who, bool on) {
       if (who[0] == '^')
         by[who + 1]->gameObject()->SetActive(on);
+      else if (who[0] == '~')
+        by[who + 1]->SetUpdatePaused(!on);
       else
         by[who]->set_enabled(on);
     };
@@ -565,7 +589,8 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
     };
     if (std::string(t.by) == "routine") {
       ASSERT_EQ(t.switches.size(), 1u);
-      (void)switcher->StartCoroutine(switcher->SwitchNextFrame(by[t.switches[0].first], t.switches[0].second));
+      (void)switcher->StartCoroutine(
+          switcher->SwitchNextFrame([&set, &t] { set(t.switches[0].first, t.switches[0].second); }));
     } else {
       // Held here: the switching component may free itself, its hook with it.
       by[t.by]->onUpdate = [&flip] { flip(); };
@@ -581,7 +606,8 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
     Engine::RunFrame();
     Events next;
     for (const char* name : {"a", "a2", "b", "c"})
-      if (live[name] && live[name]->isActiveAndEnabled()) next.push_back(std::string(name) + ".Update");
+      if (live[name] && live[name]->isActiveAndEnabled() && !live[name]->updatePaused())
+        next.push_back(std::string(name) + ".Update");
     Events got;
     for (const std::string& e : Take())
       if (e.ends_with(".Update")) got.push_back(e);
@@ -589,20 +615,24 @@ TEST_F(GameObjectTest, ComponentsSwitchedDuringTheUpdatePassesUpdateByTheirPlace
   }
 }
 
-// A component destroyed while it is off leaves nothing behind for the update
-// pass: one made right after it (likely in the memory it had) updates once a
-// frame.
+// A component destroyed while it is off (or paused) leaves nothing behind for
+// the update pass: one made right after it (likely in the memory it had)
+// updates once a frame.
 TEST_F(GameObjectTest, OneDestroyedWhileOffLeavesNothingBehindForTheUpdates) {
-  for (bool inactiveObject : {false, true}) {
-    SCOPED_TRACE(inactiveObject ? "inactive object" : "disabled");
+  for (const char* how : {"disabled", "inactive object", "paused", "paused before its start"}) {
+    SCOPED_TRACE(how);
     Engine::Reset();
     GameObject* go = GameObject::Create("gone");
     auto* gone = go->AddComponent<Recorder>("gone");
+    const std::string off = how;
+    if (off == "paused before its start") gone->SetUpdatePaused(true);
     Engine::RunFrame();
-    if (inactiveObject)
+    if (off == "inactive object")
       go->SetActive(false);
-    else
+    else if (off == "disabled")
       gone->set_enabled(false);
+    else
+      gone->SetUpdatePaused(true);
     Engine::RunFrame();
     DestroyImmediate(go);
     GameObject::Create("new")->AddComponent<Recorder>("new");

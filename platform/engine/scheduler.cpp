@@ -609,7 +609,8 @@ void DropUpdaterHoles(World& w) {
 }
 
 // Started updaters the update pass found off (disabled, or their object
-// inactive): left out of its walk until an enable finds them on again. Like
+// inactive), or that paused their updates: left out of its walk until an
+// enable or a resume finds them on again. Like
 // the world it is never destroyed, so static destructors may still unlist.
 union ParkedUpdaters {
   constexpr ParkedUpdaters() : list() {}
@@ -617,7 +618,7 @@ union ParkedUpdaters {
   std::vector<Component*> list;
 };
 constinit ParkedUpdaters g_parked;
-// World::enables when the parked ones were last all looked at.
+// World::updaterWakes when the parked ones were last all looked at.
 constinit uint64_t g_parkedLooked = 0;
 
 }  // namespace
@@ -628,6 +629,7 @@ void Access::ListUpdater(Component& c) {
   if (!c.noUpdate_ && g_withoutUpdate.Has(type)) c.noUpdate_ = true;
   if (!c.noLateUpdate_ && g_withoutLateUpdate.Has(type)) c.noLateUpdate_ = true;
   if (c.noUpdate_ && c.noLateUpdate_) return;
+  c.updaterListed_ = true;
   DropUpdaterHoles(w);
   // Mostly the newest: looked for from the back.
   auto insert = [&c](std::vector<Component*>& list) {
@@ -635,12 +637,35 @@ void Access::ListUpdater(Component& c) {
     while (at != list.begin() && (*(at - 1))->registryIndex_ > c.registryIndex_) --at;
     list.insert(at, &c);
   };
-  if (!c.noUpdate_) insert(w.updaters);
+  if (!c.noUpdate_) {
+    if (c.updatePaused_)
+      g_parked.list.push_back(&c);
+    else
+      insert(w.updaters);
+  }
   if (!c.noLateUpdate_) insert(w.lateUpdaters);
 }
 
-void Access::UnlistUpdater(const Component& c) {
+void Access::PauseUpdater(Component& c) {
   World& w = GetWorld();
+  if (!c.updatePaused_) {
+    ++w.updaterWakes;  // parked: the next look puts it back at its place
+    return;
+  }
+  // Its entry cleared, as a pass may; not found when parked already (off).
+  std::vector<Component*>& list = w.updaters;
+  for (auto at = list.rbegin(); at != list.rend(); ++at)
+    if (*at == &c) {
+      *at = nullptr;
+      w.updaterHoles = true;
+      g_parked.list.push_back(&c);
+      return;
+    }
+}
+
+void Access::UnlistUpdater(Component& c) {
+  World& w = GetWorld();
+  c.updaterListed_ = false;
   // Listed once at most, when it started: mostly among the newest, so looked
   // for from the back.
   for (auto* list : {&w.updaters, &w.lateUpdaters})
@@ -695,7 +720,7 @@ void Access::RunUpdates(bool late) {
     size_t placed = 0;
     for (size_t i = 0; i < parked.size();) {
       Component* c = parked[i];
-      if (!c->onEnabled_ || c->registryIndex_ < after) {
+      if (!c->onEnabled_ || c->updatePaused_ || c->registryIndex_ < after) {
         ++i;
         continue;
       }
@@ -707,8 +732,8 @@ void Access::RunUpdates(bool late) {
     }
     return placed;
   };
-  if (w.enables != g_parkedLooked) {
-    g_parkedLooked = w.enables;
+  if (w.updaterWakes != g_parkedLooked) {
+    g_parkedLooked = w.updaterWakes;
     if (!parked.empty()) relist(0, 0);
   }
   // The flags a visit asks, as bytes next to each other (read as one word
@@ -719,7 +744,7 @@ void Access::RunUpdates(bool late) {
     return (byte(c.onEnabled_) | byte(c.started_) << 8 | byte(c.destroying_) << 16 | byte(c.noUpdate_) << 24) ==
            0x0101u;
   };
-  uint64_t enables = w.enables;
+  uint64_t wakes = w.updaterWakes;
   size_t count = list.size();
   Component** entries = list.data();
   for (size_t k = 0; k < count; ++k) {
@@ -746,10 +771,10 @@ void Access::RunUpdates(bool late) {
     constexpr void (Component::*update)() = &Component::Update;
     GuardedHook(*c, "Update", [c] { (c->*update)(); });
     entries = list.data();
-    // A parked one the hook switched on updates in this pass when it comes
-    // after this one, as it would have had it stayed listed.
-    if (w.enables != enables) [[unlikely]] {
-      enables = w.enables;
+    // A parked one the hook switched on (or resumed) updates in this pass
+    // when it comes after this one, as it would have had it stayed listed.
+    if (w.updaterWakes != wakes) [[unlikely]] {
+      wakes = w.updaterWakes;
       if (!parked.empty()) {
         count += relist(k + 1, slot + 1);
         entries = list.data();
