@@ -268,14 +268,6 @@ detail::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOper
   return Settle(state);
 }
 
-void detail::Awaiter::await_suspend(std::coroutine_handle<>) {
-  if (RoutineState* awaited = state->wait.awaited.get()) {
-    awaited->soleWaiter = awaited->awaitedBySome ? nullptr : state;
-    awaited->awaitedBySome = true;
-  }
-  state->suspendFrame = GetWorld().frameCount;
-}
-
 bool RoutineHandle::IsRunning() const {
   const RoutineState* s = state_.Peek();
   return s && !s->finished;
@@ -333,6 +325,13 @@ void ResumeRoutine(RoutineState& s) {
   s.handle.resume();
   s.running = false;
   const bool done = s.handle.done();
+  if (!done) {  // suspended on a wait: only a resume runs a routine's body
+    if (RoutineState* awaited = s.wait.awaited.get()) {
+      awaited->soleWaiter = awaited->awaitedBySome ? nullptr : &s;
+      awaited->awaitedBySome = true;
+    }
+    s.suspendFrame = GetWorld().frameCount;
+  }
   // A poll that came round to a poll again changed nothing, as long as the
   // frames after it would do the same: a per-frame poll back to a per-frame
   // poll, or any poll on to a timed one (its due frame runs). A condition

@@ -222,12 +222,13 @@ struct WaitSpec {
 };
 
 // A co_await of one of the waits above: the wait is already the routine's
-// own, and whether it holds already (no suspension) is known.
+// own, and whether it holds already (no suspension) is known. A suspension
+// hands straight back to the resume, which notes what it needs of it.
 struct Awaiter {
   RoutineState* state;
   bool ready = false;
   bool await_ready() const noexcept { return ready; }
-  void await_suspend(std::coroutine_handle<>);
+  void await_suspend(std::coroutine_handle<>) const noexcept {}
   void await_resume() const noexcept {}
 };
 }  // namespace detail
