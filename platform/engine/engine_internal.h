@@ -219,6 +219,12 @@ struct World {
   // Bumped when a component is enabled or resumes its updates: parked
   // updaters are looked at only when it moved.
   uint64_t updaterWakes = 0;
+  // Started updaters the update pass found off (disabled, or their object
+  // inactive), or that paused their updates: left out of its walk until an
+  // enable or a resume finds them on again; and updaterWakes when they were
+  // last all looked at.
+  std::vector<Component*> parkedUpdaters;
+  uint64_t parkedLooked = 0;
   // Every enabled component before this registry index has started.
   size_t startFrom = 0;
   // Live components that asked for every frame, fixed steps or counted

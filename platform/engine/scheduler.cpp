@@ -608,19 +608,6 @@ void DropUpdaterHoles(World& w) {
   w.updaterHoles = false;
 }
 
-// Started updaters the update pass found off (disabled, or their object
-// inactive), or that paused their updates: left out of its walk until an
-// enable or a resume finds them on again. Like
-// the world it is never destroyed, so static destructors may still unlist.
-union ParkedUpdaters {
-  constexpr ParkedUpdaters() : list() {}
-  ~ParkedUpdaters() {}
-  std::vector<Component*> list;
-};
-constinit ParkedUpdaters g_parked;
-// World::updaterWakes when the parked ones were last all looked at.
-constinit uint64_t g_parkedLooked = 0;
-
 }  // namespace
 
 void Access::ListUpdater(Component& c) {
@@ -639,7 +626,7 @@ void Access::ListUpdater(Component& c) {
   };
   if (!c.noUpdate_) {
     if (c.updatePaused_)
-      g_parked.list.push_back(&c);
+      w.parkedUpdaters.push_back(&c);
     else
       insert(w.updaters);
   }
@@ -658,7 +645,7 @@ void Access::PauseUpdater(Component& c) {
     if (*at == &c) {
       *at = nullptr;
       w.updaterHoles = true;
-      g_parked.list.push_back(&c);
+      w.parkedUpdaters.push_back(&c);
       return;
     }
 }
@@ -676,7 +663,7 @@ void Access::UnlistUpdater(Component& c) {
         break;
       }
   // Or parked instead; their order does not count.
-  std::vector<Component*>& parked = g_parked.list;
+  std::vector<Component*>& parked = w.parkedUpdaters;
   for (Component*& at : parked)
     if (at == &c) {
       at = parked.back();
@@ -712,7 +699,7 @@ void Access::RunUpdates(bool late) {
   }
 
   std::vector<Component*>& list = w.updaters;
-  std::vector<Component*>& parked = g_parked.list;
+  std::vector<Component*>& parked = w.parkedUpdaters;
   // Parked ones that are on again and after registry slot `after` go back
   // into the list, each at its place among the entries from `from` on; how
   // many went back.
@@ -732,8 +719,8 @@ void Access::RunUpdates(bool late) {
     }
     return placed;
   };
-  if (w.updaterWakes != g_parkedLooked) {
-    g_parkedLooked = w.updaterWakes;
+  if (w.updaterWakes != w.parkedLooked) {
+    w.parkedLooked = w.updaterWakes;
     if (!parked.empty()) relist(0, 0);
   }
   // The flags a visit asks, as bytes next to each other (read as one word
