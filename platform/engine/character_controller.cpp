@@ -55,7 +55,7 @@ float CharacterController::Top(Vector3 origin) const {
 
 std::vector<detail::WorldShape> CharacterController::Solids() const {
   std::vector<detail::WorldShape> out;
-  for (Collider* c : FindObjectsOfType<Collider>()) {
+  for (Collider* c : detail::EnabledColliders()) {
     if (c == this || !c->isActiveAndEnabled() || c->isDestroying() || c->isTrigger || c->IsMover())
       continue;
     if (detail::SameBody(c->gameObject(), gameObject())) continue;

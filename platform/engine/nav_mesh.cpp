@@ -179,7 +179,7 @@ bool NavMesh::Build(const NavMeshBuildSettings& settings) {
     return false;
   }
   std::vector<Collider*> ground, blockers;
-  for (Collider* c : FindObjectsOfType<Collider>()) {
+  for (Collider* c : detail::EnabledColliders()) {
     if (!Usable(c)) continue;
     const int layer = c->gameObject()->layer();
     const bool isGround =

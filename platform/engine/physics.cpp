@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine_internal.h"
@@ -164,23 +167,127 @@ float RayCapsule(const WorldShape& cap, const Ray& ray, Vector3* normal) {
   return best;
 }
 
+// Two colliders, either way round.
+struct PairKey {
+  std::uintptr_t lo = 0, hi = 0;
+  friend bool operator==(const PairKey&, const PairKey&) = default;
+  friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+PairKey KeyOf(const Collider* x, const Collider* y) {
+  const auto a = reinterpret_cast<std::uintptr_t>(x), b = reinterpret_cast<std::uintptr_t>(y);
+  return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+
+struct PairKeyHash {
+  std::size_t operator()(const PairKey& k) const {
+    const std::uint64_t h = static_cast<std::uint64_t>(k.lo) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (static_cast<std::uint64_t>(k.hi) + (h << 6) + (h >> 2)));
+  }
+};
+
 struct Contact {
   Handle<Collider> a, b;
   const Collider* keyA;
   const Collider* keyB;
-  bool Is(const Collider* x, const Collider* y) const {
-    return (keyA == x && keyB == y) || (keyA == y && keyB == x);
-  }
+  PairKey key() const { return KeyOf(keyA, keyB); }
   bool Involves(const Collider* x) const { return keyA == x || keyB == x; }
 };
 
-// Made on first use and never freed, so it is there for every static
-// destructor; a null pointer (constant-initialised) holds no contact.
-constinit std::vector<Contact>* g_contacts = nullptr;
+// A live collider as one fixed step sees it.
+struct Body {
+  Collider* collider = nullptr;
+  std::uint32_t rank = 0;  // creation order among the live colliders
+  bool mover = false;
+  bool trigger = false;
+  bool wild = false;  // its bounds do not compare (NaN): looked at with every body
+  Bounds3 box;        // padded
+  WorldShape shape;
+};
 
-std::vector<Contact>& Contacts() {
-  if (!g_contacts) g_contacts = new std::vector<Contact>();
-  return *g_contacts;
+// An overlap found at a step: the mover first (the earlier of two movers).
+struct Found {
+  Collider* m;
+  Collider* o;
+  std::uint32_t mRank, oRank;
+};
+
+// A step's working lists, kept for their room.
+struct Scratch {
+  std::vector<Body> bodies;
+  std::vector<std::uint32_t> order, wild, activeMovers, activeOthers;
+  std::vector<Found> now;
+  std::vector<PairKey> nowKeys;
+};
+
+struct PhysicsState {
+  // Enabled colliders by creation order; nullptr where one was disabled
+  // since the last tidy.
+  std::vector<Collider*> enabled;
+  std::size_t holes = 0;
+  bool unsorted = false;  // an older collider was enabled after newer ones
+  std::vector<Contact> contacts;                  // in the order they began
+  std::unordered_set<PairKey, PairKeyHash> held;  // their keys
+  Scratch scratch;
+};
+
+// Made on first use and never freed, so it is there for every static
+// destructor; a null pointer (constant-initialised) holds nothing.
+constinit PhysicsState* g_state = nullptr;
+
+PhysicsState& State() {
+  if (!g_state) g_state = new PhysicsState();
+  return *g_state;
+}
+
+}  // namespace
+
+struct PhysicsAccess {
+  static ColliderSlot& Slot(Collider& c) { return c.slot_; }
+};
+
+namespace {
+
+ColliderSlot& SlotOf(Collider& c) { return PhysicsAccess::Slot(c); }
+
+// Squeezes out the holes and puts the list back in creation order.
+void Tidy(PhysicsState& st) {
+  if (st.holes == 0 && !st.unsorted) return;
+  auto& list = st.enabled;
+  if (st.holes != 0) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  if (st.unsorted)
+    std::sort(list.begin(), list.end(), [](const Collider* x, const Collider* y) {
+      return Access::RegistrySlot(*x) < Access::RegistrySlot(*y);
+    });
+  st.holes = 0;
+  st.unsorted = false;
+  for (std::size_t i = 0; i < list.size(); ++i) SlotOf(*list[i]).index = i;
+}
+
+void List(Collider& c) {
+  ColliderSlot& slot = SlotOf(c);
+  if (slot.index != ColliderSlot::kUnlisted) return;
+  PhysicsState& st = State();
+  // New colliders come last in creation order; one enabled again may not.
+  if (!st.enabled.empty() && Access::RegistrySlot(*st.enabled.back()) > Access::RegistrySlot(c))
+    st.unsorted = true;
+  slot.index = st.enabled.size();
+  st.enabled.push_back(&c);
+}
+
+void Unlist(Collider& c) {
+  ColliderSlot& slot = SlotOf(c);
+  if (slot.index == ColliderSlot::kUnlisted) return;
+  PhysicsState& st = State();
+  st.enabled[slot.index] = nullptr;
+  slot.index = ColliderSlot::kUnlisted;
+  ++st.holes;
+  // The back is never a hole, so an enable compares with a live collider.
+  while (!st.enabled.empty() && !st.enabled.back()) {
+    st.enabled.pop_back();
+    --st.holes;
+  }
+  if (st.holes > 32 && st.holes * 2 > st.enabled.size()) Tidy(st);
 }
 
 bool Live(const Collider* c) { return c && c->isActiveAndEnabled() && !c->isDestroying(); }
@@ -208,26 +315,143 @@ void Notify(const Handle<Collider>& self, const Handle<Collider>& other, bool en
   }
 }
 
+// `c` is the caller's own copy: a handler may change the contact list.
 void NotifyPair(const Contact& c, bool enter) {
   Notify(c.a, c.b, enter);
   Notify(c.b, c.a, enter);
 }
 
-// Removes the contacts that `drop` picks, then sends their exits.
+void CountContact(const Handle<Collider>& side, int by) {
+  if (Collider* c = side.Get()) SlotOf(*c).contacts += by;
+}
+
+// Removes the contacts that `drop` picks, then sends their exits in the
+// order the contacts began.
 template <class Pred>
 void EndContacts(Pred drop) {
-  auto& all = Contacts();
+  PhysicsState& st = State();
+  auto& all = st.contacts;
   std::vector<Contact> ended;
-  for (size_t i = 0; i < all.size();) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
     if (drop(all[i])) {
-      ended.push_back(all[i]);
-      all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+      ended.push_back(std::move(all[i]));
     } else {
-      ++i;
+      if (kept != i) all[kept] = std::move(all[i]);
+      ++kept;
     }
+  }
+  all.erase(all.begin() + static_cast<std::ptrdiff_t>(kept), all.end());
+  for (const Contact& c : ended) {
+    st.held.erase(c.key());
+    CountContact(c.a, -1);
+    CountContact(c.b, -1);
   }
   g_heldContacts = all.size();
   for (const Contact& c : ended) NotifyPair(c, false);
+}
+
+// Widened a little past rounding, so the exact test alone decides at the edge.
+Bounds3 Padded(Bounds3 b) {
+  const float scale = std::max({std::fabs(b.min.x), std::fabs(b.min.y), std::fabs(b.min.z),
+                                std::fabs(b.max.x), std::fabs(b.max.y), std::fabs(b.max.z)});
+  const float pad = 1e-4f * (1 + scale);
+  const Vector3 p{pad, pad, pad};
+  return {b.min - p, b.max + p};
+}
+
+bool HasNaN(const Bounds3& b) {
+  return std::isnan(b.min.x) || std::isnan(b.min.y) || std::isnan(b.min.z) || std::isnan(b.max.x) ||
+         std::isnan(b.max.y) || std::isnan(b.max.z);
+}
+
+// The overlaps of movers with the live colliders at this step, ordered as a
+// walk of each mover (in creation order) over every live collider (in
+// creation order) finds them. Candidates come from a sweep along x of the
+// bodies' bounds; the shapes decide.
+void FindOverlaps(const std::vector<Collider*>& enabled, Scratch& s) {
+  auto& bodies = s.bodies;
+  bodies.clear();
+  s.now.clear();
+  bool anyMover = false, triggerMover = false, anyTrigger = false;
+  std::uint32_t rank = 0;
+  for (Collider* c : enabled) {
+    if (!Live(c)) continue;
+    Body& b = bodies.emplace_back();
+    b.collider = c;
+    b.rank = rank++;
+    b.mover = c->IsMover();
+    b.trigger = c->isTrigger;
+    anyMover |= b.mover;
+    anyTrigger |= b.trigger;
+    triggerMover |= b.mover && b.trigger;
+  }
+  if (!anyMover || !anyTrigger) return;
+  // A solid collider that stands still meets only movers that are triggers.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    Body& b = bodies[i];
+    if (!b.mover && !b.trigger && !triggerMover) continue;
+    b.shape = b.collider->worldShape();
+    b.box = Padded(BoundsOf(b.shape));
+    b.wild = HasNaN(b.box);
+    if (kept != i) bodies[kept] = b;
+    ++kept;
+  }
+  bodies.resize(kept);
+
+  auto consider = [&](std::uint32_t x, std::uint32_t y) {
+    const Body& p = bodies[x];
+    const Body& q = bodies[y];
+    if ((!p.mover && !q.mover) || (!p.trigger && !q.trigger)) return;
+    const bool pFirst = p.mover && (!q.mover || p.rank < q.rank);
+    const Body& m = pFirst ? p : q;
+    const Body& o = pFirst ? q : p;
+    if (!m.wild && !o.wild && !m.box.Intersects(o.box)) return;
+    if (SameBody(m.collider->gameObject(), o.collider->gameObject())) return;
+    if (ShapesOverlap(m.shape, o.shape)) s.now.push_back({m.collider, o.collider, m.rank, o.rank});
+  };
+
+  s.order.clear();
+  s.wild.clear();
+  for (std::uint32_t i = 0; i < bodies.size(); ++i) (bodies[i].wild ? s.wild : s.order).push_back(i);
+  std::sort(s.order.begin(), s.order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const float a = bodies[x].box.min.x, b = bodies[y].box.min.x;
+    return a < b || (a == b && x < y);
+  });
+  // Those whose bounds end before `from` along x can meet nothing later.
+  auto prune = [&](std::vector<std::uint32_t>& active, float from) {
+    for (std::size_t k = 0; k < active.size();) {
+      if (bodies[active[k]].box.max.x < from) {
+        active[k] = active.back();
+        active.pop_back();
+      } else {
+        ++k;
+      }
+    }
+  };
+  s.activeMovers.clear();
+  s.activeOthers.clear();
+  for (std::uint32_t i : s.order) {
+    const Body& b = bodies[i];
+    prune(s.activeMovers, b.box.min.x);
+    for (std::uint32_t j : s.activeMovers) consider(j, i);
+    if (b.mover) {
+      // Others are let go only here: most of the bodies are not movers.
+      prune(s.activeOthers, b.box.min.x);
+      for (std::uint32_t j : s.activeOthers) consider(j, i);
+      s.activeMovers.push_back(i);
+    } else {
+      s.activeOthers.push_back(i);
+    }
+  }
+  for (std::size_t k = 0; k < s.wild.size(); ++k) {
+    for (std::uint32_t i : s.order) consider(s.wild[k], i);
+    for (std::size_t l = k + 1; l < s.wild.size(); ++l) consider(s.wild[k], s.wild[l]);
+  }
+  std::sort(s.now.begin(), s.now.end(), [](const Found& x, const Found& y) {
+    return x.mRank != y.mRank ? x.mRank < y.mRank : x.oRank < y.oRank;
+  });
 }
 
 }  // namespace
@@ -251,48 +475,76 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   return BoxBox(a, b);
 }
 
+Bounds3 BoundsOf(const WorldShape& s) {
+  if (s.capsule) {
+    const Vector3 r{s.radius, s.radius, s.radius};
+    return {Vector3{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::min(s.a.z, s.b.z)} - r,
+            Vector3{std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), std::max(s.a.z, s.b.z)} + r};
+  }
+  Vector3 extent;
+  for (int i = 0; i < 3; ++i) {
+    const float h = i == 0 ? s.half.x : i == 1 ? s.half.y : s.half.z;
+    extent.x += std::fabs(s.axis[i].x) * h;
+    extent.y += std::fabs(s.axis[i].y) * h;
+    extent.z += std::fabs(s.axis[i].z) * h;
+  }
+  return {s.center - extent, s.center + extent};
+}
+
+const std::vector<Collider*>& EnabledColliders() {
+  PhysicsState& st = State();
+  Tidy(st);
+  return st.enabled;
+}
+
 void PhysicsStep() {
   if (PhysicsIdle()) return;
-  std::vector<Collider*> live;
-  for (Collider* c : FindObjectsOfType<Collider>())
-    if (Live(c)) live.push_back(c);
-  std::vector<std::pair<Collider*, Collider*>> now;
-  for (size_t i = 0; i < live.size(); ++i) {
-    Collider* m = live[i];
-    if (!m->IsMover()) continue;
-    const WorldShape ms = m->worldShape();
-    for (size_t j = 0; j < live.size(); ++j) {
-      Collider* o = live[j];
-      if (i == j || (!m->isTrigger && !o->isTrigger)) continue;
-      if (o->IsMover() && j < i) continue;  // that pair was looked at from o
-      if (SameBody(m->gameObject(), o->gameObject())) continue;
-      if (ShapesOverlap(ms, o->worldShape())) now.emplace_back(m, o);
-    }
+  PhysicsState& st = State();
+  Tidy(st);
+  // The working lists are taken out while hooks run: a step a hook starts
+  // works in lists of its own.
+  Scratch s = std::move(st.scratch);
+  FindOverlaps(st.enabled, s);
+  // As handles: an exit handler may destroy either side.
+  std::vector<std::pair<Handle<Collider>, Handle<Collider>>> now;
+  now.reserve(s.now.size());
+  s.nowKeys.clear();
+  for (const Found& f : s.now) {
+    now.emplace_back(f.m, f.o);
+    s.nowKeys.push_back(KeyOf(f.m, f.o));
   }
-  auto current = [&](const Contact& c) {
-    return std::any_of(now.begin(), now.end(), [&](auto& p) { return c.Is(p.first, p.second); });
-  };
-  EndContacts([&](const Contact& c) { return !c.a || !c.b || !current(c); });
-  // Pairs are kept as handles: an enter handler may destroy what follows.
+  std::sort(s.nowKeys.begin(), s.nowKeys.end());
+  const auto& keys = s.nowKeys;
+  EndContacts([&](const Contact& c) {
+    return !c.a || !c.b || !std::binary_search(keys.begin(), keys.end(), c.key());
+  });
   std::vector<std::pair<Handle<Collider>, Handle<Collider>>> begun;
-  for (auto& [m, o] : now) {
-    const auto& all = Contacts();
-    if (std::none_of(all.begin(), all.end(), [&](const Contact& c) { return c.Is(m, o); }))
-      begun.emplace_back(m, o);
-  }
+  for (auto& [m, o] : now)
+    if (m && o && !st.held.contains(KeyOf(m.Get(), o.Get()))) begun.emplace_back(m, o);
+  st.scratch = std::move(s);
   for (auto& [m, o] : begun) {
     if (!Live(m.Get()) || !Live(o.Get())) continue;
-    auto& all = Contacts();
-    if (std::any_of(all.begin(), all.end(), [&](const Contact& c) { return c.Is(m.Get(), o.Get()); }))
-      continue;
-    all.push_back({m, o, m.Get(), o.Get()});
-    g_heldContacts = all.size();
-    NotifyPair(all.back(), true);
+    const PairKey key = KeyOf(m.Get(), o.Get());
+    if (st.held.contains(key)) continue;
+    st.contacts.push_back({m, o, m.Get(), o.Get()});
+    st.held.insert(key);
+    CountContact(m, 1);
+    CountContact(o, 1);
+    g_heldContacts = st.contacts.size();
+    const Contact begins = st.contacts.back();
+    NotifyPair(begins, true);
   }
 }
 
 void ResetWorld3D() {
-  Contacts().clear();
+  PhysicsState& st = State();
+  for (const Contact& c : st.contacts) {
+    CountContact(c.a, -1);
+    CountContact(c.b, -1);
+  }
+  st.contacts.clear();
+  st.held.clear();
+  Tidy(st);
   g_heldContacts = 0;
   ClearNavGrid();
 }
@@ -309,28 +561,21 @@ bool Collider::IsMover() const {
   return agent && agent->isActiveAndEnabled();
 }
 
-Bounds3 Collider::bounds() const {
-  const WorldShape s = Shape();
-  if (s.capsule) {
-    const Vector3 r{s.radius, s.radius, s.radius};
-    return {Vector3{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::min(s.a.z, s.b.z)} - r,
-            Vector3{std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), std::max(s.a.z, s.b.z)} + r};
-  }
-  Vector3 extent;
-  for (int i = 0; i < 3; ++i) {
-    const float h = i == 0 ? s.half.x : i == 1 ? s.half.y : s.half.z;
-    extent.x += std::fabs(s.axis[i].x) * h;
-    extent.y += std::fabs(s.axis[i].y) * h;
-    extent.z += std::fabs(s.axis[i].z) * h;
-  }
-  return {s.center - extent, s.center + extent};
+Bounds3 Collider::bounds() const { return detail::BoundsOf(Shape()); }
+
+Collider::~Collider() {
+  if (slot_.index != detail::ColliderSlot::kUnlisted) detail::Unlist(*this);
 }
 
-void Collider::OnEnable() { ++detail::g_enabledColliders; }
+void Collider::OnEnable() {
+  ++detail::g_enabledColliders;
+  detail::List(*this);
+}
 
 void Collider::OnDisable() {
   --detail::g_enabledColliders;
-  detail::EndContacts([this](const detail::Contact& c) { return c.Involves(this); });
+  detail::Unlist(*this);
+  if (slot_.contacts != 0) detail::EndContacts([this](const detail::Contact& c) { return c.Involves(this); });
 }
 
 namespace {
@@ -370,7 +615,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
                                             bool hitTriggers) {
   std::vector<RaycastHit> hits;
   if (Vector3::Dot(ray.direction, ray.direction) < 1e-12f) return hits;
-  for (Collider* c : FindObjectsOfType<Collider>()) {
+  for (Collider* c : detail::EnabledColliders()) {
     if (!detail::Live(c) || (!hitTriggers && c->isTrigger)) continue;
     const int layer = c->gameObject()->layer();
     if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) continue;
@@ -408,7 +653,7 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 }
 
 void Physics::RefreshContacts(GameObject* object) {
-  if (!object) return;
+  if (!object || detail::State().contacts.empty()) return;
   detail::EndContacts([object](const detail::Contact& c) {
     const Collider* a = c.a.Get();
     const Collider* b = c.b.Get();
@@ -418,6 +663,6 @@ void Physics::RefreshContacts(GameObject* object) {
   });
 }
 
-int Physics::ContactCount() { return static_cast<int>(detail::Contacts().size()); }
+int Physics::ContactCount() { return static_cast<int>(detail::State().contacts.size()); }
 
 }  // namespace engine

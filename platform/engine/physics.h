@@ -9,6 +9,7 @@
 // collider is disabled, deactivated or destroyed, or the mover is warped
 // away. Main thread only.
 
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -67,6 +68,17 @@ struct WorldShape {
   Vector3 a, b;
   float radius = 0;
 };
+
+// A collider's place in the physics lists; a copy starts unlisted.
+struct ColliderSlot {
+  static constexpr std::size_t kUnlisted = ~std::size_t{0};
+  std::size_t index = kUnlisted;  // in the enabled list
+  int contacts = 0;               // contacts held that involve it
+  ColliderSlot() = default;
+  ColliderSlot(const ColliderSlot&) {}
+  ColliderSlot& operator=(const ColliderSlot&) { return *this; }
+};
+struct PhysicsAccess;
 }  // namespace detail
 
 class Collider : public Component {
@@ -84,12 +96,19 @@ class Collider : public Component {
   Bounds3 bounds() const;
   detail::WorldShape worldShape() const { return Shape(); }
 
+  ~Collider() override;
+
  protected:
   Collider() = default;
   Collider(const Collider&) = default;
-  void OnEnable() override;
-  void OnDisable() override;
+  // Final: they keep the physics lists, which must see every enable.
+  void OnEnable() final;
+  void OnDisable() final;
   virtual detail::WorldShape Shape() const = 0;
+
+ private:
+  friend struct detail::PhysicsAccess;
+  detail::ColliderSlot slot_;
 };
 
 class BoxCollider : public Collider {
@@ -147,6 +166,10 @@ namespace detail {
 // miss or a ray starting inside.
 float RayEnter(const WorldShape& shape, const Ray& ray, Vector3* normal);
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+Bounds3 BoundsOf(const WorldShape& shape);
+// The enabled colliders, in creation order (no empty entries). Walk it
+// without running hooks: an enable or disable changes it.
+const std::vector<Collider*>& EnabledColliders();
 // One object is the other or lies under it: a mover never meets those.
 bool SameBody(const GameObject* x, const GameObject* y);
 }  // namespace detail

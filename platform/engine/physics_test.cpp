@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -269,6 +271,188 @@ TEST_F(WorldTest, ContactsEndWhenEitherSideGoes) {
     Engine::RunFor(0.1);  // nothing comes back
     EXPECT_EQ(Physics::ContactCount(), 0);
   }
+}
+
+// Writes the contacts of its object's colliders to a journal shared by
+// every object in the scene, as "<object> enter <other object>"; the hooks
+// run after the line is written.
+class Journal : public Component, public TriggerListener {
+ public:
+  ENGINE_CLONEABLE(Journal)
+  std::vector<std::string>* out = nullptr;
+  std::function<void(Collider&)> afterEnter, afterExit;
+  void OnTriggerEnter(Collider& other) override {
+    Note("enter", other);
+    if (afterEnter) afterEnter(other);
+  }
+  void OnTriggerExit(Collider& other) override {
+    Note("exit", other);
+    if (afterExit) afterExit(other);
+  }
+
+ private:
+  void Note(const char* what, Collider& other) {
+    if (out) out->push_back(name() + " " + what + " " + other.gameObject()->name());
+  }
+};
+
+class ContactJournalTest : public WorldTest {
+ protected:
+  template <class C = BoxCollider>
+  C* Add(const std::string& name, Vector3 position, bool trigger = false) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().localPosition = position;
+    auto* c = go->AddComponent<C>();
+    c->isTrigger = trigger;
+    go->AddComponent<Journal>()->out = &journal_;
+    return c;
+  }
+  // The journal since the last look.
+  std::vector<std::string> Take() { return std::exchange(journal_, {}); }
+  std::vector<std::string> journal_;
+};
+
+// A contact that ends as one side goes begins again when it comes back.
+TEST_F(ContactJournalTest, ContactsComeBackWithTheColliderThatWent) {
+  struct Case {
+    const char* name;
+    void (*go)(BoxCollider*& trigger, BoxCollider* mover);
+    void (*back)(BoxCollider*& trigger, BoxCollider* mover);
+  };
+  const Case cases[] = {
+      {"trigger disabled", [](BoxCollider*& t, BoxCollider*) { t->set_enabled(false); },
+       [](BoxCollider*& t, BoxCollider*) { t->set_enabled(true); }},
+      {"trigger object deactivated", [](BoxCollider*& t, BoxCollider*) { t->gameObject()->SetActive(false); },
+       [](BoxCollider*& t, BoxCollider*) { t->gameObject()->SetActive(true); }},
+      {"trigger collider destroyed, a new one added",
+       [](BoxCollider*& t, BoxCollider*) { DestroyImmediate(t); },
+       [](BoxCollider*& t, BoxCollider*) {
+         t = GameObject::FindInScene("Portal")->AddComponent<BoxCollider>();
+         t->isTrigger = true;
+       }},
+      {"trigger destroyed at the end of the frame, a new one added",
+       [](BoxCollider*& t, BoxCollider*) { Destroy(t); },
+       [](BoxCollider*& t, BoxCollider*) {
+         t = GameObject::FindInScene("Portal")->AddComponent<BoxCollider>();
+         t->isTrigger = true;
+       }},
+      {"mover disabled", [](BoxCollider*&, BoxCollider* m) { m->set_enabled(false); },
+       [](BoxCollider*&, BoxCollider* m) { m->set_enabled(true); }},
+      {"mover no longer kinematic", [](BoxCollider*&, BoxCollider* m) { m->isKinematic = false; },
+       [](BoxCollider*&, BoxCollider* m) { m->isKinematic = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    journal_.clear();
+    BoxCollider* trigger = Add("Portal", {0, 0.5f, 0}, true);
+    BoxCollider* mover = Add("Cart", {0.5f, 0.5f, 0});
+    mover->isKinematic = true;
+    Engine::RunFor(0.1);
+    ASSERT_EQ(Take(), (std::vector<std::string>{"Cart enter Portal", "Portal enter Cart"}));
+    c.go(trigger, mover);
+    Engine::RunFor(0.1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Cart exit Portal", "Portal exit Cart"}));
+    EXPECT_EQ(Physics::ContactCount(), 0);
+    c.back(trigger, mover);
+    Engine::RunFor(0.1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Cart enter Portal", "Portal enter Cart"}));
+    EXPECT_EQ(Physics::ContactCount(), 1);
+  }
+}
+
+// A field of 400 trigger patches, 2 wide and 4 apart, made column by column
+// from the far end (so creation order is not the order along x), and three
+// movers: a 3-wide cart, a pet an agent moves and a kinematic trigger kite.
+// Each step moves or changes them; only the overlapping pairs meet, ordered
+// as the rules say: exits first, in the order the contacts began; then
+// enters by mover, then by the other collider, each in creation order; the
+// mover's side hears first.
+TEST_F(ContactJournalTest, AmongManyCollidersOnlyOverlappingPairsMeetInOrder) {
+  for (int col = 19; col >= 0; --col)
+    for (int row = 0; row < 20; ++row)
+      Add("Patch_" + std::to_string(col) + "_" + std::to_string(row), {4.0f * col, 0.5f, 4.0f * row}, true)
+          ->size = {2, 1, 2};
+  const Vector3 away{-50, 0.5f, -50};
+  BoxCollider* cart = Add("Cart", away);
+  cart->isKinematic = true;
+  cart->size = {3, 1, 3};
+  auto* pet = Add<CapsuleCollider>("Pet", away);
+  pet->center = {0, 1, 0};
+  auto* agent = pet->gameObject()->AddComponent<NavMeshAgent>();
+  BoxCollider* kite = Add("Kite", away + Vector3{0, 0, -10}, true);
+  kite->isKinematic = true;
+  auto place = [](Collider* c, Vector3 at) { c->transform().localPosition = at; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> expect;
+  };
+  const Step steps[] = {
+      {"cart onto one patch", [&] { place(cart, {40, 0.5f, 40}); },
+       {"Cart enter Patch_10_10", "Patch_10_10 enter Cart"}},
+      {"cart onto a corner of four, one of them enabled again meanwhile",
+       [&] {
+         auto* p = GameObject::FindInScene("Patch_11_11")->GetComponent<BoxCollider>();
+         p->set_enabled(false);
+         p->set_enabled(true);
+         place(cart, {42, 0.5f, 42});
+       },
+       {"Cart enter Patch_11_10", "Patch_11_10 enter Cart", "Cart enter Patch_11_11", "Patch_11_11 enter Cart",
+        "Cart enter Patch_10_11", "Patch_10_11 enter Cart"}},
+      {"cart off the field", [&] { place(cart, {40, 0.5f, -10}); },
+       {"Cart exit Patch_10_10", "Patch_10_10 exit Cart", "Cart exit Patch_11_10", "Patch_11_10 exit Cart",
+        "Cart exit Patch_11_11", "Patch_11_11 exit Cart", "Cart exit Patch_10_11", "Patch_10_11 exit Cart"}},
+      {"pet and kite onto one patch and each other",
+       [&] {
+         place(pet, {8, 0, 8});
+         place(kite, {8.8f, 0.6f, 8});
+       },
+       {"Pet enter Patch_2_2", "Patch_2_2 enter Pet", "Pet enter Kite", "Kite enter Pet", "Kite enter Patch_2_2",
+        "Patch_2_2 enter Kite"}},
+      {"pet's agent disabled: the pet stands still, the kite still moves",
+       [&] { agent->set_enabled(false); }, {"Pet exit Patch_2_2", "Patch_2_2 exit Pet"}},
+      {"kite no longer kinematic: nothing moves there", [&] { kite->isKinematic = false; },
+       {"Pet exit Kite", "Kite exit Pet", "Kite exit Patch_2_2", "Patch_2_2 exit Kite"}},
+      {"pet's agent enabled again", [&] { agent->set_enabled(true); },
+       {"Pet enter Patch_2_2", "Patch_2_2 enter Pet", "Pet enter Kite", "Kite enter Pet"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Engine::RunFor(0.1);
+    EXPECT_EQ(Take(), step.expect);
+  }
+  EXPECT_EQ(Physics::ContactCount(), 2);
+}
+
+// Handlers that change the scene while a step tells its contacts.
+TEST_F(ContactJournalTest, HandlersMayTakeCollidersAwayMidStep) {
+  // Entering the new trigger, the mover's handler switches the old one off:
+  // the new trigger still hears its enter.
+  BoxCollider* oldPatch = Add("OldPatch", {0, 0.5f, 0}, true);
+  BoxCollider* newPatch = Add("NewPatch", {2, 0.5f, 0}, true);
+  BoxCollider* cart = Add("Cart", {-0.5f, 0.5f, 0});
+  cart->isKinematic = true;
+  Engine::RunFor(0.1);
+  ASSERT_EQ(Take(), (std::vector<std::string>{"Cart enter OldPatch", "OldPatch enter Cart"}));
+  cart->gameObject()->GetComponent<Journal>()->afterEnter = [&](Collider& other) {
+    if (&other == newPatch) oldPatch->set_enabled(false);
+  };
+  cart->transform().localPosition = {1, 0.5f, 0};
+  Engine::RunFor(0.1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Cart enter NewPatch", "Cart exit OldPatch", "OldPatch exit Cart",
+                                              "NewPatch enter Cart"}));
+  EXPECT_EQ(Physics::ContactCount(), 1);
+
+  // Leaving the new trigger for a third, the exit handler destroys the
+  // third: it is met by no one.
+  GameObject* third = Add("ThirdPatch", {4, 0.5f, 0}, true)->gameObject();
+  newPatch->gameObject()->GetComponent<Journal>()->afterExit = [&](Collider&) { DestroyImmediate(third); };
+  cart->transform().localPosition = {3.6f, 0.5f, 0};
+  Engine::RunFor(0.1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Cart exit NewPatch", "NewPatch exit Cart"}));
+  EXPECT_EQ(Physics::ContactCount(), 0);
 }
 
 TEST_F(WorldTest, KinematicBoxMeetsARotatedTriggerByItsTrueShape) {
