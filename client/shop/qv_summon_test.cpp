@@ -268,6 +268,35 @@ TEST_F(SummonTest, ShowcasePagesByOrderAndArrowsLockForFourTenths) {
   EXPECT_EQ(centred(1)->name(), "1");  // one page: a fresh copy of page 1
 }
 
+TEST_F(SummonTest, AFingerHeldOnAShowcaseIconHoldsThePagingUntilItLifts) {
+  OpenTemple([](testkit::DevAccount& a) {
+    for (int order = 1; order <= 12; ++order) {
+      protocol::ShowItemListModel e;
+      e.lotteryType = 1;
+      e.order = order;
+      e.itemId = 40001 + order % 7;
+      e.itemCount = 1;
+      a.shop.showcase.push_back(e);
+    }
+  });
+  auto centred = [] { return T()->m_UICenterOnChild[0]->centeredObject(); };
+  ASSERT_NE(centred(), nullptr);
+  EXPECT_EQ(centred()->name(), "1");
+  engine::GameObject* icon = centred()->FindChild("pos3")->FindChild("3");
+  ASSERT_NE(icon, nullptr);
+  // The icon is what a finger finds there.
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(icon);
+  ASSERT_EQ(uikit::TouchDriver::Raycast(at), icon);
+  uikit::TouchDriver::TouchDown(at);
+  engine::Engine::RunFor(10);
+  EXPECT_EQ(centred()->name(), "1") << "ten seconds under a finger, and the page stays";
+  uikit::TouchDriver::TouchUp(at);
+  engine::Engine::RunFor(4.8);
+  EXPECT_EQ(centred()->name(), "1");
+  engine::Engine::RunFor(0.4);
+  EXPECT_EQ(centred()->name(), "2") << "five seconds after the release the pool pages on";
+}
+
 TEST(LightTower, CountsDownAtMostASecondAFrameAndGreysThePutButtonMeanwhile) {
   struct Case {
     int start;
