@@ -1,5 +1,6 @@
 #include "client/activities/qv_online_reward.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,6 +54,17 @@ engine::Handle<T> ComponentAt(engine::GameObject* root, std::string_view path) {
 int QVOnLineSecondsLeft(int remaining, float elapsed) {
   return static_cast<int>(std::trunc(static_cast<double>(remaining) - static_cast<double>(elapsed)));
 }
+
+namespace {
+// Real seconds until QVOnLineSecondsLeft changes: the labels change only
+// then, so the count-downs sleep between changes instead of waking every
+// frame. Below one second the count stays 0 until a whole second past zero.
+float SecondsToNextChange(int remaining, float elapsed) {
+  const double x = static_cast<double>(remaining) - static_cast<double>(elapsed);
+  const double wait = x >= 1 ? x - std::floor(x) : x + 1;
+  return static_cast<float>(std::max(wait, 0.001));
+}
+}  // namespace
 
 // ---- button ----
 
@@ -111,7 +123,7 @@ engine::Routine QVOnLineRewardBtn::PrepareCountDown() {
       co_return;
     }
     SetLabel(countDownLabel, CountDownText(left));
-    co_await engine::NextFrame();
+    co_await engine::WaitForSecondsRealtime(SecondsToNextChange(m_RemainingTime, m_elapsedTime));
   }
 }
 
@@ -295,6 +307,7 @@ engine::Routine QVOnLineRewardWindow::CountDown() {
       co_return;
     }
     SetLabel(countDownLabel, CountDownText(left));
-    co_await engine::NextFrame();
+    QVOnLineRewardBtn* button = QVOnLineRewardBtn::Instance();
+    co_await engine::WaitForSecondsRealtime(button ? SecondsToNextChange(button->RemainingTime(), m_elapsedTime) : 1.0f);
   }
 }

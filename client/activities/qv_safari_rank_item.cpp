@@ -8,6 +8,8 @@
 #include "client/player/qv_player.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/layout.h"
 
 namespace {
 
@@ -22,6 +24,13 @@ void Active(engine::Component* c, bool on) {
 }
 
 }  // namespace
+
+void SafariRankItem::RegisterKind() {
+  if (engine::ComponentRegistry::IsRegistered("SafariRankItem")) return;
+  engine::ComponentRegistry::Register<SafariRankItem>("SafariRankItem", [](SafariRankItem& row, const nlohmann::json& p) {
+    engine::ReadField(p, "isMySelf", row.IsMySelf);
+  });
+}
 
 void SafariRankItem::Awake() {
   engine::GameObject* root = gameObject();

@@ -11,6 +11,8 @@
 class SafariRankItem : public engine::Component {
  public:
   ENGINE_CLONEABLE(SafariRankItem)
+  // The layout kind "SafariRankItem" (value "isMySelf"), registered once.
+  static void RegisterKind();
 
   void Init(const protocol::RankingsItem& data, bool isTopGrade);
   // The player's own row when the player is not ranked.

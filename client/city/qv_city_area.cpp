@@ -11,6 +11,7 @@
 #include "client/city/qv_task_area.h"
 #include "client/city/qv_top_grade_win.h"
 #include "client/city/qv_tutorial_area.h"
+#include "client/city/qv_ui_button_fold.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
@@ -117,9 +118,9 @@ void InstallHooks() {
   };
 
   auto& actions = QVUIDataHooks::Get().actions;
-  actions["QVCityMainUICtrl.GoElfExpUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
-  actions["QVCityMainUICtrl.GoElfMySelftUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
-  actions["QVCityMainUICtrl.GoElfXGJSUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::ElfUI); };
+  actions["QVCityMainUICtrl.GoElfExpUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfExpUI); };
+  actions["QVCityMainUICtrl.GoElfMySelftUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfMySelftUI); };
+  actions["QVCityMainUICtrl.GoElfXGJSUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfXGJSUI); };
   actions["QVCityMainUICtrl.GoFetterUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoFetterUI); };
   actions["QVCityMainUICtrl.PetRecover"] = [](int64_t) { OnScreen(&QVCityMainScreen::PetRecover); };
   actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
@@ -148,6 +149,7 @@ void QVCityArea::Install() {
   QVTopGradeWin::Install();
   QVTutorialArea::Install();
   QVProfileArea::Install();
+  QVUIButtonFold::RegisterKind();
   engine::Debug::Log("city: the city screen, its currency bar and routes installed");
 }
 

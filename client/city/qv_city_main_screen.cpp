@@ -11,20 +11,26 @@
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/battle/qv_effect_property.h"
 #include "client/activities/qv_notices_window.h"
+#include "client/activities/qv_online_reward.h"
 #include "client/activities/qv_popup_chain.h"
 #include "client/city/qv_city_heroes_btn.h"
 #include "client/city/qv_function_open_window.h"
+#include "client/city/qv_ui_button_fold.h"
 #include "client/core/qv_app_manager.h"
+#include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
+#include "client/creatures/growth/qv_character_popups.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
+#include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
@@ -110,6 +116,7 @@ QVCityMainScreen* QVCityMainScreen::Get() { return dynamic_cast<QVCityMainScreen
 void QVCityMainScreen::BuildLayout() {
   GO* go = gameObject();
   if (go->Find("Anchor-TopLeft")) return;
+  QVUIButtonFold::RegisterKind();
   GO* asset = engine::Resources::Load(kLayout);
   if (!asset) return engine::Debug::LogError(std::string("QVCityMainScreen: no layout \"") + kLayout + "\"");
   GO* holder = engine::Instantiate(asset, go);
@@ -160,6 +167,7 @@ void QVCityMainScreen::FindWidgets() {
   m_shopMallBtn = at("Anchor-Top/ShopMallBtn");
   m_noviceBonusBtn = at("Anchor-Top/NoviceBonusBtn");
   m_userCenterBtn = at("Anchor-Top/UserCenterBtn");
+  m_onLineRewardRoot = at("Anchor-Top/OnLineRewardRoot");
   m_topFunsPanel = at("Anchor-Top");
   m_rightFunsPanel = at("Anchor-BottomRight");
   m_foldBtn = at("Anchor-BottomRight/FoldBtn");
@@ -170,7 +178,7 @@ void QVCityMainScreen::FindWidgets() {
   m_rankbutton = at("Anchor-BottomRight/RankBtn");
   m_MailboxBtn = at("Anchor-BottomRight/MailboxBtn");
   m_MapBtn = at("Anchor-BottomRight/MapBtn");
-  m_adventureBtn = at("Anchor-BottomRight/AdventureBtn");
+  m_adventureBtn = at("Anchor-BottomRight/CityRightBtns/AdventureBtnRoot/AdventureBtn");
   m_inscenseBtn = at("Anchor-BottomRight/InscenseBtn");
   m_cityRightBtns = at("Anchor-BottomRight/CityRightBtns");
   m_fieldRightBtns = at("Anchor-BottomRight/FieldRightBtns");
@@ -207,6 +215,7 @@ void QVCityMainScreen::Awake() {
     QVAppManager::SetCameraViewportRect(cam, 0);
   }
   InitButton();
+  CreateOnLineRewardBtn();
   // The friend-fight invite button stands in its panel.
   if (GO* panel = m_friendFight.Get(); panel && !panel->GetComponentInChildren<QVFriendFightTips>(true))
     if (GO* tips = qvui::InstantiateAsset(QVFriendFightTips::kAsset, "QVCityMainScreen", panel))
@@ -312,6 +321,18 @@ void QVCityMainScreen::InitButton() {
     Show(m_noviceBonusBtn, false);
 }
 
+void QVCityMainScreen::CreateOnLineRewardBtn() {
+  GO* root = m_onLineRewardRoot.Get();
+  if (!root) return engine::Debug::LogError("QVCityMainScreen: the layout has no place for the online gift button");
+  GO* b = qvui::InstantiateAsset(kOnLineRewardBtn, "QVCityMainScreen", root);
+  if (!b) return;
+  b->transform().localPosition = {0, 0, 0};
+  b->transform().localScale = {1, 1, 1};
+  // It asks for the day's gift state as it starts and hides itself in review mode.
+  b->AddComponent<QVOnLineRewardBtn>();
+  m_onLineRewardBtn = Handle(b);
+}
+
 void QVCityMainScreen::SetRankBtn() {
   Show(m_rankbutton, QVFunctionOpenDataMgr::IsFuncOpen(FuncType::E_RANK) && LevelReaches("NEW_TIP_LV1"));
 }
@@ -356,9 +377,7 @@ void QVCityMainScreen::BindButtons() {
   OnClick(m_MailboxBtn, [] { ShowUI("QVMailbox"); });
   OnClick(m_showChatBtn, [this] { ShowChatListen(); });
   OnClick(m_hideChatBtn, [this] { HideChatListen(); });
-  OnClick(m_sevenActivitybtn, [] {
-    if (QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(10, true)) RunAction("QVCharacterExchangeWindow.Create");
-  });
+  OnClick(m_sevenActivitybtn, [] { SevenActivityListen(); });
   OnClick(m_leftFoldbtn, [this] { FoldLeftBtn(); });
   OnClick(m_godBtn, [] { HttpMgr::HttpCmdRequest(kLimitMonster, 0, true); });
   OnClick(m_luckyBtn, [] { ShowUI("QVluckWheel"); });
@@ -388,6 +407,14 @@ void QVCityMainScreen::BindButtons() {
   OnClick(m_quarterlyPassBtn, [] { RunAction("QVQuarterlyPass.CreatWindow"); });
   OnClick(m_noviceBonusBtn, [] { RunAction("QVNewbiePrivilegeWindow.Create"); });
   OnClick(m_OpenEmoticonGo, [this] { OnClickOpenEmoticon(); });
+  OnClick(m_userCenterBtn, [] { QVSdkMgr::EnterUserCenter(); });
+}
+
+void QVCityMainScreen::SevenActivityListen() {
+  if (!QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(10, true)) return;
+  // Extra packages this level needs are offered first; the exchange waits for them.
+  if (QVExternalResDownloadDataMgr::SharedInstance()->CheckIfNeedDownloadByLv()) return;
+  RunAction("QVCharacterExchangeWindow.Create");
 }
 
 void QVCityMainScreen::Start() {
@@ -546,22 +573,46 @@ void QVCityMainScreen::SetUiBySceneType() {
 
 // ---- creatures, guild, bonds ----
 
-std::vector<protocol::Card> QVCityMainScreen::PveCards(bool unique) const {
-  std::vector<protocol::Card> cards;
+QVCharacterDataMgr::CardList QVCityMainScreen::PveCardPtrs(bool unique) const {
+  QVCharacterDataMgr::CardList cards;
   const auto& team = QVTeamsData::SharedInstance()->GetPveTeamInfo();
   for (int32_t slot = 1; slot <= team.SlotCount(); ++slot) {
     auto it = team.m_heroList.find(slot);
     if (it == team.m_heroList.end() || it->second <= 0) continue;
-    if (unique && std::any_of(cards.begin(), cards.end(), [&](const protocol::Card& c) { return c.id == it->second; }))
-      continue;
-    if (auto card = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(it->second)) cards.push_back(*card);
+    if (unique && std::any_of(cards.begin(), cards.end(), [&](const auto& c) { return c->id == it->second; })) continue;
+    if (auto card = QVCharacterDataMgr::SharedInstance()->GetPbCharacter(it->second)) cards.push_back(std::move(card));
   }
   return cards;
 }
 
-void QVCityMainScreen::ElfUI() {
-  if (PveCards(true).empty()) return QVPopupWindow::ShowPopupWindow(T("PLESSE_FORMATION"));
-  RunAction("QVCharacterWindow.Create");
+std::vector<protocol::Card> QVCityMainScreen::PveCards(bool unique) const {
+  std::vector<protocol::Card> cards;
+  for (const auto& card : PveCardPtrs(unique)) cards.push_back(*card);
+  return cards;
+}
+
+void QVCityMainScreen::ElfUI() { OpenTeamWindow(); }
+
+QVCharacterWindow* QVCityMainScreen::OpenTeamWindow() {
+  const QVCharacterDataMgr::CardList team = PveCardPtrs(true);
+  if (team.empty()) {
+    QVPopupWindow::ShowPopupWindow(T("PLESSE_FORMATION"));
+    return nullptr;
+  }
+  return QVCharacterWindow::Create(team, QVCharacterWindow::E_SPRITE);
+}
+
+void QVCityMainScreen::GoElfExpUI() {
+  if (QVCharacterWindow* window = OpenTeamWindow()) window->GoExp();
+}
+
+void QVCityMainScreen::GoElfMySelftUI() {
+  if (QVCharacterWindow* window = OpenTeamWindow()) window->GoMySelft();
+}
+
+void QVCityMainScreen::GoElfXGJSUI() {
+  ElfUI();
+  QVCharacterSetShowWindow::Create();
 }
 
 void QVCityMainScreen::GuildUI() {
@@ -780,6 +831,7 @@ void QVCityMainScreen::ShowLeftFoldBtnList() {
     QVMoveTowards::Create(b, 600, 1000.0f * static_cast<float>(i), {p.x + 200, p.y, 0}, [](GO*) {}, true);
   }
   if (GO* fold = m_leftFoldbtn.Get()) fold->transform().SetLocalEulerAngles({0, 0, 180});
+  OnClick(m_sevenActivitybtn, [] { SevenActivityListen(); });
   OnClick(m_giftBagBtn, [] { RunAction("QVFunCollectWin.CreateWinByCharacter"); });
 }
 

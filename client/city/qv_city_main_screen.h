@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "client/city/qv_city_listeners.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
+
+class QVCharacterWindow;
 
 class QVCityMainScreen : public QVCityMainUICtrl {
  public:
@@ -38,6 +41,11 @@ class QVCityMainScreen : public QVCityMainUICtrl {
 
   // Creatures, guild and bonds.
   void ElfUI();
+  // ElfUI, then the open window's experience potions, its individual value
+  // tab, or the display-set popup (which opens even without a team).
+  void GoElfExpUI();
+  void GoElfMySelftUI();
+  void GoElfXGJSUI();
   static void InscenseClick();
   // The task tracker with the current main task (made once per scene).
   void ShowCityTaskPanel();
@@ -110,6 +118,9 @@ class QVCityMainScreen : public QVCityMainUICtrl {
       m_MailboxBtn, m_leftFoldbtn, m_godBtn, m_luckyBtn, m_rechargeRankBtn, m_diamondRankBtn, m_vipGiftBtn,
       m_themeBtn, m_flashMythBtn, m_everyGiftBtn, m_MapBtn, m_showChatBtn, m_hideChatBtn, m_showChatState,
       m_rankbutton, m_userCenterBtn, m_sevenTargetBtn, m_quarterlyPassBtn, m_noviceBonusBtn, m_giftBagBtn;
+  // The online-time gift button, made from its template in its place of the layout.
+  static constexpr const char* kOnLineRewardBtn = "CityLayout/OnLineRewardBtn";
+  engine::Handle<engine::GameObject> m_onLineRewardRoot, m_onLineRewardBtn;
   engine::Handle<engine::GameObject> m_topBtnsGrid;
   engine::Handle<engine::GameObject> m_chatWindow;  // the chat ticker, once made
   engine::Handle<engine::GameObject> ChatRedPoint1, ChatRedPoint2, m_passRed, m_friendBtnRedPoint, m_foldBtnRedPoint;
@@ -135,6 +146,9 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void BuildLayout();
   void FindWidgets();
   void InitButton();
+  void CreateOnLineRewardBtn();
+  // The exchange button: the fixed-exchange gate with its tip, then any due download.
+  static void SevenActivityListen();
   void BindButtons();
   void SetRankBtn();
   void SetUiBySceneType();
@@ -148,6 +162,9 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void RepositionTopGrid();
   void NextShowCard();
   std::vector<protocol::Card> PveCards(bool unique) const;
+  QVCharacterDataMgr::CardList PveCardPtrs(bool unique) const;
+  // The creature window on the PvE team; none (after the team prompt) without a team.
+  QVCharacterWindow* OpenTeamWindow();
   engine::Routine BeiJingTimeRun();
   engine::Routine CountDownTiredTime();
   engine::Routine CountDownShopTime();

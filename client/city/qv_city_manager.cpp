@@ -4,6 +4,7 @@
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_function_open.h"
@@ -74,6 +75,8 @@ void QVCityManager::CheckCityWeakTutorial() { QVWeakTutorialMgr::CheckAndDoCityT
 void QVCityManager::ReleaseUnUsedAssets() { engine::Resources::UnloadUnusedAssets(); }
 
 void QVCityManager::PreloadUiReses() {
+  // The creature window's layout names the growth screens' kinds.
+  QVCharacterGrowthKinds::Register();
   for (const char* asset : {"UIWindows/CharacterWindow", "Windows/QVShop", "Windows/QVMailbox"}) engine::Resources::Load(asset);
 }
 

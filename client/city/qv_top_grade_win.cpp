@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "client/activities/qv_safari_rank_item.h"
 #include "client/config/property_lookup.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
@@ -28,7 +29,6 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
-#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 namespace {
@@ -737,17 +737,11 @@ void QVTopRankPanel::Init(const std::optional<protocol::RankingsOneTypeListInfo>
   SetText(MyRankLb, std::to_string(ranks->rankingItems[0].ranking));
   if (!RankItemGrid || !RankItemGo) return;
   for (size_t i = 1; i < ranks->rankingItems.size(); ++i) {
-    const protocol::RankingsItem& entry = ranks->rankingItems[i];
     engine::GameObject* go = engine::Instantiate(RankItemGo.Get(), RankItemGrid->gameObject());
     go->SetActive(true);
-    // The row's own least form: rank, name (the player's, escaped) and peak level.
-    auto label = [go](const char* name, const std::string& text) {
-      if (engine::GameObject* c = go->FindChild(name))
-        if (auto* l = c->GetComponent<uikit::UILabel>()) l->set_text(text);
-    };
-    label("Rank", std::to_string(entry.ranking));
-    label("Name", uikit::EscapeMarkup(entry.pinfo && entry.pinfo->name ? *entry.pinfo->name : std::string()));
-    label("Score", std::to_string(entry.rankScore));
+    auto* row = go->GetComponent<SafariRankItem>();
+    if (!row) row = go->AddComponent<SafariRankItem>();
+    row->Init(ranks->rankingItems[i], true);
   }
   RankItemGrid->Reposition();
 }
@@ -755,10 +749,12 @@ void QVTopRankPanel::Init(const std::optional<protocol::RankingsOneTypeListInfo>
 // ---- window ----
 
 QVTopGradeWin* QVTopGradeWin::Create() {
+  SafariRankItem::RegisterKind();
   return qvui::OpenStackWindow<QVTopGradeWin>(kAsset, QVWindowID::E_WINDOW_ID_TOPUPGRADE, kOwner);
 }
 
 void QVTopGradeWin::Install() {
+  SafariRankItem::RegisterKind();
   QVUIDataHooks::Get().actions["QVTopGrade.Create"] = [](int64_t) { Create(); };
 }
 

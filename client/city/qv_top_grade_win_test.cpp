@@ -5,6 +5,7 @@
 
 #include "client/city/city_test_support.h"
 #include "client/city/peak_test_support.h"
+#include "client/activities/qv_safari_rank_item.h"
 #include "client/city/qv_top_grade_win.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/player/qv_badge_data_mgr.h"
@@ -325,6 +326,78 @@ TEST_F(PeakWindowTest, AFinishedBadgeOpensOneRewardWindowUnlessThePeakWindowShow
   ASSERT_TRUE(nudge());
   EXPECT_EQ(QVGetBadgeWindow::GetInstance(), nullptr) << "none while the peak window shows";
   EXPECT_FALSE(QVBadgeDataMgr::GetInstance()->GetSelfBadgeInfo()) << "nor later";
+}
+
+}  // namespace
+
+namespace {
+
+protocol::RankingsItem RankEntry(int32_t place, const std::string& name, int32_t server, int32_t score, int64_t title) {
+  protocol::RankingsItem e;
+  e.ranking = place;
+  e.pinfo.ensure().name = name;
+  e.pinfo->iconUrl = "face_" + std::to_string(place);
+  e.serverId = server;
+  e.rankScore = score;
+  e.rankScore1 = title;
+  return e;
+}
+
+TEST_F(PeakWindowTest, TheRankingTabListsEveryOtherEntryAsARankingRowWithItsTitle) {
+  auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
+  auto property = std::make_shared<QVPropertyInfo>(*tables->m_QVPropertyInfo);
+  auto& title = property->m_QVTopTitleItem.emplace_back();
+  title.m_id = 9077;
+  title.m_icon = 7;
+  tables->m_QVPropertyInfo = property;
+  QVUIConfigTables::SetCurrent(tables);
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    a.peak.ranks.rankingItems = {RankEntry(15, "self", 4, 0, 0), RankEntry(1, "[b]Pell[/b]", 4, 9100, 9077),
+                                 RankEntry(2, "Orla", 99, 8800, 0), RankEntry(3, "Tamsin", 4, 8700, 5555)};
+  });
+  QVTopGradeWin* w = Open(25, 0);
+  ASSERT_TRUE(w && w->m_data);
+  std::vector<protocol::ServerItem>& servers = QVUIDataMgr::Instance()->m_ServerItem;
+  const auto keptServers = servers;
+  servers.assign(1, protocol::ServerItem());
+  servers[0].srvId = 4;
+  servers[0].srvName = "Mossbank";
+  ASSERT_TRUE(Tap(Tab(w, "0")));
+  servers = keptServers;
+  QVTopRankPanel* panel = w->TopRankPanel.Get();
+  ASSERT_TRUE(panel && panel->gameObject()->activeSelf());
+  EXPECT_EQ(panel->MyRankLb->text(), "15");
+  EXPECT_EQ(panel->MyLv->text(), "25");
+  EXPECT_FALSE(panel->NullRankTip->activeSelf());
+
+  struct Row {
+    const char* place;
+    const char* name;
+    const char* server;  // the template's text when the server is not listed
+    const char* score;
+    const char* titleSprite;  // nullptr: the no-title mark
+  };
+  const Row rows[] = {{"1", "[b]Pell[/b]", "Mossbank", "9100", "7"},
+                      {"2", "Orla", "Unknown server", "8800", nullptr},
+                      {"3", "Tamsin", "Mossbank", "8700", ""}};  // no such title: the template's picture
+  const auto& children = panel->RankItemGrid->gameObject()->children();
+  ASSERT_EQ(children.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    auto* row = children[i]->GetComponent<SafariRankItem>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(children[i]->activeSelf());
+    EXPECT_EQ(row->RanNumLb->text(), rows[i].place);
+    EXPECT_FALSE(row->RankNumUI->gameObject()->activeSelf()) << "places show as numbers";
+    EXPECT_EQ(row->Name->plainText(), rows[i].name) << "the server's name as it is";
+    EXPECT_EQ(row->Local->text(), rows[i].server);
+    EXPECT_EQ(row->JiFen->text(), rows[i].score);
+    EXPECT_EQ(row->TopNoTip->gameObject()->activeSelf(), rows[i].titleSprite == nullptr);
+    EXPECT_EQ(row->TopTitle->gameObject()->activeSelf(), rows[i].titleSprite != nullptr);
+    if (rows[i].titleSprite) {
+      EXPECT_EQ(row->TopTitle->spriteName(), rows[i].titleSprite);
+    }
+  }
 }
 
 }  // namespace

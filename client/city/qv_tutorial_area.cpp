@@ -18,6 +18,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/log.h"
+#include "platform/uikit/touch.h"
 
 namespace {
 constexpr int32_t kFinishedGuides = 6603;
@@ -51,7 +52,8 @@ void QVTutorialArea::Install() {
   m.rechargePanelShowing = [] { return QVActiveRechargeData::GetInstance()->IsShowActivePanel(); };
   m.foldCityButtons = [] {
     if (QVCityMainScreen* city = QVCityMainScreen::Get()) {
-      if (city->FoldBtnIsOn()) city->FoldBtnOnClick();
+      // As the player's tap, so the button's turn goes back with the lists.
+      if (city->FoldBtnIsOn() && !uikit::SendTouchMessage(city->m_foldBtn.Get(), "OnClick")) city->FoldBtnOnClick();
       city->HideFoldBtn();
     }
   };

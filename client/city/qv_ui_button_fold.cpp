@@ -2,9 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/layout.h"
 #include "platform/engine/scheduler.h"
+
+void QVUIButtonFold::RegisterKind() {
+  if (engine::ComponentRegistry::IsRegistered("QVUIButtonFold")) return;
+  engine::ComponentRegistry::Register<QVUIButtonFold>("QVUIButtonFold", [](QVUIButtonFold& fold, const nlohmann::json& p) {
+    const float speed = engine::ReadNumber(p, "speed", fold.m_speed);
+    // A turn that never ends would keep every frame running.
+    if (!(speed > 0)) throw std::invalid_argument("\"speed\": must be above 0");
+    fold.m_speed = speed;
+  });
+}
 
 void QVUIButtonFold::OnClick() {
   m_elapsedTime = 0;

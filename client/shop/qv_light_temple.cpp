@@ -22,6 +22,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
@@ -325,7 +326,10 @@ void QVLightTempleMgr::SetShowItem(int style, engine::GameObject* page, int num)
     go->transform().localScale = {0.8f, 0.8f, 0.8f};
     if (auto* slot = go->GetComponent<QVRegnRun>()) slot->Create(it->second.itemId);
     shopui::Show(go, "UIItemIconSet(Clone)/AmountLabel", false);
-    // A finger on an icon holds the paging still.
+    // The icon takes touches: a drag on it drags the strip, a finger on it
+    // holds the paging still.
+    if (!go->GetComponent<uikit::BoxCollider>()) go->AddComponent<uikit::BoxCollider>();
+    if (!go->GetComponent<uikit::UIDragScrollView>()) go->AddComponent<uikit::UIDragScrollView>();
     if (auto* l = uikit::UIEventListener::Get(go)) l->onPress = [this](engine::GameObject*, bool down) { OnClickBtnPass(down); };
   }
 }

@@ -45,6 +45,17 @@ class SummonTest : public ItemShopTest {
     ASSERT_EQ(took, go) << go->name() << " took by " << (took ? took->name() : "none") << " under "
                         << (took && took->parent() ? took->parent()->name() : "");
   }
+  // Gold-pool showcase entries of orders 1 to `last`.
+  static void GoldShowcase(testkit::DevAccount& a, int last) {
+    for (int order = 1; order <= last; ++order) {
+      protocol::ShowItemListModel e;
+      e.lotteryType = 1;
+      e.order = order;
+      e.itemId = 40001 + order % 7;
+      e.itemCount = 1;
+      a.shop.showcase.push_back(e);
+    }
+  }
   int64_t gold = 5000;
 };
 
@@ -224,14 +235,7 @@ TEST_F(SummonTest, FreeDrawCountdownsAndTheVipGate) {
 
 TEST_F(SummonTest, ShowcasePagesByOrderAndArrowsLockForFourTenths) {
   OpenTemple([](testkit::DevAccount& a) {
-    for (int order = 1; order <= 13; ++order) {
-      protocol::ShowItemListModel e;
-      e.lotteryType = 1;
-      e.order = order;
-      e.itemId = 40001 + order % 7;
-      e.itemCount = 1;
-      a.shop.showcase.push_back(e);
-    }
+    GoldShowcase(a, 13);
     protocol::ShowItemListModel lone;
     lone.lotteryType = 2;
     lone.order = 7;  // the second page of a pool of one page: never shown
@@ -266,6 +270,26 @@ TEST_F(SummonTest, ShowcasePagesByOrderAndArrowsLockForFourTenths) {
   engine::Engine::RunFor(0.4);
   EXPECT_EQ(centred(0)->name(), "2");
   EXPECT_EQ(centred(1)->name(), "1");  // one page: a fresh copy of page 1
+}
+
+TEST_F(SummonTest, AFingerHeldOnAShowcaseIconHoldsThePagingUntilItLifts) {
+  OpenTemple([](testkit::DevAccount& a) { GoldShowcase(a, 12); });
+  auto centred = [] { return T()->m_UICenterOnChild[0]->centeredObject(); };
+  ASSERT_NE(centred(), nullptr);
+  EXPECT_EQ(centred()->name(), "1");
+  engine::GameObject* icon = centred()->FindChild("pos3")->FindChild("3");
+  ASSERT_NE(icon, nullptr);
+  // The icon is what a finger finds there.
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(icon);
+  ASSERT_EQ(uikit::TouchDriver::Raycast(at), icon);
+  uikit::TouchDriver::TouchDown(at);
+  engine::Engine::RunFor(10);
+  EXPECT_EQ(centred()->name(), "1") << "ten seconds under a finger, and the page stays";
+  uikit::TouchDriver::TouchUp(at);
+  engine::Engine::RunFor(4.8);
+  EXPECT_EQ(centred()->name(), "1");
+  engine::Engine::RunFor(0.4);
+  EXPECT_EQ(centred()->name(), "2") << "five seconds after the release the pool pages on";
 }
 
 TEST(LightTower, CountsDownAtMostASecondAFrameAndGreysThePutButtonMeanwhile) {

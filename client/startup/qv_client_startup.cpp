@@ -462,7 +462,8 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   };
   QVUICharacterCollectedSlot::s_openCharacterWindow = [](std::shared_ptr<QVUICharacterBaseItem> item,
                                                           std::vector<QVUICharacterBaseSlot*> list) {
-    if (item) QVCharacterWindow::Create(std::move(item), list);
+    // From the heroes window: the full growth view with its equip-all and improve-all buttons.
+    if (item) QVCharacterWindow::Create(std::move(item), list, true, true);
   };
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }

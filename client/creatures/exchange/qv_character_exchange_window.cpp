@@ -13,10 +13,13 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/net/http_mgr.h"
+#include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_window_id.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -32,6 +35,10 @@ constexpr int32_t E_RESET_EXCHANGE_2102 = 2102;
 constexpr int32_t E_REFRESH_EXCHANGE_2103 = 2103;
 constexpr int32_t E_SUPPLICATION_2104 = 2104;
 constexpr int32_t E_EXCHANGE_CONFIRM_2105 = 2105;
+// Feature types of the pages behind their own switches.
+constexpr int kFlickerExchange = 11, kWonderExchange = 12, kShinningExchange = 20;
+
+bool FeatureOpen(int type, bool tip) { return QVFunctionOpen::GetInstance()->IsCheckFunctionOpen(type, tip); }
 
 template <class T>
 bool DecodeReply(const RspMsgCntx& rsp, T& msg) {
@@ -46,22 +53,62 @@ QVCharacterExchangeWindow* QVCharacterExchangeWindow::m_self = nullptr;
 
 QVCharacterExchangeWindow* QVCharacterExchangeWindow::MakeWindow() {
   QVCreatureWidgetKinds::Register();
-  if (!m_self) {
-    engine::GameObject* go = qvexchange::Spawn(kAsset, nullptr, {0, 0, 0}, {1, 1, 1}, "QVCharacterExchangeWindow");
-    if (!go) return nullptr;
-    if (!go->GetComponent<QVCharacterExchangeWindow>()) {
-      engine::Debug::LogError("QVCharacterExchangeWindow: the asset has no window component");
-      engine::DestroyImmediate(go);
-      return nullptr;
-    }
-  }
-  return m_self;
+  if (m_self) return m_self;  // one at a time
+  return qvui::OpenStackWindow<QVCharacterExchangeWindow>(kAsset, QVWindowID::E_WINDOW_ID_EXCHANGE_PET,
+                                                         "QVCharacterExchangeWindow");
 }
 
 QVCharacterExchangeWindow* QVCharacterExchangeWindow::Create(int32_t exchangeType) {
   if (!MakeWindow()) return nullptr;
-  m_self->ShowPage(exchangeType);
+  if (exchangeType == E_EXCHANGE) m_self->Show();
+  else m_self->ShowPage(exchangeType);
   return m_self;
+}
+
+void QVCharacterExchangeWindow::Show() {
+  ShowPage(E_EXCHANGE);
+  SetTitle("WONDER_EXCHANGE");
+  SetBtnCheckBg();
+}
+
+void QVCharacterExchangeWindow::SetTitle(const char* key) {
+  if (m_bigTitleLabel) m_bigTitleLabel->set_text(uikit::Localization::Get(key));
+}
+
+void QVCharacterExchangeWindow::ExchangeBtnListen() {
+  if (m_exchangeType == E_EXCHANGE) return;
+  ShowPage(E_EXCHANGE);
+  SetTitle("WONDER_EXCHANGE");
+}
+
+void QVCharacterExchangeWindow::CultivateBtnListen() {
+  if (!FeatureOpen(kFlickerExchange, true) || m_exchangeType == E_CULTIVATE) return;
+  ShowPage(E_CULTIVATE);
+  SetTitle("CULTIVATE");
+}
+
+void QVCharacterExchangeWindow::ResetBtnListen() {
+  if (!FeatureOpen(kWonderExchange, true) || m_exchangeType == E_RESET) return;
+  ShowPage(E_RESET);
+  SetTitle("RESET_SPRITE");
+}
+
+void QVCharacterExchangeWindow::ShinningBtnListen() {
+  if (!FeatureOpen(kShinningExchange, true)) return;
+  if (m_exchangeType != E_SHINNING) ShowPage(E_SHINNING);
+  SetTitle("SHINNING_EXCHANGE");
+}
+
+void QVCharacterExchangeWindow::SetBtnCheckBg() {
+  auto tab = [](const engine::Handle<uikit::UIToggle>& toggle, const engine::Handle<engine::GameObject>& checkBg,
+                bool open) {
+    if (toggle) toggle->set_enabled(open);
+    if (!open && checkBg) checkBg->SetActive(false);
+  };
+  tab(m_cultivateToggle, m_cultivateCheckBg, FeatureOpen(kFlickerExchange, false));
+  tab(m_resetToggle, m_resetCheckBg, FeatureOpen(kWonderExchange, false));
+  engine::Handle<engine::GameObject> shinningCheck(m_shinningExchangeBtn ? m_shinningExchangeBtn->FindChild("CheckBg") : nullptr);
+  tab(m_shinningToggl, shinningCheck, FeatureOpen(kShinningExchange, false));
 }
 
 QVCharacterExchangeWindow* QVCharacterExchangeWindow::OtherUICreate() {
@@ -77,10 +124,24 @@ engine::Routine QVCharacterExchangeWindow::DelayOpenUI() {
 }
 
 void QVCharacterExchangeWindow::OpenUI() {
+  // Turning a tab on turns the others of its group off.
+  auto on = [](const engine::Handle<uikit::UIToggle>& toggle) {
+    if (toggle) toggle->Set(true, false);
+  };
   switch (QVUIDataMgr::Instance()->m_elfExchangeStyle) {
-    case 2: ShowPage(E_CULTIVATE); break;
-    case 3: ShowPage(E_RESET); break;
-    case 4: ShowPage(E_SHINNING); break;
+    case 2:
+      on(m_cultivateToggle);
+      CultivateBtnListen();
+      break;
+    case 3:
+      on(m_resetToggle);
+      ResetBtnListen();
+      break;
+    case 4:
+      on(m_shinningToggl);
+      if (FeatureOpen(kShinningExchange, true)) SetTitle("SHINNING_EXCHANGE");
+      ShowPage(E_SHINNING);
+      break;
     default:
       engine::Debug::LogWarning("QVCharacterExchangeWindow: no page for style " +
                                 std::to_string(QVUIDataMgr::Instance()->m_elfExchangeStyle));
@@ -107,7 +168,30 @@ void QVCharacterExchangeWindow::Awake() {
   qvexchange::OnClick(qvexchange::Obj(go, "QuestCloseBtn"), [this] {
     if (m_questPanel) m_questPanel->SetActive(false);
   });
-  qvexchange::OnClick(qvexchange::Obj(go, "CloseBtn"), [this] { CloseWindow(); });
+  m_closeBtn = qvexchange::Obj(go, "CloseBtn");
+  qvexchange::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
+  m_bigTitleLabel = qvexchange::Find<uikit::UILabel>(go, "BigTitleLabel");
+  // Tab buttons: the object, its toggle, and what a tap on it does.
+  struct Tab {
+    engine::Handle<engine::GameObject>* button;
+    engine::Handle<uikit::UIToggle>* toggle;
+    const char* name;
+    void (QVCharacterExchangeWindow::*listen)();
+  };
+  const Tab tabs[] = {
+      {&m_exchangeBtn, &m_exchangeToggle, "ExchangeTab", &QVCharacterExchangeWindow::ExchangeBtnListen},
+      {&m_cultivateBtn, &m_cultivateToggle, "CultivateTab", &QVCharacterExchangeWindow::CultivateBtnListen},
+      {&m_resetBtn, &m_resetToggle, "ResetTab", &QVCharacterExchangeWindow::ResetBtnListen},
+      {&m_shinningExchangeBtn, &m_shinningToggl, "ShinningTab", &QVCharacterExchangeWindow::ShinningBtnListen},
+  };
+  for (const Tab& t : tabs) {
+    *t.button = qvexchange::Obj(go, t.name);
+    if (*t.button) *t.toggle = (*t.button)->GetComponent<uikit::UIToggle>();
+    qvexchange::OnClick(t.button->Get(), [this, listen = t.listen] { (this->*listen)(); });
+  }
+  m_cultivateCheckBg = m_cultivateBtn ? m_cultivateBtn->FindChild("CheckBg") : nullptr;
+  m_resetCheckBg = m_resetBtn ? m_resetBtn->FindChild("CheckBg") : nullptr;
+  m_resetCheckState = m_resetBtn ? m_resetBtn->FindChild("CheckState") : nullptr;
   if (m_exchangePanel) m_exchangePanel->m_exchangeWindow = this;
   if (m_cultivatePanel) m_cultivatePanel->m_exchangeWindow = this;
   if (m_resetPanel) m_resetPanel->m_exchangeWindow = this;
@@ -134,10 +218,14 @@ void QVCharacterExchangeWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
 
-void QVCharacterExchangeWindow::CloseWindow() { engine::Destroy(gameObject()); }
+void QVCharacterExchangeWindow::CloseWindow() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_EXCHANGE_PET); }
 
 void QVCharacterExchangeWindow::ShowPage(int32_t exchangeType) {
   m_exchangeType = exchangeType;
+  // The page's tab looks selected, whoever opened the page.
+  const engine::Handle<uikit::UIToggle>* tabs[] = {&m_exchangeToggle, &m_cultivateToggle, &m_resetToggle, &m_shinningToggl};
+  if (exchangeType >= E_EXCHANGE && exchangeType <= E_SHINNING)
+    if (const auto& toggle = *tabs[exchangeType]; toggle) toggle->Set(true, false);
   auto show = [](engine::GameObject* page, bool on) {
     if (page) page->SetActive(on);
   };

@@ -8,6 +8,7 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_ui_character_ability_panel.h"
 #include "client/creatures/screens/qv_ui_character_improve_panel.h"
 #include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
@@ -144,6 +145,8 @@ void QVCharacterWindow::Awake() {
     if (engine::GameObject* p = go->Find(t.panelPath)) *t.panel = p->GetComponent<QVCharacterTabPanel>();
   }
   m_abilityResetBtn = go->Find("Tabs/AbilityResetBtn");
+  m_preBtn = go->Find("PreBtn");
+  m_nextBtn = go->Find("NextBtn");
 
   Bind(m_closeBtn.Get(), [this] { CloseWindow(); });
   Bind(m_recoverSpriteBtn.Get(), [this] { OnRecoverClick(); });
@@ -170,6 +173,8 @@ void QVCharacterWindow::Awake() {
     ShowTab(m_upgradePanel);
   });
   Bind(m_abilityResetBtn.Get(), [this] { HideExpNode(true); });
+  Bind(m_preBtn.Get(), [this] { ShowPreCharacter(); });
+  Bind(m_nextBtn.Get(), [this] { ShowNextCharacter(); });
   MakeLevelPanels();
 }
 
@@ -194,6 +199,7 @@ void QVCharacterWindow::ShowAbilityUpgradeSuccPanel(const QVCharacterAbility& ol
 
 void QVCharacterWindow::OnDestroy() {
   OnHidden();
+  if (m_listensEvoData) events::Messenger::RemoveListener<int32_t>(QVMacro::E_LAST_EVO_DATA_OTHER, this);
   if (m_self == this) m_self = nullptr;
 }
 
@@ -203,6 +209,14 @@ void QVCharacterWindow::MsgProc(int msgID, void*) {
 }
 
 void QVCharacterWindow::OnShown() {
+  if (!m_listensEvoData) {
+    // The aptitude panel closed: the ability tab's stat rows read the new values.
+    m_listensEvoData = true;
+    events::Messenger::AddListener<int32_t>(QVMacro::E_LAST_EVO_DATA_OTHER, this, [this](int32_t) {
+      if (auto* ability = dynamic_cast<QVUICharacterAbilityPanel*>(m_abilityPanel.Get()); ability && ability->m_attrItem)
+        ability->ShowAbility(false);
+    });
+  }
   if (!m_subscribed) {
     m_subscribed = true;
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
@@ -363,6 +377,33 @@ void QVCharacterWindow::EnterEatExpPotionPanel() {
     return;
   }
   if (m_useExpPanel) m_useExpPanel->Show(m_currCharacterData);
+}
+
+void QVCharacterWindow::GoMySelft() {
+  ShowTab(m_resetPanel);
+  StopCoroutine("ElfMySelftRuning");
+  StartCoroutine("ElfMySelftRuning", ElfMySelftRuning());
+}
+
+engine::Routine QVCharacterWindow::ElfMySelftRuning() {
+  for (;;) {
+    if (engine::GameObject* hint = gameObject()->Find("CharacterShowPanel(Clone)/CharacterRoot/ExpPanel/TextSprite")) {
+      hint->SetActive(false);
+      co_await engine::WaitForSeconds(0.2f);
+      co_return;
+    }
+    co_await engine::WaitForSeconds(0.2f);
+  }
+}
+
+void QVCharacterWindow::GoMySelft1() {
+  if (engine::GameObject* hint = gameObject()->Find("CharacterShowPanel(Clone)/ExpPanel/TextSprite")) hint->SetActive(false);
+}
+
+void QVCharacterWindow::RefreshEntryRedPoints() {
+  for (QVUIChooseCardItem* row : Entries())
+    if (row->m_characterBaseItem)
+      events::Messenger::Broadcast<CardPtr>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT, row->m_characterBaseItem);
 }
 
 void QVCharacterWindow::AddPowerWindow(int32_t oldPowerValue) {
@@ -591,6 +632,11 @@ void QVCharacterWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
       QVTeamsData::SharedInstance()->UpdateAllRealData();
       events::Messenger::Broadcast(QVMacro::CST_UPDATE_FIELD_STATE);
       return;
+    case 1224:
+      // Gold bought (from the star tab's shortfall, say): looked at once the
+      // answer's backpack update is in.
+      if (rsp.code == 0) StartCoroutine(After(0.1f, [this] { DelayGoldSlot(); }));
+      return;
     case 1406: case 1407: case 1408: case 1424:
       return;
     default: break;
@@ -599,9 +645,9 @@ void QVCharacterWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   // The replies of the tabs' own requests go to their panels.
   for (auto* panel : Panels())
     if (*panel && (*panel)->OnReply(id, rsp)) return;
-  static const int32_t kTabReplies[] = {1403, 1404, 1405, 1409, 1410, 1423, 1426, 1427, 1224};
+  static const int32_t kTabReplies[] = {1403, 1404, 1405, 1409, 1410, 1423, 1426, 1427};
   if (std::find(std::begin(kTabReplies), std::end(kTabReplies), id) != std::end(kTabReplies)) {
-    if (rsp.code != 0 && id != 1224) return error();
+    if (rsp.code != 0) return error();
     engine::Debug::Log(std::string(kOwner) + ": no panel takes reply " + std::to_string(id) + "; ignored");
   }
 }

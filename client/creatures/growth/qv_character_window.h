@@ -88,6 +88,8 @@ class QVCharacterWindow : public QVUIWindow {
   engine::Handle<engine::GameObject> m_closeBtn;
   engine::Handle<engine::GameObject> m_transferToggle, m_improveToggle, m_abilityToggle, m_skillToggle, m_breakToggle,
       m_resetToggle, m_tupoBtn, m_abilityResetBtn;
+  // Previous and next creature of the list.
+  engine::Handle<engine::GameObject> m_preBtn, m_nextBtn;
 
   static QVCharacterWindow* m_self;
   static QVCharacterWindow* GetInstance() { return m_self; }
@@ -112,6 +114,15 @@ class QVCharacterWindow : public QVUIWindow {
   void ShowNextCharacter();
   int FindIndexOfAllCharacterList(const QVUICharacterBaseItem& slot) const;
   void GoExp() { EnterEatExpPotionPanel(); }
+  // The individual value tab, and the show panel's experience hint hidden
+  // once it stands (the routine "ElfMySelftRuning").
+  void GoMySelft();
+  // Hides the show panel's experience hint where the layout has it directly under the panel.
+  void GoMySelft1();
+  // After a gold purchase: the material cells and red dots that count gold look again.
+  void DelayGoldSlot();
+  // Each team entry redraws its red dot.
+  void RefreshEntryRedPoints();
   void EnterEatExpPotionPanel();
   static void AddPowerWindow(int32_t oldPowerValue);
   void UpdateChooseCardItem(QVUIChooseCardItem* cardItem);
@@ -168,8 +179,10 @@ class QVCharacterWindow : public QVUIWindow {
   void SendSkillOrder();
   engine::Routine After(float seconds, std::function<void()> step);
   engine::Routine OrderGridByHeight();
+  engine::Routine ElfMySelftRuning();
   std::vector<engine::Handle<QVCharacterTabPanel>*> Panels();
   bool GrowthReply(int32_t id, const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
 
   bool m_subscribed = false;
+  bool m_listensEvoData = false;
 };

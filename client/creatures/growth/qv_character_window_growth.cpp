@@ -11,6 +11,8 @@
 #include "client/creatures/growth/qv_ui_character_ability_change_item.h"
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
+#include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_waiting_window.h"
@@ -131,6 +133,14 @@ void QVCharacterWindow::DelayRestoreAbility() {
   reset->SetAbilityList();
   if (copy)
     if (QVCharacterResetValueMgr* chart = copy->CurrChart()) chart->StartCoroutine(chart->MovePoints(reset->m_abilityList));
+}
+
+void QVCharacterWindow::DelayGoldSlot() {
+  events::Messenger::Broadcast<int32_t>(QVMacro::CST_COMPOUND_SUCC, QVItemDataMgr::kGoldItemId);
+  if (auto* star = PanelOf<QVUICharacterBreakPanel>(m_breakPanel); star && star->m_currCharacterSlotData &&
+                                                                    star->m_currCharacterSlotData->m_pbCharacter)
+    star->SetUpgradeStarRedPoint(*star->m_currCharacterSlotData->m_pbCharacter);
+  RefreshEntryRedPoints();
 }
 
 void QVCharacterWindow::CreateChangeAblityItem(engine::GameObject* parent,

@@ -19,7 +19,10 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/screens/qv_ui_character_slot_family.h"
+#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
 #include "client/creatures/screens/qv_ui_choose_card_item.h"
+#include "client/player/qv_player_data_routes.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -65,6 +68,7 @@ class CharacterWindowTest : public CreaturesTest {
     uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"}, {"EXPEND_RECOVER_PET", "Heal all for {0}?"}});
     uikit::Localization::set_language("test");
     auto& t = UseTable();
+    table_ = &t;
     auto& s = AddSpecies(t, kSpecies);
     s.m_name = "Emberkit";
     s.m_abilityInfo.emplace();
@@ -190,6 +194,7 @@ class CharacterWindowTest : public CreaturesTest {
 
   testkit::DevServer dev_;
   std::vector<int32_t> seen_;
+  LocalDataProto::QVLocalCharacterList* table_ = nullptr;
   LocalDataProto::QVLocalItemInfo stoneRow_;
   engine::LogCapture quiet_;
 };
@@ -565,6 +570,106 @@ TEST_F(CharacterWindowTest, SteppingThroughTheListWrapsAndStartsFromOutsideIt) {
   w->Show(stranger);
   w->ShowNextCharacter();  // not in the list: the first
   EXPECT_EQ(w->m_currCharacterData, a);
+}
+
+TEST_F(CharacterWindowTest, TheFullViewKeepsItsGrowthTabsAndItsArrowsStepThroughTheList) {
+  std::vector<QVUICharacterBaseSlot*> slots;
+  for (int64_t id : {kFirst, kSecond}) {
+    engine::GameObject* cell = QVUICharacterReviewSlot::CreateByCardInfo(Mgr().GetPbCard(id), false);
+    ASSERT_NE(cell, nullptr);
+    slots.push_back(cell->GetComponent<QVUICharacterBaseSlot>());
+  }
+  QVCharacterWindow* w = QVCharacterWindow::Create(slots[0]->m_itemData, slots, true, true);
+  ASSERT_NE(w, nullptr);
+  engine::Engine::RunFor(0.2);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  EXPECT_TRUE(show->m_equipAllBtn->activeSelf());
+  EXPECT_TRUE(show->m_improveAllBtn->activeSelf());
+  // The evolution, star and feeding tabs each show their page.
+  for (auto [toggle, panel] : {std::pair{&w->m_transferToggle, &w->m_trasferPanel},
+                               {&w->m_breakToggle, &w->m_breakPanel}, {&w->m_improveToggle, &w->m_improvePanel}}) {
+    ASSERT_TRUE(*toggle && *panel);
+    Tap(toggle->Get());
+    EXPECT_TRUE((*panel)->gameObject()->activeSelf()) << (*toggle)->name();
+  }
+
+  // The arrows: the level label follows the creature shown, round the list's ends.
+  ASSERT_TRUE(w->m_preBtn && w->m_nextBtn);
+  EXPECT_EQ(show->m_lvLabel->text(), "Lv.5");
+  Tap(w->m_nextBtn.Get());
+  EXPECT_EQ(w->m_currCharacterData->GetSerId(), kSecond);
+  EXPECT_EQ(show->m_lvLabel->text(), "Lv.3");
+  Tap(w->m_nextBtn.Get());
+  EXPECT_EQ(show->m_lvLabel->text(), "Lv.5");
+  Tap(w->m_preBtn.Get());
+  EXPECT_EQ(show->m_lvLabel->text(), "Lv.3");
+  EXPECT_TRUE(w->m_improvePanel->gameObject()->activeSelf()) << "the tab stays while the creature changes";
+}
+
+TEST_F(CharacterWindowTest, PotionsAndOwnValuesShortcutsOpenTheirPagesAndTheTopLevelIsTold) {
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  w->GoExp();
+  ASSERT_TRUE(w->m_useExpPanel);
+  EXPECT_TRUE(w->m_useExpPanel->gameObject()->activeSelf());
+
+  // Its own values: the individual value page, the experience hint gone once it stands.
+  w->GoMySelft();
+  EXPECT_TRUE(w->m_resetPanel->gameObject()->activeSelf());
+  EXPECT_FALSE(w->m_abilityPanel->gameObject()->activeSelf());
+  engine::GameObject* hint = w->gameObject()->Find("CharacterShowPanel(Clone)/CharacterRoot/ExpPanel/TextSprite");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->activeSelf());
+  // The other hint path is not in this layout: nothing to hide, nothing breaks.
+  hint->SetActive(true);
+  w->GoMySelft1();
+  EXPECT_TRUE(hint->activeSelf());
+
+  // At the top level the potions are refused with the popup.
+  w->m_currCharacterData->m_pbCharacter->level = Mgr().m_maxLv;
+  w->GoExp();
+  EXPECT_EQ(Popup(), "CHARACTER_IS_TOP_LV");
+}
+
+TEST_F(CharacterWindowTest, BoughtGoldLightsTheStarDotAndTheTeamEntriesLookAgain) {
+  QVPlayerDataRoutes::Install();
+  for (auto& step : table_->m_starCondList[0].m_starItemList) step.m_needGold = 5000;
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
+    acc.game.creatures[0].star = 1;
+    acc.game.gold = 1000;
+    acc.game.crystal = 100;
+    acc.game.backpack.push_back(testkit::DevItem(kStone, 5));
+  });
+  HttpMgr::HttpCmdRequest(1005, 0);
+  ASSERT_TRUE(Replied(1005));
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  auto* tab = dynamic_cast<QVUICharacterBreakPanel*>(w->m_breakPanel.Get());
+  ASSERT_NE(tab, nullptr);
+  Tap(w->m_breakToggle.Get());
+  ASSERT_TRUE(tab->m_upgradeStarBtnRed);
+  EXPECT_FALSE(tab->m_upgradeStarBtnRed->activeSelf()) << "1000 gold of 5000";
+
+  std::vector<int64_t> asked;
+  using CardPtr = std::shared_ptr<protocol::Card>;
+  events::Messenger::AddListener<CardPtr>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT, &asked,
+                                          [&](const CardPtr& c) { asked.push_back(c ? c->id : 0); });
+  HttpMgr::HttpCmdRequest(1224, protocol::BuyGoldCS{}, true);
+  ASSERT_TRUE(Replied(1224));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 11000);
+  EXPECT_FALSE(tab->m_upgradeStarBtnRed->activeSelf()) << "looked at 0.1 s later";
+  engine::Engine::RunFor(0.15);
+  events::Messenger::RemoveListener<CardPtr>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT, &asked);
+  EXPECT_TRUE(tab->m_upgradeStarBtnRed->activeSelf());
+  EXPECT_EQ(asked, (std::vector<int64_t>{kFirst, kSecond})) << "every row of the team column";
+
+  // A refused purchase changes nothing.
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.game.crystal = 0; });
+  HttpMgr::HttpCmdRequest(1224, protocol::BuyGoldCS{}, true);
+  ASSERT_TRUE(Replied(1224));
+  engine::Engine::RunFor(0.15);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), 11000);
 }
 
 }  // namespace

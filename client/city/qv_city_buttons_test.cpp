@@ -1,0 +1,228 @@
+// The city screen's buttons a player taps on the assembled client against
+// the dev server: the adventure and user-centre buttons in their layout
+// places, the exchange entry behind its download check, the rotating fold
+// button, the online-time gift button and the creature shortcuts of the
+// go-to routes.
+#include "client/city/city_test_support.h"
+#include "client/city/peak_test_support.h"
+
+#include <cmath>
+
+#include "client/activities/qv_online_reward.h"
+#include "client/city/qv_tutorial_mgr.h"
+#include "client/city/qv_ui_button_fold.h"
+#include "client/core/qv_ext_res_download.h"
+#include "client/core/qv_res_download_hooks.h"
+#include "client/creatures/exchange/qv_character_exchange_window.h"
+#include "client/creatures/exchange/qv_ordinary_exchange_panel.h"
+#include "client/creatures/growth/qv_character_popups.h"
+#include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "platform/sdk/channel_sdk.h"
+#include "testkit/dev_city.h"
+
+namespace city_test {
+namespace {
+
+class CityButtonsTest : public CityTest {
+ protected:
+  void SetUp() override {
+    CityTest::SetUp();
+    if (HasFatalFailure()) return;
+    SetTexts(ExtraTexts(), {{"WONDER_EXCHANGE", "Creature swap"}, {"EXT_DOWNLOAD_FILE_TIP", "Fetch the extra packs?"}});
+  }
+  void TearDown() override {
+    QVPlatformDataMgr::SharedInstance()->ParseConfig("ShowUserCenter = false\n");
+    QVExternalResDownloadDataMgr::Release();
+    CityTest::TearDown();
+  }
+  static float TurnOf(const engine::GameObject* go) {
+    const float z = std::fmod(go->transform().localEulerAngles().z, 360.0f);
+    return z < 0 ? z + 360 : z;
+  }
+  // Unfolds the main lists and waits for the buttons to arrive.
+  bool Unfold(QVCityMainScreen* city) {
+    if (!Tap(city->m_foldBtn.Get())) return false;
+    engine::Engine::RunFor(1.5);
+    return city->FoldBtnIsOn();
+  }
+  static std::string Label(engine::GameObject* root, const char* path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* l = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+};
+
+TEST_F(CityButtonsTest, TheAdventureAndUserCentreButtonsAnswerWhereTheLayoutHasThem) {
+  LogIn();
+  QVPlatformDataMgr::SharedInstance()->ParseConfig("ShowUserCenter = true\n");
+  QVCityMainScreen* city = MakeCity();
+  engine::Engine::RunFrame();
+
+  // The adventure button of the town's right-hand group, moved to its place.
+  ASSERT_TRUE(city->m_adventureBtn);
+  EXPECT_EQ(city->m_adventureBtn->parent()->name(), "AdventureBtnRoot");
+  EXPECT_EQ(city->m_adventureBtn->transform().localPosition, engine::Vector3(-92, 0, 0));
+  int adventures = 0;
+  QVUIDataHooks::Get().actions["QVInstanceItem.TESTCASE_EnterBattle"] = [&](int64_t) { ++adventures; };
+  ASSERT_TRUE(Tap(city->m_adventureBtn.Get()));
+  EXPECT_EQ(adventures, 1);
+
+  // The channel's user centre, shown because the channel has one.
+  ASSERT_TRUE(city->m_userCenterBtn->activeSelf());
+  sdk::ChannelSdk::Shared().ClearCalls();
+  ASSERT_TRUE(Tap(city->m_userCenterBtn.Get()));
+  EXPECT_EQ(sdk::ChannelSdk::Shared().CountCalls("EnterUserCenter"), 1u);
+}
+
+TEST_F(CityButtonsTest, TheExchangeButtonOffersTheDueDownloadBeforeTheWindowThenOpensItsFirstPage) {
+  LogIn([](testkit::DevAccount& acc) { acc.level = 12; });
+  struct SmallPackage {
+    std::function<bool()> was = QVResHooks::Get().isSmallPackage;
+    SmallPackage() { QVResHooks::Get().isSmallPackage = [] { return true; }; }
+    ~SmallPackage() { QVResHooks::Get().isSmallPackage = was; }
+  } smallPackage;
+  QVExternalResDownloadDataMgr::SharedInstance()->SetWasChecked(true);
+  QVExternalResDownloadDataMgr::SharedInstance()->SetIsNewestVer(false);
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_TRUE(Unfold(city));
+
+  ASSERT_TRUE(Tap(city->m_sevenActivitybtn.Get()));
+  engine::Engine::RunFrame();
+  QVQueryWindow* q = QVQueryWindow::m_self;
+  ASSERT_TRUE(q && q->gameObject()->activeSelf());
+  EXPECT_EQ(q->m_content->text(), "Fetch the extra packs?");
+  EXPECT_EQ(QVCharacterExchangeWindow::m_self, nullptr) << "the window waits for the packs";
+  ASSERT_TRUE(FramesUntil([q] { return q->canClick(); }));
+  ASSERT_TRUE(uikit::TouchDriver::Press(q->m_twoBtnLeftGo.Get()));  // not now
+  engine::Engine::RunFrame();
+
+  // With the packs in place the window opens on the stack, titled, on its first page.
+  QVExternalResDownloadDataMgr::SharedInstance()->SetIsNewestVer(true);
+  ASSERT_TRUE(Tap(city->m_sevenActivitybtn.Get()));
+  QVCharacterExchangeWindow* w = QVCharacterExchangeWindow::m_self;
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(QVUIWindowMgr::SharedInstance()->GetTop(), nullptr);
+  EXPECT_EQ(QVUIWindowMgr::SharedInstance()->GetTop()->WndID(), 126);
+  EXPECT_EQ(w->m_bigTitleLabel->text(), "Creature swap");
+  EXPECT_TRUE(w->m_exchangePanel->gameObject()->activeSelf());
+  EXPECT_TRUE(w->m_exchangeToggle->value());
+}
+
+TEST_F(CityButtonsTest, TheFoldButtonTurnsWithTheListsAndBackWhenATutorialFoldsThem) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  auto* fold = city->m_foldBtn->GetComponent<QVUIButtonFold>();
+  ASSERT_NE(fold, nullptr) << "the layout puts the turn on the fold button";
+  ASSERT_TRUE(Unfold(city));
+  EXPECT_NEAR(TurnOf(city->m_foldBtn.Get()), 315.0f, 0.01f);
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(0.5);
+  EXPECT_FALSE(city->FoldBtnIsOn());
+  EXPECT_NEAR(TurnOf(city->m_foldBtn.Get()), 0.0f, 0.01f);
+
+  // A city guide folds the lists in as the player's tap would: the turn goes back too.
+  ASSERT_TRUE(Unfold(city));
+  ASSERT_TRUE(QVTutorialMachine::GetHooks().foldCityButtons);
+  QVTutorialMachine::GetHooks().foldCityButtons();
+  engine::Engine::RunFor(0.5);
+  EXPECT_FALSE(city->FoldBtnIsOn());
+  EXPECT_NEAR(TurnOf(city->m_foldBtn.Get()), 0.0f, 0.01f);
+}
+
+TEST_F(CityButtonsTest, TheOnlineGiftButtonCountsDownInItsPlaceAndOpensTheGiftWindow) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.signInPass.giftCurrent = 0;
+    acc.signInPass.giftSecondsLeft = 125;
+  });
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_TRUE(FramesUntil([] { return QVOnLineRewardBtn::Instance() && QVOnLineRewardBtn::Instance()->m_CurrentOnlineInfo; }));
+  QVOnLineRewardBtn* button = QVOnLineRewardBtn::Instance();
+  EXPECT_EQ(button->gameObject()->parent(), city->m_onLineRewardRoot.Get());
+  EXPECT_TRUE(button->gameObject()->activeInHierarchy());
+  // Counted from the moment the state came, on real time.
+  const double got = button->LastRealTime();
+  RunTo(got + 5.5);
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:1:59");
+  RunTo(got + 65.5);
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:0:59");
+
+  ASSERT_TRUE(Tap(button->gameObject()));
+  engine::GameObject* window = button->m_OnLineWindow.Get();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Label(window, "ReceiveBtn/Label"), uikit::Localization::Get("LATER_RECEIVE"));
+  EXPECT_EQ(window->Find("RewardGrid")->children().size(), 2u) << "gold and one item of the first tier";
+
+  // Run out: the label turns to the claim text and the glow shows.
+  RunTo(got + 125.5);
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:0:0");
+  EXPECT_FALSE(button->effGo->activeSelf());
+  RunTo(got + 126.1);
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), uikit::Localization::Get("PROMPTLY_GET"));
+  EXPECT_TRUE(button->effGo->activeSelf());
+}
+
+TEST_F(CityButtonsTest, TheOnlineGiftButtonHidesWhenTheDayIsOver) {
+  LogIn([](testkit::DevAccount& acc) { acc.signInPass.giftOverToday = true; });
+  MakeCity();
+  ASSERT_TRUE(FramesUntil([this] { return Sent(6305) == 1; }));
+  ASSERT_NE(QVOnLineRewardBtn::Instance(), nullptr);
+  ASSERT_TRUE(FramesUntil([] { return !QVOnLineRewardBtn::Instance()->gameObject()->activeSelf(); }));
+}
+
+TEST_F(CityButtonsTest, TheOnlineGiftButtonStaysHiddenAndSilentInReviewMode) {
+  LogIn();
+  QVAppManager::SetReviewSources([] { return true; }, [] { return 0; });
+  QVAppManager::m_staIsApCheck = true;
+  MakeCity();
+  engine::Engine::RunFor(1);
+  ASSERT_NE(QVOnLineRewardBtn::Instance(), nullptr);
+  EXPECT_FALSE(QVOnLineRewardBtn::Instance()->gameObject()->activeSelf());
+  EXPECT_EQ(Sent(6305), 0u);
+}
+
+TEST_F(CityButtonsTest, CreatureGoToRoutesOpenTheTeamOnItsPotionsItsOwnValuesOrTheDisplaySet) {
+  LogIn([](testkit::DevAccount& acc) { acc.game.creatures = {testkit::DevStarterCard(1001)}; });
+  MakeCity();
+  ASSERT_FALSE(QVTeamsData::SharedInstance()->GetPveTeamCardList().empty());
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+
+  // 10001: the team's window with the experience potions of its first creature.
+  data->OpenUI(10001);
+  QVCharacterWindow* w = QVCharacterWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->m_enterType, QVCharacterWindow::E_SPRITE);
+  ASSERT_TRUE(w->m_useExpPanel);
+  EXPECT_TRUE(w->m_useExpPanel->gameObject()->activeSelf());
+  w->CloseWindow();
+  ASSERT_TRUE(FramesUntil([] { return !QVCharacterWindow::GetInstance(); }));
+
+  // 10009: its individual values, the experience hint hidden once the show panel stands.
+  data->OpenUI(10009);
+  w = QVCharacterWindow::GetInstance();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->m_resetPanel);
+  EXPECT_TRUE(w->m_resetPanel->gameObject()->activeSelf());
+  EXPECT_FALSE(w->m_abilityPanel->gameObject()->activeSelf());
+  engine::GameObject* hint = w->gameObject()->Find("CharacterShowPanel(Clone)/CharacterRoot/ExpPanel/TextSprite");
+  ASSERT_NE(hint, nullptr);
+  engine::Engine::RunFor(0.1);
+  EXPECT_FALSE(hint->activeSelf());
+  w->CloseWindow();
+  ASSERT_TRUE(FramesUntil([] { return !QVCharacterWindow::GetInstance(); }));
+
+  // 10010 without a team: the team prompt, and the display-set popup all the same.
+  QVTeamsData::SharedInstance()->GetPveTeamInfo().m_heroList.clear();
+  data->OpenUI(10010);
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVCharacterWindow::GetInstance(), nullptr);
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("PLESSE_FORMATION"));
+  EXPECT_NE(engine::FindObjectOfType<QVCharacterSetShowWindow>(), nullptr);
+}
+
+}  // namespace
+}  // namespace city_test
