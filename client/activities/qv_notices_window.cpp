@@ -44,7 +44,8 @@ void QVNoticeWindowData::SetNoticeList(const std::vector<protocol::Advertisement
 }
 
 void QVNoticeWindowData::ReverNoticeList() {
-  engine::Debug::LogError("ReverNoticeList.................m_noticeList.Clear();");
+  // Runs whenever the player's data is released (log-out, account change).
+  engine::Debug::Log("ReverNoticeList: notice list cleared");
   m_noticeList.clear();
 }
 
@@ -138,7 +139,7 @@ void QVNoticesWindow::ShowNoticeItem() {
     if (url.find_first_of("/\\") == std::string::npos) picture = QVFileUtils::CreateTextureFromFile(url + ".png", false);
     if (!picture) {
       // One missing picture costs its own page only.
-      engine::Debug::LogError("图不存在....url=" + url);
+      engine::Debug::LogError("notice picture missing, url=" + url);
       continue;
     }
     GO* page = m_noticeItem ? engine::Instantiate(m_noticeItem.Get(), m_noticesNode.Get()) : nullptr;

@@ -364,7 +364,7 @@ void QVRegnMgr::OnClaim(const Rsp& rsp) {
       SetDepth(icon, "BgSprite", 4);
       SetDepth(set, "IconSprite", 5);
     } else {
-      engine::Debug::LogError("Item Is Can't Find!!!!!!!!!!!!!!!!!!!!!!ItemId==" + std::to_string(item.itemId));
+      engine::Debug::LogError("sign-in reward: no item " + std::to_string(item.itemId));
     }
     const std::string* name = QVItemDataMgr::GetItemName(item.itemId);
     SetLabel(w->m_Label[7].Get(), uikit::EscapeMarkup(name ? *name : std::string()));

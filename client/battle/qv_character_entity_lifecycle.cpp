@@ -112,7 +112,7 @@ void QVCharacterEntity::Init() {
 void QVCharacterEntity::InitEffectList() {
   for (const LocalDataProto::QVCharacterProfEffectInfo& info : m_effectInfoList) {
     if (info.m_skillType != 0) {
-      engine::Debug::LogError("_____--------________------__Wrong effect type....");
+      engine::Debug::LogError("InitEffectList: effect with a skill type, the list stops here");
       return;
     }
     if (info.m_path.empty()) continue;

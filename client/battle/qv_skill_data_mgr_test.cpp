@@ -78,7 +78,7 @@ TEST_F(SkillTablesTest, LevelTablesByPosition) {
   EXPECT_NE(mgr_->GetSkillUpgradeCondInfo(10), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
   EXPECT_EQ(mgr_->GetSkillUpgradeCondInfo(11), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GetSkillUpgradeCondInfo, out of range....skillLv=11"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GetSkillUpgradeCondInfo: skill level out of range, skillLv=11"));
 
   log.Clear();
   EXPECT_EQ(mgr_->GetCombineSkillUpgradeInfo(0), nullptr);

@@ -252,7 +252,7 @@ void QVBattleResultPvePanel::ShowWinPanel(const protocol::PassLevelSC& reply) {
 
   RewardDisplay display;
   if (!rewards) {
-    engine::Debug::LogError("Pve reward is empty....!!!");
+    engine::Debug::LogError("Pve result: no reward in the reply");
   } else {
     display = BuildRewardDisplay(*rewards);
     for (const protocol::ItemMsg& item : display.entries)

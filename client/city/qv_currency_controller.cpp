@@ -260,7 +260,7 @@ engine::Routine QVCurrencyController::ApCountDown() {
     c.m_lastRealTime = now;
     const int32_t recover = levels->GetApRecoverTime(Player().GetLv());
     if (recover == 0) {
-      engine::Debug::LogError("!!!  if (recoverTime == 0)");
+      engine::Debug::LogError("AP recovery: the level has no recovery time, the count-down stops");
       break;
     }
     // Points due for the whole gap; the next wait is what is left of the

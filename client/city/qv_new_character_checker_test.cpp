@@ -20,9 +20,11 @@ class ModelBrowserTest : public city_test::CityTest {
     QVAvatarMgr::Release();
     CityTest::SetUp();
     if (HasFatalFailure()) return;
-    // Nine species: the sample's seven and two more of the same model.
+    // Nine species: the sample's first seven (not the hunt's beasts) and two
+    // more of the same model.
     auto table = QVCharacterDataMgr::SharedInstance()->TableRoot();
     ASSERT_TRUE(table);
+    std::erase_if(table->m_characterList, [](const auto& c) { return c.m_id > 1007; });
     for (int id : {1901, 1902}) {
       auto row = table->m_characterList.front();
       row.m_id = id;

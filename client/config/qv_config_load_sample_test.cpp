@@ -18,6 +18,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
+#include "client/config/sample_data_test_support.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -35,45 +36,8 @@ const std::string_view kTextTables[] = {
     QVVipExpLocalData::kFile,     "/Xml/RC2/Localization_en_US.rc2",
 };
 
-class SampleLoad : public ::testing::Test {
+class SampleLoad : public SampleDataFolder {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    uikit::Localization::Reset();
-    QVAppManager::ResetForTests();
-    QVConfigLoad::ResetForTests();
-    QVVipLocalDataMgr::ResetForTests();
-    QVLocalization::ResetForTests();
-    QVAtlasResMgr::Release();
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
-    UseDataFolder(QV_SAMPLE_DATA_DIR);
-  }
-  void TearDown() override {
-    QVConfigLoad::ResetForTests();
-    QVVipLocalDataMgr::ResetForTests();
-    QVLocalization::ResetForTests();
-    QVAtlasResMgr::Release();
-    QVAppManager::ResetForTests();
-    uikit::Localization::Reset();
-    engine::Engine::Reset();
-    if (!copy_.empty()) fs::remove_all(copy_);
-  }
-
-  void UseDataFolder(const std::string& dir) {
-    dataDir_ = dir;
-    QVAppManager::mStaDataPath = dir;
-    // Nothing may come from the package instead.
-    engine::Application::set_streamingAssetsPath(dir + "/no-package");
-  }
-  // A private copy of the sample folder, to break one file of it.
-  fs::path UseCopyOfSamples() {
-    copy_ = fs::temp_directory_path() / ("qv-sample-load-" + std::to_string(std::random_device{}()));
-    fs::copy(QV_SAMPLE_DATA_DIR, copy_, fs::copy_options::recursive);
-    UseDataFolder(copy_.string());
-    return copy_;
-  }
-
   // What fell back to a placeholder in the last pass: a file that is not a
   // non-empty file of the data folder, a root that decoded from nothing, a
   // logged error other than the UI atlases (bundles, not tables, and none in
@@ -143,8 +107,6 @@ class SampleLoad : public ::testing::Test {
     return out;
   }
 
-  std::string dataDir_;
-  fs::path copy_;
 };
 
 TEST_F(SampleLoad, EveryStepLoadsRealSampleTables) {

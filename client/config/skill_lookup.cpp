@@ -62,7 +62,7 @@ std::vector<const LocalDataProto::QVLocalZMoveInfo*> ZMoveGrades(const SkillTabl
 const LocalDataProto::QVLocalSkillUpgradeCondInfo* SkillUpgradeCond(const SkillTable& table, std::int32_t level) {
   const std::int32_t row = std::max(level, 1) - 1;
   if (static_cast<std::size_t>(row) >= table.m_skillUpgradeCondList.size()) {
-    engine::Debug::LogError("GetSkillUpgradeCondInfo, out of range....skillLv=" + std::to_string(level));
+    engine::Debug::LogError("GetSkillUpgradeCondInfo: skill level out of range, skillLv=" + std::to_string(level));
     return nullptr;
   }
   return &table.m_skillUpgradeCondList[static_cast<std::size_t>(row)];

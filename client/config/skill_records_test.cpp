@@ -293,7 +293,7 @@ TEST(SkillLookups, LevelTablesGoByPosition) {
   EXPECT_EQ(SkillUpgradeCond(t, 2), &t.m_skillUpgradeCondList[1]);
   EXPECT_FALSE(log.Contains("out of range"));
   EXPECT_EQ(SkillUpgradeCond(t, 3), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GetSkillUpgradeCondInfo, out of range....skillLv=3"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GetSkillUpgradeCondInfo: skill level out of range, skillLv=3"));
   EXPECT_EQ(CombineSkillUpgrade(t, 0), nullptr);
   EXPECT_EQ(CombineSkillUpgrade(t, 1)->m_level, 5);
   EXPECT_EQ(CombineSkillUpgrade(t, 2)->m_level, 6);

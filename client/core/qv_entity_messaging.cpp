@@ -92,7 +92,7 @@ void EntityMessageDispatcher::DispatchMessage(float delay, int64_t sender, int64
 
 void EntityMessageDispatcher::Discharge(BaseGameEntity* entity, const Telegram* telegram) {
   if (!entity || !telegram) {
-    engine::Debug::LogError("Discharge...param error..!");
+    engine::Debug::LogError("Discharge: no entity or telegram");
     return;
   }
   entity->HandleMessage(*telegram);

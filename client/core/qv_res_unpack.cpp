@@ -371,7 +371,7 @@ void QVUnzipInnerResource::GetZipFile(const std::string& zipFilePath, const std:
 }
 
 void QVUnzipInnerResource::UnzipInnerResNow(const std::string& zipPath, const std::string& directoryPath) {
-  engine::Debug::Log("UnzipInnerResNow... start");
+  engine::Debug::Log("UnzipInnerResNow: start");
   mIsPreUnzip = false;
   mStaPercent = 0;
   std::string archivePath = zipPath;

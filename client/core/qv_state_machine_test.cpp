@@ -224,7 +224,7 @@ TEST_F(EntityMessagingTest, ImmediateSendsArriveBeforeTheSendReturns) {
   EXPECT_EQ(logs.Count(engine::LogLevel::Error) + logs.Count(engine::LogLevel::Warning), 0u);
 
   EntityMessageDispatcher::Discharge(nullptr, nullptr);
-  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Discharge...param error..!"));
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "Discharge: no entity or telegram"));
 }
 
 TEST_F(EntityMessagingTest, DelayedTelegramsArriveOnTimeOnTheVirtualRealClock) {

@@ -21,7 +21,7 @@ namespace {
 using items_ui_test::DevItemsTest;
 using testkit::DevItem;
 
-constexpr int32_t kIronOre = 50001;      // no recipe, ways: level 10101
+constexpr int32_t kIronOre = 50001;      // no recipe, ways: level 30101
 constexpr int32_t kSilverOre = 50002;    // no recipe, ways: NPC 20002; places 20002, 400000001, 400000004
 constexpr int32_t kBronzeClaw = 300011;  // 5 iron ore, 500 gold, 10 ore
 constexpr int32_t kSilverClaw = 300021;  // a bronze claw, 5 silver ore, 2000 gold, 40 ore

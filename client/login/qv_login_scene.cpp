@@ -614,7 +614,7 @@ void QVLoginScene::ProcessNotice() {
 void QVLoginScene::OnAccountLoginError(const Rsp& rsp) {
   protocol::ErrSC err;
   DecodeReply(rsp, err);
-  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002  ERROR......errSC.code = " + std::to_string(err.code));
+  engine::Debug::Log("E_LOGIN_LOGIN_SERVER_10002 error, errSC.code=" + std::to_string(err.code));
   if (err.code == -1000) {
     // The SDK's login is no longer valid: log out and log in again.
     QVAndroidSdkMgr::SdkLogout();

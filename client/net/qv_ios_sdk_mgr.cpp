@@ -27,7 +27,7 @@ void QVIosSdkMgr::unzip(const std::string& param) {
   }
   if (parts.size() < 2) {
     // Without a comma there is no password part to leak.
-    engine::Debug::LogError("Unzip failed...param without ,   param = " + param);
+    engine::Debug::LogError("Unzip failed: no comma in param " + param);
     return;
   }
   if (m_running.load()) {
@@ -46,7 +46,7 @@ void QVIosSdkMgr::unzip(const std::string& param) {
 }
 
 void QVIosSdkMgr::DoUnzipNow(const Job& job) {
-  engine::Debug::Log("Unzip... start, zipPath=" + job.zipPath + ", directoryPath = " + job.folder);
+  engine::Debug::Log("Unzip: start, zipPath=" + job.zipPath + ", directoryPath=" + job.folder);
   mStaPercent = 0.0;
   if (job.zipPath.empty()) return;
 

@@ -85,8 +85,8 @@ TEST_F(IosUnzipTest, UnusableArchivesAndBadRequests) {
 
   log.Clear();
   mgr_.unzip("no-comma-here");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unzip failed...param without ,"));
-  EXPECT_FALSE(log.Contains("Unzip... start"));  // nothing started
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unzip failed: no comma in param"));
+  EXPECT_FALSE(log.Contains("Unzip: start"));  // nothing started
 
   // An empty path ends the job at once and leaves the last outcome.
   mgr_.unzip("," + (root_ / "out").string() + "/");

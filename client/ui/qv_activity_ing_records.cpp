@@ -11,7 +11,7 @@ template <class Src, class Dst, class Convert>
 void Tiers(const Src& from, Dst& to, Convert convert, bool logDropped = false) {
   for (size_t i = 0; i < from.size(); ++i) {
     if (i < kActivityTiers) to[i] = convert(from[i]);
-    else if (logDropped) engine::Debug::LogError("奖励超过了20个.....报错");
+    else if (logDropped) engine::Debug::LogError("activity rewards: more than 20 tiers, the rest dropped");
   }
 }
 

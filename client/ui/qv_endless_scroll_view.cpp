@@ -104,7 +104,7 @@ void QVEndlessScrollView::OnItemUpdate(engine::GameObject* row, int32_t wrapInde
     engine::GameObject* entry = m_info.m_onSubItemUpate(row, wrapIndex, realIndex, index,
                                                         {static_cast<float>(m_info.m_subItemWidth * k), 0, 0});
     if (!entry) {
-      engine::Debug::LogError("CreateSubItemFailed...index=" + std::to_string(index));
+      engine::Debug::LogError("CreateSubItem failed, index=" + std::to_string(index));
       continue;
     }
     if (!entry->GetComponent<uikit::UIDragScrollView>()) entry->AddComponent<uikit::UIDragScrollView>();

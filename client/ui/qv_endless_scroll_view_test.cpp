@@ -147,7 +147,7 @@ TEST_F(EndlessScrollTest, MissingOrFailingEntryCallbacksAreLoggedAndSkipped) {
   };
   v->Refresh(3, 0, true);
   EXPECT_EQ(calls, 3);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "CreateSubItemFailed..."));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "CreateSubItem failed, index="));
   EXPECT_EQ(Entries(v), (std::vector<int>{0, 2}));
   for (engine::GameObject* row : Rows(v))
     for (engine::GameObject* e : row->children()) EXPECT_NE(e->GetComponent<uikit::UIDragScrollView>(), nullptr);

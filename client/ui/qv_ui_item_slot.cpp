@@ -66,7 +66,7 @@ bool QVUIItemIconSet::ShowPortrait(int32_t speciesId, int width, int height) {
   const auto& lookup = QVUIItemSlotHooks::Current().getLocalCharacter;
   const LocalDataProto::QVLocalCharacterInfo* species = lookup ? lookup(speciesId) : nullptr;
   if (!species) {
-    engine::Debug::LogError("QVUIItemIconSet character info is empty...iconName=" + std::to_string(speciesId));
+    engine::Debug::LogError("QVUIItemIconSet: no species " + std::to_string(speciesId));
     return false;
   }
   if (uikit::UISprite* icon = m_iconSprite.Get()) {

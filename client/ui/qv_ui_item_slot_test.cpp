@@ -269,7 +269,7 @@ TEST_F(SlotTest, TheIconSetShowsTheItemsOwnPictureOrACreaturePortrait) {
   items_[14] = Item(14, QVUIItemIconSet::E_CARD, 901, 2);
   engine::LogCapture capture;
   MakeSlot("lost", 400, 14);
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "QVUIItemIconSet character info is empty...iconName=901"));
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "QVUIItemIconSet: no species 901"));
 }
 
 TEST_F(SlotTest, AnIdWithoutARecordKeepsTheSlotAsItWas) {
