@@ -1,6 +1,6 @@
 // The dev server's activity requests: the Four Kings day (1241) with the
 // kings' battles counted when they are reported (1202, 1203), the zodiac info
-// (1261, no signs) and the activity switches after the login data (7140).
+// (1261, no signs; so 1262 and 1263 find none) and the activity switches after the login data (7140).
 // The server counts and charges; the client deducts nothing.
 #include <memory>
 
@@ -16,6 +16,8 @@ constexpr int32_t E_START_BATTLE_1202 = 1202;
 constexpr int32_t E_BATTLE_RESULT_1203 = 1203;
 constexpr int32_t E_DRAGON_RAID_1241 = 1241;
 constexpr int32_t E_ZODIAC_1261 = 1261;
+constexpr int32_t E_ZODIAC_REWARD_1262 = 1262;
+constexpr int32_t E_ZODIAC_RESET_1263 = 1263;
 constexpr int32_t E_ACTIVITY_SWITCH_7140 = 7140;
 
 ScriptReply Refuse(int32_t id, const std::string& text) { return ScriptReply::Frames({DevServer::Refusal(id, text)}); }
@@ -32,6 +34,18 @@ void DevServer::InstallActivityHandlers() {
   };
   handlers_[E_ZODIAC_1261] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
     return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::ZodiacInfoSC{}))});
+  };
+  // The dev server runs no zodiac signs (1261 lists none): a claim or a reset
+  // names a sign that is not there.
+  handlers_[E_ZODIAC_REWARD_1262] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+    protocol::ReceiveDiffLvRewardCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
+    return Refuse(req.id, "That sign is not open.");
+  };
+  handlers_[E_ZODIAC_RESET_1263] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+    protocol::ResetSignCS ask;
+    if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
+    return Refuse(req.id, "That sign is not open.");
   };
   Handler login = handlers_[E_READ_PLAYER_ALL_DATA_1005];
   handlers_[E_READ_PLAYER_ALL_DATA_1005] = [login](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {

@@ -14,7 +14,7 @@ namespace testkit {
 
 namespace {
 
-constexpr int32_t kSetBlacklist = 5003, kBlacklist = 5005, kFriends = 5201, kSearch = 5202, kApply = 5203,
+constexpr int32_t kOtherCity = 1111, kSetBlacklist = 5003, kBlacklist = 5005, kFriends = 5201, kSearch = 5202, kApply = 5203,
                   kWaitList = 5204, kSentList = 5205, kReject = 5206, kConfirm = 5207, kRemove = 5208,
                   kFriendGive = 5209, kRecv = 5210, kVitGive = 5211, kVitGain = 5212, kSocialDot = 5213,
                   kFight = 5230, kFightStatus = 5231, kFightReply = 5232, kShield = 5233, kRingList = 5250,
@@ -467,9 +467,37 @@ ScriptReply RingReady(DevServer&, DevAccount&, const ReceivedRequest& req) {
   return Ok(req.id, protocol::RingFightReadyStatus{});
 }
 
+// Another trainer's city as a visitor sees it (1111): its PvE team and
+// the creatures in it, and its profile. The dev server builds no city
+// buildings, so none are listed.
+ScriptReply OtherCity(DevServer& server, DevAccount&, const ReceivedRequest& req) {
+  protocol::GetMainCityCS ask;
+  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  const DevAccount* other = ById(server, ask.playerId);
+  if (!other || other->userState != 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "That trainer cannot be found.")});
+  protocol::MainCitySC city;
+  protocol::Formation& team = city.PVEFormation.emplace();
+  team.type = 1;
+  team.info = "0,0,0,0,0,0";
+  for (const protocol::Formation& f : other->game.formations)
+    if (f.type == 1) team = f;
+  // The team's creatures, by the instance ids its slots name.
+  const std::string slots = "," + team.info.value_or("") + ",";
+  for (const protocol::Card& card : other->game.creatures)
+    if (slots.find("," + std::to_string(card.id) + ",") != std::string::npos) city.PVECards.push_back(card);
+  // Without a team of its own, the first creature leads it.
+  if (city.PVECards.empty() && !other->game.creatures.empty()) {
+    city.PVECards.push_back(other->game.creatures.front());
+    team.info = std::to_string(other->game.creatures.front().id) + ",0,0,0,0,0";
+  }
+  city.playerInfo.emplace(InfoOf(*other));
+  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(city))});
+}
+
 }  // namespace
 
 void InstallDevFriends(DevServer& server) {
+  server.SetHandler(kOtherCity, OtherCity);
   server.SetHandler(kFriends, FriendList);
   server.SetHandler(kSearch, Search);
   server.SetHandler(kApply, ApplyFriend);

@@ -167,6 +167,10 @@ void DevServer::SetPveRules(DevPveRules given) {
   std::lock_guard lock(mutex_);
   if (!basePlayerData_) basePlayerData_ = handlers_[E_READ_PLAYER_ALL_DATA_1005];
   Handler base = basePlayerData_;
+  // Battles that are no chapter level (the field's, the first battle) keep
+  // the report answer they had before the PvE rules.
+  if (!basePassLevel_) basePassLevel_ = handlers_[E_BATTLE_RESULT_1203];
+  Handler otherBattles = basePassLevel_;
 
   handlers_[E_READ_PLAYER_ALL_DATA_1005] = [base, rules](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     ScriptReply reply = base ? base(server, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
@@ -200,7 +204,8 @@ void DevServer::SetPveRules(DevPveRules given) {
     return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply)), Stamina(acc.pve)});
   };
 
-  handlers_[E_BATTLE_RESULT_1203] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  handlers_[E_BATTLE_RESULT_1203] = [rules, otherBattles](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    if (acc.pve.fighting == 0 && otherBattles) return otherBattles(server, acc, req);
     protocol::PassLevelCS report;
     if (!protocol::Decode(req.body, report)) return Refuse(req.id, "bad request");
     acc.pve.reports.push_back(req.body);

@@ -57,6 +57,10 @@ struct DevPveRules {
   DevPveState StartState() const;
 };
 
+// The PvE rules of the packed tables under `dataDir`, as the dev server
+// reads them when it is made (dev_rules.cpp); none without the tables.
+std::optional<DevPveRules> DevTablePveRules(const std::string& dataDir);
+
 // The stamina frame (9101) of the trainer's PvE state; its query is answered
 // from the city's handlers, the PvE replies carry it after their own frame.
 ScriptFrame DevStaminaFrame(const DevPveState& pve);

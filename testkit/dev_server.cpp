@@ -99,8 +99,8 @@ protocol::PlayerSC PlayerRecord(const DevAccount& a) {
   p.actionPower = 60;
   p.level = a.level;
   p.exp = 0;
-  p.iconId = "1";
-  p.iconFrameId = 0;
+  p.iconId = a.settings.portrait;
+  p.iconFrameId = a.settings.portraitFrame;
   p.allianceName = a.guildName;
   return p;
 }
@@ -141,7 +141,7 @@ std::map<std::string, std::string> DevParseQuery(const std::string& text) {
   return out;
 }
 
-DevServer::DevServer() {
+DevServer::DevServer(const std::string& dataDir) {
   AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.guildName = "Tidewardens";
@@ -180,6 +180,10 @@ DevServer::DevServer() {
   InstallDevRoyal(*this);
   InstallDevGym(*this);
   InstallDevGymRankings(*this);
+  InstallDevSettings(*this);
+  InstallDevPlunder(*this);
+  // Last: the PvE rules wrap the login data every area has added to.
+  LoadTableRules(dataDir);
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -239,6 +243,11 @@ void DevServer::SetResourcePackages(std::vector<protocol::VersionItem> packages)
   resPackages_ = std::move(packages);
 }
 
+void DevServer::SetSwitchedOff(std::vector<int32_t> systems) {
+  std::lock_guard lock(mutex_);
+  switchedOff_ = std::move(systems);
+}
+
 void DevServer::ExpireSessions() {
   std::lock_guard lock(mutex_);
   sessionsExpired_ = true;
@@ -294,6 +303,7 @@ ScriptReply DevServer::AccountLogin(const std::string& body) {
   rsp.srvList = ServerList(GameUrl(), &acc);
   rsp.sectionList = Sections();
   rsp.notice = "Welcome to the dev server.";
+  rsp.shieldSys = switchedOff_;
   rsp.isOldAccount = acc.userState == 0;
   if (sdkUser) rsp.ext = fmt::format("dev-token-{}", nextCode_++);
   return One(ScriptFrame::Ok(10002, protocol::Encode(rsp)));
@@ -387,6 +397,32 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       rsp.res = resPackages_;
       return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
     }
+    case ToInt(ProtocolId::E_CHECK_EXTERNAL_VERSION_16002): {
+      protocol::VersionSmallWCS v;
+      if (!protocol::Decode(req.body, v)) return One(Err(req.id, 1, "bad request"));
+      std::lock_guard lock(mutex_);
+      // The packages newer than the resources the client runs.
+      auto number = [](const std::string& text) {
+        try {
+          return std::stoll(text);
+        } catch (const std::exception&) {
+          return 0LL;
+        }
+      };
+      const long long have = number(v.resversion.value_or(""));
+      protocol::VersionSmallWSC rsp;
+      for (const protocol::VersionItem& item : resPackages_)
+        if (number(item.version.value_or("")) > have) rsp.res.push_back(item);
+      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    }
+    case ToInt(ProtocolId::E_GET_SERVER_FUNC_SWITCH_10009): {
+      protocol::CheckShieldSysWCS ask;
+      if (!protocol::Decode(req.body, ask)) return One(Err(req.id, 1, "bad request"));
+      std::lock_guard lock(mutex_);
+      protocol::CheckShieldSysWSC rsp;
+      rsp.shieldSys = switchedOff_;
+      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    }
     case ToInt(ProtocolId::E_LOGIN_GAME_SERVER_1001):
       return GameLogin(req.body);
     case ToInt(ProtocolId::E_RELOGIN_1004):
@@ -448,10 +484,29 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       if (acc->game.creatures.empty()) acc->game.creatures.push_back(DevStarterCard(s.selectedFormationIds[0]));
       return One(ScriptFrame::Ok(req.id));
     }
+    case ToInt(ProtocolId::E_HEART_BEAT_1000):
+      return One(ScriptFrame::Ok(req.id));
     default:
-      // Heartbeat (1000) and anything else: an empty success.
+      // Tests send ids of their own and expect the empty success; a request
+      // the client sends should never get here.
+      engine::Debug::LogWarning(fmt::format("dev server: no handler for request {}; answered with an empty success", req.id));
       return One(ScriptFrame::Ok(req.id));
   }
+}
+
+bool DevServer::Serves(int32_t id) const {
+  // The ids Handle and GameRequest answer themselves.
+  static constexpr ProtocolId kOwn[] = {
+      ProtocolId::E_DEVICE_ACTIVE_21000,   ProtocolId::E_LOGIN_LOGIN_SERVER_10002, ProtocolId::E_GET_GAME_SERVER_LIST_10001,
+      ProtocolId::E_REGISTER_ACCOUNT_10007, ProtocolId::E_QUICK_REGISTER_10010,    ProtocolId::E_CHECK_GAME_VERSION_16001,
+      ProtocolId::E_LOGIN_GAME_SERVER_1001, ProtocolId::E_RELOGIN_1004,            ProtocolId::E_CREATE_PLAYER_1002,
+      ProtocolId::E_CREATE_PLAYER_1006,     ProtocolId::E_HEART_BEAT_1000,         ProtocolId::E_CHECK_EXTERNAL_VERSION_16002,
+      ProtocolId::E_GET_SERVER_FUNC_SWITCH_10009,
+  };
+  for (ProtocolId own : kOwn)
+    if (ToInt(own) == id) return true;
+  std::lock_guard lock(mutex_);
+  return handlers_.count(id) > 0;
 }
 
 void DevServer::SetHandler(int32_t id, Handler handler) {

@@ -36,6 +36,7 @@
 #include "testkit/dev_levels.h"
 #include "testkit/dev_mine.h"
 #include "testkit/dev_popups.h"
+#include "testkit/dev_settings.h"
 #include "testkit/dev_shop.h"
 #include "testkit/dev_signin_pass.h"
 #include "testkit/dev_social.h"
@@ -46,6 +47,7 @@
 #include "testkit/dev_peak.h"
 #include "testkit/dev_gym_rankings.h"
 #include "testkit/dev_profiles.h"
+#include "testkit/dev_plunder.h"
 #include "testkit/dev_pvp.h"
 #include "testkit/dev_royal.h"
 #include "testkit/dev_runes.h"
@@ -107,6 +109,8 @@ struct DevAccount {
   DevArenaState arena{};
   DevRoyalState royal{};
   DevGymRankingsState gymRankings{};
+  DevSettingsState settings{};
+  DevPlunderState plunder{};
 };
 
 class DevServer {
@@ -118,7 +122,9 @@ class DevServer {
 
   // With the sample data: "tavik"/"not-a-real-pw-1" (a new trainer) and
   // "quenra"/"not-a-real-pw-2" (a trainer who plays already, level 12).
-  DevServer();
+  // The PvE, item and Four Kings rules come from the packed tables of
+  // `dataDir` (LoadTableRules).
+  explicit DevServer(const std::string& dataDir = DefaultDataDir());
   ~DevServer();
 
   bool Start();
@@ -134,8 +140,11 @@ class DevServer {
   std::map<std::string, std::string> LastLoginExt() const;
   // The resource version the last version check sent.
   std::string LastResVersion() const;
-  // The resource packages the version check lists from now on.
+  // The resource packages the version check lists from now on; the extra
+  // resource check (16002) offers those newer than the client's.
   void SetResourcePackages(std::vector<protocol::VersionItem> packages);
+  // The functions the function-switch check (10009) reports switched off.
+  void SetSwitchedOff(std::vector<int32_t> systems);
   // The next account login fails with this ErrSC code and text (once).
   void FailNextAccountLogin(int32_t errCode, std::string msg);
   // The version check answers that this game version is current.
@@ -173,8 +182,19 @@ class DevServer {
   void SetHandler(int32_t id, Handler handler);
   // The handler of an id so far (empty when none), for one that wraps it.
   Handler HandlerOf(int32_t id) const;
+  // Whether a request of the id gets an answer of its own: the account
+  // server's and the login's requests, or a handler. Any other id is logged
+  // as unhandled and answered with an empty success.
+  bool Serves(int32_t id) const;
   // Reads or changes one account's state under the server's lock.
   void EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit);
+  // The build's packed sample tables.
+  static std::string DefaultDataDir();
+  // Answers by the rules of the tables under `dataDir` (dev_rules.cpp): the
+  // PvE levels, drops and chests, the items' prices and effects, the Four
+  // Kings' NPCs. The constructor calls it; the setters below replace parts.
+  // Missing tables are logged; the PvE requests then find every level locked.
+  void LoadTableRules(const std::string& dataDir);
   void SetItemRules(DevItemRules rules);
   // Answers the PvE requests by these rules from now on (dev_pve.cpp); the
   // login data then brings the chapter list, stamina and the PvE team.
@@ -250,6 +270,7 @@ class DevServer {
   std::map<std::string, std::string> lastLoginExt_;
   std::string lastResVersion_;
   std::vector<protocol::VersionItem> resPackages_;
+  std::vector<int32_t> switchedOff_;
   std::optional<int32_t> stopCountDown_;
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
   std::map<int32_t, Handler> handlers_;
@@ -262,6 +283,7 @@ class DevServer {
   std::vector<int32_t> requestLog_;
   DevGuildWorld guilds_{};
   Handler basePlayerData_;  // the login data before the PvE frames join it
+  Handler basePassLevel_;   // the battle report answer before the PvE rules
   int64_t nextAccountId_ = 100;
   int32_t nextPlayerId_ = 5000;
   int32_t nextCode_ = 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_game_state.h"
 
 namespace testkit {
 
@@ -106,6 +107,12 @@ struct DevShopState {
   std::vector<protocol::LotteryMsg> oneDraws = {SampleCreatureDraw(2001)};
   std::vector<protocol::LotteryMsg> tenDraws = SampleTenDraw(10);
   std::vector<std::pair<int32_t, int32_t>> summons;
+  // Item lotteries (7301, 7302): the prizes drawn in turn, each lottery's
+  // price per draw (mode 1 gold, 2 crystals, 3 the equipment lottery's gold),
+  // and the draws made so far.
+  std::vector<protocol::ItemMsg> itemPrizes = {DevItem(20001, 2), DevItem(40001, 1), DevItem(20001, 1)};
+  int32_t itemDrawGold = 1000, itemDrawCrystals = 20, equipmentDrawGold = 2000;
+  int32_t itemDraws = 0;
   int64_t drawTimeMs = 1700000000000;
   static protocol::LotteryMsg SampleCreatureDraw(int32_t speciesId);
   static protocol::LotteryMsg SampleItemDraw(int32_t itemId, int32_t count);

@@ -4,10 +4,12 @@
 // it (1401) after the draw reply.
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -23,6 +25,8 @@ ScriptFrame Ok(ProtocolId id, const T& msg) {
 }
 
 ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
+
+constexpr int32_t kGold = 100000001, kCrystal = 100000002;
 
 protocol::ZodiacShopSC ZodiacList(const DevShopState& s) {
   protocol::ZodiacShopSC msg;
@@ -134,7 +138,64 @@ void DevShopState::SampleRankedWheel(DevShopState& s, int players) {
   }
 }
 
+namespace {
+
+// Item lotteries: `count` draws paid as one, ten for the price of nine; the
+// prizes and the price go out as one backpack change after the reply.
+std::optional<std::vector<protocol::ItemMsg>> DrawItems(DevAccount& acc, int32_t mode, int32_t count,
+                                                        std::vector<ScriptFrame>& data) {
+  DevShopState& s = acc.shop;
+  const int32_t paidDraws = count == 10 ? 9 : count;
+  std::pair<int32_t, int32_t> price;
+  switch (mode) {
+    case 1: price = {kGold, s.itemDrawGold * paidDraws}; break;
+    case 2: price = {kCrystal, s.itemDrawCrystals * paidDraws}; break;
+    case 3: price = {kGold, s.equipmentDrawGold * paidDraws}; break;
+    default: return std::nullopt;
+  }
+  if (s.itemPrizes.empty()) return std::nullopt;
+  std::optional<ScriptFrame> paid = DevPay(acc.game, {price});
+  if (!paid) return std::vector<protocol::ItemMsg>{};
+  data.push_back(*paid);
+  std::vector<protocol::ItemMsg> prizes;
+  for (int32_t i = 0; i < count; ++i)
+    prizes.push_back(s.itemPrizes[static_cast<size_t>(s.itemDraws++) % s.itemPrizes.size()]);
+  for (const protocol::ItemMsg& prize : prizes) acc.game.Apply(prize);
+  protocol::UpdataItemMsgSC change;
+  change.itemList = prizes;
+  data.push_back(Ok(ProtocolId::E_UPDATE_BACKPACK_7002, change));
+  return prizes;
+}
+
+// The handler of one item lottery: `count` draws, the reply filled from the prizes.
+template <class Ask, class Answer, class Fill>
+DevServer::Handler ItemLottery(ProtocolId id, int32_t count, Fill fill) {
+  return [id, count, fill](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
+    Ask ask;
+    if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    std::vector<ScriptFrame> data;
+    auto prizes = DrawItems(acc, ask.mode, count, data);
+    if (!prizes) return One(DevServer::Refusal(req.id, "No such lottery."));
+    if (prizes->empty()) return One(DevServer::Refusal(req.id, ask.mode == 2 ? "Not enough crystals." : "Not enough gold."));
+    Answer reply;
+    fill(reply, *prizes);
+    return srv.Reply(acc, Ok(id, reply), std::move(data));
+  };
+}
+
+}  // namespace
+
 void InstallDevShopMore(DevServer& server) {
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GOOD_ONE_MSG_7301),
+                    ItemLottery<protocol::ItemLotteryCS, protocol::ItemLotterySC>(
+                        ProtocolId::E_RECHARGE_GOOD_ONE_MSG_7301, 1, [](auto& reply, const auto& prizes) {
+                          reply.itemId = prizes.front().itemId;
+                          reply.itemCount = prizes.front().itemCount;
+                        }));
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GOOD_TEN_MSG_7302),
+                    ItemLottery<protocol::ItemLotteryTenCS, protocol::ItemLotteryTenSC>(
+                        ProtocolId::E_RECHARGE_GOOD_TEN_MSG_7302, 10,
+                        [](auto& reply, const auto& prizes) { reply.itemList = prizes; }));
   server.SetHandler(ToInt(ProtocolId::E_GET_TWELVESTARTSHOP_1271), [](DevServer&, DevAccount& acc,
                                                                        const ReceivedRequest&) {
     return One(Ok(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop)));

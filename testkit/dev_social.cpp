@@ -157,9 +157,24 @@ ScriptReply ShownCreature(DevServer& server, DevAccount& acc, const ReceivedRequ
   return ScriptReply::Frames({DevServer::Refusal(req.id, "That creature is no longer shown.")});
 }
 
+
+
+// The chat panel's request for news (5001): every line said reaches its
+// listeners as a push on their next reply (Relay), so nothing is left to
+// fetch; the answer only carries the trainer's chat clock.
+ScriptReply ChatNews(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::GetChatCS ask;
+  if (!req.body.empty() && !protocol::Decode(req.body, ask))
+    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  protocol::GetChatSC reply;
+  reply.prevChatTime = acc.social.prevChatTime;
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+}
+
 }  // namespace
 
 void InstallDevSocial(DevServer& server) {
+  server.SetHandler(kChatFrame, ChatNews);
   server.SetHandler(kShownCreature, ShownCreature);
   server.SetHandler(kSend, SendChat);
   server.SetHandler(kMailList, MailList);

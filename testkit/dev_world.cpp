@@ -5,6 +5,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -187,7 +188,58 @@ ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& re
   e.quality = 1;
   e.personalityId = 1;
   e.gender = 1;
+  acc.world.wild = rsp.enemy;
   return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+}
+
+// A ball thrown at the wild creature of the last encounter: the ball is
+// used up either way; a caught creature joins the trainer's creatures (or
+// its mailbox when it carries too many) and is named in the reply.
+ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+  protocol::CatchPetCS ask;
+  if (!protocol::Decode(req.body, ask)) return Bad(req.id);
+  auto wild = std::find_if(acc.world.wild.begin(), acc.world.wild.end(),
+                           [&](const protocol::Enemy& e) { return e.petId == ask.petId; });
+  if (wild == acc.world.wild.end()) return ScriptReply::Frames({Refuse(req.id, "There is no such creature to catch.")});
+  std::optional<ScriptFrame> ball = DevPay(acc.game, {{ask.itemId, 1}});
+  if (!ball) return ScriptReply::Frames({Refuse(req.id, "You have no such ball.")});
+  std::vector<ScriptFrame> data{*ball};
+  protocol::CatchPetSC rsp;
+  rsp.catchRs = acc.world.catchMisses <= 0;
+  if (!rsp.catchRs) {
+    --acc.world.catchMisses;
+    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
+  }
+  protocol::Card card = DevStarterCard(ask.petId);
+  card.id = acc.game.nextInstanceId++;
+  card.level = std::max(1, wild->level);
+  card.star = std::max(1, wild->star);
+  card.quality = std::max(1, wild->quality);
+  card.personalityId = std::max(1, wild->personalityId);
+  card.gender = std::max(1, wild->gender);
+  acc.world.wild.erase(wild);
+  rsp.cardId = card.id;
+  rsp.isToMail = static_cast<int32_t>(acc.game.creatures.size()) >= acc.world.creatureLimit;
+  if (rsp.isToMail) {
+    protocol::MailMsg mail;
+    mail.msgId = acc.social.nextMailId++;
+    mail.msgTime = static_cast<int64_t>(acc.social.clockMs);
+    mail.msgStr = "A creature you caught could not follow you; it waits here.";
+    mail.sendID = 0;
+    mail.recvID = acc.playerId;
+    mail.mailType = 9;
+    mail.liveTime = 7 * 24 * 3600;
+    mail.award_state = 0;
+    mail.card.emplace(card);
+    acc.social.mails.push_back(mail);
+  } else {
+    acc.game.creatures.push_back(card);
+    protocol::GetCardsSC cards;
+    cards.cards = {card};
+    cards.isAdd = true;
+    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(cards)));
+  }
+  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
 }
 
 ScriptReply PassLevel(DevServer&, DevAccount&, const ReceivedRequest& req) {
@@ -295,6 +347,7 @@ void DevServer::InstallWorldHandlers() {
   SetHandler(ToInt(ProtocolId::E_GetScenePosInfoCS_2004), ScenePositions);
   SetHandler(ToInt(ProtocolId::E_GetScenePlayerInfoCS_2002), ScenePlayers);
   SetHandler(ToInt(ProtocolId::E_APPEAR_PET_2007), EnemyAppeared);
+  SetHandler(ToInt(ProtocolId::E_CATCH_PET_2006), CatchPet);
   SetHandler(ToInt(ProtocolId::E_BATTLE_RESULT_1203), PassLevel);
   SetHandler(ToInt(ProtocolId::E_RANKING_TITLE_LIST_2203), RankingTitles);
   SetHandler(ToInt(ProtocolId::E_CONFIRM_RENAME_MSG_6002), Rename);

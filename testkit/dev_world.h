@@ -40,6 +40,12 @@ struct DevWorldState {
   std::vector<protocol::RankingTitle> rankingTitles;
   // The trainer's model the scene reply (2001) names; empty names none.
   std::string modelName;
+  // The wild creatures of the last encounter (2007), until caught (2006).
+  std::vector<protocol::Enemy> wild;
+  // The next catches that fail: the creature breaks free (2006).
+  int32_t catchMisses = 0;
+  // Creatures a trainer carries; a creature caught beyond it goes to the mailbox.
+  int32_t creatureLimit = 500;
 };
 
 // The wild creatures of an area met by a kind of encounter: enemy id,

@@ -1,0 +1,108 @@
+// The rules the dev server answers by, read from the packed sample tables of
+// a data folder when the server is made: the PvE chapters' levels, drops and
+// chests (scene and items tables), the items' prices, chests, medicines and
+// potions, and the Four Kings' NPCs (their text table). Each folder is read
+// once per process; tests may still set rules of their own over these.
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "client/config/qv_pb_file.h"
+#include "client/core/qv_file_utils.h"
+#include "platform/engine/log.h"
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+struct TableRules {
+  std::optional<DevPveRules> pve;
+  std::optional<DevItemRules> items;
+  std::optional<DevActivityRules> kings;
+};
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+template <class T>
+std::optional<T> ReadTable(const std::string& dataDir, const char* name) {
+  std::optional<std::string> bytes = ReadBytes(dataDir + name);
+  if (!bytes) return std::nullopt;
+  T table{};
+  if (!LocalDataProto::ReadPbFile(*bytes, table, name)) return std::nullopt;
+  return table;
+}
+
+// The NPC of each king at each difficulty: the `level_1` to `level_4`
+// values of the text table's rows.
+std::optional<DevActivityRules> ReadKings(const std::string& dataDir) {
+  std::optional<std::string> bytes = ReadBytes(dataDir + "/Xml/RC2/eliteFourRaid.rc2");
+  if (!bytes) return std::nullopt;
+  const std::string text = QVFileUtils::ReadXmlFile(std::move(*bytes), true);
+  DevActivityRules rules;
+  for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+    const std::string open = fmt::format("<level_{}>", difficulty);
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+      const size_t from = at + open.size();
+      const size_t to = text.find('<', from);
+      try {
+        rules.kingNpcs.insert(std::stoi(text.substr(from, to - from)));
+      } catch (const std::exception&) {
+        engine::Debug::LogWarning("dev server: a Four Kings row has no NPC number at " + open);
+      }
+    }
+  }
+  if (rules.kingNpcs.empty()) return std::nullopt;
+  return rules;
+}
+
+std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const TableRules>> read;
+  std::lock_guard lock(mutex);
+  if (auto it = read.find(dataDir); it != read.end()) return it->second;
+  auto rules = std::make_shared<TableRules>();
+  auto scene = ReadTable<LocalDataProto::QVLocalSceneInfo>(dataDir, "/Xml/RC2/scene.pb");
+  auto items = ReadTable<LocalDataProto::QVLocalItemList>(dataDir, "/Xml/RC2/items.pb");
+  if (items) rules->items = DevItemRules::FromTable(*items);
+  if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
+  rules->kings = ReadKings(dataDir);
+  read[dataDir] = rules;
+  return rules;
+}
+
+}  // namespace
+
+std::optional<DevPveRules> DevTablePveRules(const std::string& dataDir) { return RulesOf(dataDir)->pve; }
+
+std::string DevServer::DefaultDataDir() {
+#ifdef QV_DEV_DATA_DIR
+  return QV_DEV_DATA_DIR;
+#else
+  return "data";
+#endif
+}
+
+void DevServer::LoadTableRules(const std::string& dataDir) {
+  std::shared_ptr<const TableRules> rules = RulesOf(dataDir);
+  if (rules->items) SetItemRules(*rules->items);
+  else engine::Debug::LogWarning("dev server: no items table under " + dataDir + "; items have no prices or effects");
+  if (!rules->pve)
+    engine::Debug::LogWarning("dev server: no scene or items table under " + dataDir + "; every PvE level is locked");
+  // Without tables the PvE requests are still answered: no level is open.
+  SetPveRules(rules->pve.value_or(DevPveRules{}));
+  if (rules->kings) SetActivityRules(*rules->kings);
+  else engine::Debug::LogWarning("dev server: no Four Kings table under " + dataDir + "; their battles are ordinary levels");
+}
+
+}  // namespace testkit

@@ -1,0 +1,286 @@
+// The dev server's answers where they carry rules of their own: the PvE
+// levels it reads from the tables when it is made, catching, plunder, the
+// settings window's requests, another trainer's city, and the warning for a
+// request it has no handler for. Requests go out in the client's own framing
+// after a client login; the replies are read as the client reads them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/net/qv_protocol.h"
+#include "client/protocol/codec.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/http/http_client.h"
+#include "testkit/dev_client_session.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_server.h"
+
+namespace {
+
+using QVNetworkProtocol::QVProtocol;
+using Frames = std::vector<QVProtocol::RspMsgCntx>;
+
+constexpr const char* kAccount = "quenra";
+constexpr int32_t kBall = 20001, kGold = 100000001;
+
+class DevServerHandlersTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    QVProtocol::Reset();
+    ASSERT_TRUE(dev.Start());
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
+  }
+  void TearDown() override { QVProtocol::Reset(); }
+
+  template <class T>
+  Frames Ask(int32_t id, const T& msg) {
+    http::HttpClient client;
+    auto reply = client.Post(dev.GameUrl(), QVProtocol::PackMsg(id, QVProtocol::SessionId(), msg));
+    return QVProtocol::ParseRspCmd(reply.body);
+  }
+  // The last frame of the id, decoded; none when absent, refused or unreadable.
+  template <class T>
+  static std::optional<T> Read(const Frames& frames, int32_t id) {
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+      if (static_cast<int32_t>(it->msgType) != id) continue;
+      T msg{};
+      if (it->code != 0 || !protocol::Decode(it->cmd.value_or(std::string()), msg)) return std::nullopt;
+      return msg;
+    }
+    return std::nullopt;
+  }
+  // Whether the id's frame came back as a success.
+  static bool Accepted(const Frames& frames, int32_t id) {
+    for (const auto& f : frames)
+      if (static_cast<int32_t>(f.msgType) == id) return f.code == 0;
+    return false;
+  }
+  // The refusal text of the id's frame, as the client's popup shows it.
+  static std::string Refusal(const Frames& frames, int32_t id) {
+    for (const auto& f : frames)
+      if (static_cast<int32_t>(f.msgType) == id && f.code != 0) return QVProtocol::GetErrorMsg(f);
+    return "<not refused>";
+  }
+  int32_t Owned(int32_t itemId) {
+    int32_t n = 0;
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& a) { n = testkit::DevOwned(a.game, itemId); });
+    return n;
+  }
+
+  testkit::DevServer dev;
+};
+
+// No test sets PvE rules here: the server has read them from the tables.
+TEST_F(DevServerHandlersTest, ChapterLevelsFollowTheTablesTheServerReadItself) {
+  const auto rules = testkit::DevTablePveRules(testkit::DevServer::DefaultDataDir());
+  ASSERT_TRUE(rules && !rules->chapterOrder.empty());
+  const int32_t chapter = rules->chapterOrder.front();
+  const std::vector<int32_t>& levels = rules->chapterLevels.at(chapter);
+  ASSERT_GE(levels.size(), 2u);
+  const auto& first = rules->levels.at(levels[0]);
+
+  // The login data opens the first chapter with its first level, beside stamina.
+  const Frames data = Ask(1005, int32_t{0});
+  const auto chapters = Read<protocol::GetChaptersSC>(data, 1201);
+  ASSERT_TRUE(chapters);
+  ASSERT_EQ(chapters->chapters.size(), 1u);
+  EXPECT_EQ(chapters->chapters[0].id, chapter);
+  ASSERT_EQ(chapters->levels.size(), 1u);
+  EXPECT_EQ(chapters->levels[0].id, levels[0]);
+  const auto stamina = Read<protocol::GetActionPowerSC>(data, 9101);
+  ASSERT_TRUE(stamina);
+
+  protocol::StartLevelCS start;
+  start.levelId = levels[1];
+  EXPECT_EQ(Refusal(Ask(1202, start), 1202), "This level is locked.");
+
+  start.levelId = levels[0];
+  const Frames started = Ask(1202, start);
+  const auto announced = Read<protocol::StartLevelSC>(started, 1202);
+  ASSERT_TRUE(announced);
+  EXPECT_EQ(announced->reward.size(), first.drop.size());
+  ASSERT_TRUE(Read<protocol::GetActionPowerSC>(started, 9101));
+  EXPECT_EQ(Read<protocol::GetActionPowerSC>(started, 9101)->power, stamina->power - first.apCost);
+
+  // Won with every creature standing: three stars, the drop, the next level open.
+  protocol::PassLevelCS report;
+  report.remainCardNum = 0;
+  const Frames won = Ask(1203, report);
+  const auto result = Read<protocol::PassLevelSC>(won, 1203);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->score, 3);
+  EXPECT_EQ(result->reward.size(), first.drop.size());
+  const auto after = Read<protocol::GetChaptersSC>(won, 1201);
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->levels.size(), 2u);
+  EXPECT_EQ(after->levels[0].star, 3);
+  EXPECT_EQ(after->levels[1].id, levels[1]);
+
+  // A battle that is no chapter level keeps the field's answer.
+  report.remainCardNum = 2;
+  const auto field = Read<protocol::PassLevelSC>(Ask(1203, report), 1203);
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->score, 3);
+  EXPECT_TRUE(field->reward.empty());
+}
+
+TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {
+  protocol::Enemy wild;
+  wild.enemyId = 800;
+  wild.petId = 7;
+  wild.level = 4;
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.game.backpack.push_back(testkit::DevItem(kBall, 2));
+    a.world.wild = {wild};
+    a.world.catchMisses = 1;
+  });
+  const int32_t balls = Owned(kBall);
+  protocol::CatchPetCS ball;
+  ball.itemId = kBall;
+  ball.petId = 7;
+  ball.hp = 12;
+
+  const Frames missed = Ask(2006, ball);
+  const auto escape = Read<protocol::CatchPetSC>(missed, 2006);
+  ASSERT_TRUE(escape);
+  EXPECT_FALSE(escape->catchRs);
+  EXPECT_EQ(Owned(kBall), balls - 1);
+  EXPECT_TRUE(Read<protocol::UpdataItemMsgSC>(missed, 7002));
+
+  const Frames caught = Ask(2006, ball);
+  const auto got = Read<protocol::CatchPetSC>(caught, 2006);
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->catchRs);
+  EXPECT_FALSE(got->isToMail);
+  const auto creatures = Read<protocol::GetCardsSC>(caught, 1401);
+  ASSERT_TRUE(creatures);
+  ASSERT_EQ(creatures->cards.size(), 1u);
+  EXPECT_EQ(creatures->cards[0].id, got->cardId);
+  EXPECT_EQ(creatures->cards[0].cardId, 7);
+  EXPECT_EQ(creatures->cards[0].level, 4);
+  EXPECT_EQ(Owned(kBall), balls - 2);
+
+  EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "There is no such creature to catch.");
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    a.world.wild = {wild};
+    std::erase_if(a.game.backpack, [](const protocol::ItemMsg& m) { return m.itemId == kBall; });
+  });
+  EXPECT_EQ(Refusal(Ask(2006, ball), 2006), "You have no such ball.");
+}
+
+TEST_F(DevServerHandlersTest, PlunderWinsGrowWithTheStreakAndALossEndsIt) {
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    a.plunder.targets = {7101};
+    a.plunder.triesLeft = 3;
+  });
+  protocol::StartPlunderCS start;
+  start.targetId = 7202;
+  EXPECT_EQ(Refusal(Ask(1623, start), 1623), "That trainer cannot be plundered.");
+  start.targetId = 7101;
+  protocol::EndPlunderCS end;
+  EXPECT_EQ(Refusal(Ask(1624, end), 1624), "No plunder is running.");
+
+  struct Case {
+    bool win;
+    int32_t gold, streak, goldIncPer, coolDown;
+  };
+  const Case cases[] = {{true, 300, 1, 10, 0}, {true, 330, 2, 20, 0}, {false, 0, 0, 0, 300}};
+  for (const Case& c : cases) {
+    const int32_t goldBefore = Owned(kGold);
+    ASSERT_TRUE(Read<protocol::StartPlunderSC>(Ask(1623, start), 1623));
+    end.isWin = c.win;
+    const Frames frames = Ask(1624, end);
+    const auto result = Read<protocol::EndPlunderSC>(frames, 1624);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->winStreak, c.streak);
+    EXPECT_EQ(result->goldIncPer, c.goldIncPer);
+    EXPECT_EQ(result->cdExt, c.coolDown);
+    EXPECT_EQ(result->reward.empty() ? 0 : result->reward[0].itemCount, c.gold);
+    EXPECT_EQ(Owned(kGold), goldBefore + c.gold);
+  }
+  EXPECT_EQ(Refusal(Ask(1623, start), 1623), "No plunders left today.");
+}
+
+TEST_F(DevServerHandlersTest, SettingsKeepThePortraitAndRedeemAGiftCodeOnce) {
+  protocol::ResetIconCS icon;
+  icon.iconUrl = "31";
+  EXPECT_EQ(Refusal(Ask(6003, icon), 6003), "No such portrait.");
+  icon.iconUrl = "7";
+  EXPECT_TRUE(Accepted(Ask(6003, icon), 6003));
+  protocol::ResetIconFrameCS frame;
+  frame.iconFrame = 3;
+  EXPECT_TRUE(Accepted(Ask(6004, frame), 6004));
+  // The next login's player record carries both.
+  std::optional<protocol::PlayerSC> record;
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2", [&](const QVProtocol::RspMsgCntx& f) {
+    protocol::PlayerSC p;
+    if (static_cast<int32_t>(f.msgType) == 1002 && protocol::Decode(f.cmd.value_or(std::string()), p)) record = p;
+  }));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->iconId.value_or(""), "7");
+  EXPECT_EQ(record->iconFrameId, 3);
+
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) { a.settings.giftCodes["MOSS-LANTERN"].items = {testkit::DevItem(kBall, 3)}; });
+  const int32_t balls = Owned(kBall);
+  protocol::SendCDKeyCS code;
+  code.cdkey = "MOSS-LANTERN";
+  const Frames redeemed = Ask(6101, code);
+  ASSERT_TRUE(Read<protocol::SendCDKeySC>(redeemed, 6101));
+  EXPECT_EQ(Read<protocol::SendCDKeySC>(redeemed, 6101)->cardId, 0);
+  EXPECT_EQ(Owned(kBall), balls + 3);
+  EXPECT_EQ(Refusal(Ask(6101, code), 6101), "That code has been used already.");
+  code.cdkey = "NO-SUCH-CODE";
+  EXPECT_EQ(Refusal(Ask(6101, code), 6101), "That code is not valid.");
+  EXPECT_EQ(Owned(kBall), balls + 3);
+
+  protocol::SendBugMsgCS bug;
+  bug.bugStr = "The lantern flickers in the rain.";
+  EXPECT_TRUE(Accepted(Ask(6201, bug), 6201));
+  bug.bugStr = "";
+  EXPECT_EQ(Refusal(Ask(6201, bug), 6201), "The report is empty.");
+  EXPECT_EQ(dev.Account(kAccount)->settings.bugReports, std::vector<std::string>{"The lantern flickers in the rain."});
+}
+
+TEST_F(DevServerHandlersTest, AnotherTrainersCityShowsItsTeamAndProfile) {
+  testkit::DevAccount orlen{"orlen", "not-a-real-pw-9", 0, 0, 0, "Orlen", 18, 1, {}};
+  protocol::Card lead = testkit::DevStarterCard(9002);
+  lead.id = 501;
+  protocol::Card bench = testkit::DevStarterCard(9003);
+  bench.id = 502;
+  orlen.game.creatures = {bench, lead};
+  protocol::Formation team;
+  team.type = 1;
+  team.info = "501,0,0,0,0,0";
+  orlen.game.formations = {team};
+  dev.AddAccount(orlen);
+  const int32_t orlenId = dev.Account("orlen")->playerId;
+
+  protocol::GetMainCityCS visit;
+  visit.playerId = orlenId;
+  const auto city = Read<protocol::MainCitySC>(Ask(1111, visit), 1111);
+  ASSERT_TRUE(city);
+  ASSERT_EQ(city->PVECards.size(), 1u);
+  EXPECT_EQ(city->PVECards[0].cardId, 9002);
+  ASSERT_TRUE(city->playerInfo);
+  EXPECT_EQ(city->playerInfo->name.value_or(""), "Orlen");
+  EXPECT_EQ(city->playerInfo->lv, 18);
+
+  visit.playerId = dev.Account("tavik")->playerId + 999;
+  EXPECT_EQ(Refusal(Ask(1111, visit), 1111), "That trainer cannot be found.");
+}
+
+TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {
+  engine::LogCapture log;
+  const Frames frames = Ask(99991, int32_t{0});
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].code, 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no handler for request 99991")) << log.Dump();
+  EXPECT_FALSE(dev.Serves(99991));
+  EXPECT_TRUE(dev.Serves(2006));
+}
+
+}  // namespace
