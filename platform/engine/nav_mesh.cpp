@@ -34,8 +34,17 @@ struct Grid {
   bool Inside(int x, int z) const { return x >= 0 && z >= 0 && x < width && z < depth; }
   int Index(int x, int z) const { return z * width + x; }
   bool Walkable(int x, int z) const { return Inside(x, z) && walkable[static_cast<size_t>(Index(x, z))]; }
-  int CellX(float wx) const { return static_cast<int>(std::floor((wx - originX) / cell())); }
-  int CellZ(float wz) const { return static_cast<int>(std::floor((wz - originZ) / cell())); }
+  // The cell column or row of a world coordinate; a point beyond the grid
+  // (however far, or not a number) maps to -1 or to the size, just outside,
+  // so that no float out of int's range is ever converted.
+  int CellX(float wx) const { return CellOf(wx, originX, width); }
+  int CellZ(float wz) const { return CellOf(wz, originZ, depth); }
+  int CellOf(float w, float origin, int size) const {
+    const double c = std::floor((static_cast<double>(w) - origin) / cell());
+    if (!(c >= 0)) return -1;
+    if (c >= size) return size;
+    return static_cast<int>(c);
+  }
   Vector3 Centre(int index) const {
     const int x = index % width, z = index / width;
     return {originX + (static_cast<float>(x) + 0.5f) * cell(), height[static_cast<size_t>(index)],
@@ -56,9 +65,11 @@ bool Usable(const Collider* c) {
 // square, horizontally), and the point moved into it; ties go to the lower
 // index.
 bool SampleCell(const Grid& g, Vector3 p, float maxDistance, int* cell, Vector3* at) {
-  if (!g.built) return false;
+  if (!g.built || !std::isfinite(p.x) || !std::isfinite(p.z)) return false;
   const int cx = g.CellX(p.x), cz = g.CellZ(p.z);
-  const int reach = static_cast<int>(std::ceil(std::max(0.0f, maxDistance) / g.cell())) + 1;
+  // No search goes past the grid, however far it may reach.
+  const double cells = std::ceil(std::max(0.0, static_cast<double>(maxDistance)) / g.cell()) + 1;
+  const int reach = cells < g.width + g.depth + 2 ? static_cast<int>(cells) : g.width + g.depth + 2;
   float best = std::numeric_limits<float>::infinity();
   int bestIndex = -1;
   Vector3 bestPoint;
@@ -84,6 +95,8 @@ bool SampleCell(const Grid& g, Vector3 p, float maxDistance, int* cell, Vector3*
 // Whether walking straight from p to q stays on walkable cells without a
 // climb above the limit.
 bool LineWalkable(const Grid& g, Vector3 p, Vector3 q) {
+  // Both ends on the grid bound the number of steps.
+  if (!g.Walkable(g.CellX(p.x), g.CellZ(p.z)) || !g.Walkable(g.CellX(q.x), g.CellZ(q.z))) return false;
   const float length = std::hypot(q.x - p.x, q.z - p.z);
   const int steps = std::max(1, static_cast<int>(std::ceil(length / (g.cell() * 0.25f))));
   int last = -1;
@@ -200,13 +213,16 @@ bool NavMesh::Build(const NavMeshBuildSettings& settings) {
   g.settings = settings;
   g.originX = all.min.x;
   g.originZ = all.min.z;
-  g.width = std::max(1, static_cast<int>(std::ceil((all.max.x - all.min.x) / settings.cellSize)));
-  g.depth = std::max(1, static_cast<int>(std::ceil((all.max.z - all.min.z) / settings.cellSize)));
-  if (static_cast<long>(g.width) * g.depth > kMaxCells) {
-    Debug::LogError(fmt::format("NavMesh.Build: {}x{} cells of {} is too large a grid", g.width,
-                                g.depth, settings.cellSize));
+  // Sized in double first: a ground collider far out must not overflow the count.
+  const double width = std::max(1.0, std::ceil((static_cast<double>(all.max.x) - all.min.x) / settings.cellSize));
+  const double depth = std::max(1.0, std::ceil((static_cast<double>(all.max.z) - all.min.z) / settings.cellSize));
+  if (!(width * depth <= static_cast<double>(kMaxCells))) {
+    Debug::LogError(fmt::format("NavMesh.Build: {}x{} cells of {} is too large a grid", width, depth,
+                                settings.cellSize));
     return false;
   }
+  g.width = static_cast<int>(width);
+  g.depth = static_cast<int>(depth);
   const size_t cells = static_cast<size_t>(g.width) * static_cast<size_t>(g.depth);
   g.walkable.assign(cells, 0);
   g.height.assign(cells, kNoGround);

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "platform/engine/application.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene_manager.h"
@@ -109,6 +111,54 @@ TEST_F(NavTest, GoalsAndStartsOffTheWay) {
     EXPECT_TRUE(NavMesh::SamplePosition(end, &onGrid, 0));
     EXPECT_LT(Vector3::Distance(end, c.to), c.gap);
   }
+}
+
+// Points however far off the grid (or not numbers) are clamped to just
+// outside it before any cell is computed: searches answer as for any point
+// off the grid.
+TEST_F(NavTest, FarAndNonNumberPointsAreSafelyOffTheGrid) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vector3 point;
+    float maxDistance;
+    bool found;
+  };
+  const Case cases[] = {
+      {"far, a short search", {1e10f, 0, 1e10f}, 2, false},
+      {"far, a search as far", {1e10f, 0, 0}, 2e10f, true},
+      {"far below", {-3e9f, 0, -5}, 1, false},
+      {"not a number", {nan, 0, 0}, 5, false},
+      {"an endless search from the grid", {0, 0, -5}, std::numeric_limits<float>::infinity(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vector3 hit;
+    EXPECT_EQ(NavMesh::SamplePosition(c.point, &hit, c.maxDistance), c.found);
+    if (c.found) {
+      EXPECT_LE(std::fabs(hit.x), 10.0f);
+      EXPECT_LE(std::fabs(hit.z), 10.0f);
+    }
+  }
+  const NavMeshPath toFar = NavMesh::CalculatePath({0, 0, -5}, {1e10f, 0, -5});
+  EXPECT_EQ(toFar.status, NavMeshPathStatus::PathPartial);
+  ASSERT_FALSE(toFar.corners.empty());
+  EXPECT_LE(toFar.corners.back().x, 10.0f);
+  EXPECT_EQ(NavMesh::CalculatePath({1e10f, 0, 1e10f}, {0, 0, -5}).status, NavMeshPathStatus::PathInvalid);
+}
+
+TEST_F(NavTest, AFarColliderNeitherOverflowsNorCarvesTheGrid) {
+  const int walkable = NavMesh::walkableCellCount();
+  // A blocker far off carves nothing.
+  Box("FarRock", {1e12f, 0, 500}, {2, 2, 2});
+  ASSERT_TRUE(NavMesh::Build());
+  EXPECT_EQ(NavMesh::walkableCellCount(), walkable);
+  // A ground tile that far makes the grid too large: refused, not overflowed.
+  Box("FarTile", {1e12f, -0.5f, 500}, {30, 1, 30}, 8);
+  LogCapture log;
+  EXPECT_FALSE(NavMesh::Build());
+  EXPECT_FALSE(NavMesh::IsBuilt());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "too large a grid"));
 }
 
 TEST_F(NavTest, AgentWalksAtItsSpeedUntilItsStoppingDistance) {
