@@ -74,9 +74,9 @@ void QVSkillDataMgr::ResetForTests() {
 }
 
 void QVSkillDataMgr::LoadLocalDataOrThrow() {
-  auto root = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalSkillList>(kSkillFile);
+  // Fresh tables, the manager's alone: translated in place, never copied.
+  auto table = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalSkillList>(kSkillFile);
   auto profile = QVConfigLoad::ReadRoot<LocalDataProto::QVCharacterProfile>(kProfileFile);
-  auto table = std::make_shared<LocalDataProto::QVLocalSkillList>(*root);
   QVPlatformDataMgr* platform = QVPlatformDataMgr::SharedInstance();
   if (platform && platform->IsMultiLang()) {
     for (auto& row : table->m_activeSkillList) {
@@ -84,7 +84,7 @@ void QVSkillDataMgr::LoadLocalDataOrThrow() {
       row.m_desc = QVLocalization::GetLangText(row.m_desc);
     }
   }
-  UseTables(std::move(table), std::make_shared<LocalDataProto::QVCharacterProfile>(*profile));
+  UseTables(std::move(table), std::move(profile));
 }
 
 bool QVSkillDataMgr::LoadLocalData() {
@@ -122,8 +122,7 @@ void QVSkillDataMgr::UseTables(std::shared_ptr<LocalDataProto::QVLocalSkillList>
 
 void QVSkillDataMgr::LoadProfile() {
   try {
-    auto profile = QVConfigLoad::ReadRoot<LocalDataProto::QVCharacterProfile>(kProfileFile);
-    m_skillProperty = std::make_shared<LocalDataProto::QVCharacterProfile>(*profile);
+    m_skillProperty = QVConfigLoad::ReadRoot<LocalDataProto::QVCharacterProfile>(kProfileFile);
     m_prepared.clear();
     QVConfigTables::Instance().commonProfile = m_skillProperty;
   } catch (const std::exception& e) {

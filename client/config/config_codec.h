@@ -60,17 +60,22 @@ bool Decode(std::string_view bytes, T& into, std::string* error = nullptr, std::
   }
 }
 
-// A bare list root: every entry of field 1 is read into a new record, which
-// is appended once read whole; entries of other numbers are skipped.
+// A bare list root: every entry of field 1 is read into a new record at the
+// end of the list, dropped again when its read fails; entries of other
+// numbers are skipped.
 template <class T>
 bool DecodeList(std::string_view bytes, std::vector<T>& into, std::string* error = nullptr,
                 std::string_view source = {}) {
   try {
     wire::Reader reader(bytes, wire::Mode::kConfig);
     wire::ReadRecordList(reader, [&into](wire::Reader& r) {
-      T value;
-      Read(value, r);
-      into.push_back(std::move(value));
+      T& value = into.emplace_back();
+      try {
+        Read(value, r);
+      } catch (...) {
+        into.pop_back();
+        throw;
+      }
     });
     return true;
   } catch (const wire::DecodeError& e) {

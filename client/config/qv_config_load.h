@@ -97,9 +97,10 @@ class QVConfigLoad {
   // Called at the end of each pass's steps with its result.
   static void SetOnFinished(std::function<void(const QVConfigLoadResult&)> onFinished);
 
-  // Reads a table file into a new root; throws QVConfigLoadError.
+  // Reads a table file into a new root; throws QVConfigLoadError. The root
+  // is the caller's alone until published, so it may still be adjusted.
   template <class T>
-  static std::shared_ptr<const T> ReadRoot(const std::string& fileName);
+  static std::shared_ptr<T> ReadRoot(const std::string& fileName);
 
   // The built-in loaders again, no result, no tables (tests).
   static void ResetForTests();
@@ -111,7 +112,7 @@ std::string ReadTableBytes(const std::string& fileName);
 }  // namespace qv_config_load_detail
 
 template <class T>
-std::shared_ptr<const T> QVConfigLoad::ReadRoot(const std::string& fileName) {
+std::shared_ptr<T> QVConfigLoad::ReadRoot(const std::string& fileName) {
   const std::string bytes = qv_config_load_detail::ReadTableBytes(fileName);
   auto fresh = std::make_shared<T>();
   std::string error;

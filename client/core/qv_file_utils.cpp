@@ -1,5 +1,6 @@
 #include "client/core/qv_file_utils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <utility>
@@ -15,9 +16,23 @@ QVTableKeys& Keys() {
   return *keys;
 }
 
+// The key repeats over the bytes. It is laid out once as a block of whole
+// key copies, and the bytes are xored block by block: no division per byte,
+// and the inner loop is one the compiler vectorises.
 void Xor(std::string& bytes, const std::string& key) {
-  if (key.empty()) return;
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
+  if (key.empty() || bytes.empty()) return;
+  constexpr size_t kBlock = 512;
+  const size_t copies = key.size() >= kBlock ? 1 : kBlock / key.size();
+  std::string pattern;
+  pattern.reserve(copies * key.size());
+  for (size_t i = 0; i < copies; ++i) pattern += key;
+  const auto* k = reinterpret_cast<const unsigned char*>(pattern.data());
+  auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+  for (size_t at = 0, n = bytes.size(); at < n; at += pattern.size()) {
+    const size_t len = std::min(pattern.size(), n - at);
+    unsigned char* out = p + at;
+    for (size_t j = 0; j < len; ++j) out[j] ^= k[j];
+  }
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {

@@ -128,6 +128,31 @@ TEST_F(DataFolders, TextTablesUnscramble) {
   EXPECT_EQ(QVFileUtils::ReadPbFileBytes("/Xml/RC2/items.pb"), "record");
 }
 
+// The key is applied a block at a time: every byte, across block edges and
+// for keys shorter and longer than a block, takes the key byte of its offset.
+TEST_F(DataFolders, UnscrambleTakesTheKeyByteOfEveryOffset) {
+  const QVTableKeys saved = QVFileUtils::TableKeys();
+  std::string longKey(700, 'k');
+  for (std::size_t i = 0; i < longKey.size(); ++i) longKey[i] = static_cast<char>(i * 7 + 1);
+  for (const std::string& key : {std::string("z"), std::string(QVTableKeys::kDefaultTableFileKey), longKey}) {
+    QVFileUtils::SetTableKeys({"text key", key});
+    for (std::size_t n : {0u, 1u, 12u, 13u, 511u, 512u, 513u, 1040u, 5003u}) {
+      SCOPED_TRACE(std::to_string(key.size()) + "-byte key, " + std::to_string(n) + " bytes");
+      std::string plain(n, '\0');
+      for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<char>(i * 31 + 5);
+      std::string bytes = plain;
+      QVFileUtils::DecryptTableData(bytes);
+      ASSERT_EQ(bytes.size(), n);
+      std::size_t wrong = 0;
+      for (std::size_t i = 0; i < n; ++i) wrong += bytes[i] != static_cast<char>(plain[i] ^ key[i % key.size()]);
+      EXPECT_EQ(wrong, 0u);
+      QVFileUtils::DecryptTableData(bytes);
+      EXPECT_EQ(bytes, plain);
+    }
+  }
+  QVFileUtils::SetTableKeys(saved);
+}
+
 TEST_F(DataFolders, CommaSeparatedLists) {
   QVFileUtils::Rows rows = {{"kept"}};
   ASSERT_TRUE(QVFileUtils::ReadCSV(rows, "A,,x\r\n,,,\n\nx, y\rlast"));

@@ -11,8 +11,7 @@ QVTaskDataMgr* QVTaskDataMgr::SharedInstance() {
 }
 
 void QVTaskDataMgr::LoadLocalData() {
-  auto root = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalQuestCntx>(kFile);
-  m_questCntx = std::make_shared<LocalDataProto::QVLocalQuestCntx>(*root);
+  m_questCntx = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalQuestCntx>(kFile);
   QVConfigTables::Instance().quests = m_questCntx;
   ReloadModels();
 }

@@ -203,6 +203,61 @@ TEST(Decode, ListsOfRecordsAppendFreshElements) {
   EXPECT_EQ(a.ability[2], MakeAbility(0, 5));
 }
 
+// Readers take fields in schema order first; any other arrival gives the
+// same record as it did before.
+struct Arrival {
+  const char* what;
+  const char* hex;
+  Abilities expected;
+  const char* unknown;  // the unknown-field store of the list, or of its first element
+};
+
+void PrintTo(const Arrival& c, std::ostream* os) { *os << c.what; }
+
+Abilities List(std::vector<Ability> elements) {
+  Abilities a;
+  a.ability = std::move(elements);
+  return a;
+}
+
+class FieldArrival : public ::testing::TestWithParam<Arrival> {};
+
+TEST_P(FieldArrival, ReadsTheSameRecord) {
+  const Arrival& c = GetParam();
+  Abilities a;
+  ASSERT_TRUE(Decode(Unhex(c.hex), a)) << c.what;
+  ASSERT_EQ(a.ability.size(), c.expected.ability.size()) << c.what;
+  for (std::size_t i = 0; i < a.ability.size(); ++i) {
+    EXPECT_EQ(a.ability[i].type, c.expected.ability[i].type) << c.what << " [" << i << "]";
+    EXPECT_EQ(a.ability[i].value, c.expected.ability[i].value) << c.what << " [" << i << "]";
+    EXPECT_EQ(a.ability[i].baseStatId, c.expected.ability[i].baseStatId) << c.what << " [" << i << "]";
+  }
+  const wire::Box<wire::UnknownFields>& store =
+      a.extensionObject || a.ability.empty() ? a.extensionObject : a.ability[0].extensionObject;
+  EXPECT_EQ(store ? Hex(store->data) : "", c.unknown) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldArrival,
+    ::testing::Values(
+        Arrival{"in schema order", "0A 06 08 03 10 05 18 07", List({MakeAbility(3, 5, 7)}), ""},
+        Arrival{"reversed", "0A 06 18 07 10 05 08 03", List({MakeAbility(3, 5, 7)}), ""},
+        Arrival{"a field twice: the last wins", "0A 06 08 01 10 05 08 02", List({MakeAbility(2, 5)}), ""},
+        Arrival{"an unknown field between", "0A 06 08 01 28 07 10 02", List({MakeAbility(1, 2)}), "28 07"},
+        Arrival{"an in-order field as fixed32", "0A 07 0D 03 00 00 00 10 02", List({MakeAbility(3, 2)}), ""},
+        Arrival{"a longer key form than needed", "0A 05 88 00 05 10 02", List({MakeAbility(5, 2)}), ""},
+        Arrival{"two-byte values", "0A 08 08 80 01 10 FF 7F 18 01", List({MakeAbility(128, 16383, 1)}), ""},
+        Arrival{"list entries around an unknown field", "0A 02 08 01 12 00 0A 02 08 02",
+                List({MakeAbility(1, 0), MakeAbility(2, 0)}), "12 00"},
+        Arrival{"list entries as length-delimited, group, length-delimited", "0A 02 08 01 0B 08 02 0C 0A 02 08 03",
+                List({MakeAbility(1, 0), MakeAbility(2, 0), MakeAbility(3, 0)}), ""},
+        Arrival{"an empty entry in a run", "0A 00 0A 02 08 04", List({MakeAbility(0, 0), MakeAbility(4, 0)}), ""}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
 TEST(Decode, GroupFormOfANestedRecordIsRead) {
   Abilities a;
   ASSERT_TRUE(Decode(Unhex("0B 08 03 10 04 0C"), a));
@@ -261,7 +316,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"truncated varint", "08 80"},
                       Malformed{"truncated text", "BA 01 05 41"},
                       Malformed{"nested length past the end", "8A 02 7F 0D"},
-                      Malformed{"truncated float inside the record", "8A 02 03 0D 00 00"}),
+                      Malformed{"truncated float inside the record", "8A 02 03 0D 00 00"},
+                      // in schema order, the way the readers take first
+                      Malformed{"in-order field truncated", "08 01 10 80"},
+                      Malformed{"in-order text past the end", "08 01 BA 01 02 41"},
+                      Malformed{"text under its two-byte key as 32-bit", "BD 01 00 00 00 00"},
+                      Malformed{"two-byte key cut after its first byte", "08 01 BA"},
+                      Malformed{"list length cut short", "6A 80"},
+                      Malformed{"second list entry past the end", "6A 02 08 01 6A 05 08 01"},
+                      Malformed{"second list entry truncated inside", "6A 02 08 01 6A 02 08 80"},
+                      Malformed{"list entry sent as varint", "6A 02 08 01 68 01"}),
     [](const auto& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

@@ -105,13 +105,10 @@ void QVSceneDataMgr::ClearState() {
 }
 
 void QVSceneDataMgr::LoadSceneTable() {
-  auto read = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalSceneInfo>("/Xml/RC2/scene.pb");
-  if (isMultiLang && isMultiLang()) {
-    auto table = std::make_shared<LocalDataProto::QVLocalSceneInfo>(*read);
-    TranslateNames(*table);
-    read = std::move(table);
-  }
-  QVConfigTables::Instance().scene = std::move(read);
+  // The fresh table is translated in place before anything can see it.
+  auto table = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalSceneInfo>("/Xml/RC2/scene.pb");
+  if (isMultiLang && isMultiLang()) TranslateNames(*table);
+  QVConfigTables::Instance().scene = std::move(table);
 }
 
 void QVSceneDataMgr::TranslateNames(LocalDataProto::QVLocalSceneInfo& table) {

@@ -148,12 +148,27 @@ fs::path Resources::FileOf(std::string_view path) {
 bool Resources::FileExists(std::string_view path) { return IsFile(FileOf(path)); }
 
 std::optional<std::string> Resources::ReadFile(std::string_view path) {
-  std::ifstream in(FileOf(path), std::ios::binary);
+  std::ifstream in(FileOf(path), std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  // One read into a string of the file's size (tables run to megabytes);
+  // whatever the size did not cover (a file that grew, a stream without a
+  // size) is read after it.
+  std::string bytes;
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0 && in) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (in.eof()) return bytes;
+  }
+  in.clear(in.rdstate() & std::ios::badbit);
+  std::ostringstream rest;
+  rest << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return bytes.str();
+  bytes += rest.view();
+  return bytes;
 }
 
 GameObject* Resources::BuildTemplate(std::string_view layoutText, std::string_view source) {

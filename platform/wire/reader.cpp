@@ -51,7 +51,7 @@ std::uint64_t Reader::RawVarintSlow() {
   Fail("varint longer than ten bytes");
 }
 
-std::size_t Reader::ReadLength() {
+std::size_t Reader::ReadLengthSlow() {
   const std::uint64_t n = RawVarint();
   const auto left = static_cast<std::uint64_t>(limit_ - p_);
   if (n > left) {
@@ -59,6 +59,44 @@ std::size_t Reader::ReadLength() {
          " bytes left)");
   }
   return static_cast<std::size_t>(n);
+}
+
+std::size_t Reader::CountRun() const {
+  if (type_ == WireType::kStartGroup) return 1;
+  const auto key_size = static_cast<std::size_t>(p_ - field_start_);
+  const std::uint8_t first = *field_start_;
+  const std::uint8_t* at = p_;
+  std::size_t count = 0;
+  for (;;) {
+    // Past the entry's value.
+    if (type_ == WireType::kVarint || type_ == WireType::kLengthDelimited) {
+      std::uint64_t n;
+      if (at < limit_ && *at < 0x80) [[likely]] {
+        n = *at++;
+      } else {
+        n = 0;
+        for (int shift = 0;; shift += 7) {
+          if (at >= limit_ || shift > 63) return count;
+          const std::uint8_t b = *at++;
+          n |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+          if (b < 0x80) break;
+        }
+      }
+      if (type_ == WireType::kLengthDelimited) {
+        if (n > static_cast<std::uint64_t>(limit_ - at)) return count;
+        at += n;
+      }
+    } else {
+      const std::ptrdiff_t n = type_ == WireType::kFixed32 ? 4 : 8;
+      if (limit_ - at < n) return count;
+      at += n;
+    }
+    ++count;
+    // The same key again?
+    if (static_cast<std::size_t>(limit_ - at) < key_size || *at != first) return count;
+    if (key_size > 1 && std::memcmp(at + 1, field_start_ + 1, key_size - 1) != 0) return count;
+    at += key_size;
+  }
 }
 
 std::uint32_t Reader::ReadFieldHeaderSlow() {
@@ -175,6 +213,7 @@ float Reader::ReadFloatSlow() {
 
 void Reader::ReadFloatList(std::vector<float>& out) {
   const std::uint32_t field = field_;
+  if (out.empty() && type_ != WireType::kLengthDelimited) out.reserve(CountRun());
   do {
     if (type_ == WireType::kLengthDelimited) {
       const std::size_t n = ReadLength();

@@ -49,7 +49,7 @@ class Reader {
   // Next field of the current item: its number, or 0 at the item's end.
   std::uint32_t ReadFieldHeader() {
     field_start_ = p_;
-    if (p_ >= limit_) [[unlikely]] return EndOfItem();
+    if (p_ >= limit_) [[unlikely]] return group_ == 0 ? 0 : EndOfItem();
     const std::uint8_t b = *p_;
     if (b < 0x80 && b >= 8) [[likely]] {
       const std::uint32_t type = b & 7;
@@ -79,6 +79,33 @@ class Reader {
     }
     return ReadNextHeaderIfSlow(field);
   }
+
+  // Reads the next key only when it is exactly `kKey` (field number and wire
+  // type, as one or two bytes); otherwise leaves the position alone. The
+  // generated readers try each field in schema order this way before they
+  // fall back to the ReadFieldHeader loop.
+  template <std::uint32_t kKey>
+  bool ReadKeyIf() {
+    static_assert(kKey >> 3 != 0 && kKey < (1u << 14) && (kKey & 7) <= 5 && (kKey & 7) != 3 && (kKey & 7) != 4,
+                  "a one- or two-byte key of a value-bearing wire type");
+    const std::uint8_t* at = p_;
+    if constexpr (kKey < 0x80) {
+      if (at >= limit_ || *at != kKey) return false;
+      p_ = at + 1;
+    } else {
+      if (limit_ - at < 2 || at[0] != ((kKey & 0x7F) | 0x80) || at[1] != (kKey >> 7)) return false;
+      p_ = at + 2;
+    }
+    field_start_ = at;
+    field_ = kKey >> 3;
+    type_ = static_cast<WireType>(kKey & 7);
+    return true;
+  }
+
+  // How many entries the current field has in a row: this one and those
+  // that follow it directly under the same key (a group counts as one). For
+  // reserving a list, never an error: it stops at anything malformed.
+  std::size_t CountRun() const;
 
   std::uint32_t FieldNumber() const { return field_; }
   WireType GetWireType() const { return type_; }
@@ -174,14 +201,39 @@ class Reader {
   enum class Kind : std::uint8_t { kInt32, kInt64, kUInt64, kBool, kFloat };
 
   std::uint64_t RawVarint() {
-    if (p_ < limit_ && *p_ < 0x80) [[likely]] return *p_++;
+    if (limit_ - p_ >= 2) [[likely]] {
+      const std::uint8_t b0 = p_[0];
+      if (b0 < 0x80) {
+        ++p_;
+        return b0;
+      }
+      const std::uint8_t b1 = p_[1];
+      if (b1 < 0x80) {
+        p_ += 2;
+        return (b0 & 0x7Fu) | static_cast<std::uint32_t>(b1) << 7;
+      }
+    } else if (p_ < limit_ && *p_ < 0x80) {
+      return *p_++;
+    }
     return RawVarintSlow();
   }
-  std::size_t ReadLength();
+  std::size_t ReadLength() {
+    if (p_ < limit_) [[likely]] {
+      const std::size_t n = *p_;
+      // A one-byte length that fits in what is left after it.
+      if (n < 0x80 && n < static_cast<std::size_t>(limit_ - p_)) [[likely]] {
+        ++p_;
+        return n;
+      }
+    }
+    return ReadLengthSlow();
+  }
+  std::size_t ReadLengthSlow();
 
   template <class T>
   void ReadIntegerList(std::vector<T>& out, Kind kind) {
     const std::uint32_t field = field_;
+    if (out.empty() && type_ != WireType::kLengthDelimited) out.reserve(CountRun());
     do {
       if (type_ == WireType::kLengthDelimited) {
         const std::size_t n = ReadLength();

@@ -152,6 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"wire type 7", Bytes({0x0F, 0x01}), BadInput::kSkip},
         BadInput{"key cut short", Bytes({0x80}), BadInput::kSkip},
         BadInput{"varint cut short", Bytes({0x08, 0xFF, 0xFF}), BadInput::kInt32},
+        BadInput{"two-byte varint cut short", Bytes({0x08, 0x80}), BadInput::kInt32},
+        BadInput{"two-byte length cut short", Bytes({0x0A, 0x80}), BadInput::kString},
+        BadInput{"one-byte length one past the end", Bytes({0x0A, 0x02, 0x61}), BadInput::kString},
+        BadInput{"two-byte length past the end", Bytes({0x0A, 0x80, 0x01, 0x61}), BadInput::kNested},
         BadInput{"varint of eleven bytes", Bytes({0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}),
                  BadInput::kInt32},
         BadInput{"fixed32 cut short", Bytes({0x0D, 0x00, 0x00}), BadInput::kFloat},
@@ -252,6 +256,92 @@ TEST(Reader, ReadNextHeaderIfLeavesOtherFieldsAlone) {
   EXPECT_EQ(r.ReadInt32(), 3);
   EXPECT_FALSE(r.ReadNextHeaderIf(1));
   EXPECT_EQ(r.ReadFieldHeader(), 0u);
+}
+
+TEST(Reader, VarintsOfEveryLengthReadTheSameAtTheEndAndInside) {
+  struct Case {
+    std::string bytes;
+    std::uint64_t value;
+  };
+  const std::vector<Case> cases = {
+      {Bytes({0x00}), 0},
+      {Bytes({0x7F}), 127},
+      {Bytes({0x80, 0x01}), 128},
+      {Bytes({0xFF, 0x7F}), 16383},
+      {Bytes({0x80, 0x80, 0x01}), 16384},
+      {Bytes({0x80, 0x00}), 0},  // a longer form than needed
+      {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), ~std::uint64_t{0}},
+  };
+  for (const Case& c : cases) {
+    for (const bool last : {true, false}) {
+      SCOPED_TRACE(Hex(c.bytes) + (last ? " at the end" : " inside"));
+      const std::string in = "\x08" + c.bytes + (last ? "" : "\x10\x01");
+      Reader r(in);
+      ASSERT_EQ(r.ReadFieldHeader(), 1u);
+      EXPECT_EQ(r.ReadUInt64(), c.value);
+      if (!last) {
+        ASSERT_EQ(r.ReadFieldHeader(), 2u);
+        EXPECT_EQ(r.ReadInt32(), 1);
+      }
+      EXPECT_EQ(r.ReadFieldHeader(), 0u);
+    }
+  }
+}
+
+TEST(Reader, ReadKeyIfTakesOnlyItsExactKey) {
+  // 1: 5 (varint), 1: fixed32 7, 23: "a" (two-byte key B A 01), 1 under a
+  // two-byte form of its key
+  const std::string in = Bytes({0x08, 0x05, 0x0D, 0x07, 0, 0, 0, 0xBA, 0x01, 0x01, 0x61, 0x88, 0x00, 0x03});
+  Reader r(in);
+  EXPECT_FALSE(r.ReadKeyIf<0x10u>());  // another field
+  ASSERT_TRUE(r.ReadKeyIf<0x08u>());
+  EXPECT_EQ(r.FieldNumber(), 1u);
+  EXPECT_EQ(r.ReadInt32(), 5);
+  EXPECT_FALSE(r.ReadKeyIf<0x08u>());  // the same field under another wire type
+  ASSERT_EQ(r.ReadFieldHeader(), 1u);
+  EXPECT_EQ(r.ReadInt32(), 7);
+  EXPECT_FALSE(r.ReadKeyIf<0xBDu>());  // 23 as fixed32: second byte matches, first not
+  ASSERT_TRUE(r.ReadKeyIf<0xBAu>());
+  EXPECT_EQ(r.FieldNumber(), 23u);
+  EXPECT_EQ(r.ReadString(), "a");
+  EXPECT_FALSE(r.ReadKeyIf<0x08u>());  // not the standard one-byte form
+  ASSERT_EQ(r.ReadFieldHeader(), 1u);
+  EXPECT_EQ(r.ReadInt32(), 3);
+  EXPECT_FALSE(r.ReadKeyIf<0x08u>());  // at the end
+  EXPECT_FALSE(r.ReadKeyIf<0xBAu>());
+  EXPECT_EQ(r.ReadFieldHeader(), 0u);
+  // A two-byte key cut after its first byte is not taken.
+  const std::string cut = Bytes({0xBA});
+  Reader c(cut);
+  EXPECT_FALSE(c.ReadKeyIf<0xBAu>());
+  EXPECT_THROW(c.ReadFieldHeader(), DecodeError);
+}
+
+TEST(Reader, CountRunCountsTheEntriesThatFollowUnderTheSameKey) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t count;
+  };
+  const std::vector<Case> cases = {
+      {"three texts", Bytes({0x0A, 0x01, 0x61, 0x0A, 0x00, 0x0A, 0x02, 0x62, 0x63}), 3},
+      {"a run ends at another field", Bytes({0x0A, 0x00, 0x0A, 0x00, 0x10, 0x01, 0x0A, 0x00}), 2},
+      {"a run ends at another wire type", Bytes({0x0A, 0x00, 0x0B, 0x0C}), 1},
+      {"a cut entry is not counted", Bytes({0x0A, 0x00, 0x0A, 0x05, 0x61}), 1},
+      {"a first entry past the end", Bytes({0x0A, 0x05}), 0},
+      {"a length of two bytes", Bytes({0x0A, 0x80, 0x01}) + std::string(128, 'x') + Bytes({0x0A, 0x00}), 2},
+      {"varints", Bytes({0x08, 0x01, 0x08, 0xAC, 0x02, 0x08, 0x7F, 0x10, 0x01}), 3},
+      {"a varint cut short", Bytes({0x08, 0x01, 0x08, 0xAC}), 1},
+      {"fixed32 values", Bytes({0x0D, 1, 2, 3, 4, 0x0D, 5, 6, 7, 8, 0x0D, 9}), 2},
+      {"two-byte keys", Bytes({0xBA, 0x01, 0x00, 0xBA, 0x01, 0x01, 0x61, 0xBA, 0x02, 0x00}), 2},
+      {"a group counts as one", Bytes({0x0B, 0x0C, 0x0B, 0x0C}), 1},
+  };
+  for (const Case& c : cases) {
+    Reader r(c.bytes);
+    ASSERT_NE(r.ReadFieldHeader(), 0u) << c.what;
+    EXPECT_EQ(r.CountRun(), c.count) << c.what;
+    EXPECT_EQ(r.Position(), Hex(c.bytes).substr(0, 3) == "BA " ? 2u : 1u) << c.what << ": nothing is read";
+  }
 }
 
 TEST(Reader, RecordListReadsFieldOneAndSkipsTheRest) {

@@ -605,6 +605,65 @@ class Generator final : public pb::compiler::CodeGenerator {
     return o.str();
   }
 
+  // Keys of one or two bytes can be tested as exact byte values.
+  static bool HasFastKey(const Field& f) {
+    return (static_cast<unsigned long>(f.number) << 3 | WireTypeOf(f.kind)) < (1ul << 14);
+  }
+
+  // The statements that read one field's value (the key has been read);
+  // `more` tests for the next entry of a list.
+  static std::string ReadFieldBody(const Field& f, const std::string& more, const std::string& in) {
+    std::ostringstream o;
+    const std::string mem = "v." + f.member;
+    const bool list_of_items = f.repeated && (f.kind == Kind::kMessage || f.kind == Kind::kString);
+    // A run of entries is counted first, so that a list grows once.
+    if (list_of_items) o << in << "if (" << mem << ".empty()) " << mem << ".reserve(r.CountRun());\n";
+    if (f.kind == Kind::kMessage && f.repeated) {
+      o << in << "do {\n" << in << "  const auto t = r.BeginNested();\n";
+      if (g.config) {
+        // Read in place; an element whose read fails is dropped again, so
+        // that no list keeps a half-read record.
+        o << in << "  " << Qualified(f.type) << "& e = " << mem << ".emplace_back();\n"
+          << in << "  try {\n" << in << "    Read(e, r);\n" << in << "  } catch (...) {\n" << in << "    " << mem
+          << ".pop_back();\n" << in << "    throw;\n" << in << "  }\n";
+      } else {
+        o << in << "  Read(" << mem << ".emplace_back(), r);\n";
+      }
+      o << in << "  r.EndNested(t);\n" << in << "} while (" << more << ");\n";
+    } else if (f.kind == Kind::kMessage && g.config) {
+      // An absent sub-record is stored only once it has been read whole.
+      o << in << "const auto t = r.BeginNested();\n"
+        << in << "::wire::Box<" << Qualified(f.type) << "> fresh;\n"
+        << in << "Read(" << mem << " ? *" << mem << " : fresh.emplace(), r);\n"
+        << in << "r.EndNested(t);\n"
+        << in << "if (fresh) " << mem << " = ::std::move(fresh);\n";
+    } else if (f.kind == Kind::kMessage) {
+      o << in << "const auto t = r.BeginNested();\n" << in << "Read(" << mem << ".ensure(), r);\n"
+        << in << "r.EndNested(t);\n";
+    } else if (f.repeated && f.kind == Kind::kString) {
+      o << in << "do {\n";
+      if (g.config) {
+        o << in << "  ::std::string& e = " << mem << ".emplace_back();\n"
+          << in << "  try {\n" << in << "    r.ReadString(e);\n" << in << "  } catch (...) {\n" << in << "    " << mem
+          << ".pop_back();\n" << in << "    throw;\n" << in << "  }\n";
+      } else {
+        o << in << "  r.ReadString(" << mem << ".emplace_back());\n";
+      }
+      o << in << "} while (" << more << ");\n";
+    } else if (f.repeated) {
+      o << in << "r.Read" << KindSuffix(f.kind) << "List(" << mem << ");\n";
+    } else if (f.kind == Kind::kString) {
+      if (g.config) {
+        o << in << "r.ReadString(" << mem << ");\n";
+      } else {
+        o << in << "r.ReadString(" << mem << " ? *" << mem << " : " << mem << ".emplace());\n";
+      }
+    } else {
+      o << in << mem << " = r.Read" << KindSuffix(f.kind) << "();\n";
+    }
+    return o.str();
+  }
+
   static void WriteBody(std::ostringstream& o, const Msg& m) {
     o << "void Write(const " << m.cpp << "& v, ::wire::Writer& w) {\n";
     // Consecutive scalar fields share one capacity check.
@@ -675,52 +734,19 @@ class Generator final : public pb::compiler::CodeGenerator {
     if (m.fields.empty()) {
       o << "  while (r.ReadFieldHeader()) r.CopyFieldTo(*v.GetExtensionObject(true));\n}\n\n";
     } else {
+      // Fields that arrive in schema order, each under its standard key, are
+      // taken in one pass of exact key tests; whatever else comes (another
+      // order, another wire type, unknown fields) goes to the loop.
+      for (const Field& f : m.fields) {
+        if (!HasFastKey(f)) continue;
+        o << "  if (r.ReadKeyIf<" << Key(f) << ">()) {\n"
+          << ReadFieldBody(f, "r.ReadKeyIf<" + Key(f) + ">()", "    ") << "  }\n";
+      }
       o << "  while (const ::std::uint32_t f = r.ReadFieldHeader()) {\n    switch (f) {\n";
       for (const Field& f : m.fields) {
-        const std::string mem = "v." + f.member;
-        o << "      case " << f.number << ":\n";
-        if (f.kind == Kind::kMessage && g.config) {
-          // Config records: a list element is appended, and an absent
-          // sub-record stored, only once it has been read whole.
-          if (f.repeated) {
-            o << "        do {\n          const auto t = r.BeginNested();\n          " << Qualified(f.type)
-              << " e;\n          Read(e, r);\n          r.EndNested(t);\n          " << mem
-              << ".push_back(::std::move(e));\n        } while (r.ReadNextHeaderIf(" << f.number << "));\n";
-          } else {
-            o << "        {\n          const auto t = r.BeginNested();\n          ::wire::Box<" << Qualified(f.type)
-              << "> fresh;\n          Read(" << mem << " ? *" << mem
-              << " : fresh.emplace(), r);\n          r.EndNested(t);\n          if (fresh) " << mem
-              << " = ::std::move(fresh);\n        }\n";
-          }
-        } else if (f.kind == Kind::kMessage) {
-          if (f.repeated) {
-            o << "        do {\n          const auto t = r.BeginNested();\n          Read(" << mem
-              << ".emplace_back(), r);\n          r.EndNested(t);\n        } while (r.ReadNextHeaderIf(" << f.number
-              << "));\n";
-          } else {
-            o << "        {\n          const auto t = r.BeginNested();\n          Read(" << mem
-              << ".ensure(), r);\n          r.EndNested(t);\n        }\n";
-          }
-        } else if (f.repeated) {
-          if (f.kind == Kind::kString && g.config) {
-            o << "        do {\n          ::std::string e;\n          r.ReadString(e);\n          " << mem
-              << ".push_back(::std::move(e));\n        } while (r.ReadNextHeaderIf(" << f.number << "));\n";
-          } else if (f.kind == Kind::kString) {
-            o << "        do {\n          r.ReadString(" << mem << ".emplace_back());\n        } while (r.ReadNextHeaderIf("
-              << f.number << "));\n";
-          } else {
-            o << "        r.Read" << KindSuffix(f.kind) << "List(" << mem << ");\n";
-          }
-        } else if (f.kind == Kind::kString) {
-          if (g.config) {
-            o << "        r.ReadString(" << mem << ");\n";
-          } else {
-            o << "        r.ReadString(" << mem << " ? *" << mem << " : " << mem << ".emplace());\n";
-          }
-        } else {
-          o << "        " << mem << " = r.Read" << KindSuffix(f.kind) << "();\n";
-        }
-        o << "        break;\n";
+        o << "      case " << f.number << ": {\n"
+          << ReadFieldBody(f, "r.ReadNextHeaderIf(" + std::to_string(f.number) + ")", "        ")
+          << "        break;\n      }\n";
       }
       o << "      default:\n        r.CopyFieldTo(*v.GetExtensionObject(true));\n        break;\n    }\n  }\n}\n\n";
     }
