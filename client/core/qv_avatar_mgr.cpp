@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_utils.h"
 #include "client/core/resource_mgr.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -38,6 +40,18 @@ std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& path) {
 }
 
 bool IsFakeModel() { return Env().isFakeModel && Env().isFakeModel(); }
+
+// A missing model is logged once, till files are written (it may come with
+// a download).
+void LogMissingModel(const std::string& path) {
+  static auto* logged = new std::unordered_set<std::string>();
+  static std::uint64_t generation = 0;
+  if (generation != engine::FileAnswers::Generation()) {
+    logged->clear();
+    generation = engine::FileAnswers::Generation();
+  }
+  if (logged->insert(path).second) engine::Debug::LogError("Create Avatar Failed, not existing, path=" + path);
+}
 
 std::optional<QVAvatarMgr::Species> LocalCharacter(int speciesId) {
   return Env().getLocalCharacter ? Env().getLocalCharacter(speciesId) : std::nullopt;
@@ -85,13 +99,11 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
     path = ModelBundlePath(modelName);
     auto bundle = LoadAssetBundle(path);
     if (!bundle) {
-      engine::Debug::LogError("Create Avatar Failed, not existing, path=" + path);
+      LogMissingModel(path);
       events::Messenger::Broadcast<std::string>(QVMacro::CREATE_AVATAR_FAIL, path);
       if (retry) bundle = LoadAssetBundle(path);
-      if (!bundle && modelName.find("_eye") == std::string::npos && modelName.find("_body") == std::string::npos) {
-        engine::Debug::LogError("Create Avatar Failed, not existing, path=" + path);
+      if (!bundle && modelName.find("_eye") == std::string::npos && modelName.find("_body") == std::string::npos)
         bundle = LoadAssetBundle(ModelBundlePath(Env().fallbackModelName));
-      }
       if (!bundle) return nullptr;
     }
     avatar = bundle->LoadMainAsset();

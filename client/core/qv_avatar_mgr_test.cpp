@@ -143,7 +143,7 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   engine::GameObject* model = mgr_->CreateAvatar("Ghost", 0);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->name(), "Ghost");
-  EXPECT_EQ(Count(log, "Create Avatar Failed, not existing, path=" + QVAvatarMgr::ModelBundlePath("Ghost")), 2u);
+  EXPECT_EQ(Count(log, "Create Avatar Failed, not existing, path=" + QVAvatarMgr::ModelBundlePath("Ghost")), 1u);
   ASSERT_EQ(failures_.size(), 1u);
   EXPECT_EQ(failures_[0], QVAvatarMgr::ModelBundlePath("Ghost"));
 
@@ -156,13 +156,17 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   EXPECT_EQ(Count(log, "Create Avatar Failed, not existing"), 1u);
   EXPECT_EQ(failures_.size(), 2u);
 
-  // Fake-model mode opens a missing model twice, a hero model once.
+  // Fake-model mode asks again for a missing model (a hero model only
+  // once): the second ask is answered by the kept miss, which is not logged
+  // again.
   env_.isFakeModel = [] { return true; };
   QVAvatarMgr::SetEnvironment(env_);
-  for (auto [name, opens] : {std::pair<std::string, size_t>{"Ghost2", 2}, {"VX2_Hero_07", 1}}) {
+  for (const std::string name : {"Ghost2", "VX2_Hero_07"}) {
     log.Clear();
+    const int opened = engine::AssetBundle::FilesOpened();
     ASSERT_NE(mgr_->CreateAvatar(name, 0), nullptr);
-    EXPECT_EQ(Count(log, "AssetBundle '" + QVAvatarMgr::ModelBundlePath(name)), opens) << name;
+    EXPECT_EQ(Count(log, "AssetBundle '" + QVAvatarMgr::ModelBundlePath(name)), 1u) << name;
+    EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened + 1) << "the fallback's";
   }
 
   // Without the fallback: none, no crash.
@@ -177,23 +181,26 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Create Avatar Failed, e="));
 }
 
-// A model's file is looked for afresh each time: one downloaded after a miss
-// is used at once, one deleted is missed again, loudly each time.
-TEST_F(QVAvatarMgrTest, ModelFilesAreLookedForAfreshEachTime) {
+// A missing model is looked for and logged once (every ask still tells the
+// listeners); one downloaded after the miss is used once it lands, and one
+// deleted is missed again.
+TEST_F(QVAvatarMgrTest, MissingModelsAreLookedForOnceUntilFilesAreWritten) {
   engine::LogCapture log;
   const std::string packaged = QVAvatarMgr::ModelBundlePath("Zibble");
   EXPECT_NE(packaged.find("!assets/AssetBundles/Characters/"), std::string::npos) << packaged;
-  for (int i = 1; i <= 2; ++i) {
+  for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(mgr_->CreateAvatar("Zibble", 0), nullptr);
     EXPECT_EQ(failures_, std::vector<std::string>(static_cast<size_t>(i), packaged));
   }
-  EXPECT_EQ(Count(log, "Create Avatar Failed, not existing, path=" + packaged), 4u);
+  EXPECT_EQ(Count(log, "Create Avatar Failed, not existing, path=" + packaged), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u) << "the model, its bundle and the fallback's bundle, once each:\n"
+                                            << log.Dump();
 
-  WriteModel("Zibble");
+  WriteModel("Zibble");  // lands as a download does
   EXPECT_EQ(QVAvatarMgr::ModelBundlePath("Zibble"), ModelFile("Zibble").string());
   EXPECT_EQ(QVAvatarMgr::ModelBundlePath("zIBBLE"), ModelFile("Zibble").string()) << "one file whatever the case";
   EXPECT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);
-  EXPECT_EQ(failures_.size(), 2u);
+  EXPECT_EQ(failures_.size(), 3u);
 
   std::filesystem::remove(ModelFile("Zibble"));
   EXPECT_EQ(QVAvatarMgr::ModelBundlePath("Zibble"), packaged);

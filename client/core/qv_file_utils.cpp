@@ -55,13 +55,13 @@ const QVTableKeys& QVFileUtils::TableKeys() { return Keys(); }
 
 std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view, bool) {
   // Each answer is built in one string (asked for every model a battle
-  // makes).
+  // makes); a miss in the data folder is kept until files are written there.
   std::string path = QVAppManager::GetDataPath();
   if (QVAppManager::IsApCheck() && fileName.find("RC2") != std::string_view::npos)
     path += ReplaceAll(std::string(fileName), "RC2", "RC3");
   else
     path += fileName;
-  if (engine::Resources::IsRegularFile(path)) return path;
+  if (engine::Resources::IsFile(path)) return path;
   path = QVAppManager::GetInnerDataPath();
   path.append("!assets").append(fileName);
   return path;

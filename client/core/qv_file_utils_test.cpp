@@ -10,8 +10,10 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_system_info.h"
 #include "platform/engine/application.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 
 namespace {
@@ -41,6 +43,7 @@ class DataFolders : public ::testing::Test {
   static void Write(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+    engine::FileAnswers::NoteFilesWritten();  // as a download that lands it
   }
   void Review(bool sdk, bool server) {
     QVAppManager::SetReviewSources([sdk] { return sdk; }, [] { return 2; });

@@ -6,7 +6,9 @@
 
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_res_unpack.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
+#include "platform/engine/work_signal.h"
 
 namespace fs = std::filesystem;
 
@@ -186,7 +188,9 @@ void DownloadMgr::CheckAndDownload() {
     } catch (...) {
       Fail(E_DOWNLOAD_ERROR, "download failed");
     }
+    engine::FileAnswers::NoteFilesWritten();
     running_ = false;
+    engine::WorkSignal::Done();
   });
 }
 
@@ -312,6 +316,7 @@ bool DownloadMgr::FileDownload(size_t index) {
     return false;
   }
   fs::rename(tmp, info.mFilePath, ec);
+  engine::FileAnswers::NoteFilesWritten();
   if (ec) {
     Fail(E_DOWNLOAD_ERROR, "cannot move '" + tmp + "' into place: " + ec.message());
     return false;

@@ -9,6 +9,8 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/core/qv_utils.h"
+#include "platform/engine/file_answers.h"
+#include "platform/engine/work_signal.h"
 
 namespace fs = std::filesystem;
 
@@ -269,7 +271,9 @@ void QVUnzipInnerResource::Begin() {
       mUnzipState = -1;
       engine::Debug::LogError("unzip error: e=unknown");
     }
+    engine::FileAnswers::NoteFilesWritten();
     working_ = false;
+    engine::WorkSignal::Done();
   });
   if (QVAppManager::IsApCheck()) {
     if (mSlider) mSlider->gameObject()->SetActive(false);

@@ -248,10 +248,8 @@ void QVSoundMgr::DisableGameSound() { gameObject()->SetActive(false); }
 void QVSoundMgr::_PlayBgMsc(const std::string& name) {
   if (name.empty() || QVAppManager::m_musicSwitch != 0 || QVAppManager::IsApCheck()) return;
   std::string abPath = kUiAbFormat + name;
-  std::error_code ec;
   // Only the data folder is asked: a theme downloaded later replaces the stand-in.
-  if (!std::filesystem::is_regular_file(QVAppManager::GetDataPath() + "/AssetBundles/" + abPath + ".assetbundle",
-                                        ec)) {
+  if (!engine::Resources::IsFile(QVAppManager::GetDataPath() + "/AssetBundles/" + abPath + ".assetbundle")) {
     abPath = ReplaceAll(abPath, "field_victory", "npc_victory");
     for (const char* theme : {"VX_Music_Wild_01", "VX_Music_Wild_02", "VX_Music_TownMusic", "VX_Music_Dojo"})
       abPath = ReplaceAll(abPath, theme, kTownTheme);

@@ -14,6 +14,8 @@
 
 #include "client/core/qv_app_manager.h"
 #include "platform/engine/application.h"
+#include "platform/engine/file_answers.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 #include "platform/zip/zip_archive.h"
 
@@ -59,10 +61,12 @@ class BundleFolders : public ::testing::Test {
     zip.Add("bundle.json", desc.dump());
     std::string error;
     ASSERT_TRUE(zip.WriteTo(file, &error)) << error;
+    engine::FileAnswers::NoteFilesWritten();  // as a download that lands it
   }
   static void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+    engine::FileAnswers::NoteFilesWritten();
   }
   // A layout of one named object with components (a JSON array).
   static std::string Layout(const std::string& name, const std::string& components = "[]",

@@ -122,8 +122,7 @@ engine::Routine ResourceMgr::LoadAllBundleManifest() {
 std::string ResourceMgr::GetBundlePath(std::string_view name, bool toLower) {
   const std::string file = mAssetBundlePath + (toLower ? Lower(name) : std::string(name));
   const std::string pathA = QVAppManager::GetDataPath() + file;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(pathA, ec)) return pathA;
+  if (engine::Resources::IsFile(pathA)) return pathA;  // a miss is kept till files are written
   return QVAppManager::GetInnerDataPath() + "!assets" + file;
 }
 

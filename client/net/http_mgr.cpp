@@ -6,6 +6,7 @@
 #include "client/net/net_settings.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/work_signal.h"
 #include "platform/events/messenger.h"
 
 namespace QVNetworkProtocol {
@@ -113,6 +114,8 @@ void HttpMgr::Update() {
   std::shared_ptr<HttpInterface> req = *it;
   m_httpsList.erase(it);
   UpdateHold();
+  // Another reply is in already: the next frame finishes it without waiting.
+  if (FinishedCount() > 0) engine::WorkSignal::Done();
   if (req->m_httpCallback) {
     if (req->m_needNetWait && TheHooks().hideWaitingWindow) TheHooks().hideWaitingWindow();
     req->m_httpCallback(*req);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/work_signal.h"
 
 namespace QVNetworkProtocol {
 
@@ -41,6 +42,8 @@ void Http::Start(bool post) {
 void Http::SetState(HttpState state) {
   m_myHttpState.store(state, std::memory_order_release);
   if (m_httpStateCB) m_httpStateCB->httpStateNotify(state);
+  // The attempt has ended: a frame waiting for it ends now.
+  if (state == E_HTTP_STATE_DOWNLOAD_FINISHED || state == E_HTTP_STATE_ERROR) engine::WorkSignal::Done();
 }
 
 void Http::Run(bool post) {

@@ -7,6 +7,7 @@
 
 #include "client/net/net_frame.h"
 #include "platform/engine/log.h"
+#include "platform/engine/work_signal.h"
 
 namespace QVNetworkProtocol {
 
@@ -36,6 +37,12 @@ void TcpLcClient::Report(NetworkStatus state) {
     cb = stateCB;
   }
   if (cb) cb->networkStateNotify(state);
+  engine::WorkSignal::Done();
+}
+
+void TcpLcClient::SetLogin(bool on) {
+  isLogin.store(on, std::memory_order_release);
+  engine::WorkSignal::Done();
 }
 
 void TcpLcClient::login(const std::string& ip, int port) {
@@ -57,7 +64,7 @@ void TcpLcClient::loginProc(std::string ip, int port, int timeoutMs) {
   if (connected && !forceToClose.load()) {
     networkState_.store(E_LC_NETWORK_STATE_CONNECTED, std::memory_order_release);
     Report(E_LC_NETWORK_STATE_CONNECTED);
-    isLogin.store(true);
+    SetLogin(true);
     sendThread_ = std::thread(&TcpLcClient::sendDataProc, this);
     recvThread_ = std::thread(&TcpLcClient::recvDataProc, this);
     return;
@@ -89,7 +96,7 @@ void TcpLcClient::sendDataProc() {
       break;
     }
   }
-  isLogin.store(false);
+  SetLogin(false);
 }
 
 void TcpLcClient::recvDataProc() {
@@ -109,7 +116,7 @@ void TcpLcClient::recvDataProc() {
     Fail(E_LC_NETWORK_STATE_ERROR);
     break;
   }
-  isLogin.store(false);
+  SetLogin(false);
 }
 
 void TcpLcClient::JoinAll() {
@@ -126,7 +133,7 @@ void TcpLcClient::ForceToClose() {
   sendMsgQueue.Wake();
   JoinAll();
   if (lcClient) lcClient->Close();
-  isLogin.store(false);
+  SetLogin(false);
   sendMsgQueue.Clear();
   recvMsgQueue.Clear();
   recvBytes_.store(0);
@@ -172,7 +179,10 @@ bool TcpLcClient::writeRecvMsgQueue(MsgNode node) {
     return false;
   }
   if (recvMsgQueue.isFull() && recvMsgQueue.Length() < MAX_RECV_QUEUE_LEN) recvMsgQueue.DoubleSize();
-  if (recvMsgQueue.Enqueue(std::move(node))) return true;
+  if (recvMsgQueue.Enqueue(std::move(node))) {
+    engine::WorkSignal::Done();
+    return true;
+  }
   recvBytes_.fetch_sub(size);
   engine::Debug::LogError(fmt::format("TcpLcClient receive queue full (队列已经满了) at {} frames; frame {} not kept",
                                       MAX_RECV_QUEUE_LEN, id));

@@ -101,6 +101,7 @@ class TcpLcClient {
   // Moves CONNECTED to `state` once and reports it; also ends the link.
   void Fail(NetworkStatus state);
   void Report(NetworkStatus state);
+  void SetLogin(bool on);  // any thread; wakes a frame waiting for it
   void JoinAll();
   std::string Key() const;
 

@@ -6,6 +6,7 @@
 #include "client/net/net_settings.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/work_signal.h"
 #include "platform/events/messenger.h"
 
 namespace QVNetworkProtocol {
@@ -117,6 +118,8 @@ engine::Routine TcpLcMgr::DoNetworkProc() {
       if (!node) break;
       Deliver(*node);
     }
+    // Frames left for the next pump: its frame need not wait for more.
+    if (m_tcpLcClient && m_tcpLcClient->getRecvMsgQueueLen() > 0) engine::WorkSignal::Done();
     co_await engine::NextFrame();
   }
 }

@@ -14,6 +14,7 @@
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/mesh.h"
@@ -109,6 +110,7 @@ bool VxMapDataMgr::SaveVxMapData(std::string_view mapname, const VxLocalMap* map
     }
   }
   fs::rename(temp, file, ec);
+  engine::FileAnswers::NoteFilesWritten();
   if (ec) {
     engine::Debug::LogError("VxMapDataMgr: cannot replace map file " + file.string() + ": " + ec.message());
     fs::remove(temp, ec);

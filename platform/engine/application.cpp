@@ -38,7 +38,9 @@ namespace detail {
 void ResetApplication() {
   AppState fresh;
   if (g_keepPackage) fresh.streamingAssetsPath = App().streamingAssetsPath;
-  if (App().persistentDataPath != fresh.persistentDataPath || App().streamingAssetsPath != fresh.streamingAssetsPath)
+  // A plain reset is a fresh process: nothing it asked is kept.
+  if (!g_keepPackage || App().persistentDataPath != fresh.persistentDataPath ||
+      App().streamingAssetsPath != fresh.streamingAssetsPath)
     Resources::ForgetLookups();
   App() = std::move(fresh);
   GetWorld().frameStep = FrameStepFor(App().targetFrameRate);

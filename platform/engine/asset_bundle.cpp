@@ -40,8 +40,8 @@ namespace {
 struct Registry {
   std::map<std::string, std::weak_ptr<detail::BundleData>> open;
   std::set<std::string> opening;  // guards against dependency cycles
-  // Bundle paths whose file is not there, with the error logged for them.
-  std::map<std::string, std::string, std::less<>> missing;
+  // Bundle paths whose file is not there (logged when found missing).
+  std::set<std::string, std::less<>> missing;
   std::uint64_t missingGeneration = 0;  // of the file look-ups
   int filesOpened = 0;
 };
@@ -212,10 +212,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
     reg.missing.clear();
     reg.missingGeneration = detail::LookupGeneration();
   }
-  if (auto it = reg.missing.find(path); it != reg.missing.end()) {
-    Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), it->second));
-    return nullptr;
-  }
+  // A kept miss was logged when it was found.
+  if (reg.missing.contains(path)) return nullptr;
   const fs::path file = Resources::FileOf(path);
   // Normalising asks the file system about every part of the path: done
   // first only when a bundle open or opening could match, else once the
@@ -234,7 +232,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   auto zip = qvzip::ZipArchive::Open(file, &error);
   if (!zip) {
     Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), error));
-    if (Resources::InPackage(file) && !Resources::IsFile(file)) reg.missing.emplace(std::string(path), error);
+    if (!Resources::IsFile(file)) reg.missing.emplace(path);
     return nullptr;
   }
   if (key.empty()) key = Normalise(file);

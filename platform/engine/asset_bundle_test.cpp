@@ -8,6 +8,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine_reset.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -237,14 +238,16 @@ TEST_F(ResourceFolders, AnEntryInflatingPastItsDeclaredSizeIsRefused) {
 }
 
 // Answers about the package's files are kept, misses too (nothing writes
-// there while the game runs); the data folder, which downloads fill, is
-// asked afresh. ForgetLookups or another package folder drops them.
-TEST_F(ResourceFolders, PackageAnswersAreKeptDataFolderAnswersAreNot) {
+// there while the game runs); in the data folder, which downloads fill,
+// misses are kept until files are written there. A missing bundle is logged
+// when it is found missing, not again for its kept miss. ForgetLookups or
+// another package folder drops them.
+TEST_F(ResourceFolders, PackageAnswersAreKeptDataFolderMissesUntilFilesAreWritten) {
   const fs::path bundle = package_ / "AssetBundles/AllABS/later";
   for (int i = 0; i < 2; ++i) {
     LogCapture log;
     EXPECT_EQ(AssetBundle::LoadFromFile(bundle.string()), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "later")) << "every miss is still logged";
+    EXPECT_EQ(log.Contains(LogLevel::Error, "later"), i == 0) << "logged once";
   }
   EXPECT_EQ(Resources::Locate("Xml/late.txt"), std::nullopt);
   WriteBundle(bundle, "later", {});
@@ -255,12 +258,22 @@ TEST_F(ResourceFolders, PackageAnswersAreKeptDataFolderAnswersAreNot) {
   EXPECT_EQ(Resources::Locate("Xml/late.txt"), package_ / "Xml/late.txt");
   EXPECT_NE(AssetBundle::LoadFromFile(bundle.string()), nullptr);
 
-  // A download lands in the data folder: seen at once.
-  EXPECT_EQ(AssetBundle::LoadFromFile((data_ / "AssetBundles/AllABS/fresh").string()), nullptr);
-  WriteBundle(data_ / "AssetBundles/AllABS/fresh", "fresh", {});
-  EXPECT_NE(AssetBundle::LoadFromFile((data_ / "AssetBundles/AllABS/fresh").string()), nullptr);
+  // A download lands in the data folder: seen once it says so; the
+  // package's answers stay.
+  const fs::path fresh = data_ / "AssetBundles/AllABS/fresh";
+  EXPECT_EQ(AssetBundle::LoadFromFile(fresh.string()), nullptr);
+  EXPECT_FALSE(Resources::IsFile(package_ / "Xml/kept.txt"));
+  WriteBundle(fresh, "fresh", {});
   Write(data_ / "Xml/late.txt", "newer");
+  EXPECT_EQ(AssetBundle::LoadFromFile(fresh.string()), nullptr);  // the kept miss
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), package_ / "Xml/late.txt");
+  Write(package_ / "Xml/kept.txt", "k");
+  FileAnswers::NoteFilesWritten();
+  EXPECT_NE(AssetBundle::LoadFromFile(fresh.string()), nullptr);
   EXPECT_EQ(Resources::Locate("Xml/late.txt"), data_ / "Xml/late.txt");
+  EXPECT_FALSE(Resources::IsFile(package_ / "Xml/kept.txt")) << "missed before it was written: kept";
+  fs::remove(data_ / "Xml/late.txt");
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), package_ / "Xml/late.txt") << "a found file is asked afresh";
 
   // Another package folder: the kept answers go.
   const fs::path other = root_ / "other";

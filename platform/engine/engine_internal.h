@@ -266,6 +266,7 @@ struct World {
   int externalHolds = 0;
   std::chrono::steady_clock::time_point paceWall;
   double paceReal = 0;
+  uint64_t workSeen = 0;  // WorkSignal::Mark as the last frame's phases began
   // Real seconds of a frame at the target frame rate (kept by Application).
   double frameStep = 1.0 / 30;
   size_t holesLooked = 0;  // `holes` when Access::Compact last looked

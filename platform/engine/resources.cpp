@@ -12,6 +12,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/layout.h"
 
 namespace engine {
@@ -75,7 +76,8 @@ bool InPackageFolder(const std::string& name) {
 }
 
 bool IsFileAt(const std::string& file) {
-  if (!InPackageFolder(file)) return Resources::IsRegularFile(file);
+  // Relative paths move with the working folder: never kept.
+  if (file.empty() || file.front() != '/') return Resources::IsRegularFile(file);
   FileLookups& lookups = Lookups();
   {
     std::lock_guard lock(lookups.mutex);
@@ -83,8 +85,13 @@ bool IsFileAt(const std::string& file) {
   }
   const std::uint64_t generation = g_lookupGeneration.load();
   const bool found = Resources::IsRegularFile(file);
-  std::lock_guard lock(lookups.mutex);
-  if (generation == g_lookupGeneration.load()) lookups.isFile.emplace(file, found);
+  // Outside the package only misses are kept: a file there may be replaced
+  // or removed, but one that is missing stays missing until files are
+  // written (NoteFilesWritten).
+  if (!found || InPackageFolder(file)) {
+    std::lock_guard lock(lookups.mutex);
+    if (generation == g_lookupGeneration.load()) lookups.isFile.emplace(file, found);
+  }
   return found;
 }
 
@@ -129,6 +136,14 @@ bool Resources::IsRegularFile(const std::string& file) {
 
 bool Resources::InPackage(const fs::path& file) { return InPackageFolder(file.native()); }
 
+void FileAnswers::NoteFilesWritten() {
+  // The package's answers stay: nothing writes there while the game runs.
+  FileLookups& lookups = Lookups();
+  std::lock_guard lock(lookups.mutex);
+  std::erase_if(lookups.isFile, [](const auto& entry) { return !InPackageFolder(entry.first); });
+  ++g_lookupGeneration;
+}
+
 void Resources::ForgetLookups() {
   FileLookups& lookups = Lookups();
   std::lock_guard lock(lookups.mutex);
@@ -136,6 +151,7 @@ void Resources::ForgetLookups() {
   ++g_lookupGeneration;
 }
 
+std::uint64_t FileAnswers::Generation() { return g_lookupGeneration.load(); }
 std::uint64_t detail::LookupGeneration() { return g_lookupGeneration.load(); }
 
 fs::path Resources::FileOf(std::string_view path) {

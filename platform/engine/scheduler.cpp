@@ -3,16 +3,19 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <typeinfo>
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/work_signal.h"
 
 namespace engine {
 namespace detail {
@@ -86,11 +89,17 @@ NextEvent FindNextEvent() {
   return next;
 }
 
-void Pace(double realTarget) {
+// A paced frame: waits until work reported since the last frame began, or
+// until a frame's worth of wall time after the last one; the real seconds it
+// moves the clock by (the wall time that passed, never less than nothing).
+double Pace(double step) {
   World& w = GetWorld();
-  const auto wall = w.paceWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(realTarget - w.paceReal));
-  std::this_thread::sleep_until(wall);
+  using Clock = std::chrono::steady_clock;
+  const auto wall = w.paceWall + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(w.real + step - w.paceReal));
+  WorkSignal::WaitSince(w.workSeen, wall);
+  const double now = w.paceReal + std::chrono::duration<double>(Clock::now() - w.paceWall).count();
+  return std::max(0.0, now - w.real);
 }
 
 struct ClockRun {
@@ -506,7 +515,7 @@ void RunFrameCapped(double capReal) {
     if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
-    Pace(w.real + step);
+    dt = Pace(std::min(step, capReal - w.real));
   } else if (!needsFrames) {
     const NextEvent next = FindNextEvent();
     if (std::isfinite(next.dtReal)) {
@@ -538,6 +547,7 @@ void RunFrameCapped(double capReal) {
   ++MutableCounters().frames;
 
   const uint64_t activityBefore = w.activity;
+  w.workSeen = WorkSignal::Mark();
   w.inFrame = true;
   // The phases' own quick outs are looked at here too: most frames have
   // nothing to start, no timed call and nothing to destroy.
@@ -934,6 +944,39 @@ void Engine::Reset() {
   w.frameHolds = w.externalHolds = 0;
   detail::ResetApplication();
   detail::ResetRandom();
+}
+
+namespace {
+
+struct WorkState {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::uint64_t done = 0;  // under mutex; read alone through `mark`
+  std::atomic<std::uint64_t> mark{0};
+};
+
+WorkState& Work() {
+  static WorkState state;
+  return state;
+}
+
+}  // namespace
+
+void WorkSignal::Done() {
+  WorkState& s = Work();
+  {
+    std::lock_guard lock(s.mutex);
+    s.mark.store(++s.done, std::memory_order_release);
+  }
+  s.cv.notify_all();
+}
+
+std::uint64_t WorkSignal::Mark() { return Work().mark.load(std::memory_order_acquire); }
+
+bool WorkSignal::WaitSince(std::uint64_t mark, std::chrono::steady_clock::time_point deadline) {
+  WorkState& s = Work();
+  std::unique_lock lock(s.mutex);
+  return s.cv.wait_until(lock, deadline, [&] { return s.done != mark; });
 }
 
 PumpHold::PumpHold(Kind kind) : kind_(kind), generation_(GetWorld().holdGeneration) {

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/work_signal.h"
 
 namespace engine {
 namespace {
@@ -1024,6 +1027,58 @@ TEST_F(SchedulerTest, WhatKeepsTheClockFromJumping) {
   EXPECT_TRUE(Engine::IsIdle());
   fresh->set_enabled(false);
   EXPECT_TRUE(Engine::IsIdle());
+}
+
+// While an External hold is alive a frame lasts until the work it holds for
+// reports or a frame's worth of wall time has passed, and real time moves by
+// the wall time that passed: work that reports ends the frame at once, and
+// with none the clock keeps to the wall, so a time-out means real seconds.
+TEST_F(SchedulerTest, AnExternallyHeldFrameEndsWhenTheWorkReportsAndRealTimeFollowsTheWall) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+  Application::set_targetFrameRate(1);  // a whole second a frame when nothing reports
+  {
+    PumpHold hold(PumpHold::Kind::External);
+    for (int reported = 0; reported < 3; ++reported) {
+      SCOPED_TRACE(reported);
+      const auto wall0 = Clock::now();
+      const double real0 = Time::realtimeSinceStartupAsDouble();
+      std::thread worker([] { WorkSignal::Done(); });  // before or while the frame waits
+      Engine::RunFrame();
+      const double wall = seconds(wall0);
+      worker.join();
+      EXPECT_LT(wall, 0.5);
+      const double moved = Time::realtimeSinceStartupAsDouble() - real0;
+      EXPECT_GE(moved, 0.0);
+      EXPECT_LE(moved, wall + 1e-3);
+      EXPECT_DOUBLE_EQ(Time::unscaledDeltaTime(), static_cast<float>(moved));
+    }
+  }
+  Application::set_targetFrameRate(30);
+  const auto wall0 = Clock::now();
+  const double real0 = Time::realtimeSinceStartupAsDouble();
+  const int f0 = Time::frameCount();
+  {
+    PumpHold hold(PumpHold::Kind::External);
+    Engine::RunFor(0.1);  // nothing reports: the frames keep to the wall
+  }
+  EXPECT_GE(seconds(wall0), 0.1);
+  EXPECT_NEAR(Time::realtimeSinceStartupAsDouble() - real0, 0.1, 1e-9);
+  EXPECT_GE(Time::frameCount() - f0, 1);
+  EXPECT_LE(Time::frameCount() - f0, 4);
+}
+
+// A wait for another thread's work ends when the work reports, also when it
+// reported before the wait began; else at its deadline.
+TEST(WorkSignalTest, AWaitEndsWhenWorkReportsAfterItsMarkOrAtTheDeadline) {
+  using Clock = std::chrono::steady_clock;
+  const std::uint64_t mark = WorkSignal::Mark();
+  EXPECT_FALSE(WorkSignal::WaitSince(mark, Clock::now() + std::chrono::milliseconds(20)));
+  std::thread worker([] { WorkSignal::Done(); });
+  EXPECT_TRUE(WorkSignal::WaitSince(mark, Clock::now() + std::chrono::seconds(30)));
+  worker.join();
+  EXPECT_NE(WorkSignal::Mark(), mark);
+  EXPECT_TRUE(WorkSignal::WaitSince(mark, Clock::now()));  // reported already
 }
 
 // The pump knows what waits need frames without walking the routines: every
