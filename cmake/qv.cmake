@@ -1,15 +1,22 @@
-# qv_module(<name> [LIBS <targets>...] [TEST_LIBS <targets>...] [RECURSE])
+# qv_module(<name> [LIBS <targets>...] [TEST_LIBS <targets>...] [TESTING_LIBS <targets>...] [RECURSE])
 #
 # One folder is one module: every .cpp in it that does not end in _test.cpp goes
 # into the library qv_<name>; every *_test.cpp goes into the test executable
-# <name>_tests, whose tests carry the CTest label <name>. The include root is the
+# <name>_tests, whose tests carry the CTest label <name>; headers named
+# *_test*.h go into the interface library qv_<name>_testing, which links the
+# module, its TEST_LIBS (but other areas' *_testing) and TESTING_LIBS. The include root is the
 # top of the source tree ("platform/engine/log.h").
 function(qv_module name)
-  cmake_parse_arguments(QV "RECURSE" "" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(QV "RECURSE" "" "LIBS;TEST_LIBS;TESTING_LIBS" ${ARGN})
   if(QV_RECURSE)
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
     file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(QV_RECURSE)
+    set_property(GLOBAL APPEND PROPERTY QV_MODULE_DIRS "qv_${name}|${CMAKE_CURRENT_SOURCE_DIR}|1")
+  else()
+    set_property(GLOBAL APPEND PROPERTY QV_MODULE_DIRS "qv_${name}|${CMAKE_CURRENT_SOURCE_DIR}|0")
   endif()
   set(lib_sources ${all_sources})
   list(FILTER lib_sources EXCLUDE REGEX "_test\\.cpp$")
@@ -31,8 +38,26 @@ function(qv_module name)
     endif()
   endif()
 
+  # Headers the tests share (*_test*.h) form qv_<name>_testing, which other
+  # areas' tests link to use them.
+  if(QV_RECURSE)
+    file(GLOB_RECURSE test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test*.h)
+  else()
+    file(GLOB test_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test*.h)
+  endif()
+  if(QV_BUILD_TESTS AND test_headers)
+    add_library(qv_${name}_testing INTERFACE ${test_headers})
+    set(plain_test_libs ${QV_TEST_LIBS})
+    list(FILTER plain_test_libs EXCLUDE REGEX "_testing$")
+    target_link_libraries(qv_${name}_testing INTERFACE qv_${name} ${plain_test_libs} ${QV_TESTING_LIBS} GTest::gmock)
+    set_target_properties(qv_${name}_testing PROPERTIES QV_TEST_ONLY ON)
+  endif()
+
   if(QV_BUILD_TESTS AND test_sources)
     add_executable(${name}_tests ${test_sources})
+    if(test_headers)
+      target_link_libraries(${name}_tests PRIVATE qv_${name}_testing)
+    endif()
     target_link_libraries(${name}_tests PRIVATE qv_${name} ${QV_TEST_LIBS} GTest::gmock_main)
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,247 @@
+#include "tools/qv-include-check/include_rule.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace qv::include_rule {
+namespace {
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(line);
+  while (std::getline(in, part, '\t')) parts.push_back(part);
+  return parts;
+}
+
+std::string Key(const fs::path& p) { return p.lexically_normal().generic_string(); }
+
+// "foo.pb.h" and "foo.pb.cc" share the stem "foo".
+std::string BareStem(const fs::path& p) {
+  std::string name = p.filename().string();
+  return name.substr(0, name.find('.'));
+}
+
+bool IsLibrary(const std::string& type) {
+  return type == "STATIC_LIBRARY" || type == "SHARED_LIBRARY" || type == "OBJECT_LIBRARY" ||
+         type == "INTERFACE_LIBRARY" || type == "MODULE_LIBRARY";
+}
+
+bool IsTestHeader(const fs::path& p) { return p.filename().string().find("_test") != std::string::npos; }
+
+class Checker {
+ public:
+  Checker(const Manifest& m, const Tree& t) : m_(m), tree_(t) {
+    for (const auto& [file, targets] : m_.owners) {
+      fs::path p(file);
+      for (const auto& t : targets) byDir_[Key(p.parent_path())].push_back({BareStem(p), t});
+    }
+  }
+
+  std::vector<std::string> Run() {
+    std::vector<std::string> problems = Circles();
+    for (const auto& [t, type] : m_.types) {
+      if (!IsLibrary(type) || m_.testOnly.count(t)) continue;
+      for (const auto& l : Closure(t))
+        if (m_.testOnly.count(l)) problems.push_back(t + " links the test-only " + l + ": a shipped library may not");
+    }
+    for (const auto& dir : tree_.scanDirs) {
+      const fs::path root = tree_.sourceRoot / dir;
+      if (!fs::exists(root)) continue;
+      for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".cc")) continue;
+        CheckFile(entry.path(), problems);
+      }
+    }
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+    return problems;
+  }
+
+ private:
+  struct DirEntry {
+    std::string stem;
+    std::string target;
+  };
+
+  // The targets a file belongs to: those that compile it, else the target
+  // whose source of the same stem sits beside it, else the target compiling
+  // the folder (test targets for test headers), else the module of the folder.
+  std::set<std::string> OwnersOf(const fs::path& file) const {
+    const std::string key = Key(file);
+    if (auto it = m_.owners.find(key); it != m_.owners.end()) return it->second;
+    const bool testHeader = IsTestHeader(file);
+    auto fits = [&](const std::string& target) {
+      auto type = m_.types.find(target);
+      if (type == m_.types.end()) return false;
+      return testHeader ? !IsLibrary(type->second) : IsLibrary(type->second);
+    };
+    std::set<std::string> sameStem, sameDir;
+    if (auto it = byDir_.find(Key(file.parent_path())); it != byDir_.end()) {
+      for (const auto& e : it->second) {
+        if (!fits(e.target)) continue;
+        sameDir.insert(e.target);
+        if (e.stem == BareStem(file)) sameStem.insert(e.target);
+      }
+    }
+    if (!sameStem.empty()) return sameStem;
+    if (!sameDir.empty()) return sameDir;
+    // A header-only module, or a header in a sub-folder of a recursive one.
+    const ModuleDir* best = nullptr;
+    for (const auto& md : m_.moduleDirs) {
+      const fs::path rel = file.parent_path().lexically_relative(md.dir);
+      const bool inside = !rel.empty() && *rel.begin() != "..";
+      if (!inside || (!md.recurse && rel != ".")) continue;
+      if (!best || md.dir.string().size() > best->dir.string().size()) best = &md;
+    }
+    if (best && !testHeader) return {best->target};
+    return {};
+  }
+
+  const std::set<std::string>& Closure(const std::string& target) {
+    if (auto it = closures_.find(target); it != closures_.end()) return it->second;
+    std::set<std::string> seen;
+    std::vector<std::string> todo{target};
+    while (!todo.empty()) {
+      std::string t = todo.back();
+      todo.pop_back();
+      auto it = m_.links.find(t);
+      if (it == m_.links.end()) continue;
+      for (const auto& l : it->second)
+        if (seen.insert(l).second) todo.push_back(l);
+    }
+    return closures_[target] = std::move(seen);
+  }
+
+  fs::path Resolve(const fs::path& from, const std::string& include) const {
+    for (const fs::path& base : {tree_.sourceRoot, tree_.binaryRoot, from.parent_path()}) {
+      fs::path p = (base / include).lexically_normal();
+      if (fs::exists(p)) return p;
+    }
+    return {};
+  }
+
+  std::string Shown(const fs::path& p) const {
+    for (const fs::path& root : {tree_.sourceRoot, tree_.binaryRoot}) {
+      const fs::path rel = p.lexically_relative(root);
+      if (!rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    }
+    return p.generic_string();
+  }
+
+  static std::string Join(const std::set<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+  }
+
+  void CheckFile(const fs::path& file, std::vector<std::string>& problems) {
+    const std::set<std::string> mine = OwnersOf(file);
+    if (mine.empty()) return;  // not built in this configuration
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const auto hash = line.find_first_not_of(" \t");
+      if (hash == std::string::npos || line[hash] != '#') continue;
+      const auto word = line.find_first_not_of(" \t", hash + 1);
+      if (word == std::string::npos || line.compare(word, 7, "include") != 0) continue;
+      const auto open = line.find('"', word + 7);
+      const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+      if (close == std::string::npos) continue;  // <system> headers are not ours
+      const fs::path header = Resolve(file, line.substr(open + 1, close - open - 1));
+      if (header.empty()) continue;
+      const std::set<std::string> theirs = OwnersOf(header);
+      if (theirs.empty()) continue;
+      for (const auto& t : mine) {
+        const auto& reach = Closure(t);
+        const bool ok = std::any_of(theirs.begin(), theirs.end(),
+                                    [&](const std::string& o) { return o == t || reach.count(o); });
+        if (!ok)
+          problems.push_back(Shown(file) + ":" + std::to_string(number) + ": includes " + Shown(header) +
+                             " of " + Join(theirs) + ", which " + t + " does not link");
+      }
+    }
+  }
+
+  // Strongly connected parts of the libraries' link graph (Tarjan).
+  std::vector<std::string> Circles() const {
+    std::vector<std::string> problems;
+    std::map<std::string, int> index, low;
+    std::set<std::string> onStack;
+    std::vector<std::string> stack;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+      index[v] = low[v] = next++;
+      stack.push_back(v);
+      onStack.insert(v);
+      if (auto it = m_.links.find(v); it != m_.links.end()) {
+        for (const auto& w : it->second) {
+          auto type = m_.types.find(w);
+          if (type == m_.types.end() || !IsLibrary(type->second)) continue;
+          if (!index.count(w)) {
+            visit(w);
+            low[v] = std::min(low[v], low[w]);
+          } else if (onStack.count(w)) {
+            low[v] = std::min(low[v], index[w]);
+          }
+        }
+      }
+      if (low[v] != index[v]) return;
+      std::set<std::string> part;
+      std::string w;
+      do {
+        w = stack.back();
+        stack.pop_back();
+        onStack.erase(w);
+        part.insert(w);
+      } while (w != v);
+      const auto self = m_.links.find(v);
+      if (part.size() > 1 || (self != m_.links.end() && self->second.count(v)))
+        problems.push_back("link circle among " + Join(part) + ": a lower library links a higher one");
+    };
+    for (const auto& [t, type] : m_.types)
+      if (IsLibrary(type) && !index.count(t)) visit(t);
+    return problems;
+  }
+
+  const Manifest& m_;
+  const Tree& tree_;
+  std::map<std::string, std::vector<DirEntry>> byDir_;
+  std::map<std::string, std::set<std::string>> closures_;
+};
+
+}  // namespace
+
+Manifest ParseManifest(std::istream& in, std::vector<std::string>& errors) {
+  Manifest m;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty()) continue;
+    const auto f = SplitTabs(line);
+    const bool ok = (f.size() == 3 && (f[0] == "S" || f[0] == "L")) || (f.size() == 4 && (f[0] == "D" || f[0] == "T"));
+    if (!ok) {
+      errors.push_back("manifest line " + std::to_string(number) + " is malformed: " + line);
+      continue;
+    }
+    if (f[0] == "T") {
+      m.types[f[1]] = f[2];
+      if (f[3] == "1") m.testOnly.insert(f[1]);
+    }
+    else if (f[0] == "S") m.owners[Key(f[2])].insert(f[1]);
+    else if (f[0] == "L") m.links[f[1]].insert(f[2]);
+    else m.moduleDirs.push_back({f[1], fs::path(f[2]).lexically_normal(), f[3] == "1"});
+  }
+  // Links to imported targets (fmt::fmt, GTest) are outside the rule.
+  for (auto& [t, ls] : m.links)
+    for (auto it = ls.begin(); it != ls.end();) it = m.types.count(*it) ? std::next(it) : ls.erase(it);
+  return m;
+}
+
+std::vector<std::string> Check(const Manifest& manifest, const Tree& tree) { return Checker(manifest, tree).Run(); }
+
+}  // namespace qv::include_rule

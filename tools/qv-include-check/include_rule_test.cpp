@@ -1,0 +1,87 @@
+#include "tools/qv-include-check/include_rule.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using qv::include_rule::Check;
+using qv::include_rule::ParseManifest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+// A two-area tree: "high" links "low"; each has one source and one header.
+class IncludeRuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("qv_include_rule_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    Write("src/low/low.h", "#pragma once\n");
+    Write("src/low/low.cpp", "#include \"low/low.h\"\n");
+    Write("src/high/high.h", "#pragma once\n#include \"low/low.h\"\n");
+    Write("src/high/high.cpp", "#include \"high/high.h\"\n#include <vector>\n");
+    Write("src/high/high_test.cpp", "#include \"high/high.h\"\n");
+    Write("src/high/high_test_support.h", "#include \"high/high.h\"\n");
+    manifest_ = "T\tqv_low\tSTATIC_LIBRARY\t0\nT\tqv_high\tSTATIC_LIBRARY\t0\nT\thigh_tests\tEXECUTABLE\t0\n"
+                "T\tqv_kit\tSTATIC_LIBRARY\t1\nL\thigh_tests\tqv_kit\n"
+                "S\tqv_low\t" + Src("low/low.cpp") + "\nS\tqv_high\t" + Src("high/high.cpp") +
+                "\nS\thigh_tests\t" + Src("high/high_test.cpp") +
+                "\nL\tqv_high\tqv_low\nL\tqv_high\tfmt::fmt\nL\thigh_tests\tqv_high\n"
+                "D\tqv_low\t" + Src("low") + "\t0\nD\tqv_high\t" + Src("high") + "\t0\n";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Src(const std::string& rel) const { return (root_ / "src" / rel).string(); }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((root_ / rel).parent_path());
+    std::ofstream(root_ / rel) << text;
+  }
+  std::vector<std::string> Run(const std::string& extraManifest = "") {
+    std::istringstream in(manifest_ + extraManifest);
+    std::vector<std::string> errors;
+    auto m = ParseManifest(in, errors);
+    EXPECT_THAT(errors, IsEmpty());
+    return Check(m, {root_ / "src", root_ / "bin", {"low", "high"}});
+  }
+
+  fs::path root_;
+  std::string manifest_;
+};
+
+TEST_F(IncludeRuleTest, DownwardIncludesAndTestsOfTheAreaPass) { EXPECT_THAT(Run(), IsEmpty()); }
+
+TEST_F(IncludeRuleTest, UpwardIncludeIsReportedWithFileLineAndTargets) {
+  Write("src/low/low.cpp", "#include \"low/low.h\"\n  #  include \"high/high.h\"\n");
+  EXPECT_THAT(Run(), ElementsAre("low/low.cpp:2: includes high/high.h of qv_high, which qv_low does not link"));
+}
+
+TEST_F(IncludeRuleTest, HeaderOfAnAreaIsCheckedAgainstItsOwnTarget) {
+  Write("src/low/low.h", "#pragma once\n#include \"high/high_test_support.h\"\n");
+  EXPECT_THAT(Run(), ElementsAre(HasSubstr("low/low.h:2: includes high/high_test_support.h of high_tests")));
+}
+
+TEST_F(IncludeRuleTest, LinkCircleIsReported) {
+  EXPECT_THAT(Run("L\tqv_low\tqv_high\n"),
+              ElementsAre("link circle among qv_high, qv_low: a lower library links a higher one"));
+}
+
+TEST_F(IncludeRuleTest, ShippedLibraryLinkingTheTestKitIsReported) {
+  EXPECT_THAT(Run("L\tqv_low\tqv_kit\n"),
+              ElementsAre("qv_high links the test-only qv_kit: a shipped library may not",
+                          "qv_low links the test-only qv_kit: a shipped library may not"));
+}
+
+TEST(IncludeRuleManifest, MalformedLinesAreErrors) {
+  std::istringstream in("T\tqv_a\n");
+  std::vector<std::string> errors;
+  ParseManifest(in, errors);
+  EXPECT_THAT(errors, ElementsAre(HasSubstr("manifest line 1 is malformed")));
+}
+
+}  // namespace
