@@ -3,6 +3,7 @@
 #include "testkit/dev_runes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -137,6 +138,13 @@ ScriptReply OneKey(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Creature(*card), RuneList(acc)});
 }
 
+// Each material is one rune of the bag: a list naming one twice is refused
+// before anything leaves it.
+bool Distinct(std::vector<int64_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 // Materials leave the bag; their experience raises the rune level by level
 // while the next level has a row.
 ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -151,6 +159,7 @@ ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
     rune = &*it;
   }
   if (!rune || msg.useRuneIds.empty()) return Bad(req.id, "No such rune.");
+  if (!Distinct(msg.useRuneIds)) return Bad(req.id, "A material is listed twice.");
   for (int64_t use : msg.useRuneIds)
     if (use == msg.runeId || InBag(acc, use) == acc.runes.bag.end()) return Bad(req.id, "No such material.");
   const int64_t keep = rune->id;
@@ -196,6 +205,7 @@ ScriptReply Fuse(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
     for (const auto& f : acc.runes.tables->m_RuneFuseList)
       if (f.m_runeStar == msg.runeStar) row = &f;
   if (!row || static_cast<int32_t>(msg.runeId.size()) != row->m_fuseRuneNum) return Bad(req.id, "Wrong materials.");
+  if (!Distinct(msg.runeId)) return Bad(req.id, "A material is listed twice.");
   for (int64_t id : msg.runeId) {
     auto it = InBag(acc, id);
     const auto* c = it == acc.runes.bag.end() ? nullptr : Config(acc.runes, it->runeId);

@@ -33,9 +33,15 @@ LoopbackRoyalServer::LoopbackRoyalServer(std::int64_t randomSeed, protocol::PVPG
       key_(frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})),
       teams_(std::move(teams)) {
   for (const protocol::PVPTeam& team : teams_.teams) {
+    // A team without a player has nobody to seat.
+    if (team.players.empty()) {
+      engine::Debug::LogError("LoopbackRoyalServer: a team without a player is left out");
+      continue;
+    }
     Seat& seat = seats_.emplace_back();
-    if (team.players.empty()) continue;
     const protocol::PVPPlayer& player = team.players.front();
+    seat.playerId = player.playerId;
+    seat.name = player.name;
     seat.battleIndex = player.battleIndex;
     for (const protocol::Card& card : player.defCards) {
       const auto id = static_cast<std::int32_t>(card.id & 0xffffffff);
@@ -125,10 +131,7 @@ void LoopbackRoyalServer::Handle(int fd, int& seat, std::int32_t id, const std::
   }
   if (id == Id(ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012)) {
     own.ready = true;
-    for (const Seat& s : seats_)
-      if (!s.ready) return;
-    started_ = true;
-    for (const Seat& s : seats_) SendTo(s.fd, 0, id, {});
+    StartIfAllReady();
     return;
   }
   if (id != Id(ProtocolId::E_REAL_PVP_ACTION_REQ_10013)) return;
@@ -149,19 +152,28 @@ void LoopbackRoyalServer::Handle(int fd, int& seat, std::int32_t id, const std::
   RelayIfComplete();
 }
 
+void LoopbackRoyalServer::StartIfAllReady() {
+  if (started_) return;
+  // A seat that left is not waited for; it is announced before the first script.
+  for (const Seat& s : seats_)
+    if (!s.left && !(s.connected && s.ready)) return;
+  started_ = true;
+  for (const Seat& s : seats_)
+    if (s.connected) SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_READY_TO_PLAY_10012), {});
+}
+
 void LoopbackRoyalServer::RelayIfComplete() {
   if (!started_ || resultSent_) return;
   const auto standing = std::count_if(seats_.begin(), seats_.end(), [](const Seat& s) { return s.connected && !s.out; });
   if (standing <= 1) {
     protocol::PVPBattleResult2 result;
     result.battleType = 5;
-    for (size_t s = 0; s < seats_.size(); ++s) {
-      const protocol::PVPPlayer& player = teams_.teams[s].players.front();
+    for (const Seat& s : seats_) {
       protocol::PVPBattleResultItem& item = result.items.emplace_back();
-      item.playerId = player.playerId;
-      item.name = player.name;
-      item.index = seats_[s].battleIndex;
-      item.result = Live(seats_[s]) ? 1 : 2;
+      item.playerId = s.playerId;
+      item.name = s.name;
+      item.index = s.battleIndex;
+      item.result = Live(s) ? 1 : 2;
     }
     result.endDesc = "one seat is left";
     resultSent_ = true;
@@ -236,8 +248,10 @@ void LoopbackRoyalServer::Drop(int seat) {
   Seat& s = seats_[static_cast<size_t>(seat)];
   const bool wasLive = Live(s);
   s.connected = false;
+  s.left = true;
   s.fd = -1;
   s.pending.clear();
+  StartIfAllReady();
   if (!wasLive) {
     s.dropNoticed = true;  // out already: nobody is told
     return;

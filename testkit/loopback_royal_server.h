@@ -26,7 +26,8 @@ namespace testkit {
 
 class LoopbackRoyalServer {
  public:
-  // `teams` holds one team of one player per seat, seat k with battleIndex k + 1.
+  // `teams` holds one team of one player per seat, seat k with battleIndex k + 1;
+  // a team without a player takes no seat.
   LoopbackRoyalServer(std::int64_t randomSeed, protocol::PVPGetBattleSC teams);
   ~LoopbackRoyalServer();
 
@@ -52,6 +53,9 @@ class LoopbackRoyalServer {
     bool out = false;  // every card fainted, or gone
     bool dropNoticed = false;
     bool dropListed = false;  // named in a round's end answer
+    bool left = false;        // its socket closed after the login
+    std::int32_t playerId = 0;
+    decltype(protocol::PVPPlayer::name) name;
     std::int32_t battleIndex = 0;
     std::set<std::int32_t> cards, fainted;
     std::vector<protocol::PVPActionCS> pending;
@@ -61,6 +65,7 @@ class LoopbackRoyalServer {
   void SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body);  // needs mutex_
   void Handle(int fd, int& seat, std::int32_t id, const std::string& body);          // needs mutex_
   void Drop(int seat);                                                               // needs mutex_
+  void StartIfAllReady();                                                            // needs mutex_
   void RelayIfComplete();                                                            // needs mutex_
   bool Live(const Seat& s) const { return s.connected && !s.out; }
 

@@ -125,6 +125,47 @@ TEST_F(ActivityIngTest, TabsListTheirOpenActivitiesInOrderWithBannersAndTheFirst
   EXPECT_EQ(Text(Row(1), "Make"), "1");
 }
 
+// The server's tiers and progress as they come: no tiers at all, a
+// progress below zero, or one whose percentage passes int.
+TEST_F(ActivityIngTest, TheBarTakesAnyTiersAndProgressTheServerSends) {
+  struct Case {
+    const char* name;
+    int32_t id;
+    std::vector<int32_t> require;
+    int32_t progress;
+    std::string label;
+    float bar;
+  };
+  const Case cases[] = {
+      {"no tiers, below zero", 511001, {0, 0, 0}, -5, "0", 0.0f},
+      {"below zero", 511002, {100, 300, 600}, -50, "100", 0.0f},
+      {"a percentage past int", 511003, {100, 2000000000}, 1999999999, "2000000000", 0.99f},
+  };
+  LogInWith([&](testkit::DevActivityIngState& s) {
+    const protocol::Activity ladder = s.list.activityList[0];
+    for (const Case& c : cases) {
+      protocol::Activity a = ladder;
+      a.activityId = c.id;
+      a.rewardRequire = c.require;
+      s.list.activityList.push_back(a);
+      protocol::ActivityState st;
+      st.activityId = c.id;
+      st.isOpen = true;
+      st.progress = c.progress;
+      st.awardState.assign(c.require.size(), 0);
+      s.states.activityState.push_back(st);
+    }
+  });
+  OpenTab(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(TapRowOf(c.id));
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Text(Panel(), "Progress/Pos/QVActivityIngProgresst/Num"), c.label);
+    EXPECT_FLOAT_EQ(Panel()->Find("Progress/VipProgress")->GetComponent<uikit::UIProgressBar>()->value(), c.bar);
+  }
+}
+
 TEST_F(ActivityIngTest, ABannerNameWithAPathShowsTheDefaultBanner) {
   LogInWith([](testkit::DevActivityIngState& s) { s.list.activityList[0].activityIcon = "sub/banner_510001"; });
   OpenTab(0);

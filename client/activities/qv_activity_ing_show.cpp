@@ -270,11 +270,19 @@ void QVActivityIngMgr::BuildTierPanel(engine::GameObject* panel, const ActivityI
     actui::SetText(panel, "Tip6/Tip", std::to_string(state->ext));
   }
 
-  // The bar moves in whole percent: integer product and quotient.
-  const auto next = std::find_if(row.rewardRequire.begin(), row.rewardRequire.end(), [p](int r) { return p < r; });
+  // The bar moves in whole percent: integer product and quotient. Only a set
+  // tier (above 0) is a target; the server's progress counts from 0 up to it.
+  const auto next =
+      std::find_if(row.rewardRequire.begin(), row.rewardRequire.end(), [p](int r) { return r > 0 && p < r; });
   if (next != row.rewardRequire.end()) {
     actui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num", std::to_string(*next));
-    SetBar(panel, "Progress/VipProgress", 0.01f * static_cast<float>((p * 100) / *next));
+    const std::int64_t done = std::clamp<std::int64_t>(p, 0, *next);
+    SetBar(panel, "Progress/VipProgress", 0.01f * static_cast<float>((done * 100) / *next));
+  } else if (m_maxNum == 0) {
+    engine::Debug::LogWarning("QVActivityIngMgr: activity " + std::to_string(row.activityId) +
+                              " has no tiers; its bar stays empty");
+    actui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num", "0");
+    SetBar(panel, "Progress/VipProgress", 0.0f);
   } else {
     if (c < 1) c = 1;
     actui::SetText(panel, "Progress/Pos/QVActivityIngProgresst/Num",

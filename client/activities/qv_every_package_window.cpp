@@ -151,7 +151,7 @@ void QVEveryPackageWindow::ShowWindow() {
 }
 
 void QVEveryPackageWindow::ShowPack(int k) {
-  if (!m_data || static_cast<size_t>(k) >= m_data->packInfo.size()) return;
+  if (!m_data || k < 0 || k >= kPacks || static_cast<size_t>(k) >= m_data->packInfo.size()) return;
   const protocol::DdPackInfo& pack = m_data->packInfo[static_cast<size_t>(k)];
   if (pack.award.empty()) return;
   const auto kk = static_cast<size_t>(k);
@@ -220,7 +220,10 @@ void QVEveryPackageWindow::NetworkProc(const Rsp& rsp) {
   protocol::DdGiftPackCollectSC done;
   if (!QVProtocol::PBDeserialize(done, rsp.cmd))
     return engine::Debug::LogError("QVEveryPackageWindow: the claim (7113) does not decode; kept as shown");
-  if (!m_data || done.index < 0 || static_cast<size_t>(done.index) >= m_data->packInfo.size()) return;
+  // Only a pack the window shows can have been claimed from it.
+  if (!m_data || done.index < 0 || done.index >= kPacks || static_cast<size_t>(done.index) >= m_data->packInfo.size())
+    return engine::Debug::LogError("QVEveryPackageWindow: the claim (7113) names pack " + std::to_string(done.index) +
+                                   ", which is not shown; kept as shown");
   m_data->packInfo[static_cast<size_t>(done.index)].collectState = 2;
   ShowPack(done.index);
 }

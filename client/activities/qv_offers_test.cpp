@@ -7,6 +7,7 @@
 #include "client/activities/qv_newbie_privilege_window.h"
 #include "client/activities/qv_preferential_market_window.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
 namespace {
@@ -186,6 +187,31 @@ TEST_F(GiftPacksTest, ShortRepliesDrawWhatThereIs) {
     EXPECT_EQ(SlotsOf(0), c.items);
     EXPECT_EQ(SlotsOf(2), c.packs > 2 ? c.items : 0u);
   }
+}
+
+// The pack list holds more packs than the window shows; a claim answer
+// naming one past them changes nothing shown and is logged.
+TEST_F(GiftPacksTest, AClaimAnswerForAPackTheWindowDoesNotShowChangesNothing) {
+  LogInWithOffers([](testkit::DevOffersState& o) {
+    o.giftPacks.packInfo.resize(6, o.giftPacks.packInfo.front());
+    for (size_t k = 3; k < 6; ++k) o.giftPacks.packInfo[k].collectState = 1;
+  });
+  OpenAsTheCity();
+  std::vector<std::string> faces;
+  for (int k = 0; k < 3; ++k) faces.push_back(Sprite(Pack(k), "GetBtn"));
+  for (int32_t index : {5, 3, -1}) {
+    SCOPED_TRACE(index);
+    engine::LogCapture log;
+    protocol::DdGiftPackCollectSC done;
+    done.index = index;
+    Push(7113, done);
+    ASSERT_TRUE(Flush({7113}));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Sprite(Pack(k), "GetBtn"), faces[static_cast<size_t>(k)]) << k;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "which is not shown")) << log.Dump();
+  }
+  ASSERT_TRUE(Win()->m_data);
+  EXPECT_EQ(Win()->m_data->packInfo.size(), 6u);
+  EXPECT_NE(Win()->m_data->packInfo[5].collectState, 2);
 }
 
 // ---- the discount market ----

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/battle/qv_battle_record_limits.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
@@ -102,6 +103,10 @@ class QVBattleCreatureSource {
   bool IsPveFormationUsable() const;
   // The cards as a champion-road team line-up.
   virtual protocol::Formation PackChampionFormation(const std::vector<protocol::Card>& cards) const;
+  // The ranges a creature record may hold before the battle computes with
+  // it (the level cap, the individual and effort tables' tops); defaults
+  // without the creature collection.
+  virtual QVBattleRecordLimits RecordLimits() const { return {}; }
   // Adds battle experience to the card; the levels gained as a fraction
   // (0 without the creature collection).
   virtual float LevelUp(protocol::Card& /*card*/, std::int32_t /*exp*/) const { return 0; }

@@ -1,6 +1,7 @@
 // The damage formula. Single precision throughout, and the product is formed
 // in exactly the grouping written below: two clients must agree bit for bit.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,7 +47,11 @@ int32_t FaintedOnSide(const QVCharacterEntity* c) {
 
 // heal(x): current HP plus x rounded half to even, display updated, faint check on.
 void Heal(QVCharacterEntity* c, float x) {
-  c->SetCurrHp(c->GetCurrHp() + static_cast<int64_t>(RoundEven(x)), true, true);
+  // A heal past any HP there can be (or not a number) is capped, not converted.
+  constexpr float kMost = 1e15f;
+  const float r = RoundEven(x);
+  const int64_t amount = !(r == r) ? 0 : static_cast<int64_t>(std::clamp(r, -kMost, kMost));
+  c->SetCurrHp(c->GetCurrHp() + amount, true, true);
 }
 
 // p / 100 for p drawn from round(lo x 100) .. round(hi x 100).
@@ -166,7 +171,9 @@ float QVBattleDataMgr::CalcDamage(QVAttackCntx& cntx, std::string& tipStr) {
   const float def = cntx.m_targetDef > 0 ? cntx.m_targetDef : 1.0f;
   const float growth = (attacker->m_qualityAblity ? attacker->m_qualityAblity->m_phyDmg : 0.0f) +
                        (attacker->m_starAblity ? attacker->m_starAblity->m_physicalAtkRate : 0.0f);
-  const float level = static_cast<float>(2 * cntx.m_attackerLv + 10) * 0.004f;
+  // In 64 bits: the same value for every level the tables allow, and no
+  // overflow for one they do not.
+  const float level = static_cast<float>(2 * std::int64_t{cntx.m_attackerLv} + 10) * 0.004f;
   const float factors = p * ((static_cast<float>(r) * 0.01f) * (e * ((cntx.m_criticalFactor * cntx.m_stab) * cntx.m_otherFactor)));
   const float base = ((cntx.m_skillPower * ((cntx.m_damage / def) * level)) + 2) * growth * 0.5f;
   float d = factors * base;
@@ -204,7 +211,7 @@ void QVBattleDataMgr::DisposeZSkill(QVAttackCntx& cntx, float& d) {
   const float a2 = args.size() > 2 ? args[2] : 0.0f;
   const float targetHp = static_cast<float>(target->GetCurrHp());
   const float targetMax = static_cast<float>(target->GetDefaultHp());
-  const float levelGap = static_cast<float>(CardLevel(attacker) - CardLevel(target));
+  const float levelGap = static_cast<float>(std::int64_t{CardLevel(attacker)} - CardLevel(target));
   const auto& source = QVBattleCreatureSource::Current();
   auto statGap = [&]() -> float {
     if (!attacker->m_cardInfo || !target->m_cardInfo) return 0;

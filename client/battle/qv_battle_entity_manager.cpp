@@ -215,7 +215,6 @@ void QVBattleEntityManager::AddCardWave(const protocol::Card& card, const LocalD
   QVBattleWaveInfo::Property property = QVBattleWaveInfo::Property::CreateFromMem(species, false);
   property.m_prefabName = property.m_iconName = species.m_modelName;
   property.SetAbilityInfo(card, species);
-  property.m_cardInfo = card;
   property.m_standPos = standPos;
   property.m_profile.m_id = 10001 + position;
   waveInfo.m_characterList.push_back(std::move(property));

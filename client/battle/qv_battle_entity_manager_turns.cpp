@@ -132,7 +132,9 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
             events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
             events::Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
             QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_002", hero->MarkupName()), nullptr);
-            // The player's choice, checked once per frame.
+            // The player's choice, checked once per frame; the creature may
+            // go with the battle meanwhile.
+            const engine::Handle<QVCharacterEntity> chooser(hero);
             for (;;) {
               if (HeroChoiceMade(hero)) break;
               if (QVBattleDataMgr::GetIsAutoPlay()) {
@@ -140,6 +142,7 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
                 events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
               }
               co_await engine::NextFrame();
+              if (!chooser) co_return;
             }
             events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
             if (hero->IsSkipThisTurn() && hero->GetPlayerEntity()) {

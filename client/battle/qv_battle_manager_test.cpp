@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "client/battle/battle_test_support.h"
+#include "client/battle/qv_attack_cntx.h"
+#include "client/battle/qv_battle_record_limits.h"
+#include "client/battle/qv_skill_info.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
@@ -668,6 +674,94 @@ TEST_F(BattleEntry, LauncherKindsFillTheirDescriptionAndOpenTheirScene) {
     EXPECT_TRUE(manager->m_tempRoot->name() == c.sceneChild || Child(c.sceneChild)) << c.sceneChild;
     CloseAndExpectWorld();
   }
+}
+
+// Stats as the creature formula gives them: growing with the level and
+// saturating at int's end, the level carried along.
+class LevelledSource : public EntrySource {
+ public:
+  std::optional<QVBattleAbilityStats> GetCharacterAbility(
+      const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo*) const override {
+    auto sat = [](std::int64_t v) { return static_cast<std::int32_t>(std::min<std::int64_t>(v, INT32_MAX)); };
+    const std::int64_t lv = card.level;
+    QVBattleAbilityStats s;
+    s.m_hp = 10 * lv + 40;
+    s.m_physicalDmg = sat(2 * lv + 10);
+    s.m_physicalDef = sat(2 * lv + 8);
+    s.m_magicalDmg = sat(2 * lv + 6);
+    s.m_magicalDef = sat(2 * lv + 4);
+    s.m_speed = sat(2 * lv + 2 + card.speedAddValue);
+    s.m_criticalDamage = card.robotRatio;
+    s.m_lv = card.level;
+    return s;
+  }
+};
+
+// An opponent's record past every range (from the teams of a one-to-one
+// match) fights at the tables' limits: level, stats, the speed comparison
+// at the start and its hits' damage stay inside int.
+TEST_F(BattleEntry, AnOpponentsRecordPastTheTablesFightsAtTheirLimits) {
+  QVBattleCreatureSource::Install(std::make_shared<LevelledSource>());
+  protocol::Card huge = TeamCard(31, 1005, 8);
+  huge.level = INT32_MAX;
+  huge.speedAddValue = INT32_MAX;
+  huge.robotRatio = std::numeric_limits<float>::infinity();
+  huge.hp = INT32_MAX;
+  for (auto [type, value] : {std::pair{1, INT32_MAX}, std::pair{6, -5}}) {
+    protocol::Ability& iv = huge.individualAbility.emplace_back();
+    iv.type = type;
+    iv.value = value;
+    protocol::Ability& ev = huge.hardAbility.emplace_back();
+    ev.type = type;
+    ev.value = value;
+  }
+  engine::LogCapture log;
+  QVInstanceItem::GoBattle(Teams({{Player(5, 1, "Rival", {huge})}, {Player(kOwnId, 2, "Me", {TeamCard(21, 1001, 8)})}}),
+                           false);
+  QVCharacterEntity *foe = nullptr, *hero = nullptr;
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [&] {
+        for (QVBattlePlayerEntity* side : QVBattleDataMgr::SharedInstance()->GetPlayerEntityList()) {
+          if (side->GetCurrEntityList().empty()) continue;
+          (side->GetCampType() == CampType::E_ENEMY ? foe : hero) = side->GetCurrEntityList().front();
+        }
+        return foe && hero;
+      },
+      30.0));
+  const QVBattleRecordLimits limits;
+  ASSERT_TRUE(foe->m_cardInfo);
+  EXPECT_EQ(foe->m_cardInfo->level, limits.maxLevel);
+  EXPECT_EQ(foe->GetLv(), limits.maxLevel);
+  EXPECT_EQ(foe->m_cardInfo->hp, static_cast<std::int32_t>(QVBattleRecordLimits::kMaxHp));
+  EXPECT_EQ(foe->m_cardInfo->individualAbility[0].value, limits.maxIndividual);
+  EXPECT_EQ(foe->m_cardInfo->individualAbility[1].value, 0);
+  EXPECT_EQ(foe->m_cardInfo->hardAbility[0].value, limits.maxEffort);
+  EXPECT_EQ(foe->GetSpeed(), QVBattleRecordLimits::kMaxStat);
+  EXPECT_EQ(foe->GetCurrPhysicalDamage(false, false), 2 * limits.maxLevel + 10);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "card 31 out of range"));
+
+  // Its hit is the hit of an attacker at the level cap.
+  auto skill = std::make_shared<QVSkillInfo>();
+  skill->m_id = 400100001;
+  skill->m_classType = static_cast<std::int32_t>(QVSkillInfo::ClassType::E_PHYSICAL);
+  skill->m_skillPower = 40;
+  QVAttackCntx cntx;
+  cntx.m_attackerEntity = foe;
+  cntx.m_targetEntity = hero;
+  cntx.m_attackSkillInfo = skill.get();
+  cntx.m_attackerLv = foe->GetLv();
+  cntx.m_damage = static_cast<float>(foe->GetCurrPhysicalDamage(false, false));
+  cntx.m_skillPower = 40;
+  cntx.m_targetDef = static_cast<float>(hero->GetCurrPhysicalDefend(false, false));
+  QVAttackCntx atCap = cntx;
+  atCap.m_attackerLv = limits.maxLevel;
+  std::string tip;
+  QVGameUtils::CreateGameRandom(11);
+  const float damage = QVBattleDataMgr::CalcDamage(cntx, tip);
+  QVGameUtils::CreateGameRandom(11);
+  EXPECT_EQ(damage, QVBattleDataMgr::CalcDamage(atCap, tip));
+  EXPECT_TRUE(std::isfinite(damage));
+  CloseAndExpectWorld();
 }
 
 // The level entries: one wave per enemy id in list order, one enemy each;

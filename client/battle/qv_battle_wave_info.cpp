@@ -105,10 +105,16 @@ Property Property::CreateFromMem(const LocalDataProto::QVLocalCharacterInfo& loc
   return property;
 }
 
-void Property::SetAbilityInfo(const protocol::Card& card, const LocalDataProto::QVLocalCharacterInfo& localCharacter) {
-  const auto ability = QVBattleCreatureSource::Current().GetCharacterAbility(card, &localCharacter);
+void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto::QVLocalCharacterInfo& localCharacter) {
+  // Records come from servers and other players: bounded before the stats.
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const QVBattleRecordLimits limits = source.RecordLimits();
+  protocol::Card card = record;
+  limits.Clamp(card, "QVBattleWaveInfo");
+  const auto ability = source.GetCharacterAbility(card, &localCharacter);
   if (!ability) engine::Debug::LogError("QVBattleWaveInfo: no statistics for card " + std::to_string(card.id));
   m_ability = ability.value_or(QVBattleAbilityStats{});
+  limits.Clamp(m_ability, "QVBattleWaveInfo");
   m_prefabName = localCharacter.m_modelName;
   m_cardInfo = card;
   m_characterName = card.name && !card.name->empty() ? *card.name : localCharacter.m_name;
@@ -116,11 +122,15 @@ void Property::SetAbilityInfo(const protocol::Card& card, const LocalDataProto::
   m_profile.m_element2 = std::to_string(localCharacter.m_elementType2);
 }
 
-void Property::SetAbilityInfo(const protocol::Card& card, const LocalDataProto::QVLocalEnemyInfo& enemyInfo) {
+void Property::SetAbilityInfo(const protocol::Card& record, const LocalDataProto::QVLocalEnemyInfo& enemyInfo) {
   const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const QVBattleRecordLimits limits = source.RecordLimits();
+  protocol::Card card = record;
+  limits.Clamp(card, "QVBattleWaveInfo");
   const auto ability = source.GetCharacterAbility(card, enemyInfo);
   if (!ability) engine::Debug::LogError("QVBattleWaveInfo: no statistics for enemy " + std::to_string(enemyInfo.m_id));
   m_ability = ability.value_or(QVBattleAbilityStats{});
+  limits.Clamp(m_ability, "QVBattleWaveInfo");
   m_cardInfo = card;
   m_cardInfo->hp = static_cast<std::int32_t>(m_ability.m_hp);
   m_characterName = enemyInfo.m_name;

@@ -281,13 +281,16 @@ void QVCharacterEntity::SetProperty(const QVBattleWaveInfo::Property& property, 
 
 void QVCharacterEntity::LevelUpRecover(int32_t newLevel) {
   if (!m_cardInfo) return;
-  std::optional<QVBattleAbilityStats> ability =
-      QVBattleCreatureSource::Current().GetCharacterAbilityAtLevel(*m_cardInfo, newLevel, &m_localCharacter);
+  const QVBattleCreatureSource& source = QVBattleCreatureSource::Current();
+  const QVBattleRecordLimits limits = source.RecordLimits();
+  newLevel = std::clamp(newLevel, 1, std::max(1, limits.maxLevel));
+  std::optional<QVBattleAbilityStats> ability = source.GetCharacterAbilityAtLevel(*m_cardInfo, newLevel, &m_localCharacter);
   if (!ability) {
     engine::Debug::LogError("LevelUpRecover: no statistics for " + m_characterName + " at level " +
                             std::to_string(newLevel));
     return;
   }
+  limits.Clamp(*ability, "LevelUpRecover");
   m_defaultHpLimit = m_currHp = m_defaultHp = static_cast<double>(ability->m_hp) + kHpEpsilon;
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_UPDATE_HP, GetId());
   for (const Skill& skill : m_activeSkillInfoList)

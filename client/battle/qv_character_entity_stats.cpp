@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/config/story_effort_lookup.h"
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
@@ -39,7 +40,9 @@ constexpr int32_t kElementFlying = 2;
 constexpr int32_t kElementRock = 5;
 constexpr int32_t kSkyFetter = 400501168;
 
-int32_t Trunc(float v) { return static_cast<int32_t>(v); }
+// Toward zero as a cast would, but a value past int's range (or not a
+// number) saturates instead of being undefined.
+int32_t Trunc(float v) { return ConfigLookup::TruncateToInt32(v); }
 int32_t Fix(int32_t stat, int32_t stage) { return Trunc(QVGameUtils::StatsValueFix(static_cast<float>(stat), stage)); }
 
 bool IsSunny(Weather w) { return w == Weather::BWIntenseSunlight || w == Weather::BWExtremelyHarshSunlight; }

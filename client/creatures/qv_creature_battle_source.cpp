@@ -1,6 +1,9 @@
 #include "client/creatures/qv_creature_battle_source.h"
 
+#include <algorithm>
+
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/ui/qv_ui_data_mgr.h"
 
@@ -58,6 +61,22 @@ std::optional<QVBattleAbilityStats> QVCreatureBattleSource::GetCharacterAbilityA
   protocol::Card atLevel = card;
   atLevel.level = lv;
   return ToBattle(Mgr().GetCharacterAbility(atLevel, *species));
+}
+
+QVBattleRecordLimits QVCreatureBattleSource::RecordLimits() const {
+  QVBattleRecordLimits limits;
+  // The cap of the player's creatures, or an enemy record's level above it.
+  limits.maxLevel = Mgr().m_maxLv;
+  for (const auto& enemy : Mgr().Table().m_enemyList) limits.maxLevel = std::max(limits.maxLevel, enemy.m_lv);
+  // The tables' tops, where they are loaded.
+  std::int32_t individual = 0;
+  for (const auto& row : Mgr().Table().m_characterResetList) individual = std::max(individual, row.m_resetMax);
+  if (individual > 0) limits.maxIndividual = individual;
+  std::int32_t effort = 0;
+  for (const auto& tier : QVEffortValueDataMgr::GetInstance()->Table().m_EffortValueInfo)
+    effort = std::max(effort, tier.m_BaseStatMaxCount);
+  if (effort > 0) limits.maxEffort = effort;
+  return limits;
 }
 
 const LocalDataProto::QVLocalCharacterStarUpgradeAbility* QVCreatureBattleSource::GetStarUpgardeAbility(

@@ -21,6 +21,7 @@ class QVCreatureBattleSource : public QVBattleCreatureSource {
   const LocalDataProto::QVLocalEnemyInfo* GetLocalEnemyInfo(std::int32_t enemyId) const override;
   protocol::Card CreateCardInfo(const LocalDataProto::QVLocalWaveInfo_EnemyInfo& waveEnemy) const override;
   float LevelUp(protocol::Card& card, std::int32_t exp) const override;
+  QVBattleRecordLimits RecordLimits() const override;
   protocol::Card CreateEnemyCardInfo(const protocol::Enemy& enemy) const override;
   LocalDataProto::QVLocalAbilityInfo GetPersonalAbility(const std::vector<protocol::Ability>& list) const override;
   protocol::Card CreateAniamlTrialCardInfo(const protocol::Enemy& enemy,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/guild/qv_guild_application_mgr.h"
@@ -29,6 +31,8 @@ int PlayerLevel() { return QVUISystem::hooks().playerLevel ? QVUISystem::hooks()
 
 constexpr int kGuildFunction = 17;
 constexpr int kGuildAreaScene = 110010000;
+// The fruit tree's stages, from sapling (0) to finished (4).
+constexpr int kLastTreeStage = 4;
 
 // The order of positions in the member list: president, vice, member.
 constexpr int kPositionOrder[] = {2, 1, 0};
@@ -624,10 +628,16 @@ void QVGuildMgr::DrawActivityList() {
     std::string tip, name;
     int npc;  // 0: the logs
   };
-  const int tree = Data()->m_GuildTreeInfo.curTreeStatus + 1;
+  // The tree's stage names its text (stages 0 to 4); another stage from the
+  // server shows the caption alone.
+  const std::int32_t stage = Data()->m_GuildTreeInfo.curTreeStatus;
+  std::string treeTip = Localization::Get("ACTIVITY_TITLE_366");
+  if (stage >= 0 && stage <= kLastTreeStage)
+    treeTip += Localization::Get("ACTIVITY_TITLE_38" + std::to_string(stage + 1));
+  else
+    engine::Debug::LogWarning(fmt::format("QVGuildMgr: fruit tree stage {} is none the client knows", stage));
   const Entry entries[] = {
-      {"OpenBtn", Localization::Get("ACTIVITY_TITLE_366") + Localization::Get("ACTIVITY_TITLE_38" + std::to_string(tree)),
-       Localization::Get("ACTIVITY_TITLE_362"), 110303801},
+      {"OpenBtn", treeTip, Localization::Get("ACTIVITY_TITLE_362"), 110303801},
       {"GoBtn", Localization::Get("ACTIVITY_TITLE_368"), Localization::Get("ACTIVITY_TITLE_363"), 0},
       {"OpenBtn", Localization::Get("ACTIVITY_TITLE_369"), Localization::Get("ACTIVITY_TITLE_364"), 110303804},
       {"OpenBtn", Localization::Get("ACTIVITY_TITLE_498"), Localization::Get("ACTIVITY_TITLE_453"), 110303805},

@@ -2,7 +2,10 @@
 // members, and a guild's life from creation to the last member leaving.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "client/guild/guild_test_support.h"
+#include "client/guild/qv_guild_common.h"
 
 namespace {
 
@@ -72,6 +75,45 @@ TEST_F(GuildWindowTest, OpeningAsksByMembershipAndGatesTheLeaderButtons) {
   EXPECT_EQ(Find("Body/YesGuild/QVGuildHeadPortrait"), nullptr);
   Tap("Body/YesGuild/Button/GuildApplicationBtn");
   EXPECT_NE(Window("QVGuildApplication"), nullptr);
+}
+
+// The activity list's fruit-tree entry names the tree's stage from the
+// server; a stage the client does not know (even int's last) shows the
+// caption alone.
+TEST_F(GuildWindowTest, TheActivityListNamesOnlyATreeStageItKnows) {
+  AddPlayer("orrin", "Orrin", 20);
+  GuildWith("orrin", 1, {Member(1, "Vasko", 2)});
+  LogIn("orrin", kPw);
+  struct Case {
+    int32_t stage;
+    std::string tip;
+  };
+  const std::string caption = uikit::Localization::Get("ACTIVITY_TITLE_366");
+  const Case cases[] = {{0, caption + uikit::Localization::Get("ACTIVITY_TITLE_381")},
+                        {INT32_MAX, caption},
+                        {-1, caption},
+                        {5, caption}};
+  Open();
+  ASSERT_TRUE(Idle());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = c.stage; });
+    qvguild::SendBare(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus, c.stage);
+    Tap("Body/YesGuildPart2/Button/ActivityBtn");
+    engine::Engine::RunFrame();  // the list drawn before goes
+    // The fruit tree's entry is the first of the list, the newest list last.
+    engine::GameObject* tree = nullptr;
+    std::function<void(engine::GameObject*)> look = [&](engine::GameObject* at) {
+      if (!at) return;
+      if (at->name() == "1" && at->FindChild("Tip")) tree = at;
+      for (engine::GameObject* child : at->children()) look(child);
+    };
+    look(Find("Body/YesGuildPart2/Activity"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(Text(tree, "Tip"), c.tip);
+  }
 }
 
 TEST_F(GuildWindowTest, WithoutAGuildOnlyTheFirstPageIsAsked) {

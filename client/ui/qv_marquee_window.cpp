@@ -70,8 +70,14 @@ void QVMarqueeWindow::InstallReplyRoutes() {
 
 void QVMarqueeWindow::AddTipContent(const std::string& content, int repeat) {
   if (!m_self || repeat < 0) return;
-  const int times = repeat == 0 ? 1 : repeat;
-  for (int i = 0; i < times; ++i) m_self->_AddTipContent(content);
+  // The loop count is the server's: the queue stays bounded whatever it says.
+  const size_t times = repeat == 0 ? 1 : static_cast<size_t>(repeat);
+  const size_t queued = m_self->m_marqueeContentList.size();
+  const size_t room = queued < kMaxQueued ? kMaxQueued - queued : 0;
+  if (times > room)
+    engine::Debug::LogWarning("QVMarqueeWindow: a notice to show " + std::to_string(times) + " times; " +
+                              std::to_string(room) + " fit the queue of " + std::to_string(kMaxQueued));
+  for (size_t i = 0; i < times && i < room; ++i) m_self->_AddTipContent(content);
 }
 
 engine::Routine QVMarqueeWindow::StartMarquee() {

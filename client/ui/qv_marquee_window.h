@@ -13,6 +13,8 @@
 class QVMarqueeWindow : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVMarqueeWindow)
+  // Showings waiting at most; a notice's loop count past the room is cut.
+  static constexpr size_t kMaxQueued = 64;
 
   engine::Handle<engine::GameObject> m_marqueeItem;
   engine::Handle<engine::GameObject> m_marqueeNode;

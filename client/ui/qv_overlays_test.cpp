@@ -3,7 +3,10 @@
 
 #include <map>
 
+#include "client/core/qv_reply_routes.h"
+#include "client/protocol/codec.h"
 #include "client/ui/qv_come_up_tips_window.h"
+#include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_common.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -259,6 +262,33 @@ TEST_F(WaitingTest, ALaterLockReplacesTheRemainingTime) {
   QVLockScreenWindow::Create(3600);
   QVLockScreenWindow::Hide();
   EXPECT_FALSE(locked());
+}
+
+// The server's notice list (5006) with loop counts as sent: the banner's
+// queue holds at most its room, however many showings a notice asks for.
+TEST_F(UiTest, TheBannersQueueStaysBoundedWhateverTheLoopCounts) {
+  QVReplyRoutes::Reset();
+  QVMarqueeWindow::InstallReplyRoutes();
+  struct Case {
+    std::int32_t loops;
+    size_t queued;  // after the notice, the earlier ones still waiting
+  };
+  // A count past the room stops the test before int's last is tried.
+  const Case cases[] = {{3, 3}, {1000, QVMarqueeWindow::kMaxQueued}, {INT32_MAX, QVMarqueeWindow::kMaxQueued}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loops);
+    protocol::GetNoticeSC notices;
+    protocol::NoticeMsg& n = notices.noticeMsgs.emplace_back();
+    n.msg = "Tidal festival";
+    n.loopCount = c.loops;
+    QVReplyFrame frame;
+    frame.msgType = 5006;
+    frame.cmd = protocol::Encode(notices);
+    ASSERT_TRUE(QVReplyRoutes::Run(5006, frame));
+    ASSERT_NE(QVMarqueeWindow::GetInstance(), nullptr);
+    ASSERT_EQ(QVMarqueeWindow::GetInstance()->m_marqueeContentList.size(), c.queued);
+  }
+  QVReplyRoutes::Reset();
 }
 
 TEST_F(UiTest, RisingNoticesComeOneIntervalApartAndPushTheOlderOnesUp) {

@@ -4,6 +4,8 @@
 // following creature, and fishing.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cctype>
 
@@ -464,6 +466,30 @@ TEST_F(MapActions, ThePollShowsNewcomersAsksOnceRemovesTheMissingAndCrossesRooms
   ASSERT_TRUE(engine::Engine::RunUntil([rook] { return rook->transform().position().x > 0; }, 5.0));
   EXPECT_EQ(otherCreated, createdBefore + 1);
   EXPECT_TRUE(rook->petObject()->activeSelf());
+}
+
+// Another client's position far off the map, or not a number, moves nobody
+// and brings nobody new.
+TEST_F(MapActions, APollPositionOffTheMapIsIgnored) {
+  Enter(kField, [](testkit::DevAccount& a) { a.world.others[kField] = {Other(801, 10, 10)}; });
+  QVSceneMgr* scene = QVSceneMgr::Instance;
+  ASSERT_TRUE(engine::Engine::RunUntil([scene] { return scene->GetOtherPlayerForId(801) != nullptr; }, 5.0));
+  QVOtherControllerEntity* rook = scene->GetOtherPlayerForId(801);
+  engine::Engine::RunFor(1.0);
+  const engine::Vector3 at = rook->transform().position();
+  for (float far : {1e10f, -3e9f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(far);
+    dev.EditAccount("wren", [far](testkit::DevAccount& a) {
+      a.world.others[kField] = {Other(801, far, far), Other(803, far, 4)};
+    });
+    const size_t before = Sent(2004);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(2004) > before + 1 && HttpMgr::m_self->PendingCount() == 0; }, 5.0));
+    engine::Engine::RunFor(0.5);
+    ASSERT_EQ(scene->GetOtherPlayerForId(801), rook);
+    EXPECT_NEAR(rook->transform().position().x, at.x, 0.01f);
+    EXPECT_NEAR(rook->transform().position().z, at.z, 0.01f);
+    EXPECT_EQ(scene->GetOtherPlayerForId(803), nullptr);
+  }
 }
 
 // With the sample species, a mount row, one skill row and a second trainer

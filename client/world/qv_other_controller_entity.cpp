@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
@@ -134,7 +136,17 @@ void Other::Init(const protocol::PlayerSceneInfo& info) {
   }
 }
 
+bool Other::IsOnMap(const protocol::PlayerPosInfo& info) {
+  auto within = [](float v) { return std::isfinite(v) && std::fabs(v) <= kMapExtent; };
+  if (within(info.x) && within(info.y) && within(info.z)) return true;
+  engine::Debug::LogWarning(fmt::format("QVOtherControllerEntity: player {} reported ({}, {}, {}), off the map; ignored",
+                                        info.id, info.x, info.y, info.z));
+  return false;
+}
+
 void Other::UpdatePosition(const protocol::PlayerPosInfo& info) {
+  // A position off the map is another client's error: the walker stays.
+  if (!IsOnMap(info)) return;
   m_PlayerPosInfo = info;
   const engine::Vector3 p = transform().position();
   const float dx = info.x - p.x, dz = info.z - p.z;

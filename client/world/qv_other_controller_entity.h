@@ -35,11 +35,15 @@ class QVOtherControllerEntity : public QVControllerBase {
   enum class OtherPlayerState : std::int32_t { Idle = 0, Run = 1 };
   static constexpr std::int32_t kFriendFightLevel = 12;
   static constexpr float kRoomBorder = 150.0f;
+  static constexpr float kMapExtent = 100000.0f;
 
   QVOtherControllerEntity() : m_stateMachine(this) { m_MovePos = {1, 1, 1}; }
   static QVOtherPlayerHooks& GetHooks();
 
   void Init(const protocol::PlayerSceneInfo& info);
+  // Whether a reported position lies on the map: finite and within
+  // kMapExtent of the origin on every axis (rooms included); logged when not.
+  static bool IsOnMap(const protocol::PlayerPosInfo& info);
   void UpdatePosition(const protocol::PlayerPosInfo& info);
   void UpdatePos(float x, float y, float z, float dir);
   void MoveToTarget();

@@ -168,7 +168,7 @@ void QVSceneMgr::UpdateOtherPlayerInfo(const std::vector<protocol::PlayerPosInfo
   std::vector<std::int32_t> askFor;
   for (const auto& info : list) {
     if (QVOtherControllerEntity* walker = GetOtherPlayerForId(info.id)) walker->UpdatePosition(info);
-    else CreateCharacter(info, askFor);
+    else if (QVOtherControllerEntity::IsOnMap(info)) CreateCharacter(info, askFor);
   }
   protocol::GetScenePlayerInfoCS ask;
   ask.playerId = askFor;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/items/runes/rune_test_tables.h"
@@ -417,6 +419,40 @@ TEST_F(RuneWindowTest, StrengthenMaterialsStopAtTheLevelCapAndTheServerRaisesThe
   Tap(w, "btn_close");
   engine::Engine::RunFrame();
   EXPECT_EQ(QVWindowEndeavorPopUp::GetInstance(), nullptr);
+}
+
+// The server takes each material once: a request naming one twice (not
+// the window's, a crafted one) is refused and nothing leaves the bag.
+TEST_F(RuneWindowTest, AMaterialListedTwiceIsRefusedAndTheBagKept) {
+  QVWindowEndeavorPopUp* wnd =
+      Open({Rune(11, kEmberTop, 9, 40)}, {Rune(52, kFeed30), Rune(51, kFeed50), Rune(31, 391002), Rune(32, 391003)});
+  ASSERT_NE(wnd, nullptr);
+  protocol::StrengthenRuneCS strengthen;
+  strengthen.runeId = 11;
+  strengthen.useRuneIds = {52, 51, 52};
+  protocol::FuseRuneCS fuse;
+  fuse.runeId = {31, 31, 32};
+  fuse.runeStar = 2;
+  struct Case {
+    const char* name;
+    int32_t id;
+    std::function<void()> send;
+  };
+  using QVNetworkProtocol::HttpMgr;
+  const Case cases[] = {{"strengthen", 1704, [&] { HttpMgr::HttpCmdRequest(1704, strengthen, true); }},
+                        {"fuse", 1706, [&] { HttpMgr::HttpCmdRequest(1706, fuse, true); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearToast();
+    const size_t from = seen.size();
+    c.send();
+    ASSERT_TRUE(SeenSince(from, c.id));
+    EXPECT_EQ(Toast(), "A material is listed twice.");
+    EXPECT_EQ(Ids(ServerBag()), (std::vector<int64_t>{31, 32, 51, 52}));
+    ASSERT_EQ(ServerWorn().size(), 1u);
+    EXPECT_EQ(ServerWorn()[0].runeLevel, 9);
+    EXPECT_EQ(ServerWorn()[0].runeExp, 40);
+  }
 }
 
 TEST_F(RuneWindowTest, AStrengthSumExactlyAtTheCapKeepsEveryMark) {

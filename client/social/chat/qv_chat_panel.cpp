@@ -312,7 +312,7 @@ void QVChatPanel::Add(const RowInfo& row) {
   }
   item->set_text(std::move(shown));
   SizeBack(*item);
-  DestroyChatList();
+  DestroyChatList(m_pubChatItemList);
   if (m_grid) m_grid->Reposition();
   if (m_worldChatList && m_worldChatList->size() > 7 && m_worldScrollView) m_worldScrollView->ResetPosition();
 }
@@ -324,6 +324,7 @@ void QVChatPanel::AddPrivate(const RowInfo& row) {
   item->m_heroLv = 0;
   item->set_text(uikit::EscapeMarkup(row.text));
   SizeBack(*item);
+  DestroyChatList(m_priChatItemList);
   if (m_priGrid) m_priGrid->Reposition();
   if (m_privateChatList && m_privateChatList->size() > 7 && m_privateScrollView) m_privateScrollView->ResetPosition();
 }
@@ -335,15 +336,19 @@ void QVChatPanel::AddGuild(const RowInfo& row) {
   item->m_heroLv = 0;
   item->set_text(uikit::EscapeMarkup(row.text));
   SizeBack(*item);
+  DestroyChatList(m_guildChatItemList);
   if (m_guildGrid) m_guildGrid->Reposition();
   if (m_guildChatList && m_guildChatList->size() > 7 && m_guildScrollView) m_guildScrollView->ResetPosition();
 }
 
-void QVChatPanel::DestroyChatList() {
-  while (m_pubChatItemList.size() > QVChattingDataMgr::CST_MAX_CHATTING_COUNT) {
-    if (m_pubChatItemList.front()) engine::DestroyImmediate(m_pubChatItemList.front().Get());
-    m_pubChatItemList.erase(m_pubChatItemList.begin());
-  }
+// A tab shows at most what the store keeps of its channel: other players'
+// lines must not grow the window without bound. The oldest rows go first.
+void QVChatPanel::DestroyChatList(std::vector<engine::Handle<engine::GameObject>>& rows) {
+  if (rows.size() <= QVChattingDataMgr::CST_MAX_CHATTING_COUNT) return;
+  const auto excess = static_cast<std::ptrdiff_t>(rows.size() - QVChattingDataMgr::CST_MAX_CHATTING_COUNT);
+  for (auto it = rows.begin(); it != rows.begin() + excess; ++it)
+    if (*it) engine::DestroyImmediate(it->Get());
+  rows.erase(rows.begin(), rows.begin() + excess);
 }
 
 // ---- sending ----

@@ -105,7 +105,7 @@ class QVChatPanel : public QVUIWindow {
   void Add(const RowInfo& row);
   void AddPrivate(const RowInfo& row);
   void AddGuild(const RowInfo& row);
-  void DestroyChatList();
+  void DestroyChatList(std::vector<engine::Handle<engine::GameObject>>& rows);
   void Send(const std::string& text, int32_t chatType, int32_t toPlayer, QVChattingDataMgr::ChattingType channel);
   void ShowTab(QVChattingDataMgr::ChattingType tab);
 

@@ -2,6 +2,7 @@
 // server, with another trainer speaking.
 #include "client/social/chat/qv_chat_panel.h"
 
+#include "client/social/chat/qv_chat_grid.h"
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/chat/qv_private_ui_listen.h"
@@ -83,6 +84,37 @@ TEST_F(ChatPanelTest, AnotherTrainersLinesRideOnAnUnrelatedReplyIntoStoreWindowA
   engine::Engine::RunFor(0.3);
   EXPECT_TRUE(ticker->m_chatItemList.empty());
   EXPECT_EQ(ticker->m_chatItemNode->gameObject()->children().size(), 0u);
+}
+
+// Another player's lines on any tab keep at most the store's 30 rows on the
+// open window, the oldest destroyed first.
+TEST_F(ChatPanelTest, EveryTabKeepsAtMostTheStoresRowsOldestGoingFirst) {
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.guildName = "Tidewardens"; });
+  QVChatPanel* panel = Open();
+  struct Case {
+    const char* name;
+    DevChatChannel channel;
+    const std::vector<engine::Handle<engine::GameObject>>& rows;
+    engine::GameObject* grid;
+  };
+  const Case cases[] = {
+      {"world", DevChatChannel::World, panel->m_pubChatItemList, panel->m_grid->gameObject()},
+      {"guild", DevChatChannel::Guild, panel->m_guildChatItemList, panel->m_guildGrid->gameObject()},
+      {"private", DevChatChannel::Private, panel->m_priChatItemList, panel->m_priGrid->gameObject()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int frame = 0; frame < 3; ++frame) {
+      for (int i = 0; i < 20; ++i)
+        Say(c.channel, std::string(c.name) + std::to_string(frame * 20 + i),
+            c.channel == DevChatChannel::Private ? PlayerId(kAccount) : 0);
+      ASSERT_TRUE(Heartbeat());
+    }
+    ASSERT_EQ(c.rows.size(), QVChattingDataMgr::CST_MAX_CHATTING_COUNT);
+    EXPECT_EQ(c.grid->childCount(), QVChattingDataMgr::CST_MAX_CHATTING_COUNT);
+    EXPECT_EQ(c.rows.front()->GetComponent<QVChatTextItem>()->m_chatText, std::string(c.name) + "30");
+    EXPECT_EQ(c.rows.back()->GetComponent<QVChatTextItem>()->m_chatText, std::string(c.name) + "59");
+  }
 }
 
 TEST_F(ChatPanelTest, APrivateLineLightsTheTipUnlessThePrivateTabIsShown) {

@@ -6,6 +6,7 @@
 // battle up and lets the sides enter one after another. Lives on the royal
 // battle scene's root. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -128,6 +129,9 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   bool IsRoundTimeOut() const { return m_isRoundTimeOut; }
   bool IsRoundOverChangeEntity() const { return m_isRoundOverChangeEntity; }
   const std::vector<std::int32_t>& DepartedSeats() const { return m_departedSeats; }
+  bool IsDeparted(std::int32_t battleIndex) const {
+    return std::find(m_departedSeats.begin(), m_departedSeats.end(), battleIndex) != m_departedSeats.end();
+  }
 
   std::optional<protocol::PVPPlayer> GetPlayer(std::int32_t battleIndex) const;
   std::vector<QVBattlePlayerEntity*> GetEnterScenePlayerList(QVBattleActionType type) const;

@@ -123,7 +123,7 @@ void QVRoyalPvpEntityMgr::E_REAL_PVP_OFFLINE_10022(const protocol::PVPOfflineSC&
 void QVRoyalPvpEntityMgr::OffLinePlayer(std::int32_t battleIndex) {
   // The server names a departure in its notice and again in the next
   // round's end: the player leaves, and is announced, once.
-  if (std::find(m_departedSeats.begin(), m_departedSeats.end(), battleIndex) != m_departedSeats.end()) {
+  if (IsDeparted(battleIndex)) {
     engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: seat {} has left already", battleIndex));
     return;
   }

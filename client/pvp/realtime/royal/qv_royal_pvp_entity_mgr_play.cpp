@@ -52,7 +52,13 @@ engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
   StopCoroutine(kAttackQueue);
   QVBattleDataMgr::SetBattleStarted(false);
   m_isEntering = true;
-  for (QVBattlePlayerEntity* side : GetEnterScenePlayerList(QVBattleActionType::ENTER_SCENE)) {
+  // A side may leave while another enters: each is held by a handle and one
+  // that left is passed over.
+  std::vector<engine::Handle<QVBattlePlayerEntity>> entering;
+  for (QVBattlePlayerEntity* side : GetEnterScenePlayerList(QVBattleActionType::ENTER_SCENE)) entering.emplace_back(side);
+  for (const engine::Handle<QVBattlePlayerEntity>& handle : entering) {
+    QVBattlePlayerEntity* side = handle.Get();
+    if (!side || IsDeparted(side->GetBattleIndex())) continue;
     if (!side->SetCurrWavePool(side->m_changeCharacterEntity)) continue;
     ShowWaveEntity(side->GetCurrWavePool());
     side->m_battleActionType = QVBattleActionType::DO_NOTHING;
@@ -355,8 +361,12 @@ engine::Routine QVRoyalPvpEntityMgr::ChangeCharacter(QVCharacterEntity* outgoing
   const engine::Handle<QVCharacterEntity> incoming(incomingEntity);
   if (!incoming) co_return;
   const CampType camp = incoming->GetCampType();
-  for (QVBattlePlayerEntity* other : m_model->GetPlayerEntityList()) {
-    const engine::Handle<QVCharacterEntity> opponent(ActiveOf(other));
+  // The pursuit below waits: a side may leave meanwhile.
+  std::vector<engine::Handle<QVBattlePlayerEntity>> others;
+  for (QVBattlePlayerEntity* other : m_model->GetPlayerEntityList()) others.emplace_back(other);
+  for (const engine::Handle<QVBattlePlayerEntity>& other : others) {
+    if (!other) continue;
+    const engine::Handle<QVCharacterEntity> opponent(ActiveOf(other.Get()));
     if (!opponent || opponent->GetCampType() == camp) continue;
     if (m_model->IsAllAttackersEntityActed()) StopCoroutine(kTurnLoop);
     if (!outgoing) {
@@ -378,6 +388,7 @@ engine::Routine QVRoyalPvpEntityMgr::ChangeCharacter(QVCharacterEntity* outgoing
       });
     }
   }
+  if (!incoming) co_return;
   if (outgoing) {
     if (!outgoing->IsDead()) {
       QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_006", outgoing->MarkupName()),
@@ -403,7 +414,7 @@ engine::Routine QVRoyalPvpEntityMgr::ChangeCharacter(QVCharacterEntity* outgoing
       out->RemoveAllLimitBuffers();
     }
   }
-  QVBattlePlayerEntity* side = incoming->GetPlayerEntity();
+  const engine::Handle<QVBattlePlayerEntity> side(incoming->GetPlayerEntity());
   if (side && side->SetCurrWavePool(incoming.Get())) ShowWaveEntity(side->GetCurrWavePool());
   incoming->gameObject()->SetActive(true);
   co_await engine::WaitForSeconds(1.5f);
@@ -417,7 +428,7 @@ engine::Routine QVRoyalPvpEntityMgr::ChangeCharacter(QVCharacterEntity* outgoing
     return !c || c->IsDead() || c->GetBattleState() == QVEntityBattleState::E_IDLE || c->IsPrepareToAttack();
   });
   if (!incoming) co_return;
-  if (side) m_model->RemoveAttackerQueueByEntity(side);
+  if (side) m_model->RemoveAttackerQueueByEntity(side.Get());
   if (QVCharacterEntity* out = outgoing.Get()) {
     for (QVBattlePlayerEntity* queued : m_model->GetCharacterQList())
       if (queued->m_currCharacterEntity) queued->m_currCharacterEntity->F_ChangeTarget(out, incoming.Get());

@@ -102,6 +102,52 @@ TEST_F(RoyalSetUpTest, ReadySeedsTheEngineAndEveryoneEntersInTurn) {
   for (auto* s : sides) EXPECT_EQ(s->m_battleActionType, QVBattleActionType::DO_NOTHING);
 }
 
+// A seat that leaves before its entrance (its notice, or a round's end
+// naming it) is passed over; the others enter in their turn.
+class RoyalEntranceLeaveTest : public RoyalSetUpTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoyalEntranceLeaveTest, ASeatThatLeavesBeforeItsEntranceIsPassedOver) {
+  const bool byNotice = GetParam();  // 10022; otherwise the indexes of a 10014
+  ctrl->F_BattleInit();
+  Messenger::Broadcast<protocol::PVPReadySC>(QVMacro::E_REAL_PVP_READY_TO_PLAY_10012, protocol::PVPReadySC());
+  const auto sides = QVBattleDataMgr::SharedInstance()->GetPlayerEntityList();
+  ASSERT_EQ(sides.size(), 4u);
+  const std::vector<engine::Handle<QVBattlePlayerEntity>> held(sides.begin(), sides.end());
+  const float start = engine::Time::time();
+  engine::Engine::RunFor(1.0);
+  ASSERT_FALSE(sides[0]->GetCurrEntityList().empty());
+  ASSERT_TRUE(sides[2]->GetCurrEntityList().empty()) << "seat 3 has not entered yet";
+  if (byNotice) {
+    protocol::PVPOfflineSC notice;
+    notice.battleIndexes = {3};
+    Messenger::Broadcast<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, notice);
+  } else {
+    protocol::PVPRoundActionsSC script;
+    for (std::int32_t seat : {1, 2, 3, 4}) {
+      protocol::PVPAction& a = script.actions.emplace_back();
+      a.actionBattleIndex = seat;
+      a.type = static_cast<std::int32_t>(QVBattleActionType::TURN_END);
+    }
+    script.indexes = {3};
+    Messenger::Broadcast<protocol::PVPRoundActionsSC>(QVMacro::E_REAL_PVP_ACTION_LIST_10014, script);
+  }
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !ctrl->IsEntering(); }, 30.0));
+  engine::Engine::RunFrame();  // what was destroyed goes at the frame's end
+  EXPECT_FALSE(held[2]) << "the side that left is gone";
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->GetPlayerEntityList().size(), 3u);
+  for (size_t i : {size_t{0}, size_t{1}, size_t{3}}) ASSERT_TRUE(held[i]) << i;
+  // A round's script starts the phase anew; after the notice the entrance
+  // goes on: three entrances of 2.5 s in all, seat 3's passed over.
+  if (!byNotice) return;
+  for (size_t i : {size_t{0}, size_t{1}, size_t{3}}) {
+    EXPECT_EQ(held[i]->GetCurrEntityList().size(), 1u) << i;
+    EXPECT_EQ(held[i]->m_battleActionType, QVBattleActionType::DO_NOTHING) << i;
+  }
+  EXPECT_NEAR(engine::Time::time() - start, 3 * QVRoyalPvpEntityMgr::kEntranceSeconds, 0.15f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByNoticeOrRoundEnd, RoyalEntranceLeaveTest, ::testing::Bool());
+
 TEST_F(RoyalSetUpTest, WithoutALobbyTheControllerMakesItsOwnDispatcher) {
   engine::DestroyImmediate(ctrl->gameObject());
   engine::DestroyImmediate(lobby->gameObject());
