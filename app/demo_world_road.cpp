@@ -17,6 +17,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
@@ -27,6 +28,8 @@ namespace demo {
 namespace {
 
 using State = QVSceneDataMgr::PlayerState;
+
+constexpr int kGrassSeed = 20261;
 
 const char* StateName(State s) {
   static const char* const names[] = {"Birth",    "Normal",      "EnterBattle", "Dialog",   "TaskPathfinding",
@@ -167,6 +170,9 @@ int RunWorldRoadDemo(testkit::DevServer& server, const std::string& account, con
     const void* open;
     const void* close;
   } unsubscribeBattle{&battleOpened, &battleClosed};
+  // The grass rolls from a fixed seed: how many frames the loading took
+  // before (which grows with the package) does not decide the encounter.
+  engine::Random::InitState(kGrassSeed);
   int walks = 0;
   for (; walks < 60 && QVSceneDataMgr::playerState != State::EnterBattle; ++walks) {
     const engine::Vector3 target = walks % 2 == 0 ? engine::Vector3{0, 0, 6} : engine::Vector3{0, 0, -0.5f};

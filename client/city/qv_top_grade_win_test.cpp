@@ -280,6 +280,22 @@ TEST_F(PeakWindowTest, RewardTrackGreysUnreachedSelectsTheHighestReachedAndClaim
   EXPECT_EQ(panel->Items[3]->Icon->spriteName(), "topgrade2");
   EXPECT_EQ(panel->Items[0]->Icon->spriteName(), "topgrade0");
   EXPECT_FALSE(panel->Items[3]->Line1->activeSelf() || panel->Items[3]->Line2->activeSelf());
+  // Rewards above peak level 25 are drawn grey, icon and frame: the same
+  // sprites from the grey copy of the window atlas; the reached ones in colour.
+  std::vector<bool> greys;
+  for (const auto& item : panel->Items) {
+    SCOPED_TRACE(item->m_lv);
+    for (uikit::UISprite* sprite : {item->Icon.Get(), item->IconBg.Get()}) {
+      ASSERT_NE(sprite, nullptr);
+      ASSERT_NE(sprite->atlas(), nullptr);
+      EXPECT_EQ(sprite->isGray(), item->m_lv > 25);
+      EXPECT_NE(sprite->GetAtlasSprite(), nullptr) << sprite->spriteName();
+      ASSERT_TRUE(sprite->atlas()->spriteMaterial);
+      EXPECT_EQ(sprite->atlas()->spriteMaterial->shader == "QV/UI/Transparent GrayColored", item->m_lv > 25);
+    }
+    greys.push_back(item->Icon->isGray());
+  }
+  EXPECT_EQ(greys, (std::vector<bool>{false, false, true, true}));
   EXPECT_FALSE(panel->m_curRewardItem) << "the selection waits 0.1 s";
   engine::Engine::RunFor(0.11);
   ASSERT_TRUE(panel->m_curRewardItem);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/asset_bundle.h"
 #include "platform/engine/component_registry.h"
@@ -227,6 +228,18 @@ uikit::UIAtlas* QVAtlasResMgr::GetItemAtlasByIcon(int iconName) {
   engine::Debug::LogError("[" + std::to_string(engine::Time::frameCount()) +
                           "]所有图集里面都没这张物件图片:m_iconName:" + std::to_string(iconName));
   return nullptr;
+}
+
+uikit::UIAtlas* QVAtlasResMgr::GetWindowAtlas(std::string_view name) {
+  if (auto it = m_windowAtlasList.find(name); it != m_windowAtlasList.end() && it->second) return it->second.Get();
+  for (uikit::UIAtlas* atlas : engine::FindObjectsOfType<uikit::UIAtlas>(true))
+    if (atlas->gameObject()->name() == name) return atlas;
+  const std::string key(name);
+  std::optional<engine::GameObject*> asset =
+      Env().loadBundleAsset(QVFileUtils::GetAbFilePath("Atlases/" + key + ".assetbundle"), "");
+  uikit::UIAtlas* atlas = asset ? CarriedBy<uikit::UIAtlas>(*asset) : nullptr;
+  if (atlas) m_windowAtlasList[key] = atlas;
+  return atlas;
 }
 
 void QVAtlasResMgr::AddGrayAtlas(uikit::UIAtlas* atlas) { m_grayAtlasList.emplace_back(atlas); }

@@ -87,6 +87,12 @@ class QVAtlasResMgr {
     return GetItemAtlasByIcon(info.m_iconName);
   }
 
+  // An atlas that window layouts name: a loaded atlas of that name, else the
+  // main asset of "/AssetBundles/Atlases/<name>.assetbundle" (the data folder
+  // first, then the package), loaded once and kept; nullptr when there is
+  // none. Layouts find their atlases here (see qvui::RegisterLayoutKinds).
+  uikit::UIAtlas* GetWindowAtlas(std::string_view name);
+
   void AddGrayAtlas(uikit::UIAtlas* atlas);
   uikit::UIAtlas* GetGrayAtlas(const std::string& name);
   void ReleaseAllGrayAtlases();
@@ -101,6 +107,7 @@ class QVAtlasResMgr {
   AtlasList m_characterPortraitBakAtlasList;
   AtlasList m_characteFlashPortraitBakAtlasList;
   AtlasList m_grayAtlasList;
+  std::map<std::string, engine::Handle<uikit::UIAtlas>, std::less<>> m_windowAtlasList;
   std::map<std::string, engine::Handle<uikit::UIAtlas>> m_multiLangTextAtlasList;
   std::map<std::string, engine::Handle<uikit::UIFont>> m_multyLangTextFontList;
 

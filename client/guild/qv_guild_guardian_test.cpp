@@ -3,10 +3,14 @@
 // guardian preselected, its sorts, posting by confirm and by closing.
 #include <gtest/gtest.h>
 
+#include "client/core/qv_app_manager.h"
+#include "client/core/qv_model_parts.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/guild/guild_test_support.h"
 #include "client/guild/qv_guild_put_pet_run.h"
+#include "platform/engine/camera.h"
 #include "platform/uikit/markup.h"
+#include "platform/uikit/touch.h"
 
 namespace {
 
@@ -153,6 +157,66 @@ TEST_F(GuildGuardianTest, ListsGuardiansHighestLevelFirstWithTheirOwners) {
   EXPECT_TRUE(grid->Find("1/Select")->activeSelf());
   EXPECT_FALSE(grid->Find("2/Select")->activeSelf());
   EXPECT_EQ(Text("Body/NameColor", "QVGuildPutPet"), "Pick a guardian");
+}
+
+// The species' row names this model (the sample package's, or none).
+void SetModel(int32_t species, const std::string& model) {
+  auto table = std::make_shared<LocalDataProto::QVLocalCharacterList>(
+      *QVCharacterDataMgr::SharedInstance()->TableRoot());
+  for (auto& row : table->m_characterList)
+    if (row.m_id == species) row.m_modelName = model;
+  QVCharacterDataMgr::SharedInstance()->SetLocalCharacterData(table);
+}
+
+TEST_F(GuildGuardianTest, TheTappedGuardianStandsInThePreviewItsCameraDrawsAndADragTurnsIt) {
+  const std::string savedData = QVAppManager::mStaDataPath;
+  QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
+  SetModel(721, "pet_tidepup");
+  // The layout has no preview camera: the window builds one in its body.
+  ASSERT_TRUE(run->m_Camera);
+  EXPECT_EQ(run->m_Camera->gameObject()->parent(), Find("Body", "QVGuildPutPet"));
+  ASSERT_TRUE(run->m_Texture[0]);
+  EXPECT_EQ(run->m_Texture[0]->gameObject(), Find("Body/Preview", "QVGuildPutPet"));
+
+  Tap(Grid(run->m_DicObjIcon)->FindChild("1"), "Cass's guardian");
+  ASSERT_TRUE(run->m_DicObjIcon3.count(0) && run->m_DicObjIcon3[0]);
+  engine::GameObject* model = run->m_DicObjIcon3[0].Get();
+  EXPECT_EQ(model->name(), "pet_tidepup");
+  EXPECT_EQ(model->parent(), Find("Body/Model", "QVGuildPutPet"));
+  EXPECT_TRUE(Shown("Body/Model", "QVGuildPutPet"));
+  EXPECT_FALSE(Shown("Body/ModelHolder", "QVGuildPutPet"));
+  EXPECT_EQ(model->transform().localPosition, (engine::Vector3{0, -137, -338}));
+  EXPECT_FLOAT_EQ(model->transform().localScale.x, 150);
+  auto* clips = model->GetComponentInChildren<QVAnimation>(true);
+  ASSERT_NE(clips, nullptr);
+  EXPECT_EQ(clips->playing, "idle");
+  EXPECT_EQ(Text("Body/Lv", "QVGuildPutPet"), "Lv 50");
+  // The camera draws into a 426 x 438 picture the preview shows.
+  std::shared_ptr<const engine::RenderTexture> picture = run->m_Texture[0]->renderTexture;
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture, run->m_Camera->targetTexture);
+  EXPECT_EQ(picture->width, QVGuildPutPetRun::kPreviewWidth);
+  EXPECT_EQ(picture->height, QVGuildPutPetRun::kPreviewHeight);
+
+  // A drag across the turning area turns the model against the finger and
+  // its container with it, so that the container keeps facing the same way.
+  engine::GameObject* area = Find("Body/Drag", "QVGuildPutPet");
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(area);
+  uikit::TouchDriver::Drag(at, {at.x + 40, at.y});
+  EXPECT_NEAR(model->transform().localEulerAngles().y, 320, 1e-3);
+  if (run->m_DicObjIcon2.count(0) && run->m_DicObjIcon2[0])
+    EXPECT_NEAR(run->m_DicObjIcon2[0]->transform().localEulerAngles().y, 40, 1e-3);
+
+  // A guardian whose model the package lacks: no model, the prompt, and
+  // still a fresh picture from the camera.
+  SetModel(721, "pet_721");
+  Tap(Grid(run->m_DicObjIcon)->FindChild("2"), "Brom's guardian");
+  EXPECT_FALSE(run->m_DicObjIcon3.count(0) && run->m_DicObjIcon3[0]);
+  EXPECT_EQ(Text("Body/NameColor", "QVGuildPutPet"), "Pick a guardian");
+  ASSERT_TRUE(run->m_Texture[0]->renderTexture);
+  EXPECT_NE(run->m_Texture[0]->renderTexture, picture);
+  EXPECT_EQ(run->m_Texture[0]->renderTexture, run->m_Camera->targetTexture);
+  QVAppManager::mStaDataPath = savedData;
 }
 
 TEST_F(GuildGuardianTest, ThePanelPreselectsTheGuardianKeepsItAcrossSortsAndPostsByConfirm) {

@@ -27,6 +27,8 @@ constexpr const char* kObj[13] = {"Body/CloseBtn", "Body/Model",  "Body/ModelHol
 constexpr const char* kLabel[10] = {"Body/Unused0",        "Body/Lv",        "Body/Star",         "Body/Power",
                                     "Body/Name",           "Body/NameColor", "Body/Element1/Label", "Body/Element2/Label",
                                     "Body/Element/Label",  "Body/Unused9"};
+constexpr const char* kPreview = "Body/Preview";
+constexpr const char* kPreviewCamera = "Body/Camera";
 constexpr const char* kShowObj[11] = {"Body/CloseBtn",        "Body/YesBtn",        "Body/Unused2",
                                       "Body/Selected",        "Body/SortBtn",       "Body/SortMenu",
                                       "Body/SortMenu/CloseBtn", "Body/SortMenu/LvBtn", "Body/SortMenu/XYBtn",
@@ -60,6 +62,20 @@ void QVGuildPutPetRun::Awake() {
   engine::GameObject* go = gameObject();
   qvguild::FindAll(go, kObj, m_Obj);
   qvguild::FindAll(go, kLabel, m_Label);
+  if (engine::GameObject* preview = go->Find(kPreview)) m_Texture[0] = preview->GetComponent<uikit::UITexture>();
+  // The preview camera: the layout's, given a camera when it has none, or a
+  // new one beside the model holder when the layout has no such object.
+  engine::GameObject* camera = go->Find(kPreviewCamera);
+  if (!camera) {
+    if (engine::GameObject* body = go->Find("Body")) {
+      camera = engine::GameObject::Create("Camera");
+      camera->SetParent(body, false);
+    }
+  }
+  if (camera) {
+    auto* cam = camera->GetComponent<engine::Camera>();
+    m_Camera = cam ? cam : camera->AddComponent<engine::Camera>();
+  }
   qvguild::OnClick(m_Obj[0].Get(), [this](engine::GameObject*) { OnClickCloseBtn(); });
   qvguild::OnClick(m_Obj[11].Get(), [this](engine::GameObject*) { OnClickYesBtn(); });
   if (m_Obj[6])
@@ -162,6 +178,7 @@ void QVGuildPutPetRun::SetAvaterUI(const protocol::Card& card) {
               : nullptr;
   if (!model || !species) {
     if (model) engine::Destroy(model);
+    ShowPreview();
     return;
   }
   Shown(m_Obj[2], false);
@@ -213,6 +230,11 @@ void QVGuildPutPetRun::SetAvaterUI(const protocol::Card& card) {
     qvguild::SetText(r, "SkillILabel2", Localization::Get("ELEMENT_TYPE_" + std::to_string(info->m_elementType)));
     r->SetActive(true);
   }
+  ShowPreview();
+}
+
+void QVGuildPutPetRun::ShowPreview() {
+  if (m_Texture[0] && m_Camera) QVUISystem::DelayShowTex(m_Texture[0].Get(), m_Camera.Get(), kPreviewWidth, kPreviewHeight);
 }
 
 void QVGuildPutPetRun::OnClickDrag(float dx) {

@@ -10,7 +10,9 @@
 
 #include "client/guild/qv_guild_common.h"
 #include "client/guild/qv_guild_creature_cells.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/component.h"
+#include "platform/uikit/ui_widget.h"
 
 class QVGuildPutPetRun : public engine::Component {
  public:
@@ -27,9 +29,15 @@ class QVGuildPutPetRun : public engine::Component {
 
   std::array<engine::Handle<engine::GameObject>, 13> m_Obj;
   std::array<engine::Handle<engine::GameObject>, 10> m_Label;
+  // The model preview: the camera renders into a picture the texture shows.
+  std::array<engine::Handle<uikit::UITexture>, 1> m_Texture;
+  engine::Handle<engine::Camera> m_Camera;
   qvguild::ObjectMap m_DicObjIcon, m_DicObjIcon2, m_DicObjIcon3;
   qvguild::CellMap m_DicObjIcon1;
   int64_t m_SelectPetId = 0;
+
+  static constexpr int kPreviewWidth = 426;
+  static constexpr int kPreviewHeight = 438;
 
  protected:
   void Awake() override;
@@ -38,6 +46,8 @@ class QVGuildPutPetRun : public engine::Component {
 
  private:
   void SetLabel(int index, const std::string& text);
+  // The preview camera renders into a new picture on the preview texture.
+  void ShowPreview();
 };
 
 class QVGuildPutPetShowRun : public engine::Component {

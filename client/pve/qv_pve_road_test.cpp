@@ -16,6 +16,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -76,6 +77,24 @@ TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   QVPveChapterItem* locked = Chapter(110000012);
   ASSERT_NE(locked, nullptr);
   EXPECT_EQ(locked->m_lockType, QVPveChapterItem::E_LOCK);
+  // A locked chapter is drawn grey: its picture, chest and enter buttons show
+  // their own sprites from the grey copy of the window atlas; an open one is
+  // in colour.
+  QVPveChapterItem* open = Chapter(kMossyHollow);
+  ASSERT_NE(open, nullptr);
+  auto sprite = [](engine::GameObject* go) { return go ? go->GetComponent<uikit::UISprite>() : nullptr; };
+  for (auto [item, grey] : {std::pair{locked, true}, std::pair{open, false}}) {
+    SCOPED_TRACE(item->m_areaInfo.m_id);
+    EXPECT_EQ(item->m_chapterPortrait->spriteName(), item->m_areaInfo.m_areaIcon);
+    for (uikit::UISprite* s : {item->m_chapterPortrait.Get(), sprite(item->m_enterBtn.Get()), sprite(item->m_chapterBoxBtn.Get())}) {
+      ASSERT_NE(s, nullptr);
+      ASSERT_NE(s->atlas(), nullptr);
+      EXPECT_NE(s->GetAtlasSprite(), nullptr) << s->spriteName();
+      EXPECT_EQ(s->isGray(), grey) << s->spriteName();
+      ASSERT_TRUE(s->atlas()->spriteMaterial);
+      EXPECT_EQ(s->atlas()->spriteMaterial->shader == "QV/UI/Transparent GrayColored", grey) << s->spriteName();
+    }
+  }
   ASSERT_TRUE(Tap(locked->m_enterBtn.Get()));
   EXPECT_EQ(Popup(), "This chapter is still locked.");
 

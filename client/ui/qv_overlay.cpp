@@ -1,5 +1,6 @@
 #include "client/ui/qv_overlay.h"
 
+#include "client/core/qv_atlas_res_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_window_asset.h"
@@ -27,6 +28,8 @@ engine::GameObject* CreateOverlay(std::string_view asset, engine::Vector3 localP
 
 void RegisterLayoutKinds() {
   if (!engine::ComponentRegistry::IsRegistered("UILabel")) uikit::RegisterComponentKinds();
+  // The atlases layouts name: loaded ones, else the package's window atlases.
+  uikit::SetAtlasResolver([](std::string_view name) { return QVAtlasResMgr::SharedInstance()->GetWindowAtlas(name); });
   if (!engine::ComponentRegistry::IsRegistered("TweenAlpha")) tween::RegisterComponentKinds();
   if (!engine::ComponentRegistry::IsRegistered("Camera"))
     engine::ComponentRegistry::Register<engine::Camera>("Camera", [](engine::Camera& c, const nlohmann::json& p) {
