@@ -78,6 +78,9 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   QVClientStartup::Install();
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
+  // The localisation component of the first scene, kept across scenes: the
+  // load step sets the current language on it.
+  engine::GameObject::Create("Localization")->AddComponent<QVLocalization>();
   // The timers of the windows' short delays, kept across scenes.
   engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
   // The window stack's root with its camera, kept across scenes.

@@ -66,7 +66,8 @@ QVNoticesWindow* QVNoticesWindow::Open() {
 
 void QVNoticesWindow::Create() {
   const auto& waiting = QVNoticeWindowData::GetInstance()->m_noticeList;
-  engine::Debug::LogError("QVNoticeWindowData.GetInstance().m_noticeList.count = " + std::to_string(waiting.size()));
+  // None waiting is the ordinary case: the chain goes on to the next panel.
+  engine::Debug::Log("QVNoticesWindow: " + std::to_string(waiting.size()) + " notices waiting");
   if (waiting.empty()) return QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel();
   QVNoticesWindow* win = Open();
   if (!win) return GoOnWithChain();

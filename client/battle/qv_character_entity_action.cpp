@@ -129,7 +129,8 @@ void LogActionLine(std::string_view name, std::string_view skill, bool allowed,
   } else {
     put("none"sv);
   }
-  engine::Debug::LogWarning(std::string_view(line.data(), size));
+  // A trace of every action, not a fault: an info line.
+  engine::Debug::Log(std::string_view(line.data(), size));
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ const std::vector<Forging>& QVItemDataMgr::GetEquipmentForgingList() {
 const Forging* QVItemDataMgr::GetEquipmentForgingInfo(std::int32_t equipmentId) {
   const Forging* r = ConfigLookup::FindFirst(GetEquipmentForgingList(),
                                              [&](const Forging& f) { return f.m_equipmentId == equipmentId; });
-  if (!r) engine::Debug::LogError(Frame() + "返回本地装备null,propertyId:" + std::to_string(equipmentId));
+  // Most items have no recipe (materials, white equipment): an answer, not a fault.
+  if (!r) engine::Debug::Log(Frame() + "返回本地装备null,propertyId:" + std::to_string(equipmentId));
   return r;
 }
 

@@ -166,7 +166,8 @@ void QVAndroidSdkMgr::SdkLoginInfo(const std::string& account, const std::string
 void QVAndroidSdkMgr::SdkSubmitExtendData() {
   const SdkPlayerState p = SdkCallParamSources::PlayerState();
   const auto& server = QVLoginWindow::m_currSelectedServerInfo;
-  engine::Debug::LogWarning("SdkSubmitExtendData, playerId=" + std::to_string(p.id) +
+  // What is handed to the SDK, for the developer: no fault.
+  engine::Debug::Log("SdkSubmitExtendData, playerId=" + std::to_string(p.id) +
                             ", name=" + p.name.value_or("") + ", lv=" + std::to_string(p.lv) +
                             ", serverZone=" + (server ? std::to_string(server->section) : std::string()) +
                             ", serverName=" + (server ? server->srvName.value_or("") : std::string()));

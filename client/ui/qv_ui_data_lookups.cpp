@@ -194,7 +194,8 @@ bool QVUIDataMgr::GetIsCanEggs(int drawIndex) const {
   const auto& costs = QVUISystem::Instance()->m_ShopClickDate;
   auto it = costs.find(2 * drawIndex);
   if (it == costs.end()) {
-    engine::Debug::LogWarning("QVUIDataMgr: no mall cost entry " + std::to_string(2 * drawIndex) +
+    // Ordinary until the shop's data first arrives (the city asks at once).
+    engine::Debug::Log("QVUIDataMgr: no mall cost entry " + std::to_string(2 * drawIndex) +
                               " for free draw " + std::to_string(drawIndex) + "; not ready");
     return false;
   }
