@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     }
   }
   testkit::DevServer server(dataDir);
+  server.RunClockOnRealTime();  // the online gift counts down as time passes
   if (!server.Start()) {
     std::cerr << "qv_dev_server: could not listen on 127.0.0.1\n";
     return 1;
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
   std::cout << "login url: " << server.LoginUrl() << "\n"
             << "game url:  " << server.GameUrl() << "\n"
             << "tables:    " << dataDir << "\n"
-            << "accounts:  tavik/not-a-real-pw-1 (new trainer), quenra/not-a-real-pw-2 (plays already)\n"
+            << "accounts:  tavik/not-a-real-pw-1 (new trainer), quenra/not-a-real-pw-2 (plays already),\n"
+            << "           morwick/not-a-real-pw-3 (long-time player, level 58, guild Emberhold)\n"
             << std::flush;
   std::string line;
   while (std::getline(std::cin, line))

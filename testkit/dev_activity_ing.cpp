@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,7 +16,6 @@ namespace testkit {
 namespace {
 
 constexpr int32_t E_READ_PLAYER_ALL_DATA_1005 = 1005;
-constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
 constexpr int32_t E_LIST_6502 = 6502;
 constexpr int32_t E_UPDATE_6503 = 6503;
 constexpr int32_t E_CLAIM_6505 = 6505;
@@ -180,16 +180,7 @@ void InstallDevActivityIng(DevServer& server) {
     update.activityState.emplace(*state);
     std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), ScriptFrame::Ok(E_UPDATE_6503, protocol::Encode(update))};
     if (auto it = ing.creatureTiers.find({ask.activityId, ask.awardIndex}); it != ing.creatureTiers.end()) {
-      protocol::Card card;
-      card.id = acc.game.nextInstanceId++;
-      card.cardId = it->second;
-      card.level = 1;
-      card.gender = 1;
-      acc.game.creatures.push_back(card);
-      protocol::GetCardsSC cards;
-      cards.cards = {card};
-      cards.isAdd = true;
-      frames.push_back(ScriptFrame::Ok(E_GET_CHARACTER_LIST_1401, protocol::Encode(cards)));
+      frames.push_back(DevNewCardsFrame({DevGiveCreature(acc.game, it->second)}));
     }
     return ScriptReply::Frames(std::move(frames));
   });

@@ -25,9 +25,10 @@ ScriptFrame Change(DevGameState& game, const std::vector<protocol::ItemMsg>& cha
   return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
 }
 
-ScriptFrame Cards(const std::vector<protocol::Card>& cards) {
+ScriptFrame Cards(const std::vector<protocol::Card>& cards, bool added = false) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
+  if (added) msg.isAdd = true;
   return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
 }
 
@@ -149,6 +150,7 @@ ScriptFrame DevCentreItemChange(DevGameState& game, const std::vector<protocol::
   return Change(game, changes);
 }
 ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards) { return Cards(cards); }
+ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards) { return Cards(cards, true); }
 
 void InstallDevCentre(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_ELF_CENTER_1660), SeenSpecies);

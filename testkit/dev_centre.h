@@ -71,6 +71,8 @@ void InstallDevTrainingCentre(DevServer& server);
 // and changed creatures framed as 1401.
 ScriptFrame DevCentreItemChange(DevGameState& game, const std::vector<protocol::ItemMsg>& changes);
 ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards);
+// New creatures of the trainer, framed as 1401 with the add flag.
+ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards);
 
 void InstallDevCentre(DevServer& server);
 

@@ -40,15 +40,6 @@ void Drop(DevGameState& game, int64_t id) {
                        game.creatures.end());
 }
 
-protocol::Card NewCard(DevGameState& game, int32_t species) {
-  protocol::Card card;
-  card.id = game.nextInstanceId++;
-  card.cardId = species;
-  card.level = 1;
-  card.gender = 1;
-  game.creatures.push_back(card);
-  return card;
-}
 
 wire::Box<protocol::staticExchangeItem>* Offer(protocol::exchangeInfo& info, int32_t type) {
   switch (type) {
@@ -79,7 +70,7 @@ ScriptReply Summon(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   acc.game.Apply(spent);
   protocol::UpdataItemMsgSC items;
   items.itemList = {spent};
-  const protocol::Card card = NewCard(acc.game, msg.cardModelId);
+  const protocol::Card card = DevGiveCreature(acc.game, msg.cardModelId);
   return server.Reply(acc, ScriptFrame::Ok(req.id),
                       {ScriptFrame::Ok(E_UPDATE_BACKPACK_7002, protocol::Encode(items)), Cards({card}, true)});
 }
@@ -94,7 +85,7 @@ ScriptReply Ordinary(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   }
   if (acc.exchange.ordinaryGives == 0) return Refuse(req, "Nothing to exchange for.");
   for (int64_t id : msg.petIds) Drop(acc.game, id);
-  const protocol::Card got = NewCard(acc.game, acc.exchange.ordinaryGives);
+  const protocol::Card got = DevGiveCreature(acc.game, acc.exchange.ordinaryGives);
   protocol::ordinaryExchangeSC reply;
   reply.getPetId = got.id;
   reply.shiningLeftTimes = acc.exchange.info.shiningLeftTimes;
@@ -115,7 +106,7 @@ ScriptReply Breed(DevServer& server, DevAccount& acc, const ReceivedRequest& req
   const int32_t species = a->cardId;
   Drop(acc.game, msg.petIds[0]);
   Drop(acc.game, msg.petIds[1]);
-  const protocol::Card child = NewCard(acc.game, species);
+  const protocol::Card child = DevGiveCreature(acc.game, species);
   protocol::ordinaryExchangeSC reply;
   reply.getPetId = child.id;
   reply.shiningLeftTimes = --acc.exchange.info.shiningLeftTimes;
@@ -216,7 +207,7 @@ ScriptReply Shining(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (a->cardId != offer->sourceCardId1 || b->cardId != offer->sourceCardId2) return Refuse(req, "Wrong materials.");
   Drop(acc.game, msg.petId1);
   Drop(acc.game, msg.petId2);
-  const protocol::Card shining = NewCard(acc.game, msg.blinkCardId);
+  const protocol::Card shining = DevGiveCreature(acc.game, msg.blinkCardId);
   protocol::BlinkExchangeSC reply;
   reply.getPetId = shining.id;
   return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Cards({shining}, true)});

@@ -69,6 +69,8 @@ struct DevItemRules {
 };
 
 protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id = 0);
+// A new level-1 creature of the species, stored on the trainer; the copy sent.
+protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId);
 // The creature a starter choice gives: level 5, full of life, one skill.
 protocol::Card DevStarterCard(int32_t speciesId);
 

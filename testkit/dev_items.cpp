@@ -178,6 +178,16 @@ protocol::ItemMsg DevItem(int32_t itemId, int32_t count, int64_t id) {
   return m;
 }
 
+protocol::Card DevGiveCreature(DevGameState& game, int32_t speciesId) {
+  protocol::Card card;
+  card.id = game.nextInstanceId++;
+  card.cardId = speciesId;
+  card.level = 1;
+  card.gender = 1;
+  game.creatures.push_back(card);
+  return card;
+}
+
 protocol::Card DevStarterCard(int32_t speciesId) {
   protocol::Card card;
   card.id = 1;

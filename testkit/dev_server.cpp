@@ -9,6 +9,7 @@
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 #include "testkit/dev_gym.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace testkit {
 
@@ -142,10 +143,7 @@ std::map<std::string, std::string> DevParseQuery(const std::string& text) {
 }
 
 DevServer::DevServer(const std::string& dataDir) {
-  AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
-  DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
-  quenra.guildName = "Tidewardens";
-  AddAccount(std::move(quenra));
+  AddDevStockAccounts(*this);
   InstallItemHandlers();
   InstallGuildHandlers();
   InstallShopHandlers();
@@ -564,6 +562,27 @@ void DevServer::SetResendBackpack(bool resend) {
 std::vector<int32_t> DevServer::GameRequestLog() const {
   std::lock_guard lock(mutex_);
   return requestLog_;
+}
+
+void DevServer::AdvanceClock(int64_t ms) {
+  std::lock_guard lock(mutex_);
+  if (ms > 0) clockMs_ += ms;
+}
+
+void DevServer::RunClockOnRealTime() {
+  std::lock_guard lock(mutex_);
+  if (!realTimeSince_) realTimeSince_ = std::chrono::steady_clock::now();
+}
+
+int64_t DevServer::NowMs() const {
+  std::lock_guard lock(mutex_);
+  return NowMsLocked();
+}
+
+int64_t DevServer::NowMsLocked() const {
+  if (!realTimeSince_) return clockMs_;
+  const auto run = std::chrono::steady_clock::now() - *realTimeSince_;
+  return clockMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(run).count();
 }
 
 ScriptFrame DevServer::Refusal(int32_t id, const std::string& msg) { return Err(id, 1, msg); }

@@ -9,6 +9,7 @@
 // qv_dev_server executable. Requests arrive on the server's threads; every
 // public call is safe from any thread.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -120,10 +121,11 @@ class DevServer {
   // The password every quick-registered account gets.
   static constexpr const char* kQuickRegPassword = "123456";
 
-  // With the sample data: "tavik"/"not-a-real-pw-1" (a new trainer) and
-  // "quenra"/"not-a-real-pw-2" (a trainer who plays already, level 12).
-  // The PvE, item and Four Kings rules come from the packed tables of
-  // `dataDir` (LoadTableRules).
+  // With the stock accounts (dev_stock_accounts.h): "tavik"/"not-a-real-pw-1"
+  // (a new trainer), "quenra"/"not-a-real-pw-2" (a trainer who plays
+  // already, level 12) and "morwick"/"not-a-real-pw-3" (a long-time player,
+  // level 58, with data for every area). The PvE, item and Four Kings rules
+  // come from the packed tables of `dataDir` (LoadTableRules).
   explicit DevServer(const std::string& dataDir = DefaultDataDir());
   ~DevServer();
 
@@ -218,6 +220,15 @@ class DevServer {
   // Requests answered so far, in order (ids).
   std::vector<int32_t> GameRequestLog() const;
 
+  // The server's clock in milliseconds, which its timers (the online gift's
+  // count-down) run on. It stands still unless moved by AdvanceClock, so a
+  // test decides when time passes; RunClockOnRealTime makes it follow the
+  // steady clock from then on (the stand-alone server).
+  void AdvanceClock(int64_t ms);
+  void RunClockOnRealTime();
+  int64_t NowMs() const;
+  int64_t NowMsLocked() const;  // for handlers (the server's lock is held)
+
   // The server's guilds, read or changed under the server's lock.
   void EditGuilds(const std::function<void(DevGuildWorld&)>& edit);
   DevGuildWorld Guilds() const;
@@ -280,6 +291,8 @@ class DevServer {
   std::set<int32_t> reorderNext_;
   bool dataAfter_ = false;
   bool resendBackpack_ = false;
+  int64_t clockMs_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> realTimeSince_;
   std::vector<int32_t> requestLog_;
   DevGuildWorld guilds_{};
   Handler basePlayerData_;  // the login data before the PvE frames join it

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -24,11 +25,11 @@ ScriptFrame Ok(int32_t id, const T& msg) {
   return ScriptFrame::Ok(id, protocol::Encode(msg));
 }
 
-protocol::OnlineGiftInfoSC GiftInfo(const DevSignInPassState& s) {
+protocol::OnlineGiftInfoSC GiftInfo(const DevSignInPassState& s, int64_t nowMs) {
   protocol::OnlineGiftInfoSC info;
   const bool left = s.giftCurrent < s.giftTiers.size();
   info.progress = left ? s.giftTiers[s.giftCurrent] : -1;
-  info.timeRemaining = left ? s.giftSecondsLeft : 0;
+  info.timeRemaining = left ? DevGiftSecondsLeft(s, nowMs) : 0;
   info.isOverToday = s.giftOverToday || !left;
   return info;
 }
@@ -42,6 +43,19 @@ const protocol::MallPageModel* PassGoods(const DevSignInPassState& s, int32_t go
 }
 
 }  // namespace
+
+std::map<int32_t, std::vector<protocol::ItemMsg>> DevSignInPassState::SampleGiftItems() {
+  // The sample activity table's tiers 1 to 3 and their drops: gold and a potion.
+  constexpr int32_t kGold = 100000001, kPotion = 40001;
+  std::map<int32_t, std::vector<protocol::ItemMsg>> out;
+  for (int32_t tier : {1, 2, 3}) out[tier] = {DevItem(kGold, 200 * tier), DevItem(kPotion, 1)};
+  return out;
+}
+
+int32_t DevGiftSecondsLeft(const DevSignInPassState& s, int64_t nowMs) {
+  const int64_t leftMs = int64_t{s.giftSecondsLeft} * 1000 - std::max<int64_t>(0, nowMs - s.giftSetAtMs);
+  return leftMs <= 0 ? 0 : static_cast<int32_t>((leftMs + 999) / 1000);
+}
 
 void InstallDevSignInPass(DevServer& server) {
   server.SetHandler(kSignIn, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
@@ -66,25 +80,38 @@ void InstallDevSignInPass(DevServer& server) {
     return One(Ok(kSignInClaim, msg));
   });
 
-  server.SetHandler(kGiftInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(kGiftInfo, GiftInfo(acc.signInPass)));
+  server.SetHandler(kGiftInfo, [](DevServer& server, DevAccount& acc, const ReceivedRequest&) {
+    return One(Ok(kGiftInfo, GiftInfo(acc.signInPass, server.NowMsLocked())));
   });
-  server.SetHandler(kGiftClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(kGiftClaim, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevSignInPassState& s = acc.signInPass;
     protocol::GetOnlineGiftCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
     if (s.giftCurrent >= s.giftTiers.size() || s.giftTiers[s.giftCurrent] != ask.progress)
       return Refuse(req.id, "That gift is not the current one.");
-    if (s.giftSecondsLeft > 0) return Refuse(req.id, "The gift is not ready yet.");
+    const int64_t now = server.NowMsLocked();
+    if (DevGiftSecondsLeft(s, now) > 0) return Refuse(req.id, "The gift is not ready yet.");
+    const int32_t claimed = s.giftTiers[s.giftCurrent];
     ++s.giftCurrent;
     if (s.giftCurrent < s.giftTiers.size()) {
       auto it = s.giftSecondsOf.find(s.giftTiers[s.giftCurrent]);
       s.giftSecondsLeft = it == s.giftSecondsOf.end() ? 600 : it->second;
+      s.giftSetAtMs = now;
     }
     protocol::GetOnlineGiftSC msg;
+    std::vector<ScriptFrame> data;
+    if (auto items = s.giftItemsOf.find(claimed); items != s.giftItemsOf.end() && !items->second.empty()) {
+      msg.award = items->second;
+      data.push_back(DevCentreItemChange(acc.game, items->second));
+    }
+    if (auto species = s.giftCreatureOf.find(claimed); species != s.giftCreatureOf.end()) {
+      const protocol::Card card = DevGiveCreature(acc.game, species->second);
+      msg.cardId = card.cardId;
+      data.push_back(DevNewCardsFrame({card}));
+    }
     if (s.giftOmitNext) s.giftOmitNext = false;
-    else msg.next.emplace(GiftInfo(s));
-    return One(Ok(kGiftClaim, msg));
+    else msg.next.emplace(GiftInfo(s, now));
+    return server.Reply(acc, Ok(kGiftClaim, msg), std::move(data));
   });
 
   server.SetHandler(kPassInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {

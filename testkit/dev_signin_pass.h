@@ -23,16 +23,23 @@ struct DevSignInDay {
 };
 
 struct DevSignInPassState {
+  static std::map<int32_t, std::vector<protocol::ItemMsg>> SampleGiftItems();
   // Sign-in: today's day (1-based), 0 nothing taken, 1 the base reward, 2 complete.
   int32_t loginCount = 1;
   int32_t getState = 0;
   std::vector<DevSignInDay> days;
-  // Online gifts: the tiers' progress values in order, the current tier,
-  // its seconds left and those of each later tier once it is reached.
+  // Online gifts: the tiers' progress values in order, the current tier and
+  // its seconds left as they stood at the server's clock `giftSetAtMs` (the
+  // count-down runs on that clock), the seconds of each later tier once it is
+  // reached, and what each tier's claim credits: items (the sample tiers'
+  // drops) and a creature's species.
   std::vector<int32_t> giftTiers = {1, 2, 3};
   size_t giftCurrent = 0;
   int32_t giftSecondsLeft = 3600;
+  int64_t giftSetAtMs = 0;
   std::map<int32_t, int32_t> giftSecondsOf;  // tier progress -> seconds once current
+  std::map<int32_t, std::vector<protocol::ItemMsg>> giftItemsOf = SampleGiftItems();
+  std::map<int32_t, int32_t> giftCreatureOf;  // tier progress -> species
   bool giftOverToday = false;
   bool giftOmitNext = false;  // the next claim's reply carries no next state (once)
   // The pass as 252070 sends it, and the goods of both shops.
@@ -42,6 +49,10 @@ struct DevSignInPassState {
 };
 
 void InstallDevSignInPass(DevServer& server);
+// The current online gift's seconds left at the server's clock `nowMs`
+// (whole seconds, rounded up: the client never sees a gift ready before the
+// server takes its claim).
+int32_t DevGiftSecondsLeft(const DevSignInPassState& s, int64_t nowMs);
 // The channel's confirmation of a pass-shop or experience-shop order: queues
 // 252073 (a pass-shop goods marks the pass bought) and 1804 for the next
 // reply. False for an unknown or already credited order.

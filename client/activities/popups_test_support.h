@@ -15,6 +15,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_string_utils.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace activities_test {
 
@@ -103,25 +104,12 @@ class PopupsTest : public ActivitiesTest {
     e.hasData = true;
     return e;
   }
+  // The themed event samples are the dev server's, which the long-time stock player has too.
   static protocol::Themesprite Creature(int petId, int status, float needNum = 0) {
-    protocol::Themesprite t;
-    t.petId = petId;
-    t.status = status;
-    t.needNum = needNum;
-    t.adImage = "cell_" + std::to_string(petId);
-    t.totalNeedNum = 6480;
-    t.dropItems.emplace(Drop(20001, petId % 10 + 1));
-    return t;
+    return testkit::DevSampleThemeCreature(petId, status, needNum);
   }
   static protocol::ThemespriteInfoSC ThemeEvent(int actType, std::vector<protocol::Themesprite> list) {
-    protocol::ThemespriteInfoSC e;
-    e.surplusTime = 90061;
-    e.actType = actType;
-    e.description = "Three friends from the [ffcc00]Glimmer[-] coast";
-    e.themesprites = std::move(list);
-    e.rechargeNum = 0;
-    e.actBanner = "theme_banner";
-    return e;
+    return testkit::DevSampleThemeEvent(actType, std::move(list));
   }
   static QVUIWindow* Top() {
     QVUIWindowMgr* m = QVUIWindowMgr::SharedInstance();

@@ -15,6 +15,7 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/events/messenger.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -22,69 +23,9 @@ using activities_test::HttpMgr;
 using activities_test::SignInPassTest;
 using GO = engine::GameObject;
 
-protocol::BattlePassReward Reward(int level, int itemId, int state, int index = 0) {
-  protocol::BattlePassReward r;
-  r.level = level;
-  r.index = index;
-  r.item.emplace(testkit::DevItem(itemId, 2));
-  r.state = state;
-  return r;
-}
-
-protocol::TaskData Task(int id, int taskId, int progress, int target, int targetId, int state, int exp) {
-  protocol::TaskData t;
-  t.id = id;
-  t.type = 7;
-  t.taskId = taskId;
-  t.progress = progress;
-  t.state = state;
-  t.target = target;
-  t.targetId = targetId;
-  t.item.emplace().rewardItems.push_back(testkit::DevItem(100000001, exp));
-  return t;
-}
-
-protocol::MallPageModel Goods(int id, int order, int costType, int cents, int dropId) {
-  protocol::MallPageModel g;
-  g.mallGoodsId = id;
-  g.orderId = order;
-  g.displayPage = 0;
-  g.titleContent = "Season goods " + std::to_string(id);
-  g.bgPic = "";
-  g.costType = costType;
-  g.costCount = cents;
-  g.dropId = dropId;
-  g.isSecoundPanel = false;
-  return g;
-}
-
-// Fifteen levels; the free track: item 40001 on each level but 4 (an empty
-// slot), levels 1 and 2 claimable, 3 claimed; the pass track: a creature card
-// claimable on level 1 and item 80001 (not owned) on level 2. Stages 1, hidden, 2 and 3.
-protocol::BattlePassInfoSC SamplePass() {
-  protocol::BattlePassInfoSC pass;
-  pass.missionDate = 1;
-  pass.maxLevel = 15;
-  pass.totalMissionDate = 3;
-  pass.remainTime = 90061;
-  pass.tips = "Season of <b>Embers</b>";
-  auto& info = pass.info.emplace();
-  info.isBuyPass = false;
-  info.level = 3;
-  info.exp = 50;
-  for (int lv = 1; lv <= 15; ++lv) info.rewards.push_back(Reward(lv, lv == 4 ? 0 : 40001, lv <= 2 ? 1 : lv == 3 ? 2 : 0, lv));
-  info.passRewards = {Reward(1, 101001, 1, 1), Reward(2, 80001, 0, 2)};
-  auto group = [](int stage, std::vector<protocol::TaskData> tasks) {
-    protocol::BattlePassTaskInfo g;
-    g.missionDate = stage;
-    g.tasks = std::move(tasks);
-    return g;
-  };
-  pass.taskInfos = {group(1, {Task(12, 2, 1, 0, 5, 0, 20), Task(11, 1, 2, 2, 0, 0, 30), Task(13, 1, 0, 0, 0, 0, 5)}),
-                    group(-1, {Task(91, 1, 0, 1, 0, 0, 5)}), group(2, {Task(21, 101, 3, 1, 0, 0, 40)}),
-                    group(3, {Task(31, 101, 0, 1, 0, 0, 40)})};
-  return pass;
-}
+// The pass samples are the dev server's, which the long-time stock player has too.
+constexpr auto Goods = testkit::DevSamplePassGoods;
+constexpr auto SamplePass = testkit::DevSamplePass;
 
 class QuarterlyPassTest : public SignInPassTest {
  protected:

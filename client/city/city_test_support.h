@@ -118,8 +118,12 @@ class CityTest : public testing::Test {
 
   // The trainer's state on the server, then the login and its player data (1005).
   void LogIn(const std::function<void(testkit::DevAccount&)>& edit = {}) {
-    if (edit) dev.EditAccount(kAccount, edit);
-    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2", [](const QVProtocol::RspMsgCntx& rsp) {
+    LogInAs(kAccount, "not-a-real-pw-2", edit);
+  }
+  void LogInAs(const std::string& account, const std::string& password,
+               const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    if (edit) dev.EditAccount(account, edit);
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, account, password, [](const QVProtocol::RspMsgCntx& rsp) {
       events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
     }));
     HttpMgr::HttpCmdRequest(1005, 0);

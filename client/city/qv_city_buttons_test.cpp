@@ -17,6 +17,7 @@
 #include "client/creatures/exchange/qv_ordinary_exchange_panel.h"
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -24,6 +25,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/sdk/channel_sdk.h"
 #include "testkit/dev_city.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
 namespace {
@@ -164,6 +166,72 @@ TEST_F(CityButtonsTest, TheOnlineGiftButtonCountsDownInItsPlaceAndOpensTheGiftWi
   RunTo(got + 126.1);
   EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), uikit::Localization::Get("PROMPTLY_GET"));
   EXPECT_TRUE(button->effGo->activeSelf());
+}
+
+// The long-time stock player's gift chain on the server's clock: a claim the
+// client's own count-down calls ready is refused until the server's clock
+// has run too; the claim credits the tier's drop, the next tier counts down,
+// and the last tier's creature is stored on the account.
+TEST_F(CityButtonsTest, TheOnlineGiftIsClaimableOnTheServersClockCreditsItsTierAndStartsTheNext) {
+  constexpr int32_t kPotion = 40001, kLastTierCreature = 1002;
+  const char* account = testkit::kLongTimeAccount;
+  LogInAs(account, testkit::kLongTimePassword, [](testkit::DevAccount& acc) { acc.signInPass.giftSecondsLeft = 20; });
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(FramesUntil([] { return QVOnLineRewardBtn::Instance() && QVOnLineRewardBtn::Instance()->m_CurrentOnlineInfo; }));
+  QVOnLineRewardBtn* button = QVOnLineRewardBtn::Instance();
+  EXPECT_EQ(button->m_CurrentOnlineInfo->progress, 2) << "the stock player is on the second tier";
+  EXPECT_EQ(button->RemainingTime(), 20);
+  ASSERT_TRUE(Tap(button->gameObject()));
+  engine::GameObject* window = button->m_OnLineWindow.Get();
+  ASSERT_NE(window, nullptr);
+  auto claimOpen = [&] {
+    auto* collider = window->Find("ReceiveBtn")->GetComponent<uikit::BoxCollider>();
+    return collider && collider->enabled();
+  };
+
+  // Only the client's clock ran: the server refuses, the button is free again.
+  RunTo(button->LastRealTime() + 21.1);
+  ASSERT_TRUE(FramesUntil(claimOpen));
+  const int64_t goldBefore = QVPlayer::sharedInstance()->GetGold();
+  const int32_t potionsBefore = QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion);
+  ASSERT_TRUE(Tap(window->Find("ReceiveBtn")));
+  ASSERT_TRUE(Replied(6306));
+  EXPECT_EQ(PopupText(), "The gift is not ready yet.");
+  EXPECT_TRUE(FramesUntil(claimOpen)) << "a refused claim frees the button";
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), goldBefore);
+
+  // The server's clock runs out too: the claim credits the tier's gold and potion.
+  dev.AdvanceClock(20'000);
+  ASSERT_TRUE(Tap(window->Find("ReceiveBtn")));
+  ASSERT_TRUE(Replied(6306));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), goldBefore + 400);
+  EXPECT_EQ(QVItemDataMgr::SharedInstance()->GetPbItemCount(kPotion), potionsBefore + 1);
+  const testkit::DevAccount stored = *dev.Account(account);
+  EXPECT_EQ(stored.game.gold, testkit::DevLongTimePlayer().game.gold + 400);
+  // The third tier counts down from its own length, on both clocks.
+  EXPECT_EQ(button->m_CurrentOnlineInfo->progress, 3);
+  EXPECT_EQ(button->RemainingTime(), 1800);
+  EXPECT_EQ(testkit::DevGiftSecondsLeft(stored.signInPass, dev.NowMs()), 1800);
+  EXPECT_EQ(Label(button->gameObject(), "CountDownLabel"), "0:30:0");
+  dev.AdvanceClock(600'000);
+  EXPECT_EQ(testkit::DevGiftSecondsLeft(dev.Account(account)->signInPass, dev.NowMs()), 1200);
+
+  // The last tier's creature is the account's once claimed.
+  dev.AdvanceClock(1'200'000);
+  const size_t creatures = QVCharacterDataMgr::SharedInstance()->GetPbCharacterList().size();
+  HttpMgr::HttpCmdRequest(6305, 0);
+  ASSERT_TRUE(Replied(6305));
+  ASSERT_TRUE(FramesUntil(claimOpen));
+  ASSERT_TRUE(Tap(window->Find("ReceiveBtn")));
+  ASSERT_TRUE(Replied(6306));
+  const auto& owned = dev.Account(account)->game.creatures;
+  EXPECT_EQ(std::count_if(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.cardId == kLastTierCreature; }),
+            std::count_if(stored.game.creatures.begin(), stored.game.creatures.end(),
+                          [&](const protocol::Card& c) { return c.cardId == kLastTierCreature; }) + 1);
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCharacterList().size(), creatures + 1);
+  EXPECT_EQ(dev.Account(account)->game.gold, stored.game.gold + 600);
+  EXPECT_FALSE(button->gameObject()->activeSelf()) << "every gift of the day is claimed";
 }
 
 TEST_F(CityButtonsTest, TheOnlineGiftButtonHidesWhenTheDayIsOver) {

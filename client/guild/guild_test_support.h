@@ -124,6 +124,9 @@ class GuildTest : public testing::Test {
         QVMacro::CST_NETWORK_CMD, this,
         [this](const QVProtocol::RspMsgCntx& rsp) { seen.push_back(static_cast<int32_t>(rsp.msgType)); });
     Texts();
+    // Each test makes the guilds it needs; the stock player's guild would
+    // stand in their lists and rankings.
+    dev.EditGuilds([](testkit::DevGuildWorld& w) { w.guilds.clear(); });
     ASSERT_TRUE(dev.Start());
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include "client/pve/qv_defend_crystal_mgr.h"
 #include "client/pve/qv_defend_crystal_panel.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ constexpr int32_t kOreItem = 100000003;
 constexpr int32_t kPotion = 40001;
 constexpr int64_t kIdle = 501, kRunning = 502, kFinished = 503;
 
-protocol::Mine MakeMine(int64_t id, int32_t mineId, int32_t mineralId, int32_t state, int64_t left) {
-  protocol::Mine m;
-  m.id = id;
-  m.mineId = mineId;
-  m.mineralId = mineralId;
-  m.openLv = 30;
-  m.state = state;
-  m.startTime = left;
-  return m;
-}
+constexpr auto MakeMine = testkit::DevSampleMine;
 
 class MineTest : public ActivitiesTest {
  protected:

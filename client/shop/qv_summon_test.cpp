@@ -14,6 +14,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -47,14 +48,8 @@ class SummonTest : public ItemShopTest {
   }
   // Gold-pool showcase entries of orders 1 to `last`.
   static void GoldShowcase(testkit::DevAccount& a, int last) {
-    for (int order = 1; order <= last; ++order) {
-      protocol::ShowItemListModel e;
-      e.lotteryType = 1;
-      e.order = order;
-      e.itemId = 40001 + order % 7;
-      e.itemCount = 1;
-      a.shop.showcase.push_back(e);
-    }
+    const auto entries = testkit::DevSampleGoldShowcase(last);
+    a.shop.showcase.insert(a.shop.showcase.end(), entries.begin(), entries.end());
   }
   int64_t gold = 5000;
 };

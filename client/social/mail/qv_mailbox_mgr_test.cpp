@@ -3,6 +3,7 @@
 
 #include "client/social/social_test_support.h"
 #include "client/ui/qv_query_window.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -34,25 +35,7 @@ class MailboxTest : public SocialDevTest {
   }
 
   int32_t Mail(const std::string& text, int32_t type = 1, int64_t creature = 0) {
-    protocol::MailMsg m;
-    m.msgTime = 1'700'000'000'000;
-    m.msgStr = text;
-    m.sendID = 0;
-    m.recvID = PlayerId(kAccount);
-    m.mailType = type;
-    m.liveTime = 2 * 86400 - 1;
-    m.award_state = 0;
-    if (type == 9) {
-      protocol::Card& c = m.card.ensure();
-      c.id = creature;
-      c.cardId = 120001;
-    } else {
-      protocol::ItemMsg item;
-      item.itemId = 40001;
-      item.itemCount = 2;
-      m.award_list = {item};
-    }
-    return testkit::DevSocialMail(dev, kAccount, m);
+    return testkit::DevSocialMail(dev, kAccount, testkit::DevSampleMail(text, PlayerId(kAccount), type, creature));
   }
   void Open() {
     QVUISystem::Instance()->ShowUI("QVMailbox");

@@ -1,0 +1,351 @@
+#include "testkit/dev_stock_accounts.h"
+
+#include <string>
+
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+constexpr int32_t kGold = 100000001;
+constexpr int32_t kBall = 20001, kPotion = 40001;
+// The sample creature table's species (fire line, water, grass, electric, normal).
+constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
+
+protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
+  protocol::Card card = DevStarterCard(species);
+  card.id = serial;
+  card.level = level;
+  card.star = 1 + level / 20;
+  card.quality = 1 + level / 15;
+  card.hp = 40 + 4 * level;
+  card.gender = serial % 2 == 0 ? 1 : 2;
+  return card;
+}
+
+protocol::SendTaskInfo Dispatch(int32_t taskId, int32_t index, int32_t state, int64_t remainTime) {
+  protocol::SendTaskInfo t;
+  t.sendTaskId = taskId;
+  t.index = index;
+  t.state = state;
+  t.remainTime = remainTime;
+  t.disappearTime = 0;
+  return t;
+}
+
+protocol::staticExchangeItem Offer(int32_t type, int32_t energy, std::vector<int32_t> cards) {
+  protocol::staticExchangeItem o;
+  o.type = type;
+  o.staticChangeEnergy = energy;
+  o.targetId = cards.empty() ? 0 : cards.front();
+  o.cardIds = std::move(cards);
+  return o;
+}
+
+DevGuildMember Member(int32_t id, std::string name, int32_t position, int32_t level, int32_t contribution,
+                      int64_t lastOnline) {
+  DevGuildMember m;
+  m.playerId = id;
+  m.name = std::move(name);
+  m.position = position;
+  m.level = level;
+  m.contribution = contribution;
+  m.lastOnlineTime = lastOnline;
+  m.fightingCapacity = 20000 + 400 * level;
+  return m;
+}
+
+}  // namespace
+
+protocol::Themesprite DevSampleThemeCreature(int32_t petId, int32_t status, float needNum) {
+  protocol::Themesprite t;
+  t.petId = petId;
+  t.status = status;
+  t.needNum = needNum;
+  t.adImage = "cell_" + std::to_string(petId);
+  t.totalNeedNum = 6480;
+  t.dropItems.emplace().rewardItems.push_back(DevItem(kBall, petId % 10 + 1));
+  return t;
+}
+
+protocol::ThemespriteInfoSC DevSampleThemeEvent(int32_t actType, std::vector<protocol::Themesprite> list) {
+  protocol::ThemespriteInfoSC e;
+  e.surplusTime = 90061;
+  e.actType = actType;
+  e.description = "Three friends from the [ffcc00]Glimmer[-] coast";
+  e.themesprites = std::move(list);
+  e.rechargeNum = 0;
+  e.actBanner = "theme_banner";
+  return e;
+}
+
+protocol::BattlePassReward DevSamplePassReward(int32_t level, int32_t itemId, int32_t state, int32_t index) {
+  protocol::BattlePassReward r;
+  r.level = level;
+  r.index = index;
+  r.item.emplace(DevItem(itemId, 2));
+  r.state = state;
+  return r;
+}
+
+protocol::TaskData DevSamplePassTask(int32_t id, int32_t taskId, int32_t progress, int32_t target, int32_t targetId,
+                                     int32_t state, int32_t exp) {
+  protocol::TaskData t;
+  t.id = id;
+  t.type = 7;
+  t.taskId = taskId;
+  t.progress = progress;
+  t.state = state;
+  t.target = target;
+  t.targetId = targetId;
+  t.item.emplace().rewardItems.push_back(DevItem(kGold, exp));
+  return t;
+}
+
+protocol::MallPageModel DevSamplePassGoods(int32_t id, int32_t order, int32_t costType, int32_t cents, int32_t dropId) {
+  protocol::MallPageModel g;
+  g.mallGoodsId = id;
+  g.orderId = order;
+  g.displayPage = 0;
+  g.titleContent = "Season goods " + std::to_string(id);
+  g.bgPic = "";
+  g.costType = costType;
+  g.costCount = cents;
+  g.dropId = dropId;
+  g.isSecoundPanel = false;
+  return g;
+}
+
+// Fifteen levels; the free track: item 40001 on each level but 4 (an empty
+// slot), levels 1 and 2 claimable, 3 claimed; the pass track: a creature card
+// claimable on level 1 and item 80001 (not owned) on level 2. Stages 1, hidden, 2 and 3.
+protocol::BattlePassInfoSC DevSamplePass() {
+  protocol::BattlePassInfoSC pass;
+  pass.missionDate = 1;
+  pass.maxLevel = 15;
+  pass.totalMissionDate = 3;
+  pass.remainTime = 90061;
+  pass.tips = "Season of <b>Embers</b>";
+  auto& info = pass.info.emplace();
+  info.isBuyPass = false;
+  info.level = 3;
+  info.exp = 50;
+  for (int lv = 1; lv <= 15; ++lv)
+    info.rewards.push_back(DevSamplePassReward(lv, lv == 4 ? 0 : kPotion, lv <= 2 ? 1 : lv == 3 ? 2 : 0, lv));
+  info.passRewards = {DevSamplePassReward(1, 101001, 1, 1), DevSamplePassReward(2, 80001, 0, 2)};
+  auto group = [](int stage, std::vector<protocol::TaskData> tasks) {
+    protocol::BattlePassTaskInfo g;
+    g.missionDate = stage;
+    g.tasks = std::move(tasks);
+    return g;
+  };
+  const auto task = DevSamplePassTask;
+  pass.taskInfos = {group(1, {task(12, 2, 1, 0, 5, 0, 20), task(11, 1, 2, 2, 0, 0, 30), task(13, 1, 0, 0, 0, 0, 5)}),
+                    group(-1, {task(91, 1, 0, 1, 0, 0, 5)}), group(2, {task(21, 101, 3, 1, 0, 0, 40)}),
+                    group(3, {task(31, 101, 0, 1, 0, 0, 40)})};
+  return pass;
+}
+
+std::vector<protocol::ShowItemListModel> DevSampleGoldShowcase(int last) {
+  std::vector<protocol::ShowItemListModel> out;
+  for (int order = 1; order <= last; ++order) {
+    protocol::ShowItemListModel& e = out.emplace_back();
+    e.lotteryType = 1;
+    e.order = order;
+    e.itemId = kPotion + order % 7;
+    e.itemCount = 1;
+  }
+  return out;
+}
+
+protocol::Mine DevSampleMine(int64_t id, int32_t mineId, int32_t mineralId, int32_t state, int64_t secondsLeft) {
+  protocol::Mine m;
+  m.id = id;
+  m.mineId = mineId;
+  m.mineralId = mineralId;
+  m.openLv = 30;
+  m.state = state;
+  m.startTime = secondsLeft;
+  return m;
+}
+
+protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t type, int64_t creature) {
+  protocol::MailMsg m;
+  m.msgTime = 1'700'000'000'000;
+  m.msgStr = text;
+  m.sendID = 0;
+  m.recvID = recvId;
+  m.mailType = type;
+  m.liveTime = 2 * 86400 - 1;
+  m.award_state = 0;
+  if (type == 9) {
+    protocol::Card& c = m.card.ensure();
+    c.id = creature;
+    c.cardId = 120001;
+  } else {
+    m.award_list = {DevItem(kPotion, 2)};
+  }
+  return m;
+}
+
+DevAccount DevLongTimePlayer() {
+  DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
+  a.vipLv = 6;
+  a.guildName = kLongTimeGuild;
+
+  // Riches, a full bag and a full creature centre: two boxes' worth of every
+  // sample species, the starter's line leading.
+  DevGameState& g = a.game;
+  g.gold = 286400;
+  g.crystal = 7350;
+  g.exp = 2100;
+  g.cityOre = 5200;
+  constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
+  g.backpack = {DevItem(kBall, 48), DevItem(kPotion, 25), DevItem(110001, 6), DevItem(100001, 12),
+                DevItem(kBoxCapacity, 30)};
+  int64_t serial = 30001;
+  for (int round = 0; round < 4; ++round)
+    for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
+  g.nextInstanceId = serial + 1000;
+
+  // Runes in the bag, the six equipment positions of the centre table worn.
+  int64_t rune = 700001;
+  for (int32_t runeId : {390101, 390102, 390201, 390301}) {
+    protocol::Rune& r = a.runes.bag.emplace_back();
+    r.id = rune++;
+    r.runeId = runeId;
+    r.runeLevel = 3;
+    r.runeExp = 40;
+  }
+  a.runes.nextRuneId = rune + 100;
+  for (int32_t pos = 1; pos <= 6; ++pos) {
+    protocol::PlayerEquipment& e = a.equipment.positions.emplace_back();
+    e.pos = pos;
+    e.equipmentId = 30100 + pos;
+    e.posGrade = 12 + pos;
+  }
+
+  // Activities: the ongoing list with its states, the themed event, the
+  // summon banners with the gold pool's showcase.
+  a.activityIng = SampleActivityIng();
+  // The city's event buttons: the VIP gifts, the lucky wheel, the themed
+  // event and the pass (7140 after the login data).
+  for (int32_t type : {28, 30, 34, 55}) {
+    protocol::ActSwitchInfo& on = a.activities.switches.actSwitchInfo.emplace_back();
+    on.type = type;
+    on.isOpen = true;
+  }
+  a.popups.themeEvent = DevSampleThemeEvent(
+      2, {DevSampleThemeCreature(1001, 1), DevSampleThemeCreature(1004, 0, 3240), DevSampleThemeCreature(1006, 0)});
+  for (int32_t id : {1, 2}) {
+    protocol::LotteryShowModel& show = a.shop.lotteryShows.emplace_back();
+    show.lotteryId = id;
+    show.showPicRes = id == 1 ? "summon_gold" : "summon_crystal";
+  }
+  a.shop.showcase = DevSampleGoldShowcase(8);
+
+  // Exchanges: offers of every kind, and what four creatures give.
+  a.exchange.info.shiningLeftTimes = 3;
+  a.exchange.info.cardType1Items.emplace(Offer(1, 300, {1003, 1004, 1005}));
+  a.exchange.info.cardType2Items.emplace(Offer(2, 300, {1004, 1005, 1006}));
+  a.exchange.info.cardType3Items.emplace(Offer(3, 300, {1005, 1006, 1007}));
+  a.exchange.refreshTargets = {1002, 1003};
+  a.exchange.ordinaryGives = 1007;
+
+  // Storage: 30 places held, two larger tiers to buy.
+  a.centre.tiers = {{30, 0, 0}, {40, 20000, 0}, {50, 0, 200}};
+  // Study columns of the centre: one running, one free.
+  for (int32_t column : {1, 2}) {
+    protocol::RoughTrainingColumn& c = a.centre.columns.emplace_back();
+    c.roughId = column == 1 ? 1 : 0;
+    c.itemId = column;
+    c.level = 1;
+    if (column == 1) a.centre.studySince[column] = a.centre.nowMs;
+  }
+
+  // Dispatch: a task ready to claim, one running, one back with success.
+  a.dispatch.tasks = {Dispatch(1, 1, 3, 0), Dispatch(2, 2, 0, 2400), Dispatch(3, 3, 1, 0)};
+  a.dispatch.dailyOverNum = 1;
+  a.dispatch.refreshPool = {1, 2, 3};
+
+  // Daily rewards and the pass: the fourth sign-in day open, the online
+  // gift's second tier counting down, the pass at level 3 with its shops.
+  a.signInPass.loginCount = 4;
+  for (int day = 1; day <= 7; ++day) a.signInPass.days.push_back({{DevItem(kGold, 1000 * day)}, day % 3 == 0 ? 3 : 0});
+  a.signInPass.giftCurrent = 1;
+  a.signInPass.giftSecondsLeft = 900;
+  a.signInPass.giftSecondsOf = {{2, 900}, {3, 1800}};
+  a.signInPass.giftCreatureOf = {{3, 1002}};
+  a.signInPass.pass = DevSamplePass();
+  a.signInPass.passGoods = {DevSamplePassGoods(7001, 1, 9, 1200, 0), DevSamplePassGoods(7101, 3, 10, 300, 900801)};
+
+  // The mines: one idle, one exploiting, one finished.
+  a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
+  a.mine.reward = {DevItem(kGold, 1500)};
+
+  // The arena: a good score among the sample rivals and boards.
+  a.arena.score = 2360;
+  a.arena.tries = 3;
+
+  // Mail from the system.
+  a.social.mails = {DevSampleMail("Season rewards of the Ember league", 0),
+                    DevSampleMail("Thanks for a year in the valley", 0)};
+  a.social.nextMailId = 1;
+  return a;
+}
+
+void AddDevStockAccounts(DevServer& server) {
+  server.AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
+  DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
+  quenra.guildName = "Tidewardens";
+  quenra.exchange.ordinaryGives = 1003;
+  server.AddAccount(std::move(quenra));
+
+  server.AddAccount(DevLongTimePlayer());
+  DevAccount ysolde{kLongTimeFriends[0], "not-a-real-pw-4", 0, 0, 0, "Ysolde", 44, 2, {1004}};
+  DevAccount brannoch{kLongTimeFriends[1], "not-a-real-pw-5", 0, 0, 0, "Brannoch", 37, 1, {1006}};
+  server.AddAccount(std::move(ysolde));
+  server.AddAccount(std::move(brannoch));
+
+  server.Locked([&] {
+    auto& accounts = server.AccountsLocked();
+    DevAccount& me = accounts.at(kLongTimeAccount);
+    // The mails' recipient is known once the player id is.
+    for (protocol::MailMsg& m : me.social.mails) {
+      m.msgId = me.social.nextMailId++;
+      m.recvID = me.playerId;
+    }
+    // The guild he leads, with members who never log in here.
+    DevGuildWorld& world = server.GuildsLocked();
+    DevGuild guild;
+    guild.id = 6001;  // below the ids the server hands out
+    guild.name = kLongTimeGuild;
+    guild.level = 2;
+    guild.exp = 340;
+    guild.notice = "Guild boss at eight; bring fire creatures.";
+    guild.iconId = 3;
+    guild.members = {Member(me.playerId, kLongTimeName, 2, me.level, 5400, 0),
+                     Member(880101, "Hesk Dunmore", 1, 51, 3100, 3600),
+                     Member(880102, "Lanny Orcutt", 0, 46, 1800, 7200),
+                     Member(880103, "Pell Yarrow", 0, 39, 950, 86400),
+                     Member(880104, "Sorrel Quine", 0, 33, 400, 0)};
+    guild.members.front().account = kLongTimeAccount;
+    guild.applicants = {Member(880201, "Tobin Marsh", 0, 28, 0, 600)};
+    world.guilds.push_back(std::move(guild));
+  });
+  for (const char* friendAccount : kLongTimeFriends) DevFriendsBefriend(server, kLongTimeAccount, friendAccount);
+  // Private lines waiting for him on his first reply.
+  const int32_t me = server.Account(kLongTimeAccount)->playerId;
+  for (const auto& [from, text] : {std::pair{kLongTimeFriends[0], "Mines at noon?"},
+                                   std::pair{kLongTimeFriends[1], "Thanks for the guild boss help!"}}) {
+    DevChatLine line;
+    line.fromAccount = from;
+    line.channel = DevChatChannel::Private;
+    line.text = text;
+    line.toPlayerId = me;
+    DevSocialSay(server, line);
+  }
+}
+
+}  // namespace testkit
