@@ -192,8 +192,12 @@ void DevServer::SetPveRules(DevPveRules given) {
     protocol::StartLevelCS start;
     if (!protocol::Decode(req.body, start)) return Refuse(req.id, "bad request");
     auto rule = rules->levels.find(start.levelId);
+    // No chapter level: an NPC met in the field, whose battle nothing locks;
+    // its report gets the field's answer (fighting stays 0).
+    if (rule == rules->levels.end())
+      return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::StartLevelSC{}))});
     const protocol::Level* level = FindLevel(acc.pve, start.levelId);
-    if (rule == rules->levels.end() || !level) return Refuse(req.id, "This level is locked.");
+    if (!level) return Refuse(req.id, "This level is locked.");
     if (rule->second.limit > 0 && level->attackTimes >= rule->second.limit * (1 + level->boughtTimes))
       return Refuse(req.id, "No challenges left today.");
     if (acc.pve.ap < rule->second.apCost) return Refuse(req.id, "Not enough stamina.");

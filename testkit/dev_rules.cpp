@@ -1,8 +1,9 @@
 // The rules the dev server answers by, read from the packed sample tables of
 // a data folder when the server is made: the PvE chapters' levels, drops and
 // chests (scene and items tables), the items' prices, chests, medicines and
-// potions, and the Four Kings' NPCs (their text table). Each folder is read
-// once per process; tests may still set rules of their own over these.
+// potions, and the Four Kings' NPCs (their text table). A folder is read
+// once per process when all of them are there; tests may still set rules of
+// their own over these.
 #include <fstream>
 #include <map>
 #include <memory>
@@ -77,7 +78,9 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (items) rules->items = DevItemRules::FromTable(*items);
   if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
   rules->kings = ReadKings(dataDir);
-  read[dataDir] = rules;
+  // A folder read only in part is read again by the next server: its tables
+  // may be packed by then, or the table keys set back.
+  if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
   return rules;
 }
 
@@ -98,7 +101,7 @@ void DevServer::LoadTableRules(const std::string& dataDir) {
   if (rules->items) SetItemRules(*rules->items);
   else engine::Debug::LogWarning("dev server: no items table under " + dataDir + "; items have no prices or effects");
   if (!rules->pve)
-    engine::Debug::LogWarning("dev server: no scene or items table under " + dataDir + "; every PvE level is locked");
+    engine::Debug::LogWarning("dev server: no scene or items table under " + dataDir + "; every chapter level is locked");
   // Without tables the PvE requests are still answered: no level is open.
   SetPveRules(rules->pve.value_or(DevPveRules{}));
   if (rules->kings) SetActivityRules(*rules->kings);

@@ -23,8 +23,6 @@ ScriptReply Done(const ReceivedRequest& req) { return ScriptReply::Frames({Scrip
 ScriptReply PushSwitches(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SettingCS ask;
   if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
-  if ((ask.actPush != 0 && ask.actPush != 1) || (ask.nolPush != 0 && ask.nolPush != 1))
-    return Refuse(req, "Unknown notice setting.");
   acc.settings.actPush = ask.actPush;
   acc.settings.nolPush = ask.nolPush;
   return Done(req);

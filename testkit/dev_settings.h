@@ -22,7 +22,7 @@ struct DevGiftCode {
 };
 
 struct DevSettingsState {
-  int32_t actPush = 1, nolPush = 1;  // activity and routine notices on
+  int32_t actPush = 0, nolPush = 0;  // activity and routine notices, as the client last sent them
   std::string portrait = "1";
   int32_t portraitFrame = 0;
   std::map<std::string, DevGiftCode> giftCodes;  // codes this trainer may redeem
