@@ -8,6 +8,8 @@
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_reward_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
+#include "client/net/http_mgr.h"
+#include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -16,6 +18,12 @@
 #include "platform/events/messenger.h"
 #include "platform/engine/engine.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_widget.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <vector>
 
 namespace demo {
 
@@ -80,7 +88,129 @@ int RunTaskDemo(const std::function<void(const std::string&)>& say) {
   return row && row->data() && row->data()->taskId != 1 ? 0 : 1;
 }
 
+
+// Runs frames until the requests a tap sent are answered (and at least a
+// moment has passed for windows that open on a timer).
+void Settle() {
+  engine::Engine::RunFor(0.5);
+  engine::Engine::RunUntil(
+      [] { return !QVNetworkProtocol::HttpMgr::m_self || QVNetworkProtocol::HttpMgr::m_self->PendingCount() == 0; }, 5);
+  engine::Engine::RunFor(0.3);
+}
+
+std::set<const engine::GameObject*> ShownObjects() {
+  std::set<const engine::GameObject*> out;
+  for (auto* w : engine::FindObjectsOfType<uikit::UIWidget>())
+    for (const engine::GameObject* g = w->gameObject(); g && out.insert(g).second; g = g->parent()) {
+    }
+  return out;
+}
+
+// The objects that came into view since `before`: each the highest newly
+// shown object above some widget that is shown now.
+std::vector<engine::GameObject*> NewlyShown(const std::set<const engine::GameObject*>& before) {
+  std::vector<engine::GameObject*> roots;
+  for (auto* w : engine::FindObjectsOfType<uikit::UIWidget>()) {
+    engine::GameObject* g = w->gameObject();
+    if (before.count(g)) continue;
+    while (g->parent() && !before.count(g->parent())) g = g->parent();
+    if (std::find(roots.begin(), roots.end(), g) == roots.end()) roots.push_back(g);
+  }
+  return roots;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// The first words the window shows: a title if it has one, else its first label.
+std::string FirstLine(const engine::GameObject* root) {
+  std::string first;
+  for (auto* label : root->GetComponentsInChildren<uikit::UILabel>()) {
+    std::string text = label->plainText();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (text.find_first_not_of(" ") == std::string::npos) continue;
+    if (text.size() > 70) text = text.substr(0, 67) + "...";
+    if (Lower(label->gameObject()->name()).find("title") != std::string::npos) return text;
+    if (first.empty()) first = text;
+  }
+  return first;
+}
+
+// Closes what a tap opened as a player would, with its close or back button;
+// a window without one is closed through the window stack or hidden.
+void CloseShown(const std::vector<engine::GameObject*>& roots, int stackBefore) {
+  for (engine::GameObject* root : roots) {
+    if (!root->activeInHierarchy()) continue;
+    for (auto* w : root->GetComponentsInChildren<uikit::UIWidget>()) {
+      const std::string name = Lower(w->gameObject()->name());
+      if (name.find("close") == std::string::npos && name.find("back") == std::string::npos) continue;
+      if (uikit::TouchDriver::Press(w->gameObject())) break;
+    }
+  }
+  Settle();
+  QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
+  while (stack && stack->GetStackSize() > stackBefore && stack->GetTop()) QVUIWindowMgr::CloseWindow(stack->GetTop()->WndID());
+  for (engine::GameObject* root : roots)
+    if (root->activeInHierarchy()) root->SetActive(false);
+  Settle();
+}
+
+// Taps each button of the city screen in turn and says what it opened.
+int RunCityButtonsDemo(QVCityMainScreen* city, const std::function<void(const std::string&)>& say) {
+  say("---- the city's buttons ----");
+  if (!city->FoldBtnIsOn() && Tap(city->m_foldBtn.Get())) engine::Engine::RunFor(1.5);
+  const std::vector<const engine::Handle<engine::GameObject>*> buttons = {
+      &city->m_characterBtn, &city->m_bagbutton, &city->m_friendBtn, &city->m_guildBtn, &city->m_shopButton,
+      &city->m_pvpBtn, &city->m_fetterBtn, &city->m_mainHeroBtn, &city->m_characterCenterBtn, &city->m_egeBtn,
+      &city->m_topUpgradeBtn, &city->m_sevenActivitybtn, &city->m_taskbutton, &city->m_MailboxBtn,
+      &city->m_chattingBtn, &city->m_rankbutton, &city->m_portraitBtn, &city->m_attendanceBtn, &city->m_activityBtn,
+      &city->m_wealBtn, &city->m_rechargeBtn, &city->m_shopMallBtn, &city->m_mysticalShopBtn, &city->m_luckyBtn,
+      &city->m_godBtn, &city->m_inscenseBtn, &city->m_themeBtn, &city->m_flashMythBtn, &city->m_everyGiftBtn,
+      &city->m_vipGiftBtn, &city->m_rechargeRankBtn, &city->m_diamondRankBtn, &city->m_sevenTargetBtn,
+      &city->m_quarterlyPassBtn, &city->m_noviceBonusBtn, &city->m_giftBagBtn, &city->m_onLineRewardBtn,
+      &city->m_userCenterBtn};
+  std::string hidden;
+  int tapped = 0;
+  for (const auto* handle : buttons) {
+    engine::GameObject* button = handle->Get();
+    if (!button) continue;
+    if (!button->activeInHierarchy()) {
+      hidden += (hidden.empty() ? "" : ", ") + button->name();
+      continue;
+    }
+    const auto before = ShownObjects();
+    const int stackBefore = QVUIWindowMgr::SharedInstance() ? QVUIWindowMgr::SharedInstance()->GetStackSize() : 0;
+    if (!Tap(button)) {
+      say("  " + button->name() + ": covered, takes no tap");
+      continue;
+    }
+    ++tapped;
+    Settle();
+    const auto opened = NewlyShown(before);
+    if (opened.empty()) {
+      say("  " + button->name() + ": opens nothing");
+      continue;
+    }
+    for (engine::GameObject* root : opened) {
+      const std::string line = FirstLine(root);
+      say("  " + button->name() + ": " + root->name() + (line.empty() ? "" : " \"" + line + "\""));
+    }
+    CloseShown(opened, stackBefore);
+  }
+  if (!hidden.empty()) say("  not shown for this trainer: " + hidden);
+  if (city->FoldBtnIsOn() && Tap(city->m_foldBtn.Get())) engine::Engine::RunFor(1.5);
+  return tapped > 0 ? 0 : 1;
+}
+
 }  // namespace
+
+int RunCityButtonsDemo(const std::function<void(const std::string&)>& say) {
+  QVCityMainScreen* city = QVCityMainScreen::Get();
+  if (!city) return say("city demo failed: no city screen over the map"), 1;
+  return RunCityButtonsDemo(city, say);
+}
 
 int RunCityDemo(const std::function<void(const std::string&)>& say) {
   QVCityMainScreen* city = QVCityMainScreen::Get();

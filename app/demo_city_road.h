@@ -10,4 +10,8 @@ namespace demo {
 // 0 when the city screen shows the player's figures and its lists fold.
 int RunCityDemo(const std::function<void(const std::string&)>& say);
 
+// Taps each city button the trainer sees and says, for each, the window it
+// opened and the first words it shows, closing it again; 0 when some opened.
+int RunCityButtonsDemo(const std::function<void(const std::string&)>& say);
+
 }  // namespace demo

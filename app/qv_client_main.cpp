@@ -25,6 +25,7 @@
 
 #include "app/demo_world_road.h"
 #include "app/demo_pve_road.h"
+#include "app/demo_city_road.h"
 #include "app/demo_creature_road.h"
 #include "app/screen_battle_demo.h"
 #include "client/config/qv_localization.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
       ok = ok && demo::RunPveRoadDemo(dev, "tavik", firstBattle.starterCardId, Say) == 0;
       ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
       ok = ok && demo::RunCreatureWindowDemo(Say) == 0;
+      ok = ok && demo::RunCityButtonsDemo(Say) == 0;
     }
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   }
