@@ -6,6 +6,15 @@
 # *_test*.h go into the interface library qv_<name>_testing, which links the
 # module, its TEST_LIBS (but other areas' *_testing) and TESTING_LIBS. The include root is the
 # top of the source tree ("platform/engine/log.h").
+# The client's targets reuse one precompiled header (cmake/qv_pch.h, built by
+# qv_pch in client/); a flag mismatch only makes the compiler read the header
+# as text.
+function(qv_use_pch target)
+  if(QV_PCH AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/(client|app|testkit)(/|$)")
+    target_precompile_headers(${target} REUSE_FROM qv_pch)
+  endif()
+endfunction()
+
 function(qv_module name)
   cmake_parse_arguments(QV "RECURSE" "" "LIBS;TEST_LIBS;TESTING_LIBS" ${ARGN})
   if(QV_RECURSE)
@@ -25,6 +34,7 @@ function(qv_module name)
 
   if(lib_sources)
     add_library(qv_${name} STATIC ${lib_sources})
+    qv_use_pch(qv_${name})
     target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   else()
     add_library(qv_${name} INTERFACE)
@@ -55,6 +65,7 @@ function(qv_module name)
 
   if(QV_BUILD_TESTS AND test_sources)
     add_executable(${name}_tests ${test_sources})
+    qv_use_pch(${name}_tests)
     if(test_headers)
       target_link_libraries(${name}_tests PRIVATE qv_${name}_testing)
     endif()
