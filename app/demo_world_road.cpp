@@ -21,6 +21,8 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
+#include "client/core/qv_app_manager.h"
+#include "platform/engine/scene_manager.h"
 #include "testkit/dev_server.h"
 
 namespace demo {
@@ -86,12 +88,18 @@ bool TapObject(engine::GameObject* go, const char* path) {
 bool TapIn(engine::GameObject* root, const char* path) { return TapObject(root ? root->Find(path) : nullptr, path); }
 
 // The login window again, typed and tapped to the game server.
-bool LogInAgain(testkit::DevServer& server, const std::string& account, const std::string& password,
+bool LogInAgain(const std::string& account, const std::string& password,
                 const std::function<void(const std::string&)>& say) {
-  auto* scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
-  scene->loginUrl = server.LoginUrl();
-  scene->gameVersion = testkit::DevServer::kGameVersion;
-  if (!scene->Open()) return say("world demo failed: the login window does not open"), false;
+  // Back to the login scene as the client goes there itself (a session's end).
+  engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
+  QVLoginScene* scene = nullptr;
+  Await([&] {
+    scene = engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName()
+                ? engine::FindObjectOfType<QVLoginScene>()
+                : nullptr;
+    return scene && scene->window();
+  }, 10);
+  if (!scene || !scene->window()) return say("world demo failed: the login window does not open"), false;
   auto active = [scene](const char* path) {
     engine::GameObject* go = scene->Find(path);
     return go && go->activeInHierarchy();
@@ -143,7 +151,7 @@ int RunWorldRoadDemo(testkit::DevServer& server, const std::string& account, con
                     area, row ? row->m_areaName : "?", QVSceneMgr::Instance->m_buildFrame, Where()));
   };
 
-  if (!LogInAgain(server, account, password, say)) return 1;
+  if (!LogInAgain(account, password, say)) return 1;
   const int32_t town = 110000002, field = 110000001;
   if (!Await([&] { return MapReady(town); }, 30)) return say("world demo failed: the town did not load"), 1;
   tellMap(town);

@@ -1,14 +1,16 @@
-// The headless client. Starts the loopback account and game server in this
-// process, scripts the channel SDK, and runs the start-up twice on the same
-// device, printing what happens: the wait for the SDK's review answer, the
-// device registration (sent once per device), and the login scene. Then a new
-// player logs in against the in-process dev server, creates a trainer and
-// chooses a starter and plays the first battle on the battle screen, turn by
-// turn, back to the login window; then opens the chapter window, wins the
-// first chapter level and collects its first star chest; then logs in again,
-// walks from the town into the field and plays a wild battle met in the
-// grass, back to the map; then opens the creature window on the team and
-// feeds the starter a growth drop.
+// The headless client. Starts the dev server (account and game server on
+// loopback) in this process as the account server the build names, scripts
+// the channel SDK, and runs the start-up twice on the same device, printing
+// what happens: the wait for the SDK's review answer, the device registration
+// (sent once per device), and the login scene the start-up builds, unpacking
+// the application package on the first start. Then a new player logs in on
+// that scene, creates a trainer and chooses a starter and plays the first
+// battle on the battle screen, turn by turn, back to the login window; then
+// opens the chapter window, wins the first chapter level and collects its
+// first star chest; then logs in again, walks from the town into the field
+// and plays a wild battle met in the grass, back to the map; then opens the
+// creature window on the team and feeds the starter a growth drop. The demo
+// only drives the client: every hook and scene is the start-up's.
 //
 //   qv_client [--data DIR] [--review] [--new-device]
 //
@@ -23,15 +25,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/demo_login_road.h"
 #include "app/demo_world_road.h"
 #include "app/demo_pve_road.h"
 #include "app/demo_city_road.h"
 #include "app/demo_creature_road.h"
 #include "app/screen_battle_demo.h"
-#include "client/config/qv_localization.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_stored_settings.h"
-#include "client/login/qv_login_scene.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -58,9 +59,9 @@ void Say(const std::string& line) { std::printf("[demo] %s\n", line.c_str()); st
 
 bool AtLogin() { return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName(); }
 
+void SetUpPhone(const std::filesystem::path& data);
+
 // One start of the client, from process start to the login scene.
-// The battle's result panels read the account level table and the player
-// record; an unknown level needs no experience (the bar shows no progress).
 bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHttpServer& server, bool review) {
   Say("---- start " + std::to_string(number) + " ----");
   engine::Engine::Reset();  // a fresh process
@@ -69,8 +70,7 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
   QVAndroidSdkMgr::ResetSdkState();
   engine::Resources::UnloadUnusedAssets();
-  qvui::RegisterLayoutKinds();
-  engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
+  SetUpPhone(data);
   sdk::ChannelSdk::Shared().EditScript([review](sdk::Script& s) { s.resVersion = review ? "0" : "1"; });
   const size_t requestsBefore = server.RequestCount();
   const bool registeredBefore = engine::SettingsStore::Shared().GetInt(QVSettingKeys::kDeviceActiveFlag) != 0;
@@ -117,23 +117,24 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   return true;
 }
 
-// The phone the login runs on: Android, English, and an application package
-// whose archive holds the sample tables (unpacked on the first start of a
-// game version).
-bool PreparePhone(const std::filesystem::path& data) {
-  const std::filesystem::path package = data / "package";
+// The application package whose archive holds the sample tables (unpacked on
+// the first start of a game version).
+bool BuildPackage(const std::filesystem::path& data) {
   std::string error;
-  if (!testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, package, "InnerRes.zip", "", &error)) {
+  if (!testkit::WriteInnerResPackage(QV_SAMPLE_DATA_DIR, data / "package", "InnerRes.zip", "", &error)) {
     Say("cannot build the application package: " + error);
     return false;
   }
+  return true;
+}
+
+// The phone the client runs on: Android, English, the package beside it.
+void SetUpPhone(const std::filesystem::path& data) {
   engine::Application::set_platform(engine::RuntimePlatform::Android);
-  QVAppManager::m_staInnerDataPath = package.string();
+  QVAppManager::m_staInnerDataPath = (data / "package").string();
   QVAppManager::mStaDataPath = data.string();
   QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("en_US");
-  QVLocalization::SetLocaleSource([] { return QVPlatformDataMgr::SharedInstance()->GetLanguageLocale(); });
-  Say("phone: Android, language en_US, package " + package.string());
-  return true;
+  Say("phone: Android, language en_US, package " + QVAppManager::m_staInnerDataPath);
 }
 
 }  // namespace
@@ -167,37 +168,33 @@ int main(int argc, char** argv) {
   if (newDevice) store.DeleteKey(QVSettingKeys::kDeviceActiveFlag);
   Say("settings in " + (data / engine::SettingsStore::kFileName).string());
 
-  testkit::LoopbackHttpServer server;
-  if (!server.Start()) {
-    engine::Debug::LogError("cannot start the loopback server");
+  // The dev server is the account and game server of every start: the
+  // build's default account server, as a phone's configuration would name it.
+  testkit::DevServer dev;
+  if (!dev.Start()) {
+    engine::Debug::LogError("cannot start the dev server");
     return 1;
   }
-  server.On(21000, testkit::ScriptReply::Frames({testkit::ScriptFrame::Ok(21000)}));
-  SdkSettings().defaultDomain = server.Url("");
-  HttpMgr::SetCmdUrl(server.Url("/game"));
-  Say("loopback account server on " + server.Url("/home/Code"));
+  SdkSettings().defaultDomain = dev.http().Url("");
+  HttpMgr::SetCmdUrl(dev.GameUrl());
+  // This build's game version is the one the server calls current.
+  dev.SetCurrentGameVersion(QVPlatformDataMgr::SharedInstance()->GetGameVersion(), "", "");
+  Say("dev server on " + dev.LoginUrl());
 
-  bool ok = RunOnce(1, data, server, review) && RunOnce(2, data, server, review);
+  bool ok = BuildPackage(data) && RunOnce(1, data, dev.http(), review) && RunOnce(2, data, dev.http(), review);
   Say(ok ? "start-up done" : "start-up failed");
   if (ok) {
     Say("---- login ----");
-    testkit::DevServer dev;
-    if (!dev.Start()) {
-      engine::Debug::LogError("cannot start the dev server");
-      ok = false;
-    } else {
-      Say("dev server on " + dev.LoginUrl());
-      QVLoginScene::FirstBattle firstBattle;
-      ok = PreparePhone(data) && RunLoginDemo(dev, &firstBattle) == 0;
-      Say(ok ? "login done: the first battle is next" : "login failed");
-      ok = ok && demo::RunFirstBattleDemo(firstBattle.starterCardId, Say) == 0;
-      // The chapter window opens over the login window the first battle
-      // returns to; the world road then logs in again and walks the map.
-      ok = ok && demo::RunPveRoadDemo(dev, "tavik", firstBattle.starterCardId, Say) == 0;
-      ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
-      ok = ok && demo::RunCreatureWindowDemo(Say) == 0;
-      ok = ok && demo::RunCityButtonsDemo(Say) == 0;
-    }
+    std::int32_t starter = 0;
+    ok = demo::RunLoginDemo(dev, "tavik", "not-a-real-pw-1", &starter) == 0;
+    Say(ok ? "login done: the first battle is next" : "login failed");
+    ok = ok && demo::RunFirstBattleDemo(starter, Say) == 0;
+    // The chapter window opens over the login window the first battle
+    // returns to; the world road then logs in again and walks the map.
+    ok = ok && demo::RunPveRoadDemo(dev, "tavik", starter, Say) == 0;
+    ok = ok && demo::RunWorldRoadDemo(dev, "tavik", "not-a-real-pw-1", Say) == 0;
+    ok = ok && demo::RunCreatureWindowDemo(Say) == 0;
+    ok = ok && demo::RunCityButtonsDemo(Say) == 0;
     engine::Engine::Reset();  // stops the HTTP workers before the dev server goes
   }
   engine::Application::Quit();

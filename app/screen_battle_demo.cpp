@@ -8,6 +8,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/core/qv_app_manager.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/login/qv_login_scene.h"
 #include "client/net/qv_login_window.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
@@ -121,19 +122,18 @@ int RunFirstBattleDemo(std::int32_t starterCardId, const std::function<void(cons
   const auto& instance = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
   say("the client launched the first battle: instance " + std::to_string(instance ? instance->m_id : 0) +
       ", starter card " + std::to_string(starterCardId));
-  // The client's way back to the login window, watched.
-  bool backAtLogin = false;
-  auto back = QVBattleEntityManager::s_backFromFirstBattle;
-  QVBattleEntityManager::s_backFromFirstBattle = [&backAtLogin, back] {
-    if (back) back();
-    backAtLogin = true;
-  };
+  QVLoginWindow::m_staIsBackFromFirstBattle = false;
   const ScreenBattleOutcome outcome = PlayOnScreen(say);
   say(std::string("first battle ") + (outcome.finished ? (outcome.won ? "won" : "lost") : "did not finish") +
       " after " + std::to_string(outcome.turns) + " choices");
-  engine::Engine::RunUntil([&] { return backAtLogin; }, 30);
-  QVBattleEntityManager::s_backFromFirstBattle = back;
-  if (!backAtLogin) {
+  // The client's own way back: the login scene again, with its window.
+  auto backAtLogin = [] {
+    return QVLoginWindow::m_staIsBackFromFirstBattle &&
+           engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName() &&
+           engine::FindObjectOfType<QVLoginScene>() && engine::FindObjectOfType<QVLoginScene>()->window();
+  };
+  engine::Engine::RunUntil(backAtLogin, 30);
+  if (!backAtLogin()) {
     say("the battle did not bring the player back to the login window");
     return 1;
   }

@@ -366,11 +366,19 @@ void QVActivityMgr::GoPveGame(const std::string& title, int style) {
     case 1: UI()->ShowUI("QVHunt"); break;
     case 2: UI()->ShowUI(QVFourkingsMgr::kUIName); break;
     case 3: RunOpener("QVPVPRoadMuseumWindow.Create"); break;
-    case 4:
+    case 4: {
+      // Without the road's entry the player stays where they are rather than on no screen at all.
+      if (!QVUIDataHooks::Has("QVChampionLoadMgr.EnterScene")) {
+        engine::Debug::LogError("QVActivityMgr: the champion road cannot be entered; the screens stay");
+        return;
+      }
       UI()->BackStart();
       UI()->DelUI("QVHunt");
+      // The entry window went with the other screens: no go-to is left waiting to close it.
+      QVUIDataMgr::Instance()->m_GoActivityStyle = 0;
       RunOpener("QVChampionLoadMgr.EnterScene");
       break;
+    }
     case 5: UI()->ShowUI("QVArena"); break;
     case 6: RunOpener("QVRealPvpWindow.Create"); break;
     case 7: RunOpener("QVFriendFightWindow.CtrateRingWindow"); break;

@@ -28,6 +28,7 @@ constexpr const char* kOpenPaid = "QVFlickerBtn.FlickerBtnClick";
 constexpr const char* kOpenNotices = "QVNoticesWindow.Create";
 constexpr const char* kOpenRecharge = "QVActiveRechargeWindow.Create";
 constexpr const char* kOpenMythical = "QVMythicalAnimalsWindow.CreateWindow";
+constexpr const char* kOpenNextPopup = "QVCheckActivityPanelMgr.OpenNextActivityPanel";
 constexpr int kMythicalInfo = 7130;
 const char kMythicalListener = 0;
 
@@ -79,6 +80,8 @@ void QVPopupsArea::Install() {
   actions[kOpenRecharge] = [](int64_t) { QVActiveRechargeWindow::Create(); };
   // The city opens the event window on the info; the window takes it from here.
   actions[kOpenMythical] = [](int64_t) { QVMythicalAnimalsWindow::CreateWindow(); };
+  // The city's log-in pop-ups once the purchase windows are done.
+  actions[kOpenNextPopup] = [](int64_t) { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); };
   using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kMythicalListener, [](const Rsp& rsp) {
     if (static_cast<int>(rsp.msgType) != kMythicalInfo || rsp.code != 0) return;
@@ -101,7 +104,7 @@ void QVPopupsArea::Uninstall() {
   QVShopHooks::City().openNextActivityPanel = nullptr;
   QVNpc::GetHooks().closeNoticesWindow = nullptr;
   auto& actions = QVUIDataHooks::Get().actions;
-  for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical}) actions.erase(a);
+  for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical, kOpenNextPopup}) actions.erase(a);
   events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD,
                                                                               &kMythicalListener);
   QVMythicalAnimalsWindow::s_lastInfo.reset();

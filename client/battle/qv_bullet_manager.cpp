@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "client/battle/qv_character_buffer.h"
 #include "client/battle/qv_character_entity.h"
+#include "platform/engine/log.h"
 
 engine::Vector3 QVBulletManager::GetBulletOffset(
     const std::string& modelName, const std::vector<LocalDataProto::QVCharacterEffectPositionInfo>& list) {
@@ -69,4 +71,19 @@ QVBullet* QVBulletManager::LaunchBullet(engine::GameObject* bulletEff, engine::V
     bulletEff->SetActive(true);
   }
   return bullet;
+}
+
+bool QVBulletManager::LaunchStoredAttack(QVCharacterBuffer* delayed, QVCharacterEntity* target) {
+  const auto* stored = delayed ? std::any_cast<QVBullet::Info>(&delayed->m_bulletInfo) : nullptr;
+  if (!stored || !target || !target->gameObject()) {
+    engine::Debug::LogWarning("QVBulletManager: a delayed attack without its projectile or target does not strike");
+    return false;
+  }
+  QVBullet::Info shot = *stored;
+  shot.SetTargetEntity(target);
+  shot.m_targetPos = shot.m_prof.record().m_isHitFoot ? target->gameObject()->transform().localPosition
+                                                      : target->GetHitPoint();
+  const engine::Vector3 at = shot.m_targetPos;
+  LaunchBullet(nullptr, at, std::move(shot));
+  return true;
 }

@@ -7,6 +7,8 @@
 
 #include "generated/config/records.h"
 #include "client/battle/qv_bullet.h"
+
+class QVCharacterBuffer;
 #include "platform/engine/vector_math.h"
 
 class QVBulletManager {
@@ -18,6 +20,11 @@ class QVBulletManager {
                                           QVBullet::Info&& bulletInfo);
   // The same, answering the projectile itself.
   static QVBullet* LaunchBullet(engine::GameObject* bulletEff, engine::Vector3 startPos, QVBullet::Info&& bulletInfo);
+  // A delayed attack (Future Sight, Doom Desire) strikes: the projectile
+  // stored when its skill was used, its damage decided then, flies with no
+  // effect object at the target's foot or hit point. False (logged) when the
+  // effect holds no stored projectile.
+  static bool LaunchStoredAttack(QVCharacterBuffer* delayed, QVCharacterEntity* target);
   // The offset listed for the model, or zero.
   static engine::Vector3 GetBulletOffset(const std::string& modelName,
                                          const std::vector<LocalDataProto::QVCharacterEffectPositionInfo>& list);

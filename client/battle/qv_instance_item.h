@@ -58,6 +58,10 @@ class QVInstanceItem {
   static constexpr std::int32_t kFirstBattleEndDialog = 500020007;
   static Info FirstBattleInfo();
   static void GoFirstBattle();
+  // The city's adventure button: the same one-wave level, an ordinary battle
+  // on the server battles' map.
+  static Info AdventureBattleInfo();
+  static void TESTCASE_EnterBattle();
 
   // The royal order: the first team that holds the player and the teams
   // after it, then the teams before it; as sent when none holds the player.

@@ -124,16 +124,31 @@ void QVInstanceItem::GoTeamPvpBattle() { GoBattle(BareBattleInfo(QVInstanceType:
 void QVInstanceItem::GoRoyalBattle() { GoBattle(BareBattleInfo(QVInstanceType::E_PVP_ROYAL)); }
 void QVInstanceItem::GoTeamPveBattle() { GoBattle(BareBattleInfo(QVInstanceType::E_PVE_DOUBLE)); }
 
-QVInstanceItem::Info QVInstanceItem::FirstBattleInfo() {
-  Info info = BareBattleInfo(QVInstanceType::E_FIRST_BATTLE);
-  info.m_mapIdNameList.push_back(kFirstBattleMap);
+namespace {
+
+// One level of the battle's own id with one wave between the opening dialogs.
+QVInstanceItem::Info OneWaveBattleInfo(QVInstanceType type, const char* map) {
+  QVInstanceItem::Info info = QVInstanceItem::BareBattleInfo(type);
+  info.m_mapIdNameList.push_back(map);
   LocalDataProto::QVLocalLevelInfo& level = info.m_localLevelInfo.emplace();
   level.m_id = info.m_id;
   LocalDataProto::QVLocalWaveInfo& wave = level.m_waveList.emplace_back();
   wave.m_id = 1;
-  wave.m_startDialog = kFirstBattleStartDialog;
-  wave.m_endDialog = kFirstBattleEndDialog;
+  wave.m_startDialog = QVInstanceItem::kFirstBattleStartDialog;
+  wave.m_endDialog = QVInstanceItem::kFirstBattleEndDialog;
   return info;
 }
 
+}  // namespace
+
+QVInstanceItem::Info QVInstanceItem::FirstBattleInfo() {
+  return OneWaveBattleInfo(QVInstanceType::E_FIRST_BATTLE, kFirstBattleMap);
+}
+
 void QVInstanceItem::GoFirstBattle() { GoBattle(FirstBattleInfo()); }
+
+QVInstanceItem::Info QVInstanceItem::AdventureBattleInfo() {
+  return OneWaveBattleInfo(QVInstanceType::E_TYPE_NORMAL, kServerBattleMap);
+}
+
+void QVInstanceItem::TESTCASE_EnterBattle() { GoBattle(AdventureBattleInfo()); }

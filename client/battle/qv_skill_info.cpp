@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/engine/seam_probe.h"
 
 namespace {
 
@@ -343,6 +344,10 @@ bool QVSkillInfo::IsNeedToCalcStab(const QVSkillInfo& skill) {
       return false;
   }
 }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetTableErrorNotifierProbe =
+    engine::SeamProbes::Register("QVSkillInfo::SetTableErrorNotifier", [] { return static_cast<bool>(TableErrorNotifier()); });
 
 void QVSkillInfo::SetTableErrorNotifier(std::function<void(const std::string&)> notifier) {
   TableErrorNotifier() = std::move(notifier);

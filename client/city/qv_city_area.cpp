@@ -14,6 +14,8 @@
 #include "client/city/qv_ui_button_fold.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/net/http_mgr.h"
+#include "client/net/protocol_id.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/world/qv_npc.h"
 #include "client/player/qv_city_stores.h"
@@ -123,6 +125,10 @@ void InstallHooks() {
   actions["QVCityMainUICtrl.GoElfXGJSUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoElfXGJSUI); };
   actions["QVCityMainUICtrl.GoFetterUI"] = [](int64_t) { OnScreen(&QVCityMainScreen::GoFetterUI); };
   actions["QVCityMainUICtrl.PetRecover"] = [](int64_t) { OnScreen(&QVCityMainScreen::PetRecover); };
+  // The team battles' entry asks for the player's own team record first.
+  actions["QVCityMainUICtrl.OpenTeamPvpPanel"] = [](int64_t) {
+    QVNetworkProtocol::HttpMgr::HttpCmdRequest(static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), 0, true);
+  };
   actions[QVUIDataMgr::kActionCitySetMailboxRed] = [](int64_t) { OnScreen(&QVCityMainScreen::SetMailboxRed); };
 
   // Modules opened while no city screen stands or a battle runs wait in the

@@ -25,6 +25,7 @@
 #include "client/core/qv_utils.h"
 #include "client/creatures/growth/qv_character_popups.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_get_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -977,14 +978,34 @@ void QVCityMainScreen::IsShowReCharge() {
   RepositionTopGrid();
 }
 
+namespace {
+
+// The purchase's creature in the get-creature window; both answers go on with
+// `next` on the city screen still standing. False when the window cannot open.
+bool ShowPurchasedCard(const protocol::Card& card, void (QVCityMainScreen::*next)()) {
+  const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(card.cardId);
+  if (!species) engine::Debug::LogWarning("QVCityMainUICtrl: purchased species " + std::to_string(card.cardId) + " has no row");
+  auto goOn = [next] {
+    if (QVCityMainScreen* city = QVCityMainScreen::Get()) (city->*next)();
+  };
+  return QVGetCharacterWindow::Create(card, species ? species->m_name : std::string(), goOn, goOn) != nullptr;
+}
+
+}  // namespace
+
 void QVCityMainScreen::DelayShowCard() {
   if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) return ShowUpdateRechargePanel();
-  // The get-creature window belongs to the creature screens; without it the
-  // sequence goes on.
-  if (!QVUIDataHooks::Run("QVGetCharacterWindow.Create")) NextShowCard();
+  // A window that cannot open does not hold up the sequence.
+  if (!ShowPurchasedCard(m_rechargeInstance->cards.front(), &QVCityMainScreen::NextShowCard)) NextShowCard();
 }
 
 void QVCityMainScreen::NextShowCard() {
+  // Exactly two creatures: the second follows; a longer list shows only its first.
+  if (m_rechargeInstance && m_rechargeInstance->cards.size() == 2) {
+    const protocol::Card second = m_rechargeInstance->cards[1];
+    m_rechargeInstance.reset();
+    if (ShowPurchasedCard(second, &QVCityMainScreen::ShowUpdateRechargePanel)) return;
+  }
   m_rechargeInstance.reset();
   ShowUpdateRechargePanel();
 }

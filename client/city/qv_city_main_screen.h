@@ -73,6 +73,7 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void CheckAcitityBtns(protocol::ActSwitchSC* info);
   void IsShowReCharge();
   void DelayShowCard();
+  void NextShowCard();
   void ShowUpdateRechargePanel();
 
   // New-function windows.
@@ -160,7 +161,6 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void HideLeftFoldBtnList();
   void PlaceRedPointAnchors();
   void RepositionTopGrid();
-  void NextShowCard();
   std::vector<protocol::Card> PveCards(bool unique) const;
   QVCharacterDataMgr::CardList PveCardPtrs(bool unique) const;
   // The creature window on the PvE team; none (after the team prompt) without a team.

@@ -6,6 +6,7 @@
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/log.h"
+#include "platform/engine/seam_probe.h"
 
 namespace qv_config_load_detail {
 
@@ -187,6 +188,10 @@ engine::RoutineHandle QVConfigLoad::LoadAllLocalData(engine::Component& host) {
 }
 
 const QVConfigLoadResult& QVConfigLoad::LastResult() { return Result(); }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetOnFinishedProbe =
+    engine::SeamProbes::Register("QVConfigLoad::SetOnFinished", [] { return static_cast<bool>(OnFinished()); });
 
 void QVConfigLoad::SetOnFinished(std::function<void(const QVConfigLoadResult&)> onFinished) {
   OnFinished() = std::move(onFinished);

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
+#include "platform/engine/seam_probe.h"
 
 QVLocalization* QVLocalization::m_self = nullptr;
 std::shared_ptr<const LocalDataProto::QVLocalAllLanguages> QVLocalization::m_allLanguageInfos;
@@ -29,6 +30,10 @@ int LocaleColumn(const std::optional<std::string>& locale) {
 }
 
 }  // namespace
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetLocaleSourceProbe =
+    engine::SeamProbes::Register("QVLocalization::SetLocaleSource", [] { return static_cast<bool>(LocaleSource()); });
 
 void QVLocalization::SetLocaleSource(std::function<std::optional<std::string>()> locale) {
   LocaleSource() = std::move(locale);

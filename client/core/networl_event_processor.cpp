@@ -1,6 +1,7 @@
 #include "client/core/networl_event_processor.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/seam_probe.h"
 
 namespace {
 std::function<void(const std::string&)>& Popup() {
@@ -8,6 +9,10 @@ std::function<void(const std::string&)>& Popup() {
   return *popup;
 }
 }  // namespace
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetShowPopupProbe =
+    engine::SeamProbes::Register("NetworlEventProcessorHooks::SetShowPopup", [] { return static_cast<bool>(Popup()); });
 
 void NetworlEventProcessorHooks::SetShowPopup(std::function<void(const std::string& text)> showPopup) {
   Popup() = std::move(showPopup);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/asset_bundle.h"
@@ -150,6 +151,13 @@ void QVAtlasResMgr::InstallSpriteHooks() {
   hooks.findGrayAtlas = [](const std::string& name) { return SharedInstance()->GetGrayAtlas(name); };
   hooks.addGrayAtlas = [](uikit::UIAtlas* copy) { SharedInstance()->AddGrayAtlas(copy); };
   hooks.textAtlas = [](uikit::UIAtlas* atlas) { return SharedInstance()->GetMultiLangTextAtlas(atlas); };
+  // Review and fake-model builds show the review variants of sprites where an atlas holds them.
+  hooks.nameSubstitution = []() -> std::optional<std::string> {
+    const Environment& env = Env();
+    const bool fake = env.isFakeModel && env.isFakeModel();
+    if (!QVAppManager::IsApCheck() && !fake) return std::nullopt;
+    return QVAppManager::GetPrefabReviewAffix();
+  };
   uikit::UISprite::SetHooks(std::move(hooks));
 }
 

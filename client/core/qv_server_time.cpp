@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/engine/seam_probe.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ QVServerTime& QVServerTime::getInstance() {
   static QVServerTime instance;
   return instance;
 }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetDeviceClockProbe =
+    engine::SeamProbes::Register("QVServerTime::SetDeviceClock", [] { return [] { std::lock_guard lock(ClockMutex()); return static_cast<bool>(ClockHook()); }(); });
 
 void QVServerTime::SetDeviceClock(DeviceClock clock) {
   std::lock_guard lock(ClockMutex());

@@ -7,6 +7,7 @@
 
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_utils.h"
+#include "platform/engine/seam_probe.h"
 
 namespace {
 
@@ -91,6 +92,10 @@ bool QVStringUtils::IsNumericAndEn(std::string_view text) {
     if (!IsAsciiAlnum(c)) return false;
   return true;
 }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetLocalizerProbe =
+    engine::SeamProbes::Register("QVStringUtils::SetLocalizer", [] { return [] { std::lock_guard lock(LocalizerMutex()); return static_cast<bool>(CurrentLocalizer()); }(); });
 
 void QVStringUtils::SetLocalizer(Localizer localizer) {
   std::lock_guard lock(LocalizerMutex());

@@ -1,11 +1,13 @@
 #include "client/items_ui/qv_items_ui_hooks.h"
 
+#include "client/creatures/growth/qv_character_drop_window.h"
 #include "client/creatures/growth/qv_character_equipment_slot.h"
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_backpack_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -14,6 +16,7 @@
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/uikit/markup.h"
 
@@ -35,6 +38,10 @@ void QVItemsUiHooks::Install() {
   QVItemDataMgr::Player().gold = [] { return QVPlayer::sharedInstance()->GetGold(); };
   QVItemDataMgr::Player().cityOre = [] { return QVPlayer::sharedInstance()->GetCityOre(); };
   QVItemWindowActions::Get().useOnCreature = [](int32_t itemId) { QVUIBackUseItemWindow::Create(itemId); };
+  // A chest or gift that yields a creature shows the creature it drops.
+  QVItemWindowActions::Get().showNewCreature = [](int32_t speciesId) { QVCharacterDropWindow::Create(speciesId); };
+  // The bag: the city's bag button, the field panel and the lucky wheel.
+  QVUIDataHooks::Get().actions["QVBackpackWindow.Create"] = [](int64_t) { QVBackpackWindow::Create(); };
   QVChooseEquipmentHooks::Get().open = [](int32_t type, std::function<void()> confirm, std::function<void()> cancel,
                                           std::shared_ptr<protocol::Card> card, int32_t pos) {
     QVChooseEquipmentWindow::Create(static_cast<QVChooseEquipmentWindow::EquipmentType>(type), std::move(confirm),
@@ -63,6 +70,8 @@ void QVItemsUiHooks::Uninstall() {
   slots.characterWindowExists = nullptr;
   QVItemWindowActions::Get().openDynamicChest = nullptr;
   QVItemWindowActions::Get().useOnCreature = nullptr;
+  QVItemWindowActions::Get().showNewCreature = nullptr;
+  QVUIDataHooks::Get().actions.erase("QVBackpackWindow.Create");
   QVChooseEquipmentHooks::Get().open = nullptr;
   QVEnterGameUIMgr::s_openHeldItemChooser = nullptr;
   QVFunCollectWin::s_createEquipmentPage = nullptr;

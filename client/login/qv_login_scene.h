@@ -19,10 +19,6 @@
 #include "platform/engine/routine.h"
 #include "platform/uikit/ui_types.h"
 
-namespace testkit {
-class DevServer;
-}
-
 // Values the build fixes for the login scene.
 struct QVLoginSettings {
   // The password every quick-registered account receives (six digits).
@@ -194,9 +190,3 @@ class QVLoginScene : public engine::Component {
   bool awaitingStarter_ = false;
   std::string loginCode_;  // the account server's code for the game login
 };
-
-// Drives the login scene by taps against the dev server as a new player
-// would, printing what the screen shows; 0 once the first battle is handed
-// over, else non-zero after saying what did not happen.
-// `handedOver`, when given, receives the first battle the login hands over.
-int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOver = nullptr);

@@ -23,6 +23,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
+#include "platform/engine/seam_probe.h"
 
 QVAndroidSdkMgr* QVAndroidSdkMgr::m_self = nullptr;
 
@@ -84,7 +85,15 @@ constexpr int32_t kAuthReq = static_cast<int32_t>(ProtocolId::E_CHARGING_AUTH_RE
 
 }  // namespace
 
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetBackKeySourceProbe =
+    engine::SeamProbes::Register("QVAndroidSdkMgr::SetBackKeySource", [] { return static_cast<bool>(BackKeySource()); });
+
 void QVAndroidSdkMgr::SetBackKeySource(std::function<bool()> wentDown) { BackKeySource() = std::move(wentDown); }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetLocalizerProbe =
+    engine::SeamProbes::Register("QVAndroidSdkMgr::SetLocalizer", [] { return static_cast<bool>(Localizer()); });
 
 void QVAndroidSdkMgr::SetLocalizer(std::function<std::string(std::string_view key)> localizer) {
   Localizer() = std::move(localizer);

@@ -1,4 +1,5 @@
 #include "client/net/qv_login_window.h"
+#include "platform/engine/seam_probe.h"
 
 #include <utility>
 
@@ -26,6 +27,10 @@ std::string Localize(std::string_view key) {
 }
 
 }  // namespace
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetLocalizerProbe =
+    engine::SeamProbes::Register("QVLoginWindow::SetLocalizer", [] { return static_cast<bool>(LocalizerSlot()); });
 
 void QVLoginWindow::SetLocalizer(Localizer localizer) { LocalizerSlot() = std::move(localizer); }
 

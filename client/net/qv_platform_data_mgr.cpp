@@ -13,6 +13,7 @@
 #include "client/net/qv_sdk_settings.h"
 #include "platform/engine/log.h"
 #include "platform/settings/settings_store.h"
+#include "platform/engine/seam_probe.h"
 
 std::unique_ptr<QVPlatformDataMgr> QVPlatformDataMgr::m_self;
 
@@ -144,6 +145,10 @@ QVPlatformDataMgr* QVPlatformDataMgr::SharedInstance() {
 }
 
 void QVPlatformDataMgr::DestroyInstance() { m_self.reset(); }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetApCheckSourceProbe =
+    engine::SeamProbes::Register("QVPlatformDataMgr::SetApCheckSource", [] { return static_cast<bool>(ApCheckSource()); });
 
 void QVPlatformDataMgr::SetApCheckSource(std::function<bool()> isApCheck) { ApCheckSource() = std::move(isApCheck); }
 

@@ -6,6 +6,7 @@
 #include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/log.h"
+#include "platform/engine/seam_probe.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ ServerBlock CurrentServer() {
 }
 
 }  // namespace
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetPlayerStateProbe =
+    engine::SeamProbes::Register("SdkCallParamSources::SetPlayerState", [] { return static_cast<bool>(PlayerSource()); });
 
 void SdkCallParamSources::SetPlayerState(std::function<SdkPlayerState()> source) {
   PlayerSource() = std::move(source);

@@ -1,6 +1,7 @@
 #include "client/net/qv_statistics_sdk.h"
 
 #include "client/core/qv_utils.h"
+#include "platform/engine/seam_probe.h"
 
 int64_t QVStatisticsSdk::deviceId = 0;
 int64_t QVStatisticsSdk::bootId = 0;
@@ -53,6 +54,10 @@ const QVStatisticsSdk::CallBack& NoAnswer() {
 }
 
 }  // namespace
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetTransportProbe =
+    engine::SeamProbes::Register("QVStatisticsSdk::SetTransport", [] { return static_cast<bool>(TransportSlot()); });
 
 void QVStatisticsSdk::SetTransport(Transport transport) { TransportSlot() = std::move(transport); }
 

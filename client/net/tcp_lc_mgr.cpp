@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/work_signal.h"
 #include "platform/events/messenger.h"
+#include "platform/engine/seam_probe.h"
 
 namespace QVNetworkProtocol {
 
@@ -26,6 +27,10 @@ TcpLcMgr::LoginEncoder& Encoder() {
 void TcpLcMgr::MyTcpLcStateNotify::networkStateNotify(TcpLcClient::NetworkStatus state) {
   m_tcpLcState.store(state, std::memory_order_release);
 }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetLoginEncoderProbe =
+    engine::SeamProbes::Register("TcpLcMgr::SetLoginEncoder", [] { return static_cast<bool>(Encoder()); });
 
 void TcpLcMgr::SetLoginEncoder(LoginEncoder encoder) { Encoder() = std::move(encoder); }
 

@@ -1,6 +1,7 @@
 #include "client/pve/qv_pve_hooks.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_instance_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
@@ -26,6 +27,8 @@ constexpr std::int32_t E_GET_AP_DATA_9101 = 9101;
 constexpr const char* kCreateChapterWindow = "QVPvePrePareWindow.Create";
 constexpr const char* kCreateMineScreen = "QVDefendCrystalPanel.Create";
 constexpr const char* kCreateTrialWindow = "MythicalAnimalTrial.CreatWindow";
+constexpr const char* kEnterChampionRoad = "QVChampionLoadMgr.EnterScene";
+constexpr const char* kAdventureBattle = "QVInstanceItem.TESTCASE_EnterBattle";
 const char kRouteOwner = 0;
 
 }  // namespace
@@ -58,6 +61,8 @@ void QVPveArea::Install() {
   QVUIDataHooks::Get().actions[kCreateChapterWindow] = [](int64_t) { QVPvePrePareWindow::Create(nullptr); };
   QVUIDataHooks::Get().actions[kCreateMineScreen] = [](int64_t) { QVDefendCrystalPanel::Create(); };
   QVUIDataHooks::Get().actions[kCreateTrialWindow] = [](int64_t) { MythicalAnimalTrial::CreatWindow(); };
+  QVUIDataHooks::Get().actions[kEnterChampionRoad] = [](int64_t) { QVChampionLoadMgr::EnterScene(); };
+  QVUIDataHooks::Get().actions[kAdventureBattle] = [](int64_t) { QVInstanceItem::TESTCASE_EnterBattle(); };
   QVAppHooks::Get().initCrystalMine = [] { QVDefendCrystalMgr::Instance()->Init(); };
   QVTeamsWindow::sources().currDifficulty = [] { return QVInstanceDataMgr::SharedInstance()->m_currDifficulty; };
   QVTeamsWindow::sources().chapterBattleMap = [](std::int32_t chapterId) -> std::optional<std::string> {
@@ -98,6 +103,8 @@ void QVPveArea::Uninstall() {
   QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
   QVUIDataHooks::Get().actions.erase(std::string(kCreateMineScreen));
   QVUIDataHooks::Get().actions.erase(std::string(kCreateTrialWindow));
+  QVUIDataHooks::Get().actions.erase(std::string(kEnterChampionRoad));
+  QVUIDataHooks::Get().actions.erase(std::string(kAdventureBattle));
   QVAppHooks::Get().initCrystalMine = nullptr;
   QVDefendCrystalMgr::ResetForTests();
   QVTeamsWindow::sources() = {};

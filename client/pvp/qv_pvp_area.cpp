@@ -4,13 +4,16 @@
 #include "client/login/qv_login_hooks.h"
 #include "client/net/tcp_lc_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/items_ui/qv_show_item_info_window.h"
 #include "client/social/qv_social_hooks.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
@@ -28,6 +31,9 @@ void QVPvpArea::Install() {
   QVArenaMgr::Install();
   QVJdlsWindowMgr::Install();
   QVPVPRoadMuseumWindow::Install();
+  // An item's way to obtain through the gym contest opens its window.
+  QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
+  QVUIDataHooks::Get().actions["QVRealPvpWindow.Create"] = [](int64_t) { QVRealPvpWindow::Create(); };
   // The friend and ring screens open the one-to-one rooms.
   QVSocialHooks& social = QVSocialHooks::Current();
   social.openPrivatePvpRoom = [](const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); };

@@ -10,8 +10,8 @@
 #include "client/player/qv_function_open.h"
 #include "client/protocol/codec.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
-#include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_first_recharge.h"
+#include "client/shop/qv_buy_gold_window.h"
 #include "client/shop/qv_light_temple.h"
 #include "client/shop/qv_light_tower.h"
 #include "client/shop/qv_lottery_result.h"
@@ -140,13 +140,14 @@ void QVShopHooks::InstallItemShops() {
   actions["QVRiskerShopWindow.CreateLmShop"] = [](int64_t) { QVRiskerShopWindow::CreateLmShop(); };
   actions["QVRiskerShopWindow.CreateFsShop"] = [](int64_t) { QVRiskerShopWindow::CreateFsShop(); };
   actions["QVMysticalShopPanel.Create"] = [](int64_t) { QVMysticalShopPanel::Create(); };
+  actions["QVFirstRechargeWindow.Create"] = [](int64_t) { QVFirstRechargeWindow::Create(); };
 }
 
 void QVShopHooks::Uninstall() {
   QVRiskerItemSlot::OpenChestView() = nullptr;
   QVDynamicChestViewWindow::BuyFromShop() = nullptr;
   for (const char* a : {"QVRiskerShopWindow.Create", "QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",
-                        "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create",
+                        "QVRiskerShopWindow.CreateFsShop", "QVMysticalShopPanel.Create", "QVFirstRechargeWindow.Create",
                         QVUIDataMgr::kActionLuckWheelUpDataMesgUI,
                         QVUIDataMgr::kActionLuckWheelSetWebUIData2})
     QVUIDataHooks::Get().actions.erase(a);

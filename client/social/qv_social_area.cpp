@@ -1,5 +1,6 @@
 #include "client/social/qv_social_area.h"
 
+#include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/friends/qv_check_other_window.h"
 #include "client/social/friends/qv_friend_data_manager.h"
@@ -20,6 +21,7 @@ void QVSocialArea::Install() {
     QVCheckOtherWindow::Create(portrait, name, level, playerId, QVCheckOtherWindow::Type::E_CHAT);
   };
   auto& actions = QVUIDataHooks::Get().actions;
+  actions["QVChatPanel.Create"] = [](int64_t) { QVChatPanel::Create(); };
   actions["QVFriendListWindow.Create"] = [](int64_t) { QVFriendListWindow::Create(); };
   actions["QVFriendFightWindow.Create"] = [](int64_t) { QVFriendFightWindow::Create(); };
   actions["QVFriendFightWindow.CtrateRingWindow"] = [](int64_t) { QVFriendFightWindow::CtrateRingWindow(); };

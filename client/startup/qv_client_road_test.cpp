@@ -92,7 +92,8 @@ class ClientRoadTest : public testing::Test {
     uikit::Localization::Reset();
     QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
     QVFileUtils::SetTableKeys(QVTableKeys());
-    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
+    // The phone's language, which the start-up's locale source reads.
+    QVPlatformDataMgr::SharedInstance()->SetLanguageLocale("en_US");
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
     testkit::DevAccount account;

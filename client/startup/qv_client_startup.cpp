@@ -5,16 +5,34 @@
 #include <memory>
 #include <vector>
 
+#include "client/activities/qv_safari_rank_item.h"
+#include "client/battle_ui/qv_battle_camera.h"
+#include "client/battle_ui/qv_ui_character_use_item_window.h"
+#include "client/city/qv_ui_button_fold.h"
+#include "client/core/qv_ext_res_download.h"
+#include "client/creatures/bonds/qv_bond_kinds.h"
+#include "client/creatures/centre/qv_property_common.h"
+#include "client/creatures/growth/qv_character_growth_kinds.h"
+#include "client/creatures/growth/qv_character_level_kinds.h"
+#include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/items_ui/qv_items_ui_widgets.h"
+#include "client/pvp/realtime/gym/qv_character_show_item.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "platform/engine/world_kinds.h"
 #include "client/activities/qv_activities_area.h"
 #include "client/activities/qv_offers_area.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_buffer_rules.h"
+#include "client/battle/qv_bullet_manager.h"
 #include "client/battle/qv_character_entity.h"
 #include "client/battle/qv_characteristic_mgr.h"
 #include "client/battle/qv_combatant_seams.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_info.h"
 #include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_hp_bar.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
@@ -23,6 +41,7 @@
 #include "client/city/qv_player_info_windows.h"
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
 #include "client/guild/qv_guild_hooks.h"
 #include "client/guild/union_data_logic.h"
 #include "client/core/qv_app_hooks.h"
@@ -58,6 +77,7 @@
 #include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
+#include "client/net/qv_login_window.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/net/qv_sdk_call_params.h"
@@ -87,6 +107,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_hooks.h"
 #include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_overlay.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_config_tables.h"
@@ -96,7 +117,10 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/engine/application.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -221,6 +245,8 @@ void InstallModels() {
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
   };
+  // Sprites take the review variants while the game runs under review or with substitute models.
+  QVAtlasResMgr::InstallSpriteHooks();
   QVCombatantSeams::s_setBallTexForReview = [](engine::GameObject* ball) {
     if (QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball);
   };
@@ -280,6 +306,14 @@ void InstallBattle() {
   };
   QVSkillDataMgr::InstallLoader();
   QVCharacteristicMgr::InstallHooks();
+  // A skill record that does not fit its profile is shown in a one-button dialog without a title.
+  QVSkillInfo::SetTableErrorNotifier([](const std::string& text) {
+    QVQueryWindow::ShowQueryWindow("", text, uikit::Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
+  });
+  // Future Sight and Doom Desire strike with the projectile stored when they were used.
+  QVBufferRules::seams().launchDelayedAttack = [](QVCharacterBuffer* delayed, QVCharacterEntity* target) {
+    QVBulletManager::LaunchStoredAttack(delayed, target);
+  };
   QVBattleDataMgr::InstallReplyRoutes();
   QVBattleScreen::InstallInBattleScene();
   QVMarqueeWindow::InstallReplyRoutes();
@@ -314,11 +348,26 @@ void InstallBattle() {
   };
 }
 
-// The login: session ids and failures of the login replies, the update link,
-// quitting, and the tables' language switch.
+// The login: the scene the application manager loads at start, on a session's
+// expiry and after the first battle; session ids and failures of the login
+// replies, the update link, quitting, and the tables' language switch.
 void InstallLogin() {
+  // The account server comes from the platform configuration, never from here.
+  engine::SceneManager::RegisterScene(QVAppManager::GetLoginWindowSceneName(), [] {
+    auto* scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+    if (!scene->Open())
+      engine::Debug::LogError(std::string("client start-up: the login layout \"") + QVLoginScene::kAsset + "\" is missing");
+  });
+  // The login window's texts, the language the tables and texts start in: the platform's.
+  QVLoginWindow::SetLocalizer([](std::string_view key) { return uikit::Localization::Get(key); });
+  QVLocalization::SetLocaleSource([]() -> std::optional<std::string> { return Platform().GetLanguageLocale(); });
   QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
   QVLoginScene::openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
+  // The SDK bridge's own popups speak the player's language; the back keys go to the SDK.
+  QVAndroidSdkMgr::SetLocalizer([](std::string_view key) { return uikit::Localization::Get(key); });
+  QVAndroidSdkMgr::SetBackKeySource([] {
+    return engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Home);
+  });
   QVLoginScene::quitApplication = &engine::Application::Quit;
   QVPrivacyWindow::quitApplication = &engine::Application::Quit;
   QVUIConfigTables::Hooks tables = QVUIConfigTables::GetHooks();
@@ -367,6 +416,31 @@ void InstallGymHooks() {
   };
 }
 
+// Every component kind a window layout names, registered before any window
+// opens rather than by the first window of each area.
+void InstallLayoutKinds() {
+  qvui::RegisterLayoutKinds();
+  engine::RegisterWorldComponentKinds();
+  QVModelUtils::EnsureComponentKinds();
+  QVEntityAppearence::RegisterLayoutKinds();
+  QVBattleScreen::RegisterLayoutKinds();
+  RegisterBattleCameraKinds();
+  RegisterDroppingItemKinds();
+  battle_ui::RegisterUseItemWindowKinds();
+  items_ui::RegisterKinds();
+  QVCreatureWidgetKinds::Register();
+  QVCharacterGrowthKinds::Register();
+  QVCharacterLevelKinds::Register();
+  QVBondKinds::Register();
+  qv_property::RegisterKinds();
+  QVExternalResDownloadWindow::RegisterKind();
+  QVUIButtonFold::RegisterKind();
+  SafariRankItem::RegisterKind();
+  QVCharacterShowItem::RegisterKind();
+  QVUIRoyalRank::RegisterKind();
+  QVUIRoyalSettlement::RegisterKind();
+}
+
 void InstallUiTablesStep() {
   static const std::function<void()> configTables = QVConfigLoad::Steps()[8].run;
   QVConfigLoad::SetLoader(9, [] {
@@ -378,6 +452,7 @@ void InstallUiTablesStep() {
 }  // namespace
 
 void QVClientStartup::Install(const QVAppBridgeOptions& options) {
+  InstallLayoutKinds();
   QVAppBridge::Install(options);
   InstallUiTablesStep();
   InstallPlayerAndItems();
@@ -487,6 +562,10 @@ void QVClientStartup::Uninstall() {
   QVCharacteristicMgr::UninstallHooks();
   QVBattleScreen::UninstallFromBattleScene();
   QVCombatantSeams::s_setBallTexForReview = nullptr;
+  QVBufferRules::seams().launchDelayedAttack = nullptr;
+  QVSkillInfo::SetTableErrorNotifier(nullptr);
+  QVAndroidSdkMgr::SetLocalizer(nullptr);
+  QVAndroidSdkMgr::SetBackKeySource(nullptr);
   QVFileUtils::s_languageLocale = nullptr;
   QVFileUtils::s_innerAssetFile = nullptr;
   QVItemsUiHooks::Uninstall();
@@ -507,6 +586,7 @@ void QVClientStartup::Uninstall() {
   QVCharacterDataMgr::SetSources({});
   QVNetworkProtocol::QVProtocol::SetLoginHooks({});
   QVLoginScene::openUrl = nullptr;
+  QVLocalization::SetLocaleSource(nullptr);
   QVLoginScene::quitApplication = nullptr;
   QVPrivacyWindow::quitApplication = nullptr;
   QVUIConfigTables::SetHooks({});

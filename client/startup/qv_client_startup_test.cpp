@@ -2,6 +2,7 @@
 // reply route of the built areas may stay unset.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -16,7 +17,9 @@
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
+#include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
 #include "client/battle/qv_battle_manager.h"
@@ -41,7 +44,16 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_res_download_hooks.h"
+#include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_dynamic_chest_view_window.h"
+#include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_show_item_info_window.h"
+#include "client/pvp/realtime/royal/qv_royal_net_mgr.h"
+#include "client/shop/qv_mystical_shop.h"
+#include "client/shop/qv_real_pvp_shop.h"
+#include "client/shop/qv_risker_shop.h"
+#include "client/creatures/qv_ui_character_slot.h"
+#include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/screens/qv_hand_book_panel.h"
@@ -49,7 +61,10 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/login/qv_login_hooks.h"
+#include "client/config/qv_localization.h"
 #include "client/login/qv_login_scene.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/startup/qv_first_battle.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -65,6 +80,7 @@
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_story_chat_data_mgr.h"
+#include "client/startup/assembly_scan_test_support.h"
 #include "client/startup/seam_scan_test_support.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
 #include "client/ui/qv_combat_power_window.h"
@@ -75,13 +91,20 @@
 #include "client/ui/qv_ui_cursor.h"
 #include "client/pve/qv_pve_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_system.h"
+#include "platform/engine/application.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/seam_probe.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -103,12 +126,21 @@ const std::map<std::string, std::string>& Pending() {
         {"QVCombatantSeams::s_removeAttackerQueueByEntity", "QVBattleDataMgr::s_rangeEntityFactory", "QVGameUtils::s_scriptedDrawForTests"});
     add("the map scene, the trainer controller and the map windows (not built)",
         {"AsyncLoadingScene::s_progressSource", "QVUICursor::pointerPosition"});
-    add("the road museum window (real-time PvP, not built)",
-        {"QVItemInfoSources.openRoadMuseum"});
     add("the city, tasks and tutorials (not built)",
         {"QVBattleEntityManager::s_npcClosingDialog"});
     add("a test's own override of the arena's creature viewer; unset, the viewer opens",
         {"QVArenaMgr::Hooks.showCreature"});
+    add("the battle entity manager's while a battle runs",
+        {"QVCharacterEntity::s_forceToChangeVX"});
+    add("the localisation component's when the application manager wakes it",
+        {"Localization::SetLoadFunction"});
+    add("a test's own override; unset, the system clock serves",
+        {"QVServerTime::SetDeviceClock"});
+    // The statistics service posts nothing in this client, and nothing waits on the config load's end.
+    add("no target: the usage statistics are built and dropped",
+        {"QVStatisticsSdk::SetTransport"});
+    add("no target: the load order's end is only its result",
+        {"QVConfigLoad::SetOnFinished"});
     add("activities, sign-in and the creature-centre tables (not built)",
         {"QVUIConfigTables::Hooks.emptyWheelTexts", "QVUIConfigTables::Hooks.loadElfCenterTables"});
 #ifndef QV_DEVELOPER_TOOLS
@@ -116,8 +148,6 @@ const std::map<std::string, std::string>& Pending() {
     add("the developers' item, NPC and trainer-model browsers (built with the developer option only)",
         {"QVSocialHooks.openItemBrowser", "QVSocialHooks.openNpcBrowser", "QVSocialHooks.openHeroBrowser"});
 #endif
-    add("the delayed attack's projectile launch (battle projectiles)",
-        {"QVBufferRules::Seams.launchDelayedAttack"});
     return m;
   }();
   return pending;
@@ -193,6 +223,22 @@ std::map<std::string, bool> StaticSeams() {
       {"QVFunCollectWin::s_createMountPage", bool(QVFunCollectWin::s_createMountPage)},
       {"QVFunCollectWin::s_createMountPyPage", bool(QVFunCollectWin::s_createMountPyPage)},
       {"QVFunCollectWin::s_createCharacterPage", bool(QVFunCollectWin::s_createCharacterPage)},
+      {"QVAttackCntx::s_abilityHook", bool(QVAttackCntx::s_abilityHook)},
+      {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
+      {"QVCharacterEntity::s_preAddBuffCharacteristicProc", bool(QVCharacterEntity::s_preAddBuffCharacteristicProc)},
+      {"QVCharacterEntity::s_selectSkillByAutoProc", bool(QVCharacterEntity::s_selectSkillByAutoProc)},
+  };
+}
+
+// What start-up leaves behind every static accessor of a function.
+std::map<std::string, bool> AccessorSeams() {
+  return {
+      {"QVDownFormationWindow::ShowMessage", bool(QVDownFormationWindow::ShowMessage())},
+      {"QVDynamicChestViewWindow::BuyFromShop", bool(QVDynamicChestViewWindow::BuyFromShop())},
+      {"QVMysticalShopPanel::HideCityButton", bool(QVMysticalShopPanel::HideCityButton())},
+      {"QVRealPvpShopPanel::CloseHonorShop", bool(QVRealPvpShopPanel::CloseHonorShop())},
+      {"QVRiskerItemSlot::OpenChestView", bool(QVRiskerItemSlot::OpenChestView())},
+      {"QVUIChooseCardSlot::DownFormationWindow", bool(QVUIChooseCardSlot::DownFormationWindow())},
   };
 }
 
@@ -236,6 +282,10 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
       {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
       {"QVArenaChartMgr::Hooks", FunctionsSet(QVArenaChartMgr::hooks())},
+      {"QVItemDataMgr::PlayerSource", FunctionsSet(QVItemDataMgr::Player())},
+      {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
+      {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
+      {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
   };
 }
 
@@ -253,7 +303,8 @@ class ClientStartupTest : public testing::Test {
 };
 
 TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
-  const seam_scan::Seams declared = seam_scan::ScanTree(std::filesystem::path(QV_SOURCE_DIR) / "client");
+  const std::filesystem::path source(QV_SOURCE_DIR);
+  const seam_scan::Seams declared = seam_scan::ScanTree({source / "client", source / "platform"});
   ASSERT_FALSE(declared.structs.empty());
   ASSERT_FALSE(declared.statics.empty());
 
@@ -275,17 +326,35 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   for (const auto& [name, members] : structs)
     EXPECT_TRUE(declared.structs.count(name)) << name << " is no longer declared as a hook struct";
 
-  const auto statics = StaticSeams();
-  for (const std::string& name : declared.statics) {
-    auto it = statics.find(name);
-    if (it == statics.end()) {
-      ADD_FAILURE() << "static seam " << name << " is not checked here: add it to StaticSeams";
+  // Each declared name is checked by its table, and each table entry is still declared.
+  auto checkTable = [&](const std::set<std::string>& names, const std::map<std::string, bool>& table, const char* kind,
+                        const char* tableName) {
+    EXPECT_FALSE(names.empty()) << "no " << kind << " found";
+    for (const std::string& name : names) {
+      auto it = table.find(name);
+      if (it == table.end()) {
+        ADD_FAILURE() << kind << " " << name << " is not checked here: add it to " << tableName;
+        continue;
+      }
+      checked.insert(name);
+      if (!it->second) unset.insert(name);
+    }
+    for (const auto& [name, set] : table) EXPECT_TRUE(names.count(name)) << kind << " " << name << " is gone";
+  };
+  checkTable(declared.statics, StaticSeams(), "static seam", "StaticSeams");
+  checkTable(declared.accessors, AccessorSeams(), "accessor", "AccessorSeams");
+
+  // A setter's slot answers through the probe its own file registers.
+  ASSERT_FALSE(declared.setters.empty());
+  for (const std::string& name : declared.setters) {
+    auto it = engine::SeamProbes::All().find(name);
+    if (it == engine::SeamProbes::All().end()) {
+      ADD_FAILURE() << "setter " << name << " has no probe: register one beside its slot (engine::SeamProbes)";
       continue;
     }
     checked.insert(name);
-    if (!it->second) unset.insert(name);
+    if (!it->second()) unset.insert(name);
   }
-  for (const auto& [name, set] : statics) EXPECT_TRUE(declared.statics.count(name)) << name << " is gone";
 
   for (int32_t id : QVAppManager::RoutedReplyIds()) {
     const std::string route = "reply " + std::to_string(id);
@@ -299,6 +368,113 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
     EXPECT_TRUE(checked.count(name)) << "pending seam " << name << " does not exist";
     EXPECT_TRUE(!checked.count(name) || unset.count(name)) << name << " is set now: remove it from Pending (" << why << ")";
   }
+}
+
+// Names the client's code runs or opens that no Part gives a target; the
+// reason stands above each group. An entry that resolves fails the test too.
+const std::map<std::string, std::string>& Waived() {
+  static const std::map<std::string, std::string> waived = [] {
+    std::map<std::string, std::string> m;
+    auto add = [&m](const char* why, std::initializer_list<const char*> names) {
+      for (const char* n : names) m[n] = why;
+    };
+    add("the royal battle's explanation window is named but no layout or content is given",
+        {"window QVPvpExplain"});
+    return m;
+  }();
+  return waived;
+}
+
+// Checks each name found: resolved, or waived; a waived name that resolves
+// or is no longer found fails as well.
+void ExpectResolved(const std::set<std::string>& found, const std::function<bool(const std::string&)>& resolves,
+                    const char* what, const char* prefix) {
+  ASSERT_FALSE(found.empty()) << "no " << what << " found in the sources";
+  for (const std::string& name : found) {
+    const bool waived = Waived().count(prefix + name) > 0;
+    if (resolves(name))
+      EXPECT_FALSE(waived) << what << " \"" << name << "\" resolves now: remove it from Waived";
+    else
+      EXPECT_TRUE(waived) << what << " \"" << name << "\" does not resolve after start-up";
+  }
+}
+
+TEST_F(ClientStartupTest, EveryActionTheClientRunsByNameIsRegistered) {
+  std::set<std::string> names = assembly_scan::ActionNames(std::filesystem::path(QV_SOURCE_DIR) / "client");
+  ASSERT_TRUE(names.count("QVBackpackWindow.Create")) << "the scan misses the city's bag button";
+  ASSERT_TRUE(names.count("QVChampionLoadMgr.EnterScene")) << "the scan misses a wrapper's argument";
+  for (const std::string& name : QVUIDataMgr::kGoToActions()) names.insert(name);
+  ExpectResolved(names, [](const std::string& n) { return QVUIDataHooks::Has(n); }, "action", "action ");
+}
+
+TEST_F(ClientStartupTest, EveryWindowTheClientShowsByNameHasItsLayoutAndItsManager) {
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  const std::set<std::string> names = assembly_scan::WindowNames(std::filesystem::path(QV_SOURCE_DIR) / "client");
+  ASSERT_TRUE(names.count("QVActivity"));
+  QVUISystem* ui = QVUISystem::Instance();
+  ExpectResolved(
+      names,
+      [ui](const std::string& n) {
+        if (!engine::Resources::Load("Windows/" + n)) return false;
+        // A feature's window opens empty without its own manager.
+        return !QVUISystem::IsFeatureUI(n) || (ui->GetUIMgr(n) && !ui->IsPlaceholderMgr(n));
+      },
+      "window", "window ");
+}
+
+TEST_F(ClientStartupTest, EveryComponentKindALayoutNamesIsRegistered) {
+  const std::set<std::string> kinds = assembly_scan::LayoutKinds(QV_UI_DATA_DIR);
+  ASSERT_TRUE(kinds.count("UILabel"));
+  ExpectResolved(kinds, [](const std::string& k) { return engine::ComponentRegistry::IsRegistered(k); },
+                 "layout kind", "kind ");
+}
+
+TEST_F(ClientStartupTest, TheLoginSceneIsTheRealLoginWindowOnTheConfiguredAccountServerAgainAfterTheFirstBattle) {
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVPlatformDataMgr* platform = QVPlatformDataMgr::SharedInstance();
+  EXPECT_EQ(QVLocalization::GetLocale(), platform->GetLanguageLocale()) << "the start-up names the locale's source";
+
+  engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
+  engine::Engine::RunFrame();
+  auto* scene = engine::FindObjectOfType<QVLoginScene>();
+  ASSERT_NE(scene, nullptr) << "the login scene is an empty scene";
+  ASSERT_NE(scene->window(), nullptr);
+  EXPECT_EQ(scene->loginUrl, platform->GetLoginUrl()) << "the account server is the platform configuration's";
+  EXPECT_NE(scene->Find("Camera/LoginPanel/ConfirmBtn"), nullptr);
+
+  // Back from the first battle: a login scene of its own again.
+  QVFirstBattle::BackToLogin();
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();
+  auto* again = engine::FindObjectOfType<QVLoginScene>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->window(), nullptr);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoginWindow");
+}
+
+TEST_F(ClientStartupTest, TheAdventureActionStartsTheFixedOneWaveBattleOnTheTownMap) {
+  ASSERT_TRUE(QVUIDataHooks::Run("QVInstanceItem.TESTCASE_EnterBattle"));
+  const auto& battle = QVBattleDataMgr::SharedInstance()->m_currInstanceInfo;
+  ASSERT_TRUE(battle.has_value());
+  EXPECT_EQ(battle->m_id, 110109999);
+  EXPECT_EQ(battle->m_type, QVInstanceType::E_TYPE_NORMAL);
+  EXPECT_EQ(battle->m_mapIdNameList, std::vector<std::string>{"map_01_01"});
+  ASSERT_TRUE(battle->m_localLevelInfo.has_value());
+  EXPECT_EQ(battle->m_localLevelInfo->m_id, 110109999);
+  ASSERT_EQ(battle->m_localLevelInfo->m_waveList.size(), 1u);
+  EXPECT_EQ(battle->m_localLevelInfo->m_waveList[0].m_id, 1);
+  EXPECT_EQ(battle->m_localLevelInfo->m_waveList[0].m_startDialog, 500020001);
+  EXPECT_EQ(battle->m_localLevelInfo->m_waveList[0].m_endDialog, 500020007);
+  QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.reset();
+}
+
+TEST_F(ClientStartupTest, TheChampionRoadGoToLeavesNoEntryWindowOrGoToFlagBehind) {
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  data->m_GoActivityStyle = 0;
+  data->OpenUI(800300016);
+  EXPECT_EQ(data->m_GoActivityStyle, 0) << "the entry window went with the other screens";
+  EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
 }
 
 }  // namespace

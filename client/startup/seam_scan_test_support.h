@@ -1,12 +1,15 @@
 #pragma once
-// Reads the client's headers for the seams they declare, so the assembly
-// test learns of a new one without being told: the std::function members of
-// every struct or class named ...Hooks, ...Services, ...Sources,
-// ...Environment or ...Seams ("QVAppHooks.sendToGameServer",
-// "QVUISystem::Hooks.playerLevel"), and every static std::function member
-// of a class ("QVLoginScene::onFirstBattle"), aliases of std::function
-// included. Comments are skipped; the headers are this tree's own, in its
-// own style.
+// Reads the client's and the platform layer's headers for the seams they
+// declare, so the assembly test learns of a new one without being told: the
+// std::function members of every struct or class named ...Hooks, ...Services,
+// ...Sources, ...Environment or ...Seams ("QVAppHooks.sendToGameServer",
+// "QVUISystem::Hooks.playerLevel") and of any other struct a static holds,
+// hands out by reference or takes in a setter ("QVItemWindowActions.useOnCreature");
+// every static std::function member and static function pointer of a class
+// ("QVLoginScene::onFirstBattle"), aliases included; every static accessor
+// answering a function by reference; and every static setter of a function
+// kept out of sight ("QVAndroidSdkMgr::SetLocalizer"). Comments are skipped;
+// the headers are this tree's own, in its own style.
 
 #include <filesystem>
 #include <fstream>
@@ -22,8 +25,59 @@ namespace seam_scan {
 struct Seams {
   // Struct name -> its std::function members in declaration order.
   std::map<std::string, std::vector<std::string>> structs;
+  // Static std::function members and static function pointers.
   std::set<std::string> statics;
+  // Static setters of a function kept where only the class sees it
+  // ("QVAndroidSdkMgr::SetLocalizer").
+  std::set<std::string> setters;
+  // Static accessors answering a function by reference
+  // ("QVRiskerItemSlot::OpenChestView").
+  std::set<std::string> accessors;
+
+  // While scanning: structs of other names with function members, and the
+  // types static accessors, setters and members hold (owner, type).
+  std::map<std::string, std::vector<std::string>> candidates;
+  std::set<std::pair<std::string, std::string>> held;
 };
+
+// A type as written, without const, references and spaces at its ends.
+inline std::string BareType(std::string type) {
+  static const std::regex edges(R"(^\s*(const\s+)?|\s*&?\s*$)");
+  return std::regex_replace(type, edges, "");
+}
+
+inline bool IsFunctionType(const std::string& type, const std::set<std::string>& aliases) {
+  return type.rfind("std::function<", 0) == 0 || aliases.count(type) > 0;
+}
+
+// What a class-level declaration says beyond plain members: a static
+// function pointer, a setter or accessor of a function, or a static that
+// holds a struct (a seam struct when that struct has function members).
+inline void ScanStaticDeclaration(std::string stmt, const std::string& owner, const std::set<std::string>& aliases,
+                                  Seams& out) {
+  // A macro line without its own semicolon runs into the next declaration.
+  static const std::regex macro(R"(^\s*[A-Z][A-Z0-9_]*\s*\([^)]*\)\s*)");
+  for (std::smatch m; std::regex_search(stmt, m, macro);) stmt = stmt.substr(static_cast<size_t>(m.length(0)));
+  static const std::regex pointer(R"(^\s*static\s+(inline\s+)?[^;()]*\(\s*\*\s*(\w+)\s*\)\s*\([^;]*\)\s*(=[^;]*|\{[^;]*\})?\s*$)");
+  static const std::regex setter(R"(^\s*static\s+void\s+(Set\w+)\s*\(\s*(.+?)\s+\w+\s*\)\s*$)");
+  static const std::regex accessor(R"(^\s*static\s+(inline\s+)?(.+?)\s*&\s*(\w+)\s*\(\s*\)\s*(const\s*)?$)");
+  static const std::regex holder(R"(^\s*static\s+(inline\s+)?(\w+(::\w+)*)\s+(\w+)\s*(=[^;]*|\{[^;]*\})?\s*$)");
+  std::smatch m;
+  if (stmt.find("static") == std::string::npos) return;
+  if (std::regex_search(stmt, m, pointer)) {
+    out.statics.insert(owner + "::" + m[2].str());
+  } else if (std::regex_search(stmt, m, setter)) {
+    const std::string type = BareType(m[2].str());
+    if (IsFunctionType(type, aliases)) out.setters.insert(owner + "::" + m[1].str());
+    else out.held.insert({owner, type});
+  } else if (std::regex_search(stmt, m, accessor)) {
+    const std::string type = BareType(m[2].str());
+    if (IsFunctionType(type, aliases)) out.accessors.insert(owner + "::" + m[3].str());
+    else out.held.insert({owner, type});
+  } else if (std::regex_search(stmt, m, holder)) {
+    out.held.insert({owner, m[2].str()});
+  }
+}
 
 inline std::string StripComments(const std::string& text) {
   std::string out;
@@ -92,7 +146,7 @@ inline std::string FunctionMemberName(std::string stmt, const std::set<std::stri
 inline void ScanHeader(const std::string& raw, Seams& out) {
   const std::string text = StripComments(raw);
   std::set<std::string> aliases;
-  static const std::regex aliasDecl(R"(using\s+(\w+)\s*=\s*std::function<)");
+  static const std::regex aliasDecl(R"(using\s+(\w+)\s*=\s*(std::function<|[^;()]*\(\s*\*\s*\)\s*\())");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), aliasDecl); it != std::sregex_iterator(); ++it)
     aliases.insert((*it)[1].str());
 
@@ -109,7 +163,7 @@ inline void ScanHeader(const std::string& raw, Seams& out) {
     const char c = text[i];
     const bool wordStart = i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_');
     std::smatch m;
-    if (wordStart && (c == 'c' || c == 's')) {
+    if (wordStart && (text.compare(i, 6, "class ") == 0 || text.compare(i, 7, "struct ") == 0)) {
       const std::string tail = text.substr(i, 400);
       if (std::regex_search(tail, m, classHead)) {
         std::string name = m[2].str();
@@ -129,6 +183,12 @@ inline void ScanHeader(const std::string& raw, Seams& out) {
       if (scopes.empty() || scopes.back().depth != depth - 1 || paren > 0) {
         stmt += c;
         continue;
+      }
+      if (!scopes.back().name.empty()) {
+        std::string head = stmt;
+        for (const char* access : {"public:", "private:", "protected:"})
+          for (size_t p; (p = head.find(access)) != std::string::npos;) head.erase(0, p + std::string(access).size());
+        ScanStaticDeclaration(head, scopes.back().name, aliases, out);
       }
       scopes.push_back({"", depth});
       stmt.clear();
@@ -150,7 +210,14 @@ inline void ScanHeader(const std::string& raw, Seams& out) {
         std::string s = stmt;
         for (const char* access : {"public:", "private:", "protected:"})
           for (size_t p; (p = s.find(access)) != std::string::npos;) s.erase(0, p + std::string(access).size());
-        const std::string name = FunctionMemberName(s, aliases, &isStatic);
+        // Most statements are plain members: only those that can be seams go through the patterns.
+        bool named = s.find("std::function") != std::string::npos;
+        for (const std::string& a : aliases) named = named || s.find(a) != std::string::npos;
+        if (!named && s.find("static") == std::string::npos) {
+          stmt.clear();
+          continue;
+        }
+        const std::string name = named ? FunctionMemberName(s, aliases, &isStatic) : std::string();
         const std::string& owner = scopes.back().name;
         const std::string shortName = owner.substr(owner.rfind(':') == std::string::npos ? 0 : owner.rfind(':') + 1);
         if (!name.empty()) {
@@ -158,6 +225,10 @@ inline void ScanHeader(const std::string& raw, Seams& out) {
             out.statics.insert(owner + "::" + name);
           else if (IsSeamStructName(shortName))
             out.structs[owner].push_back(name);
+          else if (name.back() != '_')  // a private member, reached through its class's own setter
+            out.candidates[owner].push_back(name);
+        } else {
+          ScanStaticDeclaration(s, owner, aliases, out);
         }
       }
       stmt.clear();
@@ -167,18 +238,31 @@ inline void ScanHeader(const std::string& raw, Seams& out) {
   }
 }
 
-// Every header under `root` but the tests' own support files.
-inline Seams ScanTree(const std::filesystem::path& root) {
+// Every header under the roots but the tests' own support files. A struct
+// of any name is a seam struct when a static holds it, hands it out by
+// reference or takes it in a setter: its function members are then global.
+inline Seams ScanTree(const std::vector<std::filesystem::path>& roots) {
   Seams out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const std::filesystem::path& p = entry.path();
-    if (p.extension() != ".h" || p.filename().string().find("test_support") != std::string::npos) continue;
-    std::ifstream in(p);
-    std::stringstream text;
-    text << in.rdbuf();
-    ScanHeader(text.str(), out);
+  for (const auto& root : roots)
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::filesystem::path& p = entry.path();
+      if (p.extension() != ".h" || p.filename().string().find("test_support") != std::string::npos) continue;
+      std::ifstream in(p);
+      std::stringstream text;
+      text << in.rdbuf();
+      ScanHeader(text.str(), out);
+    }
+  for (const auto& [owner, type] : out.held) {
+    for (const std::string& name : {owner + "::" + type, type}) {
+      auto it = out.candidates.find(name);
+      if (it == out.candidates.end()) continue;
+      out.structs[name] = it->second;
+      break;
+    }
   }
   return out;
 }
+
+inline Seams ScanTree(const std::filesystem::path& root) { return ScanTree(std::vector<std::filesystem::path>{root}); }
 
 }  // namespace seam_scan

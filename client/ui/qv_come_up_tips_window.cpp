@@ -6,6 +6,7 @@
 #include "client/ui/qv_overlay.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/seam_probe.h"
 
 QVComeUpTipsWindow* QVComeUpTipsWindow::m_self = nullptr;
 QVComeResourceWindow* QVComeResourceWindow::m_self = nullptr;
@@ -191,6 +192,10 @@ void QVComeResourceWindow::Awake() {
 void QVComeResourceWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetIconPainterProbe =
+    engine::SeamProbes::Register("QVComeResourceWindow::SetIconPainter", [] { return static_cast<bool>(Painter()); });
 
 void QVComeResourceWindow::SetIconPainter(IconPainter painter) { Painter() = std::move(painter); }
 

@@ -90,6 +90,8 @@ struct QVUIDataHooks {
   static QVUIDataHooks& Get();
   // Runs the named action; false (logged) when no area registered it.
   static bool Run(std::string_view action, int64_t arg = 0);
+  // Whether an area registered the named action.
+  static bool Has(std::string_view action);
 };
 
 // Copies a dragon-raid reply (1241) into the mirror: the count, the first six

@@ -109,13 +109,19 @@ QVUIDataHooks& QVUIDataHooks::Get() {
   return *hooks;
 }
 
-bool QVUIDataHooks::Run(std::string_view action, int64_t arg) {
+bool QVUIDataHooks::Has(std::string_view action) {
   const auto& actions = Get().actions;
   auto it = actions.find(action);
-  if (it == actions.end() || !it->second) {
+  return it != actions.end() && it->second;
+}
+
+bool QVUIDataHooks::Run(std::string_view action, int64_t arg) {
+  if (!Has(action)) {
     engine::Debug::Log("QVUIDataMgr: \"" + std::string(action) + "\" is not available; skipped");
     return false;
   }
-  it->second(arg);
+  // A copy: the action may replace its own registration while it runs.
+  const Action run = Get().actions.find(action)->second;
+  run(arg);
   return true;
 }

@@ -113,6 +113,8 @@ class QVUISystem : public QVSingleton<QVUISystem> {
 
   // Whether the manager under the name is Init's stand-in for a missing feature.
   bool IsPlaceholderMgr(std::string_view uiName) const;
+  // Whether the UI of that name is a feature's, opened and closed by its manager.
+  static bool IsFeatureUI(std::string_view uiName);
 
   bool IsOpening(std::string_view uiName) const;
   bool IsOpened(std::string_view uiName) const;

@@ -282,6 +282,12 @@ void QVUISystem::SyncFeatureMgrFields() {
   for (const FeatureMgr& f : kFeatureMgrs) this->*f.field = GetUIMgr(f.uiName);
 }
 
+bool QVUISystem::IsFeatureUI(std::string_view uiName) {
+  for (const FeatureMgr& f : kFeatureMgrs)
+    if (uiName == f.uiName) return true;
+  return false;
+}
+
 bool QVUISystem::IsPlaceholderMgr(std::string_view uiName) const {
   return dynamic_cast<const QVPlaceholderUIMgr*>(GetUIMgr(uiName)) != nullptr;
 }

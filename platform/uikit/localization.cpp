@@ -1,6 +1,7 @@
 #include "platform/uikit/localization.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/seam_probe.h"
 
 namespace uikit {
 
@@ -56,6 +57,10 @@ void Localization::Set(std::string language, Dictionary dictionary) {
   S().languages.insert_or_assign(std::move(language), std::move(dictionary));
   if (isCurrent) S().onLocalize.Invoke();
 }
+
+// Whether the slot is filled, for the assembly check.
+[[maybe_unused]] const bool kSetLoadFunctionProbe =
+    engine::SeamProbes::Register("Localization::SetLoadFunction", [] { return static_cast<bool>(S().loader); });
 
 void Localization::SetLoadFunction(LoadFunction loader) { S().loader = std::move(loader); }
 

@@ -10,6 +10,7 @@
 #include "client/creatures/screens/qv_ui_character_handbook_panel.h"
 #include "client/creatures/screens/qv_ui_character_list_panel.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
+#include "client/creatures/screens/qv_skill_show_window.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/screens/qv_ui_team_base_slot.h"
@@ -43,6 +44,8 @@ void QVCreatureWidgetKinds::Register() {
   Kind<QVUICharacterIconSet>("QVUICharacterIconSet");
   Kind<QVUITeamIconSet>("QVUITeamIconSet");
   Kind<QVDownFormationWindow>("QVDownFormationWindow");
+  Kind<QVSkillShowWindow>("QVSkillShowWindow");
+  Kind<QVSkillShowItem>("QVSkillShowItem");
   Cell<QVUICharacterPlainSlot>("QVUICharacterBaseSlot");
   Cell<QVUICharacterReviewSlot>("QVUICharacterReviewSlot");
   Cell<QVUICharacterEnemySlot>("QVUICharacterEnemySlot");

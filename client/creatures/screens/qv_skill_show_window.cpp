@@ -26,16 +26,8 @@ void OnTap(engine::GameObject* button, std::function<void()> action) {
   uikit::UIEventListener::Get(button)->onClick = [action = std::move(action)](engine::GameObject*) { action(); };
 }
 
-template <class T>
-void Kind(const char* name) {
-  if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-void RegisterKinds() {
-  QVCreatureWidgetKinds::Register();
-  Kind<QVSkillShowWindow>("QVSkillShowWindow");
-  Kind<QVSkillShowItem>("QVSkillShowItem");
-}
+// The window's kinds are the creature widgets'.
+void RegisterKinds() { QVCreatureWidgetKinds::Register(); }
 
 }  // namespace
 

@@ -284,8 +284,14 @@ void QVUICharacterGrowSkillItem::StudyBtnListen() {
 }
 
 void QVUICharacterGrowSkillItem::GetListen() {
-  // The item information window is the backpack's; it reopens the study box when it closes.
-  engine::Debug::Log(std::string(kOwner) + ": no item information window for book " + std::to_string(m_bookId) + " yet");
+  // The item information window is the item windows'; it reopens the study box when it closes.
+  auto* slot = m_studySlot ? m_studySlot->GetComponent<QVUIItemBaseSlot>() : nullptr;
+  const auto& show = QVUIItemSlotHooks::Current().showItemInfo;
+  if (!slot || !show) {
+    engine::Debug::LogWarning(std::string(kOwner) + ": book " + std::to_string(m_bookId) + " has no slot to show");
+    return;
+  }
+  show(slot);
 }
 
 // ---- compact row ----

@@ -1,9 +1,13 @@
 // The login scene driven by taps against the dev server, telling what the
 // player sees at each step.
+#include "app/demo_login_road.h"
+
 #include <cstdio>
 #include <optional>
 
+#include "client/battle_ui/qv_battle_screen.h"
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_app_manager.h"
 #include "client/login/qv_login_scene.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/net/http_mgr.h"
@@ -11,6 +15,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_typewriter_effect.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/uikit/inspect.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
@@ -104,43 +109,30 @@ class Driver {
 
 }  // namespace
 
-int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOver) {
-  const std::string account = "tavik";
-  const std::string password = "not-a-real-pw-1";
+namespace demo {
+
+int RunLoginDemo(testkit::DevServer& server, const std::string& account, const std::string& password,
+                 std::int32_t* starterCardId) {
   if (!server.Account(account)) {
     Say("login demo failed: the dev server has no account \"" + account + "\"");
     return 1;
   }
-  QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
-  if (!QVNetworkProtocol::HttpMgr::m_self)
-    engine::GameObject::Create("HttpMgr")->AddComponent<QVNetworkProtocol::HttpMgr>();
-
-  std::optional<QVLoginScene::FirstBattle> battle;
-  auto previous = QVLoginScene::onFirstBattle;
-  // The client's own launcher starts the battle; the demo notes the hand-over.
-  QVLoginScene::onFirstBattle = [&](const QVLoginScene::FirstBattle& b) {
-    battle = b;
-    if (previous) previous(b);
-  };
-  struct Restore {
-    decltype(previous)& saved;
-    ~Restore() { QVLoginScene::onFirstBattle = saved; }
-  } restore{previous};
-
-  auto* scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
-  scene->loginUrl = server.LoginUrl();
-  scene->gameVersion = testkit::DevServer::kGameVersion;
-  Driver d(scene, password);
-  if (!scene->Open()) {
-    d.Fail(std::string("the layout \"") + QVLoginScene::kAsset + "\" is missing");
+  // The login scene is the one the start-up loaded.
+  auto* scene = engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName()
+                    ? engine::FindObjectOfType<QVLoginScene>()
+                    : nullptr;
+  if (!scene || !scene->window()) {
+    Say("login demo failed: the start-up's login scene is not on the screen");
     return 1;
   }
-  Say(std::string("window \"") + QVLoginScene::kAsset + "\" opened");
+  Driver d(scene, password);
+  Say(std::string("window \"") + QVLoginScene::kAsset + "\" on the screen, account server " + scene->loginUrl);
   if (d.Active("Camera/UnzipPanel")) {
     d.ShowScreen("first start of version " + scene->gameVersion + ", unpacking");
     if (!d.Await([&] { return !d.Active("Camera/UnzipPanel"); }, "the unpack of the packaged resources")) return 1;
     Say("packaged resources unpacked into the data folder");
   }
+  d.Await([] { return QVConfigLoad::LastResult().ok; }, "the config load");
   if (!QVConfigLoad::LastResult().ok) {
     d.Fail("the config tables did not load: " + QVConfigLoad::LastResult().error);
     return 1;
@@ -214,9 +206,12 @@ int RunLoginDemo(testkit::DevServer& server, QVLoginScene::FirstBattle* handedOv
   engine::Engine::RunFor(0.8f);  // the ball opens, then its creature shows
   d.ShowScreen("starter shown");
   Say("starter chosen: card " + std::to_string(scene->chosenCard()));
+  const int32_t starter = scene->chosenCard();
   if (!d.Tap("Camera/PlayerCreatorPanel/Root/ConfirmButton", "the confirm button")) return 1;
-  if (!d.Await([&] { return battle.has_value(); }, "the hand-over to the first battle")) return 1;
-  Say("first battle handed over: instance " + std::to_string(battle->instanceId) + ", map " + battle->map);
-  if (handedOver) *handedOver = *battle;
+  if (!d.Await([] { return QVBattleScreen::Root() != nullptr; }, "the launch of the first battle")) return 1;
+  Say("first battle launched with starter card " + std::to_string(starter));
+  if (starterCardId) *starterCardId = starter;
   return 0;
 }
+
+}  // namespace demo

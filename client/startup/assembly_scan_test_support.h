@@ -1,0 +1,182 @@
+#pragma once
+// Reads the client's sources and layouts for the names the assembled client
+// must resolve: the actions its code runs by name (literals handed to
+// QVUIDataHooks::Run or to a local wrapper that hands its argument on, and
+// the named constants so handed), the windows it opens by name (ShowUI), and
+// the component kinds the layouts under data/ui name. Comments are skipped;
+// the sources are this tree's own, in its own style.
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace assembly_scan {
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The text without comments; string literals are kept as they stand.
+inline std::string StripComments(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "//") == 0) {
+      while (i < text.size() && text[i] != '\n') ++i;
+      out += '\n';
+    } else if (text.compare(i, 2, "/*") == 0) {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (text[i] == '"' || text[i] == '\'') {
+      const char quote = text[i];
+      out += quote;
+      for (++i; i < text.size() && text[i] != quote; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) out += text[i++];
+        out += text[i];
+      }
+      out += quote;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The shipped sources under `root`: tests and their support files left out.
+inline std::vector<std::pair<std::filesystem::path, std::string>> Sources(const std::filesystem::path& root) {
+  std::vector<std::pair<std::filesystem::path, std::string>> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::filesystem::path& p = entry.path();
+    const std::string name = p.filename().string();
+    if ((p.extension() != ".h" && p.extension() != ".cpp") || name.find("_test") != std::string::npos) continue;
+    out.emplace_back(p, StripComments(ReadFile(p)));
+  }
+  return out;
+}
+
+// Text constants by name ("kOpenPass") and by class ("QVFourkingsMgr::kUIName"):
+// a constant belongs to the last class opened before it in its file. Read
+// line by line: a regex over a whole file is slow in an unoptimised build.
+inline std::map<std::string, std::set<std::string>> TextConstants(
+    const std::vector<std::pair<std::filesystem::path, std::string>>& sources) {
+  std::map<std::string, std::set<std::string>> out;
+  static const std::regex head(R"(\b(class|struct)\s+(\w+)[^;{()]*\{)");
+  static const std::regex constant(R"re(\b(k\w+)\s*(\[\s*\])?\s*=\s*"([^"]*)")re");
+  for (const auto& [path, text] : sources) {
+    std::string owner;
+    std::istringstream lines(text);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
+      if ((line.find("class ") != std::string::npos || line.find("struct ") != std::string::npos) &&
+          std::regex_search(line, m, head))
+        owner = m[2].str();
+      if (line.find("= \"") == std::string::npos || !std::regex_search(line, m, constant)) continue;
+      out[m[1].str()].insert(m[3].str());
+      if (!owner.empty()) out[owner + "::" + m[1].str()].insert(m[3].str());
+    }
+  }
+  return out;
+}
+
+// The values an argument names: a literal's text, or the constant's values
+// (qualified first).
+inline std::set<std::string> ArgumentValues(const std::string& literal, const std::string& constant,
+                                            const std::map<std::string, std::set<std::string>>& constants) {
+  if (!literal.empty() || constant.empty()) return {literal};
+  for (std::string name = constant;;) {
+    if (auto it = constants.find(name); it != constants.end()) return it->second;
+    const size_t colon = name.find("::");
+    if (colon == std::string::npos) return {};
+    name = name.substr(colon + 2);
+  }
+}
+
+inline bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The places right after "callee(" in the text, the callee a whole name.
+inline std::vector<size_t> CallsOf(const std::string& text, const std::string& callee) {
+  std::vector<size_t> out;
+  for (size_t at = text.find(callee); at != std::string::npos; at = text.find(callee, at + 1)) {
+    if (at > 0 && (IsWordChar(text[at - 1]) || text[at - 1] == ':') && callee.find("::") == std::string::npos) continue;
+    size_t open = at + callee.size();
+    while (open < text.size() && std::isspace(static_cast<unsigned char>(text[open]))) ++open;
+    if (open < text.size() && text[open] == '(') out.push_back(open + 1);
+  }
+  return out;
+}
+
+// Every call of one of `callees` whose first argument is a literal or a
+// named constant, with the values it names.
+inline void CollectCalls(const std::string& text, const std::vector<std::string>& callees,
+                         const std::map<std::string, std::set<std::string>>& constants, std::set<std::string>& out) {
+  static const std::regex argument(R"re(^\s*(?:"([^"]+)"|((?:\w+::)*k\w+)\b))re");
+  for (const std::string& callee : callees)
+    for (size_t at : CallsOf(text, callee)) {
+      const std::string rest = text.substr(at, 160);
+      std::smatch m;
+      if (!std::regex_search(rest, m, argument)) continue;
+      for (const std::string& v : ArgumentValues(m[1].str(), m[2].str(), constants))
+        if (!v.empty()) out.insert(v);
+    }
+}
+
+// Every action name that client code runs.
+inline std::set<std::string> ActionNames(const std::filesystem::path& root) {
+  const auto sources = Sources(root);
+  const auto constants = TextConstants(sources);
+  std::set<std::string> out;
+  // A function or lambda taking a text and handing it on to Run is a wrapper.
+  static const std::regex wrapper(
+      R"((\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(\s*(?:const\s+char\s*\*|std::string_view|const\s+std::string\s*&)\s*(\w+)\s*\)\s*\{[^{}]*$)");
+  static const std::regex handedOn(R"(^\s*(\w+)\s*[,)])");
+  const std::string run = "QVUIDataHooks::Run";
+  for (const auto& [path, text] : sources) {
+    if (text.find(run) == std::string::npos) continue;
+    std::vector<std::string> callees = {run};
+    for (size_t at : CallsOf(text, run)) {
+      std::smatch m;
+      const std::string arg = text.substr(at, 80);
+      if (!std::regex_search(arg, m, handedOn)) continue;
+      const std::string param = m[1].str();
+      const size_t from = at > 400 ? at - 400 : 0;
+      const std::string before = text.substr(from, at - from - run.size() - 1);
+      if (std::regex_search(before, m, wrapper) && m[2].str() == param && m[1].str() != "Run") callees.push_back(m[1].str());
+    }
+    CollectCalls(text, callees, constants, out);
+  }
+  return out;
+}
+
+// Every window name that client code shows.
+inline std::set<std::string> WindowNames(const std::filesystem::path& root) {
+  const auto sources = Sources(root);
+  const auto constants = TextConstants(sources);
+  std::set<std::string> out;
+  for (const auto& [path, text] : sources)
+    if (text.find("ShowUI") != std::string::npos) CollectCalls(text, {"ShowUI"}, constants, out);
+  return out;
+}
+
+// Every component kind a layout under `root` names.
+inline std::set<std::string> LayoutKinds(const std::filesystem::path& root) {
+  std::set<std::string> out;
+  static const std::regex kind(R"re("kind"\s*:\s*"([^"]+)")re");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string text = ReadFile(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kind); it != std::sregex_iterator(); ++it)
+      out.insert((*it)[1].str());
+  }
+  return out;
+}
+
+}  // namespace assembly_scan
