@@ -98,6 +98,9 @@ struct Target {
   std::string all_types = "AllMessageTypes";
   std::string schema = "schema/protocol";
   std::set<std::string> enums;
+  // Small records without sub-records: a file whose lists hold them gets its
+  // own inline copy of their reader (classes, as C++ names).
+  std::set<std::string> inline_readers;
 
   void SetConfig() {
     config = true;
@@ -620,14 +623,15 @@ class Generator final : public pb::compiler::CodeGenerator {
     if (list_of_items) o << in << "if (" << mem << ".empty()) " << mem << ".reserve(r.CountRun());\n";
     if (f.kind == Kind::kMessage && f.repeated) {
       o << in << "do {\n" << in << "  const auto t = r.BeginNested();\n";
+      const std::string read = g.inline_readers.count(f.type) ? "ReadInline_" + f.type : "Read";
       if (g.config) {
         // Read in place; an element whose read fails is dropped again, so
         // that no list keeps a half-read record.
         o << in << "  " << Qualified(f.type) << "& e = " << mem << ".emplace_back();\n"
-          << in << "  try {\n" << in << "    Read(e, r);\n" << in << "  } catch (...) {\n" << in << "    " << mem
-          << ".pop_back();\n" << in << "    throw;\n" << in << "  }\n";
+          << in << "  try {\n" << in << "    " << read << "(e, r);\n" << in << "  } catch (...) {\n" << in << "    "
+          << mem << ".pop_back();\n" << in << "    throw;\n" << in << "  }\n";
       } else {
-        o << in << "  Read(" << mem << ".emplace_back(), r);\n";
+        o << in << "  " << read << "(" << mem << ".emplace_back(), r);\n";
       }
       o << in << "  r.EndNested(t);\n" << in << "} while (" << more << ");\n";
     } else if (f.kind == Kind::kMessage && g.config) {
@@ -661,6 +665,40 @@ class Generator final : public pb::compiler::CodeGenerator {
     } else {
       o << in << mem << " = r.Read" << KindSuffix(f.kind) << "();\n";
     }
+    return o.str();
+  }
+
+  static bool InlineReader(const Msg& m) {
+    if (m.is_enum || m.fields.empty() || m.fields.size() > 12) return false;
+    for (const Field& f : m.fields) {
+      if (f.kind == Kind::kMessage) return false;
+    }
+    return true;
+  }
+
+  // The reader of `m` under the given declarator ("void Read").
+  static std::string ReadFunction(const Msg& m, const std::string& declarator) {
+    std::ostringstream o;
+    o << declarator << "(" << m.cpp << "& v, ::wire::Reader& r) {\n";
+    if (m.fields.empty()) {
+      o << "  while (r.ReadFieldHeader()) r.CopyFieldTo(*v.GetExtensionObject(true));\n}\n\n";
+      return o.str();
+    }
+    // Fields that arrive in schema order, each under its standard key, are
+    // taken in one pass of exact key tests; whatever else comes (another
+    // order, another wire type, unknown fields) goes to the loop.
+    for (const Field& f : m.fields) {
+      if (!HasFastKey(f)) continue;
+      o << "  if (r.ReadKeyIf<" << Key(f) << ">()) {\n"
+        << ReadFieldBody(f, "r.ReadKeyIf<" + Key(f) + ">()", "    ") << "  }\n";
+    }
+    o << "  while (const ::std::uint32_t f = r.ReadFieldHeader()) {\n    switch (f) {\n";
+    for (const Field& f : m.fields) {
+      o << "      case " << f.number << ": {\n"
+        << ReadFieldBody(f, "r.ReadNextHeaderIf(" + std::to_string(f.number) + ")", "        ")
+        << "        break;\n      }\n";
+    }
+    o << "      default:\n        r.CopyFieldTo(*v.GetExtensionObject(true));\n        break;\n    }\n  }\n}\n\n";
     return o.str();
   }
 
@@ -730,27 +768,7 @@ class Generator final : public pb::compiler::CodeGenerator {
     flush();
     o << "  if (v.extensionObject) w.AppendUnknown(*v.extensionObject);\n}\n\n";
 
-    o << "void Read(" << m.cpp << "& v, ::wire::Reader& r) {\n";
-    if (m.fields.empty()) {
-      o << "  while (r.ReadFieldHeader()) r.CopyFieldTo(*v.GetExtensionObject(true));\n}\n\n";
-    } else {
-      // Fields that arrive in schema order, each under its standard key, are
-      // taken in one pass of exact key tests; whatever else comes (another
-      // order, another wire type, unknown fields) goes to the loop.
-      for (const Field& f : m.fields) {
-        if (!HasFastKey(f)) continue;
-        o << "  if (r.ReadKeyIf<" << Key(f) << ">()) {\n"
-          << ReadFieldBody(f, "r.ReadKeyIf<" + Key(f) + ">()", "    ") << "  }\n";
-      }
-      o << "  while (const ::std::uint32_t f = r.ReadFieldHeader()) {\n    switch (f) {\n";
-      for (const Field& f : m.fields) {
-        o << "      case " << f.number << ": {\n"
-          << ReadFieldBody(f, "r.ReadNextHeaderIf(" + std::to_string(f.number) + ")", "        ")
-          << "        break;\n      }\n";
-      }
-      o << "      default:\n        r.CopyFieldTo(*v.GetExtensionObject(true));\n        break;\n    }\n  }\n}\n\n";
-    }
-
+    o << ReadFunction(m, "void Read");
     o << "bool operator==(const " << m.cpp << "& a, const " << m.cpp << "& b) {\n  return ";
     for (const Field& f : m.fields) o << "a." << f.member << " == b." << f.member << " &&\n         ";
     o << "a.extensionObject == b.extensionObject;\n}\n\n";
@@ -973,10 +991,26 @@ inline constexpr int kMaxFillDepth = 3;
       t << "};\n\n}  // namespace " << g.ns << "::testdata\n";
       Write(context, "testdata_table.cpp", t.str());
     }
+    std::map<std::string, const Msg*> by_class;
+    for (const Msg& m : msgs) {
+      by_class[m.cpp] = &m;
+      if (InlineReader(m)) g.inline_readers.insert(m.cpp);
+    }
     const auto parts = Chunks(msgs, chunks);
     for (std::size_t c = 0; c < parts.size(); ++c) {
       std::ostringstream code;
       code << "// Generated by protoc-gen-qv. Do not edit.\n" << header << "namespace " << g.ns << " {\n\n";
+      std::set<std::string> copies;
+      for (int k : parts[c]) {
+        for (const Field& f : msgs[static_cast<std::size_t>(k)].fields) {
+          if (f.repeated && f.kind == Kind::kMessage && g.inline_readers.count(f.type)) copies.insert(f.type);
+        }
+      }
+      if (!copies.empty()) {
+        code << "namespace {\n\n// Readers of the small records that lists in this file hold, for inlining.\n";
+        for (const std::string& cls : copies) code << ReadFunction(*by_class[cls], "inline void ReadInline_" + cls);
+        code << "}  // namespace\n\n";
+      }
       std::ostringstream fill;
       fill << "// Generated by protoc-gen-qv. Do not edit.\n" << test_header << "namespace " << g.ns << "::testdata {\n\n";
       for (int k : parts[c]) {
