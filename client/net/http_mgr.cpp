@@ -1,6 +1,7 @@
 #include "client/net/http_mgr.h"
 
 #include <algorithm>
+#include <map>
 
 #include "client/core/qv_macro.h"
 #include "client/net/net_settings.h"
@@ -37,6 +38,13 @@ http::HttpOptions OptionsFromSettings() {
   return o;
 }
 
+// Paced frames wait for every pending reply of a manager: replies that come
+// together are finished in the order of their requests.
+std::map<const HttpMgr*, std::unique_ptr<engine::AwaitedWork>>& AwaitedReplies() {
+  static auto* awaited = new std::map<const HttpMgr*, std::unique_ptr<engine::AwaitedWork>>();
+  return *awaited;
+}
+
 }  // namespace
 
 void HttpMgr::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
@@ -63,6 +71,7 @@ void HttpMgr::OnDestroy() {
   m_httpsList.clear();
   m_currHttpReq.reset();
   hold_.reset();
+  AwaitedReplies().erase(this);
   if (m_self == this) m_self = nullptr;
 }
 
@@ -97,8 +106,11 @@ void HttpMgr::Append(std::shared_ptr<HttpInterface> req) {
 void HttpMgr::UpdateHold() {
   if (m_httpsList.empty()) {
     hold_.reset();
+    AwaitedReplies().erase(this);
   } else if (!hold_) {
     hold_ = std::make_unique<engine::PumpHold>(engine::PumpHold::Kind::External);
+    AwaitedReplies()[this] =
+        std::make_unique<engine::AwaitedWork>([this] { return FinishedCount() == m_httpsList.size(); });
   }
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <typeinfo>
 
@@ -89,17 +90,32 @@ NextEvent FindNextEvent() {
   return next;
 }
 
-// A paced frame: waits until work reported since the last frame began, or
-// until a frame's worth of wall time after the last one; the real seconds it
-// moves the clock by (the wall time that passed, never less than nothing).
-double Pace(double step) {
+// A paced frame of `step` real seconds: it ends when work has reported since
+// the last frame began (all of the AwaitedWork being ready), or when the
+// wall has caught up with the clock after the step. A clock further ahead
+// of the wall than kMostAheadOfTheWall first waits for it, so real time keeps
+// to the wall time that passed and time-outs mean real seconds, while every
+// frame still moves the clocks by one step, as the frames without a hold do.
+// The work paced frames wait for in full (AwaitedWork).
+std::vector<const AwaitedWork*>& Awaited() {
+  static std::vector<const AwaitedWork*> awaited;
+  return awaited;
+}
+
+constexpr double kMostAheadOfTheWall = 0.25;  // real seconds
+void Pace(double step) {
   World& w = GetWorld();
   using Clock = std::chrono::steady_clock;
-  const auto wall = w.paceWall + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(w.real + step - w.paceReal));
-  WorkSignal::WaitSince(w.workSeen, wall);
-  const double now = w.paceReal + std::chrono::duration<double>(Clock::now() - w.paceWall).count();
-  return std::max(0.0, now - w.real);
+  auto wallAt = [&w](double real) {
+    return w.paceWall + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(real - w.paceReal));
+  };
+  const auto caughtUp = wallAt(w.real - kMostAheadOfTheWall);
+  if (Clock::now() < caughtUp) std::this_thread::sleep_until(caughtUp);
+  const auto deadline = wallAt(w.real + step);
+  for (std::uint64_t mark = w.workSeen; WorkSignal::WaitSince(mark, deadline);) {
+    mark = WorkSignal::Mark();  // before the look: a report after it wakes the next wait
+    if (std::all_of(Awaited().begin(), Awaited().end(), [](const AwaitedWork* a) { return a->Ready(); })) break;
+  }
 }
 
 struct ClockRun {
@@ -515,7 +531,7 @@ void RunFrameCapped(double capReal) {
     if (needsFrames && w.quietMark == w.activity) needsFrames = !SkipQuietFrames(step, capReal);
   }
   if (w.externalHolds > 0) {
-    dt = Pace(std::min(step, capReal - w.real));
+    Pace(std::min(step, capReal - w.real));
   } else if (!needsFrames) {
     const NextEvent next = FindNextEvent();
     if (std::isfinite(next.dtReal)) {
@@ -972,6 +988,12 @@ void WorkSignal::Done() {
 }
 
 std::uint64_t WorkSignal::Mark() { return Work().mark.load(std::memory_order_acquire); }
+
+AwaitedWork::AwaitedWork(std::function<bool()> ready) : ready_(std::move(ready)) {
+  detail::Awaited().push_back(this);
+}
+
+AwaitedWork::~AwaitedWork() { std::erase(detail::Awaited(), this); }
 
 bool WorkSignal::WaitSince(std::uint64_t mark, std::chrono::steady_clock::time_point deadline) {
   WorkState& s = Work();

@@ -19,8 +19,8 @@
 // until a frame has passed in which nothing happened: from then on the pump
 // moves the clocks step by step, as the frames would, without running them,
 // up to the first frame in which something is due. While an External hold is alive the clocks do not jump: a frame
-// lasts till the awaited work reports (work_signal.h) or a frame of wall time passes, and real time moves by the
-// wall time that passed, so time-outs keep their meaning while another thread (a socket, a worker) is awaited.
+// ends when the awaited work reports (work_signal.h) or a frame of wall time passes, and real time never runs more
+// than a frame ahead of the wall, so time-outs keep their meaning while another thread (a socket, a worker) works.
 
 #include <cstdint>
 #include <functional>

@@ -1030,29 +1030,51 @@ TEST_F(SchedulerTest, WhatKeepsTheClockFromJumping) {
 }
 
 // While an External hold is alive a frame lasts until the work it holds for
-// reports or a frame's worth of wall time has passed, and real time moves by
-// the wall time that passed: work that reports ends the frame at once, and
-// with none the clock keeps to the wall, so a time-out means real seconds.
-TEST_F(SchedulerTest, AnExternallyHeldFrameEndsWhenTheWorkReportsAndRealTimeFollowsTheWall) {
+// reports or the wall has caught up with the clock after its step: work that
+// reports ends it at once, yet the clock never gets more than a quarter
+// second (and a frame) ahead of the wall, and with no report it keeps to the
+// wall, so a time-out means real seconds. Every frame moves the clocks by one
+// step. Work awaited in full ends a frame only once it is all ready.
+TEST_F(SchedulerTest, AnExternallyHeldFrameEndsWhenTheWorkReportsAndRealTimeKeepsToTheWall) {
   using Clock = std::chrono::steady_clock;
   auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+  auto reported = [] { std::thread([] { WorkSignal::Done(); }).join(); };
   Application::set_targetFrameRate(1);  // a whole second a frame when nothing reports
   {
     PumpHold hold(PumpHold::Kind::External);
-    for (int reported = 0; reported < 3; ++reported) {
-      SCOPED_TRACE(reported);
-      const auto wall0 = Clock::now();
-      const double real0 = Time::realtimeSinceStartupAsDouble();
-      std::thread worker([] { WorkSignal::Done(); });  // before or while the frame waits
+    const auto wall0 = Clock::now();
+    const double real0 = Time::realtimeSinceStartupAsDouble();
+    reported();
+    Engine::RunFrame();
+    EXPECT_LT(seconds(wall0), 0.5);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartupAsDouble() - real0, 1.0);
+  }
+  Application::set_targetFrameRate(4);
+  {
+    const auto wall0 = Clock::now();  // before the hold: the hold's wall is later
+    const double real0 = Time::realtimeSinceStartupAsDouble();
+    PumpHold hold(PumpHold::Kind::External);
+    for (int i = 0; i < 3; ++i) {
+      reported();
       Engine::RunFrame();
-      const double wall = seconds(wall0);
-      worker.join();
-      EXPECT_LT(wall, 0.5);
-      const double moved = Time::realtimeSinceStartupAsDouble() - real0;
-      EXPECT_GE(moved, 0.0);
-      EXPECT_LE(moved, wall + 1e-3);
-      EXPECT_DOUBLE_EQ(Time::unscaledDeltaTime(), static_cast<float>(moved));
+      EXPECT_LE(Time::realtimeSinceStartupAsDouble() - real0, seconds(wall0) + 0.25 + 0.25 + 1e-3) << i;
     }
+    EXPECT_GE(seconds(wall0), 0.25) << "the third frame waited for the wall";
+  }
+  Application::set_targetFrameRate(10);
+  {
+    auto wall0 = Clock::now();
+    PumpHold hold(PumpHold::Kind::External);
+    bool ready = false;
+    AwaitedWork awaited([&ready] { return ready; });
+    reported();
+    Engine::RunFrame();
+    EXPECT_GE(seconds(wall0), 0.1) << "a report while the awaited work is not ready";
+    ready = true;
+    wall0 = Clock::now();
+    reported();
+    Engine::RunFrame();
+    EXPECT_LT(seconds(wall0), 0.1 + 0.05);
   }
   Application::set_targetFrameRate(30);
   const auto wall0 = Clock::now();
@@ -1064,8 +1086,7 @@ TEST_F(SchedulerTest, AnExternallyHeldFrameEndsWhenTheWorkReportsAndRealTimeFoll
   }
   EXPECT_GE(seconds(wall0), 0.1);
   EXPECT_NEAR(Time::realtimeSinceStartupAsDouble() - real0, 0.1, 1e-9);
-  EXPECT_GE(Time::frameCount() - f0, 1);
-  EXPECT_LE(Time::frameCount() - f0, 4);
+  EXPECT_EQ(Time::frameCount() - f0, 3);
 }
 
 // A wait for another thread's work ends when the work reports, also when it

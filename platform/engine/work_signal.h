@@ -1,11 +1,13 @@
 #pragma once
 // Work another thread does for the main thread (a reply, a worker's result).
 // The thread that ends a piece of it, or brings something the main thread
-// waits for, calls Done: a frame paced by an External PumpHold ends at once
-// (scheduler.h), and WaitSince wakes. Any thread.
+// waits for, calls Done: a frame paced by an External PumpHold ends as soon
+// as the wall has caught up with the clock (scheduler.h), and WaitSince
+// wakes. Any thread.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -17,6 +19,23 @@ class WorkSignal {
   // Blocks until Done is called after `mark` was taken (at once when it was
   // already) or `deadline` passes; true when Done was called.
   static bool WaitSince(std::uint64_t mark, std::chrono::steady_clock::time_point deadline);
+};
+
+// Work a paced frame waits for in full: while one is alive, work that
+// reports ends the frame only once every such `ready` holds (asked on the
+// main thread after each Done), so replies that come together are taken
+// together. Main thread only.
+class AwaitedWork {
+ public:
+  explicit AwaitedWork(std::function<bool()> ready);
+  ~AwaitedWork();
+  AwaitedWork(const AwaitedWork&) = delete;
+  AwaitedWork& operator=(const AwaitedWork&) = delete;
+
+  bool Ready() const { return ready_(); }
+
+ private:
+  std::function<bool()> ready_;
 };
 
 }  // namespace engine
