@@ -21,6 +21,7 @@ struct AreaCase {
   Button button;
   bool unfold;        // the button sits in the folded main lists
   const char* shows;  // a text of the server's data for the player
+  const char* then = nullptr;  // an entry of the first window to tap on the way
 };
 
 std::string CaseName(const testing::TestParamInfo<AreaCase>& info) {
@@ -84,6 +85,16 @@ TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) 
   }
   ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
   engine::Engine::RunFor(0.5);
+  if (c.then) {
+    engine::GameObject* entry = nullptr;
+    for (uikit::UILabel* l : engine::FindObjectsOfType<uikit::UILabel>())
+      if (l->plainText() == c.then) entry = l->gameObject();
+    while (entry && !entry->GetComponent<uikit::BoxCollider>()) entry = entry->parent();
+    ASSERT_NE(entry, nullptr) << c.area << ": no entry \"" << c.then << "\" to tap";
+    ASSERT_TRUE(Tap(entry)) << c.then;
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+  }
   const std::set<std::string> after = Visible();
   if (!Shows(after, c.shows)) {
     std::string seen;
@@ -106,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"pass", &QVCityMainScreen::m_quarterlyPassBtn, false, "50/300"},
                     AreaCase{"themed event", &QVCityMainScreen::m_themeBtn, false, "Three friends from the"},
                     // The team's leader: his first creature.
-                    AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"}),
+                    AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"},
+                    // Through the activity entries: his first arena rival.
+                    AreaCase{"arena", &QVCityMainScreen::m_pvpBtn, true, "Orla Venn", "Arena"}),
     CaseName);
 
 }  // namespace
