@@ -92,7 +92,9 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
 
   std::shared_ptr<engine::Asset> avatar;
   std::string path;  // the bundle's, found only when the template is not kept
-  if (auto it = m_avatarABList.find(modelName); it != m_avatarABList.end()) {
+  // A kept template that is gone (its objects were destroyed, as by a scene
+  // change) is loaded afresh.
+  if (auto it = m_avatarABList.find(modelName); it != m_avatarABList.end() && it->second && it->second->gameObject()) {
     avatar = it->second;
   } else {
     const bool retry = IsFakeModel() && !modelName.starts_with("VX2_Hero");

@@ -137,6 +137,22 @@ TEST_F(QVAvatarMgrTest, TemplateMapIsEmptiedWholesaleOverItsBound) {
   EXPECT_EQ(mgr_->GetFlashTexCount(), 0);
 }
 
+TEST_F(QVAvatarMgrTest, AKeptTemplateWhoseObjectsAreGoneIsLoadedAgain) {
+  WriteModel("Zibble");
+  ASSERT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);
+  // A scene change destroys the template the map keeps.
+  engine::GameObject* kept = mgr_->m_avatarABList.at("Zibble")->gameObject();
+  ASSERT_NE(kept, nullptr);
+  engine::DestroyImmediate(kept);
+  ASSERT_EQ(mgr_->m_avatarABList.at("Zibble")->gameObject(), nullptr);
+  const int opened = engine::AssetBundle::FilesOpened();
+  engine::GameObject* again = mgr_->CreateAvatar("Zibble", 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->name(), "Zibble");
+  EXPECT_EQ(engine::AssetBundle::FilesOpened(), opened + 1);
+  EXPECT_NE(mgr_->m_avatarABList.at("Zibble")->gameObject(), nullptr);
+}
+
 TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   WriteModel(env_.fallbackModelName);
   engine::LogCapture log;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_manager.h"
@@ -1557,6 +1558,18 @@ TEST_F(HuntingZone, ABeastWithATipOpensThePreviewWhoseCatchWalksToo) {
   ASSERT_TRUE(engine::Engine::RunUntil([popup] { return popup->gameObject()->activeSelf(); }, 2.0));
   ASSERT_NE(popup->model(), nullptr);
   EXPECT_FLOAT_EQ(popup->model()->transform().localScale.x, 130.0f);
+  // A finger dragged across the model turns it against the drag, about the
+  // vertical axis only; dragging back faces it front again.
+  engine::GameObject* turn = popup->gameObject()->FindDeep("AvatarCollider");
+  ASSERT_NE(turn, nullptr);
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(turn);
+  uikit::TouchDriver::Drag(at, {at.x + 40, at.y + 10});
+  const engine::Vector3 turned = popup->model()->transform().localEulerAngles();
+  EXPECT_NEAR(turned.y, 320, 1e-3);
+  EXPECT_NEAR(turned.x, 0, 1e-3);
+  EXPECT_NEAR(turned.z, 0, 1e-3);
+  uikit::TouchDriver::Drag({at.x + 40, at.y}, at);
+  EXPECT_NEAR(std::fabs(popup->model()->transform().localRotation.w), 1, 1e-5);  // facing front
   ASSERT_TRUE(Tap(popup->CatchBtn));
   EXPECT_FALSE(popup->gameObject()->activeSelf());
   ASSERT_TRUE(engine::Engine::RunUntil([this] { return Sent(2022) == 1; }, 10.0));

@@ -289,8 +289,11 @@ bool ParseManifest(const fs::path& file, Inputs& in, Manifest& manifest) {
 
 // ---- the assets ----
 
+// A layout node; an object's name is the last part of a path ("Role/Trainer_01"
+// names an object "Trainer_01": object names hold no slash).
 json Node(const std::string& name, json components = json::array(), json children = json::array()) {
-  return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+  return {{"name", fs::path(name).filename().string()}, {"components", std::move(components)},
+          {"children", std::move(children)}};
 }
 
 std::optional<std::string> Bundle(const std::string& asset, const std::string& type, const std::string& bytes) {

@@ -7,10 +7,13 @@
 #include <fmt/format.h>
 
 #include "client/activities/activities_test_support.h"
+#include "client/core/qv_model_parts.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/net/qv_login_window.h"
 #include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/world/qv_entity_appearence.h"
 #include "platform/uikit/markup.h"
 #include "testkit/dev_arena.h"
 
@@ -149,6 +152,59 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
   ASSERT_TRUE(Tap(Layout()->m_MoreBtn.Get()));
   EXPECT_FALSE(view->activeSelf());
   EXPECT_TRUE(Layout()->m_Texture->activeSelf());
+}
+
+TEST_F(ArenaChartTest, ThePodiumStandsEachPlacesTrainerAndTheCreatureItFollows) {
+  LogInBoards([](testkit::DevAccount& acc) {
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({1, 2, 3, 4, 8}, acc.playerId, acc.playerName, 10, 5, 1);
+    // Place 1 is followed by a Tidepup, place 3 by a Voltmouse; place 2 by none.
+    for (auto& b : acc.arena.boards)
+      for (auto& item : b.rankingItems) {
+        if (item.ranking == 1) item.pinfo->followedId = 1004;
+        if (item.ranking == 3) item.pinfo->followedId = 1006;
+      }
+  });
+  OpenChart();
+  auto standing = [](engine::GameObject* pos) -> engine::GameObject* {
+    return pos && pos->children().size() == 1 ? pos->children().front() : nullptr;
+  };
+  const auto* species = QVCharacterDataMgr::SharedInstance();
+  struct Case {
+    int place;
+    std::string trainer;  // the look the board names
+    std::string pet;      // the model of the creature it follows; empty for none
+    int32_t followed;
+  };
+  for (const char* tab : {"FightingButton", "LvButton"}) {
+    ASSERT_TRUE(Tap(Tab(tab))) << tab;
+    for (const Case& c : {Case{1, "Role/Trainer_02", "pet_tidepup", 1004}, Case{2, "Role/Trainer_01", "", 0},
+                          Case{3, "Role/Trainer_02", "pet_voltmouse", 1006}}) {
+      SCOPED_TRACE(std::string(tab) + " place " + std::to_string(c.place));
+      // The trainer: the skeleton dressed in the board's look, on its spot.
+      engine::GameObject* trainer = standing(Layout()->m_ActorPos[c.place - 1].Get());
+      ASSERT_NE(trainer, nullptr);
+      EXPECT_EQ(Chart()->m_ArenaOwnData1.at(c.place).Get(), trainer);
+      auto* look = trainer->GetComponent<QVEntityAppearence>();
+      ASSERT_NE(look, nullptr);
+      ASSERT_TRUE(look->Parts().count(EquipMentPart::EquipMent_Body));
+      EXPECT_EQ(look->Parts().at(EquipMentPart::EquipMent_Body).ModleName, c.trainer);
+      EXPECT_EQ(trainer->transform().localPosition, (engine::Vector3{}));
+      // The creature beside it, at its city scale, idling.
+      engine::GameObject* pet = standing(Layout()->m_PetPos[c.place - 1].Get());
+      if (c.pet.empty()) {
+        EXPECT_EQ(pet, nullptr);
+        EXPECT_FALSE(Chart()->m_ArenaOwnData1.count(c.place + QVArenaChart::kPlaces));
+        continue;
+      }
+      ASSERT_NE(pet, nullptr);
+      EXPECT_EQ(pet->name(), c.pet);
+      const float scale = species->GetLocalCharacter(c.followed)->m_cityModelScale;
+      EXPECT_FLOAT_EQ(pet->transform().localScale.x, scale);
+      auto* clips = pet->GetComponentInChildren<QVAnimation>(true);
+      ASSERT_NE(clips, nullptr);
+      EXPECT_EQ(clips->playing, "idle");
+    }
+  }
 }
 
 TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNothing) {

@@ -98,6 +98,13 @@ TEST_F(RealPvpRoomsTest, RingCountDownsRunOnRealTimeAndEndWhereTheirCutValueTurn
   EXPECT_TRUE(WindowOpen(QVWindowID::E_WINDOW_ID_RING_PVP)) << "nothing happens when it runs out";
 
   // Ready, then cancel: the ready button stays grey for 16 s.
+  uikit::UISprite* readyBg = wnd->prepareButtonBg;
+  ASSERT_NE(readyBg, nullptr);
+  ASSERT_NE(readyBg->atlas(), nullptr) << "the button draws from the window atlas";
+  uikit::UIAtlas* colour = readyBg->atlas();
+  EXPECT_EQ(colour->gameObject()->name(), "UICommonAtlas");
+  EXPECT_NE(readyBg->GetAtlasSprite(), nullptr) << "the atlas holds the button's sprite";
+  EXPECT_FALSE(readyBg->isGray());
   ASSERT_TRUE(Tap(wnd->m_prepareBtn));
   ASSERT_TRUE(Replied(5260));
   EXPECT_TRUE(Shown(wnd->m_cancelPrepareBtn));
@@ -107,17 +114,26 @@ TEST_F(RealPvpRoomsTest, RingCountDownsRunOnRealTimeAndEndWhereTheirCutValueTurn
   ASSERT_TRUE(Replied(5260));
   EXPECT_TRUE(Shown(wnd->m_prepareBtn));
   EXPECT_TRUE(Shown(wnd->countDownLabel->gameObject()));
+  // Grey: the same sprite from the atlas's grey copy.
+  EXPECT_TRUE(readyBg->isGray());
+  EXPECT_EQ(readyBg->spriteName(), "button_bg");
+  ASSERT_NE(readyBg->GetAtlasSprite(), nullptr);
+  ASSERT_TRUE(readyBg->atlas()->spriteMaterial);
+  EXPECT_EQ(readyBg->atlas()->spriteMaterial->shader, "QV/UI/Transparent GrayColored");
+  EXPECT_EQ(readyBg->atlas()->spriteMaterial->mainTexture, colour->spriteMaterial->mainTexture);
   const float cancelledAt = wnd->m_prepareLastRealTime;
   for (const Step s : {Step{15.5, "0:0", true}, Step{15.9, "0:0", true}, Step{16.1, "", false}}) {
     SCOPED_TRACE(s.to);
     engine::Engine::RunFor(s.to - (engine::Time::realtimeSinceStartup() - cancelledAt));
     EXPECT_EQ(wnd->IsPrepareCountingDown(), s.running);
     EXPECT_EQ(!wnd->prepareButtonCollider->enabled(), s.running);
+    EXPECT_EQ(readyBg->isGray(), s.running);
     if (s.running) {
       EXPECT_EQ(Text(wnd->countDownLabel), s.label);
     }
   }
   EXPECT_FALSE(Shown(wnd->countDownLabel->gameObject()));
+  EXPECT_EQ(readyBg->atlas(), colour) << "back in colour when the count-down ends";
 
   // The team flag: true until a battle ended with this team, then only when changed.
   events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_CLOSE_SCENE);
