@@ -108,18 +108,20 @@
 
 namespace {
 
-// Seams whose owner is not built yet, or that another part of the client
-// fills while it runs; the reason stands beside each. An entry found set
-// fails the test too, so the list shrinks as areas land.
+// Names by the reason they are let off.
+struct Reasons {
+  std::map<std::string, std::string> m;
+  void operator()(const char* why, std::initializer_list<const char*> names) {
+    for (const char* n : names) m[n] = why;
+  }
+};
+
 // Seams whose owner is not built yet, or that another part of the client
 // fills while it runs, by the reason that stands above each group. An entry
 // found set fails the test too, so the list shrinks as areas land.
 const std::map<std::string, std::string>& Pending() {
   static const std::map<std::string, std::string> pending = [] {
-    std::map<std::string, std::string> m;
-    auto add = [&m](const char* why, std::initializer_list<const char*> names) {
-      for (const char* n : names) m[n] = why;
-    };
+    Reasons add;
     add("the battle screen, its bag, switch window, camera and panels while a battle runs",
         {"QVBattleEntityManager::s_backpackItemCount", "QVCharacterEntity::s_removePbItem", "QVBattleItemMgr::s_openUseItemWindow", "QVBattleDataMgr::s_openCharacterChangeWindow", "QVCombatantSeams::s_cameraPositionMode", "QVBattleEntityManager::s_battleDialogProcessing", "QVCommonRangeEntity::s_createFloatingText", "QVBattleEntityManager::s_npcOpeningDialog", "QVBattleEntityManager::s_npcDialogRunning", "QVCombatantSeams::s_stopRealPvpWaveEndConroutine"});
     add("a test's own override; unset, the built-in behaviour serves",
@@ -148,7 +150,7 @@ const std::map<std::string, std::string>& Pending() {
     add("the developers' item, NPC and trainer-model browsers (built with the developer option only)",
         {"QVSocialHooks.openItemBrowser", "QVSocialHooks.openNpcBrowser", "QVSocialHooks.openHeroBrowser"});
 #endif
-    return m;
+    return add.m;
   }();
   return pending;
 }
@@ -370,17 +372,14 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
   }
 }
 
-// Names the client's code runs or opens that no Part gives a target; the
+// Names the client's code runs or opens that have nothing to open yet; the
 // reason stands above each group. An entry that resolves fails the test too.
 const std::map<std::string, std::string>& Waived() {
   static const std::map<std::string, std::string> waived = [] {
-    std::map<std::string, std::string> m;
-    auto add = [&m](const char* why, std::initializer_list<const char*> names) {
-      for (const char* n : names) m[n] = why;
-    };
+    Reasons add;
     add("the royal battle's explanation window is named but no layout or content is given",
         {"window QVPvpExplain"});
-    return m;
+    return add.m;
   }();
   return waived;
 }
