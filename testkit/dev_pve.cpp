@@ -182,8 +182,10 @@ void DevServer::SetPveRules(DevPveRules given) {
     std::vector<ScriptFrame> extra;
     extra.push_back(Stamina(acc.pve));
     extra.push_back(Chapters(acc.pve));
-    // Before the reply's own frame, beside the other login data.
+    // Beside the other login data: before the reply's own frame, or after
+    // it when the data frames are asked to come after.
     auto own = std::find_if(reply.frames.begin(), reply.frames.end(), [&](const ScriptFrame& f) { return f.id == req.id; });
+    if (server.dataAfter_ && own != reply.frames.end()) ++own;
     reply.frames.insert(own, extra.begin(), extra.end());
     return reply;
   };

@@ -74,8 +74,10 @@ class PveRoadTest : public testing::Test {
     auto items = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalItemList>("/Xml/RC2/items.pb");
     ASSERT_TRUE(items && QVConfigTables::Instance().scene);
     rules = testkit::DevPveRules::FromTables(*QVConfigTables::Instance().scene, *items);
-    dev.SetItemRules(testkit::DevItemRules::FromTable(*items));
-    dev.SetPveRules(rules);
+    if (!serverRulesOnly) {
+      dev.SetItemRules(testkit::DevItemRules::FromTable(*items));
+      dev.SetPveRules(rules);
+    }
     ASSERT_TRUE(dev.Start());
     std::ifstream file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
     ASSERT_TRUE(file);
@@ -183,6 +185,8 @@ class PveRoadTest : public testing::Test {
 
   testkit::DevServer dev;
   testkit::DevPveRules rules;
+  // Leaves the dev server with the rules it read from the tables itself.
+  bool serverRulesOnly = false;
   std::vector<int32_t> seen;
   engine::LogCapture quiet;
 };

@@ -66,6 +66,40 @@ class PveLevelTest : public PveRoadTest {
   }
 };
 
+// The dev server as qv_dev_server runs it: no rules set by the test.
+class PveServerRulesTest : public PveLevelTest {
+ protected:
+  PveServerRulesTest() { serverRulesOnly = true; }
+};
+
+TEST_F(PveServerRulesTest, TheServersOwnTablesOpenTheFirstLevelAndCountItsStarsAndStamina) {
+  LogIn();
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 100);
+  OpenChapters();
+  EXPECT_EQ(Chapter(110000012)->m_lockType, QVPveChapterItem::E_LOCK);
+  QVInstancePrepareWindow* prepare = EnterChapter(kMossyHollow);
+  ASSERT_NE(prepare, nullptr);
+  EXPECT_EQ(prepare->m_challengeNpcId, kFirstLevel);
+  EXPECT_EQ(prepare->EntryOf(30102)->m_passType, QVPveEnemySlot::LOCKED);
+  ASSERT_TRUE(Tap(prepare->m_challengeNpcBtn.Get()));
+  ASSERT_TRUE(WinBattleOnScreen());
+  ASSERT_TRUE(FramesUntil([] {
+    return QVInstancePrepareWindow::GetInstance() && QVInstancePrepareWindow::GetInstance()->gameObject()->activeInHierarchy();
+  }));
+  auto& store = *QVInstanceDataMgr::SharedInstance();
+  EXPECT_EQ(store.GetLevelStarNum(kFirstLevel), 3);
+  EXPECT_TRUE(store.IsLevelUnlock(30102));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 94);
+  // Opened again, the won level shows its three lit stars and the next one is open.
+  ASSERT_TRUE(Tap(prepare->m_closeBtn.Get()));
+  engine::Engine::RunFrame();
+  prepare = EnterChapter(kMossyHollow);
+  ASSERT_NE(prepare, nullptr);
+  EXPECT_EQ(prepare->EntryOf(kFirstLevel)->m_passType, QVPveEnemySlot::PASSED);
+  EXPECT_EQ(StarSprites(prepare->EntryOf(kFirstLevel)), (std::vector<std::string>{"star_01", "star_01", "star_01"}));
+  EXPECT_EQ(prepare->EntryOf(30102)->m_passType, QVPveEnemySlot::UNPASS);
+}
+
 TEST_F(PveLevelTest, ALevelWonOnTheBattleScreenLightsItsStarsAndOpensAChest) {
   LogIn();
   EXPECT_EQ(QVPlayer::sharedInstance()->GetAp(), 100);
