@@ -76,8 +76,6 @@ bool InPackageFolder(const std::string& name) {
 }
 
 bool IsFileAt(const std::string& file) {
-  // Relative paths move with the working folder: never kept.
-  if (file.empty() || file.front() != '/') return Resources::IsRegularFile(file);
   FileLookups& lookups = Lookups();
   {
     std::lock_guard lock(lookups.mutex);

@@ -40,7 +40,7 @@ class Resources {
   // Whether a plain file is there. For files of the package folder, which nothing writes while the game runs,
   // answers (misses too) are kept for the process: models and effects the package lacks are asked for many
   // times a battle. Elsewhere (the data folder, which downloads fill) misses are kept until files are written
-  // (FileAnswers::NoteFilesWritten, file_answers.h), found files asked afresh; relative paths always afresh.
+  // (FileAnswers::NoteFilesWritten, file_answers.h), found files asked afresh (nothing moves the working folder).
   // Kept answers are dropped when a folder is set to another path, by a plain engine reset and by
   // ForgetLookups.
   static bool IsFile(const std::filesystem::path& file);
