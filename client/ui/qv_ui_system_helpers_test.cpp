@@ -10,6 +10,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/ui_test_support.h"
+#include "platform/engine/file_answers.h"
 #include "platform/tween/tween.h"
 #include "testkit/loopback_http_server.h"
 
@@ -155,7 +156,11 @@ class TextureFolderTest : public UIHelpersTest {
     fs::remove_all(root_);
     UIHelpersTest::TearDown();
   }
-  void Picture(const std::string& name) { std::ofstream(root_ / "AssetBundles/Textures" / name) << "png"; }
+  // Lands as a download does: the misses kept before are dropped.
+  void Picture(const std::string& name) {
+    std::ofstream(root_ / "AssetBundles/Textures" / name) << "png";
+    engine::FileAnswers::NoteFilesWritten();
+  }
   fs::path root_;
 };
 
