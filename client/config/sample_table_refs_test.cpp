@@ -510,7 +510,7 @@ class SampleTableRefs : public SampleDataFolder {
     EXPECT_TRUE(result.ok) << "step " << result.failedStep << ": " << result.error;
     const QVConfigTables& s = QVConfigTables::Instance();
     SampleTables t{s.items, s.pets, s.skills, s.scene, s.quests, s.sendTask, s.guide, s.userData, s.personality,
-                   s.activity, s.runeSys, s.property, s.elfCenter, s.storyChat, s.makePlayer, s.signIn, s.eliteFourRaid};
+                   s.activity, s.runeSys, s.property, s.elfCenter, s.storyChat, s.makePlayer, s.signIn, s.eliteFourRaid, {}, {}, {}, {}};
     t.chapters = QVConfigLoad::ReadRoot<QVLocalChapterList>("/Xml/RC2/chapter.pb");
     t.effortValue = QVConfigLoad::ReadRoot<QVLocalEffortValueInfo>("/Xml/RC2/effortValue.pb");
     t.roadMuseum = QVConfigLoad::ReadRoot<QVLocalRoadMuseumInfo>("/Xml/RC2/roadMuseum.pb");
