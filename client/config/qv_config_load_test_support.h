@@ -12,6 +12,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/application.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
 
@@ -42,6 +43,7 @@ class ConfigDataFolder : public ::testing::Test {
     std::filesystem::path file = data_.string() + name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+    engine::FileAnswers::NoteFilesWritten();  // as an unpack or download would
   }
   void WriteText(const std::string& name, std::string text) {
     QVFileUtils::DecryptTextData(text);
@@ -51,7 +53,10 @@ class ConfigDataFolder : public ::testing::Test {
     QVFileUtils::DecryptTableData(bytes);
     WriteRaw(name, bytes);
   }
-  void Remove(const std::string& name) { std::filesystem::remove(data_.string() + name); }
+  void Remove(const std::string& name) {
+    std::filesystem::remove(data_.string() + name);
+    engine::FileAnswers::NoteFilesWritten();
+  }
 
  protected:
 
