@@ -321,6 +321,10 @@ void EnqueueGym(DevServer& s, Matchmaker& mm, DevAccount& acc, protocol::GymRequ
 void InstallDevPvp(DevServer& server) {
   auto mm = std::make_shared<Matchmaker>();
   Matchmakers().Put(server, mm);
+  // The team battles' entry sends the player's own record; the client reads no answer of it.
+  server.SetHandler(ToInt(ProtocolId::E_TEAM_PVP_SEND_MYSELF_INFO_251041), [](DevServer&, DevAccount&, const ReceivedRequest& req) {
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
+  });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911), [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
     return s.Reply(acc, Frame(ProtocolId::E_REAL_PVP_GET_INFO_1911, acc.pvp.season), {});
   });
