@@ -75,6 +75,7 @@ std::vector<engine::GameObject*> InstantiateFromBundle(const std::string& bundle
                                                        bool required) {
   std::vector<engine::GameObject*> made;
   if (!required && !engine::Resources::FileExists(QVFileUtils::GetFilePath(bundlePath, "", true))) return made;
+  QVModelUtils::EnsureComponentKinds();  // stage layouts hold renderers and model parts
   std::shared_ptr<engine::AssetBundle> bundle = QVFileUtils::CreateAssetBundle(bundlePath);
   if (!bundle) {
     engine::Debug::LogError("Battle scene bundle not loaded: " + bundlePath);

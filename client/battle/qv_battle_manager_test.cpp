@@ -17,6 +17,7 @@
 #include "client/battle/qv_instance_item.h"
 #include "client/battle/qv_z_skill_camera_ctrl.h"
 #include "client/core/qv_test_bundles.h"
+#include "platform/engine/file_answers.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
@@ -92,6 +93,10 @@ class BattleEntry : public qvtest::BundleFolders {
     QVSkillDataMgr::InstallLoader();
     QVCharacteristicMgr::InstallHooks();
     ASSERT_TRUE(QVConfigLoad::RunSteps().ok);
+    // The stages below are this test's own: the sample folder's stand-in
+    // stages would be found first.
+    QVAppManager::mStaDataPath = data_.string();
+    engine::FileAnswers::NoteFilesWritten();
     QVConfigTables::Instance().scene = SceneTable();
     source = std::make_shared<EntrySource>();
     QVBattleCreatureSource::Install(source);
