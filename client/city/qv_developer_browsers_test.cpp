@@ -211,21 +211,21 @@ TEST_F(NpcBrowserTest, RowsModelAnimationsAndTurning) {
     EXPECT_EQ(rows[k]->name(), npcs[k].m_NpcResName) << k;
     EXPECT_EQ(rows[k]->Find("IconBG")->GetComponent<uikit::UISprite>()->spriteName(), npcs[k].m_NpcResName) << k;
   }
-  // The first NPC's model with one button per clip.
+  // The first NPC's model (the package's stand-in) with one button per clip.
   ASSERT_NE(w->GetCurrentObj(), nullptr);
-  const std::vector<std::string> clips = {"idle", "carry", "drop"};
+  const std::vector<std::string> clips = {"idle", "walk", "run", "interaction"};
   EXPECT_EQ(w->GetCurrentAnimationAllName(), clips);
-  ASSERT_EQ(AnimationButtons().size(), 3u);
-  EXPECT_EQ(Label(AnimationButtons()[1], "Skill/SkillName"), "carry");
+  ASSERT_EQ(AnimationButtons().size(), 4u);
+  EXPECT_EQ(Label(AnimationButtons()[1], "Skill/SkillName"), "walk");
 
   // Another row: a fresh model, fresh buttons, and a clip by its button.
   engine::GameObject* before = w->GetCurrentObj();
   ASSERT_TRUE(Tap(rows[2]));
   ASSERT_NE(w->GetCurrentObj(), nullptr);
   EXPECT_NE(w->GetCurrentObj(), before);
-  ASSERT_EQ(AnimationButtons().size(), 3u);
+  ASSERT_EQ(AnimationButtons().size(), 4u);
   ASSERT_TRUE(Tap(AnimationButtons()[1]->FindChild("Skill")));
-  EXPECT_EQ(w->GetCurrentObj()->GetComponent<QVAnimation>()->playing, "carry");
+  EXPECT_EQ(w->GetCurrentObj()->GetComponent<QVAnimation>()->playing, "walk");
 
   // 50 pixels right turn it by -(5 axis units x speed 20).
   engine::GameObject* box = w->gameObject()->FindChild("TurnBox");
