@@ -100,6 +100,14 @@ void Settle() {
 
 std::set<const engine::GameObject*> ShownObjects() {
   std::set<const engine::GameObject*> out;
+  // The window stack's root and its camera hold every window: a window is
+  // what opens below them, not the root itself.
+  if (QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance()) {
+    engine::GameObject* root = mgr->gameObject();
+    for (const char* path : {"Camera", "Camera/ChildRoot", "Camera/ChildRoot/QVUISystem"})
+      if (engine::GameObject* g = root->Find(path)) out.insert(g);
+    for (const engine::GameObject* g = root; g; g = g->parent()) out.insert(g);
+  }
   for (auto* w : engine::FindObjectsOfType<uikit::UIWidget>())
     for (const engine::GameObject* g = w->gameObject(); g && out.insert(g).second; g = g->parent()) {
     }
@@ -130,7 +138,8 @@ std::string FirstLine(const engine::GameObject* root) {
   for (auto* label : root->GetComponentsInChildren<uikit::UILabel>()) {
     std::string text = label->plainText();
     std::replace(text.begin(), text.end(), '\n', ' ');
-    if (text.find_first_not_of(" ") == std::string::npos) continue;
+    const auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+    if (letters < 2) continue;  // a close cross, a bare count
     if (text.size() > 70) text = text.substr(0, 67) + "...";
     if (Lower(label->gameObject()->name()).find("title") != std::string::npos) return text;
     if (first.empty()) first = text;
