@@ -91,9 +91,16 @@ int Usage() {
   return 2;
 }
 
-// The client unscrambles with the same repeating XOR.
-void Scramble(std::string& bytes, const std::string& key) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
+// The client's own repeating XOR, with this run's key: what it writes is
+// what the client unscrambles.
+void Scramble(std::string& bytes, const std::string& key, bool textTable) {
+  QVTableKeys keys;
+  (textTable ? keys.textKeyPhrase : keys.tableFileKey) = key;
+  QVFileUtils::SetTableKeys(keys);
+  if (textTable)
+    QVFileUtils::DecryptTextData(bytes);
+  else
+    QVFileUtils::DecryptTableData(bytes);
 }
 
 bool ReadSource(const std::string& source, std::string& bytes) {
@@ -191,7 +198,7 @@ int main(int argc, char* argv[]) {
     if (list || !root.empty() || !proto_paths.empty()) return Usage();
     std::string bytes;
     if (!ReadSource(source, bytes)) return 1;
-    Scramble(bytes, key);
+    Scramble(bytes, key, true);
     return WriteOut(out, bytes);
   }
   if (proto_paths.empty() || root.empty()) return Usage();
@@ -244,6 +251,6 @@ int main(int argc, char* argv[]) {
 
   std::string bytes;
   if (!message->SerializeToString(&bytes)) return 1;
-  Scramble(bytes, key);
+  Scramble(bytes, key, false);
   return WriteOut(out, bytes);
 }
