@@ -225,7 +225,7 @@ TEST_F(CityButtonsTest, TheOnlineGiftIsClaimableOnTheServersClockCreditsItsTierA
   ASSERT_TRUE(FramesUntil(claimOpen));
   ASSERT_TRUE(Tap(window->Find("ReceiveBtn")));
   ASSERT_TRUE(Replied(6306));
-  const auto& owned = dev.Account(account)->game.creatures;
+  const std::vector<protocol::Card> owned = dev.Account(account)->game.creatures;
   EXPECT_EQ(std::count_if(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.cardId == kLastTierCreature; }),
             std::count_if(stored.game.creatures.begin(), stored.game.creatures.end(),
                           [&](const protocol::Card& c) { return c.cardId == kLastTierCreature; }) + 1);
