@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_preview.h"
+#include "client/battle/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
@@ -31,6 +33,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
@@ -454,6 +457,27 @@ TEST_F(CreatureLevelsTest, TheSkillColumnShowsItsRowsAndADropRewritesTheOrder) {
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0].skillId, 103);
   EXPECT_EQ(order[2].skillId, 102);
+}
+
+TEST_F(CreatureLevelsTest, ThePreviewButtonHidesTheWindowsAndLoadsTheCreaturesSkillPreview) {
+  // The preview's own scene belongs to the battle area; a stand-in marks its load.
+  engine::SceneManager::RegisterScene(QVSkillActionReviewMgr::kSceneName,
+                                      [] { engine::GameObject::Create("SkillPreviewStage"); });
+  QVCharacterWindow* w = Open(kFirst);
+  QVUICharacterSkillPanel* tab = SkillTab(w);
+  ASSERT_TRUE(tab->m_reviewBtn->activeSelf());
+  engine::GameObject* windows = QVUIWindowMgr::SharedInstance()->gameObject();
+  Tap(tab->m_reviewBtn.Get());
+  EXPECT_FALSE(windows->activeSelf());
+  ASSERT_TRUE(QVSkillActionReviewMgr::m_staLocalCharacter);
+  EXPECT_EQ(QVSkillActionReviewMgr::m_staLocalCharacter->m_name, "Emberkit");
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_mapIdNameList,
+            (std::vector<std::string>{"map_01_01"}));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), QVSkillActionReviewMgr::kSceneName);
+  EXPECT_NE(engine::GameObject::FindInScene("SkillPreviewStage"), nullptr);
+  QVSkillActionReviewMgr::m_staLocalCharacter.reset();
 }
 
 TEST_F(CreatureLevelsTest, TheStudyBoxListsHeldBooksFirstAndLearningFillsThenReplaces) {
