@@ -296,6 +296,12 @@ DevAccount DevLongTimePlayer() {
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
   a.mine.reward = {DevItem(kGold, 1500)};
 
+  // Offers: the discount market, the new turntable and the recharge-day packs.
+  const DevOffersState offers = SampleOffers();
+  a.offers.market = offers.market;
+  a.offers.wheel = offers.wheel;
+  a.offers.giftPacks = offers.giftPacks;
+
   // The arena: a good score among the sample rivals and boards.
   a.arena.score = 2360;
   a.arena.tries = 3;
