@@ -206,10 +206,12 @@ DevAccount DevLongTimePlayer() {
   g.cityOre = 5200;
   constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
   // A bag of years: chests to open, a skill tonic, growth drops, a learning
-  // machine, creature pieces and ore beside the everyday balls and potions.
+  // machine, creature pieces, ore and skill books beside the everyday balls
+  // and potions.
   g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
                 DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
-                DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2)};
+                DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
+                DevItem(110000022, 5)};
   // A chest whose contents the server sets.
   protocol::Chest2& satchel = g.chests.emplace_back();
   satchel.id = kSatchel;
@@ -297,6 +299,12 @@ DevAccount DevLongTimePlayer() {
   // The mines: one idle, one exploiting, one finished.
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
   a.mine.reward = {DevItem(kGold, 1500)};
+
+  // Offers: the discount market, the new turntable and the recharge-day packs.
+  const DevOffersState offers = SampleOffers();
+  a.offers.market = offers.market;
+  a.offers.wheel = offers.wheel;
+  a.offers.giftPacks = offers.giftPacks;
 
   // The arena: a good score among the sample rivals and boards.
   a.arena.score = 2360;
