@@ -13,6 +13,7 @@ constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
+constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -22,6 +23,7 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.quality = 1 + level / 15;
   card.hp = 40 + 4 * level;
   card.gender = serial % 2 == 0 ? 1 : 2;
+  if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
 }
 
