@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -182,6 +183,7 @@ DevServer::DevServer(const std::string& dataDir) {
   InstallDevPlunder(*this);
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
+  UseDevGrowthTables(*this, DevCreatureTablesOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

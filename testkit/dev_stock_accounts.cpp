@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kBall = 20001, kPotion = 40001;
+constexpr int32_t kSatchel = 880101;  // a server chest
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 
@@ -202,8 +203,19 @@ DevAccount DevLongTimePlayer() {
   g.exp = 2100;
   g.cityOre = 5200;
   constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
-  g.backpack = {DevItem(kBall, 48), DevItem(kPotion, 25), DevItem(110001, 6), DevItem(100001, 12),
-                DevItem(kBoxCapacity, 30)};
+  // A bag of years: chests to open, a skill tonic, growth drops, a learning
+  // machine, creature pieces and ore beside the everyday balls and potions.
+  g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
+                DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
+                DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2)};
+  // A chest whose contents the server sets.
+  protocol::Chest2& satchel = g.chests.emplace_back();
+  satchel.id = kSatchel;
+  satchel.name = "Ember Satchel";
+  satchel.chestQuality = 3;
+  satchel.chestType = 1;
+  satchel.itemNum = 2;
+  satchel.dropItem = {DevItem(kPotion, 2), DevItem(kGold, 500)};
   int64_t serial = 30001;
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));

@@ -289,6 +289,9 @@ void QVCityMainScreen::InitButton() {
     *fields[i] = Handle(b);
   }
   if (GO* heroes = m_characterBtn.Get()) heroes->AddComponent<QVCityHeroesBtn>();
+  // The social red dot the server pushes rides on the friend button.
+  if (GO* friends = m_friendBtn.Get())
+    friends->AddComponent<QVFriendRedPoint>()->m_redPoint = Handle(friends->FindChild("SocialRedPoint"));
   OnClick(m_characterCenterBtn, [] { ShowUI("ElfCenter"); });
   OnClick(m_egeBtn, [] { ShowUI("QVLightTemple"); });
   OnClick(m_shopButton, [] {
