@@ -113,10 +113,9 @@ class ClientTourTest : public CityTest {
       Settle();
       EXPECT_FALSE(window && window->activeInHierarchy()) << what << ": the window stays after the player leaves it";
     }
-    // What stays is put away, so the next stop starts on the city alone.
+    // A window that stays is taken off the stack, so the next stop starts on the city.
     QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance();
     while (mgr->GetStackSize() > stack && mgr->GetTop()) QVUIWindowMgr::CloseWindow(mgr->GetTop()->WndID());
-    for (engine::GameObject* g : uikit::NewlyShown(before)) g->SetActive(false);
     Settle();
   }
 
@@ -258,6 +257,59 @@ TEST_F(ClientTourTest, GoToIds) {
   for (const GoTo& s : stops)
     Visit("go-to " + std::to_string(s.id), [id = s.id] { QVUIDataMgr::Instance()->OpenUI(id); return true; }, s.shows,
           s.leave);
+}
+
+using FieldButton = engine::GameObject* QVFieldStatePanel::*;
+
+struct FieldStop {
+  const char* what;
+  FieldButton button;
+  Shows shows;
+};
+
+constexpr int32_t kField = 110000001;
+
+TEST_F(ClientTourTest, FieldHud) {
+  // He stands in the field, on the server and on the loaded map.
+  QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(kField);
+  QVCityMainScreen* city = EnterCity([](testkit::DevAccount& acc) {
+    acc.world.sceneId = kField;
+    acc.game.creatures.front().hp = 10;
+  });
+  ASSERT_NE(city, nullptr);
+  QVFieldStatePanel* panel = QVFieldStatePanel::GetInstance();
+  ASSERT_NE(panel, nullptr) << "no field HUD over the field";
+  const FieldStop stops[] = {
+      {"the creature centre", &QVFieldStatePanel::m_spriteCenterBtn, {"ElfCenter", "Lv.57"}},
+      {"the hatchery", &QVFieldStatePanel::m_eggBtn, {"QVLightTemple", "1/5"}},
+      {"the bag", &QVFieldStatePanel::m_backPackBtn, {"BackpackWindow(Clone)", "25"}},
+      {"the field shop", &QVFieldStatePanel::m_shopBtn, {"RiskerShopWindow(Clone)", "Strong Potion"}},
+  };
+  for (const FieldStop& s : stops) Visit(s.what, [&] { return Tap(panel->*s.button); }, s.shows);
+  // The city screen's incense burns only in the wild: here its window opens
+  // with his incense sticks.
+  Visit("the incense", [&] { return Tap(city->m_inscenseBtn.Get()); }, {"QVIncense(Clone)", "x 50"});
+  ASSERT_FALSE(panel->m_haveCardItemList.empty()) << "no card of his adventure team";
+  Visit("his first card: its detail", [&] { return Tap(panel->m_haveCardItemList.front().Get()); },
+        {"CharacterWindow(Clone)", "Emberkit"});
+  // The free heal fills his wounded leader's health bar.
+  auto health = [&] {
+    auto* card = panel->m_haveCardItemList.front()->GetComponent<QVFieldCardItem>();
+    return card && card->m_hpProgress ? card->m_hpProgress->value() : -1.0f;
+  };
+  EXPECT_LT(health(), 0.5f) << "his leader comes in wounded";
+  ASSERT_TRUE(Tap(panel->m_recoverBtn.Get())) << "the recovery takes no tap";
+  Settle();
+  EXPECT_FLOAT_EQ(health(), 1.0f) << "the recovery leaves his leader wounded";
+  // The fold takes the right-hand buttons away and brings them back.
+  for (const bool out : {false, true}) {
+    ASSERT_TRUE(Tap(panel->m_showHideBtn));
+    engine::Engine::RunFor(1.5);
+    for (engine::GameObject* b : panel->m_rightBtnsList)
+      EXPECT_EQ(b->activeInHierarchy(), out) << b->name() << (out ? " stays folded" : " stays out");
+  }
+  EXPECT_FALSE(panel->m_backCityBtn && panel->m_backCityBtn->activeInHierarchy())
+      << "the way back to town shows, though nothing in the field shows it";
 }
 
 }  // namespace
