@@ -122,10 +122,10 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
     std::vector<int32_t> shown;
   };
   constexpr int32_t kTonic = 40004, kGrowthDrop = 80001, kMachine = 30001, kUpgradeStone = 110001,
-                    kEmberkitPiece = 201001, kSatchel = 880101;
+                    kEmberkitPiece = 201001, kSatchel = 880101, kSkillBook = 110000022;
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
                          Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop}},
-                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre}}, Tab{"Tabs/AllToggle", {kMachine}},
+                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook}}, Tab{"Tabs/AllToggle", {kMachine}},
                          Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel}}}) {
     SCOPED_TRACE(tab.toggle);
     Tap(tab.toggle);
@@ -133,6 +133,8 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
   }
   Tap("Tabs/PlanToggle");
   TapSlot(kBronzeChest);
+  EXPECT_EQ(Find("AttrPanel/CurrShowSlot")->GetComponent<QVUIItemReviewSlot>()->GetItemSerId(), kBronzeChest);
+  EXPECT_NE(Text("AttrPanel/NameLabel").find("Bronze Chest"), std::string::npos);
   Tap("AttrPanel/UseBtn");
   ASSERT_TRUE(Replied(7002));
   EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 2");

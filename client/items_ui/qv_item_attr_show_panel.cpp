@@ -65,6 +65,10 @@ void QVItemAttrShowPanel::Awake() {
   m_useTakeBtn = r->Find("UseTakeBtn");
   m_showButton = r->Find("ShowBtn");
   m_sellPanel = r->Find("SellPanel");
+  if (QVUIItemReviewSlot* icon = QVUIItemReviewSlot::Create(r, {-130, 230, 0}, true)) {
+    icon->gameObject()->set_name("CurrShowSlot");
+    m_currShowSlot = icon;
+  }
   m_uiPanelCS = r->GetComponent<uikit::UIPanel>();
   m_orgPos = r->transform().localPosition;
   m_springPosition = r->GetComponent<uikit::SpringPosition>();
@@ -118,6 +122,7 @@ void QVItemAttrShowPanel::ShowItemAttr(QVUIItemBaseSlot* slot) {
   ToolkitPanelTweenAlpha::DestroyTweenAlpha(gameObject());
   if (m_uiPanelCS) m_uiPanelCS->alpha = 1;
   m_item = slot->m_itemData;
+  if (m_currShowSlot) m_currShowSlot->ReCreate(m_item);
   const auto& info = *m_item->m_localItem;
   SetText(m_itemNameLabel, QVItemDataMgr::GetItemNameByQuality(info));
   m_itemAmount = m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;

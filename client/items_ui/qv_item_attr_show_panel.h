@@ -80,6 +80,7 @@ class QVItemAttrShowPanel : public engine::Component {
   void HidePanel();
   int32_t ShownItemId() const { return m_item ? m_item->m_id : 0; }
 
+  engine::Handle<QVUIItemBaseSlot> m_currShowSlot;  // the panel's own icon of the item
   engine::Handle<uikit::UILabel> m_itemNameLabel, m_itemAmountLabel, m_itemDescLabel, m_eqDescLabel, m_itemPriceLabel;
   engine::Handle<engine::GameObject> m_sellBtn, m_detailBtn, m_useBtn, m_useTakeBtn, m_showButton, m_sellPanel;
   engine::Handle<uikit::UIPanel> m_uiPanelCS;

@@ -52,6 +52,7 @@ constexpr int32_t kSmallPotion = 9001;  // 50 experience
 constexpr int32_t kBigPotion = 9002;    // 1000 experience
 constexpr int32_t kGrowGroup = 7;
 constexpr int32_t kStudyGroup = 8;
+constexpr int32_t kSkillBook = 110000022;  // counted on the skill tab
 constexpr int32_t kBookBase = 5000;  // the book of study skill 30k is 500k
 
 protocol::Skill Using(int32_t id, int32_t order, int32_t pp = 5) {
@@ -176,7 +177,8 @@ class CreatureLevelsTest : public CreaturesTest {
       acc.levels.creatures = table_;
       acc.levels.items = items_;
       acc.game.backpack = {testkit::DevItem(kSmallPotion, 10), testkit::DevItem(kBigPotion, 3),
-                           testkit::DevItem(kBookBase + 305, 1), testkit::DevItem(kBookBase + 306, 1)};
+                           testkit::DevItem(kBookBase + 305, 1), testkit::DevItem(kBookBase + 306, 1),
+                           testkit::DevItem(kSkillBook, 3)};
       protocol::Card first = MakeCard(kFirst, kSpecies, 5);
       first.skills = {Using(101, 1), Using(102, 2), Using(103, 3)};
       first.skillStrengthAdd = 1.25f;
@@ -457,6 +459,27 @@ TEST_F(CreatureLevelsTest, TheSkillColumnShowsItsRowsAndADropRewritesTheOrder) {
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0].skillId, 103);
   EXPECT_EQ(order[2].skillId, 102);
+}
+
+TEST_F(CreatureLevelsTest, TheSkillBookCountFollowsTheBackpacksChangesButNotARefusal) {
+  QVUICharacterSkillPanel* tab = SkillTab(Open(kFirst));
+  EXPECT_EQ(tab->m_bookIcon->spriteName(), "110000022");
+  EXPECT_EQ(Text(tab->m_bookCountLabel), "x3");
+  struct Use {
+    int32_t count;
+    const char* shown;  // a refusal (more than held) leaves the count
+  };
+  for (const Use& use : {Use{1, "x2"}, Use{9, "x2"}, Use{2, "x0"}}) {
+    SCOPED_TRACE(use.count);
+    protocol::OpenItemMsgCS read;
+    read.itemId = kSkillBook;
+    read.itemCount = use.count;
+    const size_t from = seen_.size();
+    HttpMgr::HttpCmdRequest(7002, read);
+    ASSERT_TRUE(RepliedSince(from, 7002));
+    engine::Engine::RunFor(0.4);
+    EXPECT_EQ(Text(tab->m_bookCountLabel), use.shown);
+  }
 }
 
 TEST_F(CreatureLevelsTest, ThePreviewButtonHidesTheWindowsAndLoadsTheCreaturesSkillPreview) {

@@ -23,6 +23,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/ui_spring.h"
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
@@ -512,8 +513,10 @@ void QVUICharacterSkillPanel::BuildStudyBox() {
     for (const auto* info : lockedPart) m_localStudyBoxList.push_back({info, SKILLTYPE::E_LOCK_STUDY_SKILL});
   }
   const int n = static_cast<int>(m_localStudyBoxList.size());
-  // Back to the top before the rows are laid out.
+  // Back to the top before the rows are laid out; a scroll spring still
+  // running would carry the list away again.
   if (m_studyScroll) {
+    if (auto* spring = m_studyScroll->gameObject()->GetComponent<uikit::SpringPanel>()) engine::DestroyImmediate(spring);
     m_studyScroll->transform().localPosition = m_studyRestPos;
     m_studyScroll->clipOffset = m_studyRestOffset;
   }
