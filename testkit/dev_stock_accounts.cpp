@@ -196,6 +196,7 @@ DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
   a.guildName = kLongTimeGuild;
+  a.world.modelName = "VX_Hero_Male_001";
 
   // Riches, a full bag and a full creature centre: two boxes' worth of every
   // sample species, the starter's line leading.
@@ -321,6 +322,7 @@ void AddDevStockAccounts(DevServer& server) {
   server.AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.guildName = "Tidewardens";
+  quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
   server.AddAccount(std::move(quenra));
 
