@@ -192,6 +192,7 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
+  a.shop.vipNeedCrystal = 2600;  // to VIP 7
   a.guildName = kLongTimeGuild;
 
   // Riches, a full bag and a full creature centre: two boxes' worth of every
@@ -335,7 +336,12 @@ void AddDevStockAccounts(DevServer& server) {
     world.guilds.push_back(std::move(guild));
   });
   for (const char* friendAccount : kLongTimeFriends) DevFriendsBefriend(server, kLongTimeAccount, friendAccount);
-  // Private lines waiting for him on his first reply.
+  // A world line and private lines waiting for him on his first reply.
+  DevChatLine world;
+  world.fromAccount = kLongTimeFriends[1];
+  world.text = "Trading a Lv.40 water creature for a fire one";
+  world.onlyTo = kLongTimeAccount;
+  DevSocialSay(server, world);
   const int32_t me = server.Account(kLongTimeAccount)->playerId;
   for (const auto& [from, text] : {std::pair{kLongTimeFriends[0], "Mines at noon?"},
                                    std::pair{kLongTimeFriends[1], "Thanks for the guild boss help!"}}) {
