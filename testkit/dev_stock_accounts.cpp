@@ -256,13 +256,15 @@ DevAccount DevLongTimePlayer() {
 
   // Storage: 30 places held, two larger tiers to buy.
   a.centre.tiers = {{30, 0, 0}, {40, 20000, 0}, {50, 0, 200}};
-  // Study columns of the centre: one running, one free.
+  // Study columns of the centre: a rough stone (two hours) half an hour
+  // into its study, and a free column; the sample table's study hours.
+  a.centre.studyHours = {{170001, 2}, {170002, 8}};
   for (int32_t column : {1, 2}) {
     protocol::RoughTrainingColumn& c = a.centre.columns.emplace_back();
-    c.roughId = column == 1 ? 1 : 0;
+    c.roughId = column == 1 ? 170001 : 0;
     c.itemId = column;
     c.level = 1;
-    if (column == 1) a.centre.studySince[column] = a.centre.nowMs;
+    if (column == 1) a.centre.studySince[column] = a.centre.nowMs - 30 * 60 * 1000;
   }
 
   // Dispatch: a task ready to claim, one running, one back with success.

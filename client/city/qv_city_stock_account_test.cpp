@@ -23,7 +23,9 @@ struct AreaCase {
   Button button;
   bool unfold;        // the button sits in the folded main lists
   const char* shows;  // a text of the server's data for the player
-  const char* then = nullptr;  // an entry of the first window to tap on the way
+  // Entries to tap on the way, by label text or '#' and a button's path,
+  // separated by '|'.
+  const char* then = nullptr;
 };
 
 std::string CaseName(const testing::TestParamInfo<AreaCase>& info) {
@@ -89,7 +91,13 @@ class StockAccountTest : public CityTest {
     }
     ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
     engine::Engine::RunFor(0.5);
-    if (c.then) TapEntry(c.area, c.then);
+    if (!c.then) return;
+    std::string_view steps = c.then;
+    while (!steps.empty() && !HasFatalFailure()) {
+      const size_t bar = steps.find('|');
+      TapEntry(c.area, std::string(steps.substr(0, bar)).c_str());
+      steps = bar == std::string_view::npos ? std::string_view() : steps.substr(bar + 1);
+    }
   }
   // Drags the entry's scroll list as a player does: from an entry that can
   // be touched, until the entry sits where that one was.
@@ -178,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"sign-in", &QVCityMainScreen::m_attendanceBtn, false, "Today is day 4"},
                     AreaCase{"summons", &QVCityMainScreen::m_egeBtn, true, "Free draws 1/5"},
                     AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Next VIP level:2600"},
-                    AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},),
+                    AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
+                    // His rough stone's study: half an hour of two gone.
+                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn"}),
     CaseName);
 
 // His running dispatch (the lake survey, 2400 s left) runs on the server's
@@ -218,6 +228,23 @@ TEST_F(StockAccountTest, ADispatchThatRunsOutOnTheServersClockIsCollectedAndCred
   ASSERT_TRUE(Replied(251147));
   EXPECT_EQ(goldBefore, "286400");
   EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "287200");
+}
+
+// The window managers take replies from the UI's start-up on: a trainer
+// with no activity list (which would wake the UI runner first) still sees
+// the mail the server holds.
+TEST_F(StockAccountTest, TheMailboxShowsTheServersMailForATrainerWithoutActivities) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.social.mails = {testkit::DevSampleMail("Welcome to the valley", acc.playerId)};
+    acc.social.mails.front().msgId = acc.social.nextMailId++;
+  });
+  if (HasFatalFailure()) return;
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"mail", &QVCityMainScreen::m_MailboxBtn, false, ""});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Shows(Visible(), "1/50"));
+  EXPECT_TRUE(Shows(Visible(), "Welcome to the valley"));
 }
 
 }  // namespace
