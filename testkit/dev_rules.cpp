@@ -15,6 +15,7 @@
 #include "client/config/qv_pb_file.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -25,6 +26,7 @@ struct TableRules {
   std::optional<DevPveRules> pve;
   std::optional<DevItemRules> items;
   std::optional<DevActivityRules> kings;
+  DevCreatureTables creatures;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -76,6 +78,9 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   auto scene = ReadTable<LocalDataProto::QVLocalSceneInfo>(dataDir, "/Xml/RC2/scene.pb");
   auto items = ReadTable<LocalDataProto::QVLocalItemList>(dataDir, "/Xml/RC2/items.pb");
   if (items) rules->items = DevItemRules::FromTable(*items);
+  if (items) rules->creatures.items = std::make_shared<const LocalDataProto::QVLocalItemList>(*items);
+  if (auto species = ReadTable<LocalDataProto::QVLocalCharacterList>(dataDir, "/Xml/RC2/pets.pb"))
+    rules->creatures.species = std::make_shared<const LocalDataProto::QVLocalCharacterList>(std::move(*species));
   if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
   rules->kings = ReadKings(dataDir);
   // A folder read only in part is read again by the next server: its tables
@@ -87,6 +92,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
 }  // namespace
 
 std::optional<DevPveRules> DevTablePveRules(const std::string& dataDir) { return RulesOf(dataDir)->pve; }
+
+DevCreatureTables DevCreatureTablesOf(const std::string& dataDir) { return RulesOf(dataDir)->creatures; }
 
 std::string DevServer::DefaultDataDir() {
 #ifdef QV_DEV_DATA_DIR

@@ -9,6 +9,7 @@
 #include "client/protocol/codec.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -183,6 +184,7 @@ DevServer::DevServer(const std::string& dataDir) {
   InstallDevPlunder(*this);
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
+  UseDevGrowthTables(*this, DevCreatureTablesOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

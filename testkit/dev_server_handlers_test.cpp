@@ -128,6 +128,64 @@ TEST_F(DevServerHandlersTest, ChapterLevelsFollowTheTablesTheServerReadItself) {
   EXPECT_TRUE(field->reward.empty());
 }
 
+// A long-time trainer's creatures grow by the species table the server read
+// itself: evolution and mega evolution to the table's next form at the
+// table's cost, the final-evolution nodes of the table.
+TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreatures) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int64_t kEmberkit = 30001, kBlazefang = 30002, kVoltmouse = 30006;
+  constexpr int32_t kEvolutionStone = 130001, kCrystal = 70101;
+  auto species = [](const Frames& frames) {
+    const auto cards = Read<protocol::GetCardsSC>(frames, 1401);
+    return cards && cards->cards.size() == 1 ? cards->cards[0].cardId : 0;
+  };
+
+  protocol::CardEvolutionCS evolve;
+  evolve.cardId = kEmberkit;
+  EXPECT_EQ(Refusal(Ask(1409, evolve), 1409), "Not enough materials.");
+  int64_t gold = 0;
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+    a.game.backpack.push_back(testkit::DevItem(kEvolutionStone, 3));
+    a.game.backpack.push_back(testkit::DevItem(kCrystal, 2));
+    gold = a.game.gold;
+  });
+  const Frames evolved = Ask(1409, evolve);
+  ASSERT_TRUE(Accepted(evolved, 1409)) << Refusal(evolved, 1409);
+  EXPECT_EQ(species(evolved), 1002);
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+    EXPECT_EQ(a.game.gold, gold - 5000);
+    EXPECT_EQ(testkit::DevOwned(a.game, kEvolutionStone), 0);
+  });
+
+  protocol::MegaEvolveCS mega;
+  mega.cardPId = kBlazefang;
+  const Frames megaed = Ask(1430, mega);
+  ASSERT_TRUE(Accepted(megaed, 1430)) << Refusal(megaed, 1430);
+  EXPECT_EQ(species(megaed), 1003);
+
+  // The table's two nodes, their tasks done, nothing fed yet; a crystal adds its power.
+  protocol::EvolutionNodeInfoCS ask;
+  ask.cardId = kVoltmouse;
+  const auto nodes = Read<protocol::EvolutionNodeInfoSC>(Ask(1470, ask), 1470);
+  ASSERT_TRUE(nodes);
+  ASSERT_EQ(nodes->nodeInfos.size(), 2u);
+  EXPECT_EQ(nodes->nodeInfos[0].nodeId, 1);
+  EXPECT_EQ(nodes->nodeInfos[1].taskList.size(), 2u);
+  EXPECT_EQ(nodes->nodeInfos[0].progress, 0);
+  protocol::EvolutionNodeUpgradeCS feed;
+  feed.cardId = kVoltmouse;
+  feed.nodeId = 1;
+  feed.itemId = kCrystal;
+  const auto fed = Read<protocol::EvolutionNodeUpgradeSC>(Ask(1471, feed), 1471);
+  ASSERT_TRUE(fed && fed->nodeInfos);
+  EXPECT_EQ(fed->nodeInfos->progress, 30);
+  // Two nodes are not the four a final evolution needs.
+  protocol::EvolutionNodeCS last;
+  last.cardId = kVoltmouse;
+  EXPECT_EQ(Refusal(Ask(1472, last), 1472), "The nodes are not full.");
+}
+
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {
   protocol::Enemy wild;
   wild.enemyId = 800;

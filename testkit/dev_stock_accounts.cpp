@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kBall = 20001, kPotion = 40001;
+constexpr int32_t kSatchel = 880101;  // a server chest
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 
@@ -203,8 +204,21 @@ DevAccount DevLongTimePlayer() {
   g.exp = 2100;
   g.cityOre = 5200;
   constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
-  g.backpack = {DevItem(kBall, 48), DevItem(kPotion, 25), DevItem(110001, 6), DevItem(100001, 12),
-                DevItem(kBoxCapacity, 30)};
+  // A bag of years: chests to open, a skill tonic, growth drops, a learning
+  // machine, creature pieces, ore and skill books beside the everyday balls
+  // and potions.
+  g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
+                DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
+                DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
+                DevItem(110000022, 5)};
+  // A chest whose contents the server sets.
+  protocol::Chest2& satchel = g.chests.emplace_back();
+  satchel.id = kSatchel;
+  satchel.name = "Ember Satchel";
+  satchel.chestQuality = 3;
+  satchel.chestType = 1;
+  satchel.itemNum = 2;
+  satchel.dropItem = {DevItem(kPotion, 2), DevItem(kGold, 500)};
   int64_t serial = 30001;
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
@@ -286,6 +300,12 @@ DevAccount DevLongTimePlayer() {
   // The mines: one idle, one exploiting, one finished.
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
   a.mine.reward = {DevItem(kGold, 1500)};
+
+  // Offers: the discount market, the new turntable and the recharge-day packs.
+  const DevOffersState offers = SampleOffers();
+  a.offers.market = offers.market;
+  a.offers.wheel = offers.wheel;
+  a.offers.giftPacks = offers.giftPacks;
 
   // The arena: a good score among the sample rivals and boards.
   a.arena.score = 2360;

@@ -64,6 +64,15 @@ bool QVSkillActionReviewMgr::Open(std::int32_t speciesId) {
   return true;
 }
 
+void QVSkillActionReviewMgr::OpenAsync(const LocalDataProto::QVLocalCharacterInfo& species) {
+  m_staLocalCharacter = species;
+  ++s_openCount;
+  if (s_loadingScene)
+    s_loadingScene(kSceneName, false);
+  else
+    engine::SceneManager::LoadSceneAsync(kSceneName);
+}
+
 void QVSkillActionReviewMgr::RegisterScene() {
   engine::SceneManager::RegisterScene(kSceneName, [] {
     engine::GameObject* root = engine::GameObject::Create(kSceneName);

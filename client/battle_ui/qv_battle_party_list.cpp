@@ -44,6 +44,19 @@ State SlotStateOf(const QVCharacterEntity* entity) {
   return std::find(onField.begin(), onField.end(), entity) != onField.end() ? State::E_BATTLE : State::E_NORMAL;
 }
 
+std::string ElementHintSprite(const QVCharacterEntity* entity, const QVCharacterEntity* opponent) {
+  if (!entity || !opponent) return {};
+  bool down = false;
+  for (const auto& skill : entity->m_activeSkillInfoList) {
+    if (!skill || skill->m_classType == static_cast<std::int32_t>(QVSkillInfo::ClassType::E_STATUS)) continue;
+    const float factor = QVVXElementCntx::GetElementFactor(skill->m_elementType, opponent->GetElement1(),
+                                                           opponent->GetElement2(), opponent, nullptr, nullptr);
+    if (factor > 1) return "arrow_up";
+    if (factor < 1) down = true;
+  }
+  return down ? "arrow_down" : std::string();
+}
+
 }  // namespace battle_ui
 
 // ---- cell ----
@@ -123,24 +136,10 @@ void QVUICharacterBattleSlot::UpdateInfo() {
   UpdateState(m_state);
 
   if (QVBattleDataMgr::SharedInstance()->IsRoyalPvp()) return;
-  const QVCharacterEntity* opponent = battle_ui::FirstOpponentOnField();
-  bool up = false;
-  bool down = false;
-  if (opponent && entity) {
-    for (const auto& skill : entity->m_activeSkillInfoList) {
-      if (!skill || skill->m_classType == static_cast<std::int32_t>(QVSkillInfo::ClassType::E_STATUS)) continue;
-      const float factor = QVVXElementCntx::GetElementFactor(skill->m_elementType, opponent->GetElement1(),
-                                                             opponent->GetElement2(), opponent, nullptr, nullptr);
-      if (factor > 1) {
-        up = true;
-        break;
-      }
-      if (factor < 1) down = true;
-    }
-  }
+  const std::string hint = battle_ui::ElementHintSprite(entity, battle_ui::FirstOpponentOnField());
   if (!m_upDownSprite) return;
-  m_upDownSprite->gameObject()->SetActive(up || down);
-  if (up || down) m_upDownSprite->set_spriteName(up ? "arrow_up" : "arrow_down");
+  m_upDownSprite->gameObject()->SetActive(!hint.empty());
+  if (!hint.empty()) m_upDownSprite->set_spriteName(hint);
 }
 
 void QVUICharacterBattleSlot::UpdateState(State state) {

@@ -94,5 +94,9 @@ namespace battle_ui {
 std::string SlotStatusSprite(QVUICharacterBattleSlot::State state, const QVCharacterEntity* entity);
 // The state a creature of the player's side is in now.
 QVUICharacterBattleSlot::State SlotStateOf(const QVCharacterEntity* entity);
+// How the creature's attacks fare against the opponent: "arrow_up" when one
+// of its non-status skills is super effective, else "arrow_down" when one is
+// weak, else empty (no hint).
+std::string ElementHintSprite(const QVCharacterEntity* entity, const QVCharacterEntity* opponent);
 
 }  // namespace battle_ui

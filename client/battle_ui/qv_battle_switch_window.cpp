@@ -57,6 +57,8 @@ void QVUICharacterItemUsingListItem::Awake() {
   m_hpSlider = FindIn<uikit::UIProgressBar>(go, "HpSlider");
   m_hpLabel = FindIn<uikit::UILabel>(go, "HpLabel");
   m_statusSprite = FindIn<uikit::UISprite>(go, "StatusSprite");
+  m_slotsRoot = go->Find("SlotsRoot");
+  m_upDownSprite = FindIn<uikit::UISprite>(go, "UpDownSprite");
 }
 
 QVUICharacterItemUsingListItem* QVUICharacterItemUsingListItem::Create(QVCharacterEntity* entity,
@@ -90,6 +92,19 @@ void QVUICharacterItemUsingListItem::Show(QVCharacterEntity* entity, std::shared
   battle_ui::SetHpSlider(m_hpSlider.Get(), entity->GetHpLeftPercent());
   battle_ui::SetText(m_hpLabel.Get(), battle_ui::Fraction(entity->GetCurrHp(), entity->GetDefaultHp()));
   battle_ui::SetSprite(m_statusSprite.Get(), battle_ui::SlotStatusSprite(battle_ui::SlotStateOf(entity), entity));
+  if (m_slotsRoot && entity->m_cardInfo) {
+    if (m_slotCS) engine::DestroyImmediate(m_slotCS->gameObject());
+    m_slotCS = QVUICharacterBaseSlot::Create(std::make_shared<protocol::Card>(*entity->m_cardInfo), m_slotsRoot.Get());
+    if (QVUICharacterBaseSlot* slot = m_slotCS.Get()) {
+      // The row takes the tap; the portrait only shows the creature.
+      if (auto* box = slot->gameObject()->GetComponent<uikit::BoxCollider>()) box->set_enabled(false);
+      slot->HideNameLabel(true);
+    }
+  }
+  if (!enemyEntity || !m_upDownSprite) return;
+  const std::string hint = battle_ui::ElementHintSprite(entity, enemyEntity);
+  m_upDownSprite->gameObject()->SetActive(!hint.empty());
+  if (!hint.empty()) m_upDownSprite->set_spriteName(hint);
 }
 
 void QVUICharacterItemUsingListItem::OnClick() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/battle/qv_character_entity.h"
+#include "client/creatures/qv_ui_character_slot.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -48,6 +49,10 @@ class QVUICharacterItemUsingListItem : public engine::Component, public uikit::T
   engine::Handle<uikit::UIProgressBar> m_hpSlider;
   engine::Handle<uikit::UILabel> m_hpLabel;
   engine::Handle<uikit::UISprite> m_statusSprite;
+  // The portrait and, in the switch window, how the row's attacks fare against the opponent.
+  engine::Handle<engine::GameObject> m_slotsRoot;
+  engine::Handle<QVUICharacterBaseSlot> m_slotCS;
+  engine::Handle<uikit::UISprite> m_upDownSprite;
 
  protected:
   void Awake() override;

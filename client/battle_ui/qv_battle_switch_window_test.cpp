@@ -85,6 +85,18 @@ class SwitchScreen : public ::testing::Test {
     ASSERT_NE(go, nullptr) << path;
     EXPECT_EQ(TouchDriver::Press(go), go) << path;
   }
+  // The opponent on the field made a ghost and every skill of the creature a
+  // status skill, so that a case sets only the skills it needs.
+  static QVCharacterEntity* GhostFoeAndStatusSkills(QVCharacterEntity* creature) {
+    QVCharacterEntity* foe = battle_ui::FirstOpponentOnField();
+    if (!creature || !foe || creature->m_activeSkillInfoList.size() < 2) return nullptr;
+    foe->SetElement1(QVVXElementTypes::E_GHOST);
+    foe->SetElement2(-1);
+    for (auto& s : creature->m_activeSkillInfoList) s->m_classType = kStatus;
+    return foe;
+  }
+  static constexpr auto kStatus = static_cast<std::int32_t>(QVSkillInfo::ClassType::E_STATUS);
+  static constexpr auto kPhysical = static_cast<std::int32_t>(QVSkillInfo::ClassType::E_PHYSICAL);
 
   std::unique_ptr<battle_sim::Session> session_;
   int panelShown_ = 0;
@@ -318,15 +330,8 @@ TEST_F(SwitchScreen, ACellShowsHowTheCreaturesSkillsFareAndARevivedCellReturns) 
   ASSERT_TRUE(RunToSkillPanel());
   QVUICharacterBattleSlot* slot = Slots()[1];
   QVCharacterEntity* creature = slot->m_owerEntity.Get();
-  QVCharacterEntity* foe = battle_ui::FirstOpponentOnField();
-  ASSERT_TRUE(creature && foe);
-  ASSERT_GE(creature->m_activeSkillInfoList.size(), 2u);
+  ASSERT_NE(GhostFoeAndStatusSkills(creature), nullptr);
   auto& skills = creature->m_activeSkillInfoList;
-  const auto kStatus = static_cast<std::int32_t>(QVSkillInfo::ClassType::E_STATUS);
-  const auto kPhysical = static_cast<std::int32_t>(QVSkillInfo::ClassType::E_PHYSICAL);
-  foe->SetElement1(QVVXElementTypes::E_GHOST);
-  foe->SetElement2(-1);
-  for (auto& s : skills) s->m_classType = kStatus;
   skills[0]->m_classType = kPhysical;
   skills[0]->m_elementType = QVVXElementTypes::E_NORMAL;  // no effect on a ghost
   slot->UpdateInfo();
@@ -353,6 +358,43 @@ TEST_F(SwitchScreen, ACellShowsHowTheCreaturesSkillsFareAndARevivedCellReturns) 
   slot->UpdateInfo();
   EXPECT_EQ(slot->m_state, State::E_NORMAL);
   EXPECT_EQ(slot->m_statusSprite->spriteName(), "null");
+}
+
+TEST_F(SwitchScreen, ACandidateRowShowsItsPortraitAndHowItsSkillsFareAgainstTheOpponent) {
+  ASSERT_TRUE(RunToSkillPanel());
+  QVCharacterEntity* creature = Slots()[1]->m_owerEntity.Get();
+  QVCharacterEntity* foe = GhostFoeAndStatusSkills(creature);
+  ASSERT_TRUE(foe && creature->m_cardInfo);
+  auto& skills = creature->m_activeSkillInfoList;
+  engine::GameObject* list = engine::GameObject::Create("CandidateList");
+  // In the item-use window there is no opponent: the hint stays hidden as laid out.
+  QVUICharacterItemUsingListItem* row = QVUICharacterItemUsingListItem::Create(creature, nullptr, list, nullptr);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->m_slotCS.Get(), nullptr);
+  EXPECT_EQ(row->m_slotCS->GetItemSerId(), creature->m_cardInfo->id);
+  EXPECT_FALSE(row->m_slotCS->gameObject()->GetComponent<uikit::BoxCollider>()->enabled());
+  EXPECT_FALSE(row->m_upDownSprite->gameObject()->activeSelf());
+
+  struct Case {
+    const char* what;
+    std::int32_t firstClass, firstElement, secondClass, secondElement;
+    const char* hint;  // empty: hidden
+  };
+  const std::int32_t kNormal = QVVXElementTypes::E_NORMAL, kDark = QVVXElementTypes::E_DARK;
+  for (const Case& c : {Case{"only status skills", kStatus, kNormal, kStatus, 0, ""},
+                        Case{"a weak attack", kPhysical, kNormal, kStatus, 0, "arrow_down"},
+                        Case{"a weak and a super-effective attack", kPhysical, kNormal, kPhysical, kDark, "arrow_up"}}) {
+    SCOPED_TRACE(c.what);
+    skills[0]->m_classType = c.firstClass;
+    skills[0]->m_elementType = c.firstElement;
+    skills[1]->m_classType = c.secondClass;
+    skills[1]->m_elementType = c.secondElement;
+    row->Show(creature, nullptr, foe);
+    EXPECT_EQ(row->m_upDownSprite->gameObject()->activeSelf(), *c.hint != 0);
+    if (*c.hint) EXPECT_EQ(row->m_upDownSprite->spriteName(), c.hint);
+  }
+  // Showing again keeps one portrait.
+  EXPECT_EQ(row->m_slotsRoot->children().size(), 1u);
 }
 
 TEST_F(SwitchScreen, TheSkillListWindowShowsItsRowsAndAnswersOnce) {

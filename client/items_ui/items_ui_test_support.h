@@ -108,7 +108,11 @@ class DevItemsTest : public testing::Test {
   // Sets the trainer's state, logs in and reads the login data (1005).
   void LogIn(const std::function<void(testkit::DevGameState&)>& state) {
     dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { state(acc.game); });
-    ASSERT_TRUE(testkit::DevClientLogIn(dev, kAccount, "not-a-real-pw-2"));
+    LogInAs(kAccount, "not-a-real-pw-2");
+  }
+  // A stock account as it stands.
+  void LogInAs(const char* account, const char* password) {
+    ASSERT_TRUE(testkit::DevClientLogIn(dev, account, password));
     HttpMgr::HttpCmdRequest(1005, 0);
     ASSERT_TRUE(Replied(1005));
   }

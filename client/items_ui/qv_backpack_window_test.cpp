@@ -10,6 +10,7 @@
 #include "client/items_ui/qv_show_chest_panel.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ class BackpackWindowTest : public DevItemsTest {
       g.gold = gold;
       g.backpack = std::move(backpack);
     });
+    OpenWindow();
+  }
+  void OpenWindow() {
     uikit::Localization::Set("test", {{"AMOUNT_EX", "Held: {0}"}});
     uikit::Localization::set_language("test");
     engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
@@ -110,6 +114,50 @@ TEST_F(BackpackWindowTest, OpeningOneOfThreeChestsAndTheLastOne) {
   EXPECT_FALSE(store().CheckIfContainPbItem(kBronzeChest));
 }
 
+TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
+  LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+  OpenWindow();
+  struct Tab {
+    const char* toggle;
+    std::vector<int32_t> shown;
+  };
+  constexpr int32_t kTonic = 40004, kGrowthDrop = 80001, kMachine = 30001, kUpgradeStone = 110001,
+                    kEmberkitPiece = 201001, kSatchel = 880101, kSkillBook = 110000022;
+  for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
+                         Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop}},
+                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook}}, Tab{"Tabs/AllToggle", {kMachine}},
+                         Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel}}}) {
+    SCOPED_TRACE(tab.toggle);
+    Tap(tab.toggle);
+    EXPECT_EQ(Shown(), tab.shown);
+  }
+  Tap("Tabs/PlanToggle");
+  TapSlot(kBronzeChest);
+  EXPECT_EQ(Find("AttrPanel/CurrShowSlot")->GetComponent<QVUIItemReviewSlot>()->GetItemSerId(), kBronzeChest);
+  EXPECT_NE(Text("AttrPanel/NameLabel").find("Bronze Chest"), std::string::npos);
+  Tap("AttrPanel/UseBtn");
+  ASSERT_TRUE(Replied(7002));
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 2");
+  EXPECT_EQ(SlotOf(kPotion)->GetIconSetCS()->m_amountLabel->text(), "28");
+  Tap("Tabs/EquipmentToggle");
+  EXPECT_EQ(SlotOf(kBall)->GetIconSetCS()->m_amountLabel->text(), "53");
+
+  // The server's chest opens in its own window.
+  const int64_t gold = QVPlayer::sharedInstance()->GetGold();
+  Tap("Tabs/OtherToggle");
+  TapSlot(kSatchel);
+  Tap("AttrPanel/UseBtn");
+  engine::Engine::RunFrame();
+  engine::GameObject* view = engine::GameObject::FindInScene("DynamicChestView_UI Root(Clone)");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Find("NumLabel")->GetComponent<uikit::UILabel>()->text(), "1/2");
+  ASSERT_EQ(uikit::Press(view->Find("ConfirmBtn")), view->Find("ConfirmBtn"));
+  ASSERT_TRUE(Replied(7004));
+  EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 1");
+  EXPECT_EQ(store().GetPbItemCount(kPotion), 30);
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetGold(), gold + 500);
+}
+
 TEST_F(BackpackWindowTest, ATabScrollsTheListBackToItsStartStoppingTheSpring) {
   Open({DevItem(kPotion, 5), DevItem(kIronOre, 1)});
   engine::GameObject* clip = Find("ClipPanel");
@@ -170,6 +218,36 @@ TEST_F(BackpackWindowTest, SellingTwoOfFive) {
   EXPECT_EQ(SlotOf(kPotion)->GetIconSetCS()->m_amountLabel->text(), "3");
   EXPECT_EQ(Text("AttrPanel/AmountLabel"), "Held: 3");
   EXPECT_FALSE(Find("AttrPanel/SellPanel")->activeSelf());
+}
+
+TEST_F(BackpackWindowTest, TheSellPanelNamesTheItemAndKeepsTheAmountWithinWhatIsHeld) {
+  Open({DevItem(kPotion, 5)});
+  TapSlot(kPotion);
+  Tap("AttrPanel/SellBtn");
+  EXPECT_NE(Text("AttrPanel/SellPanel/NameLabel").find("Potion"), std::string::npos);
+  EXPECT_EQ(Text("AttrPanel/SellPanel/AmountLabel"), "Held: 5");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/UnitPriceLabel"), "20");
+  struct Step {
+    const char* button;
+    const char* count;
+    const char* total;
+  };
+  for (const Step& step : {Step{"SubBtn", "1/5", "20"}, Step{"MaxBtn", "5/5", "100"}, Step{"AddBtn", "5/5", "100"},
+                           Step{"SubBtn", "4/5", "80"}}) {
+    SCOPED_TRACE(step.button);
+    Tap(std::string("AttrPanel/SellPanel/") + step.button);
+    EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), step.count);
+    EXPECT_EQ(Text("AttrPanel/SellPanel/TotalLabel"), step.total);
+  }
+  // A tap beside the panel's controls closes it without selling.
+  Tap("AttrPanel/SellPanel/BgCollider");
+  EXPECT_FALSE(Find("AttrPanel/SellPanel")->activeSelf());
+  engine::Engine::RunFor(0.5);
+  const std::vector<int32_t> requests = dev.GameRequestLog();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), 7003), 0);
+  // Shown again, it starts from one unit.
+  Tap("AttrPanel/SellBtn");
+  EXPECT_EQ(Text("AttrPanel/SellPanel/CountLabel"), "1/5");
 }
 
 TEST_F(BackpackWindowTest, TheRiddenMountIsNotSold) {

@@ -65,6 +65,10 @@ void QVItemAttrShowPanel::Awake() {
   m_useTakeBtn = r->Find("UseTakeBtn");
   m_showButton = r->Find("ShowBtn");
   m_sellPanel = r->Find("SellPanel");
+  if (QVUIItemReviewSlot* icon = QVUIItemReviewSlot::Create(r, {-130, 230, 0}, true)) {
+    icon->gameObject()->set_name("CurrShowSlot");
+    m_currShowSlot = icon;
+  }
   m_uiPanelCS = r->GetComponent<uikit::UIPanel>();
   m_orgPos = r->transform().localPosition;
   m_springPosition = r->GetComponent<uikit::SpringPosition>();
@@ -118,6 +122,7 @@ void QVItemAttrShowPanel::ShowItemAttr(QVUIItemBaseSlot* slot) {
   ToolkitPanelTweenAlpha::DestroyTweenAlpha(gameObject());
   if (m_uiPanelCS) m_uiPanelCS->alpha = 1;
   m_item = slot->m_itemData;
+  if (m_currShowSlot) m_currShowSlot->ReCreate(m_item);
   const auto& info = *m_item->m_localItem;
   SetText(m_itemNameLabel, QVItemDataMgr::GetItemNameByQuality(info));
   m_itemAmount = m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
@@ -331,13 +336,26 @@ QVItemSellPanel* QVItemSellPanel::m_self = nullptr;
 void QVItemSellPanel::Awake() {
   engine::GameObject* r = gameObject();
   m_self = this;
-  m_countLabel = LabelAt(r, "CountLabel");
-  m_totalLabel = LabelAt(r, "TotalLabel");
-  OnClick(r->Find("AddBtn"), [this] { SetCount(m_count + 1); });
-  OnClick(r->Find("SubBtn"), [this] { SetCount(m_count - 1); });
-  OnClick(r->Find("MaxBtn"), [this] { SetCount(m_item && m_item->m_pbItem ? m_item->m_pbItem->itemCount : 1); });
-  OnClick(r->Find("ConfirmBtn"), [this] { Sell(); });
-  OnClick(r->Find("CancelBtn"), [this] { gameObject()->SetActive(false); });
+  m_sellAmountLabel = LabelAt(r, "CountLabel");
+  m_totalPriceLabel = LabelAt(r, "TotalLabel");
+  m_unitPriceLabel = LabelAt(r, "UnitPriceLabel");
+  m_itemNameLabel = LabelAt(r, "NameLabel");
+  m_itemAmountLabel = LabelAt(r, "AmountLabel");
+  m_subAmountBtn = r->Find("SubBtn");
+  m_addAmountBtn = r->Find("AddBtn");
+  m_maxAmountBtn = r->Find("MaxBtn");
+  m_confirmBtn = r->Find("ConfirmBtn");
+  m_cancelBtn = r->Find("CancelBtn");
+  m_bgCollider = r->Find("BgCollider");
+  OnClick(m_addAmountBtn.Get(), [this] { SetSellAmount(std::min(m_totalAmount, m_currSellAmount + 1)); });
+  OnClick(m_subAmountBtn.Get(), [this] { SetSellAmount(std::max(1, m_currSellAmount - 1)); });
+  OnClick(m_maxAmountBtn.Get(), [this] { SetSellAmount(m_totalAmount); });
+  OnClick(m_confirmBtn.Get(), [this] { Sell(); });
+  OnClick(m_cancelBtn.Get(), [this] { gameObject()->SetActive(false); });
+  OnClick(m_bgCollider.Get(), [this] { gameObject()->SetActive(false); });
+  // The panel's own icon of the item, beside its name.
+  engine::GameObject* iconParent = m_itemNameLabel ? m_itemNameLabel->gameObject()->parent() : r;
+  if (QVUIItemReviewSlot* icon = QVUIItemReviewSlot::Create(iconParent, {-151, -25, 0}, true)) m_currSlot = icon;
 }
 
 void QVItemSellPanel::OnDestroy() {
@@ -357,31 +375,39 @@ void QVItemSellPanel::Show(QVUIItemBaseSlot* slot) {
 
 void QVItemSellPanel::Show(const std::shared_ptr<QVUIItemBaseItem>& item) {
   m_item = item;
-  SetCount(1);
+  m_currSellAmount = 1;
+  m_totalAmount = item && item->m_pbItem ? item->m_pbItem->itemCount : 0;
+  m_unitPrice = item && item->m_localItem ? item->m_localItem->m_sellPrice : 0;
+  SetText(m_unitPriceLabel, std::to_string(m_unitPrice));
+  if (m_currSlot && item) m_currSlot->ReCreate(item);
+  SetText(m_itemNameLabel, item && item->m_localItem ? QVItemDataMgr::GetItemNameByQuality(*item->m_localItem) : "");
+  SetText(m_itemAmountLabel, uikit::Localization::Format("AMOUNT_EX", m_totalAmount));
+  UpdatePriceLabels();
 }
 
-void QVItemSellPanel::SetCount(int32_t count) {
-  const int32_t held = m_item && m_item->m_pbItem ? m_item->m_pbItem->itemCount : 0;
-  m_count = std::clamp(count, held > 0 ? 1 : 0, std::max(held, 0));
-  SetText(m_countLabel, std::to_string(m_count) + "/" + std::to_string(std::max(held, 0)));
-  const int32_t price = m_item && m_item->m_localItem ? m_item->m_localItem->m_sellPrice : 0;
-  SetText(m_totalLabel, std::to_string(static_cast<int64_t>(price) * m_count));
+void QVItemSellPanel::SetSellAmount(int32_t amount) {
+  m_currSellAmount = amount;
+  UpdatePriceLabels();
+}
+
+void QVItemSellPanel::UpdatePriceLabels() {
+  SetText(m_sellAmountLabel, std::to_string(m_currSellAmount) + "/" + std::to_string(m_totalAmount));
+  SetText(m_totalPriceLabel, std::to_string(static_cast<int64_t>(m_unitPrice) * m_currSellAmount));
 }
 
 void QVItemSellPanel::Sell() {
-  if (!m_item || m_count < 1 || m_pending) return;
+  if (!m_item || m_currSellAmount < 1 || m_currSellAmount > m_totalAmount || m_pending) return;
   protocol::SellItemCS sell;
   sell.itemId = m_item->m_id;
   if (m_item->m_pbItem && m_item->m_pbItem->id > 0) {
     sell.itemPids = {m_item->m_pbItem->id};
-    sell.itemCount = 1;
   } else if (m_item->m_localItem && m_item->m_localItem->m_iconName != 0 &&
              m_item->m_localItem->m_iconName == QVPlayer::sharedInstance()->GetMountPetId()) {
     // The token of the creature being ridden.
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("FUNCOLLECT_MOUNT_RIDE"));
     return;
   } else {
-    sell.itemCount = m_count;
+    sell.itemCount = m_currSellAmount;
   }
   m_pending = true;
   QVNetworkProtocol::HttpMgr::HttpCmdWaitingRequest(E_SELL_ITEM_7003, sell);

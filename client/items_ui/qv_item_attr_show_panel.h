@@ -12,6 +12,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_spring.h"
@@ -35,8 +36,14 @@ class QVItemSellPanel : public engine::Component {
   void Show(const std::shared_ptr<QVUIItemBaseItem>& item);
   // The same for the panel there is, if any.
   static void Show(QVUIItemBaseSlot* slot);
-  int32_t Count() const { return m_count; }
+  int32_t Count() const { return m_currSellAmount; }
   static QVItemSellPanel* m_self;
+
+  engine::Handle<QVUIItemReviewSlot> m_currSlot;
+  engine::Handle<uikit::UILabel> m_unitPriceLabel, m_totalPriceLabel, m_sellAmountLabel, m_itemNameLabel,
+      m_itemAmountLabel;
+  engine::Handle<engine::GameObject> m_subAmountBtn, m_addAmountBtn, m_maxAmountBtn, m_confirmBtn, m_cancelBtn,
+      m_bgCollider;
 
  protected:
   void Awake() override;
@@ -45,14 +52,16 @@ class QVItemSellPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void SetCount(int32_t count);
+  void SetSellAmount(int32_t amount);
+  void UpdatePriceLabels();
   void Sell();
   void NetworkProc(const RspMsgCntx& rsp);
 
   std::shared_ptr<QVUIItemBaseItem> m_item;
-  int32_t m_count = 1;
+  int32_t m_currSellAmount = 1;
+  int32_t m_totalAmount = 2;
+  int32_t m_unitPrice = 0;
   bool m_pending = false;  // one request at a time: the confirm cannot send twice
-  engine::Handle<uikit::UILabel> m_countLabel, m_totalLabel;
 };
 
 class QVItemAttrShowPanel : public engine::Component {
@@ -71,6 +80,7 @@ class QVItemAttrShowPanel : public engine::Component {
   void HidePanel();
   int32_t ShownItemId() const { return m_item ? m_item->m_id : 0; }
 
+  engine::Handle<QVUIItemBaseSlot> m_currShowSlot;  // the panel's own icon of the item
   engine::Handle<uikit::UILabel> m_itemNameLabel, m_itemAmountLabel, m_itemDescLabel, m_eqDescLabel, m_itemPriceLabel;
   engine::Handle<engine::GameObject> m_sellBtn, m_detailBtn, m_useBtn, m_useTakeBtn, m_showButton, m_sellPanel;
   engine::Handle<uikit::UIPanel> m_uiPanelCS;

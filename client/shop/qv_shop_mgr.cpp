@@ -14,6 +14,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_item_slot.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
 #include "client/shop/qv_shop_hooks.h"
 #include "client/shop/qv_shop_widgets.h"
@@ -58,6 +59,10 @@ engine::Handle<C> Comp(engine::GameObject* root, std::string_view path) {
 }
 
 using shopui::DestroyAll;
+
+void SetActiveOf(const engine::Handle<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
 
 // The goods keys of one page, in key order.
 std::vector<int> GoodsOf(int page) {
@@ -106,7 +111,16 @@ QVShop::QVShop(engine::GameObject* root)
       m_SprObj(Comp<uikit::UISprite>(root, "Vip/VipPrivilegeButton/Name")),
       m_VipLv(Comp<uikit::UILabel>(root, "Vip/VipLv/Name")),
       m_NextVip(Comp<uikit::UILabel>(root, "Vip/NextVip")),
-      m_VipProgress(Comp<uikit::UIProgressBar>(root, "Vip/VipProgress")) {}
+      m_VipProgress(Comp<uikit::UIProgressBar>(root, "Vip/VipProgress")) {
+  const auto slot = [](int k) { return "TeXiao/TeXiao" + std::to_string(k); };
+  for (int i = 0; i < kDiamondSlots; ++i) m_diamondTransList[i] = Child(root, slot(i + 1));
+  for (int i = 0; i < 6; ++i) m_ShopObj[i] = Child(root, slot(i + 1));
+  const char* variants[] = {"TeXiao/TeXiao5/Sprite", "TeXiao/TeXiao5/Sprite1", "TeXiao/TeXiao6/Sprite",
+                            "TeXiao/TeXiao6/Sprite1"};
+  for (int i = 0; i < 4; ++i) m_ShopObj[6 + i] = Child(root, variants[i]);
+  for (int i = 0; i < 4; ++i) m_ShopObj[10 + i] = Child(root, slot(7 + i));
+  for (int i = 0; i < kSlotSprites; ++i) m_ShopSprint[i] = Comp<uikit::UISprite>(root, slot(i + 1) + "/Sprite");
+}
 
 void QVShop::SetUIData() {
   m_BuyDiamondButton.Reset();
@@ -263,9 +277,18 @@ engine::GameObject* QVShopMgr::NewCard(const char* asset, engine::GameObject* gr
   return card;
 }
 
+void QVShopMgr::ShowSlotOnCard(engine::GameObject* slot, engine::GameObject* card) {
+  auto* camera = slot ? slot->GetComponentInChildren<engine::Camera>(true) : nullptr;
+  auto* texture = Comp<uikit::UITexture>(card, "Texture").Get();
+  if (camera && texture) QVUISystem::DelayShowTex(texture, camera, kCardTextureWidth, kCardTextureHeight);
+}
+
 void QVShopMgr::SetDiamond() {
   engine::GameObject* grid = NewPage(kHorizontal, {-25, -108, 0});
   if (!grid || !engine::Resources::Load(kCard)) return;
+  // The crystal variants of slots 5 and 6.
+  for (int i : {6, 8}) SetActiveOf(m_QVShop->m_ShopObj[i], true);
+  for (int i : {7, 9}) SetActiveOf(m_QVShop->m_ShopObj[i], false);
   int r = 0;
   for (int key : GoodsOf(2)) {
     if (r >= 15) break;  // fifteen effect slots
@@ -292,6 +315,13 @@ void QVShopMgr::SetDiamond() {
       shopui::SetText(card, "Move/NoUnfold/BuyButton/Name1", note);
     }
     m_DicCardIcon[r + 1] = card;
+    if (engine::GameObject* slot = m_QVShop->m_diamondTransList[r].Get()) {
+      slot->SetActive(true);
+      shopui::Show(slot, "Diamond", true);
+      const int picture = r < 3 ? r + 1 : r < 5 ? 4 : 5;
+      if (auto* sprite = Comp<uikit::UISprite>(slot, "Sprite").Get()) sprite->set_spriteName("diamond_" + std::to_string(picture));
+      ShowSlotOnCard(slot, card);
+    }
     ++r;
   }
 }
@@ -299,8 +329,12 @@ void QVShopMgr::SetDiamond() {
 void QVShopMgr::SetGold() {
   engine::GameObject* grid = NewPage(kHorizontal, {-25, -108, 0});
   if (!grid || !engine::Resources::Load(kCard)) return;
-  int r = 0;
+  // The gold variants of slots 5 and 6.
+  for (int i : {6, 8}) SetActiveOf(m_QVShop->m_ShopObj[i], false);
+  for (int i : {7, 9}) SetActiveOf(m_QVShop->m_ShopObj[i], true);
+  int r = 0, picture = 0;
   for (int key : GoodsOf(3)) {
+    picture = picture + 1 >= 5 ? 5 : picture + 1;
     const MallPageModel& goods = UI()->m_ShopShowDate[key];
     engine::GameObject* card = NewCard(kCard, grid, 0, {260.0f * r - 324, 15, 0});
     shopui::SetText(card, "Move/NoUnfold/BuyButton/Mark", std::to_string(key));
@@ -317,6 +351,17 @@ void QVShopMgr::SetGold() {
     shopui::SetText(card, "Move/NoUnfold/Explanation/Name",
                     T("SHOP_TITLE_9") + "[8ceb6e]" + std::to_string(amount) + "[-]" + T("SHOP_TITLE_14"));
     m_DicCardIcon[r + 1] = card;
+    if (engine::GameObject* slot = r < 6 ? m_QVShop->m_ShopObj[r].Get() : nullptr) {
+      slot->SetActive(true);
+      shopui::Show(slot, "Diamond", false);
+      shopui::Show(slot, "Gold", true);
+      // Slots 5 and 6 keep the pictures of their gold variants.
+      if (uikit::UISprite* sprite = m_QVShop->m_ShopSprint[r].Get(); sprite && picture <= 4) {
+        sprite->set_spriteName("gold_" + std::to_string(picture));
+        sprite->MakePixelPerfect();
+      }
+      ShowSlotOnCard(slot, card);
+    }
     ++r;
   }
 }

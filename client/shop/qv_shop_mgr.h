@@ -26,6 +26,13 @@ struct QVShop {
   engine::Handle<uikit::UISprite> m_SprObj;
   engine::Handle<uikit::UILabel> m_VipLv, m_NextVip;
   engine::Handle<uikit::UIProgressBar> m_VipProgress;
+  // Effect slots "TeXiao/TeXiao1".. of the crystal page; the gold page's
+  // slots 1 to 6 (entries 0 to 5) and the crystal and gold variants of slots
+  // 5 and 6 (entries 6 to 9); each slot's picture sprite.
+  static constexpr int kDiamondSlots = 15, kShopObjs = 14, kSlotSprites = 10;
+  engine::Handle<engine::GameObject> m_diamondTransList[kDiamondSlots];
+  engine::Handle<engine::GameObject> m_ShopObj[kShopObjs];
+  engine::Handle<uikit::UISprite> m_ShopSprint[kSlotSprites];
 };
 
 class QVShopMgr : public QVBaseUIMgr {
@@ -33,6 +40,7 @@ class QVShopMgr : public QVBaseUIMgr {
   using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   static constexpr const char* kUIName = "QVShop";
   static constexpr int kVipRewardRedKey = 180000051;
+  static constexpr int kCardTextureWidth = 250, kCardTextureHeight = 344;
 
   QVShopMgr() : QVBaseUIMgr(kUIName) {}
   // The registered manager, or null while the shop area is not installed.
@@ -96,5 +104,7 @@ class QVShopMgr : public QVBaseUIMgr {
   engine::GameObject* NewCard(const char* asset, engine::GameObject* grid, float scale, engine::Vector3 position);
   void FirstPage();
   void VipHeaderTabs(bool shown);
+  // Shows what effect slot `slot`'s own camera sees on the card's texture.
+  static void ShowSlotOnCard(engine::GameObject* slot, engine::GameObject* card);
   bool subscribed_ = false;
 };

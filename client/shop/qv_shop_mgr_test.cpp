@@ -4,6 +4,7 @@
 #include "client/core/qv_server_time.h"
 #include "client/shop/qv_shop_subdate.h"
 #include "client/shop/shop_test_support.h"
+#include "platform/engine/camera.h"
 
 namespace {
 
@@ -181,6 +182,136 @@ TEST_F(ShopWindow, VipGiftsShowOnlyInUnbrokenOrder) {
   EXPECT_TRUE(shop->m_DicCardIcon.contains(1));
   EXPECT_TRUE(shop->m_DicCardIcon.contains(2));
   EXPECT_FALSE(shop->m_DicCardIcon.contains(3));
+}
+
+TEST_F(ShopWindow, CrystalAndGoldCardsShowTheirEffectSlotsPictures) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.shop.goods.clear();
+    for (int32_t k = 0; k < 7; ++k) {
+      protocol::MallPageModel crystal;
+      crystal.mallGoodsId = 3300 + k;
+      crystal.displayPage = 2;
+      crystal.costCount = 600 + 100 * k;
+      protocol::MallPageModel gold = crystal;
+      gold.mallGoodsId = 3400 + k;
+      gold.displayPage = 3;
+      gold.costType = 1;
+      acc.shop.goods.push_back(crystal);
+      acc.shop.goods.push_back(gold);
+    }
+  });
+  auto* uiCamera = engine::GameObject::FindInScene("UIWindowRoot/Camera")->AddComponent<engine::Camera>();
+  uiCamera->orthographic = true;
+  uiCamera->orthographicSize = 8;
+  OpenShop();
+  QVShopMgr* shop = QVShopMgr::Instance();
+  const auto slot = [](int k) { return Shop()->Find("TeXiao/TeXiao" + std::to_string(k)); };
+  const auto picture = [&](int k, const char* sprite) {
+    auto* s = slot(k)->Find(sprite)->GetComponent<uikit::UISprite>();
+    return s->gameObject()->activeSelf() ? s->spriteName() : std::string("<hidden>");
+  };
+  // The card shows what its slot's camera sees.
+  const auto showsSlot = [&](int card, int k) {
+    auto* texture = shop->m_DicCardIcon.at(card)->Find("Texture")->GetComponent<uikit::UITexture>();
+    auto* camera = slot(k)->Find("Camera_1")->GetComponent<engine::Camera>();
+    return texture->renderTexture && texture->renderTexture == camera->targetTexture &&
+           texture->renderTexture->width == 250 && texture->renderTexture->height == 344;
+  };
+
+  const char* crystal[] = {"diamond_1", "diamond_2", "diamond_3", "diamond_4", "diamond_4", "diamond_5", "diamond_5"};
+  ASSERT_EQ(shop->m_DicCardIcon.size(), 7u);
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(slot(k)->activeSelf());
+    EXPECT_EQ(picture(k, "Sprite"), crystal[k - 1]);
+    EXPECT_TRUE(showsSlot(k, k));
+    if (k <= 6) EXPECT_TRUE(slot(k)->Find("Diamond")->activeSelf());
+  }
+  EXPECT_EQ(picture(5, "Sprite1"), "<hidden>");
+  EXPECT_FALSE(slot(8)->activeSelf());
+  // Under a UI camera of size 8 the first ten effect cameras frame at 4.4.
+  for (int k = 1; k <= 11; ++k)
+    EXPECT_FLOAT_EQ(slot(k)->Find("Camera_1")->GetComponent<engine::Camera>()->orthographicSize, k <= 10 ? 4.4f : 5.0f)
+        << k;
+
+  engine::GameObject* goldTab = Shop()->Find("Gold Button");
+  ASSERT_EQ(uikit::TouchDriver::Press(goldTab), goldTab);
+  ASSERT_EQ(shop->m_DicCardIcon.size(), 7u);
+  const char* gold[] = {"gold_1", "gold_2", "gold_3", "gold_4"};
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FALSE(slot(k)->Find("Diamond")->activeSelf());
+    EXPECT_TRUE(slot(k)->Find("Gold")->activeSelf());
+    EXPECT_TRUE(showsSlot(k, k));
+    if (k <= 4) EXPECT_EQ(picture(k, "Sprite"), gold[k - 1]);
+  }
+  // Slots 5 and 6 show their gold variants; the seventh card has no slot.
+  for (int k : {5, 6}) {
+    EXPECT_EQ(picture(k, "Sprite"), "<hidden>");
+    EXPECT_NE(picture(k, "Sprite1"), "<hidden>");
+  }
+  EXPECT_FALSE(shop->m_DicCardIcon.at(7)->Find("Texture")->GetComponent<uikit::UITexture>()->renderTexture);
+}
+
+TEST_F(ShopWindow, MonthCardsShowTheirDaysLeftInPlaceOfThePrice) {
+  uikit::Localization::Set("test", [] {
+    auto d = uikit::Localization::Dictionary{{"MONEY_TYPE_FACTOR", "0.01"},        {"MONEY_SYMBOL", "$"},
+                                             {"SHOP_TITLE_15", "{0} days left"},    {"SHOP_TITLE_16", "Last day"},
+                                             {"SHOP_TITLE_17", "Yours for good"},   {"SHOP_TITLE_24", "{0} a day"},
+                                             {"SHOP_TITLE_12", "Top up "},          {"SHOP_DIAMOND", " crystals more"},
+                                             {"QVDRAGONCORRIDOR_TITLE_44", "Highest VIP"}};
+    return d;
+  }());
+  struct Case {
+    int monthDay, vipMonthDay;
+    const char* shown[3];  // the normal, lifetime and VIP card's buy line
+  };
+  const Case cases[] = {
+      {0, 0, {"$25", "$98", "$49"}},
+      {1, 1, {"Last day", "$98", "Last day"}},
+      {10, 34, {"10 days left", "$98", "34 days left"}},
+      {35, 35, {"$25", "$98", "$49"}},
+      {500, 0, {"$25", "$98", "$49"}},
+      {501, 0, {"Yours for good", "Yours for good", "$49"}},
+  };
+  LogIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.monthDay) + "/" + std::to_string(c.vipMonthDay));
+    QVUISystem* ui = QVUISystem::Instance();
+    ui->m_MouthDay = c.monthDay;
+    ui->m_VipMouthDay = c.vipMonthDay;
+    ui->m_isTopMonthCards = true;
+    OpenShop();
+    for (int n = 0; n < 3; ++n) {
+      engine::GameObject* button = CardButton(n);
+      ASSERT_NE(button, nullptr);
+      const bool tip = button->FindChild("Tip")->activeSelf();
+      EXPECT_NE(tip, button->FindChild("Name")->activeSelf()) << n;
+      EXPECT_EQ(Text(button, tip ? "Tip" : "Name"), c.shown[n]) << n;
+    }
+    QVShopMgr::Instance()->CloseUI();
+    engine::Engine::RunFrame();
+  }
+}
+
+TEST_F(ShopWindow, TheVipHeaderNamesTheCrystalsToTheNextLevelBelowTheTop) {
+  uikit::Localization::Set("test", uikit::Localization::Dictionary{{"SHOP_TITLE_12", "Top up "},
+                                                                   {"SHOP_DIAMOND", " crystals more"},
+                                                                   {"QVDRAGONCORRIDOR_TITLE_44", "Highest VIP"}});
+  struct Case {
+    int32_t vipLv;
+    const char* next;
+  };
+  LogIn([](testkit::DevAccount& acc) { acc.shop.vipNeedCrystal = 240; });
+  for (const Case c : {Case{14, "Top up 240 crystals more"}, Case{15, "Highest VIP"}, Case{16, "Highest VIP"}}) {
+    SCOPED_TRACE(c.vipLv);
+    dev.EditAccount(kAccount, [&](testkit::DevAccount& acc) { acc.vipLv = c.vipLv; });
+    OpenShop();  // asks for the VIP info
+    ASSERT_TRUE(Until([&] { return Text(Shop(), "Vip/VipLv/Name") == std::to_string(c.vipLv); }));
+    EXPECT_EQ(Text(Shop(), "Vip/NextVip"), c.next);
+    QVShopMgr::Instance()->CloseUI();
+    engine::Engine::RunFrame();
+  }
 }
 
 TEST_F(ShopWindow, GoodsCardCountdownShowsTheTimeToTheNextFreeUse) {

@@ -11,6 +11,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_system_run.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -168,6 +169,15 @@ engine::GameObject* QVUISystem::LoadUIPrefab(const std::string& uiName) {
   obj->set_name(uiName);
   obj->transform().localScale = engine::Vector3::one();
   obj->SetActive(false);
+  // The shop's effect cameras frame their slots for the UI camera's usual size.
+  if (uiName == "QVShop") {
+    engine::GameObject* uiCamera = engine::GameObject::FindInScene("UIWindowRoot/Camera");
+    const auto* camera = uiCamera ? uiCamera->GetComponent<engine::Camera>() : nullptr;
+    if (camera && camera->orthographicSize == 8.0f)
+      for (int k = 1; k <= 10; ++k)
+        if (engine::GameObject* slot = obj->Find("TeXiao/TeXiao" + std::to_string(k) + "/Camera_1"))
+          if (auto* effect = slot->GetComponent<engine::Camera>()) effect->orthographicSize = 4.4f;
+  }
   uiObjs[uiName] = obj;
   return obj;
 }

@@ -5,6 +5,7 @@
 
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_skill_preview.h"
+#include "platform/engine/scene_manager.h"
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
@@ -85,7 +86,16 @@ void Install() {
   };
   auto load = [](const std::string& scene, bool isLoadTileMap) { AsyncLoadingScene::LoadingScene(scene, isLoadTileMap); };
   QVAppHooks::Get().loadingScene = load;
-  QVSkillActionReviewMgr::s_loadingScene = load;
+  // Leaving the skill preview goes back to the map the trainer stood on: the
+  // city here is a map scene named by its area id.
+  QVSkillActionReviewMgr::s_loadingScene = [load](const std::string& scene, bool isLoadTileMap) {
+    if (scene == QVSkillActionReviewMgr::kCitySceneName && !engine::SceneManager::HasScene(scene))
+      load(std::to_string(QVSceneDataMgr::SharedInstance()->currentSceneId()), true);
+    else
+      load(scene, isLoadTileMap);
+  };
+  // The skill preview that the creature skill tab opens.
+  if (!engine::SceneManager::HasScene(QVSkillActionReviewMgr::kSceneName)) QVSkillActionReviewMgr::RegisterScene();
   AsyncLoadingScene::s_setUpMapScene = &QVSceneMgr::SetUpMapScene;
 
   // The scene table's step translates the names on multi-language platforms.

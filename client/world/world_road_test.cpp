@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_skill_preview.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -199,6 +200,31 @@ TEST_F(WorldRoad, TheFieldIsBuiltTheGrassWalkedAndAnEncounterAskedFor) {
   const engine::Vector3 cam = MapCamera()->transform().position() - Trainer()->transform().position();
   EXPECT_NEAR(cam.y, 10, 1e-3);
   EXPECT_NEAR(cam.z, -13, 1e-3);
+}
+
+TEST_F(WorldRoad, LeavingTheSkillPreviewRebuildsTheMapTheTrainerLeft) {
+  QVAppManager::m_staHadLogined = true;
+  LogIn();
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [this] { return finishedMap == std::to_string(kField) && AsyncLoadingScene::m_instance == nullptr; }, 10.0));
+  LocalDataProto::QVLocalCharacterInfo emberkit;
+  emberkit.m_id = 1001;
+  emberkit.m_name = "Emberkit";
+  QVSkillActionReviewMgr::OpenAsync(emberkit);
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [] {
+        return engine::SceneManager::activeSceneName() == QVSkillActionReviewMgr::kSceneName &&
+               AsyncLoadingScene::m_instance == nullptr;
+      },
+      10.0));
+  auto* review = engine::FindObjectOfType<QVSkillActionReviewMgr>();
+  ASSERT_NE(review, nullptr);
+  finishedMap.clear();
+  ASSERT_TRUE(uikit::SendTouchMessage(review->m_quitBtn.Get(), "OnClick"));
+  ASSERT_TRUE(engine::Engine::RunUntil([this] { return finishedMap == std::to_string(kField); }, 10.0));
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kField));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return Trainer() != nullptr; }, 10.0));
+  QVSkillActionReviewMgr::m_staLocalCharacter.reset();
 }
 
 TEST_F(WorldRoad, PositionPollsOnlyWhenLoggedIn) {

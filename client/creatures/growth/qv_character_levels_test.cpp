@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_preview.h"
+#include "client/battle/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
@@ -31,6 +33,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
@@ -49,6 +52,7 @@ constexpr int32_t kSmallPotion = 9001;  // 50 experience
 constexpr int32_t kBigPotion = 9002;    // 1000 experience
 constexpr int32_t kGrowGroup = 7;
 constexpr int32_t kStudyGroup = 8;
+constexpr int32_t kSkillBook = 110000022;  // counted on the skill tab
 constexpr int32_t kBookBase = 5000;  // the book of study skill 30k is 500k
 
 protocol::Skill Using(int32_t id, int32_t order, int32_t pp = 5) {
@@ -71,7 +75,10 @@ class CreatureLevelsTest : public CreaturesTest {
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
-    uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"}, {"LOCK_SKILL", "Opens at {0}"}, {"SKILL_MAX", "{0} forgets a skill for {1}?"}});
+    uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"}, {"LOCK_SKILL", "Opens at {0}"}, {"SKILL_MAX", "{0} forgets a skill for {1}?"},
+                                      {"RECOVERY_SKILL", "Recall it for {0} gold?"},
+                                      {"PLEASE_REPLACE_SKILL", "Choose a skill to forget."},
+                                      {"CHARACTER_IS_TOP_LV", "Already at the top level."}});
     uikit::Localization::set_language("test");
 
     table_ = std::make_shared<LocalDataProto::QVLocalCharacterList>();
@@ -170,7 +177,8 @@ class CreatureLevelsTest : public CreaturesTest {
       acc.levels.creatures = table_;
       acc.levels.items = items_;
       acc.game.backpack = {testkit::DevItem(kSmallPotion, 10), testkit::DevItem(kBigPotion, 3),
-                           testkit::DevItem(kBookBase + 305, 1), testkit::DevItem(kBookBase + 306, 1)};
+                           testkit::DevItem(kBookBase + 305, 1), testkit::DevItem(kBookBase + 306, 1),
+                           testkit::DevItem(kSkillBook, 3)};
       protocol::Card first = MakeCard(kFirst, kSpecies, 5);
       first.skills = {Using(101, 1), Using(102, 2), Using(103, 3)};
       first.skillStrengthAdd = 1.25f;
@@ -292,7 +300,7 @@ TEST_F(CreatureLevelsTest, PotionsHeldAndTappedAreSentOnceAndTheServerAgreesWith
   EXPECT_EQ(Text(panel->m_currExpLabel), "100/100");
   EXPECT_FLOAT_EQ(panel->m_expSlider->value(), 1.0f);
   Tap(slots[1]->gameObject());
-  EXPECT_EQ(Popup(), "CHARACTER_IS_TOP_LV");
+  EXPECT_EQ(Popup(), "Already at the top level.");
   EXPECT_EQ(slots[1]->m_eatingCount, 1);
 
   Tap(panel->m_finishedBtn.Get());
@@ -392,6 +400,11 @@ TEST_F(CreatureLevelsTest, TheGreenToggleChoosesMonstersUpToTheFullLevelAndAFeed
   engine::Engine::RunFor(3);
   EXPECT_EQ(tab->m_currImprLv, 2);
   EXPECT_EQ(tab->m_flying, 0);
+  // The show panel's improve pips light up to the new level.
+  std::vector<std::string> pips;
+  for (const auto& pip : w->m_characterShowPanel->m_improveLvItemList) pips.push_back(pip->spriteName());
+  EXPECT_EQ(pips, (std::vector<std::string>{"star_04", "star_04", "improve_lv_point_gray", "improve_lv_point_gray",
+                                            "improve_lv_point_gray"}));
 }
 
 TEST_F(CreatureLevelsTest, TheSkillColumnShowsItsRowsAndADropRewritesTheOrder) {
@@ -448,6 +461,48 @@ TEST_F(CreatureLevelsTest, TheSkillColumnShowsItsRowsAndADropRewritesTheOrder) {
   EXPECT_EQ(order[2].skillId, 102);
 }
 
+TEST_F(CreatureLevelsTest, TheSkillBookCountFollowsTheBackpacksChangesButNotARefusal) {
+  QVUICharacterSkillPanel* tab = SkillTab(Open(kFirst));
+  EXPECT_EQ(tab->m_bookIcon->spriteName(), "110000022");
+  EXPECT_EQ(Text(tab->m_bookCountLabel), "x3");
+  struct Use {
+    int32_t count;
+    const char* shown;  // a refusal (more than held) leaves the count
+  };
+  for (const Use& use : {Use{1, "x2"}, Use{9, "x2"}, Use{2, "x0"}}) {
+    SCOPED_TRACE(use.count);
+    protocol::OpenItemMsgCS read;
+    read.itemId = kSkillBook;
+    read.itemCount = use.count;
+    const size_t from = seen_.size();
+    HttpMgr::HttpCmdRequest(7002, read);
+    ASSERT_TRUE(RepliedSince(from, 7002));
+    engine::Engine::RunFor(0.4);
+    EXPECT_EQ(Text(tab->m_bookCountLabel), use.shown);
+  }
+}
+
+TEST_F(CreatureLevelsTest, ThePreviewButtonHidesTheWindowsAndLoadsTheCreaturesSkillPreview) {
+  // The preview's own scene belongs to the battle area; a stand-in marks its load.
+  engine::SceneManager::RegisterScene(QVSkillActionReviewMgr::kSceneName,
+                                      [] { engine::GameObject::Create("SkillPreviewStage"); });
+  QVCharacterWindow* w = Open(kFirst);
+  QVUICharacterSkillPanel* tab = SkillTab(w);
+  ASSERT_TRUE(tab->m_reviewBtn->activeSelf());
+  engine::GameObject* windows = QVUIWindowMgr::SharedInstance()->gameObject();
+  Tap(tab->m_reviewBtn.Get());
+  EXPECT_FALSE(windows->activeSelf());
+  ASSERT_TRUE(QVSkillActionReviewMgr::m_staLocalCharacter);
+  EXPECT_EQ(QVSkillActionReviewMgr::m_staLocalCharacter->m_name, "Emberkit");
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo);
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_mapIdNameList,
+            (std::vector<std::string>{"map_01_01"}));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), QVSkillActionReviewMgr::kSceneName);
+  EXPECT_NE(engine::GameObject::FindInScene("SkillPreviewStage"), nullptr);
+  QVSkillActionReviewMgr::m_staLocalCharacter.reset();
+}
+
 TEST_F(CreatureLevelsTest, TheStudyBoxListsHeldBooksFirstAndLearningFillsThenReplaces) {
   QVCharacterWindow* w = Open(kFirst);
   QVUICharacterSkillPanel* tab = SkillTab(w);
@@ -493,7 +548,7 @@ TEST_F(CreatureLevelsTest, TheStudyBoxListsHeldBooksFirstAndLearningFillsThenRep
   EXPECT_EQ(tab->m_replaceUsingSkillItemList.size(), 4u);
   EXPECT_EQ(Text(replace->m_replaceLabel), "Emberkit forgets a skill for skill" + std::to_string(learnt) + "?");
   Tap(replace->m_replaceBtn.Get());
-  EXPECT_EQ(Popup(), "PLEASE_REPLACE_SKILL");
+  EXPECT_EQ(Popup(), "Choose a skill to forget.");
   Tap(tab->m_replaceUsingSkillItemList[1].Get());
   Tap(replace->m_replaceBtn.Get());
   ASSERT_TRUE(Replied(1423));
@@ -514,7 +569,7 @@ TEST_F(CreatureLevelsTest, TheStudyBoxListsHeldBooksFirstAndLearningFillsThenRep
   EXPECT_EQ(recallRow->m_skillId, 102);
   Tap(recallRow->m_recallBtn.Get());
   ASSERT_NE(QVQueryWindow::m_self, nullptr);
-  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "RECOVERY_SKILL");
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Recall it for 30 gold?");
   engine::Engine::RunFor(0.5);  // the dialog scales in
   Tap(QVQueryWindow::m_self->m_twoBtnRightGo.Get());
   engine::Engine::RunFor(0.5);
@@ -556,7 +611,7 @@ TEST_F(CreatureLevelsTest, OffersComeOneAfterTheOtherAndDecliningTheLastMovesOn)
 
   // The first offer taken in place of skill 101.
   Tap(wnd->m_currItem->m_confirmBtn.Get());
-  EXPECT_EQ(Popup(), "PLEASE_REPLACE_SKILL");
+  EXPECT_EQ(Popup(), "Choose a skill to forget.");
   Tap(wnd->m_currItem->m_rows[0].Get());
   Tap(wnd->m_currItem->m_confirmBtn.Get());
   ASSERT_TRUE(Replied(1423));

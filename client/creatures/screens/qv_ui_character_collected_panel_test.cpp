@@ -4,6 +4,8 @@
 
 #include "client/creatures/screens/qv_ui_character_collected_panel.h"
 
+#include <cmath>
+
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/creatures_test_support.h"
@@ -102,6 +104,42 @@ TEST_F(CollectionPanel, EverySortRenamesTheCellsInTheirNewOrder) {
   events::Messenger::Broadcast<int64_t>(QVMacro::CST_EATING_CHARACTER, 99);
   engine::Engine::RunFrame();
   EXPECT_EQ(InNameOrder(*p), (std::vector<int64_t>{1, 3, 4}));
+}
+
+TEST_F(CollectionPanel, TheSortListSlidesOpenAndItsBackgroundFoldsItWithoutSorting) {
+  uikit::Localization::Set("test", {{"SORT_QUALITY", "Quality"}, {"SORT_LV", "Level"}, {"SORT_STAR", "Stars"}});
+  uikit::Localization::set_language("test");
+  OwnCreatures(4);
+  QVUICharacterCollectedPanel* p = Make();
+  p->Show();
+  QVUICharacterSortBtnList* list = p->m_sorBtnListCS.Get();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->gameObject()->activeSelf());
+  ASSERT_EQ(uikit::TouchDriver::Press(p->m_sortMethodBtn.Get()), p->m_sortMethodBtn.Get());
+  ASSERT_TRUE(list->gameObject()->activeSelf());
+  EXPECT_EQ(uikit::VisibleTexts(list->gameObject()),
+            (std::vector<std::string>{"Quality", "Level", "Stars"}));
+  engine::Engine::RunFor(0.15);
+  struct Place {
+    engine::GameObject* btn;
+    float y;
+  };
+  for (const Place& place : {Place{list->QualityBtn(), 0}, Place{list->LvBtn(), -72}, Place{list->StarBtn(), -144}}) {
+    SCOPED_TRACE(place.btn->name());
+    EXPECT_FLOAT_EQ(place.btn->transform().localPosition.y, place.y);
+  }
+  // A press beside the buttons folds the list and leaves the order as it was.
+  const uikit::Vector2 top = uikit::TouchDriver::ScreenPointOf(list->QualityBtn());
+  const uikit::Vector2 bottom = uikit::TouchDriver::ScreenPointOf(list->StarBtn());
+  const float beside = std::abs(top.y - bottom.y);  // 144 units: well clear of a button's half width
+  ASSERT_EQ(uikit::TouchDriver::Tap({top.x + beside, top.y}), list->m_sortBtnsBgCldr.Get());
+  EXPECT_FALSE(list->IsUnfolded());
+  EXPECT_FALSE(list->gameObject()->activeSelf());
+  EXPECT_EQ(InNameOrder(*p), (std::vector<int64_t>{1, 2, 3, 4}));
+  // Unfolded twice in a row it is folded again.
+  list->OnFoldEvent();
+  list->OnFoldEvent();
+  EXPECT_FALSE(list->gameObject()->activeSelf());
 }
 
 TEST_F(CollectionPanel, TheUnionSkillIconKeepsTheNameLabelsText) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_preview.h"
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/ui_spring.h"
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
@@ -510,8 +513,10 @@ void QVUICharacterSkillPanel::BuildStudyBox() {
     for (const auto* info : lockedPart) m_localStudyBoxList.push_back({info, SKILLTYPE::E_LOCK_STUDY_SKILL});
   }
   const int n = static_cast<int>(m_localStudyBoxList.size());
-  // Back to the top before the rows are laid out.
+  // Back to the top before the rows are laid out; a scroll spring still
+  // running would carry the list away again.
   if (m_studyScroll) {
+    if (auto* spring = m_studyScroll->gameObject()->GetComponent<uikit::SpringPanel>()) engine::DestroyImmediate(spring);
     m_studyScroll->transform().localPosition = m_studyRestPos;
     m_studyScroll->clipOffset = m_studyRestOffset;
   }
@@ -581,8 +586,18 @@ void QVUICharacterSkillPanel::SetUnLockGrowSkillList(engine::GameObject* parent)
 void QVUICharacterSkillPanel::ClearStudySkillItemList() { DestroyAll(m_studySkillItemList); }
 
 void QVUICharacterSkillPanel::GoReviewAction() {
-  // The preview scene belongs to the battle area.
-  engine::Debug::Log(std::string(kOwner) + ": the skill preview scene is not reachable from here yet");
+  protocol::Card* card = Card();
+  const auto* species = card ? SpeciesOf(*card) : nullptr;
+  if (!species) {
+    engine::Debug::LogError(std::string(kOwner) + ": no species to preview");
+    return;
+  }
+  // The preview stands on the first field map.
+  QVInstanceItemInfo stage;
+  stage.m_mapIdNameList = {"map_01_01"};
+  QVBattleDataMgr::SharedInstance()->m_currInstanceInfo = std::move(stage);
+  events::Messenger::Broadcast<bool>(QVMacro::CST_UIWINDOW_VISABLE, false);
+  QVSkillActionReviewMgr::OpenAsync(*species);
 }
 
 void QVUICharacterSkillPanel::UpdateSkillBookInfo() {

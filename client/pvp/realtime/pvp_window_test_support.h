@@ -113,7 +113,7 @@ class PvpWindowTest : public testing::Test {
     uikit::Localization::Dictionary d = {
         {"TIP", "Tip"}, {"CONFIRM", "OK"}, {"MATCH_TIME_COUNT", "{0}:{1}"},
         {"PLUNDER_NUM_NOT_ENOUGH", "No challenges left"}, {"MY_SCORE_INFOS", "{0}|{1}|{2}|{3}"},
-        {"REAL_PVP_LEFT_TIME", "left {0}"}, {"PVP_TIME", "open {0}"}, {"MATCH_FAILED", "Matching failed"},
+        {"REAL_PVP_LEFT_TIME", "left {0}"}, {"PVP_RULE", "Win to climb; the season ends at midnight."}, {"PVP_TIME", "open {0}"}, {"MATCH_FAILED", "Matching failed"},
         {"REAL_PVP_NO_SEASON_INFO", "Season info not in yet"}, {"BATTLE_TIP_0016", "Season tip"},
         {"REAL_PVP_LOGIN_FAILED", "Battle login failed"}, {"SERVER_DISCONNECTED", "Disconnected"},
         {"COUNT_DOWN_TIME", "15"}, {"ARENA_NAME", "ring {0}"}, {"ARENA_NUMBER", "no. {0}"},

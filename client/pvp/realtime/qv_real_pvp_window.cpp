@@ -46,6 +46,7 @@ void QVRealPvpWindow::BindOwn() {
   m_opponentElementTex = FindTexture("Opponent/ElementTex");
   m_challengeLeftLabel = FindLabel("ChallengeLeftLabel");
   m_rulePanel = Find("RulePanel");
+  m_rulePanelView.Bind(m_rulePanel);
   qvrtpvp::SetActive(m_rulePanel, false);
 }
 
@@ -131,6 +132,41 @@ void QVRealPvpWindow::OnReply(int32_t id, const QVProtocol::RspMsgCntx& rsp) {
 
 // ---- rules, rewards ----
 
-void QVRealPvpWindow::RuleListen() { qvrtpvp::SetActive(m_rulePanel, true); }
+void QVRealPvpWindow::RuleListen() {
+  qvrtpvp::SetActive(m_rulePanel, true);
+  m_rulePanelView.Show();
+}
+
+void QVRealPveRulePanel::Bind(engine::GameObject* panel) {
+  m_self = panel;
+  if (!panel) return;
+  const auto label = [panel](const std::string& path) -> uikit::UILabel* {
+    engine::GameObject* go = panel->Find(path);
+    if (!go) engine::Debug::LogWarning("QVRealPveRulePanel: the panel has no \"" + path + "\"");
+    return go ? go->GetComponent<uikit::UILabel>() : nullptr;
+  };
+  for (int i = 0; i < kLevels; ++i) {
+    m_levelLabels[i] = label("Level" + std::to_string(i + 1));
+    m_numLabels[i] = label("Score" + std::to_string(i + 1));
+  }
+  m_ruleLabel = label("RuleLabel");
+  m_closeBtn = panel->Find("CloseBtn");
+  if (m_closeBtn) uikit::UIEventListener::Get(m_closeBtn)->onClick = [this](engine::GameObject*) { CloseListen(); };
+}
+
+void QVRealPveRulePanel::Show() {
+  const auto& rows = QVRealPvpDataMgr::SharedInstance()->GetLocalPvpInfoList();
+  if (rows.size() < kLevels)
+    engine::Debug::LogWarning("QVRealPveRulePanel: the level table has " + std::to_string(rows.size()) +
+                              " rows; the rest stay blank");
+  for (int i = 0; i < kLevels; ++i) {
+    const bool has = static_cast<size_t>(i) < rows.size();
+    qvrtpvp::SetText(m_levelLabels[i], has ? rows[i].m_name : std::string());
+    qvrtpvp::SetText(m_numLabels[i], has ? std::to_string(rows[i].m_minScore) : std::string());
+  }
+  qvrtpvp::SetText(m_ruleLabel, L::Get("PVP_RULE"));
+}
+
+void QVRealPveRulePanel::CloseListen() { qvrtpvp::SetActive(m_self, false); }
 
 void QVRealPvpWindow::RewardListen() { QVUIDataMgr::Instance()->OpenUI(kRewardUi); }

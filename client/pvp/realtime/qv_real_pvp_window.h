@@ -9,6 +9,25 @@
 
 #include "client/pvp/realtime/qv_real_pvp_match_window.h"
 
+// The ranked window's rules panel: the eight level names with the score each
+// starts at, and the rules text.
+class QVRealPveRulePanel {
+ public:
+  static constexpr int kLevels = 8;
+
+  // Nodes "Level1".."Level8", "Score1".."Score8", "RuleLabel", "CloseBtn".
+  void Bind(engine::GameObject* panel);
+  // Fills the labels from the level table; the owner shows the node first.
+  void Show();
+  void CloseListen();
+
+  engine::GameObject* m_self = nullptr;
+  uikit::UILabel* m_levelLabels[kLevels] = {};
+  uikit::UILabel* m_numLabels[kLevels] = {};
+  uikit::UILabel* m_ruleLabel = nullptr;
+  engine::GameObject* m_closeBtn = nullptr;
+};
+
 class QVRealPvpWindow : public QVRealPvpMatchWindow {
  public:
   ENGINE_CLONEABLE(QVRealPvpWindow)
@@ -34,6 +53,7 @@ class QVRealPvpWindow : public QVRealPvpMatchWindow {
   // The window's own widgets.
   uikit::UILabel* m_challengeLeftLabel = nullptr;
   engine::GameObject* m_rulePanel = nullptr;
+  QVRealPveRulePanel m_rulePanelView;
 
   bool m_isFirstEnter = true;
 

@@ -4,6 +4,8 @@
 
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 
+#include <utility>
+
 #include "client/pvp/realtime/pvp_window_test_support.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_id.h"
@@ -131,6 +133,27 @@ TEST_F(RealPvpWindowTest, StartBeforeTheSeasonInfoIsRefused) {
   EXPECT_EQ(Popup(), "Season info not in yet");
   EXPECT_FALSE(wnd->IsMatching());
   EXPECT_EQ(Requests(1901), 0);
+}
+
+TEST_F(RealPvpWindowTest, TheRulesPanelListsEachLevelFromItsFloorScore) {
+  LogIn();
+  QVRealPvpWindow* wnd = Open();
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_FALSE(Shown(wnd->m_rulePanel));
+  ASSERT_TRUE(Tap(wnd->m_ruleBtn));
+  ASSERT_TRUE(Shown(wnd->m_rulePanel));
+  const QVRealPveRulePanel& panel = wnd->m_rulePanelView;
+  const std::pair<const char*, const char*> levels[] = {{"Bronze", "0"},        {"Silver", "1000"}, {"Gold", "2000"},
+                                                        {"Platinum", "3000"},   {"Diamond", "4000"}, {"Master", "5000"},
+                                                        {"Grandmaster", "6000"}, {"Champion", "7000"}};
+  for (int i = 0; i < QVRealPveRulePanel::kLevels; ++i) {
+    EXPECT_EQ(Text(panel.m_levelLabels[i]), levels[i].first) << i;
+    EXPECT_EQ(Text(panel.m_numLabels[i]), levels[i].second) << i;
+  }
+  EXPECT_EQ(Text(panel.m_ruleLabel), "Win to climb; the season ends at midnight.");
+  ASSERT_TRUE(Tap(panel.m_closeBtn));
+  EXPECT_FALSE(Shown(wnd->m_rulePanel));
+  EXPECT_TRUE(Shown(wnd->m_ruleBtn));
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ class FriendsWindowTest : public social_test::SocialDevTest {
       cityDot = true;
     };
     hooks.destroyCityFriendRedPoint = [this] { cityDot = false; };
-    Texts({{"ONLINE", "online"}, {"OUTLINE", ""}, {"MINUTE", " min"}, {"HOUR", " h"}, {"DAY", " d"}});
+    Texts({{"ONLINE", "online"}, {"OUTLINE", ""}, {"MINUTE", " min"}, {"HOUR", " h"}, {"DAY", " d"},
+           {"PHY_RECEIVE", "Collect"}, {"HAD_RECVEIVE", "Collected"}});
     LogIn();
   }
   void TearDown() override {
@@ -183,12 +184,12 @@ TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
   EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brisk:2 h", "Orrin:2 min"}));
   GO* brisk = QVFriendListWindow::Find()->m_friendList[0].Get();
   GO* get = brisk->Find("PhyPower/GetBtn");
-  EXPECT_EQ(get->Find("Label")->GetComponent<uikit::UILabel>()->text(), "PHY_RECEIVE");
+  EXPECT_EQ(get->Find("Label")->GetComponent<uikit::UILabel>()->text(), "Collect");
   Tap(get);
   ASSERT_TRUE(Replied(5212));
   // Collected: redrawn and sorted again; Brisk's 0 now ties with Orrin's.
   for (auto& h : QVFriendListWindow::Find()->m_friendList)
-    EXPECT_EQ(h->Find("PhyPower/GetBtn/Label")->GetComponent<uikit::UILabel>()->text(), "HAD_RECVEIVE");
+    EXPECT_EQ(h->Find("PhyPower/GetBtn/Label")->GetComponent<uikit::UILabel>()->text(), "Collected");
   EXPECT_FALSE(Win()->Find("FriendPanel/PhyRedPoint")->activeSelf());
 
   Tap(Win()->Find("FriendPanel/DelBtn"));

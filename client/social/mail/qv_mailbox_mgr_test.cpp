@@ -150,4 +150,39 @@ TEST_F(MailboxTest, CancellingTheRefusalOrARefusedDeletionKeepsTheMailAndItsRow)
   EXPECT_EQ(dev.Account(kAccount)->social.mails.size(), 1u);
 }
 
+TEST_F(MailboxTest, ClaimAllPresentsNoCreatureAndLeavesTheEmptyMailbox) {
+  Mail("coins");
+  Mail("a companion", 9, 880003);
+  // Whole days left, cut toward zero.
+  const std::pair<int32_t, const char*> lives[] = {{86399, "Expires in 0 days"}, {86400, "Expires in 1 days"}};
+  dev.EditAccount(kAccount, [&](testkit::DevAccount& a) {
+    for (size_t k = 0; k < 2; ++k) a.social.mails[k].liveTime = lives[k].first;
+  });
+  QVUISystem::Instance()->m_MailBoxRed = true;
+  Open();
+  engine::GameObject* window = QVUISystem::Instance()->parentTran->FindChild("QVMailbox");
+  ASSERT_NE(window, nullptr);
+  const auto text = [&](const char* path) { return window->Find(path)->GetComponent<uikit::UILabel>()->text(); };
+  EXPECT_EQ(text("Num"), "Mails 2/50");
+  EXPECT_TRUE(window->Find("AllGetButton")->activeSelf());
+  EXPECT_FALSE(window->Find("Title/Sprite")->activeSelf());
+  const std::vector<std::string> rows = RowsTopDown();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& [n, row] : mgr->m_DicCardIcon) {
+    const bool first = row->Find("Tip/Name")->GetComponent<uikit::UILabel>()->plainText() == "coins";
+    EXPECT_EQ(row->Find("Title/Date")->GetComponent<uikit::UILabel>()->text(), lives[first ? 0 : 1].second);
+  }
+
+  Tap(window->Find("AllGetButton"));
+  ASSERT_TRUE(Replied(5105));
+  ASSERT_TRUE(Replied(5101));
+  EXPECT_TRUE(opened.empty());  // a claim-all presents nothing
+  EXPECT_TRUE(QVCharacterDataMgr::SharedInstance()->GetPbCard(880003));
+  EXPECT_EQ(text("Num"), "Mails 0/50");
+  EXPECT_TRUE(window->Find("Title/Sprite")->activeSelf());
+  EXPECT_FALSE(window->Find("AllGetButton")->activeSelf());
+  EXPECT_TRUE(mgr->m_DicCardIcon.empty());
+  EXPECT_FALSE(QVUISystem::Instance()->m_MailBoxRed);
+}
+
 }  // namespace

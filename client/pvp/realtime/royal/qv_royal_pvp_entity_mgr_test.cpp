@@ -536,7 +536,7 @@ TEST_F(RoyalPlayTest, DeparturesRankingsAndTheServersResult) {
   EXPECT_EQ(ctrl->DepartedSeats(), (std::vector<std::int32_t>{4, 9}));
   engine::Engine::RunFor(0.1);
 
-  // Rankings only bring the board in.
+  // Rankings bring the board in.
   const uikit::UIPanel* boardPanel = board->gameObject()->GetComponent<uikit::UIPanel>();
   EXPECT_FLOAT_EQ(boardPanel->alpha, 0);
   protocol::PVPBattleScoreRankingsSC rankings;

@@ -61,6 +61,10 @@ class RoyalPanelsTest : public RoyalSetUpTest {
   }
   uikit::Color Marker(int seat) const { return board->m_RankTBGDic.at(seat)->color; }
   bool MarkerOn(int seat) const { return board->m_RankTBGDic.at(seat)->gameObject()->activeSelf(); }
+  std::string SeatLabel(int seat) const {
+    const uikit::UILabel* label = board->m_RankDic.at(seat).Get();
+    return label && label->enabled() ? label->text() : "<hidden>";
+  }
   float BoardAlpha() const { return board->gameObject()->GetComponent<uikit::UIPanel>()->alpha; }
   // The board's forward direction, as a yaw in degrees [0, 360).
   float BoardYaw() const {
@@ -105,8 +109,8 @@ TEST_F(RoyalPanelsTest, TheBoardTurnsToTheOwnSeatAndColoursEachSeatByItsBattleIn
     ASSERT_NE(board, nullptr);
     for (int seat = 1; seat <= 4; ++seat) {
       EXPECT_EQ(Marker(seat), c.seats[seat - 1]) << "own " << c.ownIndex << " seat " << seat;
-      // Only the markers show: no rank numbers, no seat backgrounds.
-      EXPECT_FALSE(board->m_RankDic.at(seat)->enabled());
+      // Markers, no seat backgrounds; no place until the server ranks.
+      EXPECT_EQ(SeatLabel(seat), "");
       EXPECT_FALSE(board->m_RankBGDic.at(seat)->enabled());
     }
     EXPECT_FLOAT_EQ(BoardYaw(), c.yaw) << "own " << c.ownIndex;
@@ -151,6 +155,36 @@ TEST_F(RoyalPanelsTest, TheBoardFadesInAfterTheEntrancesAndFollowsBarsAndDepartu
   engine::Engine::RunFor(0.1);
   EXPECT_FALSE(MarkerOn(3));
   EXPECT_TRUE(MarkerOn(4));
+}
+
+TEST_F(RoyalPanelsTest, RankingsFadeTheBoardInAndWriteEachPlaceOnItsSeat) {
+  // Own battle index 3: seats 1 to 4 hold battle indexes 3, 4, 1, 2.
+  Rebuild(3);
+  ASSERT_NE(board, nullptr);
+  EXPECT_FLOAT_EQ(BoardAlpha(), 0);
+  const auto rank = [](std::int32_t battleIndex, std::int32_t ranking) {
+    protocol::PVPBattleScoreRank r;
+    r.battleIndex = battleIndex;
+    r.ranking = ranking;
+    r.score = 500 - ranking;
+    return r;
+  };
+  struct Case {
+    std::vector<protocol::PVPBattleScoreRank> rankings;
+    const char* seats[4];
+  } cases[] = {
+      {{rank(1, 2), rank(2, 4), rank(3, 1), rank(4, 3)}, {"1", "3", "2", "4"}},
+      // A later message rewrites only the seats it names; an unknown index is passed over.
+      {{rank(4, 1), rank(3, 2), rank(9, 1)}, {"2", "1", "2", "4"}},
+  };
+  for (const Case& c : cases) {
+    protocol::PVPBattleScoreRankingsSC message;
+    message.rankings = c.rankings;
+    Messenger::Broadcast<protocol::PVPBattleScoreRankingsSC>(QVMacro::E_REAL_PVP_RANKING_10031, message);
+    engine::Engine::RunFor(QVUIRoyalRank::kFadeInSeconds + 0.2);
+    EXPECT_FLOAT_EQ(BoardAlpha(), 1);
+    for (int seat = 1; seat <= 4; ++seat) EXPECT_EQ(SeatLabel(seat), c.seats[seat - 1]) << "seat " << seat;
+  }
 }
 
 TEST_F(RoyalPanelsTest, TheSettlementShowsTheOwnResultAndItsLevels) {

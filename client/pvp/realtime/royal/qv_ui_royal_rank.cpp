@@ -64,9 +64,10 @@ void QVUIRoyalRank::Awake() {
   F_SetVisible(false);
   Messenger::AddListener(QVMacro::E_ROYAL_PLAYER_OFFLINE, this, &QVUIRoyalRank::OnOffLinePlayer);
   Messenger::AddListener(QVMacro::CST_BATTLE_SHOW_HP_BAR, this, &QVUIRoyalRank::OnShowHPBG);
-  // Only the colour markers show.
+  // The seats show their colour markers and, once the server ranks them,
+  // their places; no seat backgrounds.
   for (auto& [seat, label] : m_RankDic)
-    if (label) label->set_enabled(false);
+    if (label) label->set_text("");
   for (auto& [seat, background] : m_RankBGDic)
     if (background) background->set_enabled(false);
   // The controller of the same root may have built its sides before this
@@ -111,7 +112,17 @@ void QVUIRoyalRank::F_SetBattlePos(std::int32_t posIndex, std::int32_t battleInd
   if (posIndex == 1 && m_Trans) m_Trans->transform().SetLocalEulerAngles({0, BoardYaw(battleIndex), 0});
 }
 
-void QVUIRoyalRank::F_SetRank(const protocol::PVPBattleScoreRankingsSC&) { F_SetVisible(true); }
+void QVUIRoyalRank::F_SetRank(const protocol::PVPBattleScoreRankingsSC& rankings) {
+  F_SetVisible(true);
+  for (const protocol::PVPBattleScoreRank& rank : rankings.rankings) {
+    const auto seat = m_BattlePosLabelDic.find(rank.battleIndex);
+    if (seat == m_BattlePosLabelDic.end() || !seat->second) {
+      engine::Debug::LogWarning(fmt::format("QVUIRoyalRank: no seat for battle index {}", rank.battleIndex));
+      continue;
+    }
+    seat->second->set_text(std::to_string(rank.ranking));
+  }
+}
 
 int QVUIRoyalRank::SeatOf(const QVCharacterEntity* creature) {
   const QVBattlePlayerEntity* side = creature ? creature->GetPlayerEntity() : nullptr;

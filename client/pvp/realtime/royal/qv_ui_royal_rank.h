@@ -1,7 +1,7 @@
 #pragma once
 // The royal battle's seat board: four seats by position (seat 1 is the
 // local player's team), each with a marker in the colour of the battle index
-// sitting there. The board turns to the local player's view, fades in once
+// sitting there and the place the server last ranked it at. The board turns to the local player's view, fades in once
 // the first entrances are over, puts a departed side's marker out for good
 // and shows or hides a seat's marker with its creature's HP bar. Lives on
 // the royal battle root; one at a time. Main thread only.
@@ -34,7 +34,7 @@ class QVUIRoyalRank : public engine::Component {
 
   void F_SetBattlePos(std::int32_t posIndex, std::int32_t battleIndex);
   void F_SetVisible(bool visible);
-  // Only shows the board: the seats carry no rank numbers.
+  // Shows the board and writes each ranked place on its battle index's seat.
   void F_SetRank(const protocol::PVPBattleScoreRankingsSC& rankings);
   void OnOffLinePlayer(QVCharacterEntity* creature);
   void OnShowHPBG(QVCharacterEntity* creature, bool visible);
