@@ -473,6 +473,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       if (acc->userState != 1) return One(Err(req.id, 1, "This account has a trainer already."));
       acc->playerName = *c.name;
       acc->gender = c.gender;
+      acc->world.modelName = c.modelName.value_or("");
       acc->playerId = nextPlayerId_++;
       acc->userState = 2;
       return One(ScriptFrame::Ok(req.id, protocol::Encode(PlayerRecord(*acc))));

@@ -131,7 +131,7 @@ TEST_F(DevServerHandlersTest, ChapterLevelsFollowTheTablesTheServerReadItself) {
 
 // A long-time trainer's creatures grow by the species table the server read
 // itself: evolution and mega evolution to the table's next form at the
-// table's cost, the final-evolution nodes of the table.
+// table's cost, the final-evolution nodes and the mega levels of the table.
 TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreatures) {
   constexpr const char* kLongTime = "morwick";
   ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
@@ -185,6 +185,26 @@ TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreat
   protocol::EvolutionNodeCS last;
   last.cardId = kVoltmouse;
   EXPECT_EQ(Refusal(Ask(1472, last), 1472), "The nodes are not full.");
+
+  // Mega levels: the species' growth item, 10 experience each, levels of 100 and 200, the third the top.
+  constexpr int64_t kMegaBlazefang = 30003;
+  constexpr int32_t kGrowItem = 150001;
+  protocol::UseItemAddMegaExpCS grow;
+  grow.cardId = kMegaBlazefang;
+  grow.num = 12;
+  EXPECT_EQ(Refusal(Ask(3002, grow), 3002), "Not enough items.");
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(kGrowItem, 40)); });
+  struct Step {
+    int32_t num, level, exp;
+  };
+  for (Step step : {Step{12, 2, 20}, Step{25, 3, 0}}) {
+    grow.num = step.num;
+    const auto cards = Read<protocol::GetCardsSC>(Ask(3002, grow), 1401);
+    ASSERT_TRUE(cards && cards->cards.size() == 1 && !cards->cards[0].megaInfo.empty()) << step.num;
+    EXPECT_EQ(cards->cards[0].megaInfo[0].megaLevel, step.level);
+    EXPECT_EQ(cards->cards[0].megaInfo[0].megaExp, step.exp);
+  }
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { EXPECT_EQ(testkit::DevOwned(a.game, kGrowItem), 3); });
 }
 
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {

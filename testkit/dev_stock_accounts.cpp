@@ -13,6 +13,7 @@ constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
+constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -22,6 +23,7 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.quality = 1 + level / 15;
   card.hp = 40 + 4 * level;
   card.gender = serial % 2 == 0 ? 1 : 2;
+  if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
 }
 
@@ -195,6 +197,7 @@ DevAccount DevLongTimePlayer() {
   a.vipLv = 6;
   a.shop.vipNeedCrystal = 2600;  // to VIP 7
   a.guildName = kLongTimeGuild;
+  a.world.modelName = "VX_Hero_Male_001";
 
   // Riches, a full bag and a full creature centre: two boxes' worth of every
   // sample species, the starter's line leading.
@@ -322,6 +325,7 @@ void AddDevStockAccounts(DevServer& server) {
   server.AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.guildName = "Tidewardens";
+  quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
   server.AddAccount(std::move(quenra));
 
