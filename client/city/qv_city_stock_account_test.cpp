@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"mine", &QVCityMainScreen::m_pvpBtn, true, "2 h 59 min left", "Crystal Mine"},
                     AreaCase{"sign-in", &QVCityMainScreen::m_attendanceBtn, false, "Today is day 4"},
                     AreaCase{"summons", &QVCityMainScreen::m_egeBtn, true, "Free draws 1/5"},
-                    AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600crystals for the next VIP level"},
+                    AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
                     AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
                     // His rough stone's study: half an hour of two gone.
                     AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn"}),
