@@ -180,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"themed event", &QVCityMainScreen::m_themeBtn, false, "Three friends from the"},
                     AreaCase{"discount market", &QVCityMainScreen::m_marketBtn, false, "Offers change daily."},
                     AreaCase{"new turntable", &QVCityMainScreen::m_wheelMgBtn, false, "Spin the wheel."},
+                    // Today's recharge in money: 1250 of the smallest unit.
+                    AreaCase{"recharge-day packs", &QVCityMainScreen::m_everyGiftBtn, false, "Today: 12.5 USD"},
                     // The team's leader: his first creature.
                     AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"},
                     // Through the activity entries: his first arena rival.
