@@ -3,6 +3,7 @@
 // button shows a value of the server's data for that player.
 #include "client/city/city_test_support.h"
 
+#include <regex>
 #include <set>
 
 #include "client/activities/qv_flicker_theme_window.h"
@@ -30,6 +31,8 @@ struct AreaCase {
   // Entries to tap on the way, by label text or '#' and a button's path,
   // separated by '|'.
   const char* then = nullptr;
+  // Every text of the window is worded: no text key shows in its place.
+  bool worded = false;
 };
 
 std::string CaseName(const testing::TestParamInfo<AreaCase>& info) {
@@ -169,6 +172,9 @@ TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) 
       if (!before.count(t)) seen += "[" + t + "] ";
     ADD_FAILURE() << c.area << ": no label shows \"" << c.shows << "\"; new: " << seen << " popup: " << PopupText();
   }
+  static const std::regex kKey("[A-Z][A-Za-z]*_[A-Za-z_]*[0-9]+");
+  for (const std::string& t : after)
+    if (c.worded) EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
                     AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
                     // His rough stone's study: half an hour of two gone.
-                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn"},
+                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn", true},
                     // The leader's worn flame rune at level 5.
-                    AreaCase{"runes", &QVCityMainScreen::m_characterBtn, true, "+5", "#Btns/RuneBtn"}),
+                    AreaCase{"runes", &QVCityMainScreen::m_characterBtn, true, "+5", "#Btns/RuneBtn", true}),
     CaseName);
 
 // His running dispatch (the lake survey, 2400 s left) runs on the server's
