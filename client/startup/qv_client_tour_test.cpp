@@ -191,6 +191,10 @@ TEST_F(ClientTourTest, FoldLists) {
       {"the hatchery: his eggs", &QVCityMainScreen::m_egeBtn, {"QVLightTemple", "1/5"}},
       {"the bag", &QVCityMainScreen::m_bagbutton, {"BackpackWindow(Clone)", "25"}},
       {"the field shop", &QVCityMainScreen::m_shopButton, {"RiskerShopWindow(Clone)", "Strong Potion"}},
+      // The buttons above the right-hand list stay free while it is out.
+      {"the mailbox beside the lists", &QVCityMainScreen::m_MailboxBtn, {"QVMailbox", "Season rewards of the Ember league"}},
+      {"the tasks beside the lists", &QVCityMainScreen::m_taskbutton, {"TaskWindow(Clone)", "Catch 3 wild creatures. (1 / 3)"}},
+      {"the map beside the lists", &QVCityMainScreen::m_MapBtn, {"MapWindow(Clone)", ""}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
   // Tapped again, the fold button takes the lists back in.
