@@ -75,6 +75,27 @@ class ClientTourTest : public CityTest {
     return out.empty() ? " nothing" : out;
   }
 
+  // The text keys a window shows in place of their texts: words of capitals,
+  // digits and underscores with an underscore in them ("SHOP_TITLE_8").
+  static std::string RawKeys(const engine::GameObject* root) {
+    std::set<std::string> keys;
+    for (const std::string& t : uikit::VisibleTexts(root)) {
+      std::string word;
+      for (size_t i = 0; i <= t.size(); ++i) {
+        const char c = i < t.size() ? t[i] : ' ';
+        if (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_') {
+          word += c;
+          continue;
+        }
+        if (word.find('_') != std::string::npos && std::isupper(static_cast<unsigned char>(word[0]))) keys.insert(word);
+        word.clear();
+      }
+    }
+    std::string out;
+    for (const std::string& k : keys) out += " " + k;
+    return out;
+  }
+
   // Each close button of the window and what the touch reaches at its place.
   static std::string Closers(engine::GameObject* root) {
     std::string out;
@@ -105,6 +126,7 @@ class ClientTourTest : public CityTest {
     } else if (!shows.text.empty() && !uikit::ShowsText(*it, shows.text)) {
       ADD_FAILURE() << what << ": \"" << shows.window << "\" does not show \"" << shows.text << "\":" << Describe({*it});
     }
+    if (it != opened.end()) EXPECT_EQ(RawKeys(*it), "") << what << ": text keys shown in place of their texts";
     if (it != opened.end()) {
       const engine::Handle<engine::GameObject> window(*it);
       engine::GameObject* button = leave ? (*it)->Find(leave) : nullptr;
