@@ -9,6 +9,7 @@
 #include <set>
 
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/social/chat/qv_city_last_chat.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/ui/qv_ui_data_goto.h"
@@ -181,10 +182,34 @@ TEST_F(ClientTourTest, CityButtons) {
       {"the online gift: the day's next gift", &QVCityMainScreen::m_onLineRewardBtn,
        {"OnLineRewardWindow_UI Root(Clone)", "400"}},
       {"the emoticon picker", &QVCityMainScreen::m_OpenEmoticonGo, {"EmoticonPanel", ""}, "CloseBg"},
+      // The crystals he still needs for the next VIP level.
+      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "120crystals for the next VIP level"}},
+      {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:"}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
+  // The chat ticker's off and on buttons take turns, and the ticker fades with them.
+  QVCityLastChat* ticker = QVCityLastChat::GetInstance();
+  ASSERT_NE(ticker, nullptr) << "no chat ticker over the city";
+  auto tickerAlpha = [&] {
+    auto* panel = ticker->gameObject()->GetComponent<uikit::UIPanel>();
+    return panel ? panel->alpha : -1.0f;
+  };
+  ASSERT_TRUE(Tap(city->m_hideChatBtn.Get())) << "the ticker's off button takes no tap";
+  EXPECT_EQ(tickerAlpha(), 0.0f) << "the ticker stays after its off button";
+  ASSERT_TRUE(Tap(city->m_showChatBtn.Get())) << "the ticker's on button takes no tap";
+  EXPECT_EQ(tickerAlpha(), 1.0f) << "the ticker stays away after its on button";
   const Hidden hidden[] = {
-      {"the gift bag", &QVCityMainScreen::m_giftBagBtn, "in the left list, folded"},
+      {"the gift bag", &QVCityMainScreen::m_giftBagBtn, "it sits in the folded left list"},
+      {"the mystical shop", &QVCityMainScreen::m_mysticalShopBtn, "no mystical shop is open for him"},
+      {"the limited creature", &QVCityMainScreen::m_godBtn, "the server's switch 32 is off"},
+      {"the flash myth", &QVCityMainScreen::m_flashMythBtn, "the server's switch 29 is off"},
+      {"the recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, "the server's switch 36 is off"},
+      {"the crystal ranking", &QVCityMainScreen::m_diamondRankBtn, "the server's switch 37 is off"},
+      {"the seven-day targets", &QVCityMainScreen::m_sevenTargetBtn, "the server's switch 49 is off"},
+      {"the daily gift", &QVCityMainScreen::m_everyGiftBtn, "the layout keeps it off and no rule shows it"},
+      {"the user centre", &QVCityMainScreen::m_userCenterBtn, "the channel's settings hide the user centre"},
+      {"the ticker's on button", &QVCityMainScreen::m_showChatBtn, "the ticker is on"},
+      {"the beginner's bonus", &QVCityMainScreen::m_noviceBonusBtn, "the server sends him no beginner's bonus"},
   };
   for (const Hidden& h : hidden) {
     engine::GameObject* b = (city->*h.button).Get();
