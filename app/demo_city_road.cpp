@@ -123,7 +123,7 @@ int RunCityButtonsDemo(QVCityMainScreen* city, const std::function<void(const st
       &city->m_godBtn, &city->m_inscenseBtn, &city->m_themeBtn, &city->m_flashMythBtn, &city->m_everyGiftBtn,
       &city->m_vipGiftBtn, &city->m_rechargeRankBtn, &city->m_diamondRankBtn, &city->m_sevenTargetBtn,
       &city->m_quarterlyPassBtn, &city->m_noviceBonusBtn, &city->m_giftBagBtn, &city->m_onLineRewardBtn,
-      &city->m_userCenterBtn};
+      &city->m_userCenterBtn, &city->m_wheelMgBtn, &city->m_marketBtn};
   std::string hidden;
   int tapped = 0;
   for (const auto* handle : buttons) {
