@@ -183,8 +183,10 @@ TEST_F(ClientTourTest, CityButtons) {
        {"OnLineRewardWindow_UI Root(Clone)", "400"}},
       {"the emoticon picker", &QVCityMainScreen::m_OpenEmoticonGo, {"EmoticonPanel", ""}, "CloseBg"},
       // The crystals he still needs for the next VIP level.
-      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "120crystals for the next VIP level"}},
+      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "2600crystals for the next VIP level"}},
       {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:"}},
+      {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
+       {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
   // The chat ticker's off and on buttons take turns, and the ticker fades with them.
@@ -206,7 +208,6 @@ TEST_F(ClientTourTest, CityButtons) {
       {"the recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, "the server's switch 36 is off"},
       {"the crystal ranking", &QVCityMainScreen::m_diamondRankBtn, "the server's switch 37 is off"},
       {"the seven-day targets", &QVCityMainScreen::m_sevenTargetBtn, "the server's switch 49 is off"},
-      {"the daily gift", &QVCityMainScreen::m_everyGiftBtn, "the layout keeps it off and no rule shows it"},
       {"the user centre", &QVCityMainScreen::m_userCenterBtn, "the channel's settings hide the user centre"},
       {"the ticker's on button", &QVCityMainScreen::m_showChatBtn, "the ticker is on"},
       {"the beginner's bonus", &QVCityMainScreen::m_noviceBonusBtn, "the server sends him no beginner's bonus"},
@@ -244,6 +245,13 @@ TEST_F(ClientTourTest, FoldLists) {
       {"the map beside the lists", &QVCityMainScreen::m_MapBtn, {"MapWindow(Clone)", ""}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
+  // The left fold button slides out the gift bag, and takes it in again.
+  ASSERT_TRUE(Tap(city->m_leftFoldbtn.Get()));
+  engine::Engine::RunFor(1.5);
+  Visit("the gift bag in the left list", city, &QVCityMainScreen::m_giftBagBtn, {"QVFunCollect(Clone)", "Ranger"});
+  ASSERT_TRUE(Tap(city->m_leftFoldbtn.Get()));
+  engine::Engine::RunFor(1.5);
+  EXPECT_FALSE(city->m_giftBagBtn->activeInHierarchy()) << "the gift bag stays out";
   // Tapped again, the fold button takes the lists back in.
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
   engine::Engine::RunFor(1.5);
