@@ -17,6 +17,7 @@
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(DevServerHandlersTest, ChapterLevelsFollowTheTablesTheServerReadItself) {
 
 // A long-time trainer's creatures grow by the species table the server read
 // itself: evolution and mega evolution to the table's next form at the
-// table's cost, the final-evolution nodes of the table.
+// table's cost, the final-evolution nodes and the mega levels of the table.
 TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreatures) {
   constexpr const char* kLongTime = "morwick";
   ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
@@ -184,6 +185,26 @@ TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreat
   protocol::EvolutionNodeCS last;
   last.cardId = kVoltmouse;
   EXPECT_EQ(Refusal(Ask(1472, last), 1472), "The nodes are not full.");
+
+  // Mega levels: the species' growth item, 10 experience each, levels of 100 and 200, the third the top.
+  constexpr int64_t kMegaBlazefang = 30003;
+  constexpr int32_t kGrowItem = 150001;
+  protocol::UseItemAddMegaExpCS grow;
+  grow.cardId = kMegaBlazefang;
+  grow.num = 12;
+  EXPECT_EQ(Refusal(Ask(3002, grow), 3002), "Not enough items.");
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(kGrowItem, 40)); });
+  struct Step {
+    int32_t num, level, exp;
+  };
+  for (Step step : {Step{12, 2, 20}, Step{25, 3, 0}}) {
+    grow.num = step.num;
+    const auto cards = Read<protocol::GetCardsSC>(Ask(3002, grow), 1401);
+    ASSERT_TRUE(cards && cards->cards.size() == 1 && !cards->cards[0].megaInfo.empty()) << step.num;
+    EXPECT_EQ(cards->cards[0].megaInfo[0].megaLevel, step.level);
+    EXPECT_EQ(cards->cards[0].megaInfo[0].megaExp, step.exp);
+  }
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { EXPECT_EQ(testkit::DevOwned(a.game, kGrowItem), 3); });
 }
 
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {
@@ -342,3 +363,51 @@ TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {
 }
 
 }  // namespace
+
+// The count-downs the server hands out run on its clock: a running dispatch
+// and an exploiting mine finish when theirs run out, the pass season counts
+// down, and a finished dispatch's claim credits its reward.
+TEST_F(DevServerHandlersTest, CountDownsRunOnTheServersClock) {
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    protocol::SendTaskInfo& task = a.dispatch.tasks.emplace_back();
+    task.sendTaskId = 2;
+    task.index = 1;
+    task.state = 0;
+    task.remainTime = 90;
+    a.mine.mines = {testkit::DevSampleMine(61, 1, 1, 1, 120)};
+    a.signInPass.pass = testkit::DevSamplePass();
+  });
+  const struct {
+    int64_t advanceMs;
+    int64_t dispatchLeft;
+    int32_t dispatchState;
+    int64_t mineLeft;
+    int32_t mineState;
+    int32_t passLeft;
+  } steps[] = {
+      {0, 90, 0, 120, 1, 90061},
+      {89'999, 1, 0, 31, 1, 89972},  // a begun second is not gone
+      {1, 0, 1, 30, 1, 89971},
+      {60'000, 0, 1, 0, 2, 89911},
+  };
+  for (const auto& step : steps) {
+    dev.AdvanceClock(step.advanceMs);
+    const auto list = Read<protocol::requestSendTaskInfoSC>(Ask(251144, int32_t{0}), 251144);
+    const auto mines = Read<protocol::GetMinesSC>(Ask(9601, int32_t{0}), 9601);
+    const auto pass = Read<protocol::BattlePassInfoSC>(Ask(252070, int32_t{0}), 252070);
+    ASSERT_TRUE(list && list->sendTaskInfos.size() == 1 && mines && mines->mine.size() == 1 && pass);
+    EXPECT_EQ(list->sendTaskInfos[0].remainTime, step.dispatchLeft) << step.advanceMs;
+    EXPECT_EQ(list->sendTaskInfos[0].state, step.dispatchState) << step.advanceMs;
+    EXPECT_EQ(mines->mine[0].startTime, step.mineLeft) << step.advanceMs;
+    EXPECT_EQ(mines->mine[0].state, step.mineState) << step.advanceMs;
+    EXPECT_EQ(pass->remainTime, step.passLeft) << step.advanceMs;
+  }
+  const int32_t gold = Owned(kGold);
+  protocol::getSendTaskRewardCS claim;
+  claim.sendTaskId = 2;
+  const Frames claimed = Ask(251147, claim);
+  ASSERT_TRUE(Accepted(claimed, 251147));
+  EXPECT_EQ(Owned(kGold), gold + 800);
+  EXPECT_TRUE(Read<protocol::UpdataItemMsgSC>(claimed, 7002)) << "the bag hears of the gold";
+  EXPECT_EQ(Refusal(Ask(251147, claim), 251147), "There is no reward to collect.");
+}

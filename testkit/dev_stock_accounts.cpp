@@ -13,6 +13,7 @@ constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
+constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -22,6 +23,7 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.quality = 1 + level / 15;
   card.hp = 40 + 4 * level;
   card.gender = serial % 2 == 0 ? 1 : 2;
+  if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
 }
 
@@ -193,6 +195,7 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
+  a.shop.vipNeedCrystal = 2600;  // to VIP 7
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
 
@@ -270,13 +273,15 @@ DevAccount DevLongTimePlayer() {
 
   // Storage: 30 places held, two larger tiers to buy.
   a.centre.tiers = {{30, 0, 0}, {40, 20000, 0}, {50, 0, 200}};
-  // Study columns of the centre: one running, one free.
+  // Study columns of the centre: a rough stone (two hours) half an hour
+  // into its study, and a free column; the sample table's study hours.
+  a.centre.studyHours = {{170001, 2}, {170002, 8}};
   for (int32_t column : {1, 2}) {
     protocol::RoughTrainingColumn& c = a.centre.columns.emplace_back();
-    c.roughId = column == 1 ? 1 : 0;
+    c.roughId = column == 1 ? 170001 : 0;
     c.itemId = column;
     c.level = 1;
-    if (column == 1) a.centre.studySince[column] = a.centre.nowMs;
+    if (column == 1) a.centre.studySince[column] = a.centre.nowMs - 30 * 60 * 1000;
   }
 
   // Dispatch: a task ready to claim, one running, one back with success.
@@ -357,7 +362,12 @@ void AddDevStockAccounts(DevServer& server) {
     world.guilds.push_back(std::move(guild));
   });
   for (const char* friendAccount : kLongTimeFriends) DevFriendsBefriend(server, kLongTimeAccount, friendAccount);
-  // Private lines waiting for him on his first reply.
+  // A world line and private lines waiting for him on his first reply.
+  DevChatLine world;
+  world.fromAccount = kLongTimeFriends[1];
+  world.text = "Trading a Lv.40 water creature for a fire one";
+  world.onlyTo = kLongTimeAccount;
+  DevSocialSay(server, world);
   const int32_t me = server.Account(kLongTimeAccount)->playerId;
   for (const auto& [from, text] : {std::pair{kLongTimeFriends[0], "Mines at noon?"},
                                    std::pair{kLongTimeFriends[1], "Thanks for the guild boss help!"}}) {
