@@ -227,15 +227,19 @@ DevAccount DevLongTimePlayer() {
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
 
-  // Runes in the bag, the six equipment positions of the centre table worn.
+  // Runes: two of the flame set worn by the team's leader, four in the bag;
+  // the six equipment positions of the centre table worn.
   int64_t rune = 700001;
-  for (int32_t runeId : {390101, 390102, 390201, 390301}) {
-    protocol::Rune& r = a.runes.bag.emplace_back();
+  auto newRune = [&](int32_t runeId, int32_t level) {
+    protocol::Rune r;
     r.id = rune++;
     r.runeId = runeId;
-    r.runeLevel = 3;
+    r.runeLevel = level;
     r.runeExp = 40;
-  }
+    return r;
+  };
+  g.creatures.front().runes = {newRune(390101, 5), newRune(390102, 4)};
+  for (int32_t runeId : {390101, 390102, 390201, 390301}) a.runes.bag.push_back(newRune(runeId, 3));
   a.runes.nextRuneId = rune + 100;
   for (int32_t pos = 1; pos <= 6; ++pos) {
     protocol::PlayerEquipment& e = a.equipment.positions.emplace_back();
