@@ -192,6 +192,46 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
   return m;
 }
 
+namespace {
+
+protocol::TaskData WeekGoal(int32_t id, int32_t questId, int32_t progress, int32_t target) {
+  protocol::TaskData t;
+  t.id = id;
+  t.type = 9;
+  t.taskId = questId;
+  t.progress = progress;
+  t.target = target;
+  t.item.emplace().rewardItems = {DevItem(kGold, 500)};
+  return t;
+}
+
+protocol::TargetActivityInfoSC DevSampleWeek() {
+  protocol::TargetActivityInfoSC info;
+  info.name = "Week of the Ember Trail";
+  info.title = "";
+  info.remainTime = 5 * 86400;
+  info.date = 2;
+  for (int32_t d = 1; d <= 7; ++d) {
+    protocol::TargetActivityTask& day = info.tasks.emplace_back();
+    day.day = d;
+    if (d == 1) day.tasks = {WeekGoal(1, 901, 2, 2), WeekGoal(2, 902, 1, 3), WeekGoal(3, 903, 0, 5)};
+    else day.tasks = {WeekGoal(10 + d, 902, 0, 3)};
+  }
+  protocol::TargetActivityTopRewardInfo& gift = info.topRewardInfo.emplace();
+  gift.desc = "Finish the week's goals for a rare partner.";
+  gift.petId = 1001;
+  gift.currentCount = 1;
+  for (int32_t count : {1, 5, 10}) {
+    protocol::TargetActivityReward& tier = gift.rewards.emplace_back();
+    tier.count = count;
+    tier.state = count == 1 ? 1 : 0;
+    tier.item.emplace().rewardItems = {DevItem(kPotion, count)};
+  }
+  return info;
+}
+
+}  // namespace
+
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
@@ -307,6 +347,12 @@ DevAccount DevLongTimePlayer() {
   // The mines: one idle, one exploiting, one finished.
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
   a.mine.reward = {DevItem(kGold, 1500)};
+
+  // The seven-day targets: day 2 of the week, its first goal ready to claim,
+  // the final gift's first tier reached.
+  a.activities.switches.actSwitchInfo.emplace_back().type = 49;
+  a.activities.switches.actSwitchInfo.back().isOpen = true;
+  a.seven.info = DevSampleWeek();
 
   // Offers: the discount market, the new turntable and the recharge-day packs.
   const DevOffersState offers = SampleOffers();
