@@ -70,12 +70,21 @@ ScriptReply Evolve(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   protocol::Card* c = Find(acc.game, msg.cardId);
   if (!c) return Refuse(req, "You have no such creature.");
   const DevGrowthState& g = acc.growth;
-  auto next = g.nextForm.find(c->cardId);
-  if (next == g.nextForm.end()) return Refuse(req, "It has no next form.");
-  auto costs = g.evolutionCosts.find(c->cardId);
-  auto paid = DevPay(acc.game, costs == g.evolutionCosts.end() ? Costs{} : costs->second);
+  int32_t nextForm = 0;
+  Costs costs;
+  if (auto next = g.nextForm.find(c->cardId); next != g.nextForm.end()) {
+    nextForm = next->second;
+    if (auto seeded = g.evolutionCosts.find(c->cardId); seeded != g.evolutionCosts.end()) costs = seeded->second;
+  } else if (auto step = server.evolutionRules().bySpecies.find(c->cardId);
+             step != server.evolutionRules().bySpecies.end()) {
+    if (c->level < step->second.needLv) return Refuse(req, "It is not at the level to evolve yet.");
+    nextForm = step->second.next;
+    costs = step->second.costs;
+  }
+  if (nextForm == 0) return Refuse(req, "It has no next form.");
+  auto paid = DevPay(acc.game, costs);
   if (!paid) return Refuse(req, "Not enough materials.");
-  c->cardId = next->second;
+  c->cardId = nextForm;
   return Done(server, acc, req, *c, std::move(paid));
 }
 
@@ -257,6 +266,22 @@ ScriptReply Mega(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
 }
 
 }  // namespace
+
+DevEvolutionRules DevEvolutionRules::FromTable(const LocalDataProto::QVLocalCharacterList& table) {
+  DevEvolutionRules rules;
+  for (const auto& species : table.m_characterList) {
+    if (species.m_superiorId <= 0) continue;
+    Step& step = rules.bySpecies[species.m_id];
+    step.next = species.m_superiorId;
+    for (const auto& row : table.m_characterEvolutionList) {
+      if (row.m_evolutionCondId != species.m_evolutionCond) continue;
+      step.needLv = row.m_needLv;
+      for (const auto& cost : row.m_expendItemList) step.costs.emplace_back(cost.m_itemId, cost.m_itemAmount);
+      break;
+    }
+  }
+  return rules;
+}
 
 void InstallDevGrowth(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_CHARACTER_UPGRADE_QUALITY_1404), Quality);

@@ -1,7 +1,8 @@
 // The rules the dev server answers by, read from the packed sample tables of
 // a data folder when the server is made: the PvE chapters' levels, drops and
 // chests (scene and items tables), the items' prices, chests, medicines and
-// potions, and the Four Kings' NPCs (their text table). A folder is read
+// potions, the Four Kings' NPCs (their text table) and the creatures'
+// evolutions (the creature table). A folder is read
 // once per process when all of them are there; tests may still set rules of
 // their own over these.
 #include <fstream>
@@ -25,6 +26,7 @@ struct TableRules {
   std::optional<DevPveRules> pve;
   std::optional<DevItemRules> items;
   std::optional<DevActivityRules> kings;
+  std::optional<DevEvolutionRules> evolutions;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -78,9 +80,11 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (items) rules->items = DevItemRules::FromTable(*items);
   if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
   rules->kings = ReadKings(dataDir);
+  if (auto pets = ReadTable<LocalDataProto::QVLocalCharacterList>(dataDir, "/Xml/RC2/pets.pb"))
+    rules->evolutions = DevEvolutionRules::FromTable(*pets);
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
-  if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
+  if (rules->pve && rules->items && rules->kings && rules->evolutions) read[dataDir] = rules;
   return rules;
 }
 
@@ -106,6 +110,8 @@ void DevServer::LoadTableRules(const std::string& dataDir) {
   SetPveRules(rules->pve.value_or(DevPveRules{}));
   if (rules->kings) SetActivityRules(*rules->kings);
   else engine::Debug::LogWarning("dev server: no Four Kings table under " + dataDir + "; their battles are ordinary levels");
+  if (rules->evolutions) SetEvolutionRules(*rules->evolutions);
+  else engine::Debug::LogWarning("dev server: no creature table under " + dataDir + "; no creature evolves unless a test says so");
 }
 
 }  // namespace testkit

@@ -534,6 +534,11 @@ void DevServer::SetItemRules(DevItemRules rules) {
   itemRules_ = std::move(rules);
 }
 
+void DevServer::SetEvolutionRules(DevEvolutionRules rules) {
+  std::lock_guard lock(mutex_);
+  evolutionRules_ = std::move(rules);
+}
+
 void DevServer::RefuseNext(int32_t id, std::string msg) {
   std::lock_guard lock(mutex_);
   refuseNext_[id] = std::move(msg);

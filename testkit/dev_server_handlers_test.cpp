@@ -5,6 +5,7 @@
 // after a client login; the replies are read as the client reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -271,6 +273,42 @@ TEST_F(DevServerHandlersTest, AnotherTrainersCityShowsItsTeamAndProfile) {
 
   visit.playerId = dev.Account("tavik")->playerId + 999;
   EXPECT_EQ(Refusal(Ask(1111, visit), 1111), "That trainer cannot be found.");
+}
+
+TEST_F(DevServerHandlersTest, AStockCreatureEvolvesByTheCreatureTable) {
+  // Emberkit's row: Lv.16, 5000 gold and three Kindle Stones; Blazefang has no next form.
+  constexpr int32_t kEmberkit = 1001, kBlazefang = 1002, kKindleStone = 130001;
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) {
+    protocol::Card young = testkit::DevStarterCard(kEmberkit);
+    young.id = 5101;
+    young.level = 15;
+    acc.game.creatures = {young};
+    acc.game.gold = 9000;
+    acc.game.backpack = {testkit::DevItem(kKindleStone, 3)};
+  });
+  protocol::CardEvolutionCS evolve;
+  evolve.cardId = 5101;
+  EXPECT_FALSE(Accepted(Ask(1409, evolve), 1409)) << "below the row's level";
+  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.game.creatures[0].level = 16; });
+  const Frames frames = Ask(1409, evolve);
+  ASSERT_TRUE(Accepted(frames, 1409));
+  const testkit::DevGameState after = dev.Account(kAccount)->game;
+  EXPECT_EQ(after.creatures[0].cardId, kBlazefang);
+  EXPECT_EQ(after.gold, 4000);
+  EXPECT_EQ(after.Count(kKindleStone), 0);
+  EXPECT_FALSE(Accepted(Ask(1409, evolve), 1409)) << "the last form";
+
+  // The long-time player's bag pays for one of his Emberkits.
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword));
+  const testkit::DevGameState before = dev.Account(testkit::kLongTimeAccount)->game;
+  const auto emberkit = std::find_if(before.creatures.begin(), before.creatures.end(),
+                                     [](const protocol::Card& c) { return c.cardId == kEmberkit; });
+  ASSERT_NE(emberkit, before.creatures.end());
+  evolve.cardId = emberkit->id;
+  ASSERT_TRUE(Accepted(Ask(1409, evolve), 1409));
+  const testkit::DevGameState paid = dev.Account(testkit::kLongTimeAccount)->game;
+  EXPECT_EQ(paid.gold, before.gold - 5000);
+  EXPECT_EQ(paid.Count(kKindleStone), before.Count(kKindleStone) - 3);
 }
 
 TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {

@@ -204,12 +204,12 @@ DevAccount DevLongTimePlayer() {
   g.cityOre = 5200;
   constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
   // A bag of years: chests to open, a skill tonic, growth drops, a learning
-  // machine, creature pieces, ore and skill books beside the everyday balls
-  // and potions.
+  // machine, creature pieces, ore, skill books and the stones an evolution
+  // takes beside the everyday balls and potions.
   g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
                 DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
-                DevItem(110000022, 5)};
+                DevItem(110000022, 5), DevItem(130001, 6)};
   // A chest whose contents the server sets.
   protocol::Chest2& satchel = g.chests.emplace_back();
   satchel.id = kSatchel;
