@@ -9,6 +9,7 @@
 #include "client/city/qv_task_reward_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/net/http_mgr.h"
+#include "client/ui/qv_ui_shown.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/core/qv_macro.h"
@@ -17,11 +18,10 @@
 #include "client/world/qv_top_dialog.h"
 #include "platform/events/messenger.h"
 #include "platform/engine/engine.h"
+#include "platform/uikit/inspect.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 
-#include <algorithm>
-#include <cctype>
 #include <set>
 #include <vector>
 
@@ -98,66 +98,10 @@ void Settle() {
   engine::Engine::RunFor(0.3);
 }
 
-std::set<const engine::GameObject*> ShownObjects() {
-  std::set<const engine::GameObject*> out;
-  // The window stack's root and its camera hold every window: a window is
-  // what opens below them, not the root itself.
-  if (QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance()) {
-    engine::GameObject* root = mgr->gameObject();
-    for (const char* path : {"Camera", "Camera/ChildRoot", "Camera/ChildRoot/QVUISystem"})
-      if (engine::GameObject* g = root->Find(path)) out.insert(g);
-    for (const engine::GameObject* g = root; g; g = g->parent()) out.insert(g);
-  }
-  for (auto* w : engine::FindObjectsOfType<uikit::UIWidget>())
-    for (const engine::GameObject* g = w->gameObject(); g && out.insert(g).second; g = g->parent()) {
-    }
-  return out;
-}
-
-// The objects that came into view since `before`: each the highest newly
-// shown object above some widget that is shown now.
-std::vector<engine::GameObject*> NewlyShown(const std::set<const engine::GameObject*>& before) {
-  std::vector<engine::GameObject*> roots;
-  for (auto* w : engine::FindObjectsOfType<uikit::UIWidget>()) {
-    engine::GameObject* g = w->gameObject();
-    if (before.count(g)) continue;
-    while (g->parent() && !before.count(g->parent())) g = g->parent();
-    if (std::find(roots.begin(), roots.end(), g) == roots.end()) roots.push_back(g);
-  }
-  return roots;
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
-// The first words the window shows: a title if it has one, else its first label.
-std::string FirstLine(const engine::GameObject* root) {
-  std::string first;
-  for (auto* label : root->GetComponentsInChildren<uikit::UILabel>()) {
-    std::string text = label->plainText();
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    const auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
-    if (letters < 2) continue;  // a close cross, a bare count
-    if (text.size() > 70) text = text.substr(0, 67) + "...";
-    if (Lower(label->gameObject()->name()).find("title") != std::string::npos) return text;
-    if (first.empty()) first = text;
-  }
-  return first;
-}
-
 // Closes what a tap opened as a player would, with its close or back button;
 // a window without one is closed through the window stack or hidden.
 void CloseShown(const std::vector<engine::GameObject*>& roots, int stackBefore) {
-  for (engine::GameObject* root : roots) {
-    if (!root->activeInHierarchy()) continue;
-    for (auto* w : root->GetComponentsInChildren<uikit::UIWidget>()) {
-      const std::string name = Lower(w->gameObject()->name());
-      if (name.find("close") == std::string::npos && name.find("back") == std::string::npos) continue;
-      if (uikit::TouchDriver::Press(w->gameObject())) break;
-    }
-  }
+  for (engine::GameObject* root : roots) uikit::PressCloseButton(root);
   Settle();
   QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
   while (stack && stack->GetStackSize() > stackBefore && stack->GetTop()) QVUIWindowMgr::CloseWindow(stack->GetTop()->WndID());
@@ -179,7 +123,7 @@ int RunCityButtonsDemo(QVCityMainScreen* city, const std::function<void(const st
       &city->m_godBtn, &city->m_inscenseBtn, &city->m_themeBtn, &city->m_flashMythBtn, &city->m_everyGiftBtn,
       &city->m_vipGiftBtn, &city->m_rechargeRankBtn, &city->m_diamondRankBtn, &city->m_sevenTargetBtn,
       &city->m_quarterlyPassBtn, &city->m_noviceBonusBtn, &city->m_giftBagBtn, &city->m_onLineRewardBtn,
-      &city->m_userCenterBtn};
+      &city->m_userCenterBtn, &city->m_wheelMgBtn, &city->m_marketBtn};
   std::string hidden;
   int tapped = 0;
   for (const auto* handle : buttons) {
@@ -189,7 +133,7 @@ int RunCityButtonsDemo(QVCityMainScreen* city, const std::function<void(const st
       hidden += (hidden.empty() ? "" : ", ") + button->name();
       continue;
     }
-    const auto before = ShownObjects();
+    const auto before = QVShownObjects();
     const int stackBefore = QVUIWindowMgr::SharedInstance() ? QVUIWindowMgr::SharedInstance()->GetStackSize() : 0;
     if (!Tap(button)) {
       say("  " + button->name() + ": covered, takes no tap");
@@ -197,13 +141,13 @@ int RunCityButtonsDemo(QVCityMainScreen* city, const std::function<void(const st
     }
     ++tapped;
     Settle();
-    const auto opened = NewlyShown(before);
+    const auto opened = uikit::NewlyShown(before);
     if (opened.empty()) {
       say("  " + button->name() + ": opens nothing");
       continue;
     }
     for (engine::GameObject* root : opened) {
-      const std::string line = FirstLine(root);
+      const std::string line = uikit::FirstLine(root);
       say("  " + button->name() + ": " + root->name() + (line.empty() ? "" : " \"" + line + "\""));
     }
     CloseShown(opened, stackBefore);

@@ -7,6 +7,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 
@@ -70,21 +71,12 @@ ScriptReply Evolve(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   protocol::Card* c = Find(acc.game, msg.cardId);
   if (!c) return Refuse(req, "You have no such creature.");
   const DevGrowthState& g = acc.growth;
-  int32_t nextForm = 0;
-  Costs costs;
-  if (auto next = g.nextForm.find(c->cardId); next != g.nextForm.end()) {
-    nextForm = next->second;
-    if (auto seeded = g.evolutionCosts.find(c->cardId); seeded != g.evolutionCosts.end()) costs = seeded->second;
-  } else if (auto step = server.evolutionRules().bySpecies.find(c->cardId);
-             step != server.evolutionRules().bySpecies.end()) {
-    if (c->level < step->second.needLv) return Refuse(req, "It is not at the level to evolve yet.");
-    nextForm = step->second.next;
-    costs = step->second.costs;
-  }
-  if (nextForm == 0) return Refuse(req, "It has no next form.");
-  auto paid = DevPay(acc.game, costs);
+  auto next = g.nextForm.find(c->cardId);
+  if (next == g.nextForm.end()) return Refuse(req, "It has no next form.");
+  auto costs = g.evolutionCosts.find(c->cardId);
+  auto paid = DevPay(acc.game, costs == g.evolutionCosts.end() ? Costs{} : costs->second);
   if (!paid) return Refuse(req, "Not enough materials.");
-  c->cardId = nextForm;
+  c->cardId = next->second;
   return Done(server, acc, req, *c, std::move(paid));
 }
 
@@ -217,7 +209,8 @@ ScriptReply NodeBonuses(DevServer&, DevAccount& acc, const ReceivedRequest& req)
 
 // ---- mega ----
 
-ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+// `growItem`: the species' growth item from the tables, 0 when unknown.
+ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& req, int32_t growItem) {
   protocol::UseItemAddMegaExpCS msg;
   if (!Read(req, msg)) return Refuse(req, "bad request");
   protocol::Card* c = Find(acc.game, msg.cardId);
@@ -225,13 +218,10 @@ ScriptReply MegaExp(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   const int32_t num = msg.num;
   if (num < 1) return Refuse(req, "Choose at least one item.");
   DevGrowthState& g = acc.growth;
-  // The growth item: the one the account holds for this strengthen id.
-  int32_t item = 0;
+  // The growth item: the species' own, else the one the account holds enough of.
+  int32_t item = growItem;
   for (const protocol::ItemMsg& i : acc.game.backpack)
-    if (i.itemCount >= num) {
-      item = i.itemId;
-      break;
-    }
+    if (item == 0 && i.itemCount >= num) item = i.itemId;
   auto paid = item ? DevPay(acc.game, {{item, num}}) : std::nullopt;
   if (!paid) return Refuse(req, "Not enough items.");
   protocol::MegaEvolveInfo& info = c->megaInfo.front();
@@ -265,22 +255,110 @@ ScriptReply Mega(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
   return Done(server, acc, req, *c, std::move(paid));
 }
 
-}  // namespace
+// ---- what the tables fill in ----
 
-DevEvolutionRules DevEvolutionRules::FromTable(const LocalDataProto::QVLocalCharacterList& table) {
-  DevEvolutionRules rules;
-  for (const auto& species : table.m_characterList) {
-    if (species.m_superiorId <= 0) continue;
-    Step& step = rules.bySpecies[species.m_id];
-    step.next = species.m_superiorId;
-    for (const auto& row : table.m_characterEvolutionList) {
-      if (row.m_evolutionCondId != species.m_evolutionCond) continue;
-      step.needLv = row.m_needLv;
-      for (const auto& cost : row.m_expendItemList) step.costs.emplace_back(cost.m_itemId, cost.m_itemAmount);
+using Species = LocalDataProto::QVLocalCharacterInfo;
+
+const Species* SpeciesRow(const DevCreatureTables& t, int32_t id) {
+  if (!t.species) return nullptr;
+  for (const Species& s : t.species->m_characterList)
+    if (s.m_id == id) return &s;
+  return nullptr;
+}
+
+// The next form, the evolution's cost, the final-evolution nodes (their
+// tasks counted done) and full power, the node items' power and the mega
+// levels of the creature's species, each where the account has none yet.
+void Seed(DevGrowthState& g, const DevCreatureTables& t, const protocol::Card& card) {
+  const Species* sp = SpeciesRow(t, card.cardId);
+  if (!sp) return;
+  const int32_t next = sp->m_superiorId != 0 ? sp->m_superiorId : sp->m_megaPetId;
+  if (next != 0) g.nextForm.try_emplace(sp->m_id, next);
+  const LocalDataProto::QVLocalCharacterEvolutionCond* evo = nullptr;
+  for (const auto& row : t.species->m_characterEvolutionList)
+    if (sp->m_evolutionCond != 0 && row.m_evolutionCondId == sp->m_evolutionCond) {
+      evo = &row;
       break;
     }
+  if (evo && !g.evolutionCosts.contains(sp->m_id)) {
+    Costs costs;
+    for (const auto& e : evo->m_expendItemList) costs.emplace_back(e.m_itemId, e.m_itemAmount);
+    g.evolutionCosts[sp->m_id] = std::move(costs);
   }
-  return rules;
+  if (evo && evo->m_conditionId != 0 && !g.nodes.contains(card.id)) {
+    std::vector<protocol::NodeInfos> nodes;
+    for (const auto& row : t.species->m_characterEvoNodeCondList) {
+      if (row.m_conditionId != evo->m_conditionId) continue;
+      protocol::NodeInfos& node = nodes.emplace_back();
+      node.nodeId = row.m_nodeSort;
+      for (int32_t task : {row.m_questNode_1, row.m_questNode_2, row.m_questNode_3}) {
+        if (task == 0) continue;
+        protocol::TaskData& d = node.taskList.emplace_back();
+        d.taskId = task;
+        d.progress = d.target = 1;
+      }
+      for (const auto& full : t.species->m_characterEvoNodeStrenfthenCon)
+        if (full.m_nodeStrengthenConditionId == row.m_nodeStrengthenConditionId) {
+          g.nodeNeed.try_emplace(row.m_nodeSort, full.m_needPower);
+          break;
+        }
+    }
+    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.nodeId < b.nodeId; });
+    if (!nodes.empty()) g.nodes[card.id] = std::move(nodes);
+  }
+  if (g.nodePower.empty() && t.items)
+    for (const auto& item : t.items->m_itemList)
+      if (item.m_type == 701 && item.m_crystalPower > 0) g.nodePower[item.m_id] = item.m_crystalPower;
+  if (g.megaLevelExp.empty() && sp->m_megaStrengthenId != 0) {
+    for (const auto& row : t.species->m_characterM2megaLvSysList)
+      if (row.m_megaStrengthenId == sp->m_megaStrengthenId) g.megaLevelExp.try_emplace(row.m_megaLv, row.m_megaExp);
+    for (const auto& cost : t.species->m_characterM2megaCostIdList)
+      if (cost.m_megaCostId == sp->m_megaCostId && cost.m_megaNormalExp > 0) g.megaExpPerItem = cost.m_megaNormalExp;
+  }
+}
+
+int32_t GrowItemOf(const DevCreatureTables& t, const protocol::Card* card) {
+  const Species* sp = card ? SpeciesRow(t, card->cardId) : nullptr;
+  if (!sp || sp->m_megaCostId == 0) return 0;
+  for (const auto& cost : t.species->m_characterM2megaCostIdList)
+    if (cost.m_megaCostId == sp->m_megaCostId) return cost.m_growItemId_1;
+  return 0;
+}
+
+// The handler of `id` with the tables seeding the state of the creature the
+// request names first.
+template <class Req>
+void Seeded(DevServer& server, ProtocolId id, DevCreatureTables t, int64_t (*cardOf)(const Req&)) {
+  DevServer::Handler inner = server.HandlerOf(ToInt(id));
+  server.SetHandler(ToInt(id), [t = std::move(t), inner, cardOf](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    Req msg;
+    if (Read(req, msg))
+      if (const protocol::Card* c = Find(acc.game, cardOf(msg))) Seed(acc.growth, t, *c);
+    return inner(s, acc, req);
+  });
+}
+
+}  // namespace
+
+void UseDevGrowthTables(DevServer& server, DevCreatureTables tables) {
+  if (!tables.species) return;
+  Seeded<protocol::CardEvolutionCS>(server, ProtocolId::E_CHARACTER_EVOLUTION_1409, tables,
+                                    [](const protocol::CardEvolutionCS& m) -> int64_t { return m.cardId; });
+  Seeded<protocol::EvolutionNodeInfoCS>(server, ProtocolId::E_EVO_NODE_1470, tables,
+                                        [](const protocol::EvolutionNodeInfoCS& m) -> int64_t { return m.cardId; });
+  Seeded<protocol::EvolutionNodeUpgradeCS>(server, ProtocolId::E_EVO_NODE_1471, tables,
+                                           [](const protocol::EvolutionNodeUpgradeCS& m) -> int64_t { return m.cardId; });
+  Seeded<protocol::EvolutionNodeCS>(server, ProtocolId::E_EVO_NODE_1472, tables,
+                                    [](const protocol::EvolutionNodeCS& m) -> int64_t { return m.cardId; });
+  Seeded<protocol::MegaEvolveCS>(server, ProtocolId::E_MEGA_MSG_1430, tables,
+                                 [](const protocol::MegaEvolveCS& m) -> int64_t { return m.cardPId; });
+  server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002),
+                    [t = std::move(tables)](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                      protocol::UseItemAddMegaExpCS msg;
+                      const protocol::Card* card = Read(req, msg) ? Find(acc.game, msg.cardId) : nullptr;
+                      if (card) Seed(acc.growth, t, *card);
+                      return MegaExp(s, acc, req, GrowItemOf(t, card));
+                    });
 }
 
 void InstallDevGrowth(DevServer& server) {
@@ -293,7 +371,8 @@ void InstallDevGrowth(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1471), NodeFeed);
   server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1472), NodeEvolve);
   server.SetHandler(ToInt(ProtocolId::E_EVO_NODE_1473), NodeBonuses);
-  server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002), MegaExp);
+  server.SetHandler(ToInt(ProtocolId::E_LASTEVO_LV_3002),
+                    [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) { return MegaExp(s, acc, req, 0); });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_MSG_1430), Mega);
 }
 

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
 namespace testkit {
@@ -43,19 +42,6 @@ struct DevGrowthState {
   std::map<int32_t, int32_t> megaLevelExp;
   // Mega evolution's gold price (the rest the client checks itself).
   int32_t megaGold = 0;
-};
-
-// Evolution as the creature table has it, for every account whose growth
-// state names no next form of its own: species -> next form (m_superiorId),
-// the needed level and the costs of the species' evolution row.
-struct DevEvolutionRules {
-  struct Step {
-    int32_t next = 0;
-    int32_t needLv = 0;
-    DevGrowthState::Costs costs;
-  };
-  std::map<int32_t, Step> bySpecies;
-  static DevEvolutionRules FromTable(const LocalDataProto::QVLocalCharacterList& table);
 };
 
 void InstallDevGrowth(DevServer& server);

@@ -18,7 +18,12 @@ namespace testkit {
 class DevServer;
 
 struct DevPeakState {
-  protocol::PeakLevelChangeData data;
+  // The track starts at the first level of the sample's peak level table.
+  protocol::PeakLevelChangeData data = [] {
+    protocol::PeakLevelChangeData first;
+    first.level = 1;
+    return first;
+  }();
   std::vector<protocol::PeakElement> elements;
   protocol::RankingsOneTypeListInfo ranks;
   std::vector<int32_t> specialTypes;           // types whose points come back as special points

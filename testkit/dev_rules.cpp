@@ -1,8 +1,7 @@
 // The rules the dev server answers by, read from the packed sample tables of
 // a data folder when the server is made: the PvE chapters' levels, drops and
 // chests (scene and items tables), the items' prices, chests, medicines and
-// potions, the Four Kings' NPCs (their text table) and the creatures'
-// evolutions (the creature table). A folder is read
+// potions, and the Four Kings' NPCs (their text table). A folder is read
 // once per process when all of them are there; tests may still set rules of
 // their own over these.
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "client/config/qv_pb_file.h"
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -26,7 +26,7 @@ struct TableRules {
   std::optional<DevPveRules> pve;
   std::optional<DevItemRules> items;
   std::optional<DevActivityRules> kings;
-  std::optional<DevEvolutionRules> evolutions;
+  DevCreatureTables creatures;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -78,19 +78,22 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   auto scene = ReadTable<LocalDataProto::QVLocalSceneInfo>(dataDir, "/Xml/RC2/scene.pb");
   auto items = ReadTable<LocalDataProto::QVLocalItemList>(dataDir, "/Xml/RC2/items.pb");
   if (items) rules->items = DevItemRules::FromTable(*items);
+  if (items) rules->creatures.items = std::make_shared<const LocalDataProto::QVLocalItemList>(*items);
+  if (auto species = ReadTable<LocalDataProto::QVLocalCharacterList>(dataDir, "/Xml/RC2/pets.pb"))
+    rules->creatures.species = std::make_shared<const LocalDataProto::QVLocalCharacterList>(std::move(*species));
   if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
   rules->kings = ReadKings(dataDir);
-  if (auto pets = ReadTable<LocalDataProto::QVLocalCharacterList>(dataDir, "/Xml/RC2/pets.pb"))
-    rules->evolutions = DevEvolutionRules::FromTable(*pets);
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
-  if (rules->pve && rules->items && rules->kings && rules->evolutions) read[dataDir] = rules;
+  if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
   return rules;
 }
 
 }  // namespace
 
 std::optional<DevPveRules> DevTablePveRules(const std::string& dataDir) { return RulesOf(dataDir)->pve; }
+
+DevCreatureTables DevCreatureTablesOf(const std::string& dataDir) { return RulesOf(dataDir)->creatures; }
 
 std::string DevServer::DefaultDataDir() {
 #ifdef QV_DEV_DATA_DIR
@@ -110,8 +113,6 @@ void DevServer::LoadTableRules(const std::string& dataDir) {
   SetPveRules(rules->pve.value_or(DevPveRules{}));
   if (rules->kings) SetActivityRules(*rules->kings);
   else engine::Debug::LogWarning("dev server: no Four Kings table under " + dataDir + "; their battles are ordinary levels");
-  if (rules->evolutions) SetEvolutionRules(*rules->evolutions);
-  else engine::Debug::LogWarning("dev server: no creature table under " + dataDir + "; no creature evolves unless a test says so");
 }
 
 }  // namespace testkit

@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -182,6 +183,7 @@ DevServer::DevServer(const std::string& dataDir) {
   InstallDevPlunder(*this);
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
+  UseDevGrowthTables(*this, DevCreatureTablesOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
@@ -468,6 +470,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       if (acc->userState != 1) return One(Err(req.id, 1, "This account has a trainer already."));
       acc->playerName = *c.name;
       acc->gender = c.gender;
+      acc->world.modelName = c.modelName.value_or("");
       acc->playerId = nextPlayerId_++;
       acc->userState = 2;
       return One(ScriptFrame::Ok(req.id, protocol::Encode(PlayerRecord(*acc))));
@@ -532,11 +535,6 @@ void DevServer::EditAccount(const std::string& account, const std::function<void
 void DevServer::SetItemRules(DevItemRules rules) {
   std::lock_guard lock(mutex_);
   itemRules_ = std::move(rules);
-}
-
-void DevServer::SetEvolutionRules(DevEvolutionRules rules) {
-  std::lock_guard lock(mutex_);
-  evolutionRules_ = std::move(rules);
 }
 
 void DevServer::RefuseNext(int32_t id, std::string msg) {

@@ -194,7 +194,7 @@ class DevServer {
   static std::string DefaultDataDir();
   // Answers by the rules of the tables under `dataDir` (dev_rules.cpp): the
   // PvE levels, drops and chests, the items' prices and effects, the Four
-  // Kings' NPCs, the creatures' evolutions. The constructor calls it; the setters below replace parts.
+  // Kings' NPCs. The constructor calls it; the setters below replace parts.
   // Missing tables are logged; the PvE requests then find every level locked.
   void LoadTableRules(const std::string& dataDir);
   void SetItemRules(DevItemRules rules);
@@ -206,9 +206,6 @@ class DevServer {
   // SetPveRules.
   void SetActivityRules(DevActivityRules rules);
   const DevItemRules& itemRules() const { return itemRules_; }  // handlers only
-  // Evolution by the creature table, for accounts that seed none (dev_growth.cpp).
-  void SetEvolutionRules(DevEvolutionRules rules);
-  const DevEvolutionRules& evolutionRules() const { return evolutionRules_; }  // handlers only
   // The next request of the id is refused with this ErrSC text (once).
   void RefuseNext(int32_t id, std::string msg);
   // The next request of the id gets no reply: the connection is cut (once).
@@ -289,7 +286,6 @@ class DevServer {
   std::map<std::string, std::vector<ScriptFrame>> pushes_;  // by account
   std::map<int32_t, Handler> handlers_;
   DevItemRules itemRules_;
-  DevEvolutionRules evolutionRules_;
   std::map<int32_t, std::string> refuseNext_;
   std::map<int32_t, bool> loseNext_;
   std::set<int32_t> reorderNext_;

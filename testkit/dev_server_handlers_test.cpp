@@ -5,7 +5,6 @@
 // after a client login; the replies are read as the client reads them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
-#include "testkit/dev_stock_accounts.h"
 
 namespace {
 
@@ -128,6 +126,84 @@ TEST_F(DevServerHandlersTest, ChapterLevelsFollowTheTablesTheServerReadItself) {
   ASSERT_TRUE(field);
   EXPECT_EQ(field->score, 3);
   EXPECT_TRUE(field->reward.empty());
+}
+
+// A long-time trainer's creatures grow by the species table the server read
+// itself: evolution and mega evolution to the table's next form at the
+// table's cost, the final-evolution nodes and the mega levels of the table.
+TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreatures) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int64_t kEmberkit = 30001, kBlazefang = 30002, kVoltmouse = 30006;
+  constexpr int32_t kEvolutionStone = 130001, kCrystal = 70101;
+  auto species = [](const Frames& frames) {
+    const auto cards = Read<protocol::GetCardsSC>(frames, 1401);
+    return cards && cards->cards.size() == 1 ? cards->cards[0].cardId : 0;
+  };
+
+  protocol::CardEvolutionCS evolve;
+  evolve.cardId = kEmberkit;
+  EXPECT_EQ(Refusal(Ask(1409, evolve), 1409), "Not enough materials.");
+  int64_t gold = 0;
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+    a.game.backpack.push_back(testkit::DevItem(kEvolutionStone, 3));
+    a.game.backpack.push_back(testkit::DevItem(kCrystal, 2));
+    gold = a.game.gold;
+  });
+  const Frames evolved = Ask(1409, evolve);
+  ASSERT_TRUE(Accepted(evolved, 1409)) << Refusal(evolved, 1409);
+  EXPECT_EQ(species(evolved), 1002);
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+    EXPECT_EQ(a.game.gold, gold - 5000);
+    EXPECT_EQ(testkit::DevOwned(a.game, kEvolutionStone), 0);
+  });
+
+  protocol::MegaEvolveCS mega;
+  mega.cardPId = kBlazefang;
+  const Frames megaed = Ask(1430, mega);
+  ASSERT_TRUE(Accepted(megaed, 1430)) << Refusal(megaed, 1430);
+  EXPECT_EQ(species(megaed), 1003);
+
+  // The table's two nodes, their tasks done, nothing fed yet; a crystal adds its power.
+  protocol::EvolutionNodeInfoCS ask;
+  ask.cardId = kVoltmouse;
+  const auto nodes = Read<protocol::EvolutionNodeInfoSC>(Ask(1470, ask), 1470);
+  ASSERT_TRUE(nodes);
+  ASSERT_EQ(nodes->nodeInfos.size(), 2u);
+  EXPECT_EQ(nodes->nodeInfos[0].nodeId, 1);
+  EXPECT_EQ(nodes->nodeInfos[1].taskList.size(), 2u);
+  EXPECT_EQ(nodes->nodeInfos[0].progress, 0);
+  protocol::EvolutionNodeUpgradeCS feed;
+  feed.cardId = kVoltmouse;
+  feed.nodeId = 1;
+  feed.itemId = kCrystal;
+  const auto fed = Read<protocol::EvolutionNodeUpgradeSC>(Ask(1471, feed), 1471);
+  ASSERT_TRUE(fed && fed->nodeInfos);
+  EXPECT_EQ(fed->nodeInfos->progress, 30);
+  // Two nodes are not the four a final evolution needs.
+  protocol::EvolutionNodeCS last;
+  last.cardId = kVoltmouse;
+  EXPECT_EQ(Refusal(Ask(1472, last), 1472), "The nodes are not full.");
+
+  // Mega levels: the species' growth item, 10 experience each, levels of 100 and 200, the third the top.
+  constexpr int64_t kMegaBlazefang = 30003;
+  constexpr int32_t kGrowItem = 150001;
+  protocol::UseItemAddMegaExpCS grow;
+  grow.cardId = kMegaBlazefang;
+  grow.num = 12;
+  EXPECT_EQ(Refusal(Ask(3002, grow), 3002), "Not enough items.");
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(kGrowItem, 40)); });
+  struct Step {
+    int32_t num, level, exp;
+  };
+  for (Step step : {Step{12, 2, 20}, Step{25, 3, 0}}) {
+    grow.num = step.num;
+    const auto cards = Read<protocol::GetCardsSC>(Ask(3002, grow), 1401);
+    ASSERT_TRUE(cards && cards->cards.size() == 1 && !cards->cards[0].megaInfo.empty()) << step.num;
+    EXPECT_EQ(cards->cards[0].megaInfo[0].megaLevel, step.level);
+    EXPECT_EQ(cards->cards[0].megaInfo[0].megaExp, step.exp);
+  }
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { EXPECT_EQ(testkit::DevOwned(a.game, kGrowItem), 3); });
 }
 
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {
@@ -273,42 +349,6 @@ TEST_F(DevServerHandlersTest, AnotherTrainersCityShowsItsTeamAndProfile) {
 
   visit.playerId = dev.Account("tavik")->playerId + 999;
   EXPECT_EQ(Refusal(Ask(1111, visit), 1111), "That trainer cannot be found.");
-}
-
-TEST_F(DevServerHandlersTest, AStockCreatureEvolvesByTheCreatureTable) {
-  // Emberkit's row: Lv.16, 5000 gold and three Kindle Stones; Blazefang has no next form.
-  constexpr int32_t kEmberkit = 1001, kBlazefang = 1002, kKindleStone = 130001;
-  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) {
-    protocol::Card young = testkit::DevStarterCard(kEmberkit);
-    young.id = 5101;
-    young.level = 15;
-    acc.game.creatures = {young};
-    acc.game.gold = 9000;
-    acc.game.backpack = {testkit::DevItem(kKindleStone, 3)};
-  });
-  protocol::CardEvolutionCS evolve;
-  evolve.cardId = 5101;
-  EXPECT_FALSE(Accepted(Ask(1409, evolve), 1409)) << "below the row's level";
-  dev.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.game.creatures[0].level = 16; });
-  const Frames frames = Ask(1409, evolve);
-  ASSERT_TRUE(Accepted(frames, 1409));
-  const testkit::DevGameState after = dev.Account(kAccount)->game;
-  EXPECT_EQ(after.creatures[0].cardId, kBlazefang);
-  EXPECT_EQ(after.gold, 4000);
-  EXPECT_EQ(after.Count(kKindleStone), 0);
-  EXPECT_FALSE(Accepted(Ask(1409, evolve), 1409)) << "the last form";
-
-  // The long-time player's bag pays for one of his Emberkits.
-  ASSERT_TRUE(testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword));
-  const testkit::DevGameState before = dev.Account(testkit::kLongTimeAccount)->game;
-  const auto emberkit = std::find_if(before.creatures.begin(), before.creatures.end(),
-                                     [](const protocol::Card& c) { return c.cardId == kEmberkit; });
-  ASSERT_NE(emberkit, before.creatures.end());
-  evolve.cardId = emberkit->id;
-  ASSERT_TRUE(Accepted(Ask(1409, evolve), 1409));
-  const testkit::DevGameState paid = dev.Account(testkit::kLongTimeAccount)->game;
-  EXPECT_EQ(paid.gold, before.gold - 5000);
-  EXPECT_EQ(paid.Count(kKindleStone), before.Count(kKindleStone) - 3);
 }
 
 TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {

@@ -13,6 +13,7 @@ constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
+constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -22,6 +23,7 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.quality = 1 + level / 15;
   card.hp = 40 + 4 * level;
   card.gender = serial % 2 == 0 ? 1 : 2;
+  if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
 }
 
@@ -194,6 +196,7 @@ DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
   a.guildName = kLongTimeGuild;
+  a.world.modelName = "VX_Hero_Male_001";
 
   // Riches, a full bag and a full creature centre: two boxes' worth of every
   // sample species, the starter's line leading.
@@ -204,12 +207,12 @@ DevAccount DevLongTimePlayer() {
   g.cityOre = 5200;
   constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
   // A bag of years: chests to open, a skill tonic, growth drops, a learning
-  // machine, creature pieces, ore, skill books and the stones an evolution
-  // takes beside the everyday balls and potions.
+  // machine, creature pieces, ore and skill books beside the everyday balls
+  // and potions.
   g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
                 DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
-                DevItem(110000022, 5), DevItem(130001, 6)};
+                DevItem(110000022, 5)};
   // A chest whose contents the server sets.
   protocol::Chest2& satchel = g.chests.emplace_back();
   satchel.id = kSatchel;
@@ -298,6 +301,12 @@ DevAccount DevLongTimePlayer() {
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
   a.mine.reward = {DevItem(kGold, 1500)};
 
+  // Offers: the discount market, the new turntable and the recharge-day packs.
+  const DevOffersState offers = SampleOffers();
+  a.offers.market = offers.market;
+  a.offers.wheel = offers.wheel;
+  a.offers.giftPacks = offers.giftPacks;
+
   // The arena: a good score among the sample rivals and boards.
   a.arena.score = 2360;
   a.arena.tries = 3;
@@ -313,6 +322,7 @@ void AddDevStockAccounts(DevServer& server) {
   server.AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.guildName = "Tidewardens";
+  quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
   server.AddAccount(std::move(quenra));
 

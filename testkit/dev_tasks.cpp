@@ -141,8 +141,8 @@ protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t prog
 
 std::vector<protocol::TaskData> DevTaskState::SampleTasks() {
   return {DevTask(1001, 1, 1, 0, 1, 0), DevTask(1002, 1, 2, 0, 1, 2), DevTask(2001, 2, 101, 1, 3, 0),
-          DevTask(1, 4, 301, 0, 2, 2),  DevTask(2, 4, 302, 0, 1, 2),  DevTask(3, 4, 301, 0, 2, 2),
-          DevTask(4, 4, 302, 0, 1, 2)};
+          DevTask(3001, 3, 201, 1, 4, 0), DevTask(1, 4, 301, 0, 2, 2),  DevTask(2, 4, 302, 0, 1, 2),
+          DevTask(3, 4, 301, 0, 2, 2),    DevTask(4, 4, 302, 0, 1, 2)};
 }
 
 void InstallDevTasks(DevServer& server) {

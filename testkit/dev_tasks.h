@@ -1,8 +1,9 @@
 #pragma once
 // What the dev server keeps of one trainer's tasks: the task list as the
-// sample task table starts it (main tasks 1 and 2, a daily task, four bounty
-// slots), the day's counters, and what handing a task in gives. Each
-// request is answered with the changed tasks (8003) after it.
+// sample task table starts it (main tasks 1 and 2, a daily task, an
+// achievement, four bounty slots), the day's counters, and what handing a
+// task in gives. Each request is answered with the changed tasks (8003)
+// after it.
 
 #include <cstdint>
 #include <map>
@@ -22,7 +23,8 @@ struct DevTaskReward {
 
 struct DevTaskState {
   static std::vector<protocol::TaskData> SampleTasks();
-  // Ids: main tasks 1001 and up, daily 2001 and up, bounty slots 1 to 4.
+  // Ids: main tasks 1001 and up, daily 2001 and up, achievements 3001 and up,
+  // bounty slots 1 to 4.
   std::vector<protocol::TaskData> tasks = SampleTasks();
   int32_t taskCount = 0, taskIndex = 0, achCount = 0, achIndex = 0;
   int32_t optionalCount = 0, optionalRefreshCount = 0;

@@ -490,6 +490,21 @@ TEST_F(ActivityPanelTest, TheDailyTimesStopAtTheFirstUnsetOne) {
   }
 }
 
+// The server's texts read as it sent them: their brackets start no markup.
+TEST_F(ActivityPanelTest, TheServersTextsReadAsSent) {
+  Show(7, {}, {}, 0, [](ActivityIngXml_1& r, ActivityIngXml_3&) {
+    r.activityName = "[ff0000]Red[-] Moon";
+    r.activityIntro = "[b]Twice[/b] the stars";
+    r.activityTips = "[url=x]here[/url]";
+    r.activityDateDescription = "Moon [1]";
+  });
+  auto read = [](const char* path) { return Panel()->Find(path)->GetComponent<uikit::UILabel>()->plainText(); };
+  EXPECT_EQ(read("Name"), "[ff0000]Red[-] Moon");
+  EXPECT_EQ(read("Tip2/Label"), "[b]Twice[/b] the stars");
+  EXPECT_EQ(read("Tip3/Label"), "[url=x]here[/url]");
+  EXPECT_EQ(read("Tip1/Label"), "Moon [1]\n");
+}
+
 TEST_F(ActivityPanelTest, TheSingleRewardButtonCarriesItsStateCode) {
   struct Case {
     int kind, award;

@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_controls.h"
 
@@ -65,11 +66,11 @@ void DisplayOnly(engine::GameObject* row) {
 // The daily-time text: the date, then each set daily time up to the first
 // unset one ("0.0"), each on its own line; a last line break unless all three are set.
 std::string TimeText(const ActivityIngXml_1& row) {
-  std::string text = row.activityDateDescription;
+  std::string text = uikit::EscapeMarkup(row.activityDateDescription);
   int set = 0;
   for (const std::string* t : {&row.timeInDay_1, &row.timeInDay_2, &row.timeInDay_3}) {
     if (*t == "0.0") break;
-    text += "\n" + *t;
+    text += "\n" + uikit::EscapeMarkup(*t);
     ++set;
   }
   if (set < 3) text += "\n";
@@ -105,14 +106,14 @@ void QVActivityIngMgr::SetActivityShow(int Style, int Style1) {
     engine::GameObject* panel = QVUISystem::InstantiateObject(panelAsset, grid);
     actui::Gray(panel, "ActivityStyle/Activity2/GetButton/Get");
     actui::SetText(panel, "Tip4", T("ACTIVITY_TITLE_31"));
-    actui::SetText(panel, "Name", row.activityName);
+    actui::SetText(panel, "Name", uikit::EscapeMarkup(row.activityName));  // the server's texts
     panel->transform().localPosition = {72, -420, 0};
     actui::SetText(panel, "Tip1", T("ACTIVITY_TITLE_2"));
     actui::SetText(panel, "Tip1/Label", TimeText(row));
     actui::SetText(panel, "Tip2", T("ACTIVITY_TITLE_4"));
-    actui::SetText(panel, "Tip2/Label", row.activityIntro);
+    actui::SetText(panel, "Tip2/Label", uikit::EscapeMarkup(row.activityIntro));
     actui::SetText(panel, "Tip3", T("ACTIVITY_TITLE_5"));
-    actui::SetText(panel, "Tip3/Label", row.activityTips);
+    actui::SetText(panel, "Tip3/Label", uikit::EscapeMarkup(row.activityTips));
     switch (row.panelStyle) {
       case 3: BuildTierPanel(panel, row, Style1, tierAsset, iconAsset, tipAsset); break;
       case 2: BuildSingleRewardPanel(panel, row, iconAsset, tipAsset); break;
@@ -344,7 +345,7 @@ void QVActivityIngMgr::BuildTierRow(engine::GameObject* panel, const ActivityIng
       m_ActivityLastNum = req;
       break;
     default:
-      if (kind >= 16) text = row.requireText[t];
+      if (kind >= 16) text = uikit::EscapeMarkup(row.requireText[t]);
       else setText = false;
       break;
   }

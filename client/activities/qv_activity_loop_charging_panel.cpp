@@ -16,6 +16,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -200,10 +201,10 @@ void QVActivityLoopChargingPanel::Show(const protocol::Activity& activity, const
       SetLabel(m_currProgressLabel, std::to_string(c));
       break;
     }
-  SetLabel(m_titleLabel, activity.activityName.value_or(""));
-  SetLabel(m_timeLabel, activity.activityDateDescription.value_or(""));
-  SetLabel(m_descLabel, activity.activityIntro.value_or(""));
-  SetLabel(m_tipLabel, activity.activityTips.value_or(""));
+  SetLabel(m_titleLabel, uikit::EscapeMarkup(activity.activityName.value_or("")));  // the server's texts
+  SetLabel(m_timeLabel, uikit::EscapeMarkup(activity.activityDateDescription.value_or("")));
+  SetLabel(m_descLabel, uikit::EscapeMarkup(activity.activityIntro.value_or("")));
+  SetLabel(m_tipLabel, uikit::EscapeMarkup(activity.activityTips.value_or("")));
   CreateBallList(activity.activitySpeArgs);
   if (state) {
     bool greyed = false;

@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void QVEveryPackageWindow::ShowWindow() {
     if (auto* l = m_detailDes.Get()) l->set_text(Localization::Format("DETAIL_DES_1", d.minAmount));
     if (auto* l = m_detailDes2.Get()) l->set_text(Localization::Format("DETAIL_DES_2", d.dayTerms[0], d.dayTerms[1]));
   }
-  if (auto* l = m_activityTimeDes.Get()) l->set_text(Localization::Format("ACTIVITY_TIME", d.actTime.value_or("")));
+  if (auto* l = m_activityTimeDes.Get()) l->set_text(Localization::Format("ACTIVITY_TIME", uikit::EscapeMarkup(d.actTime.value_or(""))));
   for (int k = 0; k < kPacks; ++k) ShowPack(k);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
 
@@ -111,7 +112,7 @@ void QVActivityPreferentialMarketWindow::Show() { Show(m_activityData.get()); }
 
 void QVActivityPreferentialMarketWindow::Show(const protocol::DiscountMallSC* data) {
   if (!data) return QVPopupWindow::ShowPopupWindow("Data is Null");
-  if (auto* l = m_ruleLabel.Get()) l->set_text(Localization::Format("ACTIVITY_RULE", data->actDec.value_or("")));
+  if (auto* l = m_ruleLabel.Get()) l->set_text(Localization::Format("ACTIVITY_RULE", uikit::EscapeMarkup(data->actDec.value_or(""))));
   m_activityLeftTime = static_cast<float>(data->remainTime);
   for (auto& h : m_activityItemGoList)
     if (h) engine::DestroyImmediate(h.Get());

@@ -18,6 +18,7 @@
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 
 namespace {
 
@@ -216,8 +217,8 @@ void QVWheelMG::SetLocalData() {
   }
   SetLabel(m_timesMf.Get(), Localization::Format("ACTIVITY_TITLE_732", d.countSurplus));
   SetLabel(m_timesCj.Get(), Localization::Format("ACTIVITY_TITLE_733", d.achSurplus));
-  SetLabel(m_ruleDes.Get(), d.actDec.value_or(""));
-  SetLabel(m_careDec.Get(), d.careDec.value_or(""));
+  SetLabel(m_ruleDes.Get(), uikit::EscapeMarkup(d.actDec.value_or("")));  // the server's texts
+  SetLabel(m_careDec.Get(), uikit::EscapeMarkup(d.careDec.value_or("")));
   SetLabel(m_oneTimeNum.Get(), std::to_string(d.cost1));
   SetLabel(m_tenTimeNum.Get(), std::to_string(d.cost100));
   StopCoroutine("RecordTimeGo");
@@ -267,7 +268,7 @@ void QVWheelMG::SetReWardList() {
   for (size_t d = 0; d < rows.size() && grid && rowAsset; ++d) {
     const protocol::AchRewardList& entry = rows[d];
     GO* row = QVUISystem::InstantiateObject(rowAsset, grid);
-    actui::SetText(row, "Title", Localization::Format("ACTIVITY_TITLE_739", entry.title.value_or("")));
+    actui::SetText(row, "Title", Localization::Format("ACTIVITY_TITLE_739", uikit::EscapeMarkup(entry.title.value_or(""))));
     const int state = entry.getReward;
     if (state == 2) {
       actui::Show(row, "HasBtn", true);

@@ -32,6 +32,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
+#include "client/ui/qv_window_asset.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -79,10 +80,17 @@ class CityTest : public testing::Test {
     uikit::Localization::set_language("en");
     engine::Resources::UnloadUnusedAssets();
     qvui::RegisterLayoutKinds();
-    engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-    engine::GameObject* child = engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
-    root->AddComponent<QVUIWindowMgr>();
-    QVUISystem::Instance()->Init(child);
+    if (windowRootAsShipped) {
+      // The window stack's root with its camera, as the client makes it.
+      engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "CityTest");
+      ASSERT_NE(root, nullptr);
+      QVUISystem::Instance()->Init(root->Find("Camera/ChildRoot"));
+    } else {
+      engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
+      engine::GameObject* child = engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
+      root->AddComponent<QVUIWindowMgr>();
+      QVUISystem::Instance()->Init(child);
+    }
     auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     app->StopCoroutine("CheckIfCanStart");
     QVAppHooks::Get().hideWaitingWindow();
@@ -187,6 +195,8 @@ class CityTest : public testing::Test {
 
   testkit::DevServer dev;
   std::vector<int32_t> seen;
+  // The stack's root from the client's own asset, its camera over the city's.
+  bool windowRootAsShipped = false;
 };
 
 }  // namespace city_test

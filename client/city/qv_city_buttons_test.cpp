@@ -24,7 +24,10 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "platform/sdk/channel_sdk.h"
+#include "client/core/qv_stored_settings.h"
+#include "platform/settings/settings_store.h"
 #include "testkit/dev_city.h"
+#include "testkit/dev_friends.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
@@ -134,6 +137,30 @@ TEST_F(CityButtonsTest, TheFoldButtonTurnsWithTheListsAndBackWhenATutorialFoldsT
   engine::Engine::RunFor(0.5);
   EXPECT_FALSE(city->FoldBtnIsOn());
   EXPECT_NEAR(TurnOf(city->m_foldBtn.Get()), 0.0f, 0.01f);
+}
+
+TEST_F(CityButtonsTest, TheSocialDotFollowsTheServersPushAndGoesOutWhenTheFriendsWindowOpens) {
+  engine::SettingsStore::Shared().DeleteKey(QVPerferKeys::SocalKeyRedPoint);
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Unfold(city));
+  engine::GameObject* friends = city->m_friendBtn.Get();
+  engine::GameObject* dot = friends->FindChild("SocialRedPoint");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_FALSE(dot->activeInHierarchy());
+
+  // A friend request comes with the server's social dot.
+  testkit::DevFriendsApply(dev, testkit::kLongTimeAccount, kAccount);
+  HttpMgr::HttpCmdRequest(1000, 0);
+  ASSERT_TRUE(Replied(1000));
+  EXPECT_TRUE(dot->activeInHierarchy());
+  EXPECT_NE(engine::SettingsStore::Shared().GetInt(QVPerferKeys::SocalKeyRedPoint), 0);
+
+  ASSERT_TRUE(Tap(friends));
+  ASSERT_TRUE(Replied(5201));
+  EXPECT_FALSE(dot->activeSelf());
+  EXPECT_EQ(engine::SettingsStore::Shared().GetInt(QVPerferKeys::SocalKeyRedPoint), 0);
 }
 
 TEST_F(CityButtonsTest, TheOnlineGiftButtonCountsDownInItsPlaceAndOpensTheGiftWindow) {

@@ -13,6 +13,7 @@
 #include "client/activities/qv_notices_window.h"
 #include "client/activities/qv_online_reward.h"
 #include "client/activities/qv_popup_chain.h"
+#include "client/activities/qv_preferential_market_window.h"
 #include "client/city/qv_city_heroes_btn.h"
 #include "client/city/qv_function_open_window.h"
 #include "client/city/qv_ui_button_fold.h"
@@ -162,6 +163,8 @@ void QVCityMainScreen::FindWidgets() {
   m_quarterlyPassBtn = at("Anchor-Top/TopBtns/QuarterlyPassBtn");
   m_passRed = at("Anchor-Top/TopBtns/QuarterlyPassBtn/RedPoint");
   m_everyGiftBtn = at("Anchor-Top/TopBtns/EveryGiftBtn");
+  m_wheelMgBtn = at("Anchor-Top/TopBtns/WheelMGBtn");
+  m_marketBtn = at("Anchor-Top/TopBtns/MarketBtn");
   m_activityBtn = at("Anchor-Top/ActivityBtn");
   m_attendanceBtn = at("Anchor-Top/AttendanceBtn");
   m_wealBtn = at("Anchor-Top/WealBtn");
@@ -289,6 +292,9 @@ void QVCityMainScreen::InitButton() {
     *fields[i] = Handle(b);
   }
   if (GO* heroes = m_characterBtn.Get()) heroes->AddComponent<QVCityHeroesBtn>();
+  // The social red dot the server pushes rides on the friend button.
+  if (GO* friends = m_friendBtn.Get())
+    friends->AddComponent<QVFriendRedPoint>()->m_redPoint = Handle(friends->FindChild("SocialRedPoint"));
   OnClick(m_characterCenterBtn, [] { ShowUI("ElfCenter"); });
   OnClick(m_egeBtn, [] { ShowUI("QVLightTemple"); });
   OnClick(m_shopButton, [] {
@@ -320,6 +326,16 @@ void QVCityMainScreen::InitButton() {
   if (QVLocalActivityDataMgr::Instance()->IsZqflClaimed() || QVAppManager::IsApCheck() ||
       !LevelReaches("ACTIVITY_OPEN_LV"))
     Show(m_noviceBonusBtn, false);
+  // The new turntable and the discount market have no switch of their own:
+  // the turntable stands from the event level, the market while its offers last.
+  Show(m_wheelMgBtn, !QVAppManager::IsApCheck() && LevelReaches("ACTIVITY_OPEN_LV"));
+  ShowMarketBtn(QVActivityPreferentialMarketWindow::m_activityData.get());
+}
+
+void QVCityMainScreen::ShowMarketBtn(const protocol::DiscountMallSC* market) {
+  Show(m_marketBtn, market && !market->list.empty() && market->remainTime > 0 && !QVAppManager::IsApCheck() &&
+                        LevelReaches("ACTIVITY_OPEN_LV"));
+  RepositionTopGrid();
 }
 
 void QVCityMainScreen::CreateOnLineRewardBtn() {
@@ -399,6 +415,8 @@ void QVCityMainScreen::BindButtons() {
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", data->GetActivityOpenLvNum(800200030)));
   });
   OnClick(m_everyGiftBtn, [] { HttpMgr::HttpCmdRequest(kEveryGift, 0, true); });
+  OnClick(m_wheelMgBtn, [] { RunAction("QVWheelMG.CreatWindow"); });
+  OnClick(m_marketBtn, [] { RunAction("QVActivityPreferentialMarketWindow.Create"); });
   OnClick(m_MapBtn, [] { RunAction("QVMapWindow.Create"); });
   OnClick(m_rankbutton, [] {
     if (Player().GetLv() < 20) return QVPopupWindow::ShowPopupWindow(T("CANT_OPEN_RANK_TIP"));
@@ -639,7 +657,7 @@ void QVCityMainScreen::PetRecover() {
 void QVCityMainScreen::NetworkProc(const Rsp& rsp) {
   const int32_t id = static_cast<int32_t>(rsp.msgType);
   static const int32_t kIds[] = {1111, 1422, 2008, 5003, 5203, 6003, 6004, 7002, 7101,
-                                 7108, 7112, 7130, 7140, 7401, 251106};
+                                 7108, 7112, 7130, 7140, 7144, 7401, 251106};
   if (std::find(std::begin(kIds), std::end(kIds), id) == std::end(kIds)) return;
   if (rsp.code != 0) {
     if (id != 7140) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
@@ -682,6 +700,15 @@ void QVCityMainScreen::NetworkProc(const Rsp& rsp) {
       if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) ShowUpdateRechargePanel();
       break;
     case 7112: RunAction("QVEveryPackageWindow.CreateWindow"); break;
+    case 7144: {
+      protocol::DiscountMallSC market;
+      if (!QVProtocol::PBDeserialize(market, rsp.cmd)) {
+        engine::Debug::LogError("QVCityMainScreen: unreadable market offers (7144)");
+        break;
+      }
+      ShowMarketBtn(&market);
+      break;
+    }
     case 7130: RunAction("QVMythicalAnimalsWindow.CreateWindow"); break;
     case 7401: HttpMgr::HttpCmdRequest(kApOffer, 0, false); break;
     case 251106: {

@@ -118,7 +118,8 @@ class QVCityMainScreen : public QVCityMainUICtrl {
       m_foldBtn, m_attendanceBtn, m_activityBtn, m_rechargeBtn, m_wealBtn, m_mysticalShopBtn, m_shopMallBtn,
       m_MailboxBtn, m_leftFoldbtn, m_godBtn, m_luckyBtn, m_rechargeRankBtn, m_diamondRankBtn, m_vipGiftBtn,
       m_themeBtn, m_flashMythBtn, m_everyGiftBtn, m_MapBtn, m_showChatBtn, m_hideChatBtn, m_showChatState,
-      m_rankbutton, m_userCenterBtn, m_sevenTargetBtn, m_quarterlyPassBtn, m_noviceBonusBtn, m_giftBagBtn;
+      m_rankbutton, m_userCenterBtn, m_sevenTargetBtn, m_quarterlyPassBtn, m_noviceBonusBtn, m_giftBagBtn,
+      m_wheelMgBtn, m_marketBtn;
   // The online-time gift button, made from its template in its place of the layout.
   static constexpr const char* kOnLineRewardBtn = "CityLayout/OnLineRewardBtn";
   engine::Handle<engine::GameObject> m_onLineRewardRoot, m_onLineRewardBtn;
@@ -161,6 +162,8 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   void HideLeftFoldBtnList();
   void PlaceRedPointAnchors();
   void RepositionTopGrid();
+  // The discount market's button, shown while the given offers last.
+  void ShowMarketBtn(const protocol::DiscountMallSC* market);
   std::vector<protocol::Card> PveCards(bool unique) const;
   QVCharacterDataMgr::CardList PveCardPtrs(bool unique) const;
   // The creature window on the PvE team; none (after the team prompt) without a team.

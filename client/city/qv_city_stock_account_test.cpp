@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"exchange", &QVCityMainScreen::m_sevenActivitybtn, true, "Lv.36"},
                     AreaCase{"pass", &QVCityMainScreen::m_quarterlyPassBtn, false, "50/300"},
                     AreaCase{"themed event", &QVCityMainScreen::m_themeBtn, false, "Three friends from the"},
+                    AreaCase{"discount market", &QVCityMainScreen::m_marketBtn, false, "Offers change daily."},
+                    AreaCase{"new turntable", &QVCityMainScreen::m_wheelMgBtn, false, "Spin the wheel."},
                     // The team's leader: his first creature.
                     AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"},
                     // Through the activity entries: his first arena rival.

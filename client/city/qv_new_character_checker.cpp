@@ -49,8 +49,8 @@ QVNewCharacterChecker* QVNewCharacterChecker::Create() {
 
 void QVNewCharacterChecker::Awake() {
   engine::GameObject* r = gameObject();
-  m_wrapContent = r->Find("ScrollView/Content");
-  m_scrollViewPanel = r->Find("ScrollView");
+  m_wrapContent = Part<uikit::UIWrapContent>(r, "ScrollView/Content");
+  m_scrollViewPanel = Part<uikit::UIPanel>(r, "ScrollView");
   m_avatarRootTrans = r->Find("AvatarRoot");
   m_avatarDragBox = r->Find("AvatarDragBox");
   m_scrollBar = Part<uikit::UISlider>(r, "ScrollBar");
@@ -74,13 +74,24 @@ void QVNewCharacterChecker::Awake() {
     };
   const int32_t count = static_cast<int32_t>(m_localCharacterList.size());
   m_maxLine = count < 5 ? 1 : (count + MAX_COL_SHOW - 1) / MAX_COL_SHOW;
-  if (m_wrapContent)
+  if (uikit::UIWrapContent* wrap = m_wrapContent.Get()) {
+    wrap->itemSize = ITEM_HEIGHT;
+    wrap->horizontal = false;
+    wrap->minIndex = 1 - m_maxLine;
+    wrap->maxIndex = 0;
+    wrap->onInitializeItem = [this](engine::GameObject* line, int, int realIndex) { OnInitCardListItem(line, realIndex); };
     for (int i = 0; i < MAX_ROW_ITEMS_CREATE; ++i) {
-      engine::GameObject* line = engine::GameObject::Create(std::to_string(i + 1), m_wrapContent.Get());
+      engine::GameObject* line = engine::GameObject::Create(std::to_string(i + 1), wrap->gameObject());
       line->transform().localPosition = {0, -static_cast<float>(ITEM_HEIGHT * i), 0};
       m_lines.emplace_back(line);
       OnInitCardListItem(line, -i);
     }
+  }
+  if (uikit::UIPanel* panel = m_scrollViewPanel.Get()) {
+    m_panelRest = panel->gameObject()->transform().localPosition;
+    if (auto* view = panel->gameObject()->GetComponent<uikit::UIScrollView>())
+      view->onDragFinished.Add([this] { OnDragSlotsFin(); });
+  }
   if (m_scrollBar) m_scrollBar->onChange.Add([this] { OnSrollBarValueChange(); });
   SetBarSilently(0);
 }
@@ -102,6 +113,7 @@ void QVNewCharacterChecker::OnInitCardListItem(engine::GameObject* line, int32_t
     if (!slot) continue;
     slot->set_name(std::to_string(species->m_id));
     slot->transform().localPosition = {static_cast<float>(SLOT_WIDTH * k), 0, 0};
+    if (!slot->GetComponent<uikit::UIDragScrollView>()) slot->AddComponent<uikit::UIDragScrollView>();
     uikit::UIEventListener::Get(slot)->onClick = [this](engine::GameObject* s) { OnSlotClick(s); };
     if (engine::GameObject* lv = slot->Find("UICharacterIconSet(Clone)/LvLabel")) lv->SetActive(false);
     if (m_currLine == 0 && m_isFirstCreate) {
@@ -152,6 +164,7 @@ void QVNewCharacterChecker::UpdateAnimationItemList() {
       b->transform().localScale = engine::Vector3::one();
       if (engine::GameObject* l = b->FindChild("Label"))
         if (auto* label = l->GetComponent<uikit::UILabel>()) label->set_text(clip);
+      if (!b->GetComponent<uikit::UIDragScrollView>()) b->AddComponent<uikit::UIDragScrollView>();
       uikit::UIEventListener::Get(b)->onClick = [this](engine::GameObject* go) { PlayAnimation(go); };
     }
   }
@@ -212,7 +225,12 @@ void QVNewCharacterChecker::RefreshSlotList(float percent) {
     OnInitCardListItem(line, -n);
   }
   m_currLine = s;
-  if (m_scrollViewPanel) m_scrollViewPanel->transform().localPosition = {0, static_cast<float>(ITEM_HEIGHT * s), 0};
+  // Scrolled by s lines from where the panel rests, its clip following.
+  if (uikit::UIPanel* panel = m_scrollViewPanel.Get()) {
+    const float y = static_cast<float>(ITEM_HEIGHT * s);
+    panel->gameObject()->transform().localPosition = {m_panelRest.x, m_panelRest.y + y, m_panelRest.z};
+    panel->clipOffset = {0, -y};
+  }
 }
 
 void QVNewCharacterChecker::SetScrollBarPercent(float percent) {

@@ -15,6 +15,7 @@
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
+#include "platform/uikit/ui_wrap_content.h"
 
 class QVNewCharacterChecker : public QVUIWindow {
  public:
@@ -22,7 +23,11 @@ class QVNewCharacterChecker : public QVUIWindow {
   static constexpr const char* kAsset = "UIWindows/CharacterCheckerWindow";
   static constexpr int MAX_COL_SHOW = 4, MAX_ROW_ITEMS_CREATE = 5, MAX_ROW_SHOW = 4, ITEM_HEIGHT = 120, SLOT_WIDTH = 120;
 
-  engine::Handle<engine::GameObject> m_wrapContent, m_avatarRootTrans, m_avatarDragBox, m_scrollViewPanel;
+  // Five line objects that the wrapping content moves and refills as the
+  // list scrolls; line L is number -L.
+  engine::Handle<uikit::UIWrapContent> m_wrapContent;
+  engine::Handle<uikit::UIPanel> m_scrollViewPanel;
+  engine::Handle<engine::GameObject> m_avatarRootTrans, m_avatarDragBox;
   engine::Handle<uikit::UILabel> m_scrollBarPercentLabel, m_nameLabel;
   engine::Handle<uikit::UISlider> m_scrollBar;
   engine::Handle<uikit::UIGrid> m_animationGrid;
@@ -58,6 +63,8 @@ class QVNewCharacterChecker : public QVUIWindow {
  private:
   void SetBarSilently(float value);
   bool m_settingBar = false;
+  // Where the scrolled panel rests before any scrolling.
+  engine::Vector3 m_panelRest{};
 };
 
 #endif  // QV_DEVELOPER_TOOLS

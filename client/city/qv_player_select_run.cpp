@@ -230,7 +230,9 @@ void QVPlayerSelectRun::SetLeftUIData(int32_t skinId) {
   m_forSale = cond != nullptr;
   if (!cond) {
     // Without its price row the skin would sell at the previous skin's figures: not offered.
-    engine::Debug::LogWarning(std::string(kOwner) + ": skin " + std::to_string(skinId) + " has no price row; not for sale");
+    // A skin with no unlock condition is one every trainer is given, never sold.
+    if (skin->m_SkinUnlockCodition != 0)
+      engine::Debug::LogWarning(std::string(kOwner) + ": skin " + std::to_string(skinId) + " has no price row; not for sale");
     Show(m_buyBtn.Get(), false);
     return;
   }

@@ -9,10 +9,12 @@
 #include "client/city/qv_task_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_server_time.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/player/qv_red_point.h"
 #include "client/player/qv_story_chat_data_mgr.h"
+#include "client/ui/qv_small_widgets.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -50,11 +52,13 @@ class TaskTest : public CityTest {
     return QVTaskWindow::GetInstance();
   }
   // A task list frame as the server sends it.
-  static void Deliver(int32_t id, const std::vector<Task>& tasks, int32_t optionalCount = 0, int32_t refreshes = 0) {
+  static void Deliver(int32_t id, const std::vector<Task>& tasks, int32_t optionalCount = 0, int32_t refreshes = 0,
+                      int32_t dailyDone = 0) {
     protocol::GetTaskListSC msg;
     msg.taskList = tasks;
     msg.optionalCount = optionalCount;
     msg.optionalRefreshCount = refreshes;
+    msg.taskCount = dailyDone;
     QVProtocol::RspMsgCntx rsp;
     rsp.msgType = static_cast<QVNetworkProtocol::ProtocolId>(id);
     rsp.cmd = protocol::Encode(msg);
@@ -76,6 +80,10 @@ class TaskTest : public CityTest {
     for (engine::GameObject* g = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)); g; g = g->parent())
       path = g->name() + "/" + path;
     return path;
+  }
+  static engine::Handle<uikit::UILabel> ChildLabel(engine::GameObject* root, const char* path) {
+    engine::GameObject* go = root->Find(path);
+    return engine::Handle<uikit::UILabel>(go ? go->GetComponent<uikit::UILabel>() : nullptr);
   }
   static int ShownCount(QVTaskRewardWindow* w) {
     int n = 0;
@@ -282,6 +290,168 @@ TEST_F(TaskTest, ListsRedrawWhatChangedInRowOrderAndLightTheirDots) {
   Deliver(8001, {testkit::DevTask(1002, 1, 2, 0, 1, 0)});
   EXPECT_FALSE(Ctl()->taskList.FindOfId(2003));
   EXPECT_FALSE(QVRedPoint::GetInstance()->Get(QVRedPoint::TaskItemId(1001)));
+}
+
+// Runs the device clock from a set moment, in a fixed time zone, with no
+// offset to the server's clock; restores them when gone.
+class ClockAt {
+ public:
+  explicit ClockAt(int64_t epochMs) : now_(std::make_shared<int64_t>(epochMs)) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    if (old) saved_ = old;
+    setenv("TZ", "UTC", 1);
+    tzset();
+    std::shared_ptr<int64_t> now = now_;
+    QVServerTime::SetDeviceClock([now] { return *now; });
+    QVServerTime::getInstance().offsetTime = 0;
+  }
+  ~ClockAt() {
+    QVServerTime::SetDeviceClock(nullptr);
+    if (had_) setenv("TZ", saved_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  void Set(int64_t epochMs) { *now_ = epochMs; }
+
+ private:
+  std::shared_ptr<int64_t> now_;
+  bool had_ = false;
+  std::string saved_;
+};
+
+TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
+  QVCityMainScreen* city = CityWithTasks([](testkit::DevAccount& acc) {
+    acc.level = 9;
+    acc.tasks.taskCount = 3;
+  });
+  QVTaskWindow* wnd = OpenWindow(city);
+  ASSERT_NE(wnd, nullptr);
+  engine::GameObject* root = wnd->gameObject();
+  // The client's window stack draws above the tracker's camera; this
+  // fixture's stack has no camera, so the tracker steps aside.
+  events::Messenger::Broadcast<bool>(QVMacro::CST_CITY_TASK_WINDOW, false);
+  auto shown = [root](const char* path) {
+    engine::GameObject* go = root->Find(path);
+    return go && go->activeSelf();
+  };
+  // Below level 10 the window opens on the main tab; every other tab names
+  // its opening level.
+  EXPECT_TRUE(shown("MainList"));
+  EXPECT_FALSE(shown("DayList"));
+  for (engine::GameObject* tab : {wnd->m_taskBtn.Get(), wnd->m_achBtn.Get(), wnd->m_rewardBtn.Get()}) {
+    ASSERT_TRUE(Tap(tab));
+    EXPECT_EQ(PopupText(), "Opens at level 10.");
+    EXPECT_TRUE(shown("MainList"));
+    EXPECT_FALSE(shown("DayList"));
+  }
+
+  // Each row's text by its task's kind, progress and state.
+  const std::string fromAsset = Text(ChildLabel(root, "DayList/Item/Text"));
+  const struct {
+    Task task;
+    std::string text;
+  } rows[] = {
+      {testkit::DevTask(1001, 1, 1, 0, 1, 0), "Talk to Professor Brindle."},
+      {testkit::DevTask(1002, 1, 2, 0, 1, 2), "Defeat Moth Chaser Tobin. (0 / 1)[Locked]"},
+      {testkit::DevTask(2001, 2, 101, 1, 3, 0), "Catch 3 wild creatures. (1 / 3)"},
+      {testkit::DevTask(2002, 2, 101, 3, 3, 0), "Catch 3 wild creatures. (3 / 3)[Done]"},
+      {testkit::DevTask(3001, 3, 201, 1, 4, 0), "Win 4 battles in tall grass. (1 / 4)"},
+  };
+  std::vector<Task> tasks;
+  for (const auto& r : rows) tasks.push_back(r.task);
+  Deliver(8003, tasks, 0, 0, 3);
+  auto rowOf = [wnd](int32_t id) -> QVTaskItem* {
+    for (QVTaskListView* list : {wnd->m_mainTaskList.Get(), wnd->m_taskList.Get(), wnd->m_achList.Get()})
+      for (QVTaskItem* row : list->Rows())
+        if (row->data()->id == id) return row;
+    return nullptr;
+  };
+  for (const auto& r : rows) {
+    QVTaskItem* row = rowOf(r.task.id);
+    ASSERT_NE(row, nullptr) << r.task.id;
+    EXPECT_EQ(Text(row->m_taskText), r.text) << r.task.id;
+  }
+  EXPECT_FLOAT_EQ(rowOf(3001)->m_taskProgress->value(), 0.25f);
+  // An achievement's award: small task icons from the left, each with its count.
+  engine::GameObject* view = rowOf(3001)->m_rewardItemNode->gameObject()->FindChild("awardView");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->childCount(), 2u);
+  const std::pair<float, const char*> icons[] = {{65, "900"}, {195, "1"}};
+  for (size_t k = 0; k < 2; ++k) {
+    engine::GameObject* icon = view->children()[k];
+    auto* slot = icon->GetComponent<QVTaskItemSlot>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->m_taskIconSet);
+    EXPECT_FLOAT_EQ(icon->transform().localPosition.x, icons[k].first);
+    EXPECT_EQ(Text(slot->m_taskIconSet->m_amountLabel), icons[k].second);
+  }
+  // A target of 0 leaves the achievement's bar empty; a daily condition of
+  // neither text form keeps the row's own text.
+  auto daily = QVTaskModelManager::GetInstance()->Get(101);
+  ASSERT_TRUE(daily);
+  const std::string condition = daily->conditionType;
+  daily->conditionType = "QuestType_15";
+  Deliver(8003, {testkit::DevTask(3001, 3, 201, 2, 0, 0), testkit::DevTask(2001, 2, 101, 2, 3, 0)}, 0, 0, 3);
+  daily->conditionType = condition;
+  EXPECT_EQ(Text(rowOf(3001)->m_taskText), "Win 4 battles in tall grass. (2 / 4)");
+  EXPECT_FLOAT_EQ(rowOf(3001)->m_taskProgress->value(), 0.0f);
+  EXPECT_EQ(Text(rowOf(2001)->m_taskText), fromAsset);
+
+  // The main panel follows the chosen row: a finished task can be walked to,
+  // a running one not yet.
+  QVMainTaskPanel* mainPanel = wnd->m_mainTaskPanel.Get();
+  engine::GameObject* go = mainPanel->m_getAwardBtn.Get();
+  const struct {
+    Task task;
+    int32_t index;
+    bool enabled;
+  } mains[] = {{testkit::DevTask(1001, 1, 1, 1, 1, 0), 3, true},
+               {testkit::DevTask(1001, 1, 1, 0, 1, 0), 1, false},
+               {testkit::DevTask(1001, 1, 1, 1, 1, 2), 1, false}};  // locked, though fulfilled
+  for (const auto& m : mains) {
+    Deliver(8003, {m.task}, 0, 0, 3);
+    QVTaskItem* row = rowOf(1001);
+    ASSERT_NE(row, nullptr) << m.task.state;
+    ASSERT_TRUE(Tap(row->m_selfBtn.Get()));
+    EXPECT_EQ(Text(mainPanel->m_textLabel), "Talk to Professor Brindle.");
+    EXPECT_EQ(QVTaskBtn::ShownState(go), m.index) << m.task.progress << "/" << m.task.state;
+    EXPECT_EQ(go->GetComponent<uikit::BoxCollider>()->enabled(), m.enabled);
+    ASSERT_TRUE(row->m_clickSprite);
+    EXPECT_TRUE(row->m_clickSprite->activeSelf()) << "the chosen row is marked";
+  }
+
+  // At level 10 the daily tab opens with its award counter; three of three
+  // daily tasks claim the award.
+  QVPlayer::sharedInstance()->SetLv(10);
+  ASSERT_TRUE(Tap(wnd->m_taskBtn.Get()));
+  EXPECT_TRUE(shown("DayList"));
+  EXPECT_FALSE(shown("MainList"));
+  EXPECT_TRUE(shown("Tabs/DayBtn/Checkmark"));
+  EXPECT_FALSE(shown("Tabs/DayBtn/Background"));
+  EXPECT_TRUE(shown("Tabs/MainBtn/Background"));
+  QVTaskPanel* dayPanel = wnd->m_taskPanel.Get();
+  EXPECT_EQ(Text(dayPanel->m_tastAwardCount), "3/3");
+  EXPECT_EQ(QVTaskBtn::ShownState(dayPanel->m_getAwardBtn.Get()), 3);
+  EXPECT_FALSE(dayPanel->m_lockPanel->activeSelf());
+  const size_t claims = Sent(8004);
+  ASSERT_TRUE(Tap(dayPanel->m_getAwardBtn.Get()));
+  EXPECT_TRUE(FramesUntil([&] { return Sent(8004) == claims + 1 && HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(PopupText(), "Daily reward claimed.");
+
+  // The day's countdown, and one reload when the server's day turns.
+  {
+    ClockAt clock(int64_t{1580515199000});  // 2020-01-31 23:59:59 UTC
+    engine::Engine::RunFrame();
+    EXPECT_EQ(Text(dayPanel->m_taskTimeText), "00:00:01");
+    const size_t reloads = Sent(8001);
+    clock.Set(int64_t{1580515200500});  // half a second past midnight
+    engine::Engine::RunFrame();
+    EXPECT_EQ(Text(dayPanel->m_taskTimeText), "23:59:59");
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFrame();
+    EXPECT_EQ(Sent(8001), reloads + 1);
+  }
 }
 
 TEST_F(TaskTest, AchievementStagesClampToTheLastRow) {

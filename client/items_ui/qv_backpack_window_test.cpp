@@ -122,11 +122,10 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
     std::vector<int32_t> shown;
   };
   constexpr int32_t kTonic = 40004, kGrowthDrop = 80001, kMachine = 30001, kUpgradeStone = 110001,
-                    kEmberkitPiece = 201001, kSatchel = 880101, kSkillBook = 110000022,
-                    kKindleStone = 130001;
+                    kEmberkitPiece = 201001, kSatchel = 880101, kSkillBook = 110000022;
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
                          Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop}},
-                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook, kKindleStone}}, Tab{"Tabs/AllToggle", {kMachine}},
+                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook}}, Tab{"Tabs/AllToggle", {kMachine}},
                          Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel}}}) {
     SCOPED_TRACE(tab.toggle);
     Tap(tab.toggle);

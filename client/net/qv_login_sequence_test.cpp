@@ -119,6 +119,10 @@ TEST_F(LoginSequenceTest, NewTrainerCreatesAndChoosesThenLogsInAsExisting) {
   auto relogin = GameLogin(again);
   ASSERT_EQ(relogin.size(), 3u);
   EXPECT_EQ(relogin[2].msgType, ProtocolId::E_GetSceneCS_2001) << "the trainer's scene follows its record";
+  protocol::SceneSC scene;
+  ASSERT_TRUE(QVProtocol::PBDeserialize(scene, relogin[2].cmd));
+  ASSERT_FALSE(scene.playerSceneInfo.empty());
+  EXPECT_EQ(scene.playerSceneInfo[0].modelName.value_or(""), "hero_boy") << "the trainer wears the look chosen at creation";
   ASSERT_TRUE(QVProtocol::PBDeserialize(sc, relogin[0].cmd));
   EXPECT_EQ(sc.userState, 0);
   EXPECT_EQ(relogin[1].msgType, ProtocolId::E_CREATE_PLAYER_1002);

@@ -239,3 +239,40 @@ TEST_F(TrialTest, TheOwnAllServerRankIsTheLastMatchingEntryOfTheSamePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// An empty local board shows the no-data mark and no own row; the tab that
+// is shown is not drawn again by its own button, and the all-server board
+// arriving after the local one leaves the local tab as drawn.
+TEST_F(TrialTest, AnEmptyLocalBoardShowsTheNoDataMarkAndTheShownTabStaysAsDrawn) {
+  LogInWithTrial("91001,0,0,0,0,0", [](testkit::DevAccount& acc) {
+    protocol::RankingsOneTypeListInfo local, all;
+    local.type = 11;
+    all.type = 31;
+    all.rankingItems = {Rank(0, "Quenra", 50, 4, 120), Rank(5, "Ilse", 52, 1, 140)};
+    acc.trial.ranks = {local, all};
+  });
+  MythicalAnimalTrial* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Tap(w->m_rankBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] {
+    QVAnimalTrialRank* r = QVAnimalTrialRank::GetInstance();
+    return r && r->m_wordRankData.rankingItems.size() == 2;
+  })) << quiet.Dump();
+  QVAnimalTrialRank* rank = QVAnimalTrialRank::GetInstance();
+  EXPECT_TRUE(rank->m_noDataTip->activeSelf());
+  EXPECT_FALSE(rank->m_DicObjIcon1.count(0) && rank->m_DicObjIcon1.at(0)) << "no own row";
+  engine::GameObject* localView = rank->m_DicObjIcon.at(0).Get();
+  ASSERT_NE(localView, nullptr);
+  EXPECT_EQ(localView->FindChild("Grid")->childCount(), 0u) << "the all-server board is only kept";
+  ASSERT_TRUE(Tap(rank->m_localBtn.Get()));
+  EXPECT_EQ(rank->m_DicObjIcon.at(0).Get(), localView) << "the shown tab is not drawn again";
+
+  ASSERT_TRUE(Tap(rank->m_wordBtn.Get()));
+  EXPECT_FALSE(rank->m_noDataTip->activeSelf());
+  EXPECT_EQ(Text(rank->m_DicObjIcon1.at(0).Get(), "No"), "Unranked");
+  EXPECT_EQ(Text(rank->m_DicObjIcon.at(0)->FindChild("Grid")->FindChild("2"), "Gx"), "Score 140");
+}
+
+}  // namespace

@@ -9,9 +9,12 @@
 #include <cmath>
 
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
+#include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/pve/pve_test_support.h"
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_system_run.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -220,6 +223,45 @@ TEST_F(ChampionRoad, TheBarPacksTheTeamAndADragSendsTheNewOrder) {
   EXPECT_EQ(road->CurrentFormation(), swapped);
   engine::Engine::RunFrame();
   EXPECT_EQ(Bar(road), (std::vector<int64_t>{kBirch, kAmber, 0, 0, 0, 0}));
+}
+
+// The adjust button opens the shared team screen on the road's creatures;
+// the team it closes with is sent, and the confirmation rebuilds the bar.
+TEST_F(ChampionRoad, TheAdjustButtonsTeamIsSentAndTheConfirmationRebuildsTheBar) {
+  QVChampionLoadMgr* road = Enter();
+  ASSERT_NE(road, nullptr);
+  engine::GameObject* root = engine::GameObject::FindInScene("UIWindowRoot");
+  ASSERT_NE(root, nullptr);
+  QVUISystem::Instance()->Init(root->Find("Camera/ChildRoot"));
+  QVUISystemRun::Instance();
+  ASSERT_TRUE(Tap(road->ReJustBtn)) << "the adjust button stands clear of the bar";
+  engine::Engine::RunFrame();
+  QVEnterGameUIMgr* team = QVEnterGameUIMgr::Current();
+  ASSERT_NE(team, nullptr) << quiet.Dump();
+  ASSERT_NE(QVUISystem::Instance()->parentTran->FindChild(QVEnterGameUIMgr::kUIName), nullptr);
+  std::vector<std::string> listed;
+  for (auto& [k, entry] : team->m_DicAwardGoGame)
+    if (entry) listed.push_back(entry->name());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{std::to_string(kAmber), std::to_string(kBirch)}));  // in text order
+  // Birch leaves the team; the screen closes with Amber alone.
+  engine::GameObject* birch = nullptr;
+  for (auto& [k, entry] : team->m_DicAwardGoGame)
+    if (entry && entry->name() == std::to_string(kBirch)) birch = entry.Get();
+  ASSERT_NE(birch, nullptr);
+  ASSERT_TRUE(Tap(birch));
+  const std::string alone = std::to_string(kAmber) + ",0,0,0,0,0";
+  ASSERT_EQ(team->m_GoTeam, alone);
+  ASSERT_TRUE(Tap(QVUISystem::Instance()->parentTran->FindChild(QVEnterGameUIMgr::kUIName)->Find("Body/CloseButton")));
+  ASSERT_TRUE(Replied(2507));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(SentFormations(), std::vector<std::string>{alone});
+  EXPECT_EQ(road->CurrentFormation(), alone);
+  EXPECT_EQ(Bar(road), (std::vector<int64_t>{kAmber, 0, 0, 0, 0, 0}));
+  ASSERT_EQ(road->cardList.size(), 1u);
+  EXPECT_EQ(road->cardList[0].id, kAmber);
+  EXPECT_EQ(QVUISystem::Instance()->parentTran->FindChild(QVEnterGameUIMgr::kUIName), nullptr);
+  QVUISystem::Instance()->ResetForTests();
 }
 
 TEST_F(ChampionRoad, AnEmptyTeamLeavesSixEmptyPlaces) {

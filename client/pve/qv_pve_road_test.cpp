@@ -397,6 +397,64 @@ TEST_F(PveBuyTest, ABoughtChallengeIsPaidOnceAndOpensTheLevelAgain) {
   EXPECT_EQ(prepare->m_sweepMoreLabel->text(), "Sweep x3");
 }
 
+// Too little stamina: a level without a daily limit and every sweep offer
+// the stamina purchase; a limited level's challenge only says so. Nothing
+// reaches the server either way.
+TEST_F(PveBuyTest, TooLittleStaminaOffersStaminaOrSaysSoAndSendsNothing) {
+  struct Case {
+    int32_t level;
+    int which;          // 0 challenge, 1 sweep once, 2 sweep several
+    const char* popup;  // or null: the stamina purchase query
+  };
+  const Case cases[] = {{30101, 0, nullptr}, {30101, 1, nullptr}, {30101, 2, nullptr},
+                        {kLimitedLevel, 0, "Not enough stamina."}, {kLimitedLevel, 1, nullptr}};
+  LogIn([&](testkit::DevAccount& acc) {
+    acc.pve = rules.StartState();
+    for (int32_t id : {30101, kLimitedLevel}) {
+      protocol::Level& level = acc.pve.levels.emplace_back();
+      level.id = id;
+      level.star = 3;
+      level.passed = true;
+    }
+    acc.pve.ap = 5;  // both levels cost more
+  });
+  OpenChapters();
+  prepare = EnterChapter(kMossyHollow);
+  ASSERT_NE(prepare, nullptr);
+  // Without the city its currency bar, which holds the day's stamina offer,
+  // comes up with the first stamina window; once its offer is in, the cases run.
+  const size_t from = seen.size();
+  ASSERT_TRUE(Tap(prepare->m_sweepBtn.Get()));
+  ASSERT_NE(Query(), nullptr);
+  ASSERT_TRUE(Tap(QVQueryWindow::m_self->m_twoBtnLeftGo.Get()));
+  ASSERT_TRUE(RepliedSince(from, 7104));
+  const size_t before = dev.GameRequestLog().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.which));
+    if (prepare->m_challengeNpcId != c.level) {
+      ASSERT_TRUE(Tap(prepare->EntryOf(c.level)->gameObject()));
+    }
+    ASSERT_EQ(prepare->m_challengeNpcId, c.level);
+    engine::GameObject* button[] = {prepare->m_challengeNpcBtn.Get(), prepare->m_sweepBtn.Get(),
+                                    prepare->m_sweepMoreBtn.Get()};
+    ASSERT_TRUE(Tap(button[c.which]));
+    if (c.popup) {
+      EXPECT_EQ(Popup(), c.popup);
+      continue;
+    }
+    engine::GameObject* confirm = Query();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(QVQueryWindow::m_self->m_title->text(), "Buy stamina");
+    EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Buy 30 stamina for 20 crystals? (3 purchases left today)");
+    engine::GameObject* cancel = QVQueryWindow::m_self->m_twoBtnLeftGo.Get();
+    ASSERT_EQ(uikit::TouchDriver::Press(cancel), cancel);
+    ASSERT_TRUE(FramesUntil([] { return !QVQueryWindow::m_self || !QVQueryWindow::m_self->gameObject()->activeSelf(); }));
+  }
+  const auto log = dev.GameRequestLog();
+  for (size_t i = before; i < log.size(); ++i)
+    EXPECT_TRUE(log[i] != 1202 && log[i] != 1213) << "sent " << log[i];
+}
+
 // No purchase left: below the top VIP level a recharge is offered, which
 // opens the shop on its crystals (or says the shop is not open yet); at the
 // top level there is nothing to offer.

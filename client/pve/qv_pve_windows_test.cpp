@@ -66,7 +66,10 @@ class PveWindowsTest : public testing::Test {
     chests.m_areaRewardId = 7;
     for (int32_t need : {5, 10, 15}) chests.m_resetItemList.emplace_back().m_needStars = need;
     QVConfigTables::Instance().scene = scene;
-    uikit::Localization::Set("test", {{"CANT_RECEIVE_1", "missing {0}"}});
+    uikit::Localization::Set("test", {{"CANT_RECEIVE_1", "missing {0}"},
+                                      {"RECEIVE_REWARD", "Collect"},
+                                      {"NO_REACH", "Not enough stars"},
+                                      {"SWEEP_COUNT", "Sweep {0}"}});
     uikit::Localization::set_language("test");
     battle_ui_test::PrepareScreen();
     engine::Resources::UnloadUnusedAssets();
@@ -119,7 +122,7 @@ TEST_F(PveWindowsTest, ChestRowsAndTheRedDotFollowTheChaptersStars) {
   EXPECT_EQ(panel->m_starNumLabel->text(), "12");
   std::vector<std::string> labels;
   for (const auto& h : panel->m_rewardItemList) labels.push_back(h->GetComponent<QVPveRewardItem>()->m_getRewardLabel->text());
-  EXPECT_EQ(labels, (std::vector<std::string>{"RECEIVE_REWARD", "RECEIVE_REWARD", "NO_REACH"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Collect", "Collect", "Not enough stars"}));
   auto* third = panel->m_rewardItemList[2]->GetComponent<QVPveRewardItem>();
   EXPECT_EQ(third->m_boxSprite->spriteName(), "box_04");
   ASSERT_EQ(uikit::TouchDriver::Press(third->m_getRewardBtn.Get()), third->m_getRewardBtn.Get());
@@ -191,7 +194,7 @@ TEST_F(SweepResultsTest, OneRunRevealsItsRowThenConfirmAndSweepAgain) {
   EXPECT_TRUE(Shown(w->m_confirmBtn));
   EXPECT_TRUE(Shown(w->m_sweepAgainBtn));
   EXPECT_EQ(Row(0)->m_goldLabel->text(), "X 120") << "the later gold entry holds";
-  EXPECT_EQ(Row(0)->m_sweepNumLabel->text(), "SWEEP_COUNT");
+  EXPECT_EQ(Row(0)->m_sweepNumLabel->text(), "Sweep 1");
   EXPECT_EQ(levelUps, 1);
 
   ASSERT_EQ(uikit::TouchDriver::Press(w->m_confirmBtn.Get()), w->m_confirmBtn.Get());
@@ -214,6 +217,7 @@ TEST_F(SweepResultsTest, SeveralRunsIgnoreTheCoverBelowSixAndSkipFromSix) {
   EXPECT_TRUE(Shown(w->m_confirmBtn));
   EXPECT_FALSE(Shown(w->m_sweepAgainBtn));
   EXPECT_TRUE(Shown(Row(2)->m_addExp));
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Row(i)->m_sweepNumLabel->text(), "Sweep " + std::to_string(i + 1));
   ASSERT_EQ(uikit::TouchDriver::Press(w->m_confirmBtn.Get()), w->m_confirmBtn.Get());
   engine::Engine::RunFrame();
   EXPECT_EQ(QVSweep::GetInstance(), nullptr);

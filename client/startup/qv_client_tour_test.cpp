@@ -1,81 +1,315 @@
 // A tour of the assembled client as a trainer who plays already takes it:
-// logged in against the dev server, on the city screen, each button tapped
-// in turn through the touch driver, the window it opens read for what the
-// server sent, then closed again.
+// logged in against the dev server, on the city screen, each button of the
+// screen, of its fold lists and of the field's HUD tapped in turn through the
+// touch driver, and each go-to route taken, the window that opens read for
+// what the server sent, then left as a player leaves it.
 #include "client/city/city_test_support.h"
 
 #include <algorithm>
+#include <set>
 
-#include "client/creatures/growth/qv_character_window.h"
+#include "client/activities/qv_flicker_theme_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/items_ui/qv_backpack_window.h"
-#include "client/ui/qv_system_setting_window.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/ui/qv_ui_data_goto.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_shown.h"
+#include "client/world/qv_field_state_panel.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "platform/uikit/inspect.h"
-#include "testkit/dev_game_state.h"
+#include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
 namespace {
 
 using Button = engine::Handle<engine::GameObject> QVCityMainScreen::*;
 
-// One stop of the tour: the button, the window it opens (null: none yet), the
-// text of the server's data it must show, and how the player leaves it.
+// What must show after a tap: the window (the name of the object that comes
+// into view) with a text of the server's data for the player in it.
+struct Shows {
+  const char* window;
+  std::string text;
+};
+
+class ClientTourTest : public CityTest {
+ protected:
+  // A client started afresh: no windows, UI data or creatures of earlier tests.
+  void SetUp() override {
+    windowRootAsShipped = true;
+    QVUISystem::Instance()->ResetForTests();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
+    QVTeamsData::ResetForTests();
+    CityTest::SetUp();
+  }
+
+  // The long-time player on the city screen, the greeting of the themed
+  // event closed as he closes it.
+  QVCityMainScreen* EnterCity(const std::function<void(testkit::DevAccount&)>& edit = {}) {
+    LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword, edit);
+    if (HasFatalFailure()) return nullptr;
+    QVCityMainScreen* city = MakeCity();
+    engine::Engine::RunFor(1.0);
+    Settle();
+    for (QVFlickerThemeWindow* theme : engine::FindObjectsOfType<QVFlickerThemeWindow>()) {
+      EXPECT_TRUE(Tap(theme->closeBtn.Get())) << "the greeting takes no close";
+      Settle();
+    }
+    return city;
+  }
+
+  void Settle() {
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  }
+
+  static std::string Describe(const std::vector<engine::GameObject*>& roots) {
+    std::string out;
+    for (engine::GameObject* r : roots) {
+      out += "\n  " + r->name() + ":";
+      int n = 0;
+      for (const std::string& t : uikit::VisibleTexts(r))
+        if (!t.empty() && n++ < 40) out += " [" + t + "]";
+    }
+    return out.empty() ? " nothing" : out;
+  }
+
+  // Each close button of the window and what the touch reaches at its place.
+  static std::string Closers(engine::GameObject* root) {
+    std::string out;
+    for (auto* w : root->GetComponentsInChildren<uikit::UIWidget>()) {
+      const std::string& name = w->gameObject()->name();
+      if (name.find("Close") == std::string::npos) continue;
+      engine::GameObject* hit = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(w->gameObject()));
+      out += "\n  " + name + " is covered by " + (hit ? hit->name() : "nothing") +
+             (hit && hit->parent() ? " under " + hit->parent()->name() : "");
+    }
+    return out;
+  }
+
+  // The player's act (a tap: false when it took none), then `shows` must come
+  // into view; the player leaves it with its close button.
+  void Visit(const std::string& what, const std::function<bool()>& act, const Shows& shows,
+             const char* leave = nullptr) {
+    SCOPED_TRACE(what);
+    const auto before = QVShownObjects();
+    const int stack = QVUIWindowMgr::SharedInstance()->GetStackSize();
+    ASSERT_TRUE(act()) << what << ": takes no tap";
+    Settle();
+    const std::vector<engine::GameObject*> opened = uikit::NewlyShown(before);
+    auto it = std::find_if(opened.begin(), opened.end(), [&](engine::GameObject* g) { return g->name() == shows.window; });
+    if (it == opened.end()) {
+      ADD_FAILURE() << what << ": no \"" << shows.window << "\" opened; opened:" << Describe(opened)
+                    << "\n  popup: " << PopupText();
+    } else if (!shows.text.empty() && !uikit::ShowsText(*it, shows.text)) {
+      ADD_FAILURE() << what << ": \"" << shows.window << "\" does not show \"" << shows.text << "\":" << Describe({*it});
+    }
+    if (it != opened.end()) {
+      const engine::Handle<engine::GameObject> window(*it);
+      engine::GameObject* button = leave ? (*it)->Find(leave) : nullptr;
+      if (leave && !button) ADD_FAILURE() << what << ": no \"" << leave << "\" to leave by";
+      else EXPECT_TRUE(button ? Tap(button) : uikit::PressCloseButton(*it)) << what << ": no close button takes a tap" << Closers(*it);
+      Settle();
+      EXPECT_FALSE(window && window->activeInHierarchy()) << what << ": the window stays after the player leaves it";
+    }
+    // A window that stays is taken off the stack, so the next stop starts on the city.
+    QVUIWindowMgr* mgr = QVUIWindowMgr::SharedInstance();
+    while (mgr->GetStackSize() > stack && mgr->GetTop()) QVUIWindowMgr::CloseWindow(mgr->GetTop()->WndID());
+    Settle();
+  }
+
+  void Visit(const std::string& what, QVCityMainScreen* city, Button button, const Shows& shows,
+             const char* leave = nullptr) {
+    Visit(what, [&] { return Tap((city->*button).Get()); }, shows, leave);
+  }
+};
+
+// One stop: what the player taps, what must show, and the button of the
+// window that leaves it (null: its close button).
 struct Stop {
   const char* what;
   Button button;
-  std::function<engine::GameObject*()> window;
-  std::function<std::string()> shows;
-  std::function<void()> leave;
+  Shows shows;
+  const char* leave = nullptr;
 };
 
-bool Shows(engine::GameObject* window, const std::string& text) {
-  for (const std::string& t : uikit::VisibleTexts(window))
-    if (t.find(text) != std::string::npos) return true;
-  return false;
+// A button the player does not see, and why.
+struct Hidden {
+  const char* what;
+  Button button;
+  const char* why;
+};
+
+TEST_F(ClientTourTest, CityButtons) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  const Stop stops[] = {
+      {"the portrait: the settings with his name", &QVCityMainScreen::m_portraitBtn,
+       {"SystemSetting_Root(Clone)", testkit::kLongTimeName}},
+      {"the tasks: his main task", &QVCityMainScreen::m_taskbutton, {"TaskWindow(Clone)", "Catch 3 wild creatures. (1 / 3)"}},
+      {"the mailbox: his letters", &QVCityMainScreen::m_MailboxBtn, {"QVMailbox", "Season rewards of the Ember league"}},
+      {"the sign-in: his day of the cycle", &QVCityMainScreen::m_attendanceBtn, {"QVRegn", "Today is day 4"}},
+      {"the ongoing activities", &QVCityMainScreen::m_activityBtn, {"QVActivityIng", "Climb the Ladder"}},
+      {"the welfare page", &QVCityMainScreen::m_wealBtn, {"QVActivityIng", "Recharge Days"}},
+      {"the VIP gifts: the server's bundles", &QVCityMainScreen::m_vipGiftBtn, {"QVShop", "Patron Bundle 1"}},
+      {"the themed event", &QVCityMainScreen::m_themeBtn, {"FlickerThemeWindow(Clone)", "Three friends from the"}},
+      {"the leaderboards: his place", &QVCityMainScreen::m_rankbutton, {"QVArenaChart", testkit::kLongTimeName}},
+      {"the pass: his points", &QVCityMainScreen::m_quarterlyPassBtn, {"QVQuarterlyPass(Clone)", "50/300"}},
+      {"the online gift: the day's next gift", &QVCityMainScreen::m_onLineRewardBtn,
+       {"OnLineRewardWindow_UI Root(Clone)", "400"}},
+      {"the emoticon picker", &QVCityMainScreen::m_OpenEmoticonGo, {"EmoticonPanel", ""}, "CloseBg"},
+  };
+  for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
+  const Hidden hidden[] = {
+      {"the gift bag", &QVCityMainScreen::m_giftBagBtn, "in the left list, folded"},
+  };
+  for (const Hidden& h : hidden) {
+    engine::GameObject* b = (city->*h.button).Get();
+    ASSERT_NE(b, nullptr) << h.what;
+    EXPECT_FALSE(b->activeInHierarchy()) << h.what << " shows, though " << h.why;
+  }
 }
 
-class ClientTourTest : public CityTest {};
-
-TEST_F(ClientTourTest, EachCityButtonOpensItsWindowWithTheAccountsData) {
-  LogIn([](testkit::DevAccount& acc) { acc.game.creatures = {testkit::DevStarterCard(1001)}; });
-  QVCityMainScreen* city = MakeCity();
+TEST_F(ClientTourTest, FoldLists) {
+  QVCityMainScreen* city = EnterCity();
   ASSERT_NE(city, nullptr);
-  // The lists unfolded, as a player opens them to reach their buttons.
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
   engine::Engine::RunFor(1.5);
   ASSERT_TRUE(city->FoldBtnIsOn());
-
   const Stop stops[] = {
-      {"the portrait: the settings window with the trainer's name", &QVCityMainScreen::m_portraitBtn,
-       [] { return QVSystemSettingWindow::GetInstance() ? QVSystemSettingWindow::GetInstance()->gameObject() : nullptr; },
-       [] { return std::string("Quenra"); }, [] { QVSystemSettingWindow::GetInstance()->CloseWindow(); }},
-      {"the bag: the backpack listing the account's balls", &QVCityMainScreen::m_bagbutton,
-       [] {
-         QVBackpackWindow* w = QVBackpackWindow::GetInstance();
-         return w && w->IsExistInSlots(20001) ? w->gameObject() : nullptr;
-       },
-       [] { return std::string(); }, [] { QVBackpackWindow::GetInstance()->CloseWindow(); }},
-      {"the creatures: the team's window on the starter", &QVCityMainScreen::m_characterBtn,
-       [] { return QVCharacterWindow::GetInstance() ? QVCharacterWindow::GetInstance()->gameObject() : nullptr; },
-       [] {
-         const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(int32_t{1001});
-         return species ? species->m_name : std::string("<no species 1001>");
-       },
-       [] { QVCharacterWindow::GetInstance()->CloseWindow(); }},
+      {"the creatures: his team's leader", &QVCityMainScreen::m_characterBtn, {"CharacterWindow(Clone)", "Lv.57"}},
+      {"the battle modes", &QVCityMainScreen::m_pvpBtn, {"QVActivity", "Hunting Grounds"}},
+      {"the exchange: the creatures he could give", &QVCityMainScreen::m_sevenActivitybtn,
+       {"CharacterExchangeWindow(Clone)", "Lv.38"}},
+      {"the friends", &QVCityMainScreen::m_friendBtn, {"FriendPanel(Clone)", "Ysolde"}},
+      {"the guild", &QVCityMainScreen::m_guildBtn, {"QVGuild", testkit::kLongTimeGuild}},
+      {"the trainer's collection", &QVCityMainScreen::m_mainHeroBtn, {"QVFunCollect(Clone)", "Ranger"}},
+      {"the bonds: his team", &QVCityMainScreen::m_fetterBtn, {"QVFetters", "Emberkit"}, "Obj0"},
+      {"the peak upgrade", &QVCityMainScreen::m_topUpgradeBtn, {"QVTopGrade(Clone)", "Critical"}},
+      {"the creature centre", &QVCityMainScreen::m_characterCenterBtn, {"ElfCenter", "Lv.57"}},
+      {"the hatchery: his eggs", &QVCityMainScreen::m_egeBtn, {"QVLightTemple", "1/5"}},
+      {"the bag", &QVCityMainScreen::m_bagbutton, {"BackpackWindow(Clone)", "25"}},
+      {"the field shop", &QVCityMainScreen::m_shopButton, {"RiskerShopWindow(Clone)", "Strong Potion"}},
   };
-  for (const Stop& stop : stops) {
-    SCOPED_TRACE(stop.what);
-    ASSERT_TRUE(Tap((city->*stop.button).Get())) << "the button is not there to tap";
-    engine::GameObject* window = nullptr;
-    ASSERT_TRUE(FramesUntil([&] { return (window = stop.window()) != nullptr; })) << "no window opened";
-    const std::string text = stop.shows();
-    if (!text.empty()) {
-      engine::Engine::RunFor(0.5);
-      EXPECT_TRUE(Shows(window, text)) << "the window does not show \"" << text << "\"";
-    }
-    stop.leave();
-    ASSERT_TRUE(FramesUntil([&] { return stop.window() == nullptr; })) << "the window stays";
+  for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
+  // Tapped again, the fold button takes the lists back in.
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  EXPECT_FALSE(city->FoldBtnIsOn());
+  for (const auto& b : city->m_foldBtnsList) EXPECT_FALSE(b && b->activeInHierarchy()) << b->name() << " stays out";
+}
+
+struct GoTo {
+  int id;
+  Shows shows;
+  const char* leave = nullptr;
+};
+
+TEST_F(ClientTourTest, GoToIds) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  const GoTo stops[] = {
+      {1, {"QVActivityIng", "Climb the Ladder"}},
+      {10001, {"CharacterWindow(Clone)", "Lv.57"}},
+      {10002, {"ElfCenter", "Lv.58"}},
+      {10003, {"QVPropertyHe", "Blaze Stone"}},
+      {10005, {"TaskWindow(Clone)", "Catch 3 wild creatures. (1 / 3)"}},
+      {10006, {"TaskWindow(Clone)", "Bounties"}},
+      {10009, {"CharacterWindow(Clone)", "Lv.57"}},
+      {10011, {"CharacterExchangeWindow(Clone)", "0/200"}},
+      {10024, {"CharacterExchangeWindow(Clone)", "0/200"}},
+      {10023, {"CharacterExchangeWindow(Clone)", "Lv.56"}},
+      {10012, {"QVFetters", "Emberkit"}, "Obj0"},
+      {10013, {"MapWindow(Clone)", "WorldMap"}},
+      {10015, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
+      {10016, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
+      {10017, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
+      {10018, {"QVGuild", "Fire study"}},
+      {10020, {"QVFunCollect(Clone)", "Ranger"}},
+      {10021, {"QVFunCollect(Clone)", "Blazefang Saddle"}},
+      {10026, {"PvePrepareWindow(Clone)", "Mossy Hollow"}},
+      {800300005, {"QVHunt", "Pyrrel Figurine"}},
+      {800300006, {"QVFourkings", "Free battles left:  2"}},
+      {800300007, {"QVArena", "Orla Venn"}},
+      {800300010, {"CharacterExchangeWindow(Clone)", "Lv.38"}},
+      {800300013, {"QVLightTemple", "1/5"}},
+      {800300015, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
+      {800300018, {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
+      {800300019, {"FriendFightWindow(Clone)", "1/1"}},
+      {800300101, {"QVGuildFruittree", "Waterings left: 5"}},
+      {800300103, {"QVGuildGxRank", "Hesk Dunmore"}},
+      {800300104, {"QVGuildPutPet", "No guardians yet"}},
+      {800300105, {"QVGuildTask", "0/5"}},
+      {800300999, {"QVArenaReward", "Score needed: 1000"}},
+      {999999999, {"QVShop", "Patron Bundle 1"}},
+  };
+  // Every route of the table has its stop.
+  const std::vector<int> routes = QVGoToIds();
+  std::set<int> routed(routes.begin(), routes.end()), toured;
+  for (const GoTo& s : stops) toured.insert(s.id);
+  std::string missing;
+  // Routes that reach no window with the server's data yet.
+  const std::set<int> notYet = {10004, 10007, 10008, 10010, 10014, 10019, 10022, 10025, 800300008, 800300016, 800300100};
+  for (int id : routed)
+    if (!toured.count(id) && !notYet.count(id)) missing += " " + std::to_string(id);
+  EXPECT_EQ(missing, "") << "go-to ids without a stop";
+  for (const GoTo& s : stops)
+    Visit("go-to " + std::to_string(s.id), [id = s.id] { QVUIDataMgr::Instance()->OpenUI(id); return true; }, s.shows,
+          s.leave);
+}
+
+using FieldButton = engine::GameObject* QVFieldStatePanel::*;
+
+struct FieldStop {
+  const char* what;
+  FieldButton button;
+  Shows shows;
+};
+
+constexpr int32_t kField = 110000001;
+
+TEST_F(ClientTourTest, FieldHud) {
+  // He stands in the field, on the server and on the loaded map.
+  QVSceneDataMgr::SharedInstance()->SetCurrentSceneIdForTests(kField);
+  QVCityMainScreen* city = EnterCity([](testkit::DevAccount& acc) {
+    acc.world.sceneId = kField;
+    acc.game.creatures.front().hp = 10;
+  });
+  ASSERT_NE(city, nullptr);
+  QVFieldStatePanel* panel = QVFieldStatePanel::GetInstance();
+  ASSERT_NE(panel, nullptr) << "no field HUD over the field";
+  const FieldStop stops[] = {
+      {"the creature centre", &QVFieldStatePanel::m_spriteCenterBtn, {"ElfCenter", "Lv.57"}},
+      {"the hatchery", &QVFieldStatePanel::m_eggBtn, {"QVLightTemple", "1/5"}},
+      {"the bag", &QVFieldStatePanel::m_backPackBtn, {"BackpackWindow(Clone)", "25"}},
+      {"the field shop", &QVFieldStatePanel::m_shopBtn, {"RiskerShopWindow(Clone)", "Strong Potion"}},
+  };
+  for (const FieldStop& s : stops) Visit(s.what, [&] { return Tap(panel->*s.button); }, s.shows);
+  // The city screen's incense burns only in the wild: here its window opens
+  // with his incense sticks.
+  Visit("the incense", [&] { return Tap(city->m_inscenseBtn.Get()); }, {"QVIncense(Clone)", "x 50"});
+  ASSERT_FALSE(panel->m_haveCardItemList.empty()) << "no card of his adventure team";
+  Visit("his first card: its detail", [&] { return Tap(panel->m_haveCardItemList.front().Get()); },
+        {"CharacterWindow(Clone)", "Emberkit"});
+  // The free heal fills his wounded leader's health bar.
+  auto health = [&] {
+    auto* card = panel->m_haveCardItemList.front()->GetComponent<QVFieldCardItem>();
+    return card && card->m_hpProgress ? card->m_hpProgress->value() : -1.0f;
+  };
+  EXPECT_LT(health(), 0.5f) << "his leader comes in wounded";
+  ASSERT_TRUE(Tap(panel->m_recoverBtn.Get())) << "the recovery takes no tap";
+  Settle();
+  EXPECT_FLOAT_EQ(health(), 1.0f) << "the recovery leaves his leader wounded";
+  // The fold takes the right-hand buttons away and brings them back.
+  for (const bool out : {false, true}) {
+    ASSERT_TRUE(Tap(panel->m_showHideBtn));
+    engine::Engine::RunFor(1.5);
+    for (engine::GameObject* b : panel->m_rightBtnsList)
+      EXPECT_EQ(b->activeInHierarchy(), out) << b->name() << (out ? " stays folded" : " stays out");
   }
+  EXPECT_FALSE(panel->m_backCityBtn && panel->m_backCityBtn->activeInHierarchy())
+      << "the way back to town shows, though nothing in the field shows it";
 }
 
 }  // namespace

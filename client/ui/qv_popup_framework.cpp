@@ -2,9 +2,12 @@
 
 #include "client/ui/qv_common.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_small_widgets.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "platform/engine/log.h"
 #include "platform/engine/camera.h"
+#include "platform/uikit/touch.h"
+#include "platform/uikit/ui_layout.h"
 #include "platform/uikit/ui_widget.h"
 
 engine::GameObject* WindowPopupBase::Instantiate(const std::string& path) {
@@ -143,12 +146,39 @@ engine::GameObject* QVCommon::CreateAwardView(int32_t dropId, float iconWidth, i
     auto item = std::make_shared<protocol::ItemMsg>();
     item->itemId = entry.m_itemId;
     item->itemCount = entry.m_amount;
-    const float x = type == 0 ? iconWidth * (k + 0.5f - count / 2) : iconWidth * (k + 0.5f);
-    if (QVUIItemReviewSlot* slot = QVUIItemReviewSlot::Create(view, {x, 0, 0}, false, item, true))
+    if (type == 0) {
+      const float x = iconWidth * (k + 0.5f - count / 2);
+      QVUIItemReviewSlot* slot = QVUIItemReviewSlot::Create(view, {x, 0, 0}, false, item, true);
+      if (!slot) continue;
       if (QVUIItemIconSet* icons = slot->GetIconSetCS(); icons && icons->m_amountLabel) icons->m_amountLabel->set_enabled(true);
+    } else {
+      engine::GameObject* icon = CreateAwardIcon1(entry.m_itemId, entry.m_amount);
+      if (!icon) continue;
+      icon->SetParent(view, false);
+      icon->transform().localPosition = {iconWidth * (k + 0.5f), 0, 0};
+    }
     k += 1;
   }
   return view;
+}
+
+engine::GameObject* QVCommon::CreateAwardIcon1(int32_t itemId, int32_t itemCount) {
+  engine::GameObject* go = engine::GameObject::Create("taskIconSlot");
+  go->AddComponent<uikit::UIDragScrollView>();
+  auto* slot = go->AddComponent<QVTaskItemSlot>();
+  slot->Create(itemId);
+  QVUITaskIconSet* icons = slot->m_taskIconSet.Get();
+  if (!icons) {
+    // An item the table lacks (logged by the slot): no icon.
+    engine::DestroyImmediate(go);
+    return nullptr;
+  }
+  auto* box = go->AddComponent<uikit::BoxCollider>();
+  box->size = {100, 40, 1};
+  box->center = {30, 0, 0};
+  if (uikit::UILabel* amount = icons->m_amountLabel.Get()) amount->set_text(std::to_string(itemCount));
+  icons->gameObject()->transform().localScale = {0.8f, 0.8f, 1};
+  return go;
 }
 
 int QVCommon::DestroyAllChildren(engine::GameObject* obj) {

@@ -2,6 +2,9 @@
 
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_widget_kinds.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/uikit/touch.h"
 
 void QVScoreItem::Awake() {
@@ -67,4 +70,22 @@ void QVUITaskIconSet::SetInfo(const QVUIItemBaseItem& item) {
     }
   }
   if (m_amountLabel) m_amountLabel->set_text(std::to_string(item.m_pbItem ? item.m_pbItem->itemCount : 0));
+}
+
+engine::GameObject* QVTaskItemSlot::CreateIconSet() {
+  DestroyIconSet();
+  m_taskIconSet = nullptr;
+  qvui::RegisterWidgetKinds();
+  engine::GameObject* tpl = engine::Resources::Load(kIconSetAsset);
+  if (!tpl) {
+    engine::Debug::LogError(std::string("QVTaskItemSlot: asset ") + kIconSetAsset + " is missing");
+    return nullptr;
+  }
+  engine::GameObject* icon = engine::Instantiate(tpl, gameObject());
+  icon->transform().localScale = engine::Vector3::one();
+  icon->transform().localPosition = {0, 0, -2};
+  m_IconSet = icon;
+  m_taskIconSet = icon->GetComponent<QVUITaskIconSet>();
+  if (QVUITaskIconSet* set = m_taskIconSet.Get(); set && m_itemData) set->SetInfo(*m_itemData);
+  return icon;
 }

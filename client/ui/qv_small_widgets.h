@@ -1,6 +1,7 @@
 #pragma once
 // Small view pieces that show one record: a ranking row, a filter toggle
-// button, the private-chat name label and the item icon of a task row.
+// button, the private-chat name label and the item icon of a task row
+// with its slot.
 
 #include <cstdint>
 #include <string>
@@ -82,4 +83,15 @@ class QVUITaskIconSet : public engine::Component {
 
  protected:
   void Awake() override;
+};
+
+// An item slot whose icon set is the small task icon with its count
+// beside it (asset "Backpack/UITaskIconSet").
+class QVTaskItemSlot : public QVUIItemBaseSlot {
+ public:
+  ENGINE_CLONEABLE(QVTaskItemSlot)
+  static constexpr const char* kIconSetAsset = "Backpack/UITaskIconSet";
+  engine::Handle<QVUITaskIconSet> m_taskIconSet;
+
+  engine::GameObject* CreateIconSet() override;
 };

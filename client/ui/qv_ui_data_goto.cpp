@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/ui/qv_ui_data_goto.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -156,6 +157,12 @@ const std::vector<std::string>& QVUIDataMgr::kGoToActions() {
       "QVRewardTaskWindow.Create",         "QVMysticalShopPanel.Create",
   };
   return names;
+}
+
+std::vector<int> QVGoToIds() {
+  std::vector<int> ids;
+  for (const Route& r : kRoutes) ids.push_back(r.id);
+  return ids;
 }
 
 void QVUIDataMgr::OpenUI(int style) {

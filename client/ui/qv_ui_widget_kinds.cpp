@@ -6,6 +6,7 @@
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_set_red_point.h"
+#include "client/ui/qv_small_widgets.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_slot_kinds.h"
@@ -25,6 +26,7 @@ void Kind(const char* name) {
 void RegisterWidgetKinds() {
   RegisterLayoutKinds();
   Kind<QVUIItemIconSet>("QVUIItemIconSet");
+  Kind<QVUITaskIconSet>("QVUITaskIconSet");
   Kind<QVUIItemReviewSlot>("QVUIItemReviewSlot");
   Kind<QVUIItemRewardSlot>("QVUIItemRewardSlot");
   Kind<QVUIBackpackSlot>("QVUIBackpackSlot");

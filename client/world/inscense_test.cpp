@@ -4,9 +4,14 @@
 #include "client/world/map_hud_test_support.h"
 
 #include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
+#include "client/config/qv_vip_local_data_mgr.h"
 #include "client/creatures/growth/qv_wastage_window.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_inscense_win.h"
+#include "client/world/qv_player_controller_entity.h"
+#include "platform/engine/character_controller.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_layout.h"
@@ -38,8 +43,19 @@ class InscenseTest : public MapHudServerTest {
     row.m_type = 21;
     row.m_name = "Dusk [b]Resin[/b]";
     QVConfigTables::Instance().items = table;
+    // The trainer's fatigue offer reads the language table.
+    auto langs = std::make_shared<LocalDataProto::QVLocalAllLanguages>();
+    for (auto [key, text] : {std::pair{"NEED_CRYSTAL_BUY_TIRED", "Pay {0} crystals for {1} fatigue? {2} left today."},
+                             std::pair{"TIRED_BUY_RECHARGE_TIP", "No purchase is left today. Recharge for more?"}}) {
+      auto& row = langs->m_langList.emplace_back();
+      row.m_key = key;
+      row.m_values = {"-", text};
+    }
+    QVLocalization::m_allLanguageInfos = langs;
+    QVLocalization::SetLocaleSource([] { return std::optional<std::string>("en_US"); });
   }
   void TearDown() override {
+    QVLocalization::ResetForTests();
     QVConfigTables::Instance().items = items_;
     MapHudServerTest::TearDown();
   }
@@ -51,11 +67,24 @@ class InscenseTest : public MapHudServerTest {
       acc.game.backpack.push_back(testkit::DevItem(kIncense, 2));
       if (edit) edit(acc);
     });
+    // The trainer on the field, who shows the fatigue offer.
+    engine::GameObject* body = engine::GameObject::Create("Player", engine::GameObject::Create("SelfPlayer(Clone)"));
+    body->AddComponent<engine::CharacterController>();
+    body->AddComponent<QVPlayerControllerEntity>();
     QVInscenseWin* win = QVInscenseWin::Create();
     EXPECT_NE(win, nullptr);
     EXPECT_TRUE(Replied(1461));
     engine::Engine::RunFor(2.0);
     return win;
+  }
+  // Taps the first incense and confirms its cost.
+  static void UseFirstIncense(QVInscenseWin* win) {
+    engine::GameObject* incense = win->InsList->GetChildList().at(0);
+    ASSERT_EQ(uikit::TouchDriver::Press(incense), incense);
+    engine::Engine::RunFor(1.0);
+    QVWastageWindow* cost = QVWastageWindow::Last();
+    ASSERT_NE(cost, nullptr);
+    ASSERT_EQ(uikit::TouchDriver::Press(cost->confirmBtn.Get()), cost->confirmBtn.Get());
   }
   static std::vector<int32_t> States(const QVInscenseWin& win) {
     std::vector<int32_t> out;
@@ -97,14 +126,13 @@ TEST_F(InscenseTest, TheStateBuildsTheListAndALaterOneUpdatesOnlyTheCellsThereAr
 TEST_F(InscenseTest, IncenseNeedsTenFatigueAndTheOneKeyKillGoesOnce) {
   QVInscenseWin* win = Open({Wild(1)}, [](testkit::DevAccount& acc) { acc.game.tired = 9; });
   ASSERT_NE(win, nullptr);
-  engine::GameObject* incense = win->InsList->GetChildList().at(0);
-  ASSERT_EQ(uikit::TouchDriver::Press(incense), incense);
-  engine::Engine::RunFor(1.0);
-  QVWastageWindow* cost = QVWastageWindow::Last();
-  ASSERT_NE(cost, nullptr);
-  ASSERT_EQ(uikit::TouchDriver::Press(cost->confirmBtn.Get()), cost->confirmBtn.Get());
+  ASSERT_NO_FATAL_FAILURE(UseFirstIncense(win));
   ASSERT_TRUE(Replied(9103));
   EXPECT_TRUE(Sent<protocol::IncenseUsingItemCS>(1462).empty());
+  // The offer to buy fatigue comes up over the window.
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return Confirm() != nullptr; }, 5.0));
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Pay 50 crystals for 60 fatigue? 3 left today.");
+  engine::DestroyImmediate(QVQueryWindow::m_self->gameObject());
 
   ASSERT_EQ(uikit::TouchDriver::Press(win->OneKillBtn), win->OneKillBtn);
   win->OneKillBtnClick();
@@ -112,6 +140,24 @@ TEST_F(InscenseTest, IncenseNeedsTenFatigueAndTheOneKeyKillGoesOnce) {
   engine::Engine::RunFor(2.0);
   EXPECT_EQ(SentCount(1463), 1u);
   EXPECT_EQ(States(*win), (std::vector<int32_t>{1}));
+}
+
+TEST_F(InscenseTest, WithNoFatiguePurchaseLeftTheOfferLeadsToTheShopsCrystals) {
+  QVInscenseWin* win = Open({Wild(1)}, [](testkit::DevAccount& acc) {
+    acc.game.tired = 9;
+    acc.shop.tiredBuysLeft = 0;
+  });
+  ASSERT_NE(win, nullptr);
+  ASSERT_LT(QVPlayer::sharedInstance()->GetVipLv(), QVVipLocalDataMgr::GetInstance()->GetMaxVipLv());
+  ASSERT_NO_FATAL_FAILURE(UseFirstIncense(win));
+  ASSERT_TRUE(Replied(9103));
+  ASSERT_TRUE(engine::Engine::RunUntil([] { return Confirm() != nullptr; }, 5.0));
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "No purchase is left today. Recharge for more?");
+  engine::GameObject* confirm = Confirm();
+  engine::Engine::RunFor(1.0);  // the dialog has grown in
+  ASSERT_EQ(uikit::TouchDriver::Press(confirm), confirm);
+  EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShop"));
+  EXPECT_TRUE(QVUISystem::Instance()->m_isTopDiamond) << "on the crystals tab";
 }
 
 TEST_F(InscenseTest, ClosingWithNoneFreeSendsAtOnceAndAWindowClosedMidBuildLeavesNoLock) {

@@ -21,6 +21,7 @@
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
 #include "client/world/qv_map_hud_tap.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -59,6 +60,16 @@ uikit::UILabel* LabelAt(engine::GameObject* root, const char* path) {
   return go ? go->GetComponent<uikit::UILabel>() : nullptr;
 }
 int32_t Tired() { return QVPlayer::sharedInstance()->GetTired(); }
+
+// Fatigue is short: the trainer asks for the purchase offer and shows it.
+void OfferFatigue() {
+  if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) {
+    trainer->RequestFatigueOffer();
+    return;
+  }
+  engine::Debug::LogWarning("QVInscenseWin: no trainer on the map shows the fatigue offer");
+  HttpMgr::HttpCmdWaitingRequest(kTiredInfo, 0);
+}
 
 }  // namespace
 
@@ -114,10 +125,7 @@ void QVInsItem::ClickHandler() {
 
 void QVInsItem::ClickTrue() {
   if (!m_data) return;
-  if (Tired() < 10) {
-    HttpMgr::HttpCmdWaitingRequest(kTiredInfo, 0);
-    return;
-  }
+  if (Tired() < 10) return OfferFatigue();
   QVInscenseWin* win = QVInscenseWin::Instance();
   if (!win) return;
   protocol::IncenseUsingItemCS use;
@@ -385,10 +393,7 @@ void QVInscenseWin::OneCatchBtnClick() {
   }
   if (m_curInfo && QVPlayer::sharedInstance()->GetCrystal() < m_curInfo->catchAllCostCrystal)
     return Popup("INSCENSE_NO_Crystal");
-  if (m_curInfo && Tired() < m_curInfo->catchAllCostSp) {
-    HttpMgr::HttpCmdWaitingRequest(kTiredInfo, 0);
-    return;
-  }
+  if (m_curInfo && Tired() < m_curInfo->catchAllCostSp) return OfferFatigue();
   SendOnce(kOneCatch, nullptr);
 }
 

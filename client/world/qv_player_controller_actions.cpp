@@ -277,8 +277,7 @@ void Trainer::OnHandleFishing() {
                                        [this] { OnHandleFishing(); });
     if (!QVSceneDataMgr::currentNoRemind) {
       StopMove();
-      ListenNetwork(true);
-      HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_GET_TIRED_INFO_9103), std::int32_t{0}, true);
+      RequestFatigueOffer();
     }
     return;
   }

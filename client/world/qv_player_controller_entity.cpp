@@ -18,6 +18,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_interaction_controller.h"
@@ -562,8 +563,7 @@ bool Trainer::RateEncounterEnemy() {
   QVPopupWindow::ShowPopupWindow(Text("Dilog_SpCondition"));
   if (QVSceneDataMgr::currentNoRemind) return false;
   StopMove();
-  ListenNetwork(true);
-  QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_GET_TIRED_INFO_9103), std::int32_t{0}, true);
+  RequestFatigueOffer();
   return false;
 }
 
@@ -675,15 +675,26 @@ void Trainer::ShowBuyApWindow() {
                                  [](bool on) { QVSceneDataMgr::currentNoRemind = on; }, true, false);
 }
 
+void Trainer::RequestFatigueOffer() {
+  ListenNetwork(true);
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_GET_TIRED_INFO_9103), std::int32_t{0}, true);
+}
+
 void Trainer::BuyTiredReq() {
   ListenNetwork(true);
   QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_BUY_TIRED_INFO_9104), std::int32_t{0}, true);
 }
 
 void Trainer::GotoRechargeWindow() {
+  QVUISystem* ui = QVUISystem::Instance();
+  if (ui->IsOpening("QVShop")) {
+    if (const auto& diamondTab = QVUISystem::hooks().shopDiamondGet) diamondTab();
+    return;
+  }
   if (QVFunctionOpen::GetInstance()->m_isOpenShop) {
     QVPopupWindow::ShowPopupWindow(Text("FUNCTION_NOTOPEN"));
     return;
   }
-  engine::Debug::Log("QVPlayerControllerEntity: the shop's recharge tab comes with the shop");
+  ui->m_isTopDiamond = true;
+  ui->ShowUI("QVShop");
 }

@@ -91,6 +91,9 @@ class QVPlayerControllerEntity : public QVControllerBase, public engine::Trigger
   void OnTriggerExit(engine::Collider& other) override;
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void ShowBuyApWindow();
+  // Asks the server for the fatigue purchase offer (9103) and shows it when
+  // it comes; map windows that find fatigue short use it too.
+  void RequestFatigueOffer();
 
   // Doors, healing, pick-ups.
   void TriggerDoor(engine::GameObject* door);

@@ -1,5 +1,8 @@
 #include "platform/uikit/inspect.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/engine/type_name.h"
 #include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
@@ -44,6 +47,66 @@ std::string DumpTree(const engine::GameObject* root) {
   std::string out;
   if (root) Dump(root, 0, out);
   return out;
+}
+
+std::set<const engine::GameObject*> ShownObjects(const std::vector<const engine::GameObject*>& holders) {
+  std::set<const engine::GameObject*> out;
+  for (const engine::GameObject* h : holders)
+    for (const engine::GameObject* g = h; g && out.insert(g).second; g = g->parent()) {
+    }
+  for (const UIWidget* w : engine::FindObjectsOfType<UIWidget>())
+    for (const engine::GameObject* g = w->gameObject(); g && out.insert(g).second; g = g->parent()) {
+    }
+  return out;
+}
+
+std::vector<engine::GameObject*> NewlyShown(const std::set<const engine::GameObject*>& before) {
+  std::vector<engine::GameObject*> roots;
+  for (UIWidget* w : engine::FindObjectsOfType<UIWidget>()) {
+    engine::GameObject* g = w->gameObject();
+    if (before.count(g)) continue;
+    while (g->parent() && !before.count(g->parent())) g = g->parent();
+    if (std::find(roots.begin(), roots.end(), g) == roots.end()) roots.push_back(g);
+  }
+  return roots;
+}
+
+namespace {
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+}  // namespace
+
+std::string FirstLine(const engine::GameObject* root) {
+  std::string first;
+  if (!root) return first;
+  for (const UILabel* label : root->GetComponentsInChildren<UILabel>()) {
+    std::string text = label->plainText();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const auto letters = std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+    if (letters < 2) continue;
+    if (text.size() > 70) text = text.substr(0, 67) + "...";
+    if (Lower(label->gameObject()->name()).find("title") != std::string::npos) return text;
+    if (first.empty()) first = text;
+  }
+  return first;
+}
+
+bool PressCloseButton(const engine::GameObject* root) {
+  if (!root || !root->activeInHierarchy()) return false;
+  // A close button first, then a back button (a background is neither).
+  for (const bool close : {true, false})
+    for (const UIWidget* w : root->GetComponentsInChildren<UIWidget>()) {
+      const std::string name = Lower(w->gameObject()->name());
+      const bool named = close ? name.find("close") != std::string::npos
+                               : name.find("back") != std::string::npos && name.find("background") == std::string::npos;
+      // Only a button the touch reaches: a press elsewhere would tap what covers it.
+      const engine::GameObject* go = w->gameObject();
+      if (named && go->activeInHierarchy() && TouchDriver::Raycast(TouchDriver::ScreenPointOf(go)) == go)
+        return TouchDriver::Press(go) == go;
+    }
+  return false;
 }
 
 engine::GameObject* Press(const engine::GameObject* object) { return TouchDriver::Press(object); }

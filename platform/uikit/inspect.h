@@ -1,6 +1,7 @@
 #pragma once
 // Looking at a widget tree from tests and failure messages.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,19 @@ bool ShowsText(const engine::GameObject* root, std::string_view needle);
 // itself, then its component kinds (a label with its raw text, a disabled
 // component marked "-"). Stable from run to run.
 std::string DumpTree(const engine::GameObject* root);
+
+// The objects in view now: each object on the way up from an active widget,
+// and `holders` with their ancestors (what holds windows without being one).
+std::set<const engine::GameObject*> ShownObjects(const std::vector<const engine::GameObject*>& holders = {});
+// What came into view since `before`: for each widget shown now, its highest
+// ancestor that was not in view then.
+std::vector<engine::GameObject*> NewlyShown(const std::set<const engine::GameObject*>& before);
+// The first words a window shows: its title if it has one, else its first
+// label of two letters or more (a close cross or a bare count is skipped).
+std::string FirstLine(const engine::GameObject* root);
+// Presses the first close or back button under `root` that takes the press;
+// whether one did.
+bool PressCloseButton(const engine::GameObject* root);
 
 // Taps the object's centre through the touch driver; the object that took
 // the touch (not necessarily this one: a blocker may be above it).

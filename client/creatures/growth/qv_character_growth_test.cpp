@@ -25,6 +25,7 @@
 #include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_ui_character_reset_panel.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
+#include "client/creatures/screens/qv_ui_character_collected_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -80,7 +81,14 @@ class GrowthTabsTest : public CreaturesTest {
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
-    uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"},
+    uikit::Localization::Set("test", {{"RESET_TIP_02", "Reroll first."},
+                                      {"COPYED", "Already backed up."},
+                                      {"RESTOREED", "Already restored."},
+                                      {"UPGRADE_LIMIT", "Quality at its top."},
+                                      {"LAST_EVOLUTION_37", "Choose the growth items first."},
+                                      {"LAST_EVOLUTION_36", "Not that many items."},
+                                      {"ACTIVITY_TITLE_654", "Its level is too low."},
+                                      {"LEVEL", "Lv.{0}"},
                                       {"UPGRADE_NEED_LV", "Needs Lv.{0}"},
                                       {"EVOLUTION_NEED_LV", "Evolves at Lv.{0}"}});
     uikit::Localization::set_language("test");
@@ -267,7 +275,7 @@ TEST_F(GrowthTabsTest, LocksCostsAndTheRerollThroughTheServer) {
   for (uikit::UILabel* l : {tab->m_magAttLabel.Get(), tab->m_magdefLabel.Get(), tab->m_phydefLabel.Get()}) Tap(l->gameObject());
   EXPECT_EQ(tab->LockSpriteOf(2), "invalid_lock");
   Tap(tab->m_phyAttLabel->gameObject());
-  EXPECT_EQ(Popup(), "RESET_TIP_02");
+  EXPECT_EQ(Popup(), "Reroll first.");
   EXPECT_EQ(tab->m_lockIdList.size(), 5u);
   // Unlocking any turns every unlocked one back; unlocking then locking keeps the order of locking.
   for (uikit::UILabel* l : {tab->m_magAttLabel.Get(), tab->m_magdefLabel.Get(), tab->m_phydefLabel.Get()}) Tap(l->gameObject());
@@ -329,7 +337,7 @@ TEST_F(GrowthTabsTest, BackupThenRestoreAndASecondBackupSendsNothing) {
   // A second backup without a reroll: "COPYED", nothing sent.
   Tap(copy->m_copyValueBtn.Get());
   Confirm();
-  EXPECT_EQ(Popup(), "COPYED");
+  EXPECT_EQ(Popup(), "Already backed up.");
   engine::Engine::RunFor(0.2);
   EXPECT_EQ(Sent(1426).size(), 1u);
 
@@ -350,7 +358,7 @@ TEST_F(GrowthTabsTest, BackupThenRestoreAndASecondBackupSendsNothing) {
   EXPECT_EQ(copy->CurrChart()->m_abilityList, tab->m_abilityList);
   Tap(copy->m_restoreValueBtn.Get());
   Confirm();
-  EXPECT_EQ(Popup(), "RESTOREED");
+  EXPECT_EQ(Popup(), "Already restored.");
   EXPECT_EQ(Sent(1427).size(), 1u);
 }
 
@@ -421,7 +429,7 @@ TEST_F(GrowthTabsTest, QualityStepsUpAndStopsAtTheCap) {
   w->m_currCharacterData->m_pbCharacter->quality = 15;
   w->m_currCharacterData->m_pbCharacter->name = "Sparky";
   tab->Show(w->m_currCharacterData);
-  EXPECT_EQ(tab->m_upgradeNeedLvLabel->text(), "UPGRADE_LIMIT");
+  EXPECT_EQ(tab->m_upgradeNeedLvLabel->text(), "Quality at its top.");
   EXPECT_TRUE(tab->m_expendMaxState->activeSelf());
   EXPECT_TRUE(tab->m_abilityMaxState->activeSelf());
   EXPECT_TRUE(tab->m_attrItemList.empty());
@@ -612,6 +620,27 @@ TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
     acc.growth.nextForm[kBase] = kFinal;
     acc.game.backpack.push_back(testkit::DevItem(kNodeItem, 5));
   });
+  dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
+    protocol::EvolutionAttr water;
+    water.zumiElement = 3;
+    water.addType = 1;
+    water.addValue = 20;
+    protocol::EvolutionAttr all = water;
+    all.zumiElement = 99;
+    all.addType = 2;
+    all.valueType = 1;
+    all.addValue = 1.05f;
+    acc.growth.nodeBonuses = {water, all};
+    acc.growth.fightingCapacity = 1234;
+  });
+  uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"},
+                                    {"LAST_EVOLUTION_13", "Node IV"},
+                                    {"LAST_EVOLUTION_33", "This node is full."},
+                                    {"FETTER_TYPE_EX_99", "All "},
+                                    {"FETTER_TYPE_EX_3", "Water "},
+                                    {"EQUIPMENT_STYLE_1", "HP"},
+                                    {"EQUIPMENT_STYLE_2", "Attack"}});
+  uikit::Localization::set_language("test");
   QVCharacterWindow* w = OpenOn(kBase, [](protocol::Card&) {});
   ASSERT_NE(w, nullptr);
   QVCharacterMageRun* screen = Screen();
@@ -626,9 +655,26 @@ TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
   EXPECT_FALSE(tree->m_evolutionBtn->activeSelf());
 
   Tap(tree->m_nodeBtnList[3].Get());
-  EXPECT_EQ(tree->m_nodeShowTip->text(), "LAST_EVOLUTION_13");
-  EXPECT_EQ(tree->m_abilityShow_other->text(),
-            "1.FETTER_TYPE_EX_99EQUIPMENT_STYLE_2+5.00%\n2.FETTER_TYPE_EX_3EQUIPMENT_STYLE_1+20\n");
+  EXPECT_EQ(tree->m_nodeShowTip->text(), "Node IV");
+  EXPECT_EQ(tree->m_abilityShow_other->text(), "1.All Attack+5.00%\n2.Water HP+20\n");
+
+  // The overview of what the nodes gave: one row per bonus, every other row on its bar.
+  Tap(tree->m_openAllShowBtn.Get());
+  ASSERT_TRUE(Replied(1473));
+  EXPECT_TRUE(tree->m_allShowUI->activeSelf());
+  EXPECT_FALSE(tree->m_allShowTip->activeSelf());
+  EXPECT_EQ(tree->m_fight_Num->text(), "1234");
+  ASSERT_FALSE(tree->m_scrollDic_Other.empty());
+  std::vector<QVUnionSkillIcon*> rows;
+  for (engine::GameObject* row : tree->m_scrollDic_Other.front()->FindChild("Grid")->children())
+    if (auto* icon = row->GetComponent<QVUnionSkillIcon>()) rows.push_back(icon);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->m_tip_Name->text(), "All    Attack[4AFF02FF]+5.00%[-]");
+  EXPECT_EQ(rows[1]->m_tip_Name->text(), "Water    HP[4AFF02FF]+20[-]");
+  EXPECT_TRUE(rows[0]->m_bg->activeSelf());
+  EXPECT_FALSE(rows[1]->m_bg->activeSelf());
+  Tap(tree->m_closeAllShowBtn.Get());
+  EXPECT_FALSE(tree->m_allShowUI->activeSelf());
   ASSERT_EQ(tree->m_itemRun.size(), 1u);
   EXPECT_TRUE(tree->m_nodeLvBtn->activeSelf());
 
@@ -646,7 +692,7 @@ TEST_F(MegaScreenTest, TheNodeTreeFillsThroughTheServerAndEndsInTheFinalForm) {
   EXPECT_EQ(dev_.Account(kAccount)->game.Count(kNodeItem), 2);
   // Full now: another tap is refused here.
   Tap(tree->m_itemRun[0]->gameObject());
-  EXPECT_EQ(Popup(), "LAST_EVOLUTION_33");
+  EXPECT_EQ(Popup(), "This node is full.");
 
   Tap(tree->m_evolutionBtn.Get());
   ASSERT_TRUE(Replied(1472));
@@ -721,7 +767,7 @@ TEST_F(MegaScreenTest, TheMegaLevelPickerCountsAndFeedsThroughTheServer) {
   picker->m_nowLoseItemNum = 200;
   Tap(picker->m_lvBtn.Get());
   ASSERT_TRUE(Replied(3002));
-  EXPECT_EQ(Popup(), "LAST_EVOLUTION_37");
+  EXPECT_EQ(Popup(), "Choose the growth items first.");
   const auto sent = LastSent<protocol::UseItemAddMegaExpCS>(3002);
   EXPECT_EQ(sent.num, 200);
   EXPECT_EQ(sent.megaCardId, 91);
@@ -737,7 +783,7 @@ TEST_F(MegaScreenTest, TheMegaLevelPickerCountsAndFeedsThroughTheServer) {
   Tap(picker->m_maxBtn.Get());
   EXPECT_EQ(picker->m_nowLoseItemNum, 0);
   Tap(picker->m_lvBtn.Get());
-  EXPECT_EQ(Popup(), "LAST_EVOLUTION_36");
+  EXPECT_EQ(Popup(), "Not that many items.");
   engine::Engine::RunFor(0.2);
   EXPECT_EQ(Sent(3002).size(), 1u);
 }
@@ -775,7 +821,7 @@ TEST_F(MegaScreenTest, MegaEvolutionChecksInOrderThenEvolves) {
   EXPECT_EQ(screen->m_label[22]->text(), "11111");
   EXPECT_EQ(screen->m_label[19]->text(), "Mega Emberkit");
   Tap(screen->m_obj[1].Get());
-  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_654");
+  EXPECT_EQ(Popup(), "Its level is too low.");
   struct Case {
     int32_t level, quality, star;
     const char* popup;

@@ -75,7 +75,10 @@ class CreatureLevelsTest : public CreaturesTest {
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
-    uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"}, {"LOCK_SKILL", "Opens at {0}"}, {"SKILL_MAX", "{0} forgets a skill for {1}?"}});
+    uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"}, {"LOCK_SKILL", "Opens at {0}"}, {"SKILL_MAX", "{0} forgets a skill for {1}?"},
+                                      {"RECOVERY_SKILL", "Recall it for {0} gold?"},
+                                      {"PLEASE_REPLACE_SKILL", "Choose a skill to forget."},
+                                      {"CHARACTER_IS_TOP_LV", "Already at the top level."}});
     uikit::Localization::set_language("test");
 
     table_ = std::make_shared<LocalDataProto::QVLocalCharacterList>();
@@ -297,7 +300,7 @@ TEST_F(CreatureLevelsTest, PotionsHeldAndTappedAreSentOnceAndTheServerAgreesWith
   EXPECT_EQ(Text(panel->m_currExpLabel), "100/100");
   EXPECT_FLOAT_EQ(panel->m_expSlider->value(), 1.0f);
   Tap(slots[1]->gameObject());
-  EXPECT_EQ(Popup(), "CHARACTER_IS_TOP_LV");
+  EXPECT_EQ(Popup(), "Already at the top level.");
   EXPECT_EQ(slots[1]->m_eatingCount, 1);
 
   Tap(panel->m_finishedBtn.Get());
@@ -397,6 +400,11 @@ TEST_F(CreatureLevelsTest, TheGreenToggleChoosesMonstersUpToTheFullLevelAndAFeed
   engine::Engine::RunFor(3);
   EXPECT_EQ(tab->m_currImprLv, 2);
   EXPECT_EQ(tab->m_flying, 0);
+  // The show panel's improve pips light up to the new level.
+  std::vector<std::string> pips;
+  for (const auto& pip : w->m_characterShowPanel->m_improveLvItemList) pips.push_back(pip->spriteName());
+  EXPECT_EQ(pips, (std::vector<std::string>{"star_04", "star_04", "improve_lv_point_gray", "improve_lv_point_gray",
+                                            "improve_lv_point_gray"}));
 }
 
 TEST_F(CreatureLevelsTest, TheSkillColumnShowsItsRowsAndADropRewritesTheOrder) {
@@ -540,7 +548,7 @@ TEST_F(CreatureLevelsTest, TheStudyBoxListsHeldBooksFirstAndLearningFillsThenRep
   EXPECT_EQ(tab->m_replaceUsingSkillItemList.size(), 4u);
   EXPECT_EQ(Text(replace->m_replaceLabel), "Emberkit forgets a skill for skill" + std::to_string(learnt) + "?");
   Tap(replace->m_replaceBtn.Get());
-  EXPECT_EQ(Popup(), "PLEASE_REPLACE_SKILL");
+  EXPECT_EQ(Popup(), "Choose a skill to forget.");
   Tap(tab->m_replaceUsingSkillItemList[1].Get());
   Tap(replace->m_replaceBtn.Get());
   ASSERT_TRUE(Replied(1423));
@@ -561,7 +569,7 @@ TEST_F(CreatureLevelsTest, TheStudyBoxListsHeldBooksFirstAndLearningFillsThenRep
   EXPECT_EQ(recallRow->m_skillId, 102);
   Tap(recallRow->m_recallBtn.Get());
   ASSERT_NE(QVQueryWindow::m_self, nullptr);
-  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "RECOVERY_SKILL");
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Recall it for 30 gold?");
   engine::Engine::RunFor(0.5);  // the dialog scales in
   Tap(QVQueryWindow::m_self->m_twoBtnRightGo.Get());
   engine::Engine::RunFor(0.5);
@@ -603,7 +611,7 @@ TEST_F(CreatureLevelsTest, OffersComeOneAfterTheOtherAndDecliningTheLastMovesOn)
 
   // The first offer taken in place of skill 101.
   Tap(wnd->m_currItem->m_confirmBtn.Get());
-  EXPECT_EQ(Popup(), "PLEASE_REPLACE_SKILL");
+  EXPECT_EQ(Popup(), "Choose a skill to forget.");
   Tap(wnd->m_currItem->m_rows[0].Get());
   Tap(wnd->m_currItem->m_confirmBtn.Get());
   ASSERT_TRUE(Replied(1423));

@@ -10,6 +10,7 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_ui_character_collected_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -717,8 +718,11 @@ void QVLastEvolutionPanel::SetAllShow(const protocol::EvolutionAttrSC& msg) {
   for (size_t i = 0; i < lines.size() && grid && m_allShowIcon; ++i) {
     engine::GameObject* go = engine::Instantiate(m_allShowIcon.Get(), grid);
     go->SetActive(true);
-    if (auto* tip = Find<uikit::UILabel>(go, "TipLabel").Get()) tip->set_text(tip->text() + lines[i].first + lines[i].second);
-    if (engine::GameObject* bg = go->Find("Bg")) bg->SetActive(i % 2 == 0);
+    auto* icon = go->GetComponent<QVUnionSkillIcon>();
+    if (!icon) icon = go->AddComponent<QVUnionSkillIcon>();
+    icon->SetTipName(lines[i].first);
+    icon->SetTipName(lines[i].second);
+    icon->SetsKillLock(i % 2 == 0);
   }
   if (grid)
     if (auto* g = grid->GetComponent<uikit::UIGrid>()) g->Reposition();

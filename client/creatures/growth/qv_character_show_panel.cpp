@@ -18,6 +18,7 @@
 #include "client/creatures/growth/qv_tianzi_panel.h"
 #include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/screens/qv_rename_window.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -92,6 +93,7 @@ void QVCharacterShowPanel::Awake() {
   m_camera = Find<engine::Camera>(go, "CharacterRoot/AvatarCamera");
   m_characterTextrue = Find<uikit::UITexture>(go, "CharacterRoot/CharacterTexture");
   m_nameLabel = Find<uikit::UILabel>(go, "CharacterRoot/NameLabel");
+  m_renameBtn = go->Find("CharacterRoot/RenameBtn");
   m_lvLabel = Find<uikit::UILabel>(go, "CharacterRoot/LvLabel");
   m_leftLabel = Find<uikit::UILabel>(go, "CharacterRoot/LeftLvLabel");
   m_expNode = go->Find("CharacterRoot/ExpPanel");
@@ -237,6 +239,7 @@ void QVCharacterShowPanel::Awake() {
     if (m_eatExpPotionBtnCB) m_eatExpPotionBtnCB();
   });
   Bind(m_improveAllBtn.Get(), [this] { DoImproveAll(); });
+  Bind(m_renameBtn.Get(), [this] { OpenRename(); });
   Bind(m_improveAllConfirmBtn.Get(), [this] { DoImproveAllNow(); });
   Bind(m_improveAllCancelBtn.Get(), [this] { CloseImproveAllConfirm(); });
   Bind(m_improveAllBgCollider.Get(), [this] { CloseImproveAllConfirm(); });
@@ -253,6 +256,13 @@ void QVCharacterShowPanel::Start() {
 void QVCharacterShowPanel::OnEnable() {
   events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
       QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  events::Messenger::AddListener<int64_t>(QVMacro::CST_CHARACTER_IMPROVE_LV_UP, this, [this](int64_t) {
+    if (m_characterSlotData) LightPips(m_characterSlotData->GetImproveLv());
+  });
+  events::Messenger::AddListener<int32_t>(QVMacro::CST_CHARACTER_DO_IMPROVE_LV_UP_ANIM, this,
+                                          [this](int32_t level) { OnImproveAnim(level); });
+  events::Messenger::AddListener<int64_t>(QVMacro::CST_CHARACTER_UPGRADE_SUCC, this, [this](int64_t) { LightPips(0); });
+  events::Messenger::AddListener(QVMacro::CST_UPDATE_TEAM_FORMATION, this, [this] { OnTeamChanged(); });
   events::Messenger::AddListener(QVMacro::CST_CHARACTER_STAR_LV_UP, this, [this] {
     StopCoroutine("StarGained");
     StartCoroutine("StarGained", StarGained());
@@ -262,6 +272,10 @@ void QVCharacterShowPanel::OnEnable() {
 
 void QVCharacterShowPanel::OnDisable() {
   events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  events::Messenger::RemoveListener<int64_t>(QVMacro::CST_CHARACTER_IMPROVE_LV_UP, this);
+  events::Messenger::RemoveListener<int32_t>(QVMacro::CST_CHARACTER_DO_IMPROVE_LV_UP_ANIM, this);
+  events::Messenger::RemoveListener<int64_t>(QVMacro::CST_CHARACTER_UPGRADE_SUCC, this);
+  events::Messenger::RemoveListener(QVMacro::CST_UPDATE_TEAM_FORMATION, this);
   events::Messenger::RemoveListener(QVMacro::CST_CHARACTER_STAR_LV_UP, this);
   events::Messenger::RemoveListener<int32_t>(QVMacro::CAST_WEAR_ITEM, this);
 }
@@ -276,9 +290,8 @@ void QVCharacterShowPanel::Show(std::shared_ptr<QVUICharacterBaseItem> slotData,
   const protocol::Card& card = *slotData->m_pbCharacter;
   QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
   if (m_checkPet) m_checkPet->SetActive(m_followPet);
-  for (auto& pip : m_improveLvItemList)
-    if (pip) pip->set_spriteName("improve_lv_point_gray");
   UpdateAvatar();
+  ShowName();  // also without a model: never the name of the creature shown before
   const std::string lv = uikit::Localization::Format("LEVEL", card.level);
   if (m_lvLabel) m_lvLabel->set_text(lv);
   if (m_leftLabel) m_leftLabel->set_text(lv);
@@ -294,9 +307,7 @@ void QVCharacterShowPanel::Show(std::shared_ptr<QVUICharacterBaseItem> slotData,
         if (m_equipmentSlotList[i]) m_equipmentSlotList[i]->Show((*list)[i].m_id, slotData->m_pbCharacter, static_cast<int32_t>(i + 1));
     }
   }
-  const int improve = std::clamp(slotData->GetImproveLv(), 0, static_cast<int>(m_improveLvItemList.size()));
-  for (int i = 0; i < improve; ++i)
-    if (m_improveLvItemList[static_cast<size_t>(i)]) m_improveLvItemList[static_cast<size_t>(i)]->set_spriteName("star_04");
+  LightPips(slotData->GetImproveLv());
   UpdateStarLv();
 
   const int32_t need = mgr->GetCurrLvNeedExp(card.level);
@@ -317,16 +328,17 @@ void QVCharacterShowPanel::Show(std::shared_ptr<QVUICharacterBaseItem> slotData,
   }
   SetTakeItem(card);
   SetStatus(card);
-  if (m_zskillBtn)
-    m_zskillBtn->SetActive(slotData->m_localCharacter && slotData->m_localCharacter->m_zSkillId != 0 &&
-                           !QVAppManager::IsApCheck());
+  if (m_renameBtn) m_renameBtn->SetActive(mgr->GetPbCard(card.id) != nullptr);
+  ShowZSkillBtn();
 }
 
 void QVCharacterShowPanel::UpdateAvatar() {
   const auto* species = m_characterSlotData ? m_characterSlotData->m_localCharacter : nullptr;
   if (m_mageBtn) m_mageBtn->SetActive(species && (species->m_megaPetId != 0 || species->m_petEvoRank > 3));
   if (m_avatar) engine::DestroyImmediate(m_avatar.Get());
+  if (m_container) engine::DestroyImmediate(m_container.Get());
   m_avatar = engine::Handle<engine::GameObject>();
+  m_container = engine::Handle<engine::GameObject>();
   if (!species || !m_avatarRoot) return;
   engine::GameObject* model = QVAvatarMgr::SharedInstance()->CreateUiAvatarWithAnimation(
       std::string(species->m_modelName), static_cast<int>(species->m_isFlash));
@@ -340,10 +352,67 @@ void QVCharacterShowPanel::UpdateAvatar() {
   model->transform().localScale = engine::Vector3{130, 130, 130};
   model->transform().localPosition = engine::Vector3{};
   m_avatar = model;
-  if (m_nameLabel && m_characterSlotData->m_pbCharacter)
-    QVCharacterDataMgr::SharedInstance()->SetNameByQuality(*m_characterSlotData->m_pbCharacter, species, m_nameLabel.Get());
+  ShowName();
+  // The container is optional in the package.
+  if (engine::GameObject* tpl = engine::Resources::Load("Characters/UICharacterContainer")) {
+    m_container = engine::Instantiate(tpl, m_avatarRoot.Get());
+    m_container->transform().localPosition = engine::Vector3{};
+    m_container->transform().localScale = engine::Vector3::one();
+  }
   if (m_avatarCollider)
     if (auto* turn = m_avatarCollider->GetComponent<QVAvatarRoation>()) turn->m_avatar = m_avatar;
+}
+
+void QVCharacterShowPanel::LightPips(int lit) {
+  for (size_t i = 0; i < m_improveLvItemList.size(); ++i)
+    if (m_improveLvItemList[i])
+      m_improveLvItemList[i]->set_spriteName(static_cast<int>(i) < lit ? "star_04" : "improve_lv_point_gray");
+}
+
+void QVCharacterShowPanel::OnImproveAnim(int32_t level) {
+  if (level < 1 || static_cast<size_t>(level) > m_improveLvItemList.size()) return;
+  uikit::UISprite* pip = m_improveLvItemList[static_cast<size_t>(level - 1)].Get();
+  if (!pip) return;
+  pip->set_spriteName("star_04");
+  if (engine::GameObject* eff = QVEffectProperty::CreateUiEffect(pip->gameObject(), kImproveEffect)) {
+    eff->transform().localPosition = engine::Vector3{};
+    eff->transform().localScale = engine::Vector3{90, 90, 90};
+    QVGOKillSelf::Create(eff, 2);
+  }
+}
+
+// The window's creature after a team change: its Z-skill button, power and name.
+void QVCharacterShowPanel::OnTeamChanged() {
+  QVCharacterWindow* window = QVCharacterWindow::GetInstance();
+  if (!window || !window->m_currCharacterData || !window->m_currCharacterData->m_pbCharacter) return;
+  m_characterSlotData = window->m_currCharacterData;
+  ShowZSkillBtn();
+  if (m_powerLabel)
+    m_powerLabel->set_text(std::to_string(QVCharacterDataMgr::SharedInstance()->GetPetPowerNum(*m_characterSlotData->m_pbCharacter)));
+  ShowName();
+}
+
+void QVCharacterShowPanel::ShowZSkillBtn() {
+  const auto* species = m_characterSlotData ? m_characterSlotData->m_localCharacter : nullptr;
+  if (m_zskillBtn) m_zskillBtn->SetActive(species && species->m_zSkillId != 0 && !QVAppManager::IsApCheck());
+}
+
+void QVCharacterShowPanel::ShowName() {
+  if (!m_nameLabel || !m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+  QVCharacterDataMgr::SharedInstance()->SetNameByQuality(*m_characterSlotData->m_pbCharacter,
+                                                         m_characterSlotData->m_localCharacter, m_nameLabel.Get());
+}
+
+void QVCharacterShowPanel::OpenRename() {
+  if (!m_characterSlotData || !m_characterSlotData->m_pbCharacter) return;
+  QVCharacterDataMgr* mgr = QVCharacterDataMgr::SharedInstance();
+  const auto owned = mgr->GetPbCard(m_characterSlotData->m_pbCharacter->id);
+  if (!owned) return;
+  // The server's creature frame renames the stored record; the label follows it.
+  engine::Handle<QVCharacterShowPanel> self(this);
+  QVRenameWindow::Create(owned->id, mgr->GetNameByCard(*owned), [self] {
+    if (self) self->ShowName();
+  }, nullptr, nullptr);
 }
 
 engine::GameObject* QVCharacterShowPanel::MakeStar(int index, bool mega) {

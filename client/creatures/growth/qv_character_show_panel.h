@@ -33,6 +33,7 @@ class QVCharacterShowPanel : public engine::Component {
 
   std::shared_ptr<QVUICharacterBaseItem> m_characterSlotData;
   engine::Handle<engine::GameObject> m_avatar;
+  engine::Handle<engine::GameObject> m_container;  // made with the model
   std::vector<engine::Handle<QVCharacterEquipmentSlot>> m_equipmentSlotList;
   std::vector<engine::Handle<uikit::UISprite>> m_improveLvItemList;
   std::vector<engine::Handle<engine::GameObject>> m_starItemList;
@@ -79,6 +80,7 @@ class QVCharacterShowPanel : public engine::Component {
   // The quality-up effect on the model, gone after 3 s.
   void AddBreakEff();
   static constexpr const char* kBreakEffect = "Effects/UI/VX_Eff_UIEff_VxUI_QualityIncrease";
+  static constexpr const char* kImproveEffect = "Effects/UI/JW_Eff_UI_PetUI_PetStrengthen_4";
   void OnFollowCheck();
   void DoEquipAll();
   void DoImproveAll();
@@ -88,6 +90,9 @@ class QVCharacterShowPanel : public engine::Component {
   void LeftTakeFinish();
   void RightTakeFinish();
   int32_t m_wearItemId = 0;  // the item of the last CAST_WEAR_ITEM
+  // Beside the name: opens the rename window for an owned creature.
+  engine::Handle<engine::GameObject> m_renameBtn;
+  void OpenRename();
 
  protected:
   void Awake() override;
@@ -97,6 +102,12 @@ class QVCharacterShowPanel : public engine::Component {
 
  private:
   void UpdateAvatar();
+  void ShowName();
+  void ShowZSkillBtn();
+  // The improve pips: the first `lit` lit, the rest grey.
+  void LightPips(int lit);
+  void OnImproveAnim(int32_t level);
+  void OnTeamChanged();
   engine::GameObject* MakeStar(int index, bool mega);
   void SetTakeItem(const protocol::Card& card);
   void ShowTakeItem(bool left, int32_t itemId);

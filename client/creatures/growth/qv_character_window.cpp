@@ -4,6 +4,7 @@
 
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
@@ -502,6 +503,7 @@ void QVCharacterWindow::RecoverSequence() {
   StartCoroutine(After(0.01f, [this] { SetRecoverLabel(); }));
   if (m_characterShowPanel)
     for (const CardPtr& c : team) m_characterShowPanel->SetStatus(*c);
+  QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_VX_RECOVER);
 }
 
 // ---- following and closing ----

@@ -8,15 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
 
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_avatar_roation.h"
+#include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_sound_mgr.h"
+#include "client/core/qv_test_bundles.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/creatures_test_support.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
+#include "client/creatures/screens/qv_rename_window.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_break_panel.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -65,7 +71,13 @@ class CharacterWindowTest : public CreaturesTest {
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
-    uikit::Localization::Set("test", {{"LEVEL", "Lv.{0}"}, {"EXPEND_RECOVER_PET", "Heal all for {0}?"}});
+    uikit::Localization::Set("test", {{"PET_STATE_MAX", "Your team is already in top form."},
+                                      {"STAR_LV_UP", "A new star!"},
+                                      {"GOLD_NOT_ENOUGH", "Not enough gold."},
+                                      {"EQ_IMPROVE_NONE", "Nothing to improve."},
+                                      {"CHARACTER_IS_TOP_LV", "Already at the top level."},
+                                      {"LEVEL", "Lv.{0}"},
+                                      {"EXPEND_RECOVER_PET", "Heal all for {0}?"}});
     uikit::Localization::set_language("test");
     auto& t = UseTable();
     table_ = &t;
@@ -285,6 +297,17 @@ TEST_F(CharacterWindowTest, RecoveriesFreeThenBoughtAndAFullTeamSendsNothing) {
   }
   QVCharacterRecoverData::GetInstance()->m_useRecoverTimes = 2;
   dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) { acc.game.resumeTimes = 2; });
+  // The recovery's sound, in the data folder.
+  struct Bundles : qvtest::BundleFolders {
+    using BundleFolders::WriteBundle;
+  };
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("qv-recover-" + std::to_string(std::random_device{}()));
+  Bundles::WriteBundle(data / "AssetBundles/Sounds/SoundEffect/UI/VX_Audio_VxRecover.assetbundle",
+                       {{"VX_Audio_VxRecover", "bytes", engine::AudioClip::MakeWav(1)}});
+  QVAppManager::mStaDataPath = data.string();
+  QVSoundMgr* sound = QVSoundMgr::CreateSoundObject();
+  engine::Engine::RunFrame();
   QVCharacterWindow* w = OpenTeam();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->m_recoverLabel->text(), "3/5");
@@ -302,11 +325,13 @@ TEST_F(CharacterWindowTest, RecoveriesFreeThenBoughtAndAFullTeamSendsNothing) {
   }
   EXPECT_EQ(w->m_recoverLabel->text(), "2/5");
   EXPECT_EQ(w->Entries()[0]->m_progressLabel->text(), "HP:" + std::to_string(maxHp) + "/" + std::to_string(maxHp));
+  ASSERT_EQ(sound->m_uiAudioSource->oneShots().size(), 1u);
+  EXPECT_EQ(sound->m_uiAudioSource->oneShots()[0]->name(), "VX_Audio_VxRecover");
 
   // A full team: the popup and nothing sent.
   const size_t before = Sent(1422).size();
   Tap(w->m_recoverSpriteBtn.Get());
-  EXPECT_EQ(Popup(), "PET_STATE_MAX");
+  EXPECT_EQ(Popup(), "Your team is already in top form.");
   EXPECT_EQ(Sent(1422).size(), before);
 
   // All free ones used: the dialog quotes the next bought one (used - free + 1 = 2nd).
@@ -318,6 +343,9 @@ TEST_F(CharacterWindowTest, RecoveriesFreeThenBoughtAndAFullTeamSendsNothing) {
   EXPECT_EQ(w->expendCrystalCount, 60);
   ASSERT_NE(QVQueryWindow::m_self, nullptr);
   EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Heal all for 60?");
+  engine::DestroyImmediate(sound->gameObject());
+  QVAppManager::mStaDataPath.clear();
+  std::filesystem::remove_all(data);
 }
 
 TEST_F(CharacterWindowTest, AFreeRecoveryIgnoresAnEarlierQuoteAndNoPriceRowOffersNothing) {
@@ -398,7 +426,7 @@ TEST_F(CharacterWindowTest, StarUpThroughTheServerRedrawsAfterTheEffect) {
   // At the top star: the popup and nothing sent.
   const size_t before = Sent(1405).size();
   Tap(tab->m_upgradeStarBtn.Get());
-  EXPECT_EQ(Popup(), "STAR_LV_UP");
+  EXPECT_EQ(Popup(), "A new star!");
   EXPECT_EQ(Sent(1405).size(), before);
 }
 
@@ -495,7 +523,7 @@ TEST_F(CharacterWindowTest, ImproveAllCostsTheWornEquipmentAndRaisesItOnceThroug
   // Short of gold: the popup, nothing sent, the confirmation stays.
   QVPlayer::sharedInstance()->SetGold(199);
   Tap(show->m_improveAllConfirmBtn.Get());
-  EXPECT_EQ(Popup(), "GOLD_NOT_ENOUGH");
+  EXPECT_EQ(Popup(), "Not enough gold.");
   EXPECT_TRUE(Sent(1414).empty());
   EXPECT_TRUE(show->m_improveAllConfirmPanel->activeSelf());
   QVPlayer::sharedInstance()->SetGold(200);
@@ -510,7 +538,7 @@ TEST_F(CharacterWindowTest, ImproveAllCostsTheWornEquipmentAndRaisesItOnceThroug
   // Everything at the top: the popup and no confirmation.
   items->m_blackSmithImproveInfoList[0].m_maxImproveLv = 1;
   show->DoImproveAll();
-  EXPECT_EQ(Popup(), "EQ_IMPROVE_NONE");
+  EXPECT_EQ(Popup(), "Nothing to improve.");
   EXPECT_FALSE(show->m_improveAllConfirmPanel->activeSelf());
 }
 
@@ -524,6 +552,54 @@ TEST_F(CharacterWindowTest, TheRuneButtonOpensTheRuneWindowOnTheShownCreature) {
   ASSERT_EQ(Tap(rune), rune);
   EXPECT_EQ(opened, std::vector<int64_t>{kFirst});
   QVCharacterWindowHooks::Get().openRuneWindow = nullptr;
+}
+
+TEST_F(CharacterWindowTest, TheRenameButtonNamesTheShownCreatureThroughTheServer) {
+  QVCharacterWindow* w = OpenTeam();
+  ASSERT_NE(w, nullptr);
+  QVCharacterShowPanel* show = w->m_characterShowPanel.Get();
+  ASSERT_NE(show, nullptr);
+  ASSERT_TRUE(show->m_renameBtn && show->m_renameBtn->activeSelf());
+  auto nameShown = [&] {
+    std::string text = show->m_nameLabel->text();
+    // The name between its quality colour and the closing tag.
+    const size_t open = text.find(']');
+    return open == std::string::npos ? text : text.substr(open + 1, text.rfind("[-]") - open - 1);
+  };
+  EXPECT_EQ(nameShown(), "Emberkit");
+
+  struct Case {
+    std::string typed;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"Cinderling", false}, Case{"Sootpaw", true}}) {
+    SCOPED_TRACE(c.typed);
+    if (!c.accepted) dev_.RefuseNext(1424, "That name is taken.");
+    Tap(show->m_renameBtn.Get());
+    engine::Engine::RunFrame();
+    auto* rename = engine::FindObjectOfType<QVRenameWindow>();
+    ASSERT_NE(rename, nullptr);
+    engine::GameObject* window = rename->gameObject();
+    auto* input = window->Find("Panel/NameInput")->GetComponent<uikit::UIInput>();
+    EXPECT_EQ(input->value(), nameShown());
+    Tap(input->gameObject());
+    input->set_value(c.typed);
+    const size_t from = seen_.size();
+    Tap(window->Find("Panel/ConfirmBtn"));
+    ASSERT_TRUE(RepliedSince(from, 1424));
+    engine::Engine::RunFrame();
+    if (!c.accepted) {
+      EXPECT_EQ(Popup(), "That name is taken.");
+      EXPECT_EQ(nameShown(), "Emberkit");
+      Tap(window->Find("Panel/CancelBtn"));
+      engine::Engine::RunFrame();
+    }
+    EXPECT_EQ(engine::FindObjectOfType<QVRenameWindow>(), nullptr);
+  }
+  EXPECT_EQ(LastSent<protocol::CardChangeNameCS>(1424).cardId, kFirst);
+  EXPECT_EQ(nameShown(), "Sootpaw");
+  EXPECT_EQ(Mgr().GetPbCard(kFirst)->name, "Sootpaw");
+  EXPECT_TRUE(WindowOpen());
 }
 
 TEST_F(CharacterWindowTest, ACreatureListFrameUpdatesOnlyTheShownCreature) {
@@ -629,7 +705,7 @@ TEST_F(CharacterWindowTest, PotionsAndOwnValuesShortcutsOpenTheirPagesAndTheTopL
   // At the top level the potions are refused with the popup.
   w->m_currCharacterData->m_pbCharacter->level = Mgr().m_maxLv;
   w->GoExp();
-  EXPECT_EQ(Popup(), "CHARACTER_IS_TOP_LV");
+  EXPECT_EQ(Popup(), "Already at the top level.");
 }
 
 TEST_F(CharacterWindowTest, BoughtGoldLightsTheStarDotAndTheTeamEntriesLookAgain) {

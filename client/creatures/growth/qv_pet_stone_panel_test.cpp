@@ -24,7 +24,13 @@ class PetStoneTest : public GrowthScreenTest {
  protected:
   void SetUp() override {
     GrowthScreenTest::SetUp();
-    UseTexts({{"PET_STONE_CONDITION1", "{0} red"},
+    UseTexts({{"PET_STONE_TIPS12", "Choose a stone first."},
+              {"PET_STONE_TIPS10", "No stones to set."},
+              {"PET_STONE_TIPS14", "Choose stones to smelt."},
+              {"PET_STONE_TIPS13", "That stone is at its top."},
+              {"PET_STONE_TIPS15", "Not enough stones."},
+              {"IMPROVE_SUCC", "Strengthened!"},
+              {"PET_STONE_CONDITION1", "{0} red"},
               {"PET_STONE_CONDITION4", "{0} red (met)"},
               {"CONDITION_QUALITY3", " of quality 3"},
               {"PET_STONE_EFFECT1", "{0} red:"},
@@ -218,7 +224,7 @@ TEST_F(PetStoneTest, TheSuperGrooveListsSuperStonesByLevelAndSettingOneFillsTheG
   EXPECT_EQ(sent[0].itemId, 503);
   EXPECT_EQ(sent[0].index, 0);
   EXPECT_FALSE(picker->gameObject()->activeSelf());
-  EXPECT_EQ(Popup(), "PET_STONE_TIPS12");
+  EXPECT_EQ(Popup(), "Choose a stone first.");
   engine::GameObject* groove0 = w->m_propertyPanel->m_pStoneGrooveList.at(0).Get();
   ASSERT_EQ(groove0->children().size(), 1u);
   auto* shown = groove0->children()[0]->GetComponent<QVPetStoneGrooveItemSlot>();
@@ -244,7 +250,7 @@ TEST_F(PetStoneTest, AGrooveWithoutFittingStonesShowsTheTipAndKeepsThePickerClos
   QVPetStonePanel* w = Open();
   ASSERT_NE(w, nullptr);
   Tap(w->m_propertyPanel->m_pStoneGrooveList.at(0).Get());
-  EXPECT_EQ(Popup(), "PET_STONE_TIPS10");
+  EXPECT_EQ(Popup(), "No stones to set.");
   EXPECT_FALSE(w->m_propertyPanel->m_petStoneAddItemPanel->gameObject()->activeSelf());
 }
 
@@ -261,7 +267,7 @@ TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards)
   Tap(smelt->Cells().at(0)->gameObject());
   Tap(smelt->Cells().at(2)->gameObject());
   Tap(smelt->m_smeltBtn.Get());
-  EXPECT_EQ(Popup(), "PET_STONE_TIPS14");
+  EXPECT_EQ(Popup(), "Choose stones to smelt.");
   EXPECT_TRUE(Sent<protocol::MeltingPSC>(270002).empty());
   // A placed stone taps back out; the places fill in order.
   Tap(smelt->m_smeltItemNodeList.at(0)->children().at(0));
@@ -270,7 +276,7 @@ TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards)
   Tap(smelt->Cells().at(3)->gameObject());
   EXPECT_TRUE(smelt->IsFullSmeltSlot());
   Tap(smelt->Cells().at(0)->gameObject());
-  EXPECT_EQ(Popup(), "PET_STONE_TIPS13");
+  EXPECT_EQ(Popup(), "That stone is at its top.");
   Tap(smelt->m_smeltBtn.Get());
   ASSERT_TRUE(Replied(270002));
   engine::Engine::RunFor(0.1);
@@ -282,7 +288,7 @@ TEST_F(PetStoneTest, SmeltingTakesEveryPlaceFilledAndListsTheBackpackAfterwards)
   for (const auto& e : smelt->m_pStoneItemInfoList) left.push_back(e.m_itemMsg->id);
   ASSERT_EQ(left.size(), 2u) << "601 and the made stone";
   EXPECT_EQ(left[0], 601);
-  EXPECT_EQ(Popup(), "PET_STONE_TIPS15");
+  EXPECT_EQ(Popup(), "Not enough stones.");
 }
 
 TEST_F(PetStoneTest, SmeltingShowsItsCostAndSortsByCategoryThenLowestQualityKeepingThePlaces) {
@@ -363,7 +369,7 @@ TEST_F(PetStoneTest, AStrengthenedStoneMovesByItsNewLevelStaysChosenAndReachesIt
   ASSERT_TRUE(Replied(270003));
   engine::Engine::RunFor(0.1);
   ASSERT_EQ(Sent<protocol::StrengthenPSC>(270003).size(), 1u) << "one request per step";
-  EXPECT_EQ(Popup(), "IMPROVE_SUCC");
+  EXPECT_EQ(Popup(), "Strengthened!");
   EXPECT_EQ(ids(), (std::vector<int64_t>{503, 501})) << "equal levels keep the backpack's order";
   EXPECT_EQ(chosen(), 503);
   EXPECT_EQ(st->Cells().at(0)->m_strengthenLvLabel->text(), "+1");

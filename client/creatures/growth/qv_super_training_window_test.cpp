@@ -60,7 +60,8 @@ class SuperTrainingTest : public GrowthScreenTest {
  protected:
   void SetUp() override {
     GrowthScreenTest::SetUp();
-    UseTexts({{"EFFORT_VALUE_SUM", "{0}/{1}"},
+    UseTexts({{"NO_EFFORT_VALUE_POINT", "No training points left."},
+              {"EFFORT_VALUE_SUM", "{0}/{1}"},
                                       {"FULL_ATTRIBUTE", "Universal"},
                                       {"EFFORT_POINT", "{0} {1} points"},
                                       {"PERSON_1", "HP"},
@@ -224,7 +225,7 @@ TEST_F(SuperTrainingTest, OwnPointsShortOfThePriceTakeTheRestFromUniversalOnes) 
   EXPECT_EQ(w->m_FullAttribute, 0);
   Tap(atk->plusBtn.Get());
   EXPECT_EQ(w->Pending(2), 1) << "nothing left for a second step";
-  EXPECT_EQ(Popup(), "NO_EFFORT_VALUE_POINT");
+  EXPECT_EQ(Popup(), "No training points left.");
 
   Tap(w->closeBtn.Get());
   ASSERT_TRUE(Replied(1451));

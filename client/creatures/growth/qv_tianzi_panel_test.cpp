@@ -67,7 +67,9 @@ class TianziPanelTest : public GrowthScreenTest {
  protected:
   void SetUp() override {
     GrowthScreenTest::SetUp();
-    UseTexts({{"EQUIPMENT_STYLE_2", "Attack"}, {"ACTIVITY_TITLE_1253", "Now {0}"}});
+    UseTexts({{"ACTIVITY_TITLE_1258", "Open an aptitude first."},
+              {"ACTIVITY_TITLE_1256", "Nothing to take over."},
+              {"EQUIPMENT_STYLE_2", "Attack"}, {"ACTIVITY_TITLE_1253", "Now {0}"}});
     auto tables = std::make_shared<QVUIConfigTables>();
     auto send = std::make_shared<LocalDataProto::QVSendInfo>();
     auto& unlock = send->m_TianZiUnlockList.emplace_back();
@@ -147,7 +149,7 @@ TEST_F(TianziPanelTest, LocksLeaveOneOpenSlotFreeAndRefineSendsTheLockedPosition
   Tap(row(3)->m_unLockBtn.Get());
   EXPECT_TRUE(row(3)->m_lockBtn->activeSelf());
   Tap(row(2)->m_unLockBtn.Get());
-  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_1258");
+  EXPECT_EQ(Popup(), "Open an aptitude first.");
   EXPECT_TRUE(row(2)->m_unLockBtn->activeSelf()) << "the third lock is not taken";
   EXPECT_EQ(panel_->m_lockPos, (std::vector<int32_t>{1, 3}));
   ASSERT_TRUE(panel_->m_smlieObjIcon_.contains(0));
@@ -180,7 +182,7 @@ TEST_F(TianziPanelTest, LocksLeaveOneOpenSlotFreeAndRefineSendsTheLockedPosition
   EXPECT_EQ(row(2)->m_lockLeftShow->text(), refinedText);
   EXPECT_EQ(row(2)->m_lockRightShow->text(), "");
   Tap(panel_->m_slimTianZiChangeBtn.Get());
-  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_1256") << "nothing left to take over";
+  EXPECT_EQ(Popup(), "Nothing to take over.") << "nothing left to take over";
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ class EquipmentPanelTest : public GrowthScreenTest {
  protected:
   void SetUp() override {
     GrowthScreenTest::SetUp();
-    UseTexts({{"BACKPACK_LEFT_AMOUNT", "Left {0}"},
+    UseTexts({{"CHARACTER_EQUIP_ERROR_1", "Its level is too low to wear this."},
+              {"BACKPACK_LEFT_AMOUNT", "Left {0}"},
               {"REQUIRE_LV_1", "Needs Lv.{0}"},
               {"REQUIRE_LV_2", "Too low for Lv.{0}"},
               {"REQUIRE_LV_3", "Any level"}});
@@ -107,7 +108,7 @@ TEST_F(EquipmentPanelTest, ALevelTooLowOrARefusalSendsOrChangesNothing) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->m_requireLvLabel->text(), "Too low for Lv.20");
   Tap(panel->m_equipBtn.Get());
-  EXPECT_EQ(Popup(), "CHARACTER_EQUIP_ERROR_1");
+  EXPECT_EQ(Popup(), "Its level is too low to wear this.");
   EXPECT_TRUE(Sent<protocol::PutOnEquipmentCS>(1411).empty());
 
   itemRow_.m_requireLv = 5;

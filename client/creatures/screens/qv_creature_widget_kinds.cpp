@@ -11,6 +11,7 @@
 #include "client/creatures/screens/qv_ui_character_list_panel.h"
 #include "client/creatures/screens/qv_down_formation_window.h"
 #include "client/creatures/screens/qv_skill_show_window.h"
+#include "client/creatures/screens/qv_ui_character_collected_panel.h"
 #include "client/creatures/screens/qv_ui_character_icon_set.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/screens/qv_ui_team_base_slot.h"
@@ -46,6 +47,7 @@ void QVCreatureWidgetKinds::Register() {
   Kind<QVDownFormationWindow>("QVDownFormationWindow");
   Kind<QVSkillShowWindow>("QVSkillShowWindow");
   Kind<QVSkillShowItem>("QVSkillShowItem");
+  Kind<QVUnionSkillIcon>("QVUnionSkillIcon");
   Cell<QVUICharacterPlainSlot>("QVUICharacterBaseSlot");
   Cell<QVUICharacterReviewSlot>("QVUICharacterReviewSlot");
   Cell<QVUICharacterEnemySlot>("QVUICharacterEnemySlot");

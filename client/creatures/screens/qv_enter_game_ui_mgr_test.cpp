@@ -28,7 +28,11 @@ class FormationScreen : public TeamScreensTest {
     QVUISystem::Instance()->Init(child);
     QVTeamScreens::Install();
     QVUISystem::Instance()->m_bResp = true;
-    uikit::Localization::Set("test", {{"ACTIVITY_TITLE_567", "Only & creatures"}, {"ELEMENT_TYPE_EX_10", "water"}});
+    uikit::Localization::Set("test", {{"ACTIVITY_TITLE_567", "Only & creatures"},
+                                      {"ELEMENT_TYPE_EX_10", "water"},
+                                      {"ACTIVITY_TITLE_307", "Pick a creature first."},
+                                      {"ACTIVITY_TITLE_320", "That team is full."},
+                                      {"ACTIVITY_TITLE_171", "No creature in that place."}});
     uikit::Localization::set_language("test");
     auto items = std::make_shared<LocalDataProto::QVLocalItemList>();
     items->m_itemList.emplace_back().m_id = kBerry;
@@ -146,7 +150,7 @@ TEST_F(FormationScreen, TheChampionRoadListsTheFaintedLastAndRefusesThem) {
   // higher level comes first; the fainted one last.
   EXPECT_EQ(Listed(), (std::vector<std::string>{"302", "303", "304", "301"}));
   Tap(Entry(301));
-  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_307");
+  EXPECT_EQ(Popup(), "Pick a creature first.");
   EXPECT_EQ(QVEnterGameUIMgr::Current()->m_GoTeam, "0,0,0,0,0,0");
   Tap(Entry(303));
   EXPECT_EQ(QVEnterGameUIMgr::Current()->m_GoTeam, "303,0,0,0,0,0");
@@ -170,7 +174,7 @@ TEST_F(FormationScreen, TheMineTakesThreeAndAFourthTapDoesNothing) {
   // The defend style keeps the last one.
   Tap(At("Body/PetIcon/Pos1")->FindChild("11"));
   EXPECT_EQ(ui.m_GoTeam, "11,0,0,0,0,0");
-  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_320");
+  EXPECT_EQ(Popup(), "That team is full.");
   Tap(At("Body/CloseButton"));
   EXPECT_EQ(handed_, (std::vector<std::pair<int32_t, std::string>>{{240, "11,0,0,0,0,0"}}));
 }
@@ -253,7 +257,7 @@ TEST_F(FormationScreen, AHeldItemChosenForAMemberShowsOnItsButton) {
   };
   QVEnterGameUIMgr& ui = Open(GOGAME_DEFEND, FORMATION_PVP_ANIMAT);
   Tap(At("Body/PetIcon/Pos2/GetBtn"));  // nobody there
-  EXPECT_EQ(Popup(), "ACTIVITY_TITLE_171");
+  EXPECT_EQ(Popup(), "No creature in that place.");
   EXPECT_TRUE(chooserFor.empty());
   Tap(At("Body/PetIcon/Pos1/GetBtn"));
   EXPECT_EQ(chooserFor, (std::vector<int64_t>{41}));

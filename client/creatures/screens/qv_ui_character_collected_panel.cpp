@@ -137,12 +137,25 @@ void QVUICharacterCollectedPanel::RemoveSlot(int64_t serialId) {
   if (m_gridScript) m_gridScript->Reposition();
 }
 
+void QVUnionSkillIcon::Awake() { Resolve(); }
+
+// A copy of a row takes its own children, not those of the row it was copied from.
+void QVUnionSkillIcon::Resolve() {
+  engine::GameObject* go = gameObject();
+  if (engine::GameObject* bg = go->FindChild("Bg")) m_bg = bg;
+  if (engine::GameObject* label = go->FindChild("TipLabel")) m_tip_Name = label->GetComponent<uikit::UILabel>();
+  if (engine::GameObject* label = go->FindChild("NumLabel")) m_tip_Num = label->GetComponent<uikit::UILabel>();
+}
+
 void QVUnionSkillIcon::SetsKillLock(bool show) {
+  Resolve();
   if (m_bg) m_bg->SetActive(show);
 }
 void QVUnionSkillIcon::SetTipName(const std::string& text) {
+  Resolve();
   if (m_tip_Name) m_tip_Name->set_text(m_tip_Name->text() + text);
 }
 void QVUnionSkillIcon::SetTipNum(const std::string& text) {
+  Resolve();
   if (m_tip_Num) m_tip_Num->set_text(text);
 }

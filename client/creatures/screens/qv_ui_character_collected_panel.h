@@ -48,7 +48,8 @@ class QVUICharacterCollectedPanel : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> m_bars;
 };
 
-// The icon of a combination skill: a lock background and two tip labels.
+// The icon of a combination skill: a lock background and two tip labels,
+// its children "Bg", "TipLabel" and "NumLabel" when it has them.
 class QVUnionSkillIcon : public engine::Component {
  public:
   ENGINE_CLONEABLE(QVUnionSkillIcon)
@@ -58,4 +59,10 @@ class QVUnionSkillIcon : public engine::Component {
   void SetsKillLock(bool show);
   void SetTipName(const std::string& text);
   void SetTipNum(const std::string& text);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Resolve();
 };

@@ -1,0 +1,28 @@
+#pragma once
+// The species and item tables the growth answers fall back on for what an
+// account's own growth state leaves out (dev_growth.cpp): a species' next
+// form and evolution cost, its final-evolution nodes and their full power,
+// the node items' power, the mega levels and their growth item.
+
+#include <memory>
+#include <string>
+
+#include "generated/config/records.h"
+
+namespace testkit {
+
+class DevServer;
+
+struct DevCreatureTables {
+  std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species;
+  std::shared_ptr<const LocalDataProto::QVLocalItemList> items;
+};
+
+// The packed tables of `dataDir` (dev_rules.cpp); either may be missing.
+DevCreatureTables DevCreatureTablesOf(const std::string& dataDir);
+
+// Answers the growth requests with `tables` filling in, for the creature a
+// request names, what its account's growth state does not hold yet.
+void UseDevGrowthTables(DevServer& server, DevCreatureTables tables);
+
+}  // namespace testkit
