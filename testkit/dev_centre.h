@@ -34,7 +34,8 @@ struct DevCentreState {
   std::map<int32_t, std::vector<protocol::ItemMsg>> resetGivesPerLevel;
 
   // ---- timed training, characteristics and their study (dev_training_centre.cpp) ----
-  // The server's clock in milliseconds; tests move it.
+  // The centre's clock in milliseconds: it runs on with the server's clock
+  // (dev_timers.h); tests may also set it.
   int64_t nowMs = 0;
   // By slot level - 1: experience a second; by slot level: crystals to raise
   // a slot from it (index 0 unlocks a locked slot). The slot count of

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_centre.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -82,14 +83,18 @@ void InstallDevDispatch(DevServer& server) {
     msg.sendTaskInfo.emplace(*task);
     return ScriptReply::Frames({Ok(kStart, msg)});
   });
-  server.SetHandler(kClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+  server.SetHandler(kClaim, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::getSendTaskRewardCS ask;
     if (!protocol::Decode(req.body, ask)) return Refuse(req.id, "bad request");
     protocol::SendTaskInfo* task = TaskOf(acc.dispatch, ask.sendTaskId);
     if (!task || task->state != 1) return Refuse(req.id, "There is no reward to collect.");
     task->state = 4;
     task->cards.clear();
-    return ScriptReply::Frames({Ok(kClaim, protocol::getSendTaskRewardSC{})});
+    protocol::getSendTaskRewardSC msg;
+    msg.reward = acc.dispatch.reward;
+    std::vector<ScriptFrame> data;
+    if (!msg.reward.empty()) data.push_back(DevCentreItemChange(acc.game, msg.reward));
+    return server.Reply(acc, Ok(kClaim, msg), std::move(data));
   });
   server.SetHandler(kRefresh, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevDispatchState& s = acc.dispatch;

@@ -1,9 +1,10 @@
 #pragma once
 // What the dev server keeps for one trainer's dispatch tasks and seven-day
 // targets. Dispatch: the four slots' tasks (states 0 running, 1 succeeded,
-// 2 failed, 3 ready, 4 claimed; seconds left set by tests, never by the
-// wall clock), the day's starts used and allowed and refreshes used, the
-// tasks a refresh puts in a slot and the running time a start gives. Seven
+// 2 failed, 3 ready, 4 claimed; the seconds left run on the server's clock
+// and a task that runs out succeeds), the day's starts used and allowed and
+// refreshes used, the tasks a refresh puts in a slot, the running time a
+// start gives and what a claim credits. Seven
 // days: the activity as 251101 sends it and the creatures the gift's tiers
 // grant. Tests change it through DevServer::EditAccount and the calls below.
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/dev_game_state.h"
 
 namespace testkit {
 
@@ -25,6 +27,7 @@ struct DevDispatchState {
   int32_t dailyRefreshNum = 0;
   int64_t runSeconds = 3600;          // remainTime of a started task
   std::vector<int32_t> refreshPool;   // task ids a refresh hands out, in order
+  std::vector<protocol::ItemMsg> reward = {DevItem(100000001, 800)};  // a succeeded task's claim
 };
 
 struct DevSevenTargetState {

@@ -3,7 +3,7 @@
 // Mines: each with its state (idle, exploiting with seconds left, finished);
 // the creatures defending; the operation record (loots left, loot targets,
 // mineral refreshes used); the gain items a refresh offers and its price.
-// Exploitation time moves only by AdvanceMines, never by the clock.
+// Exploitation time runs on the server's clock (AdvanceMines moves it too).
 // Trial: the floor, whether a finished run waits, the reward on offer and
 // the enemies of each floor (enemy table ids).
 

@@ -1,4 +1,5 @@
 #include "testkit/dev_server.h"
+#include "testkit/dev_timers.h"
 
 #include <algorithm>
 
@@ -196,6 +197,7 @@ void DevServer::AddAccount(DevAccount account) {
   std::lock_guard lock(mutex_);
   if (account.accountId == 0) account.accountId = nextAccountId_++;
   if (account.userState == 0 && account.playerId == 0) account.playerId = nextPlayerId_++;
+  account.timersAtMs = NowMsLocked();
   accounts_[account.account] = std::move(account);
 }
 
@@ -448,6 +450,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
 
 ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) {
   requestLog_.push_back(req.id);
+  CatchUpTimersLocked(*acc);
   if (auto refusal = refuseNext_.find(req.id); refusal != refuseNext_.end()) {
     const std::string msg = refusal->second;
     refuseNext_.erase(refusal);
@@ -523,13 +526,17 @@ DevServer::Handler DevServer::HandlerOf(int32_t id) const {
 
 void DevServer::Locked(const std::function<void()>& fn) {
   std::lock_guard lock(mutex_);
+  for (auto& [name, acc] : accounts_) CatchUpTimersLocked(acc);
   fn();
 }
 
 void DevServer::EditAccount(const std::string& account, const std::function<void(DevAccount&)>& edit) {
   std::lock_guard lock(mutex_);
   auto it = accounts_.find(account);
-  if (it != accounts_.end()) edit(it->second);
+  if (it == accounts_.end()) return;
+  // An edit sets count-downs as they stand now.
+  CatchUpTimersLocked(it->second);
+  edit(it->second);
 }
 
 void DevServer::SetItemRules(DevItemRules rules) {
@@ -570,6 +577,14 @@ std::vector<int32_t> DevServer::GameRequestLog() const {
 void DevServer::AdvanceClock(int64_t ms) {
   std::lock_guard lock(mutex_);
   if (ms > 0) clockMs_ += ms;
+  for (auto& [name, acc] : accounts_) CatchUpTimersLocked(acc);
+}
+
+void DevServer::CatchUpTimersLocked(DevAccount& acc) {
+  const int64_t seconds = (NowMsLocked() - acc.timersAtMs) / 1000;
+  if (seconds <= 0) return;
+  acc.timersAtMs += seconds * 1000;
+  DevTickTimers(acc, seconds);
 }
 
 void DevServer::RunClockOnRealTime() {

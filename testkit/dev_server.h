@@ -112,6 +112,9 @@ struct DevAccount {
   DevGymRankingsState gymRankings{};
   DevSettingsState settings{};
   DevPlunderState plunder{};
+  // The server's clock time up to which the count-downs above have run
+  // (dev_timers.h).
+  int64_t timersAtMs = 0;
 };
 
 class DevServer {
@@ -220,8 +223,9 @@ class DevServer {
   // Requests answered so far, in order (ids).
   std::vector<int32_t> GameRequestLog() const;
 
-  // The server's clock in milliseconds, which its timers (the online gift's
-  // count-down) run on. It stands still unless moved by AdvanceClock, so a
+  // The server's clock in milliseconds, which its timers (the online gift,
+  // dispatch tasks, mines, the pass season, the themed event, the shops'
+  // refreshes; dev_timers.h) run on. It stands still unless moved by AdvanceClock, so a
   // test decides when time passes; RunClockOnRealTime makes it follow the
   // steady clock from then on (the stand-alone server).
   void AdvanceClock(int64_t ms);
@@ -254,6 +258,8 @@ class DevServer {
   // A relogin (1004): a new session, then the player record.
   ScriptReply Relogin(const std::string& body);
   DevAccount* BySession(const std::string& session);  // needs mutex_
+  // Runs the account's count-downs on to the clock's whole second. Needs mutex_.
+  void CatchUpTimersLocked(DevAccount& acc);
   // A game request of a live session. Needs mutex_.
   ScriptReply GameRequest(DevAccount* acc, const ReceivedRequest& req);
   // Adds the account's queued pushes to a reply. Needs mutex_.

@@ -390,3 +390,51 @@ TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {
 }
 
 }  // namespace
+
+// The count-downs the server hands out run on its clock: a running dispatch
+// and an exploiting mine finish when theirs run out, the pass season counts
+// down, and a finished dispatch's claim credits its reward.
+TEST_F(DevServerHandlersTest, CountDownsRunOnTheServersClock) {
+  dev.EditAccount(kAccount, [](testkit::DevAccount& a) {
+    protocol::SendTaskInfo& task = a.dispatch.tasks.emplace_back();
+    task.sendTaskId = 2;
+    task.index = 1;
+    task.state = 0;
+    task.remainTime = 90;
+    a.mine.mines = {testkit::DevSampleMine(61, 1, 1, 1, 120)};
+    a.signInPass.pass = testkit::DevSamplePass();
+  });
+  const struct {
+    int64_t advanceMs;
+    int64_t dispatchLeft;
+    int32_t dispatchState;
+    int64_t mineLeft;
+    int32_t mineState;
+    int32_t passLeft;
+  } steps[] = {
+      {0, 90, 0, 120, 1, 90061},
+      {89'999, 1, 0, 31, 1, 89972},  // a begun second is not gone
+      {1, 0, 1, 30, 1, 89971},
+      {60'000, 0, 1, 0, 2, 89911},
+  };
+  for (const auto& step : steps) {
+    dev.AdvanceClock(step.advanceMs);
+    const auto list = Read<protocol::requestSendTaskInfoSC>(Ask(251144, int32_t{0}), 251144);
+    const auto mines = Read<protocol::GetMinesSC>(Ask(9601, int32_t{0}), 9601);
+    const auto pass = Read<protocol::BattlePassInfoSC>(Ask(252070, int32_t{0}), 252070);
+    ASSERT_TRUE(list && list->sendTaskInfos.size() == 1 && mines && mines->mine.size() == 1 && pass);
+    EXPECT_EQ(list->sendTaskInfos[0].remainTime, step.dispatchLeft) << step.advanceMs;
+    EXPECT_EQ(list->sendTaskInfos[0].state, step.dispatchState) << step.advanceMs;
+    EXPECT_EQ(mines->mine[0].startTime, step.mineLeft) << step.advanceMs;
+    EXPECT_EQ(mines->mine[0].state, step.mineState) << step.advanceMs;
+    EXPECT_EQ(pass->remainTime, step.passLeft) << step.advanceMs;
+  }
+  const int32_t gold = Owned(kGold);
+  protocol::getSendTaskRewardCS claim;
+  claim.sendTaskId = 2;
+  const Frames claimed = Ask(251147, claim);
+  ASSERT_TRUE(Accepted(claimed, 251147));
+  EXPECT_EQ(Owned(kGold), gold + 800);
+  EXPECT_TRUE(Read<protocol::UpdataItemMsgSC>(claimed, 7002)) << "the bag hears of the gold";
+  EXPECT_EQ(Refusal(Ask(251147, claim), 251147), "There is no reward to collect.");
+}

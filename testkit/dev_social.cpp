@@ -29,9 +29,10 @@ protocol::PlayerInfo InfoOf(const DevAccount& a) {
 
 // Queues the line for every recipient. Needs the server's lock.
 void Relay(DevServer& server, const DevAccount& from, DevChatChannel channel, const protocol::ChatMsg& msg,
-           std::optional<uint64_t> prevOverride) {
+           std::optional<uint64_t> prevOverride, const std::string& onlyTo = {}) {
   for (auto& [name, acc] : server.AccountsLocked()) {
     if (acc.playerId == 0 || acc.playerId == from.playerId || acc.userState != 0) continue;
+    if (!onlyTo.empty() && name != onlyTo) continue;
     if (channel == DevChatChannel::Guild && (from.guildName.empty() || acc.guildName != from.guildName)) continue;
     if (channel == DevChatChannel::Private && acc.playerId != msg.recvID) continue;
     protocol::GetChatSC frame;
@@ -192,7 +193,7 @@ void DevSocialSay(DevServer& server, const DevChatLine& line) {
     msg.msgType = line.msgType;
     msg.petId = line.petId;
     msg.itemId = line.itemId;
-    Relay(server, from->second, line.channel, msg, line.prevChatTime);
+    Relay(server, from->second, line.channel, msg, line.prevChatTime, line.onlyTo);
   });
 }
 

@@ -32,6 +32,7 @@ struct DevChatLine {
   DevChatChannel channel = DevChatChannel::World;
   std::string text;
   int32_t toPlayerId = 0;  // private only
+  std::string onlyTo;      // world or guild: only this account hears it (said before the others came)
   int32_t msgType = 0;
   int64_t petId = 0;
   int32_t itemId = 0;

@@ -213,6 +213,7 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
+  a.shop.vipNeedCrystal = 2600;  // to VIP 7
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
 
@@ -292,13 +293,15 @@ DevAccount DevLongTimePlayer() {
 
   // Storage: 30 places held, two larger tiers to buy.
   a.centre.tiers = {{30, 0, 0}, {40, 20000, 0}, {50, 0, 200}};
-  // Study columns of the centre: one running, one free.
+  // Study columns of the centre: a rough stone (two hours) half an hour
+  // into its study, and a free column; the sample table's study hours.
+  a.centre.studyHours = {{170001, 2}, {170002, 8}};
   for (int32_t column : {1, 2}) {
     protocol::RoughTrainingColumn& c = a.centre.columns.emplace_back();
-    c.roughId = column == 1 ? 1 : 0;
+    c.roughId = column == 1 ? 170001 : 0;
     c.itemId = column;
     c.level = 1;
-    if (column == 1) a.centre.studySince[column] = a.centre.nowMs;
+    if (column == 1) a.centre.studySince[column] = a.centre.nowMs - 30 * 60 * 1000;
   }
 
   // Dispatch: a task ready to claim, one running, one back with success.
@@ -379,7 +382,12 @@ void AddDevStockAccounts(DevServer& server) {
     world.guilds.push_back(std::move(guild));
   });
   for (const char* friendAccount : kLongTimeFriends) DevFriendsBefriend(server, kLongTimeAccount, friendAccount);
-  // Private lines waiting for him on his first reply.
+  // A world line and private lines waiting for him on his first reply.
+  DevChatLine world;
+  world.fromAccount = kLongTimeFriends[1];
+  world.text = "Trading a Lv.40 water creature for a fire one";
+  world.onlyTo = kLongTimeAccount;
+  DevSocialSay(server, world);
   const int32_t me = server.Account(kLongTimeAccount)->playerId;
   for (const auto& [from, text] : {std::pair{kLongTimeFriends[0], "Mines at noon?"},
                                    std::pair{kLongTimeFriends[1], "Thanks for the guild boss help!"}}) {

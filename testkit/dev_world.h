@@ -58,9 +58,9 @@ struct DevWildCreature {
 };
 const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType);
 
-// Scenes the dev server lets trainers enter (the sample areas).
+// Scenes the dev server lets trainers enter (the sample areas and the guild court).
 inline const std::set<int32_t>& DevWorldScenes() {
-  static const std::set<int32_t> scenes{110000001, 110000002};
+  static const std::set<int32_t> scenes{110000001, 110000002, 110010000};
   return scenes;
 }
 

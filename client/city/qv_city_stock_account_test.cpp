@@ -6,8 +6,10 @@
 #include <set>
 
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/activities/qv_send_task.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "testkit/dev_stock_accounts.h"
 
@@ -21,7 +23,9 @@ struct AreaCase {
   Button button;
   bool unfold;        // the button sits in the folded main lists
   const char* shows;  // a text of the server's data for the player
-  const char* then = nullptr;  // an entry of the first window to tap on the way
+  // Entries to tap on the way, by label text or '#' and a button's path,
+  // separated by '|'.
+  const char* then = nullptr;
 };
 
 std::string CaseName(const testing::TestParamInfo<AreaCase>& info) {
@@ -31,7 +35,7 @@ std::string CaseName(const testing::TestParamInfo<AreaCase>& info) {
   return out;
 }
 
-class StockAccountAreaTest : public CityTest, public testing::WithParamInterface<AreaCase> {
+class StockAccountTest : public CityTest {
  protected:
   // A client started afresh: no windows, UI data or creatures of earlier tests.
   void SetUp() override {
@@ -40,6 +44,8 @@ class StockAccountAreaTest : public CityTest, public testing::WithParamInterface
     QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
     QVTeamsData::ResetForTests();
     CityTest::SetUp();
+    // The timers' scene object, as the client's start-up makes it.
+    engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
   }
   // Whether a label a player can see holds the text.
   static bool Shows(const std::set<std::string>& labels, const std::string& text) {
@@ -52,49 +58,101 @@ class StockAccountAreaTest : public CityTest, public testing::WithParamInterface
       if (!l->text().empty()) out.insert(l->plainText());
     return out;
   }
-};
-
-TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) {
-  const AreaCase& c = GetParam();
-  LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
-  if (HasFatalFailure()) return;
-  QVCityMainScreen* city = MakeCity();
-  ASSERT_NE(city, nullptr);
-  // The themed event greets him after the login data, as its pop-up does; he
-  // closes it as a player would.
-  engine::Engine::RunFor(1.0);
-  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
-  for (QVFlickerThemeWindow* theme : engine::FindObjectsOfType<QVFlickerThemeWindow>()) {
-    EXPECT_TRUE(Shows(Visible(), "Three friends from the")) << "the greeting shows the server's event";
-    ASSERT_TRUE(Tap(theme->closeBtn.Get()));
+  // The long-time player in his city, the themed event's greeting closed as
+  // a player closes it.
+  QVCityMainScreen* EnterCity() {
+    LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword);
+    if (HasFatalFailure()) return nullptr;
+    QVCityMainScreen* city = MakeCity();
+    if (!city) return nullptr;
+    engine::Engine::RunFor(1.0);
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    for (QVFlickerThemeWindow* theme : engine::FindObjectsOfType<QVFlickerThemeWindow>()) {
+      EXPECT_TRUE(Shows(Visible(), "Three friends from the")) << "the greeting shows the server's event";
+      EXPECT_TRUE(Tap(theme->closeBtn.Get()));
+      engine::Engine::RunFor(0.5);
+    }
+    return city;
+  }
+  // Taps the city button (in the folded lists when `unfold`), then the
+  // entry showing `then` of the window it opens, waiting for the replies.
+  void OpenFromCity(QVCityMainScreen* city, const AreaCase& c) {
+    if (c.unfold) {
+      ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+      engine::Engine::RunFor(1.5);
+    }
+    engine::GameObject* button = (city->*c.button).Get();
+    ASSERT_NE(button, nullptr);
+    if (!button->activeInHierarchy()) FAIL() << c.area << ": the button is hidden";
+    if (!Tap(button)) {
+      engine::GameObject* hit = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button));
+      FAIL() << c.area << ": the button is covered by " << (hit ? hit->name() : "nothing") << " under "
+             << (hit && hit->parent() ? hit->parent()->name() : "");
+    }
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+    if (!c.then) return;
+    std::string_view steps = c.then;
+    while (!steps.empty() && !HasFatalFailure()) {
+      const size_t bar = steps.find('|');
+      TapEntry(c.area, std::string(steps.substr(0, bar)).c_str());
+      steps = bar == std::string_view::npos ? std::string_view() : steps.substr(bar + 1);
+    }
+  }
+  // Drags the entry's scroll list as a player does: from an entry that can
+  // be touched, until the entry sits where that one was.
+  static void ScrollIntoView(engine::GameObject* entry) {
+    auto touchable = [](engine::GameObject* go) {
+      for (engine::GameObject* hit = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)); hit; hit = hit->parent())
+        if (hit == go) return true;
+      return false;
+    };
+    if (!entry->parent() || touchable(entry)) return;
+    engine::GameObject* shown = nullptr;
+    for (engine::GameObject* sibling : entry->parent()->children())
+      if (!shown && sibling->activeInHierarchy() && touchable(sibling)) shown = sibling;
+    if (!shown) return;
+    const auto from = uikit::TouchDriver::ScreenPointOf(shown);
+    const auto at = uikit::TouchDriver::ScreenPointOf(entry);
+    uikit::TouchDriver::Drag(from, {from.x + (from.x - at.x), from.y + (from.y - at.y)}, 8);
     engine::Engine::RunFor(0.5);
   }
-  if (c.unfold) {
-    ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
-    engine::Engine::RunFor(1.5);
+  // A button on show named by the end of its path ("Btns/RuneBtn").
+  static engine::GameObject* ButtonAt(std::string_view path) {
+    for (uikit::BoxCollider* box : engine::FindObjectsOfType<uikit::BoxCollider>()) {
+      std::string at;
+      for (engine::GameObject* go = box->gameObject(); go; go = go->parent()) {
+        at = go->name() + (at.empty() ? "" : "/") + at;
+        if (at == path) return box->gameObject();
+      }
+    }
+    return nullptr;
   }
-  const std::set<std::string> before = Visible();
-  EXPECT_FALSE(Shows(before, c.shows)) << "the city shows it already";
-  engine::GameObject* button = (city->*c.button).Get();
-  ASSERT_NE(button, nullptr);
-  if (!button->activeInHierarchy()) FAIL() << c.area << ": the button is hidden";
-  if (!Tap(button)) {
-    engine::GameObject* hit = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button));
-    FAIL() << c.area << ": the button is covered by " << (hit ? hit->name() : "nothing") << " under "
-           << (hit && hit->parent() ? hit->parent()->name() : "");
-  }
-  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
-  engine::Engine::RunFor(0.5);
-  if (c.then) {
-    engine::GameObject* entry = nullptr;
+  // Taps the entry whose label shows `text` (a button path after '#') and
+  // waits for the replies.
+  void TapEntry(const char* area, const char* text) {
+    engine::GameObject* entry = text[0] == '#' ? ButtonAt(text + 1) : nullptr;
     for (uikit::UILabel* l : engine::FindObjectsOfType<uikit::UILabel>())
-      if (l->plainText() == c.then) entry = l->gameObject();
+      if (!entry && l->plainText() == text) entry = l->gameObject();
     while (entry && !entry->GetComponent<uikit::BoxCollider>()) entry = entry->parent();
-    ASSERT_NE(entry, nullptr) << c.area << ": no entry \"" << c.then << "\" to tap";
-    ASSERT_TRUE(Tap(entry)) << c.then;
+    ASSERT_NE(entry, nullptr) << area << ": no entry \"" << text << "\" to tap";
+    ScrollIntoView(entry);
+    ASSERT_TRUE(Tap(entry)) << text;
     ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
     engine::Engine::RunFor(0.5);
   }
+};
+
+class StockAccountAreaTest : public StockAccountTest, public testing::WithParamInterface<AreaCase> {};
+
+TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) {
+  const AreaCase& c = GetParam();
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  const std::set<std::string> before = Visible();
+  EXPECT_FALSE(Shows(before, c.shows)) << "the city shows it already";
+  OpenFromCity(city, c);
+  if (HasFatalFailure()) return;
   const std::set<std::string> after = Visible();
   if (!Shows(after, c.shows)) {
     std::string seen;
@@ -118,11 +176,80 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"themed event", &QVCityMainScreen::m_themeBtn, false, "Three friends from the"},
                     AreaCase{"discount market", &QVCityMainScreen::m_marketBtn, false, "Offers change daily."},
                     AreaCase{"new turntable", &QVCityMainScreen::m_wheelMgBtn, false, "Spin the wheel."},
+                    // Today's recharge in money: 1250 of the smallest unit.
+                    AreaCase{"recharge-day packs", &QVCityMainScreen::m_everyGiftBtn, false, "Today: 12.5 USD"},
                     // The team's leader: his first creature.
                     AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"},
                     // Through the activity entries: his first arena rival.
-                    AreaCase{"arena", &QVCityMainScreen::m_pvpBtn, true, "Orla Venn", "Arena"}),
+                    AreaCase{"arena", &QVCityMainScreen::m_pvpBtn, true, "Orla Venn", "Arena"},
+                    AreaCase{"mail", &QVCityMainScreen::m_MailboxBtn, false, "2/50"},
+                    AreaCase{"chat", &QVCityMainScreen::m_chattingBtn, false, "Trading a Lv.40 water creature for a fire one"},
+                    AreaCase{"bag", &QVCityMainScreen::m_bagbutton, true, "Held: 25", "25"},
+                    AreaCase{"dispatch", &QVCityMainScreen::m_pvpBtn, true, "Dispatches left today: 2/3", "Dispatch Tasks"},
+                    AreaCase{"mine", &QVCityMainScreen::m_pvpBtn, true, "2 h 59 min left", "Crystal Mine"},
+                    AreaCase{"sign-in", &QVCityMainScreen::m_attendanceBtn, false, "Today is day 4"},
+                    AreaCase{"summons", &QVCityMainScreen::m_egeBtn, true, "Free draws 1/5"},
+                    AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
+                    AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
+                    // His rough stone's study: half an hour of two gone.
+                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn"}),
     CaseName);
+
+// His running dispatch (the lake survey, 2400 s left) runs on the server's
+// clock: once it has run out, the list shows its reward, and the claim
+// credits the task's gold to the bar.
+TEST_F(StockAccountTest, ADispatchThatRunsOutOnTheServersClockIsCollectedAndCredits) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  const AreaCase dispatch{"dispatch", &QVCityMainScreen::m_pvpBtn, true, "", "Dispatch Tasks"};
+  OpenFromCity(city, dispatch);
+  if (HasFatalFailure()) return;
+  auto slot = [](int i) -> engine::GameObject* {
+    qvSendTaskMain* main = qvSendTaskMain::SharedInstance();
+    return main ? main->gameObject()->Find("Body/Rows/Slot" + std::to_string(i)) : nullptr;
+  };
+  ASSERT_NE(slot(2), nullptr);
+  EXPECT_TRUE(slot(2)->Find("TaskGoingTip")->activeInHierarchy());
+  EXPECT_FALSE(slot(2)->Find("RewardBtn")->activeInHierarchy());
+  const std::string goldBefore = Text(QVCurrencyController::m_self->m_goldLabel);
+
+  const struct {
+    int64_t advanceMs;
+    bool done;
+  } steps[] = {{2399'000, false}, {1'000, true}};
+  for (const auto& step : steps) {
+    dev.AdvanceClock(step.advanceMs);
+    ASSERT_TRUE(Tap(qvSendTaskMain::SharedInstance()->gameObject()->Find("Body/CloseBtn")));
+    ASSERT_TRUE(FramesUntil([] { return !qvSendTaskMain::SharedInstance(); }));
+    TapEntry(dispatch.area, dispatch.then);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(slot(2), nullptr);
+    EXPECT_EQ(slot(2)->Find("RewardBtn")->activeInHierarchy(), step.done) << step.advanceMs;
+  }
+  ASSERT_TRUE(Tap(slot(2)->Find("RewardBtn")));
+  ASSERT_TRUE(FramesUntil([] { return QVSendTask::SharedInstance() && QVSendTask::SharedInstance()->GetTaskId() != 0; }));
+  ASSERT_TRUE(Tap(QVSendTask::SharedInstance()->gameObject()->Find("RewardWin/GetRewardBtn")));
+  ASSERT_TRUE(Replied(251147));
+  EXPECT_EQ(goldBefore, "286400");
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "287200");
+}
+
+// The window managers take replies from the UI's start-up on: a trainer
+// with no activity list (which would wake the UI runner first) still sees
+// the mail the server holds.
+TEST_F(StockAccountTest, TheMailboxShowsTheServersMailForATrainerWithoutActivities) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.social.mails = {testkit::DevSampleMail("Welcome to the valley", acc.playerId)};
+    acc.social.mails.front().msgId = acc.social.nextMailId++;
+  });
+  if (HasFatalFailure()) return;
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"mail", &QVCityMainScreen::m_MailboxBtn, false, ""});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Shows(Visible(), "1/50"));
+  EXPECT_TRUE(Shows(Visible(), "Welcome to the valley"));
+}
 
 }  // namespace
 }  // namespace city_test

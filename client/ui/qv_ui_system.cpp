@@ -106,6 +106,10 @@ void QVUISystem::Init(engine::GameObject* childRoot) {
   }
   if (parent) parent->SetActive(true);
   parentTran = parent;
+  // The runner holds the managers' reply gate open while it is switched on;
+  // it is placed with the UI so a reply that arrives is handled.
+  QVUISystemRun* run = QVUISystemRun::Instance();
+  m_bResp = run->isActiveAndEnabled();
   CreateFeatureMgrs();
   if (!subscribed_) {
     events::Messenger::AddListener(QVMacro::CST_UIWINDOW_CLOSE_ALL, this, &QVUISystem::CloseAllUI);

@@ -7,6 +7,7 @@
 #include "client/config/qv_localization.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/creatures/growth/qv_wastage_window.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_inscense_win.h"
@@ -158,6 +159,54 @@ TEST_F(InscenseTest, WithNoFatiguePurchaseLeftTheOfferLeadsToTheShopsCrystals) {
   ASSERT_EQ(uikit::TouchDriver::Press(confirm), confirm);
   EXPECT_TRUE(QVUISystem::Instance()->IsOpening("QVShop"));
   EXPECT_TRUE(QVUISystem::Instance()->m_isTopDiamond) << "on the crystals tab";
+}
+
+TEST_F(InscenseTest, TapsSayWhatStandsInTheWayBeforeAnythingIsSent) {
+  QVInscenseWin* win = Open({Wild(1), Wild(2), Wild(3, 1), Wild(4, 2)}, [](testkit::DevAccount& acc) {
+    acc.game.tired = 2;
+    acc.game.crystal = 15;  // enough to defeat all (10), not to catch all (20)
+  });
+  ASSERT_NE(win, nullptr);
+  ASSERT_EQ(win->curPetList.size(), 4u);
+  win->curPetList[1]->isXiyouUp = true;  // the second one is rare
+  auto popup = [] { return QVPopupWindow::m_self ? QVPopupWindow::m_self->m_contentLabel->text() : std::string(); };
+  auto question = [] { return Confirm() ? QVQueryWindow::m_self->m_content->text() : std::string(); };
+  const struct {
+    const char* what;
+    std::function<engine::GameObject*()> tap;
+    std::string popup, question;
+  } cases[] = {
+      {"a defeated creature", [win] { return win->curPetList[2]->gameObject(); }, "Already defeated.", ""},
+      {"a caught creature", [win] { return win->curPetList[3]->gameObject(); }, "Already caught.", ""},
+      {"a free one at 2 fatigue", [win] { return win->curPetList[0]->gameObject(); }, "", "Fight with so little fatigue?"},
+      {"catch all without the crystals", [win] { return win->OneCatchBtn; }, "Not enough crystals.", ""},
+      {"defeat all with a rare one free", [win] { return win->OneKillBtn; }, "", "A rare creature is free. Defeat all?"},
+  };
+  for (const auto& c : cases) {
+    if (QVPopupWindow::m_self) engine::DestroyImmediate(QVPopupWindow::m_self->gameObject());
+    if (QVQueryWindow::m_self) engine::DestroyImmediate(QVQueryWindow::m_self->gameObject());
+    engine::GameObject* target = c.tap();
+    ASSERT_EQ(uikit::TouchDriver::Press(target), target) << c.what;
+    engine::Engine::RunFor(0.5);
+    EXPECT_EQ(popup(), c.popup) << c.what;
+    EXPECT_EQ(question(), c.question) << c.what;
+  }
+  EXPECT_EQ(SentCount(1465) + SentCount(1463) + SentCount(1464), 0u) << "nothing went out";
+
+  // With only common creatures free the one-key catch has nothing to take,
+  // once one was caught.
+  if (QVQueryWindow::m_self) engine::DestroyImmediate(QVQueryWindow::m_self->gameObject());
+  protocol::IncenseInfoSC state;
+  state.enemies = {Wild(1), Wild(2, 2), Wild(3, 1), Wild(4, 2)};
+  state.optition = 2;  // in place
+  QVNetworkProtocol::QVProtocol::RspMsgCntx frame;
+  frame.msgType = static_cast<QVNetworkProtocol::ProtocolId>(1461);
+  frame.cmd = protocol::Encode(state);
+  events::Messenger::Broadcast<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, frame);
+  engine::Engine::RunFor(1.0);
+  ASSERT_EQ(States(*win), (std::vector<int32_t>{0, 2, 1, 2}));
+  ASSERT_EQ(uikit::TouchDriver::Press(win->OneCatchBtn), win->OneCatchBtn);
+  EXPECT_EQ(popup(), "No rare creature is left to catch.");
 }
 
 TEST_F(InscenseTest, ClosingWithNoneFreeSendsAtOnceAndAWindowClosedMidBuildLeavesNoLock) {

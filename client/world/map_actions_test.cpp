@@ -35,6 +35,8 @@
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
@@ -78,6 +80,7 @@ using Kind = QVInteractionBase::InteractionType;
 
 constexpr int32_t kField = 110000001;
 constexpr int32_t kTown = 110000002;
+constexpr int32_t kGuildCourt = 110010000;
 
 engine::BoxCollider* MapActions_Trigger(engine::GameObject* parent, const std::string& name, const std::string& tag,
                                        engine::Vector3 at) {
@@ -273,6 +276,39 @@ TEST_F(MapActions, SeekingTheProfessorTalksByTheButtonAndTapsTheLinesThrough) {
   EXPECT_EQ(events[QVMacro::DIALOG_START], 1);
   EXPECT_EQ(events[QVMacro::DIALOG_FINISH], 1);
   EXPECT_FALSE(catcher->IsCatching());
+}
+
+TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
+  Enter(kGuildCourt);
+  QVUIDataMgr* data = QVUIDataMgr::Instance();
+  QVUISystem* ui = QVUISystem::Instance();
+  struct Case {
+    int32_t npc;
+    const char* window;
+    int32_t guild;  // the player's guild; 0: none
+  };
+  const Case cases[] = {{110303801, "QVGuildFruittree", 6001}, {110303803, "QVGuildPutPet", 6001},
+                        {110303804, "QVGuildGxRank", 6001},    {110303805, "QVGuildTask", 6001},
+                        {110303801, "QVGuildFruittree", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.npc) + (c.guild ? " in a guild" : " without a guild"));
+    data->m_AllianceInfo.allianceId = c.guild;
+    QVPopupWindow::HidePopupWindow();
+    ASSERT_NE(Npc(c.npc), nullptr);
+    // Sought out, an NPC with a function opens it once the walk arrives.
+    ASSERT_TRUE(QVSceneDataMgr::SeekNpc(c.npc));
+    const auto popup = [] {
+      QVPopupWindow* p = QVPopupWindow::m_self;
+      return p && p->m_contentLabel && p->gameObject()->activeInHierarchy() ? p->m_contentLabel->text() : std::string();
+    };
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return ui->IsOpening(c.window) || !popup().empty(); }, 10.0))
+        << "the walk reaches the NPC";
+    EXPECT_EQ(ui->IsOpening(c.window), c.guild != 0);
+    if (c.guild == 0) EXPECT_EQ(popup(), uikit::Localization::Get("ACTIVITY_TITLE_392"));
+    ui->DelUI(c.window);
+    QVSceneDataMgr::playerState = State::Normal;
+    engine::Engine::RunFor(0.5);
+  }
 }
 
 TEST_F(MapActions, SeekingAnNpcBesideTheTrainerTalksAtOnceAndFartherWalksUnderTheTip) {

@@ -158,7 +158,13 @@ class MapHudServerTest : public WorldTest {
             {"DEAD_RECOVER_VX", "{0} free heals left"},
             {"SPRITE_RECOVER", "Heal"},
             {"INSCENSE_CLOSE_TIP", "Creatures are still waiting. Leave?"},
-            {"INSCENSE_ALL_BECATCH", "Every creature was caught."}};
+            {"INSCENSE_ALL_BECATCH", "Every creature was caught."},
+            {"INSCENSE_IS_KILL", "Already defeated."},
+            {"INSCENSE_IS_CATCH", "Already caught."},
+            {"INSCENSE_NO_TIRED_BATTLE", "Fight with so little fatigue?"},
+            {"INSCENSE_NO_Crystal", "Not enough crystals."},
+            {"INSCENSE_HAVE_XIYOU_ALL_KILL", "A rare creature is free. Defeat all?"},
+            {"INSCENSE_ALL_XIYOU_CATCH", "No rare creature is left to catch."}};
   }
 
   testkit::DevServer dev;

@@ -45,7 +45,7 @@ class WorldTest : public qvtest::BundleFolders {
     engine::SettingsStore::Shared().DeleteAll();
     QVFileUtils::SetTableKeys(QVTableKeys());
     ResetWorld();
-    for (const char* map : {"110000001", "110000002", "110001099"}) CopySampleMap(map);
+    for (const char* map : {"110000001", "110000002", "110001099", "110010000"}) CopySampleMap(map);
     auto scene = std::make_shared<LocalDataProto::QVLocalSceneInfo>();
     std::string bytes = ReadSample("/Xml/RC2/scene.pb");
     ASSERT_TRUE(LocalDataProto::ReadPbFile(bytes, *scene, "scene.pb"));

@@ -20,11 +20,27 @@ using json = nlohmann::ordered_json;
 
 namespace detail {
 
+// What a bundle file held when it was first read: its description and the
+// entries read from it so far. Kept by path until files are written (as the
+// file look-ups are), so a bundle opened again, as each battle opens its
+// models, reads nothing from disk.
+struct BundleImage {
+  std::string key;  // the file's normalised path
+  std::string name;
+  std::string mainAsset;
+  std::vector<std::pair<std::string, std::pair<AssetKind, std::string>>> assets;  // name -> kind, file
+  std::vector<std::string> dependencyNames;
+  std::map<std::string, std::string, std::less<>> entries;  // file -> bytes
+  size_t bytes = 0;
+};
+
 struct BundleData {
   std::string key;  // the file's normalised path
   std::string name;
   std::string source;  // as logged
-  std::unique_ptr<qvzip::ZipArchive> zip;
+  fs::path file;
+  std::unique_ptr<qvzip::ZipArchive> zip;  // opened when an entry is not in the image
+  std::shared_ptr<BundleImage> image;
   std::string mainAsset;
   std::vector<std::pair<std::string, std::pair<AssetKind, std::string>>> assets;  // name -> kind, file
   std::vector<std::string> dependencyNames;
@@ -43,8 +59,17 @@ struct Registry {
   // Bundle paths whose file is not there (logged when found missing).
   std::set<std::string, std::less<>> missing;
   std::uint64_t missingGeneration = 0;  // of the file look-ups
+  // Bundle files read, by path as asked for (see BundleImage).
+  std::map<std::string, std::shared_ptr<detail::BundleImage>, std::less<>> images;
+  size_t imageBytes = 0;
   int filesOpened = 0;
+  int filesRead = 0;
 };
+
+// Entries larger than this are read from the file each time; past the total
+// the kept images are let go.
+constexpr size_t kLargestKeptEntry = 256 * 1024;
+constexpr size_t kMostKeptBytes = 32 * 1024 * 1024;
 
 Registry& TheRegistry() {
   static auto* registry = new Registry();
@@ -210,17 +235,21 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   Registry& reg = TheRegistry();
   if (reg.missingGeneration != detail::LookupGeneration()) {
     reg.missing.clear();
+    reg.images.clear();
+    reg.imageBytes = 0;
     reg.missingGeneration = detail::LookupGeneration();
   }
   // A kept miss was logged when it was found.
   if (reg.missing.contains(path)) return nullptr;
   const fs::path file = Resources::FileOf(path);
+  std::shared_ptr<detail::BundleImage> image;
+  if (auto it = reg.images.find(path); it != reg.images.end()) image = it->second;
   // Normalising asks the file system about every part of the path: done
   // first only when a bundle open or opening could match, else once the
   // file opened (a missing file costs one look-up).
-  std::string key;
+  std::string key = image ? image->key : std::string();
   if (!reg.open.empty() || !reg.opening.empty()) {
-    key = Normalise(file);
+    if (key.empty()) key = Normalise(file);
     if (auto it = reg.open.find(key); it != reg.open.end())
       if (auto data = it->second.lock()) return std::shared_ptr<AssetBundle>(new AssetBundle(data));
     if (reg.opening.contains(key)) {
@@ -228,24 +257,46 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
       return nullptr;
     }
   }
-  std::string error;
-  auto zip = qvzip::ZipArchive::Open(file, &error);
-  if (!zip) {
-    Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), error));
-    if (!Resources::IsFile(file)) reg.missing.emplace(path);
-    return nullptr;
-  }
-  if (key.empty()) key = Normalise(file);
   auto data = std::make_shared<detail::BundleData>();
-  data->key = key;
-  data->name = file.filename().string();
   data->source = std::string(path);
-  std::optional<std::string> desc = zip->Read("bundle.json", &error);
-  if (!desc || !ParseDescription(*desc, *data, &error)) {
-    Debug::LogError(fmt::format("AssetBundle '{}': not a bundle: {}", data->source, error));
-    return nullptr;
+  data->file = file;
+  if (image) {
+    data->key = image->key;
+    data->name = image->name;
+    data->mainAsset = image->mainAsset;
+    data->assets = image->assets;
+    data->dependencyNames = image->dependencyNames;
+  } else {
+    std::string error;
+    auto zip = qvzip::ZipArchive::Open(file, &error);
+    if (!zip) {
+      Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), error));
+      if (!Resources::IsFile(file)) reg.missing.emplace(path);
+      return nullptr;
+    }
+    ++reg.filesRead;
+    if (key.empty()) key = Normalise(file);
+    data->key = key;
+    data->name = file.filename().string();
+    std::optional<std::string> desc = zip->Read("bundle.json", &error);
+    if (!desc || !ParseDescription(*desc, *data, &error)) {
+      Debug::LogError(fmt::format("AssetBundle '{}': not a bundle: {}", data->source, error));
+      return nullptr;
+    }
+    data->zip = std::move(zip);
+    image = std::make_shared<detail::BundleImage>();
+    image->key = data->key;
+    image->name = data->name;
+    image->mainAsset = data->mainAsset;
+    image->assets = data->assets;
+    image->dependencyNames = data->dependencyNames;
+    if (reg.imageBytes > kMostKeptBytes) {
+      reg.images.clear();
+      reg.imageBytes = 0;
+    }
+    reg.images.emplace(std::string(path), image);
   }
-  data->zip = std::move(zip);
+  data->image = std::move(image);
   ++reg.filesOpened;
 
   reg.opening.insert(key);
@@ -283,6 +334,37 @@ const std::vector<std::string>& AssetBundle::dependencies() const {
   return data_ ? data_->dependencyNames : none;
 }
 
+namespace {
+
+// An entry's bytes: from the kept image, else from the file (opened again
+// if the bundle came from the image), kept when small.
+std::optional<std::string> ReadEntry(detail::BundleData& d, const std::string& entry, std::string_view asset) {
+  detail::BundleImage* image = d.image.get();
+  if (image)
+    if (auto it = image->entries.find(entry); it != image->entries.end()) return it->second;
+  std::string error;
+  if (!d.zip) {
+    d.zip = qvzip::ZipArchive::Open(d.file, &error);
+    if (!d.zip) {
+      Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.name, asset, error));
+      return std::nullopt;
+    }
+    ++TheRegistry().filesRead;
+  }
+  std::optional<std::string> bytes = d.zip->Read(entry, &error);
+  if (!bytes) {
+    Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.name, asset, error));
+    return std::nullopt;
+  }
+  if (image && bytes->size() <= kLargestKeptEntry) {
+    image->entries.emplace(entry, *bytes);
+    TheRegistry().imageBytes += bytes->size();
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
   if (!data_) {
     Debug::LogError(fmt::format("AssetBundle: LoadAsset '{}' on an unloaded bundle", name));
@@ -295,12 +377,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
   }
   const auto* entry = FindAsset(d, name);
   if (!entry) return nullptr;
-  std::string error;
-  std::optional<std::string> bytes = d.zip->Read(entry->second, &error);
-  if (!bytes) {
-    Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.name, name, error));
-    return nullptr;
-  }
+  std::optional<std::string> bytes = ReadEntry(d, entry->second, name);
+  if (!bytes) return nullptr;
   std::shared_ptr<Asset> asset(new Asset());
   asset->name_ = std::string(name);
   asset->kind_ = entry->first;
@@ -368,5 +446,6 @@ std::vector<std::string> AssetBundle::OpenBundleNames() {
 }
 
 int AssetBundle::FilesOpened() { return TheRegistry().filesOpened; }
+int AssetBundle::FilesRead() { return TheRegistry().filesRead; }
 
 }  // namespace engine

@@ -108,10 +108,13 @@ class AssetBundle {
   void Unload(bool unloadAllLoadedObjects);
 
   // Diagnostics: references held on the open bundle of that name (0 when
-  // closed), and how many times a bundle file was read since start-up.
+  // closed), how many times a bundle was opened since start-up, and how many
+  // times a bundle file was opened on disk for it (a bundle read once is
+  // kept until files are written: FileAnswers).
   static int ReferenceCount(std::string_view bundleName);
   static std::vector<std::string> OpenBundleNames();
   static int FilesOpened();
+  static int FilesRead();
 
  private:
   explicit AssetBundle(std::shared_ptr<detail::BundleData> data);

@@ -173,12 +173,38 @@ TEST_F(ResourceFolders, BundleDependenciesAreCountedAndReleased) {
   bag.reset();  // dropping the last handle releases too
   EXPECT_EQ(AssetBundle::OpenBundleNames(), std::vector<std::string>{});
 
-  // Reopened from disk once closed.
+  // Opened again once closed.
   auto again = AssetBundle::LoadFromFile((dir / "bag").string());
   EXPECT_EQ(AssetBundle::FilesOpened() - opened, 5);
   auto bagAsset = again->LoadAsset("bag");
   again->Unload(true);
   EXPECT_EQ(bagAsset->gameObject(), nullptr);
+}
+
+// Each battle opens its models again: a bundle read once comes from memory
+// until files are written, then from its new file.
+TEST_F(ResourceFolders, ABundleReadOnceIsOpenedAgainFromMemoryUntilFilesAreWritten) {
+  const fs::path file = data_ / "AssetBundles/Characters/ember.ab";
+  WriteBundle(file, "ember", {});
+  const int reads = AssetBundle::FilesRead();
+  for (int i = 0; i < 3; ++i) {
+    auto bundle = AssetBundle::LoadFromFile(file.string());
+    ASSERT_NE(bundle, nullptr);
+    auto main = bundle->LoadMainAsset();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Instantiate(main->gameObject())->Find("Label")->GetComponent<Tag>()->value, "ember");
+    EXPECT_EQ(bundle->LoadAsset("note")->bytes(), "note of ember");
+    bundle->Unload(true);
+  }
+  EXPECT_EQ(AssetBundle::FilesRead() - reads, 1);
+
+  WriteBundle(file, "cinder", {});
+  FileAnswers::NoteFilesWritten();
+  auto bundle = AssetBundle::LoadFromFile(file.string());
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->LoadMainAsset()->name(), "cinder");
+  EXPECT_EQ(bundle->LoadAsset("note")->bytes(), "note of cinder");
+  EXPECT_EQ(AssetBundle::FilesRead() - reads, 2);
 }
 
 TEST_F(ResourceFolders, DependencyFoundInThePackage) {

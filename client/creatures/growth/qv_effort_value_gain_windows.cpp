@@ -88,6 +88,7 @@ void QVEffortValueGainTipsWindow::Awake() {
 void QVGainItem::Awake() {
   engine::GameObject* r = gameObject();
   property_icon = Comp<uikit::UISprite>(r, "Icon");
+  propertyItemList.clear();  // a copied row starts with the chips of the row it was copied from
   if (engine::GameObject* chips = r->Find("Chips"))
     for (engine::GameObject* c : chips->children())
       if (auto* chip = c->GetComponent<QVCharacterPropertyItem>()) propertyItemList.emplace_back(chip);
@@ -99,9 +100,10 @@ void QVGainItem::Show(const std::string& iconName, const std::vector<std::string
     engine::Debug::LogWarning("QVGainItem: more element types than chips; the rest are not shown");
   for (size_t i = 0; i < elements.size() && i < propertyItemList.size(); ++i) {
     if (!propertyItemList[i]) continue;
+    // Shown first: a hidden chip finds its label and picture when it wakes.
+    propertyItemList[i]->gameObject()->SetActive(true);
     propertyItemList[i]->Create(QVEffortValueDataMgr::GetPropertyString(QVUtils::ParseInt(elements[i])),
                                 "element_type_" + elements[i]);
-    propertyItemList[i]->gameObject()->SetActive(true);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_effort_value_gain_windows.h"
 #include "client/creatures/growth/qv_wastage_window.h"
+#include "client/creatures/screens/qv_character_small_widgets.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player_data_routes.h"
@@ -67,7 +68,11 @@ class SuperTrainingTest : public GrowthScreenTest {
                                       {"PERSON_1", "HP"},
                                       {"PERSON_2", "Attack"},
                                       {"EFFORT_VALUE_RESET_CONTENT", "Costs {0}"},
-                                      {"SELECT_PROP", "Pick a pack"}});
+                                      {"SELECT_PROP", "Pick a pack"},
+                                      {"ELEMENT_TYPE_EX_9", "Fire"},
+                                      {"ELEMENT_TYPE_EX_10", "Water"},
+                                      {"ELEMENT_TYPE_EX_11", "Grass"},
+                                      {"ELEMENT_TYPE_EX_12", "Electric"}});
     AddSpecies(UseTable(), kSpecies).m_name = "Emberkit";
     table_ = EffortTable();
     QVEffortValueDataMgr::GetInstance()->SetTable(table_);
@@ -332,6 +337,58 @@ TEST_F(SuperTrainingTest, PackTapsMakeOneBatchWithOneResultSlotPerStat) {
   EXPECT_TRUE(g->m_ItemSlotDict.empty());
   EXPECT_TRUE(g->OpenItemDict.empty());
   engine::Destroy(g->gameObject());
+}
+
+TEST_F(SuperTrainingTest, TheGainTipsLeadToTheEnemiesOfEachStatAndToThePacks) {
+  auto gain = [&](int32_t stat, std::vector<std::string> elements) {
+    auto& row = table_->m_EffortValueGainInfo.emplace_back();
+    row.m_DropType = stat;
+    row.m_TargetElement = std::move(elements);
+  };
+  gain(1, {"9", "10", "12"});
+  gain(2, {"11"});
+  LogIn({0, 0, 0, 0, 0, 0}, Tiers(), {testkit::DevItem(kHpPack, 5)});
+  QVSuperTrainingWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->quickGainBtn.Get());
+  engine::Engine::RunFor(0.5);
+  auto* tips = engine::FindObjectOfType<QVEffortValueGainTipsWindow>();
+  ASSERT_NE(tips, nullptr);
+  EXPECT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(156));
+  EXPECT_EQ(tips->m_CardId, kPet);
+
+  // Per stat, the elements of the enemies that give its points.
+  Tap(tips->checkEnemyGain.Get());
+  engine::Engine::RunFor(0.5);
+  auto* enemies = engine::FindObjectOfType<QVGainRoadEnemyWindow>();
+  ASSERT_NE(enemies, nullptr);
+  std::vector<std::string> shown;
+  for (engine::GameObject* go : enemies->peopertyGrid->gameObject()->children()) {
+    auto* row = go->GetComponent<QVGainItem>();
+    if (!row || !go->activeSelf()) continue;
+    std::string line = row->property_icon->spriteName() + ":";
+    for (const auto& chip : row->propertyItemList)
+      if (chip->gameObject()->activeSelf())
+        line += " " + chip->m_propertyLabel->text() + "/" + chip->m_propertyBg->spriteName();
+    shown.push_back(line);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"1: Fire/element_type_9 Water/element_type_10 Electric/element_type_12",
+                                             "2: Grass/element_type_11"}));
+  Tap(enemies->closeBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(engine::FindObjectOfType<QVGainRoadEnemyWindow>(), nullptr);
+
+  // The packs the player owns; the tips stay beneath.
+  Tap(tips->checkItemGain.Get());
+  engine::Engine::RunFor(0.5);
+  QVForcePropGainWindow* packs = QVForcePropGainWindow::GetInstance();
+  ASSERT_NE(packs, nullptr);
+  EXPECT_EQ(packs->itemSlotList.size(), 1u);
+  Tap(packs->closeBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(QVUIWindowMgr::SharedInstance()->_IsExist(156));
+  Tap(tips->closeBtn.Get());
+  EXPECT_FALSE(QVUIWindowMgr::SharedInstance()->_IsExist(156));
 }
 
 }  // namespace

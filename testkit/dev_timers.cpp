@@ -1,0 +1,37 @@
+#include "testkit/dev_timers.h"
+
+#include <algorithm>
+
+#include "testkit/dev_server.h"
+
+namespace testkit {
+
+namespace {
+
+// Runs a count-down on; true when it ran out now.
+template <class T>
+bool RunDown(T& left, int64_t seconds) {
+  if (left <= 0) return false;
+  left = static_cast<T>(std::max<int64_t>(0, int64_t{left} - seconds));
+  return left == 0;
+}
+
+}  // namespace
+
+void DevTickTimers(DevAccount& acc, int64_t seconds) {
+  if (seconds <= 0) return;
+  // A dispatch that runs out comes back with success; a mine, finished.
+  for (protocol::SendTaskInfo& t : acc.dispatch.tasks)
+    if (t.state == 0 && RunDown(t.remainTime, seconds)) t.state = 1;
+  for (protocol::Mine& m : acc.mine.mines)
+    if (m.state == 1 && RunDown(m.startTime, seconds)) m.state = 2;
+  // Timed training and the study columns reckon on the centre's clock.
+  acc.centre.nowMs += seconds * 1000;
+  RunDown(acc.signInPass.pass.remainTime, seconds);
+  if (acc.popups.themeEvent) RunDown(acc.popups.themeEvent->surplusTime, seconds);
+  DevShopState& shop = acc.shop;
+  for (int32_t* left : {&shop.vipRemainingTime, &shop.pvpRemainingTime, &shop.zodiacRemainingTime})
+    RunDown(*left, seconds);
+}
+
+}  // namespace testkit
