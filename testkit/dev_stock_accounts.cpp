@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
+constexpr int32_t kCrystal = 100000002, kFigurine = 101600001;  // the shining exchange's currencies
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
@@ -44,6 +45,23 @@ protocol::staticExchangeItem Offer(int32_t type, int32_t energy, std::vector<int
   o.targetId = cards.empty() ? 0 : cards.front();
   o.cardIds = std::move(cards);
   return o;
+}
+
+// Two creatures of `source` at least at `level`, quality 2 and two stars, for
+// `target`: the first price in `firstCurrency`, the second in the other one.
+protocol::BlinkExchangeItem Blink(int32_t target, int32_t source, int32_t level, int32_t firstCurrency, int32_t num1,
+                                  int32_t num2) {
+  protocol::BlinkExchangeItem b;
+  b.blinkCardId = target;
+  b.sourceCardId1 = b.sourceCardId2 = source;
+  b.gradeLimit = level;
+  b.qualityLimit = 2;
+  b.starLimit = 2;
+  b.consumeItemId1 = firstCurrency;
+  b.sonsumeItemNum1 = num1;
+  b.consumeItemId2 = firstCurrency == kCrystal ? kFigurine : kCrystal;
+  b.sonsumeItemNum2 = num2;
+  return b;
 }
 
 DevGuildMember Member(int32_t id, std::string name, int32_t position, int32_t level, int32_t contribution,
@@ -313,6 +331,8 @@ DevAccount DevLongTimePlayer() {
   a.exchange.info.cardType2Items.emplace(Offer(2, 300, {1004, 1005, 1006}));
   a.exchange.info.cardType3Items.emplace(Offer(3, 300, {1005, 1006, 1007}));
   a.exchange.refreshTargets = {1002, 1003};
+  // Shining offers for two of his own kinds.
+  a.exchange.blinks = {Blink(1101, 1004, 30, kCrystal, 50, 5), Blink(1105, 1006, 40, kFigurine, 8, 20)};
   a.exchange.ordinaryGives = 1007;
 
   // Storage: 30 places held, two larger tiers to buy.
