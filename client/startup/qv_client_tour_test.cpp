@@ -185,6 +185,8 @@ TEST_F(ClientTourTest, CityButtons) {
       // The crystals he still needs for the next VIP level.
       {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "2600crystals for the next VIP level"}},
       {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:"}},
+      {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,
+       {"SevenTargetWindow(Clone)", "Win 3 battles in tall grass."}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
        {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
   };
@@ -207,7 +209,6 @@ TEST_F(ClientTourTest, CityButtons) {
       {"the flash myth", &QVCityMainScreen::m_flashMythBtn, "the server's switch 29 is off"},
       {"the recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, "the server's switch 36 is off"},
       {"the crystal ranking", &QVCityMainScreen::m_diamondRankBtn, "the server's switch 37 is off"},
-      {"the seven-day targets", &QVCityMainScreen::m_sevenTargetBtn, "the server's switch 49 is off"},
       {"the user centre", &QVCityMainScreen::m_userCenterBtn, "the channel's settings hide the user centre"},
       {"the ticker's on button", &QVCityMainScreen::m_showChatBtn, "the ticker is on"},
       {"the beginner's bonus", &QVCityMainScreen::m_noviceBonusBtn, "the server sends him no beginner's bonus"},
