@@ -227,7 +227,7 @@ void QVFirstRechargePanel::initRechargeBtn() {
   if (!node || !cell) return;
   for (const protocol::ItemMsg& item : m_dropItemList.rewardItems) {
     engine::GameObject* c = engine::Instantiate(cell, node);
-    c->transform().localPosition = engine::Vector3::zero();
+    c->transform().localPosition = {0, 0, 0};
     c->transform().localScale = engine::Vector3::one();
     c->SetActive(true);
     const QVItemDataMgr::ItemInfo* info = QVItemDataMgr::GetLocalItemInfo(item.itemId);

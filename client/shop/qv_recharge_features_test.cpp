@@ -1,6 +1,5 @@
 // First recharge, gold purchases, the rebate wheel and the recharge ranking
 // against the dev server, pressed through the touch driver.
-#include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/shop/qv_recharge_windows.h"
 #include "client/shop/shop_test_support.h"
 #include "platform/engine/scheduler.h"
@@ -85,7 +84,6 @@ TEST_F(FirstRechargeRewards, EachRewardCellShowsItsItemAmountNameAndQualityGlow)
     acc.shop.firstPay = {1, 0, 1};
     acc.shop.firstPayDrops[2].rewardItems.push_back(testkit::DevItem(987654, 4));
   });
-  items_ui::RegisterKinds();
   HttpMgr::HttpCmdRequest(7108, 0);
   ASSERT_TRUE(Replied(7108));
   QVFirstRechargeWindow* window = QVFirstRechargeWindow::Create();

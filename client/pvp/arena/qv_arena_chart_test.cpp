@@ -362,7 +362,7 @@ TEST_F(ArenaChartTest, TheRealTimeLevelRewardsListEveryLevelWithItsBadgeAndClose
     EXPECT_EQ(rewards->m_DicAwardDrag.size(), 1u);
     engine::GameObject* second = rewards->m_DicAwardIcon.at(1).Get();
     EXPECT_EQ(second->Find("Icon")->GetComponent<uikit::UITexture>()->mainTexture, "Texture/RealPvp/real_pvp_icon_2");
-    EXPECT_EQ(Text(second, "Icon/Name"), uikit::EscapeMarkup(levels[1].m_name) + " Tier");
+    EXPECT_EQ(Text(second, "Icon/Name"), uikit::EscapeMarkup(levels[1].m_name) + "\u00a0Tier");
     EXPECT_EQ(Text(second, "NeedJifen"), "Score needed: " + std::to_string(levels[1].m_minScore));
   }
   ASSERT_TRUE(Tap(window->Find("CloseButton")));

@@ -556,7 +556,8 @@ TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows)
     EXPECT_EQ(first->Find("View/Grid")->children().size(), c.icons) << c.tab;
     EXPECT_EQ(Text(first->Find("View/Grid")->children().back(), "UIItemIconSet(Clone)/AmountLabel"),
               std::to_string(5 * c.icons));
-    EXPECT_EQ(Text(first, "Icon/Name"), "Pebble Tier");
+    // The tier word follows a no-break space: table texts are trimmed.
+    EXPECT_EQ(Text(first, "Icon/Name"), "Pebble\u00a0Tier");
     EXPECT_EQ(Text(first, "NeedLv"), "Rank needed: None");
     EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(2).Get(), "NeedLv"), "Rank needed: 100");
     EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(1).Get(), "NeedJifen"), "Score needed: 1000");
