@@ -322,6 +322,53 @@ TEST_F(CreatureRules, CostListsFailOnNothingOwnedAndStarRowsOutOfReach) {
   EXPECT_FALSE(RP::GetInstance()->CheckUpgradeStarRedPoint(card));
 }
 
+TEST_F(CreatureRules, QualityAndEvolutionDotsStopAtTheirCapsAndAMegaFormNeverEvolves) {
+  using RP = QVCharacterRedPointDataMgr;
+  constexpr int32_t kNormal = 1, kMega = 2, kStone = 300;
+  QVPlayer::sharedInstance()->SetGold(1000);
+  Hold({{kStone, 5}});
+  auto& t = UseTable();
+  for (int32_t id : {kNormal, kMega}) {
+    auto& s = AddSpecies(t, id);
+    s.m_upgradeCond = 7;
+    s.m_evolutionCond = 8;
+    s.m_isMega = id == kMega ? 1 : 0;
+  }
+  for (int32_t quality : {10, 15, 20, 21}) {
+    auto& row = t.m_upgradeCondList.emplace_back();
+    row.m_conditionId = 7;
+    row.m_qualityLv = quality;
+    row.m_needLv = 10;
+    row.m_itemList.emplace_back().m_itemId = kStone;
+    row.m_itemList.back().m_itemAmount = 2;
+  }
+  auto& evo = t.m_characterEvolutionList.emplace_back();
+  evo.m_evolutionCondId = 8;
+  evo.m_needLv = 10;
+  evo.m_expendItemList.emplace_back().m_itemId = kStone;
+  evo.m_expendItemList.back().m_itemAmount = 5;
+  struct Case {
+    int32_t species, quality, level;
+    bool qualityDot, evolutionDot;
+  };
+  for (const Case& c : {Case{kNormal, 10, 10, true, true}, Case{kNormal, 10, 9, false, false},
+                        Case{kNormal, 15, 30, false, true}, Case{kMega, 20, 30, true, false},
+                        Case{kMega, 21, 30, false, false}, Case{kNormal, 12, 30, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.species << " quality " << c.quality << " level " << c.level);
+    protocol::Card card = MakeCard(1, c.species, c.level);
+    card.quality = c.quality;
+    EXPECT_EQ(RP::GetInstance()->CheckUpgradeQualityRedPoint(card), c.qualityDot);
+    EXPECT_EQ(RP::GetInstance()->CheckEvolutionRedPoint(card), c.evolutionDot);
+    EXPECT_EQ(RP::GetInstance()->CheckChooseCardItemRedPoint(card), c.qualityDot || c.evolutionDot);
+  }
+  // One stone short of the evolution: only the quality dot stays.
+  Hold({{kStone, 4}});
+  protocol::Card card = MakeCard(1, kNormal, 10);
+  card.quality = 10;
+  EXPECT_TRUE(RP::GetInstance()->CheckUpgradeQualityRedPoint(card));
+  EXPECT_FALSE(RP::GetInstance()->CheckEvolutionRedPoint(card));
+}
+
 TEST_F(CreatureRules, TheDayCountersFollowTheServerAndTheLogout) {
   QVCharacterDataMgr::Install();
   protocol::CardDataSC counters;
