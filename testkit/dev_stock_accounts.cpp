@@ -254,6 +254,7 @@ DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
   a.shop.vipNeedCrystal = 2600;  // to VIP 7
+  a.shop.firstPayDrops = DevSampleFirstPayDrops();
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
 
@@ -391,9 +392,20 @@ DevAccount DevLongTimePlayer() {
   return a;
 }
 
+std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
+  std::vector<protocol::DropItems> drops(3);
+  drops[0].rewardItems = {DevItem(kBall, 5), DevItem(kPotion, 3)};
+  drops[1].rewardItems = {DevItem(20002, 10), DevItem(110001, 2), DevItem(120001, 1)};
+  drops[2].rewardItems = {DevItem(130002, 1), DevItem(60004, 1)};
+  return drops;
+}
+
 void AddDevStockAccounts(DevServer& server) {
-  server.AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
+  DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
+  tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
+  server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
+  quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
