@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
+constexpr int32_t kCrystal = 100000002, kFigurine = 101600001;  // the shining exchange's currencies
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
@@ -44,6 +45,23 @@ protocol::staticExchangeItem Offer(int32_t type, int32_t energy, std::vector<int
   o.targetId = cards.empty() ? 0 : cards.front();
   o.cardIds = std::move(cards);
   return o;
+}
+
+// Two creatures of `source` at least at `level`, quality 2 and two stars, for
+// `target`: the first price in `firstCurrency`, the second in the other one.
+protocol::BlinkExchangeItem Blink(int32_t target, int32_t source, int32_t level, int32_t firstCurrency, int32_t num1,
+                                  int32_t num2) {
+  protocol::BlinkExchangeItem b;
+  b.blinkCardId = target;
+  b.sourceCardId1 = b.sourceCardId2 = source;
+  b.gradeLimit = level;
+  b.qualityLimit = 2;
+  b.starLimit = 2;
+  b.consumeItemId1 = firstCurrency;
+  b.sonsumeItemNum1 = num1;
+  b.consumeItemId2 = firstCurrency == kCrystal ? kFigurine : kCrystal;
+  b.sonsumeItemNum2 = num2;
+  return b;
 }
 
 DevGuildMember Member(int32_t id, std::string name, int32_t position, int32_t level, int32_t contribution,
@@ -192,10 +210,51 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
   return m;
 }
 
+namespace {
+
+protocol::TaskData WeekGoal(int32_t id, int32_t questId, int32_t progress, int32_t target) {
+  protocol::TaskData t;
+  t.id = id;
+  t.type = 9;
+  t.taskId = questId;
+  t.progress = progress;
+  t.target = target;
+  t.item.emplace().rewardItems = {DevItem(kGold, 500)};
+  return t;
+}
+
+protocol::TargetActivityInfoSC DevSampleWeek() {
+  protocol::TargetActivityInfoSC info;
+  info.name = "Week of the Ember Trail";
+  info.title = "";
+  info.remainTime = 5 * 86400;
+  info.date = 2;
+  for (int32_t d = 1; d <= 7; ++d) {
+    protocol::TargetActivityTask& day = info.tasks.emplace_back();
+    day.day = d;
+    if (d == 1) day.tasks = {WeekGoal(1, 901, 2, 2), WeekGoal(2, 902, 1, 3), WeekGoal(3, 903, 0, 5)};
+    else day.tasks = {WeekGoal(10 + d, 902, 0, 3)};
+  }
+  protocol::TargetActivityTopRewardInfo& gift = info.topRewardInfo.emplace();
+  gift.desc = "Finish the week's goals for a rare partner.";
+  gift.petId = 1001;
+  gift.currentCount = 1;
+  for (int32_t count : {1, 5, 10}) {
+    protocol::TargetActivityReward& tier = gift.rewards.emplace_back();
+    tier.count = count;
+    tier.state = count == 1 ? 1 : 0;
+    tier.item.emplace().rewardItems = {DevItem(kPotion, count)};
+  }
+  return info;
+}
+
+}  // namespace
+
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
   a.shop.vipNeedCrystal = 2600;  // to VIP 7
+  a.shop.firstPayDrops = DevSampleFirstPayDrops();
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
 
@@ -273,6 +332,8 @@ DevAccount DevLongTimePlayer() {
   a.exchange.info.cardType2Items.emplace(Offer(2, 300, {1004, 1005, 1006}));
   a.exchange.info.cardType3Items.emplace(Offer(3, 300, {1005, 1006, 1007}));
   a.exchange.refreshTargets = {1002, 1003};
+  // Shining offers for two of his own kinds.
+  a.exchange.blinks = {Blink(1101, 1004, 30, kCrystal, 50, 5), Blink(1105, 1006, 40, kFigurine, 8, 20)};
   a.exchange.ordinaryGives = 1007;
 
   // Storage: 30 places held, two larger tiers to buy.
@@ -308,6 +369,12 @@ DevAccount DevLongTimePlayer() {
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
   a.mine.reward = {DevItem(kGold, 1500)};
 
+  // The seven-day targets: day 2 of the week, its first goal ready to claim,
+  // the final gift's first tier reached.
+  a.activities.switches.actSwitchInfo.emplace_back().type = 49;
+  a.activities.switches.actSwitchInfo.back().isOpen = true;
+  a.seven.info = DevSampleWeek();
+
   // Offers: the discount market, the new turntable and the recharge-day packs.
   const DevOffersState offers = SampleOffers();
   a.offers.market = offers.market;
@@ -325,9 +392,20 @@ DevAccount DevLongTimePlayer() {
   return a;
 }
 
+std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
+  std::vector<protocol::DropItems> drops(3);
+  drops[0].rewardItems = {DevItem(kBall, 5), DevItem(kPotion, 3)};
+  drops[1].rewardItems = {DevItem(20002, 10), DevItem(110001, 2), DevItem(120001, 1)};
+  drops[2].rewardItems = {DevItem(130002, 1), DevItem(60004, 1)};
+  return drops;
+}
+
 void AddDevStockAccounts(DevServer& server) {
-  server.AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
+  DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
+  tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
+  server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
+  quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;

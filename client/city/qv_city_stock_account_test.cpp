@@ -188,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // The creatures he could give, down to his lowest level.
                     AreaCase{"exchange", &QVCityMainScreen::m_sevenActivitybtn, true, "Lv.36"},
                     AreaCase{"pass", &QVCityMainScreen::m_quarterlyPassBtn, false, "50/300"},
+                    // Day 1 of his week: its first tag's goals.
+                    AreaCase{"seven-day targets", &QVCityMainScreen::m_sevenTargetBtn, false,
+                             "Catch 2 wild creatures this week."},
                     AreaCase{"themed event", &QVCityMainScreen::m_themeBtn, false, "Three friends from the"},
                     AreaCase{"discount market", &QVCityMainScreen::m_marketBtn, false, "Offers change daily."},
                     AreaCase{"new turntable", &QVCityMainScreen::m_wheelMgBtn, false, "Spin the wheel."},
