@@ -408,12 +408,27 @@ std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
   return drops;
 }
 
+namespace {
+
+// The recharge-day event runs for every trainer; these two have not
+// recharged on any day of it yet.
+protocol::DdGiftPackSC DevUnstartedGiftPacks() {
+  protocol::DdGiftPackSC packs = SampleOffers().giftPacks;
+  packs.rechargeCount = 0;
+  packs.tdRechargeNum = 0;
+  return packs;
+}
+
+}  // namespace
+
 void AddDevStockAccounts(DevServer& server) {
   DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
+  tavik.offers.giftPacks = DevUnstartedGiftPacks();
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
+  quenra.offers.giftPacks = DevUnstartedGiftPacks();
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
