@@ -286,6 +286,14 @@ DevAccount DevLongTimePlayer() {
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
 
+  // Creature stones in the bag, each its own item: red and blue ones to set
+  // or smelt, and a core strengthened once. Three smelted stones make a core.
+  for (int64_t i = 0; i < 6; ++i) g.backpack.push_back(DevItem(i < 4 ? 501001 : 501002, 1, 800001 + i));
+  protocol::ItemMsg core = DevItem(502001, 1, 800007);
+  core.stone.emplace().level = 1;
+  g.backpack.push_back(core);
+  a.train.smeltMakes = 502001;
+
   // Runes: two of the flame set worn by the team's leader, four in the bag;
   // the six equipment positions of the centre table worn.
   int64_t rune = 700001;
