@@ -393,6 +393,19 @@ DevAccount DevLongTimePlayer() {
   a.arena.score = 2360;
   a.arena.tries = 3;
 
+  // Real-time battles: a season standing, in the season's battle hours.
+  a.pvp.season.ranking = 12;
+  a.pvp.season.score = 1480;
+  a.pvp.season.level = 3;
+  a.pvp.season.isSettlementTime = true;
+
+  // Badges: the first gym's won, the collector's on its way.
+  for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {
+    protocol::BadgeInfo& b = a.peak.badges.badgeInfo.emplace_back();
+    b.badgeId = badge;
+    b.progress = progress;
+  }
+
   // Mail from the system.
   a.social.mails = {DevSampleMail("Season rewards of the Ember league", 0),
                     DevSampleMail("Thanks for a year in the valley", 0)};
