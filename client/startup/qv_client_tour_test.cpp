@@ -189,6 +189,7 @@ TEST_F(ClientTourTest, CityButtons) {
        {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
       {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,
        {"SevenTargetWindow(Clone)", "Win 3 battles in tall grass."}},
+      {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Zumi Ball"}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
        {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
   };
