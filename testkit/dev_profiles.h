@@ -27,15 +27,8 @@ struct DevProfileState {
   // after each upgrade; none is sent while empty.
   std::vector<protocol::Card> upgradedCreatures;
 
-  // Owned and worn: every trainer has the sample's first skin, which has no
-  // unlock condition; the second sells at its condition row's price.
-  protocol::SkinInfo skins = [] {
-    protocol::SkinInfo first;
-    first.skinIds = {1};
-    first.titleId = 1;
-    return first;
-  }();
-  std::map<int32_t, int32_t> skinPrices{{2, 300}};    // skin id -> crystals
+  protocol::SkinInfo skins;                            // owned and worn
+  std::map<int32_t, int32_t> skinPrices;               // skin id -> crystals
   std::vector<int32_t> skinRequests;                   // every 2301 skin id
 
   std::map<int32_t, protocol::ChallengeTarget> others;  // player id -> profile

@@ -5,6 +5,7 @@
 // after a client login; the replies are read as the client reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -350,6 +351,32 @@ TEST_F(DevServerHandlersTest, AnotherTrainersCityShowsItsTeamAndProfile) {
 
   visit.playerId = dev.Account("tavik")->playerId + 999;
   EXPECT_EQ(Refusal(Ask(1111, visit), 1111), "That trainer cannot be found.");
+}
+
+TEST_F(DevServerHandlersTest, TheLongTimePlayersShiningOffersTakeTwoOfHisOwnCreatures) {
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword));
+  const auto offers = Read<protocol::BlinkExchangeListSC>(Ask(2110, int32_t{0}), 2110);
+  ASSERT_TRUE(offers);
+  ASSERT_FALSE(offers->blinks.empty());
+  const protocol::BlinkExchangeItem offer = offers->blinks.front();
+  // Two of his creatures of the required kind that meet the limits.
+  std::vector<int64_t> materials;
+  for (const protocol::Card& c : dev.Account(testkit::kLongTimeAccount)->game.creatures)
+    if (c.cardId == offer.sourceCardId1 && c.level >= offer.gradeLimit && c.quality >= offer.qualityLimit &&
+        c.star >= offer.starLimit)
+      materials.push_back(c.id);
+  ASSERT_GE(materials.size(), 2u);
+  protocol::BlinkExchangeCS exchange;
+  exchange.blinkCardId = offer.blinkCardId;
+  exchange.petId1 = materials[0];
+  exchange.petId2 = materials[1];
+  const auto cards = Read<protocol::GetCardsSC>(Ask(2111, exchange), 1401);
+  ASSERT_TRUE(cards);
+  ASSERT_EQ(cards->cards.size(), 1u);
+  EXPECT_EQ(cards->cards[0].cardId, offer.blinkCardId);
+  EXPECT_TRUE(cards->isAdd);
+  const auto& owned = dev.Account(testkit::kLongTimeAccount)->game.creatures;
+  EXPECT_EQ(std::count_if(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.id == materials[0] || c.id == materials[1]; }), 0);
 }
 
 TEST_F(DevServerHandlersTest, ARequestWithoutAHandlerIsLoggedAndAnsweredEmpty) {

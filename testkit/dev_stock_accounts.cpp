@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
+constexpr int32_t kCrystal = 100000002, kFigurine = 101600001;  // the shining exchange's currencies
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
@@ -44,6 +45,23 @@ protocol::staticExchangeItem Offer(int32_t type, int32_t energy, std::vector<int
   o.targetId = cards.empty() ? 0 : cards.front();
   o.cardIds = std::move(cards);
   return o;
+}
+
+// Two creatures of `source` at least at `level`, quality 2 and two stars, for
+// `target`: the first price in `firstCurrency`, the second in the other one.
+protocol::BlinkExchangeItem Blink(int32_t target, int32_t source, int32_t level, int32_t firstCurrency, int32_t num1,
+                                  int32_t num2) {
+  protocol::BlinkExchangeItem b;
+  b.blinkCardId = target;
+  b.sourceCardId1 = b.sourceCardId2 = source;
+  b.gradeLimit = level;
+  b.qualityLimit = 2;
+  b.starLimit = 2;
+  b.consumeItemId1 = firstCurrency;
+  b.sonsumeItemNum1 = num1;
+  b.consumeItemId2 = firstCurrency == kCrystal ? kFigurine : kCrystal;
+  b.sonsumeItemNum2 = num2;
+  return b;
 }
 
 DevGuildMember Member(int32_t id, std::string name, int32_t position, int32_t level, int32_t contribution,
@@ -192,6 +210,46 @@ protocol::MailMsg DevSampleMail(const std::string& text, int32_t recvId, int32_t
   return m;
 }
 
+namespace {
+
+protocol::TaskData WeekGoal(int32_t id, int32_t questId, int32_t progress, int32_t target) {
+  protocol::TaskData t;
+  t.id = id;
+  t.type = 9;
+  t.taskId = questId;
+  t.progress = progress;
+  t.target = target;
+  t.item.emplace().rewardItems = {DevItem(kGold, 500)};
+  return t;
+}
+
+protocol::TargetActivityInfoSC DevSampleWeek() {
+  protocol::TargetActivityInfoSC info;
+  info.name = "Week of the Ember Trail";
+  info.title = "";
+  info.remainTime = 5 * 86400;
+  info.date = 2;
+  for (int32_t d = 1; d <= 7; ++d) {
+    protocol::TargetActivityTask& day = info.tasks.emplace_back();
+    day.day = d;
+    if (d == 1) day.tasks = {WeekGoal(1, 901, 2, 2), WeekGoal(2, 902, 1, 3), WeekGoal(3, 903, 0, 5)};
+    else day.tasks = {WeekGoal(10 + d, 902, 0, 3)};
+  }
+  protocol::TargetActivityTopRewardInfo& gift = info.topRewardInfo.emplace();
+  gift.desc = "Finish the week's goals for a rare partner.";
+  gift.petId = 1001;
+  gift.currentCount = 1;
+  for (int32_t count : {1, 5, 10}) {
+    protocol::TargetActivityReward& tier = gift.rewards.emplace_back();
+    tier.count = count;
+    tier.state = count == 1 ? 1 : 0;
+    tier.item.emplace().rewardItems = {DevItem(kPotion, count)};
+  }
+  return info;
+}
+
+}  // namespace
+
 DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
@@ -227,15 +285,19 @@ DevAccount DevLongTimePlayer() {
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
 
-  // Runes in the bag, the six equipment positions of the centre table worn.
+  // Runes: two of the flame set worn by the team's leader, four in the bag;
+  // the six equipment positions of the centre table worn.
   int64_t rune = 700001;
-  for (int32_t runeId : {390101, 390102, 390201, 390301}) {
-    protocol::Rune& r = a.runes.bag.emplace_back();
+  auto newRune = [&](int32_t runeId, int32_t level) {
+    protocol::Rune r;
     r.id = rune++;
     r.runeId = runeId;
-    r.runeLevel = 3;
+    r.runeLevel = level;
     r.runeExp = 40;
-  }
+    return r;
+  };
+  g.creatures.front().runes = {newRune(390101, 5), newRune(390102, 4)};
+  for (int32_t runeId : {390101, 390102, 390201, 390301}) a.runes.bag.push_back(newRune(runeId, 3));
   a.runes.nextRuneId = rune + 100;
   for (int32_t pos = 1; pos <= 6; ++pos) {
     protocol::PlayerEquipment& e = a.equipment.positions.emplace_back();
@@ -269,6 +331,8 @@ DevAccount DevLongTimePlayer() {
   a.exchange.info.cardType2Items.emplace(Offer(2, 300, {1004, 1005, 1006}));
   a.exchange.info.cardType3Items.emplace(Offer(3, 300, {1005, 1006, 1007}));
   a.exchange.refreshTargets = {1002, 1003};
+  // Shining offers for two of his own kinds.
+  a.exchange.blinks = {Blink(1101, 1004, 30, kCrystal, 50, 5), Blink(1105, 1006, 40, kFigurine, 8, 20)};
   a.exchange.ordinaryGives = 1007;
 
   // Storage: 30 places held, two larger tiers to buy.
@@ -303,6 +367,12 @@ DevAccount DevLongTimePlayer() {
   // The mines: one idle, one exploiting, one finished.
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
   a.mine.reward = {DevItem(kGold, 1500)};
+
+  // The seven-day targets: day 2 of the week, its first goal ready to claim,
+  // the final gift's first tier reached.
+  a.activities.switches.actSwitchInfo.emplace_back().type = 49;
+  a.activities.switches.actSwitchInfo.back().isOpen = true;
+  a.seven.info = DevSampleWeek();
 
   // Offers: the discount market, the new turntable and the recharge-day packs.
   const DevOffersState offers = SampleOffers();

@@ -11,6 +11,7 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "platform/engine/camera.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
@@ -44,8 +45,11 @@ class StockAccountTest : public CityTest {
     QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
     QVTeamsData::ResetForTests();
     CityTest::SetUp();
-    // The timers' scene object, as the client's start-up makes it.
+    // The timers' scene object and the windows' camera above the city's
+    // (the chat ticker's among them), as the client's start-up makes them.
     engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
+    if (engine::GameObject* camera = engine::GameObject::FindInScene("UIWindowRoot/Camera"))
+      camera->AddComponent<engine::Camera>()->depth = 6;
   }
   // Whether a label a player can see holds the text.
   static bool Shows(const std::set<std::string>& labels, const std::string& text) {
@@ -173,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // The creatures he could give, down to his lowest level.
                     AreaCase{"exchange", &QVCityMainScreen::m_sevenActivitybtn, true, "Lv.36"},
                     AreaCase{"pass", &QVCityMainScreen::m_quarterlyPassBtn, false, "50/300"},
+                    // Day 1 of his week: its first tag's goals.
+                    AreaCase{"seven-day targets", &QVCityMainScreen::m_sevenTargetBtn, false,
+                             "Catch 2 wild creatures this week."},
                     AreaCase{"themed event", &QVCityMainScreen::m_themeBtn, false, "Three friends from the"},
                     AreaCase{"discount market", &QVCityMainScreen::m_marketBtn, false, "Offers change daily."},
                     AreaCase{"new turntable", &QVCityMainScreen::m_wheelMgBtn, false, "Spin the wheel."},
@@ -192,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
                     AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
                     // His rough stone's study: half an hour of two gone.
-                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn"}),
+                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn"},
+                    // The leader's worn flame rune at level 5.
+                    AreaCase{"runes", &QVCityMainScreen::m_characterBtn, true, "+5", "#Btns/RuneBtn"}),
     CaseName);
 
 // His running dispatch (the lake survey, 2400 s left) runs on the server's

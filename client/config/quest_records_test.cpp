@@ -167,7 +167,8 @@ TEST(QuestRecords, TutorialFieldsByNumberAndKind) {
 TEST(QuestRecords, SampleTaskAndGuideTables) {
   QVLocalQuestCntx quests;
   config_record_test::ReadSampleTable("/Xml/RC2/allQuest.pb", quests);
-  ASSERT_EQ(quests.m_taskList.size(), 6u);
+  ASSERT_EQ(quests.m_taskList.size(), 10u);
+  EXPECT_EQ(quests.m_taskList.back().questLabel, 2) << "the week goals carry their tags";
   EXPECT_EQ(quests.m_taskList[0].nextQuestId, quests.m_taskList[1].questId);
   EXPECT_EQ(quests.m_taskList[1].conditionType, "QuestType_01");
   ASSERT_EQ(quests.m_dailyList.size(), 1u);
