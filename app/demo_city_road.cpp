@@ -136,7 +136,9 @@ int RunCityButtonsDemo(QVCityMainScreen* city, const std::function<void(const st
     const auto before = QVShownObjects();
     const int stackBefore = QVUIWindowMgr::SharedInstance() ? QVUIWindowMgr::SharedInstance()->GetStackSize() : 0;
     if (!Tap(button)) {
-      say("  " + button->name() + ": covered, takes no tap");
+      engine::GameObject* hit = uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(button));
+      say("  " + button->name() + ": covered by " + (hit ? hit->name() : "nothing") +
+          (hit && hit->parent() ? " under " + hit->parent()->name() : "") + ", takes no tap");
       continue;
     }
     ++tapped;

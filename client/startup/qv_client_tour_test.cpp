@@ -9,6 +9,7 @@
 #include <set>
 
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/social/chat/qv_city_last_chat.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/ui/qv_ui_data_goto.h"
@@ -75,6 +76,27 @@ class ClientTourTest : public CityTest {
     return out.empty() ? " nothing" : out;
   }
 
+  // The text keys a window shows in place of their texts: words of capitals,
+  // digits and underscores with an underscore in them ("SHOP_TITLE_8").
+  static std::string RawKeys(const engine::GameObject* root) {
+    std::set<std::string> keys;
+    for (const std::string& t : uikit::VisibleTexts(root)) {
+      std::string word;
+      for (size_t i = 0; i <= t.size(); ++i) {
+        const char c = i < t.size() ? t[i] : ' ';
+        if (std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_') {
+          word += c;
+          continue;
+        }
+        if (word.find('_') != std::string::npos && std::isupper(static_cast<unsigned char>(word[0]))) keys.insert(word);
+        word.clear();
+      }
+    }
+    std::string out;
+    for (const std::string& k : keys) out += " " + k;
+    return out;
+  }
+
   // Each close button of the window and what the touch reaches at its place.
   static std::string Closers(engine::GameObject* root) {
     std::string out;
@@ -105,6 +127,7 @@ class ClientTourTest : public CityTest {
     } else if (!shows.text.empty() && !uikit::ShowsText(*it, shows.text)) {
       ADD_FAILURE() << what << ": \"" << shows.window << "\" does not show \"" << shows.text << "\":" << Describe({*it});
     }
+    if (it != opened.end()) EXPECT_EQ(RawKeys(*it), "") << what << ": text keys shown in place of their texts";
     if (it != opened.end()) {
       const engine::Handle<engine::GameObject> window(*it);
       engine::GameObject* button = leave ? (*it)->Find(leave) : nullptr;
@@ -159,10 +182,38 @@ TEST_F(ClientTourTest, CityButtons) {
       {"the online gift: the day's next gift", &QVCityMainScreen::m_onLineRewardBtn,
        {"OnLineRewardWindow_UI Root(Clone)", "400"}},
       {"the emoticon picker", &QVCityMainScreen::m_OpenEmoticonGo, {"EmoticonPanel", ""}, "CloseBg"},
+      // The crystals he still needs for the next VIP level.
+      {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "2600crystals for the next VIP level"}},
+      {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:"}},
+      {"the chat: the world channel's last words", &QVCityMainScreen::m_chattingBtn,
+       {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
+      {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,
+       {"SevenTargetWindow(Clone)", "Win 3 battles in tall grass."}},
+      {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
+       {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
+  // The chat ticker's off and on buttons take turns, and the ticker fades with them.
+  QVCityLastChat* ticker = QVCityLastChat::GetInstance();
+  ASSERT_NE(ticker, nullptr) << "no chat ticker over the city";
+  auto tickerAlpha = [&] {
+    auto* panel = ticker->gameObject()->GetComponent<uikit::UIPanel>();
+    return panel ? panel->alpha : -1.0f;
+  };
+  ASSERT_TRUE(Tap(city->m_hideChatBtn.Get())) << "the ticker's off button takes no tap";
+  EXPECT_EQ(tickerAlpha(), 0.0f) << "the ticker stays after its off button";
+  ASSERT_TRUE(Tap(city->m_showChatBtn.Get())) << "the ticker's on button takes no tap";
+  EXPECT_EQ(tickerAlpha(), 1.0f) << "the ticker stays away after its on button";
   const Hidden hidden[] = {
-      {"the gift bag", &QVCityMainScreen::m_giftBagBtn, "in the left list, folded"},
+      {"the gift bag", &QVCityMainScreen::m_giftBagBtn, "it sits in the folded left list"},
+      {"the mystical shop", &QVCityMainScreen::m_mysticalShopBtn, "no mystical shop is open for him"},
+      {"the limited creature", &QVCityMainScreen::m_godBtn, "the server's switch 32 is off"},
+      {"the flash myth", &QVCityMainScreen::m_flashMythBtn, "the server's switch 29 is off"},
+      {"the recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, "the server's switch 36 is off"},
+      {"the crystal ranking", &QVCityMainScreen::m_diamondRankBtn, "the server's switch 37 is off"},
+      {"the user centre", &QVCityMainScreen::m_userCenterBtn, "the channel's settings hide the user centre"},
+      {"the ticker's on button", &QVCityMainScreen::m_showChatBtn, "the ticker is on"},
+      {"the beginner's bonus", &QVCityMainScreen::m_noviceBonusBtn, "the server sends him no beginner's bonus"},
   };
   for (const Hidden& h : hidden) {
     engine::GameObject* b = (city->*h.button).Get();
@@ -191,8 +242,19 @@ TEST_F(ClientTourTest, FoldLists) {
       {"the hatchery: his eggs", &QVCityMainScreen::m_egeBtn, {"QVLightTemple", "1/5"}},
       {"the bag", &QVCityMainScreen::m_bagbutton, {"BackpackWindow(Clone)", "25"}},
       {"the field shop", &QVCityMainScreen::m_shopButton, {"RiskerShopWindow(Clone)", "Strong Potion"}},
+      // The buttons above the right-hand list stay free while it is out.
+      {"the mailbox beside the lists", &QVCityMainScreen::m_MailboxBtn, {"QVMailbox", "Season rewards of the Ember league"}},
+      {"the tasks beside the lists", &QVCityMainScreen::m_taskbutton, {"TaskWindow(Clone)", "Catch 3 wild creatures. (1 / 3)"}},
+      {"the map beside the lists", &QVCityMainScreen::m_MapBtn, {"MapWindow(Clone)", ""}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
+  // The left fold button slides out the gift bag, and takes it in again.
+  ASSERT_TRUE(Tap(city->m_leftFoldbtn.Get()));
+  engine::Engine::RunFor(1.5);
+  Visit("the gift bag in the left list", city, &QVCityMainScreen::m_giftBagBtn, {"QVFunCollect(Clone)", "Ranger"});
+  ASSERT_TRUE(Tap(city->m_leftFoldbtn.Get()));
+  engine::Engine::RunFor(1.5);
+  EXPECT_FALSE(city->m_giftBagBtn->activeInHierarchy()) << "the gift bag stays out";
   // Tapped again, the fold button takes the lists back in.
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
   engine::Engine::RunFor(1.5);
@@ -222,6 +284,8 @@ TEST_F(ClientTourTest, GoToIds) {
       {10023, {"CharacterExchangeWindow(Clone)", "Lv.56"}},
       {10012, {"QVFetters", "Emberkit"}, "Obj0"},
       {10013, {"MapWindow(Clone)", "WorldMap"}},
+      // His purchases left today.
+      {10014, {"BuyGoldWindow_UI Root(Clone)", "9 left today"}, "Camera/TwoBtnLeft"},
       {10015, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
       {10016, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
       {10017, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
@@ -250,7 +314,7 @@ TEST_F(ClientTourTest, GoToIds) {
   for (const GoTo& s : stops) toured.insert(s.id);
   std::string missing;
   // Routes that reach no window with the server's data yet.
-  const std::set<int> notYet = {10004, 10007, 10008, 10010, 10014, 10019, 10022, 10025, 800300008, 800300016, 800300100};
+  const std::set<int> notYet = {10004, 10007, 10008, 10010, 10019, 10022, 10025, 800300008, 800300016, 800300100};
   for (int id : routed)
     if (!toured.count(id) && !notYet.count(id)) missing += " " + std::to_string(id);
   EXPECT_EQ(missing, "") << "go-to ids without a stop";
