@@ -393,6 +393,19 @@ DevAccount DevLongTimePlayer() {
   a.arena.score = 2360;
   a.arena.tries = 3;
 
+  // Real-time battles: a season standing, in the season's battle hours.
+  a.pvp.season.ranking = 12;
+  a.pvp.season.score = 1480;
+  a.pvp.season.level = 3;
+  a.pvp.season.isSettlementTime = true;
+
+  // Badges: the first gym's won, the collector's on its way.
+  for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {
+    protocol::BadgeInfo& b = a.peak.badges.badgeInfo.emplace_back();
+    b.badgeId = badge;
+    b.progress = progress;
+  }
+
   // Mail from the system.
   a.social.mails = {DevSampleMail("Season rewards of the Ember league", 0),
                     DevSampleMail("Thanks for a year in the valley", 0)};
@@ -408,12 +421,27 @@ std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
   return drops;
 }
 
+namespace {
+
+// The recharge-day event runs for every trainer; these two have not
+// recharged on any day of it yet.
+protocol::DdGiftPackSC DevUnstartedGiftPacks() {
+  protocol::DdGiftPackSC packs = SampleOffers().giftPacks;
+  packs.rechargeCount = 0;
+  packs.tdRechargeNum = 0;
+  return packs;
+}
+
+}  // namespace
+
 void AddDevStockAccounts(DevServer& server) {
   DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
+  tavik.offers.giftPacks = DevUnstartedGiftPacks();
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
+  quenra.offers.giftPacks = DevUnstartedGiftPacks();
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;

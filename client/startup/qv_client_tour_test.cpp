@@ -277,6 +277,12 @@ TEST_F(ClientTourTest, GoToIds) {
       {10002, {"ElfCenter", "Lv.58"}},
       {10003, {"QVPropertyHe", "Blaze Stone"}},
       {10005, {"TaskWindow(Clone)", "Catch 3 wild creatures. (1 / 3)"}},
+      {10008, {"EffortValueGainTipsWindow(Clone)", "Points from defeated wild creatures"}},
+      // Over his creatures, the picture of the display set; its background closes it.
+      {10010, {"CharacterSetWindow_UI Root(Clone)", ""}, "Camera/Bg"},
+      {10022, {"QVFunCollect(Clone)", "Badges earned: 1/2"}},
+      {10025, {"CharacterExchangeWindow(Clone)", "Tidepup"}},
+      {800300008, {"RealPvpWindow(Clone)", "score 1480, rank 12"}},
       {10006, {"TaskWindow(Clone)", "Bounties"}},
       {10009, {"CharacterWindow(Clone)", "Lv.57"}},
       {10011, {"CharacterExchangeWindow(Clone)", "0/200"}},
@@ -312,15 +318,26 @@ TEST_F(ClientTourTest, GoToIds) {
   const std::vector<int> routes = QVGoToIds();
   std::set<int> routed(routes.begin(), routes.end()), toured;
   for (const GoTo& s : stops) toured.insert(s.id);
+  toured.insert(10004);
   std::string missing;
   // Routes that reach no window with the server's data yet.
-  const std::set<int> notYet = {10004, 10007, 10008, 10010, 10019, 10022, 10025, 800300008, 800300016, 800300100};
+  const std::set<int> notYet = {10007, 10019, 800300016, 800300100};
   for (int id : routed)
     if (!toured.count(id) && !notYet.count(id)) missing += " " + std::to_string(id);
   EXPECT_EQ(missing, "") << "go-to ids without a stop";
   for (const GoTo& s : stops)
     Visit("go-to " + std::to_string(s.id), [id = s.id] { QVUIDataMgr::Instance()->OpenUI(id); return true; }, s.shows,
           s.leave);
+  // The characteristics go-to comes from a creature he looks at: his leader.
+  const auto& cards = QVCharacterDataMgr::SharedInstance()->GetPbCharacterList();
+  ASSERT_FALSE(cards.empty());
+  Visit("go-to 10004",
+        [&] {
+          QVUIDataMgr::Instance()->m_TeXingCard = *cards.front();
+          QVUIDataMgr::Instance()->OpenUI(10004);
+          return true;
+        },
+        {"QVProperty", "Blaze"});
 }
 
 using FieldButton = engine::GameObject* QVFieldStatePanel::*;
