@@ -2,9 +2,11 @@
 #include "testkit/dev_timers.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
+#include "client/core/qv_server_time.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "generated/protocol/messages.h"
@@ -12,6 +14,7 @@
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_gym.h"
 #include "testkit/dev_stock_accounts.h"
+#include "testkit/dev_tasks.h"
 
 namespace testkit {
 
@@ -578,7 +581,22 @@ void DevServer::AdvanceClock(int64_t ms) {
   std::lock_guard lock(mutex_);
   if (ms > 0) clockMs_ += ms;
   for (auto& [name, acc] : accounts_) CatchUpTimersLocked(acc);
+  if (ms <= 0) return;
+  // Each logged-in client learns the new time with its next reply.
+  std::set<std::string> told;
+  for (const auto& [session, account] : sessions_) {
+    auto acc = accounts_.find(account);
+    if (acc != accounts_.end() && told.insert(account).second)
+      QueuePush(account, DevServerTimePush(acc->second.tasks, DateMsLocked()));
+  }
 }
+
+int64_t DevServer::DateMs() const {
+  std::lock_guard lock(mutex_);
+  return DateMsLocked();
+}
+
+int64_t DevServer::DateMsLocked() const { return QVServerTime::GetLocalTime() + clockMs_; }
 
 void DevServer::CatchUpTimersLocked(DevAccount& acc) {
   const int64_t seconds = (NowMsLocked() - acc.timersAtMs) / 1000;

@@ -232,6 +232,13 @@ class DevServer {
   void RunClockOnRealTime();
   int64_t NowMs() const;
   int64_t NowMsLocked() const;  // for handlers (the server's lock is held)
+  // The server's clock as a date (ms since 1970): the machine's clock (the
+  // client's device clock, in one process) moved on by what AdvanceClock
+  // added, so a client beside it reads an offset of just that. The task lists
+  // tell the client this time; an advance tells each logged-in client again
+  // on its next reply.
+  int64_t DateMs() const;
+  int64_t DateMsLocked() const;
 
   // The server's guilds, read or changed under the server's lock.
   void EditGuilds(const std::function<void(DevGuildWorld&)>& edit);

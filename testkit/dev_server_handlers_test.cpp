@@ -353,6 +353,35 @@ TEST_F(DevServerHandlersTest, AnotherTrainersCityShowsItsTeamAndProfile) {
   EXPECT_EQ(Refusal(Ask(1111, visit), 1111), "That trainer cannot be found.");
 }
 
+TEST_F(DevServerHandlersTest, TheLongTimePlayersStonesGoIntoAGrooveAndSmeltIntoACore) {
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword));
+  auto owned = [&](int32_t itemId) { return dev.Account(testkit::kLongTimeAccount)->game.Count(itemId); };
+  constexpr int32_t kRed = 501001, kBlue = 501002, kCore = 502001;
+  ASSERT_EQ(owned(kRed), 4);
+  ASSERT_EQ(owned(kBlue), 2);
+  ASSERT_EQ(owned(kCore), 1);
+
+  protocol::SetPStoneSC set;
+  set.petId = 30001;
+  set.itemId = 800001;
+  set.index = 1;
+  const Frames setFrames = Ask(270001, set);
+  ASSERT_TRUE(Accepted(setFrames, 270001)) << Refusal(setFrames, 270001);
+  const auto card = Read<protocol::GetCardsSC>(setFrames, 1401);
+  ASSERT_TRUE(card && card->cards.size() == 1);
+  ASSERT_EQ(card->cards[0].pStones.size(), 1u);
+  EXPECT_EQ(card->cards[0].pStones[0].itemid, kRed);
+  EXPECT_EQ(owned(kRed), 3);
+
+  protocol::MeltingPSC smelt;
+  smelt.itemid = {800002, 800003, 800005};
+  const Frames smelted = Ask(270002, smelt);
+  ASSERT_TRUE(Accepted(smelted, 270002)) << Refusal(smelted, 270002);
+  EXPECT_EQ(owned(kRed), 1);
+  EXPECT_EQ(owned(kBlue), 1);
+  EXPECT_EQ(owned(kCore), 2);
+}
+
 TEST_F(DevServerHandlersTest, TheLongTimePlayersShiningOffersTakeTwoOfHisOwnCreatures) {
   ASSERT_TRUE(testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword));
   const auto offers = Read<protocol::BlinkExchangeListSC>(Ask(2110, int32_t{0}), 2110);

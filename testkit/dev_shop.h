@@ -100,8 +100,8 @@ struct DevShopState {
   // Summons: the banners and showcase of the mall data, the result of the
   // next one-draws (in turn, the last repeating) and of a ten-draw. A
   // creature result (cardId not 0) becomes a new creature, sent in 1401
-  // after the draw reply. Each draw as {id, mode}; the time a free draw
-  // stamps (ms since 1970).
+  // after the draw reply. Each draw as {id, mode}; a free draw stamps the
+  // server's date clock.
   std::vector<protocol::LotteryShowModel> lotteryShows;
   std::vector<protocol::ShowItemListModel> showcase;
   std::vector<protocol::LotteryMsg> oneDraws = {SampleCreatureDraw(2001)};
@@ -113,7 +113,6 @@ struct DevShopState {
   std::vector<protocol::ItemMsg> itemPrizes = {DevItem(20001, 2), DevItem(40001, 1), DevItem(20001, 1)};
   int32_t itemDrawGold = 1000, itemDrawCrystals = 20, equipmentDrawGold = 2000;
   int32_t itemDraws = 0;
-  int64_t drawTimeMs = 1700000000000;
   static protocol::LotteryMsg SampleCreatureDraw(int32_t speciesId);
   static protocol::LotteryMsg SampleItemDraw(int32_t itemId, int32_t count);
   // n results: creatures at places 1 and 4, items elsewhere.

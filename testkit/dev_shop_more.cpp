@@ -232,7 +232,7 @@ void InstallDevShopMore(DevServer& server) {
                                                                           const ReceivedRequest& req) {
     return BuyEntry(req, acc.shop.championGoods, acc.shop.championBuys, &ChampionList);
   });
-  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201), [](DevServer&, DevAccount& acc,
+  server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201), [](DevServer& server, DevAccount& acc,
                                                                         const ReceivedRequest& req) {
     protocol::SummonHeroCS ask;
     if (!protocol::Decode(req.body, ask) || ask.mode < 1 || ask.mode > 3)
@@ -249,7 +249,7 @@ void InstallDevShopMore(DevServer& server) {
       protocol::MallExpendModel& e = s.expenses[pos];
       if (e.freeCount > 0) {
         --e.freeCount;
-        e.prevTime = s.drawTimeMs;
+        e.prevTime = server.DateMsLocked();
       }
       e.lastCount = e.freeCount;
       reply.operationId = e.operationId;

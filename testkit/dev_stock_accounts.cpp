@@ -254,6 +254,7 @@ DevAccount DevLongTimePlayer() {
   DevAccount a{kLongTimeAccount, kLongTimePassword, 0, 0, 0, kLongTimeName, 58, 1, {1001}};
   a.vipLv = 6;
   a.shop.vipNeedCrystal = 2600;  // to VIP 7
+  a.shop.firstPayDrops = DevSampleFirstPayDrops();
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
 
@@ -284,6 +285,14 @@ DevAccount DevLongTimePlayer() {
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
   g.nextInstanceId = serial + 1000;
+
+  // Creature stones in the bag, each its own item: red and blue ones to set
+  // or smelt, and a core strengthened once. Three smelted stones make a core.
+  for (int64_t i = 0; i < 6; ++i) g.backpack.push_back(DevItem(i < 4 ? 501001 : 501002, 1, 800001 + i));
+  protocol::ItemMsg core = DevItem(502001, 1, 800007);
+  core.stone.emplace().level = 1;
+  g.backpack.push_back(core);
+  a.train.smeltMakes = 502001;
 
   // Runes: two of the flame set worn by the team's leader, four in the bag;
   // the six equipment positions of the centre table worn.
@@ -391,9 +400,20 @@ DevAccount DevLongTimePlayer() {
   return a;
 }
 
+std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
+  std::vector<protocol::DropItems> drops(3);
+  drops[0].rewardItems = {DevItem(kBall, 5), DevItem(kPotion, 3)};
+  drops[1].rewardItems = {DevItem(20002, 10), DevItem(110001, 2), DevItem(120001, 1)};
+  drops[2].rewardItems = {DevItem(130002, 1), DevItem(60004, 1)};
+  return drops;
+}
+
 void AddDevStockAccounts(DevServer& server) {
-  server.AddAccount({"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}});
+  DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
+  tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
+  server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
+  quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;

@@ -36,6 +36,9 @@ DevAccount DevLongTimePlayer();
 protocol::Themesprite DevSampleThemeCreature(int32_t petId, int32_t status, float needNum = 0);
 // A themed event of that kind with a day and a bit to run.
 protocol::ThemespriteInfoSC DevSampleThemeEvent(int32_t actType, std::vector<protocol::Themesprite> list);
+// The rewards of the three first-pay tiers (6, 30 and 98 paid): balls and
+// potions, then stones and a shard, then a catalyst and a band.
+std::vector<protocol::DropItems> DevSampleFirstPayDrops();
 // A pass of fifteen levels at level 3 (see the pass tests for the tracks).
 protocol::BattlePassInfoSC DevSamplePass();
 // A pass task record of group type 7 that gives `exp` as gold-counted experience.

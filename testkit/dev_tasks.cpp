@@ -145,9 +145,17 @@ std::vector<protocol::TaskData> DevTaskState::SampleTasks() {
           DevTask(3, 4, 301, 0, 2, 2),    DevTask(4, 4, 302, 0, 1, 2)};
 }
 
+ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs) {
+  protocol::GetTaskListSC list = ListOf(tasks, {});
+  list.serverTime = dateMs;
+  return Ok(kTaskPush, list);
+}
+
 void InstallDevTasks(DevServer& server) {
-  server.SetHandler(8001, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    return ScriptReply::Frames({Ok(req.id, ListOf(acc.tasks, Current(acc)))});
+  server.SetHandler(8001, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
+    protocol::GetTaskListSC list = ListOf(acc.tasks, Current(acc));
+    list.serverTime = server.DateMsLocked();
+    return ScriptReply::Frames({Ok(req.id, list)});
   });
   // Hand-ins of tasks this list does not hold (the pass's) go to the handler before it.
   DevServer::Handler previous = server.HandlerOf(8002);

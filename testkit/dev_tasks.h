@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generated/protocol/messages.h"
+#include "testkit/script_frame.h"
 
 namespace testkit {
 
@@ -39,5 +40,8 @@ struct DevTaskState {
 protocol::TaskData DevTask(int32_t id, int32_t type, int32_t quest, int32_t progress, int32_t target, int32_t state);
 
 void InstallDevTasks(DevServer& server);
+// A task-list change (8003) with no task in it: it tells the client the
+// server's time (`dateMs`, DevServer::DateMs).
+ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs);
 
 }  // namespace testkit

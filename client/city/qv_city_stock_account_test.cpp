@@ -3,6 +3,7 @@
 // button shows a value of the server's data for that player.
 #include "client/city/city_test_support.h"
 
+#include <regex>
 #include <set>
 
 #include "client/activities/qv_flicker_theme_window.h"
@@ -11,7 +12,10 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/ui/qv_timer_mgr.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/shop/qv_light_temple.h"
+#include "client/world/qv_mini_map_mgr.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/resources.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
@@ -27,6 +31,8 @@ struct AreaCase {
   // Entries to tap on the way, by label text or '#' and a button's path,
   // separated by '|'.
   const char* then = nullptr;
+  // Every text of the window is worded: no text key shows in its place.
+  bool worded = false;
 };
 
 std::string CaseName(const testing::TestParamInfo<AreaCase>& info) {
@@ -51,6 +57,8 @@ class StockAccountTest : public CityTest {
     if (engine::GameObject* camera = engine::GameObject::FindInScene("UIWindowRoot/Camera"))
       camera->AddComponent<engine::Camera>()->depth = 6;
   }
+  // Whether a label a player can see shows just the text.
+  static bool ShowsExactly(const std::string& text) { return Visible().count(text) > 0; }
   // Whether a label a player can see holds the text.
   static bool Shows(const std::set<std::string>& labels, const std::string& text) {
     return std::any_of(labels.begin(), labels.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -164,6 +172,9 @@ TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) 
       if (!before.count(t)) seen += "[" + t + "] ";
     ADD_FAILURE() << c.area << ": no label shows \"" << c.shows << "\"; new: " << seen << " popup: " << PopupText();
   }
+  static const std::regex kKey("[A-Z][A-Za-z]*_[A-Za-z_]*[0-9]+");
+  for (const std::string& t : after)
+    if (c.worded) EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,9 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
                     AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
                     // His rough stone's study: half an hour of two gone.
-                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn"},
+                    AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn", true},
                     // The leader's worn flame rune at level 5.
-                    AreaCase{"runes", &QVCityMainScreen::m_characterBtn, true, "+5", "#Btns/RuneBtn"}),
+                    AreaCase{"runes", &QVCityMainScreen::m_characterBtn, true, "+5", "#Btns/RuneBtn", true}),
     CaseName);
 
 // His running dispatch (the lake survey, 2400 s left) runs on the server's
@@ -241,6 +252,55 @@ TEST_F(StockAccountTest, ADispatchThatRunsOutOnTheServersClockIsCollectedAndCred
   ASSERT_TRUE(Replied(251147));
   EXPECT_EQ(goldBefore, "286400");
   EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "287200");
+}
+
+// The world map's corner map as the map scene's set-up wakes it opens the
+// learning machine on its first guide category, worded from the sample table.
+TEST_F(StockAccountTest, TheCornerMapsMachineButtonOpensTheGuideOfTheLearningMachine) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  engine::GameObject* scene = engine::Resources::Load("Scenes/VxMapScene");
+  ASSERT_NE(scene, nullptr);
+  engine::GameObject* corner = scene->Find("CityUIRoot/MiniMapRoot");
+  ASSERT_NE(corner, nullptr);
+  engine::GameObject* copy = engine::Instantiate(corner, engine::GameObject::FindInScene("CityUIRoot"));
+  copy->set_name(corner->name());
+  auto* mini = copy->Find("MiniMap")->AddComponent<QVMiniMapMgr>();
+  EXPECT_FALSE(Shows(Visible(), "Creature Training"));
+  ASSERT_TRUE(Tap(mini->m_machineBtn.Get()));
+  ASSERT_TRUE(Replied(1660));
+  engine::Engine::RunFor(0.5);
+  for (const char* text : {"Creature Training", "From level 12", "Leave creatures in the training slots; they gain experience while you roam.",
+                           "Characteristic Study", "Daily Tasks"})
+    EXPECT_TRUE(ShowsExactly(text)) << text;
+  EXPECT_FALSE(Shows(Visible(), "Earning Gold")) << "the second category shows before it is chosen";
+}
+
+// A free draw made just now waits out its ten minutes on the server's
+// clock; once they have run there, the summon window offers it again.
+TEST_F(StockAccountTest, TheFreeDrawComesBackOnceItsCoolDownHasRunOnTheServersClock) {
+  const int64_t drawn = dev.DateMs();
+  dev.EditAccount(testkit::kLongTimeAccount, [&](testkit::DevAccount& acc) { acc.shop.expenses.at(0).prevTime = drawn; });
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"summons", &QVCityMainScreen::m_egeBtn, true, ""});
+  if (HasFatalFailure()) return;
+  // The first pool's count-down and its draw button's price.
+  auto pool = [](const char* path) {
+    auto temple = engine::FindObjectsOfType<QVLightTempleRun>();
+    engine::GameObject* go = temple.empty() ? nullptr : temple.front()->gameObject()->Find(path);
+    auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->plainText() : std::string("<none>");
+  };
+  EXPECT_EQ(pool("Body/Left/Bg/Tip1"), "00:10:00 until a free draw");
+  EXPECT_EQ(pool("Body/Left/OneBtn/Num"), "100");
+  dev.AdvanceClock(600'000);
+  // The player waits on; the client's next exchange with the server brings its time.
+  engine::Engine::RunFor(12.0);
+  EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(1.5);
+  EXPECT_EQ(pool("Body/Left/Bg/Tip1"), "00:00:00 until a free draw");
+  EXPECT_EQ(pool("Body/Left/OneBtn/Num"), "Free");
 }
 
 // The window managers take replies from the UI's start-up on: a trainer

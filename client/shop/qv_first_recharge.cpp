@@ -6,7 +6,9 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
+#include "client/core/resource_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_equipment_compound_panel.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
@@ -225,10 +227,25 @@ void QVFirstRechargePanel::initRechargeBtn() {
   if (!node || !cell) return;
   for (const protocol::ItemMsg& item : m_dropItemList.rewardItems) {
     engine::GameObject* c = engine::Instantiate(cell, node);
+    c->transform().localPosition = {0, 0, 0};
+    c->transform().localScale = engine::Vector3::one();
     c->SetActive(true);
-    if (auto* slot = c->GetComponentInChildren<QVUIItemBaseSlot>(true)) slot->Create(item.itemId);
-    shopui::SetText(c, "Name", QVItemDataMgr::GetItemNameByQuality(item.itemId));
+    const QVItemDataMgr::ItemInfo* info = QVItemDataMgr::GetLocalItemInfo(item.itemId);
+    const std::string name = info ? QVItemDataMgr::GetItemNameByQuality(*info) : std::string();
+    if (auto* slot = c->GetComponent<QVMateralForgingSlot>()) {
+      slot->Create(std::make_shared<protocol::ItemMsg>(item));
+      if (uikit::UILabel* label = slot->m_MateralNameLabel.Get()) label->set_text(name);
+    } else {
+      engine::Debug::LogWarning("QVFirstRechargePanel: the reward cell has no item slot");
+    }
+    AddSlotEff(c, info ? info->m_qulity : 0);
   }
+  if (auto* grid = node->GetComponent<uikit::UIGrid>()) grid->Reposition();
+}
+
+void QVFirstRechargePanel::AddSlotEff(engine::GameObject* slot, int32_t quality) {
+  const std::string path = "Effects/Common/VX_Eff_UIEff_recharge_0" + std::to_string(quality == 0 ? 1 : quality);
+  if (!ResourceMgr::CreateRes(path, slot)) engine::Debug::LogWarning("QVFirstRechargePanel: no effect " + path);
 }
 
 void QVFirstRechargePanel::initRechargeTextrue() {

@@ -74,6 +74,8 @@ class QVFirstRechargePanel : public engine::Component {
   void initRechargeBtn();
   void initRechargeTextrue();
   void RechargeListen();
+  // The reward glow of the item's quality inside its cell (quality 0 as 1).
+  void AddSlotEff(engine::GameObject* slot, int32_t quality);
 
   engine::Handle<engine::GameObject> m_rechargeBtn;
   engine::Handle<uikit::UILabel> m_rechargeLabel;

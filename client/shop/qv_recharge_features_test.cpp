@@ -65,6 +65,59 @@ TEST_F(RechargeFeatures, FirstRechargeTabsHoldClaimThenPayThenReceived) {
   EXPECT_TRUE(QVUISystem::Instance()->IsOpened("QVShop"));
 }
 
+// The stock trainer's tiers with the sample item table: every reward cell
+// is an item slot with its amount, its coloured name and the glow of its
+// quality; an item the table lacks glows as quality 1.
+class FirstRechargeRewards : public shop_test::ItemShopTest {
+ protected:
+  // The effect inside a cell, by its asset's name.
+  static std::string Glow(engine::GameObject* cell) {
+    constexpr std::string_view kGlow = "VX_Eff_UIEff_recharge_";
+    for (engine::GameObject* child : cell->children())
+      if (child->name().starts_with(kGlow)) return child->name().substr(0, kGlow.size() + 2);
+    return "<none>";
+  }
+};
+
+TEST_F(FirstRechargeRewards, EachRewardCellShowsItsItemAmountNameAndQualityGlow) {
+  LogIn([](testkit::DevAccount& acc) {
+    acc.shop.firstPay = {1, 0, 1};
+    acc.shop.firstPayDrops[2].rewardItems.push_back(testkit::DevItem(987654, 4));
+  });
+  HttpMgr::HttpCmdRequest(7108, 0);
+  ASSERT_TRUE(Replied(7108));
+  QVFirstRechargeWindow* window = QVFirstRechargeWindow::Create();
+  ASSERT_NE(window, nullptr);
+  struct Cell {
+    const char* name;
+    const char* amount;
+    const char* glow;
+  };
+  struct Case {
+    size_t tab;
+    std::vector<Cell> cells;
+  };
+  const Case cases[] = {
+      {0, {{"Great Ball", "10", "02"}, {"Upgrade Stone", "2", "02"}, {"Star Shard", "1", "03"}}},
+      {1, {{"Zumi Ball", "5", "01"}, {"Potion", "3", "01"}}},
+      {2, {{"Mega Catalyst", "1", "05"}, {"Flame Band", "1", "04"}, {"", "4", "01"}}},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* items = window->m_tabPanels[c.tab]->Find("Items");
+    std::vector<engine::GameObject*> cells;
+    for (engine::GameObject* child : items->children())
+      if (child->activeSelf()) cells.push_back(child);
+    ASSERT_EQ(cells.size(), c.cells.size()) << c.tab;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const Cell& want = c.cells[i];
+      EXPECT_EQ(uikit::StripMarkup(Text(cells[i], "NameLabel")), want.name) << c.tab << "/" << i;
+      EXPECT_EQ(Glow(cells[i]), std::string("VX_Eff_UIEff_recharge_") + want.glow) << c.tab << "/" << i;
+      if (*want.name)  // an item without a record gets no icon
+        EXPECT_EQ(Text(cells[i], "UIItemIconSet(Clone)/AmountLabel"), want.amount) << c.tab << "/" << i;
+    }
+  }
+}
+
 TEST_F(RechargeFeatures, FirstPayListsOfUnequalLengthShowTiersUpToTheShortest) {
   protocol::FristPayEventSC msg;
   msg.fristpay = {1, 1, 1};

@@ -17,6 +17,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
@@ -80,6 +81,7 @@ class ShopTest : public testing::Test {
     engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
     engine::Resources::UnloadUnusedAssets();
     qvui::RegisterLayoutKinds();
+    items_ui::RegisterKinds();  // the reward cells' item slots
     QVUISystem::Instance()->ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
     Texts();

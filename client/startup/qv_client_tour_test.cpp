@@ -185,6 +185,8 @@ TEST_F(ClientTourTest, CityButtons) {
       // The crystals he still needs for the next VIP level.
       {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "2600crystals for the next VIP level"}},
       {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:"}},
+      {"the chat: the world channel's last words", &QVCityMainScreen::m_chattingBtn,
+       {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
       {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,
        {"SevenTargetWindow(Clone)", "Win 3 battles in tall grass."}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
@@ -282,6 +284,8 @@ TEST_F(ClientTourTest, GoToIds) {
       {10023, {"CharacterExchangeWindow(Clone)", "Lv.56"}},
       {10012, {"QVFetters", "Emberkit"}, "Obj0"},
       {10013, {"MapWindow(Clone)", "WorldMap"}},
+      // His purchases left today.
+      {10014, {"BuyGoldWindow_UI Root(Clone)", "9 left today"}, "Camera/TwoBtnLeft"},
       {10015, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
       {10016, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
       {10017, {"RiskerShopWindow(Clone)", "Refreshes left: 5"}},
@@ -310,7 +314,7 @@ TEST_F(ClientTourTest, GoToIds) {
   for (const GoTo& s : stops) toured.insert(s.id);
   std::string missing;
   // Routes that reach no window with the server's data yet.
-  const std::set<int> notYet = {10004, 10007, 10008, 10010, 10014, 10019, 10022, 10025, 800300008, 800300016, 800300100};
+  const std::set<int> notYet = {10004, 10007, 10008, 10010, 10019, 10022, 10025, 800300008, 800300016, 800300100};
   for (int id : routed)
     if (!toured.count(id) && !notYet.count(id)) missing += " " + std::to_string(id);
   EXPECT_EQ(missing, "") << "go-to ids without a stop";

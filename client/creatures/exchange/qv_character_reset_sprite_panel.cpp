@@ -10,6 +10,7 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/engine/log.h"
@@ -72,8 +73,7 @@ void QVCharacterResetSpritePanel::Awake() {
   m_suppCloseBtn = Obj(go, "SuppCloseBtn");
   m_suppConfirmBtn = Obj(go, "SuppConfirmBtn");
   m_suppCardSlot = Obj(go, "SuppCardSlot");
-  m_suppGrid = Find<uikit::UIGrid>(go, "SuppGrid");
-  if (!m_middle.root || !m_high.root || !m_flickerRoot || !m_suppPanel || !m_suppGrid || !m_suppCardSlot)
+  if (!m_middle.root || !m_high.root || !m_flickerRoot || !m_suppPanel || !m_suppCardSlot)
     engine::Debug::LogError("QVCharacterResetSpritePanel: its layout lacks an offer or the chooser");
   if (m_suppCardSlot) m_suppCardSlot->SetActive(false);
   if (m_suppPanel) m_suppPanel->SetActive(false);
@@ -219,26 +219,44 @@ void QVCharacterResetSpritePanel::OpenChooser(int32_t type, EnterType mode, bool
   m_suppType = type;
   m_suppPanel->SetActive(true);
   m_targetIdList = m_exchangeData->GetTargetIdList(type);
-  engine::GameObject* grid = m_suppGrid ? m_suppGrid->gameObject() : nullptr;
-  qvexchange::DestroyChildren(grid);
-  for (int32_t speciesId : m_targetIdList) {
-    engine::GameObject* go = qvexchange::Spawn(m_suppCardSlot.Get(), grid, {0, 0, 0}, {0.85f, 0.85f, 0.85f});
+  DropChooserList();
+  QVEndlessScrollView::Info info;
+  info.m_maxColShow = 4;
+  info.m_maxRowShow = 5;
+  info.m_itemHeight = 110;
+  info.m_subItemWidth = 110;
+  info.m_maxSubItem = static_cast<int32_t>(m_targetIdList.size());
+  info.m_clipRegion = {0, -10, 606, 310};
+  info.m_uiPanelDepth = 999;
+  info.m_onSubItemUpate = [this](engine::GameObject* row, int32_t, int32_t, int32_t index,
+                                 engine::Vector3 pos) -> engine::GameObject* {
+    if (index < 0 || static_cast<size_t>(index) >= m_targetIdList.size()) return nullptr;
+    engine::GameObject* go = qvexchange::Spawn(m_suppCardSlot.Get(), row, pos, {0.85f, 0.85f, 0.85f});
     auto* cell = go ? go->GetComponent<QVUISuppCardSlot>() : nullptr;
-    if (!cell) continue;
+    if (!cell) return go;
+    go->set_name(std::to_string(index));
     cell->m_resetPanel = this;
-    cell->Create(speciesId);
+    cell->Create(m_targetIdList[static_cast<size_t>(index)]);
     cell->HideNameLabel(true);
     cell->HideLvLabel(true);
-  }
-  if (m_suppGrid) m_suppGrid->Reposition();
+    return go;
+  };
+  m_endlessScrollView = QVEndlessScrollView::Create(info, m_suppPanel.Get(), {85, 18, 0}, engine::Vector3::one());
+  if (auto* view = m_endlessScrollView ? m_endlessScrollView->GetComponent<QVEndlessScrollView>() : nullptr)
+    view->Refresh(info.m_maxSubItem, 0, true);
   if (m_suppConfirmBtn) m_suppConfirmBtn->SetActive(mode == SUPP_BTN);
   if (m_suppCloseBtn)
     m_suppCloseBtn->transform().localPosition = mode == SUPP_BTN ? engine::Vector3{0, 0, 0} : engine::Vector3{111, 0, 0};
 }
 
 void QVCharacterResetSpritePanel::CloseChooser() {
-  qvexchange::DestroyChildren(m_suppGrid ? m_suppGrid->gameObject() : nullptr);
   if (m_suppPanel) m_suppPanel->SetActive(false);
+  DropChooserList();
+}
+
+void QVCharacterResetSpritePanel::DropChooserList() {
+  if (m_endlessScrollView) engine::DestroyImmediate(m_endlessScrollView.Get());
+  m_endlessScrollView = nullptr;
 }
 
 void QVCharacterResetSpritePanel::ConfirmChooser() {

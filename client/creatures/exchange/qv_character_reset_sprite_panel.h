@@ -47,7 +47,8 @@ class QVCharacterResetSpritePanel : public engine::Component {
   engine::Handle<uikit::UITexture> m_flickerTexture;
   OfferWidgets m_middle, m_high;
   engine::Handle<engine::GameObject> m_ruleBtn, m_suppPanel, m_suppCloseBtn, m_suppConfirmBtn, m_suppCardSlot;
-  engine::Handle<uikit::UIGrid> m_suppGrid;
+  // The chooser's recycling list; none while the chooser is closed.
+  engine::Handle<engine::GameObject> m_endlessScrollView;
   engine::Handle<QVCharacterExchangeWindow> m_exchangeWindow;
   engine::Handle<QVResetExchangePanel> m_resetExchangePanel;
 
@@ -62,6 +63,7 @@ class QVCharacterResetSpritePanel : public engine::Component {
   void OnEnter(int32_t resetType);
   void OnRefresh(int32_t type);
   void OpenChooser(int32_t type, EnterType mode, bool suppTips);
+  void DropChooserList();
   void CloseChooser();
   void ConfirmChooser();
 

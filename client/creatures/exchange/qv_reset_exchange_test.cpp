@@ -61,6 +61,15 @@ class ResetPages : public ExchangeTest {
     QVUIDataMgr::Instance()->GetFettersPet().push_back(*Mgr().GetPbCard(105));
     ASSERT_NE(QVCharacterExchangeWindow::Create(QVCharacterExchangeWindow::E_RESET), nullptr);
   }
+  // The chooser's cells that exist, by position in the list.
+  static std::vector<engine::GameObject*> SuppCells() {
+    std::vector<engine::GameObject*> out;
+    if (engine::GameObject* panel = W("SuppPanel"))
+      for (QVUISuppCardSlot* c : panel->GetComponentsInChildren<QVUISuppCardSlot>())
+        if (c->gameObject()->activeSelf() && c->gameObject()->name() != "SuppCardSlot") out.push_back(c->gameObject());
+    std::sort(out.begin(), out.end(), [](engine::GameObject* a, engine::GameObject* b) { return std::stoi(a->name()) < std::stoi(b->name()); });
+    return out;
+  }
   static QVResetExchangePanel* Panel() { return QVCharacterExchangeWindow::m_self->m_resetExchangePanel.Get(); }
   // Opens a place's chooser and picks the creature.
   void Pick(int place, int64_t serial) {
@@ -85,7 +94,7 @@ TEST_F(ResetPages, EnergiesReadAsShownAndAFullOfferTurnsItsRefreshIntoAChoice) {
   // Full energy: the refresh opens the chooser and sends nothing.
   Tap(W("HighRefreshBtn"));
   EXPECT_TRUE(W("SuppPanel")->activeSelf());
-  EXPECT_EQ(Shown("SuppGrid").size(), 0u);  // no target rows of the high kind
+  EXPECT_EQ(SuppCells().size(), 0u);  // no target rows of the high kind
   Tap(W("SuppCloseBtn"));
   const std::vector<int32_t> sent = Sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), 2103), 0);
@@ -114,14 +123,52 @@ TEST_F(ResetPages, AMissingCostRecordShowsNoPricesAndRefusesTheRefresh) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), 2103), 0);
 }
 
+// A long target list keeps only the lines in view; the preview shows and
+// lets nothing be chosen.
+TEST_F(ResetPages, TheChooserKeepsTheLinesInViewAndThePreviewOnlyShows) {
+  auto& t = *Mgr().TableRoot();
+  for (int32_t s = 500; s < 530; ++s) {
+    AddSpecies(t, s).m_name = "Kind" + std::to_string(s);
+    auto& row = t.m_staticExchangeList.emplace_back();
+    row.m_changeType = 3;
+    row.m_targetPetId = s;
+  }
+  EnterReset(5);
+  Tap(W("HighPreviewBtn"));
+  ASSERT_TRUE(W("SuppPanel")->activeSelf());
+  EXPECT_FALSE(W("SuppConfirmBtn")->activeSelf());
+  EXPECT_FLOAT_EQ(W("SuppCloseBtn")->transform().localPosition.x, 111);
+  std::vector<int32_t> species;
+  for (engine::GameObject* c : SuppCells()) species.push_back(c->GetComponent<QVUISuppCardSlot>()->GetCardId());
+  ASSERT_EQ(species.size(), 24u) << "six lines of four for five shown";
+  EXPECT_EQ(species.front(), 500);
+  EXPECT_EQ(species.back(), 523);
+  Tap(SuppCells()[0]);
+  Tap(W("SuppCloseBtn"));
+  EXPECT_FALSE(W("SuppPanel")->activeSelf());
+  EXPECT_TRUE(SuppCells().empty());
+
+  // The supplication chooser of the same offer: a tap chooses, from the top again.
+  Tap(W("HighSuppBtn"));
+  ASSERT_EQ(SuppCells().size(), 24u);
+  EXPECT_TRUE(W("SuppConfirmBtn")->activeSelf());
+  EXPECT_FLOAT_EQ(W("SuppCloseBtn")->transform().localPosition.x, 0);
+  Tap(SuppCells()[2]);
+  Tap(W("SuppConfirmBtn"));
+  ASSERT_NE(QVQueryWindow::m_self, nullptr) << "a choice was made, so the price is asked";
+  Answer(false);
+  const std::vector<int32_t> sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 2104), 0);
+}
+
 TEST_F(ResetPages, ASupplicationAsksOnlyWithItsPriceInPoints) {
   EnterReset(4);
   ASSERT_EQ(QVPlayer::sharedInstance()->GetSupplication(), 4);
   Tap(W("MiddleSuppBtn"));
   Tap(W("SuppConfirmBtn"));
   EXPECT_EQ(Popup(), "PLEASE_SUPPLICATION_PET");
-  ASSERT_EQ(Shown("SuppGrid").size(), 2u);
-  Tap(Shown("SuppGrid")[1]);
+  ASSERT_EQ(SuppCells().size(), 2u);
+  Tap(SuppCells()[1]);
   Tap(W("SuppConfirmBtn"));
   EXPECT_EQ(Popup(), "NOT_SUPPLICATION");
   EXPECT_TRUE(W("SuppPanel")->activeSelf());
@@ -134,7 +181,7 @@ TEST_F(ResetPages, ASupplicationAsksOnlyWithItsPriceInPoints) {
   engine::Engine::RunFor(2);
   ASSERT_EQ(QVPlayer::sharedInstance()->GetSupplication(), 5);
   Tap(W("MiddleSuppBtn"));
-  Tap(Shown("SuppGrid")[1]);
+  Tap(SuppCells()[1]);
   Tap(W("SuppConfirmBtn"));
   EXPECT_FALSE(W("SuppPanel")->activeSelf());
   Answer(true);

@@ -16,6 +16,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
+#include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_popup_window.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -64,28 +65,71 @@ const protocol::pStone* StoneIn(const protocol::Card& card, int32_t index) {
 
 int32_t PvePower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(QVTeamsData::E_TYPE_PVE); }
 
-// The grid's cells made again from the template, one per entry, each named
-// by its position and given its entry.
-template <class Slot, class Panel>
-void FillGrid(uikit::UIGrid* grid, engine::GameObject* tpl, Panel* panel, size_t count) {
-  if (!grid) return;
-  for (engine::GameObject* c : std::vector<engine::GameObject*>(grid->gameObject()->children())) engine::DestroyImmediate(c);
-  if (!tpl) return;
-  for (size_t i = 0; i < count; ++i) {
-    engine::GameObject* go = engine::Instantiate(tpl, grid->gameObject());
-    go->set_name(std::to_string(i));
-    go->SetActive(true);
-    if (auto* cell = go->GetComponent<Slot>()) cell->CreateSlot(panel, i);
-  }
-  grid->Reposition();
+// Where a stone list lies and how much of it shows.
+struct ListLayout {
+  engine::Vector3 position;
+  int32_t cols, rows, itemHeight, itemWidth;
+  uikit::ClipRegion clip;
+  bool shrunk;  // drawn at 0.9 on both screen axes
+};
+constexpr ListLayout kTabList{{197, -93, 0}, 4, 3, 110, 115, {-4, -1, 468, 300}, true};
+constexpr ListLayout kPickerList{{26, -30, 0}, 5, 2, 110, 110, {0, -10, 606, 240}, false};
+
+void DropList(engine::Handle<engine::GameObject>& view) {
+  if (view) engine::DestroyImmediate(view.Get());
+  view = nullptr;
 }
 
+// The recycling list of a panel's entries: made on first use, afterwards
+// refilled for the count at the line it was scrolled to. Each cell comes
+// from the template, named by its position and given its entry.
+template <class Slot, class Panel>
+void ShowList(engine::Handle<engine::GameObject>& view, const ListLayout& layout, Panel* panel,
+              engine::GameObject* tpl, size_t count) {
+  if (auto* list = view ? view->GetComponent<QVEndlessScrollView>() : nullptr) {
+    list->Refresh(static_cast<int32_t>(count), -1, false);
+    return;
+  }
+  if (count == 0) return;
+  if (!tpl) {
+    engine::Debug::LogError(std::string(kOwner) + ": the stone list has no cell template");
+    return;
+  }
+  QVEndlessScrollView::Info info;
+  info.m_maxSubItem = static_cast<int32_t>(count);
+  info.m_maxColShow = layout.cols;
+  info.m_maxRowShow = layout.rows;
+  info.m_itemHeight = layout.itemHeight;
+  info.m_subItemWidth = layout.itemWidth;
+  info.m_clipRegion = layout.clip;
+  info.m_uiPanelDepth = 999;
+  info.m_onSubItemUpate = [panel, cellTpl = engine::Handle<engine::GameObject>(tpl)](
+                              engine::GameObject* row, int32_t, int32_t, int32_t index,
+                              engine::Vector3 pos) -> engine::GameObject* {
+    if (!cellTpl) return nullptr;
+    engine::GameObject* go = engine::Instantiate(cellTpl.Get(), row);
+    go->transform().localPosition = pos;
+    go->transform().localScale = engine::Vector3::one();
+    go->set_name(std::to_string(index));
+    go->SetActive(true);
+    if (auto* cell = go->GetComponent<Slot>()) cell->CreateSlot(panel, static_cast<size_t>(index));
+    return go;
+  };
+  view = QVEndlessScrollView::Create(info, panel->gameObject(), layout.position, engine::Vector3::one());
+  if (!view) return;
+  if (layout.shrunk) view->transform().localScale = {0.9f, 0.9f, 1};
+  if (auto* list = view->GetComponent<QVEndlessScrollView>()) list->Refresh(static_cast<int32_t>(count), 0, true);
+}
+
+// The cells the list holds now, by position.
 template <class Slot>
-std::vector<Slot*> GridCells(const uikit::UIGrid* grid) {
+std::vector<Slot*> ListCells(const engine::Handle<engine::GameObject>& view) {
   std::vector<Slot*> out;
-  if (grid)
-    for (engine::GameObject* c : grid->gameObject()->children())
-      if (auto* cell = c->GetComponent<Slot>()) out.push_back(cell);
+  if (!view) return out;
+  for (Slot* cell : view->GetComponentsInChildren<Slot>())
+    if (cell->gameObject()->activeSelf()) out.push_back(cell);
+  std::stable_sort(out.begin(), out.end(),
+                   [](Slot* a, Slot* b) { return NameNumber(a->gameObject()) < NameNumber(b->gameObject()); });
   return out;
 }
 
@@ -190,7 +234,6 @@ void QVPetStoneAddItemPanel::Awake() {
   m_closeBtn = r->Find("CloseBtn");
   m_confirmBtn = r->Find("ConfirmBtn");
   m_expendItemSlot = r->Find("Cell");
-  m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
   m_sortPanel = r->Find("SortPanel");
   m_sortbtn = r->Find("SortPanel/SortBtn");
   m_sortNode = r->Find("SortPanel/SortNode");
@@ -217,13 +260,13 @@ void QVPetStoneAddItemPanel::Show(int64_t cardSerId, int32_t index, bool isSuper
   m_currCheckInfo = -1;
   m_currCardSerdId = cardSerId;
   m_stoneIndex = index;
+  DropList(m_endlessView);
   const int32_t wanted = isSuper ? kSuperStoneType : kNormalStoneType;
   m_pStoneItemInfoList = BackpackStones([wanted](int32_t itemId) {
     const auto* row = QVItemDataMgr::GetLocalItemInfo(itemId);
     return row && row->m_type == wanted;
   });
   if (m_pStoneItemInfoList.empty()) {
-    Refresh();
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
     return;
   }
@@ -235,11 +278,11 @@ void QVPetStoneAddItemPanel::Show(int64_t cardSerId, int32_t index, bool isSuper
 }
 
 void QVPetStoneAddItemPanel::Refresh() {
-  FillGrid<QVPetStoneAddItemSlot>(m_grid.Get(), m_expendItemSlot.Get(), this, m_pStoneItemInfoList.size());
+  ShowList<QVPetStoneAddItemSlot>(m_endlessView, kPickerList, this, m_expendItemSlot.Get(), m_pStoneItemInfoList.size());
 }
 
 std::vector<QVPetStoneAddItemSlot*> QVPetStoneAddItemPanel::Cells() const {
-  return GridCells<QVPetStoneAddItemSlot>(m_grid.Get());
+  return ListCells<QVPetStoneAddItemSlot>(m_endlessView);
 }
 
 void QVPetStoneAddItemPanel::CloseBtnListen() { gameObject()->SetActive(false); }
@@ -511,7 +554,6 @@ void QVPetStoneSmeltPanel::Awake() {
   m_expendItemSlot = growth_ui::Child(r, "Cell", kOwner);
   m_smeltItemSlot = growth_ui::Child(r, "PlacedStone", kOwner);
   m_smeltBtn = growth_ui::Child(r, "SmeltBtn", kOwner);
-  m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
   if (engine::GameObject* places = growth_ui::Child(r, "Places", kOwner))
     for (engine::GameObject* p : places->children()) m_smeltItemNodeList.emplace_back(p);
   m_costItemSlot = growth_ui::Child(r, "CostSlot", kOwner);
@@ -579,18 +621,19 @@ void QVPetStoneSmeltPanel::SetPStoneItemInfoList() {
 }
 
 void QVPetStoneSmeltPanel::Refresh() {
-  FillGrid<QVPetStoneSmeltExpendSlot>(m_grid.Get(), m_expendItemSlot.Get(), this, m_pStoneItemInfoList.size());
+  ShowList<QVPetStoneSmeltExpendSlot>(m_endlessView, kTabList, this, m_expendItemSlot.Get(), m_pStoneItemInfoList.size());
 }
 
 std::vector<QVPetStoneSmeltExpendSlot*> QVPetStoneSmeltPanel::Cells() const {
-  return GridCells<QVPetStoneSmeltExpendSlot>(m_grid.Get());
+  return ListCells<QVPetStoneSmeltExpendSlot>(m_endlessView);
 }
 
 void QVPetStoneSmeltPanel::LoadPStone() {
   ClearSmeltItemList();
+  DropList(m_endlessView);
   SetPStoneItemInfoList();
+  if (m_pStoneItemInfoList.empty()) return QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
   Refresh();
-  if (m_pStoneItemInfoList.empty()) QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
 }
 
 bool QVPetStoneSmeltPanel::IsFullSmeltSlot() const {
@@ -678,7 +721,6 @@ void QVPetStoneStrengthenSlot::ClickHandler() {
 void QVPetStoneStrengthenPanel::Awake() {
   engine::GameObject* r = gameObject();
   m_superStoneItemSlot = growth_ui::Child(r, "Cell", kOwner);
-  m_grid = Comp<uikit::UIGrid>(r, "Grid", kOwner);
   m_canStrengthenState = growth_ui::Child(r, "CanState", kOwner);
   m_maxStrengthenState = growth_ui::Child(r, "MaxState", kOwner);
   m_beforeStrengthenSlot = Comp<QVPetStoneGrooveItemSlot>(r, "CanState/BeforeSlot", kOwner);
@@ -708,17 +750,18 @@ void QVPetStoneStrengthenPanel::SetPStoneItemInfoList() {
 }
 
 void QVPetStoneStrengthenPanel::Refresh() {
-  FillGrid<QVPetStoneStrengthenSlot>(m_grid.Get(), m_superStoneItemSlot.Get(), this, m_pStoneItemInfoList.size());
+  ShowList<QVPetStoneStrengthenSlot>(m_endlessView, kTabList, this, m_superStoneItemSlot.Get(),
+                                     m_pStoneItemInfoList.size());
 }
 
 std::vector<QVPetStoneStrengthenSlot*> QVPetStoneStrengthenPanel::Cells() const {
-  return GridCells<QVPetStoneStrengthenSlot>(m_grid.Get());
+  return ListCells<QVPetStoneStrengthenSlot>(m_endlessView);
 }
 
 void QVPetStoneStrengthenPanel::LoadPStone() {
+  DropList(m_endlessView);
   SetPStoneItemInfoList();
   if (m_pStoneItemInfoList.empty()) {
-    Refresh();
     QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("PET_STONE_TIPS10"));
     return;
   }

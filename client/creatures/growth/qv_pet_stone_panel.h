@@ -87,7 +87,8 @@ class QVPetStoneAddItemPanel : public engine::Component {
   ENGINE_CLONEABLE(QVPetStoneAddItemPanel)
   engine::Handle<engine::GameObject> m_closeBtn, m_confirmBtn, m_expendItemSlot, m_sortPanel, m_sortbtn, m_sortNode,
       m_closeSortBtn;
-  engine::Handle<uikit::UIGrid> m_grid;
+  // The recycling grid list of the stones; none until there are stones.
+  engine::Handle<engine::GameObject> m_endlessView;
   std::vector<engine::Handle<engine::GameObject>> m_sortBtnList;
   std::vector<PStoneItemInfo> m_pStoneItemInfoList;
   int m_currCheckInfo = -1;
@@ -186,7 +187,8 @@ class QVPetStoneSmeltPanel : public engine::Component {
   ENGINE_CLONEABLE(QVPetStoneSmeltPanel)
   engine::Handle<engine::GameObject> m_expendItemSlot, m_smeltItemSlot, m_smeltBtn, m_costItemSlot, m_sortbtn,
       m_closeSortBtn, m_sortNode, m_questBtn, m_ruleShow, m_ruleShowCloseBtn;
-  engine::Handle<uikit::UIGrid> m_grid, m_costItemNode;
+  engine::Handle<uikit::UIGrid> m_costItemNode;
+  engine::Handle<engine::GameObject> m_endlessView;
   std::vector<engine::Handle<engine::GameObject>> m_smeltItemNodeList, m_sortBtnList;
   std::vector<PStoneItemInfo> m_pStoneItemInfoList;
 
@@ -233,7 +235,8 @@ class QVPetStoneStrengthenPanel : public engine::Component {
   engine::Handle<engine::GameObject> m_superStoneItemSlot, m_costItemSlot, m_maxStrengthenState, m_canStrengthenState,
       m_superPStoneConditionEffect, m_strengthenBtn, m_questBtn, m_ruleShow, m_ruleShowCloseBtn;
   engine::Handle<QVPetStoneGrooveItemSlot> m_beforeStrengthenSlot, m_afterStrengthenSlot, m_maxStrengthenSlot;
-  engine::Handle<uikit::UIGrid> m_grid, m_costItemNode, m_conditionEffectItemNode;
+  engine::Handle<uikit::UIGrid> m_costItemNode, m_conditionEffectItemNode;
+  engine::Handle<engine::GameObject> m_endlessView;
   std::vector<PStoneItemInfo> m_pStoneItemInfoList;
   int m_currPStoneItemInfo = -1;
 

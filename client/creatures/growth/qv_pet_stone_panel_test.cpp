@@ -10,6 +10,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/player/qv_player_data_routes.h"
+#include "client/ui/qv_endless_scroll_view.h"
 
 namespace {
 
@@ -243,6 +244,55 @@ TEST_F(PetStoneTest, TheSuperGrooveListsSuperStonesByLevelAndSettingOneFillsTheG
   EXPECT_TRUE(picker->m_sortPanel->activeSelf());
   ASSERT_EQ(picker->m_pStoneItemInfoList.size(), 1u);
   EXPECT_EQ(picker->m_pStoneItemInfoList[0].m_itemMsg->id, 502);
+}
+
+// A long backpack: the picker shows two lines of five and keeps only the
+// lines in view; a stone marked before scrolling stays marked and is the one set.
+TEST_F(PetStoneTest, ThePickerRecyclesItsLinesOverALongBackpack) {
+  std::vector<protocol::ItemMsg> bag;
+  for (int64_t id = 700; id < 723; ++id) bag.push_back(BagStone(id, id == 722 ? kBlue : kRed, 0));
+  LogIn({}, bag);
+  QVPetStonePanel* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->m_propertyPanel->m_pStoneGrooveList.at(1).Get());
+  QVPetStoneAddItemPanel* picker = w->m_propertyPanel->m_petStoneAddItemPanel.Get();
+  ASSERT_TRUE(picker->gameObject()->activeSelf());
+  auto shownIds = [&] {
+    std::vector<int64_t> ids;
+    for (QVPetStoneAddItemSlot* c : picker->Cells()) ids.push_back(picker->m_pStoneItemInfoList.at(std::stoul(c->gameObject()->name())).m_itemMsg->id);
+    return ids;
+  };
+  std::vector<int64_t> firstLines;
+  for (int64_t id = 700; id < 715; ++id) firstLines.push_back(id);
+  EXPECT_EQ(shownIds(), firstLines) << "three lines of five exist for two shown";
+  Tap(picker->Cells().at(1)->gameObject());
+  ASSERT_TRUE(picker->Cells().at(1)->m_checkBg->activeSelf());
+
+  auto* view = picker->m_endlessView->GetComponent<QVEndlessScrollView>();
+  ASSERT_NE(view, nullptr);
+  auto scroll = [&](int lines) {
+    for (int i = 0; i < std::abs(lines); ++i) {
+      const float step = lines > 0 ? 110.0f : -110.0f;
+      view->m_uiPanel->transform().localPosition.y += step;
+      view->m_uiPanel->clipOffset.y -= step;
+      engine::Engine::RunFrame();
+    }
+  };
+  scroll(2);
+  const std::vector<int64_t> later = shownIds();
+  ASSERT_EQ(later.size(), 13u) << "lines 2 to 4, the last one of three stones";
+  EXPECT_EQ(later.front(), 710);
+  EXPECT_EQ(later.back(), 722);
+  for (QVPetStoneAddItemSlot* c : picker->Cells()) EXPECT_FALSE(c->m_checkBg->activeSelf());
+  scroll(-2);
+  ASSERT_EQ(shownIds(), firstLines);
+  EXPECT_TRUE(picker->Cells().at(1)->m_checkBg->activeSelf()) << "the mark is the stone's, not the cell's";
+  Tap(picker->m_confirmBtn.Get());
+  ASSERT_TRUE(Replied(270001));
+  const auto sent = Sent<protocol::SetPStoneSC>(270001);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].itemId, 701);
+  EXPECT_EQ(sent[0].index, 1);
 }
 
 TEST_F(PetStoneTest, AGrooveWithoutFittingStonesShowsTheTipAndKeepsThePickerClosed) {

@@ -105,13 +105,12 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
     int style;
     std::string place1Value, row5Value, title;
   };
-  const auto T = [](const char* key) { return uikit::Localization::Get(key); };
   const std::vector<Case> cases = {
-      {"FightingButton", 2, "99000", "95000", T("ARENA_TITLE_34")},
-      {"ArenaButton", 0, "8950", "8750", T("ARENA_TITLE_46")},
-      {"GetCardsButton", 3, "199", "195/250", T("ARENA_TITLE_59")},
-      {"LvButton", 4, "59", "55", T("ARENA_TITLE_60")},
-      {"RealPvpButton", 8, "2980", "2900", T("ARENA_TITLE_46")},
+      {"FightingButton", 2, "99000", "95000", "Power"},
+      {"ArenaButton", 0, "8950", "8750", "Score"},
+      {"GetCardsButton", 3, "199", "195/250", "Collected"},
+      {"LvButton", 4, "59", "55", "Level"},
+      {"RealPvpButton", 8, "2980", "2900", "Score"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Tap(Tab(c.tab))) << c.tab;
@@ -121,8 +120,8 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
     EXPECT_EQ(Text(Place(1), "Name"), uikit::EscapeMarkup("[ff0000]Zell")) << c.tab;
     EXPECT_EQ(Text(Place(1), "Num1"), c.place1Value) << c.tab;
     EXPECT_EQ(Text(Place(1), "NumName"), c.title) << c.tab;
-    EXPECT_EQ(Text(Place(3), "Num"), uikit::Localization::Format("ACTIVITY_TITLE_166", 9));
-    EXPECT_EQ(Text(Place(3), "Lv"), uikit::Localization::Format("LEVEL", 57));
+    EXPECT_EQ(Text(Place(3), "Num"), "Likes: 9");
+    EXPECT_EQ(Text(Place(3), "Lv"), "Lv.57");
     EXPECT_EQ(Text(Layout()->m_Like[1].Get(), "data2"), std::to_string(ownId));
     // Rows: named by player, placed by key, valued by the tab.
     engine::GameObject* row = Row(5);
@@ -223,7 +222,7 @@ TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNo
     ASSERT_FALSE(likes.empty());
     EXPECT_EQ(likes.back().kind, c.rankType) << c.tab;
     EXPECT_EQ(likes.back().playerId, 810001) << c.tab;
-    EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_170"));
+    EXPECT_EQ(Popup(), "Liked!");
   }
 
   // A board holding only the own entry: the podium keeps nobody of the old one.
@@ -325,7 +324,7 @@ TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLate
   OpenChart();
   ASSERT_TRUE(Tap(Tab("AllRealPvpButton")));
   EXPECT_EQ(Chart()->m_myRanks, 0);
-  EXPECT_EQ(Text(Own(), "Ranking"), uikit::Localization::Get("ACTIVITY_TITLE_512"));
+  EXPECT_EQ(Text(Own(), "Ranking"), "Unranked");
   // The real-time list of the earlier reply is kept; the others are not.
   EXPECT_EQ(Chart()->m_ArenaChartData_8.size(), 7u);
   CloseChart();
@@ -356,15 +355,15 @@ TEST_F(ArenaChartTest, TheRealTimeLevelRewardsListEveryLevelWithItsBadgeAndClose
   QVArenaRewardMgr* rewards = QVArenaRewardMgr::Instance();
   engine::GameObject* window = Window("QVArenaReward");
   ASSERT_TRUE(rewards && window);
-  EXPECT_EQ(Text(window, "Tip"), uikit::Localization::Get("ARENA_TITLE_19"));
+  EXPECT_EQ(Text(window, "Tip"), "Rewards are sent by mail at each day's and each month's close.");
   for (const char* tab : {"CrystalButton", "CardButton"}) {
     ASSERT_TRUE(Tap(window->Find(tab))) << tab;
     ASSERT_EQ(rewards->m_DicAwardIcon.size(), levels.size()) << tab;
     EXPECT_EQ(rewards->m_DicAwardDrag.size(), 1u);
     engine::GameObject* second = rewards->m_DicAwardIcon.at(1).Get();
     EXPECT_EQ(second->Find("Icon")->GetComponent<uikit::UITexture>()->mainTexture, "Texture/RealPvp/real_pvp_icon_2");
-    EXPECT_EQ(Text(second, "Icon/Name"), uikit::EscapeMarkup(levels[1].m_name) + uikit::Localization::Get("ARENA_TITLE_21"));
-    EXPECT_EQ(Text(second, "NeedJifen"), uikit::Localization::Get("ARENA_TITLE_23") + " " + std::to_string(levels[1].m_minScore));
+    EXPECT_EQ(Text(second, "Icon/Name"), uikit::EscapeMarkup(levels[1].m_name) + "\u00a0Tier");
+    EXPECT_EQ(Text(second, "NeedJifen"), "Score needed: " + std::to_string(levels[1].m_minScore));
   }
   ASSERT_TRUE(Tap(window->Find("CloseButton")));
   EXPECT_TRUE(FramesUntil([] { return Window("QVArenaReward") == nullptr; }));

@@ -259,10 +259,10 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
     bool sends;
   };
   const std::vector<Case> cases = {
-      {2, 5, true, uikit::Localization::Format("ACTIVITY_TITLE_159", 30, 3), true},
+      {2, 5, true, "Reset the cool-down for 30 diamonds? 3 resets left today.", true},
       {2, 5, false, "", false},
-      {5, 5, true, uikit::Localization::Get("ACTIVITY_TITLE_158"), false},
-      {0, 0, true, uikit::Localization::Get("ACTIVITY_TITLE_158"), false},
+      {5, 5, true, "No resets are left today. Raise your VIP level for more?", false},
+      {0, 0, true, "No resets are left today. Raise your VIP level for more?", false},
   };
   auto& rows = QVVipLocalDataMgr::GetInstance()->m_vipTimeToPriceList;
   for (const Case& c : cases) {
@@ -285,7 +285,7 @@ TEST_F(ArenaTest, TheResetOfferPricesTheNextResetOrLeadsToTheShopAndSendsOnlyAtA
     const size_t before = Requests(1611);
     ASSERT_TRUE(Tap(Obj(16))) << c.resetTimes;
     if (!c.priced) {
-      EXPECT_EQ(Popup(), uikit::Localization::Get("ARENA_RESET_NO_PRICE"));
+      EXPECT_EQ(Popup(), "No price is set for this reset; try again later.");
     } else {
       EXPECT_EQ(QueryText(), c.text) << c.resetTimes << "/" << c.allowance;
       ASSERT_TRUE(TapQuery(true));
@@ -309,18 +309,18 @@ TEST_F(ArenaTest, AChallengeNeedsATryAndNoCoolDownAndAnEmptyTeamStartsNothing) {
   OpenArena();
   ASSERT_TRUE(Tap(Entry(0)->Find("Challenge")));
   EXPECT_FALSE(Obj(7)->activeSelf());
-  EXPECT_EQ(QueryText().rfind(uikit::Localization::Get("ARENA_TITLE_36") + "\n\n", 0), 0u) << QueryText();
+  EXPECT_EQ(QueryText().rfind("The arena is cooling down.\n\n", 0), 0u) << QueryText();
   ASSERT_TRUE(TapQuery(false));
 
   Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTime] = 0;
   Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTimes] = 0;
   ASSERT_TRUE(Tap(Entry(0)->Find("Challenge")));
-  EXPECT_EQ(Popup(), uikit::Localization::Get("ARENA_TITLE_35"));
+  EXPECT_EQ(Popup(), "No challenges are left today.");
 
   Arena()->m_ArenaXmlData.XmlData[ArenaInfo::RemainingChallengeTimes] = 1;
   Challenge(0);
   ASSERT_TRUE(Tap(Obj(10)));
-  EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_153"));
+  EXPECT_EQ(Popup(), "Choose at least one creature.");
   EXPECT_TRUE(Obj(7)->activeSelf());
   EXPECT_EQ(Requests(1603), 0u);
 }
@@ -389,6 +389,62 @@ TEST_F(ArenaTest, TheHonourShopPagesItsGoodsSellsOutABoughtEntryAndRenewsOncePer
   ASSERT_TRUE(FramesUntil([&] { return Requests(1608) == before + 2; }));
 }
 
+TEST_F(ArenaTest, TheHonourShopsRenewalIsPricedByItsNumberThenOffersTheNextVipLevelAndSoldOutStaysSoldOut) {
+  // VIP 3 allows three renewals; renewal n costs 10n diamonds.
+  QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
+  QVVipExpLocalData level;
+  level.m_vipLv = 3;
+  level.m_vipPrivilegeId = 103;
+  vip->m_vipExpDataList = {level};
+  LocalDataProto::QVLocalVipPrivilegeData privilege;
+  privilege.m_privilegeId = 103;
+  privilege.m_arenaShopRefrsshTimes = 3;
+  vip->m_vipPrivilegeDataList = {privilege};
+  for (int n = 1; n <= 4; ++n) {
+    LocalDataProto::QVLocalVipTimeToPriceData row;
+    row.m_actionTimes = n;
+    row.m_arenaShopPrice = 10 * n;
+    vip->m_vipTimeToPriceList.push_back(row);
+  }
+  dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) { acc.vipLv = 3; });
+  LogInArena([](testkit::DevArenaState& a) {
+    a.honourRefreshTimes = 2;
+    a.honourGoods[3].num = 0;
+  });
+  OpenArena();
+  ASSERT_TRUE(Tap(Obj(6)));
+  ASSERT_TRUE(Replied(1608));
+  QVHonorShopWindow* shop = QVHonorShopWindow::GetInstance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->m_refreshTimesLabel->text(), "Refreshes left: 1");
+
+  // An entry sold out in the list, and one bought here, answer without a dialog.
+  ASSERT_TRUE(Tap(shop->m_pages.m_itemList[3]->Find("ItemSlot")));
+  EXPECT_EQ(QueryText(), "");
+  EXPECT_EQ(Popup(), "Sold out.");
+  ASSERT_TRUE(Tap(shop->m_pages.m_itemList[0]->Find("ItemSlot")));
+  ASSERT_TRUE(TapQuery(true));
+  ASSERT_TRUE(Replied(1610));
+  ASSERT_TRUE(Tap(shop->m_pages.m_itemList[0]->Find("ItemSlot")));
+  EXPECT_EQ(QueryText(), "");
+  EXPECT_EQ(Popup(), "Sold out.");
+  EXPECT_EQ(Requests(1610), 1u);
+
+  // The third renewal costs 30; the renewed list leaves none, and the button then names VIP 4.
+  ASSERT_TRUE(Tap(shop->m_refreshBtn.Get()));
+  EXPECT_EQ(QueryText(), "Renew the goods for 30 diamonds?");
+  ASSERT_TRUE(TapQuery(true));
+  ASSERT_TRUE(Replied(1609));
+  ASSERT_TRUE(FramesUntil([&] { return Requests(1609) == 1 && HttpMgr::m_self->PendingCount() == 0; }));
+  EXPECT_EQ(shop->m_refreshTimesLabel->text(), "Refreshes left: 0");
+  ASSERT_TRUE(Tap(shop->m_refreshBtn.Get()));
+  EXPECT_EQ(QueryText(), "Reach VIP 4 for more refreshes.");
+  ASSERT_TRUE(TapQuery(false));
+  EXPECT_EQ(Requests(1609), 1u);
+  vip->m_vipExpDataList.clear();
+  vip->m_vipPrivilegeDataList.clear();
+}
+
 TEST_F(ArenaTest, AnHonourListWithoutARenewalTimeIsNotAskedForAgain) {
   LogInArena([](testkit::DevArenaState& a) {
     a.honourRemainingTime = 0;
@@ -445,7 +501,7 @@ TEST_F(ArenaTest, RecordsShowOnlyOwnAttacksAtTheirPlacesWithTheScoreChangeInColo
       engine::GameObject* won = Arena()->m_DicAwardDrag.at(1).Get();
       engine::GameObject* lost = Arena()->m_DicAwardDrag.at(2).Get();
       EXPECT_EQ(won->transform().localPosition.y, -270);
-      EXPECT_EQ(Text(won, "Name"), uikit::Localization::Get("ARENA_TITLE_15") + " 1215");
+      EXPECT_EQ(Text(won, "Name"), "Score 1215");
       EXPECT_EQ(Text(won, "Name2"), "[00FF00]( +15 )[-]");
       EXPECT_EQ(Text(lost, "Name2"), "[FF0000]( -12 )[-]");
       EXPECT_EQ(Text(won, "Name1"), uikit::EscapeMarkup("[b]Quell"));
@@ -455,7 +511,7 @@ TEST_F(ArenaTest, RecordsShowOnlyOwnAttacksAtTheirPlacesWithTheScoreChangeInColo
       EXPECT_EQ(lost->Find("isWin")->GetComponent<uikit::UISprite>()->spriteName(), "21");
       EXPECT_EQ(lost->Find("Icon")->GetComponent<uikit::UISprite>()->spriteName(), "1");
       ASSERT_TRUE(Tap(won->Find("Again")));
-      EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_98"));
+      EXPECT_EQ(Popup(), "Coming soon.");
     }
     ASSERT_TRUE(Tap(window->Find("CloseButton")));
     EXPECT_TRUE(FramesUntil([&] { return Arena()->m_DicAwardDrag.empty() && Root() && Root()->activeInHierarchy(); }));
@@ -487,7 +543,7 @@ TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows)
   ASSERT_TRUE(Tap(Obj(2)));
   engine::GameObject* window = Arena()->m_DicAward.at(0).Get();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(Text(window, "Tip"), uikit::Localization::Get("ARENA_TITLE_19"));
+  EXPECT_EQ(Text(window, "Tip"), "Rewards are sent by mail at each day's and each month's close.");
   struct Case {
     const char* tab;
     size_t icons;
@@ -500,10 +556,11 @@ TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows)
     EXPECT_EQ(first->Find("View/Grid")->children().size(), c.icons) << c.tab;
     EXPECT_EQ(Text(first->Find("View/Grid")->children().back(), "UIItemIconSet(Clone)/AmountLabel"),
               std::to_string(5 * c.icons));
-    EXPECT_EQ(Text(first, "Icon/Name"), QVArenaMgr::GetActorLv(1) + uikit::Localization::Get("ARENA_TITLE_21"));
-    EXPECT_EQ(Text(first, "NeedLv"), uikit::Localization::Get("ARENA_TITLE_22") + " " + uikit::Localization::Get("ARENA_TITLE_26"));
-    EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(2).Get(), "NeedLv"), uikit::Localization::Get("ARENA_TITLE_22") + " 100");
-    EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(1).Get(), "NeedJifen"), uikit::Localization::Get("ARENA_TITLE_23") + " 1000");
+    // The tier word follows a no-break space: table texts are trimmed.
+    EXPECT_EQ(Text(first, "Icon/Name"), "Pebble\u00a0Tier");
+    EXPECT_EQ(Text(first, "NeedLv"), "Rank needed: None");
+    EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(2).Get(), "NeedLv"), "Rank needed: 100");
+    EXPECT_EQ(Text(Arena()->m_DicAwardIcon.at(1).Get(), "NeedJifen"), "Score needed: 1000");
     EXPECT_EQ(Arena()->m_DicAwardIcon.at(2)->transform().localPosition.y, -426);
   }
   ASSERT_TRUE(Tap(window->Find("CloseButton")));
@@ -511,9 +568,7 @@ TEST_F(ArenaTest, RewardTablesListEveryLevelAndSwitchingTabsNeverDoublesTheRows)
   EXPECT_TRUE(Arena()->m_DicAward.empty());
 
   // Level names: parts of one text, the first for numbers outside 1 to 8.
-  const std::string all = uikit::Localization::Get("ARENA_TITLE_18");
-  const std::string first = all.substr(0, all.find('+')), last = all.substr(all.rfind('+') + 1);
-  for (auto [n, name] : {std::pair{1, first}, {8, last}, {9, first}, {0, first}, {-3, first}})
+  for (auto [n, name] : {std::pair{1, "Pebble"}, {5, "Gold"}, {8, "Star"}, {9, "Pebble"}, {0, "Pebble"}, {-3, "Pebble"}})
     EXPECT_EQ(QVArenaMgr::GetActorLv(n), name) << n;
 }
 
@@ -526,10 +581,10 @@ TEST_F(ArenaTest, TheRulesWindowListsLevelsAndSwitchesToTheRulesText) {
   EXPECT_EQ(rules->parent(), Root());
   EXPECT_EQ(Text(rules, "Body/Pos/1/Pos/Tip1"), Arena()->LevelRow(0)->XnlDate_2);
   EXPECT_EQ(Text(rules, "Body/Pos/2/Pos/Tip2"), std::to_string(Arena()->LevelRow(1)->XnlDate_4));
-  EXPECT_EQ(Text(rules, "Body/Title1/Name"), uikit::Localization::Get("ACTIVITY_TITLE_172"));
+  EXPECT_EQ(Text(rules, "Body/Title1/Name"), "Levels");
   ASSERT_TRUE(FramesUntil([&] { return rules->Find("Body")->transform().localScale.x == 1; }));
   ASSERT_TRUE(Tap(rules->Find("Body/RulelBtn")));
-  EXPECT_EQ(Text(rules, "Body/Title1/Name"), uikit::Localization::Get("ACTIVITY_TITLE_173"));
+  EXPECT_EQ(Text(rules, "Body/Title1/Name"), "Rules");
   EXPECT_FALSE(rules->Find("Body/Pos")->activeSelf());
   EXPECT_TRUE(rules->Find("Body/Tip")->activeSelf());
   ASSERT_TRUE(Tap(rules->Find("Body/LvBtn")));
@@ -541,7 +596,7 @@ TEST_F(ArenaTest, TheRulesWindowListsLevelsAndSwitchesToTheRulesText) {
   EXPECT_TRUE(Arena()->m_DicRule.empty());
   // The button beside the count-down has no function yet.
   ASSERT_TRUE(Tap(Obj(3)));
-  EXPECT_EQ(Popup(), uikit::Localization::Get("ACTIVITY_TITLE_98"));
+  EXPECT_EQ(Popup(), "Coming soon.");
 }
 
 TEST_F(ArenaTest, ClosingTheArenaClosesTheActivityWindowOnlyWhenOpenedFromIt) {

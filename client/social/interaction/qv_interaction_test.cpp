@@ -27,7 +27,8 @@ class InteractionTest : public social_test::SocialDevTest {
     QVSocialHooks::Current().openRingPvpRoom = [this](const protocol::PVPPlayer* op, const std::string&, int32_t id,
                                                       bool) { ringRooms.push_back(op ? id : -id); };
     Texts({{"INVITE_COUNTDOWN", "{0}"}, {"INVITE_WAITTING_REPLY", "{0}"}, {"INVITE_HAS_TIMED_OUT", "timed out"},
-           {"REFRESH_TIME", "5"}, {"REFRESH_COOLING", "{0}"}});
+           {"REFRESH_TIME", "5"}, {"REFRESH_COOLING", "{0}"}, {"ARENA_FIGHT_CREATE", "Open a Ring"},
+           {"ARENA_FIGHT_ENTER", "Enter the Ring"}, {"ARENA_FIGHT_SEACH", "Find a Ring"}});
     LogIn();
     Mgr::SharedInstance()->InitData(false, false);
   }
@@ -256,6 +257,27 @@ TEST_F(InteractionTest, TheRingDialogCapsLevelsAndReadsNonNumbersAsZero) {
   EXPECT_EQ(input("MinLevel")->value(), "0");
   EXPECT_EQ(input("Password")->value(), "");
   EXPECT_EQ(input("Name")->value(), "Pebble Court");
+  EXPECT_EQ(Text(d, "Panel/Title"), "Open a Ring");
+
+  // A second call turns the shown dialog to the new mode in place; a room
+  // without a password shows no hint and keeps its password input shut.
+  struct Case {
+    bool needPassword;
+  };
+  for (const Case& c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.needPassword);
+    EXPECT_EQ(QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Enter, 4321, c.needPassword), dialog);
+    EXPECT_EQ(Text(d, "Panel/Title"), "Enter the Ring");
+    EXPECT_FALSE(d->Find("Panel/CreateGroup")->activeSelf());
+    EXPECT_TRUE(d->Find("Panel/EnterGroup")->activeSelf());
+    EXPECT_EQ(d->Find("Panel/EnterGroup/Number")->GetComponent<uikit::UIInput>()->value(), "4321");
+    EXPECT_EQ(d->Find("Panel/EnterGroup/Tips")->activeSelf(), c.needPassword);
+    EXPECT_EQ(d->Find("Panel/EnterGroup/Password")->GetComponent<uikit::BoxCollider>()->enabled(), c.needPassword);
+  }
+  EXPECT_EQ(QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Search, 0, true), dialog);
+  EXPECT_EQ(Text(d, "Panel/Title"), "Find a Ring");
+  EXPECT_TRUE(d->Find("Panel/SearchGroup")->activeSelf());
+  EXPECT_FALSE(d->Find("Panel/EnterGroup")->activeSelf());
 }
 
 TEST_F(InteractionTest, ThePickerMakesItsIconsOnceAndAnIconSendsItsNameOnce) {

@@ -5,16 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/uikit/localization.h"
+
 namespace {
 
 using namespace QVRoyalLobbyRules;
 
 TEST(RoyalLobbyRules, ChallengesAreCheckedBeforeTheTeam) {
-  EXPECT_EQ(StartMatchRefusal(0, 2), "NO_CHALLENGE");
-  EXPECT_EQ(StartMatchRefusal(0, 0), "NO_CHALLENGE");
-  EXPECT_EQ(StartMatchRefusal(3, 0), "PLEASE_CHOOSE_DEQUEUE_CHARACTER");
-  EXPECT_EQ(StartMatchRefusal(3, 2), "ROYAL_NEED_THREE");
+  const std::string before = uikit::Localization::language();
+  uikit::Localization::Set("rules", {{"NO_CHALLENGE", "No challenges left"},
+                                     {"PLEASE_CHOOSE_DEQUEUE_CHARACTER", "Choose your team first"},
+                                     {"ROYAL_NEED_THREE", "Three creatures are needed"}});
+  uikit::Localization::set_language("rules");
+  struct Case {
+    int challenges, filled;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0, 2, "No challenges left"}, Case{0, 0, "No challenges left"},
+                        Case{3, 0, "Choose your team first"}, Case{3, 2, "Three creatures are needed"}}) {
+    const auto refusal = StartMatchRefusal(c.challenges, c.filled);
+    ASSERT_TRUE(refusal) << c.challenges << "/" << c.filled;
+    EXPECT_EQ(uikit::Localization::Get(*refusal), c.shown) << c.challenges << "/" << c.filled;
+  }
   EXPECT_EQ(StartMatchRefusal(3, 3), std::nullopt);
+  if (!before.empty()) uikit::Localization::set_language(before);
 }
 
 TEST(RoyalLobbyRules, MatchingClock) {
