@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         AbilityCase{"TurnEndSpeedBoostRaisesSpeed", QVCharacteristicIds::SpeedBoost, Draws::Seeded,
                     {"  Emberkit's Speed rose!", "  [P:Emberkit speed +1]"}, {}},
         AbilityCase{"BeforeAStatusInsomniaBlocksSleep", QVCharacteristicIds::Insomnia, Draws::AlwaysSucceed, {"  BATTLE_DLG_070"},
-                    {"  Sproutle could not use Tackle!"}},
+                    {"  Sproutle could not use Shoulder Rush!"}},
         AbilityCase{"WhenHitWaterAbsorbCancelsWaterSkills", QVCharacteristicIds::WaterAbsorb, Draws::Seeded, {"  BATTLE_DLG_1011"}, {}},
         AbilityCase{"WhenDamagedBraveShieldAnswersEveryHit", QVCharacteristicIds::BraveShield, Draws::Seeded, {"  BATTLE_DLG_299"}, {}},
         AbilityCase{"AroundASkillUseTechnicianPowersWeakSkills", QVCharacteristicIds::Technician, Draws::Seeded, {"  BATTLE_DLG_117"}, {}}),
@@ -252,8 +252,8 @@ TEST_F(WholeBattle, ShedSkinCuresOnlyWhenItsRollSucceeds) {
   const battle_sim::Result asleep = battle_sim::Run(options);
   ASSERT_TRUE(cured.finished);
   ASSERT_TRUE(asleep.finished);
-  EXPECT_LT(CountOf(cured.transcript, "  Sproutle could not use Tackle!"),
-            CountOf(asleep.transcript, "  Sproutle could not use Tackle!"));
+  EXPECT_LT(CountOf(cured.transcript, "  Sproutle could not use Shoulder Rush!"),
+            CountOf(asleep.transcript, "  Sproutle could not use Shoulder Rush!"));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class SkillTablesTest : public BattleTest {
 TEST_F(SkillTablesTest, LookupsFindTheFirstRow) {
   const auto* slam = mgr_->GetActiveSkillInfo(S::BodySlam);
   ASSERT_NE(slam, nullptr);
-  EXPECT_EQ(slam->m_name, "Body Slam");
+  EXPECT_EQ(slam->m_name, "Boulder Drop");
   EXPECT_EQ(mgr_->GetActiveSkillInfo(123), nullptr);
   ASSERT_NE(mgr_->GetActiveSkillInfoByMachine(100200020), nullptr);
   EXPECT_EQ(mgr_->GetActiveSkillInfoByMachine(0), nullptr);  // 0 names no machine

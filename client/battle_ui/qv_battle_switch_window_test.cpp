@@ -415,10 +415,10 @@ TEST_F(SwitchScreen, TheSkillListWindowShowsItsRowsAndAnswersOnce) {
     return s;
   };
   const std::vector<std::shared_ptr<QVSkillInfo>> skills{
-      make("[b]Tackle", 1, QVVXElementTypes::E_NORMAL, 40, 0.95f),
-      make("Growl", 3, QVVXElementTypes::E_NORMAL, 0, 1),
-      make("Bite", 1, QVVXElementTypes::E_DARK, 60.5f, 1),
-      make("Ember", 2, QVVXElementTypes::E_FIRE, 40, 1),
+      make("[b]Shoulder Rush", 1, QVVXElementTypes::E_NORMAL, 40, 0.95f),
+      make("Low Rumble", 3, QVVXElementTypes::E_NORMAL, 0, 1),
+      make("Fang Snap", 1, QVVXElementTypes::E_DARK, 60.5f, 1),
+      make("Spark Flick", 2, QVVXElementTypes::E_FIRE, 40, 1),
   };
   int left = 0;
   int right = 0;
@@ -427,7 +427,7 @@ TEST_F(SwitchScreen, TheSkillListWindowShowsItsRowsAndAnswersOnce) {
   ASSERT_NE(window, nullptr);
   const auto rows = window->Rows();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0]->m_skillNameLab->plainText(), "[b]Tackle");
+  EXPECT_EQ(rows[0]->m_skillNameLab->plainText(), "[b]Shoulder Rush");
   EXPECT_EQ(rows[0]->m_hitLabel->text(), "95%");
   EXPECT_EQ(rows[0]->m_ppNumLabel->text(), "3/12");
   EXPECT_FLOAT_EQ(rows[0]->m_ppProgress->value(), 0.25f);

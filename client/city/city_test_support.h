@@ -195,8 +195,9 @@ class CityTest : public testing::Test {
 
   testkit::DevServer dev;
   std::vector<int32_t> seen;
-  // The stack's root from the client's own asset, its camera over the city's.
-  bool windowRootAsShipped = false;
+  // The stack's root from the client's own asset, its camera over the city's;
+  // a test that must do without it clears this before SetUp.
+  bool windowRootAsShipped = true;
 };
 
 }  // namespace city_test

@@ -33,12 +33,14 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
+#include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_city_stores.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_buy_gold_window.h"
+#include "client/shop/qv_risker_shop.h"
 #include "client/shop/qv_first_recharge.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
@@ -96,7 +98,7 @@ void OnClick(const Handle& go, std::function<void()> fn) {
 }
 void ShowUI(const char* name) { QVUISystem::Instance()->ShowUI(name); }
 // A window of an area above the city's reach, opened by its action name.
-void RunAction(const char* name) { QVUIDataHooks::Run(name); }
+void RunAction(const char* name, int64_t arg = 0) { QVUIDataHooks::Run(name, arg); }
 
 bool LevelReaches(std::string_view key) { return Player().GetLv() >= LocalInt(key); }
 
@@ -453,6 +455,8 @@ void QVCityMainScreen::Start() {
   QVUISystem::SetResp(1);
   Show(MoveJoystick, QVSceneDataMgr::isJoystick());
   if (QVSceneDataMgr::m_BuildingCategory == QVSceneDataMgr::BuildingCategory::VxCenter) Show(m_taskbutton, false);
+  // Unread chat from before this scene lights the new screen's dots.
+  QVChattingDataMgr::SharedInstance()->IsRedShow();
   Show(m_rechargeRankBtn, false);
   Show(m_diamondRankBtn, false);
   CheckAcitityBtns(QVLocalActivityDataMgr::Instance()->GetActivitySwitchInfo().get());
@@ -487,8 +491,14 @@ void QVCityMainScreen::OnEnable() {
       if (auto* cam = c->GetComponent<engine::Camera>()) cam->set_enabled(true);
     const auto* area = QVSceneDataMgr::SharedInstance()->GetCurrentAreaInfo();
     if (area && !area->m_bgmRes.empty()) QVSoundMgr::PlayBgMsc(area->m_bgmRes, true);
+    ShowGetBadgeWindow();
   });
   l.Add<bool>(QVMacro::CAST_SHOW_QUARTERLY_RED, [this](bool show) { UpdatePassRed(show); });
+  // Inside the creature centre the task button steps aside.
+  l.Add<QVSceneDataMgr::BuildingCategory, bool>(QVMacro::SCENE_ENTER_ROOM,
+                                                [this](QVSceneDataMgr::BuildingCategory, bool entering) {
+                                                  Show(m_taskbutton, !entering);
+                                                });
 
   ReplayRecordedFunctions();
   UpdatePowerNumPve();
@@ -500,6 +510,7 @@ void QVCityMainScreen::OnEnable() {
   SetChat();
   CountTiredTime();
   SetUiBySceneType();
+  ShowGetBadgeWindow();
   IsShowReCharge();
   // The first visit after login from level 6 starts the pop-ups.
   if (Player().GetLv() > 5 && !QVActiveRechargeData::GetInstance()->m_isShowActive) QVNoticesWindow::Create();
@@ -509,6 +520,16 @@ void QVCityMainScreen::OnEnable() {
     QVInsData::GetInstance()->InsInfo.reset();
   }
   ShowCityTaskPanel();
+}
+
+// A badge finished while a battle ran waits for the city.
+void QVCityMainScreen::ShowGetBadgeWindow() {
+  QVBadgeDataMgr* badges = QVBadgeDataMgr::GetInstance();
+  const auto& waiting = badges->GetSelfBadgeInfo();
+  if (!waiting) return;
+  const int64_t id = waiting->badgeId;
+  badges->ReleaseBadgeId();
+  RunAction("QVGetBadgeWindow.Create", id);
 }
 
 void QVCityMainScreen::ShowCityTaskPanel() {
@@ -696,6 +717,9 @@ void QVCityMainScreen::NetworkProc(const Rsp& rsp) {
       break;
     }
     case 7002: ChangePlayerExpSprite(); break;
+    case 7101:
+      if (QVRiskerShopWindow* shop = QVRiskerShopWindow::GetInstance()) shop->ShowVipShopBtn();
+      break;
     case 7108:
       if (!m_rechargeInstance || m_rechargeInstance->cards.empty()) ShowUpdateRechargePanel();
       break;

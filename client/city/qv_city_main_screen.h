@@ -49,6 +49,7 @@ class QVCityMainScreen : public QVCityMainUICtrl {
   static void InscenseClick();
   // The task tracker with the current main task (made once per scene).
   void ShowCityTaskPanel();
+  void ShowGetBadgeWindow();
   void GuildUI();
   void GoFetterUI();
   void PetRecover();

@@ -11,6 +11,8 @@
 #include "client/core/qv_server_time.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
@@ -23,6 +25,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/uikit/markup.h"
 #include "testkit/dev_city.h"
+#include "testkit/dev_peak.h"
 
 namespace city_test {
 namespace {
@@ -358,6 +361,56 @@ TEST_F(CityScreenTest, HealSendsThePveTeamAndAnEmptyTeamOpensNoCreatureWindow) {
   city->ElfUI();
   engine::Engine::RunFrame();
   EXPECT_EQ(PopupText(), uikit::Localization::Get("PLESSE_FORMATION"));
+}
+
+// The sample table's badge 3 is finished at 10.
+TEST_F(CityScreenTest, ABadgeFinishedInBattleIsAnnouncedWhenTheBattleCloses) {
+  LogIn([](testkit::DevAccount& a) {
+    protocol::BadgeInfo b;
+    b.badgeId = 3;
+    b.progress = 9;
+    a.peak.badges.badgeInfo = {b};
+  });
+  MakeCity();
+  bool fighting = true;
+  QVBadgeDataMgr::s_battleRunning = [&] { return fighting; };
+  protocol::BadgeInfo done;
+  done.badgeId = 3;
+  done.progress = 10;
+  testkit::PushDevBadgeChange(dev, kAccount, {done});
+  QVNetworkProtocol::HttpMgr::HttpCmdRequest(2200, 0);  // any reply carries the queued push
+  ASSERT_TRUE(Replied(2200));
+  EXPECT_EQ(QVGetBadgeWindow::GetInstance(), nullptr) << "not over the battle";
+
+  fighting = false;
+  events::Messenger::Broadcast(QVMacro::CST_BATTLE_CLOSE_SCENE);
+  ASSERT_TRUE(FramesUntil([] { return QVGetBadgeWindow::GetInstance() != nullptr; }));
+  const auto* row = QVBadgeDataMgr::GetLocalBadgeInfo(3);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Text(QVGetBadgeWindow::GetInstance()->m_nameLabel), row->m_badgeName);
+  EXPECT_FALSE(QVBadgeDataMgr::GetInstance()->GetSelfBadgeInfo()) << "announced once";
+  QVBadgeDataMgr::s_battleRunning = nullptr;
+}
+
+TEST_F(CityScreenTest, UnreadChatFromBeforeTheSceneLightsTheNewScreensChatDots) {
+  LogIn();
+  QVChattingDataMgr::SharedInstance()->IsPrivateChatHaveRed = true;
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_TRUE(city->ChatRedPoint1 && city->ChatRedPoint2);
+  EXPECT_TRUE(city->ChatRedPoint1->activeSelf());
+  EXPECT_TRUE(city->ChatRedPoint2->activeSelf());
+  QVChattingDataMgr::SharedInstance()->IsPrivateChatHaveRed = false;
+}
+
+TEST_F(CityScreenTest, TheTaskButtonStepsAsideInsideTheCreatureCentre) {
+  LogIn();
+  QVCityMainScreen* city = MakeCity();
+  ASSERT_TRUE(city->m_taskbutton->activeSelf());
+  for (bool entering : {true, false}) {
+    events::Messenger::Broadcast<QVSceneDataMgr::BuildingCategory, bool>(
+        QVMacro::SCENE_ENTER_ROOM, QVSceneDataMgr::BuildingCategory::VxCenter, entering);
+    EXPECT_EQ(city->m_taskbutton->activeSelf(), !entering) << "entering " << entering;
+  }
 }
 
 TEST_F(CityScreenTest, TheFollowerAnswerRecordsTheOwnFollowerAndClearsItWithNone) {

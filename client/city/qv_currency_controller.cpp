@@ -362,6 +362,11 @@ void QVCurrencyController::ShowBuyOrePanel() {
   const int32_t allowed = vip->RefreshNum(vip->VipPrivilegeId(vipLv), QVVipLocalDataMgr::E_ORE);
   const int32_t cost = vip->BuyOreExpendCry(done + 1);
   const int32_t amount = vip->BuyOreNum(done + 1);
+  if (cost < 0 || amount < 0) {
+    // Without a price row there is nothing honest to offer.
+    engine::Debug::LogError("QVCurrencyController: no ore price for purchase " + std::to_string(done + 1));
+    return QVPopupWindow::ShowPopupWindow(T("FUNCTION_NOTOPEN"));
+  }
   std::string text;
   Callback confirm;
   if (Player().GetCrystal() < cost) {

@@ -106,6 +106,16 @@ TEST_F(CurrencyBarTest, OreGainsAnimateLateAndLossesShowAtOnce) {
   EXPECT_EQ(Text(Bar()->m_oreLabel), "120");
 }
 
+// The sample tables hold no ore prices: the plus says so and sends nothing.
+TEST_F(CurrencyBarTest, TheOrePlusWithoutAPriceRowOffersNothing) {
+  MakeCity();
+  ASSERT_TRUE(Tap(Bar()->m_addOreBtn.Get()));
+  engine::Engine::RunFrame();
+  EXPECT_EQ(PopupText(), uikit::Localization::Get("FUNCTION_NOTOPEN"));
+  EXPECT_TRUE(!QVQueryWindow::m_self || !QVQueryWindow::m_self->gameObject()->activeSelf()) << "no priced offer";
+  EXPECT_EQ(Sent(1163), 0u);
+}
+
 TEST_F(CurrencyBarTest, NoPurchaseLeftOffersRechargeBelowTheTopVip) {
   MakeCity();
   Ctx::ApContext().m_leftBuyTime = 0;

@@ -328,9 +328,6 @@ TEST_F(TaskTest, TabsRowTextsAndSidePanelsReadAsTheTasksStand) {
   QVTaskWindow* wnd = OpenWindow(city);
   ASSERT_NE(wnd, nullptr);
   engine::GameObject* root = wnd->gameObject();
-  // The client's window stack draws above the tracker's camera; this
-  // fixture's stack has no camera, so the tracker steps aside.
-  events::Messenger::Broadcast<bool>(QVMacro::CST_CITY_TASK_WINDOW, false);
   auto shown = [root](const char* path) {
     engine::GameObject* go = root->Find(path);
     return go && go->activeSelf();

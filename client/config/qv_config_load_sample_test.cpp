@@ -130,7 +130,7 @@ TEST_F(SampleLoad, EveryStepLoadsRealSampleTables) {
   ASSERT_TRUE(t.skills);
   ASSERT_FALSE(t.skills->m_activeSkillList.empty());
   EXPECT_EQ(t.skills->m_activeSkillList[0].m_id, 400100069);
-  EXPECT_EQ(t.skills->m_activeSkillList[0].m_name, "Tackle");
+  EXPECT_EQ(t.skills->m_activeSkillList[0].m_name, "Shoulder Rush");
   EXPECT_EQ(t.skills->m_activeSkillList[0].m_power, 40);
   // An item (step 2).
   ASSERT_TRUE(t.items);

@@ -62,13 +62,13 @@ TEST_F(PbFile, ReadsThePackedSampleTables) {
   QVLocalSkillList skills;
   ASSERT_TRUE(ReadPbFile("/Xml/Test/skill.pb", skills));
   ASSERT_EQ(skills.m_activeSkillList.size(), 2u);
-  const QVLocalActiveSkillInfo& ember = skills.m_activeSkillList[0];
-  EXPECT_EQ(ember.m_id, 1001);
-  EXPECT_EQ(ember.m_name, "Ember");
-  EXPECT_FLOAT_EQ(ember.m_cd, 1.5f);
-  ASSERT_TRUE(ember.m_buffContext);
-  ASSERT_EQ(ember.m_buffContext->m_buffList.size(), 1u);
-  const QVLocalBuffContext::Buff& burn = ember.m_buffContext->m_buffList[0];
+  const QVLocalActiveSkillInfo& flick = skills.m_activeSkillList[0];
+  EXPECT_EQ(flick.m_id, 1001);
+  EXPECT_EQ(flick.m_name, "Spark Flick");
+  EXPECT_FLOAT_EQ(flick.m_cd, 1.5f);
+  ASSERT_TRUE(flick.m_buffContext);
+  ASSERT_EQ(flick.m_buffContext->m_buffList.size(), 1u);
+  const QVLocalBuffContext::Buff& burn = flick.m_buffContext->m_buffList[0];
   ASSERT_TRUE(burn.m_info);
   EXPECT_EQ(burn.m_info->m_name, "Burn");
   EXPECT_FLOAT_EQ(burn.m_trigRate, 0.1f);
@@ -82,7 +82,7 @@ TEST_F(PbFile, ReadsThePackedSampleTables) {
   // A second read into the same record doubles its lists.
   ASSERT_TRUE(ReadPbFile("/Xml/Test/skill.pb", skills));
   EXPECT_EQ(skills.m_activeSkillList.size(), 4u);
-  EXPECT_EQ(skills.m_activeSkillList[2].m_name, "Ember");
+  EXPECT_EQ(skills.m_activeSkillList[2].m_name, "Spark Flick");
 }
 
 TEST_F(PbFile, ReadsABareListTable) {

@@ -159,10 +159,10 @@ TEST(SkillRecords, FieldNumbersAndKinds) {
   QV_CONFIG_FIELD(QVLocalFuryGenInfo, m_killAdd, 5, Float);
 }
 
-void FillEmber(QVLocalSkillList& t) {
+void FillSparkFlick(QVLocalSkillList& t) {
   QVLocalActiveSkillInfo& s = t.m_activeSkillList.emplace_back();
   s.m_id = 400100016;
-  s.m_name = "Ember";
+  s.m_name = "Spark Flick";
   QVLocalBuffContext::Buff& slot = s.m_buffContext.ensure().m_buffList.emplace_back();
   slot.m_info.ensure().m_id = 700101;
   slot.m_info->m_buffType = 3001;
@@ -186,10 +186,10 @@ void FillEmber(QVLocalSkillList& t) {
 
 TEST(SkillRecords, ByteTable) {
   config_record_test::RunTable({
-      Case<QVLocalSkillList>("active skill, fury, Z-move grade", FillEmber,
-                             "0A 4F"                                              // active skill, 79 bytes
+      Case<QVLocalSkillList>("active skill, fury, Z-move grade", FillSparkFlick,
+                             "0A 55"                                              // active skill, 85 bytes
                              " 08 B0 95 E4 BE 01"                                 // 1 id 400100016
-                             " 12 05 45 6D 62 65 72"                              // 2 "Ember"
+                             " 12 0B 53 70 61 72 6B 20 46 6C 69 63 6B"            // 2 "Spark Flick"
                              " 72 12 12 10"                                       // 14 context, 2 one slot
                              "  0A 07 08 C5 DD 2A 30 B9 17"                       //   1 buff: id 700101, kind 3001
                              "  15 CD CC CC 3D 18 03"                             //   2 chance 0.1, 3 timing 3
