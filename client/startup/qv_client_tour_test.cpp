@@ -276,7 +276,7 @@ TEST_F(ClientTourTest, GoToIds) {
       {1, {"QVActivityIng", "Climb the Ladder"}},
       {10001, {"CharacterWindow(Clone)", "Lv.57"}},
       {10002, {"ElfCenter", "Lv.58"}},
-      {10003, {"QVPropertyHe", "Blaze Stone"}},
+      {10003, {"QVPropertyHe", "Kindle Stone"}},
       {10005, {"TaskWindow(Clone)", "Catch 3 wild creatures. (1 / 3)"}},
       {10008, {"EffortValueGainTipsWindow(Clone)", "Points from defeated wild creatures"}},
       // Over his creatures, the picture of the display set; its background closes it.

@@ -41,9 +41,9 @@ class PropertyTest : public CentrePagesTest {
       a.m_decomposeNumber = pieces;
       a.m_SynthesisNumber = need;
     };
-    ability(801, "Blaze", kEmber, 5, 20);
-    ability(802, "Torrent", kTide, 3, 10);
-    ability(803, "Gust", kGale, 8, 30);
+    ability(801, "Kindleheart", kEmber, 5, 20);
+    ability(802, "Tidecall", kTide, 3, 10);
+    ability(803, "Galewhisper", kGale, 8, 30);
     for (auto [pool, id] : {std::pair{40, 801}, {40, 802}, {41, 803}, {41, 801}}) {
       auto& row = property->m_QVVxCharacteristicList.emplace_back();
       row.m_zumiId = pool;
@@ -99,15 +99,15 @@ TEST_F(PropertyTest, AnActivationRedrawsFromTheMirrorAlsoWhenTheCardListComesAft
   QVUIDataMgr::Instance()->m_TeXingCard = card;
   auto* w = Open<QVPropertyRun>("QVProperty");
   ASSERT_NE(w, nullptr);
-  // The first slot's entries; the second pool lists Blaze too.
+  // The first slot's entries; the second pool lists Kindleheart too.
   engine::GameObject* blaze = w->m_GridTrans->children().at(0);
   engine::GameObject* torrent = w->m_GridTrans->children().at(1);
-  EXPECT_EQ(Text(blaze, "show1"), "Blaze");
+  EXPECT_EQ(Text(blaze, "show1"), "Kindleheart");
   EXPECT_TRUE(Shown(torrent, "Tip"));
   EXPECT_EQ(Text(blaze, "show3"), "Ember Stone: 2");
 
   Tap(blaze->Find("JhBtn"));
-  EXPECT_EQ(QueryText(), "Use  [50ff48]Ember Stone[-]  for  [00ff00]Blaze[-]? Replaces   [00ff00]Torrent[-]");
+  EXPECT_EQ(QueryText(), "Use  [50ff48]Ember Stone[-]  for  [00ff00]Kindleheart[-]? Replaces   [00ff00]Tidecall[-]");
   Confirm();
   ASSERT_TRUE(Replied(9501));
   engine::Engine::RunFor(0.25);
