@@ -519,6 +519,14 @@ void DevServer::InstallShopHandlers() {
     return One(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
   };
   handlers_[ToInt(ProtocolId::E_GET_RECHARGE_MSG_7109)] = ClaimFirstPay;
+  // The first-pay state comes unasked after the login data.
+  Handler login = handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)];
+  handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)] = [login](DevServer& server, DevAccount& acc,
+                                                                      const ReceivedRequest& req) {
+    ScriptReply reply = login ? login(server, acc, req) : One(ScriptFrame::Ok(req.id));
+    reply.frames.push_back(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
+    return reply;
+  };
   handlers_[ToInt(ProtocolId::E_BUY_GOLD_1224)] = BuyGold;
   handlers_[ToInt(ProtocolId::E_CHARACTER_DATA_1400)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)));

@@ -189,6 +189,7 @@ TEST_F(ClientTourTest, CityButtons) {
        {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
       {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,
        {"SevenTargetWindow(Clone)", "Win 3 battles in tall grass."}},
+      {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Zumi Ball"}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
        {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
   };
@@ -328,7 +329,8 @@ TEST_F(ClientTourTest, GoToIds) {
   for (const GoTo& s : stops)
     Visit("go-to " + std::to_string(s.id), [id = s.id] { QVUIDataMgr::Instance()->OpenUI(id); return true; }, s.shows,
           s.leave);
-  // The characteristics go-to comes from a creature he looks at: his leader.
+  // The characteristics go-to comes from a creature he looks at: his leader;
+  // he has none of the stone its characteristic takes.
   const auto& cards = QVCharacterDataMgr::SharedInstance()->GetPbCharacterList();
   ASSERT_FALSE(cards.empty());
   Visit("go-to 10004",
@@ -337,7 +339,7 @@ TEST_F(ClientTourTest, GoToIds) {
           QVUIDataMgr::Instance()->OpenUI(10004);
           return true;
         },
-        {"QVProperty", "Blaze"});
+        {"QVProperty", "Stone: 0"});
 }
 
 using FieldButton = engine::GameObject* QVFieldStatePanel::*;
