@@ -391,7 +391,9 @@ TEST_F(SwitchScreen, ACandidateRowShowsItsPortraitAndHowItsSkillsFareAgainstTheO
     skills[1]->m_elementType = c.secondElement;
     row->Show(creature, nullptr, foe);
     EXPECT_EQ(row->m_upDownSprite->gameObject()->activeSelf(), *c.hint != 0);
-    if (*c.hint) EXPECT_EQ(row->m_upDownSprite->spriteName(), c.hint);
+    if (*c.hint) {
+      EXPECT_EQ(row->m_upDownSprite->spriteName(), c.hint);
+    }
   }
   // Showing again keeps one portrait.
   EXPECT_EQ(row->m_slotsRoot->children().size(), 1u);
