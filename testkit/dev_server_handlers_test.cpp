@@ -390,7 +390,8 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersShiningOffersTakeTwoOfHisOwnCrea
   const protocol::BlinkExchangeItem offer = offers->blinks.front();
   // Two of his creatures of the required kind that meet the limits.
   std::vector<int64_t> materials;
-  for (const protocol::Card& c : dev.Account(testkit::kLongTimeAccount)->game.creatures)
+  const std::optional<testkit::DevAccount> account = dev.Account(testkit::kLongTimeAccount);
+  for (const protocol::Card& c : account->game.creatures)
     if (c.cardId == offer.sourceCardId1 && c.level >= offer.gradeLimit && c.quality >= offer.qualityLimit &&
         c.star >= offer.starLimit)
       materials.push_back(c.id);
