@@ -405,7 +405,7 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersShiningOffersTakeTwoOfHisOwnCrea
   ASSERT_EQ(cards->cards.size(), 1u);
   EXPECT_EQ(cards->cards[0].cardId, offer.blinkCardId);
   EXPECT_TRUE(cards->isAdd);
-  const auto& owned = dev.Account(testkit::kLongTimeAccount)->game.creatures;
+  const std::vector<protocol::Card> owned = dev.Account(testkit::kLongTimeAccount)->game.creatures;
   EXPECT_EQ(std::count_if(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.id == materials[0] || c.id == materials[1]; }), 0);
 }
 
