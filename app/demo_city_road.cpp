@@ -100,13 +100,16 @@ void Settle() {
 
 // Closes what a tap opened as a player would, with its close or back button;
 // a window without one is closed through the window stack or hidden.
-void CloseShown(const std::vector<engine::GameObject*>& roots, int stackBefore) {
-  for (engine::GameObject* root : roots) uikit::PressCloseButton(root);
+void CloseShown(const std::vector<engine::GameObject*>& shown, int stackBefore) {
+  // A close destroys its window: held by handle across the frames.
+  const std::vector<engine::Handle<engine::GameObject>> roots(shown.begin(), shown.end());
+  for (const auto& root : roots)
+    if (engine::GameObject* go = root.Get()) uikit::PressCloseButton(go);
   Settle();
   QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
   while (stack && stack->GetStackSize() > stackBefore && stack->GetTop()) QVUIWindowMgr::CloseWindow(stack->GetTop()->WndID());
-  for (engine::GameObject* root : roots)
-    if (root->activeInHierarchy()) root->SetActive(false);
+  for (const auto& root : roots)
+    if (engine::GameObject* go = root.Get(); go && go->activeInHierarchy()) go->SetActive(false);
   Settle();
 }
 
