@@ -319,10 +319,10 @@ TEST_F(ClientTourTest, GoToIds) {
       {800300015, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
       {800300018, {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
       {800300019, {"FriendFightWindow(Clone)", "1/1"}},
-      {800300101, {"QVGuildFruittree", "Waterings left: 5"}},
+      {800300101, {"QVGuildFruittree", "Waterings left: 4"}},
       {800300103, {"QVGuildGxRank", "Hesk Dunmore"}},
       {800300104, {"QVGuildPutPet", "No guardians yet"}},
-      {800300105, {"QVGuildTask", "0/5"}},
+      {800300105, {"QVGuildTask", "Bring Tidepups to the guild kennels.", "2/5"}},
       {800300999, {"QVArenaReward", "Score needed: 1000"}},
       {999999999, {"QVShop", "Patron Bundle 1"}},
   };
