@@ -188,6 +188,8 @@ DevServer::DevServer(const std::string& dataDir) {
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
   UseDevGrowthTables(*this, DevCreatureTablesOf(dataDir));
+  UseDevPeakTables(*this, DevPropertyTableOf(dataDir), DevCreatureTablesOf(dataDir).items);
+  UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
