@@ -185,7 +185,9 @@ TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) 
   }
   static const std::regex kKey("[A-Z][A-Za-z]*_[A-Za-z_]*[0-9]+");
   for (const std::string& t : after)
-    if (c.worded) EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+    if (c.worded) {
+      EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
