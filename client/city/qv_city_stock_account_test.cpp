@@ -213,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"},
                     // Through the activity entries: his first arena rival.
                     AreaCase{"arena", &QVCityMainScreen::m_pvpBtn, true, "Orla Venn", "Arena"},
+                    // His league run not joined yet today: three joins of the sample rules.
+                    AreaCase{"league", &QVCityMainScreen::m_pvpBtn, true, "Joins left today: 3/3", "League", true},
                     AreaCase{"mail", &QVCityMainScreen::m_MailboxBtn, false, "2/50"},
                     AreaCase{"chat", &QVCityMainScreen::m_chattingBtn, false, "Trading a Lv.40 water creature for a fire one"},
                     AreaCase{"bag", &QVCityMainScreen::m_bagbutton, true, "Held: 25", "25"},
