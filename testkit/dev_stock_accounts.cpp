@@ -256,6 +256,9 @@ DevAccount DevLongTimePlayer() {
   a.vipLv = 6;
   a.shop.vipNeedCrystal = 2600;  // to VIP 7
   a.shop.firstPayDrops = DevSampleFirstPayDrops();
+  DevSampleVipRewards(a.shop, 4);
+  a.city.mysticalOpenSeconds = 2 * 3600;  // the black market is open
+  a.shop.rebateWheel = DevShopState::SampleRebateWheel(3);  // a recharge spins the rebate wheel
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
 
@@ -320,8 +323,8 @@ DevAccount DevLongTimePlayer() {
   // summon banners with the gold pool's showcase.
   a.activityIng = SampleActivityIng();
   // The city's event buttons: the VIP gifts, the lucky wheel, the themed
-  // event and the pass (7140 after the login data).
-  for (int32_t type : {28, 30, 34, 55}) {
+  // event, the two rankings and the pass (7140 after the login data).
+  for (int32_t type : {28, 30, 34, 36, 37, 55}) {
     protocol::ActSwitchInfo& on = a.activities.switches.actSwitchInfo.emplace_back();
     on.type = type;
     on.isOpen = true;
@@ -398,7 +401,15 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.ranking = 12;
   a.pvp.season.score = 1480;
   a.pvp.season.level = 3;
+  a.pvp.season.winTimes = 21;
+  a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
+  // His first three creatures stand in the real-time, gym and league teams.
+  for (int32_t type : {3, 5, 7}) {
+    protocol::Formation& team = g.formations.emplace_back();
+    team.type = type;
+    team.info = "30001,30002,30003,0,0,0";
+  }
 
   // Badges: the first gym's won, the collector's on its way.
   for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {
@@ -407,11 +418,54 @@ DevAccount DevLongTimePlayer() {
     b.progress = progress;
   }
 
+  // The peak level: level 6 of the sample's track, 3000 experience into it,
+  // two points and a special one to spend, peak items in the bag, and a
+  // board with two trainers above him.
+  a.peak.data.level = 6;
+  a.peak.data.exp = 3000;
+  a.peak.data.point = 2;
+  a.peak.data.spoint = 1;
+  a.peak.data.addPower = 40;
+  for (auto [type, points] : {std::pair{1, 3}, std::pair{2, 1}}) {
+    protocol::PeakElement& e = a.peak.elements.emplace_back();
+    e.typeNum = type;
+    e.pointNum = points;
+  }
+  g.backpack.push_back(DevItem(510001, 4));
+  g.backpack.push_back(DevItem(510002, 3));
+  auto peakEntry = [](int32_t place, const char* name, int32_t level) {
+    protocol::RankingsItem e;
+    e.ranking = place;
+    e.pinfo.ensure().name = name;
+    e.serverId = DevServer::kServerId;
+    e.rankScore = level;
+    return e;
+  };
+  a.peak.ranks.rankingItems = {peakEntry(3, kLongTimeName, 6), peakEntry(1, "Ysolde Marr", 14),
+                               peakEntry(2, "Tamsin Reed", 9), peakEntry(3, kLongTimeName, 6)};
+
+  // Mounts: the Blazefang saddle in the bag, its mount at level 1.
+  g.backpack.push_back(DevItem(159002, 1));
+  protocol::Mount& blazefang = a.profiles.mounts.emplace_back();
+  blazefang.mountIds = 2;
+  blazefang.level = 1;
+
+  // Skins: the first one of the table, worn.
+  a.profiles.skins.skinIds = {1};
+  a.profiles.skins.titleId = 1;
+
   // Mail from the system.
   a.social.mails = {DevSampleMail("Season rewards of the Ember league", 0),
                     DevSampleMail("Thanks for a year in the valley", 0)};
   a.social.nextMailId = 1;
   return a;
+}
+
+void DevSampleVipRewards(DevShopState& shop, int32_t claimedUpTo) {
+  for (int32_t lv = 1; lv <= 15; ++lv) {
+    shop.vipRewardState[lv] = lv <= claimedUpTo ? 1 : 0;
+    shop.vipRewardItems[lv] = {DevItem(kGold, 1000 * lv), DevItem(kBall, lv)};
+  }
 }
 
 std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
@@ -438,10 +492,12 @@ protocol::DdGiftPackSC DevUnstartedGiftPacks() {
 void AddDevStockAccounts(DevServer& server) {
   DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
+  DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
+  DevSampleVipRewards(quenra.shop, 0);
   quenra.offers.giftPacks = DevUnstartedGiftPacks();
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
@@ -461,6 +517,39 @@ void AddDevStockAccounts(DevServer& server) {
     for (protocol::MailMsg& m : me.social.mails) {
       m.msgId = me.social.nextMailId++;
       m.recvID = me.playerId;
+    }
+    // The week's recharge and spending rankings, his friends and he on them.
+    {
+      const int32_t friendIds[] = {accounts.at(kLongTimeFriends[0]).playerId, accounts.at(kLongTimeFriends[1]).playerId};
+      auto row = [](int32_t playerId, const std::string& name, float amount, int32_t rank) {
+        protocol::RechargeRankingItem r;
+        r.playerId = playerId;
+        r.name = name;
+        r.recharge = amount;
+        r.rank = rank;
+        r.serverId = DevServer::kServerId;
+        return r;
+      };
+      auto info = [&](const char* desc) {
+        protocol::RechargeRankingInfo i;
+        i.items = {row(friendIds[0], "Ysolde", 98000, 1), row(me.playerId, kLongTimeName, 26000, 2),
+                   row(friendIds[1], "Brannoch", 6000, 3)};
+        i.serverIds = std::to_string(DevServer::kServerId);
+        i.activityDesc = desc;
+        for (int32_t band : {1, 2, 3}) {
+          protocol::RechargeRankingAwardItem& a = i.awards.emplace_back();
+          a.lowerRank = a.uperRank = band;
+          a.dropItem = {DevItem(kGold, 30000 / band)};
+        }
+        return i;
+      };
+      constexpr int64_t kThreeDaysMs = 3 * 24 * 3600 * 1000LL;
+      me.shop.rechargeRanking.rankingInfo.emplace(info("The week's biggest recharges win gold."));
+      me.shop.rechargeRanking.myRecharge = 26000;
+      me.shop.rechargeRanking.surplusTime = kThreeDaysMs;
+      me.shop.consumeRanking.rankingInfo.emplace(info("The week's biggest spenders of diamonds win gold."));
+      me.shop.consumeRanking.myConsume = 2600;
+      me.shop.consumeRanking.surplusTime = kThreeDaysMs;
     }
     // The guild he leads, with members who never log in here.
     DevGuildWorld& world = server.GuildsLocked();
