@@ -401,7 +401,15 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.ranking = 12;
   a.pvp.season.score = 1480;
   a.pvp.season.level = 3;
+  a.pvp.season.winTimes = 21;
+  a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
+  // His first three creatures stand in the real-time, gym and league teams.
+  for (int32_t type : {3, 5, 7}) {
+    protocol::Formation& team = g.formations.emplace_back();
+    team.type = type;
+    team.info = "30001,30002,30003,0,0,0";
+  }
 
   // Badges: the first gym's won, the collector's on its way.
   for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {

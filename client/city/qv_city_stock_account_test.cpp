@@ -187,7 +187,9 @@ TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) 
   }
   static const std::regex kKey("[A-Z][A-Za-z]*_[A-Za-z_]*[0-9]+");
   for (const std::string& t : after)
-    if (c.worded) EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+    if (c.worded) {
+      EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,6 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"},
                     // Through the activity entries: his first arena rival.
                     AreaCase{"arena", &QVCityMainScreen::m_pvpBtn, true, "Orla Venn", "Arena"},
+                    // His league run not joined yet today: three joins of the sample rules.
+                    AreaCase{"league", &QVCityMainScreen::m_pvpBtn, true, "Joins left today: 3/3", "League", true},
                     AreaCase{"mail", &QVCityMainScreen::m_MailboxBtn, false, "2/50"},
                     AreaCase{"chat", &QVCityMainScreen::m_chattingBtn, false, "Trading a Lv.40 water creature for a fire one"},
                     AreaCase{"bag", &QVCityMainScreen::m_bagbutton, true, "Held: 25", "25"},
