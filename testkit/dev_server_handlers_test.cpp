@@ -192,9 +192,9 @@ TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreat
   constexpr int32_t kGrowItem = 150001;
   protocol::UseItemAddMegaExpCS grow;
   grow.cardId = kMegaBlazefang;
-  grow.num = 12;
+  // He holds 40 of them.
+  grow.num = 41;
   EXPECT_EQ(Refusal(Ask(3002, grow), 3002), "Not enough items.");
-  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(kGrowItem, 40)); });
   struct Step {
     int32_t num, level, exp;
   };

@@ -6,6 +6,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace {
 
@@ -58,8 +59,16 @@ TEST_F(Breeding, ListsOnlyFreeGenderedUnbondedCreaturesOutOfThePveTeamOverTwenty
   EXPECT_FALSE(Entry(206)->FindDeep("FormationItem")->activeSelf());
 
   // One placed: only the partners and itself; taking it back shows everyone.
+  // A list the player had flung away comes back to its start.
+  engine::GameObject* clip = QVCharacterExchangeWindow::m_self->m_cultivatePanel->m_clipPanel.Get();
+  ASSERT_NE(clip, nullptr);
+  uikit::SpringPanel::Begin(clip, {347, 230, 0}, 8);
+  clip->GetComponent<uikit::UIPanel>()->clipOffset = {0, -247};
   Tap(Entry(202));
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 202, 208}));
+  EXPECT_EQ(clip->GetComponent<uikit::SpringPanel>(), nullptr);
+  EXPECT_EQ(clip->transform().localPosition, (engine::Vector3{347, -17, 0}));
+  EXPECT_EQ(clip->GetComponent<uikit::UIPanel>()->clipOffset.y, 0.0f);
   Tap(W("ConfirmExchangeBtn"));
   EXPECT_EQ(Popup(), "PLEASE_ADD_TWO");
   Tap(Entry(202));
