@@ -1,7 +1,8 @@
 // The rules the dev server answers by, read from the packed sample tables of
 // a data folder when the server is made: the PvE chapters' levels, drops and
 // chests (scene and items tables), the items' prices, chests, medicines and
-// potions, and the Four Kings' NPCs (their text table). A folder is read
+// potions, the Four Kings' NPCs (their text table) and the trainer talents'
+// levels and costs (property table). A folder is read
 // once per process when all of them are there; tests may still set rules of
 // their own over these.
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/engine/log.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_server.h"
+#include "testkit/dev_training.h"
 
 namespace testkit {
 
@@ -27,6 +29,7 @@ struct TableRules {
   std::optional<DevItemRules> items;
   std::optional<DevActivityRules> kings;
   DevCreatureTables creatures;
+  std::shared_ptr<const LocalDataProto::QVPropertyInfo> property;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -83,6 +86,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->creatures.species = std::make_shared<const LocalDataProto::QVLocalCharacterList>(std::move(*species));
   if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
   rules->kings = ReadKings(dataDir);
+  if (auto property = ReadTable<LocalDataProto::QVPropertyInfo>(dataDir, "/Xml/RC2/Property.pb"))
+    rules->property = std::make_shared<const LocalDataProto::QVPropertyInfo>(std::move(*property));
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
   if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
@@ -94,6 +99,10 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
 std::optional<DevPveRules> DevTablePveRules(const std::string& dataDir) { return RulesOf(dataDir)->pve; }
 
 DevCreatureTables DevCreatureTablesOf(const std::string& dataDir) { return RulesOf(dataDir)->creatures; }
+
+std::shared_ptr<const LocalDataProto::QVPropertyInfo> DevPropertyTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->property;
+}
 
 std::string DevServer::DefaultDataDir() {
 #ifdef QV_DEV_DATA_DIR

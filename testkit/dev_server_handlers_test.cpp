@@ -208,6 +208,33 @@ TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreat
   dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { EXPECT_EQ(testkit::DevOwned(a.game, kGrowItem), 3); });
 }
 
+// His trainer talents rise by the property table the server read: the first
+// activates free, its level 1 costs two manuals and 5000 gold, level 2 is its top.
+TEST_F(DevServerHandlersTest, TheLongTimePlayersTalentsRiseAtTheTablesCostUpToTheirTop) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int32_t kManual = 190001;
+  int64_t gold = 0;
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { gold = a.game.gold; });
+  protocol::TalentsCS raise;
+  raise.skillId = 1;
+  struct Step {
+    int32_t grade;
+    int32_t manualsLeft;
+    int64_t goldSpent;
+  };
+  for (Step step : {Step{1, 4, 0}, Step{2, 2, 5000}}) {
+    const auto answer = Read<protocol::TalentsSC>(Ask(22003, raise), 22003);
+    ASSERT_TRUE(answer && answer->talents.size() == 1) << step.grade;
+    EXPECT_EQ(answer->talents[0].grade, step.grade);
+    dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+      EXPECT_EQ(testkit::DevOwned(a.game, kManual), step.manualsLeft) << step.grade;
+      EXPECT_EQ(a.game.gold, gold - step.goldSpent) << step.grade;
+    });
+  }
+  EXPECT_EQ(Refusal(Ask(22003, raise), 22003), "That talent is at its highest level.");
+}
+
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {
   protocol::Enemy wild;
   wild.enemyId = 800;
