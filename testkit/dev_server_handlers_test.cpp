@@ -235,6 +235,35 @@ TEST_F(DevServerHandlersTest, TheLongTimePlayersTalentsRiseAtTheTablesCostUpToTh
   EXPECT_EQ(Refusal(Ask(22003, raise), 22003), "That talent is at its highest level.");
 }
 
+// His creatures' aptitudes: four closed at first, opening by level.
+TEST_F(DevServerHandlersTest, TheLongTimePlayersCreaturesStartWithFourClosedAptitudesThatOpenByLevel) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int64_t kLeader = 30001;  // level 57
+  protocol::PetTalentInfoCS info;
+  info.cardId = kLeader;
+  const auto slots = Read<protocol::PetTalentInfoSC>(Ask(266020, info), 266020);
+  ASSERT_TRUE(slots);
+  ASSERT_EQ(slots->petTalent.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(slots->petTalent[i].pos, static_cast<int32_t>(i) + 1);
+    EXPECT_EQ(slots->petTalent[i].unlockLv, 10 * (static_cast<int32_t>(i) + 1));
+    EXPECT_FALSE(slots->petTalent[i].locked);
+  }
+  protocol::PetTalentUnlockCS open;
+  open.cardId = kLeader;
+  open.pos = 4;
+  const auto opened = Read<protocol::PetTalentInfoSC>(Ask(266021, open), 266020);
+  ASSERT_TRUE(opened && opened->petTalent.size() == 4u);
+  EXPECT_TRUE(opened->petTalent[3].locked);
+  EXPECT_GE(opened->petTalent[3].addType, 1);
+  EXPECT_GT(opened->petTalent[3].value, 1.0f);
+  // A creature below the level of a slot cannot open it.
+  dev.EditAccount(kLongTime, [](testkit::DevAccount& a) { a.game.creatures.front().level = 15; });
+  open.pos = 2;
+  EXPECT_EQ(Refusal(Ask(266021, open), 266021), "The creature's level is too low.");
+}
+
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {
   protocol::Enemy wild;
   wild.enemyId = 800;

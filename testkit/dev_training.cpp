@@ -188,18 +188,34 @@ ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
   return ScriptFrame::Ok(ToInt(ProtocolId::E_TIANZI_266020), protocol::Encode(msg));
 }
 
+// A creature the account holds no aptitudes for starts with four closed
+// ones, opening at levels 10, 20, 30 and 40.
+void SeedTalents(DevAccount& acc, int64_t cardId) {
+  if (acc.train.talents.contains(cardId) || !CardOf(acc, cardId)) return;
+  auto& slots = acc.train.talents[cardId];
+  for (int32_t pos = 1; pos <= 4; ++pos) {
+    protocol::PetTalent& t = slots.emplace_back();
+    t.pos = pos;
+    t.unlockLv = 10 * pos;
+  }
+}
+
 ScriptReply TalentInfo(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentInfoCS msg;
   if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Bad(req.id, "No such creature.");
+  SeedTalents(acc, msg.cardId);
   return server.Reply(acc, Talents(acc, msg.cardId), {});
 }
 
 ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentUnlockCS msg;
   if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  SeedTalents(acc, msg.cardId);
   auto& slots = acc.train.talents[msg.cardId];
   auto slot = std::find_if(slots.begin(), slots.end(), [&](const protocol::PetTalent& t) { return t.pos == msg.pos; });
   if (slot == slots.end() || slot->locked) return Bad(req.id, "That aptitude cannot be opened.");
+  if (const protocol::Card* card = CardOf(acc, msg.cardId); card && card->level < slot->unlockLv)
+    return Bad(req.id, "The creature's level is too low.");
   slot->locked = true;
   Roll(acc.train, slot->addType, slot->value, slot->valueType, slot->lvShow);
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
