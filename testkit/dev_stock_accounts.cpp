@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/config/creature_lookup.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -24,7 +25,7 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.level = level;
   card.star = 1 + level / 20;
   card.quality = 1 + level / 15;
-  card.hp = 40 + 4 * level;
+  card.hp = 40 + 4 * level;  // until the species table heals it
   card.gender = serial % 2 == 0 ? 1 : 2;
   if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
@@ -515,6 +516,16 @@ void AddDevStockAccounts(DevServer& server) {
     line.toPlayerId = me;
     DevSocialSay(server, line);
   }
+}
+
+void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species) {
+  server.Locked([&] {
+    for (auto& [name, acc] : server.AccountsLocked())
+      for (protocol::Card& card : acc.game.creatures) {
+        const int32_t full = ConfigLookup::PlainCreatureMaxHp(species, card.cardId, card.level, card.star, card.quality);
+        if (card.hp > 0 && full > 0) card.hp = full;
+      }
+  });
 }
 
 }  // namespace testkit
