@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,9 +47,6 @@ struct DevTrainingState {
 };
 
 void InstallDevTraining(DevServer& server);
-
-// The property table of `dataDir` (dev_rules.cpp), or none.
-std::shared_ptr<const LocalDataProto::QVPropertyInfo> DevPropertyTableOf(const std::string& dataDir);
 
 // Raising a trainer talent that the account has no cost for costs what the
 // table's row of its level asks, up to the talent's highest level.
