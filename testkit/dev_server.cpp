@@ -188,6 +188,7 @@ DevServer::DevServer(const std::string& dataDir) {
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
   UseDevGrowthTables(*this, DevCreatureTablesOf(dataDir));
+  UseDevCentreTables(*this, DevCreatureTablesOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 
