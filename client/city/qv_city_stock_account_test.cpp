@@ -175,8 +175,11 @@ TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) 
     ADD_FAILURE() << c.area << ": no label shows \"" << c.shows << "\"; new: " << seen << " popup: " << PopupText();
   }
   static const std::regex kKey("[A-Z][A-Za-z]*_[A-Za-z_]*[0-9]+");
-  for (const std::string& t : after)
-    if (c.worded) EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+  for (const std::string& t : after) {
+    if (c.worded) {
+      EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,6 +273,15 @@ TEST_F(StockAccountTest, ADispatchThatRunsOutOnTheServersClockIsCollectedAndCred
 // paid in crystals; a release pays the release drop the dialog announced.
 class StockCentreTest : public StockAccountTest {
  protected:
+  // The centre's pages leave their creatures, slots and teams in the shared
+  // stores: later tests start without them.
+  void TearDown() override {
+    if (ElfCenterMgr* centre = ElfCenterMgr::Get()) centre->CloseUI();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
+    QVTeamsData::ResetForTests();
+    StockAccountTest::TearDown();
+  }
   void OpenCentre(const char* tab) {
     QVCityMainScreen* city = EnterCity();
     ASSERT_NE(city, nullptr);
@@ -366,6 +378,29 @@ TEST_F(StockCentreTest, AReleasePaysTheReleaseDropTheDialogAnnounced) {
   EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "286900");
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(id), nullptr);
   EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 26/30");
+}
+
+// The centre's fixed page carries the item exchange: his four kinds of
+// spare trainer equipment fill the tray and go for the server's sneakers.
+TEST_F(StockCentreTest, TheExchangePageHandsInFourKindsAndListsWhatIsLeft) {
+  OpenCentre("#Button/ElfStudyBtn");
+  if (HasFatalFailure()) return;
+  auto names = [] {
+    std::vector<std::string> out;
+    engine::GameObject* panel = Window() ? Window()->Find("Body/EqSmeltShow/QVStudyHe") : nullptr;
+    engine::GameObject* grid = panel ? panel->FindDeep("Grid") : nullptr;
+    for (engine::GameObject* cell : grid ? grid->children() : std::vector<engine::GameObject*>{})
+      if (engine::GameObject* name = cell->FindChild("Name"))
+        out.push_back(name->GetComponent<uikit::UILabel>()->plainText());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Trainer Jacket", "Trainer Gloves", "Trainer Belt", "Trainer Trousers"}));
+  TapAndWait(Window()->Find("Body/EqSmeltShow/QVStudyHe/FillBtn"));
+  TapAndWait(Window()->Find("Body/EqSmeltShow/QVStudyHe/ExchangeBtn"));
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Sent(22007), 1u) << PopupText();
+  EXPECT_TRUE(Window()->Find("Body/EqSmeltShow/QVStudyHe/Result")->activeInHierarchy());
+  EXPECT_EQ(names(), (std::vector<std::string>{"Trainer Jacket", "Trainer Belt", "Trainer Sneakers"}));
 }
 
 // The world map's corner map as the map scene's set-up wakes it opens the
