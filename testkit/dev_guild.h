@@ -59,10 +59,11 @@ struct DevGuildWorld {
   int64_t now = 1767261600;            // the log clock, seconds
   int32_t treeStatus = 0;
   // The rest of the fruit tree's state (its stage is treeStatus) and its
-  // rules: waterings and fertilisings a day, the time each cuts (ms).
+  // rules: waterings and fertilisings a day and the time each cuts (ms),
+  // as the sample fruit-tree table has them.
   protocol::PlayerAllianceTreeInfoSC tree{};
-  int32_t treeWaterings = 3, treeFertilisings = 2;
-  int64_t treeCut = 600000;
+  int32_t treeWaterings = 5, treeFertilisings = 3;
+  int64_t treeCut = 600000, treeFeedCut = 1800000;
   // The rankings 9012 answers; none: made from the guilds (the own guild
   // first in each this-server list).
   std::optional<std::vector<protocol::AllianceRankingInfo>> rankings{};

@@ -98,7 +98,7 @@ void DevServer::InstallGuildFeatureHandlers() {
     int32_t& used = ask.useType == 1 ? w.tree.goldBuyTimes : w.tree.diamondBuyTimes;
     if (used >= (ask.useType == 1 ? w.treeWaterings : w.treeFertilisings)) return No(req, "No uses left today.");
     ++used;
-    w.tree.nextStageTime -= w.treeCut;
+    w.tree.nextStageTime -= ask.useType == 1 ? w.treeCut : w.treeFeedCut;
     if (w.tree.nextStageTime <= 0) {
       ++w.treeStatus;
       w.tree.nextStageTime = w.treeStatus >= 3 ? 0 : 3600000;

@@ -514,6 +514,22 @@ void AddDevStockAccounts(DevServer& server) {
     guild.members.front().account = kLongTimeAccount;
     guild.applicants = {Member(880201, "Tobin Marsh", 0, 28, 0, 600)};
     world.guilds.push_back(std::move(guild));
+    // The court's fruit tree in flower, watered once today, and a guild
+    // task asking for Tidepups, two handed in already.
+    world.treeStatus = 2;
+    world.tree.treeLevel = 2;
+    world.tree.nextStageTime = (2 * 3600 + 15 * 60) * 1000;
+    world.tree.goldBuyTimes = 1;
+    world.task.taskId = 801;
+    world.task.speciesId = 1004;
+    world.task.progress = 2;
+    world.task.target = 5;
+    for (const auto& [id, who] : {std::pair{880101, "Hesk Dunmore"}, std::pair{880102, "Lanny Orcutt"}}) {
+      protocol::AllianceTaskLog& line = world.task.log.emplace_back();
+      line.playerId = id;
+      line.content = std::string(who) + " handed in a Tidepup. ";
+      line.logTime = world.now;
+    }
   });
   for (const char* friendAccount : kLongTimeFriends) DevFriendsBefriend(server, kLongTimeAccount, friendAccount);
   // A world line and private lines waiting for him on his first reply.

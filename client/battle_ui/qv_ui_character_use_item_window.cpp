@@ -35,7 +35,16 @@ void QVUICharacterUseItemSkillItem::Show(QVCharacterEntity* entity, const std::s
   m_skillInfo = skill;
   m_itemInfo = std::move(item);
   if (!skill) return;
+  // Without an opponent the effectiveness marks keep their laid-out state.
+  engine::GameObject* arrow = m_upDownSprite ? m_upDownSprite->gameObject() : nullptr;
+  engine::GameObject* invalid = m_attackInvalidSprite.Get();
+  const bool arrowShown = arrow && arrow->activeSelf();
+  const bool invalidShown = invalid && invalid->activeSelf();
   Fill(*skill, opponent);
+  if (!opponent) {
+    if (arrow) arrow->SetActive(arrowShown);
+    if (invalid) invalid->SetActive(invalidShown);
+  }
   // Whole per cent, cut not rounded.
   const double percent = std::trunc(static_cast<double>(skill->m_hitRate) * 100.0);
   battle_ui::SetText(m_hitLabel.Get(), fmt::format("{}%", static_cast<long long>(percent)));

@@ -469,5 +469,93 @@ TEST_F(StockAccountTest, TheMailboxShowsTheServersMailForATrainerWithoutActiviti
   EXPECT_TRUE(Shows(Visible(), "Welcome to the valley"));
 }
 
+
+// The court's NPCs open the guild's own windows with their function ids; the
+// long-time player's guild has a tree in flower and a task under way.
+class StockGuildCourtTest : public StockAccountTest {
+ protected:
+  engine::GameObject* Open(int32_t functionId, const char* window) {
+    QVUIDataMgr::Instance()->OpenUI(functionId);
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+    return QVUISystem::Instance()->parentTran->FindChild(window);
+  }
+  static std::string TextAt(engine::GameObject* root, const char* path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->plainText() : std::string("<none>");
+  }
+  static std::string QueryText() {
+    QVQueryWindow* q = QVQueryWindow::m_self;
+    return q && q->gameObject()->activeSelf() && q->m_content ? q->m_content->text() : std::string();
+  }
+  // Confirms the open dialog and waits for the reply and the next poll.
+  void ConfirmAndPoll() {
+    engine::Engine::RunFor(0.5);
+    ASSERT_NE(QueryConfirm(), nullptr);
+    ASSERT_TRUE(Tap(QueryConfirm()));
+    ASSERT_TRUE(Replied(9017));
+  }
+};
+
+TEST_F(StockGuildCourtTest, TheFruitTreeInFlowerCountsDownAndWateringAndFeedingCutTheWait) {
+  ASSERT_NE(EnterCity(), nullptr);
+  engine::GameObject* tree = Open(800300101, "QVGuildFruittree");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(TextAt(tree, "Body/Title"), "Guild fruit tree");
+  EXPECT_EQ(TextAt(tree, "Body/TreeName"), "Sapling");
+  EXPECT_EQ(TextAt(tree, "Body/CountDown").substr(0, 7), "02:14:5");
+  EXPECT_EQ(TextAt(tree, "Body/FruitNum"), "0/3");
+  EXPECT_EQ(TextAt(tree, "Body/Maturity"), "Harvests left: 1/1");
+  EXPECT_EQ(TextAt(tree, "Body/ShuiPrice"), "1000");
+  EXPECT_EQ(TextAt(tree, "Body/FeiPrice"), "20");
+  EXPECT_EQ(TextAt(tree, "Body/ShuiTimes"), "Waterings left: 4");
+  EXPECT_EQ(TextAt(tree, "Body/FeiTimes"), "Feedings left: 3");
+  EXPECT_TRUE(tree->Find("Body/Tree")->activeSelf());
+  EXPECT_FALSE(tree->Find("Body/CZBtn")->activeSelf());
+
+  struct Step {
+    const char* button;
+    const char* asks;
+    const char* done;
+    const char* countDown;  // after the next poll
+    const char* label;
+    const char* left;
+  };
+  const Step steps[] = {
+      {"Body/ShuiBtn", "Water the tree for 1000 gold?", "The wait is 600 shorter; contribution +10.", "02:04:5",
+       "Body/ShuiTimes", "Waterings left: 3"},
+      {"Body/FeiBtn", "Feed the tree for 20 diamonds?", "The wait is 1800 shorter; contribution +30.", "01:34:5",
+       "Body/FeiTimes", "Feedings left: 2"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    ASSERT_TRUE(Tap(tree->Find(step.button)));
+    EXPECT_EQ(QueryText(), step.asks);
+    ConfirmAndPoll();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(PopupText(), step.done);
+    engine::Engine::RunFor(5.5);
+    EXPECT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    EXPECT_EQ(TextAt(tree, "Body/CountDown").substr(0, 7), step.countDown);
+    EXPECT_EQ(TextAt(tree, step.label), step.left);
+  }
+  // Nothing to pick while the tree flowers.
+  QVPopupWindow::HidePopupWindow();
+  ASSERT_TRUE(Tap(tree->Find("Body/GetBtn")));
+  EXPECT_EQ(PopupText(), "There is nothing to pick now.");
+  EXPECT_EQ(Sent(9018), 0u);
+}
+
+TEST_F(StockGuildCourtTest, TheGuildTaskShowsItsProgressAndTheLatestHandInFirst) {
+  ASSERT_NE(EnterCity(), nullptr);
+  engine::GameObject* task = Open(800300105, "QVGuildTask");
+  ASSERT_NE(task, nullptr);
+  std::set<std::string> shown = Visible();
+  EXPECT_TRUE(shown.count("Bring Tidepups to the guild kennels."));
+  EXPECT_TRUE(shown.count("2/5"));
+  EXPECT_TRUE(shown.count("Lanny Orcutt handed in a Tidepup. Hesk Dunmore handed in a Tidepup. "));
+}
+
 }  // namespace
 }  // namespace city_test

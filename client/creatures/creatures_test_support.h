@@ -12,6 +12,7 @@
 #include "client/creatures/qv_teams_data.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/player/qv_player.h"
+#include "client/ui/qv_ui_system.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -32,6 +33,8 @@ class CreaturesTest : public ::testing::Test {
     QVConfigTables::Instance().items.reset();
     QVPlayer::Destroy();
     QVLoginHooks::Reset();
+    // Crystal checks read the player, as the shipped client's bridge has them.
+    QVUISystem::hooks().playerCrystal = [] { return static_cast<int64_t>(QVPlayer::sharedInstance()->GetCrystal()); };
   }
 
   static QVCharacterDataMgr& Mgr() { return *QVCharacterDataMgr::SharedInstance(); }

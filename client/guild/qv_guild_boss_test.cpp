@@ -271,6 +271,52 @@ TEST_F(GuildBossTest, TheFruitTreeCountsDownPollsAndFinishesWhenNothingIsLeft) {
   EXPECT_TRUE(Asked(9018) == 0);
 }
 
+// What the tree window refuses on its own, by the stage, the player's
+// position and his diamonds; none of it reaches the server.
+TEST_F(GuildBossTest, TheFruitTreeRefusesWhatTheStageThePositionOrTheDiamondsDoNotAllow) {
+  Join(0);
+  struct Case {
+    const char* button;
+    int32_t stage;
+    int32_t diamonds;
+    const char* popup;  // or the dialog's text
+    bool dialog;
+  };
+  const Case cases[] = {
+      {"Body/ShuiBtn", 3, 100, "The tree bears fruit already.", false},
+      {"Body/FeiBtn", 3, 100, "The tree bears fruit already.", false},
+      {"Body/FeiBtn", 2, 5, "Not enough diamonds. Recharge now?", true},
+      {"Body/FeiBtn", 3, 5, "Not enough diamonds. Recharge now?", true},
+      {"Body/GetBtn", 3, 100, "All the fruit has been picked.", false},
+      {"Body/GetBtn", 2, 100, "There is nothing to pick now.", false},
+      {"Body/CZBtn", 3, 100, "Only the president may do that.", false},
+  };
+  dev.EditGuilds([](DevGuildWorld& w) {
+    w.tree.treeLevel = 3;  // two harvests: a picked-out tree still bears
+    w.tree.nextStageTime = 600000;
+  });
+  QVUISystem::Instance()->ShowUI("QVGuildFruittree");
+  ASSERT_TRUE(Replied(9019));
+  engine::GameObject* tree = QVUISystem::Instance()->parentTran->FindChild("QVGuildFruittree");
+  ASSERT_NE(tree, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " at stage " + std::to_string(c.stage));
+    dev.EditGuilds([&](DevGuildWorld& w) { w.treeStatus = c.stage; });
+    ASSERT_TRUE(FramesUntil([&] { return QVUIDataMgr::Instance()->m_GuildTreeInfo.curTreeStatus == c.stage; }));
+    QVPlayer::sharedInstance()->SetCrystal(c.diamonds);
+    QVPopupWindow::HidePopupWindow();
+    const size_t sent = Asked(9017) + Asked(9018) + Asked(9020);
+    ASSERT_TRUE(Tap(tree->Find(c.button)));
+    engine::Engine::RunFor(0.5);
+    EXPECT_EQ(c.dialog ? Query() : Popup(), c.popup);
+    EXPECT_EQ(Asked(9017) + Asked(9018) + Asked(9020), sent);
+    if (c.dialog) {
+      ASSERT_TRUE(Tap(QVQueryWindow::m_self->m_twoBtnLeftGo.Get()));
+      engine::Engine::RunFor(1.0);
+    }
+  }
+}
+
 TEST(QVGuildFruittreeRunTest, CountDownTexts) {
   struct Case {
     int64_t ms;

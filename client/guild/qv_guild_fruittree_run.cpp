@@ -268,7 +268,7 @@ void QVGuildFruittreeRun::OnClickFeiBtn() {
   if (m_FirstData) return;
   const protocol::PlayerAllianceTreeInfoSC& tree = Data()->m_GuildTreeInfo;
   if (m_AllFeiTimes - tree.diamondBuyTimes < 1) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_387"));
-  if (QVUISystem::Instance()->OpenRechargeDiamond(m_Diamond)) return;
+  if (!QVUISystem::Instance()->OpenRechargeDiamond(m_Diamond)) return;
   if (tree.curTreeStatus >= RESET_STYLE_CS) return qvguild::Popup(Localization::Get("ACTIVITY_TITLE_448"));
   qvguild::Confirm(Localization::Format("ACTIVITY_TITLE_389", m_Diamond), [this] { SetFei(); });
 }

@@ -45,6 +45,7 @@ class GuildTaskTest : public pve_test::PveRoadTest {
       self.name = "Quenra";
       self.account = pve_test::kAccount;
       g.members = {self};
+      w.task = testkit::DevGuildTask{};  // not the stock guild's task
       w.task.taskId = kTask;
       w.task.speciesId = kTidepup;
       if (task) task(w.task);

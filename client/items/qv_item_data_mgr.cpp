@@ -98,6 +98,15 @@ bool QVItemDataMgr::IsCostGoldEnough(std::int32_t cost) {
   return false;
 }
 
+bool QVItemDataMgr::IsCrystalEnough(std::int32_t need) {
+  QVUISystem* ui = QVUISystem::Instance();
+  if (!ui) {
+    engine::Debug::LogWarning("QVItemDataMgr: no UI system to ask for crystal");
+    return false;
+  }
+  return ui->OpenRechargeDiamond(need);
+}
+
 std::int32_t QVItemDataMgr::GetFirstItemIdOfType(std::int32_t itemType) {
   const ItemInfo* row = ConfigLookup::FindFirst(GetLocalItemList(), [&](const ItemInfo& r) { return r.m_type == itemType; });
   return row ? row->m_id : 0;

@@ -64,6 +64,9 @@ class QVItemDataMgr {
   static std::int32_t GetFirstItemIdOfType(std::int32_t itemType);
   // Gold covers `cost`; otherwise opens the gold purchase and answers false.
   static bool IsCostGoldEnough(std::int32_t cost);
+  // Crystal covers `need`; otherwise offers the crystal shop in a confirm
+  // dialog and answers false.
+  static bool IsCrystalEnough(std::int32_t need);
 
   // ---- catalogue ----
   // The items table's records; empty lists before the table is loaded.

@@ -73,7 +73,9 @@ class ItemUseTest : public DevItemsTest {
     auto& move = skills->m_activeSkillList.emplace_back();
     move.m_id = kMove;
     move.m_name = "Cinder Tap";
+    move.m_desc = "A quick singe.";
     move.m_ppVal = 15;
+    move.m_power = 32.5f;
     QVSkillDataMgr::SharedInstance()->UseTables(skills, std::make_shared<LocalDataProto::QVCharacterProfile>());
     QVUISystem::Instance()->m_bResp = true;
     uikit::Localization::Set("test", {{"AMOUNT_EX", "Held: {0}"},
@@ -193,12 +195,25 @@ TEST_F(ItemUseTest, APpItemAsksForTheMoveFirst) {
   // The move row shows the creature's own PP against the move's full PP.
   EXPECT_EQ(Text(window->m_showPetSkillPanel->m_rows[0].Get(), "NameLabel"), "Cinder Tap");
   EXPECT_EQ(Text(window->m_showPetSkillPanel->m_rows[0].Get(), "PpLabel"), "1/15");
+  EXPECT_FLOAT_EQ(window->m_showPetSkillPanel->m_rows[0]->Find("PpBar")->GetComponent<uikit::UIProgressBar>()->value(),
+                  1.0f / 15);
+  EXPECT_EQ(Text(window->m_showPetSkillPanel->m_rows[0].Get(), "PowerLabel"), "32.5");
+  // Its question button tells what the move does.
+  Tap(window->m_showPetSkillPanel->m_rows[0]->Find("QuestBtn"));
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  EXPECT_EQ(QVQueryWindow::m_self->m_title->text(), "Cinder Tap");
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "A quick singe.");
+  engine::Engine::RunFor(0.5);
+  Tap(QVQueryWindow::m_self->m_oneBtnGo.Get());
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(window->m_skillItemId, 0) << "the question button chooses nothing";
   const size_t before = Sent(7002);
   Tap(chooser->Find("ConfirmBtn"));
   EXPECT_EQ(Popup(), "Choose a move");
   // Cancelling forgets the rows and the choice.
   Tap(window->m_showPetSkillPanel->m_rows[0].Get());
   EXPECT_EQ(window->m_skillItemId, kMove);
+  EXPECT_TRUE(window->m_showPetSkillPanel->m_rows[0]->Find("Selected")->activeSelf());
   Tap(chooser->Find("CancelBtn"));
   EXPECT_FALSE(chooser->activeSelf());
   EXPECT_EQ(window->m_skillItemId, 0);

@@ -6,6 +6,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_fun_collect_win.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_backpack_window.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
@@ -57,6 +58,15 @@ void QVItemsUiHooks::Install() {
     qvEquipmentRun* page = qvEquipmentRun::Create(hub);
     return page ? page->gameObject() : nullptr;
   };
+  // The compact skill rows of the item-use window's move chooser.
+  QVUICharacterReplaceSkillItem::s_itemUseCard = []() -> std::shared_ptr<protocol::Card> {
+    QVUIBackUseItemWindow* window = QVUIBackUseItemWindow::GetInstance();
+    QVUseItemShowPetSkillPanel* chooser = window ? window->m_showPetSkillPanel.Get() : nullptr;
+    return chooser ? chooser->m_cardInfo : nullptr;
+  };
+  QVUICharacterReplaceSkillItem::s_itemUseChoose = [](int32_t skillId) {
+    if (QVUIBackUseItemWindow* window = QVUIBackUseItemWindow::GetInstance()) window->m_skillItemId = skillId;
+  };
 }
 
 void QVItemsUiHooks::Uninstall() {
@@ -75,5 +85,7 @@ void QVItemsUiHooks::Uninstall() {
   QVChooseEquipmentHooks::Get().open = nullptr;
   QVEnterGameUIMgr::s_openHeldItemChooser = nullptr;
   QVFunCollectWin::s_createEquipmentPage = nullptr;
+  QVUICharacterReplaceSkillItem::s_itemUseCard = nullptr;
+  QVUICharacterReplaceSkillItem::s_itemUseChoose = nullptr;
   QVItemDataMgr::Player() = {};
 }

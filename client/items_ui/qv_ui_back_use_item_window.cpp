@@ -5,7 +5,6 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/qv_ui_character_slot.h"
-#include "client/battle/qv_skill_data_mgr.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -112,15 +111,11 @@ void QVUseItemShowPetSkillPanel::Show(std::shared_ptr<protocol::Card> card) {
   if (!m_cardInfo || !m_skillItem || !m_skillNode) return;
   for (const protocol::Skill& s : QVCharacterDataMgr::SortSkill(m_cardInfo->skills)) {
     engine::GameObject* row = CloneUnder(m_skillItem.Get(), m_skillNode.Get());
-    if (const auto* info = QVSkillDataMgr::SharedInstance()->GetActiveSkillInfo(s.skillId)) {
-      QVSkillFace face;
-      face.Find(row);
-      face.Fill(*info, s.pp);
-    }
-    const int32_t skillId = s.skillId;
-    items_ui::OnClick(row, [skillId] {
-      if (QVUIBackUseItemWindow* window = QVUIBackUseItemWindow::GetInstance()) window->m_skillItemId = skillId;
-    });
+    // A compact skill row: its tap hands the skill to this window.
+    if (auto* item = row->GetComponent<QVUICharacterReplaceSkillItem>())
+      item->Create(s.skillId);
+    else
+      engine::Debug::LogError("QVUseItemShowPetSkillPanel: its skill row is not a compact skill row");
     m_rows.emplace_back(row);
   }
   Reposition(m_skillNode.Get());

@@ -11,7 +11,7 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/net/http_mgr.h"
-#include "client/player/qv_player.h"
+#include "client/items/qv_item_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/engine/log.h"
@@ -82,6 +82,12 @@ void QVShinningExchangePanel::Awake() {
   m_pickerPanel = Obj(go, "PickerPanel");
   m_pickerCloseBtn = Obj(go, "PickerCloseBtn");
   m_pickerGrid = Find<uikit::UIGrid>(go, "PickerGrid");
+  m_slotListPanelCS = Find<uikit::UIPanel>(go, "PickerSlotList");
+  if (m_slotListPanelCS) {
+    m_slotListPanelPos = m_slotListPanelCS->transform().localPosition;
+    m_slotListPanelClipOffset = m_slotListPanelCS->clipOffset;
+    m_slotListPanelClipRange = m_slotListPanelCS->baseClipRegion;
+  }
   m_condLabel = Find<uikit::UILabel>(go, "CondLabel");
   m_qualityLabel = Find<uikit::UILabel>(go, "QualityLabel");
   m_starLabel = Find<uikit::UILabel>(go, "StarLabel");
@@ -226,9 +232,20 @@ void QVShinningExchangePanel::OpenPicker(int32_t place) {
       continue;
     if (card->level < offer.gradeLimit || card->quality < offer.qualityLimit || card->star < offer.starLimit) continue;
     if (!Mgr().IsConsumable(*card) || qvexchange::Bonded(card->id)) continue;
-    if (QVUICharacterShinningMatSlot::CreateSlot(m_pickerGrid->gameObject(), card)) ++offered;
+    QVUICharacterShinningMatSlot* cell = QVUICharacterShinningMatSlot::CreateSlot(m_pickerGrid->gameObject(), card);
+    if (!cell) continue;
+    ++offered;
+    // A drag on a cell scrolls the picker.
+    auto* drag = cell->gameObject()->GetComponent<uikit::UIDragScrollView>();
+    if (!drag) drag = cell->gameObject()->AddComponent<uikit::UIDragScrollView>();
+    if (m_slotListPanelCS) drag->scrollView = m_slotListPanelCS->gameObject()->GetComponent<uikit::UIScrollView>();
   }
   if (offered == 0) return qvexchange::Popup("EXCHANGE_NO_MAT_TIP");
+  if (m_slotListPanelCS) {
+    m_slotListPanelCS->transform().localPosition = m_slotListPanelPos;
+    m_slotListPanelCS->clipOffset = m_slotListPanelClipOffset;
+    m_slotListPanelCS->baseClipRegion = m_slotListPanelClipRange;
+  }
   m_pickerPanel->SetActive(true);
   m_pickerGrid->Reposition();
 }
@@ -255,7 +272,8 @@ void QVShinningExchangePanel::OnExchange() {
     return qvexchange::Popup("EXCHANGE_NO_MAT_TIP_2");
   if (m_exchanging) return;
   const int crystals = m_crystalPriceLabel ? std::atoi(m_crystalPriceLabel->text().c_str()) : 0;
-  if (QVPlayer::sharedInstance()->GetCrystal() < crystals) return qvexchange::Popup("CRYSTAL_NOT_ENOUGH");
+  // Short of crystal: the crystal-shop dialog answers; the shining currency is the server's to check.
+  if (!QVItemDataMgr::IsCrystalEnough(crystals)) return;
   const std::string name = m_nameLabel ? m_nameLabel->text() : std::string();
   QVQueryWindow::ShowQueryWindow(uikit::Localization::Get("TIP"), uikit::Localization::Format("EXCHANGE_QUERY_TIP", name),
                                  uikit::Localization::Get("CONFIRM"), uikit::Localization::Get("CANCEL"),

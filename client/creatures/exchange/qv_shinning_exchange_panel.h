@@ -56,6 +56,12 @@ class QVShinningExchangePanel : public engine::Component {
   engine::Handle<uikit::UILabel> m_condLabel, m_qualityLabel, m_starLabel, m_shiningPriceLabel, m_crystalPriceLabel,
       m_nameLabel;
   engine::Handle<uikit::UIGrid> m_pickerGrid;
+  // The picker's scroll panel and where it stood when the page was made; each
+  // opening starts the list from there.
+  engine::Handle<uikit::UIPanel> m_slotListPanelCS;
+  engine::Vector3 m_slotListPanelPos;
+  uikit::Vector2 m_slotListPanelClipOffset;
+  uikit::ClipRegion m_slotListPanelClipRange;
   engine::Handle<QVCharacterExchangeWindow> m_rootWindow;
 
   void Show(const protocol::BlinkExchangeListSC& list);

@@ -2,8 +2,11 @@
 // bare 0, paging round it, the prices by currency, the picker's rules and
 // the exchange with the new creature's window.
 
+#include <algorithm>
+
 #include "client/creatures/exchange/exchange_test_support.h"
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -35,8 +38,9 @@ class Shining : public ExchangeTest {
     c.star = 2;
     return c;
   }
-  void EnterShining() {
-    Enter([](testkit::DevAccount& acc) {
+  void EnterShining(int32_t crystal = 100) {
+    Enter([crystal](testkit::DevAccount& acc) {
+      acc.game.crystal = crystal;
       protocol::Card locked = Material(303);
       locked.locked = true;
       protocol::Card weak = Material(302);
@@ -105,6 +109,48 @@ TEST_F(Shining, ThePickerOffersOnlyConsumableCreaturesAboveTheLimitsAndTheExchan
   Tap(Page()->m_leftExcSlotCS->gameObject());
   EXPECT_EQ(Popup(), "EXCHANGE_NO_MAT_TIP");
   EXPECT_FALSE(W("PickerPanel")->activeSelf());
+}
+
+TEST_F(Shining, ThePickerScrollsUnderADragOnACellAndOpensAgainFromItsStart) {
+  EnterShining();
+  Tap(Page()->m_leftExcSlotCS->gameObject());
+  uikit::UIPanel* list = Page()->m_slotListPanelCS.Get();
+  ASSERT_NE(list, nullptr);
+  const float startY = list->transform().localPosition.y;
+  const uikit::Vector2 at = uikit::TouchDriver::ScreenPointOf(Shown("PickerGrid")[0]);
+  uikit::TouchDriver::Drag(at, {at.x, at.y + 60});
+  engine::Engine::RunFrame();
+  EXPECT_NE(list->transform().localPosition.y, startY);
+  EXPECT_NE(list->clipOffset.y, 0.0f);
+  EXPECT_EQ(Page()->m_leftSelectedCard, nullptr) << "a drag picks nothing";
+  Tap(W("PickerCloseBtn"));
+  Tap(Page()->m_leftExcSlotCS->gameObject());
+  EXPECT_EQ(list->transform().localPosition.y, startY);
+  EXPECT_EQ(list->clipOffset.y, 0.0f);
+}
+
+TEST_F(Shining, TooFewCrystalsOfferTheCrystalShopAndSendNothing) {
+  struct Texts {
+    Texts() {
+      uikit::Localization::Set("test", {{"QVDRAGONCORRIDOR_TITLE_6", "Notice"},
+                                        {"ACTIVITY_TITLE_23", "Not enough crystals. Visit the crystal shop?"}});
+      uikit::Localization::set_language("test");
+    }
+    ~Texts() { uikit::Localization::Reset(); }
+  } texts;
+  EnterShining(40);  // the first offer asks 50
+  for (QVUICharacterShinningExcSlot* place : {Page()->m_leftExcSlotCS.Get(), Page()->m_rightExcSlotCS.Get()}) {
+    Tap(place->gameObject());
+    Tap(Shown("PickerGrid")[0]);
+  }
+  Tap(W("ShinningExchangeBtn"));
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Not enough crystals. Visit the crystal shop?");
+  Answer(false);
+  engine::Engine::RunFor(1);
+  const std::vector<int32_t> sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 2111), 0);
+  EXPECT_NE(Page()->m_leftSelectedCard, nullptr);
 }
 
 TEST_F(Shining, ACreatureListWithoutTheAddFlagOpensNothing) {

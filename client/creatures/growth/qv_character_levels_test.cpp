@@ -546,6 +546,18 @@ TEST_F(CreatureLevelsTest, TheStudyBoxListsHeldBooksFirstAndLearningFillsThenRep
   QVUICharacterReplacePanel* replace = tab->m_replaceSkillPanel.Get();
   ASSERT_TRUE(replace->gameObject()->activeSelf());
   EXPECT_EQ(tab->m_replaceUsingSkillItemList.size(), 4u);
+  // The compact rows write the table's power as it stands: no power reads "--", a fraction stays.
+  std::vector<std::string> powers;
+  for (const auto& h : tab->m_replaceUsingSkillItemList)
+    powers.push_back(Text(h->GetComponent<QVUICharacterReplaceSkillItem>()->m_face.power));
+  EXPECT_EQ(powers, (std::vector<std::string>{"40", "--", "72.5", "60"}));
+  // A row's question button tells what the skill does.
+  Tap(tab->m_replaceUsingSkillItemList[2]->FindChild("QuestBtn"));
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  EXPECT_EQ(QVQueryWindow::m_self->m_title->text(), "skill103");
+  engine::Engine::RunFor(0.5);  // the dialog scales in
+  Tap(QVQueryWindow::m_self->m_oneBtnGo.Get());
+  engine::Engine::RunFor(0.5);
   EXPECT_EQ(Text(replace->m_replaceLabel), "Emberkit forgets a skill for skill" + std::to_string(learnt) + "?");
   Tap(replace->m_replaceBtn.Get());
   EXPECT_EQ(Popup(), "Choose a skill to forget.");

@@ -7,6 +7,7 @@
 #include "client/creatures/growth/qv_character_growth_kinds.h"
 #include "client/creatures/growth/qv_growth_widgets.h"
 #include "client/creatures/growth/qv_super_training_window.h"
+#include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/screens/qv_character_small_widgets.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -251,23 +252,55 @@ QVPropertyGainWindow* QVPropertyGainWindow::GetInstance() { return s_propertyGai
 
 QVPropertyGainWindow* QVPropertyGainWindow::Create(const std::vector<protocol::Ability>& abilities) {
   auto* w = OpenPopup<QVPropertyGainWindow>(kAsset, {0, 3000, 0});
-  if (!w || !w->grid || !w->rowTemplate) return w;
+  if (w) w->Show(abilities);
+  return w;
+}
+
+uikit::UILabel* QVPropertyGainWindow::ValueLabel(int32_t type) const {
+  switch (type) {
+    case 1: return hpValue.Get();
+    case 2: return attackValue.Get();
+    case 3: return defValue.Get();
+    case 4: return specialAttackValue.Get();
+    case 5: return specialDefValue.Get();
+    case 6: return speedValue.Get();
+    default: return nullptr;
+  }
+}
+
+void QVPropertyGainWindow::Show(const std::vector<protocol::Ability>& abilities) {
+  const QVCharacterDataMgr& mgr = *QVCharacterDataMgr::SharedInstance();
   for (const protocol::Ability& a : abilities) {
-    engine::GameObject* go = engine::Instantiate(w->rowTemplate.Get(), w->grid->gameObject());
+    if (uikit::UILabel* label = ValueLabel(a.type)) {
+      const int32_t gain = mgr.GetAbilityByHardValue(a.value, a.type);
+      label->set_text(std::to_string(gain));
+      if (gain > 0) label->color = uikit::Color{0, 1, 0, 1};
+    }
+    if (!abilityGrid || !changeValueItem) continue;
+    engine::GameObject* go = engine::Instantiate(changeValueItem.Get(), abilityGrid->gameObject());
     go->SetActive(true);
     if (auto* row = go->GetComponent<QVEffortValueChangeItem>()) row->Show(a);
   }
-  w->grid->Reposition();
-  return w;
+  if (abilityGrid) abilityGrid->Reposition();
 }
+
+void QVPropertyGainWindow::OnCloseWindow() { engine::Destroy(gameObject()); }
 
 void QVPropertyGainWindow::Awake() {
   s_propertyGain = this;
   engine::GameObject* r = gameObject();
-  grid = Comp<uikit::UIGrid>(r, "Camera/Grid");
-  rowTemplate = r->Find("Camera/Row");
+  abilityGrid = Comp<uikit::UIGrid>(r, "Camera/Grid");
+  changeValueItem = r->Find("Camera/Row");
   closeBtn = r->Find("Camera/CloseBtn");
-  growth_ui::OnClick(closeBtn.Get(), [this] { engine::Destroy(gameObject()); });
+  hpValue = Comp<uikit::UILabel>(r, "Camera/Values/HpValue");
+  attackValue = Comp<uikit::UILabel>(r, "Camera/Values/AttackValue");
+  defValue = Comp<uikit::UILabel>(r, "Camera/Values/DefValue");
+  specialAttackValue = Comp<uikit::UILabel>(r, "Camera/Values/SpecialAttackValue");
+  specialDefValue = Comp<uikit::UILabel>(r, "Camera/Values/SpecialDefValue");
+  speedValue = Comp<uikit::UILabel>(r, "Camera/Values/SpeedValue");
+  if (!hpValue || !attackValue || !defValue || !specialAttackValue || !specialDefValue || !speedValue)
+    engine::Debug::LogWarning("QVPropertyGainWindow: its layout lacks a value label");
+  growth_ui::OnClick(closeBtn.Get(), [this] { OnCloseWindow(); });
 }
 
 void QVPropertyGainWindow::OnDestroy() {

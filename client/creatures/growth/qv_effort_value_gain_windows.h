@@ -107,11 +107,18 @@ class QVPropertyGainWindow : public engine::Component {
   ENGINE_CLONEABLE(QVPropertyGainWindow)
   static constexpr const char* kAsset = "SuperTraining/PropertyGainWindow_UI Root";
 
-  engine::Handle<uikit::UIGrid> grid;
-  engine::Handle<engine::GameObject> rowTemplate, closeBtn;
+  engine::Handle<uikit::UILabel> hpValue, specialAttackValue, specialDefValue, defValue, attackValue, speedValue;
+  engine::Handle<uikit::UIGrid> abilityGrid;
+  engine::Handle<engine::GameObject> changeValueItem, closeBtn;
 
   static QVPropertyGainWindow* GetInstance();
   static QVPropertyGainWindow* Create(const std::vector<protocol::Ability>& abilities);
+  // The stat points each effort value gives (green above 0) and one change
+  // row per entry.
+  void Show(const std::vector<protocol::Ability>& abilities);
+  void OnCloseWindow();
+  // The value label of a stat type; none for other types.
+  uikit::UILabel* ValueLabel(int32_t type) const;
 
  protected:
   void Awake() override;

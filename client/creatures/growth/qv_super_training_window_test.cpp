@@ -202,6 +202,34 @@ TEST_F(SuperTrainingTest, TheShowPanelsTrainingButtonOpensTheWindowOnItsCreature
   EXPECT_EQ(w->sumValueLabel->text(), "7/510");
 }
 
+TEST_F(SuperTrainingTest, TheGainButtonShowsWhatEachStatsEffortValueGivesGreenWhenAboveNothing) {
+  LogIn({30, 0, 7, 1, 0, 200}, Tiers(), {});
+  QVSuperTrainingWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  Tap(w->propertyGainBtn.Get());
+  QVPropertyGainWindow* gain = QVPropertyGainWindow::GetInstance();
+  ASSERT_NE(gain, nullptr);
+  struct Case {
+    int32_t type;
+    std::string shown;
+    bool green;
+  };
+  // Half a stat point per effort value, cut to whole points; stat 6 stops at
+  // its one tier's 100.
+  for (const Case& c : std::vector<Case>{{1, "15", true}, {2, "0", false}, {3, "3", true},
+                                         {4, "0", false}, {5, "0", false}, {6, "50", true}}) {
+    uikit::UILabel* label = gain->ValueLabel(c.type);
+    ASSERT_NE(label, nullptr) << c.type;
+    EXPECT_EQ(label->text(), c.shown) << c.type;
+    const bool green = label->color.r == 0 && label->color.g == 1 && label->color.b == 0;
+    EXPECT_EQ(green, c.green) << c.type;
+  }
+  EXPECT_EQ(gain->abilityGrid->GetChildList().size(), 6u);
+  Tap(gain->closeBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(QVPropertyGainWindow::GetInstance(), nullptr);
+}
+
 TEST_F(SuperTrainingTest, HoldingPlusStepsAtOnceAndEveryTenthOfASecond) {
   LogIn({0, 0, 0, 0, 0, 0}, Tiers(), {testkit::DevItem(kHpPoints, 50)});
   QVSuperTrainingWindow* w = Open();

@@ -13,7 +13,6 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/protocol_id.h"
-#include "client/player/qv_player.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
@@ -291,14 +290,7 @@ void QVUICharacterResetPanel::ResetListen() {
     return;
   }
   if (!QVItemDataMgr::IsCostGoldEnough(m_costGoldNum)) return;
-  if (QVPlayer::sharedInstance()->GetCrystal() < m_costCrystal) {
-    // Short of crystal: the shop's crystal page.
-    if (QVUISystem* ui = QVUISystem::Instance()) {
-      ui->m_isTopDiamond = true;
-      ui->ShowUI("QVShop");
-    }
-    return;
-  }
+  if (!QVItemDataMgr::IsCrystalEnough(m_costCrystal)) return;
   protocol::CardResetIndividualAbilityCS req;
   req.cardId = m_characterSlotData->GetSerId();
   req.lockAttrs = m_lockIdList;

@@ -110,12 +110,16 @@ void QVSkillFace::Find(engine::GameObject* root) {
   ppBar = ::Find<uikit::UIProgressBar>(root, "PpBar");
 }
 
-void QVSkillFace::Fill(const LocalDataProto::QVLocalActiveSkillInfo& info, std::optional<int32_t> current, float factor) {
+void QVSkillFace::Fill(const LocalDataProto::QVLocalActiveSkillInfo& info, std::optional<int32_t> current,
+                       std::optional<float> factor) {
   if (classIcon) classIcon->set_spriteName("skill_class_" + std::to_string(info.m_classType));
   if (name) name->set_text(std::string(info.m_name));
   if (elementBg) elementBg->set_spriteName("element_type_" + std::to_string(info.m_elementType));
   if (elementLabel) elementLabel->set_text(uikit::Localization::Get("ELEMENT_TYPE_EX_" + std::to_string(info.m_elementType)));
-  if (power) power->set_text(info.m_power > 0 ? QVSkillText::Power(info.m_power, factor) : "--");
+  if (power) {
+    if (info.m_power <= 0) power->set_text("--");
+    else power->set_text(factor ? QVSkillText::Power(info.m_power, *factor) : QVSkillText::Number(info.m_power));
+  }
   if (accuracy) accuracy->set_text(QVSkillText::Accuracy(info.m_hitRate));
   const int32_t pp = current.value_or(info.m_ppVal);
   if (this->pp) this->pp->set_text(std::to_string(pp) + "/" + std::to_string(info.m_ppVal));
@@ -312,8 +316,26 @@ void QVUICharacterReplaceSkillItem::Awake() {
 void QVUICharacterReplaceSkillItem::Create(int32_t skillId) {
   m_skillId = skillId;
   m_skillInfo = SkillInfo(skillId);
-  if (m_skillInfo) m_face.Fill(*m_skillInfo);
   if (m_selected) m_selected->SetActive(false);
+  if (!m_skillInfo) return;
+  const std::shared_ptr<protocol::Card> useCard = s_itemUseCard ? s_itemUseCard() : nullptr;
+  if (!useCard) {
+    m_face.Fill(*m_skillInfo);
+    return;
+  }
+  // The item-use window: the PP that card's skill in use has now; without
+  // that skill in use the PP widgets stay as they are.
+  const std::string ppText = m_face.pp ? m_face.pp->text() : std::string();
+  const float ppValue = m_face.ppBar ? m_face.ppBar->value() : 0.0f;
+  m_face.Fill(*m_skillInfo);
+  for (const protocol::Skill& s : QVCharacterDataMgr::SortSkill(useCard->skills)) {
+    if (s.skillId != skillId) continue;
+    if (m_face.pp) m_face.pp->set_text(std::to_string(s.pp) + "/" + std::to_string(m_skillInfo->m_ppVal));
+    if (m_face.ppBar) m_face.ppBar->set_value(QVSkillText::PpFraction(s.pp, m_skillInfo->m_ppVal));
+    return;
+  }
+  if (m_face.pp) m_face.pp->set_text(ppText);
+  if (m_face.ppBar) m_face.ppBar->set_value(ppValue);
 }
 
 void QVUICharacterReplaceSkillItem::OnClick() {
@@ -327,6 +349,14 @@ void QVUICharacterReplaceSkillItem::OnClick() {
       m_unLockSkillItem->m_replaceSkillId = m_skillId;
       markOnly(m_unLockSkillItem->m_rows);
     }
+    return;
+  }
+  if (s_itemUseCard && s_itemUseCard()) {
+    if (s_itemUseChoose) s_itemUseChoose(m_skillId);
+    std::vector<engine::Handle<engine::GameObject>> siblings;
+    if (engine::GameObject* parent = gameObject()->parent())
+      for (engine::GameObject* c : parent->children()) siblings.emplace_back(c);
+    markOnly(siblings);
     return;
   }
   if (m_replacePanel)

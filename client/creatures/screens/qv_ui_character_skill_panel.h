@@ -7,6 +7,7 @@
 // request (1423) whose reply the window hands back. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +45,10 @@ struct QVSkillFace {
   engine::Handle<uikit::UIProgressBar> ppBar;
 
   void Find(engine::GameObject* root);
-  // Full PP unless `pp` is given; the power scaled by `factor`.
+  // Full PP unless `pp` is given. With a card's `factor` the power is scaled
+  // and cut to a whole number; without one it reads as the table has it.
   void Fill(const LocalDataProto::QVLocalActiveSkillInfo& info, std::optional<int32_t> pp = std::nullopt,
-            float factor = 1.0f);
+            std::optional<float> factor = std::nullopt);
 };
 
 enum class SKILLTYPE : int32_t { E_GROW_SKILL = 0, E_STUDY_SKILL = 1, E_LOCK_STUDY_SKILL = 2 };
@@ -121,6 +123,12 @@ class QVUICharacterReplaceSkillItem : public engine::Component, public uikit::To
   QVCharacterSkillUnlockSkillItem* m_unLockSkillItem = nullptr;
   QVSkillFace m_face;
   engine::Handle<engine::GameObject> m_selected;
+
+  // The backpack's item-use window (the item windows fill these): while it
+  // is open, the card its skill list shows (none when it is closed), and
+  // where a tapped row's skill goes.
+  static inline std::function<std::shared_ptr<protocol::Card>()> s_itemUseCard;
+  static inline std::function<void(int32_t skillId)> s_itemUseChoose;
 
   void Create(int32_t skillId);
   void OnClick() override;

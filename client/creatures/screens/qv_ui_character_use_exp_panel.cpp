@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/growth/qv_ui_character_growth_panels.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
@@ -235,36 +236,35 @@ void QVUICharacterUseExpPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   auto item = m_currCharacterSlotData;
   const int32_t oldLv = m_cardOldLv;
   if (!window || !item) return;
-  window->StartCoroutine(After(0.1f, [item] {
-    events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_CHARACTER_EAT_EXP, item->m_pbCharacter);
-    if (QVCharacterWindow* w = QVCharacterWindow::GetInstance()) {
-      for (QVUIChooseCardItem* row : w->Entries())
-        if (row && row->m_characterBaseItem)
-          events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT,
-                                                                        row->m_characterBaseItem);
-      if (auto* star = dynamic_cast<QVUICharacterBreakPanel*>(w->m_breakPanel.Get()))
-        star->SetUpgradeStarRedPoint(*item->m_pbCharacter);
-    }
-  }));
+  window->StartCoroutine(After(0.1f, [item] { AfterEat(item); }));
   window->StartCoroutine(After(0.1f, [item, oldLv] {
     if (item->m_pbCharacter) QVCharacterUnLockSkillData::GetInstance()->IsUnLockSkill(oldLv, *item->m_pbCharacter, nullptr);
   }));
 }
 
-void QVUICharacterUseExpPanel::DelayCharacterEatExp() {
-  if (m_currCharacterSlotData)
-    events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_CHARACTER_EAT_EXP,
-                                                                  m_currCharacterSlotData->m_pbCharacter);
-  SetlChooseCardItemRed();
-}
+void QVUICharacterUseExpPanel::DelayCharacterEatExp() { AfterEat(m_currCharacterSlotData); }
 
 void QVUICharacterUseExpPanel::SetlChooseCardItemRed() {
+  if (m_currCharacterSlotData && m_currCharacterSlotData->m_pbCharacter) RecheckRedPoints(*m_currCharacterSlotData->m_pbCharacter);
+}
+
+void QVUICharacterUseExpPanel::AfterEat(const std::shared_ptr<QVUICharacterBaseItem>& item) {
+  if (!item || !item->m_pbCharacter) return;
+  events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_CHARACTER_EAT_EXP, item->m_pbCharacter);
+  RecheckRedPoints(*item->m_pbCharacter);
+}
+
+void QVUICharacterUseExpPanel::RecheckRedPoints(const protocol::Card& card) {
   QVCharacterWindow* w = QVCharacterWindow::GetInstance();
   if (!w) return;
   for (QVUIChooseCardItem* row : w->Entries())
     if (row && row->m_characterBaseItem)
       events::Messenger::Broadcast<std::shared_ptr<protocol::Card>>(QVMacro::CST_UPDATE_CHOOSECARDITEM_REDPOINT,
                                                                     row->m_characterBaseItem);
+  if (auto* quality = dynamic_cast<QVUICharacterUpgradePanel*>(w->m_upgradePanel.Get())) quality->SetUpgradeQualityRedPoint(card);
+  if (auto* evolution = dynamic_cast<QVUICharacterTransferPanel*>(w->m_trasferPanel.Get()))
+    evolution->CheckEvolutionRedPoint(card);
+  if (auto* star = dynamic_cast<QVUICharacterBreakPanel*>(w->m_breakPanel.Get())) star->SetUpgradeStarRedPoint(card);
 }
 
 void QVUICharacterUseExpPanel::DelayUnLockSkill() {

@@ -60,6 +60,11 @@ class QVUICharacterUseExpPanel : public engine::Component {
   void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   void DelayCharacterEatExp();
   void SetlChooseCardItemRed();
+  // After a success: tells the screens the creature ate, then rechecks the
+  // detail window's red dots (runs on the window; the panel is hidden).
+  static void AfterEat(const std::shared_ptr<QVUICharacterBaseItem>& item);
+  // The detail window's red dots: its creature rows, quality-up, evolution, star-up.
+  static void RecheckRedPoints(const protocol::Card& card);
   void DelayUnLockSkill();
 
  protected:

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/battle/qv_instance_item.h"
+#include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/tcp_lc_mgr.h"
@@ -112,8 +113,10 @@ engine::GameObject* QVRealPvpMatchWindow::Button(const char* path, Action action
 // ---- boards ----
 
 void QVRealPvpMatchWindow::CreatePlayer(const CardList& cardList, bool isSelf, const std::string& modelName) {
-  qvrtpvp::MakeAvatar(isSelf ? m_selfAvatar : m_opponentAvatar, isSelf ? m_selfAvaterRootTrans : m_opponentAvatarRootTrans,
-                      modelName, isSelf);
+  engine::GameObject*& avatar = isSelf ? m_selfAvatar : m_opponentAvatar;
+  qvrtpvp::MakeAvatar(avatar, isSelf ? m_selfAvaterRootTrans : m_opponentAvatarRootTrans, modelName, isSelf);
+  // Only the player's own trainer blinks and speaks here.
+  if (isSelf && avatar && !avatar->GetComponent<QVUIAvatarAnimation>()) avatar->AddComponent<QVUIAvatarAnimation>();
   UpdateSlotsList(cardList, isSelf);
 }
 

@@ -7,6 +7,7 @@
 
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/protocol/codec.h"
 #include "client/pvp/realtime/gym/qv_pvp_reward_window.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
@@ -202,6 +203,9 @@ TEST_F(RoadMuseumPvpWindowTest, AMatchShowsTheOpponentUnderALockThenLaunchesTheB
   };
   LogInToGym(std::to_string(kCardA) + "," + std::to_string(kCardB) + ",0,0,0,0");
   QVPlayer::sharedInstance()->AddRealPvpMedal(7);
+  // Trainers of the sample package, so that both boards show a model.
+  QVPlayer::sharedInstance()->m_avatarName = "VX_Hero_Male_001";
+  dev.EditAccount(kOther, [](testkit::DevAccount& acc) { acc.pvp.modelName = "VX_Hero_Male_001"; });
   const Case cases[] = {
       {"ranked",
        [this]() -> QVRealPvpMatchWindow* {
@@ -245,6 +249,10 @@ TEST_F(RoadMuseumPvpWindowTest, AMatchShowsTheOpponentUnderALockThenLaunchesTheB
     EXPECT_EQ(Text(wnd->m_opponentNameLabel), uikit::EscapeMarkup("Orrin [b]")) << "a name is text, never markup";
     EXPECT_EQ(Text(wnd->m_opponentInfoLabel), c.opponentLine);
     ASSERT_EQ(wnd->m_opponentSlotsList.size(), 6u);
+    // Only the player's own trainer blinks and speaks.
+    ASSERT_TRUE(wnd->m_selfAvatar && wnd->m_opponentAvatar);
+    EXPECT_NE(wnd->m_selfAvatar->GetComponent<QVUIAvatarAnimation>(), nullptr);
+    EXPECT_EQ(wnd->m_opponentAvatar->GetComponent<QVUIAvatarAnimation>(), nullptr);
     // Input is locked: a press on the close button reaches the lock instead.
     EXPECT_NE(uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(wnd->m_closeBtn)), wnd->m_closeBtn);
 

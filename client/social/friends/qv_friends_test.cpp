@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "client/player/qv_user_data_mgr.h"
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/friends/qv_check_other_window.h"
 #include "client/social/friends/qv_friend_data_manager.h"
 #include "client/social/friends/qv_friend_list_window.h"
 #include "client/social/friends/qv_friend_rows.h"
 #include "client/social/social_test_support.h"
+#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "platform/engine/scene_manager.h"
 #include "testkit/dev_friends.h"
@@ -204,6 +206,59 @@ TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
   Tap(Win()->Find("FriendPanel/DelBtn"));  // back to the default mode: a redraw
   EXPECT_EQ(FriendRows(), (std::vector<std::string>{"Brisk:2 h"}));
   EXPECT_FALSE(dev.Account(kAccount)->friends.friends.count(PlayerId(kOther)));
+}
+
+TEST_F(FriendsWindowTest, AGiftOfStaminaMarksItsRowAndABlockFromTheCheckPanelTakesTheFriendAway) {
+  Texts({{"ONLINE", "online"}, {"SEND", "Give"}, {"HAD_SEND", "Given"}, {"PHY_POWER_SEND_OK", "Stamina given"},
+         {"LEFTPHYPOWERCOUNT", "Collections left: {0}"}, {"LIST_SUCCEED", "Blocked"}});
+  auto user = std::make_shared<LocalDataProto::QVLocalUserData>();
+  user->m_localfriendInfo.ensure().m_maxFriend = 50;
+  QVUserDataMgr::SharedInstance()->SetLocalData(user);
+  testkit::DevFriendsBefriend(dev, kAccount, kOther, {1, -1, 0});
+  testkit::DevFriendsBefriend(dev, kAccount, kThird, {1, -1, 0});
+  Open();
+  QVFriendListWindow* wnd = QVFriendListWindow::Find();
+  auto text = [](GO* root, const char* path) {
+    GO* go = root ? root->Find(path) : nullptr;
+    auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->plainText() : std::string("<none>");
+  };
+  auto rowOf = [&](const char* account) -> GO* {
+    for (auto& h : wnd->m_friendList)
+      if (h && h->GetComponent<QVFriendItem>()->m_friendId == PlayerId(account)) return h.Get();
+    return nullptr;
+  };
+  auto popup = [] {
+    QVPopupWindow* p = QVPopupWindow::m_self;
+    return p && p->m_contentLabel && p->gameObject()->activeInHierarchy() ? p->m_contentLabel->text() : std::string();
+  };
+  EXPECT_EQ(text(Win(), "FriendPanel/FriendNum"), "2/50");
+  EXPECT_EQ(text(Win(), "FriendPanel/LeftPhyPower"), "Collections left: 5");
+
+  Tap(Win()->Find("FriendPanel/PhyBtn"));
+  ASSERT_NE(rowOf(kOther), nullptr);
+  EXPECT_EQ(text(rowOf(kOther), "PhyPower/SendBtn/Label"), "Give");
+  Tap(rowOf(kOther)->Find("PhyPower/SendBtn"));
+  ASSERT_TRUE(Replied(5211));
+  EXPECT_EQ(popup(), "Stamina given");
+  EXPECT_EQ(text(rowOf(kOther), "PhyPower/SendBtn/Label"), "Given");
+  EXPECT_EQ(text(rowOf(kThird), "PhyPower/SendBtn/Label"), "Give");
+
+  // Back to the default buttons; the details of one friend, then a block.
+  Tap(Win()->Find("FriendPanel/PhyBtn"));
+  Tap(rowOf(kOther)->Find("Default/DetailsBtn"));
+  GO* panel = Win()->Find("CheckPanel");
+  ASSERT_TRUE(panel->activeSelf());
+  EXPECT_EQ(text(panel, "FriendName"), "Orrin");
+  EXPECT_EQ(text(panel, "FriendLel"), std::to_string(dev.Account(kOther)->level));
+  Tap(panel->Find("BlackBtn"));
+  ASSERT_TRUE(Replied(5003));
+  EXPECT_EQ(popup(), "Blocked");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(rowOf(kOther), nullptr);
+  EXPECT_NE(rowOf(kThird), nullptr);
+  EXPECT_EQ(text(Win(), "FriendPanel/FriendNum"), "1/50");
+  EXPECT_EQ(dev.Account(kAccount)->friends.blacklist, std::vector<int32_t>{PlayerId(kOther)});
 }
 
 TEST_F(FriendsWindowTest, RefusingAndWithdrawingByTouchAskTheServerAndDropTheRows) {
