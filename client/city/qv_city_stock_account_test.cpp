@@ -59,6 +59,15 @@ class StockAccountTest : public CityTest {
     if (engine::GameObject* camera = engine::GameObject::FindInScene("UIWindowRoot/Camera"))
       camera->AddComponent<engine::Camera>()->depth = 6;
   }
+  // His creatures, slots and teams stay in the shared stores: later tests of
+  // other trainers start without them.
+  void TearDown() override {
+    if (ElfCenterMgr* centre = ElfCenterMgr::Get()) centre->CloseUI();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
+    QVTeamsData::ResetForTests();
+    CityTest::TearDown();
+  }
   // Whether a label a player can see shows just the text.
   static bool ShowsExactly(const std::string& text) { return Visible().count(text) > 0; }
   // Whether a label a player can see holds the text.
@@ -273,15 +282,6 @@ TEST_F(StockAccountTest, ADispatchThatRunsOutOnTheServersClockIsCollectedAndCred
 // paid in crystals; a release pays the release drop the dialog announced.
 class StockCentreTest : public StockAccountTest {
  protected:
-  // The centre's pages leave their creatures, slots and teams in the shared
-  // stores: later tests start without them.
-  void TearDown() override {
-    if (ElfCenterMgr* centre = ElfCenterMgr::Get()) centre->CloseUI();
-    QVUIDataMgr::Instance()->ResetForTests();
-    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
-    QVTeamsData::ResetForTests();
-    StockAccountTest::TearDown();
-  }
   void OpenCentre(const char* tab) {
     QVCityMainScreen* city = EnterCity();
     ASSERT_NE(city, nullptr);
