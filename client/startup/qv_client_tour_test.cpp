@@ -198,6 +198,12 @@ TEST_F(ClientTourTest, CityButtons) {
       {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Zumi Ball", "Recharge 6 more"}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
        {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
+      {"the black market: its closing time", &QVCityMainScreen::m_mysticalShopBtn,
+       {"MysticalShopPanel(Clone)", "Closes in 01:5"}},
+      {"the recharge ranking: the week's event", &QVCityMainScreen::m_rechargeRankBtn,
+       {"QVRechargeRank", "Event: The week's biggest recharges win gold."}},
+      {"the crystal ranking: the week's event", &QVCityMainScreen::m_diamondRankBtn,
+       {"QVRechargeRank", "Event: The week's biggest spenders of diamonds win gold."}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
   // The chat ticker's off and on buttons take turns, and the ticker fades with them.
@@ -213,11 +219,8 @@ TEST_F(ClientTourTest, CityButtons) {
   EXPECT_EQ(tickerAlpha(), 1.0f) << "the ticker stays away after its on button";
   const Hidden hidden[] = {
       {"the gift bag", &QVCityMainScreen::m_giftBagBtn, "it sits in the folded left list"},
-      {"the mystical shop", &QVCityMainScreen::m_mysticalShopBtn, "no mystical shop is open for him"},
       {"the limited creature", &QVCityMainScreen::m_godBtn, "the server's switch 32 is off"},
       {"the flash myth", &QVCityMainScreen::m_flashMythBtn, "the server's switch 29 is off"},
-      {"the recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, "the server's switch 36 is off"},
-      {"the crystal ranking", &QVCityMainScreen::m_diamondRankBtn, "the server's switch 37 is off"},
       {"the user centre", &QVCityMainScreen::m_userCenterBtn, "the channel's settings hide the user centre"},
       {"the ticker's on button", &QVCityMainScreen::m_showChatBtn, "the ticker is on"},
       {"the beginner's bonus", &QVCityMainScreen::m_noviceBonusBtn, "the server sends him no beginner's bonus"},
