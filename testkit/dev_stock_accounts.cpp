@@ -485,6 +485,17 @@ DevAccount DevLongTimePlayer() {
   blazefang.mountIds = 2;
   blazefang.level = 1;
 
+  // The guild court's statue: the guild's leader on his pedestal.
+  protocol::StatueInfo& leader = a.worldMap.guildStatues.emplace_back();
+  leader.type = 9;
+  leader.playerSceneInfo.emplace().id = 880101;
+  leader.playerSceneInfo->name = "Hesk Dunmore";
+  leader.playerSceneInfo->modelName = "VX_Hero_Male_001";
+  leader.target.emplace().playerId = 880101;
+  leader.target->name = "Hesk Dunmore";
+  leader.z = 12;
+  leader.dir = 1;
+
   // Skins: the first one of the table, worn.
   a.profiles.skins.skinIds = {1};
   a.profiles.skins.titleId = 1;
