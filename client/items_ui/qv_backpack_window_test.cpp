@@ -126,10 +126,12 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kBlueStone = 501002, kCore = 502001,  // each stone its own item
                     kJacket = 30102, kGloves = 30103, kBelt = 30104, kTrousers = 30105,  // spare trainer equipment
                     kBerry = 14001, kTalon = 60002,                                        // to give his creatures
-                    kSummitShard = 510001, kSummitCrystal = 510002, kSaddle = 159002;
+                    kSummitShard = 510001, kSummitCrystal = 510002, kSaddle = 159002, kMegaGrowth = 150001,
+                    kTrainerManual = 190001;
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
                          Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
-                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook}}, Tab{"Tabs/AllToggle", {kMachine}},
+                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual}},
+                         Tab{"Tabs/AllToggle", {kMachine}},
                          Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
                                                   kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
                                                   kCore, kSummitShard, kSummitCrystal, kSaddle}}}) {
