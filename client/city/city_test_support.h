@@ -19,6 +19,8 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -60,6 +62,9 @@ class CityTest : public testing::Test {
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    // No creatures or teams of an earlier trainer.
+    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
+    QVTeamsData::ResetForTests();
     QVConfigLoad::ResetForTests();
     QVCurrencyController::ResetApContext();
     QVFunctionOpen::m_isShowFunctionOpenPanel = false;
