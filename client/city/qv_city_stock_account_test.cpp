@@ -207,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
     Areas, StockAccountAreaTest,
     testing::Values(AreaCase{"ongoing activities", &QVCityMainScreen::m_activityBtn, false, "Climb the Ladder"},
                     AreaCase{"guild", &QVCityMainScreen::m_guildBtn, true, "Guild boss at eight; bring fire creatures."},
+                    // The activity list names his court's tree by its stage.
+                    AreaCase{"guild activities", &QVCityMainScreen::m_guildBtn, true, "Fruit tree, in flower",
+                             "#Button/ActivityBtn"},
                     AreaCase{"friends", &QVCityMainScreen::m_friendBtn, true, "Ysolde"},
                     AreaCase{"tasks", &QVCityMainScreen::m_taskbutton, false, "Catch 3 wild creatures. (1 / 3)"},
                     // His 28 creatures but the team's leader, of 30 places.
