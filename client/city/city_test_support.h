@@ -89,6 +89,7 @@ class CityTest : public testing::Test {
       // The window stack's root with its camera, as the client makes it.
       engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "CityTest");
       ASSERT_NE(root, nullptr);
+      root->set_name("UIWindowRoot");
       QVUISystem::Instance()->Init(root->Find("Camera/ChildRoot"));
     } else {
       engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
