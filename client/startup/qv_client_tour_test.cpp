@@ -10,6 +10,8 @@
 #include <set>
 
 #include "client/activities/qv_flicker_theme_window.h"
+#include "client/battle_ui/qv_battle_screen.h"
+#include "client/battle/qv_battle_data_mgr.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/ui/qv_ui_data_goto.h"
@@ -24,6 +26,7 @@
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/uikit/inspect.h"
 #include "testkit/dev_city.h"
 #include "testkit/dev_stock_accounts.h"
@@ -383,12 +386,10 @@ TEST_F(ClientTourTest, GoToIds) {
   for (const GoTo& s : stops) toured.insert(s.id);
   toured.insert(10004);
   std::string missing;
-  // Routes that reach no window with the server's data yet.
-  const std::set<int> notYet = {};
   // Toured on the map below.
   for (int id : {10007, 10019, 800300016, 800300100}) toured.insert(id);
   for (int id : routed)
-    if (!toured.count(id) && !notYet.count(id)) missing += " " + std::to_string(id);
+    if (!toured.count(id)) missing += " " + std::to_string(id);
   EXPECT_EQ(missing, "") << "go-to ids without a stop";
   for (const GoTo& s : stops)
     Visit("go-to " + std::to_string(s.id), [id = s.id] { QVUIDataMgr::Instance()->OpenUI(id); return true; }, s.shows,
@@ -522,6 +523,28 @@ TEST_F(ClientTourTest, OnTheMap) {
     EXPECT_TRUE(uikit::ShowsText(road->gameObject(), text)) << "the road shows no \"" << text << "\":" << Describe({road->gameObject()});
   EXPECT_EQ(RawKeys(road->gameObject()), "") << "text keys on the road's screen";
   EXPECT_EQ(QVUIDataMgr::Instance()->m_GoActivityStyle, 0) << "the go-to leaves its flag behind";
+}
+
+constexpr int32_t kTown = 110000002;
+
+// In the town: the adventure button starts its fixed battle on the battle
+// manager the map scene made. Its one wave holds no creature, so the screen
+// comes up over the town on its first round and the battle reports its end.
+TEST_F(ClientTourTest, TheAdventureOnTheMap) {
+  QVCityMainScreen* city = EnterMap(kTown);
+  ASSERT_NE(city, nullptr);
+  const size_t sent = dev.GameRequestLog().size();
+  ASSERT_TRUE(Tap(city->m_adventureBtn.Get())) << "the adventure button takes no tap";
+  ASSERT_TRUE(FramesUntil([] { return QVBattleScreen::Root() && QVBattleScreen::Root()->activeInHierarchy(); }))
+      << "no battle screen over the map";
+  ASSERT_TRUE(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo.has_value());
+  EXPECT_EQ(QVBattleDataMgr::SharedInstance()->m_currInstanceInfo->m_id, 110109999);
+  EXPECT_TRUE(uikit::ShowsText(QVBattleScreen::Root(), "MANUAL")) << Describe({QVBattleScreen::Root()});
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), std::to_string(kTown)) << "the battle leaves the town";
+  EXPECT_TRUE(FramesUntil([&] {
+    const auto log = dev.GameRequestLog();
+    return std::find(log.begin() + static_cast<long>(sent), log.end(), 1203) != log.end();
+  })) << "the battle reports no end";
 }
 
 }  // namespace
