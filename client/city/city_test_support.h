@@ -19,6 +19,8 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_teams_data.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -57,6 +59,9 @@ class CityTest : public testing::Test {
     engine::Engine::Reset();
     events::Messenger::Reset();
     uikit::TouchDriver::Reset();
+    // No creatures of an earlier test's trainer.
+    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
+    QVTeamsData::ResetForTests();
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
