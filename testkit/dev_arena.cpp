@@ -154,7 +154,7 @@ std::vector<protocol::ChallengeTarget> DevArenaState::SampleRivals() {
 
 std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const std::vector<int32_t>& types,
                                                                            int32_t ownId, const std::string& ownName,
-                                                                           int players, int32_t ownPlace,
+                                                                           int32_t ownLevel, int players, int32_t ownPlace,
                                                                            int32_t ownServer) {
   static const char* const kNames[] = {"Wenlo", "Brask", "Tilvey", "Orrum", "Pessa", "Quillan", "Marro", "Ysolde"};
   auto item = [&](int32_t type, int32_t place, bool own) {
@@ -163,7 +163,7 @@ std::vector<protocol::RankingsOneTypeListInfo> DevArenaState::SampleBoards(const
     protocol::PlayerInfo& p = it.pinfo.emplace();
     p.id = own ? ownId : 810000 + place;
     p.name = own ? ownName : fmt::format("{} {}", kNames[place % 8], place);
-    p.lv = own ? 30 : 60 - place % 40;
+    p.lv = own ? ownLevel : 60 - place % 40;
     p.iconUrl = place % 3 == 0 ? "0" : std::to_string(1 + place % 5);
     p.fightingCapacity = 100000 - 1000 * place;
     p.modelName = place % 4 == 0 ? "0" : "Role/Trainer_0" + std::to_string(1 + place % 2);
@@ -215,7 +215,7 @@ void InstallDevArena(DevServer& server) {
     const DevArenaState& a = acc.arena;
     protocol::RankingsSC msg;
     msg.typeItems = !a.boards.empty() ? a.boards
-                                      : DevArenaState::SampleBoards({1, 2, 3, 4, 8, 30}, acc.playerId, acc.playerName,
+                                      : DevArenaState::SampleBoards({1, 2, 3, 4, 8, 30}, acc.playerId, acc.playerName, acc.level,
                                                                     a.boardPlayers, a.ownPlace, a.ownServer);
     msg.openings = a.openings;
     return Answer(s, acc, req, msg);

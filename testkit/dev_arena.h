@@ -47,7 +47,8 @@ struct DevArenaState {
 
   // The leaderboards (1607): these boards when set, else the sample boards
   // of types 1, 2, 3, 4, 8 and 30 with `boardPlayers` invented players and
-  // the trainer at `ownPlace`; each board starts with the trainer's own entry.
+  // the trainer (his name and level) at `ownPlace`; each board starts with
+  // the trainer's own entry.
   std::vector<protocol::RankingsOneTypeListInfo> boards;
   int32_t boardPlayers = 12;
   int32_t ownPlace = 2;
@@ -55,7 +56,7 @@ struct DevArenaState {
   std::string openings = "1,2,3,4,8";
 
   static std::vector<protocol::RankingsOneTypeListInfo> SampleBoards(const std::vector<int32_t>& types, int32_t ownId,
-                                                                     const std::string& ownName, int players,
+                                                                     const std::string& ownName, int32_t ownLevel, int players,
                                                                      int32_t ownPlace, int32_t ownServer);
 
   // Five rivals of invented trainers, two defence creatures each.

@@ -6,6 +6,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_game_state.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 
@@ -54,7 +55,14 @@ ScriptReply Info(DevServer& s, DevAccount& acc, const ReceivedRequest&) {
 
 ScriptReply Reset(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   DevPeakState& p = acc.peak;
-  auto paid = DevPay(acc.game, {{100000002, p.resetPrice}});
+  int32_t price = p.resetPrice;
+  if (price == 0)
+    for (const auto& band : p.resetBands)
+      if (band.from <= p.data.level && p.data.level <= band.to) {
+        price = band.price;
+        break;
+      }
+  auto paid = DevPay(acc.game, {{100000002, price}});
   if (!paid) return Refuse(req, "Not enough crystals for a reset.");
   for (auto& e : p.elements) {
     (IsSpecial(p, e.typeNum) ? p.data.spoint : p.data.point) += e.pointNum;
@@ -123,6 +131,11 @@ ScriptReply LevelUp(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     ++p.data.level;
     ++p.data.point;
   }
+  // Rows the new level reaches become claimable.
+  for (const auto& [row, level] : p.rewardLevels)
+    if (row >= 0 && row < static_cast<int32_t>(p.data.rewardGetState.size()) && p.data.level >= level &&
+        p.data.rewardGetState[row] != 0)
+      p.data.rewardGetState[row] = 1;
   return s.Reply(acc, Frame(ProtocolId::E_TOP_GRADE_UPGRADE_266005, WithChange<protocol::PeakUpSC>(p)), {*paid});
 }
 
@@ -169,6 +182,58 @@ void InstallDevPeak(DevServer& server) {
     return s.Reply(acc, Frame(ProtocolId::E_CHARACTER_TITLE_INFO, acc.peak.titles), {});
   });
   server.SetHandler(ToInt(ProtocolId::E_CHARACTER_TITLE_CHOOSETITLE), ChooseTitle);
+}
+
+void UseDevPeakTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
+                      std::shared_ptr<const LocalDataProto::QVLocalItemList> items) {
+  if (!property) return;
+  // Only an account whose peak state names no level needs takes the
+  // tables' rules, all at its first peak request.
+  auto fill = [property, items](DevPeakState& p) {
+    if (!p.levelNeed.empty()) return;
+    for (const auto& row : property->m_QVTopUpgradeAttribute) {
+      p.levelNeed.emplace(row.m_level, row.m_requiredExperience);
+      p.cap = std::max(p.cap, row.m_level);
+    }
+    if (p.resetBands.empty() && p.resetPrice == 0)
+      for (const auto& row : property->m_QVTopResetCrystalList)
+        p.resetBands.push_back({row.m_levelOffline, row.m_levelOnline, row.m_consumeCrystal});
+    if (p.specialTypes.empty())
+      for (const auto& row : property->m_QVTopAttributeOnline)
+        if (row.m_valueType == 1) p.specialTypes.push_back(row.m_typeNum);
+    const auto& rewards = property->m_QVTopLevelReward;
+    for (int32_t row = 0; row < static_cast<int32_t>(rewards.size()); ++row) {
+      if (p.rewardLevels.emplace(row, rewards[row].m_correspondingLevel).second &&
+          row >= static_cast<int32_t>(p.data.rewardGetState.size()))
+        p.data.rewardGetState.push_back(p.data.level >= rewards[row].m_correspondingLevel ? 1 : 2);
+      if (!items || p.rewardItems.count(row)) continue;
+      for (const auto& drop : items->m_dropList)
+        if (drop.m_dropId == rewards[row].m_dropId) {
+          for (const auto& d : drop.m_dropInfoList) p.rewardItems[row].push_back(DevItem(d.m_itemId, d.m_amount));
+          break;
+        }
+    }
+    if (!items) return;
+    // A peak item's experience is the first amount of the drop it names.
+    constexpr int32_t kPeakItem = 51;
+    for (const auto& item : items->m_itemList) {
+      if (item.m_type != kPeakItem || p.itemExp.count(item.m_id)) continue;
+      for (const auto& drop : items->m_dropList)
+        if (drop.m_dropId == item.m_packageReference && !drop.m_dropInfoList.empty()) {
+          p.itemExp[item.m_id] = drop.m_dropInfoList.front().m_amount;
+          break;
+        }
+    }
+  };
+  for (ProtocolId id : {ProtocolId::E_TOP_GRADE_GET_INFO_266001, ProtocolId::E_TOP_GRADE_RESET_ATTRI_266002,
+                        ProtocolId::E_TOP_GRADE_GET_REWARD_266003, ProtocolId::E_TOP_GRADE_ADD_SAVE_266004,
+                        ProtocolId::E_TOP_GRADE_UPGRADE_266005}) {
+    DevServer::Handler inner = server.HandlerOf(ToInt(id));
+    server.SetHandler(ToInt(id), [inner, fill](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
+      fill(acc.peak);
+      return inner(srv, acc, req);
+    });
+  }
 }
 
 void PushDevBadges(DevServer& server, const std::string& account) {

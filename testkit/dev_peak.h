@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
 namespace testkit {
@@ -27,12 +29,17 @@ struct DevPeakState {
   std::vector<protocol::PeakElement> elements;
   protocol::RankingsOneTypeListInfo ranks;
   std::vector<int32_t> specialTypes;           // types whose points come back as special points
-  int32_t resetPrice = 0;                      // crystals a reset costs
+  int32_t resetPrice = 0;                      // crystals a reset costs (0: by the level's band)
+  struct Band {
+    int32_t from, to, price;
+  };
+  std::vector<Band> resetBands;                // reset prices by peak level
   int32_t powerPerPoint = 10;                  // combat power a saved point adds
   int32_t cap = 0;                             // the highest peak level (0: none)
   std::map<int32_t, int32_t> itemExp;          // peak item id -> experience
   std::map<int32_t, int32_t> levelNeed;        // level -> experience to leave it
   std::map<int32_t, std::vector<protocol::ItemMsg>> rewardItems;  // row index -> items
+  std::map<int32_t, int32_t> rewardLevels;     // row index -> peak level that makes it claimable
 
   std::vector<protocol::AddPointCS> saves;
   std::vector<protocol::PeakUpCS> ups;
@@ -45,6 +52,14 @@ struct DevPeakState {
 };
 
 void InstallDevPeak(DevServer& server);
+// The packed property table of `dataDir` (dev_rules.cpp), or none.
+std::shared_ptr<const LocalDataProto::QVPropertyInfo> DevPropertyTableOf(const std::string& dataDir);
+// Answers the peak requests with the property and item tables filling in
+// what an account's peak state leaves out: each level's need and the cap,
+// the peak items' experience, the reset bands, the special types and the
+// reward rows' levels and items.
+void UseDevPeakTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> property,
+                      std::shared_ptr<const LocalDataProto::QVLocalItemList> items);
 // Pushes the account's whole badge list (2400, kind 0).
 void PushDevBadges(DevServer& server, const std::string& account);
 // Pushes a change of badges (2400, kind 1) after applying it to the list.

@@ -59,8 +59,9 @@ ScriptReply LevelUp(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   p.upgrades.push_back(ask.id);
   auto owned = std::find_if(p.mounts.begin(), p.mounts.end(), [&](const auto& m) { return m.mountIds == ask.id; });
   if (owned == p.mounts.end()) return Refuse(req, "That mount is not yours.");
-  auto cost = p.levelCost.find(owned->level + 1);
-  if (cost == p.levelCost.end()) return Refuse(req, "That mount is at its top level.");
+  const auto& costs = p.mountLevelCost.count(ask.id) ? p.mountLevelCost[ask.id] : p.levelCost;
+  auto cost = costs.find(owned->level + 1);
+  if (cost == costs.end()) return Refuse(req, "That mount is at its top level.");
   auto paid = DevPay(acc.game, cost->second);
   if (!paid) return Refuse(req, "Materials are missing.");
   owned->level += 1;
@@ -111,6 +112,38 @@ ScriptReply ChangeSkin(DevServer& s, DevAccount& acc, const ReceivedRequest& req
 }
 
 }  // namespace
+
+void UseDevProfileTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality,
+                         std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter) {
+  auto fill = [personality, elfCenter](DevProfileState& p) {
+    if (personality)
+      for (const auto& mount : personality->m_MountList) {
+        p.mountPets.emplace(mount.m_mountId, mount.m_petId);
+        if (p.mountLevelCost.count(mount.m_mountId) || !p.levelCost.empty()) continue;
+        auto& costs = p.mountLevelCost[mount.m_mountId];
+        for (const auto& step : personality->m_QVMountUpgradeConditionsInfo) {
+          if (step.m_mountId != mount.m_upgradeConditions || step.m_upgradeOrder < 1) continue;
+          auto& cost = costs[step.m_upgradeOrder];
+          if (step.m_itemID1 > 0) cost.emplace_back(step.m_itemID1, step.m_num1);
+          if (step.m_itemId2 > 0) cost.emplace_back(step.m_itemId2, step.m_num2);
+        }
+      }
+    if (elfCenter && p.skinPrices.empty())
+      for (const auto& skin : elfCenter->m_CharacterSkinList)
+        for (const auto& condition : elfCenter->m_SkinConditionList)
+          if (skin.m_SkinUnlockCodition != 0 && condition.m_actionTimes == skin.m_SkinUnlockCodition) {
+            p.skinPrices.emplace(skin.m_SkinId, condition.m_vxExtendRecoveryPrice);  // the crystal price
+            break;
+          }
+  };
+  for (ProtocolId id : {ProtocolId::E_MOUNT_1440, ProtocolId::E_MOUNT_UPGRADE_MSG_266000, ProtocolId::E_PLAYERSELECT_2301}) {
+    DevServer::Handler inner = server.HandlerOf(ToInt(id));
+    server.SetHandler(ToInt(id), [inner, fill](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
+      fill(acc.profiles);
+      return inner(srv, acc, req);
+    });
+  }
+}
 
 void InstallDevProfiles(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_MOUNT_1440), Ride);

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
 namespace testkit {
@@ -20,6 +23,8 @@ struct DevProfileState {
   std::vector<protocol::Mount> mounts;                 // owned, with levels
   std::map<int32_t, int32_t> mountPets;                // mount id -> creature it rides
   std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> levelCost;  // level reached -> (item, amount)
+  // The same by mount id, before levelCost.
+  std::map<int32_t, std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>>> mountLevelCost;
   int32_t ridingPetId = 0;
   std::vector<int32_t> rides;                          // mount ids asked to ride (0: get off)
   std::vector<int32_t> upgrades;                       // mount ids asked to level up
@@ -35,5 +40,13 @@ struct DevProfileState {
 };
 
 void InstallDevProfiles(DevServer& server);
+// The packed personality and elf centre tables of `dataDir` (dev_rules.cpp), or none.
+std::shared_ptr<const LocalDataProto::QVPersonalityInfo> DevPersonalityTableOf(const std::string& dataDir);
+std::shared_ptr<const LocalDataProto::QVElfCenterInfo> DevElfCenterTableOf(const std::string& dataDir);
+// Answers riding, mount levels and skin purchases with the tables filling in
+// what an account's state leaves out: the creature each mount rides, each
+// mount's level costs, and each skin's crystal price.
+void UseDevProfileTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality,
+                         std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter);
 
 }  // namespace testkit

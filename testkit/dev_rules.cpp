@@ -1,9 +1,10 @@
 // The rules the dev server answers by, read from the packed sample tables of
 // a data folder when the server is made: the PvE chapters' levels, drops and
 // chests (scene and items tables), the items' prices, chests, medicines and
-// potions, and the Four Kings' NPCs (their text table). A folder is read
-// once per process when all of them are there; tests may still set rules of
-// their own over these.
+// potions, the Four Kings' NPCs (their text table), the peak level's rows
+// (property table), the mounts (personality table) and the skins (elf centre
+// table). A folder is read once per process when all of them are there;
+// tests may still set rules of their own over these.
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "client/core/qv_file_utils.h"
 #include "platform/engine/log.h"
 #include "testkit/dev_growth_tables.h"
+#include "testkit/dev_peak.h"
+#include "testkit/dev_profiles.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -27,6 +30,9 @@ struct TableRules {
   std::optional<DevItemRules> items;
   std::optional<DevActivityRules> kings;
   DevCreatureTables creatures;
+  std::shared_ptr<const LocalDataProto::QVPropertyInfo> property;
+  std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality;
+  std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -83,6 +89,12 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->creatures.species = std::make_shared<const LocalDataProto::QVLocalCharacterList>(std::move(*species));
   if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
   rules->kings = ReadKings(dataDir);
+  if (auto property = ReadTable<LocalDataProto::QVPropertyInfo>(dataDir, "/Xml/RC2/Property.pb"))
+    rules->property = std::make_shared<const LocalDataProto::QVPropertyInfo>(std::move(*property));
+  if (auto personality = ReadTable<LocalDataProto::QVPersonalityInfo>(dataDir, "/Xml/RC2/Personality.pb"))
+    rules->personality = std::make_shared<const LocalDataProto::QVPersonalityInfo>(std::move(*personality));
+  if (auto elf = ReadTable<LocalDataProto::QVElfCenterInfo>(dataDir, "/Xml/RC2/ElfCenter.pb"))
+    rules->elfCenter = std::make_shared<const LocalDataProto::QVElfCenterInfo>(std::move(*elf));
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
   if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
@@ -94,6 +106,18 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
 std::optional<DevPveRules> DevTablePveRules(const std::string& dataDir) { return RulesOf(dataDir)->pve; }
 
 DevCreatureTables DevCreatureTablesOf(const std::string& dataDir) { return RulesOf(dataDir)->creatures; }
+
+std::shared_ptr<const LocalDataProto::QVPropertyInfo> DevPropertyTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->property;
+}
+
+std::shared_ptr<const LocalDataProto::QVPersonalityInfo> DevPersonalityTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->personality;
+}
+
+std::shared_ptr<const LocalDataProto::QVElfCenterInfo> DevElfCenterTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->elfCenter;
+}
 
 std::string DevServer::DefaultDataDir() {
 #ifdef QV_DEV_DATA_DIR

@@ -187,7 +187,11 @@ DevServer::DevServer(const std::string& dataDir) {
   InstallDevPlunder(*this);
   // Last: the PvE rules wrap the login data every area has added to.
   LoadTableRules(dataDir);
-  UseDevGrowthTables(*this, DevCreatureTablesOf(dataDir));
+  const DevCreatureTables creatureTables = DevCreatureTablesOf(dataDir);
+  if (creatureTables.species) HealDevStockCreatures(*this, *creatureTables.species);
+  UseDevGrowthTables(*this, creatureTables);
+  UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
+  UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

@@ -57,7 +57,7 @@ const protocol::MallPageModel* FindGoods(const DevShopState& s, int32_t goodsId)
 
 protocol::FristPayEventSC FirstPay(const DevShopState& s) {
   protocol::FristPayEventSC msg;
-  msg.fristpayMoney = s.paidTotal / 100;
+  msg.fristpayMoney = s.paidTotal;
   msg.fristpay = s.firstPay;
   msg.fristpayNeedMoney = s.firstPayNeed;
   msg.dropList = s.firstPayDrops;
@@ -290,7 +290,7 @@ bool DevServer::CompletePayment(int64_t orderId) {
     order->second.paid = true;
     s.paidTotal += goods->costCount;
     for (size_t i = 0; i < s.firstPay.size() && i < s.firstPayNeed.size(); ++i)
-      if (s.firstPay[i] == 1 && s.paidTotal / 100 >= s.firstPayNeed[i]) s.firstPay[i] = 0;
+      if (s.firstPay[i] == 1 && s.paidTotal >= s.firstPayNeed[i]) s.firstPay[i] = 0;
     int32_t lv = 0;
     while (static_cast<size_t>(lv) < s.vipSteps.size() && s.paidTotal >= s.vipSteps[static_cast<size_t>(lv)]) ++lv;
     acc.vipLv = std::max(acc.vipLv, lv);
@@ -416,8 +416,14 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     acc.shop.pvpBuys.push_back(ask.itemId);
     return One(ScriptFrame::Ok(req.id));
   };
-  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, acc.shop.wheel));
+  h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120)] = [](DevServer& s, DevAccount& acc, const ReceivedRequest&) {
+    protocol::TurntableInfoSC& w = acc.shop.wheel;
+    if (w.overTime == 0) {
+      const int64_t now = s.DateMsLocked() / 1000;
+      w.startTime = static_cast<int32_t>(now - 86400);
+      w.overTime = static_cast<int32_t>(now + acc.shop.wheelSecondsLeft);
+    }
+    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, w));
   };
   h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, acc.shop.wheelRanking));
@@ -460,8 +466,6 @@ std::vector<protocol::ShopItem> DevShopState::SampleItemGoods(int32_t firstId, i
 
 protocol::TurntableInfoSC DevShopState::SampleWheel(int slots) {
   protocol::TurntableInfoSC w;
-  w.startTime = 1700000000;
-  w.overTime = 2100000000;
   w.countSurplus = 3;
   w.crystalSurplus = 100;
   w.crystalNeed = 10;

@@ -43,9 +43,10 @@ struct DevShopState {
   // VIP level -> reward state (0 unclaimed, 1 claimed) and its items.
   std::map<int32_t, int32_t> vipRewardState;
   std::map<int32_t, std::vector<protocol::ItemMsg>> vipRewardItems;
-  // First pay: states per tier (0 claimable, 1 to reach, 2 received), needed totals and rewards.
+  // First pay: states per tier (0 claimable, 1 to reach, 2 received), needed totals (cents, as
+  // the paid total) and rewards.
   std::vector<int32_t> firstPay = {1, 1, 1};
-  std::vector<int32_t> firstPayNeed = {6, 30, 98};
+  std::vector<int32_t> firstPayNeed = {600, 3000, 9800};
   std::vector<protocol::DropItems> firstPayDrops = std::vector<protocol::DropItems>(3);
   // Gold purchases (those used today are the game state's day counter): the
   // limit, and the price and gold of purchase n (from 1).
@@ -79,8 +80,11 @@ struct DevShopState {
   std::vector<int32_t> pvpBuys;
   // The luck wheel: its information (7120), ranking (7121) and the prize the
   // next spin wins (7123), which also sends the winner's record notice (5006).
+  // A wheel without its times takes them from the server's date at the first
+  // ask: started a day before, ending `wheelSecondsLeft` after.
   static protocol::TurntableInfoSC SampleWheel(int slots);
   protocol::TurntableInfoSC wheel = SampleWheel(8);
+  int64_t wheelSecondsLeft = 4 * 86400 + 23 * 3600 + 30 * 60;
   protocol::TurntableRankSC wheelRanking{};
   protocol::ItemMsg wheelPrize = wheel.itemAwardList.at(2);
   int32_t wheelSpins = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/config/creature_lookup.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -22,7 +23,7 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.level = level;
   card.star = 1 + level / 20;
   card.quality = 1 + level / 15;
-  card.hp = 40 + 4 * level;
+  card.hp = 40 + 4 * level;  // until the species table heals it
   card.gender = serial % 2 == 0 ? 1 : 2;
   if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
@@ -441,6 +442,42 @@ DevAccount DevLongTimePlayer() {
     b.progress = progress;
   }
 
+  // The peak level: level 6 of the sample's track, 3000 experience into it,
+  // two points and a special one to spend, peak items in the bag, and a
+  // board with two trainers above him.
+  a.peak.data.level = 6;
+  a.peak.data.exp = 3000;
+  a.peak.data.point = 2;
+  a.peak.data.spoint = 1;
+  a.peak.data.addPower = 40;
+  for (auto [type, points] : {std::pair{1, 3}, std::pair{2, 1}}) {
+    protocol::PeakElement& e = a.peak.elements.emplace_back();
+    e.typeNum = type;
+    e.pointNum = points;
+  }
+  g.backpack.push_back(DevItem(510001, 4));
+  g.backpack.push_back(DevItem(510002, 3));
+  auto peakEntry = [](int32_t place, const char* name, int32_t level) {
+    protocol::RankingsItem e;
+    e.ranking = place;
+    e.pinfo.ensure().name = name;
+    e.serverId = DevServer::kServerId;
+    e.rankScore = level;
+    return e;
+  };
+  a.peak.ranks.rankingItems = {peakEntry(3, kLongTimeName, 6), peakEntry(1, "Ysolde Marr", 14),
+                               peakEntry(2, "Tamsin Reed", 9), peakEntry(3, kLongTimeName, 6)};
+
+  // Mounts: the Blazefang saddle in the bag, its mount at level 1.
+  g.backpack.push_back(DevItem(159002, 1));
+  protocol::Mount& blazefang = a.profiles.mounts.emplace_back();
+  blazefang.mountIds = 2;
+  blazefang.level = 1;
+
+  // Skins: the first one of the table, worn.
+  a.profiles.skins.skinIds = {1};
+  a.profiles.skins.titleId = 1;
+
   // Mail from the system.
   a.social.mails = {DevSampleMail("Season rewards of the Ember league", 0),
                     DevSampleMail("Thanks for a year in the valley", 0)};
@@ -549,6 +586,16 @@ void AddDevStockAccounts(DevServer& server) {
     line.toPlayerId = me;
     DevSocialSay(server, line);
   }
+}
+
+void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species) {
+  server.Locked([&] {
+    for (auto& [name, acc] : server.AccountsLocked())
+      for (protocol::Card& card : acc.game.creatures) {
+        const int32_t full = ConfigLookup::PlainCreatureMaxHp(species, card.cardId, card.level, card.star, card.quality);
+        if (card.hp > 0 && full > 0) card.hp = full;
+      }
+  });
 }
 
 }  // namespace testkit

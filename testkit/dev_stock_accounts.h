@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
 namespace testkit {
@@ -30,6 +31,10 @@ inline constexpr const char* kLongTimeFriends[] = {"ysolde", "brannoch"};
 void AddDevStockAccounts(DevServer& server);
 // The long-time player's own state, before the server gives it a player id.
 DevAccount DevLongTimePlayer();
+// Every account's creatures that have not fainted at the full HP the
+// species table gives their level, star and quality (dev server
+// construction, once its tables are read).
+void HealDevStockCreatures(DevServer& server, const LocalDataProto::QVLocalCharacterList& species);
 
 // ---- samples the stock accounts and the area tests share ----
 // A themed event's creature cell: its picture "cell_<petId>", a ball drop.

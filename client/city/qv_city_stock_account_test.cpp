@@ -8,6 +8,9 @@
 
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/activities/qv_send_task.h"
+#include "client/city/qv_mount_panel.h"
+#include "client/city/qv_player_select_run.h"
+#include "client/city/qv_top_grade_win.h"
 #include "client/creatures/bonds/qv_character_fetter_panel.h"
 #include "client/creatures/centre/qv_property_break_run.h"
 #include "client/creatures/centre/qv_property_he_run.h"
@@ -117,6 +120,14 @@ class StockAccountTest : public CityTest {
       steps = bar == std::string_view::npos ? std::string_view() : steps.substr(bar + 1);
     }
   }
+  // The long-time player in his city with the area's window opened from its
+  // button; false when either fails.
+  bool EnterAndOpen(const AreaCase& c) {
+    QVCityMainScreen* city = EnterCity();
+    if (!city) return false;
+    OpenFromCity(city, c);
+    return !HasFatalFailure();
+  }
   // Drags the entry's scroll list as a player does: from an entry that can
   // be touched, until the entry sits where that one was.
   static void ScrollIntoView(engine::GameObject* entry) {
@@ -221,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"bonds", &QVCityMainScreen::m_fetterBtn, true, "HP +8%", nullptr, true},
                     // His leader's characteristics, with the stones he holds for them.
                     AreaCase{"characteristics", &QVCityMainScreen::m_characterBtn, true, "Kindle Stone: 2", "#Btns/PropertyBtn", true},
+                    // His peak level 6, 3000 of the 21000 its row needs.
+                    AreaCase{"peak level", &QVCityMainScreen::m_topUpgradeBtn, true, "3000/21000", nullptr, true},
                     // The leader's worn flame rune at level 5.
                     AreaCase{"runes", &QVCityMainScreen::m_characterBtn, true, "+5", "#Btns/RuneBtn", true}),
     CaseName);
@@ -262,6 +275,98 @@ TEST_F(StockAccountTest, ADispatchThatRunsOutOnTheServersClockIsCollectedAndCred
   ASSERT_TRUE(Replied(251147));
   EXPECT_EQ(goldBefore, "286400");
   EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "287200");
+}
+
+// His peak items raise the peak level through the server by the sample's
+// track, the level brings a point, and the reward his level reached pays out.
+TEST_F(StockAccountTest, HisPeakItemsRaiseThePeakLevelAndTheReachedRewardPaysOut) {
+  ASSERT_TRUE(EnterAndOpen(AreaCase{"peak level", &QVCityMainScreen::m_topUpgradeBtn, true, ""}));
+  QVTopGradeWin* w = engine::FindObjectOfType<QVTopGradeWin>();
+  ASSERT_TRUE(w && w->TopUpgradePanel && w->TopAttriPanel);
+  QVTopUpgrade* block = w->TopUpgradePanel.Get();
+  EXPECT_EQ(Text(block->LvLb), "6");
+  EXPECT_EQ(Text(w->TopAttriPanel->LeftPoint), "2");
+  EXPECT_TRUE(w->RewardRed->activeSelf()) << "level 5's reward waits";
+
+  // Three summit crystals of 6000 fill level 6's 18000 left: level 7 from 0.
+  ASSERT_TRUE(Tap(block->UpgradeBtn.Get()));
+  QVTopUpgradeExpAdd* add = block->TopGradeExpAddWin.Get();
+  ASSERT_TRUE(add && add->gameObject()->activeSelf());
+  engine::GameObject* crystal = add->m_expPotionGrid->gameObject()->FindChild("01");
+  ASSERT_NE(crystal, nullptr);
+  const struct {
+    const char *level, *exp;
+  } preview[] = {{"6", "9000/21000"}, {"6", "15000/21000"}, {"7", "0/23000"}};
+  for (const auto& p : preview) {
+    ASSERT_TRUE(Tap(crystal));
+    EXPECT_EQ(Text(block->LvLb), p.level);
+    EXPECT_EQ(Text(block->ExpLb), p.exp);
+  }
+  ASSERT_TRUE(Tap(add->CloseBox.Get()));
+  ASSERT_TRUE(Replied(266005));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Text(block->LvLb), "7");
+  EXPECT_EQ(Text(block->ExpLb), "0/23000");
+  EXPECT_EQ(Text(w->TopAttriPanel->LeftPoint), "3") << "the new level's point";
+
+  // The reward tab opens on level 5's reward; its claim credits the drop's 1000 gold.
+  ASSERT_TRUE(Tap(w->gameObject()->Find("FunTags/2")));
+  engine::Engine::RunFor(0.2);
+  QVTopGradeRewardPanel* rewards = w->RewardPanel.Get();
+  ASSERT_TRUE(rewards && rewards->m_curRewardItem);
+  EXPECT_EQ(Text(rewards->Tip), "Reward for peak level 5");
+  const std::string goldBefore = Text(QVCurrencyController::m_self->m_goldLabel);
+  ASSERT_TRUE(Tap(rewards->LinQuBtn.Get()));
+  ASSERT_TRUE(Replied(266003));
+  engine::Engine::RunFor(0.5);
+  EXPECT_FALSE(w->RewardRed->activeSelf());
+  EXPECT_EQ(goldBefore, "286400");
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "287400");
+}
+
+// His trainer collection offers the skin he lacks at the table's price; he
+// buys it with his crystals and wears it.
+TEST_F(StockAccountTest, HeBuysTheSkinHeLacksAtItsPriceAndWearsIt) {
+  ASSERT_TRUE(EnterAndOpen(AreaCase{"trainer's collection", &QVCityMainScreen::m_mainHeroBtn, true, ""}));
+  QVPlayerSelectRun* skins = engine::FindObjectOfType<QVPlayerSelectRun>();
+  ASSERT_NE(skins, nullptr);
+  auto worn = [&](int32_t id) { return skins->m_DicObjIcon1[id]->Find("Icon1")->activeSelf(); };
+  EXPECT_TRUE(worn(1));
+  EXPECT_TRUE(skins->m_hasOutBtn->activeSelf()) << "the first skin is his and worn";
+  ASSERT_TRUE(Tap(skins->m_DicObjIcon2[2].Get()));
+  ASSERT_TRUE(skins->m_buyBtn->activeSelf());
+  EXPECT_EQ(Text(skins->m_diamondShow), "300");
+  EXPECT_EQ(Text(skins->m_vipShow), "2");
+  ASSERT_TRUE(Tap(skins->m_buyBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
+  EXPECT_EQ(Text(QVQueryWindow::m_self->m_content), "Buy this skin for 300 crystals?");
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(Replied(2301));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_crystalLabel), "7050");
+  ASSERT_TRUE(skins->m_outBtn->activeSelf()) << "bought: it can be worn";
+  ASSERT_TRUE(Tap(skins->m_outBtn.Get()));
+  ASSERT_TRUE(Replied(2301));
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(worn(2));
+  EXPECT_FALSE(worn(1));
+}
+
+// His Blazefang saddle lists its mount first; riding it goes through the
+// server, which names the creature the table gives the mount. (The map
+// scene's manager mounts the walker; this city has none.)
+TEST_F(StockAccountTest, HeRidesTheMountWhoseSaddleHeHolds) {
+  ASSERT_TRUE(EnterAndOpen(AreaCase{"mounts", &QVCityMainScreen::m_mainHeroBtn, true, "", "Mounts"}));
+  MountPanel* mounts = engine::FindObjectOfType<MountPanel>();
+  ASSERT_TRUE(mounts && MountItem::m_curMountItem);
+  EXPECT_EQ(MountItem::m_curMountItem->m_QVMountInfo->m_mountId, 2) << "the mount he holds comes first";
+  EXPECT_EQ(Text(mounts->LbSpeed), "200%");
+  ASSERT_TRUE(mounts->RideBtn->activeInHierarchy());
+  ASSERT_TRUE(Tap(mounts->RideBtn.Get()));
+  ASSERT_TRUE(Replied(1440));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(PopupText(), "You are riding the\u00a0Blazefang Saddle.");
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->profiles.ridingPetId, 1002);
 }
 
 // The world map's corner map as the map scene's set-up wakes it opens the

@@ -62,6 +62,7 @@ class PeakWindowTest : public city_test::CityTest {
     engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
     // Two peak experience items worth 10 and 35 (the first amount of their drops).
     auto items = std::make_shared<LocalDataProto::QVLocalItemList>(*QVConfigTables::Instance().items);
+    std::erase_if(items->m_itemList, [](const auto& i) { return i.m_type == 51; });  // only these two
     for (auto [id, exp] : {std::pair{kSmallTonic, 10}, {kLargeTonic, 35}}) {
       auto& i = items->m_itemList.emplace_back();
       i.m_id = id;

@@ -1,5 +1,7 @@
 #include "client/config/creature_lookup.h"
 
+#include "client/config/story_effort_lookup.h"
+
 namespace ConfigLookup {
 
 using namespace LocalDataProto;
@@ -54,6 +56,34 @@ const QVLocalCharacterStarUpgradeAbility* FindStarRates(const CreatureTable& t, 
 
 const QVLocalCharacterUpgradeAblityList* FindQualityRates(const CreatureTable& t, std::int32_t qualityLv) {
   return FindFirst(t.m_upgradeAblityList, [&](const auto& r) { return r.m_qualityLv == qualityLv; });
+}
+
+float LevelledStat(float base, float rate, float individual, float effort, float level) {
+  constexpr float kPercent = 0.01f;  // the single-precision constant nearest to 0.01
+  const float a = base * rate;
+  const float b = (individual + 1.0f) * a;
+  const float c = b + effort;
+  const float d = c * level;
+  return d * kPercent;
+}
+
+std::int32_t CreatureMaxHp(float baseHp, float rate, float individual, float effort, float level, float fix,
+                           std::int32_t flat) {
+  const float f = LevelledStat(baseHp, rate, individual, effort, level) + 20.0f;
+  const float g = (level * rate) * 0.5f;
+  const float h = f + g;
+  return TruncateToInt32(static_cast<float>(flat) + fix * h);
+}
+
+std::int32_t PlainCreatureMaxHp(const CreatureTable& t, std::int32_t speciesId, std::int32_t level,
+                                std::int32_t star, std::int32_t qualityLv) {
+  const QVLocalCharacterInfo* species = FindSpecies(t, speciesId);
+  if (!species || !species->m_abilityInfo.get()) return 0;
+  const auto* starRow = FindStarRates(t, star);
+  const auto* qualityRow = FindQualityRates(t, qualityLv);
+  const float rate = (qualityRow ? qualityRow->m_hp : 0.0f) + (starRow ? starRow->m_hpRate : 0.0f);
+  return CreatureMaxHp(static_cast<float>(species->m_abilityInfo->m_hp), rate, 0.0f, 0.0f,
+                       static_cast<float>(level), 1.0f, 0);
 }
 
 const QVLocalPersonality* FindPersonality(const CreatureTable& t, std::int32_t personalityId) {

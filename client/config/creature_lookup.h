@@ -57,6 +57,20 @@ const LocalDataProto::QVLocalCharacterStarUpgradeAbility* FindStarRates(const Cr
                                                                         std::int32_t star);
 const LocalDataProto::QVLocalCharacterUpgradeAblityList* FindQualityRates(const CreatureTable& t,
                                                                           std::int32_t qualityLv);
+// The part of a stat its level grows: base times rate, times one plus the
+// individual value, plus the effort bonus, times the level, times 0.01.
+float LevelledStat(float base, float rate, float individual, float effort, float level);
+// A creature's maximum HP from its species' base HP, its quality's and
+// star's HP rates summed, its individual value (divided by the reset ratio),
+// its effort bonus, its level, its HP fix and its flat bonus. The arithmetic
+// is 32-bit float in a fixed order, truncated toward zero: every client and
+// the server reach the same number.
+std::int32_t CreatureMaxHp(float baseHp, float rate, float individual, float effort, float level, float fix,
+                           std::int32_t flat);
+// The maximum HP of a card of the table's species with no individual or
+// effort values, fixes or bonuses (a fresh catch); 0 for an unknown species.
+std::int32_t PlainCreatureMaxHp(const CreatureTable& t, std::int32_t speciesId, std::int32_t level,
+                                std::int32_t star, std::int32_t qualityLv);
 const LocalDataProto::QVLocalPersonality* FindPersonality(const CreatureTable& t, std::int32_t personalityId);
 const LocalDataProto::QVLocalCharacterEvolutionCond* FindEvolutionCond(const CreatureTable& t,
                                                                        std::int32_t evolutionCondId);

@@ -161,6 +161,15 @@ void QVAtlasResMgr::InstallSpriteHooks() {
   uikit::UISprite::SetHooks(std::move(hooks));
 }
 
+void QVAtlasResMgr::UninstallSpriteHooks() {
+  uikit::UISprite::Hooks hooks = uikit::UISprite::hooks();
+  hooks.findGrayAtlas = nullptr;
+  hooks.addGrayAtlas = nullptr;
+  hooks.textAtlas = nullptr;
+  hooks.nameSubstitution = nullptr;
+  uikit::UISprite::SetHooks(std::move(hooks));
+}
+
 const QVAtlasResMgr::Family QVAtlasResMgr::kFamilies[5] = {
     {"/AssetBundles/Atlases/ItemAtlas_{0:02d}.assetbundle", CST_MAX_ITEM_ATLAS, &QVAtlasResMgr::m_itemAtlasList,
      "读取道具图集失败 path="},

@@ -67,6 +67,7 @@ class QVAtlasResMgr {
   // Makes the toolkit's sprites keep gray copies here and pass text atlases
   // through GetMultiLangTextAtlas. SharedInstance does this on first use.
   static void InstallSpriteHooks();
+  static void UninstallSpriteHooks();
 
   void LoadAllAtlasRes();
   void DeleteAllExternalAtlases();

@@ -155,6 +155,13 @@ void QVCharacterDataMgr::Install() {
   SetSources(std::move(sources));
 }
 
+void QVCharacterDataMgr::Uninstall() {
+  QVCharacterEntity::s_setEmoji = nullptr;
+  QVButtonRedMgr::checkSpriteBtnRedPoint = nullptr;
+  QVCombatPowerUpdateWindow::pveTeamCombatPower = nullptr;
+  QVUIChooseCardSlot::DownFormationWindow() = nullptr;
+}
+
 // ---- owned creatures ----
 
 void QVCharacterDataMgr::AddPbCard(std::vector<Card> cards) {

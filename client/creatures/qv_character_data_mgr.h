@@ -163,6 +163,8 @@ class QVCharacterDataMgr {
   // the UI data store and of the login scene, and the store's teams as
   // sources of the busy checks.
   static void Install();
+  // Empties the battle, city and team seams Install filled.
+  static void Uninstall();
 
   static void SetSources(QVCharacterDataSources sources);
   static const QVCharacterDataSources& Sources();

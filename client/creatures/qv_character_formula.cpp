@@ -14,9 +14,6 @@ namespace {
 using namespace LocalDataProto;
 using ConfigLookup::TruncateToInt32;
 
-// The single-precision constant nearest to 0.01 (bit pattern 0x3C23D70A).
-constexpr float kPercent = 0.01f;
-
 int32_t Sum6(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f) {
   const int64_t sum = a + b + c + d + e + f;
   return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
@@ -27,13 +24,7 @@ float Above0Or(float value, float otherwise) { return value > 0 ? value : otherw
 // One non-HP stat, steps 1 to 10 of the formula.
 int32_t Stat(float base, float mega, float rate, float iv, float ev, float lv, float nature, float robot, float fix,
              int32_t flat) {
-  const float m = mega + base;
-  const float a = m * rate;
-  const float b = (iv + 1.0f) * a;
-  const float c = b + ev;
-  const float d = c * lv;
-  const float e = d * kPercent;
-  const float f = e + 5.0f;
+  const float f = ConfigLookup::LevelledStat(mega + base, rate, iv, ev, lv) + 5.0f;
   const float g = f * nature;
   const float h = robot * g;
   return TruncateToInt32(static_cast<float>(flat) + fix * h);
@@ -138,18 +129,8 @@ QVCharacterAbility QVCharacterDataMgr::GetCharacterAbility(const Card& card, int
   auto ev = [&](int32_t t) { return static_cast<float>(GetPbCardHardAbility(card, t)); };
   auto megaOf = [&](int32_t AbilityInfo::*field) { return mega ? static_cast<float>(mega->*field) : 0.0f; };
 
-  {
-    const float r = Q.m_hp + S.m_hpRate;
-    const float a = static_cast<float>(base->m_hp) * r;
-    const float b = (iv(E_HP) + 1.0f) * a;
-    const float c = b + ev(E_HP);
-    const float d = c * L;
-    const float e = d * kPercent;
-    const float f = e + 20.0f;
-    const float g = (L * r) * 0.5f;
-    const float h = f + g;
-    result.m_hp = TruncateToInt32(static_cast<float>(card.hpAddValue) + hpStatFix * h);
-  }
+  result.m_hp = ConfigLookup::CreatureMaxHp(static_cast<float>(base->m_hp), Q.m_hp + S.m_hpRate, iv(E_HP), ev(E_HP), L,
+                                            hpStatFix, card.hpAddValue);
   result.m_physicalDmg =
       Stat(static_cast<float>(base->m_physicalDmg), megaOf(&AbilityInfo::m_physicalDmg),
            Q.m_phyDmg + S.m_physicalAtkRate, iv(E_PHYDMG), ev(E_PHYDMG), L, nPhyDmg, robot, phyDmgFix,

@@ -3,6 +3,7 @@
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/net/tcp_lc_mgr.h"
+#include "client/battle/qv_real_pvp_layout.h"
 #include "client/protocol/codec.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/social/qv_social_hooks.h"
@@ -48,4 +49,10 @@ void QVPvpArea::Install() {
     if (before) before();
     QVPVPRoadMuseumDataMgr::Release();
   };
+}
+
+void QVPvpArea::Uninstall() {
+  QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
+  QVRealPvpLayout::s_royalPvpRotateY = nullptr;
+  QVItemInfoSources::Get().openRoadMuseum = nullptr;
 }

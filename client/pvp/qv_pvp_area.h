@@ -6,4 +6,6 @@
 class QVPvpArea {
  public:
   static void Install();
+  // Empties what Install filled that no shared hook reset covers.
+  static void Uninstall();
 };

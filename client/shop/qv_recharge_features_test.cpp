@@ -31,7 +31,7 @@ TEST_F(RechargeFeatures, FirstRechargeEntryHidesOnceTheFirstThreeTiersAreReceive
 TEST_F(RechargeFeatures, FirstRechargeTabsHoldClaimThenPayThenReceived) {
   LogIn([](testkit::DevAccount& acc) {
     acc.shop.firstPay = {2, 0, 1};
-    acc.shop.firstPayNeed = {6, 30, 98};
+    acc.shop.firstPayNeed = {600, 3000, 9800};
     acc.shop.paidTotal = 1000;  // 10 paid
   });
   HttpMgr::HttpCmdRequest(7108, 0);
@@ -39,13 +39,13 @@ TEST_F(RechargeFeatures, FirstRechargeTabsHoldClaimThenPayThenReceived) {
   QVFirstRechargeWindow* window = QVFirstRechargeWindow::Create();
   ASSERT_NE(window, nullptr);
   auto panel = [window](size_t tab) { return window->m_tabPanels[tab]->GetComponent<QVFirstRechargePanel>(); };
-  EXPECT_EQ(panel(0)->m_fristpayNeedMoney, 30);
+  EXPECT_EQ(panel(0)->m_fristpayNeedMoney, 3000);
   EXPECT_EQ(panel(0)->m_rechargeIndex, 1);
   EXPECT_EQ(panel(0)->m_textureName, "first_recharge_bg2.png");
   EXPECT_EQ(panel(0)->m_rechargeLabel->text(), "Claim");
-  EXPECT_EQ(panel(1)->m_fristpayNeedMoney, 98);
-  EXPECT_EQ(panel(1)->m_rechargeLabel->text(), "Pay 0.88 more");
-  EXPECT_EQ(panel(2)->m_fristpayNeedMoney, 6);
+  EXPECT_EQ(panel(1)->m_fristpayNeedMoney, 9800);
+  EXPECT_EQ(panel(1)->m_rechargeLabel->text(), "Pay 88 more");
+  EXPECT_EQ(panel(2)->m_fristpayNeedMoney, 600);
   EXPECT_EQ(panel(2)->m_rechargeLabel->text(), "Claimed");
 
   // The claim sends the tier's place among the ascending totals, once.

@@ -144,6 +144,7 @@ void QVShopHooks::InstallItemShops() {
 }
 
 void QVShopHooks::Uninstall() {
+  QVStringUtils::SetLocalizer(nullptr);
   QVRiskerItemSlot::OpenChestView() = nullptr;
   QVDynamicChestViewWindow::BuyFromShop() = nullptr;
   for (const char* a : {"QVRiskerShopWindow.Create", "QVRiskerShopWindow.CreateArenaShop", "QVRiskerShopWindow.CreateLmShop",

@@ -53,6 +53,7 @@
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/centre/qv_learning_machine.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
 #include "client/creatures/exchange/qv_character_exchange_window.h"
@@ -449,20 +450,9 @@ void InstallUiTablesStep() {
   });
 }
 
-}  // namespace
-
-void QVClientStartup::Install(const QVAppBridgeOptions& options) {
-  InstallLayoutKinds();
-  QVAppBridge::Install(options);
-  InstallUiTablesStep();
-  InstallPlayerAndItems();
-  InstallResources();
-  InstallModels();
-  InstallSettingsWindow();
-  InstallBattle();
-  InstallLogin();
-  QVWorldHooks::Install();
-  // Trainer models in windows come from the world map's appearance builder.
+// Trainer models in windows come from the world map's appearance builder;
+// the real-time rooms show players through the player info panel.
+void InstallAppearances() {
   QVUISystem::hooks().createAppearence = [](const std::string& modelName) -> engine::GameObject* {
     QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
     return model ? model->gameObject() : nullptr;
@@ -483,16 +473,15 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
     QVPlayerInfoShowWindow* made = QVPlayerInfoShowWindow::Create(playerInfo, parent);
     return made ? made->gameObject() : nullptr;
   };
-  QVPvpArea::Install();
-  QVGuildHooks::Install();
-  QVTeamScreens::Install();
-  QVFunCollectWin::Install();
+}
+
+void InstallGuildTurnCount() {
   QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
     return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
   };
-  QVShopHooks::Install();
-  InstallArenaHooks();
-  InstallGymHooks();
+}
+
+void InstallSocial() {
   QVSocialArea::Install();
   QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
   QVSocialHooks::Current().huntShown = [] { return QVUISystem::Instance()->IsOpened("QVHunt"); };
@@ -514,10 +503,11 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
   QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
     QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
   };
-  QVPveArea::Install();
-  QVActivitiesArea::Install();
-  QVOffersArea::Install();
-  QVCityArea::Install();
+}
+
+// The creature centre, the learning machine and the exchange window, with
+// their ways to the creature detail, the new-creature and drop windows.
+void InstallCreatureCentre() {
   ElfCenterMgr::Install();
   ElfCenterMgr::InstallHomePage();
   QVLearningMachine::Install();
@@ -540,54 +530,138 @@ void QVClientStartup::Install(const QVAppBridgeOptions& options) {
     // From the heroes window: the full growth view with its equip-all and improve-all buttons.
     if (item) QVCharacterWindow::Create(std::move(item), list, true, true);
   };
-  engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
 
-void QVClientStartup::Uninstall() {
-  QVActivitiesArea::Uninstall();
-  QVOffersArea::Uninstall();
-  QVCityArea::Uninstall();
-  QVPveArea::Uninstall();
-  QVAppBridge::Uninstall();
-  QVResHooks::Reset();
-  QVLoginHooks::Reset();
-  QVUIDataHooks::Get() = QVUIDataHooks();
-  QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
-  QVUISystem::SetHooks({});
-  QVSystemSettingWindow::SetHooks({});
-  QVComeResourceWindow::SetIconPainter(nullptr);
-  SdkCallParamSources::SetPlayerState(nullptr);
-  QVAtlasResMgr::SetEnvironment(QVAtlasResMgr::DefaultEnvironment());
-  QVAvatarMgr::SetEnvironment({});
-  QVCharacteristicMgr::UninstallHooks();
-  QVBattleScreen::UninstallFromBattleScene();
-  QVCombatantSeams::s_setBallTexForReview = nullptr;
-  QVBufferRules::seams().launchDelayedAttack = nullptr;
-  QVSkillInfo::SetTableErrorNotifier(nullptr);
-  QVAndroidSdkMgr::SetLocalizer(nullptr);
-  QVAndroidSdkMgr::SetBackKeySource(nullptr);
-  QVFileUtils::s_languageLocale = nullptr;
-  QVFileUtils::s_innerAssetFile = nullptr;
+// What each step filled, emptied again. Hook structs several steps fill are
+// emptied whole by the step that owns them.
+void UninstallPlayerAndItems() {
   QVItemsUiHooks::Uninstall();
   QVBattleDroppingItem::s_openPickUpWindow = nullptr;
-  QVGuildHooks::Uninstall();
-  QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr;
-  QVSocialHooks::Current() = QVSocialHooks();
-  QVRoadMuseumHooks::Current() = QVRoadMuseumHooks();
-  QVExchangeHooks::Get() = QVExchangeHooks();
+  QVUIDataHooks::Get() = QVUIDataHooks();
+  QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
+  QVComeResourceWindow::SetIconPainter(nullptr);
   QVBattleItemMgr::s_playerTired = nullptr;
   QVBattleManager::s_playerAp = nullptr;
-  QVStoryChatDataMgr::isMultiLang = nullptr;
   QVBattleResultSources::Current() = QVBattleResultSources();
+}
+
+void UninstallResources() { QVResHooks::Reset(); }
+
+void UninstallModels() {
+  QVAtlasResMgr::SetEnvironment(QVAtlasResMgr::DefaultEnvironment());
+  QVAvatarMgr::SetEnvironment({});
+  QVFileUtils::s_languageLocale = nullptr;
+  QVFileUtils::s_innerAssetFile = nullptr;
+  QVAtlasResMgr::UninstallSpriteHooks();
+  QVCombatantSeams::s_setBallTexForReview = nullptr;
+}
+
+void UninstallSettingsWindow() { QVSystemSettingWindow::SetHooks({}); }
+
+void UninstallBattle() {
+  QVCharacterDataMgr::Uninstall();
+  QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
+  QVEquipmentPanelHooks::Get() = QVEquipmentPanelHooks();
+  QVCharacteristicMgr::UninstallHooks();
+  QVSkillInfo::SetTableErrorNotifier(nullptr);
+  QVBufferRules::seams().launchDelayedAttack = nullptr;
+  QVBattleScreen::UninstallFromBattleScene();
   QVMarqueeWindow::battleRunning = nullptr;
   QVBadgeDataMgr::s_battleRunning = nullptr;
   QVLoginScene::onFirstBattle = nullptr;
   QVBattleEntityManager::s_backFromFirstBattle = nullptr;
   QVCharacterDataMgr::SetSources({});
-  QVNetworkProtocol::QVProtocol::SetLoginHooks({});
-  QVLoginScene::openUrl = nullptr;
+  QVCharacterEntity::s_showGetCharacterWindow = nullptr;
+  QVBattleHpBar::s_openLevelUpWindow = nullptr;
+}
+
+void UninstallLogin() {
+  QVLoginHooks::Reset();
+  QVLoginWindow::SetLocalizer(nullptr);
   QVLocalization::SetLocaleSource(nullptr);
+  QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
+  QVLoginScene::openUrl = nullptr;
+  QVAndroidSdkMgr::SetLocalizer(nullptr);
+  QVAndroidSdkMgr::SetBackKeySource(nullptr);
   QVLoginScene::quitApplication = nullptr;
   QVPrivacyWindow::quitApplication = nullptr;
+  QVStoryChatDataMgr::isMultiLang = nullptr;
   QVUIConfigTables::SetHooks({});
+}
+
+void UninstallAppearances() {
+  QVUISystem::SetHooks({});
+  QVRealPvpHooks::Current() = QVRealPvpHooks();
+}
+
+void UninstallArenaHooks() {
+  QVArenaMgr::hooks() = QVArenaMgr::Hooks();
+  QVArenaChartMgr::hooks() = QVArenaChartMgr::Hooks();
+  QVRealPvpShopPanel::CloseHonorShop() = nullptr;
+}
+
+void UninstallGuildTurnCount() { QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr; }
+
+void UninstallGymHooks() { QVRoadMuseumHooks::Current() = QVRoadMuseumHooks(); }
+
+void UninstallSocial() { QVSocialHooks::Current() = QVSocialHooks(); }
+
+void UninstallCreatureCentre() {
+  ElfCenterHooks::Current() = ElfCenterHooks();
+  QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
+  QVExchangeHooks::Get() = QVExchangeHooks();
+  QVUICharacterCollectedSlot::s_openCharacterWindow = nullptr;
+}
+
+// One step of the assembly and its undo. Steps install in this order and
+// uninstall in reverse, so a seam a later step chains onto an earlier one is
+// taken back first.
+struct AssemblyStep {
+  void (*install)();
+  void (*uninstall)();
+};
+
+const std::vector<AssemblyStep>& AssemblySteps() {
+  static const std::vector<AssemblyStep> steps = {
+      {&InstallUiTablesStep, nullptr},
+      {&InstallPlayerAndItems, &UninstallPlayerAndItems},
+      {&InstallResources, &UninstallResources},
+      {&InstallModels, &UninstallModels},
+      {&InstallSettingsWindow, &UninstallSettingsWindow},
+      {&InstallBattle, &UninstallBattle},
+      {&InstallLogin, &UninstallLogin},
+      {&QVWorldHooks::Install, &QVWorldHooks::Uninstall},
+      {&InstallAppearances, &UninstallAppearances},
+      {&QVPvpArea::Install, &QVPvpArea::Uninstall},
+      {&QVGuildHooks::Install, &QVGuildHooks::Uninstall},
+      {&QVTeamScreens::Install, &QVTeamScreens::Uninstall},
+      {&QVFunCollectWin::Install, nullptr},
+      {&InstallGuildTurnCount, &UninstallGuildTurnCount},
+      {&QVShopHooks::Install, &QVShopHooks::Uninstall},
+      {&InstallArenaHooks, &UninstallArenaHooks},
+      {&InstallGymHooks, &UninstallGymHooks},
+      {&InstallSocial, &UninstallSocial},
+      {&QVPveArea::Install, &QVPveArea::Uninstall},
+      {&QVActivitiesArea::Install, &QVActivitiesArea::Uninstall},
+      {&QVOffersArea::Install, &QVOffersArea::Uninstall},
+      {&QVCityArea::Install, &QVCityArea::Uninstall},
+      {&InstallCreatureCentre, &UninstallCreatureCentre},
+  };
+  return steps;
+}
+
+}  // namespace
+
+void QVClientStartup::Install(const QVAppBridgeOptions& options) {
+  InstallLayoutKinds();  // kinds stay registered for the process
+  QVAppBridge::Install(options);
+  for (const AssemblyStep& step : AssemblySteps()) step.install();
+  engine::Debug::Log("client start-up: hooks and reply routes installed");
+}
+
+void QVClientStartup::Uninstall() {
+  const std::vector<AssemblyStep>& steps = AssemblySteps();
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    if (it->uninstall) it->uninstall();
+  QVAppBridge::Uninstall();
 }

@@ -17,6 +17,7 @@
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_instance_item.h"
@@ -229,6 +230,8 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
       {"QVCharacterEntity::s_preAddBuffCharacteristicProc", bool(QVCharacterEntity::s_preAddBuffCharacteristicProc)},
       {"QVCharacterEntity::s_selectSkillByAutoProc", bool(QVCharacterEntity::s_selectSkillByAutoProc)},
+      {"QVUICharacterReplaceSkillItem::s_itemUseCard", bool(QVUICharacterReplaceSkillItem::s_itemUseCard)},
+      {"QVUICharacterReplaceSkillItem::s_itemUseChoose", bool(QVUICharacterReplaceSkillItem::s_itemUseChoose)},
   };
 }
 
@@ -289,6 +292,35 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
   };
+}
+
+// Every seam the client declares, with whether it is filled now: hook struct
+// members, static seams, accessors, setters (through their probes), reply
+// routes and the named actions the client runs.
+std::map<std::string, bool> SeamSnapshot() {
+  const std::filesystem::path source(QV_SOURCE_DIR);
+  static const seam_scan::Seams declared = seam_scan::ScanTree({source / "client", source / "platform"});
+  static const std::set<std::string> actions = [&] {
+    std::set<std::string> names = assembly_scan::ActionNames(source / "client");
+    for (const std::string& name : QVUIDataMgr::kGoToActions()) names.insert(name);
+    return names;
+  }();
+  std::map<std::string, bool> now;
+  const auto structs = StructSeams();
+  for (const auto& [name, members] : declared.structs) {
+    auto it = structs.find(name);
+    if (it == structs.end() || it->second.size() != members.size()) continue;  // the scan test reports it
+    for (size_t i = 0; i < members.size(); ++i) now[name + "." + members[i]] = it->second[i];
+  }
+  for (const auto& [name, set] : StaticSeams()) now[name] = set;
+  for (const auto& [name, set] : AccessorSeams()) now[name] = set;
+  for (const std::string& name : declared.setters) {
+    auto it = engine::SeamProbes::All().find(name);
+    if (it != engine::SeamProbes::All().end()) now["setter " + name] = it->second();
+  }
+  for (int32_t id : QVAppManager::RoutedReplyIds()) now["reply " + std::to_string(id)] = QVReplyRoutes::Has(id);
+  for (const std::string& name : actions) now["action " + name] = QVUIDataHooks::Has(name);
+  return now;
 }
 
 class ClientStartupTest : public testing::Test {
@@ -474,6 +506,25 @@ TEST_F(ClientStartupTest, TheChampionRoadGoToLeavesNoEntryWindowOrGoToFlagBehind
   data->OpenUI(800300016);
   EXPECT_EQ(data->m_GoActivityStyle, 0) << "the entry window went with the other screens";
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
+}
+
+// Uninstall undoes every install: what a test or a restart finds afterwards
+// is what stood before the client was assembled.
+TEST(ClientStartupUninstall, LeavesEverySeamRouteAndActionAsItStoodBeforeInstall) {
+  engine::Engine::Reset();
+  events::Messenger::Reset();
+  const std::map<std::string, bool> before = SeamSnapshot();
+  QVClientStartup::Install();
+  const std::map<std::string, bool> installed = SeamSnapshot();
+  QVClientStartup::Uninstall();
+  engine::Engine::Reset();
+  const std::map<std::string, bool> after = SeamSnapshot();
+
+  size_t filledByInstall = 0;
+  for (const auto& [name, set] : installed) filledByInstall += set && !before.at(name);
+  EXPECT_GT(filledByInstall, 100u) << "the snapshot misses the seams start-up fills";
+  for (const auto& [name, set] : after)
+    EXPECT_EQ(set, before.at(name)) << name << (set ? " stays filled after Uninstall" : " is emptied by Uninstall");
 }
 
 }  // namespace

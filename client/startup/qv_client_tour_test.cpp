@@ -30,6 +30,7 @@ using Button = engine::Handle<engine::GameObject> QVCityMainScreen::*;
 struct Shows {
   const char* window;
   std::string text;
+  std::string also = {};  // a second text, when one does not say it all
 };
 
 class ClientTourTest : public CityTest {
@@ -124,10 +125,15 @@ class ClientTourTest : public CityTest {
     if (it == opened.end()) {
       ADD_FAILURE() << what << ": no \"" << shows.window << "\" opened; opened:" << Describe(opened)
                     << "\n  popup: " << PopupText();
-    } else if (!shows.text.empty() && !uikit::ShowsText(*it, shows.text)) {
-      ADD_FAILURE() << what << ": \"" << shows.window << "\" does not show \"" << shows.text << "\":" << Describe({*it});
+    } else {
+      for (const std::string& text : {shows.text, shows.also}) {
+        if (!text.empty() && !uikit::ShowsText(*it, text))
+          ADD_FAILURE() << what << ": \"" << shows.window << "\" does not show \"" << text << "\":" << Describe({*it});
+      }
     }
-    if (it != opened.end()) EXPECT_EQ(RawKeys(*it), "") << what << ": text keys shown in place of their texts";
+    if (it != opened.end()) {
+      EXPECT_EQ(RawKeys(*it), "") << what << ": text keys shown in place of their texts";
+    }
     if (it != opened.end()) {
       const engine::Handle<engine::GameObject> window(*it);
       engine::GameObject* button = leave ? (*it)->Find(leave) : nullptr;
@@ -177,19 +183,19 @@ TEST_F(ClientTourTest, CityButtons) {
       {"the welfare page", &QVCityMainScreen::m_wealBtn, {"QVActivityIng", "Recharge Days"}},
       {"the VIP gifts: the server's bundles", &QVCityMainScreen::m_vipGiftBtn, {"QVShop", "Patron Bundle 1"}},
       {"the themed event", &QVCityMainScreen::m_themeBtn, {"FlickerThemeWindow(Clone)", "Three friends from the"}},
-      {"the leaderboards: his place", &QVCityMainScreen::m_rankbutton, {"QVArenaChart", testkit::kLongTimeName}},
+      {"the leaderboards: his place", &QVCityMainScreen::m_rankbutton, {"QVArenaChart", testkit::kLongTimeName, "Lv.58"}},
       {"the pass: his points", &QVCityMainScreen::m_quarterlyPassBtn, {"QVQuarterlyPass(Clone)", "50/300"}},
       {"the online gift: the day's next gift", &QVCityMainScreen::m_onLineRewardBtn,
        {"OnLineRewardWindow_UI Root(Clone)", "400"}},
       {"the emoticon picker", &QVCityMainScreen::m_OpenEmoticonGo, {"EmoticonPanel", ""}, "CloseBg"},
       // The crystals he still needs for the next VIP level.
       {"the shop", &QVCityMainScreen::m_shopMallBtn, {"QVShop", "2600crystals for the next VIP level"}},
-      {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:"}},
+      {"the lucky wheel: his spins", &QVCityMainScreen::m_luckyBtn, {"QVluckWheel", "Spins left:", "4d 23h"}},
       {"the chat: the world channel's last words", &QVCityMainScreen::m_chattingBtn,
        {"ChatPanel(Clone)", "Trading a Lv.40 water creature for a fire one"}},
       {"the seven-day targets: his progress", &QVCityMainScreen::m_sevenTargetBtn,
        {"SevenTargetWindow(Clone)", "Win 3 battles in tall grass."}},
-      {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Zumi Ball"}},
+      {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Zumi Ball", "Recharge 6 more"}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
        {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
   };
@@ -229,8 +235,13 @@ TEST_F(ClientTourTest, FoldLists) {
   ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
   engine::Engine::RunFor(1.5);
   ASSERT_TRUE(city->FoldBtnIsOn());
+  // His leader is unhurt: its HP is the most its level, star and quality give.
+  const auto& cards = QVCharacterDataMgr::SharedInstance()->GetPbCharacterList();
+  ASSERT_FALSE(cards.empty());
+  const std::string fullHp = std::to_string(QVCharacterDataMgr::SharedInstance()->GetCharacterAbility(cards.front()->id).m_hp);
   const Stop stops[] = {
-      {"the creatures: his team's leader", &QVCityMainScreen::m_characterBtn, {"CharacterWindow(Clone)", "Lv.57"}},
+      {"the creatures: his team's leader", &QVCityMainScreen::m_characterBtn,
+       {"CharacterWindow(Clone)", "Lv.57", "HP:" + fullHp + "/" + fullHp}},
       {"the battle modes", &QVCityMainScreen::m_pvpBtn, {"QVActivity", "Hunting Grounds"}},
       {"the exchange: the creatures he could give", &QVCityMainScreen::m_sevenActivitybtn,
        {"CharacterExchangeWindow(Clone)", "Lv.38"}},
@@ -308,10 +319,10 @@ TEST_F(ClientTourTest, GoToIds) {
       {800300015, {"RewardTaskWindow(Clone)", "Moss Patrol"}},
       {800300018, {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
       {800300019, {"FriendFightWindow(Clone)", "1/1"}},
-      {800300101, {"QVGuildFruittree", "Waterings left: 5"}},
+      {800300101, {"QVGuildFruittree", "Waterings left: 4"}},
       {800300103, {"QVGuildGxRank", "Hesk Dunmore"}},
       {800300104, {"QVGuildPutPet", "No guardians yet"}},
-      {800300105, {"QVGuildTask", "0/5"}},
+      {800300105, {"QVGuildTask", "Bring Tidepups to the guild kennels.", "2/5"}},
       {800300999, {"QVArenaReward", "Score needed: 1000"}},
       {999999999, {"QVShop", "Patron Bundle 1"}},
   };
@@ -330,7 +341,7 @@ TEST_F(ClientTourTest, GoToIds) {
     Visit("go-to " + std::to_string(s.id), [id = s.id] { QVUIDataMgr::Instance()->OpenUI(id); return true; }, s.shows,
           s.leave);
   // The characteristics go-to comes from a creature he looks at: his leader;
-  // he has none of the stone its characteristic takes.
+  // he holds two of the stone its characteristic takes.
   const auto& cards = QVCharacterDataMgr::SharedInstance()->GetPbCharacterList();
   ASSERT_FALSE(cards.empty());
   Visit("go-to 10004",
@@ -339,7 +350,7 @@ TEST_F(ClientTourTest, GoToIds) {
           QVUIDataMgr::Instance()->OpenUI(10004);
           return true;
         },
-        {"QVProperty", "Stone: 0"});
+        {"QVProperty", "Kindle Stone: 2"});
 }
 
 using FieldButton = engine::GameObject* QVFieldStatePanel::*;

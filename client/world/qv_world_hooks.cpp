@@ -140,4 +140,18 @@ void Install() {
   };
 }
 
+void Uninstall() {
+  QVBattleManager::s_currentSceneId = nullptr;
+  QVBattleManager::s_battleClosedOnMap = nullptr;
+  QVBattleManager::s_openQuickRecovery = nullptr;
+  QVBattleManager::s_isEnoughTiredTrigVX = nullptr;
+  QVHandBookPanel::s_clearRedPoint = nullptr;
+  QVSkillActionReviewMgr::s_loadingScene = nullptr;
+  AsyncLoadingScene::s_setUpMapScene = nullptr;
+  QVSceneDataMgr::isMultiLang = nullptr;
+  QVSceneDataMgr::isFakeModel = nullptr;
+  QVSceneDataMgr::GetHooks() = QVSceneDataMgr::Hooks();
+  QVAppHooks::Get().loadingScene = nullptr;
+}
+
 }  // namespace QVWorldHooks

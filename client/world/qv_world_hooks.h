@@ -6,4 +6,6 @@
 
 namespace QVWorldHooks {
 void Install();
+// Empties what Install filled (its actions go with the UI data hooks).
+void Uninstall();
 }

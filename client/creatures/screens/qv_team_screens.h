@@ -4,4 +4,5 @@
 
 namespace QVTeamScreens {
 void Install();
+void Uninstall();
 }

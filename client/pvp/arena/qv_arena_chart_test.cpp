@@ -89,7 +89,7 @@ class ArenaChartTest : public ActivitiesTest {
 
 TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEveryTab) {
   LogInBoards([](testkit::DevAccount& acc) {
-    acc.arena.boards = testkit::DevArenaState::SampleBoards({1, 2, 3, 4, 8}, acc.playerId, acc.playerName, 60, 2, 1);
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({1, 2, 3, 4, 8}, acc.playerId, acc.playerName, acc.level, 60, 2, 1);
     for (auto& b : acc.arena.boards) b.rankingItems[1].pinfo->name = "[ff0000]Zell";
   });
   OpenChart();
@@ -155,7 +155,7 @@ TEST_F(ArenaChartTest, SixtyEntriesGiveTheOwnEntryFiftyOneRowsAndThePodiumOnEver
 
 TEST_F(ArenaChartTest, ThePodiumStandsEachPlacesTrainerAndTheCreatureItFollows) {
   LogInBoards([](testkit::DevAccount& acc) {
-    acc.arena.boards = testkit::DevArenaState::SampleBoards({1, 2, 3, 4, 8}, acc.playerId, acc.playerName, 10, 5, 1);
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({1, 2, 3, 4, 8}, acc.playerId, acc.playerName, acc.level, 10, 5, 1);
     // Place 1 is followed by a Tidepup, place 3 by a Voltmouse; place 2 by none.
     for (auto& b : acc.arena.boards)
       for (auto& item : b.rankingItems) {
@@ -228,7 +228,7 @@ TEST_F(ArenaChartTest, LikesNameTheTabsBoardAndPlacesTheNewListLeavesEmptySendNo
   // A board holding only the own entry: the podium keeps nobody of the old one.
   CloseChart();
   dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
-    acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, 0, 0, 1);
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, acc.level, 0, 0, 1);
   });
   OpenChart();
   EXPECT_EQ(Keys(Chart()->m_DicAwardDrag), std::vector<int32_t>{0});
@@ -271,7 +271,7 @@ TEST_F(ArenaChartTest, ProfilesWithoutAServerGoToTheLoggedInServerAndShowThePane
 
 TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLatestList) {
   LogInBoards([](testkit::DevAccount& acc) {
-    acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, 6, 2, 1);
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({2}, acc.playerId, acc.playerName, acc.level, 6, 2, 1);
   });
   auto& servers = QVUIDataMgr::Instance()->m_ServerItem;
   servers.clear();
@@ -294,7 +294,7 @@ TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLate
 
   // The sample list: the trainer second on server 1; others on servers 2, 3, 1.
   dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
-    acc.arena.boards = testkit::DevArenaState::SampleBoards({8, 30}, acc.playerId, acc.playerName, 6, 2, 1);
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({8, 30}, acc.playerId, acc.playerName, acc.level, 6, 2, 1);
   });
   OpenChart();
   ASSERT_TRUE(Tap(Tab("AllRealPvpButton")));
@@ -317,7 +317,7 @@ TEST_F(ArenaChartTest, TheCrossServerTabNamesServersAndRanksTheOwnEntryByItsLate
 
   // A later list without the trainer further down: unranked, not the old rank.
   dev.EditAccount(pve_test::kAccount, [](testkit::DevAccount& acc) {
-    acc.arena.boards = testkit::DevArenaState::SampleBoards({30}, acc.playerId, acc.playerName, 6, 2, 1);
+    acc.arena.boards = testkit::DevArenaState::SampleBoards({30}, acc.playerId, acc.playerName, acc.level, 6, 2, 1);
     auto& items = acc.arena.boards[0].rankingItems;
     items.erase(items.begin() + 2);  // place 2, the trainer
   });
