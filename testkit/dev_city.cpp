@@ -30,6 +30,21 @@ ScriptFrame Change(DevGameState& game, std::vector<protocol::ItemMsg> items) {
 }  // namespace
 
 void InstallDevCity(DevServer& server) {
+  // An open black market is announced after the login data.
+  DevServer::Handler login = server.HandlerOf(1005);
+  server.SetHandler(1005, [login](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+    ScriptReply reply = login ? login(s, acc, req) : One(ScriptFrame::Ok(req.id));
+    DevCityState& city = acc.city;
+    if (city.mysticalOpenSeconds > 0 && city.mysticalClosesAtMs == 0)
+      city.mysticalClosesAtMs = s.DateMsLocked() + int64_t{city.mysticalOpenSeconds} * 1000;
+    const int64_t left = city.mysticalClosesAtMs > 0 ? (city.mysticalClosesAtMs - s.DateMsLocked()) / 1000 : 0;
+    if (left >= 1) {
+      protocol::GetBlackMarketStateSC msg;
+      msg.remaining = static_cast<int32_t>(left);
+      reply.frames.push_back(Ok(1221, msg));
+    }
+    return reply;
+  });
   auto empty = [](DevServer&, DevAccount&, const ReceivedRequest& req) { return One(ScriptFrame::Ok(req.id)); };
   server.SetHandler(6301, empty);
   server.SetHandler(9101, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {

@@ -24,6 +24,10 @@ struct DevCityState {
   std::vector<protocol::ActSwitchInfo> actSwitches;
   bool sevenTargetRed = false;
   std::vector<int32_t> shownModules;        // 6703, in order
+  // The black market: open for this many seconds from the first login,
+  // closing then on the server's date clock (0 when it is closed).
+  int32_t mysticalOpenSeconds = 0;
+  int64_t mysticalClosesAtMs = 0;
 };
 
 void InstallDevCity(DevServer& server);

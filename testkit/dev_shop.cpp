@@ -305,6 +305,11 @@ bool DevServer::CompletePayment(int64_t orderId) {
       paid.vipRate = s.vipRate;
       paid.vipNeedCrystal = s.vipNeedCrystal;
       queue.push_back(Ok(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101, paid));
+      if (s.rebateWheel) {
+        protocol::RebatingRotaryTableSC wheel = *s.rebateWheel;
+        wheel.recharge = static_cast<float>(goods->costCount);  // in cents, as the price
+        queue.push_back(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
+      }
     } else {
       protocol::BugMonthCardSC card;
       card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
@@ -320,6 +325,18 @@ bool DevServer::CompletePayment(int64_t orderId) {
     return true;
   }
   return false;
+}
+
+protocol::RebatingRotaryTableSC DevShopState::SampleRebateWheel(int32_t getIndex) {
+  protocol::RebatingRotaryTableSC wheel;
+  wheel.num = 1;
+  wheel.getIndex = getIndex;
+  for (int32_t i = 1; i <= 8; ++i) {
+    protocol::RatioInfo& r = wheel.ratios.emplace_back();
+    r.index = i;
+    r.rate = 1.0f + 0.125f * static_cast<float>(i);  // 12 % to 100 %, exact in single precision
+  }
+  return wheel;
 }
 
 std::vector<int64_t> DevServer::Orders(const std::string& account) const {
@@ -523,12 +540,15 @@ void DevServer::InstallShopHandlers() {
     return One(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
   };
   handlers_[ToInt(ProtocolId::E_GET_RECHARGE_MSG_7109)] = ClaimFirstPay;
-  // The first-pay state comes unasked after the login data.
+  // The first-pay state, and the VIP level gifts when the account has any,
+  // come unasked after the login data.
   Handler login = handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)];
   handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)] = [login](DevServer& server, DevAccount& acc,
                                                                       const ReceivedRequest& req) {
     ScriptReply reply = login ? login(server, acc, req) : One(ScriptFrame::Ok(req.id));
     reply.frames.push_back(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
+    if (!acc.shop.vipRewardState.empty())
+      reply.frames.push_back(Ok(ProtocolId::E_SHOP_VIP_PACKAGE_6303, VipRewards(acc.shop)));
     return reply;
   };
   handlers_[ToInt(ProtocolId::E_BUY_GOLD_1224)] = BuyGold;

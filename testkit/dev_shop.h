@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,10 @@ struct DevShopState {
   protocol::RechargeRankingInfoSC rechargeRanking{};
   protocol::ConsumeRankingInfoSC consumeRanking{};
   int32_t rebateGrants = 0;
+  // The rebate wheel a crystal recharge brings (7156, its `recharge` the
+  // price paid in cents), when the account has one.
+  std::optional<protocol::RebatingRotaryTableSC> rebateWheel;
+  static protocol::RebatingRotaryTableSC SampleRebateWheel(int32_t getIndex);
 
   // Item shops. Goods of n slots from item 40001 on, ids from `firstId`.
   static std::vector<protocol::ShopItem> SampleItemGoods(int32_t firstId, int n);

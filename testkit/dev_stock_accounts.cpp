@@ -272,6 +272,9 @@ DevAccount DevLongTimePlayer() {
   a.vipLv = 6;
   a.shop.vipNeedCrystal = 2600;  // to VIP 7
   a.shop.firstPayDrops = DevSampleFirstPayDrops();
+  DevSampleVipRewards(a.shop, 4);
+  a.city.mysticalOpenSeconds = 2 * 3600;  // the black market is open
+  a.shop.rebateWheel = DevShopState::SampleRebateWheel(3);  // a recharge spins the rebate wheel
   a.guildName = kLongTimeGuild;
   a.world.modelName = "VX_Hero_Male_001";
 
@@ -336,8 +339,8 @@ DevAccount DevLongTimePlayer() {
   // summon banners with the gold pool's showcase.
   a.activityIng = SampleActivityIng();
   // The city's event buttons: the VIP gifts, the lucky wheel, the themed
-  // event and the pass (7140 after the login data).
-  for (int32_t type : {28, 30, 34, 55}) {
+  // event, the two rankings and the pass (7140 after the login data).
+  for (int32_t type : {28, 30, 34, 36, 37, 55}) {
     protocol::ActSwitchInfo& on = a.activities.switches.actSwitchInfo.emplace_back();
     on.type = type;
     on.isOpen = true;
@@ -433,7 +436,15 @@ DevAccount DevLongTimePlayer() {
   a.pvp.season.ranking = 12;
   a.pvp.season.score = 1480;
   a.pvp.season.level = 3;
+  a.pvp.season.winTimes = 21;
+  a.pvp.season.remainingChallengeTimes = 4;
   a.pvp.season.isSettlementTime = true;
+  // His first three creatures stand in the real-time, gym and league teams.
+  for (int32_t type : {3, 5, 7}) {
+    protocol::Formation& team = g.formations.emplace_back();
+    team.type = type;
+    team.info = "30001,30002,30003,0,0,0";
+  }
 
   // Badges: the first gym's won, the collector's on its way.
   for (auto [badge, progress] : {std::pair{1, 110000103}, std::pair{3, 6}}) {
@@ -474,6 +485,17 @@ DevAccount DevLongTimePlayer() {
   blazefang.mountIds = 2;
   blazefang.level = 1;
 
+  // The guild court's statue: the guild's leader on his pedestal.
+  protocol::StatueInfo& leader = a.worldMap.guildStatues.emplace_back();
+  leader.type = 9;
+  leader.playerSceneInfo.emplace().id = 880101;
+  leader.playerSceneInfo->name = "Hesk Dunmore";
+  leader.playerSceneInfo->modelName = "VX_Hero_Male_001";
+  leader.target.emplace().playerId = 880101;
+  leader.target->name = "Hesk Dunmore";
+  leader.z = 12;
+  leader.dir = 1;
+
   // Skins: the first one of the table, worn.
   a.profiles.skins.skinIds = {1};
   a.profiles.skins.titleId = 1;
@@ -483,6 +505,13 @@ DevAccount DevLongTimePlayer() {
                     DevSampleMail("Thanks for a year in the valley", 0)};
   a.social.nextMailId = 1;
   return a;
+}
+
+void DevSampleVipRewards(DevShopState& shop, int32_t claimedUpTo) {
+  for (int32_t lv = 1; lv <= 15; ++lv) {
+    shop.vipRewardState[lv] = lv <= claimedUpTo ? 1 : 0;
+    shop.vipRewardItems[lv] = {DevItem(kGold, 1000 * lv), DevItem(kBall, lv)};
+  }
 }
 
 std::vector<protocol::DropItems> DevSampleFirstPayDrops() {
@@ -509,11 +538,13 @@ protocol::DdGiftPackSC DevUnstartedGiftPacks() {
 void AddDevStockAccounts(DevServer& server) {
   DevAccount tavik{"tavik", "not-a-real-pw-1", 0, 1, 0, "", 1, 1, {}};
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
+  DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
   SampleCharacteristicRules(tavik.centre);
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
+  DevSampleVipRewards(quenra.shop, 0);
   quenra.offers.giftPacks = DevUnstartedGiftPacks();
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
@@ -534,6 +565,39 @@ void AddDevStockAccounts(DevServer& server) {
     for (protocol::MailMsg& m : me.social.mails) {
       m.msgId = me.social.nextMailId++;
       m.recvID = me.playerId;
+    }
+    // The week's recharge and spending rankings, his friends and he on them.
+    {
+      const int32_t friendIds[] = {accounts.at(kLongTimeFriends[0]).playerId, accounts.at(kLongTimeFriends[1]).playerId};
+      auto row = [](int32_t playerId, const std::string& name, float amount, int32_t rank) {
+        protocol::RechargeRankingItem r;
+        r.playerId = playerId;
+        r.name = name;
+        r.recharge = amount;
+        r.rank = rank;
+        r.serverId = DevServer::kServerId;
+        return r;
+      };
+      auto info = [&](const char* desc) {
+        protocol::RechargeRankingInfo i;
+        i.items = {row(friendIds[0], "Ysolde", 98000, 1), row(me.playerId, kLongTimeName, 26000, 2),
+                   row(friendIds[1], "Brannoch", 6000, 3)};
+        i.serverIds = std::to_string(DevServer::kServerId);
+        i.activityDesc = desc;
+        for (int32_t band : {1, 2, 3}) {
+          protocol::RechargeRankingAwardItem& a = i.awards.emplace_back();
+          a.lowerRank = a.uperRank = band;
+          a.dropItem = {DevItem(kGold, 30000 / band)};
+        }
+        return i;
+      };
+      constexpr int64_t kThreeDaysMs = 3 * 24 * 3600 * 1000LL;
+      me.shop.rechargeRanking.rankingInfo.emplace(info("The week's biggest recharges win gold."));
+      me.shop.rechargeRanking.myRecharge = 26000;
+      me.shop.rechargeRanking.surplusTime = kThreeDaysMs;
+      me.shop.consumeRanking.rankingInfo.emplace(info("The week's biggest spenders of diamonds win gold."));
+      me.shop.consumeRanking.myConsume = 2600;
+      me.shop.consumeRanking.surplusTime = kThreeDaysMs;
     }
     // The guild he leads, with members who never log in here.
     DevGuildWorld& world = server.GuildsLocked();

@@ -18,6 +18,7 @@ namespace testkit {
 
 class DevServer;
 struct DevAccount;
+struct DevShopState;
 
 inline constexpr const char* kLongTimeAccount = "morwick";
 inline constexpr const char* kLongTimePassword = "not-a-real-pw-3";
@@ -44,6 +45,9 @@ protocol::ThemespriteInfoSC DevSampleThemeEvent(int32_t actType, std::vector<pro
 // The rewards of the three first-pay tiers (6, 30 and 98 paid): balls and
 // potions, then stones and a shard, then a catalyst and a band.
 std::vector<protocol::DropItems> DevSampleFirstPayDrops();
+// The gifts of VIP levels 1 to 15 (level n: 1000 n gold and n balls), those
+// up to `claimedUpTo` claimed.
+void DevSampleVipRewards(DevShopState& shop, int32_t claimedUpTo);
 // A pass of fifteen levels at level 3 (see the pass tests for the tracks).
 protocol::BattlePassInfoSC DevSamplePass();
 // A pass task record of group type 7 that gives `exp` as gold-counted experience.

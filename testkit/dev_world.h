@@ -58,9 +58,10 @@ struct DevWildCreature {
 };
 const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType);
 
-// Scenes the dev server lets trainers enter (the sample areas and the guild court).
+// Scenes the dev server lets trainers enter (the sample areas, the hunting
+// ground, the champion road and the guild court).
 inline const std::set<int32_t>& DevWorldScenes() {
-  static const std::set<int32_t> scenes{110000001, 110000002, 110010000};
+  static const std::set<int32_t> scenes{110000001, 110000002, 110001098, 110001099, 110010000};
   return scenes;
 }
 

@@ -148,6 +148,9 @@ void QVCityMainScreen::FindWidgets() {
   m_tiredLabel = label("Anchor-TopLeft/TiredLabel");
   m_tiredSprite = sprite("Anchor-TopLeft/TiredSprite");
   m_remainTiredLabel = label("Anchor-TopLeft/RemainTiredLabel");
+  // The stamina purchase beside the stamina count.
+  if (GO* addTired = go->Find("Anchor-TopLeft/AddTiredBtn"))
+    if (!addTired->GetComponent<QVAddTiredBtn>()) addTired->AddComponent<QVAddTiredBtn>();
   m_portraitBtn = at("Anchor-TopLeft/Portrait");
   m_portrait = sprite("Anchor-TopLeft/Portrait");
   m_beiJingTimeLab = label("Anchor-Top/BeiJingTime");

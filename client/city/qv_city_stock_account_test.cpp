@@ -22,6 +22,8 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/shop/qv_light_temple.h"
+#include "client/shop/qv_recharge_windows.h"
+#include "client/shop/qv_shop_mgr.h"
 #include "client/world/qv_mini_map_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/resources.h"
@@ -191,7 +193,9 @@ TEST_P(StockAccountAreaTest, TheAreaWindowOpenedFromTheCityShowsTheServersData) 
   }
   static const std::regex kKey("[A-Z][A-Za-z]*_[A-Za-z_]*[0-9]+");
   for (const std::string& t : after)
-    if (c.worded) EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+    if (c.worded) {
+      EXPECT_FALSE(std::regex_search(t, kKey)) << c.area << " shows a text key: " << t;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"creatures", &QVCityMainScreen::m_characterBtn, true, "Lv.57"},
                     // Through the activity entries: his first arena rival.
                     AreaCase{"arena", &QVCityMainScreen::m_pvpBtn, true, "Orla Venn", "Arena"},
+                    // His league run not joined yet today: three joins of the sample rules.
+                    AreaCase{"league", &QVCityMainScreen::m_pvpBtn, true, "Joins left today: 3/3", "League", true},
                     AreaCase{"mail", &QVCityMainScreen::m_MailboxBtn, false, "2/50"},
                     AreaCase{"chat", &QVCityMainScreen::m_chattingBtn, false, "Trading a Lv.40 water creature for a fire one"},
                     AreaCase{"bag", &QVCityMainScreen::m_bagbutton, true, "Held: 25", "25"},
@@ -225,6 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"sign-in", &QVCityMainScreen::m_attendanceBtn, false, "Today is day 4"},
                     AreaCase{"summons", &QVCityMainScreen::m_egeBtn, true, "Free draws 1/5"},
                     AreaCase{"shop", &QVCityMainScreen::m_shopMallBtn, false, "Recharge2600"},
+                    // His VIP 6 gift, on the privilege page of his level.
+                    AreaCase{"VIP gifts", &QVCityMainScreen::m_shopMallBtn, false, "6000", "#Vip/VipPrivilegeButton", true},
+                    // VIP 6 allows four refreshes of the VIP shop a day.
+                    AreaCase{"VIP shop", &QVCityMainScreen::m_pvpBtn, true, "Refreshes left: 4",
+                             "Arena|#RankTime/Shop|#VipEnterBtn", true},
+                    AreaCase{"black market", &QVCityMainScreen::m_mysticalShopBtn, false, "Closes in 01:59:", nullptr, true},
+                    AreaCase{"recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, false,
+                             "Event: The week's biggest recharges win gold.", nullptr, true},
+                    AreaCase{"spending ranking", &QVCityMainScreen::m_diamondRankBtn, false,
+                             "Event: The week's biggest spenders of diamonds win gold.", nullptr, true},
                     AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
                     // His rough stone's study: half an hour of two gone.
                     AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn", true},
@@ -519,6 +535,71 @@ TEST_F(StockAccountTest, TheLongTimePlayersBondMoveShowsItsIntimacyAndRisesForIt
   const auto after = dev.Account(testkit::kLongTimeAccount);
   EXPECT_EQ(after->game.gold, gold - 2000);
   EXPECT_EQ(after->game.Count(110000021), 1);
+}
+
+// The stamina button beside the city's stamina count offers the server's
+// price and, confirmed, adds the stamina it sold.
+TEST_F(StockAccountTest, TheStaminaButtonSellsTheServersOfferAndTheCountGrows) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  const std::string before = Text(city->m_tiredLabel);
+  ASSERT_TRUE(Tap(city->gameObject()->Find("Anchor-TopLeft/AddTiredBtn")));
+  ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
+  engine::Engine::RunFor(0.5);  // the dialog grows in
+  EXPECT_TRUE(ShowsExactly("Pay 50 crystals for 60 stamina? 3 left today."));
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  ASSERT_TRUE(Replied(9104));
+  engine::Engine::RunFor(0.5);
+  const int32_t tired = QVPlayer::sharedInstance()->GetTired();
+  EXPECT_NE(Text(city->m_tiredLabel), before);
+  EXPECT_EQ(Text(city->m_tiredLabel).substr(0, Text(city->m_tiredLabel).find('/')), std::to_string(tired));
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.tiredBuysLeft, 2);
+}
+
+// A crystal recharge brings the rebate wheel: it names the amount paid and
+// the eight rates, spins once to the server's position and, once the server
+// has granted the rebate, offers its close button.
+TEST_F(StockAccountTest, ACrystalRechargeSpinsTheRebateWheelOnce) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"shop", &QVCityMainScreen::m_shopMallBtn, false, ""});
+  if (HasFatalFailure()) return;
+  QVShopMgr* shop = QVShopMgr::Instance();
+  ASSERT_NE(shop, nullptr);
+  auto card = shop->m_DicCardIcon.find(1);  // goods 3001, 600 cents
+  ASSERT_NE(card, shop->m_DicCardIcon.end());
+  ASSERT_TRUE(Tap(card->second->Find("Move/NoUnfold/BuyButton")));
+  ASSERT_TRUE(FramesUntil([&] { return !dev.Orders(testkit::kLongTimeAccount).empty(); }));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  ASSERT_TRUE(dev.CompletePayment(dev.Orders(testkit::kLongTimeAccount).front()));
+  HttpMgr::HttpCmdRequest(1000, 0);  // the next exchange brings the server's notices
+  ASSERT_TRUE(Replied(7156));
+  // The crystals' arrival is told first, over the wheel.
+  ASSERT_TRUE(FramesUntil([] { return QueryConfirm() && QVQueryWindow::m_self->canClick(); }));
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(ShowsExactly("120 crystals have arrived."));
+  ASSERT_TRUE(Tap(QueryConfirm()));
+  engine::Engine::RunFor(0.5);
+  auto wheels = engine::FindObjectsOfType<QVRechargeShopRun>();
+  ASSERT_EQ(wheels.size(), 1u);
+  QVRechargeShopRun* wheel = wheels.front();
+  EXPECT_TRUE(ShowsExactly("Recharged: 6"));
+  std::vector<std::string> rates;
+  for (int i = 1; i <= 8; ++i) rates.push_back(wheel->m_Label[static_cast<size_t>(i)]->plainText());
+  EXPECT_EQ(rates, (std::vector<std::string>{"12", "25", "37", "50", "62", "75", "87", "100"}));
+  EXPECT_FALSE(wheel->m_Obj[9]->activeSelf());
+
+  const size_t before = seen.size();
+  ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));
+  ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));  // while it runs: nothing
+  engine::Engine::RunFor(6.0);
+  ASSERT_TRUE(RepliedSince(before, 7157));
+  EXPECT_EQ(Sent(7157), 1u);
+  EXPECT_EQ(wheel->m_nowNum, 3);
+  EXPECT_TRUE(wheel->m_Obj[9]->activeSelf());
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->shop.rebateGrants, 1);
+  ASSERT_TRUE(Tap(wheel->m_Obj[0].Get()));  // spun already
+  EXPECT_EQ(PopupText(), "The wheel has been spun.");
 }
 
 // The window managers take replies from the UI's start-up on: a trainer

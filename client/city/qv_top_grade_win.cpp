@@ -563,7 +563,7 @@ void QVTopGradeRewardPanel::Awake() {
   engine::GameObject* r = gameObject();
   DropGrid = Get<uikit::UIGrid>(r, "DropGrid");
   Tip = Get<uikit::UILabel>(r, "Tip");
-  RewardRoot = Obj(r, "RewardRoot");
+  RewardRoot = Obj(r, "RewardView/RewardRoot");
   RewardItem = Obj(r, "RewardItem");
   LinQuBtn = Obj(r, "LinQuBtn");
   OnClick(LinQuBtn.Get(), [this] { LinQuBtnClick(); });
@@ -609,6 +609,7 @@ void QVTopGradeRewardPanel::Init(int32_t level, const std::vector<int32_t>& stat
 void QVTopGradeRewardPanel::ClickItem(engine::GameObject* go) {
   auto* item = go ? go->GetComponent<QVTopRewardItem>() : nullptr;
   if (!item) return;
+  if (auto* centre = RewardRoot ? RewardRoot->GetComponent<uikit::UICenterOnChild>() : nullptr) centre->CenterOn(go);
   SetText(Tip, Localization::Format("E_TOP_GRADE_REWARD_TIP", item->m_lv));
   if (DropGrid) QVCommon::CreateRewardItem(item->m_dropId, DropGrid.Get(), 0.9f, false);
   m_curRewardItem = item;

@@ -298,9 +298,19 @@ TEST_F(PeakWindowTest, RewardTrackGreysUnreachedSelectsTheHighestReachedAndClaim
   }
   EXPECT_EQ(greys, (std::vector<bool>{false, false, true, true}));
   EXPECT_FALSE(panel->m_curRewardItem) << "the selection waits 0.1 s";
+  ASSERT_TRUE(panel->RewardRoot && panel->RewardRoot->parent());
+  const uikit::Vector2 centre = uikit::TouchDriver::ScreenPointOf(panel->RewardRoot->parent());  // the clip's, unmoved
   engine::Engine::RunFor(0.11);
   ASSERT_TRUE(panel->m_curRewardItem);
   EXPECT_EQ(panel->m_curRewardItem->m_lv, 20);
+  EXPECT_NEAR(uikit::TouchDriver::ScreenPointOf(panel->m_curRewardItem->gameObject()).x, centre.x, 1.0f)
+      << "the track centres the selected reward";
+  // A tap on another reward centres it and names its level.
+  ASSERT_TRUE(Tap(panel->Items[3]->gameObject()));
+  EXPECT_EQ(panel->m_curRewardItem->m_lv, 202);
+  EXPECT_NEAR(uikit::TouchDriver::ScreenPointOf(panel->Items[3]->gameObject()).x, centre.x, 1.0f);
+  EXPECT_EQ(Text(panel->Tip), "Reward for peak level 202");
+  ASSERT_TRUE(Tap(panel->Items[1]->gameObject()));
   ASSERT_TRUE(Tap(panel->LinQuBtn.Get()));
   ASSERT_TRUE(Replied(266003));
   EXPECT_EQ(dev.Account(kAccount)->peak.claims, std::vector<int32_t>{1});

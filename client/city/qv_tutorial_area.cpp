@@ -75,6 +75,10 @@ void QVTutorialArea::Install() {
   };
 
   QVLoginHooks& login = QVLoginHooks::Get();
+  login.changeStoryAndQuestToFake = [before = login.changeStoryAndQuestToFake] {
+    if (before) before();
+    QVTutorialDataMgr::SharedInstance()->ChangeContentToFake();
+  };
   login.releasePlayerData = [before = login.releasePlayerData] {
     if (before) before();
     QVTutorialMgr::DestroyWindow();

@@ -61,7 +61,7 @@ void QVTutorialDataMgr::SetTable(const LocalDataProto::QVTutoriaContext& table) 
       case E_BATTLE_END: list = &m_battleEndTrlInfoList; break;
       case E_BATTLE_START: list = &m_battleStartTrlInfoList; break;
       default:
-        engine::Debug::LogError("guide table: unknown event type " + std::to_string(i.m_eventType));
+        engine::Debug::LogError("GuildEventType....Wrong!!!!---" + std::to_string(i.m_eventType));
         continue;
     }
     infos_.push_back(std::make_unique<QVTutorialInfo>(i));

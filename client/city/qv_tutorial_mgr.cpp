@@ -92,7 +92,7 @@ void QVTutorialMachine::_StartGuide(QVTutorialInfo* info) {
   Idle() = false;
   m_currTutorialInfo = info;
   if (!info) {
-    engine::Debug::LogError("_StartGuide: no guide info");
+    engine::Debug::LogError("_StartGuide, guide info is not exist...id");
     gameObject()->SetActive(false);
     Idle() = true;
     return;
@@ -104,7 +104,7 @@ void QVTutorialMachine::_StartGuide(QVTutorialInfo* info) {
   m_preQVTutorialStep = nullptr;
   m_currTutorialStep = Data()->GetFirstStep(info);
   if (!m_currTutorialStep) {
-    engine::Debug::LogError("_StartGuide: no start step " + std::to_string(info->m_startStepId));
+    engine::Debug::LogError("_StartGuide, step is not exist...id=" + std::to_string(info->m_startStepId));
     gameObject()->SetActive(false);
     Idle() = true;
     return;

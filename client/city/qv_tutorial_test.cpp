@@ -10,6 +10,8 @@
 #include "client/city/qv_tutorial_data_mgr.h"
 #include "client/city/qv_tutorial_mgr.h"
 #include "client/core/qv_utils.h"
+#include "client/net/qv_login_window.h"
+#include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/application.h"
@@ -150,6 +152,28 @@ TEST_F(TutorialDataTest, FirstStepScreenAndFinishedLists) {
   EXPECT_FALSE(QVTutorialDataMgr::CheckIfCanDoNextGuideWhenFinished(nullptr));
   data->ClearData();
   EXPECT_FALSE(data->IsTutorialFinished(1));
+}
+
+// In the fake-content mode a step with a fake text shows it; one without
+// keeps its own.
+TEST_F(TutorialDataTest, TheFakeContentModeSwapsOnlyTheStepsThatHaveAFakeText) {
+  LocalDataProto::QVTutorialStep gate = Step(10, 11), walk = Step(11);
+  gate.m_desc = "Tap the gate";
+  gate.m_descFake = "Tap the door";
+  walk.m_desc = "Walk on";
+  Table({Guide(1, 1, 1, 10)}, {gate, walk});
+  QVPlatformDataMgr* platform = QVPlatformDataMgr::SharedInstance();
+  const bool oldAccount = QVLoginWindow::m_staIsOldAccount;
+  data->ChangeContentToFake();
+  EXPECT_EQ(data->GetStep(10)->m_desc, "Tap the gate");  // not in the fake-content mode
+  platform->ParseConfig("isDoubleModels = true\n");
+  QVLoginWindow::m_staIsOldAccount = false;
+  ASSERT_TRUE(platform->IsFakeModel());
+  data->ChangeContentToFake();
+  EXPECT_EQ(data->GetStep(10)->m_desc, "Tap the door");
+  EXPECT_EQ(data->GetStep(11)->m_desc, "Walk on");
+  platform->ParseConfig("isDoubleModels = false\n");
+  QVLoginWindow::m_staIsOldAccount = oldAccount;
 }
 
 // ---- overlay geometry ----

@@ -280,6 +280,27 @@ TEST_F(VipShopTest, BuyingMarksTheTappedSlotAndVipLevelsGate) {
   EXPECT_TRUE(W()->m_pages.m_itemList.empty());
 }
 
+// The refreshing shop's VIP button opens the VIP shop over it; the
+// VIP shop's close button leaves both.
+TEST_F(VipShopTest, TheEntryButtonOpensTheVipShopWhoseCloseLeavesBothWindows) {
+  LogIn();
+  SetVip(5);
+  ASSERT_NE(QVRiskerShopWindow::Create(), nullptr);
+  engine::Engine::RunFrame();  // the window starts
+  engine::GameObject* entry = QVRiskerShopWindow::GetInstance()->m_vipEnterBtn.Get();
+  ASSERT_TRUE(entry->activeSelf());
+  uikit::TouchDriver::Press(entry);
+  ASSERT_TRUE(Replied(1231));
+  ASSERT_NE(W(), nullptr);
+  EXPECT_EQ(W()->m_pages.m_itemList.size(), 16u);
+  EXPECT_EQ(Text(W()->gameObject(), "RefreshTimesLabel"), "3 refreshes left");  // VIP 5 allows three
+  EXPECT_EQ(QVUIWindowMgr::SharedInstance()->GetTop()->WndID(), int(QVWindowID::E_WINDOW_ID_VIPSHOP));
+  uikit::TouchDriver::Press(W()->m_closeBtn.Get());
+  engine::Engine::RunFrame();
+  EXPECT_EQ(W(), nullptr);
+  EXPECT_EQ(QVRiskerShopWindow::GetInstance(), nullptr);
+}
+
 TEST_F(ItemShopTest, RealPvpPageRefreshesWithinTheVipAllowanceAtTheZodiacPrice) {
   LogIn([](testkit::DevAccount& a) {
     a.shop.pvpGoods = testkit::DevShopState::SampleItemGoods(201, 16);

@@ -18,6 +18,7 @@
 #include "client/shop/qv_honor_shop.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_shop_widgets.h"
+#include "client/shop/qv_vip_shop_window.h"
 #include "client/shop/qv_zodiac_shop.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
@@ -566,6 +567,10 @@ void QVRiskerShopWindow::Start() {
   shopui::OnClick(m_closeRiskerShopPanelBtn.Get(), [this](engine::GameObject*) {
     QVSoundMgr::PlayUiSeByAb(UISoundEffectType::E_BUILDING_MENU_CLOSE);
     CloseRiskerShopListen();
+  });
+  // The VIP shop opens over this window, once.
+  shopui::OnClick(m_vipEnterBtn.Get(), [](engine::GameObject*) {
+    if (!QVVipShopWindow::GetInstance()) QVVipShopWindow::Create();
   });
   ShowVipShopBtn();
 }

@@ -176,7 +176,11 @@ void QVVipShopWindow::ConfirmBuyListen() {
   HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_BUY_VIP_ITEM_1232), req, true);
 }
 
-void QVVipShopWindow::CloseListen() { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_RISKERSHOP); }
+// Closes the refreshing-shop window it was opened from, and itself with it.
+void QVVipShopWindow::CloseListen() {
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_VIPSHOP);
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_RISKERSHOP);
+}
 
 void QVVipShopWindow::CleanData() { m_pages.CleanData(); }
 

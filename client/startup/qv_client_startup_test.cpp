@@ -14,6 +14,7 @@
 #include "client/creatures/growth/qv_ui_equipment_panel.h"
 #include "client/items_ui/qv_ui_back_use_item_window.h"
 #include "client/creatures/exchange/qv_character_cultivate_panel.h"
+#include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
@@ -198,6 +199,8 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_showGetCharacterWindow", bool(QVCharacterEntity::s_showGetCharacterWindow)},
       {"QVCharacterEntity::s_setEmoji", bool(QVCharacterEntity::s_setEmoji)},
       {"QVUICharacterCollectedSlot::s_openCharacterWindow", bool(QVUICharacterCollectedSlot::s_openCharacterWindow)},
+      {"QVUICharacterReplaceSkillItem::s_itemUseCard", bool(QVUICharacterReplaceSkillItem::s_itemUseCard)},
+      {"QVUICharacterReplaceSkillItem::s_itemUseChoose", bool(QVUICharacterReplaceSkillItem::s_itemUseChoose)},
       {"QVEnterGameUIMgr::s_openHeldItemChooser", bool(QVEnterGameUIMgr::s_openHeldItemChooser)},
       {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
       {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},

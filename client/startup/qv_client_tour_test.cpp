@@ -6,18 +6,26 @@
 #include "client/city/city_test_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/creatures/qv_character_data_mgr.h"
-#include "client/creatures/qv_teams_data.h"
 #include "client/ui/qv_ui_data_goto.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_shown.h"
+#include "client/core/qv_app_manager.h"
+#include "client/pve/qv_champion_load_mgr.h"
+#include "client/world/async_loading_scene.h"
 #include "client/world/qv_field_state_panel.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
+#include "client/world/vx_map_data_mgr.h"
 #include "platform/uikit/inspect.h"
+#include "testkit/dev_city.h"
 #include "testkit/dev_stock_accounts.h"
 
 namespace city_test {
@@ -35,13 +43,11 @@ struct Shows {
 
 class ClientTourTest : public CityTest {
  protected:
-  // A client started afresh: no windows, UI data or creatures of earlier tests.
+  // A client started afresh: no windows or UI data of earlier tests.
   void SetUp() override {
     windowRootAsShipped = true;
     QVUISystem::Instance()->ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
-    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
-    QVTeamsData::ResetForTests();
     CityTest::SetUp();
   }
 
@@ -50,7 +56,11 @@ class ClientTourTest : public CityTest {
   QVCityMainScreen* EnterCity(const std::function<void(testkit::DevAccount&)>& edit = {}) {
     LogInAs(testkit::kLongTimeAccount, testkit::kLongTimePassword, edit);
     if (HasFatalFailure()) return nullptr;
-    QVCityMainScreen* city = MakeCity();
+    return CloseGreeting(MakeCity());
+  }
+
+  // The city's first replies in, and the themed event's greeting closed.
+  QVCityMainScreen* CloseGreeting(QVCityMainScreen* city) {
     engine::Engine::RunFor(1.0);
     Settle();
     for (QVFlickerThemeWindow* theme : engine::FindObjectsOfType<QVFlickerThemeWindow>()) {
@@ -58,6 +68,44 @@ class ClientTourTest : public CityTest {
       Settle();
     }
     return city;
+  }
+
+  // He logs in where the server has him standing: the login's scene reply
+  // loads that map, and with it the city screen, as in the shipped client.
+  // What the client keeps across scenes is kept across this load as well.
+  QVCityMainScreen* EnterMap(int32_t scene) {
+    engine::DontDestroyOnLoad(QVUIWindowMgr::SharedInstance()->gameObject());
+    if (auto* app = engine::FindObjectOfType<QVAppManager>()) engine::DontDestroyOnLoad(app->gameObject());
+    dev.EditAccount(testkit::kLongTimeAccount, [scene](testkit::DevAccount& acc) { acc.world.sceneId = scene; });
+    // The world's store afresh, listening to this client's replies.
+    AsyncLoadingScene::ResetForTests();
+    QVSceneDataMgr::Release();
+    QVSceneDataMgr::ClearState();
+    VxMapDataMgr::MapLoadOk = false;
+    VxMapDataMgr::LocalMapInfo.reset();
+    QVSceneDataMgr::SharedInstance();
+    // The login's replies already send requests of their own.
+    if (!HttpMgr::m_self) engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
+    HttpMgr::SetCmdUrl(dev.GameUrl());
+    engine::DontDestroyOnLoad(HttpMgr::m_self->gameObject());
+    const bool in = testkit::DevClientLogIn(dev, testkit::kLongTimeAccount, testkit::kLongTimePassword,
+                                            [](const QVProtocol::RspMsgCntx& rsp) {
+                                              events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD_GLOBAL, rsp);
+                                              events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
+                                            });
+    EXPECT_TRUE(in) << "the login is refused";
+    if (!in) return nullptr;
+    HttpMgr::HttpCmdRequest(1005, 0);
+    EXPECT_TRUE(FramesUntil([scene] { return OnMap(scene); })) << "map " << scene << " does not load";
+    QVCityMainScreen* city = QVCityMainScreen::Get();
+    EXPECT_NE(city, nullptr) << "the map has no city screen";
+    return city ? CloseGreeting(city) : nullptr;
+  }
+
+  // The map stands, its trainer on it, the loading window gone.
+  static bool OnMap(int32_t scene) {
+    return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == scene && QVSceneMgr::Instance->m_buildFrame == 4 &&
+           !AsyncLoadingScene::m_instance && QVPlayerControllerEntity::SharedInstance();
   }
 
   void Settle() {
@@ -198,6 +246,12 @@ TEST_F(ClientTourTest, CityButtons) {
       {"the first recharge: its rewards", &QVCityMainScreen::m_rechargeBtn, {"FirstRechargeWindow_UI Root(Clone)", "Zumi Ball", "Recharge 6 more"}},
       {"the daily gift: his days of recharge", &QVCityMainScreen::m_everyGiftBtn,
        {"EveryPackageWindow(Clone)", "Days recharged: 2"}},
+      {"the black market: its closing time", &QVCityMainScreen::m_mysticalShopBtn,
+       {"MysticalShopPanel(Clone)", "Closes in 01:5"}},
+      {"the recharge ranking: the week's event", &QVCityMainScreen::m_rechargeRankBtn,
+       {"QVRechargeRank", "Event: The week's biggest recharges win gold."}},
+      {"the crystal ranking: the week's event", &QVCityMainScreen::m_diamondRankBtn,
+       {"QVRechargeRank", "Event: The week's biggest spenders of diamonds win gold."}},
   };
   for (const Stop& s : stops) Visit(s.what, city, s.button, s.shows, s.leave);
   // The chat ticker's off and on buttons take turns, and the ticker fades with them.
@@ -213,11 +267,8 @@ TEST_F(ClientTourTest, CityButtons) {
   EXPECT_EQ(tickerAlpha(), 1.0f) << "the ticker stays away after its on button";
   const Hidden hidden[] = {
       {"the gift bag", &QVCityMainScreen::m_giftBagBtn, "it sits in the folded left list"},
-      {"the mystical shop", &QVCityMainScreen::m_mysticalShopBtn, "no mystical shop is open for him"},
       {"the limited creature", &QVCityMainScreen::m_godBtn, "the server's switch 32 is off"},
       {"the flash myth", &QVCityMainScreen::m_flashMythBtn, "the server's switch 29 is off"},
-      {"the recharge ranking", &QVCityMainScreen::m_rechargeRankBtn, "the server's switch 36 is off"},
-      {"the crystal ranking", &QVCityMainScreen::m_diamondRankBtn, "the server's switch 37 is off"},
       {"the user centre", &QVCityMainScreen::m_userCenterBtn, "the channel's settings hide the user centre"},
       {"the ticker's on button", &QVCityMainScreen::m_showChatBtn, "the ticker is on"},
       {"the beginner's bonus", &QVCityMainScreen::m_noviceBonusBtn, "the server sends him no beginner's bonus"},
@@ -333,7 +384,9 @@ TEST_F(ClientTourTest, GoToIds) {
   toured.insert(10004);
   std::string missing;
   // Routes that reach no window with the server's data yet.
-  const std::set<int> notYet = {10007, 10019, 800300016, 800300100};
+  const std::set<int> notYet = {};
+  // Toured on the map below.
+  for (int id : {10007, 10019, 800300016, 800300100}) toured.insert(id);
   for (int id : routed)
     if (!toured.count(id) && !notYet.count(id)) missing += " " + std::to_string(id);
   EXPECT_EQ(missing, "") << "go-to ids without a stop";
@@ -404,6 +457,71 @@ TEST_F(ClientTourTest, FieldHud) {
   }
   EXPECT_FALSE(panel->m_backCityBtn && panel->m_backCityBtn->activeInHierarchy())
       << "the way back to town shows, though nothing in the field shows it";
+}
+
+constexpr int32_t kGuildCourt = 110010000;
+
+// In the guild court: the go-to ids that walk him to one of its NPCs, who
+// opens the guild window he keeps; the mystical market while it is open;
+// the champion road, a map of its own.
+TEST_F(ClientTourTest, OnTheMap) {
+  QVCityMainScreen* city = EnterMap(kGuildCourt);
+  ASSERT_NE(city, nullptr);
+  struct Walk {
+    int id;
+    int32_t npc;
+    Shows shows;
+  };
+  const Walk walks[] = {
+      {10007, 110303805, {"QVGuildTask", "Bring Tidepups to the guild kennels.", "2/5"}},
+      {10019, 110303801, {"QVGuildFruittree", "Waterings left: 4"}},
+  };
+  for (const Walk& w : walks) {
+    const auto before = QVShownObjects();
+    Visit("go-to " + std::to_string(w.id) + ": the walk to NPC " + std::to_string(w.npc),
+          [&] {
+            QVUIDataMgr::Instance()->OpenUI(w.id);
+            // He walks until the NPC's window opens.
+            return FramesUntil([&] {
+              for (engine::GameObject* g : uikit::NewlyShown(before))
+                if (g->name() == w.shows.window) return true;
+              return false;
+            });
+          },
+          w.shows);
+    // He stands beside the NPC whose window it is.
+    QVNpc* npc = nullptr;
+    for (QVNpc* n : engine::FindObjectsOfType<QVNpc>())
+      if (n->NpcId() == w.npc) npc = n;
+    ASSERT_NE(npc, nullptr) << "no NPC " << w.npc << " in the court";
+    const engine::Vector3 a = npc->transform().position();
+    const engine::Vector3 b = QVPlayerControllerEntity::SharedInstance()->transform().position();
+    EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 2 * QVSceneDataMgr::kSeekTalkDistance)
+        << "go-to " << w.id << " leaves him away from NPC " << w.npc;
+  }
+
+  // While the server keeps the mystical market open, its go-to opens it
+  // with the server's goods and the time left.
+  testkit::PushMysticalShop(dev, testkit::kLongTimeAccount, 3600);
+  HttpMgr::HttpCmdRequest(6301, 0);
+  Settle();
+  ASSERT_TRUE(city->m_mysticalShopBtn->activeInHierarchy()) << "the market's button stays away while it is open";
+  Visit("go-to 800300100: the open mystical market", [] { QVUIDataMgr::Instance()->OpenUI(800300100); return true; },
+        {"MysticalShopPanel(Clone)", "Strong Potion", "Closes in 00:59:"});
+
+  // The champion road is a map of its own, with the road's screen over it.
+  QVUIDataMgr::Instance()->OpenUI(800300016);
+  ASSERT_TRUE(FramesUntil([] { return OnMap(QVChampionLoadMgr::kSceneId); })) << "the champion road does not load";
+  Settle();
+  QVChampionLoadMgr* road = engine::FindObjectOfType<QVChampionLoadMgr>();
+  ASSERT_NE(road, nullptr) << "no champion road screen over its map";
+  // His first stage, the resets the server leaves him and the stage chests.
+  ASSERT_NE(road->LbCurGuan, nullptr);
+  EXPECT_EQ(road->LbCurGuan->text(), "1");
+  for (const char* text : {"Resets left: 2", "Stages 1-3", "Bronze Chest"})
+    EXPECT_TRUE(uikit::ShowsText(road->gameObject(), text)) << "the road shows no \"" << text << "\":" << Describe({road->gameObject()});
+  EXPECT_EQ(RawKeys(road->gameObject()), "") << "text keys on the road's screen";
+  EXPECT_EQ(QVUIDataMgr::Instance()->m_GoActivityStyle, 0) << "the go-to leaves its flag behind";
 }
 
 }  // namespace

@@ -45,6 +45,9 @@
 #include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_npc.h"
+#include "client/world/qv_show_player_info.h"
+#include "client/world/qv_statue_controller_entity.h"
+#include "testkit/dev_stock_accounts.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -309,6 +312,26 @@ TEST_F(MapActions, TheGuildCourtsNpcsOpenTheGuildsOwnWindowsForAMember) {
     QVSceneDataMgr::playerState = State::Normal;
     engine::Engine::RunFor(0.5);
   }
+}
+
+// The long-time player's guild court asks for its statues: the guild's
+// leader stands on his pedestal under his name, and a worship is answered.
+TEST_F(MapActions, TheLongTimePlayersGuildCourtShowsItsLeadersStatue) {
+  Enter(kGuildCourt, [](testkit::DevAccount& a) { a.worldMap.guildStatues = testkit::DevLongTimePlayer().worldMap.guildStatues; });
+  auto& kept = QVStatueControllerEntity::Temps();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return !kept.empty() && kept[0].Get(); }, 5.0)) << "the scene asks for them";
+  QVStatueControllerEntity* statue = kept[0].Get();
+  ASSERT_NE(statue->pedestal(), nullptr);
+  EXPECT_FLOAT_EQ(statue->pedestal()->parent()->transform().localPosition.z, 12);
+  std::string plate;
+  for (QVShowNameController* c : engine::FindObjectsOfType<QVShowNameController>())
+    if (c->gameObject()->name() == "880101" && c->m_NameLabel) plate = c->m_NameLabel->text();
+  EXPECT_EQ(plate, "Hesk Dunmore");
+  const size_t before = dev.Account("wren")->worldMap.likes.size();
+  statue->MakePoint();
+  ASSERT_TRUE(engine::Engine::RunUntil([&] { return Sent(9021) > 0 && HttpMgr::m_self->PendingCount() == 0; }, 5.0));
+  EXPECT_EQ(dev.Account("wren")->worldMap.likes.size(), before + 1);
+  kept.clear();
 }
 
 TEST_F(MapActions, SeekingAnNpcBesideTheTrainerTalksAtOnceAndFartherWalksUnderTheTip) {

@@ -117,6 +117,9 @@ void QVSceneMgr::SetUpMapScene() {
     if (!go) engine::Debug::LogWarning(std::string("QVSceneMgr: the map scene has no \"") + path + "\"");
     return go;
   };
+  // The manager first: it lets go of unused assets as it wakes, so the
+  // templates the screens below load as they wake stay theirs.
+  if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
   QVCityMainUICtrl::AddTo(at("CityUIRoot/ChildRoot/CityMainUIController"));
   if (engine::GameObject* go = at("CityUIRoot/ShowPlayerInfo")) go->AddComponent<QVShowPlayerInfo>();
   if (engine::GameObject* go = at("CityUIRoot/ShowTitleBar")) go->AddComponent<QVShowTitleBarController>();
@@ -132,8 +135,6 @@ void QVSceneMgr::SetUpMapScene() {
     if (s_setUpChampionRoad) s_setUpChampionRoad(at("CityUIRoot"));
     else engine::Debug::LogWarning("QVSceneMgr: no champion road screen is installed");
   }
-  // The manager first: it lets go of unused assets as it wakes.
-  if (engine::GameObject* go = at("QVSceneMgr")) go->AddComponent<QVSceneMgr>();
   // One battle manager for the process; its scene template is taken again
   // (a scene load lets unused templates go).
   QVBattleManager* battle = QVBattleManager::GetInstance();

@@ -43,6 +43,7 @@ class JdlsWindowTest : public PvpWindowTest {
     auto tables = std::make_shared<QVUIConfigTables>(*QVUIConfigTables::Current());
     auto property = std::make_shared<LocalDataProto::QVPropertyInfo>(*tables->m_QVPropertyInfo);
     property->m_BattleLeagueDataList.clear();
+    property->m_BattleLeagueRewardDataList.clear();
     // Every row is read; the last one's values stay.
     for (int32_t price : {10, kPrice}) {
       auto& row = property->m_BattleLeagueDataList.emplace_back();

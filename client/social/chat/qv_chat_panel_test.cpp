@@ -6,6 +6,8 @@
 #include "client/social/chat/qv_chat_rows.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/chat/qv_private_ui_listen.h"
+#include "client/social/friends/qv_check_other_window.h"
+#include "client/social/qv_social_area.h"
 #include "client/ui/qv_query_window.h"
 #include "client/social/social_test_support.h"
 #include "client/ui/qv_ui_data_mgr.h"
@@ -115,6 +117,28 @@ TEST_F(ChatPanelTest, EveryTabKeepsAtMostTheStoresRowsOldestGoingFirst) {
     EXPECT_EQ(c.rows.front()->GetComponent<QVChatTextItem>()->m_chatText, std::string(c.name) + "30");
     EXPECT_EQ(c.rows.back()->GetComponent<QVChatTextItem>()->m_chatText, std::string(c.name) + "59");
   }
+}
+
+// On the world tab another trainer's portrait opens their card, as the
+// shipped social area wires it; a block is offered, a city visit is not.
+TEST_F(ChatPanelTest, AWorldLinesPortraitOpensItsSendersCard) {
+  QVSocialArea::Install();
+  Texts({{"PRIVATE_CHAT", "{0} says"}, {"LEVEL", "Lv.{0}"}});
+  QVChatPanel* panel = Open();
+  Say(DevChatChannel::World, "anyone for the ring?");
+  ASSERT_TRUE(Heartbeat());
+  ASSERT_FALSE(panel->m_pubChatItemList.empty());
+  engine::Engine::RunFrame();
+  ASSERT_TRUE(engine::FindObjectsOfType<QVCheckOtherWindow>().empty());
+  Tap(panel->m_pubChatItemList.back()->Find("Portrait"));
+  engine::Engine::RunFrame();
+  const auto cards = engine::FindObjectsOfType<QVCheckOtherWindow>();
+  ASSERT_EQ(cards.size(), 1u);
+  engine::GameObject* card = cards.front()->gameObject();
+  EXPECT_EQ(card->Find("Card/Name")->GetComponent<uikit::UILabel>()->plainText(), "Orrin");
+  EXPECT_EQ(card->Find("Card/Level")->GetComponent<uikit::UILabel>()->plainText(), "Lv.10");
+  EXPECT_TRUE(card->Find("Card/BlackBtn")->activeSelf());
+  EXPECT_FALSE(card->Find("Card/CheckBtn")->activeSelf());
 }
 
 TEST_F(ChatPanelTest, APrivateLineLightsTheTipUnlessThePrivateTabIsShown) {
