@@ -192,6 +192,7 @@ DevServer::DevServer(const std::string& dataDir) {
   UseDevGrowthTables(*this, creatureTables);
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
+  UseDevTalentTable(*this, DevPropertyTableOf(dataDir));
   http_.OnAny([this](const ReceivedRequest& req) { return Handle(req); });
 }
 

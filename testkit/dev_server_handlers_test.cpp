@@ -192,9 +192,9 @@ TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreat
   constexpr int32_t kGrowItem = 150001;
   protocol::UseItemAddMegaExpCS grow;
   grow.cardId = kMegaBlazefang;
-  grow.num = 12;
+  // He holds 40 of them.
+  grow.num = 41;
   EXPECT_EQ(Refusal(Ask(3002, grow), 3002), "Not enough items.");
-  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { a.game.backpack.push_back(testkit::DevItem(kGrowItem, 40)); });
   struct Step {
     int32_t num, level, exp;
   };
@@ -206,6 +206,62 @@ TEST_F(DevServerHandlersTest, GrowthFollowsTheSpeciesTableForAStockTrainersCreat
     EXPECT_EQ(cards->cards[0].megaInfo[0].megaExp, step.exp);
   }
   dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { EXPECT_EQ(testkit::DevOwned(a.game, kGrowItem), 3); });
+}
+
+// His trainer talents rise by the property table the server read: the first
+// activates free, its level 1 costs two manuals and 5000 gold, level 2 is its top.
+TEST_F(DevServerHandlersTest, TheLongTimePlayersTalentsRiseAtTheTablesCostUpToTheirTop) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int32_t kManual = 190001;
+  int64_t gold = 0;
+  dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) { gold = a.game.gold; });
+  protocol::TalentsCS raise;
+  raise.skillId = 1;
+  struct Step {
+    int32_t grade;
+    int32_t manualsLeft;
+    int64_t goldSpent;
+  };
+  for (Step step : {Step{1, 4, 0}, Step{2, 2, 5000}}) {
+    const auto answer = Read<protocol::TalentsSC>(Ask(22003, raise), 22003);
+    ASSERT_TRUE(answer && answer->talents.size() == 1) << step.grade;
+    EXPECT_EQ(answer->talents[0].grade, step.grade);
+    dev.EditAccount(kLongTime, [&](testkit::DevAccount& a) {
+      EXPECT_EQ(testkit::DevOwned(a.game, kManual), step.manualsLeft) << step.grade;
+      EXPECT_EQ(a.game.gold, gold - step.goldSpent) << step.grade;
+    });
+  }
+  EXPECT_EQ(Refusal(Ask(22003, raise), 22003), "That talent is at its highest level.");
+}
+
+// His creatures' aptitudes: four closed at first, opening by level.
+TEST_F(DevServerHandlersTest, TheLongTimePlayersCreaturesStartWithFourClosedAptitudesThatOpenByLevel) {
+  constexpr const char* kLongTime = "morwick";
+  ASSERT_TRUE(testkit::DevClientLogIn(dev, kLongTime, "not-a-real-pw-3"));
+  constexpr int64_t kLeader = 30001;  // level 57
+  protocol::PetTalentInfoCS info;
+  info.cardId = kLeader;
+  const auto slots = Read<protocol::PetTalentInfoSC>(Ask(266020, info), 266020);
+  ASSERT_TRUE(slots);
+  ASSERT_EQ(slots->petTalent.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(slots->petTalent[i].pos, static_cast<int32_t>(i) + 1);
+    EXPECT_EQ(slots->petTalent[i].unlockLv, 10 * (static_cast<int32_t>(i) + 1));
+    EXPECT_FALSE(slots->petTalent[i].locked);
+  }
+  protocol::PetTalentUnlockCS open;
+  open.cardId = kLeader;
+  open.pos = 4;
+  const auto opened = Read<protocol::PetTalentInfoSC>(Ask(266021, open), 266020);
+  ASSERT_TRUE(opened && opened->petTalent.size() == 4u);
+  EXPECT_TRUE(opened->petTalent[3].locked);
+  EXPECT_GE(opened->petTalent[3].addType, 1);
+  EXPECT_GT(opened->petTalent[3].value, 1.0f);
+  // A creature below the level of a slot cannot open it.
+  dev.EditAccount(kLongTime, [](testkit::DevAccount& a) { a.game.creatures.front().level = 15; });
+  open.pos = 2;
+  EXPECT_EQ(Refusal(Ask(266021, open), 266021), "The creature's level is too low.");
 }
 
 TEST_F(DevServerHandlersTest, ABallCatchesTheWildCreatureOfTheEncounterOrBreaksOpen) {

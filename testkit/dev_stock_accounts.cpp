@@ -16,6 +16,8 @@ constexpr int32_t kCrystal = 100000002, kFigurine = 101600001;  // the shining e
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
+constexpr int32_t kMegaGrowItem = 150001;    // what its mega levels feed on
+constexpr int32_t kTrainerManual = 190001;   // raises a trainer talent
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -288,11 +290,12 @@ DevAccount DevLongTimePlayer() {
   constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
   // A bag of years: chests to open, a skill tonic, growth drops, a learning
   // machine, creature pieces, ore and skill books beside the everyday balls
-  // and potions.
+  // and potions, the mega growth item his mega-level creatures feed on and
+  // manuals that raise a trainer talent.
   g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
                 DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
-                DevItem(110000022, 5)};
+                DevItem(110000022, 5), DevItem(kMegaGrowItem, 40), DevItem(kTrainerManual, 4)};
   // A chest whose contents the server sets.
   protocol::Chest2& satchel = g.chests.emplace_back();
   satchel.id = kSatchel;

@@ -3,11 +3,13 @@
 #include "testkit/dev_training.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -186,18 +188,34 @@ ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
   return ScriptFrame::Ok(ToInt(ProtocolId::E_TIANZI_266020), protocol::Encode(msg));
 }
 
+// A creature the account holds no aptitudes for starts with four closed
+// ones, opening at levels 10, 20, 30 and 40.
+void SeedTalents(DevAccount& acc, int64_t cardId) {
+  if (acc.train.talents.contains(cardId) || !CardOf(acc, cardId)) return;
+  auto& slots = acc.train.talents[cardId];
+  for (int32_t pos = 1; pos <= 4; ++pos) {
+    protocol::PetTalent& t = slots.emplace_back();
+    t.pos = pos;
+    t.unlockLv = 10 * pos;
+  }
+}
+
 ScriptReply TalentInfo(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentInfoCS msg;
   if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Bad(req.id, "No such creature.");
+  SeedTalents(acc, msg.cardId);
   return server.Reply(acc, Talents(acc, msg.cardId), {});
 }
 
 ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentUnlockCS msg;
   if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  SeedTalents(acc, msg.cardId);
   auto& slots = acc.train.talents[msg.cardId];
   auto slot = std::find_if(slots.begin(), slots.end(), [&](const protocol::PetTalent& t) { return t.pos == msg.pos; });
   if (slot == slots.end() || slot->locked) return Bad(req.id, "That aptitude cannot be opened.");
+  if (const protocol::Card* card = CardOf(acc, msg.cardId); card && card->level < slot->unlockLv)
+    return Bad(req.id, "The creature's level is too low.");
   slot->locked = true;
   Roll(acc.train, slot->addType, slot->value, slot->valueType, slot->lvShow);
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
@@ -289,7 +307,7 @@ ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req
 std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_t>& costs) {
   std::map<int32_t, int32_t> delta;
   for (const auto& [item, count] : costs) {
-    if (acc.game.Count(item) < count) return std::nullopt;
+    if (DevOwned(acc.game, item) < count) return std::nullopt;  // gold and crystal too
     delta[item] = -count;
   }
   return Change(acc, delta);
@@ -363,6 +381,60 @@ void InstallDevTraining(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_SMELT_PSTONE_270002), Smelt);
   server.SetHandler(ToInt(ProtocolId::E_STRENGTHEN_PSTONE_270003), Strengthen);
   server.SetHandler(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003), TrainerTalents);
+}
+
+namespace {
+
+// "190001;100000001" with "2;5000": the pairs up to the shorter list.
+std::map<int32_t, int32_t> TalentCost(const LocalDataProto::QVPlayerSkillData& row) {
+  auto split = [](const std::string& text) {
+    std::vector<int32_t> out;
+    size_t from = 0;
+    while (from <= text.size() && !text.empty()) {
+      const size_t to = text.find(';', from);
+      const std::string part = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+      try {
+        out.push_back(std::stoi(part));
+      } catch (const std::exception&) {
+        out.push_back(0);
+      }
+      if (to == std::string::npos) break;
+      from = to + 1;
+    }
+    return out;
+  };
+  const std::vector<int32_t> ids = split(row.m_consumePropId), counts = split(row.m_consumePropNum);
+  std::map<int32_t, int32_t> cost;
+  for (size_t i = 0; i < ids.size() && i < counts.size(); ++i)
+    if (ids[i] > 0 && counts[i] > 0) cost[ids[i]] += counts[i];
+  return cost;
+}
+
+}  // namespace
+
+void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> table) {
+  if (!table) return;
+  DevServer::Handler inner = server.HandlerOf(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003));
+  server.SetHandler(ToInt(ProtocolId::E_DEVICE_POTENTIA_22003),
+                    [table, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+                      protocol::TalentsCS msg;
+                      const auto& records = acc.train.trainerTalents;
+                      auto held = protocol::Decode(req.body, msg) && msg.skillId != 0
+                                      ? std::find_if(records.begin(), records.end(),
+                                                     [&](const protocol::Talent& t) { return t.skillId == msg.skillId; })
+                                      : records.end();
+                      if (held != records.end() && !acc.train.talentCosts.contains({held->skillId, held->grade})) {
+                        const auto& defs = table->m_PlayerSkillSysList;
+                        auto def = std::find_if(defs.begin(), defs.end(), [&](const auto& d) { return d.m_playerSkillId == held->skillId; });
+                        const auto& levels = table->m_PlayerSkillList;
+                        auto row = std::find_if(levels.begin(), levels.end(), [&](const auto& r) {
+                          return r.m_playerSkillId == held->skillId && r.m_playerSkillLv == held->grade;
+                        });
+                        if (def != defs.end() && held->grade < def->m_playerSkillMax && row != levels.end())
+                          acc.train.talentCosts[{held->skillId, held->grade}] = TalentCost(*row);
+                      }
+                      return inner(s, acc, req);
+                    });
 }
 
 }  // namespace testkit

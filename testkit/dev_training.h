@@ -48,4 +48,8 @@ struct DevTrainingState {
 
 void InstallDevTraining(DevServer& server);
 
+// Raising a trainer talent that the account has no cost for costs what the
+// table's row of its level asks, up to the talent's highest level.
+void UseDevTalentTable(DevServer& server, std::shared_ptr<const LocalDataProto::QVPropertyInfo> table);
+
 }  // namespace testkit

@@ -124,11 +124,13 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
   constexpr int32_t kTonic = 40004, kGrowthDrop = 80001, kMachine = 30001, kUpgradeStone = 110001,
                     kEmberkitPiece = 201001, kSatchel = 880101, kSkillBook = 110000022, kRedStone = 501001,
                     kBlueStone = 501002, kCore = 502001,  // each stone its own item
-                    kSummitShard = 510001, kSummitCrystal = 510002, kSaddle = 159002, kAbilitySeed = 160001,
-                    kBondCharm = 110000021, kKindleStone = 180001, kFlameBodyStone = 180005, kAbilityShard = 181000;
+                    kSummitShard = 510001, kSummitCrystal = 510002, kSaddle = 159002, kMegaGrowth = 150001,
+                    kTrainerManual = 190001, kAbilitySeed = 160001, kBondCharm = 110000021, kKindleStone = 180001,
+                    kFlameBodyStone = 180005, kAbilityShard = 181000;
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
                          Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop}},
-                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook, kAbilitySeed, kBondCharm}},
+                         Tab{"Tabs/MaterialToggle",
+                             {kUpgradeStone, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual, kAbilitySeed, kBondCharm}},
                          Tab{"Tabs/AllToggle", {kMachine}},
                          Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel, kRedStone, kRedStone, kRedStone, kRedStone,
                                                   kBlueStone, kBlueStone, kCore, kKindleStone, kFlameBodyStone,

@@ -31,6 +31,9 @@ struct BundleImage {
   std::vector<std::pair<std::string, std::pair<AssetKind, std::string>>> assets;  // name -> kind, file
   std::vector<std::string> dependencyNames;
   std::map<std::string, std::string, std::less<>> entries;  // file -> bytes
+  // Layout entries as parsed when first built: a template made again (each
+  // battle makes its models afresh) skips the parse.
+  std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> layouts;  // file -> tree
   size_t bytes = 0;
 };
 
@@ -363,6 +366,23 @@ std::optional<std::string> ReadEntry(detail::BundleData& d, const std::string& e
   return bytes;
 }
 
+// A layout entry's tree: parsed once while the bundle's image is kept.
+std::shared_ptr<const nlohmann::json> ReadLayout(detail::BundleData& d, const std::string& entry,
+                                                 std::string_view asset) {
+  detail::BundleImage* image = d.image.get();
+  if (image)
+    if (auto it = image->layouts.find(entry); it != image->layouts.end()) return it->second;
+  const std::optional<std::string> bytes = ReadEntry(d, entry, asset);
+  if (!bytes) return nullptr;
+  auto layout = std::make_shared<nlohmann::json>(nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false));
+  if (layout->is_discarded()) {
+    Debug::LogError(fmt::format("Layout '{}/{}': not valid JSON", d.name, entry));
+    return nullptr;
+  }
+  if (image) image->layouts.emplace(entry, layout);
+  return layout;
+}
+
 }  // namespace
 
 std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
@@ -377,18 +397,23 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name) {
   }
   const auto* entry = FindAsset(d, name);
   if (!entry) return nullptr;
-  std::optional<std::string> bytes = ReadEntry(d, entry->second, name);
-  if (!bytes) return nullptr;
   std::shared_ptr<Asset> asset(new Asset());
   asset->name_ = std::string(name);
   asset->kind_ = entry->first;
+  if (entry->first == AssetKind::Layout) {
+    const std::shared_ptr<const nlohmann::json> layout = ReadLayout(d, entry->second, name);
+    if (!layout) return nullptr;  // logged
+    GameObject* t = Resources::BuildTemplate(*layout, d.name + "/" + entry->second);
+    if (!t) return nullptr;  // the layout loader logged it
+    asset->template_ = t;
+    d.loaded[std::string(name)] = asset;
+    return asset;
+  }
+  std::optional<std::string> bytes = ReadEntry(d, entry->second, name);
+  if (!bytes) return nullptr;
   switch (entry->first) {
-    case AssetKind::Layout: {
-      GameObject* t = Resources::BuildTemplate(*bytes, d.name + "/" + entry->second);
-      if (!t) return nullptr;  // the layout loader logged it
-      asset->template_ = t;
-      break;
-    }
+    case AssetKind::Layout:
+      break;  // built above
     case AssetKind::Manifest:
       asset->manifest_ = AssetBundleManifest::Parse(*bytes);
       if (!asset->manifest_) {

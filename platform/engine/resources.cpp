@@ -189,6 +189,10 @@ GameObject* Resources::BuildTemplate(std::string_view layoutText, std::string_vi
   return Layout::Build(layoutText, source, Holder());
 }
 
+GameObject* Resources::BuildTemplate(const nlohmann::json& layout, std::string_view source) {
+  return Layout::BuildTree(layout, source, Holder());
+}
+
 GameObject* Resources::Load(std::string_view path) {
   GameObject* holder = Holder();
   Cache& c = TheCache();

@@ -15,6 +15,7 @@
 // own active flag. Main thread only.
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ class Resources {
 
   // Builds a template from layout text (nullptr after a logged error).
   static GameObject* BuildTemplate(std::string_view layoutText, std::string_view source);
+  // The same from a parsed layout.
+  static GameObject* BuildTemplate(const nlohmann::json& layout, std::string_view source);
 };
 
 }  // namespace engine

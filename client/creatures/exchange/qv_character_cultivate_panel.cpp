@@ -17,6 +17,7 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_spring.h"
 
 using QVNetworkProtocol::HttpMgr;
 using qvexchange::Find;
@@ -86,6 +87,8 @@ void QVCharacterCultivatePanel::OnDisable() {
 }
 
 void QVCharacterCultivatePanel::Show() {
+  m_clipOffset = {0, 0};
+  m_clipPos = {347, -17, 0};
   if (m_exchangeWindow) m_exchangeWindow->m_exchangeType = QVCharacterExchangeWindow::E_CULTIVATE;
   SetCharacterPb();
   RefreshRemain();
@@ -110,6 +113,7 @@ void QVCharacterCultivatePanel::SetSexBg(engine::GameObject* go, int32_t gender)
   auto* tex = Find<uikit::UITexture>(go, "SexBg");
   if (!tex) return;
   tex->mainTexture = kSexTexture + std::to_string(gender);
+  tex->MakePixelPerfect();
   tex->gameObject()->transform().localScale = {0.25f, 0.25f, 0.25f};
   tex->gameObject()->SetActive(true);
 }
@@ -144,8 +148,13 @@ void QVCharacterCultivatePanel::SetCharacterPb() {
 }
 
 void QVCharacterCultivatePanel::DelayClipPanel() {
+  // A scroll spring still running would carry the list away from its start.
+  if (m_clipPanel)
+    if (auto* spring = m_clipPanel->GetComponent<uikit::SpringPanel>()) engine::DestroyImmediate(spring);
   if (m_petsGrid) m_petsGrid->Reposition();
-  if (m_clipPanel) m_clipPanel->transform().localPosition = {347, -17, 0};
+  if (!m_clipPanel) return;
+  if (auto* panel = m_clipPanel->GetComponent<uikit::UIPanel>()) panel->clipOffset = m_clipOffset;
+  m_clipPanel->transform().localPosition = m_clipPos;
 }
 
 std::vector<QVUICharacterBaseSlot*> QVCharacterCultivatePanel::Entries() const {

@@ -45,6 +45,9 @@ class QVCharacterCultivatePanel : public engine::Component {
   engine::Handle<engine::GameObject> m_exchangeSlot, m_leftExchangeSlot, m_petsNode, m_emptySlot;
   engine::Handle<uikit::UIGrid> m_petEmptyNode, m_petsGrid;
   engine::Handle<engine::GameObject> m_clipPanel;
+  // Where the scroll view is put back after each change of the list.
+  uikit::Vector2 m_clipOffset{0, 0};
+  engine::Vector3 m_clipPos{347, -17, 0};
   engine::Handle<engine::GameObject> m_selfChooseBtn, m_confirmExchangeBtn, m_questBtn;
   engine::Handle<QVCharacterExchangeWindow> m_exchangeWindow;
   engine::Handle<engine::GameObject> m_manAvatarRoot, m_womanAvatarRoot, m_heartEffNode;

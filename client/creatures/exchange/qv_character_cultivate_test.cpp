@@ -6,6 +6,7 @@
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
 #include "client/creatures/exchange/qv_shinning_exchange_panel.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace {
 
@@ -13,10 +14,19 @@ class Breeding : public ExchangeTest {
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
+    uikit::Localization::Set("test", {{"PLEASE_ADD_TWO", "Put in a male and a female first."},
+                                      {"CULTIVATE_MAX", "Both places are already taken."},
+                                      {"MAN_SPRITE", "The male place is already taken."},
+                                      {"REMAIN_CULTIVATE_TIMES", "Breedings left: {0}"}});
+    uikit::Localization::set_language("test");
     auto& t = UseTable();
     AddSpecies(t, 500).m_name = "Fernlet";
     AddSpecies(t, 501).m_isNullSex = true;
     AddSpecies(t, 502);
+  }
+  void TearDown() override {
+    uikit::Localization::Reset();
+    ExchangeTest::TearDown();
   }
   void EnterBreeding() {
     Enter([](testkit::DevAccount& acc) {
@@ -47,6 +57,7 @@ class Breeding : public ExchangeTest {
 
 TEST_F(Breeding, ListsOnlyFreeGenderedUnbondedCreaturesOutOfThePveTeamOverTwentyEmptyCells) {
   EnterBreeding();
+  EXPECT_EQ(Text("RemainCultivateTimesLabel"), "Breedings left: 2");
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 202, 206, 207, 208}));
   EXPECT_EQ(W("PetEmptyNode")->childCount(), 20u);
   // The creature of another team carries its mark and offers the take-out instead.
@@ -58,10 +69,18 @@ TEST_F(Breeding, ListsOnlyFreeGenderedUnbondedCreaturesOutOfThePveTeamOverTwenty
   EXPECT_FALSE(Entry(206)->FindDeep("FormationItem")->activeSelf());
 
   // One placed: only the partners and itself; taking it back shows everyone.
+  // A list the player had flung away comes back to its start.
+  engine::GameObject* clip = QVCharacterExchangeWindow::m_self->m_cultivatePanel->m_clipPanel.Get();
+  ASSERT_NE(clip, nullptr);
+  uikit::SpringPanel::Begin(clip, {347, 230, 0}, 8);
+  clip->GetComponent<uikit::UIPanel>()->clipOffset = {0, -247};
   Tap(Entry(202));
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 202, 208}));
+  EXPECT_EQ(clip->GetComponent<uikit::SpringPanel>(), nullptr);
+  EXPECT_EQ(clip->transform().localPosition, (engine::Vector3{347, -17, 0}));
+  EXPECT_EQ(clip->GetComponent<uikit::UIPanel>()->clipOffset.y, 0.0f);
   Tap(W("ConfirmExchangeBtn"));
-  EXPECT_EQ(Popup(), "PLEASE_ADD_TWO");
+  EXPECT_EQ(Popup(), "Put in a male and a female first.");
   Tap(Entry(202));
   EXPECT_TRUE(Placed().empty());
   EXPECT_EQ(Serials("PetsNode").size(), 5u);
@@ -73,14 +92,14 @@ TEST_F(Breeding, AutoChoosePicksTheFirstFreePairAndAMaleOverAMaleIsRefused) {
   Tap(W("SelfChooseBtn"));
   EXPECT_EQ(Placed(), (std::vector<int64_t>{201, 202}));  // 206 stands in a team
   Tap(W("SelfChooseBtn"));
-  EXPECT_EQ(Popup(), "CULTIVATE_MAX");
+  EXPECT_EQ(Popup(), "Both places are already taken.");
   // An avatar tapped goes back; a male over a placed male is refused.
   Tap(QVCharacterExchangeWindow::m_self->m_cultivatePanel->m_leftExchangeSlotList[0].Get());
   EXPECT_EQ(Placed(), (std::vector<int64_t>{202}));
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 202, 208}));
   Tap(Entry(208));
   Tap(Entry(201));
-  EXPECT_EQ(Popup(), "MAN_SPRITE");
+  EXPECT_EQ(Popup(), "The male place is already taken.");
   EXPECT_EQ(Placed(), (std::vector<int64_t>{202, 208}));
 }
 
@@ -100,6 +119,7 @@ TEST_F(Breeding, TheBreedingTakesBothParentsThreeSecondsLaterAndShowsTheChild) {
   const int64_t child = newCreatures_[0];
   EXPECT_TRUE(Owned(child));
   EXPECT_EQ(QVCharacterExchangeData::GetInstance()->ShiningLeftTimes(), 1);
+  EXPECT_EQ(Text("RemainCultivateTimesLabel"), "Breedings left: 1");
   EXPECT_TRUE(Placed().empty());
   EXPECT_EQ(Serials("PetsNode"), (std::vector<int64_t>{201, 206, 207, child}));
   // Released from the new-creature window: it leaves the list too.

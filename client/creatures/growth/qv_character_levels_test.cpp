@@ -17,6 +17,8 @@
 #include "client/creatures/growth/qv_character_show_panel.h"
 #include "client/creatures/growth/qv_character_unlock_skill.h"
 #include "client/creatures/growth/qv_character_window.h"
+#include "client/creatures/qv_teams_data.h"
+#include "client/creatures/screens/qv_ui_choose_card_item.h"
 #include "client/creatures/screens/qv_ui_character_improve_panel.h"
 #include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/creatures/screens/qv_ui_character_use_exp_panel.h"
@@ -459,6 +461,42 @@ TEST_F(CreatureLevelsTest, TheSkillColumnShowsItsRowsAndADropRewritesTheOrder) {
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[0].skillId, 103);
   EXPECT_EQ(order[2].skillId, 102);
+}
+
+TEST_F(CreatureLevelsTest, ATeamRowTappedWithAReorderedSkillColumnSavesTheOrderBeforeSwitching) {
+  auto& teams = *QVTeamsData::SharedInstance();
+  teams.ParseFormationInfo(teams.GetPveTeamInfo(), std::to_string(kFirst) + "," + std::to_string(kSecond));
+  QVCharacterWindow* w = QVCharacterWindow::Create(teams.GetPveTeamCardList(), QVCharacterWindow::E_SPRITE);
+  engine::Engine::RunFor(0.2);
+  ASSERT_NE(w, nullptr);
+  std::vector<QVUIChooseCardItem*> rows = w->Entries();
+  ASSERT_EQ(rows.size(), 2u);
+  QVUICharacterSkillPanel* tab = SkillTab(w);
+  ASSERT_NE(tab, nullptr);
+  const uikit::Vector2 third = uikit::TouchDriver::ScreenPointOf(Row(tab, 2)->gameObject());
+  uikit::TouchDriver::Drag(third, {third.x, third.y + 250});
+  ASSERT_EQ(tab->m_sortSkillIdList, (std::vector<int32_t>{103, 101, 102}));
+
+  // The second creature's row: the first creature's order goes out first and no row is chosen meanwhile.
+  const size_t before = seen_.size();
+  uikit::TouchDriver::Press(rows[1]->gameObject());
+  EXPECT_FALSE(rows[0]->chooseState);
+  EXPECT_FALSE(rows[1]->chooseState);
+  EXPECT_EQ(w->m_currCharacterData->GetSerId(), kFirst);
+  ASSERT_TRUE(RepliedSince(before, 1425));
+  const auto sent = Sent<protocol::SwapSkillOrderCS>(1425);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].cardId, kFirst);
+  EXPECT_EQ(sent[0].skillId, (std::vector<int32_t>{103, 101, 102}));
+  engine::Engine::RunFor(0.2);
+  EXPECT_TRUE(rows[1]->chooseState);
+  EXPECT_EQ(w->m_currCharacterData->GetSerId(), kSecond);
+  EXPECT_EQ(QVCharacterDataMgr::SortSkill(Server(kFirst).skills).front().skillId, 103);
+  // The order is saved: another switch sends nothing more.
+  uikit::TouchDriver::Press(rows[0]->gameObject());
+  engine::Engine::RunFor(0.2);
+  EXPECT_EQ(Sent<protocol::SwapSkillOrderCS>(1425).size(), 1u);
+  EXPECT_EQ(w->m_currCharacterData->GetSerId(), kFirst);
 }
 
 TEST_F(CreatureLevelsTest, TheSkillBookCountFollowsTheBackpacksChangesButNotARefusal) {

@@ -234,7 +234,13 @@ void QVCharacterMageRun::SetLocalUIData() {
              std::to_string(e.m_itemAmount);
     }
     if (engine::GameObject* set = slot->FindChild("UIItemIconSet(Clone)")) {
-      if (auto* l = Find<uikit::UILabel>(set, "AmountLabel").Get()) l->set_text(text);
+      // Drawn above the screen's own widgets.
+      if (auto* bg = Find<uikit::UIWidget>(slot, "BgSprite").Get()) bg->depth = 10;
+      if (auto* icon = Find<uikit::UIWidget>(set, "IconSprite").Get()) icon->depth = 12;
+      if (auto* l = Find<uikit::UILabel>(set, "AmountLabel").Get()) {
+        l->depth = 13;
+        l->set_text(text);
+      }
     } else if (auto* l = Find<uikit::UILabel>(slot, "AmountLabel").Get()) {
       l->set_text(text);
     }

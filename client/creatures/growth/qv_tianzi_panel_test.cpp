@@ -87,12 +87,12 @@ class TianziPanelTest : public GrowthScreenTest {
     QVUIConfigTables::SetCurrent(tables);
     AnyItemRow();
     dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
-      acc.game.creatures = {MakeCard(kPet, 1001, 10)};
+      acc.game.creatures = {MakeCard(kPet, 1001, 20)};  // at the level of the fourth slot
       acc.train.talents[kPet] = {Slot(1, true), Slot(2, true, 1.03f), Slot(3, true, 1.04f), Slot(4, false),
                                  Slot(25, true)};
     });
     StartAndLogIn();
-    protocol::Card card = MakeCard(kPet, 1001, 10);
+    protocol::Card card = MakeCard(kPet, 1001, 20);
     panel_ = QVTianziPanel::Instantiate(engine::GameObject::Create("ShowPanel"));
     ASSERT_NE(panel_, nullptr);
     panel_->CreatWindow(&card);
