@@ -5,6 +5,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -151,6 +152,36 @@ ScriptFrame DevCentreItemChange(DevGameState& game, const std::vector<protocol::
 }
 ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards) { return Cards(cards); }
 ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards) { return Cards(cards, true); }
+
+void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables) {
+  if (!tables.species) return;
+  auto seed = [tables](DevAccount& acc) {
+    DevCentreState& centre = acc.centre;
+    if (centre.levelNeed.empty())
+      for (const auto& row : tables.species->m_lvExpList)
+        if (row.m_needExp > 0) centre.levelNeed.emplace(row.m_lv, row.m_needExp);
+    if (!tables.items) return;
+    for (const protocol::Card& c : acc.game.creatures) {
+      if (centre.releaseGives.contains(c.cardId)) continue;
+      for (const auto& species : tables.species->m_characterList) {
+        if (species.m_id != c.cardId || species.m_ReleaseDropId == 0) continue;
+        std::vector<protocol::ItemMsg>& gives = centre.releaseGives[c.cardId];
+        for (const auto& drop : tables.items->m_dropList)
+          if (drop.m_dropId == species.m_ReleaseDropId)
+            for (const auto& e : drop.m_dropInfoList) gives.push_back(DevItem(e.m_itemId, e.m_amount));
+        break;
+      }
+    }
+  };
+  for (ProtocolId id : {ProtocolId::E_ELF_CENTER_1682, ProtocolId::E_RECHARGE_LIGHTTEMPLE_MSG_1406}) {
+    DevServer::Handler inner = server.HandlerOf(ToInt(id));
+    if (!inner) continue;
+    server.SetHandler(ToInt(id), [seed, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      seed(acc);
+      return inner(s, acc, req);
+    });
+  }
+}
 
 void InstallDevCentre(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_ELF_CENTER_1660), SeenSpecies);

@@ -16,6 +16,7 @@ namespace testkit {
 
 class DevServer;
 struct DevGameState;
+struct DevCreatureTables;
 
 struct DevCentreState {
   struct Tier {
@@ -42,6 +43,7 @@ struct DevCentreState {
   // expPerSecond is the top level.
   std::vector<int32_t> expPerSecond;
   std::vector<int32_t> raiseCost;
+  std::map<int32_t, int32_t> unlockCost;  // slot id -> crystals to open it (else raiseCost[0])
   // Creature level -> experience that completes it (no entry: cannot grow).
   std::map<int32_t, int64_t> levelNeed;
   std::map<int32_t, int64_t> trainingSince;  // slot id -> clock when its exp last restarted
@@ -76,5 +78,9 @@ ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards);
 ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards);
 
 void InstallDevCentre(DevServer& server);
+// Fills in, from the packed species and item tables, what an account's
+// centre leaves out: the creature levels' experience for training and what
+// releasing a creature of a species gives (its release drop).
+void UseDevCentreTables(DevServer& server, const DevCreatureTables& tables);
 
 }  // namespace testkit

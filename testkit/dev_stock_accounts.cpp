@@ -1,5 +1,6 @@
 #include "testkit/dev_stock_accounts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/config/creature_lookup.h"
@@ -29,6 +30,31 @@ protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   card.gender = serial % 2 == 0 ? 1 : 2;
   if (species == kMegaLevelSpecies) card.megaInfo.emplace_back().megaLevel = 1;
   return card;
+}
+
+// The creature centre by the sample tables: the storage tiers (vxStore),
+// the training levels' rates and raise prices (trainingSys) with the slots'
+// unlock prices (trainingUnitUnlockCondition), the reset levels' prices
+// (ElfCenter) and what a reset returns per level above 1; slots 1 and 2
+// open, 3 and 4 locked. Which species he has seen are his creatures' kinds.
+void SampleCentre(DevAccount& a) {
+  DevCentreState& c = a.centre;
+  c.tiers = {{30, 0, 0}, {40, 20000, 50}, {50, 50000, 100}, {60, 100000, 200}};
+  c.expPerSecond = {1, 2, 3, 5, 8};
+  c.raiseCost = {0, 5000, 12000, 25000, 50000};
+  c.unlockCost = {{3, 100}, {4, 300}};
+  for (int32_t slot = 1; slot <= 4; ++slot) {
+    protocol::TrainingItem& t = c.trainings.emplace_back();
+    t.itemId = slot;
+    t.level = slot <= 2 ? 1 : 0;
+  }
+  c.resetPrice = {{1, 0}, {2, 100}, {3, 300}};
+  c.resetGivesPerLevel = {{1, {DevItem(kGold, 50)}},
+                          {2, {DevItem(kGold, 80)}},
+                          {3, {DevItem(kGold, 100), DevItem(kPotion, 1)}}};
+  for (const protocol::Card& card : a.game.creatures)
+    if (std::find(c.seenSpecies.begin(), c.seenSpecies.end(), card.cardId) == c.seenSpecies.end())
+      c.seenSpecies.push_back(card.cardId);
 }
 
 protocol::SendTaskInfo Dispatch(int32_t taskId, int32_t index, int32_t state, int64_t remainTime) {
@@ -290,12 +316,16 @@ DevAccount DevLongTimePlayer() {
   constexpr int32_t kBoxCapacity = 100000006;  // the centre's storage, a backpack counter
   // A bag of years: chests to open, a skill tonic, growth drops, a learning
   // machine, creature pieces, ore and skill books beside the everyday balls
-  // and potions, the mega growth item his mega-level creatures feed on and
-  // manuals that raise a trainer talent.
+  // and potions, the mega growth item his mega-level creatures feed on,
+  // manuals that raise a trainer talent, spare trainer equipment to smelt or
+  // exchange, and berries and a held item to give his creatures.
   g.backpack = {DevItem(kBall, 48),    DevItem(kPotion, 25),  DevItem(110001, 6),  DevItem(100001, 12),
                 DevItem(kBoxCapacity, 30), DevItem(70001, 3), DevItem(40004, 4), DevItem(80001, 10),
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
-                DevItem(110000022, 5), DevItem(kMegaGrowItem, 40), DevItem(kTrainerManual, 4)};
+                DevItem(110000022, 5), DevItem(kMegaGrowItem, 40), DevItem(kTrainerManual, 4),
+                DevItem(30102, 2),     DevItem(30103, 1),     DevItem(30104, 3),   DevItem(30105, 1),
+                DevItem(14001, 3),     DevItem(60002, 1)};
+  a.equipment.exchangeGives = 30106;  // four kinds handed in give sneakers
   // A chest whose contents the server sets.
   protocol::Chest2& satchel = g.chests.emplace_back();
   satchel.id = kSatchel;
@@ -386,8 +416,14 @@ DevAccount DevLongTimePlayer() {
   a.bonds.combineLevelCosts = {{1000, 1}, {2000, 2}, {4000, 1}};
   g.backpack.push_back(DevItem(110000021, 3));
 
-  // Storage: 30 places held, two larger tiers to buy.
-  a.centre.tiers = {{30, 0, 0}, {40, 20000, 0}, {50, 0, 200}};
+  // The centre by the sample tables; storage: 30 places held, three larger
+  // tiers to buy. A creature of the second box trains in slot 1, raised to
+  // level 3, since ten minutes.
+  SampleCentre(a);
+  a.centre.trainings[0].level = 3;
+  a.centre.trainings[0].petId = 30010;
+  a.centre.trainingSince[1] = a.centre.nowMs - 10 * 60 * 1000;
+  g.training.push_back(30010);
   // Study columns of the centre: a rough stone (two hours) half an hour
   // into its study, and a free column; the sample table's study hours.
   a.centre.studyHours = {{170001, 2}, {170002, 8}};
@@ -544,6 +580,7 @@ void AddDevStockAccounts(DevServer& server) {
   DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
   SampleCharacteristicRules(tavik.centre);
+  SampleCentre(tavik);
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
   quenra.shop.firstPayDrops = DevSampleFirstPayDrops();
@@ -553,6 +590,7 @@ void AddDevStockAccounts(DevServer& server) {
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
   SampleCharacteristicRules(quenra.centre);
+  SampleCentre(quenra);
   server.AddAccount(std::move(quenra));
 
   server.AddAccount(DevLongTimePlayer());

@@ -110,8 +110,11 @@ ScriptReply RaiseSlot(DevServer& server, DevAccount& acc, const ReceivedRequest&
   if (!slot) return Refuse(req, "No such slot.");
   if (slot->level >= static_cast<int32_t>(acc.centre.expPerSecond.size()))
     return Refuse(req, "The slot is at its top level.");
-  const int32_t price =
-      slot->level < static_cast<int32_t>(acc.centre.raiseCost.size()) ? acc.centre.raiseCost[slot->level] : 0;
+  const auto unlock = acc.centre.unlockCost.find(slot->itemId);
+  const int32_t price = slot->level == 0 && unlock != acc.centre.unlockCost.end() ? unlock->second
+                        : slot->level < static_cast<int32_t>(acc.centre.raiseCost.size())
+                            ? acc.centre.raiseCost[slot->level]
+                            : 0;
   if (acc.game.crystal < price) return Refuse(req, "Not enough crystals.");
   if (slot->petId != 0) {  // what it gained so far keeps its rate
     for (const auto& t : DevTrainingSlotsNow(acc.centre))

@@ -8,6 +8,8 @@
 
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/activities/qv_send_task.h"
+#include "client/creatures/centre/elf_center_mgr.h"
+#include "client/city/qv_currency_controller.h"
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_top_grade_win.h"
@@ -67,6 +69,15 @@ class StockAccountTest : public CityTest {
     engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
     if (engine::GameObject* camera = engine::GameObject::FindInScene("UIWindowRoot/Camera"))
       camera->AddComponent<engine::Camera>()->depth = 6;
+  }
+  // His creatures, slots and teams stay in the shared stores: later tests of
+  // other trainers start without them.
+  void TearDown() override {
+    if (ElfCenterMgr* centre = ElfCenterMgr::Get()) centre->CloseUI();
+    QVUIDataMgr::Instance()->ResetForTests();
+    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
+    QVTeamsData::ResetForTests();
+    CityTest::TearDown();
   }
   // Whether a label a player can see shows just the text.
   static bool ShowsExactly(const std::string& text) { return Visible().count(text) > 0; }
@@ -202,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
     Areas, StockAccountAreaTest,
     testing::Values(AreaCase{"ongoing activities", &QVCityMainScreen::m_activityBtn, false, "Climb the Ladder"},
                     AreaCase{"guild", &QVCityMainScreen::m_guildBtn, true, "Guild boss at eight; bring fire creatures."},
+                    // The activity list names his court's tree by its stage.
+                    AreaCase{"guild activities", &QVCityMainScreen::m_guildBtn, true, "Fruit tree, in flower",
+                             "#Button/ActivityBtn"},
                     AreaCase{"friends", &QVCityMainScreen::m_friendBtn, true, "Ysolde"},
                     AreaCase{"tasks", &QVCityMainScreen::m_taskbutton, false, "Catch 3 wild creatures. (1 / 3)"},
                     // His 28 creatures but the team's leader, of 30 places.
@@ -242,6 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"spending ranking", &QVCityMainScreen::m_diamondRankBtn, false,
                              "Event: The week's biggest spenders of diamonds win gold.", nullptr, true},
                     AreaCase{"equipment", &QVCityMainScreen::m_mainHeroBtn, true, "+18", "Equipment"},
+                    // The centre's pages on the sample tables: a free training
+                    // slot of level 1, his first seen species in the homes index
+                    // and spare trainer equipment on the exchange page.
+                    AreaCase{"centre training", &QVCityMainScreen::m_characterCenterBtn, true, "1 exp a second",
+                             "#Button/ElfTrainingBtn", true},
+                    AreaCase{"centre homes", &QVCityMainScreen::m_characterCenterBtn, true, "Emberkit",
+                             "#Button/ElfHomeBtn", true},
+                    AreaCase{"centre exchange", &QVCityMainScreen::m_characterCenterBtn, true, "Trainer Jacket",
+                             "#Button/ElfStudyBtn", true},
                     // His rough stone's study: half an hour of two gone.
                     AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn", true},
                     // His filled bond group at its second level: the level's HP bonus.
@@ -291,6 +314,132 @@ TEST_F(StockAccountTest, ADispatchThatRunsOutOnTheServersClockIsCollectedAndCred
   ASSERT_TRUE(Replied(251147));
   EXPECT_EQ(goldBefore, "286400");
   EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "287200");
+}
+
+// The creature centre of the long-time player as the server and the sample
+// tables price it: a reset previews what it returns at each level and is
+// paid in crystals; a release pays the release drop the dialog announced.
+class StockCentreTest : public StockAccountTest {
+ protected:
+  void OpenCentre(const char* tab) {
+    QVCityMainScreen* city = EnterCity();
+    ASSERT_NE(city, nullptr);
+    OpenFromCity(city, {"creature centre", &QVCityMainScreen::m_characterCenterBtn, true, "", tab});
+  }
+  static engine::GameObject* Window() {
+    auto runs = engine::FindObjectsOfType<ElfCenterRun>();
+    return runs.empty() ? nullptr : runs.front()->gameObject();
+  }
+  static std::string LabelText(const char* path) {
+    engine::GameObject* go = Window() ? Window()->Find(path) : nullptr;
+    auto* l = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return l ? l->plainText() : std::string("<none>");
+  }
+  // The first shown cell under `page` whose hidden id label `data` names a creature.
+  static engine::GameObject* FirstCreatureCell(const char* page, const char* data, int64_t* id) {
+    engine::GameObject* root = Window() ? Window()->Find(page) : nullptr;
+    std::vector<engine::GameObject*> open = {root};
+    while (!open.empty()) {
+      engine::GameObject* go = open.front();
+      open.erase(open.begin());
+      if (!go) continue;
+      engine::GameObject* label = go->FindChild(data);
+      auto* l = label ? label->GetComponent<uikit::UILabel>() : nullptr;
+      if (l && go->activeInHierarchy() && go->GetComponent<uikit::BoxCollider>() && l->text() != "0" &&
+          !l->text().empty()) {
+        *id = std::stoll(l->text());
+        return go;
+      }
+      for (engine::GameObject* c : go->children()) open.push_back(c);
+    }
+    return nullptr;
+  }
+  void TapAndWait(engine::GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    ASSERT_TRUE(Tap(go)) << go->name();
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+  }
+};
+
+TEST_F(StockCentreTest, AResetPreviewsEachLevelsReturnAndIsPaidInCrystals) {
+  OpenCentre("#Button/ElfResetBtn");
+  if (HasFatalFailure()) return;
+  int64_t id = 0;
+  engine::GameObject* cell = FirstCreatureCell("Body/Reset", "data", &id);
+  ASSERT_NE(cell, nullptr) << "the reset list is empty";
+  auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(id);
+  ASSERT_NE(card, nullptr);
+  const int32_t levels = card->level - 1;
+  ASSERT_GT(levels, 0);
+  TapAndWait(cell);
+  if (HasFatalFailure()) return;
+  // Level by level: the gold it returns per level above 1 and the price.
+  const struct {
+    const char* button;
+    int32_t goldPerLevel;
+    const char* price;
+  } steps[] = {{"Body/Reset/Left/Btn/Lv3", 100, "300"}, {"Body/Reset/Left/Btn/Lv2", 80, "100"}};
+  for (const auto& step : steps) {
+    TapAndWait(Window()->Find(step.button));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(ShowsExactly(std::to_string(step.goldPerLevel * levels))) << step.button;
+    EXPECT_EQ(LabelText("Body/Reset/Left/Num"), step.price) << step.button;
+  }
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_crystalLabel), "7350");
+  TapAndWait(Window()->Find("Body/Reset/Left/Btn/ResetBtn"));
+  if (HasFatalFailure()) return;
+  ASSERT_NE(QueryConfirm(), nullptr) << PopupText();
+  EXPECT_TRUE(ShowsExactly("Reset this creature for 100 crystals?"));
+  TapAndWait(QueryConfirm());
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_crystalLabel), "7250");
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(id)->level, 1);
+  EXPECT_EQ(Sent(1429), 4u) << "a preview on the tap, one per level button, one paid reset";
+}
+
+TEST_F(StockCentreTest, AReleasePaysTheReleaseDropTheDialogAnnounced) {
+  OpenCentre(nullptr);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 27/30");
+  int64_t id = 0;
+  engine::GameObject* cell = FirstCreatureCell("Body/MyComputer/Right", "data1", &id);
+  ASSERT_NE(cell, nullptr) << "the box list is empty";
+  TapAndWait(cell);
+  TapAndWait(Window()->Find("Body/MyComputer/Right/ElfReleaseBtn"));
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(LabelText("Body/MyComputer/OpenPetBreak/Body/Items/JB/Label"), "500");
+  EXPECT_EQ(LabelText("Body/MyComputer/OpenPetBreak/Body/Items/ST/Label"), "0");
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "286400");
+  TapAndWait(Window()->Find(
+      "Body/MyComputer/OpenPetBreak/Body/QueryWindow_UI Root/CommonUI_Frame_03/Anchor-Bottom/TwoButtonPanel/YesBtn"));
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Text(QVCurrencyController::m_self->m_goldLabel), "286900");
+  EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCard(id), nullptr);
+  EXPECT_EQ(LabelText("Body/MyComputer/Right/MapHome"), "Creatures 26/30");
+}
+
+// The centre's fixed page carries the item exchange: his four kinds of
+// spare trainer equipment fill the tray and go for the server's sneakers.
+TEST_F(StockCentreTest, TheExchangePageHandsInFourKindsAndListsWhatIsLeft) {
+  OpenCentre("#Button/ElfStudyBtn");
+  if (HasFatalFailure()) return;
+  auto names = [] {
+    std::vector<std::string> out;
+    engine::GameObject* panel = Window() ? Window()->Find("Body/EqSmeltShow/QVStudyHe") : nullptr;
+    engine::GameObject* grid = panel ? panel->FindDeep("Grid") : nullptr;
+    for (engine::GameObject* cell : grid ? grid->children() : std::vector<engine::GameObject*>{})
+      if (engine::GameObject* name = cell->FindChild("Name"))
+        out.push_back(name->GetComponent<uikit::UILabel>()->plainText());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Trainer Jacket", "Trainer Gloves", "Trainer Belt", "Trainer Trousers"}));
+  TapAndWait(Window()->Find("Body/EqSmeltShow/QVStudyHe/FillBtn"));
+  TapAndWait(Window()->Find("Body/EqSmeltShow/QVStudyHe/ExchangeBtn"));
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Sent(22007), 1u) << PopupText();
+  EXPECT_TRUE(Window()->Find("Body/EqSmeltShow/QVStudyHe/Result")->activeInHierarchy());
+  EXPECT_EQ(names(), (std::vector<std::string>{"Trainer Jacket", "Trainer Belt", "Trainer Sneakers"}));
 }
 
 // His peak items raise the peak level through the server by the sample's

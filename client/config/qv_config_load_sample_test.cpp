@@ -179,7 +179,8 @@ TEST_F(SampleLoad, EveryStepLoadsRealSampleTables) {
   EXPECT_FALSE(t.trainingLock.at(2).m_IsOpenDefaults);
   EXPECT_EQ(t.trainingLock.at(3).m_UnlockCost, 300);
   EXPECT_EQ(t.trainingSys.at(4).m_ExpPerSecond, 8);
-  EXPECT_EQ(t.vxStore.at(0).m_StoreContent, 50);
+  EXPECT_EQ(t.vxStore.at(0).m_StoreContent, 30);  // tiers by their capacity, ascending
+  EXPECT_EQ(t.vxStore.at(1).m_StoreContent, 40);
   EXPECT_EQ(t.activityUnlock.at(2).XnlDate_2, 30);
 
   // The tables agree with each other: starters are species, sign-in rewards

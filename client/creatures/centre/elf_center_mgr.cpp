@@ -488,7 +488,7 @@ void ElfCenterMgr::SetUIData() {
   BindObj(19, [this] { OnClickElfTrainingBtn(); });
   BindObj(58, [this] { OnClickTrainingNoBtn(); });
   BindObj(57, [this] { OnClickAllBillingBtn(); });
-  BindObj(82, [this] { ShowPage(83); });
+  BindObj(82, [this] { OnClickStudyBtn(); });
   BindObj(59, [this] { OnClickResetBtn(); });
   // Sort menus: storage 43..49, training 50..56, reset 62..68.
   BindObj(43, [this] { OnClickListBtn(47); });
@@ -560,6 +560,16 @@ void ElfCenterMgr::OnClickCloseButton() {
   CloseUI();
   events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_FIELD_STATE);
   events::Messenger::Broadcast<>(QVMacro::CST_UPDATE_SPRITE_BTN_RED);
+}
+
+// The fixed page carries the item exchange panel, made at its first showing;
+// the panel lists and exchanges by itself while it is shown.
+void ElfCenterMgr::OnClickStudyBtn() {
+  ShowPage(83);
+  engine::GameObject* page = Obj(83);
+  if (page && !page->FindChild("QVStudyHe")) {
+    if (engine::GameObject* panel = QVUISystem::GetResourcesObj("Windows/QVStudyHe", page)) panel->set_name("QVStudyHe");
+  }
 }
 
 void ElfCenterMgr::CloseUI() { UI().DelUI(ElfCenter::UIName()); }

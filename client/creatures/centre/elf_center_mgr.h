@@ -99,6 +99,7 @@ class ElfCenterMgr : public QVBaseUIMgr {
   void SetResp(int id);
   void CloseUI();
   void OnClickCloseButton();
+  void OnClickStudyBtn();
   void OnElfCenterResp(const RspMsgCntx& rsp);
   void UpdateFormation();
   void ShowPage(int pageObj);

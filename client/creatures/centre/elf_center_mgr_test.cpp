@@ -547,6 +547,8 @@ TEST_F(CentreTest, ASlotUpgradeRaisesTheLevelHereAndShowsTheTopLevel) {
     slot.level = 0;
     a.centre.trainings = {slot};
     a.centre.expPerSecond = {2, 4};
+    a.centre.raiseCost.clear();  // raised for free
+    a.centre.unlockCost.clear();
   });
   Open();
   engine::GameObject* slot = engine::Layout::Build(

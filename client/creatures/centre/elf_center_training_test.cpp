@@ -112,6 +112,7 @@ TEST_F(TrainingTest, CreaturesStartSettleAndStopThroughTheSlotButtons) {
     a.centre.trainings = {Slot(1, 1), Slot(2, 3), Slot(4, 0)};
     a.centre.expPerSecond = {2, 5, 8};
     a.centre.raiseCost = {250, 300, 500};
+    a.centre.unlockCost.clear();  // every slot opens for raiseCost[0]
     a.centre.levelNeed = {{28, 1000}, {29, 1200}, {30, 1500}};
   });
   ElfCenterHooks::Current().checkAndDoReplaceSkill = [&](const std::vector<std::pair<protocol::Card, int32_t>>& cards) {
