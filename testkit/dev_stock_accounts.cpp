@@ -277,6 +277,22 @@ protocol::TargetActivityInfoSC DevSampleWeek() {
   return info;
 }
 
+// The sample property table's ability stones as the server rules them:
+// each ability's stone, the shards a stone breaks into and costs, the gold
+// a stone costs (the stones' forging rows), the second slot's price (the
+// sample species' unlock cost).
+void SampleCharacteristicRules(DevCentreState& centre) {
+  for (int32_t k = 1; k <= 5; ++k) {
+    const int32_t stone = 180000 + k;
+    centre.stoneOf[400500100 + k] = stone;
+    centre.piecesPerStone[stone] = k <= 3 ? 5 : 8;
+    centre.piecesToMake[stone] = k <= 3 ? 20 : 30;
+    centre.goldToMake[stone] = k <= 3 ? 1000 : 2000;
+  }
+  centre.pieceId = 181000;
+  centre.secondSlotPrice = {DevItem(160001, 2), DevItem(kGold, 20000)};
+}
+
 }  // namespace
 
 DevAccount DevLongTimePlayer() {
@@ -380,6 +396,25 @@ DevAccount DevLongTimePlayer() {
   // Shining offers for two of his own kinds.
   a.exchange.blinks = {Blink(1101, 1004, 30, kCrystal, 50, 5), Blink(1105, 1006, 40, kFigurine, 8, 20)};
   a.exchange.ordinaryGives = 1007;
+
+  // Ability stones: two for his Emberkits' first slot and one for their
+  // second, shards to make more, and the seeds that open a second slot.
+  SampleCharacteristicRules(a.centre);
+  g.backpack.push_back(DevItem(180001, 2));
+  g.backpack.push_back(DevItem(180005, 1));
+  g.backpack.push_back(DevItem(181000, 15));
+  g.backpack.push_back(DevItem(160001, 2));
+
+  // Bonds: the sample group filled with three of his second-round creatures
+  // (each at quality 4 and three stars: the group's second level), and the
+  // sample bond move at level 2, its next level's price in the bag.
+  a.bonds.groups[1] = "30008,30011,30012";
+  protocol::CombineSkillInfo& bond = a.bonds.combineSkills.emplace_back();
+  bond.groupId = 9001;
+  bond.value = 60;
+  bond.level = 2;
+  a.bonds.combineLevelCosts = {{1000, 1}, {2000, 2}, {4000, 1}};
+  g.backpack.push_back(DevItem(110000021, 3));
 
   // The centre by the sample tables; storage: 30 places held, three larger
   // tiers to buy. A creature of the second box trains in slot 1, raised to
@@ -544,6 +579,7 @@ void AddDevStockAccounts(DevServer& server) {
   tavik.shop.firstPayDrops = DevSampleFirstPayDrops();
   DevSampleVipRewards(tavik.shop, 0);
   tavik.offers.giftPacks = DevUnstartedGiftPacks();
+  SampleCharacteristicRules(tavik.centre);
   SampleCentre(tavik);
   server.AddAccount(std::move(tavik));
   DevAccount quenra{"quenra", "not-a-real-pw-2", 0, 0, 0, "Quenra", 12, 0, {120001}};
@@ -553,6 +589,7 @@ void AddDevStockAccounts(DevServer& server) {
   quenra.guildName = "Tidewardens";
   quenra.world.modelName = "VX_Hero_Female_001";
   quenra.exchange.ordinaryGives = 1003;
+  SampleCharacteristicRules(quenra.centre);
   SampleCentre(quenra);
   server.AddAccount(std::move(quenra));
 

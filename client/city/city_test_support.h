@@ -59,6 +59,9 @@ class CityTest : public testing::Test {
     engine::Engine::Reset();
     events::Messenger::Reset();
     uikit::TouchDriver::Reset();
+    // No creatures of an earlier test's trainer.
+    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
+    QVTeamsData::ResetForTests();
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();

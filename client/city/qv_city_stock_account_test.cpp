@@ -9,13 +9,19 @@
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/activities/qv_send_task.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/city/qv_currency_controller.h"
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_top_grade_win.h"
+#include "client/creatures/bonds/qv_character_fetter_panel.h"
+#include "client/creatures/centre/qv_property_break_run.h"
+#include "client/creatures/centre/qv_property_he_run.h"
+#include "client/creatures/centre/qv_property_run.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
-#include "client/city/qv_currency_controller.h"
+#include "client/ui/qv_query_window.h"
 #include "client/ui/qv_timer_mgr.h"
+#include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/shop/qv_light_temple.h"
 #include "client/shop/qv_recharge_windows.h"
@@ -261,6 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "#Button/ElfStudyBtn", true},
                     // His rough stone's study: half an hour of two gone.
                     AreaCase{"study columns", &QVCityMainScreen::m_characterCenterBtn, true, "1:30:0", "#Button/PropertyStudlyBtn", true},
+                    // His filled bond group at its second level: the level's HP bonus.
+                    AreaCase{"bonds", &QVCityMainScreen::m_fetterBtn, true, "HP +8%", nullptr, true},
+                    // His leader's characteristics, with the stones he holds for them.
+                    AreaCase{"characteristics", &QVCityMainScreen::m_characterBtn, true, "Kindle Stone: 2", "#Btns/PropertyBtn", true},
                     // His peak level 6, 3000 of the 21000 its row needs.
                     AreaCase{"peak level", &QVCityMainScreen::m_topUpgradeBtn, true, "3000/21000", nullptr, true},
                     // The leader's worn flame rune at level 5.
@@ -571,6 +581,109 @@ TEST_F(StockAccountTest, TheFreeDrawComesBackOnceItsCoolDownHasRunOnTheServersCl
   engine::Engine::RunFor(1.5);
   EXPECT_EQ(pool("Body/Left/Bg/Tip1"), "00:00:00 until a free draw");
   EXPECT_EQ(pool("Body/Left/OneBtn/Num"), "Free");
+}
+
+// The long-time player's ability stones work through the server as the
+// sample tables rule them: a stone activates his leader's characteristic,
+// another breaks into shards, and the shards make a stone again.
+TEST_F(StockAccountTest, TheLongTimePlayersAbilityStonesActivateBreakAndCombine) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"characteristics", &QVCityMainScreen::m_characterBtn, true, "", "#Btns/PropertyBtn"});
+  if (HasFatalFailure()) return;
+  auto windows = engine::FindObjectsOfType<QVPropertyRun>();
+  ASSERT_EQ(windows.size(), 1u);
+  QVPropertyRun* w = windows.front();
+  auto text = [](engine::GameObject* root, const char* path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->plainText() : std::string("<none>");
+  };
+  auto confirm = [this] {
+    engine::Engine::RunFor(0.5);
+    ASSERT_NE(QVQueryWindow::m_self, nullptr);
+    ASSERT_TRUE(Tap(QVQueryWindow::m_self->m_twoBtnRightGo.Get()));
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+  };
+  constexpr int32_t kBlaze = 400500101, kKindleStone = 180001, kShard = 181000;
+  engine::GameObject* blaze = w->m_DicObjIcon1.at(kBlaze).Get();
+  ASSERT_NE(blaze, nullptr);
+  EXPECT_EQ(text(blaze, "show1"), "Blaze");
+  EXPECT_EQ(text(blaze, "show3"), "Kindle Stone: 2");
+  ASSERT_TRUE(Tap(blaze->Find("JhBtn")));
+  confirm();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(blaze->Find("Tip")->activeSelf());
+  EXPECT_FALSE(blaze->Find("JhBtn")->activeSelf());
+  EXPECT_EQ(text(blaze, "show3"), "Kindle Stone: 1");
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.creatures.front().characteristicId, kBlaze);
+
+  // The last Kindle Stone breaks into five shards: twenty, a stone's worth.
+  ASSERT_TRUE(Tap(w->m_Obj[2].Get()));
+  engine::Engine::RunFor(0.5);
+  auto breaks = engine::FindObjectsOfType<QVPropertyBreakRun>();
+  ASSERT_EQ(breaks.size(), 1u);
+  QVPropertyBreakRun* b = breaks.front();
+  if (b->m_NowSelectId != kKindleStone) ASSERT_TRUE(Tap(b->m_DicObjIcon1.at(kKindleStone).Get()));
+  ASSERT_TRUE(Tap(b->m_Obj[3].Get()));
+  engine::GameObject* popup = b->m_DicObjIcon3.at(0).Get();
+  EXPECT_EQ(text(popup, "Body/Show/NowNum"), "1/1");
+  ASSERT_TRUE(Tap(popup->Find("Body/Button/HeBtn")));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(QVUIDataMgr::Instance()->GetUniversalNum(), 20);
+  EXPECT_EQ(dev.Account(testkit::kLongTimeAccount)->game.Count(kKindleStone), 0);
+  ASSERT_TRUE(Tap(b->m_Obj[0].Get()));
+  engine::Engine::RunFor(0.5);
+
+  // Twenty shards and a thousand gold make a Kindle Stone again.
+  ASSERT_TRUE(Tap(w->m_Obj[1].Get()));
+  engine::Engine::RunFor(0.5);
+  auto combines = engine::FindObjectsOfType<QVPropertyHeRun>();
+  ASSERT_EQ(combines.size(), 1u);
+  QVPropertyHeRun* h = combines.front();
+  EXPECT_EQ(h->m_HeId, kKindleStone);
+  EXPECT_EQ(h->m_Label[5]->plainText(), "20/20");
+  EXPECT_EQ(h->m_Label[3]->plainText(), "1000");
+  const int32_t gold = dev.Account(testkit::kLongTimeAccount)->game.gold;
+  ASSERT_TRUE(Tap(h->m_Obj[8].Get()));
+  confirm();
+  if (HasFatalFailure()) return;
+  const auto after = dev.Account(testkit::kLongTimeAccount);
+  EXPECT_EQ(after->game.Count(kKindleStone), 1);
+  EXPECT_EQ(after->game.Count(kShard), 0);
+  EXPECT_EQ(after->game.gold, gold - 1000);
+  EXPECT_EQ(h->m_Label[5]->plainText(), "0/20");
+}
+
+// The heroes window's bond page (as the new-bond notice opens it) shows the
+// long-time player's bond move from the server, and raising it pays the
+// level's price from his bag.
+TEST_F(StockAccountTest, TheLongTimePlayersBondMoveShowsItsIntimacyAndRisesForItsPrice) {
+  ASSERT_NE(EnterCity(), nullptr);
+  QVUIDataHooks::Run("QVHeroesWindow.CreateAndShowFetterWindow");
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(0.5);
+  auto items = engine::FindObjectsOfType<QVCharacterFetterItem>();
+  ASSERT_EQ(items.size(), 1u);
+  QVCharacterFetterItem* bond = items.front();
+  EXPECT_EQ(bond->m_fetterNameLabel->plainText(), "Steam Burst");
+  EXPECT_EQ(bond->m_intimacyPercentLabel->plainText(), "60/100");
+  EXPECT_NE(bond->m_skillNameLabel->plainText().find("Lv.2"), std::string::npos) << bond->m_skillNameLabel->plainText();
+  EXPECT_EQ(bond->m_consumeGoldLabel->plainText(), "x2000");
+  EXPECT_EQ(bond->m_consumeItemLabel->plainText(), "x2");
+  EXPECT_TRUE(bond->m_redPoint->activeSelf()) << "both sides owned and the price in the bag";
+  const int32_t gold = dev.Account(testkit::kLongTimeAccount)->game.gold;
+  ASSERT_TRUE(Tap(bond->m_upgradeBtn.Get()));
+  ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+  engine::Engine::RunFor(1.0);
+  EXPECT_NE(bond->m_skillNameLabel->plainText().find("Lv.3"), std::string::npos) << bond->m_skillNameLabel->plainText();
+  EXPECT_EQ(bond->m_consumeGoldLabel->plainText(), "x4000");
+  EXPECT_EQ(bond->m_consumeItemLabel->plainText(), "x1");
+  const auto after = dev.Account(testkit::kLongTimeAccount);
+  EXPECT_EQ(after->game.gold, gold - 2000);
+  EXPECT_EQ(after->game.Count(110000021), 1);
 }
 
 // The stamina button beside the city's stamina count offers the server's

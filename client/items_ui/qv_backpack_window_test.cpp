@@ -127,14 +127,17 @@ TEST_F(BackpackWindowTest, TheLongTimePlayersBagFillsEveryTabAndAChestOpens) {
                     kJacket = 30102, kGloves = 30103, kBelt = 30104, kTrousers = 30105,  // spare trainer equipment
                     kBerry = 14001, kTalon = 60002,                                        // to give his creatures
                     kSummitShard = 510001, kSummitCrystal = 510002, kSaddle = 159002, kMegaGrowth = 150001,
-                    kTrainerManual = 190001;
+                    kTrainerManual = 190001, kAbilitySeed = 160001, kBondCharm = 110000021, kKindleStone = 180001,
+                    kFlameBodyStone = 180005, kAbilityShard = 181000;
   for (const Tab& tab : {Tab{"Tabs/EquipmentToggle", {kBall}},
                          Tab{"Tabs/PlanToggle", {kPotion, kBronzeChest, kTonic, kGrowthDrop, kBerry}},
-                         Tab{"Tabs/MaterialToggle", {kUpgradeStone, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual}},
+                         Tab{"Tabs/MaterialToggle",
+                             {kUpgradeStone, kIronOre, kSkillBook, kMegaGrowth, kTrainerManual, kAbilitySeed, kBondCharm}},
                          Tab{"Tabs/AllToggle", {kMachine}},
                          Tab{"Tabs/OtherToggle", {kEmberkitPiece, kSatchel, kJacket, kGloves, kBelt, kTrousers, kTalon,
                                                   kRedStone, kRedStone, kRedStone, kRedStone, kBlueStone, kBlueStone,
-                                                  kCore, kSummitShard, kSummitCrystal, kSaddle}}}) {
+                                                  kCore, kKindleStone, kFlameBodyStone, kAbilityShard, kSummitShard,
+                                                  kSummitCrystal, kSaddle}}}) {
     SCOPED_TRACE(tab.toggle);
     Tap(tab.toggle);
     EXPECT_EQ(Shown(), tab.shown);

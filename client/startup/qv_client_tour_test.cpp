@@ -395,7 +395,7 @@ TEST_F(ClientTourTest, GoToIds) {
     Visit("go-to " + std::to_string(s.id), [id = s.id] { QVUIDataMgr::Instance()->OpenUI(id); return true; }, s.shows,
           s.leave);
   // The characteristics go-to comes from a creature he looks at: his leader;
-  // he has none of the stone its characteristic takes.
+  // he holds two of the stone its characteristic takes.
   const auto& cards = QVCharacterDataMgr::SharedInstance()->GetPbCharacterList();
   ASSERT_FALSE(cards.empty());
   Visit("go-to 10004",
@@ -404,7 +404,7 @@ TEST_F(ClientTourTest, GoToIds) {
           QVUIDataMgr::Instance()->OpenUI(10004);
           return true;
         },
-        {"QVProperty", "Stone: 0"});
+        {"QVProperty", "Kindle Stone: 2"});
 }
 
 using FieldButton = engine::GameObject* QVFieldStatePanel::*;

@@ -82,6 +82,7 @@ class GrowthTabsTest : public CreaturesTest {
     engine::Resources::UnloadUnusedAssets();
     uikit::TouchDriver::Reset();
     uikit::Localization::Set("test", {{"RESET_TIP_02", "Reroll first."},
+                                      {"ACTIVITY_TITLE_23", "Not enough crystals. Visit the crystal shop?"},
                                       {"COPYED", "Already backed up."},
                                       {"RESTOREED", "Already restored."},
                                       {"UPGRADE_LIMIT", "Quality at its top."},
@@ -306,6 +307,25 @@ TEST_F(GrowthTabsTest, LocksCostsAndTheRerollThroughTheServer) {
   EXPECT_TRUE(tab->m_lockIdList.empty());
   EXPECT_EQ(tab->LockSpriteOf(1), "unlock");
   EXPECT_EQ(tab->m_meshNode->transform().localScale, (engine::Vector3{1.05f, 1.05f, 0}));
+}
+
+TEST_F(GrowthTabsTest, ARerollShortOfCrystalOffersTheCrystalShopAndSendsNothing) {
+  QVPlayer::sharedInstance()->SetCrystal(5);
+  QVCharacterWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  auto* tab = Tab<QVUICharacterResetPanel>(w->m_resetPanel);
+  ASSERT_NE(tab, nullptr);
+  Tap(w->m_resetToggle.Get());
+  engine::Engine::RunFrame();
+  Tap(tab->m_hpLabel->gameObject());  // one lock asks 5 crystals: enough
+  Tap(tab->m_speedLabel->gameObject());  // two ask 10
+  EXPECT_EQ(tab->m_costCrystal, 10);
+  Tap(tab->m_resetBtn.Get());
+  ASSERT_NE(QVQueryWindow::m_self, nullptr);
+  EXPECT_TRUE(QVQueryWindow::m_self->gameObject()->activeSelf());
+  EXPECT_EQ(QVQueryWindow::m_self->m_content->text(), "Not enough crystals. Visit the crystal shop?");
+  engine::Engine::RunFor(0.5);
+  EXPECT_TRUE(Sent(1410).empty());
 }
 
 TEST_F(GrowthTabsTest, BackupThenRestoreAndASecondBackupSendsNothing) {
