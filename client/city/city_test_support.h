@@ -65,9 +65,6 @@ class CityTest : public testing::Test {
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    // No creatures or teams of an earlier trainer.
-    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
-    QVTeamsData::ResetForTests();
     QVConfigLoad::ResetForTests();
     QVCurrencyController::ResetApContext();
     QVFunctionOpen::m_isShowFunctionOpenPanel = false;
