@@ -86,7 +86,10 @@ bool RunOnce(int number, const std::filesystem::path& data, testkit::LoopbackHtt
   // The timers of the windows' short delays, kept across scenes.
   engine::GameObject::Create("TimerMgr")->AddComponent<QVTimerMgr>();
   // The window stack's root with its camera, kept across scenes.
-  if (!qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "client")) return false;
+  engine::GameObject* windowRoot = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "client");
+  if (!windowRoot) return false;
+  // Found by its name: the UI camera, and the guides' target paths.
+  windowRoot->set_name("UIWindowRoot");
   Say("application manager created; waiting for the channel SDK");
   engine::Engine::RunFor(1.0);
   Say(std::string("after 1 s: SDK ready ") + (QVAndroidSdkMgr::IsInitFin() ? "yes" : "no") + ", scene \"" +

@@ -65,9 +65,6 @@ class CityTest : public testing::Test {
     QVProtocol::Reset();
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    // No creatures or teams of an earlier trainer.
-    QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
-    QVTeamsData::ResetForTests();
     QVConfigLoad::ResetForTests();
     QVCurrencyController::ResetApContext();
     QVFunctionOpen::m_isShowFunctionOpenPanel = false;
@@ -92,6 +89,7 @@ class CityTest : public testing::Test {
       // The window stack's root with its camera, as the client makes it.
       engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "CityTest");
       ASSERT_NE(root, nullptr);
+      root->set_name("UIWindowRoot");
       QVUISystem::Instance()->Init(root->Find("Camera/ChildRoot"));
     } else {
       engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");

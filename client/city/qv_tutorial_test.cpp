@@ -230,8 +230,6 @@ constexpr const char* kCloseBtn = "UIWindowRoot/Camera/ChildRoot/QVUISystem/Task
 class TutorialCityTest : public city_test::CityTest {
  protected:
   void SetUp() override {
-    // The guides' taps are driven on the stack root without a camera.
-    windowRootAsShipped = false;
     CityTest::SetUp();
     engine::Screen::SetResolution(1280, 720, false);
     events::Messenger::AddListener<const QVTutorialInfo*>(QVMacro::CST_FINISHED_TUTORIAL, this,
