@@ -129,8 +129,8 @@ class BattleEntry : public qvtest::BundleFolders {
     engine::SceneManager::RegisterScene("World", [this] {
       engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
       engine::GameObject* holder = engine::GameObject::Create("BattleManager");
-      battleRoot = engine::Resources::BuildTemplate(Layout("BattleSceneRoot", "[]", "[" + Layout("CharacterLayer") + "]"),
-                                                   "test");
+      const std::string layout = Layout("BattleSceneRoot", "[]", "[" + Layout("CharacterLayer") + "]");
+      battleRoot = engine::Resources::BuildTemplate(std::string_view(layout), "test");
       engine::GameObject::Create("BattleCamera", battleRoot)->AddComponent<engine::Camera>();
       QVBattleManager* created = holder->AddComponent<QVBattleManager>();
       created->m_root = battleRoot;
