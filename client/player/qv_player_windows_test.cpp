@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
@@ -192,6 +194,12 @@ TEST_F(ConsumeDialog, ShowsTheCostsAndSendsThePaidUnlockOnceUntilTheServerAnswer
     c.cardId = 1001;
     c.level = 1;
     a.game.creatures.push_back(c);
+    // She holds what the server charges for the unlock.
+    constexpr int32_t kGold = 100000001;
+    for (const protocol::ItemMsg& p : a.centre.secondSlotPrice) {
+      if (p.itemId == kGold) a.game.gold = std::max(a.game.gold, static_cast<int32_t>(p.itemCount));
+      else a.game.Apply(p);
+    }
   });
   ASSERT_TRUE(dev.Start());
   QVNetworkProtocol::QVProtocol::SetLoginHooks(QVNetworkProtocol::QVProtocol::DefaultLoginHooks());
