@@ -18,7 +18,6 @@
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/creatures/screens/qv_new_fetter_coming_window.h"
 #include "client/creatures/screens/qv_teams_window.h"
-#include "client/creatures/screens/qv_ui_character_skill_panel.h"
 #include "client/battle/qv_attack_cntx.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_instance_item.h"
@@ -233,8 +232,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVCharacterEntity::s_forceToChangeVX", bool(QVCharacterEntity::s_forceToChangeVX)},
       {"QVCharacterEntity::s_preAddBuffCharacteristicProc", bool(QVCharacterEntity::s_preAddBuffCharacteristicProc)},
       {"QVCharacterEntity::s_selectSkillByAutoProc", bool(QVCharacterEntity::s_selectSkillByAutoProc)},
-      {"QVUICharacterReplaceSkillItem::s_itemUseCard", bool(QVUICharacterReplaceSkillItem::s_itemUseCard)},
-      {"QVUICharacterReplaceSkillItem::s_itemUseChoose", bool(QVUICharacterReplaceSkillItem::s_itemUseChoose)},
   };
 }
 
