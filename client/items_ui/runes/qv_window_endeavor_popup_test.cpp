@@ -164,8 +164,14 @@ TEST_F(RuneWindowTest, WearingSwapsBeforeTheRequestAndARefusalPutsTheServersList
   TapRune(left, 21);
   UIEndeavorItemInfoPupop* info = InfoPopup();
   ASSERT_NE(info, nullptr);
-  // Not worn, at an occupied position: the rune beside the one worn there.
+  // Not worn, at an occupied position: the rune beside the one worn there,
+  // each with its name, level and icon.
   ASSERT_EQ(info->m_Panels.size(), 2u);
+  auto icon = [](engine::GameObject* panel) { return panel->Find("top/addimg")->GetComponent<uikit::UISprite>(); };
+  EXPECT_EQ(icon(info->m_Panels[0].Get())->spriteName(), std::to_string(kFrostTop));
+  EXPECT_EQ(icon(info->m_Panels[1].Get())->spriteName(), std::to_string(kEmberTop));
+  EXPECT_FLOAT_EQ(icon(info->m_Panels[0].Get())->transform().localScale.x, 0.6f);
+  EXPECT_EQ(info->m_Panels[1]->Find("top/name")->GetComponent<uikit::UILabel>()->text(), "Ember Shard 1(1)");
   EXPECT_EQ(info->m_Panels[1]->Find("Info/Table")->GetComponentsInChildren<uikit::UILabel>(false).empty(), false);
   Tap(info->m_Panels[0].Get(), "Info/Table/Btn(Clone)/btn_wear");
   // The worn rune went back to the bag before the request left.
