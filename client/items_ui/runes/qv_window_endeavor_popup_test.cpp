@@ -471,6 +471,51 @@ TEST_F(RuneWindowTest, AStrengthSumExactlyAtTheCapKeepsEveryMark) {
   EXPECT_EQ(wnd->m_LeftPanel->F_GetSelectList().size(), 3u);
 }
 
+// The material filter marks what its qualities and stars both allow, and the
+// strengthen panel takes the marks; choosing nothing clears every mark.
+TEST_F(RuneWindowTest, TheMaterialFilterMarksTheChosenQualityAndStarsAndNoChoiceClearsThem) {
+  QVWindowEndeavorPopUp* wnd = Open({Rune(11, kEmberTop)}, {Rune(31, 391002), Rune(32, kFrostTop), Rune(52, kFeed30)});
+  ASSERT_NE(wnd, nullptr);
+  wnd->OnClickStrengthen(wnd->m_Data->v_WearList.at(0));
+  engine::Engine::RunFrame();
+  engine::GameObject* left = At(wnd->gameObject(), "EndeavorPopUpLeftPanel");
+  engine::GameObject* panel = At(wnd->gameObject(), "EndeavorPopUpRightPanel/Strengthen");
+  auto text = [&](const char* path) { return At(panel, path)->GetComponent<uikit::UILabel>()->text(); };
+  auto marked = [&] {
+    std::vector<int64_t> out;
+    for (int64_t id : {31, 32, 52})
+      if (Cell(left, id) && At(Cell(left, id), "Select")->activeSelf()) out.push_back(id);
+    return out;
+  };
+  auto filter = [&] {
+    Tap(left, "AllSelect");
+    engine::Engine::RunFrame();
+    auto panels = engine::FindObjectsOfType<UISelectPanel>();
+    return panels.empty() ? nullptr : panels.front()->gameObject();
+  };
+  // Green is chosen at first; with one star only the green one-star rune.
+  engine::GameObject* f = filter();
+  ASSERT_NE(f, nullptr);
+  Tap(f, "Panel/Bg1/StarGrid/Star_1");
+  Tap(f, "Panel/Bg1/ConfirmBtn");
+  engine::Engine::RunFrame();
+  EXPECT_EQ(marked(), std::vector<int64_t>{31});
+  EXPECT_EQ(text("toppart/barbg/progress"), "10/100");
+  EXPECT_EQ(text("bottom_part/Btn/goldcost"), "100");
+
+  // Opened again with the same choice; both taken back, nothing is marked.
+  f = filter();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(At(f, "Panel/Bg1/StarGrid/Star_1/selected")->activeSelf());
+  Tap(f, "Panel/Bg1/QualityGrid/Quality_1");
+  Tap(f, "Panel/Bg1/StarGrid/Star_1");
+  Tap(f, "Panel/Bg1/ConfirmBtn");
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(marked().empty());
+  EXPECT_EQ(text("toppart/barbg/progress"), "0/100");
+  EXPECT_EQ(text("bottom_part/Btn/goldcost"), "0");
+}
+
 TEST_F(RuneWindowTest, TheSearchFilterReturnsItsChoicesAndEveryButtonsState) {
   Open({}, {});
   auto record = std::make_shared<WP_UISelectPanelData>();
