@@ -636,6 +636,20 @@ TEST_F(RuneWindowTest, WornRunesSumByKindAndLightCompleteSets) {
   EXPECT_EQ(rows(table, "count"), (std::vector<std::string>{"+15", "+3%"}));
   EXPECT_EQ(rows(table, "name").back(), "Attack+5%");
   EXPECT_FALSE(At(view->gameObject(), "RuneGroup/EndeavorEquipedValue/PropertyLabel")->activeSelf());
+
+  // Runes at a level their line has no row for give no property, yet their
+  // set is counted: the set row shows and both positions light.
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_Endeavor);
+  engine::Engine::RunFrame();
+  wnd = Open({Rune(21, kEmberTop, 99), Rune(22, 391002, 99)}, {});
+  ASSERT_NE(wnd, nullptr);
+  wear = At(wnd->gameObject(), "EndeavorPopUpRightPanel/Wear");
+  value = At(wear, "EndeavorEquipedValue");
+  EXPECT_TRUE(At(value, "PropertyLabel")->activeSelf());
+  EXPECT_EQ(rows(At(value, "ScrollView/UIGrid"), "name"), std::vector<std::string>{"Attack+5%"});
+  EXPECT_FALSE(At(value, "SuitLabel")->activeSelf());
+  EXPECT_TRUE(At(wear, "EndeavorEquiped/top/SuitEff")->activeSelf());
+  EXPECT_TRUE(At(wear, "EndeavorEquiped/righttop/SuitEff")->activeSelf());
 }
 
 }  // namespace
