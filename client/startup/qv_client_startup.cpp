@@ -21,7 +21,6 @@
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "platform/engine/world_kinds.h"
 #include "client/activities/qv_activities_area.h"
-#include "client/activities/qv_offers_area.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -42,8 +41,7 @@
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
-#include "client/guild/qv_guild_hooks.h"
-#include "client/guild/union_data_logic.h"
+#include "client/guild/qv_guild_area.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
@@ -85,7 +83,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
-#include "client/pve/qv_pve_hooks.h"
+#include "client/pve/qv_pve_area.h"
 #include "client/activities/qv_activity_mgr.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/pvp/arena/qv_arena_chart.h"
@@ -95,10 +93,8 @@
 #include "client/pvp/qv_pvp_area.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/shop/qv_shop_area.h"
 #include "client/social/qv_social_area.h"
-#include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
@@ -106,7 +102,7 @@
 #include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
-#include "client/world/qv_world_hooks.h"
+#include "client/world/qv_world_area.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_query_window.h"
@@ -475,36 +471,6 @@ void InstallAppearances() {
   };
 }
 
-void InstallGuildTurnCount() {
-  QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
-    return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
-  };
-}
-
-void InstallSocial() {
-  QVSocialArea::Install();
-  QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
-  QVSocialHooks::Current().huntShown = [] { return QVUISystem::Instance()->IsOpened("QVHunt"); };
-  // The mailbox's creature attachments: the new-creature window and the row's creature icon; item icons
-  // are the icon asset's slot filled by id. A window that cannot open keeps the creature at once.
-  QVSocialHooks::Current().getCharacterWindow = [](const protocol::Card& card, const std::string& name,
-                                                   std::function<void()> keep, std::function<void()> release) {
-    if (!QVGetCharacterWindow::Create(card, name, keep, std::move(release)) && keep) keep();
-  };
-  QVSocialHooks::Current().reviewSlotByCard = [](const protocol::Card& card, engine::GameObject* parent) {
-    return QVUICharacterReviewSlot::CreateByCardInfo(std::make_shared<protocol::Card>(card), false, parent);
-  };
-  QVSocialHooks::Current().fillItemSlot = [](engine::GameObject* icon, std::int32_t itemId) {
-    if (!icon) return;
-    auto* slot = icon->GetComponent<QVRegnRun>();
-    if (!slot) slot = icon->AddComponent<QVRegnRun>();
-    slot->Create(itemId);
-  };
-  QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
-    QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
-  };
-}
-
 // The creature centre, the learning machine and the exchange window, with
 // their ways to the creature detail, the new-creature and drop windows.
 void InstallCreatureCentre() {
@@ -600,11 +566,7 @@ void UninstallArenaHooks() {
   QVRealPvpShopPanel::CloseHonorShop() = nullptr;
 }
 
-void UninstallGuildTurnCount() { QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr; }
-
 void UninstallGymHooks() { QVRoadMuseumHooks::Current() = QVRoadMuseumHooks(); }
-
-void UninstallSocial() { QVSocialHooks::Current() = QVSocialHooks(); }
 
 void UninstallCreatureCentre() {
   ElfCenterHooks::Current() = ElfCenterHooks();
@@ -630,20 +592,18 @@ const std::vector<AssemblyStep>& AssemblySteps() {
       {&InstallSettingsWindow, &UninstallSettingsWindow},
       {&InstallBattle, &UninstallBattle},
       {&InstallLogin, &UninstallLogin},
-      {&QVWorldHooks::Install, &QVWorldHooks::Uninstall},
+      {&QVWorldArea::Install, &QVWorldArea::Uninstall},
       {&InstallAppearances, &UninstallAppearances},
       {&QVPvpArea::Install, &QVPvpArea::Uninstall},
-      {&QVGuildHooks::Install, &QVGuildHooks::Uninstall},
+      {&QVGuildArea::Install, &QVGuildArea::Uninstall},
       {&QVTeamScreens::Install, &QVTeamScreens::Uninstall},
       {&QVFunCollectWin::Install, nullptr},
-      {&InstallGuildTurnCount, &UninstallGuildTurnCount},
-      {&QVShopHooks::Install, &QVShopHooks::Uninstall},
+      {&QVShopArea::Install, &QVShopArea::Uninstall},
       {&InstallArenaHooks, &UninstallArenaHooks},
       {&InstallGymHooks, &UninstallGymHooks},
-      {&InstallSocial, &UninstallSocial},
+      {&QVSocialArea::Install, &QVSocialArea::Uninstall},
       {&QVPveArea::Install, &QVPveArea::Uninstall},
       {&QVActivitiesArea::Install, &QVActivitiesArea::Uninstall},
-      {&QVOffersArea::Install, &QVOffersArea::Uninstall},
       {&QVCityArea::Install, &QVCityArea::Uninstall},
       {&InstallCreatureCentre, &UninstallCreatureCentre},
   };

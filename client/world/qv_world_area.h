@@ -1,0 +1,10 @@
+#pragma once
+// Start-up of the world map area: the battle's reads of the current area,
+// the go-to routes and the scene changes behind the loading window
+// (QVWorldHooks), and a scene's set-up of the player interactions.
+
+class QVWorldArea {
+ public:
+  static void Install();
+  static void Uninstall();
+};
