@@ -249,43 +249,6 @@ void InstallModels() {
   };
 }
 
-// The settings window's account page, names and switches.
-void InstallSettingsWindow() {
-  QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
-  h.playerName = [] { return Player().GetName(); };
-  h.playerLevel = [] { return Player().GetLv(); };
-  h.playerId = [] { return static_cast<int64_t>(Player().GetId()); };
-  h.playerExp = [] { return static_cast<int64_t>(Player().GetCurrExp()); };
-  h.playerPortrait = [] { return Player().GetPortrait(); };
-  h.setPlayerName = [](const std::string& name) { Player().SetName(name); };
-  h.isFuncOpen = [](int funcId) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(funcId)); };
-  h.randomName = [](const std::string& oldName) {
-    QVNameRandom* names = QVNameRandom::SharedInstance();
-    if (names->m_randNameList.empty()) names->LoadData();
-    return names->GetRandName(oldName);
-  };
-  h.openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
-  h.send = [](int32_t msgId, std::string body, bool needNetWait) {
-    if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
-  };
-  // A gift code's creature: the new-creature window without the release button.
-  h.showNewCreature = [](int cardId, const std::optional<protocol::Card>& card, std::function<void()> done) {
-    if (card && QVGetCharacterWindow::CreateAndHideFreeBtn(*card, {}, done)) return;
-    if (!card) engine::Debug::LogWarning("settings: the gift's creature " + std::to_string(cardId) + " came without its record");
-    if (done) done();
-  };
-  h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
-  // The map's controller and shown players: the trainer switches (and stores) its mode only on the map.
-  h.isJoystick = [] { return QVSceneDataMgr::isJoystick(); };
-  h.switchControllerMode = [](bool) {
-    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->SwitchControllerMode();
-  };
-  h.playerDisplayCount = [] { return static_cast<int>(QVSceneDataMgr::playerDisplayCount); };
-  h.setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVAppHooks::Get().setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVSystemSettingWindow::SetHooks(std::move(h));
-}
-
 // The battle: its data, abilities and screen, and the first battle of a new
 // account launched from the login.
 void InstallBattle() {
@@ -522,8 +485,6 @@ void UninstallModels() {
   QVCombatantSeams::s_setBallTexForReview = nullptr;
 }
 
-void UninstallSettingsWindow() { QVSystemSettingWindow::SetHooks({}); }
-
 void UninstallBattle() {
   QVCharacterDataMgr::Uninstall();
   QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
@@ -589,7 +550,6 @@ const std::vector<AssemblyStep>& AssemblySteps() {
       {&InstallPlayerAndItems, &UninstallPlayerAndItems},
       {&InstallResources, &UninstallResources},
       {&InstallModels, &UninstallModels},
-      {&InstallSettingsWindow, &UninstallSettingsWindow},
       {&InstallBattle, &UninstallBattle},
       {&InstallLogin, &UninstallLogin},
       {&QVWorldArea::Install, &QVWorldArea::Uninstall},
