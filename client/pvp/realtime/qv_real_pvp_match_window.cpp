@@ -1,28 +1,15 @@
 #include "client/pvp/realtime/qv_real_pvp_match_window.h"
 
-#include <fmt/format.h>
-
-#include "client/battle/qv_instance_item.h"
-#include "client/creatures/screens/qv_ui_avatar_animation.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/tcp_lc_mgr.h"
-#include "client/player/qv_player.h"
-#include "client/protocol/codec.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
-#include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_waiting_window.h"
-#include "platform/engine/log.h"
-#include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
-#include "platform/uikit/touch.h"
 #include "platform/uikit/ui_widget.h"
 
 namespace {
 
-using QVNetworkProtocol::MsgNode;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::TcpLcMgr;
 using QVNetworkProtocol::ToInt;
 using L = uikit::Localization;

@@ -294,7 +294,6 @@ void QVRingPvpWindow::CloseScene() {
 void QVRingPvpWindow::OpenChatWindow() { QVChatPanel::Create(); }
 
 void QVRingPvpWindow::CloseWindow() {
-  if (!FirstLeave()) return;
   QVInteractionDataMgr::SendQuitRingMessage();
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_RING_PVP);
 }
