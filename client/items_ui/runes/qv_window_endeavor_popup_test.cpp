@@ -297,12 +297,22 @@ TEST_F(RuneWindowTest, FusingNeedsTheRowsCountAndSendsTheMarkedIdsAfterTheEffect
   TapRune(left, 31);
   EXPECT_EQ(Toast(), "Choose a target first");
 
-  // The target choice offers stars 2 to 3 from the three fuse rows.
-  Tap(fuse, "AddTargetBtn");
-  auto* choice = engine::FindObjectsOfType<qvRuneFuseTargetSelectPanel>().at(0);
-  ASSERT_EQ(choice->m_TargetItems.size(), 2u);
-  Tap(choice->m_TargetItems[0]->gameObject()->Find("bg"));
-  Tap(choice->gameObject(), "ConfirmBtn");
+  // The target choice offers stars 2 to 3 from the three fuse rows; a second
+  // choice replaces the first one's target and costs.
+  auto choose = [&](size_t index) {
+    Tap(fuse, "AddTargetBtn");
+    auto* choice = engine::FindObjectsOfType<qvRuneFuseTargetSelectPanel>().at(0);
+    ASSERT_EQ(choice->m_TargetItems.size(), 2u);
+    Tap(choice->m_TargetItems[index]->gameObject()->Find("bg"));
+    Tap(choice->gameObject(), "ConfirmBtn");
+    engine::Engine::RunFrame();
+  };
+  choose(1);
+  EXPECT_EQ(wnd->m_RightPanel->m_FusePanel->m_TargetStar, 3);
+  choose(0);
+  ASSERT_EQ(At(fuse, "TargetPos")->children().size(), 1u);
+  EXPECT_EQ(At(fuse, "TargetPos")->children()[0]->GetComponent<UIEndeavorItem>()->F_GetMode()->v_StarNum, 2);
+  EXPECT_EQ(At(fuse, "BottomPart/CostGrid")->children().size(), 1u);
   EXPECT_EQ(wnd->m_RightPanel->m_FusePanel->m_TargetStar, 2);
   EXPECT_TRUE(At(fuse, "BottomPart")->activeSelf());
   ASSERT_NE(fuse->FindDeep("Cost100000001"), nullptr);  // gold; the empty cost entry adds no slot
