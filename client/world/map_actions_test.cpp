@@ -720,6 +720,42 @@ TEST_F(MapWithSpecies, TheMountTabsRideAndTheServersPushesChangeRidesAndSkins) {
   EXPECT_TRUE(rook->isRide());
 }
 
+// The scene reply names the trainer's follower and mount: after a login the
+// trainer rides again and its follower waits at its place behind it.
+TEST_F(MapWithSpecies, ALoggedInTrainerRidesItsMountWithItsFollowerBehindIt) {
+  // Creature models by species, as the client finds them.
+  QVAvatarMgr::Environment avatars;
+  avatars.getLocalCharacter = [](int id) -> std::optional<QVAvatarMgr::Species> {
+    const auto* row = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(id);
+    if (!row) return std::nullopt;
+    return QVAvatarMgr::Species{row->m_modelName, row->m_isFlash};
+  };
+  QVAvatarMgr::SetEnvironment(avatars);
+  Enter(kField, [](testkit::DevAccount& a) {
+    a.world.modelName = "VX_Hero_Male_001";
+    a.profiles.mountPets[kMount] = kMountPet;
+    a.profiles.ridingPetId = kMountPet;
+    protocol::Card follower = testkit::DevStarterCard(1001);
+    follower.id = 900;
+    follower.cardId = kMountPet;  // a species with a model
+    follower.following = true;
+    a.game.creatures.push_back(follower);
+  });
+  QVPlayer* player = QVPlayer::sharedInstance();
+  EXPECT_EQ(player->GetMountPetId(), kMountPet);
+  EXPECT_EQ(player->GetFollowPetId(), kMountPet);
+  EXPECT_TRUE(Trainer()->isRide());
+  EXPECT_FLOAT_EQ(Trainer()->moveSpeed(), 9.0f);
+  engine::GameObject* petGo = Trainer()->petObject();
+  ASSERT_NE(petGo, nullptr);
+  ASSERT_TRUE(petGo->activeInHierarchy()) << "the follower is out";
+  QVPetControllerEntity* pet = QVPetControllerEntity::Of(petGo);
+  ASSERT_NE(pet->PetFollowPos(), nullptr);
+  const engine::Vector3 home = pet->PetFollowPos()->transform().position(), at = petGo->transform().position();
+  EXPECT_NEAR(std::hypot(at.x - home.x, at.z - home.z), 0, 0.7) << "at its place behind the trainer";
+  QVAvatarMgr::SetEnvironment({});
+}
+
 TEST_F(MapWithSpecies, ANewSkinInAFishingAreaTakesTheRodAgain) {
   SetAreaType(QVSceneDataMgr::SceneType_Fishing);
   EnterWithRook();

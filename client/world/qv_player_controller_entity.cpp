@@ -267,9 +267,10 @@ void Trainer::SwitchControllerMode() {
 void Trainer::HandleSwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingCategory) {
   QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
   const auto* prev = world->GetPrevAreaInfo();
-  if (prev && areaType != QVSceneDataMgr::SceneType_Fishing && prev->m_areaType == QVSceneDataMgr::SceneType_Fishing &&
-      m_app)
-    m_app->RemoveFishModle();
+  if (prev && areaType != QVSceneDataMgr::SceneType_Fishing && prev->m_areaType == QVSceneDataMgr::SceneType_Fishing) {
+    if (m_app) m_app->RemoveFishModle();
+    if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);
+  }
   QVPlayer* player = QVPlayer::sharedInstance();
   switch (areaType) {
     case QVSceneDataMgr::SceneType_Fishing:
@@ -291,6 +292,7 @@ void Trainer::HandleSwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingC
     return;
   }
   if (player->GetMountPetId() != 0 && !m_isRide) Ride(player->GetMountPetId());
+  if (player->GetFollowPetId() != 0) ResetFollowPet();
 }
 
 void Trainer::MouseOrTouchClickHandler(engine::Vector3 screenPos, bool isLongPress) {
