@@ -26,6 +26,7 @@
 #include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_patrol_npc.h"
+#include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -228,6 +229,9 @@ void Trainer::ResetPos() {
   }
   if (engine::GameObject* parent = gameObject()->parent()) parent->transform().SetPosition({});
   transform().SetPosition(m_PortalPoint);
+  // The follower comes along to its place behind the trainer.
+  if (m_PetGo && m_PetGo->activeInHierarchy())
+    if (QVPetControllerEntity* pet = QVPetControllerEntity::Of(m_PetGo); pet && pet->enabled()) pet->ResetPosition();
   engine::Physics::RefreshContacts(gameObject());
   UpLoadPosInfo();
 }
