@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -20,8 +21,6 @@ constexpr int32_t E_ZODIAC_REWARD_1262 = 1262;
 constexpr int32_t E_ZODIAC_RESET_1263 = 1263;
 constexpr int32_t E_ACTIVITY_SWITCH_7140 = 7140;
 
-ScriptReply Refuse(int32_t id, const std::string& text) { return ScriptReply::Frames({DevServer::Refusal(id, text)}); }
-
 }  // namespace
 
 void DevServer::InstallActivityHandlers() {
@@ -30,10 +29,10 @@ void DevServer::InstallActivityHandlers() {
     info.battleNum = acc.activities.raidBattles;
     info.battles = acc.activities.raids;
     info.openingIds = acc.activities.openKings;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(info))});
+    return ScriptReply::Frames({Frame(req.id, info)});
   };
   handlers_[E_ZODIAC_1261] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::ZodiacInfoSC{}))});
+    return ScriptReply::Frames({Frame(req.id, protocol::ZodiacInfoSC{})});
   };
   // The dev server runs no zodiac signs (1261 lists none): a claim or a reset
   // names a sign that is not there.
@@ -50,7 +49,7 @@ void DevServer::InstallActivityHandlers() {
   Handler login = handlers_[E_READ_PLAYER_ALL_DATA_1005];
   handlers_[E_READ_PLAYER_ALL_DATA_1005] = [login](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     ScriptReply reply = login ? login(server, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
-    reply.frames.push_back(ScriptFrame::Ok(E_ACTIVITY_SWITCH_7140, protocol::Encode(acc.activities.switches)));
+    reply.frames.push_back(Frame(E_ACTIVITY_SWITCH_7140, acc.activities.switches));
     return reply;
   };
 }
@@ -75,7 +74,7 @@ void DevServer::SetActivityRules(DevActivityRules given) {
       acc.game.crystal -= price;
     }
     day.fightingKing = ask.levelId;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::StartLevelSC{}))});
+    return ScriptReply::Frames({Frame(req.id, protocol::StartLevelSC{})});
   };
 
   handlers_[E_BATTLE_RESULT_1203] = [result](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -87,7 +86,7 @@ void DevServer::SetActivityRules(DevActivityRules given) {
     acc.activities.raidBattles += 1;
     protocol::PassLevelSC reply;
     reply.score = report.remainCardNum < 0 ? 0 : 3;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+    return ScriptReply::Frames({Frame(req.id, reply)});
   };
 }
 

@@ -9,6 +9,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -22,10 +23,6 @@ constexpr int32_t E_CLAIM_6505 = 6505;
 constexpr int32_t E_STATES_6506 = 6506;
 constexpr int32_t E_FUND_6509 = 6509;
 constexpr int32_t E_EXCHANGE_7160 = 7160;
-
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
-}
 
 const protocol::Activity* ActivityOf(const DevActivityIngState& s, int32_t id) {
   for (const protocol::Activity& a : s.list.activityList)
@@ -145,11 +142,11 @@ void InstallDevActivityIng(DevServer& server) {
   server.SetHandler(E_READ_PLAYER_ALL_DATA_1005, [login](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
     ScriptReply reply = login ? login(srv, acc, req) : ScriptReply::Frames({ScriptFrame::Ok(req.id)});
     if (!acc.activityIng.list.activityList.empty())
-      reply.frames.push_back(ScriptFrame::Ok(E_LIST_6502, protocol::Encode(acc.activityIng.list)));
+      reply.frames.push_back(Frame(E_LIST_6502, acc.activityIng.list));
     return reply;
   });
   server.SetHandler(E_STATES_6506, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(acc.activityIng.states))});
+    return ScriptReply::Frames({Frame(req.id, acc.activityIng.states)});
   });
   server.SetHandler(E_CLAIM_6505, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetActivityAwardCS ask;
@@ -178,7 +175,7 @@ void InstallDevActivityIng(DevServer& server) {
       for (const protocol::ItemMsg& item : activity->rewardDrops[t].rewardItems) acc.game.Apply(item);
     protocol::UpdateActivityStateSC update;
     update.activityState.emplace(*state);
-    std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), ScriptFrame::Ok(E_UPDATE_6503, protocol::Encode(update))};
+    std::vector<ScriptFrame> frames = {ScriptFrame::Ok(req.id), Frame(E_UPDATE_6503, update)};
     if (auto it = ing.creatureTiers.find({ask.activityId, ask.awardIndex}); it != ing.creatureTiers.end()) {
       frames.push_back(DevNewCardsFrame({DevGiveCreature(acc.game, it->second)}));
     }
@@ -211,7 +208,7 @@ void InstallDevActivityIng(DevServer& server) {
     protocol::IntegrationExchangeSC reply;
     reply.activityId = ask.activityId;
     reply.integration = state->ext;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+    return ScriptReply::Frames({Frame(req.id, reply)});
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -19,11 +20,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-template <class T>
-ScriptReply Answer(DevServer& s, DevAccount& acc, const ReceivedRequest& req, const T& msg) {
-  return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), {});
-}
 
 ScriptReply Bare(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   return s.Reply(acc, ScriptFrame::Ok(req.id), {});
@@ -51,11 +47,11 @@ const protocol::ChallengeTarget* RivalOf(const DevArenaState& a, int32_t targetI
 
 ScriptReply Start(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StartChallengeCS start;
-  if (!protocol::Decode(req.body, start)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, start)) return Bad(req);
   DevArenaState& a = acc.arena;
-  if (a.tries < 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "No challenges left today.")});
-  if (a.coolDown > 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "The arena is cooling down.")});
-  if (!RivalOf(a, start.targetId)) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such rival.")});
+  if (a.tries < 1) return Refuse(req, "No challenges left today.");
+  if (a.coolDown > 0) return Refuse(req, "The arena is cooling down.");
+  if (!RivalOf(a, start.targetId)) return Refuse(req, "No such rival.");
   a.starts.push_back(start);
   --a.tries;
   a.coolDown = a.coolDownPerChallenge;
@@ -65,10 +61,10 @@ ScriptReply Start(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
 
 ScriptReply End(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EndChallengeCS end;
-  if (!protocol::Decode(req.body, end)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, end)) return Bad(req);
   DevArenaState& a = acc.arena;
   const protocol::ChallengeTarget* rival = RivalOf(a, a.pendingTarget);
-  if (!rival) return ScriptReply::Frames({DevServer::Refusal(req.id, "No challenge is running.")});
+  if (!rival) return Refuse(req, "No challenge is running.");
   a.ends.push_back(end);
   const int32_t change = end.isWin ? rival->winAddScore : -rival->winAddScore;
   a.score = std::max(0, a.score + change);
@@ -204,7 +200,7 @@ void InstallDevArena(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1604), End);
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1605), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetBattleRecordsCS ask;
-    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     acc.arena.recordTypes.push_back(ask.type);
     protocol::BattleRecordsSC msg;
     if (ask.type == 1) msg.records = acc.arena.records;
@@ -223,7 +219,7 @@ void InstallDevArena(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1611), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevArenaState& a = acc.arena;
     if (a.resetTimes >= a.resetAllowance)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "No resets are left today.")});
+      return Refuse(req, "No resets are left today.");
     ++a.resetTimes;
     a.coolDown = 0;
     return Bare(s, acc, req);
@@ -238,14 +234,14 @@ void InstallDevHonourShop(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1609), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     ++acc.arena.honourRefreshTimes;
     return ScriptReply::Frames(
-        {ScriptFrame::Ok(req.id), ScriptFrame::Ok(ToInt(ProtocolId::E_GET_HONOR_SHOP_MSG_1608), protocol::Encode(HonourList(acc.arena)))});
+        {ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_HONOR_SHOP_MSG_1608, HonourList(acc.arena))});
   });
   server.SetHandler(ToInt(ProtocolId::E_BUY_ITEM_MSG_1610), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ArenaShopBuyItemCS ask;
-    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     auto& goods = acc.arena.honourGoods;
     auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
-    if (it == goods.end()) return ScriptReply::Frames({DevServer::Refusal(req.id, "sold out")});
+    if (it == goods.end()) return Refuse(req, "sold out");
     it->num = 0;
     acc.arena.honourBuys.push_back(ask.itemId);
     return Bare(s, acc, req);

@@ -6,6 +6,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,13 +16,7 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr int32_t kGold = 100000001;
 constexpr int32_t kBondMaterial = 110000021;
-
-
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
-}
 
 ScriptFrame GroupsFrame(const DevBondState& bonds) {
   protocol::GroupsInfoSC msg;
@@ -31,13 +26,13 @@ ScriptFrame GroupsFrame(const DevBondState& bonds) {
     g.info = info;
     msg.groups.push_back(g);
   }
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_FETTERS_MSG_1741), protocol::Encode(msg));
+  return Frame(ProtocolId::E_FETTERS_MSG_1741, msg);
 }
 
 ScriptFrame IntimacyFrame(const DevBondState& bonds) {
   protocol::CombineSkillInfosSC msg;
   msg.csinfos = bonds.combineSkills;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_FETTER_INTIMACY_1431), protocol::Encode(msg));
+  return Frame(ProtocolId::E_FETTER_INTIMACY_1431, msg);
 }
 
 protocol::Card* Creature(DevGameState& game, int64_t id) {
@@ -88,7 +83,7 @@ ScriptReply UpCombineSkill(DevServer& server, DevAccount& acc, const ReceivedReq
   const int32_t level = std::max(1, it->level);
   if (level > static_cast<int32_t>(bonds.combineLevelCosts.size())) return Refuse(req, "The bond skill is at its top.");
   const auto [gold, items] = bonds.combineLevelCosts[static_cast<size_t>(level - 1)];
-  auto paid = DevPay(acc.game, {{kGold, gold}, {kBondMaterial, items}});
+  auto paid = DevPay(acc.game, {{kDevGold, gold}, {kBondMaterial, items}});
   if (!paid) return Refuse(req, "Not enough to pay.");
   it->level = level + 1;
   return server.Reply(acc, ScriptFrame::Ok(req.id), {std::move(*paid), IntimacyFrame(bonds)});
@@ -102,7 +97,7 @@ void RebuildBuffs(DevBondState& bonds, protocol::Card& card) {
 ScriptFrame CardFrame(const protocol::Card& card) {
   protocol::GetCardsSC msg;
   msg.cards = {card};
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
 ScriptReply ZSkillUpgrade(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {

@@ -6,6 +6,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_growth_tables.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,22 +16,13 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kCapacity = 100000006;
-
-ScriptFrame Change(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
-  for (const protocol::ItemMsg& c : changes) game.Apply(c);
-  protocol::UpdataItemMsgSC msg;
-  msg.itemList = changes;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
-}
 
 ScriptFrame Cards(const std::vector<protocol::Card>& cards, bool added = false) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
   if (added) msg.isAdd = true;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
 protocol::Card* Owned(DevGameState& game, int64_t id) {
@@ -50,21 +42,21 @@ bool InAnyTeam(const DevGameState& game, int64_t id) {
 ScriptReply SeenSpecies(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetPetIllustrationsSC msg;
   for (int32_t s : acc.centre.seenSpecies) msg.petIds.push_back(std::to_string(s));
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+  return ScriptReply::Frames({Frame(req.id, msg)});
 }
 
 ScriptReply Trainings(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetTrainingsSC msg;
   msg.items = DevTrainingSlotsNow(acc.centre);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+  return ScriptReply::Frames({Frame(req.id, msg)});
 }
 
 ScriptReply Lock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardLockCS lock;
   if (!protocol::Decode(req.body, lock) || lock.cardId.empty())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Bad(req);
   for (int64_t id : lock.cardId)
-    if (!Owned(acc.game, id)) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    if (!Owned(acc.game, id)) return Refuse(req, "You have no such creature.");
   // All locked: unlock them; else lock the listed ones.
   const bool unlock = std::all_of(lock.cardId.begin(), lock.cardId.end(),
                                   [&](int64_t id) { return Owned(acc.game, id)->locked; });
@@ -74,18 +66,18 @@ ScriptReply Lock(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
     c->locked = !unlock;
     changed.push_back(*c);
   }
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardLockSC())), {Cards(changed)});
+  return server.Reply(acc, Frame(req.id, protocol::CardLockSC()), {Cards(changed)});
 }
 
 ScriptReply Release(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardDecomposeCS rel;
   if (!protocol::Decode(req.body, rel) || rel.usingCardIds.empty())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Bad(req);
   for (int64_t id : rel.usingCardIds) {
     const protocol::Card* c = Owned(acc.game, id);
-    if (!c) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    if (!c) return Refuse(req, "You have no such creature.");
     if (c->locked || InAnyTeam(acc.game, id))
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "That creature cannot be released.")});
+      return Refuse(req, "That creature cannot be released.");
   }
   std::vector<protocol::ItemMsg> gives;
   for (int64_t id : rel.usingCardIds) {
@@ -95,60 +87,60 @@ ScriptReply Release(DevServer& server, DevAccount& acc, const ReceivedRequest& r
     std::erase_if(acc.game.creatures, [&](const protocol::Card& k) { return k.id == id; });
   }
   std::vector<ScriptFrame> data;
-  if (!gives.empty()) data.push_back(Change(acc.game, gives));
+  if (!gives.empty()) data.push_back(BackpackChange(acc.game, gives));
   return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
 }
 
 ScriptReply Extend(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ExtendBakcsackCS ext;
   if (!protocol::Decode(req.body, ext) || (ext.costType != 1 && ext.costType != 2))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Bad(req);
   const int32_t capacity = acc.game.Count(kCapacity);
   auto tier = std::find_if(acc.centre.tiers.begin(), acc.centre.tiers.end(),
                            [&](const DevCentreState::Tier& t) { return t.content > capacity; });
   if (tier == acc.centre.tiers.end())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "The boxes are as large as they get.")});
+    return Refuse(req, "The boxes are as large as they get.");
   const bool gold = ext.costType == 1;
   const int32_t price = gold ? tier->gold : tier->crystal;
   if ((gold ? acc.game.gold : acc.game.crystal) < price)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough to pay.")});
+    return Refuse(req, "Not enough to pay.");
   std::vector<protocol::ItemMsg> change = {DevItem(kCapacity, tier->content - capacity)};
-  if (price > 0) change.push_back(DevItem(gold ? kGold : kCrystal, -price));
+  if (price > 0) change.push_back(DevItem(gold ? kDevGold : kDevCrystal, -price));
   // The backpack change rides after the reply's own frame.
-  server.QueuePush(acc.account, Change(acc.game, change));
+  server.QueuePush(acc.account, BackpackChange(acc.game, change));
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
 
 ScriptReply Reset(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardResetCS reset;
   if (!protocol::Decode(req.body, reset) || reset.type < 1 || reset.type > 3)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Bad(req);
   protocol::Card* c = Owned(acc.game, reset.cardPId);
-  if (!c) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  if (!c) return Refuse(req, "You have no such creature.");
   if (c->locked || InAnyTeam(acc.game, c->id))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "That creature cannot be reset.")});
+    return Refuse(req, "That creature cannot be reset.");
   protocol::CardResetSC answer;
   if (auto it = acc.centre.resetGivesPerLevel.find(reset.type); it != acc.centre.resetGivesPerLevel.end() && c->level > 1)
     for (protocol::ItemMsg item : it->second) {
       item.itemCount *= c->level - 1;
       answer.reward.push_back(item);
     }
-  if (!reset.confirm) return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(answer))});
+  if (!reset.confirm) return ScriptReply::Frames({Frame(req.id, answer)});
   const int32_t price = acc.centre.resetPrice.contains(reset.type) ? acc.centre.resetPrice.at(reset.type) : 0;
-  if (acc.game.crystal < price) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough crystals.")});
+  if (acc.game.crystal < price) return Refuse(req, "Not enough crystals.");
   std::vector<protocol::ItemMsg> change = answer.reward;
-  if (price > 0) change.push_back(DevItem(kCrystal, -price));
+  if (price > 0) change.push_back(DevItem(kDevCrystal, -price));
   c->level = 1;
   c->exp = 0;
   std::vector<ScriptFrame> data = {Cards({*c})};
-  if (!change.empty()) data.push_back(Change(acc.game, change));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)), std::move(data));
+  if (!change.empty()) data.push_back(BackpackChange(acc.game, change));
+  return server.Reply(acc, Frame(req.id, answer), std::move(data));
 }
 
 }  // namespace
 
 ScriptFrame DevCentreItemChange(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
-  return Change(game, changes);
+  return BackpackChange(game, changes);
 }
 ScriptFrame DevCentreCards(const std::vector<protocol::Card>& cards) { return Cards(cards); }
 ScriptFrame DevNewCardsFrame(const std::vector<protocol::Card>& cards) { return Cards(cards, true); }

@@ -6,6 +6,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -40,16 +41,14 @@ protocol::GetChampionInfoSC Info(DevChampionState& s) {
 }
 
 ScriptReply State(DevChampionState& s, int32_t id) {
-  return ScriptReply::Frames({ScriptFrame::Ok(id, protocol::Encode(Info(s)))});
+  return ScriptReply::Frames({Frame(id, Info(s))});
 }
-
-ScriptReply Bad(int32_t id) { return ScriptReply::Frames({DevServer::Refusal(id, "bad request")}); }
 
 ScriptReply Enter(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EnterChampionBattleCS enter;
   if (!protocol::Decode(req.body, enter)) return Bad(req.id);
   acc.champion.battlesOpened.push_back(enter.enterId);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::EnterChampionBattleSC{}))});
+  return ScriptReply::Frames({Frame(req.id, protocol::EnterChampionBattleSC{})});
 }
 
 // A win beats the next opponent; either way the creatures keep the HP they ended with.
@@ -67,7 +66,7 @@ ScriptReply End(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
 
 ScriptReply Reset(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   DevChampionState& s = acc.champion;
-  if (s.usedResets >= s.resetAllowance) return ScriptReply::Frames({DevServer::Refusal(req.id, "No resets left today.")});
+  if (s.usedResets >= s.resetAllowance) return Refuse(req, "No resets left today.");
   ++s.usedResets;
   s.lastPassId = 0;
   std::fill(s.rewardStatus.begin(), s.rewardStatus.end(), 0);
@@ -91,13 +90,13 @@ ScriptReply SaveTeam(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     }
     if (id == 0) continue;
     if (std::none_of(s.alivePet.begin(), s.alivePet.end(), [id](const protocol::Card& c) { return c.id == id; }))
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "That creature is not on the road.")});
+      return Refuse(req, "That creature is not on the road.");
   }
   if (places != 6) return Bad(req.id);
   s.formation = *save.formation->info;
   protocol::UpdateMyChampionFormationSC saved;
   saved.formation.emplace().info = s.formation;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(saved))});
+  return ScriptReply::Frames({Frame(req.id, saved)});
 }
 
 ScriptReply HuntPreview(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -114,7 +113,7 @@ ScriptReply HuntPreview(DevServer&, DevAccount& acc, const ReceivedRequest& req)
         target.isHot = i == 0;
       }
     }
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+  return ScriptReply::Frames({Frame(req.id, msg)});
 }
 
 }  // namespace
@@ -136,7 +135,7 @@ protocol::ChampionTarget DevChampionTarget(int32_t playerId, const std::string& 
 ScriptFrame ChampionBroadcast(bool blackmanShow) {
   protocol::ChampionBroadCastSC msg;
   msg.blackmanShow = blackmanShow;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_CHAMPION_ACTIVE_BLACKMAN_2508), protocol::Encode(msg));
+  return Frame(ProtocolId::E_CHAMPION_ACTIVE_BLACKMAN_2508, msg);
 }
 
 void InstallDevChampion(DevServer& server) {

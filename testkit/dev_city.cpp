@@ -4,28 +4,14 @@
 #include "testkit/dev_city.h"
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
 
 namespace {
 
-constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kCityOre = 110000005;
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-template <class T>
-ScriptFrame Ok(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
-
-
-ScriptFrame Change(DevGameState& game, std::vector<protocol::ItemMsg> items) {
-  for (const protocol::ItemMsg& i : items) game.Apply(i);
-  protocol::UpdataItemMsgSC msg;
-  msg.itemList = std::move(items);
-  return Ok(7002, msg);
-}
 
 }  // namespace
 
@@ -41,7 +27,7 @@ void InstallDevCity(DevServer& server) {
     if (left >= 1) {
       protocol::GetBlackMarketStateSC msg;
       msg.remaining = static_cast<int32_t>(left);
-      reply.frames.push_back(Ok(1221, msg));
+      reply.frames.push_back(Frame(1221, msg));
     }
     return reply;
   });
@@ -55,12 +41,12 @@ void InstallDevCity(DevServer& server) {
     msg.buyCount = acc.city.apBuyCount;
     msg.needCrystal = acc.city.apNeedCrystal;
     msg.addPower = acc.city.apAddPower;
-    return One(Ok(7104, msg));
+    return One(Frame(7104, msg));
   });
   server.SetHandler(7103, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevCityState& city = acc.city;
-    if (city.apBuyCount < 1) return One(DevServer::Refusal(req.id, "No purchase is left today."));
-    if (acc.game.crystal < city.apNeedCrystal) return One(DevServer::Refusal(req.id, "Not enough crystal."));
+    if (city.apBuyCount < 1) return Refuse(req, "No purchase is left today.");
+    if (acc.game.crystal < city.apNeedCrystal) return Refuse(req, "Not enough crystal.");
     --city.apBuyCount;
     acc.pve.ap += city.apAddPower;
     protocol::BugPowerSC msg;
@@ -69,27 +55,27 @@ void InstallDevCity(DevServer& server) {
     msg.nowPower = acc.pve.ap;
     msg.nowCrystal = acc.game.crystal - city.apNeedCrystal;
     msg.buyCount = city.apBuyCount;
-    return s.Reply(acc, Ok(7103, msg), {Change(acc.game, {DevItem(kCrystal, -city.apNeedCrystal)})});
+    return s.Reply(acc, Frame(7103, msg), {BackpackChange(acc.game, {DevItem(kDevCrystal, -city.apNeedCrystal)})});
   });
   server.SetHandler(1163, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     const DevCityState& city = acc.city;
-    if (acc.game.crystal < city.oreCrystal) return One(DevServer::Refusal(req.id, "Not enough crystal."));
+    if (acc.game.crystal < city.oreCrystal) return Refuse(req, "Not enough crystal.");
     return s.Reply(acc, ScriptFrame::Ok(1163),
-                   {Change(acc.game, {DevItem(kCrystal, -city.oreCrystal), DevItem(kCityOre, city.oreAmount)})});
+                   {BackpackChange(acc.game, {DevItem(kDevCrystal, -city.oreCrystal), DevItem(kCityOre, city.oreAmount)})});
   });
   server.SetHandler(7140, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::ActSwitchSC msg;
     msg.actSwitchInfo = acc.city.actSwitches;
-    return One(Ok(7140, msg));
+    return One(Frame(7140, msg));
   });
   server.SetHandler(251106, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::TargetActivityRedPointSC msg;
     msg.show = acc.city.sevenTargetRed;
-    return One(Ok(251106, msg));
+    return One(Frame(251106, msg));
   });
   server.SetHandler(6703, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::CompleteModuleCS ask;
-    if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "Bad module acknowledgement."));
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "Bad module acknowledgement.");
     acc.city.shownModules.push_back(ask.moduleId);
     return One(ScriptFrame::Ok(req.id));
   });
@@ -98,20 +84,20 @@ void InstallDevCity(DevServer& server) {
 void PushMysticalShop(DevServer& server, const std::string& account, int32_t remaining) {
   protocol::GetBlackMarketStateSC msg;
   msg.remaining = remaining;
-  server.Push(account, Ok(1221, msg));
+  server.Push(account, Frame(1221, msg));
 }
 
 void PushHeroState(DevServer& server, const std::string& account, int32_t seconds, int32_t kind) {
   protocol::HeroGetStateSC msg;
   msg.playerGetTime = seconds;
   msg.id = kind;
-  server.Push(account, Ok(6508, msg));
+  server.Push(account, Frame(6508, msg));
 }
 
 void PushOpenModules(DevServer& server, const std::string& account, std::vector<int32_t> modules) {
   protocol::OpenModuleSC msg;
   msg.moduleId = std::move(modules);
-  server.Push(account, Ok(6702, msg));
+  server.Push(account, Frame(6702, msg));
 }
 
 }  // namespace testkit

@@ -12,6 +12,8 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -22,8 +24,6 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kPveTeam = 1;
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kStarCap = 7;
 
 std::vector<std::string> Split(const std::string& info) {
@@ -64,20 +64,20 @@ ScriptFrame FormationsFrame(const DevGameState& game) {
   protocol::GetFormationsSC msg;
   msg.formations = game.formations;
   msg.usePVEFormation = true;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_FORMATIONS_1501), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_FORMATIONS_1501, msg);
 }
 
 ScriptFrame CountersFrame(const DevGameState& game) {
   protocol::CardDataSC msg;
   msg.resumeTimes = game.resumeTimes;
   msg.boughtGoldTimes = game.boughtGoldTimes;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_CHARACTER_DATA_1400), protocol::Encode(msg));
+  return Frame(ProtocolId::E_CHARACTER_DATA_1400, msg);
 }
 
 ScriptFrame CreaturesFrame(const std::vector<protocol::Card>& cards) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
 // Takes the serial id out of every formation; true when it stood in one.
@@ -97,33 +97,20 @@ bool TakeOutOfFormations(DevGameState& game, int64_t serialId) {
   return changed;
 }
 
-ScriptFrame BackpackChange(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
-  for (const protocol::ItemMsg& c : changes) game.Apply(c);
-  protocol::UpdataItemMsgSC msg;
-  msg.itemList = changes;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
-}
-
-int32_t Owned(const DevGameState& game, int32_t itemId) {
-  if (itemId == kGold) return game.gold;
-  if (itemId == kCrystal) return game.crystal;
-  return game.Count(itemId);
-}
-
 // The day's free recoveries first, then bought ones at their crystal price.
 ScriptReply Recover(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardResumeCS heal;
   if (!protocol::Decode(req.body, heal) || heal.cardId.empty())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Bad(req);
   DevGameState& game = acc.game;
   std::vector<ScriptFrame> data;
   if (game.resumeTimes >= game.freeRecoveries) {
     const size_t n = static_cast<size_t>(game.resumeTimes - game.freeRecoveries);
     if (n >= game.recoverPrices.size())
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "No more recoveries today.")});
+      return Refuse(req, "No more recoveries today.");
     const int32_t price = game.recoverPrices[n];
-    if (game.crystal < price) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough crystals.")});
-    data.push_back(BackpackChange(game, {DevItem(kCrystal, -price)}));
+    if (game.crystal < price) return Refuse(req, "Not enough crystals.");
+    data.push_back(BackpackChange(game, {DevItem(kDevCrystal, -price)}));
   }
   ++game.resumeTimes;
   game.recoveries.push_back(heal.cardId);
@@ -131,12 +118,12 @@ ScriptReply Recover(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   for (protocol::Card& c : game.creatures)
     if (std::find(heal.cardId.begin(), heal.cardId.end(), c.id) != heal.cardId.end()) c.buff.clear();
   data.insert(data.begin(), CountersFrame(game));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardResumeSC())), std::move(data));
+  return server.Reply(acc, Frame(req.id, protocol::CardResumeSC()), std::move(data));
 }
 
 ScriptReply Follow(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ChangeFollowingPetCS follow;
-  if (!protocol::Decode(req.body, follow)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, follow)) return Bad(req);
   // The answer names the follower's species (0 for none).
   protocol::ChangeFollowingPetSC answer;
   answer.playerId = acc.playerId;
@@ -145,7 +132,7 @@ ScriptReply Follow(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     c.following = follow.cardId != 0 && c.id == follow.cardId;
     if (c.following) answer.followingPetId = c.cardId;
   }
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(answer))});
+  return ScriptReply::Frames({Frame(req.id, answer)});
 }
 
 protocol::Card* FindCreature(DevGameState& game, int64_t serialId) {
@@ -157,34 +144,34 @@ protocol::Card* FindCreature(DevGameState& game, int64_t serialId) {
 // One star more for the step's materials; the creature and the spent items come back with the answer.
 ScriptReply UpgradeStar(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardUpStarCS up;
-  if (!protocol::Decode(req.body, up)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, up)) return Bad(req);
   DevGameState& game = acc.game;
   protocol::Card* card = FindCreature(game, up.cardId);
-  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
-  if (card->star >= kStarCap) return ScriptReply::Frames({DevServer::Refusal(req.id, "No more stars.")});
+  if (!card) return Refuse(req, "You have no such creature.");
+  if (card->star >= kStarCap) return Refuse(req, "No more stars.");
   std::vector<protocol::ItemMsg> spent;
   auto costs = game.starCosts.find(card->cardId);
   const size_t step = static_cast<size_t>(std::max(0, card->star - 1));
   if (costs != game.starCosts.end() && step < costs->second.size()) {
     for (const auto& [itemId, amount] : costs->second[step]) {
-      if (Owned(game, itemId) < amount)
-        return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough materials.")});
+      if (DevOwned(game, itemId) < amount)
+        return Refuse(req, "Not enough materials.");
       spent.push_back(DevItem(itemId, -amount));
     }
   }
   card->star += 1;
   std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
   if (!spent.empty()) data.push_back(BackpackChange(game, spent));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardUpStarSC())), std::move(data));
+  return server.Reply(acc, Frame(req.id, protocol::CardUpStarSC()), std::move(data));
 }
 
 // Each listed item goes on its place (1 to 6) from the backpack.
 ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PutOnEquipmentsCS put;
-  if (!protocol::Decode(req.body, put)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, put)) return Bad(req);
   DevGameState& game = acc.game;
   protocol::Card* card = FindCreature(game, put.cardId);
-  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+  if (!card) return Refuse(req, "You have no such creature.");
   const std::vector<std::string> places = Split(put.info.value_or(""));
   std::map<int32_t, int32_t> wanted;
   std::vector<std::pair<int32_t, int32_t>> puts;  // place, item id
@@ -192,7 +179,7 @@ ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRe
     const int32_t itemId = std::atoi(places[i].c_str());
     if (itemId <= 0) continue;
     if (game.Count(itemId) < ++wanted[itemId])
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough equipment.")});
+      return Refuse(req, "Not enough equipment.");
     puts.emplace_back(static_cast<int32_t>(i + 1), itemId);
   }
   std::vector<protocol::ItemMsg> spent;
@@ -205,18 +192,18 @@ ScriptReply PutOnEquipments(DevServer& server, DevAccount& acc, const ReceivedRe
   }
   std::vector<ScriptFrame> data = {CreaturesFrame({*card})};
   if (!spent.empty()) data.push_back(BackpackChange(game, spent));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::PutOnEquipmentsSC())), std::move(data));
+  return server.Reply(acc, Frame(req.id, protocol::PutOnEquipmentsSC()), std::move(data));
 }
 
 // Every worn equipment one level up; the price is the client's to show.
 ScriptReply ImproveAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::EquipmentOneKeyStrengthenCS up;
-  if (!protocol::Decode(req.body, up)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, up)) return Bad(req);
   protocol::Card* card = FindCreature(acc.game, up.cardId);
-  if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
-  if (card->equipments.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Nothing to improve.")});
+  if (!card) return Refuse(req, "You have no such creature.");
+  if (card->equipments.empty()) return Refuse(req, "Nothing to improve.");
   for (protocol::Equipment& e : card->equipments) e.strengthenLevel += 1;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::EquipmentOneKeyStrengthenSC())),
+  return server.Reply(acc, Frame(req.id, protocol::EquipmentOneKeyStrengthenSC()),
                       {CreaturesFrame({*card})});
 }
 
@@ -251,7 +238,7 @@ void DevServer::InstallCreatureHandlers() {
   handlers_[ToInt(ProtocolId::E_UPDATE_FORMATION_1502)] = [](DevServer& server, DevAccount& acc,
                                                              const ReceivedRequest& req) {
     protocol::UpdateFormationCS save;
-    if (!protocol::Decode(req.body, save)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, save)) return Bad(req);
     for (const protocol::Formation& f : save.formations) {
       std::vector<std::string> seen;
       for (const std::string& s : Split(f.info.value_or(""))) {
@@ -259,11 +246,11 @@ void DevServer::InstallCreatureHandlers() {
         const bool owned = std::any_of(acc.game.creatures.begin(), acc.game.creatures.end(),
                                        [&](const protocol::Card& c) { return std::to_string(c.id) == s; });
         if (!owned || std::find(seen.begin(), seen.end(), s) != seen.end())
-          return ScriptReply::Frames({DevServer::Refusal(req.id, "That team cannot be saved.")});
+          return Refuse(req, "That team cannot be saved.");
         seen.push_back(s);
       }
       if (f.type == kPveTeam && seen.empty())
-        return ScriptReply::Frames({DevServer::Refusal(req.id, "A team needs a creature.")});
+        return Refuse(req, "A team needs a creature.");
     }
     EnsureFormations(acc.game);
     for (const protocol::Formation& f : save.formations) {
@@ -280,12 +267,12 @@ void DevServer::InstallCreatureHandlers() {
   handlers_[ToInt(ProtocolId::E_DOWN_FORMATION_1503)] = [](DevServer& server, DevAccount& acc,
                                                            const ReceivedRequest& req) {
     protocol::EasyShuttleOfExitFormationCS take;
-    if (!protocol::Decode(req.body, take)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, take)) return Bad(req);
     DevGameState& game = acc.game;
     auto card = std::find_if(game.creatures.begin(), game.creatures.end(),
                              [&](const protocol::Card& c) { return c.id == take.petId; });
     if (card == game.creatures.end())
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+      return Refuse(req, "You have no such creature.");
     EnsureFormations(game);
     std::vector<ScriptFrame> data;
     if (TakeOutOfFormations(game, take.petId)) data.push_back(FormationsFrame(game));
@@ -294,7 +281,7 @@ void DevServer::InstallCreatureHandlers() {
       data.push_back(CreaturesFrame({*card}));
     }
     if (game.guardianId == take.petId) game.guardianId = 0;
-    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::EasyShuttleOfExitFormationSC())),
+    return server.Reply(acc, Frame(req.id, protocol::EasyShuttleOfExitFormationSC()),
                         std::move(data));
   };
 
@@ -304,11 +291,11 @@ void DevServer::InstallCreatureHandlers() {
   handlers_[ToInt(ProtocolId::E_EQUIP_1411)] = [](DevServer& server, DevAccount& acc,
                                                          const ReceivedRequest& req) {
     protocol::PutOnEquipmentCS put;
-    if (!protocol::Decode(req.body, put)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, put)) return Bad(req);
     protocol::Card* card = FindCreature(acc.game, put.cardId);
-    if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    if (!card) return Refuse(req, "You have no such creature.");
     if (acc.game.Count(put.itemId) < 1)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "That item is not in the backpack.")});
+      return Refuse(req, "That item is not in the backpack.");
     // The item leaves the backpack; the one it replaces goes back.
     std::vector<protocol::ItemMsg> changes = {DevItem(put.itemId, -1)};
     for (const protocol::Equipment& worn : card->equipments)
@@ -317,20 +304,20 @@ void DevServer::InstallCreatureHandlers() {
     protocol::Equipment& e = card->equipments.emplace_back();
     e.itemId = put.itemId;
     e.pos = put.pos;
-    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::PutOnEquipmentSC())),
+    return server.Reply(acc, Frame(req.id, protocol::PutOnEquipmentSC()),
                         {CreaturesFrame({*card}), BackpackChange(acc.game, changes)});
   };
   handlers_[ToInt(ProtocolId::E_CHARACTER_RENAME_1424)] = [](DevServer& server, DevAccount& acc,
                                                                     const ReceivedRequest& req) {
     protocol::CardChangeNameCS rename;
-    if (!protocol::Decode(req.body, rename)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, rename)) return Bad(req);
     protocol::Card* card = FindCreature(acc.game, rename.cardId);
-    if (!card) return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+    if (!card) return Refuse(req, "You have no such creature.");
     const std::string name = rename.newName.value_or("");
     if (name.empty() || name.size() > 24)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "That name cannot be used.")});
+      return Refuse(req, "That name cannot be used.");
     card->name = name;
-    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardChangeNameSC())),
+    return server.Reply(acc, Frame(req.id, protocol::CardChangeNameSC()),
                         {CreaturesFrame({*card})});
   };
 }

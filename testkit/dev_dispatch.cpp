@@ -8,6 +8,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -17,12 +18,6 @@ namespace {
 constexpr int32_t kList = 251144, kStart = 251145, kClaim = 251147, kRefresh = 251148;
 constexpr int32_t kSevenInfo = 251101, kSevenGift = 251102, kSevenTask = 251103, kSevenUpdate = 251105;
 constexpr int32_t kCards = 1401;
-
-ScriptReply Refuse(int32_t id, const std::string& text) { return ScriptReply::Frames({DevServer::Refusal(id, text)}); }
-template <class T>
-ScriptFrame Ok(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
 
 protocol::requestSendTaskInfoSC List(const DevDispatchState& s) {
   protocol::requestSendTaskInfoSC msg;
@@ -56,7 +51,7 @@ protocol::TaskData* SevenTask(DevSevenTargetState& s, int32_t id) {
 
 void InstallDevDispatch(DevServer& server) {
   server.SetHandler(kList, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return ScriptReply::Frames({Ok(kList, List(acc.dispatch))});
+    return ScriptReply::Frames({Frame(kList, List(acc.dispatch))});
   });
   server.SetHandler(kStart, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevDispatchState& s = acc.dispatch;
@@ -81,7 +76,7 @@ void InstallDevDispatch(DevServer& server) {
     ++s.dailyOverNum;
     protocol::startSendTaskSC msg;
     msg.sendTaskInfo.emplace(*task);
-    return ScriptReply::Frames({Ok(kStart, msg)});
+    return ScriptReply::Frames({Frame(kStart, msg)});
   });
   server.SetHandler(kClaim, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::getSendTaskRewardCS ask;
@@ -94,7 +89,7 @@ void InstallDevDispatch(DevServer& server) {
     msg.reward = acc.dispatch.reward;
     std::vector<ScriptFrame> data;
     if (!msg.reward.empty()) data.push_back(DevCentreItemChange(acc.game, msg.reward));
-    return server.Reply(acc, Ok(kClaim, msg), std::move(data));
+    return server.Reply(acc, Frame(kClaim, msg), std::move(data));
   });
   server.SetHandler(kRefresh, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevDispatchState& s = acc.dispatch;
@@ -110,11 +105,11 @@ void InstallDevDispatch(DevServer& server) {
     s.refreshPool.erase(s.refreshPool.begin());
     *task = fresh;
     ++s.dailyRefreshNum;
-    return ScriptReply::Frames({Ok(kList, List(s))});
+    return ScriptReply::Frames({Frame(kList, List(s))});
   });
 
   server.SetHandler(kSevenInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return ScriptReply::Frames({Ok(kSevenInfo, acc.seven.info)});
+    return ScriptReply::Frames({Frame(kSevenInfo, acc.seven.info)});
   });
   server.SetHandler(kSevenTask, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevSevenTargetState& s = acc.seven;
@@ -136,7 +131,7 @@ void InstallDevDispatch(DevServer& server) {
     }
     protocol::TargetActivityTaskUpdateSC update;
     update.tasks.push_back(*task);
-    return ScriptReply::Frames({Ok(kSevenTask, msg), Ok(kSevenUpdate, update)});
+    return ScriptReply::Frames({Frame(kSevenTask, msg), Frame(kSevenUpdate, update)});
   });
   server.SetHandler(kSevenGift, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevSevenTargetState& s = acc.seven;
@@ -162,8 +157,8 @@ void InstallDevDispatch(DevServer& server) {
     if (!any) return Refuse(req.id, "Nothing to collect.");
     protocol::TargetActivityGetRewardSC msg;
     msg.rewards = gift.rewards;
-    frames.push_back(Ok(kSevenGift, msg));
-    if (!granted.cards.empty()) frames.push_back(Ok(kCards, granted));
+    frames.push_back(Frame(kSevenGift, msg));
+    if (!granted.cards.empty()) frames.push_back(Frame(kCards, granted));
     return ScriptReply::Frames(std::move(frames));
   });
 }
@@ -191,7 +186,7 @@ bool AdvanceSevenTask(DevServer& server, const std::string& account, int32_t id,
     task->progress = progress;
     protocol::TargetActivityTaskUpdateSC update;
     update.tasks.push_back(*task);
-    server.QueuePush(account, Ok(kSevenUpdate, update));
+    server.QueuePush(account, Frame(kSevenUpdate, update));
     done = true;
   });
   return done;

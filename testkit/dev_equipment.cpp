@@ -7,6 +7,8 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -16,8 +18,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kSmeltPieces = 3;
 constexpr int32_t kExchangeItems = 4;
 
@@ -29,31 +29,15 @@ std::vector<int32_t> SplitInts(const std::string& text) {
   return out;
 }
 
-int32_t Held(const DevAccount& acc, int32_t itemId) {
-  if (itemId == kGold) return acc.game.gold;
-  if (itemId == kCrystal) return acc.game.crystal;
-  return acc.game.Count(itemId);
-}
-
-ScriptFrame Change(const std::vector<protocol::ItemMsg>& items) {
-  protocol::UpdataItemMsgSC msg;
-  msg.itemList = items;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
-}
-
 ScriptFrame Commit(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
   for (const protocol::ItemMsg& c : changes) game.Apply(c);
-  return Change(changes);
+  return BackpackFrame(changes);
 }
 
 ScriptFrame CreaturesFrame(const std::vector<protocol::Card>& cards) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
-}
-
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& text) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, text)});
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
 protocol::Card* CardOf(DevAccount& acc, int64_t id) {
@@ -76,7 +60,7 @@ protocol::PlayerEquipment* Worn(DevEquipmentState& s, int32_t pos) {
 ScriptFrame Positions(const ReceivedRequest& req, const std::vector<protocol::PlayerEquipment>& records) {
   protocol::EquipmentSC msg;
   msg.equipments = records;
-  return ScriptFrame::Ok(req.id, protocol::Encode(msg));
+  return Frame(req.id, msg);
 }
 
 // 22005: 0 query, 1 wear into an empty position, 2 replace the worn piece
@@ -114,7 +98,7 @@ ScriptReply TrainerEquipment(DevServer& server, DevAccount& acc, const ReceivedR
   std::vector<protocol::ItemMsg> changes;
   if (auto cost = s.gradeCosts.find(worn->posGrade + 1); cost != s.gradeCosts.end()) {
     for (auto [id, amount] : cost->second) {
-      if (Held(acc, id) < amount) return Refuse(req, "Materials are missing.");
+      if (DevOwned(acc.game, id) < amount) return Refuse(req, "Materials are missing.");
       changes.push_back(DevItem(id, -amount));
     }
   }
@@ -142,7 +126,7 @@ ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req
   protocol::EquipmentExchangeSC out;
   out.equipmentId = acc.equipment.smeltGives ? acc.equipment.smeltGives : ask.equipmentIds.front();
   changes.push_back(DevItem(out.equipmentId, 1));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(out)), {Commit(acc.game, changes)});
+  return server.Reply(acc, Frame(req.id, out), {Commit(acc.game, changes)});
 }
 
 ScriptReply Exchange(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -154,7 +138,7 @@ ScriptReply Exchange(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   protocol::ItemExchangeSC out;
   out.itemId = acc.equipment.exchangeGives ? acc.equipment.exchangeGives : ask.itemIds.front();
   changes.push_back(DevItem(out.itemId, 1));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(out)), {Commit(acc.game, changes)});
+  return server.Reply(acc, Frame(req.id, out), {Commit(acc.game, changes)});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -26,7 +27,7 @@ ScriptFrame Cards(const std::vector<protocol::Card>& cards, bool isAdd) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
   msg.isAdd = isAdd;
-  return ScriptFrame::Ok(E_GET_CHARACTER_LIST_1401, protocol::Encode(msg));
+  return Frame(E_GET_CHARACTER_LIST_1401, msg);
 }
 
 protocol::Card* Owned(DevGameState& game, int64_t id) {
@@ -39,7 +40,6 @@ void Drop(DevGameState& game, int64_t id) {
                                       [&](const protocol::Card& c) { return c.id == id; }),
                        game.creatures.end());
 }
-
 
 wire::Box<protocol::staticExchangeItem>* Offer(protocol::exchangeInfo& info, int32_t type) {
   switch (type) {
@@ -55,10 +55,6 @@ int32_t NextTarget(DevExchangeState& ex, int32_t fallback) {
   return ex.refreshTargets[ex.nextRefresh++ % ex.refreshTargets.size()];
 }
 
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
-}
-
 ScriptReply Summon(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SummonCardCS msg;
   if (!protocol::Decode(req.body, msg)) return Refuse(req, "bad request");
@@ -72,7 +68,7 @@ ScriptReply Summon(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   items.itemList = {spent};
   const protocol::Card card = DevGiveCreature(acc.game, msg.cardModelId);
   return server.Reply(acc, ScriptFrame::Ok(req.id),
-                      {ScriptFrame::Ok(E_UPDATE_BACKPACK_7002, protocol::Encode(items)), Cards({card}, true)});
+                      {Frame(E_UPDATE_BACKPACK_7002, items), Cards({card}, true)});
 }
 
 // Four distinct owned creatures in, one of the configured species out.
@@ -89,7 +85,7 @@ ScriptReply Ordinary(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   protocol::ordinaryExchangeSC reply;
   reply.getPetId = got.id;
   reply.shiningLeftTimes = acc.exchange.info.shiningLeftTimes;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Cards({got}, true)});
+  return server.Reply(acc, Frame(req.id, reply), {Cards({got}, true)});
 }
 
 ScriptReply Breed(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -110,7 +106,7 @@ ScriptReply Breed(DevServer& server, DevAccount& acc, const ReceivedRequest& req
   protocol::ordinaryExchangeSC reply;
   reply.getPetId = child.id;
   reply.shiningLeftTimes = --acc.exchange.info.shiningLeftTimes;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Cards({child}, true)});
+  return server.Reply(acc, Frame(req.id, reply), {Cards({child}, true)});
 }
 
 ScriptReply ResetExchange(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -126,7 +122,7 @@ ScriptReply ResetExchange(DevServer&, DevAccount& acc, const ReceivedRequest& re
   protocol::staticExchangeSC reply;
   reply.getPetId = msg.petIds[0];
   reply.newPersonalityId = acc.exchange.nextPersonalityId;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+  return ScriptReply::Frames({Frame(req.id, reply)});
 }
 
 ScriptReply Confirm(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -143,14 +139,14 @@ ScriptReply Confirm(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   ex.pendingReset.clear();
   protocol::staticExchangeConfirmSC reply;
   reply.getPetId = msg.getPetId != 0 ? changed.id : 0;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Cards({changed}, false)});
+  return server.Reply(acc, Frame(req.id, reply), {Cards({changed}, false)});
 }
 
 ScriptReply Refreshed(const ReceivedRequest& req, const protocol::staticExchangeItem& item) {
   protocol::staticExchangeRefreshSC reply;
   reply.cardTypeItems.emplace(item);
   reply.typeId = item.type;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+  return ScriptReply::Frames({Frame(req.id, reply)});
 }
 
 ScriptReply Refresh(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -185,14 +181,14 @@ ScriptReply Pray(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
   items.itemList = {spent};
   (*offer)->targetId = msg.replaceCardId;
   ScriptReply own = Refreshed(req, **offer);
-  return server.Reply(acc, own.frames.front(), {ScriptFrame::Ok(E_UPDATE_BACKPACK_7002, protocol::Encode(items))});
+  return server.Reply(acc, own.frames.front(), {Frame(E_UPDATE_BACKPACK_7002, items)});
 }
 
 ScriptReply ShiningList(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   acc.exchange.shiningListBodies.push_back(req.body);
   protocol::BlinkExchangeListSC reply;
   reply.blinks = acc.exchange.blinks;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+  return ScriptReply::Frames({Frame(req.id, reply)});
 }
 
 ScriptReply Shining(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -210,7 +206,7 @@ ScriptReply Shining(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   const protocol::Card shining = DevGiveCreature(acc.game, msg.blinkCardId);
   protocol::BlinkExchangeSC reply;
   reply.getPetId = shining.id;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Cards({shining}, true)});
+  return server.Reply(acc, Frame(req.id, reply), {Cards({shining}, true)});
 }
 
 }  // namespace
@@ -229,7 +225,7 @@ void InstallDevExchange(DevServer& server) {
 void PushDevExchangeInfo(DevServer& server, const std::string& account) {
   protocol::exchangeInfo info;
   server.EditAccount(account, [&](DevAccount& acc) { info = acc.exchange.info; });
-  server.Push(account, ScriptFrame::Ok(E_GET_EXCHANGE_INFO_2100, protocol::Encode(info)));
+  server.Push(account, Frame(E_GET_EXCHANGE_INFO_2100, info));
 }
 
 }  // namespace testkit

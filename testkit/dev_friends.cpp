@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -32,12 +33,6 @@ protocol::PlayerInfo InfoOf(const DevAccount& a) {
   return p;
 }
 
-ScriptReply Bad(int32_t id) { return ScriptReply::Frames({DevServer::Refusal(id, "bad request")}); }
-template <class T>
-ScriptReply Ok(int32_t id, const T& msg) {
-  return ScriptReply::Frames({ScriptFrame::Ok(id, protocol::Encode(msg))});
-}
-ScriptReply Ok(int32_t id) { return ScriptReply::Frames({ScriptFrame::Ok(id)}); }
 
 // Needs the server's lock.
 DevAccount* ById(DevServer& server, int32_t playerId) {
@@ -65,10 +60,10 @@ bool Apply(DevServer& server, DevAccount& from, DevAccount& to, protocol::Friend
   out.push_back(sent);
   protocol::RecvFriendMsgSC push;
   push.friendMsg.emplace(msg);
-  server.QueuePush(to.account, ScriptFrame::Ok(kRecv, protocol::Encode(push)));
+  server.QueuePush(to.account, Frame(kRecv, push));
   protocol::FriendPush dot;
   dot.pushState = 1;
-  server.QueuePush(to.account, ScriptFrame::Ok(kSocialDot, protocol::Encode(dot)));
+  server.QueuePush(to.account, Frame(kSocialDot, dot));
   return true;
 }
 
@@ -93,7 +88,7 @@ ScriptReply FriendList(DevServer& server, DevAccount& acc, const ReceivedRequest
     if (const DevAccount* other = ById(server, id)) rsp.friendList.push_back(DataOf(*other, link));
   rsp.vitGainCount = acc.friends.vitGainCount;
   rsp.vitGiveCount = acc.friends.vitGiveCount;
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply Search(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -107,7 +102,7 @@ ScriptReply Search(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     if (!text.empty() && other.playerName != text && std::to_string(other.playerId) != text) continue;
     rsp.friendList.push_back(DataOf(other, {}));
   }
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply ApplyFriend(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -116,16 +111,16 @@ ScriptReply ApplyFriend(DevServer& server, DevAccount& acc, const ReceivedReques
   DevAccount* to = ById(server, apply.friendId);
   protocol::FriendMsg sent;
   if (!to || !Apply(server, acc, *to, sent))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "That player cannot be asked.")});
+    return Refuse(req, "That player cannot be asked.");
   protocol::ApplyFriendSC rsp;
   rsp.sendMsg.emplace(sent);
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply SentList(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetSendFriendMsgSC rsp;
   rsp.msgList = acc.friends.sent;
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 // Takes the request of the id out of both sides; the sender's account.
@@ -153,8 +148,8 @@ ScriptReply Reject(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   if (!protocol::Decode(req.body, reject)) return Bad(req.id);
   bool received = false;
   if (!TakeRequest(server, acc, reject.msgId, received))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "No such request.")});
-  return Ok(req.id);
+    return Refuse(req, "No such request.");
+  return One(ScriptFrame::Ok(req.id));
 }
 
 ScriptReply Confirm(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -162,26 +157,26 @@ ScriptReply Confirm(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (!protocol::Decode(req.body, confirm)) return Bad(req.id);
   bool received = false;
   DevAccount* from = TakeRequest(server, acc, confirm.msgId, received);
-  if (!from || !received) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such request.")});
+  if (!from || !received) return Refuse(req, "No such request.");
   Befriend(acc, *from, {});
   protocol::ConfirmFriendMsgSC rsp;
   rsp.friendData.emplace(DataOf(*from, acc.friends.friends[from->playerId]));
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply Remove(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::RemoveFriendCS remove;
   if (!protocol::Decode(req.body, remove)) return Bad(req.id);
   if (!acc.friends.friends.erase(remove.friendId))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "Not a friend.")});
+    return Refuse(req, "Not a friend.");
   if (DevAccount* other = ById(server, remove.friendId)) other->friends.friends.erase(acc.playerId);
-  return Ok(req.id);
+  return One(ScriptFrame::Ok(req.id));
 }
 
 ScriptReply FriendGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FriendGiveCS give;
   if (!protocol::Decode(req.body, give) || !acc.friends.friends.count(give.friendId)) return Bad(req.id);
-  return Ok(req.id);
+  return One(ScriptFrame::Ok(req.id));
 }
 
 ScriptReply VitGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -189,7 +184,7 @@ ScriptReply VitGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   if (!protocol::Decode(req.body, give)) return Bad(req.id);
   auto it = acc.friends.friends.find(give.friendId);
   if (it == acc.friends.friends.end() || it->second.vitGiveSurplus < 1 || acc.friends.vitGiveCount < 1)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "No gift left.")});
+    return Refuse(req, "No gift left.");
   --it->second.vitGiveSurplus;
   --acc.friends.vitGiveCount;
   protocol::FriendVitGiveSC rsp;
@@ -197,7 +192,7 @@ ScriptReply VitGive(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   rsp.giveNum = 1;
   rsp.friendSurplusCount = it->second.vitGiveSurplus;
   rsp.surplusCount = acc.friends.vitGiveCount;
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply VitGain(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -205,7 +200,7 @@ ScriptReply VitGain(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   if (!protocol::Decode(req.body, gain)) return Bad(req.id);
   auto it = acc.friends.friends.find(gain.friendId);
   if (it == acc.friends.friends.end() || it->second.vitGainSurplus < 1 || acc.friends.vitGainCount < 1)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "Nothing to collect.")});
+    return Refuse(req, "Nothing to collect.");
   const int32_t got = it->second.vitGainSurplus;
   it->second.vitGainSurplus = 0;
   --acc.friends.vitGainCount;
@@ -214,7 +209,7 @@ ScriptReply VitGain(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   rsp.vitNum = got;
   rsp.friendSurplusCount = 0;
   rsp.surplusCount = acc.friends.vitGainCount;
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply SetBlacklist(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -227,16 +222,15 @@ ScriptReply SetBlacklist(DevServer& server, DevAccount& acc, const ReceivedReque
     acc.friends.friends.erase(set.playerId);
     if (DevAccount* other = ById(server, set.playerId)) other->friends.friends.erase(acc.playerId);
   }
-  return Ok(req.id);
+  return One(ScriptFrame::Ok(req.id));
 }
 
 ScriptReply Blacklist(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetBlacklistListSC rsp;
   for (int32_t id : acc.friends.blacklist)
     if (const DevAccount* other = ById(server, id)) rsp.list.push_back(InfoOf(*other));
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
-
 
 // ---- friend fights ----
 
@@ -272,7 +266,7 @@ void PushFight(DevServer& server, const protocol::FriendFightMsg& f) {
     acc->friends.fights[f.indexId] = f;
     protocol::FriendFightStatusSC push;
     push.askMsg.push_back(ShownTo(server, f, *acc));
-    server.QueuePush(acc->account, ScriptFrame::Ok(kFightStatus, protocol::Encode(push)));
+    server.QueuePush(acc->account, Frame(kFightStatus, push));
   }
 }
 
@@ -312,22 +306,22 @@ ScriptReply FriendFight(DevServer& server, DevAccount& acc, const ReceivedReques
   protocol::FriendFightCS fight;
   if (!protocol::Decode(req.body, fight)) return Bad(req.id);
   if (!Invite(server, acc, fight.targetId))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "That player takes no invitations.")});
-  return Ok(req.id);
+    return Refuse(req, "That player takes no invitations.");
+  return One(ScriptFrame::Ok(req.id));
 }
 
 ScriptReply FightReply(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FriendFightReplyCS reply;
   if (!protocol::Decode(req.body, reply)) return Bad(req.id);
   Answer(server, acc, reply);
-  return Ok(req.id);
+  return One(ScriptFrame::Ok(req.id));
 }
 
 ScriptReply Shield(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FriendFightShieldCS shield;
   if (!protocol::Decode(req.body, shield)) return Bad(req.id);
   acc.friends.shieldFight = shield.shield;
-  return Ok(req.id);
+  return One(ScriptFrame::Ok(req.id));
 }
 
 // ---- rings ----
@@ -381,7 +375,7 @@ ScriptReply RingList(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   const int32_t page = std::max(ask.page, 1);
   for (size_t i = static_cast<size_t>((page - 1) * per); i < rings.size() && i < static_cast<size_t>(page * per); ++i)
     rsp.rings.push_back(rings[i]);
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply SetupRing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -389,12 +383,12 @@ ScriptReply SetupRing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   acc.friends.lastRingRequest = req.body;
   if (!protocol::Decode(req.body, setup)) return Bad(req.id);
   if (setup.levelLimitMin > setup.levelLimitMax)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "The level range is empty.")});
+    return Refuse(req, "The level range is empty.");
   protocol::SetupRingSC rsp;
   rsp.ring.emplace(OpenRing(acc, setup.ringName.value_or(""), setup.password.value_or(""), setup.levelLimitMin,
                             setup.levelLimitMax)
                        .ring);
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 // The challenger joins: the room message to both. Needs the server's lock.
@@ -404,7 +398,7 @@ void EnterRing(DevServer& server, DevAccount& challenger, DevAccount& owner, con
     msg.pvpInfo.emplace(PvpOf(*other));
     msg.ringId = room.ring.ringId;
     msg.ringName = room.ring.ringName;
-    server.QueuePush(to->account, ScriptFrame::Ok(kRingEnter, protocol::Encode(msg)));
+    server.QueuePush(to->account, Frame(kRingEnter, msg));
   }
 }
 
@@ -414,13 +408,13 @@ ScriptReply ChallengeRing(DevServer& server, DevAccount& acc, const ReceivedRequ
   if (!protocol::Decode(req.body, challenge)) return Bad(req.id);
   DevAccount* owner = nullptr;
   DevRingRoom* room = RingById(server, challenge.ringId, &owner);
-  if (!room || owner == &acc) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such ring.")});
+  if (!room || owner == &acc) return Refuse(req, "No such ring.");
   if (room->password != challenge.password.value_or(""))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "Wrong password.")});
+    return Refuse(req, "Wrong password.");
   EnterRing(server, acc, *owner, *room);
   protocol::ChallengeRingSC rsp;
   rsp.time = 3;
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply QuickJoin(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -430,25 +424,25 @@ ScriptReply QuickJoin(DevServer& server, DevAccount& acc, const ReceivedRequest&
         EnterRing(server, acc, owner, room);
         protocol::QuickJoinRingSC rsp;
         rsp.time = 3;
-        return Ok(req.id, rsp);
+        return One(Frame(req.id, rsp));
       }
-  return ScriptReply::Frames({DevServer::Refusal(req.id, "No open ring.")});
+  return Refuse(req, "No open ring.");
 }
 
 ScriptReply SearchRing(DevServer& server, DevAccount&, const ReceivedRequest& req) {
   protocol::SearchRingCS search;
   if (!protocol::Decode(req.body, search)) return Bad(req.id);
   const DevRingRoom* room = RingById(server, search.ringId);
-  if (!room) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such ring.")});
+  if (!room) return Refuse(req, "No such ring.");
   protocol::SearchRingSC rsp;
   rsp.ringId = room->ring.ringId;
   rsp.requiredPassword = !room->password.empty();
-  return Ok(req.id, rsp);
+  return One(Frame(req.id, rsp));
 }
 
 ScriptReply QuitRing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   acc.friends.rings.clear();
-  return Ok(req.id);
+  return One(ScriptFrame::Ok(req.id));
 }
 
 ScriptReply Bubble(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -459,12 +453,12 @@ ScriptReply Bubble(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   shown.playerId = acc.playerId;
   for (auto& [name, other] : server.AccountsLocked())
     if (&other != &acc && other.playerId != 0 && other.userState == 0)
-      server.QueuePush(name, ScriptFrame::Ok(req.id, protocol::Encode(shown)));
-  return Ok(req.id, shown);
+      server.QueuePush(name, Frame(req.id, shown));
+  return One(Frame(req.id, shown));
 }
 
 ScriptReply RingReady(DevServer&, DevAccount&, const ReceivedRequest& req) {
-  return Ok(req.id, protocol::RingFightReadyStatus{});
+  return One(Frame(req.id, protocol::RingFightReadyStatus{}));
 }
 
 // Another trainer's city as a visitor sees it (1111): its PvE team and
@@ -472,9 +466,9 @@ ScriptReply RingReady(DevServer&, DevAccount&, const ReceivedRequest& req) {
 // buildings, so none are listed.
 ScriptReply OtherCity(DevServer& server, DevAccount&, const ReceivedRequest& req) {
   protocol::GetMainCityCS ask;
-  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, ask)) return Bad(req);
   const DevAccount* other = ById(server, ask.playerId);
-  if (!other || other->userState != 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "That trainer cannot be found.")});
+  if (!other || other->userState != 0) return Refuse(req, "That trainer cannot be found.");
   protocol::MainCitySC city;
   protocol::Formation& team = city.PVEFormation.emplace();
   team.type = 1;
@@ -491,7 +485,7 @@ ScriptReply OtherCity(DevServer& server, DevAccount&, const ReceivedRequest& req
     team.info = std::to_string(other->game.creatures.front().id) + ",0,0,0,0,0";
   }
   city.playerInfo.emplace(InfoOf(*other));
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(city))});
+  return ScriptReply::Frames({Frame(req.id, city)});
 }
 
 }  // namespace
@@ -580,7 +574,7 @@ void DevFriendsPushList(DevServer& server, const std::string& account) {
     if (it == accounts.end()) return;
     protocol::GetFriendMsgSC push;
     push.msgList = it->second.friends.received;
-    server.QueuePush(account, ScriptFrame::Ok(kWaitList, protocol::Encode(push)));
+    server.QueuePush(account, Frame(kWaitList, push));
   });
 }
 

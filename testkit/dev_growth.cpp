@@ -9,6 +9,7 @@
 #include "client/protocol/codec.h"
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -19,15 +20,11 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 using Costs = DevGrowthState::Costs;
 
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
-
 ScriptFrame Cards(const protocol::Card& card) {
   protocol::GetCardsSC msg;
   msg.cards = {card};
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
-
 
 protocol::Card* Find(DevGameState& game, int64_t id) {
   auto it = std::find_if(game.creatures.begin(), game.creatures.end(), [&](const protocol::Card& c) { return c.id == id; });
@@ -37,10 +34,6 @@ protocol::Card* Find(DevGameState& game, int64_t id) {
 template <class Req>
 bool Read(const ReceivedRequest& req, Req& msg) {
   return protocol::Decode(req.body, msg);
-}
-
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
 }
 
 // Answers with the creature and what it cost, then the reply's own frame.
@@ -142,7 +135,7 @@ ScriptReply NodeInfo(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   if (!Find(acc.game, msg.cardId)) return Refuse(req, "You have no such creature.");
   protocol::EvolutionNodeInfoSC answer;
   answer.nodeInfos = acc.growth.nodes[msg.cardId];
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(answer))});
+  return ScriptReply::Frames({Frame(req.id, answer)});
 }
 
 bool TasksDone(const protocol::NodeInfos& node) {
@@ -179,7 +172,7 @@ ScriptReply NodeFeed(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   node->progress = std::min(progress, need);
   protocol::EvolutionNodeUpgradeSC answer;
   answer.nodeInfos.emplace(*node);
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)), {std::move(*paid)});
+  return server.Reply(acc, Frame(req.id, answer), {std::move(*paid)});
 }
 
 ScriptReply NodeEvolve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -204,7 +197,7 @@ ScriptReply NodeBonuses(DevServer&, DevAccount& acc, const ReceivedRequest& req)
   protocol::EvolutionAttrSC answer;
   answer.evolutionAttr = acc.growth.nodeBonuses;
   answer.FightingCapacity = acc.growth.fightingCapacity;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(answer))});
+  return ScriptReply::Frames({Frame(req.id, answer)});
 }
 
 // ---- mega ----
@@ -249,7 +242,7 @@ ScriptReply Mega(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
   if (!c) return Refuse(req, "You have no such creature.");
   auto next = acc.growth.nextForm.find(c->cardId);
   if (next == acc.growth.nextForm.end()) return Refuse(req, "It has no mega form.");
-  auto paid = DevPay(acc.game, {{kGold, acc.growth.megaGold}});
+  auto paid = DevPay(acc.game, {{kDevGold, acc.growth.megaGold}});
   if (!paid) return Refuse(req, "Not enough gold.");
   c->cardId = next->second;
   return Done(server, acc, req, *c, std::move(paid));

@@ -8,6 +8,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -18,9 +19,6 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 constexpr int32_t kGuildRecord = ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9000);
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-ScriptReply No(const ReceivedRequest& req, const std::string& msg) { return One(DevServer::Refusal(req.id, msg)); }
 
 protocol::AllianceInfo RecordOf(DevGuildWorld& w, const DevAccount& acc) {
   protocol::AllianceInfo info;
@@ -41,7 +39,7 @@ protocol::AllianceInfo RecordOf(DevGuildWorld& w, const DevAccount& acc) {
 }
 
 ScriptFrame RecordFrame(DevGuildWorld& w, const DevAccount& acc) {
-  return ScriptFrame::Ok(kGuildRecord, protocol::Encode(RecordOf(w, acc)));
+  return Frame(kGuildRecord, RecordOf(w, acc));
 }
 
 int32_t AppliedCount(const DevGuildWorld& w, int32_t playerId) {
@@ -97,7 +95,7 @@ protocol::AllianceInfoSC InfoOf(const DevGuild& g) {
   return info;
 }
 
-ScriptFrame InfoFrame(int32_t id, const DevGuild& g) { return ScriptFrame::Ok(id, protocol::Encode(InfoOf(g))); }
+ScriptFrame InfoFrame(int32_t id, const DevGuild& g) { return Frame(id, InfoOf(g)); }
 
 void Log(DevGuildWorld& w, DevGuild& g, int32_t playerId, std::string text) {
   protocol::Alliancelog log;
@@ -198,12 +196,12 @@ void DevServer::InstallGuildHandlers() {
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9001, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::CreateAllianceCS make;
-    if (!protocol::Decode(req.body, make)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, make)) return Refuse(req, "bad request");
     const std::string name = make.name.value_or("");
-    if (w.GuildOf(acc.playerId)) return No(req, "You are in a guild already.");
+    if (w.GuildOf(acc.playerId)) return Refuse(req, "You are in a guild already.");
     if (name.empty() || std::any_of(w.guilds.begin(), w.guilds.end(), [&](auto& g) { return g.name == name; }))
-      return No(req, "That guild name cannot be used.");
-    if (acc.game.crystal < w.createCost) return No(req, "Not enough diamonds.");
+      return Refuse(req, "That guild name cannot be used.");
+    if (acc.game.crystal < w.createCost) return Refuse(req, "Not enough diamonds.");
     acc.game.crystal -= w.createCost;
     for (DevGuild& g : w.guilds)
       std::erase_if(g.applicants, [&](const auto& a) { return a.playerId == acc.playerId; });
@@ -212,49 +210,49 @@ void DevServer::InstallGuildHandlers() {
     g.name = name;
     g.members.push_back(Me(acc, 2));
     Log(w, g, acc.playerId, acc.playerName + " founded the guild");
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(RecordOf(w, acc))), RecordFrame(w, acc),
+    return ScriptReply::Frames({Frame(req.id, RecordOf(w, acc)), RecordFrame(w, acc),
                                 InfoFrame(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9002), g)});
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9002, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuild* g = s.guilds_.GuildOf(acc.playerId);
-    return g ? One(InfoFrame(req.id, *g)) : No(req, "You are in no guild.");
+    return g ? One(InfoFrame(req.id, *g)) : Refuse(req, "You are in no guild.");
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9003, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::AllianceJoinListCS ask;
-    if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     const int32_t size = std::max(1, w.pageSize);
     const int32_t pages = std::max<int32_t>(1, (static_cast<int32_t>(w.guilds.size()) + size - 1) / size);
-    if (ask.reqPage < 1 || ask.reqPage > pages) return No(req, "No such page.");
+    if (ask.reqPage < 1 || ask.reqPage > pages) return Refuse(req, "No such page.");
     protocol::AllianceJoinListSC page;
     page.maxPage = pages;
     page.curPage = ask.reqPage;
     page.hasApply = AppliedCount(w, acc.playerId);
     for (size_t i = static_cast<size_t>((ask.reqPage - 1) * size); i < w.guilds.size() && page.alliances.size() < size_t(size); ++i)
       page.alliances.push_back(RowOf(w.guilds[i], acc.playerId));
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(page)));
+    return One(Frame(req.id, page));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9015, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::AllianceSearchCS ask;
-    if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     protocol::AllianceJoinListSC found;
     found.maxPage = found.curPage = 1;
     found.hasApply = AppliedCount(w, acc.playerId);
     for (const DevGuild& g : w.guilds)
       if (g.name.find(ask.keyWord.value_or("")) != std::string::npos) found.alliances.push_back(RowOf(g, acc.playerId));
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(found)));
+    return One(Frame(req.id, found));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9004, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuild* g = s.guilds_.GuildOf(acc.playerId);
-    if (!g) return No(req, "You are in no guild.");
+    if (!g) return Refuse(req, "You are in no guild.");
     protocol::AllianceMemberSC members;
     members.memberList = InfoOf(*g).memberList;
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(members)));
+    return One(Frame(req.id, members));
   });
 
   // Applying (9005) and withdrawing (9014).
@@ -262,27 +260,27 @@ void DevServer::InstallGuildHandlers() {
     return [apply](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
       DevGuildWorld& w = s.guilds_;
       protocol::ApplyForAllianceCS ask;
-      if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+      if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
       DevGuild* g = w.ById(ask.allianceId);
-      if (!g) return No(req, "No such guild.");
+      if (!g) return Refuse(req, "No such guild.");
       if (apply) {
-        if (w.GuildOf(acc.playerId)) return No(req, "You are in a guild already.");
-        if (HasApplied(*g, acc.playerId)) return No(req, "You have applied already.");
-        if (acc.level < g->applyLimit) return No(req, "Your level is too low for that guild.");
+        if (w.GuildOf(acc.playerId)) return Refuse(req, "You are in a guild already.");
+        if (HasApplied(*g, acc.playerId)) return Refuse(req, "You have applied already.");
+        if (acc.level < g->applyLimit) return Refuse(req, "Your level is too low for that guild.");
         g->applicants.push_back(Me(acc, 0));
         protocol::AllianceNoticeSC notice;
         notice.noticeType = 1;
         for (const DevGuildMember& m : g->members)
           if (m.position >= 1 && !m.account.empty())
-            s.QueuePush(m.account, ScriptFrame::Ok(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9016), protocol::Encode(notice)));
+            s.QueuePush(m.account, Frame(ProtocolId::E_RECHARGE_GUILD_MSG_9016, notice));
       } else {
-        if (!HasApplied(*g, acc.playerId)) return No(req, "You have not applied there.");
+        if (!HasApplied(*g, acc.playerId)) return Refuse(req, "You have not applied there.");
         std::erase_if(g->applicants, [&](const auto& a) { return a.playerId == acc.playerId; });
       }
       protocol::ApplyForAllianceSC rsp;
       rsp.changeItem.emplace(RowOf(*g, acc.playerId));
       rsp.hasApply = AppliedCount(w, acc.playerId);
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+      return One(Frame(req.id, rsp));
     };
   };
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9005, application(true));
@@ -290,7 +288,7 @@ void DevServer::InstallGuildHandlers() {
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9007, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuild* g = Officed(s.guilds_, acc, 1);
-    if (!g) return No(req, "Only officers see the applications.");
+    if (!g) return Refuse(req, "Only officers see the applications.");
     protocol::ApplyForAllianceListSC list;
     for (const DevGuildMember& a : g->applicants) {
       protocol::ApplyForAllianceItem& item = list.items.emplace_back();
@@ -301,19 +299,19 @@ void DevServer::InstallGuildHandlers() {
       item.fightingCapacity = a.fightingCapacity;
     }
     list.hasData = !list.items.empty();
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(list)));
+    return One(Frame(req.id, list));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9006, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::ApplyForAllianceRetCS answer;
-    if (!protocol::Decode(req.body, answer)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, answer)) return Refuse(req, "bad request");
     DevGuild* g = Officed(w, acc, 1);
-    if (!g) return No(req, "Only officers answer applications.");
+    if (!g) return Refuse(req, "Only officers answer applications.");
     std::vector<DevGuildMember> answered;
     for (const DevGuildMember& a : g->applicants)
       if (answer.targetId == 0 || a.playerId == answer.targetId) answered.push_back(a);
-    if (answered.empty()) return No(req, "No such application.");
+    if (answered.empty()) return Refuse(req, "No such application.");
     for (const DevGuildMember& a : answered) {
       std::erase_if(g->applicants, [&](const auto& x) { return x.playerId == a.playerId; });
       if (!answer.accept || w.GuildOf(a.playerId)) continue;
@@ -336,9 +334,9 @@ void DevServer::InstallGuildHandlers() {
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9008, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::AllianceOperationCS op;
-    if (!protocol::Decode(req.body, op)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, op)) return Refuse(req, "bad request");
     DevGuild* g = w.GuildOf(acc.playerId);
-    if (!g) return No(req, "You are in no guild.");
+    if (!g) return Refuse(req, "You are in no guild.");
     DevGuildMember* me = w.MemberOf(acc.playerId);
     auto push = [&](const DevGuildMember& m) {
       if (m.account.empty() || m.account == acc.account) return;
@@ -347,7 +345,7 @@ void DevServer::InstallGuildHandlers() {
       s.QueuePush(m.account, RecordFrame(w, record));
     };
     if (op.operType == 3) {
-      if (me->position == 2 && g->members.size() > 1) return No(req, "Hand over the presidency first.");
+      if (me->position == 2 && g->members.size() > 1) return Refuse(req, "Hand over the presidency first.");
       const std::string name = me->name;
       std::erase_if(g->members, [&](const auto& m) { return m.playerId == acc.playerId; });
       if (g->members.empty()) {
@@ -360,30 +358,30 @@ void DevServer::InstallGuildHandlers() {
     DevGuildMember* target = nullptr;
     for (DevGuildMember& m : g->members)
       if (m.playerId == op.targetId) target = &m;
-    if (!target || target == me) return No(req, "No such member.");
+    if (!target || target == me) return Refuse(req, "No such member.");
     switch (op.operType) {
       case 1:  // hand over the presidency
-        if (me->position != 2) return No(req, "Only the president can do that.");
+        if (me->position != 2) return Refuse(req, "Only the president can do that.");
         target->position = 2;
         me->position = 0;
         push(*target);
         break;
       case 2: {  // promote
-        if (me->position != 2 || target->position != 0) return No(req, "Only the president promotes members.");
+        if (me->position != 2 || target->position != 0) return Refuse(req, "Only the president promotes members.");
         const auto vices = std::count_if(g->members.begin(), g->members.end(), [](auto& m) { return m.position == 1; });
         auto limit = w.viceLimit.find(g->level);
-        if (limit == w.viceLimit.end() || vices >= limit->second) return No(req, "No vice president place is free.");
+        if (limit == w.viceLimit.end() || vices >= limit->second) return Refuse(req, "No vice president place is free.");
         target->position = 1;
         push(*target);
         break;
       }
       case 4:  // demote
-        if (me->position != 2 || target->position != 1) return No(req, "Only the president demotes.");
+        if (me->position != 2 || target->position != 1) return Refuse(req, "Only the president demotes.");
         target->position = 0;
         push(*target);
         break;
       case 5: {  // expel
-        if (me->position <= target->position) return No(req, "You cannot expel that member.");
+        if (me->position <= target->position) return Refuse(req, "You cannot expel that member.");
         DevGuildMember gone = *target;
         std::erase_if(g->members, [&](const auto& m) { return m.playerId == gone.playerId; });
         Log(w, *g, gone.playerId, gone.name + " was expelled");
@@ -391,35 +389,35 @@ void DevServer::InstallGuildHandlers() {
         break;
       }
       default:
-        return No(req, "Unknown operation.");
+        return Refuse(req, "Unknown operation.");
     }
     return ScriptReply::Frames({ScriptFrame::Ok(req.id), RecordFrame(w, acc)});
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9009, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ChangeAllianceIconCS ask;
-    if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     DevGuild* g = Officed(s.guilds_, acc, 2);
-    if (!g) return No(req, "Only the president chooses the icon.");
-    if (ask.iconIndex < 1 || ask.iconIndex > g->iconNum) return No(req, "No such icon.");
+    if (!g) return Refuse(req, "Only the president chooses the icon.");
+    if (ask.iconIndex < 1 || ask.iconIndex > g->iconNum) return Refuse(req, "No such icon.");
     g->iconId = ask.iconIndex;
     return One(InfoFrame(req.id, *g));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9010, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::SetAllianceNoticeCS ask;
-    if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     DevGuild* g = Officed(s.guilds_, acc, 2);
-    if (!g) return No(req, "Only the president writes the notice.");
+    if (!g) return Refuse(req, "Only the president writes the notice.");
     g->notice = ask.notice.value_or("");
     return One(InfoFrame(req.id, *g));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9011, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::SetAllianceJoinLimitCS ask;
-    if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     DevGuild* g = Officed(s.guilds_, acc, 1);
-    if (!g) return No(req, "Only officers set the join level.");
+    if (!g) return Refuse(req, "Only officers set the join level.");
     g->applyLimit = ask.joinLevel;
     return One(InfoFrame(req.id, *g));
   });
@@ -427,28 +425,28 @@ void DevServer::InstallGuildHandlers() {
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9012, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::AllianceRankingSC rsp;
     rsp.items = Rankings(s.guilds_, acc);
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    return One(Frame(req.id, rsp));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9013, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuild* g = s.guilds_.GuildOf(acc.playerId);
-    if (!g) return No(req, "You are in no guild.");
+    if (!g) return Refuse(req, "You are in no guild.");
     protocol::AllianceLogListSC logs;
     logs.logMsgs = g->logs;
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(logs)));
+    return One(Frame(req.id, logs));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9019, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    if (!s.guilds_.GuildOf(acc.playerId)) return Refuse(req, "You are in no guild.");
     protocol::PlayerAllianceTreeInfoSC tree;
     tree.curTreeStatus = s.guilds_.treeStatus;
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(tree)));
+    return One(Frame(req.id, tree));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9023, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     DevGuild* own = w.GuildOf(acc.playerId);
-    if (!own) return No(req, "You are in no guild.");
+    if (!own) return Refuse(req, "You are in no guild.");
     auto ranked = [](std::vector<const DevGuildMember*> members) {
       std::stable_sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->contribution > b->contribution; });
       std::vector<protocol::PlayerAllianceRankInfo> out;
@@ -473,7 +471,7 @@ void DevServer::InstallGuildHandlers() {
     protocol::GetAllianceContributionRankSC rsp;
     rsp.rankInfo1 = ranked(mine);
     rsp.rankInfo2 = ranked(all);
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    return One(Frame(req.id, rsp));
   });
   InstallGuildFeatureHandlers();
 }

@@ -8,6 +8,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -16,9 +17,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-ScriptReply No(const ReceivedRequest& req, const std::string& msg) { return One(DevServer::Refusal(req.id, msg)); }
 
 DevGuildBoss* BossOf(DevGuildWorld& w, int32_t id) {
   for (DevGuildBoss& b : w.bosses)
@@ -82,10 +80,10 @@ void DevServer::InstallGuildFeatureHandlers() {
   auto on = [this](ProtocolId id, Handler h) { handlers_[ToInt(id)] = std::move(h); };
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9019, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    if (!s.guilds_.GuildOf(acc.playerId)) return Refuse(req, "You are in no guild.");
     protocol::PlayerAllianceTreeInfoSC tree = s.guilds_.tree;
     tree.curTreeStatus = s.guilds_.treeStatus;
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(tree)));
+    return One(Frame(req.id, tree));
   });
 
   // Watering (1) and fertilising (2) cut the time to the next stage; once
@@ -93,10 +91,10 @@ void DevServer::InstallGuildFeatureHandlers() {
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9017, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::AllianceWateringCS ask;
-    if (!w.GuildOf(acc.playerId) || !protocol::Decode(req.body, ask)) return No(req, "bad request");
-    if (w.treeStatus >= 3) return No(req, "The tree bears fruit already.");
+    if (!w.GuildOf(acc.playerId) || !protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+    if (w.treeStatus >= 3) return Refuse(req, "The tree bears fruit already.");
     int32_t& used = ask.useType == 1 ? w.tree.goldBuyTimes : w.tree.diamondBuyTimes;
-    if (used >= (ask.useType == 1 ? w.treeWaterings : w.treeFertilisings)) return No(req, "No uses left today.");
+    if (used >= (ask.useType == 1 ? w.treeWaterings : w.treeFertilisings)) return Refuse(req, "No uses left today.");
     ++used;
     w.tree.nextStageTime -= ask.useType == 1 ? w.treeCut : w.treeFeedCut;
     if (w.tree.nextStageTime <= 0) {
@@ -108,9 +106,9 @@ void DevServer::InstallGuildFeatureHandlers() {
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9018, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
-    if (!w.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
-    if (w.treeStatus != 3 || w.tree.pickedTimes < 1) return No(req, "Nothing to pick.");
-    if (w.tree.curhasPicked) return No(req, "You have picked already.");
+    if (!w.GuildOf(acc.playerId)) return Refuse(req, "You are in no guild.");
+    if (w.treeStatus != 3 || w.tree.pickedTimes < 1) return Refuse(req, "Nothing to pick.");
+    if (w.tree.curhasPicked) return Refuse(req, "You have picked already.");
     --w.tree.pickedTimes;
     w.tree.curhasPicked = true;
     return One(ScriptFrame::Ok(req.id));
@@ -120,7 +118,7 @@ void DevServer::InstallGuildFeatureHandlers() {
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9020, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     const DevGuildMember* me = w.MemberOf(acc.playerId);
-    if (!me || me->position != 2) return No(req, "Only the president may do that.");
+    if (!me || me->position != 2) return Refuse(req, "Only the president may do that.");
     ++w.tree.maturityNum;
     w.treeStatus = 1;
     w.tree.nextStageTime = 3600000;
@@ -130,44 +128,44 @@ void DevServer::InstallGuildFeatureHandlers() {
 
   on(ProtocolId::E_UNION_PRAY_MSG_9033, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuild* g = s.guilds_.GuildOf(acc.playerId);
-    if (!g) return No(req, "You are in no guild.");
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(BlessState(s.guilds_, *g, acc.playerId))));
+    if (!g) return Refuse(req, "You are in no guild.");
+    return One(Frame(req.id, BlessState(s.guilds_, *g, acc.playerId)));
   });
 
   on(ProtocolId::E_UNION_PRAY_MSG_9034, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     DevGuild* g = w.GuildOf(acc.playerId);
     protocol::AllianceBlessOnceCS ask;
-    if (!g || !protocol::Decode(req.body, ask)) return No(req, "bad request");
-    if (ask.type < 1 || ask.type > 3) return No(req, "No such prayer.");
-    if (w.blessed[acc.playerId] >= w.blessPerDay) return No(req, "No prayers left today.");
+    if (!g || !protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
+    if (ask.type < 1 || ask.type > 3) return Refuse(req, "No such prayer.");
+    if (w.blessed[acc.playerId] >= w.blessPerDay) return Refuse(req, "No prayers left today.");
     ++w.blessed[acc.playerId];
     ++w.blessTotal;
     g->exp += 10 * ask.type;
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(BlessState(w, *g, acc.playerId))));
+    return One(Frame(req.id, BlessState(w, *g, acc.playerId)));
   });
 
   on(ProtocolId::E_UNION_PRAY_MSG_9035, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     DevGuild* g = w.GuildOf(acc.playerId);
     protocol::AllianceBlessGetAwardCS ask;
-    if (!g || !protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!g || !protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     auto box = w.blessBoxes.find(ask.awardId);
-    if (box == w.blessBoxes.end()) return No(req, "No such box.");
+    if (box == w.blessBoxes.end()) return Refuse(req, "No such box.");
     auto& claimed = w.blessClaimed[acc.playerId];
-    if (std::find(claimed.begin(), claimed.end(), ask.awardId) != claimed.end()) return No(req, "Claimed already.");
-    if (w.blessTotal < box->second) return No(req, "Not yet.");
+    if (std::find(claimed.begin(), claimed.end(), ask.awardId) != claimed.end()) return Refuse(req, "Claimed already.");
+    if (w.blessTotal < box->second) return Refuse(req, "Not yet.");
     claimed.push_back(ask.awardId);
     const protocol::AllianceBlessOnceSC st = BlessState(w, *g, acc.playerId);
     protocol::AllianceBlessGetAwardSC rsp;
     rsp.allianceInfoSC = st.allianceInfoSC;
     rsp.allianceBlessAward = st.allianceBlessAward;
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    return One(Frame(req.id, rsp));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9028, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(s.guilds_.research)));
+    if (!s.guilds_.GuildOf(acc.playerId)) return Refuse(req, "You are in no guild.");
+    return One(Frame(req.id, s.guilds_.research));
   });
 
   // Creatures handed over to the research of one element: every one must be
@@ -177,57 +175,57 @@ void DevServer::InstallGuildFeatureHandlers() {
     DevGuildWorld& w = s.guilds_;
     protocol::UpgradeAllianceResearchAttrCS ask;
     const DevGuild* g = w.GuildOf(acc.playerId);
-    if (!g || !protocol::Decode(req.body, ask) || ask.allianceId != g->id) return No(req, "bad request");
+    if (!g || !protocol::Decode(req.body, ask) || ask.allianceId != g->id) return Refuse(req, "bad request");
     auto& owned = acc.game.creatures;
     std::vector<int64_t> ids = ask.usingIds;
     std::sort(ids.begin(), ids.end());
-    if (ids.empty() || std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return No(req, "bad request");
+    if (ids.empty() || std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return Refuse(req, "bad request");
     for (int64_t id : ids)
       if (std::none_of(owned.begin(), owned.end(), [id](const protocol::Card& c) { return c.id == id; }))
-        return No(req, "That creature is not yours.");
+        return Refuse(req, "That creature is not yours.");
     auto attr = std::find_if(w.research.attrs.begin(), w.research.attrs.end(),
                              [&](const protocol::AllianceResearchAttr& a) { return a.attrId == ask.attrId; });
-    if (attr == w.research.attrs.end()) return No(req, "No such research.");
+    if (attr == w.research.attrs.end()) return Refuse(req, "No such research.");
     attr->exp += w.researchPerCreature * static_cast<int32_t>(ids.size());
     std::erase_if(owned, [&](const protocol::Card& c) { return std::binary_search(ids.begin(), ids.end(), c.id); });
     return One(ScriptFrame::Ok(req.id));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9030, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(s.guilds_.science)));
+    if (!s.guilds_.GuildOf(acc.playerId)) return Refuse(req, "You are in no guild.");
+    return One(Frame(req.id, s.guilds_.science));
   });
 
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9031, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::UnlockAllianceTecCS ask;
     const DevGuild* g = w.GuildOf(acc.playerId);
-    if (!g || !protocol::Decode(req.body, ask) || ask.allianceId != g->id) return No(req, "bad request");
+    if (!g || !protocol::Decode(req.body, ask) || ask.allianceId != g->id) return Refuse(req, "bad request");
     const DevGuildMember* m = w.MemberOf(acc.playerId);
-    if (!m || m->position != 2) return No(req, "Only the president may do that.");
+    if (!m || m->position != 2) return Refuse(req, "Only the president may do that.");
     for (protocol::AllianceTecItem& t : w.science.tecs)
       if (t.tecId == ask.tecId) {
-        if (ask.level != t.level + 1) return No(req, "bad request");
+        if (ask.level != t.level + 1) return Refuse(req, "bad request");
         t.level = ask.level;
         return One(ScriptFrame::Ok(req.id));
       }
-    return No(req, "No such science.");
+    return Refuse(req, "No such science.");
   });
 
   // Posting one of the trainer's own creatures, or 0 to withdraw.
   on(ProtocolId::E_RECHARGE_GUILD_MSG_9024, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::SubmitGuardianCardCS ask;
-    if (!s.guilds_.GuildOf(acc.playerId) || !protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!s.guilds_.GuildOf(acc.playerId) || !protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     const auto& owned = acc.game.creatures;
     if (ask.guardianId != 0 &&
         std::none_of(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.id == ask.guardianId; }))
-      return No(req, "That creature is not yours.");
+      return Refuse(req, "That creature is not yours.");
     acc.game.guardianId = ask.guardianId;
     return One(ScriptFrame::Ok(req.id));
   });
 
   on(ProtocolId::E_UNION_OPEN_PVE_MSG_9037, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    if (!s.guilds_.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
+    if (!s.guilds_.GuildOf(acc.playerId)) return Refuse(req, "You are in no guild.");
     protocol::AllianceDungeonOpenSC list;
     for (const DevGuildBoss& b : s.guilds_.bosses) {
       protocol::AllianceDungeonInfo& info = list.allianceDungeonInfo.emplace_back();
@@ -235,7 +233,7 @@ void DevServer::InstallGuildFeatureHandlers() {
       info.type = b.type;
       info.isPass = b.type == 2;
     }
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(list)));
+    return One(Frame(req.id, list));
   });
 
   // The boss state for 9038 (which also reports the boss's full HP), 9042
@@ -244,22 +242,22 @@ void DevServer::InstallGuildFeatureHandlers() {
     return [id](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
       DevGuildWorld& w = s.guilds_;
       protocol::RefreshAllianceDungeonProCS ask;
-      if (!protocol::Decode(req.body, ask)) return No(req, "bad request");
+      if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
       const DevGuildMember* me = w.MemberOf(acc.playerId);
       DevGuildBoss* b = BossOf(w, ask.dungeonId);
-      if (!me || !b) return No(req, "No such boss.");
+      if (!me || !b) return Refuse(req, "No such boss.");
       if (id == ProtocolId::E_UNION_OPEN_PVE_ITEM_9038) {
         protocol::AllianceDungeonBossCS full;
         if (protocol::Decode(req.body, full)) w.bossHpMax[b->dungeonId] = full.hpMax;
       }
       if (id == ProtocolId::E_UNION_OPEN_PVE_RESET_9039) {
-        if (me->position < 1) return No(req, "Only officers may reset a boss.");
-        if (b->progress > 0) return No(req, "The boss still stands.");
+        if (me->position < 1) return Refuse(req, "Only officers may reset a boss.");
+        if (b->progress > 0) return Refuse(req, "The boss still stands.");
         b->progress = 100;
         b->type = 1;
         b->hurt.clear();
       }
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(StateOf(w, *b, acc.playerId))));
+      return One(Frame(req.id, StateOf(w, *b, acc.playerId)));
     };
   };
   for (ProtocolId id : {ProtocolId::E_UNION_OPEN_PVE_ITEM_9038, ProtocolId::E_UNION_UPDATE_SLIDER_9042,
@@ -269,20 +267,20 @@ void DevServer::InstallGuildFeatureHandlers() {
   on(ProtocolId::E_UNION_BUY_TIMES_9040, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::AllianceDungeonAddNumCS ask;
-    if (!protocol::Decode(req.body, ask) || !BossOf(w, ask.dungeonId)) return No(req, "No such boss.");
+    if (!protocol::Decode(req.body, ask) || !BossOf(w, ask.dungeonId)) return Refuse(req, "No such boss.");
     ++w.bossBuys[acc.playerId];
     protocol::AllianceDungeonAddNumSC rsp;
     rsp.challengeNum = TriesLeft(w, acc.playerId);
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    return One(Frame(req.id, rsp));
   });
 
   on(ProtocolId::E_UNION_PVE_RESULT_9046, [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.guilds_;
     protocol::endAllianceFightCS report;
-    if (!protocol::Decode(req.body, report)) return No(req, "bad request");
+    if (!protocol::Decode(req.body, report)) return Refuse(req, "bad request");
     DevGuildBoss* b = BossOf(w, report.dungeonId);
-    if (!b || !w.MemberOf(acc.playerId)) return No(req, "No such boss.");
-    if (TriesLeft(w, acc.playerId) <= 0) return No(req, "No tries left.");
+    if (!b || !w.MemberOf(acc.playerId)) return Refuse(req, "No such boss.");
+    if (TriesLeft(w, acc.playerId) <= 0) return Refuse(req, "No tries left.");
     ++w.bossTriesUsed[acc.playerId];
     const int32_t dmg = std::max(0, report.dmgCount);
     b->hurt[acc.playerId] += dmg;
@@ -299,7 +297,7 @@ void DevServer::InstallGuildFeatureHandlers() {
       m.itemId = item;
       m.itemCount = count;
     }
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    return One(Frame(req.id, rsp));
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,9 +16,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-ScriptReply No(const ReceivedRequest& req, const std::string& msg) { return One(DevServer::Refusal(req.id, msg)); }
 
 protocol::GetAllianceTaskInfoSC InfoOf(const DevGuildTask& t) {
   protocol::GetAllianceTaskInfoSC info;
@@ -57,8 +55,8 @@ bool Engaged(const DevGameState& game, int64_t id) {
 void InstallDevGuildTasks(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9027), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     DevGuildWorld& w = s.GuildsLocked();
-    if (!w.GuildOf(acc.playerId)) return No(req, "You are in no guild.");
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(InfoOf(w.task))));
+    if (!w.GuildOf(acc.playerId)) return Refuse(req, "You are in no guild.");
+    return One(Frame(req.id, InfoOf(w.task)));
   });
 
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9026), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
@@ -66,20 +64,20 @@ void InstallDevGuildTasks(DevServer& server) {
     DevGuildTask& t = w.task;
     DevGuildMember* me = w.MemberOf(acc.playerId);
     protocol::SubmitAllianceTaskCS ask;
-    if (!me || !protocol::Decode(req.body, ask)) return No(req, "bad request");
+    if (!me || !protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
     t.handIns.push_back(ask);
-    if (ask.id != t.taskId || t.taskId == 0) return No(req, "No such task.");
-    if (ask.usingIds.empty()) return No(req, "Nothing handed in.");
-    if (t.progress >= t.target) return No(req, "The task is complete.");
+    if (ask.id != t.taskId || t.taskId == 0) return Refuse(req, "No such task.");
+    if (ask.usingIds.empty()) return Refuse(req, "Nothing handed in.");
+    if (t.progress >= t.target) return Refuse(req, "The task is complete.");
     std::vector<protocol::Card>& owned = acc.game.creatures;
     for (size_t i = 0; i < ask.usingIds.size(); ++i) {
       const int64_t id = ask.usingIds[i];
       if (std::find(ask.usingIds.begin(), ask.usingIds.begin() + static_cast<long>(i), id) !=
           ask.usingIds.begin() + static_cast<long>(i))
-        return No(req, "A creature was named twice.");
+        return Refuse(req, "A creature was named twice.");
       auto card = std::find_if(owned.begin(), owned.end(), [&](const protocol::Card& c) { return c.id == id; });
-      if (card == owned.end() || card->cardId != t.speciesId) return No(req, "That creature cannot be handed in.");
-      if (card->locked || Engaged(acc.game, id)) return No(req, "That creature is busy.");
+      if (card == owned.end() || card->cardId != t.speciesId) return Refuse(req, "That creature cannot be handed in.");
+      if (card->locked || Engaged(acc.game, id)) return Refuse(req, "That creature is busy.");
     }
     const int32_t n = static_cast<int32_t>(ask.usingIds.size());
     owned.erase(std::remove_if(owned.begin(), owned.end(),
@@ -95,7 +93,7 @@ void InstallDevGuildTasks(DevServer& server) {
     line.logTime = w.now;
     protocol::SubmitAllianceTaskSC rsp;
     rsp.cardId = t.speciesId;
-    return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+    return One(Frame(req.id, rsp));
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -12,7 +13,7 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 ScriptReply GymInfo(DevServer& s, DevAccount& acc, const ReceivedRequest&) {
-  return s.Reply(acc, ScriptFrame::Ok(ToInt(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721), protocol::Encode(acc.pvp.gym)), {});
+  return s.Reply(acc, Frame(ProtocolId::E_GET_ROAD_MUSEUM_INFO_1721, acc.pvp.gym), {});
 }
 
 }  // namespace

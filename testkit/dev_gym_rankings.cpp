@@ -2,6 +2,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -25,9 +26,9 @@ std::vector<protocol::RankingsItem> InventedBoard(const DevAccount& acc, int32_t
 
 ScriptReply Rankings(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GymRankingsCS ask;
-  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, ask)) return Bad(req);
   acc.gymRankings.asked.push_back(ask.gymId);
-  if (ask.gymId <= 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such gym.")});
+  if (ask.gymId <= 0) return Refuse(req, "No such gym.");
   protocol::GymRankingsSC rsp;
   rsp.gymId = ask.gymId;
   auto it = acc.gymRankings.byGym.find(ask.gymId);
@@ -43,7 +44,7 @@ ScriptReply Rankings(DevServer& s, DevAccount& acc, const ReceivedRequest& req) 
     t.ranking = row.ranking;
     acc.profiles.others.try_emplace(t.id, std::move(t));
   }
-  return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), {});
+  return s.Reply(acc, Frame(req.id, rsp), {});
 }
 
 }  // namespace

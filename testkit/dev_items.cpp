@@ -7,6 +7,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_equipment.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -16,8 +17,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kCityOre = 110000005;
 constexpr int32_t kPlayerExp = 100000004;
 constexpr int32_t kTired = 100000007;
@@ -25,33 +24,26 @@ constexpr int32_t kChestItemType = 7;
 constexpr int32_t kCreatureItemType = 10;
 constexpr int32_t kExpPotionType = 8;
 
-ScriptFrame Change(const std::vector<protocol::ItemMsg>& items, int32_t showType = 0) {
-  protocol::UpdataItemMsgSC msg;
-  msg.itemList = items;
-  msg.showType = showType;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
-}
-
 ScriptFrame WholeBackpack(const DevGameState& game) {
   protocol::GetBackpackSC msg;
-  msg.itemList = {DevItem(kGold, game.gold), DevItem(kCrystal, game.crystal), DevItem(kPlayerExp, game.exp),
+  msg.itemList = {DevItem(kDevGold, game.gold), DevItem(kDevCrystal, game.crystal), DevItem(kPlayerExp, game.exp),
                   DevItem(kCityOre, game.cityOre)};
   msg.itemList.insert(msg.itemList.end(), game.backpack.begin(), game.backpack.end());
   msg.itemCount = static_cast<int32_t>(msg.itemList.size());
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_BACKPACK_7001), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_BACKPACK_7001, msg);
 }
 
 ScriptFrame Creatures(const std::vector<protocol::Card>& cards, bool isAdd) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
   msg.isAdd = isAdd;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
 // Applies the changes to the state and gives them as one change list.
 ScriptFrame Commit(DevGameState& game, const std::vector<protocol::ItemMsg>& changes) {
   for (const protocol::ItemMsg& c : changes) game.Apply(c);
-  return Change(changes);
+  return BackpackFrame(changes);
 }
 
 ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -61,20 +53,20 @@ ScriptReply PlayerData(DevServer& server, DevAccount& acc, const ReceivedRequest
   vip.vipLv = acc.vipLv;
   return server.Reply(acc, ScriptFrame::Ok(req.id),
                       // The chests first: the backpack may hold some of them as items.
-                      {ScriptFrame::Ok(ToInt(ProtocolId::E_DYNAMIC_CHEST_LIST_7005), protocol::Encode(chests)),
+                      {Frame(ProtocolId::E_DYNAMIC_CHEST_LIST_7005, chests),
                        WholeBackpack(acc.game), Creatures(acc.game.creatures, false),
-                       ScriptFrame::Ok(ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401), protocol::Encode(vip)),
-                       ScriptFrame::Ok(ToInt(ProtocolId::E_GET_MODULE_MSG_6701), protocol::Encode(acc.modules)),
-                       Change({DevItem(kTired, acc.game.tired)})});
+                       Frame(ProtocolId::E_RECHARGE_Vip_MSG_7401, vip),
+                       Frame(ProtocolId::E_GET_MODULE_MSG_6701, acc.modules),
+                       BackpackFrame({DevItem(kTired, acc.game.tired)})});
 }
 
 ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::OpenItemMsgCS use;
-  if (!protocol::Decode(req.body, use)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, use)) return Bad(req);
   if (use.cardPId != 0) return DevUseItemOnCreature(server, acc, req, use);
   const int32_t count = std::max(1, use.itemCount);
   if (acc.game.Count(use.itemId) < count)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "You do not have that many.")});
+    return Refuse(req, "You do not have that many.");
   const DevItemRules& rules = server.itemRules();
   std::vector<protocol::ItemMsg> changes = {DevItem(use.itemId, -count)};
   std::vector<ScriptFrame> data;
@@ -100,7 +92,7 @@ ScriptReply UseItem(DevServer& server, DevAccount& acc, const ReceivedRequest& r
 
 ScriptReply SellItem(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SellItemCS sell;
-  if (!protocol::Decode(req.body, sell)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, sell)) return Bad(req);
   std::vector<protocol::ItemMsg> changes;
   int32_t sold = 0;
   if (!sell.itemPids.empty()) {
@@ -108,30 +100,30 @@ ScriptReply SellItem(DevServer& server, DevAccount& acc, const ReceivedRequest& 
       auto held = std::find_if(acc.game.backpack.begin(), acc.game.backpack.end(),
                                [&](const protocol::ItemMsg& m) { return m.id == pid && m.itemId == sell.itemId; });
       if (held == acc.game.backpack.end())
-        return ScriptReply::Frames({DevServer::Refusal(req.id, "That item is not in the backpack.")});
+        return Refuse(req, "That item is not in the backpack.");
       changes.push_back(DevItem(sell.itemId, 0, pid));
       ++sold;
     }
   } else {
     sold = sell.itemCount;
     if (sold < 1 || acc.game.Count(sell.itemId) < sold)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "You do not have that many.")});
+      return Refuse(req, "You do not have that many.");
     changes.push_back(DevItem(sell.itemId, -sold));
   }
   auto price = server.itemRules().sellPrice.find(sell.itemId);
   const int32_t each = price == server.itemRules().sellPrice.end() ? 0 : price->second;
-  if (each * sold > 0) changes.push_back(DevItem(kGold, each * sold));
+  if (each * sold > 0) changes.push_back(DevItem(kDevGold, each * sold));
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Commit(acc.game, changes)});
 }
 
 ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::OpenChest2CS open;
-  if (!protocol::Decode(req.body, open)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, open)) return Bad(req);
   const int32_t count = std::max(1, open.num);
   auto chest = std::find_if(acc.game.chests.begin(), acc.game.chests.end(),
                             [&](const protocol::Chest2& c) { return c.id == open.chestId; });
   if (chest == acc.game.chests.end() || acc.game.Count(open.chestId) < count)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such chest.")});
+    return Refuse(req, "You have no such chest.");
   std::vector<protocol::ItemMsg> gains;
   for (int32_t i = 0; i < count; ++i) {
     if (open.selectIndex.empty()) {
@@ -145,24 +137,24 @@ ScriptReply OpenChest(DevServer& server, DevAccount& acc, const ReceivedRequest&
   changes.insert(changes.end(), gains.begin(), gains.end());
   protocol::OpenChest2SC opened;
   opened.itemList = gains;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(opened)), {Commit(acc.game, changes)});
+  return server.Reply(acc, Frame(req.id, opened), {Commit(acc.game, changes)});
 }
 
 ScriptReply Forge(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StartForgingCS forge;
-  if (!protocol::Decode(req.body, forge)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, forge)) return Bad(req);
   auto recipe = server.itemRules().recipes.find(forge.itemId);
   if (recipe == server.itemRules().recipes.end())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "That cannot be forged.")});
+    return Refuse(req, "That cannot be forged.");
   const DevRecipe& r = recipe->second;
-  if (acc.game.gold < r.gold) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough gold.")});
-  if (acc.game.cityOre < r.ore) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough city ore.")});
+  if (acc.game.gold < r.gold) return Refuse(req, "Not enough gold.");
+  if (acc.game.cityOre < r.ore) return Refuse(req, "Not enough city ore.");
   std::vector<protocol::ItemMsg> changes;
   for (auto [id, amount] : r.materials) {
-    if (acc.game.Count(id) < amount) return ScriptReply::Frames({DevServer::Refusal(req.id, "Materials are missing.")});
+    if (acc.game.Count(id) < amount) return Refuse(req, "Materials are missing.");
     changes.push_back(DevItem(id, -amount));
   }
-  if (r.gold > 0) changes.push_back(DevItem(kGold, -r.gold));
+  if (r.gold > 0) changes.push_back(DevItem(kDevGold, -r.gold));
   if (r.ore > 0) changes.push_back(DevItem(kCityOre, -r.ore));
   changes.push_back(DevItem(forge.itemId, 1));
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Commit(acc.game, changes)});
@@ -217,11 +209,11 @@ int32_t DevGameState::Count(int32_t itemId) const {
 }
 
 void DevGameState::Apply(const protocol::ItemMsg& change) {
-  if (change.itemId == kGold) {
+  if (change.itemId == kDevGold) {
     gold += change.itemCount;
     return;
   }
-  if (change.itemId == kCrystal) {
+  if (change.itemId == kDevCrystal) {
     crystal += change.itemCount;
     return;
   }

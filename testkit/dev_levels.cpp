@@ -5,6 +5,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -63,10 +64,9 @@ int32_t ExpOfPotion(const DevServer& server, const DevLevelState& s, int32_t ite
 ScriptFrame CardsFrame(const std::vector<protocol::Card>& cards) {
   protocol::GetCardsSC msg;
   msg.cards = cards;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
-ScriptFrame Refuse(const ReceivedRequest& req, const std::string& msg) { return DevServer::Refusal(req.id, msg); }
 
 // Experience onto a creature; never past the trainer's level, where the bar fills.
 void AddExp(const DevAccount& acc, protocol::Card& card, int64_t exp, int32_t cap) {
@@ -91,18 +91,18 @@ void AddExp(const DevAccount& acc, protocol::Card& card, int64_t exp, int32_t ca
 
 ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardUpgradeCS use;
-  if (!protocol::Decode(req.body, use) || use.datalist.empty()) return ScriptReply::Frames({Refuse(req, "bad request")});
+  if (!protocol::Decode(req.body, use) || use.datalist.empty()) return Bad(req);
   DevGameState& game = acc.game;
   std::map<int32_t, int32_t> wanted;
   for (const protocol::CardUpgradeData& d : use.datalist) {
-    if (!Creature(game, d.cardId)) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
+    if (!Creature(game, d.cardId)) return Refuse(req, "You have no such creature.");
     for (const protocol::CardUpgradeUsingItem& u : d.usingItems) {
-      if (u.num < 1 || ExpOfPotion(server, acc.levels, u.itemId) <= 0) return ScriptReply::Frames({Refuse(req, "bad request")});
+      if (u.num < 1 || ExpOfPotion(server, acc.levels, u.itemId) <= 0) return Bad(req);
       wanted[u.itemId] += u.num;
     }
   }
   for (const auto& [itemId, num] : wanted)
-    if (game.Count(itemId) < num) return ScriptReply::Frames({Refuse(req, "Not enough potions.")});
+    if (game.Count(itemId) < num) return Refuse(req, "Not enough potions.");
   std::vector<protocol::Card> changed;
   for (const protocol::CardUpgradeData& d : use.datalist) {
     protocol::Card* card = Creature(game, d.cardId);
@@ -117,31 +117,31 @@ ScriptReply UsePotions(DevServer& server, DevAccount& acc, const ReceivedRequest
   for (const protocol::ItemMsg& c : spent) game.Apply(c);
   protocol::UpdataItemMsgSC left;
   left.itemList = spent;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardUpgradeSC())),
-                      {CardsFrame(changed), ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(left))});
+  return server.Reply(acc, Frame(req.id, protocol::CardUpgradeSC()),
+                      {CardsFrame(changed), Frame(ProtocolId::E_UPDATE_BACKPACK_7002, left)});
 }
 
 ScriptReply Improve(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardStrengthenCS eat;
-  if (!protocol::Decode(req.body, eat) || eat.usingCardIds.empty()) return ScriptReply::Frames({Refuse(req, "bad request")});
+  if (!protocol::Decode(req.body, eat) || eat.usingCardIds.empty()) return Bad(req);
   DevGameState& game = acc.game;
   protocol::Card* card = Creature(game, eat.cardId);
   const Species* species = card ? SpeciesOf(acc.levels, card->cardId) : nullptr;
-  if (!card || !species) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
-  if (card->strengthenLevel >= kFullImprove) return ScriptReply::Frames({Refuse(req, "Already fully improved.")});
+  if (!card || !species) return Refuse(req, "You have no such creature.");
+  if (card->strengthenLevel >= kFullImprove) return Refuse(req, "Already fully improved.");
   int64_t gain = 0;
   for (int64_t id : eat.usingCardIds) {
     const protocol::Card* food = Creature(game, id);
     const Species* kind = food ? SpeciesOf(acc.levels, food->cardId) : nullptr;
     if (!food || id == eat.cardId || !kind || kind->m_type != 5)
-      return ScriptReply::Frames({Refuse(req, "That creature cannot be eaten.")});
+      return Refuse(req, "That creature cannot be eaten.");
     const int lv = food->strengthenLevel;
     if (lv >= 0 && lv < static_cast<int>(kind->m_provideExpList.size())) gain += kind->m_provideExpList[static_cast<size_t>(lv)];
   }
   const LocalDataProto::QVLocalCharacterImproveCond* cond = nullptr;
   for (const auto& c : acc.levels.creatures->m_improveCondList)
     if (c.m_conditionId == species->m_improvementCond) cond = &c;
-  if (!cond) return ScriptReply::Frames({Refuse(req, "This creature cannot be improved.")});
+  if (!cond) return Refuse(req, "This creature cannot be improved.");
   int64_t exp = card->strengthenExp;
   while (card->strengthenLevel < kFullImprove) {
     const size_t lv = static_cast<size_t>(card->strengthenLevel);
@@ -159,7 +159,7 @@ ScriptReply Improve(DevServer& server, DevAccount& acc, const ReceivedRequest& r
                                                eat.usingCardIds.end();
                                       }),
                        game.creatures.end());
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardStrengthenSC())), {CardsFrame({after})});
+  return server.Reply(acc, Frame(req.id, protocol::CardStrengthenSC()), {CardsFrame({after})});
 }
 
 std::vector<protocol::Skill*> InUse(protocol::Card& card) {
@@ -172,21 +172,21 @@ std::vector<protocol::Skill*> InUse(protocol::Card& card) {
 
 ScriptReply Study(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CardStudySkillCS study;
-  if (!protocol::Decode(req.body, study) || study.studySkillId <= 0) return ScriptReply::Frames({Refuse(req, "bad request")});
+  if (!protocol::Decode(req.body, study) || study.studySkillId <= 0) return Bad(req);
   protocol::Card* card = Creature(acc.game, study.cardId);
-  if (!card) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
+  if (!card) return Refuse(req, "You have no such creature.");
   std::vector<protocol::Skill*> using_ = InUse(*card);
   auto known = std::find_if(card->skills.begin(), card->skills.end(),
                             [&](const protocol::Skill& s) { return s.skillId == study.studySkillId; });
-  if (known != card->skills.end() && known->using_) return ScriptReply::Frames({Refuse(req, "Already in use.")});
+  if (known != card->skills.end() && known->using_) return Refuse(req, "Already in use.");
   int32_t order = 0;
   if (study.replaceSkillId > 0) {
     auto out = std::find_if(using_.begin(), using_.end(), [&](const protocol::Skill* s) { return s->skillId == study.replaceSkillId; });
-    if (out == using_.end()) return ScriptReply::Frames({Refuse(req, "That skill is not in use.")});
+    if (out == using_.end()) return Refuse(req, "That skill is not in use.");
     (*out)->using_ = false;
     order = (*out)->order;
   } else {
-    if (static_cast<int>(using_.size()) >= kMaxUsing) return ScriptReply::Frames({Refuse(req, "Four skills are in use.")});
+    if (static_cast<int>(using_.size()) >= kMaxUsing) return Refuse(req, "Four skills are in use.");
     for (const protocol::Skill* s : using_) order = std::max(order, s->order);
     order += 1;
   }
@@ -199,19 +199,19 @@ ScriptReply Study(DevServer& server, DevAccount& acc, const ReceivedRequest& req
   }
   known->using_ = true;
   known->order = order;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::CardStudySkillSC())), {CardsFrame({*card})});
+  return server.Reply(acc, Frame(req.id, protocol::CardStudySkillSC()), {CardsFrame({*card})});
 }
 
 ScriptReply SortSkills(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SwapSkillOrderCS sort;
-  if (!protocol::Decode(req.body, sort)) return ScriptReply::Frames({Refuse(req, "bad request")});
+  if (!protocol::Decode(req.body, sort)) return Bad(req);
   protocol::Card* card = Creature(acc.game, sort.cardId);
-  if (!card) return ScriptReply::Frames({Refuse(req, "You have no such creature.")});
+  if (!card) return Refuse(req, "You have no such creature.");
   std::vector<protocol::Skill*> using_ = InUse(*card);
-  if (sort.skillId.size() != using_.size()) return ScriptReply::Frames({Refuse(req, "bad request")});
+  if (sort.skillId.size() != using_.size()) return Bad(req);
   for (size_t i = 0; i < sort.skillId.size(); ++i) {
     auto it = std::find_if(using_.begin(), using_.end(), [&](const protocol::Skill* s) { return s->skillId == sort.skillId[i]; });
-    if (it == using_.end()) return ScriptReply::Frames({Refuse(req, "bad request")});
+    if (it == using_.end()) return Bad(req);
   }
   for (size_t i = 0; i < sort.skillId.size(); ++i)
     for (protocol::Skill* s : using_)

@@ -8,6 +8,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -21,15 +22,6 @@ protocol::Mine* MineOf(DevMineState& s, int64_t id) {
   for (auto& m : s.mines)
     if (m.id == id) return &m;
   return nullptr;
-}
-
-ScriptReply Refuse(const ReceivedRequest& req, const char* why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
-}
-
-template <class T>
-ScriptReply Answer(DevServer& s, DevAccount& acc, const ReceivedRequest& req, const T& msg) {
-  return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), {});
 }
 
 protocol::GetMinesSC MineList(const DevAccount& acc) {

@@ -7,6 +7,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -18,17 +19,8 @@ constexpr int32_t kGiftPacks = 7112, kGiftClaim = 7113;
 constexpr int32_t kWheelInfo = 7141, kWheelBuy = 7142, kWheelClaim = 7143;
 constexpr int32_t kMarket = 7144, kMarketClaim = 7145;
 constexpr int32_t kNewbie = 7162, kNewbieClaim = 7164;
-constexpr int32_t kCrystal = 100000002;
 // The wheel notices' kind in 5006.
 constexpr int32_t kWheelNotice = 101;
-
-template <class T>
-ScriptFrame Ok(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) { return One(DevServer::Refusal(req.id, why)); }
 
 protocol::ItemMsg Item(int32_t id, int32_t n) {
   protocol::ItemMsg m;
@@ -51,7 +43,7 @@ ScriptFrame Grant(DevGameState& game, const std::vector<protocol::ItemMsg>& item
     game.Apply(change);
     msg.itemList.push_back(change);
   }
-  return Ok(kBackpack, msg);
+  return Frame(kBackpack, msg);
 }
 
 ScriptFrame WheelNotice(const std::string& winner, const std::vector<protocol::ItemMsg>& won) {
@@ -61,7 +53,7 @@ ScriptFrame WheelNotice(const std::string& winner, const std::vector<protocol::I
   n.msgTime = 0;
   n.msgType = kWheelNotice;
   n.loopCount = 1;
-  return Ok(kNotices, msg);
+  return Frame(kNotices, msg);
 }
 
 bool Claimable(int32_t state) { return state == 1; }
@@ -78,7 +70,7 @@ ScriptReply GiftClaim(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::DdGiftPackCollectSC done;
   done.index = ask.index;
   done.award = pack.award;
-  return ScriptReply::Frames({Grant(acc.game, pack.award), Ok(kGiftClaim, done)});
+  return ScriptReply::Frames({Grant(acc.game, pack.award), Frame(kGiftClaim, done)});
 }
 
 // Market kinds: 1 claim after consuming, 2 money, 3 crystals, 4 claim after recharging.
@@ -94,7 +86,7 @@ ScriptReply MarketClaim(DevServer& server, DevAccount& acc, const ReceivedReques
     offer.getReward = 2;
   } else if (offer.type == 3) {
     if (offer.canBuyNum < 1 || offer.totalNum < 1) return Refuse(req, "Sold out.");
-    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kCrystal, offer.currentprice}});
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, offer.currentprice}});
     if (!paid) return Refuse(req, "Not enough crystals.");
     frames.push_back(std::move(*paid));
     offer.canBuyNum -= 1;
@@ -106,8 +98,8 @@ ScriptReply MarketClaim(DevServer& server, DevAccount& acc, const ReceivedReques
   protocol::GetDiscountRewardSC done;
   done.getReward = offer.getReward;
   done.getRewardNum = offer.getRewardNum;
-  frames.push_back(Ok(kMarketClaim, done));
-  server.QueuePush(acc.account, Ok(kMarket, acc.offers.market));
+  frames.push_back(Frame(kMarketClaim, done));
+  server.QueuePush(acc.account, Frame(kMarket, acc.offers.market));
   return ScriptReply::Frames(std::move(frames));
 }
 
@@ -119,7 +111,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   std::vector<ScriptFrame> frames;
   const bool free = ask.type == 1 && o.wheel.countSurplus >= 1;
   if (!free) {
-    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kCrystal, ask.type == 1 ? o.wheel.cost1 : o.wheel.cost100}});
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, ask.type == 1 ? o.wheel.cost1 : o.wheel.cost100}});
     if (!paid) return Refuse(req, "Not enough diamonds.");
     frames.push_back(std::move(*paid));
   } else {
@@ -135,7 +127,7 @@ ScriptReply WheelBuy(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   for (protocol::AchRewardList& row : o.wheel.achRewardList)
     if (row.getReward == 0 && o.wheel.achSurplus >= 10) row.getReward = 1;
   frames.push_back(Grant(acc.game, won.itemMsg));
-  frames.push_back(Ok(kWheelBuy, won));
+  frames.push_back(Frame(kWheelBuy, won));
   server.QueuePush(acc.account, WheelNotice(o.wheelWinner, won.itemMsg));
   return ScriptReply::Frames(std::move(frames));
 }
@@ -149,7 +141,7 @@ ScriptReply WheelClaim(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
     return Refuse(req, "Nothing to claim here yet.");
   protocol::AchRewardList& row = rows[static_cast<size_t>(ask.index)];
   row.getReward = 2;
-  return ScriptReply::Frames({Grant(acc.game, row.itemAwardList), Ok(kWheelClaim, protocol::GetAchRewardSC{})});
+  return ScriptReply::Frames({Grant(acc.game, row.itemAwardList), Frame(kWheelClaim, protocol::GetAchRewardSC{})});
 }
 
 }  // namespace
@@ -216,8 +208,8 @@ void InstallDevOffers(DevServer& server) {
   DevServer::Handler login = server.HandlerOf(kLoginData);
   server.SetHandler(kLoginData, [login](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
     ScriptReply reply = login ? login(srv, acc, req) : One(ScriptFrame::Ok(req.id));
-    if (acc.offers.newbie.goodsId != 0) reply.frames.push_back(Ok(kNewbie, acc.offers.newbie));
-    if (!acc.offers.market.list.empty()) reply.frames.push_back(Ok(kMarket, acc.offers.market));
+    if (acc.offers.newbie.goodsId != 0) reply.frames.push_back(Frame(kNewbie, acc.offers.newbie));
+    if (!acc.offers.market.list.empty()) reply.frames.push_back(Frame(kMarket, acc.offers.market));
     return reply;
   });
   server.SetHandler(kNewbieClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -228,15 +220,15 @@ void InstallDevOffers(DevServer& server) {
     return ScriptReply::Frames({Grant(acc.game, items), ScriptFrame::Ok(req.id)});
   });
   server.SetHandler(kGiftPacks, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(kGiftPacks, acc.offers.giftPacks));
+    return One(Frame(kGiftPacks, acc.offers.giftPacks));
   });
   server.SetHandler(kGiftClaim, GiftClaim);
   server.SetHandler(kMarket, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(kMarket, acc.offers.market));
+    return One(Frame(kMarket, acc.offers.market));
   });
   server.SetHandler(kMarketClaim, MarketClaim);
   server.SetHandler(kWheelInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(kWheelInfo, acc.offers.wheel));
+    return One(Frame(kWheelInfo, acc.offers.wheel));
   });
   server.SetHandler(kWheelBuy, WheelBuy);
   server.SetHandler(kWheelClaim, WheelClaim);
@@ -257,7 +249,7 @@ void InstallDevOffers(DevServer& server) {
         order.ext = "pay-data-" + std::to_string(order.orderId);
         acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
         (newbie ? o.newbieOrders : o.marketOrders).insert(order.orderId);
-        return One(Ok(kOrder, order));
+        return One(Frame(kOrder, order));
       }
     }
     return shopOrder ? shopOrder(s, acc, req) : Refuse(req, "No such goods.");
@@ -282,9 +274,9 @@ void InstallDevOffers(DevServer& server) {
     protocol::OrderFinishSC finished;
     finished.orderId = orderId;
     finished.goodsId = goodsId;
-    s.QueuePush(acc.account, Ok(kOrderDone, finished));
+    s.QueuePush(acc.account, Frame(kOrderDone, finished));
     for (ScriptFrame& f : pushes) s.QueuePush(acc.account, std::move(f));
-    s.QueuePush(acc.account, o.newbieOrders.count(orderId) ? Ok(kNewbie, o.newbie) : Ok(kMarket, o.market));
+    s.QueuePush(acc.account, o.newbieOrders.count(orderId) ? Frame(kNewbie, o.newbie) : Frame(kMarket, o.market));
     return true;
   });
 }

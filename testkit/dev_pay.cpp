@@ -2,17 +2,13 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 
 namespace testkit {
 
-namespace {
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
-}  // namespace
-
 int32_t DevOwned(const DevGameState& game, int32_t itemId) {
-  if (itemId == kGold) return game.gold;
-  if (itemId == kCrystal) return game.crystal;
+  if (itemId == kDevGold) return game.gold;
+  if (itemId == kDevCrystal) return game.crystal;
   return game.Count(itemId);
 }
 
@@ -27,7 +23,7 @@ std::optional<ScriptFrame> DevPay(DevGameState& game, const std::vector<std::pai
     msg.itemList.push_back(change);
   }
   using QVNetworkProtocol::ProtocolId;
-  return ScriptFrame::Ok(QVNetworkProtocol::ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+  return Frame(ProtocolId::E_UPDATE_BACKPACK_7002, msg);
 }
 
 }  // namespace testkit

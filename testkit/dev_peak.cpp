@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "testkit/dev_game_state.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -16,15 +17,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-ScriptReply Refuse(const ReceivedRequest& req, const char* why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
-}
-
-template <class T>
-ScriptFrame Frame(ProtocolId id, const T& msg) {
-  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
-}
 
 template <class T>
 T WithChange(const DevPeakState& p) {

@@ -1,6 +1,7 @@
 // The dev server's pushes that ride on a session's next reply, and the VIP
 // record and module flags of the login data.
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -38,7 +39,7 @@ void DevServer::PushBackpackChange(const std::string& account, const std::vector
   protocol::UpdataItemMsgSC msg;
   msg.itemList = change;
   msg.showType = showType;
-  Push(account, ScriptFrame::Ok(E_UPDATE_BACKPACK_7002, protocol::Encode(msg)));
+  Push(account, Frame(E_UPDATE_BACKPACK_7002, msg));
 }
 
 void DevServer::SetVipLv(const std::string& account, int32_t vipLv) {
@@ -50,7 +51,7 @@ void DevServer::SetVipLv(const std::string& account, int32_t vipLv) {
   }
   protocol::GetVipInfoSC vip;
   vip.vipLv = vipLv;
-  Push(account, ScriptFrame::Ok(E_RECHARGE_Vip_MSG_7401, protocol::Encode(vip)));
+  Push(account, Frame(E_RECHARGE_Vip_MSG_7401, vip));
 }
 
 void DevServer::DeliverPushes(const DevAccount& acc, ScriptReply& reply) {

@@ -4,6 +4,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -13,15 +14,10 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr int32_t kGold = 100000001;
 // Each win in a row adds to the gold and ore of the next, up to a cap (percent).
 constexpr int32_t kStreakStep = 10, kStreakCap = 50;
 // A lost plunder keeps the next one waiting (seconds).
 constexpr int32_t kLossCoolDown = 300;
-
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& text) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, text)});
-}
 
 ScriptReply Start(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StartPlunderCS ask;
@@ -32,7 +28,7 @@ ScriptReply Start(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   if (p.triesLeft < 1) return Refuse(req, "No plunders left today.");
   --p.triesLeft;
   p.fighting = ask.targetId;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::StartPlunderSC{}))});
+  return ScriptReply::Frames({Frame(req.id, protocol::StartPlunderSC{})});
 }
 
 ScriptReply End(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -46,12 +42,12 @@ ScriptReply End(DevServer& server, DevAccount& acc, const ReceivedRequest& req) 
   if (report.isWin) {
     const int32_t increase = std::min(p.winStreak * kStreakStep, kStreakCap);
     ++p.winStreak;
-    protocol::ItemMsg gold = DevItem(kGold, p.goldPerWin * (100 + increase) / 100);
+    protocol::ItemMsg gold = DevItem(kDevGold, p.goldPerWin * (100 + increase) / 100);
     acc.game.Apply(gold);
     rsp.reward = {gold};
     protocol::UpdataItemMsgSC change;
     change.itemList = rsp.reward;
-    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)));
+    data.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change));
   } else {
     p.winStreak = 0;
     rsp.cdExt = kLossCoolDown;
@@ -59,7 +55,7 @@ ScriptReply End(DevServer& server, DevAccount& acc, const ReceivedRequest& req) 
   rsp.winStreak = p.winStreak;
   rsp.goldIncPer = std::min(p.winStreak * kStreakStep, kStreakCap);
   rsp.mineIncPer = rsp.goldIncPer / 2;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
+  return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
 // The body is a bare 0: the target is whoever plundered this trainer last.

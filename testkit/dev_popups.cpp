@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,13 +16,6 @@ namespace {
 
 constexpr int32_t kLoginData = 1005, kAdverts = 6507, kPaid = 7110, kPaidClaim = 7111, kTheme = 7420,
                   kThemeClaim = 7421, kCards = 1401, kMythInfo = 7130, kMythRank = 7131, kMythPoints = 7132;
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-ScriptReply Refuse(int32_t id, const std::string& text) { return One(DevServer::Refusal(id, text)); }
-template <class T>
-ScriptFrame Ok(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
 
 }  // namespace
 
@@ -33,10 +27,10 @@ void InstallDevPopups(DevServer& server) {
     if (!p.adverts.empty()) {
       protocol::OpenAdvertisementSC msg;
       msg.adtList = p.adverts;
-      reply.frames.push_back(Ok(kAdverts, msg));
+      reply.frames.push_back(Frame(kAdverts, msg));
     }
-    if (p.paidEvent) reply.frames.push_back(Ok(kPaid, *p.paidEvent));
-    if (p.themeEvent) reply.frames.push_back(Ok(kTheme, *p.themeEvent));
+    if (p.paidEvent) reply.frames.push_back(Frame(kPaid, *p.paidEvent));
+    if (p.themeEvent) reply.frames.push_back(Frame(kTheme, *p.themeEvent));
     return reply;
   });
 
@@ -51,12 +45,12 @@ void InstallDevPopups(DevServer& server) {
     state = 2;
     protocol::AccPayGetAwardSC award;
     if (static_cast<size_t>(ask.index) < event->dropList.size()) award.award = event->dropList[ask.index].rewardItems;
-    return One(Ok(req.id, award));
+    return One(Frame(req.id, award));
   });
 
   server.SetHandler(kTheme, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     if (!acc.popups.themeEvent) return Refuse(req.id, "The event is over.");
-    return One(Ok(req.id, *acc.popups.themeEvent));
+    return One(Frame(req.id, *acc.popups.themeEvent));
   });
   server.SetHandler(kThemeClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetThemespriteCS ask;
@@ -77,18 +71,18 @@ void InstallDevPopups(DevServer& server) {
     card.level = 1;
     cards.cards.push_back(card);
     cards.isAdd = true;
-    return ScriptReply::Frames({Ok(req.id, done), Ok(kCards, cards)});
+    return ScriptReply::Frames({Frame(req.id, done), Frame(kCards, cards)});
   });
 
   server.SetHandler(kMythInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    return One(Ok(req.id, acc.popups.mythical));
+    return One(Frame(req.id, acc.popups.mythical));
   });
   server.SetHandler(kMythRank, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     const auto& rank = acc.popups.mythical.crRankSC;
-    return One(Ok(req.id, rank ? *rank : protocol::CrRankSC{}));
+    return One(Frame(req.id, rank ? *rank : protocol::CrRankSC{}));
   });
   server.SetHandler(kMythPoints, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
-    return One(Ok(req.id, acc.popups.points));
+    return One(Frame(req.id, acc.popups.points));
   });
 }
 

@@ -8,6 +8,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -16,17 +17,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-constexpr int32_t kCrystal = 100000002;
-
-ScriptReply Refuse(const ReceivedRequest& req, const char* why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
-}
-
-template <class T>
-ScriptFrame Frame(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
 
 ScriptReply Ride(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
   protocol::MountCS ask;
@@ -77,7 +67,7 @@ ScriptReply LevelUp(DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     }
     protocol::GetCardsSC cards;
     cards.cards = p.upgradedCreatures;
-    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(cards)));
+    data.push_back(Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
   }
   return s.Reply(acc, Frame(req.id, rsp), data);
 }
@@ -105,7 +95,7 @@ ScriptReply ChangeSkin(DevServer& s, DevAccount& acc, const ReceivedRequest& req
   }
   auto price = p.skinPrices.find(ask.skinId);
   if (price == p.skinPrices.end()) return Refuse(req, "That skin is not for sale.");
-  auto paid = DevPay(acc.game, {{kCrystal, price->second}});
+  auto paid = DevPay(acc.game, {{kDevCrystal, price->second}});
   if (!paid) return Refuse(req, "Not enough crystals.");
   ids.push_back(ask.skinId);
   return s.Reply(acc, Frame(req.id, SkinState(acc)), {*paid});

@@ -9,6 +9,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -25,7 +26,6 @@ constexpr int32_t E_GET_SWEEP_MSG_1212 = 1212;
 constexpr int32_t E_START_SWEEP_MSG_1213 = 1213;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;
 constexpr int32_t E_GET_AP_DATA_9101 = 9101;
-constexpr int32_t kCrystal = 100000002;
 
 protocol::Level* FindLevel(DevPveState& pve, int32_t id) {
   auto it = std::find_if(pve.levels.begin(), pve.levels.end(), [&](const protocol::Level& l) { return l.id == id; });
@@ -76,7 +76,7 @@ ScriptFrame Chapters(const DevPveState& pve) {
   protocol::GetChaptersSC msg;
   msg.chapters = pve.chapters;
   msg.levels = pve.levels;
-  return ScriptFrame::Ok(E_GET_CHAPTERS_1201, protocol::Encode(msg));
+  return Frame(E_GET_CHAPTERS_1201, msg);
 }
 
 ScriptFrame Stamina(const DevPveState& pve) { return DevStaminaFrame(pve); }
@@ -84,7 +84,7 @@ ScriptFrame Stamina(const DevPveState& pve) { return DevStaminaFrame(pve); }
 ScriptFrame SweepInfo(const DevPveState& pve) {
   protocol::WipeInfoSC msg;
   msg.wipeTimes = pve.wipeTimes;
-  return ScriptFrame::Ok(E_GET_SWEEP_MSG_1212, protocol::Encode(msg));
+  return Frame(E_GET_SWEEP_MSG_1212, msg);
 }
 
 // Applies the items to the backpack; their change list.
@@ -92,10 +92,8 @@ ScriptFrame Grant(DevGameState& game, const std::vector<protocol::ItemMsg>& item
   for (const protocol::ItemMsg& item : items) game.Apply(item);
   protocol::UpdataItemMsgSC msg;
   msg.itemList = items;
-  return ScriptFrame::Ok(E_UPDATE_BACKPACK_7002, protocol::Encode(msg));
+  return Frame(E_UPDATE_BACKPACK_7002, msg);
 }
-
-ScriptReply Refuse(int32_t id, const std::string& text) { return ScriptReply::Frames({DevServer::Refusal(id, text)}); }
 
 // The reply's own frame, then what changed.
 ScriptReply Changed(const DevAccount& acc, ScriptFrame own, std::vector<ScriptFrame> after) {
@@ -114,9 +112,8 @@ ScriptFrame DevStaminaFrame(const DevPveState& pve) {
   msg.countTime = pve.apCountTime;
   msg.intervalTime = pve.apRecoverSeconds;
   msg.maxPower = pve.maxAp;
-  return ScriptFrame::Ok(E_GET_AP_DATA_9101, protocol::Encode(msg));
+  return Frame(E_GET_AP_DATA_9101, msg);
 }
-
 
 DevPveRules DevPveRules::FromTables(const LocalDataProto::QVLocalSceneInfo& scene,
                                     const LocalDataProto::QVLocalItemList& items) {
@@ -197,7 +194,7 @@ void DevServer::SetPveRules(DevPveRules given) {
     // No chapter level: an NPC met in the field, whose battle nothing locks;
     // its report gets the field's answer (fighting stays 0).
     if (rule == rules->levels.end())
-      return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::StartLevelSC{}))});
+      return ScriptReply::Frames({Frame(req.id, protocol::StartLevelSC{})});
     const protocol::Level* level = FindLevel(acc.pve, start.levelId);
     if (!level) return Refuse(req.id, "This level is locked.");
     if (rule->second.limit > 0 && level->attackTimes >= rule->second.limit * (1 + level->boughtTimes))
@@ -207,7 +204,7 @@ void DevServer::SetPveRules(DevPveRules given) {
     acc.pve.fighting = start.levelId;
     protocol::StartLevelSC reply;
     reply.reward = rule->second.drop;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply)), Stamina(acc.pve)});
+    return ScriptReply::Frames({Frame(req.id, reply), Stamina(acc.pve)});
   };
 
   handlers_[E_BATTLE_RESULT_1203] = [rules, otherBattles](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -222,13 +219,13 @@ void DevServer::SetPveRules(DevPveRules given) {
     protocol::Level* level = FindLevel(acc.pve, levelId);
     auto rule = rules->levels.find(levelId);
     if (!level || rule == rules->levels.end() || reply.score == 0)
-      return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(reply))});
+      return ScriptReply::Frames({Frame(req.id, reply)});
     level->star = std::max(level->star, reply.score);
     level->passed = true;
     level->attackTimes += 1;
     UnlockNext(*rules, acc.pve, levelId);
     reply.reward = rule->second.drop;
-    return Changed(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {Grant(acc.game, reply.reward)});
+    return Changed(acc, Frame(req.id, reply), {Grant(acc.game, reply.reward)});
   };
 
   handlers_[E_BUY_NPC_TIMES_1204] = [rules](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -241,7 +238,7 @@ void DevServer::SetPveRules(DevPveRules given) {
     const auto& prices = rules->buyPrices;
     const int32_t price =
         prices.empty() ? 0 : prices[std::min(static_cast<size_t>(level->boughtTimes), prices.size() - 1)];
-    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kCrystal, price}});
+    std::optional<ScriptFrame> paid = DevPay(acc.game, {{kDevCrystal, price}});
     if (!paid) return Refuse(req.id, "Not enough crystals.");
     level->boughtTimes += 1;
     return Changed(acc, ScriptFrame::Ok(req.id), {*paid});
@@ -264,7 +261,7 @@ void DevServer::SetPveRules(DevPveRules given) {
     for (const protocol::ItemMsg& item : chest.drop) acc.game.Apply(item);
     protocol::ReceiveChapterRewardSC reply;
     reply.reward = chest.drop;
-    return Changed(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+    return Changed(acc, Frame(req.id, reply), {});
   };
 
   handlers_[E_GET_SWEEP_MSG_1212] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
@@ -290,7 +287,7 @@ void DevServer::SetPveRules(DevPveRules given) {
       reply.wipeResults.emplace_back().reward = rule->second.drop;
       all.insert(all.end(), rule->second.drop.begin(), rule->second.drop.end());
     }
-    return Changed(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)),
+    return Changed(acc, Frame(req.id, reply),
                    {SweepInfo(acc.pve), Grant(acc.game, all), Stamina(acc.pve)});
   };
 

@@ -15,6 +15,7 @@
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "testkit/dev_friends.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_server_registry.h"
 #include "testkit/loopback_match_server.h"
@@ -31,7 +32,6 @@ constexpr int32_t kRealPvpMedal = 100000012;
 constexpr int32_t kRealPvpFormation = 3, kLeagueFormation = 7;
 constexpr int32_t kRingReady = 5260, kFriendFightStatus = 5231;
 constexpr int32_t kRoomReady = 7, kRoomNotReady = 8, kRoomLeave = 9;
-constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kLeagueBattleType = 3, kGymBattleType = 4;
 
 // How a player's end of a match is counted: fills the result (1904) and
@@ -60,15 +60,6 @@ DevServerRegistry<Matchmaker>& Matchmakers() {
   return registry;
 }
 std::shared_ptr<Matchmaker> MatchmakerOf(const DevServer& server) { return Matchmakers().Of(server); }
-
-template <class T>
-ScriptFrame Frame(ProtocolId id, const T& msg) {
-  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
-}
-template <class T>
-ScriptFrame Frame(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
 
 protocol::PVPPlayer PlayerOf(const DevAccount& acc, int32_t battleIndex,
                              const std::vector<protocol::CardFightingCapacity>& fights) {
@@ -330,11 +321,11 @@ void InstallDevPvp(DevServer& server) {
   });
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PVPRequestMatchCS ask;
-    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     if (acc.pvp.season.remainingChallengeTimes < 0)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "No challenges left today.")});
-    if (ask.fights.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
-    ScriptReply reply = s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(protocol::PVPRequestMatchSC{})), {});
+      return Refuse(req, "No challenges left today.");
+    if (ask.fights.empty()) return Refuse(req, "Set a team first.");
+    ScriptReply reply = s.Reply(acc, Frame(req.id, protocol::PVPRequestMatchSC{}), {});
     Enqueue(s, *mm, acc, std::move(ask));
     return reply;
   });
@@ -345,17 +336,17 @@ void InstallDevPvp(DevServer& server) {
       queue->erase(std::remove(queue->begin(), queue->end(), acc.account), queue->end());
     protocol::PVPCancelRequestMatchSC reply;
     reply.state = 1;
-    return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+    return s.Reply(acc, Frame(req.id, reply), {});
   });
   // Gym matching: only with a gym, while its contest runs, with a team.
   server.SetHandler(ToInt(ProtocolId::E_ROAD_MUSEUM_MATCH_1722), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GymRequestMatchCS ask;
-    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     acc.pvp.gymMatchRequests.push_back(ask);
-    if (acc.pvp.gym.gymId == 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "No gym has taken you in yet.")});
+    if (acc.pvp.gym.gymId == 0) return Refuse(req, "No gym has taken you in yet.");
     if (acc.pvp.gym.remainingTime != 0)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "The gym contest is not running.")});
-    if (ask.fights.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, "Set a team first.")});
+      return Refuse(req, "The gym contest is not running.");
+    if (ask.fights.empty()) return Refuse(req, "Set a team first.");
     ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_ROAD_MUSEUM_MATCH_1722, protocol::GymRequestMatchSC{}), {});
     EnqueueGym(s, *mm, acc, std::move(ask));
     return reply;
@@ -364,9 +355,9 @@ void InstallDevPvp(DevServer& server) {
   // who have been in the ring; both ready make a match.
   server.SetHandler(kRingReady, [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::ReadyToRingCS ask;
-    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     const protocol::ReadyToRingSC news = RingReady(s, *mm, acc, ask);
-    return s.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(news)), {});
+    return s.Reply(acc, Frame(req.id, news), {});
   });
   InstallDevLeague(server);
 }
@@ -383,12 +374,12 @@ void InstallDevLeague(DevServer& server) {
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2704), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpleagueInfo& run = acc.pvp.league;
-    if (run.state == 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Already in a league run.")});
-    if (run.state == 2) return ScriptReply::Frames({DevServer::Refusal(req.id, "Claim the last run's reward first.")});
+    if (run.state == 1) return Refuse(req, "Already in a league run.");
+    if (run.state == 2) return Refuse(req, "Claim the last run's reward first.");
     if (run.buyTimes >= acc.pvp.leagueJoinsPerDay)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "No league joins left today.")});
-    if (acc.game.crystal < acc.pvp.leaguePrice) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough crystals.")});
-    const protocol::ItemMsg fee = DevItem(kCrystal, -acc.pvp.leaguePrice);
+      return Refuse(req, "No league joins left today.");
+    if (acc.game.crystal < acc.pvp.leaguePrice) return Refuse(req, "Not enough crystals.");
+    const protocol::ItemMsg fee = DevItem(kDevCrystal, -acc.pvp.leaguePrice);
     acc.game.Apply(fee);
     protocol::UpdataItemMsgSC change;
     change.itemList = {fee};
@@ -401,7 +392,7 @@ void InstallDevLeague(DevServer& server) {
                    {Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2705), [mm](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
-    if (acc.pvp.league.state != 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "Join the league first.")});
+    if (acc.pvp.league.state != 1) return Refuse(req, "Join the league first.");
     // The server holds the league team; the request names none.
     ScriptReply reply = s.Reply(acc, Frame(ProtocolId::E_MEGA_JDLS_2705, protocol::PvpleagueRequestMatchSC{}), {});
     if (mm) EnqueueLeague(s, *mm, acc);
@@ -409,7 +400,7 @@ void InstallDevLeague(DevServer& server) {
   });
   server.SetHandler(ToInt(ProtocolId::E_MEGA_JDLS_2703), [](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpleagueInfo& run = acc.pvp.league;
-    if (run.state != 2) return ScriptReply::Frames({DevServer::Refusal(req.id, "The league run is not over.")});
+    if (run.state != 2) return Refuse(req, "The league run is not over.");
     run.state = 0;
     run.wins = 0;
     run.curfailtures = 0;

@@ -10,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 #include "testkit/dev_server_registry.h"
 #include "testkit/loopback_royal_server.h"
@@ -38,11 +39,6 @@ DevServerRegistry<RoyalMatchmaker>& Matchmakers() {
   return registry;
 }
 std::shared_ptr<RoyalMatchmaker> MatchmakerOf(const DevServer& server) { return Matchmakers().Of(server); }
-
-template <class T>
-ScriptFrame Frame(ProtocolId id, const T& msg) {
-  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
-}
 
 // The royal team: the first three places of the stored royal formation,
 // else the first three creatures.
@@ -126,15 +122,15 @@ void InstallDevRoyal(DevServer& server) {
   const DevServer::Handler oneToOne = server.HandlerOf(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901));
   server.SetHandler(ToInt(ProtocolId::E_REAL_PVP_MATCH_1901), [mm, oneToOne](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PVPRequestMatchCS ask;
-    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     if (ask.type != kRoyalMatchType) {
       if (oneToOne) return oneToOne(s, acc, req);
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "No matching of that kind here.")});
+      return Refuse(req, "No matching of that kind here.");
     }
     acc.royal.matchRequests.push_back(ask);
     if (acc.royal.season.remainingChallengeTimes < 1)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "No royal challenges left today.")});
-    const ScriptFrame own = ScriptFrame::Ok(req.id, protocol::Encode(protocol::PVPRequestMatchSC{}));
+      return Refuse(req, "No royal challenges left today.");
+    const ScriptFrame own = Frame(req.id, protocol::PVPRequestMatchSC{});
     if (acc.royal.escapePenalty > 0) {
       protocol::RoyalLimitTimeSC limit;
       limit.time = acc.royal.escapePenalty;

@@ -7,6 +7,8 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,9 +17,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
 
 const LocalDataProto::QVLocalRuneConfig* Config(const DevRuneState& s, int32_t runeId) {
   if (!s.tables) return nullptr;
@@ -39,22 +38,16 @@ const LocalDataProto::QVLocalRunesTrengtheningSys* Level(const DevRuneState& s, 
   return nullptr;
 }
 
-int32_t Held(const DevAccount& acc, int32_t itemId) {
-  if (itemId == kGold) return acc.game.gold;
-  if (itemId == kCrystal) return acc.game.crystal;
-  return acc.game.Count(itemId);
-}
-
 ScriptFrame RuneList(const DevAccount& acc) {
   protocol::RuneListSC msg;
   msg.runes = acc.runes.bag;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_EADEAVOR_GETLIST_1701), protocol::Encode(msg));
+  return Frame(ProtocolId::E_EADEAVOR_GETLIST_1701, msg);
 }
 
 ScriptFrame Creature(const protocol::Card& card) {
   protocol::GetCardsSC msg;
   msg.cards = {card};
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
 protocol::Card* CardOf(DevAccount& acc, int64_t id) {
@@ -89,23 +82,21 @@ void Wear(DevAccount& acc, protocol::Card& card, std::vector<protocol::Rune>::it
   card.runes.push_back(worn);
 }
 
-ScriptReply Bad(int32_t id, const char* what) { return ScriptReply::Frames({DevServer::Refusal(id, what)}); }
-
 ScriptReply Inlay(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::InlayRuneCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* card = CardOf(acc, msg.cardId);
   auto rune = InBag(acc, msg.inlayRuneId);
-  if (!card || rune == acc.runes.bag.end()) return Bad(req.id, "No such rune.");
+  if (!card || rune == acc.runes.bag.end()) return Refuse(req.id, "No such rune.");
   Wear(acc, *card, rune);
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Creature(*card), RuneList(acc)});
 }
 
 ScriptReply Take(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::TakeRuneCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* card = WearerOf(acc, msg.takeRuneIds);
-  if (!card) return Bad(req.id, "The rune is not worn.");
+  if (!card) return Refuse(req.id, "The rune is not worn.");
   auto it = std::find_if(card->runes.begin(), card->runes.end(),
                          [&](const protocol::Rune& r) { return r.id == msg.takeRuneIds; });
   acc.runes.bag.push_back(*it);
@@ -117,9 +108,9 @@ ScriptReply Take(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
 // stars, then the highest level.
 ScriptReply OneKey(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::OneKeyInlayRuneCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* card = CardOf(acc, msg.cardId);
-  if (!card) return Bad(req.id, "No such creature.");
+  if (!card) return Refuse(req.id, "No such creature.");
   for (int32_t pos = 1; pos <= 6; ++pos) {
     const bool taken = std::any_of(card->runes.begin(), card->runes.end(),
                                    [&](const protocol::Rune& r) { return Position(acc.runes, r) == pos; });
@@ -149,7 +140,7 @@ bool Distinct(std::vector<int64_t> ids) {
 // level by level while the next level has a row.
 ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StrengthenRuneCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* wearer = WearerOf(acc, msg.runeId);
   protocol::Rune* rune = nullptr;
   if (wearer) {
@@ -158,15 +149,15 @@ ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   } else if (auto it = InBag(acc, msg.runeId); it != acc.runes.bag.end()) {
     rune = &*it;
   }
-  if (!rune || msg.useRuneIds.empty()) return Bad(req.id, "No such rune.");
-  if (!Distinct(msg.useRuneIds)) return Bad(req.id, "A material is listed twice.");
+  if (!rune || msg.useRuneIds.empty()) return Refuse(req.id, "No such rune.");
+  if (!Distinct(msg.useRuneIds)) return Refuse(req.id, "A material is listed twice.");
   for (int64_t use : msg.useRuneIds)
-    if (use == msg.runeId || InBag(acc, use) == acc.runes.bag.end()) return Bad(req.id, "No such material.");
+    if (use == msg.runeId || InBag(acc, use) == acc.runes.bag.end()) return Refuse(req.id, "No such material.");
   // Each material costs the gold of its line at its level.
   int32_t cost = 0;
   for (int64_t use : msg.useRuneIds)
     if (const auto* row = Level(acc.runes, *InBag(acc, use), InBag(acc, use)->runeLevel)) cost += row->m_strengtheningCost;
-  if (acc.game.gold < cost) return Bad(req.id, "Not enough gold.");
+  if (acc.game.gold < cost) return Refuse(req.id, "Not enough gold.");
   const int64_t keep = rune->id;
   int32_t gained = 0;
   for (int64_t use : msg.useRuneIds) {
@@ -176,7 +167,7 @@ ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   }
   std::vector<protocol::ItemMsg> paid;
   if (cost > 0) {
-    paid.push_back(DevItem(kGold, -cost));
+    paid.push_back(DevItem(kDevGold, -cost));
     acc.game.Apply(paid.back());
   }
   // The bag changed under the pointer: find the rune again.
@@ -200,13 +191,8 @@ ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   sc.rune.emplace(*rune);
   sc.isUpLv = up;
   ScriptReply reply;
-  reply.frames.push_back(ScriptFrame::Ok(req.id, protocol::Encode(sc)));
-  if (!paid.empty()) {
-    protocol::UpdataItemMsgSC change;
-    change.itemList = paid;
-    change.showType = 1;
-    reply.frames.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)));
-  }
+  reply.frames.push_back(Frame(req.id, sc));
+  if (!paid.empty()) reply.frames.push_back(BackpackFrame(paid, 1));
   if (wearer) reply.frames.push_back(Creature(*wearer));
   reply.frames.push_back(RuneList(acc));
   return reply;
@@ -215,22 +201,22 @@ ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
 // The materials and the row's costs go; a rune of the target star joins the bag.
 ScriptReply Fuse(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FuseRuneCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   const LocalDataProto::QVLocalRuneFuse* row = nullptr;
   if (acc.runes.tables)
     for (const auto& f : acc.runes.tables->m_RuneFuseList)
       if (f.m_runeStar == msg.runeStar) row = &f;
-  if (!row || static_cast<int32_t>(msg.runeId.size()) != row->m_fuseRuneNum) return Bad(req.id, "Wrong materials.");
-  if (!Distinct(msg.runeId)) return Bad(req.id, "A material is listed twice.");
+  if (!row || static_cast<int32_t>(msg.runeId.size()) != row->m_fuseRuneNum) return Refuse(req.id, "Wrong materials.");
+  if (!Distinct(msg.runeId)) return Refuse(req.id, "A material is listed twice.");
   for (int64_t id : msg.runeId) {
     auto it = InBag(acc, id);
     const auto* c = it == acc.runes.bag.end() ? nullptr : Config(acc.runes, it->runeId);
-    if (!c || c->m_runeStar != row->m_fuseRuneStar) return Bad(req.id, "Wrong materials.");
+    if (!c || c->m_runeStar != row->m_fuseRuneStar) return Refuse(req.id, "Wrong materials.");
   }
   std::vector<protocol::ItemMsg> costs;
   for (const auto& item : row->m_CostItem) {
     if (item.m_ItemId <= 0) continue;
-    if (Held(acc, item.m_ItemId) < item.m_ItemNum) return Bad(req.id, "Not enough.");
+    if (DevOwned(acc.game, item.m_ItemId) < item.m_ItemNum) return Refuse(req.id, "Not enough.");
     costs.push_back(DevItem(item.m_ItemId, -item.m_ItemNum));
   }
   for (const auto& c : costs) acc.game.Apply(c);
@@ -248,7 +234,7 @@ ScriptReply Fuse(DevServer& server, DevAccount& acc, const ReceivedRequest& req)
   change.itemList = costs;
   change.showType = 1;
   return server.Reply(acc, ScriptFrame::Ok(req.id),
-                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)), RuneList(acc)});
+                      {Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change), RuneList(acc)});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "testkit/dev_server.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_timers.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ ScriptFrame Err(int32_t id, int32_t errCode, const std::string& msg) {
   err.code = errCode;
   return ScriptFrame::Error(id, 1, protocol::Encode(err));
 }
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -318,7 +317,7 @@ ScriptReply DevServer::AccountLogin(const std::string& body) {
   rsp.shieldSys = switchedOff_;
   rsp.isOldAccount = acc.userState == 0;
   if (sdkUser) rsp.ext = fmt::format("dev-token-{}", nextCode_++);
-  return One(ScriptFrame::Ok(10002, protocol::Encode(rsp)));
+  return One(Frame(10002, rsp));
 }
 
 ScriptReply DevServer::GameLogin(const std::string& body) {
@@ -338,7 +337,7 @@ ScriptReply DevServer::GameLogin(const std::string& body) {
   // An existing trainer's record follows the login in the same reply, as a
   // second frame under the player id; the client reads it as a PlayerSC.
   if (acc.userState == 0) {
-    reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+    reply.frames.push_back(Frame(1002, PlayerRecord(acc)));
     // A ready trainer is told the scene it stands in.
     reply.frames.push_back(DevSceneFrame(acc));
   }
@@ -359,7 +358,7 @@ ScriptReply DevServer::Relogin(const std::string& body) {
   rsp.userState = acc.userState;
   rsp.sessionId = session;
   ScriptReply reply = One(ScriptFrame::Login(1004, protocol::Encode(rsp), session));
-  reply.frames.push_back(ScriptFrame::Ok(1002, protocol::Encode(PlayerRecord(acc))));
+  reply.frames.push_back(Frame(1002, PlayerRecord(acc)));
   return reply;
 }
 
@@ -374,7 +373,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       protocol::ServerListWSC rsp;
       rsp.srvList = ServerList(GameUrl(), nullptr);
       rsp.sectionList = Sections();
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+      return One(Frame(req.id, rsp));
     }
     case ToInt(ProtocolId::E_REGISTER_ACCOUNT_10007): {
       protocol::RegisterCS r;
@@ -393,7 +392,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       protocol::AutoRegisterWSC rsp;
       rsp.account = account;
       rsp.password = kQuickRegPassword;
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+      return One(Frame(req.id, rsp));
     }
     case ToInt(ProtocolId::E_CHECK_GAME_VERSION_16001): {
       protocol::VersionWCS v;
@@ -407,7 +406,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       item.notice = updateNotice_;
       rsp.ver.emplace(std::move(item));
       rsp.res = resPackages_;
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+      return One(Frame(req.id, rsp));
     }
     case ToInt(ProtocolId::E_CHECK_EXTERNAL_VERSION_16002): {
       protocol::VersionSmallWCS v;
@@ -425,7 +424,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       protocol::VersionSmallWSC rsp;
       for (const protocol::VersionItem& item : resPackages_)
         if (number(item.version.value_or("")) > have) rsp.res.push_back(item);
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+      return One(Frame(req.id, rsp));
     }
     case ToInt(ProtocolId::E_GET_SERVER_FUNC_SWITCH_10009): {
       protocol::CheckShieldSysWCS ask;
@@ -433,7 +432,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
       std::lock_guard lock(mutex_);
       protocol::CheckShieldSysWSC rsp;
       rsp.shieldSys = switchedOff_;
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(rsp)));
+      return One(Frame(req.id, rsp));
     }
     case ToInt(ProtocolId::E_LOGIN_GAME_SERVER_1001):
       return GameLogin(req.body);
@@ -448,7 +447,7 @@ ScriptReply DevServer::Handle(const ReceivedRequest& req) {
   if (stopCountDown_) {
     protocol::ServerStopSC stop;
     stop.count_down = *stopCountDown_;
-    return One(ScriptFrame::Ok(ToInt(ProtocolId::E_SERVER_SHUT_DOWN_9201), protocol::Encode(stop)));
+    return One(Frame(ProtocolId::E_SERVER_SHUT_DOWN_9201, stop));
   }
   DevAccount* acc = BySession(req.session);
   // The client ends the session on a successful 101 frame; its body is not read.
@@ -486,7 +485,7 @@ ScriptReply DevServer::GameRequest(DevAccount* acc, const ReceivedRequest& req) 
       acc->world.modelName = c.modelName.value_or("");
       acc->playerId = nextPlayerId_++;
       acc->userState = 2;
-      return One(ScriptFrame::Ok(req.id, protocol::Encode(PlayerRecord(*acc))));
+      return One(Frame(req.id, PlayerRecord(*acc)));
     }
     case ToInt(ProtocolId::E_CREATE_PLAYER_1006): {
       protocol::SelectRoleCS s;

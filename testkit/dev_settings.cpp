@@ -2,6 +2,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,9 +16,6 @@ using QVNetworkProtocol::ToInt;
 constexpr int32_t kPortraits = 30, kFrames = 4;
 constexpr size_t kMaxBugReport = 1000;
 
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& text) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, text)});
-}
 ScriptReply Done(const ReceivedRequest& req) { return ScriptReply::Frames({ScriptFrame::Ok(req.id)}); }
 
 ScriptReply PushSwitches(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -40,7 +38,7 @@ ScriptReply Portrait(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   return Done(req);
 }
 
-ScriptReply Frame(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
+ScriptReply ChangeFrame(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ResetIconFrameCS ask;
   if (!protocol::Decode(req.body, ask)) return Refuse(req, "bad request");
   if (ask.iconFrame < 0 || ask.iconFrame > kFrames) return Refuse(req, "No such frame.");
@@ -61,7 +59,7 @@ ScriptReply GiftCode(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     for (const protocol::ItemMsg& item : code->second.items) acc.game.Apply(item);
     protocol::UpdataItemMsgSC change;
     change.itemList = code->second.items;
-    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)));
+    data.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change));
   }
   if (code->second.creatureSpecies != 0) {
     protocol::Card card = DevStarterCard(code->second.creatureSpecies);
@@ -70,10 +68,10 @@ ScriptReply GiftCode(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     protocol::GetCardsSC cards;
     cards.cards = {card};
     cards.isAdd = true;
-    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(cards)));
+    data.push_back(Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
     rsp.cardId = code->second.creatureSpecies;
   }
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
+  return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
 ScriptReply BugReport(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -98,7 +96,7 @@ ScriptReply PushKey(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
 void InstallDevSettings(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_SETTING_PUSH_MSG_6001), PushSwitches);
   server.SetHandler(ToInt(ProtocolId::E_MODIFY_PORTRAIT_MSG_6003), Portrait);
-  server.SetHandler(ToInt(ProtocolId::E_MODIFY_FRAME_MSG_6004), Frame);
+  server.SetHandler(ToInt(ProtocolId::E_MODIFY_FRAME_MSG_6004), ChangeFrame);
   server.SetHandler(ToInt(ProtocolId::E_EXCHANGE_CDKEY_MSG_6101), GiftCode);
   server.SetHandler(ToInt(ProtocolId::E_SUBNIT_BUG_MSG_6201), BugReport);
   server.SetHandler(ToInt(ProtocolId::E_SEND_PUSH_KEY_1003), PushKey);

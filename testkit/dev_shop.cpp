@@ -6,6 +6,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,24 +16,8 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
 constexpr int32_t kPageCrystal = 2;
 constexpr int32_t kPageCard = 5;
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-
-template <class T>
-ScriptFrame Ok(ProtocolId id, const T& msg) {
-  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
-}
-
-ScriptFrame Change(DevGameState& game, std::vector<protocol::ItemMsg> items) {
-  for (const protocol::ItemMsg& i : items) game.Apply(i);
-  protocol::UpdataItemMsgSC msg;
-  msg.itemList = std::move(items);
-  return Ok(ProtocolId::E_UPDATE_BACKPACK_7002, msg);
-}
 
 protocol::MallPageModel Goods(int32_t id, int32_t page, const char* title, int32_t cost, int32_t drop, bool twice,
                               int32_t card = 0) {
@@ -114,81 +99,81 @@ bool Read(const ReceivedRequest& req, T& msg) {
 
 ScriptReply MallData(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::MallInfoCS ask;
-  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
-  return One(Ok(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, MallInfo(acc.shop)));
+  if (!Read(req, ask)) return Bad(req);
+  return One(Frame(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, MallInfo(acc.shop)));
 }
 
 ScriptReply Order(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CreateOrderCS ask;
-  if (!Read(req, ask) || !FindGoods(acc.shop, ask.goodsId)) return One(DevServer::Refusal(req.id, "No such goods."));
+  if (!Read(req, ask) || !FindGoods(acc.shop, ask.goodsId)) return Refuse(req, "No such goods.");
   protocol::CreateOrderSC order;
   order.orderId = acc.shop.nextOrderId++;
   order.ext = "pay-data-" + std::to_string(order.orderId);
   acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
-  return One(Ok(ProtocolId::E_CHARGING_GET_ORDER_ID_1801, order));
+  return One(Frame(ProtocolId::E_CHARGING_GET_ORDER_ID_1801, order));
 }
 
 ScriptReply BuyMoney(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::BuyMoneyCS ask;
   const protocol::MallPageModel* g = Read(req, ask) ? FindGoods(acc.shop, ask.goodsId) : nullptr;
-  if (!g || !acc.shop.goldOf.contains(ask.goodsId)) return One(DevServer::Refusal(req.id, "No such goods."));
-  if (acc.game.crystal < g->costCount) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+  if (!g || !acc.shop.goldOf.contains(ask.goodsId)) return Refuse(req, "No such goods.");
+  if (acc.game.crystal < g->costCount) return Refuse(req, "Not enough crystals.");
   const int32_t gold = acc.shop.goldOf[ask.goodsId];
-  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -g->costCount), DevItem(kGold, gold)});
+  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -g->costCount), DevItem(kDevGold, gold)});
   protocol::BuyMoneySC done;
   done.money = gold;
   done.crystal = g->costCount;
   done.nowMoney = acc.game.gold;
   done.nowCrystal = acc.game.crystal;
-  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_RECHARGE_GOLD_MSG_7102, done)});
+  return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_RECHARGE_GOLD_MSG_7102, done)});
 }
 
 ScriptReply BuyVipGift(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::BuyVipGiftCS ask;
-  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  if (!Read(req, ask)) return Bad(req);
   auto& gifts = acc.shop.vipGifts;
   auto it = std::find_if(gifts.begin(), gifts.end(), [&](const auto& g) { return g.vipGiftOrder == ask.giftId; });
-  if (it == gifts.end() || it->lastBuyTimes < 1) return One(DevServer::Refusal(req.id, "This pack is sold out."));
-  if (acc.vipLv < it->vipLvRequire) return One(DevServer::Refusal(req.id, "Your VIP level is too low."));
-  if (acc.game.crystal < it->giftAfterPrice) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+  if (it == gifts.end() || it->lastBuyTimes < 1) return Refuse(req, "This pack is sold out.");
+  if (acc.vipLv < it->vipLvRequire) return Refuse(req, "Your VIP level is too low.");
+  if (acc.game.crystal < it->giftAfterPrice) return Refuse(req, "Not enough crystals.");
   --it->lastBuyTimes;
-  std::vector<protocol::ItemMsg> items = {DevItem(kCrystal, -it->giftAfterPrice)};
+  std::vector<protocol::ItemMsg> items = {DevItem(kDevCrystal, -it->giftAfterPrice)};
   if (it->dropItems) items.insert(items.end(), it->dropItems->rewardItems.begin(), it->dropItems->rewardItems.end());
-  ScriptFrame change = Change(acc.game, items);
+  ScriptFrame change = BackpackChange(acc.game, items);
   return ScriptReply::Frames({std::move(change), ScriptFrame::Ok(req.id)});
 }
 
 ScriptReply ClaimVipReward(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::VipGetAwardCS ask;
-  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  if (!Read(req, ask)) return Bad(req);
   auto it = acc.shop.vipRewardState.find(ask.vipId);
   if (it == acc.shop.vipRewardState.end() || it->second != 0 || ask.vipId > acc.vipLv)
-    return One(DevServer::Refusal(req.id, "This reward cannot be claimed."));
+    return Refuse(req, "This reward cannot be claimed.");
   it->second = 1;
   protocol::VipGetAwardSC done;
   done.itemList = acc.shop.vipRewardItems[ask.vipId];
-  ScriptFrame change = Change(acc.game, done.itemList);
-  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_SHOP_VIP_PACKAGE_6304, done)});
+  ScriptFrame change = BackpackChange(acc.game, done.itemList);
+  return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_SHOP_VIP_PACKAGE_6304, done)});
 }
 
 ScriptReply ClaimFirstPay(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::FristPayGetAwardCS ask;
-  if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  if (!Read(req, ask)) return Bad(req);
   // The index is the tier's place among the needed totals, ascending.
   DevShopState& s = acc.shop;
   std::vector<int32_t> sorted = s.firstPayNeed;
   std::sort(sorted.begin(), sorted.end());
   if (ask.index < 0 || static_cast<size_t>(ask.index) >= sorted.size())
-    return One(DevServer::Refusal(req.id, "No such tier."));
+    return Refuse(req, "No such tier.");
   auto tier = std::find(s.firstPayNeed.begin(), s.firstPayNeed.end(), sorted[static_cast<size_t>(ask.index)]);
   const size_t i = static_cast<size_t>(tier - s.firstPayNeed.begin());
-  if (i >= s.firstPay.size() || s.firstPay[i] != 0) return One(DevServer::Refusal(req.id, "This tier cannot be claimed."));
+  if (i >= s.firstPay.size() || s.firstPay[i] != 0) return Refuse(req, "This tier cannot be claimed.");
   s.firstPay[i] = 2;
   protocol::FristPayGetAwardSC done;
   if (i < s.firstPayDrops.size()) done.award = s.firstPayDrops[i].rewardItems;
-  ScriptFrame change = Change(acc.game, done.award);
-  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_GET_RECHARGE_MSG_7109, done),
-                              Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s))});
+  ScriptFrame change = BackpackChange(acc.game, done.award);
+  return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_GET_RECHARGE_MSG_7109, done),
+                              Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s))});
 }
 
 ScriptReply BuyGold(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -196,12 +181,12 @@ ScriptReply BuyGold(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   int32_t& used = acc.game.boughtGoldTimes;
   auto price = s.goldPrices.find(used + 1);
   if (used >= s.goldLimit || price == s.goldPrices.end())
-    return One(DevServer::Refusal(req.id, "No gold purchase is left today."));
-  if (acc.game.crystal < price->second.first) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+    return Refuse(req, "No gold purchase is left today.");
+  if (acc.game.crystal < price->second.first) return Refuse(req, "Not enough crystals.");
   ++used;
-  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -price->second.first), DevItem(kGold, price->second.second)});
-  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)),
-                              Ok(ProtocolId::E_BUY_GOLD_1224, protocol::BuyGoldSC{})});
+  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -price->second.first), DevItem(kDevGold, price->second.second)});
+  return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)),
+                              Frame(ProtocolId::E_BUY_GOLD_1224, protocol::BuyGoldSC{})});
 }
 
 ScriptReply TiredInfo(DevServer&, DevAccount& acc, const ReceivedRequest&) {
@@ -209,21 +194,21 @@ ScriptReply TiredInfo(DevServer&, DevAccount& acc, const ReceivedRequest&) {
   msg.remainingBuyTimes = acc.shop.tiredBuysLeft;
   msg.needCrystal = acc.shop.tiredNeedCrystal;
   msg.addFatigue = acc.shop.tiredAdd;
-  return One(Ok(ProtocolId::E_GET_TIRED_INFO_9103, msg));
+  return One(Frame(ProtocolId::E_GET_TIRED_INFO_9103, msg));
 }
 
 ScriptReply BuyTired(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   DevShopState& s = acc.shop;
-  if (s.tiredBuysLeft < 1) return One(DevServer::Refusal(req.id, "No stamina purchase is left today."));
-  if (acc.game.crystal < s.tiredNeedCrystal) return One(DevServer::Refusal(req.id, "Not enough crystals."));
+  if (s.tiredBuysLeft < 1) return Refuse(req, "No stamina purchase is left today.");
+  if (acc.game.crystal < s.tiredNeedCrystal) return Refuse(req, "Not enough crystals.");
   --s.tiredBuysLeft;
   // The crystals go and the fatigue (its counter item) grows.
-  ScriptFrame change = Change(acc.game, {DevItem(kCrystal, -s.tiredNeedCrystal), DevItem(100000007, s.tiredAdd)});
+  ScriptFrame change = BackpackChange(acc.game, {DevItem(kDevCrystal, -s.tiredNeedCrystal), DevItem(100000007, s.tiredAdd)});
   protocol::BugFatigueSC msg;
   msg.addFatigue = s.tiredAdd;
   msg.consumedCrystal = s.tiredNeedCrystal;
   msg.remainingBuyTimes = s.tiredBuysLeft;
-  return ScriptReply::Frames({std::move(change), Ok(ProtocolId::E_BUY_TIRED_INFO_9104, msg)});
+  return ScriptReply::Frames({std::move(change), Frame(ProtocolId::E_BUY_TIRED_INFO_9104, msg)});
 }
 
 }  // namespace
@@ -251,7 +236,7 @@ std::vector<protocol::MallVipGiftModel> DevShopState::SampleVipGifts() {
     g.giftBuyTimes = 2;
     g.lastBuyTimes = 2;
     g.vipGiftDrop = 500 + order;
-    g.dropItems.emplace().rewardItems = {DevItem(kGold, 1000 * order)};
+    g.dropItems.emplace().rewardItems = {DevItem(kDevGold, 1000 * order)};
     gifts.push_back(std::move(g));
   }
   return gifts;
@@ -298,30 +283,30 @@ bool DevServer::CompletePayment(int64_t orderId) {
     if (goods->displayPage == kPageCrystal) {
       const int32_t crystals = s.crystalsOf[goods->mallGoodsId] * (goods->isdouble ? 2 : 1);
       goods->isdouble = false;
-      queue.push_back(Change(acc.game, {DevItem(kCrystal, crystals)}));
+      queue.push_back(BackpackChange(acc.game, {DevItem(kDevCrystal, crystals)}));
       protocol::PrepaidSC paid;
       paid.crystal = crystals;
       paid.vipLv = acc.vipLv;
       paid.vipRate = s.vipRate;
       paid.vipNeedCrystal = s.vipNeedCrystal;
-      queue.push_back(Ok(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101, paid));
+      queue.push_back(Frame(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101, paid));
       if (s.rebateWheel) {
         protocol::RebatingRotaryTableSC wheel = *s.rebateWheel;
         wheel.recharge = static_cast<float>(goods->costCount);  // in cents, as the price
-        queue.push_back(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
+        queue.push_back(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7156, wheel));
       }
     } else {
       protocol::BugMonthCardSC card;
       card.monthCardType = goods->isMonthCard == 2 ? 2 : goods->isMonthCard == 3 ? 1 : 0;
       card.monthCardDay = goods->isMonthCard == 3 ? 600 : 30;
       (card.monthCardType == 2 ? s.vipMonthCard : s.monthCard) = card.monthCardDay;
-      queue.push_back(Ok(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
+      queue.push_back(Frame(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
     }
     protocol::OrderFinishSC finished;
     finished.orderId = orderId;
     finished.goodsId = goods->mallGoodsId;
-    queue.push_back(Ok(ProtocolId::E_PURCHASE_NOTIFY_1804, finished));
-    queue.push_back(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s)));
+    queue.push_back(Frame(ProtocolId::E_PURCHASE_NOTIFY_1804, finished));
+    queue.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(s)));
     return true;
   }
   return false;
@@ -381,54 +366,54 @@ protocol::PvpShopSC PvpList(const DevShopState& s) {
 // Each refresh reply carries the new list after it.
 void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
   h[ToInt(ProtocolId::E_RISKER_SHOP_MSG_1121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_RISKER_SHOP_MSG_1121, AdventurerList(acc.shop)));
+    return One(Frame(ProtocolId::E_RISKER_SHOP_MSG_1121, AdventurerList(acc.shop)));
   };
   h[ToInt(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::BuyItemCS ask;
-    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
-    if (!FindSlot(acc.shop.adventurerGoods, ask.id)) return One(DevServer::Refusal(req.id, "no such goods"));
+    if (!Read(req, ask)) return Bad(req);
+    if (!FindSlot(acc.shop.adventurerGoods, ask.id)) return Refuse(req, "no such goods");
     acc.shop.adventurerBuys.emplace_back(ask.id, ask.num);
-    return One(Ok(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122, protocol::BuyItemSC{}));
+    return One(Frame(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122, protocol::BuyItemSC{}));
   };
   h[ToInt(ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123)] = [](DevServer&, DevAccount& acc,
                                                                       const ReceivedRequest&) {
     ++acc.shop.adventurerRefreshes;
     return ScriptReply::Frames(
-        {Ok(ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123, protocol::RefreshAdventurerShopSC{}),
-         Ok(ProtocolId::E_RISKER_SHOP_MSG_1121, AdventurerList(acc.shop))});
+        {Frame(ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123, protocol::RefreshAdventurerShopSC{}),
+         Frame(ProtocolId::E_RISKER_SHOP_MSG_1121, AdventurerList(acc.shop))});
   };
   h[ToInt(ProtocolId::E_VIP_SHOP_MSG_1231)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop)));
+    return One(Frame(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop)));
   };
   h[ToInt(ProtocolId::E_BUY_VIP_ITEM_1232)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::VipShopBuyCS ask;
-    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    if (!Read(req, ask)) return Bad(req);
     protocol::ShopItem* slot = FindSlot(acc.shop.vipGoods, ask.id);
-    if (!slot || slot->num == 0) return One(DevServer::Refusal(req.id, "sold out"));
-    if (acc.vipLv < slot->vipLevelRequire) return One(DevServer::Refusal(req.id, "VIP level too low"));
+    if (!slot || slot->num == 0) return Refuse(req, "sold out");
+    if (acc.vipLv < slot->vipLevelRequire) return Refuse(req, "VIP level too low");
     slot->num = 0;
     acc.shop.vipBuys.push_back(ask.id);
-    return One(Ok(ProtocolId::E_BUY_VIP_ITEM_1232, protocol::VipShopBuySC{}));
+    return One(Frame(ProtocolId::E_BUY_VIP_ITEM_1232, protocol::VipShopBuySC{}));
   };
   h[ToInt(ProtocolId::E_UPDATE_VIP_SHOP_1233)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     ++acc.shop.vipRefreshTimes;
     acc.shop.vipRemainingTime = acc.shop.vipRemainingAfterRefresh;
-    return ScriptReply::Frames({Ok(ProtocolId::E_UPDATE_VIP_SHOP_1233, protocol::VipShopRefreshSC{}),
-                                Ok(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop))});
+    return ScriptReply::Frames({Frame(ProtocolId::E_UPDATE_VIP_SHOP_1233, protocol::VipShopRefreshSC{}),
+                                Frame(ProtocolId::E_VIP_SHOP_MSG_1231, VipList(acc.shop))});
   };
   h[ToInt(ProtocolId::E_GET_REAL_PVP_SHOP_1612)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop)));
+    return One(Frame(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop)));
   };
   h[ToInt(ProtocolId::E_REFRESH_SHOP_MSG_1613)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     ++acc.shop.pvpRefreshTimes;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Ok(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop))});
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_REAL_PVP_SHOP_1612, PvpList(acc.shop))});
   };
   h[ToInt(ProtocolId::E_BUY_ITEM_MSG_1614)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::PvpShopBuyItemCS ask;
-    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    if (!Read(req, ask)) return Bad(req);
     auto it = std::find_if(acc.shop.pvpGoods.begin(), acc.shop.pvpGoods.end(),
                            [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
-    if (it == acc.shop.pvpGoods.end()) return One(DevServer::Refusal(req.id, "sold out"));
+    if (it == acc.shop.pvpGoods.end()) return Refuse(req, "sold out");
     it->num = 0;
     acc.shop.pvpBuys.push_back(ask.itemId);
     return One(ScriptFrame::Ok(req.id));
@@ -440,15 +425,15 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
       w.startTime = static_cast<int32_t>(now - 86400);
       w.overTime = static_cast<int32_t>(now + acc.shop.wheelSecondsLeft);
     }
-    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, w));
+    return One(Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120, w));
   };
   h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, acc.shop.wheelRanking));
+    return One(Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, acc.shop.wheelRanking));
   };
   h[ToInt(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123)] = [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::TurntableInfoSC& w = acc.shop.wheel;
-    if (w.countSurplus <= 0) return One(DevServer::Refusal(req.id, "no spin left"));
-    if (acc.game.crystal < w.crystalNeed) return One(DevServer::Refusal(req.id, "not enough crystals"));
+    if (w.countSurplus <= 0) return Refuse(req, "no spin left");
+    if (acc.game.crystal < w.crystalNeed) return Refuse(req, "not enough crystals");
     --w.countSurplus;
     acc.game.crystal -= w.crystalNeed;
     w.crystalSurplus = acc.game.crystal;
@@ -457,8 +442,8 @@ void InstallItemShopHandlers(std::map<int32_t, DevServer::Handler>& h) {
     spin.itemMsg.emplace(acc.shop.wheelPrize);
     spin.countSurplus = w.countSurplus;
     spin.crystalSurplus = w.crystalSurplus;
-    return ScriptReply::Frames({Ok(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, spin),
-                                Ok(ProtocolId::E_MARQUEE_CONTENT_MSG_5006,
+    return ScriptReply::Frames({Frame(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123, spin),
+                                Frame(ProtocolId::E_MARQUEE_CONTENT_MSG_5006,
                                    DevWheelNotice(acc.playerName, "won a prize"))});
   };
 }
@@ -488,7 +473,7 @@ protocol::TurntableInfoSC DevShopState::SampleWheel(int slots) {
   w.crystalNeed = 10;
   for (int i = 0; i < slots; ++i) {
     protocol::ItemMsg prize;
-    prize.itemId = i % 2 == 0 ? kGold : 40001 + i;
+    prize.itemId = i % 2 == 0 ? kDevGold : 40001 + i;
     prize.itemCount = 100 * (i + 1);
     w.itemAwardList.push_back(prize);
   }
@@ -515,7 +500,7 @@ void DevServer::InstallShopHandlers() {
   InstallDevShopMore(*this);
   handlers_[ToInt(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100)] = MallData;
   handlers_[ToInt(ProtocolId::E_RECHARGE_Vip_MSG_7401)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_RECHARGE_Vip_MSG_7401, VipInfo(acc)));
+    return One(Frame(ProtocolId::E_RECHARGE_Vip_MSG_7401, VipInfo(acc)));
   };
   handlers_[ToInt(ProtocolId::E_CHARGING_GET_ORDER_ID_1801)] = Order;
   handlers_[ToInt(ProtocolId::E_CHARGING_AUTH_REQ_1803)] = [](DevServer&, DevAccount&, const ReceivedRequest& req) {
@@ -529,15 +514,15 @@ void DevServer::InstallShopHandlers() {
     protocol::BugMonthCardSC card;
     card.monthCardType = ask.type;
     card.monthCardDay = ask.type == 2 ? acc.shop.vipMonthCard : acc.shop.monthCard;
-    return One(Ok(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
+    return One(Frame(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105, card));
   };
   handlers_[ToInt(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402)] = BuyVipGift;
   handlers_[ToInt(ProtocolId::E_SHOP_VIP_PACKAGE_6303)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_SHOP_VIP_PACKAGE_6303, VipRewards(acc.shop)));
+    return One(Frame(ProtocolId::E_SHOP_VIP_PACKAGE_6303, VipRewards(acc.shop)));
   };
   handlers_[ToInt(ProtocolId::E_SHOP_VIP_PACKAGE_6304)] = ClaimVipReward;
   handlers_[ToInt(ProtocolId::E_FIRST_PAY_MSG_7108)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
+    return One(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
   };
   handlers_[ToInt(ProtocolId::E_GET_RECHARGE_MSG_7109)] = ClaimFirstPay;
   // The first-pay state, and the VIP level gifts when the account has any,
@@ -546,36 +531,36 @@ void DevServer::InstallShopHandlers() {
   handlers_[ToInt(ProtocolId::E_READ_PLAYER_ALL_DATA_1005)] = [login](DevServer& server, DevAccount& acc,
                                                                       const ReceivedRequest& req) {
     ScriptReply reply = login ? login(server, acc, req) : One(ScriptFrame::Ok(req.id));
-    reply.frames.push_back(Ok(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
+    reply.frames.push_back(Frame(ProtocolId::E_FIRST_PAY_MSG_7108, FirstPay(acc.shop)));
     if (!acc.shop.vipRewardState.empty())
-      reply.frames.push_back(Ok(ProtocolId::E_SHOP_VIP_PACKAGE_6303, VipRewards(acc.shop)));
+      reply.frames.push_back(Frame(ProtocolId::E_SHOP_VIP_PACKAGE_6303, VipRewards(acc.shop)));
     return reply;
   };
   handlers_[ToInt(ProtocolId::E_BUY_GOLD_1224)] = BuyGold;
   handlers_[ToInt(ProtocolId::E_CHARACTER_DATA_1400)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)));
+    return One(Frame(ProtocolId::E_CHARACTER_DATA_1400, CardData(acc.game)));
   };
   handlers_[ToInt(ProtocolId::E_GET_TIRED_DATA_9102)] = [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
     protocol::RecoverFatigueSC msg;
     msg.remainingRecoverTime = acc.shop.tiredRecoverSeconds;
-    return One(Ok(ProtocolId::E_GET_TIRED_DATA_9102, msg));
+    return One(Frame(ProtocolId::E_GET_TIRED_DATA_9102, msg));
   };
   handlers_[ToInt(ProtocolId::E_GET_TIRED_INFO_9103)] = TiredInfo;
   handlers_[ToInt(ProtocolId::E_BUY_TIRED_INFO_9104)] = BuyTired;
   handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150)] = [](DevServer&, DevAccount& acc,
                                                                       const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150, acc.shop.rechargeRanking));
+    return One(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150, acc.shop.rechargeRanking));
   };
   handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153)] = [](DevServer&, DevAccount& acc,
                                                                       const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153, acc.shop.consumeRanking));
+    return One(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153, acc.shop.consumeRanking));
   };
   handlers_[ToInt(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157)] = [](DevServer&, DevAccount& acc,
                                                                       const ReceivedRequest& req) {
     protocol::TurnRebatingRotaryTableCS ask;
-    if (!Read(req, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    if (!Read(req, ask)) return Bad(req);
     ++acc.shop.rebateGrants;
-    return One(Ok(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, protocol::TurnRebatingRotaryTableSC{}));
+    return One(Frame(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, protocol::TurnRebatingRotaryTableSC{}));
   };
 }
 

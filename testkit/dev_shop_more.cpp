@@ -10,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -19,14 +20,6 @@ namespace {
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
-template <class T>
-ScriptFrame Ok(ProtocolId id, const T& msg) {
-  return ScriptFrame::Ok(ToInt(id), protocol::Encode(msg));
-}
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-
-constexpr int32_t kGold = 100000001, kCrystal = 100000002;
 
 protocol::ZodiacShopSC ZodiacList(const DevShopState& s) {
   protocol::ZodiacShopSC msg;
@@ -40,16 +33,16 @@ template <class List>
 ScriptFrame Goods(ProtocolId id, const std::vector<protocol::ShopItem>& goods) {
   List msg;
   msg.itmes = goods;
-  return Ok(id, msg);
+  return Frame(id, msg);
 }
 
 // A black-market purchase takes the entry's whole stock.
 ScriptReply BuyEntry(const ReceivedRequest& req, std::vector<protocol::ShopItem>& goods, std::vector<int32_t>& buys,
                      ScriptFrame list(const std::vector<protocol::ShopItem>&)) {
   protocol::BlackShopBuyItemCS ask;  // the champion request has the same layout
-  if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+  if (!protocol::Decode(req.body, ask)) return Bad(req);
   auto it = std::find_if(goods.begin(), goods.end(), [&](const protocol::ShopItem& g) { return g.id == ask.id; });
-  if (it == goods.end() || it->num == 0) return One(DevServer::Refusal(req.id, "sold out"));
+  if (it == goods.end() || it->num == 0) return Refuse(req, "sold out");
   it->num = 0;
   buys.push_back(ask.id);
   return ScriptReply::Frames({ScriptFrame::Ok(req.id), list(goods)});
@@ -84,7 +77,7 @@ std::vector<ScriptFrame> WithCards(ScriptFrame draw, protocol::GetCardsSC& cards
   std::vector<ScriptFrame> frames = {std::move(draw)};
   if (!cards.cards.empty()) {
     cards.isAdd = true;
-    frames.push_back(Ok(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
+    frames.push_back(Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
   }
   return frames;
 }
@@ -148,9 +141,9 @@ std::optional<std::vector<protocol::ItemMsg>> DrawItems(DevAccount& acc, int32_t
   const int32_t paidDraws = count == 10 ? 9 : count;
   std::pair<int32_t, int32_t> price;
   switch (mode) {
-    case 1: price = {kGold, s.itemDrawGold * paidDraws}; break;
-    case 2: price = {kCrystal, s.itemDrawCrystals * paidDraws}; break;
-    case 3: price = {kGold, s.equipmentDrawGold * paidDraws}; break;
+    case 1: price = {kDevGold, s.itemDrawGold * paidDraws}; break;
+    case 2: price = {kDevCrystal, s.itemDrawCrystals * paidDraws}; break;
+    case 3: price = {kDevGold, s.equipmentDrawGold * paidDraws}; break;
     default: return std::nullopt;
   }
   if (s.itemPrizes.empty()) return std::nullopt;
@@ -163,7 +156,7 @@ std::optional<std::vector<protocol::ItemMsg>> DrawItems(DevAccount& acc, int32_t
   for (const protocol::ItemMsg& prize : prizes) acc.game.Apply(prize);
   protocol::UpdataItemMsgSC change;
   change.itemList = prizes;
-  data.push_back(Ok(ProtocolId::E_UPDATE_BACKPACK_7002, change));
+  data.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change));
   return prizes;
 }
 
@@ -172,14 +165,14 @@ template <class Ask, class Answer, class Fill>
 DevServer::Handler ItemLottery(ProtocolId id, int32_t count, Fill fill) {
   return [id, count, fill](DevServer& srv, DevAccount& acc, const ReceivedRequest& req) {
     Ask ask;
-    if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     std::vector<ScriptFrame> data;
     auto prizes = DrawItems(acc, ask.mode, count, data);
-    if (!prizes) return One(DevServer::Refusal(req.id, "No such lottery."));
-    if (prizes->empty()) return One(DevServer::Refusal(req.id, ask.mode == 2 ? "Not enough crystals." : "Not enough gold."));
+    if (!prizes) return Refuse(req, "No such lottery.");
+    if (prizes->empty()) return Refuse(req, ask.mode == 2 ? "Not enough crystals." : "Not enough gold.");
     Answer reply;
     fill(reply, *prizes);
-    return srv.Reply(acc, Ok(id, reply), std::move(data));
+    return srv.Reply(acc, Frame(id, reply), std::move(data));
   };
 }
 
@@ -198,20 +191,20 @@ void InstallDevShopMore(DevServer& server) {
                         [](auto& reply, const auto& prizes) { reply.itemList = prizes; }));
   server.SetHandler(ToInt(ProtocolId::E_GET_TWELVESTARTSHOP_1271), [](DevServer&, DevAccount& acc,
                                                                        const ReceivedRequest&) {
-    return One(Ok(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop)));
+    return One(Frame(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop)));
   });
   server.SetHandler(ToInt(ProtocolId::E_REFRESH_MSG_1272), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     ++acc.shop.zodiacRefreshTimes;
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Ok(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop))});
+    return ScriptReply::Frames({ScriptFrame::Ok(req.id), Frame(ProtocolId::E_GET_TWELVESTARTSHOP_1271, ZodiacList(acc.shop))});
   });
   server.SetHandler(ToInt(ProtocolId::E_BUY_STARTITEM_MSG_1273), [](DevServer&, DevAccount& acc,
                                                                      const ReceivedRequest& req) {
     protocol::ZodiacShopBuyItemCS ask;
-    if (!protocol::Decode(req.body, ask)) return One(DevServer::Refusal(req.id, "bad request"));
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     auto& goods = acc.shop.zodiacGoods;
     auto it = std::find_if(goods.begin(), goods.end(),
                            [&](const protocol::ShopItem& g) { return g.itemId == ask.itemId && g.num > 0; });
-    if (it == goods.end()) return One(DevServer::Refusal(req.id, "sold out"));
+    if (it == goods.end()) return Refuse(req, "sold out");
     it->num = 0;
     acc.shop.zodiacBuys.push_back(ask.itemId);
     return One(ScriptFrame::Ok(req.id));
@@ -236,9 +229,9 @@ void InstallDevShopMore(DevServer& server) {
                                                                         const ReceivedRequest& req) {
     protocol::SummonHeroCS ask;
     if (!protocol::Decode(req.body, ask) || ask.mode < 1 || ask.mode > 3)
-      return One(DevServer::Refusal(req.id, "bad request"));
+      return Bad(req);
     DevShopState& s = acc.shop;
-    if (s.oneDraws.empty()) return One(DevServer::Refusal(req.id, "nothing to draw"));
+    if (s.oneDraws.empty()) return Refuse(req, "nothing to draw");
     const size_t turn = std::min(s.summons.size(), s.oneDraws.size() - 1);
     s.summons.emplace_back(req.id, ask.mode);
     protocol::GetCardsSC cards;
@@ -258,18 +251,18 @@ void InstallDevShopMore(DevServer& server) {
       reply.lastCount = e.lastCount;
     }
     reply.petId = static_cast<int32_t>(reply.lottery->petId);
-    return ScriptReply::Frames(WithCards(Ok(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, reply), cards));
+    return ScriptReply::Frames(WithCards(Frame(ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, reply), cards));
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202), [](DevServer&, DevAccount& acc,
                                                                         const ReceivedRequest& req) {
     protocol::SummonHeroTenCS ask;
     if (!protocol::Decode(req.body, ask) || ask.mode < 1 || ask.mode > 3)
-      return One(DevServer::Refusal(req.id, "bad request"));
+      return Bad(req);
     acc.shop.summons.emplace_back(req.id, ask.mode);
     protocol::GetCardsSC cards;
     protocol::SummonHeroTenSC reply;
     for (const protocol::LotteryMsg& r : acc.shop.tenDraws) reply.lotterys.push_back(Give(acc, r, cards));
-    return ScriptReply::Frames(WithCards(Ok(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, reply), cards));
+    return ScriptReply::Frames(WithCards(Frame(ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202, reply), cards));
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -17,13 +18,6 @@ namespace {
 constexpr int32_t kSignIn = 6301, kSignInClaim = 6302, kGiftInfo = 6305, kGiftClaim = 6306;
 constexpr int32_t kPassInfo = 252070, kPassClaim = 252071, kPassMall = 252072, kPassState = 252073;
 constexpr int32_t kCompleteTask = 8002, kOrder = 1801, kOrderDone = 1804;
-
-ScriptReply One(ScriptFrame f) { return ScriptReply::Frames({std::move(f)}); }
-ScriptReply Refuse(int32_t id, const std::string& text) { return One(DevServer::Refusal(id, text)); }
-template <class T>
-ScriptFrame Ok(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
 
 protocol::OnlineGiftInfoSC GiftInfo(const DevSignInPassState& s, int64_t nowMs) {
   protocol::OnlineGiftInfoSC info;
@@ -46,9 +40,9 @@ const protocol::MallPageModel* PassGoods(const DevSignInPassState& s, int32_t go
 
 std::map<int32_t, std::vector<protocol::ItemMsg>> DevSignInPassState::SampleGiftItems() {
   // The sample activity table's tiers 1 to 3 and their drops: gold and a potion.
-  constexpr int32_t kGold = 100000001, kPotion = 40001;
+  constexpr int32_t kDevGold = 100000001, kPotion = 40001;
   std::map<int32_t, std::vector<protocol::ItemMsg>> out;
-  for (int32_t tier : {1, 2, 3}) out[tier] = {DevItem(kGold, 200 * tier), DevItem(kPotion, 1)};
+  for (int32_t tier : {1, 2, 3}) out[tier] = {DevItem(kDevGold, 200 * tier), DevItem(kPotion, 1)};
   return out;
 }
 
@@ -62,7 +56,7 @@ void InstallDevSignInPass(DevServer& server) {
     protocol::GetLoginCountSC msg;
     msg.loginCount = acc.signInPass.loginCount;
     msg.getState = acc.signInPass.getState;
-    return One(Ok(kSignIn, msg));
+    return One(Frame(kSignIn, msg));
   });
   server.SetHandler(kSignInClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevSignInPassState& s = acc.signInPass;
@@ -77,11 +71,11 @@ void InstallDevSignInPass(DevServer& server) {
     protocol::GetLoginAwardSC msg;
     msg.itemList = today.items;
     msg.getState = s.getState;
-    return One(Ok(kSignInClaim, msg));
+    return One(Frame(kSignInClaim, msg));
   });
 
   server.SetHandler(kGiftInfo, [](DevServer& server, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(kGiftInfo, GiftInfo(acc.signInPass, server.NowMsLocked())));
+    return One(Frame(kGiftInfo, GiftInfo(acc.signInPass, server.NowMsLocked())));
   });
   server.SetHandler(kGiftClaim, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevSignInPassState& s = acc.signInPass;
@@ -111,11 +105,11 @@ void InstallDevSignInPass(DevServer& server) {
     }
     if (s.giftOmitNext) s.giftOmitNext = false;
     else msg.next.emplace(GiftInfo(s, now));
-    return server.Reply(acc, Ok(kGiftClaim, msg), std::move(data));
+    return server.Reply(acc, Frame(kGiftClaim, msg), std::move(data));
   });
 
   server.SetHandler(kPassInfo, [](DevServer&, DevAccount& acc, const ReceivedRequest&) {
-    return One(Ok(kPassInfo, acc.signInPass.pass));
+    return One(Frame(kPassInfo, acc.signInPass.pass));
   });
   server.SetHandler(kPassClaim, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::BattlePassInfoSC& pass = acc.signInPass.pass;
@@ -138,7 +132,7 @@ void InstallDevSignInPass(DevServer& server) {
     protocol::BattlePassMallInfoSC msg;
     for (const protocol::MallPageModel& g : acc.signInPass.passGoods)
       if (g.costType == ask.costType) msg.pageList.push_back(g);
-    return One(Ok(kPassMall, msg));
+    return One(Frame(kPassMall, msg));
   });
   server.SetHandler(kCompleteTask, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::CompleteTaskCS ask;
@@ -152,7 +146,7 @@ void InstallDevSignInPass(DevServer& server) {
           return Refuse(req.id, "The task cannot be claimed.");
         t.state = 1;
         if (pass.info && t.item && !t.item->rewardItems.empty()) pass.info->exp += t.item->rewardItems[0].itemCount;
-        return One(Ok(kCompleteTask, protocol::CompleteTaskSC{}));
+        return One(Frame(kCompleteTask, protocol::CompleteTaskSC{}));
       }
     return Refuse(req.id, "No such task.");
   });
@@ -167,7 +161,7 @@ void InstallDevSignInPass(DevServer& server) {
       order.ext = "pay-data-" + std::to_string(order.orderId);
       acc.shop.orders[order.orderId] = DevOrder{ask.goodsId, false};
       acc.signInPass.passOrders.insert(order.orderId);
-      return One(Ok(kOrder, order));
+      return One(Frame(kOrder, order));
     }
     return shopOrder ? shopOrder(s, acc, req) : Refuse(req.id, "No such goods.");
   });
@@ -185,11 +179,11 @@ bool CompletePassOrder(DevServer& server, int64_t orderId) {
       protocol::BattlePassStateSC state;
       if (goods->costType == 9 && acc.signInPass.pass.info) acc.signInPass.pass.info->isBuyPass = true;
       state.isBuyPass = acc.signInPass.pass.info && acc.signInPass.pass.info->isBuyPass;
-      server.QueuePush(name, Ok(kPassState, state));
+      server.QueuePush(name, Frame(kPassState, state));
       protocol::OrderFinishSC finished;
       finished.orderId = orderId;
       finished.goodsId = order.goodsId;
-      server.QueuePush(name, Ok(kOrderDone, finished));
+      server.QueuePush(name, Frame(kOrderDone, finished));
       done = true;
       return;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -42,7 +43,7 @@ void Relay(DevServer& server, const DevAccount& from, DevChatChannel channel, co
         .push_back(msg);
     frame.prevChatTime = prevOverride.value_or(acc.social.prevChatTime);
     acc.social.prevChatTime = std::max(acc.social.prevChatTime, msg.chatTime);
-    server.QueuePush(name, ScriptFrame::Ok(kChatFrame, protocol::Encode(frame)));
+    server.QueuePush(name, Frame(kChatFrame, frame));
   }
 }
 
@@ -60,10 +61,10 @@ protocol::ChatMsg LineOf(DevAccount& from, DevChatChannel channel, const std::st
 ScriptReply SendChat(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SendChatCS send;
   if (!protocol::Decode(req.body, send) || send.chatType < 1 || send.chatType > 3)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Bad(req);
   const auto channel = static_cast<DevChatChannel>(send.chatType);
   if (channel == DevChatChannel::Guild && acc.guildName.empty())
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "You are in no guild.")});
+    return Refuse(req, "You are in no guild.");
   std::string text = send.chatStr.value_or("");
   if (acc.social.nextAcceptedText) {
     text = *acc.social.nextAcceptedText;
@@ -74,7 +75,7 @@ ScriptReply SendChat(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   protocol::SendChatSC reply;
   reply.chatTime = msg.chatTime;
   reply.chatStr = text;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+  return server.Reply(acc, Frame(req.id, reply), {});
 }
 
 // Claims one mail into the state: items as a backpack change, a creature
@@ -87,39 +88,39 @@ void Claim(DevAccount& acc, const protocol::MailMsg& mail, std::vector<ScriptFra
     protocol::GetCardsSC push;
     push.cards = {card};
     push.isAdd = true;
-    data.push_back(ScriptFrame::Ok(kCreatures, protocol::Encode(push)));
+    data.push_back(Frame(kCreatures, push));
     return;
   }
   if (mail.award_list.empty()) return;
   for (const protocol::ItemMsg& item : mail.award_list) acc.game.Apply(item);
   protocol::UpdataItemMsgSC change;
   change.itemList = mail.award_list;
-  data.push_back(ScriptFrame::Ok(kBackpackChange, protocol::Encode(change)));
+  data.push_back(Frame(kBackpackChange, change));
 }
 
 ScriptReply MailList(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetMailSC reply;
   reply.mailList = acc.social.mails;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+  return server.Reply(acc, Frame(req.id, reply), {});
 }
 
 ScriptReply ClaimOne(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetMailExtCS ask;
-  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, ask)) return Bad(req);
   auto& mails = acc.social.mails;
   auto it = std::find_if(mails.begin(), mails.end(), [&](const protocol::MailMsg& m) { return m.msgId == ask.msgId; });
-  if (it == mails.end()) return ScriptReply::Frames({DevServer::Refusal(req.id, "That mail is gone.")});
+  if (it == mails.end()) return Refuse(req, "That mail is gone.");
   protocol::GetMailExtSC reply;
   if (auto refused = acc.social.refuseClaim.find(ask.msgId); refused != acc.social.refuseClaim.end()) {
     reply.code = 1;
     reply.error = refused->second;
-    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+    return server.Reply(acc, Frame(req.id, reply), {});
   }
   std::vector<ScriptFrame> data;
   Claim(acc, *it, data);
   mails.erase(it);
   reply.code = 0;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), std::move(data));
+  return server.Reply(acc, Frame(req.id, reply), std::move(data));
 }
 
 ScriptReply ClaimAll(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -135,9 +136,9 @@ ScriptReply ClaimAll(DevServer& server, DevAccount& acc, const ReceivedRequest& 
 
 ScriptReply CloseMail(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CloseMsgCS ask;
-  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, ask)) return Bad(req);
   const size_t gone = std::erase_if(acc.social.mails, [&](const protocol::MailMsg& m) { return m.msgId == ask.msgId; });
-  if (gone == 0) return ScriptReply::Frames({DevServer::Refusal(req.id, "That mail is gone.")});
+  if (gone == 0) return Refuse(req, "That mail is gone.");
   acc.social.refuseClaim.erase(ask.msgId);
   return server.Reply(acc, ScriptFrame::Ok(req.id), {});
 }
@@ -145,17 +146,17 @@ ScriptReply CloseMail(DevServer& server, DevAccount& acc, const ReceivedRequest&
 // A creature shown through a chat link: the owner's record of it.
 ScriptReply ShownCreature(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ItemExhibitionInfoCS ask;
-  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, ask)) return Bad(req);
   for (const auto& [name, owner] : server.AccountsLocked()) {
     if (owner.playerId != ask.targetId) continue;
     for (const protocol::Card& card : owner.game.creatures) {
       if (card.id != ask.petId) continue;
       protocol::ItemExhibitionInfoSC reply;
       reply.cardInfo.emplace(card);
-      return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+      return server.Reply(acc, Frame(req.id, reply), {});
     }
   }
-  return ScriptReply::Frames({DevServer::Refusal(req.id, "That creature is no longer shown.")});
+  return Refuse(req, "That creature is no longer shown.");
 }
 
 
@@ -166,10 +167,10 @@ ScriptReply ShownCreature(DevServer& server, DevAccount& acc, const ReceivedRequ
 ScriptReply ChatNews(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::GetChatCS ask;
   if (!req.body.empty() && !protocol::Decode(req.body, ask))
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    return Bad(req);
   protocol::GetChatSC reply;
   reply.prevChatTime = acc.social.prevChatTime;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(reply)), {});
+  return server.Reply(acc, Frame(req.id, reply), {});
 }
 
 }  // namespace
@@ -209,7 +210,7 @@ int32_t DevSocialMail(DevServer& server, const std::string& account, protocol::M
     social.mails.push_back(mail);
     protocol::NewMailSC push;
     push.mail.emplace(mail);
-    server.QueuePush(account, ScriptFrame::Ok(kNewMail, protocol::Encode(push)));
+    server.QueuePush(account, Frame(kNewMail, push));
   });
   return id;
 }

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "client/config/creature_lookup.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
 
 namespace {
 
-constexpr int32_t kGold = 100000001;
 constexpr int32_t kBall = 20001, kPotion = 40001;
 constexpr int32_t kSatchel = 880101;  // a server chest
-constexpr int32_t kCrystal = 100000002, kFigurine = 101600001;  // the shining exchange's currencies
+constexpr int32_t kFigurine = 101600001;  // the shining exchange's currencies
 // The sample creature table's species (fire line, water, grass, electric, normal).
 constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
@@ -49,9 +49,9 @@ void SampleCentre(DevAccount& a) {
     t.level = slot <= 2 ? 1 : 0;
   }
   c.resetPrice = {{1, 0}, {2, 100}, {3, 300}};
-  c.resetGivesPerLevel = {{1, {DevItem(kGold, 50)}},
-                          {2, {DevItem(kGold, 80)}},
-                          {3, {DevItem(kGold, 100), DevItem(kPotion, 1)}}};
+  c.resetGivesPerLevel = {{1, {DevItem(kDevGold, 50)}},
+                          {2, {DevItem(kDevGold, 80)}},
+                          {3, {DevItem(kDevGold, 100), DevItem(kPotion, 1)}}};
   for (const protocol::Card& card : a.game.creatures)
     if (std::find(c.seenSpecies.begin(), c.seenSpecies.end(), card.cardId) == c.seenSpecies.end())
       c.seenSpecies.push_back(card.cardId);
@@ -88,7 +88,7 @@ protocol::BlinkExchangeItem Blink(int32_t target, int32_t source, int32_t level,
   b.starLimit = 2;
   b.consumeItemId1 = firstCurrency;
   b.sonsumeItemNum1 = num1;
-  b.consumeItemId2 = firstCurrency == kCrystal ? kFigurine : kCrystal;
+  b.consumeItemId2 = firstCurrency == kDevCrystal ? kFigurine : kDevCrystal;
   b.sonsumeItemNum2 = num2;
   return b;
 }
@@ -149,7 +149,7 @@ protocol::TaskData DevSamplePassTask(int32_t id, int32_t taskId, int32_t progres
   t.state = state;
   t.target = target;
   t.targetId = targetId;
-  t.item.emplace().rewardItems.push_back(DevItem(kGold, exp));
+  t.item.emplace().rewardItems.push_back(DevItem(kDevGold, exp));
   return t;
 }
 
@@ -248,7 +248,7 @@ protocol::TaskData WeekGoal(int32_t id, int32_t questId, int32_t progress, int32
   t.taskId = questId;
   t.progress = progress;
   t.target = target;
-  t.item.emplace().rewardItems = {DevItem(kGold, 500)};
+  t.item.emplace().rewardItems = {DevItem(kDevGold, 500)};
   return t;
 }
 
@@ -290,7 +290,7 @@ void SampleCharacteristicRules(DevCentreState& centre) {
     centre.goldToMake[stone] = k <= 3 ? 1000 : 2000;
   }
   centre.pieceId = 181000;
-  centre.secondSlotPrice = {DevItem(160001, 2), DevItem(kGold, 20000)};
+  centre.secondSlotPrice = {DevItem(160001, 2), DevItem(kDevGold, 20000)};
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ DevAccount DevLongTimePlayer() {
   satchel.chestQuality = 3;
   satchel.chestType = 1;
   satchel.itemNum = 2;
-  satchel.dropItem = {DevItem(kPotion, 2), DevItem(kGold, 500)};
+  satchel.dropItem = {DevItem(kPotion, 2), DevItem(kDevGold, 500)};
   int64_t serial = 30001;
   for (int round = 0; round < 4; ++round)
     for (int32_t species : kSpecies) g.creatures.push_back(Creature(serial++, species, 58 - 6 * round - species % 5));
@@ -396,7 +396,7 @@ DevAccount DevLongTimePlayer() {
   a.exchange.info.cardType3Items.emplace(Offer(3, 300, {1005, 1006, 1007}));
   a.exchange.refreshTargets = {1002, 1003};
   // Shining offers for two of his own kinds.
-  a.exchange.blinks = {Blink(1101, 1004, 30, kCrystal, 50, 5), Blink(1105, 1006, 40, kFigurine, 8, 20)};
+  a.exchange.blinks = {Blink(1101, 1004, 30, kDevCrystal, 50, 5), Blink(1105, 1006, 40, kFigurine, 8, 20)};
   a.exchange.ordinaryGives = 1007;
 
   // Ability stones: two for his Emberkits' first slot and one for their
@@ -445,7 +445,7 @@ DevAccount DevLongTimePlayer() {
   // Daily rewards and the pass: the fourth sign-in day open, the online
   // gift's second tier counting down, the pass at level 3 with its shops.
   a.signInPass.loginCount = 4;
-  for (int day = 1; day <= 7; ++day) a.signInPass.days.push_back({{DevItem(kGold, 1000 * day)}, day % 3 == 0 ? 3 : 0});
+  for (int day = 1; day <= 7; ++day) a.signInPass.days.push_back({{DevItem(kDevGold, 1000 * day)}, day % 3 == 0 ? 3 : 0});
   a.signInPass.giftCurrent = 1;
   a.signInPass.giftSecondsLeft = 900;
   a.signInPass.giftSecondsOf = {{2, 900}, {3, 1800}};
@@ -455,7 +455,7 @@ DevAccount DevLongTimePlayer() {
 
   // The mines: one idle, one exploiting, one finished.
   a.mine.mines = {DevSampleMine(61, 1, 1, 0, 0), DevSampleMine(62, 2, 2, 1, 3 * 3600), DevSampleMine(63, 1, 1, 2, 0)};
-  a.mine.reward = {DevItem(kGold, 1500)};
+  a.mine.reward = {DevItem(kDevGold, 1500)};
 
   // The seven-day targets: day 2 of the week, its first goal ready to claim,
   // the final gift's first tier reached.
@@ -551,7 +551,7 @@ DevAccount DevLongTimePlayer() {
 void DevSampleVipRewards(DevShopState& shop, int32_t claimedUpTo) {
   for (int32_t lv = 1; lv <= 15; ++lv) {
     shop.vipRewardState[lv] = lv <= claimedUpTo ? 1 : 0;
-    shop.vipRewardItems[lv] = {DevItem(kGold, 1000 * lv), DevItem(kBall, lv)};
+    shop.vipRewardItems[lv] = {DevItem(kDevGold, 1000 * lv), DevItem(kBall, lv)};
   }
 }
 
@@ -630,7 +630,7 @@ void AddDevStockAccounts(DevServer& server) {
         for (int32_t band : {1, 2, 3}) {
           protocol::RechargeRankingAwardItem& a = i.awards.emplace_back();
           a.lowerRank = a.uperRank = band;
-          a.dropItem = {DevItem(kGold, 30000 / band)};
+          a.dropItem = {DevItem(kDevGold, 30000 / band)};
         }
         return i;
       };

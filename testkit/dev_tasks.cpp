@@ -7,19 +7,15 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
 
 namespace {
 
-constexpr int32_t kGold = 100000001, kPlayerExp = 100000004;
+constexpr int32_t kPlayerExp = 100000004;
 constexpr int32_t kTaskPush = 8003;
-
-template <class T>
-ScriptFrame Ok(int32_t id, const T& msg) {
-  return ScriptFrame::Ok(id, protocol::Encode(msg));
-}
 
 protocol::GetTaskListSC ListOf(const DevTaskState& s, std::vector<protocol::TaskData> tasks) {
   protocol::GetTaskListSC msg;
@@ -49,7 +45,7 @@ std::vector<protocol::TaskData> Bounties(const DevTaskState& s) {
 }
 
 ScriptReply WithBounties(DevServer& server, DevAccount& acc, const ReceivedRequest& req, std::vector<ScriptFrame> data = {}) {
-  data.push_back(Ok(kTaskPush, ListOf(acc.tasks, Bounties(acc.tasks))));
+  data.push_back(Frame(kTaskPush, ListOf(acc.tasks, Bounties(acc.tasks))));
   return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
 }
 
@@ -61,25 +57,25 @@ protocol::TaskData* Running(DevTaskState& s) {
 
 ScriptFrame Gold(DevAccount& acc, int32_t gold) {
   protocol::UpdataItemMsgSC msg;
-  msg.itemList.push_back(DevItem(kGold, gold));
+  msg.itemList.push_back(DevItem(kDevGold, gold));
   acc.game.Apply(msg.itemList.back());
-  return Ok(7002, msg);
+  return Frame(7002, msg);
 }
 
 ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::CompleteTaskCS ask;
-  if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "Bad hand-in.")});
+  if (!protocol::Decode(req.body, ask)) return Refuse(req, "Bad hand-in.");
   DevTaskState& s = acc.tasks;
   s.handIns.push_back(ask);
   // The fulfilment the list shows counts.
   std::vector<protocol::TaskData> shown = Current(acc);
   auto it = std::find_if(shown.begin(), shown.end(), [&](const protocol::TaskData& t) { return t.id == ask.id; });
-  if (it == shown.end()) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such task.")});
+  if (it == shown.end()) return Refuse(req, "No such task.");
   if (it->state != 0 || it->progress < it->target)
-    return ScriptReply::Frames({DevServer::Refusal(req.id, "The task is not done yet.")});
+    return Refuse(req, "The task is not done yet.");
   for (int64_t id : ask.usingIds)
     if (std::none_of(acc.game.creatures.begin(), acc.game.creatures.end(), [&](const protocol::Card& c) { return c.id == id; }))
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "You have no such creature.")});
+      return Refuse(req, "You have no such creature.");
   std::erase_if(acc.game.creatures, [&](const protocol::Card& c) {
     return std::find(ask.usingIds.begin(), ask.usingIds.end(), c.id) != ask.usingIds.end();
   });
@@ -102,7 +98,7 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   std::vector<ScriptFrame> data;
   const DevTaskReward reward = s.rewards.count(quest) ? s.rewards.at(quest) : DevTaskReward{};
   protocol::UpdataItemMsgSC items;
-  if (reward.gold) items.itemList.push_back(DevItem(kGold, reward.gold));
+  if (reward.gold) items.itemList.push_back(DevItem(kDevGold, reward.gold));
   int32_t exp = 0;
   for (int32_t i = 0; i < reward.levels; ++i) {
     const size_t row = static_cast<size_t>(std::max(acc.level, 1) - 1);
@@ -111,8 +107,8 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
   }
   if (exp) items.itemList.push_back(DevItem(kPlayerExp, exp));
   for (const auto& i : items.itemList)
-    if (i.itemId == kGold) acc.game.Apply(i);
-  if (!items.itemList.empty()) data.push_back(Ok(7002, items));
+    if (i.itemId == kDevGold) acc.game.Apply(i);
+  if (!items.itemList.empty()) data.push_back(Frame(7002, items));
   if (reward.creatureSpecies) {
     protocol::Card card = DevStarterCard(reward.creatureSpecies);
     card.id = acc.game.nextInstanceId++;
@@ -120,10 +116,10 @@ ScriptReply HandIn(DevServer& server, DevAccount& acc, const ReceivedRequest& re
     protocol::GetCardsSC cards;
     cards.cards.push_back(card);
     cards.isAdd = true;
-    data.push_back(Ok(1401, cards));
+    data.push_back(Frame(1401, cards));
   }
-  data.push_back(Ok(kTaskPush, ListOf(s, changed)));
-  return server.Reply(acc, Ok(req.id, protocol::CompleteTaskSC{}), std::move(data));
+  data.push_back(Frame(kTaskPush, ListOf(s, changed)));
+  return server.Reply(acc, Frame(req.id, protocol::CompleteTaskSC{}), std::move(data));
 }
 
 }  // namespace
@@ -148,14 +144,14 @@ std::vector<protocol::TaskData> DevTaskState::SampleTasks() {
 ScriptFrame DevServerTimePush(const DevTaskState& tasks, int64_t dateMs) {
   protocol::GetTaskListSC list = ListOf(tasks, {});
   list.serverTime = dateMs;
-  return Ok(kTaskPush, list);
+  return Frame(kTaskPush, list);
 }
 
 void InstallDevTasks(DevServer& server) {
   server.SetHandler(8001, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GetTaskListSC list = ListOf(acc.tasks, Current(acc));
     list.serverTime = server.DateMsLocked();
-    return ScriptReply::Frames({Ok(req.id, list)});
+    return ScriptReply::Frames({Frame(req.id, list)});
   });
   // Hand-ins of tasks this list does not hold (the pass's) go to the handler before it.
   DevServer::Handler previous = server.HandlerOf(8002);
@@ -170,11 +166,11 @@ void InstallDevTasks(DevServer& server) {
   });
   server.SetHandler(8004, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevTaskState& s = acc.tasks;
-    if (s.taskCount < s.dailyTotal) return ScriptReply::Frames({DevServer::Refusal(req.id, "Not enough daily tasks done.")});
+    if (s.taskCount < s.dailyTotal) return Refuse(req, "Not enough daily tasks done.");
     ++s.taskIndex;
     protocol::GetTaskTotalAwardSC msg;
     msg.taskCount = s.taskCount;
-    return ScriptReply::Frames({Ok(req.id, msg)});
+    return ScriptReply::Frames({Frame(req.id, msg)});
   });
   server.SetHandler(8005, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     DevTaskState& s = acc.tasks;
@@ -182,22 +178,22 @@ void InstallDevTasks(DevServer& server) {
     protocol::GetAchTotalAwardSC msg;
     msg.achCount = s.achCount;
     msg.achIndex = s.achIndex;
-    return ScriptReply::Frames({Ok(req.id, msg)});
+    return ScriptReply::Frames({Frame(req.id, msg)});
   });
   server.SetHandler(8006, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     protocol::AcquireOptionalTaskCS ask;
-    if (!protocol::Decode(req.body, ask)) return ScriptReply::Frames({DevServer::Refusal(req.id, "Bad bounty request.")});
+    if (!protocol::Decode(req.body, ask)) return Refuse(req, "Bad bounty request.");
     DevTaskState& s = acc.tasks;
-    if (s.optionalCount >= 10) return ScriptReply::Frames({DevServer::Refusal(req.id, "Every bounty is done today.")});
+    if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
     protocol::TaskData* running = Running(s);
     if (ask.index == 0) {
-      if (!running) return ScriptReply::Frames({DevServer::Refusal(req.id, "No bounty is running.")});
+      if (!running) return Refuse(req, "No bounty is running.");
       running->state = 2;
       running->progress = 0;
       return WithBounties(server, acc, req);
     }
     auto slot = std::find_if(s.tasks.begin(), s.tasks.end(), [&](const auto& t) { return t.type == 4 && t.id == ask.index; });
-    if (slot == s.tasks.end() || slot->state != 2) return ScriptReply::Frames({DevServer::Refusal(req.id, "No such offer.")});
+    if (slot == s.tasks.end() || slot->state != 2) return Refuse(req, "No such offer.");
     if (running) {
       running->state = 2;
       running->progress = 0;
@@ -208,16 +204,16 @@ void InstallDevTasks(DevServer& server) {
   auto finish = [](DevServer& server, DevAccount& acc, const ReceivedRequest& req, bool quick) {
     DevTaskState& s = acc.tasks;
     protocol::TaskData* running = Running(s);
-    if (s.optionalCount >= 10) return ScriptReply::Frames({DevServer::Refusal(req.id, "Every bounty is done today.")});
-    if (!running) return ScriptReply::Frames({DevServer::Refusal(req.id, "No bounty is running.")});
+    if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
+    if (!running) return Refuse(req, "No bounty is running.");
     if (!quick && running->progress < running->target)
-      return ScriptReply::Frames({DevServer::Refusal(req.id, "The bounty is not done yet.")});
+      return Refuse(req, "The bounty is not done yet.");
     running->progress = running->target;
     running->state = 1;
     ++s.optionalCount;
     std::vector<ScriptFrame> data{Gold(acc, 100)};
-    data.push_back(Ok(kTaskPush, ListOf(s, Bounties(s))));
-    return server.Reply(acc, Ok(req.id, protocol::CompleteOptionalTaskSC{}), std::move(data));
+    data.push_back(Frame(kTaskPush, ListOf(s, Bounties(s))));
+    return server.Reply(acc, Frame(req.id, protocol::CompleteOptionalTaskSC{}), std::move(data));
   };
   server.SetHandler(8007, [finish](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     return finish(server, acc, req, false);
@@ -227,7 +223,7 @@ void InstallDevTasks(DevServer& server) {
   });
   server.SetHandler(8008, [](DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
     DevTaskState& s = acc.tasks;
-    if (s.optionalCount >= 10) return ScriptReply::Frames({DevServer::Refusal(req.id, "Every bounty is done today.")});
+    if (s.optionalCount >= 10) return Refuse(req, "Every bounty is done today.");
     ++s.optionalRefreshCount;
     for (auto& t : s.tasks)
       if (t.type == 4 && t.state == 2) t.taskId = t.taskId == 301 ? 302 : 301;

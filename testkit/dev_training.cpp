@@ -10,6 +10,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -23,12 +24,10 @@ using Tier = LocalDataProto::QVEffortValue;
 constexpr int32_t kUniversalPoints = 100000026;
 constexpr int32_t kEffortSumCap = 510;
 
-ScriptReply Bad(int32_t id, const char* what) { return ScriptReply::Frames({DevServer::Refusal(id, what)}); }
-
 ScriptFrame Creature(const protocol::Card& card) {
   protocol::GetCardsSC msg;
   msg.cards = {card};
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(msg));
+  return Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, msg);
 }
 
 ScriptFrame Change(DevAccount& acc, const std::map<int32_t, int32_t>& delta) {
@@ -38,7 +37,7 @@ ScriptFrame Change(DevAccount& acc, const std::map<int32_t, int32_t>& delta) {
     msg.itemList.push_back(DevItem(item, count));
     acc.game.Apply(msg.itemList.back());
   }
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(msg));
+  return Frame(ProtocolId::E_UPDATE_BACKPACK_7002, msg);
 }
 
 protocol::Card* CardOf(DevAccount& acc, int64_t id) {
@@ -83,9 +82,9 @@ int32_t Sum(const protocol::Card& card) {
 
 ScriptReply Add(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::AddBaseStatCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* found = CardOf(acc, msg.cardId);
-  if (!found) return Bad(req.id, "No such creature.");
+  if (!found) return Refuse(req.id, "No such creature.");
   protocol::Card card = *found;
   std::map<int32_t, int32_t> delta;
   auto held = [&](int32_t item) { return acc.game.Count(item) + delta[item]; };
@@ -93,17 +92,17 @@ ScriptReply Add(DevServer& server, DevAccount& acc, const ReceivedRequest& req) 
   for (const protocol::AddBaseStat& add : msg.add) {
     record.emplace_back(add.abilityType, add.value);
     protocol::Ability* a = EntryOf(card, add.abilityType);
-    if (!a || add.value < 1) return Bad(req.id, "Nothing to train.");
+    if (!a || add.value < 1) return Refuse(req.id, "Nothing to train.");
     for (int32_t i = 0; i < add.value; ++i) {
       const Tier* cap = Unlocked(acc.train, *a);
       auto tiers = TiersOf(acc.train, a->type);
       auto next = std::find_if(tiers.begin(), tiers.end(), [&](const Tier* t) { return t->m_BaseStatMaxCount > a->value; });
-      if (!cap || next == tiers.end() || a->value >= cap->m_BaseStatMaxCount) return Bad(req.id, "The tier is full.");
-      if (Sum(card) >= kEffortSumCap) return Bad(req.id, "The effort values are full.");
+      if (!cap || next == tiers.end() || a->value >= cap->m_BaseStatMaxCount) return Refuse(req.id, "The tier is full.");
+      if (Sum(card) >= kEffortSumCap) return Refuse(req.id, "The effort values are full.");
       const int32_t price = (*next)->m_BaseStatCost;
       const int32_t item = (*next)->m_BaseStatCostItem;
       const int32_t own = std::min(price, held(item));
-      if (own + held(kUniversalPoints) < price) return Bad(req.id, "Not enough effort points.");
+      if (own + held(kUniversalPoints) < price) return Refuse(req.id, "Not enough effort points.");
       delta[item] -= own;
       delta[kUniversalPoints] -= price - own;
       ++a->value;
@@ -116,17 +115,17 @@ ScriptReply Add(DevServer& server, DevAccount& acc, const ReceivedRequest& req) 
 
 ScriptReply Unlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::UnlockBaseStatCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* card = CardOf(acc, msg.cardId);
   protocol::Ability* a = card ? EntryOf(*card, msg.abilityType) : nullptr;
   const Tier* cap = a ? Unlocked(acc.train, *a) : nullptr;
   const Tier* next = cap ? TierById(acc.train, cap->m_NextStatId) : nullptr;
-  if (!next) return Bad(req.id, "Nothing to unlock.");
+  if (!next) return Refuse(req.id, "Nothing to unlock.");
   std::map<int32_t, int32_t> delta;
   if (next->m_UnlockCondition)
     for (const auto& c : next->m_UnlockCondition->m_CostItemList) {
       delta[c.m_CostItemId] -= c.m_CostItemCount;
-      if (acc.game.Count(c.m_CostItemId) + delta[c.m_CostItemId] < 0) return Bad(req.id, "Not enough items.");
+      if (acc.game.Count(c.m_CostItemId) + delta[c.m_CostItemId] < 0) return Refuse(req.id, "Not enough items.");
     }
   a->baseStatId = next->m_BaseStatId;
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta), Creature(*card)});
@@ -134,13 +133,13 @@ ScriptReply Unlock(DevServer& server, DevAccount& acc, const ReceivedRequest& re
 
 ScriptReply Reset(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ResetBaseStatCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* card = CardOf(acc, msg.cardId);
-  if (!card || !acc.train.effort) return Bad(req.id, "No such creature.");
+  if (!card || !acc.train.effort) return Refuse(req.id, "No such creature.");
   std::map<int32_t, int32_t> delta;
   if (!acc.train.effort->m_EffortValueResetInfo.empty()) {
     const auto& cost = acc.train.effort->m_EffortValueResetInfo.front();
-    if (acc.game.Count(cost.m_ResetItemId) < cost.m_ResetItemCount) return Bad(req.id, "Not enough items.");
+    if (acc.game.Count(cost.m_ResetItemId) < cost.m_ResetItemCount) return Refuse(req.id, "Not enough items.");
     delta[cost.m_ResetItemId] -= cost.m_ResetItemCount;
   }
   for (auto& a : card->hardAbility) {
@@ -158,13 +157,13 @@ ScriptReply Reset(DevServer& server, DevAccount& acc, const ReceivedRequest& req
 
 ScriptReply OpenPacks(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::OpenItemBatchCS msg;
-  if (!protocol::Decode(req.body, msg) || msg.openItems.empty()) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg) || msg.openItems.empty()) return Refuse(req.id, "bad request");
   std::map<int32_t, int32_t> delta;
   for (const protocol::OpenItem& open : msg.openItems) {
     auto pack = acc.train.packs.find(open.itemId);
-    if (pack == acc.train.packs.end() || open.itemCount < 1) return Bad(req.id, "That item cannot be opened.");
+    if (pack == acc.train.packs.end() || open.itemCount < 1) return Refuse(req.id, "That item cannot be opened.");
     delta[open.itemId] -= open.itemCount;
-    if (acc.game.Count(open.itemId) + delta[open.itemId] < 0) return Bad(req.id, "You do not have that many.");
+    if (acc.game.Count(open.itemId) + delta[open.itemId] < 0) return Refuse(req.id, "You do not have that many.");
     for (const protocol::ItemMsg& g : pack->second) delta[g.itemId] += g.itemCount * open.itemCount;
   }
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Change(acc, delta)});
@@ -185,7 +184,7 @@ ScriptFrame Talents(DevAccount& acc, int64_t cardId) {
   msg.petTalent = acc.train.talents[cardId];
   auto it = acc.train.talentReplaced.find(cardId);
   msg.replaced = it == acc.train.talentReplaced.end() || it->second;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_TIANZI_266020), protocol::Encode(msg));
+  return Frame(ProtocolId::E_TIANZI_266020, msg);
 }
 
 // A creature the account holds no aptitudes for starts with four closed
@@ -202,20 +201,20 @@ void SeedTalents(DevAccount& acc, int64_t cardId) {
 
 ScriptReply TalentInfo(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentInfoCS msg;
-  if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Bad(req.id, "No such creature.");
+  if (!protocol::Decode(req.body, msg) || !CardOf(acc, msg.cardId)) return Refuse(req.id, "No such creature.");
   SeedTalents(acc, msg.cardId);
   return server.Reply(acc, Talents(acc, msg.cardId), {});
 }
 
 ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentUnlockCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   SeedTalents(acc, msg.cardId);
   auto& slots = acc.train.talents[msg.cardId];
   auto slot = std::find_if(slots.begin(), slots.end(), [&](const protocol::PetTalent& t) { return t.pos == msg.pos; });
-  if (slot == slots.end() || slot->locked) return Bad(req.id, "That aptitude cannot be opened.");
+  if (slot == slots.end() || slot->locked) return Refuse(req.id, "That aptitude cannot be opened.");
   if (const protocol::Card* card = CardOf(acc, msg.cardId); card && card->level < slot->unlockLv)
-    return Bad(req.id, "The creature's level is too low.");
+    return Refuse(req.id, "The creature's level is too low.");
   slot->locked = true;
   Roll(acc.train, slot->addType, slot->value, slot->valueType, slot->lvShow);
   return server.Reply(acc, ScriptFrame::Ok(req.id), {Talents(acc, msg.cardId)});
@@ -223,10 +222,10 @@ ScriptReply TalentUnlock(DevServer& server, DevAccount& acc, const ReceivedReque
 
 ScriptReply TalentRefine(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentRefineCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   auto& slots = acc.train.talents[msg.cardId];
   const auto open = std::count_if(slots.begin(), slots.end(), [](const protocol::PetTalent& t) { return t.locked; });
-  if (open == 0 || static_cast<long>(msg.posions.size()) >= open) return Bad(req.id, "Nothing to refine.");
+  if (open == 0 || static_cast<long>(msg.posions.size()) >= open) return Refuse(req.id, "Nothing to refine.");
   for (protocol::PetTalent& t : slots) {
     if (!t.locked || std::find(msg.posions.begin(), msg.posions.end(), t.pos) != msg.posions.end()) continue;
     Roll(acc.train, t.refineAddType, t.refineValue, t.refineValueType, t.refineLvShow);
@@ -237,9 +236,9 @@ ScriptReply TalentRefine(DevServer& server, DevAccount& acc, const ReceivedReque
 
 ScriptReply TalentReplace(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::PetTalentReplaceCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   auto replaced = acc.train.talentReplaced.find(msg.cardId);
-  if (replaced == acc.train.talentReplaced.end() || replaced->second) return Bad(req.id, "Nothing to take over.");
+  if (replaced == acc.train.talentReplaced.end() || replaced->second) return Refuse(req.id, "Nothing to take over.");
   for (protocol::PetTalent& t : acc.train.talents[msg.cardId]) {
     if (t.refineValue == 0.0f && t.refineValue2 == 0.0f) continue;
     t.addType = t.refineAddType;
@@ -258,11 +257,11 @@ ScriptReply TalentReplace(DevServer& server, DevAccount& acc, const ReceivedRequ
 // Sets a backpack stone into a groove; a stone already there goes back.
 ScriptReply SetStone(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::SetPStoneSC msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   protocol::Card* card = CardOf(acc, msg.petId);
   auto& bag = acc.game.backpack;
   auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
-  if (!card || stone == bag.end() || msg.index < 0) return Bad(req.id, "No such stone.");
+  if (!card || stone == bag.end() || msg.index < 0) return Refuse(req.id, "No such stone.");
   const protocol::ItemMsg picked = *stone;
   protocol::UpdataItemMsgSC change;
   change.itemList.push_back(DevItem(picked.itemId, 0, picked.id));
@@ -281,26 +280,26 @@ ScriptReply SetStone(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   put.lv = picked.stone ? picked.stone->level : 0;
   protocol::SetPStoneCS answer;
   answer.state = 0;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)),
-                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)),
+  return server.Reply(acc, Frame(req.id, answer),
+                      {Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change),
                        Creature(*card)});
 }
 
 // The listed stones go; one made stone comes.
 ScriptReply Smelt(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::MeltingPSC msg;
-  if (!protocol::Decode(req.body, msg) || msg.itemid.empty()) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg) || msg.itemid.empty()) return Refuse(req.id, "bad request");
   protocol::UpdataItemMsgSC change;
   for (int64_t id : msg.itemid) {
     auto& bag = acc.game.backpack;
     auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == id; });
-    if (stone == bag.end()) return Bad(req.id, "No such stone.");
+    if (stone == bag.end()) return Refuse(req.id, "No such stone.");
     change.itemList.push_back(DevItem(stone->itemId, 0, id));
   }
   if (acc.train.smeltMakes) change.itemList.push_back(DevItem(acc.train.smeltMakes, 1, acc.game.nextInstanceId++));
   for (const auto& c : change.itemList) acc.game.Apply(c);
   return server.Reply(acc, ScriptFrame::Ok(req.id),
-                      {ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change))});
+                      {Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
 }
 
 // Spends the costs from the backpack; false (nothing spent) when one is short.
@@ -316,7 +315,7 @@ std::optional<ScriptFrame> Spend(DevAccount& acc, const std::map<int32_t, int32_
 // All talent records (id 0), or one talent activated or raised by one level.
 ScriptReply TrainerTalents(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::TalentsCS msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   auto& records = acc.train.trainerTalents;
   protocol::TalentsSC answer;
   std::vector<ScriptFrame> pushes;
@@ -331,38 +330,38 @@ ScriptReply TrainerTalents(DevServer& server, DevAccount& acc, const ReceivedReq
       answer.talents = {t};
     } else {
       auto cost = acc.train.talentCosts.find({held->skillId, held->grade});
-      if (cost == acc.train.talentCosts.end()) return Bad(req.id, "That talent is at its highest level.");
+      if (cost == acc.train.talentCosts.end()) return Refuse(req.id, "That talent is at its highest level.");
       std::optional<ScriptFrame> spent = Spend(acc, cost->second);
-      if (!spent) return Bad(req.id, "Not enough items.");
+      if (!spent) return Refuse(req.id, "Not enough items.");
       pushes.push_back(std::move(*spent));
       ++held->grade;
       answer.talents = {*held};
     }
   }
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(answer)), std::move(pushes));
+  return server.Reply(acc, Frame(req.id, answer), std::move(pushes));
 }
 
 // A super stone of the backpack one level up.
 ScriptReply Strengthen(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StrengthenPSC msg;
-  if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
+  if (!protocol::Decode(req.body, msg)) return Refuse(req.id, "bad request");
   auto& bag = acc.game.backpack;
   auto stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
-  if (stone == bag.end()) return Bad(req.id, "No such stone.");
+  if (stone == bag.end()) return Refuse(req.id, "No such stone.");
   const int32_t level = stone->stone ? stone->stone->level : 0;
   std::vector<ScriptFrame> pushes;
   if (auto cost = acc.train.strengthenCosts.find(level); cost != acc.train.strengthenCosts.end()) {
     std::optional<ScriptFrame> spent = Spend(acc, cost->second);
-    if (!spent) return Bad(req.id, "Not enough items.");
+    if (!spent) return Refuse(req.id, "Not enough items.");
     pushes.push_back(std::move(*spent));
   }
   // The spending may have moved the backpack's entries.
   stone = std::find_if(bag.begin(), bag.end(), [&](const protocol::ItemMsg& m) { return m.id == msg.itemId; });
-  if (stone == bag.end()) return Bad(req.id, "No such stone.");
+  if (stone == bag.end()) return Refuse(req.id, "No such stone.");
   stone->stone.emplace().level = level + 1;
   protocol::UpdataItemMsgSC change;
   change.itemList = {*stone};
-  pushes.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)));
+  pushes.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change));
   return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(pushes));
 }
 

@@ -7,6 +7,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_centre.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -15,13 +16,6 @@ namespace {
 
 using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
-
-constexpr int32_t kGold = 100000001;
-constexpr int32_t kCrystal = 100000002;
-
-ScriptReply Refuse(const ReceivedRequest& req, const std::string& why) {
-  return ScriptReply::Frames({DevServer::Refusal(req.id, why)});
-}
 
 protocol::Card* Owned(DevGameState& game, int64_t id) {
   auto it = std::find_if(game.creatures.begin(), game.creatures.end(), [&](const protocol::Card& c) { return c.id == id; });
@@ -57,7 +51,7 @@ void Grow(const DevCentreState& centre, int32_t trainerLevel, protocol::Card& ca
 ScriptReply Slots(DevServer& server, DevAccount& acc, const ReceivedRequest& req, std::vector<ScriptFrame> data) {
   protocol::GetTrainingsSC msg;
   msg.items = DevTrainingSlotsNow(acc.centre);
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), std::move(data));
+  return server.Reply(acc, Frame(req.id, msg), std::move(data));
 }
 
 ScriptReply Train(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -123,7 +117,7 @@ ScriptReply RaiseSlot(DevServer& server, DevAccount& acc, const ReceivedRequest&
   }
   ++slot->level;
   std::vector<ScriptFrame> data;
-  if (price > 0) data.push_back(DevCentreItemChange(acc.game, {DevItem(kCrystal, -price)}));
+  if (price > 0) data.push_back(DevCentreItemChange(acc.game, {DevItem(kDevCrystal, -price)}));
   return server.Reply(acc, ScriptFrame::Ok(req.id), std::move(data));
 }
 
@@ -147,7 +141,7 @@ ScriptReply Activate(DevServer& server, DevAccount& acc, const ReceivedRequest& 
 
 bool CanPay(const DevGameState& game, const std::vector<protocol::ItemMsg>& price) {
   return std::all_of(price.begin(), price.end(), [&](const protocol::ItemMsg& p) {
-    return (p.itemId == kGold ? game.gold : p.itemId == kCrystal ? game.crystal : game.Count(p.itemId)) >= p.itemCount;
+    return (p.itemId == kDevGold ? game.gold : p.itemId == kDevCrystal ? game.crystal : game.Count(p.itemId)) >= p.itemCount;
   });
 }
 
@@ -190,7 +184,7 @@ ScriptReply Combine(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   if (acc.game.Count(acc.centre.pieceId) < pieces->second) return Refuse(req, "Too few pieces.");
   if (acc.game.gold < gold) return Refuse(req, "Not enough gold.");
   std::vector<protocol::ItemMsg> change = {DevItem(acc.centre.pieceId, -pieces->second), DevItem(ask.stoneItemId, 1)};
-  if (gold > 0) change.push_back(DevItem(kGold, -gold));
+  if (gold > 0) change.push_back(DevItem(kDevGold, -gold));
   return server.Reply(acc, ScriptFrame::Ok(req.id), {DevCentreItemChange(acc.game, change)});
 }
 
@@ -224,7 +218,7 @@ ScriptReply StudyList(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::RoughTrainingColumnListSC msg;
   msg.columns = ColumnsNow(acc.centre);
   msg.hasTrainingTimes = acc.centre.studiesBegun;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+  return ScriptReply::Frames({Frame(req.id, msg)});
 }
 
 ScriptReply UnlockColumn(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -237,8 +231,8 @@ ScriptReply UnlockColumn(DevServer& server, DevAccount& acc, const ReceivedReque
   protocol::UnlockRoughTrainingColumnSC msg;
   msg.columns = ColumnsNow(acc.centre);
   std::vector<ScriptFrame> data;
-  if (acc.centre.columnPrice > 0) data.push_back(DevCentreItemChange(acc.game, {DevItem(kCrystal, -acc.centre.columnPrice)}));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), std::move(data));
+  if (acc.centre.columnPrice > 0) data.push_back(DevCentreItemChange(acc.game, {DevItem(kDevCrystal, -acc.centre.columnPrice)}));
+  return server.Reply(acc, Frame(req.id, msg), std::move(data));
 }
 
 ScriptReply BeginStudy(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -254,7 +248,7 @@ ScriptReply BeginStudy(DevServer& server, DevAccount& acc, const ReceivedRequest
   protocol::StartRoughTrainingSC msg;
   msg.columns = ColumnsNow(acc.centre);
   msg.hasTrainingTimes = acc.centre.studiesBegun;
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)),
+  return server.Reply(acc, Frame(req.id, msg),
                       {DevCentreItemChange(acc.game, {DevItem(ask.roughId, -1)})});
 }
 
@@ -274,8 +268,8 @@ ScriptReply FinishEarly(DevServer& server, DevAccount& acc, const ReceivedReques
   protocol::TrainingByTakeAShortcutSC msg;
   msg.columns = ColumnsNow(acc.centre);
   std::vector<ScriptFrame> data;
-  if (price > 0) data.push_back(DevCentreItemChange(acc.game, {DevItem(kCrystal, static_cast<int32_t>(-price))}));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), std::move(data));
+  if (price > 0) data.push_back(DevCentreItemChange(acc.game, {DevItem(kDevCrystal, static_cast<int32_t>(-price))}));
+  return server.Reply(acc, Frame(req.id, msg), std::move(data));
 }
 
 ScriptReply Collect(DevServer& server, DevAccount& acc, const ReceivedRequest& req) {
@@ -295,7 +289,7 @@ ScriptReply Collect(DevServer& server, DevAccount& acc, const ReceivedRequest& r
   msg.stoneId = stone;
   std::vector<ScriptFrame> data;
   if (stone != 0) data.push_back(DevCentreItemChange(acc.game, {DevItem(stone, 1)}));
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(msg)), std::move(data));
+  return server.Reply(acc, Frame(req.id, msg), std::move(data));
 }
 
 }  // namespace

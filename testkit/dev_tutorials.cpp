@@ -6,14 +6,13 @@
 #include <algorithm>
 
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
 
 namespace {
 constexpr int32_t kPlayerData = 1005, kFinishedList = 6603, kGuideDone = 6604, kKeyStep = 6605, kStepLog = 6606;
-
-ScriptReply Refuse(const ReceivedRequest& req) { return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")}); }
 
 void AddOnce(std::vector<int32_t>& list, int32_t id) {
   if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
@@ -28,12 +27,12 @@ void InstallDevTutorials(DevServer& server) {
     list.guideIds = acc.guides.finishedGuides;
     list.setpIds = acc.guides.keySteps;
     list.skipGuide = acc.guides.skipGuide;
-    reply.frames.push_back(ScriptFrame::Ok(kFinishedList, protocol::Encode(list)));
+    reply.frames.push_back(Frame(kFinishedList, list));
     return reply;
   });
   server.SetHandler(kGuideDone, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GuideCompleteCS ask;
-    if (!protocol::Decode(req.body, ask)) return Refuse(req);
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     acc.guides.completed.push_back(ask.guideId);
     if (ask.guideId == -1)
       acc.guides.skipGuide = true;
@@ -43,13 +42,13 @@ void InstallDevTutorials(DevServer& server) {
   });
   server.SetHandler(kKeyStep, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GuideStepCompleteCS ask;
-    if (!protocol::Decode(req.body, ask)) return Refuse(req);
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     AddOnce(acc.guides.keySteps, ask.stepId);
     return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
   });
   server.SetHandler(kStepLog, [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::GuideStepLogCS ask;
-    if (!protocol::Decode(req.body, ask)) return Refuse(req);
+    if (!protocol::Decode(req.body, ask)) return Bad(req);
     acc.guides.taps.push_back(ask.actionId);
     if (acc.guides.unansweredTaps > 0) {
       --acc.guides.unansweredTaps;

@@ -6,6 +6,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "testkit/dev_pay.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -22,13 +23,6 @@ std::string Join(const std::vector<int32_t>& ids) {
     out += std::to_string(id);
   }
   return out;
-}
-
-ScriptFrame Refuse(int32_t id, const std::string& msg) {
-  protocol::ErrSC err;
-  err.msg = msg;
-  err.code = 1;
-  return ScriptFrame::Error(id, 1, protocol::Encode(err));
 }
 
 }  // namespace
@@ -50,11 +44,15 @@ ScriptFrame DevSceneFrame(DevAccount& acc) {
   me.dir = w.dir;
   me.buildingCategory = w.buildingCategory;
   if (!w.modelName.empty()) me.modelName = w.modelName;
+  // The trainer comes back with its follower (by species) and its mount.
+  for (const protocol::Card& c : acc.game.creatures)
+    if (c.following) me.followingPetId = c.cardId;
+  me.mountingPetId = acc.profiles.ridingPetId;
   if (auto it = w.pickups.find(w.sceneId); it != w.pickups.end()) scene.pickupItem = it->second;
   scene.areaReceivedRewards = Join(w.areaRewards);
   scene.recordSceneIds = Join(w.recordedScenes);
   w.entered = true;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_GetSceneCS_2001), protocol::Encode(scene));
+  return Frame(ProtocolId::E_GetSceneCS_2001, scene);
 }
 
 const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std::string& appearType) {
@@ -71,14 +69,13 @@ const std::vector<DevWildCreature>& DevWildCreatures(int32_t sceneId, const std:
 
 namespace {
 
-ScriptReply Bad(int32_t id) { return ScriptReply::Frames({Refuse(id, "bad request")}); }
 
 ScriptReply EnterScene(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   DevWorldState& w = acc.world;
   protocol::EnterSceneCS enter;
   if (!protocol::Decode(req.body, enter)) return Bad(req.id);
   if (!DevWorldScenes().contains(enter.sceneId))
-    return ScriptReply::Frames({Refuse(req.id, "That place cannot be reached.")});
+    return Refuse(req, "That place cannot be reached.");
   w.sceneId = enter.sceneId;
   w.x = enter.x;
   w.y = enter.y;
@@ -94,10 +91,10 @@ ScriptReply ReceiveAreaReward(DevServer& server, DevAccount& acc, const Received
   protocol::ReceiveAreaRewardCS claim;
   if (!protocol::Decode(req.body, claim)) return Bad(req.id);
   if (std::ranges::find(w.recordedScenes, claim.sceneId) == w.recordedScenes.end())
-    return ScriptReply::Frames({Refuse(req.id, "Explore that area first.")});
+    return Refuse(req, "Explore that area first.");
   // One reward per area: a second claim is refused, never paid again.
   if (std::ranges::find(w.areaRewards, claim.sceneId) != w.areaRewards.end())
-    return ScriptReply::Frames({Refuse(req.id, "That reward has been taken.")});
+    return Refuse(req, "That reward has been taken.");
   w.areaRewards.push_back(claim.sceneId);
   protocol::ReceiveAreaRewardSC rsp;
   rsp.areaReceivedRewards = Join(w.areaRewards);
@@ -106,9 +103,9 @@ ScriptReply ReceiveAreaReward(DevServer& server, DevAccount& acc, const Received
     for (const protocol::ItemMsg& item : it->second) acc.game.Apply(item);
     protocol::UpdataItemMsgSC gives;
     gives.itemList = it->second;
-    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(gives)));
+    data.push_back(Frame(ProtocolId::E_UPDATE_BACKPACK_7002, gives));
   }
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
+  return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
 ScriptReply SetVisiblePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -147,7 +144,7 @@ ScriptReply ScenePositions(DevServer&, DevAccount& acc, const ReceivedRequest& r
       p.buildingCategory = o.buildingCategory;
     }
   }
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+  return ScriptReply::Frames({Frame(req.id, rsp)});
 }
 
 ScriptReply ScenePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -157,7 +154,7 @@ ScriptReply ScenePlayers(DevServer&, DevAccount& acc, const ReceivedRequest& req
   if (auto it = acc.world.others.find(acc.world.sceneId); it != acc.world.others.end())
     for (const auto& o : it->second)
       if (std::ranges::find(ask.playerId, o.id) != ask.playerId.end()) rsp.playerSceneInfo.push_back(o);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+  return ScriptReply::Frames({Frame(req.id, rsp)});
 }
 
 // A wild encounter: one creature of the area's rows for the kind, drawn by
@@ -166,7 +163,7 @@ ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& re
   protocol::EnemyAppearedCS ask;
   if (!protocol::Decode(req.body, ask)) return Bad(req.id);
   const auto& rows = DevWildCreatures(acc.world.sceneId, ask.appearType.value_or(""));
-  if (rows.empty()) return ScriptReply::Frames({Refuse(req.id, "Nothing lives here.")});
+  if (rows.empty()) return Refuse(req, "Nothing lives here.");
   int32_t total = 0;
   for (const auto& r : rows) total += r.weight;
   int32_t pick = (acc.world.encounters++ * 37) % total;
@@ -189,7 +186,7 @@ ScriptReply EnemyAppeared(DevServer&, DevAccount& acc, const ReceivedRequest& re
   e.personalityId = 1;
   e.gender = 1;
   acc.world.wild = rsp.enemy;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+  return ScriptReply::Frames({Frame(req.id, rsp)});
 }
 
 // A ball thrown at the wild creature of the last encounter: the ball is
@@ -200,15 +197,15 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
   if (!protocol::Decode(req.body, ask)) return Bad(req.id);
   auto wild = std::find_if(acc.world.wild.begin(), acc.world.wild.end(),
                            [&](const protocol::Enemy& e) { return e.petId == ask.petId; });
-  if (wild == acc.world.wild.end()) return ScriptReply::Frames({Refuse(req.id, "There is no such creature to catch.")});
+  if (wild == acc.world.wild.end()) return Refuse(req, "There is no such creature to catch.");
   std::optional<ScriptFrame> ball = DevPay(acc.game, {{ask.itemId, 1}});
-  if (!ball) return ScriptReply::Frames({Refuse(req.id, "You have no such ball.")});
+  if (!ball) return Refuse(req, "You have no such ball.");
   std::vector<ScriptFrame> data{*ball};
   protocol::CatchPetSC rsp;
   rsp.catchRs = acc.world.catchMisses <= 0;
   if (!rsp.catchRs) {
     --acc.world.catchMisses;
-    return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
+    return server.Reply(acc, Frame(req.id, rsp), std::move(data));
   }
   protocol::Card card = DevStarterCard(ask.petId);
   card.id = acc.game.nextInstanceId++;
@@ -237,33 +234,33 @@ ScriptReply CatchPet(DevServer& server, DevAccount& acc, const ReceivedRequest& 
     protocol::GetCardsSC cards;
     cards.cards = {card};
     cards.isAdd = true;
-    data.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401), protocol::Encode(cards)));
+    data.push_back(Frame(ProtocolId::E_GET_CHARACTER_LIST_1401, cards));
   }
-  return server.Reply(acc, ScriptFrame::Ok(req.id, protocol::Encode(rsp)), std::move(data));
+  return server.Reply(acc, Frame(req.id, rsp), std::move(data));
 }
 
 ScriptReply PassLevel(DevServer&, DevAccount&, const ReceivedRequest& req) {
   protocol::PassLevelSC rsp;
   rsp.score = 3;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+  return ScriptReply::Frames({Frame(req.id, rsp)});
 }
 
 ScriptReply RankingTitles(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::RankingTitleListSC rsp;
   rsp.titles = acc.world.rankingTitles;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+  return ScriptReply::Frames({Frame(req.id, rsp)});
 }
 
 // A new trainer name: taken as asked when not empty.
 ScriptReply Rename(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::ResetNameCS ask;
   if (!protocol::Decode(req.body, ask) || ask.resetName.value_or("").empty())
-    return ScriptReply::Frames({Refuse(req.id, "No name.")});
+    return Refuse(req, "No name.");
   acc.playerName = *ask.resetName;
   protocol::ResetNameSC rsp;
   rsp.playerId = acc.playerId;
   rsp.resetName = ask.resetName;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+  return ScriptReply::Frames({Frame(req.id, rsp)});
 }
 
 // ---- map NPCs, the creature centre, pick-ups, fishing, other players ----
@@ -280,13 +277,13 @@ ScriptReply PickUp(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   if (!protocol::Decode(req.body, pick)) return Bad(req.id);
   auto& here = acc.world.pickups[acc.world.sceneId];
   std::erase_if(here, [&](const protocol::PickupItem& p) { return p.id == pick.id; });
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::PickupItemSC{}))});
+  return ScriptReply::Frames({Frame(req.id, protocol::PickupItemSC{})});
 }
 
 ScriptReply ChampionChest(DevServer&, DevAccount&, const ReceivedRequest& req) {
   protocol::GetChampionChestsCS get;
   if (!protocol::Decode(req.body, get)) return Bad(req.id);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::GetChampionChestsSC{}))});
+  return ScriptReply::Frames({Frame(req.id, protocol::GetChampionChestsSC{})});
 }
 
 ScriptReply Fishing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -297,13 +294,13 @@ ScriptReply Fishing(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     catchOf = acc.world.fishing.front();
     acc.world.fishing.erase(acc.world.fishing.begin());
   }
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(catchOf))});
+  return ScriptReply::Frames({Frame(req.id, catchOf)});
 }
 
 ScriptReply ApplyFriend(DevServer&, DevAccount&, const ReceivedRequest& req) {
   protocol::ApplyFriendCS apply;
   if (!protocol::Decode(req.body, apply)) return Bad(req.id);
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(protocol::ApplyFriendSC{}))});
+  return ScriptReply::Frames({Frame(req.id, protocol::ApplyFriendSC{})});
 }
 
 ScriptReply FriendFight(DevServer&, DevAccount&, const ReceivedRequest& req) {
@@ -325,9 +322,9 @@ ScriptReply SeeOtherPlayer(DevServer&, DevAccount& acc, const ReceivedRequest& r
       t.name = o.name;
       t.level = o.lv;
       t.iconUrl = "";
-      return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(rsp))});
+      return ScriptReply::Frames({Frame(req.id, rsp)});
     }
-  return ScriptReply::Frames({Refuse(req.id, "No such player.")});
+  return Refuse(req, "No such player.");
 }
 
 }  // namespace

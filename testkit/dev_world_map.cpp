@@ -4,6 +4,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -21,15 +22,15 @@ ScriptFrame State(const DevAccount& acc, int32_t optition) {
   msg.catchAllCostCrystal = s.catchAllCostCrystal;
   msg.killAllCostCrystal = s.killAllCostCrystal;
   msg.optition = optition;
-  return ScriptFrame::Ok(ToInt(ProtocolId::E_INSCENSE_INFO_1461), protocol::Encode(msg));
+  return Frame(ProtocolId::E_INSCENSE_INFO_1461, msg);
 }
 
 ScriptReply Info(DevServer&, DevAccount& acc, const ReceivedRequest&) { return ScriptReply::Frames({State(acc, 1)}); }
 
 ScriptReply UseIncense(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::IncenseUsingItemCS use;
-  if (!protocol::Decode(req.body, use)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
-  if (acc.game.Count(use.itemId) < 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "No incense left.")});
+  if (!protocol::Decode(req.body, use)) return Bad(req);
+  if (acc.game.Count(use.itemId) < 1) return Refuse(req, "No incense left.");
   acc.game.Apply(DevItem(use.itemId, -1));
   acc.worldMap.incense = acc.worldMap.incenseDraws;
   return ScriptReply::Frames({ScriptFrame::Ok(req.id), State(acc, 1)});
@@ -46,11 +47,11 @@ template <class T>
 ScriptReply Statues(const ReceivedRequest& req, const std::vector<protocol::StatueInfo>& list) {
   T msg;
   msg.infos = list;
-  return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+  return ScriptReply::Frames({Frame(req.id, msg)});
 }
 
 ScriptReply Like(DevAccount& acc, const ReceivedRequest& req, int32_t kind, int32_t playerId) {
-  if (!acc.worldMap.likeRefusal.empty()) return ScriptReply::Frames({DevServer::Refusal(req.id, acc.worldMap.likeRefusal)});
+  if (!acc.worldMap.likeRefusal.empty()) return Refuse(req, acc.worldMap.likeRefusal);
   acc.worldMap.likes.push_back({req.id, kind, playerId});
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
@@ -58,8 +59,8 @@ ScriptReply Like(DevAccount& acc, const ReceivedRequest& req, int32_t kind, int3
 // A detector reveals the beasts set for the account; one detector is used up.
 ScriptReply UseDetector(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::HuntUsingItemCS use;
-  if (!protocol::Decode(req.body, use)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
-  if (acc.game.Count(use.itemId) < 1) return ScriptReply::Frames({DevServer::Refusal(req.id, "No detector left.")});
+  if (!protocol::Decode(req.body, use)) return Bad(req);
+  if (acc.game.Count(use.itemId) < 1) return Refuse(req, "No detector left.");
   const protocol::ItemMsg used = DevItem(use.itemId, -1);
   acc.game.Apply(used);
   protocol::UpdataItemMsgSC change;
@@ -67,13 +68,13 @@ ScriptReply UseDetector(DevServer&, DevAccount& acc, const ReceivedRequest& req)
   protocol::SceneEnemyUpdateSC found;
   found.enemies = acc.worldMap.huntFinds;
   return ScriptReply::Frames({ScriptFrame::Ok(req.id),
-                              ScriptFrame::Ok(ToInt(ProtocolId::E_SceneEnemyUpdateSC_2012), protocol::Encode(found)),
-                              ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change))});
+                              Frame(ProtocolId::E_SceneEnemyUpdateSC_2012, found),
+                              Frame(ProtocolId::E_UPDATE_BACKPACK_7002, change)});
 }
 
 ScriptReply StartHunting(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StartHuntingCS start;
-  if (!protocol::Decode(req.body, start)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+  if (!protocol::Decode(req.body, start)) return Bad(req);
   acc.worldMap.huntBattles.push_back(start.enemyPId);
   return ScriptReply::Frames({ScriptFrame::Ok(req.id)});
 }
@@ -97,12 +98,12 @@ void InstallDevWorldMap(DevServer& server) {
   });
   server.SetHandler(ToInt(ProtocolId::E_STATUE_WORSHIP_9021), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::StatueWorshipCS w;
-    if (!protocol::Decode(req.body, w)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, w)) return Bad(req);
     return Like(acc, req, w.worshipType, w.beWorshipId);
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_ARENAS_MSG_1626), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
     protocol::FallInLoveWithCS l;
-    if (!protocol::Decode(req.body, l)) return ScriptReply::Frames({DevServer::Refusal(req.id, "bad request")});
+    if (!protocol::Decode(req.body, l)) return Bad(req);
     return Like(acc, req, l.rankType, l.playerId);
   });
   server.SetHandler(ToInt(ProtocolId::E_RECHARGE_GUILD_MSG_9025), [](DevServer&, DevAccount& acc, const ReceivedRequest& req) {
@@ -116,7 +117,7 @@ void InstallDevWorldMap(DevServer& server) {
         own.playerName = acc.playerName;
         own.guardian.emplace(c);
       }
-    return ScriptReply::Frames({ScriptFrame::Ok(req.id, protocol::Encode(msg))});
+    return ScriptReply::Frames({Frame(req.id, msg)});
   });
   server.SetHandler(ToInt(ProtocolId::E_HUNTDETECT_USEDETECT), UseDetector);
   server.SetHandler(ToInt(ProtocolId::E_HUNTDETECT_BATTLE_2022), StartHunting);

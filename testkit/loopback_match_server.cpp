@@ -1,56 +1,23 @@
 #include "testkit/loopback_match_server.h"
 
-#include <unistd.h>
-
-#include "client/protocol/codec.h"
-#include "client/net/net_frame.h"
-#include "client/net/net_settings.h"
 #include "client/net/protocol_id.h"
+#include "client/protocol/codec.h"
 #include "platform/engine/log.h"
-#include "testkit/loopback_channel.h"
 
 namespace testkit {
 
-namespace frame = QVNetworkProtocol::frame;
 using QVNetworkProtocol::ProtocolId;
 
 namespace {
 
 constexpr std::int32_t Id(ProtocolId id) { return static_cast<std::int32_t>(id); }
 
-std::string SeatToken(int seat) { return "match-seat-" + std::to_string(seat); }
-
 }  // namespace
 
 LoopbackMatchServer::LoopbackMatchServer(std::int64_t randomSeed)
-    : seed_(randomSeed), key_(frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})) {}
+    : LoopbackSeatServer("LoopbackMatchServer", "match-seat-", randomSeed) {}
 
 LoopbackMatchServer::~LoopbackMatchServer() { Stop(); }
-
-bool LoopbackMatchServer::Start() {
-  if (!listener_.Open("LoopbackMatchServer")) return false;
-  acceptThread_ = std::thread(&LoopbackMatchServer::Accept, this);
-  return true;
-}
-
-void LoopbackMatchServer::Stop() {
-  listener_.Wake();
-  if (acceptThread_.joinable()) acceptThread_.join();
-  for (std::thread& t : serveThreads_)
-    if (t.joinable()) t.join();
-  serveThreads_.clear();
-  listener_.Close();
-}
-
-protocol::PVPMatchResultSC LoopbackMatchServer::MatchResult(int seat) const {
-  protocol::PVPMatchResultSC reply;
-  reply.code = 0;
-  reply.host = "127.0.0.1";
-  reply.port = listener_.port();
-  reply.token = SeatToken(seat);
-  reply.randomSeed = seed_;
-  return reply;
-}
 
 size_t LoopbackMatchServer::RelayedRounds() const {
   std::lock_guard lock(mutex_);
@@ -75,14 +42,6 @@ void LoopbackMatchServer::OnBattleEnd(EndReport report) {
 size_t LoopbackMatchServer::LoggedInSeats() const {
   std::lock_guard lock(mutex_);
   return logins_;
-}
-
-void LoopbackMatchServer::Accept() {
-  channel::AcceptEach(listener_, [this](int fd) { serveThreads_.emplace_back(&LoopbackMatchServer::Serve, this, fd); });
-}
-
-void LoopbackMatchServer::SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body) {
-  channel::SendReply(fd, key_, code, id, body);
 }
 
 void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::string& body) {
@@ -149,21 +108,9 @@ void LoopbackMatchServer::Handle(int fd, int& seat, std::int32_t id, const std::
   for (const Seat& s : seats_) SendTo(s.fd, 0, Id(ProtocolId::E_REAL_PVP_ACTION_LIST_10014), relay);
 }
 
-void LoopbackMatchServer::Serve(int fd) {
-  int seat = -1;
-  channel::ServeFrames(listener_, fd, key_, "LoopbackMatchServer", [&](std::int32_t id, std::string body) {
-    std::vector<std::function<void()>> after;
-    {
-      std::lock_guard lock(mutex_);
-      Handle(fd, seat, id, body);
-      after.swap(deferred_);
-    }
-    for (auto& call : after) call();
-  });
-  std::lock_guard lock(mutex_);
+void LoopbackMatchServer::Closed(int fd, int) {
   for (Seat& s : seats_)
     if (s.fd == fd) s.fd = -1;
-  ::close(fd);
 }
 
 }  // namespace testkit

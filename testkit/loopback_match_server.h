@@ -7,35 +7,26 @@
 // Binds 127.0.0.1 on a port the OS chooses.
 
 #include <array>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "generated/protocol/messages.h"
-
-#include "testkit/loopback_socket.h"
+#include "testkit/loopback_seat_server.h"
 
 namespace testkit {
 
-class LoopbackMatchServer {
+class LoopbackMatchServer : public LoopbackSeatServer {
  public:
   static constexpr int kSeats = 2;
 
   explicit LoopbackMatchServer(std::int64_t randomSeed);
-  ~LoopbackMatchServer();
+  ~LoopbackMatchServer() override;
 
-  bool Start();
-  void Stop();
-  int port() const { return listener_.port(); }
+  bool Start() { return Listen(); }
 
-  // The match reply of the seat (code 0, this server, the seat's token, the seed).
-  protocol::PVPMatchResultSC MatchResult(int seat) const;
   // Rounds relayed so far.
   size_t RelayedRounds() const;
 
@@ -57,25 +48,15 @@ class LoopbackMatchServer {
     bool ready = false;
     std::deque<protocol::PVPAction> actions;
   };
-  void Accept();
-  void Serve(int fd);
-  void SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body);  // needs mutex_
-  void Handle(int fd, int& seat, std::int32_t id, const std::string& body);          // needs mutex_
+  void Handle(int fd, int& seat, std::int32_t id, const std::string& body) override;
+  void Closed(int fd, int seat) override;
 
-  std::int64_t seed_;
-  std::string key_;
-  LoopbackListener listener_;
-  std::thread acceptThread_;
-  std::vector<std::thread> serveThreads_;
-
-  mutable std::mutex mutex_;
   std::array<Seat, kSeats> seats_;
   size_t rounds_ = 0;
   std::optional<protocol::PVPGetBattleSC> teams_;
   std::int32_t firstIndex_ = 0;
   EndReport endReport_;
   size_t logins_ = 0;
-  std::vector<std::function<void()>> deferred_;  // run after the lock is let go
 };
 
 }  // namespace testkit

@@ -1,21 +1,15 @@
 #include "testkit/loopback_royal_server.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "client/net/net_frame.h"
-#include "client/net/net_settings.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
-#include "testkit/loopback_channel.h"
 
 namespace testkit {
 
-namespace frame = QVNetworkProtocol::frame;
 using QVNetworkProtocol::ProtocolId;
 
 namespace {
@@ -24,14 +18,10 @@ constexpr std::int32_t Id(ProtocolId id) { return static_cast<std::int32_t>(id);
 constexpr std::int32_t kTurnEnd = 3;
 constexpr std::int32_t kDoNothing = 999;
 
-std::string SeatToken(int seat) { return "royal-seat-" + std::to_string(seat); }
-
 }  // namespace
 
 LoopbackRoyalServer::LoopbackRoyalServer(std::int64_t randomSeed, protocol::PVPGetBattleSC teams)
-    : seed_(randomSeed),
-      key_(frame::DeriveBodyKey(QVNetworkProtocol::Settings().protocolKey, {})),
-      teams_(std::move(teams)) {
+    : LoopbackSeatServer("LoopbackRoyalServer", "royal-seat-", randomSeed), teams_(std::move(teams)) {
   for (const protocol::PVPTeam& team : teams_.teams) {
     // A team without a player has nobody to seat.
     if (team.players.empty()) {
@@ -58,28 +48,7 @@ bool LoopbackRoyalServer::Start() {
     engine::Debug::LogError(fmt::format("LoopbackRoyalServer: {} seats; a royal match has two to four", seats_.size()));
     return false;
   }
-  if (!listener_.Open("LoopbackRoyalServer")) return false;
-  acceptThread_ = std::thread(&LoopbackRoyalServer::Accept, this);
-  return true;
-}
-
-void LoopbackRoyalServer::Stop() {
-  listener_.Wake();
-  if (acceptThread_.joinable()) acceptThread_.join();
-  for (std::thread& t : serveThreads_)
-    if (t.joinable()) t.join();
-  serveThreads_.clear();
-  listener_.Close();
-}
-
-protocol::PVPMatchResultSC LoopbackRoyalServer::MatchResult(int seat) const {
-  protocol::PVPMatchResultSC reply;
-  reply.code = 0;
-  reply.host = "127.0.0.1";
-  reply.port = listener_.port();
-  reply.token = SeatToken(seat);
-  reply.randomSeed = seed_;
-  return reply;
+  return Listen();
 }
 
 size_t LoopbackRoyalServer::Scripts() const {
@@ -95,14 +64,6 @@ std::vector<int> LoopbackRoyalServer::Dropped() const {
 bool LoopbackRoyalServer::ResultSent() const {
   std::lock_guard lock(mutex_);
   return resultSent_;
-}
-
-void LoopbackRoyalServer::Accept() {
-  channel::AcceptEach(listener_, [this](int fd) { serveThreads_.emplace_back(&LoopbackRoyalServer::Serve, this, fd); });
-}
-
-void LoopbackRoyalServer::SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body) {
-  channel::SendReply(fd, key_, code, id, body);
 }
 
 void LoopbackRoyalServer::Handle(int fd, int& seat, std::int32_t id, const std::string& body) {
@@ -260,15 +221,8 @@ void LoopbackRoyalServer::Drop(int seat) {
   RelayIfComplete();
 }
 
-void LoopbackRoyalServer::Serve(int fd) {
-  int seat = -1;
-  channel::ServeFrames(listener_, fd, key_, "LoopbackRoyalServer", [&](std::int32_t id, std::string body) {
-    std::lock_guard lock(mutex_);
-    Handle(fd, seat, id, body);
-  });
-  std::lock_guard lock(mutex_);
+void LoopbackRoyalServer::Closed(int fd, int seat) {
   if (seat >= 0 && seats_[static_cast<size_t>(seat)].fd == fd) Drop(seat);
-  ::close(fd);
 }
 
 }  // namespace testkit

@@ -12,32 +12,25 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <set>
-#include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "generated/protocol/messages.h"
-#include "testkit/loopback_socket.h"
+#include "testkit/loopback_seat_server.h"
 
 namespace testkit {
 
-class LoopbackRoyalServer {
+class LoopbackRoyalServer : public LoopbackSeatServer {
  public:
   // `teams` holds one team of one player per seat, seat k with battleIndex k + 1;
   // a team without a player takes no seat.
   LoopbackRoyalServer(std::int64_t randomSeed, protocol::PVPGetBattleSC teams);
-  ~LoopbackRoyalServer();
+  ~LoopbackRoyalServer() override;
 
   bool Start();
-  void Stop();
-  int port() const { return listener_.port(); }
 
   int seats() const { return static_cast<int>(seats_.size()); }
-  // The match reply of a seat (code 0, this server, the seat's token, the seed).
-  protocol::PVPMatchResultSC MatchResult(int seat) const;
   size_t Scripts() const;            // phases relayed so far
   std::vector<int> Dropped() const;  // seats whose socket closed while live, in order
   bool ResultSent() const;
@@ -60,23 +53,14 @@ class LoopbackRoyalServer {
     std::set<std::int32_t> cards, fainted;
     std::vector<protocol::PVPActionCS> pending;
   };
-  void Accept();
-  void Serve(int fd);
-  void SendTo(int fd, std::uint8_t code, std::int32_t id, const std::string& body);  // needs mutex_
-  void Handle(int fd, int& seat, std::int32_t id, const std::string& body);          // needs mutex_
+  void Handle(int fd, int& seat, std::int32_t id, const std::string& body) override;
+  void Closed(int fd, int seat) override;
   void Drop(int seat);                                                               // needs mutex_
   void StartIfAllReady();                                                            // needs mutex_
   void RelayIfComplete();                                                            // needs mutex_
   bool Live(const Seat& s) const { return s.connected && !s.out; }
 
-  std::int64_t seed_;
-  std::string key_;
   protocol::PVPGetBattleSC teams_;
-  LoopbackListener listener_;
-  std::thread acceptThread_;
-  std::vector<std::thread> serveThreads_;
-
-  mutable std::mutex mutex_;
   std::vector<Seat> seats_;
   bool started_ = false;  // everyone was told to play
   bool resultSent_ = false;

@@ -28,7 +28,7 @@
 #include "client/player/qv_function_open.h"
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
-#include "client/startup/qv_client_startup.h"
+#include "client/startup/whole_client_test_support.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -53,28 +53,19 @@ using QVNetworkProtocol::QVProtocol;
 
 inline constexpr const char* kAccount = "quenra";
 
-class CityTest : public testing::Test {
+class CityTest : public startup_test::WholeClientTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    events::Messenger::Reset();
-    uikit::TouchDriver::Reset();
+  void ResetStores() override {
+    WholeClientTest::ResetStores();
     // No creatures of an earlier test's trainer.
     QVCharacterDataMgr::SharedInstance()->ClearPbCharacterList();
     QVTeamsData::ResetForTests();
-    QVProtocol::Reset();
-    QVPlayer::Destroy();
-    QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    QVConfigLoad::ResetForTests();
     QVCurrencyController::ResetApContext();
     QVFunctionOpen::m_isShowFunctionOpenPanel = false;
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    QVClientStartup::Install();
-    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
-    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
-    ASSERT_TRUE(dev.Start());
+    QVAppManager::ResetForTests();
+  }
+  std::string StreamingAssets() const override { return QV_UI_DATA_DIR; }
+  void PrepareScreen() override {
     std::ifstream file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
     ASSERT_TRUE(file);
     std::stringstream texts;
@@ -97,25 +88,6 @@ class CityTest : public testing::Test {
       root->AddComponent<QVUIWindowMgr>();
       QVUISystem::Instance()->Init(child);
     }
-    auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
-    app->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this,
-        [this](const QVProtocol::RspMsgCntx& rsp) { seen.push_back(static_cast<int32_t>(rsp.msgType)); });
-  }
-
-  void TearDown() override {
-    engine::Engine::Reset();
-    QVClientStartup::Uninstall();
-    QVProtocol::Reset();
-    QVConfigLoad::ResetForTests();
-    QVPlayer::Destroy();
-    QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    QVCurrencyController::ResetApContext();
-    QVAppManager::ResetForTests();
-    uikit::Localization::Reset();
-    events::Messenger::Reset();
   }
 
   // Texts the sample table may lack, in the test's own words.
@@ -157,15 +129,6 @@ class CityTest : public testing::Test {
     return city;
   }
 
-  bool FramesUntil(const std::function<bool()>& done) {
-    return testkit::FramesUntil([&] { return done(); });
-  }
-  // Frames until a reply of the id has reached the windows, and the client is idle.
-  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
-  // From a place in `seen` taken before the request went out.
-  bool RepliedSince(size_t from, int32_t id) {
-    return testkit::RepliedSince(seen, from, id, [] { return HttpMgr::m_self->PendingCount() == 0; });
-  }
   // A press once nothing covers the object.
   bool Tap(engine::GameObject* go) {
     if (!go) return false;
@@ -179,10 +142,6 @@ class CityTest : public testing::Test {
   static void RunTo(double realTime) {
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     if (realTime > now) engine::Engine::RunFor(realTime - now);
-  }
-  size_t Sent(int32_t id) const {
-    auto log = dev.GameRequestLog();
-    return static_cast<size_t>(std::count(log.begin(), log.end(), id));
   }
   static std::string Text(const engine::Handle<uikit::UILabel>& label) {
     return label ? label->text() : std::string("<none>");
@@ -199,8 +158,6 @@ class CityTest : public testing::Test {
     return two && two->activeInHierarchy() ? two : q->m_oneBtnGo.Get();
   }
 
-  testkit::DevServer dev;
-  std::vector<int32_t> seen;
   // The stack's root from the client's own asset, its camera over the city's;
   // a test that must do without it clears this before SetUp.
   bool windowRootAsShipped = true;

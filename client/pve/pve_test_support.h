@@ -32,7 +32,7 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/pve/qv_instance_data_mgr.h"
-#include "client/startup/qv_client_startup.h"
+#include "client/startup/whole_client_test_support.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/engine/application.h"
@@ -54,23 +54,13 @@ using QVNetworkProtocol::QVProtocol;
 inline constexpr const char* kAccount = "quenra";
 inline constexpr int64_t kTeamCard = 91001;
 
-class PveRoadTest : public testing::Test {
+class PveRoadTest : public startup_test::WholeClientTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    events::Messenger::Reset();
-    uikit::TouchDriver::Reset();
-    QVProtocol::Reset();
-    QVPlayer::Destroy();
+  void ResetStores() override {
+    WholeClientTest::ResetStores();
     QVInstanceDataMgr::ResetForTests();
-    QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    QVConfigLoad::ResetForTests();
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    engine::Application::set_streamingAssetsPath(std::string(QV_SAMPLE_DATA_DIR) + "/no-package");
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    QVClientStartup::Install();
-    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
-    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
+  }
+  void PrepareServer() override {
     auto items = QVConfigLoad::ReadRoot<LocalDataProto::QVLocalItemList>("/Xml/RC2/items.pb");
     ASSERT_TRUE(items && QVConfigTables::Instance().scene);
     rules = testkit::DevPveRules::FromTables(*QVConfigTables::Instance().scene, *items);
@@ -78,7 +68,8 @@ class PveRoadTest : public testing::Test {
       dev.SetItemRules(testkit::DevItemRules::FromTable(*items));
       dev.SetPveRules(rules);
     }
-    ASSERT_TRUE(dev.Start());
+  }
+  void PrepareScreen() override {
     std::ifstream file(std::string(QV_SAMPLE_DATA_DIR) + "/Xml/RC2/Localization_en_US.rc2", std::ios::binary);
     ASSERT_TRUE(file);
     std::stringstream texts;
@@ -98,27 +89,8 @@ class PveRoadTest : public testing::Test {
     ASSERT_NE(scene, nullptr);
     scene->SetActive(false);
     holder->AddComponent<QVBattleManager>()->m_root = engine::Instantiate(scene, holder);
-    auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
-    app->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) {
-          seen.push_back(static_cast<int32_t>(rsp.msgType));
-        });
   }
-
-  void TearDown() override {
-    QVBattleScreen::Close();
-    engine::Engine::Reset();
-    QVClientStartup::Uninstall();
-    QVProtocol::Reset();
-    QVConfigLoad::ResetForTests();
-    QVInstanceDataMgr::ResetForTests();
-    QVPlayer::Destroy();
-    QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    uikit::Localization::Reset();
-    events::Messenger::Reset();
-  }
+  void CloseArea() override { QVBattleScreen::Close(); }
 
   // The trainer's state on the server, then the login and its player data (1005).
   void LogIn(const std::function<void(testkit::DevAccount&)>& edit = {}) {
@@ -132,22 +104,6 @@ class PveRoadTest : public testing::Test {
     ASSERT_TRUE(FramesUntil([] { return QVInstanceDataMgr::SharedInstance()->GetPbChapterList().has_value(); }));
   }
 
-  bool FramesUntil(const std::function<bool()>& done) {
-    return testkit::FramesUntil([&] { return done(); });
-  }
-  // Frames until a reply of the id has reached the windows, and the client is idle.
-  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
-  // From a place in `seen` taken before the request went out.
-  bool RepliedSince(size_t from, int32_t id) {
-    return testkit::RepliedSince(seen, from, id, [] { return HttpMgr::m_self->PendingCount() == 0; });
-  }
-  // A press once nothing covers the object (the waiting window, a fading popup).
-  bool Tap(engine::GameObject* go) {
-    if (!go) return false;
-    if (!FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)) == go; }))
-      return false;
-    return uikit::TouchDriver::Press(go) == go;
-  }
   // Plays the running battle through its skill buttons until it has ended.
   bool PlayBattleOnScreen() {
     if (!FramesUntil([] { return QVBattleEntityManager::GetInstance() != nullptr; })) {
@@ -183,11 +139,9 @@ class PveRoadTest : public testing::Test {
   }
   std::string Popup() { return battle_ui_test::PopupText(); }
 
-  testkit::DevServer dev;
   testkit::DevPveRules rules;
   // Leaves the dev server with the rules it read from the tables itself.
   bool serverRulesOnly = false;
-  std::vector<int32_t> seen;
   engine::LogCapture quiet;
 };
 

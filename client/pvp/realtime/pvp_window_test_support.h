@@ -24,7 +24,7 @@
 #include "client/net/tcp_lc_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
-#include "client/startup/qv_client_startup.h"
+#include "client/startup/whole_client_test_support.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_window_mgr.h"
@@ -51,34 +51,23 @@ inline constexpr int64_t kCardA = 91001;
 inline constexpr int64_t kCardB = 91002;
 inline constexpr int64_t kOtherCard = 92001;
 
-class PvpWindowTest : public testing::Test {
+class PvpWindowTest : public startup_test::WholeClientTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    events::Messenger::Reset();
-    uikit::TouchDriver::Reset();
-    QVProtocol::Reset();
-    QVPlayer::Destroy();
+  void ResetStores() override {
+    WholeClientTest::ResetStores();
     QVRealPvpDataMgr::ResetForTests();
     QVTeamsData::ResetForTests();
-    QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    QVConfigLoad::ResetForTests();
-    QVAppManager::mStaDataPath = QV_SAMPLE_DATA_DIR;
-    engine::Application::set_streamingAssetsPath(std::string(QV_SAMPLE_DATA_DIR) + "/no-package");
-    QVFileUtils::SetTableKeys(QVTableKeys());
-    QVClientStartup::Install();
-    const QVConfigLoadResult loaded = QVConfigLoad::RunSteps();
-    ASSERT_TRUE(loaded.ok) << loaded.fileName << ": " << loaded.error;
-
+  }
+  void PrepareServer() override {
     testkit::DevAccount other{kOther, "not-a-real-pw-3", 0, 0, 0, "Orrin [b]", 10, 0, {}};
     other.game.creatures = {battle_sim::TeamCard(kOtherCard, 1004, 20)};
     other.pvp.season.score = 1300;
     other.pvp.season.ranking = 4;
     other.pvp.modelName = "trainer_b";
     dev.AddAccount(std::move(other));
-    ASSERT_TRUE(dev.Start());
+  }
+  void PrepareScreen() override {
     Texts();
-
     battle_ui_test::PrepareScreen();
     engine::Resources::UnloadUnusedAssets();
     qvui::RegisterLayoutKinds();
@@ -86,28 +75,8 @@ class PvpWindowTest : public testing::Test {
     engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
     root->AddComponent<QVUIWindowMgr>();
     engine::GameObject::Create("TcpLcMgr")->AddComponent<QVNetworkProtocol::TcpLcMgr>();
-    auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
-    app->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) {
-          seen.push_back(static_cast<int32_t>(rsp.msgType));
-        });
   }
-
-  void TearDown() override {
-    QVNetworkProtocol::TcpLcMgr::CloseNetwork();
-    engine::Engine::Reset();
-    QVClientStartup::Uninstall();
-    QVProtocol::Reset();
-    QVConfigLoad::ResetForTests();
-    QVRealPvpDataMgr::ResetForTests();
-    QVTeamsData::ResetForTests();
-    QVPlayer::Destroy();
-    QVItemDataMgr::SharedInstance()->ClearPbItemList();
-    uikit::Localization::Reset();
-    events::Messenger::Reset();
-  }
+  void CloseArea() override { QVNetworkProtocol::TcpLcMgr::CloseNetwork(); }
 
   static void Texts() {
     uikit::Localization::Dictionary d = {
@@ -153,24 +122,7 @@ class PvpWindowTest : public testing::Test {
     ASSERT_EQ(teams->GetRealPvpTeamCardList().size(), 2u);
   }
 
-  bool FramesUntil(const std::function<bool()>& done) { return testkit::FramesUntil(done); }
-  // Frames until a reply of the id has reached the windows, and the client is idle.
-  bool Replied(int32_t id) { return RepliedSince(seen.size(), id); }
-  // From a place in `seen` taken before the request went out.
-  bool RepliedSince(size_t from, int32_t id) {
-    return testkit::RepliedSince(seen, from, id, [] { return HttpMgr::m_self->PendingCount() == 0; });
-  }
-  // A press once nothing covers the object (the waiting window, a fading popup).
-  bool Tap(engine::GameObject* go) {
-    if (!go) return false;
-    if (!FramesUntil([&] { return uikit::TouchDriver::Raycast(uikit::TouchDriver::ScreenPointOf(go)) == go; }))
-      return false;
-    return uikit::TouchDriver::Press(go) == go;
-  }
-  int Requests(int32_t id) const {
-    const auto log = dev.GameRequestLog();
-    return static_cast<int>(std::count(log.begin(), log.end(), id));
-  }
+  int Requests(int32_t id) const { return static_cast<int>(Sent(id)); }
   std::string Popup() { return battle_ui_test::PopupText(); }
   static std::string QueryText() {
     QVQueryWindow* q = QVQueryWindow::m_self;
@@ -184,8 +136,6 @@ class PvpWindowTest : public testing::Test {
     return Tap(one && one->activeInHierarchy() ? one : q->m_twoBtnRightGo.Get());
   }
 
-  testkit::DevServer dev;
-  std::vector<int32_t> seen;
   engine::LogCapture quiet;
 };
 
