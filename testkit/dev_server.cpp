@@ -192,6 +192,7 @@ DevServer::DevServer(const std::string& dataDir) {
   UseDevGrowthTables(*this, creatureTables);
   UseDevCentreTables(*this, creatureTables);
   UseDevSpecialSkillTables(*this, creatureTables);
+  UseDevRuneTables(*this, DevRuneTableOf(dataDir));
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));
