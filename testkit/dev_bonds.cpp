@@ -5,6 +5,7 @@
 
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "testkit/dev_growth_tables.h"
 #include "testkit/dev_pay.h"
 #include "testkit/dev_replies.h"
 #include "testkit/dev_server.h"
@@ -148,6 +149,60 @@ void InstallDevBonds(DevServer& server) {
                       reply.frames.push_back(IntimacyFrame(acc.bonds));
                       return reply;
                     });
+}
+
+// A creature whose species names a special skill of the tables is raised by
+// the skill's rows (their number the top grade, each row's costs reaching its
+// grade, a node row's buff costs changing its buff), for the one request, when
+// the account sets no rules of its own.
+void UseDevSpecialSkillTables(DevServer& server, const DevCreatureTables& tables) {
+  if (!tables.species || !tables.skills) return;
+  using Handler = DevServer::Handler;
+  // Runs `inner` under the table's rules for the creature; `changeGrade`
+  // names the node whose buff a change request prices.
+  auto under = [tables](DevServer& s, DevAccount& acc, const ReceivedRequest& req, const Handler& inner, int64_t petId,
+                        int32_t changeGrade) {
+    DevBondState& bonds = acc.bonds;
+    const protocol::Card* card = Creature(acc.game, petId);
+    const bool own = !bonds.zSkillGradeCosts.empty() || !bonds.zSkillBuffChangeCost.empty() || bonds.zSkillMaxGrade != 15;
+    int32_t skill = 0;
+    if (card && !own)
+      for (const auto& species : tables.species->m_characterList)
+        if (species.m_id == card->cardId) skill = species.m_zSkillId;
+    std::vector<const LocalDataProto::QVLocalZMoveInfo*> rows;
+    for (const auto& row : tables.skills->m_zMoveInfoList)
+      if (skill != 0 && row.m_skillId == skill) rows.push_back(&row);
+    if (rows.empty()) return inner(s, acc, req);
+    auto costs = [](const auto& list) {
+      DevBondState::Costs out;
+      for (const auto& c : list)
+        if (c.m_costId != 0) out.emplace_back(c.m_costId, c.m_costNum);
+      return out;
+    };
+    bonds.zSkillMaxGrade = static_cast<int32_t>(rows.size());
+    for (const auto* row : rows) {
+      bonds.zSkillGradeCosts[row->m_skillGrade] = costs(row->m_costMetList);
+      if (row->m_skillGrade == changeGrade) bonds.zSkillBuffChangeCost = costs(row->m_buffMetList);
+    }
+    ScriptReply reply = inner(s, acc, req);
+    bonds.zSkillMaxGrade = 15;
+    bonds.zSkillGradeCosts.clear();
+    bonds.zSkillBuffChangeCost.clear();
+    return reply;
+  };
+  const int32_t upgrade = ToInt(ProtocolId::E_Z_SKILL_UPGRADE_22014), change = ToInt(ProtocolId::E_Z_SKILL_CHOOSEBUFF_22015);
+  if (Handler inner = server.HandlerOf(upgrade))
+    server.SetHandler(upgrade, [under, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      protocol::ZSkillUpgradeCS msg;
+      if (!protocol::Decode(req.body, msg)) return inner(s, acc, req);
+      return under(s, acc, req, inner, msg.petId, 0);
+    });
+  if (Handler inner = server.HandlerOf(change))
+    server.SetHandler(change, [under, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      protocol::ZSkillChooseBuffCS msg;
+      if (!protocol::Decode(req.body, msg)) return inner(s, acc, req);
+      return under(s, acc, req, inner, msg.petId, msg.skillGrade);
+    });
 }
 
 }  // namespace testkit

@@ -16,6 +16,7 @@ class DevServer;
 struct DevCreatureTables {
   std::shared_ptr<const LocalDataProto::QVLocalCharacterList> species;
   std::shared_ptr<const LocalDataProto::QVLocalItemList> items;
+  std::shared_ptr<const LocalDataProto::QVLocalSkillList> skills;
 };
 
 // The packed tables of `dataDir` (dev_rules.cpp); either may be missing.
@@ -24,5 +25,9 @@ DevCreatureTables DevCreatureTablesOf(const std::string& dataDir);
 // Answers the growth requests with `tables` filling in, for the creature a
 // request names, what its account's growth state does not hold yet.
 void UseDevGrowthTables(DevServer& server, DevCreatureTables tables);
+
+// Raises a creature's special skill by the skill table's rows, for an
+// account that sets no special-skill rules of its own (dev_bonds.cpp).
+void UseDevSpecialSkillTables(DevServer& server, const DevCreatureTables& tables);
 
 }  // namespace testkit

@@ -89,6 +89,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
   if (items) rules->creatures.items = std::make_shared<const LocalDataProto::QVLocalItemList>(*items);
   if (auto species = ReadTable<LocalDataProto::QVLocalCharacterList>(dataDir, "/Xml/RC2/pets.pb"))
     rules->creatures.species = std::make_shared<const LocalDataProto::QVLocalCharacterList>(std::move(*species));
+  if (auto skills = ReadTable<LocalDataProto::QVLocalSkillList>(dataDir, "/Xml/RC2/skill.pb"))
+    rules->creatures.skills = std::make_shared<const LocalDataProto::QVLocalSkillList>(std::move(*skills));
   if (scene && items) rules->pve = DevPveRules::FromTables(*scene, *items);
   rules->kings = ReadKings(dataDir);
   if (auto property = ReadTable<LocalDataProto::QVPropertyInfo>(dataDir, "/Xml/RC2/Property.pb"))

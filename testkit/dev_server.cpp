@@ -190,6 +190,7 @@ DevServer::DevServer(const std::string& dataDir) {
   if (creatureTables.species) HealDevStockCreatures(*this, *creatureTables.species);
   UseDevGrowthTables(*this, creatureTables);
   UseDevCentreTables(*this, creatureTables);
+  UseDevSpecialSkillTables(*this, creatureTables);
   UseDevRuneTables(*this, DevRuneTableOf(dataDir));
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));

@@ -19,6 +19,8 @@ constexpr int32_t kSpecies[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
 constexpr int32_t kMegaLevelSpecies = 1003;  // the one with mega levels
 constexpr int32_t kMegaGrowItem = 150001;    // what its mega levels feed on
 constexpr int32_t kTrainerManual = 190001;   // raises a trainer talent
+constexpr int32_t kOverdriveCore = 100400001;  // raises a special skill a grade
+constexpr int32_t kBlessingShard = 100400002;  // changes a special skill's blessing
 
 protocol::Card Creature(int64_t serial, int32_t species, int32_t level) {
   protocol::Card card = DevStarterCard(species);
@@ -324,7 +326,7 @@ DevAccount DevLongTimePlayer() {
                 DevItem(30001, 1),     DevItem(201001, 12),   DevItem(50001, 20),  DevItem(kSatchel, 2),
                 DevItem(110000022, 5), DevItem(kMegaGrowItem, 40), DevItem(kTrainerManual, 4),
                 DevItem(30102, 2),     DevItem(30103, 1),     DevItem(30104, 3),   DevItem(30105, 1),
-                DevItem(14001, 3),     DevItem(60002, 1)};
+                DevItem(14001, 3),     DevItem(60002, 1),     DevItem(kOverdriveCore, 4), DevItem(kBlessingShard, 1)};
   a.equipment.exchangeGives = 30106;  // four kinds handed in give sneakers
   // A chest whose contents the server sets.
   protocol::Chest2& satchel = g.chests.emplace_back();

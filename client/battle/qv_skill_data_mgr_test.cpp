@@ -51,7 +51,7 @@ TEST_F(SkillTablesTest, LookupsFindTheFirstRow) {
   ASSERT_NE(slam, nullptr);
   EXPECT_EQ(slam->m_name, "Boulder Drop");
   EXPECT_EQ(mgr_->GetActiveSkillInfo(123), nullptr);
-  ASSERT_NE(mgr_->GetActiveSkillInfoByMachine(100200020), nullptr);
+  ASSERT_NE(mgr_->GetActiveSkillInfoByMachine(30001), nullptr);
   EXPECT_EQ(mgr_->GetActiveSkillInfoByMachine(0), nullptr);  // 0 names no machine
   EXPECT_NE(mgr_->GetPassiveSkillInfo(410000001), nullptr);
   EXPECT_NE(mgr_->GetBuffInfo(700102), nullptr);

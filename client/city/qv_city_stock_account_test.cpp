@@ -9,12 +9,15 @@
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/activities/qv_send_task.h"
 #include "client/creatures/centre/elf_center_mgr.h"
+#include "client/creatures/centre/qv_learning_machine.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/city/qv_currency_controller.h"
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_top_grade_win.h"
 #include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/creatures/bonds/qv_character_fetter_panel.h"
+#include "client/creatures/bonds/z_skill_win.h"
 #include "client/creatures/centre/qv_property_break_run.h"
 #include "client/creatures/centre/qv_property_he_run.h"
 #include "client/creatures/centre/qv_property_run.h"
@@ -537,24 +540,142 @@ TEST_F(StockAccountTest, HeRidesTheMountWhoseSaddleHeHolds) {
 
 // The world map's corner map as the map scene's set-up wakes it opens the
 // learning machine on its first guide category, worded from the sample table.
-TEST_F(StockAccountTest, TheCornerMapsMachineButtonOpensTheGuideOfTheLearningMachine) {
-  QVCityMainScreen* city = EnterCity();
-  ASSERT_NE(city, nullptr);
-  engine::GameObject* scene = engine::Resources::Load("Scenes/VxMapScene");
-  ASSERT_NE(scene, nullptr);
-  engine::GameObject* corner = scene->Find("CityUIRoot/MiniMapRoot");
-  ASSERT_NE(corner, nullptr);
-  engine::GameObject* copy = engine::Instantiate(corner, engine::GameObject::FindInScene("CityUIRoot"));
-  copy->set_name(corner->name());
-  auto* mini = copy->Find("MiniMap")->AddComponent<QVMiniMapMgr>();
-  EXPECT_FALSE(Shows(Visible(), "Creature Training"));
-  ASSERT_TRUE(Tap(mini->m_machineBtn.Get()));
-  ASSERT_TRUE(Replied(1660));
-  engine::Engine::RunFor(0.5);
+// The long-time player in his city taps the corner map's machine button.
+class StockMachineTest : public StockAccountTest {
+ protected:
+  void OpenMachine() {
+    QVCityMainScreen* city = EnterCity();
+    ASSERT_NE(city, nullptr);
+    engine::GameObject* scene = engine::Resources::Load("Scenes/VxMapScene");
+    ASSERT_NE(scene, nullptr);
+    engine::GameObject* corner = scene->Find("CityUIRoot/MiniMapRoot");
+    ASSERT_NE(corner, nullptr);
+    engine::GameObject* copy = engine::Instantiate(corner, engine::GameObject::FindInScene("CityUIRoot"));
+    copy->set_name(corner->name());
+    auto* mini = copy->Find("MiniMap")->AddComponent<QVMiniMapMgr>();
+    EXPECT_FALSE(Shows(Visible(), "Creature Training"));
+    ASSERT_TRUE(Tap(mini->m_machineBtn.Get()));
+    ASSERT_TRUE(Replied(1660));
+    engine::Engine::RunFor(0.5);
+  }
+};
+
+TEST_F(StockMachineTest, TheCornerMapsMachineButtonOpensTheGuideOfTheLearningMachine) {
+  OpenMachine();
+  if (HasFatalFailure()) return;
   for (const char* text : {"Creature Training", "From level 12", "Leave creatures in the training slots; they gain experience while you roam.",
                            "Characteristic Study", "Daily Tasks"})
     EXPECT_TRUE(ShowsExactly(text)) << text;
   EXPECT_FALSE(Shows(Visible(), "Earning Gold")) << "the second category shows before it is chosen";
+}
+
+// His study items come lowest quality first, each with its skill's facts;
+// the machine he holds lists his creatures that can learn its skill, and a
+// tap on one opens the creature window on it.
+TEST_F(StockMachineTest, TheReferenceListsHisStudyItemsWithTheirSkillsAndLearners) {
+  OpenMachine();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(ShowsExactly("Guide"));
+  TapEntry("machine", "Reference");
+  if (HasFatalFailure()) return;
+  for (const char* text : {"Study Items", "Creatures", "Search", "Machine: Storm Lance", "Machine: Blaze Torrent",
+                           "Owned: 0", "Power: 90", "Class: Special", "Accuracy: 100%", "Element: Electric", "PP: 15",
+                           "None of your creatures can learn this skill."})
+    EXPECT_TRUE(ShowsExactly(text)) << text;
+  EXPECT_FALSE(Shows(Visible(), "Creature Training")) << "the guide is left";
+
+  TapEntry("machine", "Machine: Blaze Torrent");
+  if (HasFatalFailure()) return;
+  for (const char* text : {"Owned: 1", "Element: Fire", "A special move with a chance of burn."})
+    EXPECT_TRUE(ShowsExactly(text)) << text;
+  EXPECT_FALSE(ShowsExactly("None of your creatures can learn this skill."));
+  // The fire line learns it: every Emberkit, Blazefang and Mega Blazefang he owns.
+  size_t fireLine = 0;
+  for (const auto& card : QVCharacterDataMgr::SharedInstance()->GetPbCharacterList())
+    if (card->cardId >= 1001 && card->cardId <= 1003) ++fireLine;
+  ASSERT_GT(fireLine, 0u);
+  auto* machine = engine::FindObjectOfType<QVLearningMachine>();
+  ASSERT_NE(machine, nullptr);
+  engine::GameObject* grid = machine->m_DicObjIcon2.at(0)->FindChild("Grid");
+  ASSERT_EQ(grid->children().size(), fireLine);
+  engine::GameObject* first = grid->children().front();
+  const int64_t id = std::stoll(first->Find("data")->GetComponent<uikit::UILabel>()->text());
+  const auto learnerCard = QVCharacterDataMgr::SharedInstance()->GetPbCard(id);
+  ASSERT_TRUE(learnerCard);
+  for (engine::GameObject* row : grid->children()) {
+    const auto card = QVCharacterDataMgr::SharedInstance()->GetPbCard(std::stoll(row->Find("data")->GetComponent<uikit::UILabel>()->text()));
+    EXPECT_LE(learnerCard->quality, card->quality) << "the lowest quality comes first";
+  }
+  const std::string species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(learnerCard->cardId)->m_name;
+  EXPECT_EQ(first->Find("Name")->GetComponent<uikit::UILabel>()->plainText().rfind(species, 0), 0u) << species;
+  ASSERT_TRUE(Tap(first));
+  engine::Engine::RunFor(0.5);
+  auto* window = engine::FindObjectOfType<QVCharacterWindow>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->m_currCharacterData);
+  EXPECT_EQ(window->m_currCharacterData->GetSerId(), id);
+}
+
+// His Blazefang, opened from the machine's learners, raises its special
+// skill by the sample table's rows and prices: grade 1 for one core, then the
+// node grade with the blessing he picks for two cores and 5,000 gold.
+TEST_F(StockMachineTest, HisBlazefangsSpecialSkillRisesForTheTablesPrices) {
+  OpenMachine();
+  if (HasFatalFailure()) return;
+  TapEntry("machine", "Reference");
+  TapEntry("machine", "Machine: Blaze Torrent");
+  if (HasFatalFailure()) return;
+  auto* machine = engine::FindObjectOfType<QVLearningMachine>();
+  ASSERT_NE(machine, nullptr);
+  // A Blazefang of his among the learners on show.
+  int64_t blazefang = 0;
+  engine::GameObject* learner = nullptr;
+  for (const auto& [id, row] : machine->m_DicObjIcon6)
+    if (QVCharacterDataMgr::SharedInstance()->GetPbCard(id)->cardId == 1002 && Tap(row.Get())) {
+      blazefang = id;
+      learner = row.Get();
+      break;
+    }
+  ASSERT_NE(learner, nullptr);
+  engine::Engine::RunFor(0.5);
+  TapEntry("special skill", "#Btns/ZSkillBtn");
+  if (HasFatalFailure()) return;
+  ASSERT_NE(ZSkillWin::m_self, nullptr);
+  const auto goldBefore = dev.Account(testkit::kLongTimeAccount)->game.gold;
+  for (const char* text : {"Inferno Overdrive", "Lv.1", "175", "100%", "A blaze of full power.", "Unlocks the Z-move.",
+                           "4/1", "Raise"})
+    EXPECT_TRUE(ShowsExactly(text)) << text;
+
+  ASSERT_TRUE(Tap(ZSkillWin::m_self->UpBtn.Get()));
+  ASSERT_TRUE(Replied(22014));
+  engine::Engine::RunFor(0.5);
+  // The node grade: its three blessings, the first one picked, and its price.
+  for (const char* text : {"Lv.2", "185", "Attack +10%", "Speed +10%", "Scorch the target", "3/2", "5000", "Raise"})
+    EXPECT_TRUE(ShowsExactly(text)) << text;
+  engine::GameObject* speed = nullptr;
+  for (engine::GameObject* t : ZSkillWin::m_self->ToggleGrid->gameObject()->children())
+    if (t->GetComponent<ZSkillToggle>()->GetBuffId() == 700202) speed = t;
+  ASSERT_NE(speed, nullptr);
+  ASSERT_TRUE(Tap(speed));
+  ASSERT_TRUE(Tap(ZSkillWin::m_self->UpBtn.Get()));
+  ASSERT_TRUE(Replied(22014));
+  engine::Engine::RunFor(0.5);
+  for (const char* text : {"Lv.3", "200", "Power and PP rise.", "1/3", "Raise"}) EXPECT_TRUE(ShowsExactly(text)) << text;
+  // Back on the node: his blessing marked, and changing it costs a shard.
+  engine::GameObject* node = ZSkillWin::m_self->NodeGrid->gameObject()->FindChild("1");
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(Tap(node->FindChild("BgSpt")));
+  for (const char* text : {"Lv.2", "Speed +10%(active)", "1/1", "Change blessing"}) EXPECT_TRUE(ShowsExactly(text)) << text;
+  ASSERT_TRUE(Tap(ZSkillWin::m_self->UpBtn.Get()));
+  EXPECT_EQ(PopupText(), "Your creature already holds this blessing.");
+  const std::optional<testkit::DevAccount> acc = dev.Account(testkit::kLongTimeAccount);
+  ASSERT_TRUE(acc);
+  const auto card = std::ranges::find(acc->game.creatures, blazefang, &protocol::Card::id);
+  ASSERT_NE(card, acc->game.creatures.end());
+  EXPECT_EQ(card->zSkillGrade, 2);
+  EXPECT_EQ(card->zSkillBuffIds, (std::vector<int32_t>{700202}));
+  EXPECT_EQ(acc->game.Count(100400001), 1);
+  EXPECT_EQ(acc->game.gold, goldBefore - 5000);
 }
 
 // A free draw made just now waits out its ten minutes on the server's

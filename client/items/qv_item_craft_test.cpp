@@ -139,4 +139,38 @@ TEST_F(ItemCraftTest, TableIndexesAreChecked) {
   EXPECT_EQ(QVItemDataMgr::GetEquipmentImproveCostInfo(2, 1), nullptr);
 }
 
+TEST_F(ItemCraftTest, SuperStoneLookupsFollowTheListOrder) {
+  auto table = std::make_shared<LocalDataProto::QVLocalItemList>(*QVConfigTables::Instance().items);
+  auto& stones = table->m_petStoneItemList.emplace();
+  for (auto [stone, item] : {std::pair{7, 61001}, {8, 61002}}) {
+    auto& s = stones.m_superPetStoneList.emplace_back();
+    s.m_petStoneId = stone;
+    s.m_superPetStoneItem = item;
+  }
+  // Stone 7's levels listed 1, 2, 3; stone 8's listed 3, 1, 2.
+  for (auto [stone, lv] : {std::pair{7, 1}, {7, 2}, {7, 3}, {8, 3}, {8, 1}, {8, 2}}) {
+    auto& u = stones.m_superPetStoneUpgradeList.emplace_back();
+    u.m_petStoneId = stone;
+    u.m_upgradeLv = lv;
+    u.m_petStoneAbilityId = 70 + lv;
+  }
+  // Level 2's abilities: two under condition 5, one under a condition with no record.
+  for (int32_t condition : {5, 9, 5}) {
+    auto& a = stones.m_superPetStoneAbilityList.emplace_back();
+    a.m_petStoneId = 72;
+    a.m_petCondittionSys = condition;
+  }
+  stones.m_superPetStoneConditionList.emplace_back().m_suitCondition = 5;
+  QVConfigTables::Instance().items = table;
+
+  EXPECT_EQ(QVItemDataMgr::GetSuperStoneMaxUpgradeLv(61001), 3);
+  EXPECT_EQ(QVItemDataMgr::GetSuperStoneMaxUpgradeLv(61002), 2);  // the last listed, not the highest
+  EXPECT_EQ(QVItemDataMgr::GetSuperStoneMaxUpgradeLv(kHelm), 0);
+  EXPECT_EQ(QVItemDataMgr::GetSuperPetStoneAbilityList(61001, 2).size(), 3u);
+  const auto conditions = QVItemDataMgr::GetSuperPetStoneConditionList(61001, 2);
+  ASSERT_EQ(conditions.size(), 2u);  // the shared condition twice, the missing one not at all
+  EXPECT_EQ(conditions[0]->m_suitCondition, 5);
+  EXPECT_TRUE(QVItemDataMgr::GetSuperPetStoneAbilityList(61001, 4).empty());
+}
+
 }  // namespace

@@ -487,16 +487,22 @@ std::vector<const QVItemDataMgr::ItemInfo*> QVItemDataMgr::GetEffortValueLocalIn
   return out;
 }
 
+// Every stack of a held effort item is listed, not only its first.
 std::vector<QVItemDataMgr::Entry> QVItemDataMgr::GetEffortValueItemMsg() {
+  const std::vector<std::int32_t>& ids = EffortCostItemIds();
+  std::vector<Entry> held;
+  for (Entry& e : GetItemMsgByType(1))
+    if (std::find(ids.begin(), ids.end(), e->itemId) != ids.end()) held.push_back(std::move(e));
   std::vector<Entry> out;
   for (const ItemInfo* row : GetEffortValueLocalInfo()) {
-    Entry held = SharedInstance()->GetPbItemInfo(row->m_id);
-    if (!held) {
-      held = std::make_shared<protocol::ItemMsg>();
-      held->itemId = row->m_id;
-      held->itemCount = 0;
-    }
-    out.push_back(std::move(held));
+    const size_t before = out.size();
+    for (const Entry& e : held)
+      if (e->itemId == row->m_id) out.push_back(e);
+    if (out.size() > before) continue;
+    auto none = std::make_shared<protocol::ItemMsg>();
+    none->itemId = row->m_id;
+    none->itemCount = 0;
+    out.push_back(std::move(none));
   }
   if (out.size() > 1) std::rotate(out.begin(), out.end() - 1, out.end());
   return out;

@@ -60,4 +60,31 @@ TEST(ItemKinds, TestsByIdAndByRecordWithTheirLogLines) {
   EXPECT_EQ(QVItemDataMgr::GetItemNameByQuality(997), "");
 }
 
+// Effort items A, B, C in table order: every one is listed, held or not,
+// each stack of a held one, and the table's last one first.
+TEST(ItemKinds, EffortItemsListEveryCostItemWithTheLastFirst) {
+  constexpr int32_t kA = 201, kB = 202, kC = 203;
+  auto t = std::make_shared<LocalDataProto::QVLocalItemList>();
+  AddItem(*t, kA, 1, "Vigour Drop");
+  AddItem(*t, kB, 1, "Focus Drop");
+  AddItem(*t, kC, 1, "Grit Drop");
+  AddItem(*t, 204, 1, "Coin");  // no effort item
+  items_test::StoreFixture fixture(t);
+  QVItemDataMgr::EffortCostItemIds() = {kA, kB, kC};
+  auto listed = [] {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const auto& e : QVItemDataMgr::GetEffortValueItemMsg()) out.emplace_back(e->itemId, e->itemCount);
+    return out;
+  };
+  using Rows = std::vector<std::pair<int32_t, int32_t>>;
+  QVItemDataMgr::SharedInstance()->SetPbItemList({items_test::Item(kB, 4), items_test::Item(204, 9)});
+  EXPECT_EQ(listed(), (Rows{{kC, 0}, {kA, 0}, {kB, 4}}));
+  EXPECT_EQ(QVItemDataMgr::GetBackEffortValueById(kB), 4);
+  EXPECT_EQ(QVItemDataMgr::GetBackEffortValueById(kC), 0);
+  QVItemDataMgr::SharedInstance()->SetPbItemList({items_test::Item(kB, 4, 1), items_test::Item(kC, 2, 2), items_test::Item(kB, 1, 3)});
+  EXPECT_EQ(listed(), (Rows{{kC, 2}, {kA, 0}, {kB, 4}, {kB, 1}}));
+  QVItemDataMgr::EffortCostItemIds().clear();
+  EXPECT_TRUE(listed().empty());
+}
+
 }  // namespace

@@ -17,7 +17,6 @@
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
-#include "platform/uikit/ui_spring.h"
 
 using QVNetworkProtocol::HttpMgr;
 using qvexchange::Find;
@@ -148,13 +147,7 @@ void QVCharacterCultivatePanel::SetCharacterPb() {
 }
 
 void QVCharacterCultivatePanel::DelayClipPanel() {
-  // A scroll spring still running would carry the list away from its start.
-  if (m_clipPanel)
-    if (auto* spring = m_clipPanel->GetComponent<uikit::SpringPanel>()) engine::DestroyImmediate(spring);
-  if (m_petsGrid) m_petsGrid->Reposition();
-  if (!m_clipPanel) return;
-  if (auto* panel = m_clipPanel->GetComponent<uikit::UIPanel>()) panel->clipOffset = m_clipOffset;
-  m_clipPanel->transform().localPosition = m_clipPos;
+  qvexchange::ResetClip(m_clipPanel.Get(), m_petsGrid.Get(), m_clipOffset, m_clipPos);
 }
 
 std::vector<QVUICharacterBaseSlot*> QVCharacterCultivatePanel::Entries() const {

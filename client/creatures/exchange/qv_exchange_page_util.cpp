@@ -8,6 +8,7 @@
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace qvexchange {
 
@@ -50,6 +51,16 @@ engine::GameObject* Spawn(std::string_view asset, engine::GameObject* parent, en
 void DestroyChildren(engine::GameObject* go) {
   if (!go) return;
   for (engine::GameObject* c : std::vector<engine::GameObject*>(go->children())) engine::DestroyImmediate(c);
+}
+
+void ResetClip(engine::GameObject* clip, uikit::UIGrid* grid, uikit::Vector2 offset, engine::Vector3 pos) {
+  // A scroll spring still running would carry the list away from its start.
+  if (clip)
+    if (auto* spring = clip->GetComponent<uikit::SpringPanel>()) engine::DestroyImmediate(spring);
+  if (grid) grid->Reposition();
+  if (!clip) return;
+  if (auto* panel = clip->GetComponent<uikit::UIPanel>()) panel->clipOffset = offset;
+  clip->transform().localPosition = pos;
 }
 
 void Effect(engine::GameObject* parent, std::string_view path) {

@@ -9,6 +9,8 @@
 #include "client/net/qv_protocol.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/vector_math.h"
+#include "platform/uikit/ui_layout.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace qvexchange {
 
@@ -31,6 +33,9 @@ engine::GameObject* Spawn(std::string_view asset, engine::GameObject* parent, en
 engine::GameObject* Spawn(const engine::GameObject* tpl, engine::GameObject* parent, engine::Vector3 pos,
                           engine::Vector3 scale);
 void DestroyChildren(engine::GameObject* go);
+// Brings a scrolled list back to its start: a running spring is dropped, the
+// grid laid out again and the clip panel put at its offset and place.
+void ResetClip(engine::GameObject* clip, uikit::UIGrid* grid, uikit::Vector2 offset, engine::Vector3 pos);
 // A UI effect under the parent; nothing for an empty path.
 void Effect(engine::GameObject* parent, std::string_view path);
 

@@ -90,6 +90,8 @@ void QVOrdinaryExchangePanel::OnDisable() {
 }
 
 void QVOrdinaryExchangePanel::Show() {
+  m_clipOffset = {0, 0};
+  m_clipPos = {347, -17, 0};
   if (m_exchangeWindow) m_exchangeWindow->m_exchangeType = QVCharacterExchangeWindow::E_EXCHANGE;
   ClearChosen();
   SetCharacterPb();
@@ -153,8 +155,7 @@ void QVOrdinaryExchangePanel::SetCharacterPb() {
 }
 
 void QVOrdinaryExchangePanel::ResetScroll() {
-  if (m_petsGrid) m_petsGrid->Reposition();
-  if (m_clipPanel) m_clipPanel->transform().localPosition = {347, -17, 0};
+  qvexchange::ResetClip(m_clipPanel.Get(), m_petsGrid.Get(), m_clipOffset, m_clipPos);
 }
 
 bool QVOrdinaryExchangePanel::IsAddSameSerdId(int64_t serialId) const {

@@ -39,6 +39,8 @@ class QVOrdinaryExchangePanel : public engine::Component, public QVCharacterExch
   int32_t m_exchangeSlotListCount = 0;
   engine::Handle<engine::GameObject> m_avatar;
   std::shared_ptr<protocol::Card> m_cardInfo;
+  uikit::Vector2 m_clipOffset{0, 0};     // where a rebuilt list scrolls back to
+  engine::Vector3 m_clipPos{347, -17, 0};
 
   void Show();
   void SetCharacterPb();

@@ -8,6 +8,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_waiting_window.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/ui_spring.h"
 
 namespace {
 
@@ -98,9 +99,17 @@ TEST_F(OrdinaryExchange, NodesFillInOrderAndTheExchangeCarriesTheChosenOrderThen
   EXPECT_EQ(Nodes(), (std::vector<int64_t>{107, 108, 101, 106}));
   Tap(P("SelfChooseBtn"));
   EXPECT_EQ(Popup(), "four at most");
+  // The list the player had flung away comes back to its start once rebuilt.
+  engine::GameObject* clip = Panel()->m_clipPanel.Get();
+  ASSERT_NE(clip, nullptr);
+  uikit::SpringPanel::Begin(clip, {347, 230, 0}, 8);
+  clip->GetComponent<uikit::UIPanel>()->clipOffset = {0, -247};
   Tap(P("ConfirmExchangeBtn"));
   ASSERT_TRUE(Replied(2101));
   engine::Engine::RunFor(3);
+  EXPECT_EQ(clip->GetComponent<uikit::SpringPanel>(), nullptr);
+  EXPECT_EQ(clip->transform().localPosition, (engine::Vector3{347, -17, 0}));
+  EXPECT_EQ(clip->GetComponent<uikit::UIPanel>()->clipOffset.y, 0.0f);
   std::vector<protocol::ordinaryExchangeCS> sent;
   for (const auto& r : dev_.http().Requests())
     if (r.id == 2101) {
