@@ -5,6 +5,7 @@
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_fourkings_mgr.h"
+#include "client/activities/qv_offers_area.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
 #include "client/activities/qv_popups_area.h"
 #include "client/activities/qv_send_task.h"
@@ -120,9 +121,11 @@ void QVActivitiesArea::Install() {
   };
   QVSignInPassArea::Install();
   QVPopupsArea::Install();
+  QVOffersArea::Install();
 }
 
 void QVActivitiesArea::Uninstall() {
+  QVOffersArea::Uninstall();
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
   hooks.dragonRaid = nullptr;
   hooks.activityGoPveGame = nullptr;

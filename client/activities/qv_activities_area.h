@@ -4,7 +4,8 @@
 // activity hooks (the dragon-raid mirror, the mode entry, the activity list
 // and states, the elite-four table's load), the application manager's routes
 // of the activity switches (7140) and the periodic-welfare offer (7162), and
-// the shop's refresh of the open activity windows after a purchase.
+// the shop's refresh of the open activity windows after a purchase; with
+// its parts: sign-in pass, pop-ups and the paid offers.
 
 class QVActivitiesArea {
  public:

@@ -17,12 +17,3 @@ struct QVPveHooks {
   // Runs a hook, or logs that no area set it.
   static void Run(const std::function<void()>& hook, const char* what);
 };
-
-// Start-up of the PvE area: the chapter list route, the battle screen's
-// level reads and writes, the chapter window's go-to action, and the level
-// locks and prepare window of the item windows' ways to obtain.
-class QVPveArea {
- public:
-  static void Install();
-  static void Uninstall();
-};

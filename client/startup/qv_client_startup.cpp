@@ -21,7 +21,6 @@
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "platform/engine/world_kinds.h"
 #include "client/activities/qv_activities_area.h"
-#include "client/activities/qv_offers_area.h"
 #include "client/battle/qv_battle_data_mgr.h"
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_item_mgr.h"
@@ -42,15 +41,12 @@
 #include "client/config/elf_centre_lookup.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
-#include "client/guild/qv_guild_hooks.h"
-#include "client/guild/union_data_logic.h"
+#include "client/guild/qv_guild_area.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
-#include "client/core/qv_function_open_data_mgr.h"
-#include "client/core/qv_name_random.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/qv_creature_scene_hooks.h"
@@ -85,7 +81,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_badge_data_mgr.h"
 #include "client/player/qv_player.h"
-#include "client/pve/qv_pve_hooks.h"
+#include "client/pve/qv_pve_area.h"
 #include "client/activities/qv_activity_mgr.h"
 #include "client/items_ui/qv_choose_equipment_window.h"
 #include "client/pvp/arena/qv_arena_chart.h"
@@ -95,22 +91,18 @@
 #include "client/pvp/qv_pvp_area.h"
 #include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_hooks.h"
-#include "client/shop/qv_shop_hooks.h"
+#include "client/shop/qv_shop_area.h"
 #include "client/social/qv_social_area.h"
-#include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_hooks.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/startup/qv_first_battle.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/world/qv_entity_appearence.h"
-#include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
-#include "client/world/qv_world_hooks.h"
+#include "client/world/qv_world_area.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_query_window.h"
-#include "client/ui/qv_system_setting_window.h"
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
@@ -254,43 +246,6 @@ void InstallModels() {
   QVCombatantSeams::s_setBallTexForReview = [](engine::GameObject* ball) {
     if (QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball);
   };
-}
-
-// The settings window's account page, names and switches.
-void InstallSettingsWindow() {
-  QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
-  h.playerName = [] { return Player().GetName(); };
-  h.playerLevel = [] { return Player().GetLv(); };
-  h.playerId = [] { return static_cast<int64_t>(Player().GetId()); };
-  h.playerExp = [] { return static_cast<int64_t>(Player().GetCurrExp()); };
-  h.playerPortrait = [] { return Player().GetPortrait(); };
-  h.setPlayerName = [](const std::string& name) { Player().SetName(name); };
-  h.isFuncOpen = [](int funcId) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(funcId)); };
-  h.randomName = [](const std::string& oldName) {
-    QVNameRandom* names = QVNameRandom::SharedInstance();
-    if (names->m_randNameList.empty()) names->LoadData();
-    return names->GetRandName(oldName);
-  };
-  h.openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
-  h.send = [](int32_t msgId, std::string body, bool needNetWait) {
-    if (QVAppHooks::Get().sendToGameServer) QVAppHooks::Get().sendToGameServer(msgId, std::move(body), needNetWait);
-  };
-  // A gift code's creature: the new-creature window without the release button.
-  h.showNewCreature = [](int cardId, const std::optional<protocol::Card>& card, std::function<void()> done) {
-    if (card && QVGetCharacterWindow::CreateAndHideFreeBtn(*card, {}, done)) return;
-    if (!card) engine::Debug::LogWarning("settings: the gift's creature " + std::to_string(cardId) + " came without its record");
-    if (done) done();
-  };
-  h.lvNeedExp = [](int level) { return static_cast<int64_t>(QVUserDataMgr::SharedInstance()->GetLvNeedExp(level)); };
-  // The map's controller and shown players: the trainer switches (and stores) its mode only on the map.
-  h.isJoystick = [] { return QVSceneDataMgr::isJoystick(); };
-  h.switchControllerMode = [](bool) {
-    if (QVPlayerControllerEntity* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->SwitchControllerMode();
-  };
-  h.playerDisplayCount = [] { return static_cast<int>(QVSceneDataMgr::playerDisplayCount); };
-  h.setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVAppHooks::Get().setPlayerDisplayCount = [](int n) { QVSceneDataMgr::playerDisplayCount = n; };
-  QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
 // The battle: its data, abilities and screen, and the first battle of a new
@@ -478,36 +433,6 @@ void InstallAppearances() {
   };
 }
 
-void InstallGuildTurnCount() {
-  QVBattleEntityManager::s_unionPveMaxTurnCount = [] {
-    return static_cast<std::int32_t>(UnionDataLogic::Instance()->GetUnionPveBattleMaxTurnCount());
-  };
-}
-
-void InstallSocial() {
-  QVSocialArea::Install();
-  QVSocialHooks::Current().showElf = [] { QVUISystem::Instance()->ShowUI("QVShowElf"); };
-  QVSocialHooks::Current().huntShown = [] { return QVUISystem::Instance()->IsOpened("QVHunt"); };
-  // The mailbox's creature attachments: the new-creature window and the row's creature icon; item icons
-  // are the icon asset's slot filled by id. A window that cannot open keeps the creature at once.
-  QVSocialHooks::Current().getCharacterWindow = [](const protocol::Card& card, const std::string& name,
-                                                   std::function<void()> keep, std::function<void()> release) {
-    if (!QVGetCharacterWindow::Create(card, name, keep, std::move(release)) && keep) keep();
-  };
-  QVSocialHooks::Current().reviewSlotByCard = [](const protocol::Card& card, engine::GameObject* parent) {
-    return QVUICharacterReviewSlot::CreateByCardInfo(std::make_shared<protocol::Card>(card), false, parent);
-  };
-  QVSocialHooks::Current().fillItemSlot = [](engine::GameObject* icon, std::int32_t itemId) {
-    if (!icon) return;
-    auto* slot = icon->GetComponent<QVRegnRun>();
-    if (!slot) slot = icon->AddComponent<QVRegnRun>();
-    slot->Create(itemId);
-  };
-  QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
-    QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
-  };
-}
-
 // The creature centre, the learning machine and the exchange window, with
 // their ways to the creature detail, the new-creature and drop windows.
 void InstallCreatureCentre() {
@@ -559,8 +484,6 @@ void UninstallModels() {
   QVCombatantSeams::s_setBallTexForReview = nullptr;
 }
 
-void UninstallSettingsWindow() { QVSystemSettingWindow::SetHooks({}); }
-
 void UninstallBattle() {
   QVCharacterDataMgr::Uninstall();
   QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
@@ -603,11 +526,7 @@ void UninstallArenaHooks() {
   QVRealPvpShopPanel::CloseHonorShop() = nullptr;
 }
 
-void UninstallGuildTurnCount() { QVBattleEntityManager::s_unionPveMaxTurnCount = nullptr; }
-
 void UninstallGymHooks() { QVRoadMuseumHooks::Current() = QVRoadMuseumHooks(); }
-
-void UninstallSocial() { QVSocialHooks::Current() = QVSocialHooks(); }
 
 void UninstallCreatureCentre() {
   ElfCenterHooks::Current() = ElfCenterHooks();
@@ -630,23 +549,20 @@ const std::vector<AssemblyStep>& AssemblySteps() {
       {&InstallPlayerAndItems, &UninstallPlayerAndItems},
       {&InstallResources, &UninstallResources},
       {&InstallModels, &UninstallModels},
-      {&InstallSettingsWindow, &UninstallSettingsWindow},
       {&InstallBattle, &UninstallBattle},
       {&InstallLogin, &UninstallLogin},
-      {&QVWorldHooks::Install, &QVWorldHooks::Uninstall},
+      {&QVWorldArea::Install, &QVWorldArea::Uninstall},
       {&InstallAppearances, &UninstallAppearances},
       {&QVPvpArea::Install, &QVPvpArea::Uninstall},
-      {&QVGuildHooks::Install, &QVGuildHooks::Uninstall},
+      {&QVGuildArea::Install, &QVGuildArea::Uninstall},
       {&QVTeamScreens::Install, &QVTeamScreens::Uninstall},
       {&QVFunCollectWin::Install, nullptr},
-      {&InstallGuildTurnCount, &UninstallGuildTurnCount},
-      {&QVShopHooks::Install, &QVShopHooks::Uninstall},
+      {&QVShopArea::Install, &QVShopArea::Uninstall},
       {&InstallArenaHooks, &UninstallArenaHooks},
       {&InstallGymHooks, &UninstallGymHooks},
-      {&InstallSocial, &UninstallSocial},
+      {&QVSocialArea::Install, &QVSocialArea::Uninstall},
       {&QVPveArea::Install, &QVPveArea::Uninstall},
       {&QVActivitiesArea::Install, &QVActivitiesArea::Uninstall},
-      {&QVOffersArea::Install, &QVOffersArea::Uninstall},
       {&QVCityArea::Install, &QVCityArea::Uninstall},
       {&InstallCreatureCentre, &UninstallCreatureCentre},
   };

@@ -1,0 +1,111 @@
+#include "client/pve/qv_pve_area.h"
+
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_instance_item.h"
+#include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_reply_routes.h"
+#include "client/creatures/screens/qv_teams_window.h"
+#include "client/items_ui/qv_show_item_info_window.h"
+#include "client/player/qv_player.h"
+#include "client/pve/qv_animal_trial.h"
+#include "client/pve/qv_champion_load_mgr.h"
+#include "client/pve/qv_defend_crystal_mgr.h"
+#include "client/pve/qv_hunt_windows.h"
+#include "client/pve/qv_defend_crystal_panel.h"
+#include "client/pve/qv_instance_data_mgr.h"
+#include "client/pve/qv_instance_prepare_window.h"
+#include "client/pve/qv_pve_hooks.h"
+#include "client/pve/qv_pve_prepare_window.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/world/qv_npc.h"
+#include "client/world/qv_scene_mgr.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+constexpr std::int32_t E_GET_AP_DATA_9101 = 9101;
+constexpr const char* kCreateChapterWindow = "QVPvePrePareWindow.Create";
+constexpr const char* kCreateMineScreen = "QVDefendCrystalPanel.Create";
+constexpr const char* kCreateTrialWindow = "MythicalAnimalTrial.CreatWindow";
+constexpr const char* kEnterChampionRoad = "QVChampionLoadMgr.EnterScene";
+constexpr const char* kAdventureBattle = "QVInstanceItem.TESTCASE_EnterBattle";
+const char kRouteOwner = 0;
+
+}  // namespace
+
+void QVPveArea::Install() {
+  QVInstanceDataMgr::InstallReplyRoutes();
+  // The stamina figure until the currency bar takes the reply over.
+  QVReplyRoutes::Add(E_GET_AP_DATA_9101, &kRouteOwner, [](const QVReplyFrame& frame) {
+    protocol::GetActionPowerSC msg;
+    if (QVReplyRoutes::Decode(frame, msg, "PvE", "stamina")) QVPlayer::sharedInstance()->SetAp(msg.power);
+  });
+  QVBattleResultSources::Current().setFinishedLevelStar = [](std::int32_t levelId, std::int32_t star) {
+    QVInstanceDataMgr::SharedInstance()->SetFinishedLevelStar(levelId, star);
+  };
+  QVBattleEntityManager::s_isPassLevel = [](std::int32_t npcId) {
+    return QVInstanceDataMgr::SharedInstance()->IsPassLevel(npcId);
+  };
+  QVUIDataHooks::Get().actions[kCreateChapterWindow] = [](int64_t) { QVPvePrePareWindow::Create(nullptr); };
+  QVUIDataHooks::Get().actions[kCreateMineScreen] = [](int64_t) { QVDefendCrystalPanel::Create(); };
+  QVUIDataHooks::Get().actions[kCreateTrialWindow] = [](int64_t) { MythicalAnimalTrial::CreatWindow(); };
+  QVUIDataHooks::Get().actions[kEnterChampionRoad] = [](int64_t) { QVChampionLoadMgr::EnterScene(); };
+  QVUIDataHooks::Get().actions[kAdventureBattle] = [](int64_t) { QVInstanceItem::TESTCASE_EnterBattle(); };
+  QVAppHooks::Get().initCrystalMine = [] { QVDefendCrystalMgr::Instance()->Init(); };
+  QVTeamsWindow::sources().currDifficulty = [] { return QVInstanceDataMgr::SharedInstance()->m_currDifficulty; };
+  QVTeamsWindow::sources().chapterBattleMap = [](std::int32_t chapterId) -> std::optional<std::string> {
+    const auto* chapter = QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId);
+    if (!chapter) return std::nullopt;
+    return chapter->m_battleMap;
+  };
+  // The item windows' ways to obtain: levels behind their locks, and the
+  // level's prepare window.
+  QVItemInfoSources& ways = QVItemInfoSources::Get();
+  ways.isChapterUnLock = [](std::int32_t areaId) { return QVInstanceDataMgr::SharedInstance()->IsChapterUnLock(areaId); };
+  ways.isNpcUnLock = [](std::int32_t npcId) { return QVInstanceDataMgr::SharedInstance()->IsNpcUnLock(npcId); };
+  ways.isLevelUnlock = [](std::int32_t levelId) { return QVInstanceDataMgr::SharedInstance()->IsLevelUnlock(levelId); };
+  ways.getLocalLevelInfo = [](std::int32_t levelId) {
+    return QVInstanceDataMgr::SharedInstance()->GetLocalLevelInfo(levelId);
+  };
+  ways.getChapterInfo = [](std::int32_t chapterId) { return QVInstanceDataMgr::SharedInstance()->GetChapterInfo(chapterId); };
+  ways.openLevelPrepare = [](const LocalDataProto::QVLocalNpc& npc) { QVInstancePrepareWindow::Create(npc); };
+  // The champion road: its screen in the road's map, its team for the opponents.
+  QVSceneMgr::s_setUpChampionRoad = [](engine::GameObject* uiRoot) { QVChampionLoadMgr::Create(uiRoot); };
+  CanDetectWin::Install();
+  BeastFind::Install();
+  BeastCompound::Install();
+  QVNpc::GetHooks().championHasPet = [] {
+    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+    return road && road->IsHavePetIn();
+  };
+  QVNpc::GetHooks().championAllDead = [] {
+    const QVChampionLoadMgr* road = QVChampionLoadMgr::Instance();
+    return !road || road->IsAllPetIsDeath();
+  };
+}
+
+void QVPveArea::Uninstall() {
+  QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
+  QVBattleResultSources::Current().setFinishedLevelStar = nullptr;
+  QVBattleEntityManager::s_isPassLevel = nullptr;
+  QVUIDataHooks::Get().actions.erase(std::string(kCreateChapterWindow));
+  QVUIDataHooks::Get().actions.erase(std::string(kCreateMineScreen));
+  QVUIDataHooks::Get().actions.erase(std::string(kCreateTrialWindow));
+  QVUIDataHooks::Get().actions.erase(std::string(kEnterChampionRoad));
+  QVUIDataHooks::Get().actions.erase(std::string(kAdventureBattle));
+  QVAppHooks::Get().initCrystalMine = nullptr;
+  QVDefendCrystalMgr::ResetForTests();
+  QVTeamsWindow::sources() = {};
+  QVItemInfoSources& ways = QVItemInfoSources::Get();
+  ways.isChapterUnLock = nullptr;
+  ways.isNpcUnLock = nullptr;
+  ways.isLevelUnlock = nullptr;
+  ways.getLocalLevelInfo = nullptr;
+  ways.getChapterInfo = nullptr;
+  ways.openLevelPrepare = nullptr;
+  QVSceneMgr::s_setUpChampionRoad = nullptr;
+  QVNpc::GetHooks().championHasPet = nullptr;
+  QVNpc::GetHooks().championAllDead = nullptr;
+  QVPveHooks::Get() = {};
+}
