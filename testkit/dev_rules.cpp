@@ -3,7 +3,7 @@
 // chests (scene and items tables), the items' prices, chests, medicines and
 // potions, the Four Kings' NPCs (their text table), the peak level's rows
 // (property table), the mounts (personality table) and the skins (elf centre
-// table). A folder is read once per process when all of them are there;
+// table), the runes (rune table). A folder is read once per process when all of them are there;
 // tests may still set rules of their own over these.
 #include <fstream>
 #include <map>
@@ -19,6 +19,7 @@
 #include "testkit/dev_growth_tables.h"
 #include "testkit/dev_peak.h"
 #include "testkit/dev_profiles.h"
+#include "testkit/dev_runes.h"
 #include "testkit/dev_server.h"
 
 namespace testkit {
@@ -33,6 +34,7 @@ struct TableRules {
   std::shared_ptr<const LocalDataProto::QVPropertyInfo> property;
   std::shared_ptr<const LocalDataProto::QVPersonalityInfo> personality;
   std::shared_ptr<const LocalDataProto::QVElfCenterInfo> elfCenter;
+  std::shared_ptr<const LocalDataProto::QVLocalRuneSys> runes;
 };
 
 std::optional<std::string> ReadBytes(const std::string& path) {
@@ -95,6 +97,8 @@ std::shared_ptr<const TableRules> RulesOf(const std::string& dataDir) {
     rules->personality = std::make_shared<const LocalDataProto::QVPersonalityInfo>(std::move(*personality));
   if (auto elf = ReadTable<LocalDataProto::QVElfCenterInfo>(dataDir, "/Xml/RC2/ElfCenter.pb"))
     rules->elfCenter = std::make_shared<const LocalDataProto::QVElfCenterInfo>(std::move(*elf));
+  if (auto runes = ReadTable<LocalDataProto::QVLocalRuneSys>(dataDir, "/Xml/RC2/RuneSys.pb"))
+    rules->runes = std::make_shared<const LocalDataProto::QVLocalRuneSys>(std::move(*runes));
   // A folder read only in part is read again by the next server: its tables
   // may be packed by then, or the table keys set back.
   if (rules->pve && rules->items && rules->kings) read[dataDir] = rules;
@@ -117,6 +121,10 @@ std::shared_ptr<const LocalDataProto::QVPersonalityInfo> DevPersonalityTableOf(c
 
 std::shared_ptr<const LocalDataProto::QVElfCenterInfo> DevElfCenterTableOf(const std::string& dataDir) {
   return RulesOf(dataDir)->elfCenter;
+}
+
+std::shared_ptr<const LocalDataProto::QVLocalRuneSys> DevRuneTableOf(const std::string& dataDir) {
+  return RulesOf(dataDir)->runes;
 }
 
 std::string DevServer::DefaultDataDir() {

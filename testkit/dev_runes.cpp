@@ -145,8 +145,8 @@ bool Distinct(std::vector<int64_t> ids) {
   return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
-// Materials leave the bag; their experience raises the rune level by level
-// while the next level has a row.
+// Materials leave the bag for their gold; their experience raises the rune
+// level by level while the next level has a row.
 ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) {
   protocol::StrengthenRuneCS msg;
   if (!protocol::Decode(req.body, msg)) return Bad(req.id, "bad request");
@@ -162,12 +162,22 @@ ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   if (!Distinct(msg.useRuneIds)) return Bad(req.id, "A material is listed twice.");
   for (int64_t use : msg.useRuneIds)
     if (use == msg.runeId || InBag(acc, use) == acc.runes.bag.end()) return Bad(req.id, "No such material.");
+  // Each material costs the gold of its line at its level.
+  int32_t cost = 0;
+  for (int64_t use : msg.useRuneIds)
+    if (const auto* row = Level(acc.runes, *InBag(acc, use), InBag(acc, use)->runeLevel)) cost += row->m_strengtheningCost;
+  if (acc.game.gold < cost) return Bad(req.id, "Not enough gold.");
   const int64_t keep = rune->id;
   int32_t gained = 0;
   for (int64_t use : msg.useRuneIds) {
     auto it = InBag(acc, use);
     if (const auto* row = Level(acc.runes, *it, it->runeLevel)) gained += row->m_strengtheningExp;
     acc.runes.bag.erase(it);
+  }
+  std::vector<protocol::ItemMsg> paid;
+  if (cost > 0) {
+    paid.push_back(DevItem(kGold, -cost));
+    acc.game.Apply(paid.back());
   }
   // The bag changed under the pointer: find the rune again.
   rune = nullptr;
@@ -191,6 +201,12 @@ ScriptReply Strengthen(DevServer&, DevAccount& acc, const ReceivedRequest& req) 
   sc.isUpLv = up;
   ScriptReply reply;
   reply.frames.push_back(ScriptFrame::Ok(req.id, protocol::Encode(sc)));
+  if (!paid.empty()) {
+    protocol::UpdataItemMsgSC change;
+    change.itemList = paid;
+    change.showType = 1;
+    reply.frames.push_back(ScriptFrame::Ok(ToInt(ProtocolId::E_UPDATE_BACKPACK_7002), protocol::Encode(change)));
+  }
   if (wearer) reply.frames.push_back(Creature(*wearer));
   reply.frames.push_back(RuneList(acc));
   return reply;
@@ -248,6 +264,19 @@ void InstallDevRunes(DevServer& server) {
   server.SetHandler(ToInt(ProtocolId::E_EADEAVOR_STRONG_1704), Strengthen);
   server.SetHandler(ToInt(ProtocolId::E_EADEAVOR_OneKey_1705), OneKey);
   server.SetHandler(ToInt(ProtocolId::E_EADEAVOR_Fuse_1706), Fuse);
+}
+
+void UseDevRuneTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalRuneSys> tables) {
+  if (!tables) return;
+  for (ProtocolId id : {ProtocolId::E_EADEAVOR_GETLIST_1701, ProtocolId::E_EADEAVOR_WEAR_1702, ProtocolId::E_EADEAVOR_GETDOWN_1703,
+                        ProtocolId::E_EADEAVOR_STRONG_1704, ProtocolId::E_EADEAVOR_OneKey_1705, ProtocolId::E_EADEAVOR_Fuse_1706}) {
+    DevServer::Handler inner = server.HandlerOf(ToInt(id));
+    if (!inner) continue;
+    server.SetHandler(ToInt(id), [tables, inner](DevServer& s, DevAccount& acc, const ReceivedRequest& req) {
+      if (!acc.runes.tables) acc.runes.tables = tables;
+      return inner(s, acc, req);
+    });
+  }
 }
 
 }  // namespace testkit

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "generated/config/records.h"
@@ -23,5 +24,12 @@ struct DevRuneState {
 };
 
 void InstallDevRunes(DevServer& server);
+
+// The packed rune table of `dataDir` (dev_rules.cpp), or none.
+std::shared_ptr<const LocalDataProto::QVLocalRuneSys> DevRuneTableOf(const std::string& dataDir);
+
+// An account whose rune state has no tables of its own (every stock account)
+// wears, strengthens and fuses by `tables`.
+void UseDevRuneTables(DevServer& server, std::shared_ptr<const LocalDataProto::QVLocalRuneSys> tables);
 
 }  // namespace testkit

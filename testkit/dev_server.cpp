@@ -191,6 +191,7 @@ DevServer::DevServer(const std::string& dataDir) {
   if (creatureTables.species) HealDevStockCreatures(*this, *creatureTables.species);
   UseDevGrowthTables(*this, creatureTables);
   UseDevCentreTables(*this, creatureTables);
+  UseDevRuneTables(*this, DevRuneTableOf(dataDir));
   UseDevPeakTables(*this, DevPropertyTableOf(dataDir), creatureTables.items);
   UseDevProfileTables(*this, DevPersonalityTableOf(dataDir), DevElfCenterTableOf(dataDir));
   UseDevTalentTable(*this, DevPropertyTableOf(dataDir));

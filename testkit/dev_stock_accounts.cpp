@@ -347,8 +347,9 @@ DevAccount DevLongTimePlayer() {
   g.backpack.push_back(core);
   a.train.smeltMakes = 502001;
 
-  // Runes: two of the flame set worn by the team's leader, four in the bag;
-  // the six equipment positions of the centre table worn.
+  // Runes: two of the flame set worn by the team's leader, six in the bag
+  // (four of one star, enough to fuse one of two); the six equipment
+  // positions of the centre table worn.
   int64_t rune = 700001;
   auto newRune = [&](int32_t runeId, int32_t level) {
     protocol::Rune r;
@@ -360,6 +361,7 @@ DevAccount DevLongTimePlayer() {
   };
   g.creatures.front().runes = {newRune(390101, 5), newRune(390102, 4)};
   for (int32_t runeId : {390101, 390102, 390201, 390301}) a.runes.bag.push_back(newRune(runeId, 3));
+  for (int32_t runeId : {390101, 390102}) a.runes.bag.push_back(newRune(runeId, 1));
   a.runes.nextRuneId = rune + 100;
   for (int32_t pos = 1; pos <= 6; ++pos) {
     protocol::PlayerEquipment& e = a.equipment.positions.emplace_back();

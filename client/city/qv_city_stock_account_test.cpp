@@ -13,6 +13,7 @@
 #include "client/city/qv_mount_panel.h"
 #include "client/city/qv_player_select_run.h"
 #include "client/city/qv_top_grade_win.h"
+#include "client/items_ui/runes/qv_window_endeavor_popup.h"
 #include "client/creatures/bonds/qv_character_fetter_panel.h"
 #include "client/creatures/centre/qv_property_break_run.h"
 #include "client/creatures/centre/qv_property_he_run.h"
@@ -684,6 +685,102 @@ TEST_F(StockAccountTest, TheLongTimePlayersBondMoveShowsItsIntimacyAndRisesForIt
   const auto after = dev.Account(testkit::kLongTimeAccount);
   EXPECT_EQ(after->game.gold, gold - 2000);
   EXPECT_EQ(after->game.Count(110000021), 1);
+}
+
+// His leader's rune window on the sample rune table: one-key wear fills the
+// empty position from the bag, a fed rune gains the table's experience for
+// its gold, and three one-star runes fuse into a two-star one.
+TEST_F(StockAccountTest, TheLongTimePlayersRunesWearStrengthenAndFuseByTheSampleTable) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  OpenFromCity(city, {"runes", &QVCityMainScreen::m_characterBtn, true, "", "#Btns/RuneBtn"});
+  if (HasFatalFailure()) return;
+  QVWindowEndeavorPopUp* wnd = QVWindowEndeavorPopUp::GetInstance();
+  ASSERT_NE(wnd, nullptr);
+  engine::GameObject* w = wnd->gameObject();
+  auto text = [](engine::GameObject* root, const std::string& path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* label = go ? go->GetComponent<uikit::UILabel>() : nullptr;
+    return label ? label->plainText() : std::string("<none>");
+  };
+  auto settle = [this] {
+    ASSERT_TRUE(FramesUntil([] { return HttpMgr::m_self->PendingCount() == 0; }));
+    engine::Engine::RunFor(0.5);
+  };
+  auto confirm = [&] {
+    engine::Engine::RunFor(0.5);
+    ASSERT_NE(QueryConfirm(), nullptr);
+    ASSERT_TRUE(Tap(QueryConfirm()));
+  };
+  auto leader = [this] { return dev.Account(testkit::kLongTimeAccount)->game.creatures.front(); };
+  engine::GameObject* left = w->Find("EndeavorPopUpLeftPanel");
+  ASSERT_NE(left, nullptr);
+  auto runeCell = [&](int64_t id) { return left->FindDeep("Rune" + std::to_string(id)); };
+
+  // The third position (bottom right) is empty; the bag's three-star flame rune fits it.
+  engine::GameObject* equiped = w->Find("EndeavorPopUpRightPanel/Wear/EndeavorEquiped");
+  ASSERT_NE(equiped, nullptr);
+  EXPECT_FALSE(equiped->Find("rightbottom/EndeavorItem")->activeSelf());
+  ASSERT_TRUE(Tap(equiped->Find("OneKeyEquip")));
+  settle();
+  EXPECT_TRUE(equiped->Find("rightbottom/EndeavorItem")->activeSelf());
+  EXPECT_EQ(text(equiped, "rightbottom/EndeavorItem/count"), "+3");
+  EXPECT_TRUE(equiped->Find("rightbottom/Eff")->activeSelf()) << "the new rune's wear effect";
+  EXPECT_FALSE(equiped->Find("top/Eff")->activeSelf());
+  EXPECT_EQ(leader().runes.size(), 3u);
+
+  // Fed with the level-1 flame rune (20 experience, 100 gold) the level-5 rune
+  // reaches 60 of the 500 its level needs.
+  ASSERT_TRUE(Tap(equiped->Find("top/EndeavorItem/bg")));
+  engine::Engine::RunFor(0.5);
+  engine::GameObject* info = nullptr;
+  for (auto* p : engine::FindObjectsOfType<UIEndeavorItemInfoPupop>())
+    if (p->gameObject()->activeInHierarchy()) info = p->gameObject();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(text(info, "Grid/ItemInfo(Clone)/top/name"), "Flame Rune I(5)");
+  ASSERT_TRUE(Tap(info->Find("Grid/ItemInfo(Clone)/Info/Table/Btn(Clone)/btn_strengthen")));
+  engine::Engine::RunFor(0.5);
+  engine::GameObject* strengthen = w->Find("EndeavorPopUpRightPanel/Strengthen");
+  EXPECT_EQ(text(strengthen, "toppart/barbg/progress"), "40/500");
+  EXPECT_EQ(text(strengthen, "bottom_part/Btn/goldcost"), "500");
+  ASSERT_NE(runeCell(700008), nullptr);
+  ASSERT_TRUE(Tap(runeCell(700008)->Find("bg")));
+  EXPECT_EQ(text(strengthen, "toppart/barbg/progress"), "60/500");
+  EXPECT_EQ(text(strengthen, "bottom_part/Btn/goldcost"), "100");
+  const int32_t gold = dev.Account(testkit::kLongTimeAccount)->game.gold;
+  ASSERT_TRUE(Tap(strengthen->Find("bottom_part/Btn/btn_strength")));
+  confirm();
+  if (HasFatalFailure()) return;
+  settle();
+  EXPECT_EQ(leader().runes.front().runeExp, 60);
+  EXPECT_EQ(text(strengthen, "toppart/barbg/progress"), "60/500");
+  EXPECT_EQ(runeCell(700008), nullptr) << "fed to the rune";
+
+  // Back in the normal layout, the fuse state: a two-star target takes three one-star runes.
+  ASSERT_TRUE(Tap(w->Find("btn_close")));
+  ASSERT_TRUE(Tap(left->Find("FuseBtn")));
+  engine::GameObject* fuse = w->Find("EndeavorPopUpRightPanel/FusePanel");
+  ASSERT_TRUE(Tap(fuse->Find("AddTargetBtn")));
+  engine::Engine::RunFor(0.5);
+  auto choices = engine::FindObjectsOfType<qvRuneFuseTargetSelectPanel>();
+  ASSERT_EQ(choices.size(), 1u);
+  ASSERT_TRUE(Tap(choices.front()->gameObject()->FindDeep("Target2")->Find("bg")));
+  ASSERT_TRUE(Tap(choices.front()->gameObject()->Find("ConfirmBtn")));
+  engine::Engine::RunFor(0.5);
+  EXPECT_EQ(text(fuse, "BottomPart/TargetLab"), "Two-star rune");
+  EXPECT_EQ(text(fuse, "BottomPart/NeedLab"), "One-star runex3");
+  ASSERT_TRUE(Tap(left->Find("OneKeySelect")));
+  EXPECT_EQ(wnd->m_LeftPanel->F_GetSelectList().size(), 3u);
+  ASSERT_TRUE(Tap(fuse->Find("FuseBtn")));
+  confirm();
+  if (HasFatalFailure()) return;
+  engine::Engine::RunFor(0.5);  // the fuse effect, then the request
+  settle();
+  const auto after = dev.Account(testkit::kLongTimeAccount);
+  EXPECT_EQ(after->game.gold, gold - 100 - 1000);
+  std::vector<int32_t> kinds;
+  for (const protocol::Rune& r : after->runes.bag) kinds.push_back(r.runeId);
+  EXPECT_EQ(kinds, (std::vector<int32_t>{390201, 390201}));  // the Tide rune kept, a new one made
 }
 
 // The stamina button beside the city's stamina count offers the server's

@@ -130,9 +130,11 @@ const ItemInfo* QVItemDataMgr::GetLocalItemInfo(std::int32_t itemId) {
     return row;
   QVItemDataMgr* self = SharedInstance();
   if (const protocol::Chest2* chest = self->GetDynamicChestInfo(itemId)) {
-    // Built afresh from the chest as it is now; only the object is kept.
+    // Rebuilt from the chest as it is now, in the same object: a record
+    // handed out before stays valid and shows the chest's latest definition.
     auto& slot = self->m_chestItemInfo[itemId];
-    slot = std::make_unique<ItemInfo>();
+    if (!slot) slot = std::make_unique<ItemInfo>();
+    *slot = ItemInfo{};
     slot->m_id = itemId;
     slot->m_name = chest->name.value_or("");
     slot->m_qulity = chest->chestQuality;

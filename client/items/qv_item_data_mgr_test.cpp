@@ -133,6 +133,7 @@ TEST_F(ItemStoreTest, LookupsTakeTheFirstMatchAndChestsStandAsItems) {
   store().UpdateDynamicChestList(later);
   EXPECT_EQ(store().GetDynamicChestList().size(), 2u);
   EXPECT_EQ(QVItemDataMgr::GetLocalItemInfo(kChest)->m_name, "Drifter's Crate II");
+  EXPECT_EQ(pseudo->m_name, "Drifter's Crate II");  // a record handed out earlier stays valid
   EXPECT_EQ(store().GetDynamicChestInfo(kChest)->chestPrice, 40);
   EXPECT_EQ(store().GetDynamicChestInfo(kChest)->itemNum, 2);
   EXPECT_EQ(store().GetDynamicChestInfo(kChest)->dropItem.size(), 1u);

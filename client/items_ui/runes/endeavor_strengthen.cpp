@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/qv_atlas_res_mgr.h"
 #include "client/items/runes/endeavor_rules.h"
 #include "client/protocol/codec.h"
 #include "client/net/http_mgr.h"
@@ -166,6 +167,13 @@ void UIEndeavorItemInfoPupop::FillPanel(engine::GameObject* panel, const Endeavo
   // Top: name and level, icon, stars.
   SetText(Label(panel, "top/name"),
           (mode->v_LocalItem ? mode->v_LocalItem->m_name : std::string()) + "(" + std::to_string(mode->v_Level) + ")");
+  if (engine::GameObject* icon = Child(panel, "top/addimg"))
+    if (auto* sprite = icon->GetComponent<uikit::UISprite>()) {
+      if (mode->v_LocalItem) sprite->set_atlas(QVAtlasResMgr::SharedInstance()->GetItemAtlas(*mode->v_LocalItem));
+      sprite->set_spriteName(mode->v_Icon);
+      sprite->MakePixelPerfect();
+      sprite->transform().localScale = {0.6f, 0.6f, 1};
+    }
   if (engine::GameObject* grid = Child(panel, "top/starGrid")) {
     DestroyChildren(grid);
     for (int32_t i = 0; i < mode->v_StarNum; ++i) CloneUnder(Child(panel, "top/star"), grid);

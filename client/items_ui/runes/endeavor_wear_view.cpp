@@ -108,7 +108,7 @@ void EndeavorValueRows::CreateSuitItem(const LocalDataProto::QVLocalSuitType& su
   SetText(Label(row, "name"), EndeavorItemMode::F_GetPorperty(bonus));
 }
 
-void EndeavorValueRows::Fill(const EndeavorList& runes, bool suitHint) {
+void EndeavorValueRows::Fill(const EndeavorList& runes, bool equippedView) {
   engine::GameObject* table = m_Table ? m_Table->gameObject() : nullptr;
   engine::GameObject* grid = m_PropertyGrid ? m_PropertyGrid->gameObject() : table;
   DestroyChildren(table);
@@ -121,14 +121,15 @@ void EndeavorValueRows::Fill(const EndeavorList& runes, bool suitHint) {
   }
   Show(m_PropertyLabel, merged.empty());
   bool anySet = false;
-  if (!merged.empty()) {
+  // The set view stops at the property hint; the equipped view counts the sets regardless.
+  if (!merged.empty() || equippedView) {
     for (const auto& [suit, count] : endeavor::StatisticsSuit(runes))
       for (int32_t i : endeavor::ActiveSuitBonuses(count)) {
         if (i < static_cast<int32_t>(suit->m_property.size())) anySet = true;
         CreateSuitItem(*suit, i);
       }
   }
-  if (suitHint) Show(m_SuitLabel, !anySet);
+  if (equippedView) Show(m_SuitLabel, !anySet);
   if (m_PropertyGrid) m_PropertyGrid->Reposition();
   if (m_Table) m_Table->Reposition();
   if (m_ScrollView) m_ScrollView->ResetPosition();

@@ -48,8 +48,9 @@ struct EndeavorValueRows {
   engine::Handle<uikit::UIScrollView> m_ScrollView;
 
   void Bind(engine::GameObject* root, bool ownGrid);
-  // Rows for the runes; `suitHint` false leaves the no-set hint as it is.
-  void Fill(const EndeavorList& runes, bool suitHint = true);
+  // Rows for the runes. The set view (`equippedView` false) adds no set rows
+  // without a property row and leaves the no-set hint as it is.
+  void Fill(const EndeavorList& runes, bool equippedView = true);
   void CreateSuitItem(const LocalDataProto::QVLocalSuitType& suit, int32_t index);
 };
 

@@ -164,8 +164,14 @@ TEST_F(RuneWindowTest, WearingSwapsBeforeTheRequestAndARefusalPutsTheServersList
   TapRune(left, 21);
   UIEndeavorItemInfoPupop* info = InfoPopup();
   ASSERT_NE(info, nullptr);
-  // Not worn, at an occupied position: the rune beside the one worn there.
+  // Not worn, at an occupied position: the rune beside the one worn there,
+  // each with its name, level and icon.
   ASSERT_EQ(info->m_Panels.size(), 2u);
+  auto icon = [](engine::GameObject* panel) { return panel->Find("top/addimg")->GetComponent<uikit::UISprite>(); };
+  EXPECT_EQ(icon(info->m_Panels[0].Get())->spriteName(), std::to_string(kFrostTop));
+  EXPECT_EQ(icon(info->m_Panels[1].Get())->spriteName(), std::to_string(kEmberTop));
+  EXPECT_FLOAT_EQ(icon(info->m_Panels[0].Get())->transform().localScale.x, 0.6f);
+  EXPECT_EQ(info->m_Panels[1]->Find("top/name")->GetComponent<uikit::UILabel>()->text(), "Ember Shard 1(1)");
   EXPECT_EQ(info->m_Panels[1]->Find("Info/Table")->GetComponentsInChildren<uikit::UILabel>(false).empty(), false);
   Tap(info->m_Panels[0].Get(), "Info/Table/Btn(Clone)/btn_wear");
   // The worn rune went back to the bag before the request left.
@@ -291,12 +297,22 @@ TEST_F(RuneWindowTest, FusingNeedsTheRowsCountAndSendsTheMarkedIdsAfterTheEffect
   TapRune(left, 31);
   EXPECT_EQ(Toast(), "Choose a target first");
 
-  // The target choice offers stars 2 to 3 from the three fuse rows.
-  Tap(fuse, "AddTargetBtn");
-  auto* choice = engine::FindObjectsOfType<qvRuneFuseTargetSelectPanel>().at(0);
-  ASSERT_EQ(choice->m_TargetItems.size(), 2u);
-  Tap(choice->m_TargetItems[0]->gameObject()->Find("bg"));
-  Tap(choice->gameObject(), "ConfirmBtn");
+  // The target choice offers stars 2 to 3 from the three fuse rows; a second
+  // choice replaces the first one's target and costs.
+  auto choose = [&](size_t index) {
+    Tap(fuse, "AddTargetBtn");
+    auto* choice = engine::FindObjectsOfType<qvRuneFuseTargetSelectPanel>().at(0);
+    ASSERT_EQ(choice->m_TargetItems.size(), 2u);
+    Tap(choice->m_TargetItems[index]->gameObject()->Find("bg"));
+    Tap(choice->gameObject(), "ConfirmBtn");
+    engine::Engine::RunFrame();
+  };
+  choose(1);
+  EXPECT_EQ(wnd->m_RightPanel->m_FusePanel->m_TargetStar, 3);
+  choose(0);
+  ASSERT_EQ(At(fuse, "TargetPos")->children().size(), 1u);
+  EXPECT_EQ(At(fuse, "TargetPos")->children()[0]->GetComponent<UIEndeavorItem>()->F_GetMode()->v_StarNum, 2);
+  EXPECT_EQ(At(fuse, "BottomPart/CostGrid")->children().size(), 1u);
   EXPECT_EQ(wnd->m_RightPanel->m_FusePanel->m_TargetStar, 2);
   EXPECT_TRUE(At(fuse, "BottomPart")->activeSelf());
   ASSERT_NE(fuse->FindDeep("Cost100000001"), nullptr);  // gold; the empty cost entry adds no slot
@@ -465,6 +481,51 @@ TEST_F(RuneWindowTest, AStrengthSumExactlyAtTheCapKeepsEveryMark) {
   EXPECT_EQ(wnd->m_LeftPanel->F_GetSelectList().size(), 3u);
 }
 
+// The material filter marks what its qualities and stars both allow, and the
+// strengthen panel takes the marks; choosing nothing clears every mark.
+TEST_F(RuneWindowTest, TheMaterialFilterMarksTheChosenQualityAndStarsAndNoChoiceClearsThem) {
+  QVWindowEndeavorPopUp* wnd = Open({Rune(11, kEmberTop)}, {Rune(31, 391002), Rune(32, kFrostTop), Rune(52, kFeed30)});
+  ASSERT_NE(wnd, nullptr);
+  wnd->OnClickStrengthen(wnd->m_Data->v_WearList.at(0));
+  engine::Engine::RunFrame();
+  engine::GameObject* left = At(wnd->gameObject(), "EndeavorPopUpLeftPanel");
+  engine::GameObject* panel = At(wnd->gameObject(), "EndeavorPopUpRightPanel/Strengthen");
+  auto text = [&](const char* path) { return At(panel, path)->GetComponent<uikit::UILabel>()->text(); };
+  auto marked = [&] {
+    std::vector<int64_t> out;
+    for (int64_t id : {31, 32, 52})
+      if (Cell(left, id) && At(Cell(left, id), "Select")->activeSelf()) out.push_back(id);
+    return out;
+  };
+  auto filter = [&] {
+    Tap(left, "AllSelect");
+    engine::Engine::RunFrame();
+    auto panels = engine::FindObjectsOfType<UISelectPanel>();
+    return panels.empty() ? nullptr : panels.front()->gameObject();
+  };
+  // Green is chosen at first; with one star only the green one-star rune.
+  engine::GameObject* f = filter();
+  ASSERT_NE(f, nullptr);
+  Tap(f, "Panel/Bg1/StarGrid/Star_1");
+  Tap(f, "Panel/Bg1/ConfirmBtn");
+  engine::Engine::RunFrame();
+  EXPECT_EQ(marked(), std::vector<int64_t>{31});
+  EXPECT_EQ(text("toppart/barbg/progress"), "10/100");
+  EXPECT_EQ(text("bottom_part/Btn/goldcost"), "100");
+
+  // Opened again with the same choice; both taken back, nothing is marked.
+  f = filter();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(At(f, "Panel/Bg1/StarGrid/Star_1/selected")->activeSelf());
+  Tap(f, "Panel/Bg1/QualityGrid/Quality_1");
+  Tap(f, "Panel/Bg1/StarGrid/Star_1");
+  Tap(f, "Panel/Bg1/ConfirmBtn");
+  engine::Engine::RunFrame();
+  EXPECT_TRUE(marked().empty());
+  EXPECT_EQ(text("toppart/barbg/progress"), "0/100");
+  EXPECT_EQ(text("bottom_part/Btn/goldcost"), "0");
+}
+
 TEST_F(RuneWindowTest, TheSearchFilterReturnsItsChoicesAndEveryButtonsState) {
   Open({}, {});
   auto record = std::make_shared<WP_UISelectPanelData>();
@@ -585,6 +646,20 @@ TEST_F(RuneWindowTest, WornRunesSumByKindAndLightCompleteSets) {
   EXPECT_EQ(rows(table, "count"), (std::vector<std::string>{"+15", "+3%"}));
   EXPECT_EQ(rows(table, "name").back(), "Attack+5%");
   EXPECT_FALSE(At(view->gameObject(), "RuneGroup/EndeavorEquipedValue/PropertyLabel")->activeSelf());
+
+  // Runes at a level their line has no row for give no property, yet their
+  // set is counted: the set row shows and both positions light.
+  QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_Endeavor);
+  engine::Engine::RunFrame();
+  wnd = Open({Rune(21, kEmberTop, 99), Rune(22, 391002, 99)}, {});
+  ASSERT_NE(wnd, nullptr);
+  wear = At(wnd->gameObject(), "EndeavorPopUpRightPanel/Wear");
+  value = At(wear, "EndeavorEquipedValue");
+  EXPECT_TRUE(At(value, "PropertyLabel")->activeSelf());
+  EXPECT_EQ(rows(At(value, "ScrollView/UIGrid"), "name"), std::vector<std::string>{"Attack+5%"});
+  EXPECT_FALSE(At(value, "SuitLabel")->activeSelf());
+  EXPECT_TRUE(At(wear, "EndeavorEquiped/top/SuitEff")->activeSelf());
+  EXPECT_TRUE(At(wear, "EndeavorEquiped/righttop/SuitEff")->activeSelf());
 }
 
 }  // namespace
