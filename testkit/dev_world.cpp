@@ -50,6 +50,10 @@ ScriptFrame DevSceneFrame(DevAccount& acc) {
   me.dir = w.dir;
   me.buildingCategory = w.buildingCategory;
   if (!w.modelName.empty()) me.modelName = w.modelName;
+  // The trainer comes back with its follower (by species) and its mount.
+  for (const protocol::Card& c : acc.game.creatures)
+    if (c.following) me.followingPetId = c.cardId;
+  me.mountingPetId = acc.profiles.ridingPetId;
   if (auto it = w.pickups.find(w.sceneId); it != w.pickups.end()) scene.pickupItem = it->second;
   scene.areaReceivedRewards = Join(w.areaRewards);
   scene.recordSceneIds = Join(w.recordedScenes);

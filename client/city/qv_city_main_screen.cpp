@@ -64,6 +64,7 @@
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/world/vx_map_data_mgr.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -553,6 +554,7 @@ void QVCityMainScreen::OnDestroy() {
   m_enabledListeners.Clear();
   QVCityMainUICtrl::OnDestroy();
   QVUISystemRun::Instance()->m_BackAttack = false;
+  VxMapDataMgr::UnloadBundles();
 }
 
 // ---- labels ----

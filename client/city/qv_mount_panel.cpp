@@ -40,18 +40,8 @@ constexpr const char* kOwner = "MountPanel";
 constexpr const char* kContainer = "Characters/CharacterContainer";
 
 using qvui::Part;
-
-void Show(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-void Gray(engine::GameObject* go, bool grey) {
-  if (!go) return;
-  if (grey)
-    QVCommon::SetAllSpriteGray(go, std::nullopt);
-  else
-    QVCommon::ResetAllSpriteGray(go, std::nullopt);
-}
+using QVMountShared::Gray;
+using QVMountShared::Show;
 
 template <class T>
 void Gray(const engine::Handle<T>& w, bool grey) {
@@ -104,6 +94,18 @@ void ShowRideTip(int32_t id, int32_t before) {
   if (const auto* m = MountByPetId(before))
     QVPopupWindow::ShowPopupWindow(Localization::Get("FUNCOLLECT_MOUNT_CANCELTIP") + m->m_mountName +
                                    Localization::Get("FUNCOLLECT_MOUNT_STATE"));
+}
+
+void Show(const engine::Handle<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+void Gray(engine::GameObject* go, bool grey) {
+  if (!go) return;
+  if (grey)
+    QVCommon::SetAllSpriteGray(go, std::nullopt);
+  else
+    QVCommon::ResetAllSpriteGray(go, std::nullopt);
 }
 
 void DestroyChildren(engine::GameObject* go) {
@@ -177,6 +179,141 @@ engine::GameObject* CreateTab(const char* asset, const char* owner, engine::Game
 
 }  // namespace QVMountShared
 
+// ---- what both tabs share ----
+
+template <class Self>
+void QVMountEntry<Self>::BindEntry() {
+  engine::GameObject* r = gameObject();
+  Icon = Part<uikit::UISprite>(r, "Icon");
+  MountIconBg = Part<uikit::UISprite>(r, "MountIconBg");
+  LbName = Part<uikit::UILabel>(r, "LbName");
+  SelectObj = r->Find("SelectObj");
+  uikit::UIEventListener::Get(r)->onClick = [this](engine::GameObject*) { CurItemClick(); };
+}
+
+template <class Self>
+void QVMountEntry<Self>::SetGray(bool grey) {
+  Gray(Icon, grey);
+  Gray(MountIconBg, grey);
+  isGray = grey;
+}
+
+template <class Self>
+void QVMountEntry<Self>::CurItemClick() {
+  Self* self = static_cast<Self*>(this);
+  if (m_curMountItem.Get() == self) return;
+  if (Self* prev = m_curMountItem.Get()) Show(prev->SelectObj, false);
+  m_curMountItem = self;
+  Show(SelectObj, true);
+  events::Messenger::Broadcast<Self*>(Self::kSelectedEvent, self);
+}
+
+template <class Entry>
+void QVMountTab<Entry>::FindList() {
+  engine::GameObject* r = gameObject();
+  MountItemModel = r->Find("MountItemModel");
+  MountGrid = Part<uikit::UIGrid>(r, "Scroll/MountGrid");
+  AvataRoot = r->Find("AvataRoot");
+  m_avatarCollider = r->Find("AvatarCollider");
+  if (MountItemModel && !MountItemModel->GetComponent<Entry>()) MountItemModel->AddComponent<Entry>();
+}
+
+template <class Entry>
+void QVMountTab<Entry>::OnTap(const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
+  if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn](engine::GameObject*) { fn(); };
+}
+
+template <class Entry>
+void QVMountTab<Entry>::FollowSelection() {
+  if (m_avatarCollider)
+    uikit::UIEventListener::Get(m_avatarCollider.Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
+      AvatarOnDrag(d.x);
+    };
+  events::Messenger::AddListener<Entry*>(Entry::kSelectedEvent, this, [this](Entry* item) { ShowPanel(item); });
+  m_curMountId = QVPlayer::sharedInstance()->GetMountPetId();
+}
+
+template <class Entry>
+void QVMountTab<Entry>::OnEnable() {
+  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  if (engine::GameObject* mount = m_preview.mount.Get()) {
+    QVModelUtils::PlayAnimation(mount, "mounts_idle", true);
+    if (m_preview.rider) QVMountShared::RebuildRider(AvataRoot.Get(), m_preview, Pose());
+  }
+}
+
+template <class Entry>
+void QVMountTab<Entry>::OnDisable() {
+  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+}
+
+template <class Entry>
+void QVMountTab<Entry>::OnDestroy() {
+  events::Messenger::RemoveListener<Entry*>(Entry::kSelectedEvent, this);
+}
+
+template <class Entry>
+void QVMountTab<Entry>::ClearList() {
+  QVMountShared::DestroyChildren(MountGrid->gameObject());
+  m_items.clear();
+}
+
+template <class Entry>
+Entry* QVMountTab<Entry>::AddEntry() {
+  engine::GameObject* go = engine::Instantiate(MountItemModel.Get(), MountGrid->gameObject());
+  go->SetActive(true);
+  return go->GetComponent<Entry>();
+}
+
+template <class Entry>
+void QVMountTab<Entry>::SelectFirstSoon() {
+  if (m_items.empty()) return;
+  engine::Handle<Entry> first = m_items.front();
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [first] {
+    if (Entry* m = first.Get()) m->CurItemClick();
+  });
+}
+
+template <class Entry>
+bool QVMountTab<Entry>::TakeRide(const Rsp& rsp) {
+  protocol::MountSC ride;
+  if (!QVProtocol::PBDeserialize(ride, rsp.cmd)) {
+    engine::Debug::LogError(std::string(owner_) + ": the ride reply does not decode; the panel stays as it was");
+    return false;
+  }
+  QVMountShared::ShowRideTip(ride.mountingPetId, m_curMountId);
+  m_curMountId = ride.mountingPetId;
+  return true;
+}
+
+template <class Entry>
+void QVMountTab<Entry>::SuccessCompoundSoon() {
+  engine::Handle<QVMountTab> self(this);
+  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0.02f, [self] {
+    if (QVMountTab* p = self.Get()) p->SuccessCompound();
+  });
+}
+
+template <class Entry>
+void QVMountTab<Entry>::SuccessCompound() {
+  Entry* item = Entry::m_curMountItem.Get();
+  if (!item) return;
+  ShowPanel(item);
+  item->ItemActive();
+}
+
+template <class Entry>
+void QVMountTab<Entry>::CancelRideBtnClick() {
+  protocol::MountCS ask;
+  ask.mountId = 0;
+  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_MOUNT_1440), ask, true);
+}
+
+template class QVMountEntry<MountItem>;
+template class QVMountEntry<MountPyItem>;
+template class QVMountTab<MountItem>;
+template class QVMountTab<MountPyItem>;
+
 // ---- debris slot ----
 
 void MountDebrisItem::Awake() {
@@ -200,14 +337,9 @@ void MountDebrisItem::SetNumOfCur(int32_t held, int32_t needed) {
 // ---- list entry ----
 
 void MountItem::Awake() {
-  engine::GameObject* r = gameObject();
-  Icon = Part<uikit::UISprite>(r, "Icon");
-  MountIconBg = Part<uikit::UISprite>(r, "MountIconBg");
-  Bg = Part<uikit::UISprite>(r, "Bg");
-  LbName = Part<uikit::UILabel>(r, "LbName");
-  LbCurNum = Part<uikit::UILabel>(r, "LbCurNum");
-  SelectObj = r->Find("SelectObj");
-  uikit::UIEventListener::Get(r)->onClick = [this](engine::GameObject*) { CurItemClick(); };
+  BindEntry();
+  Bg = Part<uikit::UISprite>(gameObject(), "Bg");
+  LbCurNum = Part<uikit::UILabel>(gameObject(), "LbCurNum");
 }
 
 bool MountItem::Owned() const {
@@ -248,27 +380,15 @@ void MountItem::Init(const LocalDataProto::QVMountInfo* mount, int32_t index) {
 }
 
 void MountItem::SetItemGray() {
-  Gray(Icon, true);
-  Gray(MountIconBg, true);
+  SetGray(true);
   Gray(Bg, true);
-  isGray = true;
   if (LbCurNum) LbCurNum->gameObject()->SetActive(true);
 }
 
 void MountItem::ItemActive() {
-  Gray(Icon, false);
-  Gray(MountIconBg, false);
+  SetGray(false);
   Gray(Bg, false);
-  isGray = false;
   if (LbCurNum) LbCurNum->gameObject()->SetActive(false);
-}
-
-void MountItem::CurItemClick() {
-  if (m_curMountItem.Get() == this) return;
-  if (MountItem* prev = m_curMountItem.Get()) Show(prev->SelectObj, false);
-  m_curMountItem = this;
-  Show(SelectObj, true);
-  events::Messenger::Broadcast<MountItem*>(QVMacro::CST_MOUNT_ITEM, this);
 }
 
 // ---- panel ----
@@ -278,10 +398,8 @@ engine::GameObject* MountPanel::Create(engine::GameObject* parent) {
 }
 
 void MountPanel::Awake() {
+  FindList();
   engine::GameObject* r = gameObject();
-  MountItemModel = r->Find("MountItemModel");
-  MountGrid = Part<uikit::UIGrid>(r, "Scroll/MountGrid");
-  AvataRoot = r->Find("AvataRoot");
   CombinePanel = r->Find("CombinePanel");
   CombineBtn = r->Find("CombinePanel/CombineBtn");
   RidePanel = r->Find("RidePanel");
@@ -289,7 +407,6 @@ void MountPanel::Awake() {
   CancelRideBtn = r->Find("RidePanel/CancelRideBtn");
   Tips = r->Find("Tips");
   LbTips = Part<uikit::UILabel>(r, "Tips/LbTips");
-  m_avatarCollider = r->Find("AvatarCollider");
   LbSpeed = Part<uikit::UILabel>(r, "LbSpeed");
   LbYuguai = Part<uikit::UILabel>(r, "LbYuguai");
   for (int i = 1;; ++i) {
@@ -298,42 +415,18 @@ void MountPanel::Awake() {
     auto* slot = chip->GetComponent<MountDebrisItem>();
     ChipItems.emplace_back(slot ? slot : chip->AddComponent<MountDebrisItem>());
   }
-  if (MountItemModel && !MountItemModel->GetComponent<MountItem>()) MountItemModel->AddComponent<MountItem>();
   if (!MountGrid || !MountItemModel || !AvataRoot)
     engine::Debug::LogError(std::string(kOwner) + ": the layout lacks its list or preview root");
 }
 
 void MountPanel::Start() {
-  if (m_avatarCollider)
-    uikit::UIEventListener::Get(m_avatarCollider.Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
-      AvatarOnDrag(d.x);
-    };
-  auto bind = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-    if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn](engine::GameObject*) { fn(); };
-  };
-  bind(CombineBtn, [this] { CombineBtnClick(); });
-  bind(RideBtn, [this] { RideBtnClick(); });
-  bind(CancelRideBtn, [this] { CancelRideBtnClick(); });
-  events::Messenger::AddListener<MountItem*>(QVMacro::CST_MOUNT_ITEM, this, [this](MountItem* item) { ShowPanel(item); });
-  m_curMountId = QVPlayer::sharedInstance()->GetMountPetId();
+  OnTap(CombineBtn, [this] { CombineBtnClick(); });
+  OnTap(RideBtn, [this] { RideBtnClick(); });
+  OnTap(CancelRideBtn, [this] { CancelRideBtnClick(); });
+  FollowSelection();
   m_started = true;
   Init();
 }
-
-void MountPanel::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
-  if (engine::GameObject* mount = m_preview.mount.Get()) {
-    QVModelUtils::PlayAnimation(mount, "mounts_idle", true);
-    if (m_preview.rider) QVMountShared::RebuildRider(AvataRoot.Get(), m_preview, Pose());
-  }
-}
-
-void MountPanel::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
-
-void MountPanel::OnDestroy() { events::Messenger::RemoveListener<MountItem*>(QVMacro::CST_MOUNT_ITEM, this); }
 
 std::string MountPanel::SortKey(int position) {
   if (position < 10) return std::to_string(position);
@@ -350,14 +443,11 @@ std::vector<MountItem*> MountPanel::Paixu(std::vector<MountItem*> list) {
 
 void MountPanel::Init() {
   if (!MountGrid || !MountItemModel) return;
-  QVMountShared::DestroyChildren(MountGrid->gameObject());
-  m_items.clear();
+  ClearList();
   std::vector<MountItem*> front, rest;
   const auto& mounts = Table().m_MountList;
   for (size_t i = 0; i < mounts.size(); ++i) {
-    engine::GameObject* go = engine::Instantiate(MountItemModel.Get(), MountGrid->gameObject());
-    go->SetActive(true);
-    auto* item = go->GetComponent<MountItem>();
+    MountItem* item = AddEntry();
     item->Init(&mounts[i], static_cast<int32_t>(i));
     (item->isGray ? rest : front).push_back(item);
   }
@@ -372,12 +462,7 @@ void MountPanel::Init() {
     m_items.emplace_back(order[i]);
   }
   MountGrid->Reposition();
-  if (!order.empty()) {
-    engine::Handle<MountItem> first(order.front());
-    QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [first] {
-      if (MountItem* m = first.Get()) m->CurItemClick();
-    });
-  }
+  SelectFirstSoon();
 }
 
 void MountPanel::Reset() {
@@ -466,39 +551,13 @@ void MountPanel::RideBtnClick() {
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_MOUNT_1440), ask, true);
 }
 
-void MountPanel::CancelRideBtnClick() {
-  protocol::MountCS ask;
-  ask.mountId = 0;
-  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_MOUNT_1440), ask, true);
-}
-
-void MountPanel::SuccessCompound() {
-  MountItem* item = MountItem::m_curMountItem.Get();
-  if (!item) return;
-  ShowPanel(item);
-  item->ItemActive();
-}
-
-void MountPanel::AvatarOnDrag(float dx) { QVMountShared::TurnPreview(m_preview, dx); }
-
 void MountPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   const int32_t id = ToInt(rsp.msgType);
   if (id != ToInt(ProtocolId::E_MOUNT_1440) && id != ToInt(ProtocolId::E_FORGING_EQUIPMENT_1141)) return;
   m_sending = false;
   if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == ToInt(ProtocolId::E_MOUNT_1440)) {
-    protocol::MountSC ride;
-    if (!QVProtocol::PBDeserialize(ride, rsp.cmd)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the ride reply does not decode; the panel stays as it was");
-      return;
-    }
-    QVMountShared::ShowRideTip(ride.mountingPetId, m_curMountId);
-    m_curMountId = ride.mountingPetId;
-  }
-  engine::Handle<MountPanel> self(this);
-  QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_2, 0.02f, [self] {
-    if (MountPanel* p = self.Get()) p->SuccessCompound();
-  });
+  if (id == ToInt(ProtocolId::E_MOUNT_1440) && !TakeRide(rsp)) return;
+  SuccessCompoundSoon();
 }
 
 template engine::GameObject* QVMountShared::CreateTab<MountPanel>(const char*, const char*, engine::GameObject*);

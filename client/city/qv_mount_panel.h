@@ -7,9 +7,11 @@
 // Also the pieces the cultivation tab shares with it. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "client/core/qv_macro.h"
 #include "client/net/qv_protocol.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
@@ -46,7 +48,80 @@ void TurnPreview(const Preview& preview, float dx);
 // carrying `T`; nullptr when the asset is missing.
 template <class T>
 engine::GameObject* CreateTab(const char* asset, const char* owner, engine::GameObject* parent);
+void Show(const engine::Handle<engine::GameObject>& go, bool on);
+// Greys a widget's sprites, or gives them their colour back.
+void Gray(engine::GameObject* go, bool grey);
 }  // namespace QVMountShared
+
+// What both tabs' list entries share: icon, background, name and selection
+// mark, the grey look, and the one selection a tab follows (broadcast as
+// `Self::kSelectedEvent`).
+template <class Self>
+class QVMountEntry : public engine::Component {
+ public:
+  engine::Handle<uikit::UISprite> Icon, MountIconBg;
+  engine::Handle<uikit::UILabel> LbName;
+  engine::Handle<engine::GameObject> SelectObj;
+  bool isGray = true;
+  const LocalDataProto::QVMountInfo* m_QVMountInfo = nullptr;
+  static inline engine::Handle<Self> m_curMountItem;
+
+  void CurItemClick();
+
+ protected:
+  // Finds the shared widgets; a tap on the entry selects it.
+  void BindEntry();
+  void SetGray(bool grey);
+};
+
+// What both tabs share: the list built from a template entry, the turnable
+// preview, the selection that shows an entry, the ride reply and the
+// leaving of the ridden mount.
+template <class Entry>
+class QVMountTab : public engine::Component {
+ public:
+  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
+
+  engine::Handle<engine::GameObject> MountItemModel, AvataRoot, m_avatarCollider, RideBtn, CancelRideBtn;
+  engine::Handle<uikit::UIGrid> MountGrid;
+  QVMountShared::Preview m_preview;
+  int32_t m_curMountId = 0;
+  std::vector<engine::Handle<Entry>> m_items;  // in list order
+
+  virtual void ShowPanel(Entry* item) = 0;
+  void CancelRideBtnClick();
+  void SuccessCompound();
+  void AvatarOnDrag(float dx) { QVMountShared::TurnPreview(m_preview, dx); }
+
+ protected:
+  explicit QVMountTab(const char* owner) : owner_(owner) {}
+
+  // Finds the list, its template entry and the preview root.
+  void FindList();
+  // The preview turns on a drag and the selected entry is shown.
+  void FollowSelection();
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  static void OnTap(const engine::Handle<engine::GameObject>& go, std::function<void()> fn);
+  // An empty list and a new entry in it.
+  void ClearList();
+  Entry* AddEntry();
+  // Selects the first entry a moment after the list is laid out.
+  void SelectFirstSoon();
+  // The ride reply: its notice and the mount now ridden; false when it does
+  // not decode.
+  bool TakeRide(const Rsp& rsp);
+  // Shows the selected entry again a moment later.
+  void SuccessCompoundSoon();
+
+  virtual std::string Pose() const = 0;
+  virtual void NetworkProc(const Rsp& rsp) = 0;
+
+  const char* owner_;
+};
+
 
 class MountDebrisItem : public engine::Component {
  public:
@@ -67,25 +142,21 @@ class MountDebrisItem : public engine::Component {
   bool m_gray = true;
 };
 
-class MountItem : public engine::Component {
+class MountItem : public QVMountEntry<MountItem> {
  public:
   ENGINE_CLONEABLE(MountItem)
-  engine::Handle<uikit::UISprite> Icon, MountIconBg, Bg;
-  engine::Handle<uikit::UILabel> LbName, LbCurNum;
-  engine::Handle<engine::GameObject> SelectObj;
-  bool isGray = true;
-  const LocalDataProto::QVMountInfo* m_QVMountInfo = nullptr;
+  static constexpr QVMacro kSelectedEvent = QVMacro::CST_MOUNT_ITEM;
+  engine::Handle<uikit::UISprite> Bg;
+  engine::Handle<uikit::UILabel> LbCurNum;
   const LocalDataProto::QVMountConditionInfo* m_unlockInfo = nullptr;
   int32_t m_index = 0;
   int32_t m_curHaveDebris = 0;
-  static inline engine::Handle<MountItem> m_curMountItem;
 
   void Init(const LocalDataProto::QVMountInfo* mount, int32_t index);
   void SetItemGray();
   void ItemActive();
   // Debris kinds of the mount item's recipe the backpack holds.
   int32_t IsHaveNum() const;
-  void CurItemClick();
   // The mount item is in the backpack.
   bool Owned() const;
 
@@ -93,35 +164,28 @@ class MountItem : public engine::Component {
   void Awake() override;
 };
 
-class MountPanel : public engine::Component {
+class MountPanel : public QVMountTab<MountItem> {
  public:
   ENGINE_CLONEABLE(MountPanel)
   static constexpr const char* kAsset = "Windows/QVMountPanel";
   static constexpr int kDebrisKinds = 4;
 
-  engine::Handle<engine::GameObject> MountItemModel, AvataRoot, CombinePanel, CombineBtn, RidePanel, RideBtn,
-      CancelRideBtn, Tips, m_avatarCollider;
-  engine::Handle<uikit::UIGrid> MountGrid;
+  engine::Handle<engine::GameObject> CombinePanel, CombineBtn, RidePanel, Tips;
   engine::Handle<uikit::UILabel> LbTips, LbSpeed, LbYuguai;
   std::vector<engine::Handle<MountDebrisItem>> ChipItems;
-  QVMountShared::Preview m_preview;
   const LocalDataProto::QVMountConditionInfo* unlockInfo = nullptr;
-  int32_t m_curMountId = 0;
-  std::vector<engine::Handle<MountItem>> m_items;  // in list order
 
   // The panel under `parent` (the hub's mount tab).
   static engine::GameObject* Create(engine::GameObject* parent);
 
+  MountPanel() : QVMountTab("MountPanel") {}
   void Init();
-  void ShowPanel(MountItem* item);
+  void ShowPanel(MountItem* item) override;
   void Reset();
   void SetRideTips(const LocalDataProto::QVMountInfo& mount);
   void InitChipItems(const LocalDataProto::QVMountConditionInfo& condition);
   void CombineBtnClick();
   void RideBtnClick();
-  void CancelRideBtnClick();
-  void SuccessCompound();
-  void AvatarOnDrag(float dx);
   // The rider's pose for a mount item.
   static std::string RiderPose(int32_t mountItemId);
   static std::vector<MountItem*> Paixu(std::vector<MountItem*> list);
@@ -130,13 +194,10 @@ class MountPanel : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  std::string Pose() const;
+  void NetworkProc(const Rsp& rsp) override;
+  std::string Pose() const override;
   bool m_started = false;
   bool m_sending = false;
 };

@@ -37,19 +37,7 @@ using Step = LocalDataProto::QVMountUpgradeConditionsInfo;
 constexpr const char* kOwner = "MountPyPanel";
 
 using qvui::Part;
-
-void Show(const engine::Handle<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-template <class T>
-void Gray(const engine::Handle<T>& w, bool grey) {
-  if (!w) return;
-  if (grey)
-    QVCommon::SetAllSpriteGray(w->gameObject(), std::nullopt);
-  else
-    QVCommon::ResetAllSpriteGray(w->gameObject(), std::nullopt);
-}
+using QVMountShared::Show;
 
 const LocalDataProto::QVPersonalityInfo& Table() { return QVPersonalityDataMgr::SharedInstance()->Data(); }
 
@@ -69,15 +57,11 @@ int32_t PvePower() { return QVTeamsData::SharedInstance()->GetTeamsCombatPower(Q
 // ---- list entry ----
 
 void MountPyItem::Awake() {
+  BindEntry();
   engine::GameObject* r = gameObject();
-  Icon = Part<uikit::UISprite>(r, "Icon");
-  MountIconBg = Part<uikit::UISprite>(r, "MountIconBg");
-  LbName = Part<uikit::UILabel>(r, "LbName");
   LbMoveSpeed = Part<uikit::UILabel>(r, "LbMoveSpeed");
   LbType = Part<uikit::UILabel>(r, "LbType");
-  SelectObj = r->Find("SelectObj");
   NullBg = r->Find("NullBg");
-  uikit::UIEventListener::Get(r)->onClick = [this](engine::GameObject*) { CurItemClick(); };
 }
 
 void MountPyItem::Init(const LocalDataProto::QVMountInfo* mount, const std::optional<protocol::Mount>& owned) {
@@ -119,25 +103,9 @@ void MountPyItem::Init(const LocalDataProto::QVMountInfo* mount, const std::opti
   if (MountIconBg) MountIconBg->set_spriteName(mount->m_mountIcon);
 }
 
-void MountPyItem::SetItemGray() {
-  Gray(Icon, true);
-  Gray(MountIconBg, true);
-  isGray = true;
-}
+void MountPyItem::SetItemGray() { SetGray(true); }
 
-void MountPyItem::ItemActive() {
-  Gray(Icon, false);
-  Gray(MountIconBg, false);
-  isGray = false;
-}
-
-void MountPyItem::CurItemClick() {
-  if (m_curMountItem.Get() == this) return;
-  if (MountPyItem* prev = m_curMountItem.Get()) Show(prev->SelectObj, false);
-  m_curMountItem = this;
-  Show(SelectObj, true);
-  events::Messenger::Broadcast<MountPyItem*>(QVMacro::CST_PYMOUNT_ITEM, this);
-}
+void MountPyItem::ItemActive() { SetGray(false); }
 
 // ---- bonus window ----
 
@@ -197,11 +165,8 @@ engine::GameObject* MountPyPanel::Create(engine::GameObject* parent) {
 }
 
 void MountPyPanel::Awake() {
+  FindList();
   engine::GameObject* r = gameObject();
-  MountItemModel = r->Find("MountItemModel");
-  MountGrid = Part<uikit::UIGrid>(r, "Scroll/MountGrid");
-  AvataRoot = r->Find("AvataRoot");
-  m_avatarCollider = r->Find("AvatarCollider");
   RideBtn = r->Find("RideBtn");
   CancelRideBtn = r->Find("CancelRideBtn");
   AttriAddBtn = r->Find("AttriAddBtn");
@@ -217,49 +182,23 @@ void MountPyPanel::Awake() {
   LbAttriType = Part<uikit::UILabel>(r, "LbAttriType");
   LbAttriValue = Part<uikit::UILabel>(r, "LbAttriValue");
   curGressSlide = Part<uikit::UISlider>(r, "curGressSlide");
-  if (MountItemModel && !MountItemModel->GetComponent<MountPyItem>()) MountItemModel->AddComponent<MountPyItem>();
   if (!MountGrid || !MountItemModel || !AddPointRoot || !AddPointObj)
     engine::Debug::LogError(std::string(kOwner) + ": the layout lacks its list or stage points");
 }
 
 void MountPyPanel::Start() {
   m_oldPowerValue = PvePower();
-  if (m_avatarCollider)
-    uikit::UIEventListener::Get(m_avatarCollider.Get())->onDrag = [this](engine::GameObject*, uikit::Vector2 d) {
-      AvatarOnDrag(d.x);
-    };
-  auto bind = [](const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
-    if (go) uikit::UIEventListener::Get(go.Get())->onClick = [fn](engine::GameObject*) { fn(); };
-  };
-  bind(RideBtn, [] {});  // riding is the mount tab's
-  bind(CancelRideBtn, [this] { CancelRideBtnClick(); });
-  bind(AttriAddBtn, [this] { AttriAddBtnClick(); });
-  bind(UpgradeBtn, [this] { UpgradeBtnClick(); });
-  events::Messenger::AddListener<MountPyItem*>(QVMacro::CST_PYMOUNT_ITEM, this,
-                                               [this](MountPyItem* item) { ShowPanel(item); });
-  m_curMountId = QVPlayer::sharedInstance()->GetMountPetId();
+  OnTap(RideBtn, [] {});  // riding is the mount tab's
+  OnTap(CancelRideBtn, [this] { CancelRideBtnClick(); });
+  OnTap(AttriAddBtn, [this] { AttriAddBtnClick(); });
+  OnTap(UpgradeBtn, [this] { UpgradeBtnClick(); });
+  FollowSelection();
   HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_GET_MOUNT_INFO_251008), protocol::MountListCS{}, true);
 }
 
-void MountPyPanel::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                         [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
-  if (engine::GameObject* mount = m_preview.mount.Get()) {
-    QVModelUtils::PlayAnimation(mount, "mounts_idle", true);
-    if (m_preview.rider) QVMountShared::RebuildRider(AvataRoot.Get(), m_preview, Pose());
-  }
-}
-
-void MountPyPanel::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
-
-void MountPyPanel::OnDestroy() { events::Messenger::RemoveListener<MountPyItem*>(QVMacro::CST_PYMOUNT_ITEM, this); }
-
 void MountPyPanel::Init() {
   if (!MountGrid || !MountItemModel) return;
-  QVMountShared::DestroyChildren(MountGrid->gameObject());
-  m_items.clear();
+  ClearList();
   // A copy in rarity order: the shared table keeps its own order for every other reader.
   std::vector<const LocalDataProto::QVMountInfo*> sorted;
   for (const auto& m : Table().m_MountList) sorted.push_back(&m);
@@ -279,20 +218,13 @@ void MountPyPanel::Init() {
   if (ridden != owned.end()) std::rotate(owned.begin(), ridden, ridden + 1);
   owned.insert(owned.end(), others.begin(), others.end());
   for (size_t i = 0; i < owned.size(); ++i) {
-    engine::GameObject* go = engine::Instantiate(MountItemModel.Get(), MountGrid->gameObject());
-    go->SetActive(true);
-    go->set_name(std::to_string(i));
-    auto* item = go->GetComponent<MountPyItem>();
+    MountPyItem* item = AddEntry();
+    item->gameObject()->set_name(std::to_string(i));
     item->Init(owned[i], ownedOf(owned[i]));
     m_items.emplace_back(item);
   }
   MountGrid->Reposition();
-  if (!m_items.empty()) {
-    engine::Handle<MountPyItem> first = m_items.front();
-    QVTimerMgr::StartTimer(QVTimerID::E_UNKOWN_1, 0.1f, [first] {
-      if (MountPyItem* m = first.Get()) m->CurItemClick();
-    });
-  }
+  SelectFirstSoon();
 }
 
 void MountPyPanel::Reset() {
@@ -423,12 +355,6 @@ void MountPyPanel::UpgradeAction(const protocol::MountLevelUpSC& up) {
     }
 }
 
-void MountPyPanel::CancelRideBtnClick() {
-  protocol::MountCS ask;
-  ask.mountId = 0;
-  HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_MOUNT_1440), ask, true);
-}
-
 void MountPyPanel::AttriAddBtnClick() {
   if (QVMountAttriAddWin* win = QVMountAttriAddWin::CreateWin()) win->Init(m_canRideMountId);
 }
@@ -439,15 +365,6 @@ void MountPyPanel::AddPowerWindow() {
   QVCombatPowerUpdateWindow::Create(m_oldPowerValue, m_newPowerValue);
   m_oldPowerValue = m_newPowerValue;
 }
-
-void MountPyPanel::SuccessCompound() {
-  MountPyItem* item = MountPyItem::m_curMountItem.Get();
-  if (!item) return;
-  ShowPanel(item);
-  item->ItemActive();
-}
-
-void MountPyPanel::AvatarOnDrag(float dx) { QVMountShared::TurnPreview(m_preview, dx); }
 
 void MountPyPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   const int32_t id = ToInt(rsp.msgType);
@@ -481,14 +398,6 @@ void MountPyPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     return UpgradeAction(up);
   }
   if (id == ToInt(ProtocolId::E_GET_CHARACTER_LIST_1401)) return later(&MountPyPanel::AddPowerWindow);
-  if (id == ToInt(ProtocolId::E_MOUNT_1440)) {
-    protocol::MountSC ride;
-    if (!QVProtocol::PBDeserialize(ride, rsp.cmd)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the ride reply does not decode; the panel stays as it was");
-      return;
-    }
-    QVMountShared::ShowRideTip(ride.mountingPetId, m_curMountId);
-    m_curMountId = ride.mountingPetId;
-  }
-  later(&MountPyPanel::SuccessCompound);
+  if (id == ToInt(ProtocolId::E_MOUNT_1440) && !TakeRide(rsp)) return;
+  SuccessCompoundSoon();
 }

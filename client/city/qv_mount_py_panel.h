@@ -14,24 +14,20 @@
 #include "generated/protocol/messages.h"
 #include "platform/uikit/ui_controls.h"
 
-class MountPyItem : public engine::Component {
+class MountPyItem : public QVMountEntry<MountPyItem> {
  public:
   ENGINE_CLONEABLE(MountPyItem)
-  engine::Handle<uikit::UISprite> Icon, MountIconBg;
-  engine::Handle<uikit::UILabel> LbName, LbMoveSpeed, LbType;
-  engine::Handle<engine::GameObject> SelectObj, NullBg;
-  bool isGray = true;
-  const LocalDataProto::QVMountInfo* m_QVMountInfo = nullptr;
+  static constexpr QVMacro kSelectedEvent = QVMacro::CST_PYMOUNT_ITEM;
+  engine::Handle<uikit::UILabel> LbMoveSpeed, LbType;
+  engine::Handle<engine::GameObject> NullBg;
   bool m_isHave = false;
   std::string NameStr;
   LocalDataProto::QVMountUpgradeConditionsInfo m_curConditionData;
   std::optional<LocalDataProto::QVMountUpgradeConditionsInfo> m_nextConditionData;
-  static inline engine::Handle<MountPyItem> m_curMountItem;
 
   void Init(const LocalDataProto::QVMountInfo* mount, const std::optional<protocol::Mount>& owned);
   void SetItemGray();
   void ItemActive();
-  void CurItemClick();
 
  protected:
   void Awake() override;
@@ -56,49 +52,40 @@ class QVMountAttriAddWin : public engine::Component {
   void Awake() override;
 };
 
-class MountPyPanel : public engine::Component {
+class MountPyPanel : public QVMountTab<MountPyItem> {
  public:
   ENGINE_CLONEABLE(MountPyPanel)
   static constexpr const char* kAsset = "Windows/QVMountPyPanel";
   static constexpr int kPointsWidth = 394;
 
-  engine::Handle<engine::GameObject> MountItemModel, AvataRoot, m_avatarCollider, RideBtn, CancelRideBtn, AttriAddBtn,
-      UpgradeBtn, AddPointRoot, AddPointObj, UpConditionObj, UpTopObj;
-  engine::Handle<uikit::UIGrid> MountGrid, materialGrid;
+  engine::Handle<engine::GameObject> AttriAddBtn, UpgradeBtn, AddPointRoot, AddPointObj, UpConditionObj, UpTopObj;
+  engine::Handle<uikit::UIGrid> materialGrid;
   engine::Handle<uikit::UILabel> LevelName, LbAddType, LbLevelLimit, LbAttriType, LbAttriValue;
   engine::Handle<uikit::UISlider> curGressSlide;
-  QVMountShared::Preview m_preview;
   std::vector<protocol::Mount> m_canRideMountId;
-  int32_t m_curMountId = 0;
   int32_t m_oldPowerValue = 0, m_newPowerValue = 0;
-  std::vector<engine::Handle<MountPyItem>> m_items;  // in list order
 
   static engine::GameObject* Create(engine::GameObject* parent);
 
+  MountPyPanel() : QVMountTab("MountPyPanel") {}
   void Init();
-  void ShowPanel(MountPyItem* item);
+  void ShowPanel(MountPyItem* item) override;
   void Reset();
   void SetAddPoints(const LocalDataProto::QVMountUpgradeConditionsInfo& c);
   void SetUpCondition(const std::optional<LocalDataProto::QVMountUpgradeConditionsInfo>& n,
                       const LocalDataProto::QVMountUpgradeConditionsInfo& c);
   void UpgradeBtnClick();
   void UpgradeAction(const protocol::MountLevelUpSC& up);
-  void CancelRideBtnClick();
   void AttriAddBtnClick();
   void AddPowerWindow();
-  void SuccessCompound();
-  void AvatarOnDrag(float dx);
   static std::string PlayPlayerMountIdleAnim(int32_t petId);
 
  protected:
   void Awake() override;
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  std::string Pose() const;
+  void NetworkProc(const Rsp& rsp) override;
+  std::string Pose() const override;
   bool m_sending = false;
 };

@@ -12,6 +12,7 @@
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -48,6 +49,15 @@ void QVTaskArea::Install() {
     auto task = Ctl()->getCurrentMainTesk();
     return task ? std::optional<int32_t>(task->taskId) : std::nullopt;
   };
+  QVSceneMgr::s_checkTaskRedPoint = [] { Ctl()->CheckRedPoint(); };
+  QVSceneMgr::s_mainTaskPathFinding = [](int32_t npcId) {
+    const auto task = Ctl()->getCurrentMainTesk();
+    if (!task || npcId == 0) return false;
+    const auto model = QVTaskModelManager::GetInstance()->Get(task->taskId);
+    if (!model || (model->completeNpc != npcId && model->conditionArgs != npcId)) return false;
+    Ctl()->TaskPathFinding(task);
+    return true;
+  };
   auto& actions = QVUIDataHooks::Get().actions;
   actions["QVTaskController.Open"] = [](int64_t) { Ctl()->Open(); };
   actions["QVRewardTaskWindow.Create"] = [](int64_t) { QVRewardTaskWindow::Create(); };
@@ -75,6 +85,8 @@ void QVTaskArea::Uninstall() {
   npc.submitPetWindow = nullptr;
   npc.openTaskWindow = nullptr;
   QVSceneDataMgr::currentMainTaskId = nullptr;
+  QVSceneMgr::s_checkTaskRedPoint = nullptr;
+  QVSceneMgr::s_mainTaskPathFinding = nullptr;
   QVEventQueue::GetInstance()->Clear();
   Ctl()->Reset();
   Ctl()->Release();

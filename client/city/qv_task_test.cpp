@@ -18,6 +18,7 @@
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_top_dialog.h"
 #include "testkit/dev_tasks.h"
 
@@ -520,6 +521,29 @@ TEST_F(TaskTest, SubmissionListsCreaturesOutsideTheTeamsAndHandsThemInAfterTheRe
   ASSERT_NE(QVTaskRewardWindow::Current(), nullptr);
   ASSERT_TRUE(Tap(QVTaskRewardWindow::Current()->m_coverBackg.Get()));
   EXPECT_EQ(QVCharacterDataMgr::SharedInstance()->GetPbCharacter(int64_t{77003}), nullptr);
+}
+
+// A map reached by a teleport towards an NPC hands the walk to the main
+// task when the NPC is the task's: the fulfilled task with no NPC to visit
+// is handed in; any other NPC stays the map's walk.
+TEST_F(TaskTest, AMapReachedForTheMainTasksNpcHandsTheWalkToTheTask) {
+  CityWithTasks();
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+  const auto main = Ctl()->getCurrentMainTesk();
+  ASSERT_TRUE(main.has_value());
+  auto model = QVTaskModelManager::GetInstance()->Get(main->taskId);
+  ASSERT_NE(model, nullptr);
+  const int32_t args = model->conditionArgs, complete = model->completeNpc;
+  model->conditionArgs = 97002;
+  model->completeNpc = 0;
+  ASSERT_TRUE(QVSceneMgr::s_mainTaskPathFinding);
+  EXPECT_FALSE(QVSceneMgr::s_mainTaskPathFinding(97003));
+  EXPECT_EQ(Sent(8002), 0u);
+  EXPECT_TRUE(QVSceneMgr::s_mainTaskPathFinding(97002));
+  EXPECT_TRUE(Replied(8002));
+  EXPECT_EQ(Sent(8002), 1u);
+  model->conditionArgs = args;
+  model->completeNpc = complete;
 }
 
 TEST_F(TaskTest, TargetsHandInWalkOrTriggerByDistanceAndGateJumps) {

@@ -768,8 +768,12 @@ void QVShopMgr::OcClickVipBtn() {
   auto* center = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr;
   if (vipLv > 1) {
     m_VipPage = std::min(vipLv - 1, kVipPages - 1);
-    if (engine::GameObject* view = shopui::At(panel, "QVScrollViewHorizontal"))
+    // The strip moves left by the pages before and its clip back right, so the
+    // visible region stays where it is and shows the player's own page.
+    if (engine::GameObject* view = shopui::At(panel, "QVScrollViewHorizontal")) {
       view->transform().localPosition = {-650.0f * m_VipPage - 5, -72, 0};
+      if (auto* clip = view->GetComponent<uikit::UIPanel>()) clip->clipOffset = {650.0f * m_VipPage, -5};
+    }
     shopui::Show(panel, "LeftButton", true);
     shopui::Show(panel, "RightButton", m_VipPage != 14);
   }

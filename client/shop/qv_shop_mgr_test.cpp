@@ -138,6 +138,13 @@ TEST_F(ShopWindow, VipPagesOpenOnTheOwnLevelAndTheLastClaimTakesTheMarkDown) {
   EXPECT_EQ(shop->m_VipPage, 4);
   engine::GameObject* panel = Find("QVShop/QVShopVipTip");
   ASSERT_NE(panel, nullptr);
+  // His own page stands where the strip shows its pages, and the strip's
+  // region has not moved off the panel with the pages before it.
+  engine::GameObject* strip = panel->FindChild("QVScrollViewHorizontal");
+  const float scale = panel->transform().lossyScale().x;
+  const float shown = strip->GetComponent<uikit::UIPanel>()->worldClipBounds().center().x;
+  EXPECT_NEAR(shown, panel->transform().position().x - 5 * scale, 0.01f);
+  EXPECT_NEAR(strip->Find("Grid/4")->transform().position().x, shown, 0.01f);
   EXPECT_TRUE(panel->FindChild("LeftButton")->activeSelf());
   EXPECT_TRUE(panel->FindChild("RightButton")->activeSelf());
   engine::GameObject* claim = panel->Find("Bg/Get/BuyButton");

@@ -139,10 +139,13 @@ void InstallPlayerAndItems() {
   QVItemDataMgr::InstallReplyRoutes();
   QVLoginHooks::Get().changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
   QVLoginHooks::Get().changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
-  // The player area's release (record, unlock list, red dots), then the backpack.
+  // The player area's release (record, unlock list, red dots), then the
+  // backpack and the trainer's map state: the next account starts without
+  // this one's walk target, portal or conversation.
   QVLoginHooks::Get().releasePlayerData = [releasePlayer = QVLoginHooks::Get().releasePlayerData] {
     if (releasePlayer) releasePlayer();
     QVItemDataMgr::SharedInstance()->ClearPbItemList();
+    QVSceneDataMgr::ClearState();
   };
 
   QVUIDataHooks& ui = QVUIDataHooks::Get();

@@ -182,6 +182,8 @@ std::map<std::string, bool> StaticSeams() {
       {"AsyncLoadingScene::s_progressSource", bool(AsyncLoadingScene::s_progressSource)},
       {"AsyncLoadingScene::s_setUpMapScene", bool(AsyncLoadingScene::s_setUpMapScene)},
       {"QVSceneMgr::s_setUpChampionRoad", bool(QVSceneMgr::s_setUpChampionRoad)},
+      {"QVSceneMgr::s_checkTaskRedPoint", bool(QVSceneMgr::s_checkTaskRedPoint)},
+      {"QVSceneMgr::s_mainTaskPathFinding", bool(QVSceneMgr::s_mainTaskPathFinding)},
       {"QVBattleManager::s_playerAp", bool(QVBattleManager::s_playerAp)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
@@ -482,6 +484,27 @@ TEST_F(ClientStartupTest, TheLoginSceneIsTheRealLoginWindowOnTheConfiguredAccoun
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->window(), nullptr);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "LoginWindow");
+}
+
+// Back at the login window, the trainer's map state goes with the account:
+// a walk target or portal left over would steer the next account's trainer.
+TEST_F(ClientStartupTest, BackAtTheLoginWindowTheTrainersWalkPortalAndRecordedScenesAreGone) {
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
+  world->GetRecordSceneIdList("110000001_110000002");
+  world->GetAreaRewardList("110000001");
+  QVSceneDataMgr::m_CurrentTransmitName = "110000002_to_110000001";
+  QVSceneDataMgr::npcId = 20001;
+  QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Transmit;
+
+  engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
+  engine::Engine::RunFrame();
+  ASSERT_NE(engine::FindObjectOfType<QVLoginScene>(), nullptr);
+  EXPECT_EQ(QVSceneDataMgr::m_CurrentTransmitName, "");
+  EXPECT_EQ(QVSceneDataMgr::npcId, 0);
+  EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Birth);
+  EXPECT_FALSE(world->CheckRecordScene(110000001));
+  EXPECT_TRUE(world->AreaRewardIdList().empty());
 }
 
 TEST_F(ClientStartupTest, BackAtTheLoginScreenTheLastLoginsChatIsForgotten) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 
+#include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_flicker_theme_window.h"
 #include "client/battle_ui/qv_battle_screen.h"
 #include "client/battle/qv_battle_data_mgr.h"
@@ -326,6 +327,40 @@ TEST_F(ClientTourTest, FoldLists) {
   engine::Engine::RunFor(1.5);
   EXPECT_FALSE(city->FoldBtnIsOn());
   for (const auto& b : city->m_foldBtnsList) EXPECT_FALSE(b && b->activeInHierarchy()) << b->name() << " stays out";
+}
+
+// The battle modes' cards: each column of the three takes its tap where the
+// player sees it, the third as well.
+TEST_F(ClientTourTest, BattleModeCards) {
+  QVCityMainScreen* city = EnterCity();
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(Tap(city->m_foldBtn.Get()));
+  engine::Engine::RunFor(1.5);
+  ASSERT_TRUE(Tap(city->m_pvpBtn.Get())) << "the battle modes take no tap";
+  Settle();
+  QVActivityMgr* modes = QVActivityMgr::Instance();
+  ASSERT_NE(modes, nullptr);
+  auto card = [&](const char* count) -> engine::GameObject* {
+    auto it = modes->m_ScrollViewobj.find(0);
+    engine::GameObject* grid = it != modes->m_ScrollViewobj.end() && it->second ? it->second->FindChild("Grid") : nullptr;
+    return grid ? grid->FindChild(count) : nullptr;
+  };
+  const struct {
+    const char* count;
+    const char* title;
+    Shows shows;
+  } cards[] = {
+      {"1", "Hunting Grounds", {"QVHunt", "Pyrrel Figurine"}},
+      {"2", "Four Kings", {"QVFourkings", "Free battles left:  2"}},
+      {"3", "Gym Battles", {"PVPRoadMuseumWindow(Clone)", "Verdant Gym"}},
+      {"6", "Live Battles", {"RealPvpWindow(Clone)", "score 1480, rank 12"}},
+  };
+  for (const auto& c : cards) {
+    engine::GameObject* go = card(c.count);
+    ASSERT_NE(go, nullptr) << "no card " << c.count;
+    EXPECT_TRUE(uikit::ShowsText(go, c.title)) << "card " << c.count << " is not \"" << c.title << "\"";
+    Visit(std::string("the card ") + c.title, [&] { return Tap(go); }, c.shows);
+  }
 }
 
 struct GoTo {

@@ -607,6 +607,7 @@ class MapWithSpecies : public MapActions {
     QVSkillDataMgr::ResetForTests();
     QVConfigTables::Instance().skills.reset();
     QVConfigTables::Instance().commonProfile.reset();
+    QVAvatarMgr::SetEnvironment({});
     QVAvatarMgr::Release();  // its templates came from this test's folder
     MapActions::TearDown();
   }
@@ -645,6 +646,28 @@ class MapWithSpecies : public MapActions {
   }
   static std::string Shown(QVControllerBase* walker) {
     return walker->PlayerAnimation() ? walker->PlayerAnimation()->gameObject()->name() : "";
+  }
+  // Logs in riding the mount with a follower out, creature models found by
+  // species as the client finds them.
+  void EnterRidingWithFollower(int32_t scene) {
+    QVAvatarMgr::Environment avatars;
+    avatars.getLocalCharacter = [](int id) -> std::optional<QVAvatarMgr::Species> {
+      const auto* row = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(id);
+      if (!row) return std::nullopt;
+      return QVAvatarMgr::Species{row->m_modelName, row->m_isFlash};
+    };
+    QVAvatarMgr::SetEnvironment(avatars);
+    Enter(scene, [](testkit::DevAccount& a) {
+      a.world.modelName = "VX_Hero_Male_001";
+      a.world.recordedScenes = {kField, kTown};
+      a.profiles.mountPets[kMount] = kMountPet;
+      a.profiles.ridingPetId = kMountPet;
+      protocol::Card follower = testkit::DevStarterCard(1001);
+      follower.id = 900;
+      follower.cardId = kMountPet;  // a species with a model
+      follower.following = true;
+      a.game.creatures.push_back(follower);
+    });
   }
   static bool HasRod() {
     const auto& parts = Trainer()->appearence()->Parts();
@@ -718,6 +741,49 @@ TEST_F(MapWithSpecies, TheMountTabsRideAndTheServersPushesChangeRidesAndSkins) {
   rookRides.mountingPetId = 0;
   PushAndPoll(1440, rookRides);
   EXPECT_TRUE(rook->isRide());
+}
+
+// Whether the follower is out at its place behind the trainer.
+::testing::AssertionResult FollowerBehind(QVPlayerControllerEntity* trainer) {
+  engine::GameObject* petGo = trainer->petObject();
+  if (!petGo || !petGo->activeInHierarchy()) return ::testing::AssertionFailure() << "the follower is not out";
+  QVPetControllerEntity* pet = QVPetControllerEntity::Of(petGo);
+  if (!pet->PetFollowPos()) return ::testing::AssertionFailure() << "the follower has no place";
+  const engine::Vector3 home = pet->PetFollowPos()->transform().position(), at = petGo->transform().position();
+  const float off = std::hypot(at.x - home.x, at.z - home.z);
+  if (off > 0.7f) return ::testing::AssertionFailure() << "the follower stands " << off << " from its place";
+  return ::testing::AssertionSuccess();
+}
+
+// The scene reply names the trainer's follower and mount: after a login the
+// trainer rides again and its follower waits at its place behind it.
+TEST_F(MapWithSpecies, ALoggedInTrainerRidesItsMountWithItsFollowerBehindIt) {
+  EnterRidingWithFollower(kField);
+  QVPlayer* player = QVPlayer::sharedInstance();
+  EXPECT_EQ(player->GetMountPetId(), kMountPet);
+  EXPECT_EQ(player->GetFollowPetId(), kMountPet);
+  EXPECT_TRUE(Trainer()->isRide());
+  EXPECT_FLOAT_EQ(Trainer()->moveSpeed(), 9.0f);
+  EXPECT_TRUE(FollowerBehind(Trainer()));
+}
+
+// From a fishing spot to the town: the rod goes, the trainer mounts again
+// and the follower comes along to its place behind it.
+TEST_F(MapWithSpecies, LeavingAFishingAreaPutsTheRodAwayRidesAgainAndBringsTheFollower) {
+  SetAreaType(QVSceneDataMgr::SceneType_Fishing);
+  EnterRidingWithFollower(kField);
+  ASSERT_TRUE(HasRod());
+  EXPECT_FALSE(Trainer()->isRide()) << "no riding while fishing";
+  QVSceneDataMgr::playerState = State::FishingReady;
+  const auto born = VxMapDataMgr::GetBornPoint(std::to_string(kTown));
+  QVSceneDataMgr::SharedInstance()->SendTransmitMessage(kTown, born, 0);
+  ASSERT_TRUE(engine::Engine::RunUntil(
+      [] { return QVSceneMgr::Instance && QVSceneMgr::Instance->areaId() == kTown && !AsyncLoadingScene::m_instance; },
+      10.0));
+  engine::Engine::RunFor(1.0);
+  EXPECT_FALSE(HasRod());
+  EXPECT_TRUE(Trainer()->isRide());
+  EXPECT_TRUE(FollowerBehind(Trainer()));
 }
 
 TEST_F(MapWithSpecies, ANewSkinInAFishingAreaTakesTheRodAgain) {

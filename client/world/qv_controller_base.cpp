@@ -10,6 +10,7 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/world/qv_entity_appearence.h"
+#include "client/world/qv_interaction_controller.h"
 #include "client/world/qv_map_touch.h"
 #include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -214,8 +215,15 @@ void QVControllerBase::ExitFishingArea() {
   if (m_app) m_app->RemoveFishModle();
   QVPlayer* player = QVPlayer::sharedInstance();
   if (player->GetMountPetId() != 0 && !m_isRide) Ride(player->GetMountPetId());
+  if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);
+  if (player->GetFollowPetId() != 0) ResetFollowPet();
   OnRide();
   QVSceneDataMgr::playerState = QVSceneDataMgr::PlayerState::Normal;
+}
+
+void QVControllerBase::ResetFollowPet() {
+  if (!m_CurrentFollowPet || !m_PetGo) return;
+  if (QVPetControllerEntity* pet = QVPetControllerEntity::Of(m_PetGo)) pet->ResetPosition();
 }
 
 engine::Vector3 QVControllerBase::GetBackDirPoint(EditorNPCDir dir, float distance) {
@@ -267,6 +275,7 @@ void QVControllerBase::CreateFollowPet(std::int32_t petId) {
   if (engine::GameObject* follow = m_PetGo->FindChild("PetFollowPos")) {
     follow->transform().localPosition = {follow->transform().localPosition.x, 0, s >= 1 ? -2.0f : -0.7f};
   }
+  ResetFollowPet();
   if (const auto* mount = MountInfo(SizingMountId())) m_PetSpeed = static_cast<std::int32_t>(mount->m_moveArgs * 7.0f);
 }
 

@@ -84,6 +84,9 @@ class QVControllerBase : public MyStateMachine::BaseGameEntity {
   virtual void OnUpdate() {}
   virtual void OnBaseDestroy() {}
   virtual void OnRide() {}
+  // Puts a shown following creature back behind the walker; an id with no
+  // model built (below the follower level) stays hidden.
+  void ResetFollowPet();
 
   engine::CharacterController* m_PlayerController = nullptr;
   engine::NavMeshAgent* m_PlayerAgent = nullptr;

@@ -26,6 +26,7 @@
 #include "client/world/qv_nav_mesh_tip_panel.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_patrol_npc.h"
+#include "client/world/qv_pet_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
@@ -228,6 +229,9 @@ void Trainer::ResetPos() {
   }
   if (engine::GameObject* parent = gameObject()->parent()) parent->transform().SetPosition({});
   transform().SetPosition(m_PortalPoint);
+  // The follower comes along to its place behind the trainer.
+  if (m_PetGo && m_PetGo->activeInHierarchy())
+    if (QVPetControllerEntity* pet = QVPetControllerEntity::Of(m_PetGo); pet && pet->enabled()) pet->ResetPosition();
   engine::Physics::RefreshContacts(gameObject());
   UpLoadPosInfo();
 }
@@ -267,9 +271,10 @@ void Trainer::SwitchControllerMode() {
 void Trainer::HandleSwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingCategory) {
   QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
   const auto* prev = world->GetPrevAreaInfo();
-  if (prev && areaType != QVSceneDataMgr::SceneType_Fishing && prev->m_areaType == QVSceneDataMgr::SceneType_Fishing &&
-      m_app)
-    m_app->RemoveFishModle();
+  if (prev && areaType != QVSceneDataMgr::SceneType_Fishing && prev->m_areaType == QVSceneDataMgr::SceneType_Fishing) {
+    if (m_app) m_app->RemoveFishModle();
+    if (QVInteractionController* buttons = QVInteractionController::Instance()) buttons->HideInteractionBtn(true);
+  }
   QVPlayer* player = QVPlayer::sharedInstance();
   switch (areaType) {
     case QVSceneDataMgr::SceneType_Fishing:
@@ -291,6 +296,7 @@ void Trainer::HandleSwitchScene(std::int32_t areaType, QVSceneDataMgr::BuildingC
     return;
   }
   if (player->GetMountPetId() != 0 && !m_isRide) Ride(player->GetMountPetId());
+  if (player->GetFollowPetId() != 0) ResetFollowPet();
 }
 
 void Trainer::MouseOrTouchClickHandler(engine::Vector3 screenPos, bool isLongPress) {

@@ -422,7 +422,12 @@ void QVSceneDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& msgCntx) {
   const bool sceneSwitch = id == Id(ProtocolId::E_GetSceneCS_2001);
   const bool enterScene = id == Id(ProtocolId::E_EnterSceneCS_2005);
   const bool areaReward = id == Id(ProtocolId::E_ReceiveAreaRewardCS_2011);
-  if (id == Id(ProtocolId::E_SceneEnemyUpdateSC_2012) && msgCntx.code == 0) {
+  if (id == Id(ProtocolId::E_SceneEnemyUpdateSC_2012)) {
+    if (msgCntx.code != 0) {
+      // A live panel shows the failure itself.
+      if (!HuntPanel::Instance()) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(msgCntx));
+      return;
+    }
     // Kept for a hunting panel that is not up yet; a live panel takes it itself.
     protocol::SceneEnemyUpdateSC report;
     if (QVProtocol::PBDeserialize(report, msgCntx.cmd)) HuntPanel::SceneEnemyUpdateSC = std::move(report);

@@ -207,4 +207,23 @@ TEST_F(SceneData, TheTableStepTranslatesNamesOnMultiLanguagePlatformsAndFakeMode
   QVAppManager::ResetForTests();
 }
 
+// The server's mount push reaches the player record even with no map
+// loaded (a window scene, a battle): the next map rides it.
+TEST_F(SceneData, TheOwnMountPushIsKeptWithoutAMap) {
+  W();
+  protocol::PlayerSC me;
+  me.id = 7010;
+  QVPlayer::sharedInstance()->SetPlayerData(me);
+  protocol::MountSC mount;
+  mount.playerId = 7010;
+  mount.mountingPetId = 3001;
+  Deliver(static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_MOUNT_1440), protocol::Encode(mount));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetMountPetId(), 3001);
+  mount.playerId = 7011;
+  mount.mountingPetId = 3002;
+  Deliver(static_cast<int32_t>(QVNetworkProtocol::ProtocolId::E_MOUNT_1440), protocol::Encode(mount));
+  EXPECT_EQ(QVPlayer::sharedInstance()->GetMountPetId(), 3001) << "another player's mount is not ours";
+  QVPlayer::Destroy();
+}
+
 }  // namespace

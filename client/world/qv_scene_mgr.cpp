@@ -496,6 +496,7 @@ void QVSceneMgr::Init() {
       go->transform().SetPosition(Pb(b.m_buildingPos));
     }
   }
+  if (s_checkTaskRedPoint) s_checkTaskRedPoint();
   if (m_AreaId == QVStatueControllerEntity::kMainCity)
     QVNetworkProtocol::HttpMgr::HttpCmdRequest(ToInt(ProtocolId::E_STATUE_INFO_2014), std::int32_t{0}, false);
   if (m_AreaId == QVStatueControllerEntity::kGuildScene) {
@@ -539,6 +540,7 @@ engine::Routine QVSceneMgr::DelayPathFinding() {
     co_return;
   }
   if (QVSceneDataMgr::playerState == State::Transmit) QVSceneDataMgr::playerState = State::Normal;
+  if (s_mainTaskPathFinding && s_mainTaskPathFinding(target)) co_return;
   QVSceneDataMgr::SeekNpc(target);
 }
 

@@ -56,6 +56,22 @@ void PlayOnce(QVAnimation* a, std::string_view clip) { QVModelUtils::PlayAnimati
 
 void QVSceneDataMgr::TakeMapReply(const QVProtocol::RspMsgCntx& rsp) {
   QVSceneMgr* scene = QVSceneMgr::Instance;
+  // The map's own requests have no window to show their failure: the
+  // server's text is shown here. Mounts, skins and renames are asked for by
+  // windows that show it themselves.
+  if (rsp.code != 0) {
+    switch (rsp.msgType) {
+      case ProtocolId::E_STATUE_INFO_2014:
+      case ProtocolId::E_SOCIATY_STATUE_9022:
+      case ProtocolId::E_GetScenePosInfoCS_2004:
+      case ProtocolId::E_GetScenePlayerInfoCS_2002:
+      case ProtocolId::E_RANKING_TITLE_LIST_2203:
+        QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+        return;
+      default:
+        break;
+    }
+  }
   switch (rsp.msgType) {
     case ProtocolId::E_STATUE_INFO_2014: {
       protocol::GetStatuesSC msg;
@@ -87,11 +103,12 @@ void QVSceneDataMgr::TakeMapReply(const QVProtocol::RspMsgCntx& rsp) {
     }
     case ProtocolId::E_MOUNT_1440: {
       protocol::MountSC msg;
-      if (rsp.code != 0 || !scene || !Decode(msg, rsp, "a mount push (1440)")) return;
+      if (rsp.code != 0 || !Decode(msg, rsp, "a mount push (1440)")) return;
       if (msg.playerId != QVPlayer::sharedInstance()->GetId()) {
-        scene->ChangeOtherMountPet(&msg);
+        if (scene) scene->ChangeOtherMountPet(&msg);
         return;
       }
+      // The own mount is kept off the map too (a battle, a window scene).
       QVPlayer::sharedInstance()->SetMountPetId(msg.mountingPetId);
       if (CheckAreaTypeIfSociaty(0)) return;
       if (auto* trainer = QVPlayerControllerEntity::SharedInstance()) trainer->ChangeRide(msg.mountingPetId);

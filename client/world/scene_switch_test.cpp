@@ -224,6 +224,27 @@ TEST_F(SceneSwitch, AnErrorReplyShowsItsTextAndFreesTheTrainer) {
   EXPECT_EQ(switches, 1);
 }
 
+// The map's own requests (statues, the position poll, player details,
+// ranking titles, the beast report) have no window of their own: a failure
+// shows the server's text.
+TEST_F(SceneSwitch, AFailedMapRequestShowsTheServersText) {
+  LogIn();
+  FinishMap();
+  for (ProtocolId id : {ProtocolId::E_STATUE_INFO_2014, ProtocolId::E_SOCIATY_STATUE_9022,
+                        ProtocolId::E_GetScenePosInfoCS_2004, ProtocolId::E_GetScenePlayerInfoCS_2002,
+                        ProtocolId::E_RANKING_TITLE_LIST_2203, ProtocolId::E_SceneEnemyUpdateSC_2012}) {
+    protocol::ErrSC err;
+    err.msg = "The lanterns are out (" + std::to_string(ToInt(id)) + ")";
+    QVProtocol::RspMsgCntx rsp;
+    rsp.msgType = id;
+    rsp.code = 3;
+    rsp.cmd = protocol::Encode(err);
+    events::Messenger::Broadcast<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, rsp);
+    engine::Engine::RunFrame();
+    EXPECT_EQ(Popup(), *err.msg) << ToInt(id);
+  }
+}
+
 TEST_F(SceneSwitch, AMapThatNeverFinishesClosesTheWindowAfterTheLimit) {
   engine::LogCapture log;
   AsyncLoadingScene::s_mapLoadTimeoutSeconds = 2.0f;

@@ -19,6 +19,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/resources.h"
 
 namespace fs = std::filesystem;
 using LocalDataProto::VxLocalMap;
@@ -170,6 +171,7 @@ engine::MeshCombiner* VxMapDataMgr::CombineStaticTiles(engine::GameObject* stati
 
 void VxMapDataMgr::UnloadBundles() {
   LocalMapInfo.reset();
+  engine::Resources::UnloadUnusedAssets();
   QVAvatarMgr::SharedInstance()->ClearAvatarABList();
 }
 

@@ -55,7 +55,8 @@ class VxMapDataMgr {
   // raised at once, logged) without a parent.
   static engine::MeshCombiner* CombineStaticTiles(engine::GameObject* staticParent);
 
-  // Forgets the loaded map record and the cached character models.
+  // Forgets the loaded map record, lets go of the assets nothing holds and
+  // of the cached character models. The main city screen's last act.
   static void UnloadBundles();
 
   // Where a tile of the file stands under the map root.

@@ -174,12 +174,20 @@ void RegisterComponentKinds() {
     if (auto it = p.find("clipOffset"); it != p.end()) panel.clipOffset = ReadVector2(*it);
   });
   // "arrangement" ("Horizontal", "Vertical"), "sorting", "cellWidth",
-  // "cellHeight", "maxPerLine", "hideInactive".
+  // "cellHeight", "maxPerLine", "hideInactive", "pivot" ("TopLeft", "Top",
+  // ... "BottomRight").
   Kind<UIGrid>("UIGrid", [](UIGrid& g, const json& p) {
     ApplyComponent(g, p);
     if (auto it = p.find("arrangement"); it != p.end())
       g.arrangement = ReadEnum<UIGrid::Arrangement>(
           *it, {{"Horizontal", UIGrid::Arrangement::Horizontal}, {"Vertical", UIGrid::Arrangement::Vertical}});
+    if (auto it = p.find("pivot"); it != p.end()) {
+      using P = UIGrid::Pivot;
+      g.pivot = ReadEnum<P>(*it, {{"TopLeft", P::TopLeft}, {"Top", P::Top}, {"TopRight", P::TopRight},
+                                  {"Left", P::Left}, {"Center", P::Center}, {"Right", P::Right},
+                                  {"BottomLeft", P::BottomLeft}, {"Bottom", P::Bottom},
+                                  {"BottomRight", P::BottomRight}});
+    }
     if (auto it = p.find("sorting"); it != p.end()) g.sorting = ReadSorting(*it);
     Read(p, "cellWidth", g.cellWidth);
     Read(p, "cellHeight", g.cellHeight);

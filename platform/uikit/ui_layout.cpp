@@ -73,16 +73,13 @@ std::vector<engine::GameObject*> UIGrid::GetChildList() const {
 
 void UIGrid::Reposition() {
   repositionNow = false;
-  int x = 0, y = 0;
-  for (engine::GameObject* child : GetChildList()) {
-    engine::Vector3& pos = child->transform().localPosition;
-    const engine::Vector3 cell{x * cellWidth, -y * cellHeight, pos.z};
-    if (animateSmoothly) {
-      SpringPosition::Begin(child, cell, 8);
-    } else {
-      if (auto* spring = child->GetComponent<SpringPosition>()) spring->set_enabled(false);
-      pos = cell;
-    }
+  const std::vector<engine::GameObject*> list = GetChildList();
+  std::vector<std::pair<int, int>> cells;
+  int x = 0, y = 0, maxX = 0, maxY = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    cells.emplace_back(x, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
     if (arrangement == Arrangement::Horizontal) {
       if (++x >= maxPerLine && maxPerLine > 0) {
         x = 0;
@@ -93,6 +90,20 @@ void UIGrid::Reposition() {
         y = 0;
         ++x;
       }
+    }
+  }
+  // Share of the span left of / below the origin, by pivot column and row.
+  const int p = static_cast<int>(pivot);
+  const float shiftX = 0.5f * static_cast<float>(p % 3) * static_cast<float>(maxX) * cellWidth;
+  const float shiftY = -0.5f * static_cast<float>(p / 3) * static_cast<float>(maxY) * cellHeight;
+  for (size_t i = 0; i < list.size(); ++i) {
+    engine::Vector3& pos = list[i]->transform().localPosition;
+    const engine::Vector3 cell{cells[i].first * cellWidth - shiftX, -cells[i].second * cellHeight - shiftY, pos.z};
+    if (animateSmoothly) {
+      SpringPosition::Begin(list[i], cell, 8);
+    } else {
+      if (auto* spring = list[i]->GetComponent<SpringPosition>()) spring->set_enabled(false);
+      pos = cell;
     }
   }
   onReposition.Invoke();
@@ -264,12 +275,29 @@ void UIDragScrollView::OnDragEnd() {
 
 UIScrollView* UICenterOnChild::Target() const { return gameObject()->GetComponentInParent<UIScrollView>(); }
 
+namespace {
+
+// A child's origin in the view's local space, through the local transforms
+// in between (rotation ignored): unlike the world position it holds while a
+// parent above the view is scaled to nothing, as a window is when it opens.
+Vector2 OriginInView(const engine::GameObject* child, const engine::GameObject* view) {
+  Vector2 p;
+  for (const engine::GameObject* go = child; go; go = go->parent()) {
+    if (go == view) return p;
+    const engine::Vector3 lp = go->transform().localPosition, ls = go->transform().localScale;
+    p = {lp.x + ls.x * p.x, lp.y + ls.y * p.y};
+  }
+  // Not under the view: by the world positions.
+  const engine::Vector3 w = child->transform().position();
+  return ToLocal(view, Bounds{w.x, w.y, w.x, w.y}).center();
+}
+
+}  // namespace
+
 void UICenterOnChild::CenterOn(engine::GameObject* child) {
   UIScrollView* view = Target();
   if (!child || !view) return;
-  engine::Vector3 p = child->transform().position();
-  Bounds local = ToLocal(view->gameObject(), Bounds{p.x, p.y, p.x, p.y});
-  view->CenterOnLocalPoint(local.center());
+  view->CenterOnLocalPoint(OriginInView(child, view->gameObject()));
   centered_ = child;
   onCenter.Invoke(child);
 }
@@ -282,8 +310,7 @@ void UICenterOnChild::Recenter() {
   float bestDistance = std::numeric_limits<float>::max();
   for (engine::GameObject* c : gameObject()->children()) {
     if (!c->activeSelf()) continue;
-    engine::Vector3 p = c->transform().position();
-    Vector2 local = ToLocal(view->gameObject(), Bounds{p.x, p.y, p.x, p.y}).center();
+    Vector2 local = OriginInView(c, view->gameObject());
     float d = std::hypot(local.x - centre.x, local.y - centre.y);
     if (d < bestDistance) {
       bestDistance = d;

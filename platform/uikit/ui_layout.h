@@ -16,14 +16,18 @@ namespace uikit {
 enum class Sorting { None, Alphabetic, Horizontal, Vertical, Custom };
 using ChildOrder = std::function<bool(engine::GameObject* a, engine::GameObject* b)>;
 
-// Children in fixed-size cells from the top left, row by row (Horizontal) or
-// column by column (Vertical), wrapping after maxPerLine (0: never).
+// Children in fixed-size cells, row by row (Horizontal) or column by column
+// (Vertical), wrapping after maxPerLine (0: never). The pivot names the point
+// of the laid-out cells' centres that sits at the grid's origin: TopLeft puts
+// the first cell there, Top centres the columns under it.
 class UIGrid : public engine::Component {
  public:
   ENGINE_CLONEABLE(UIGrid)
   enum class Arrangement { Horizontal, Vertical };
+  enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
   Arrangement arrangement = Arrangement::Horizontal;
+  Pivot pivot = Pivot::TopLeft;
   Sorting sorting = Sorting::None;
   float cellWidth = 200;
   float cellHeight = 200;

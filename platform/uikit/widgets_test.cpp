@@ -49,6 +49,33 @@ TEST_F(WidgetsTest, GridRepositionsAtOnceAndSkipsHiddenChildren) {
   EXPECT_EQ(Pos(grid->Find("d")), (engine::Vector3{100, 0, 0}));
 }
 
+// The pivot places the laid-out cells' centres about the origin: five
+// children three to a row span two columns and one row.
+TEST_F(WidgetsTest, GridPivotPlacesTheCellsAboutItsOrigin) {
+  RegisterComponentKinds();
+  const struct {
+    const char* pivot;
+    engine::Vector3 first, last;
+  } cases[] = {
+      {"TopLeft", {0, 0, 0}, {100, -50, 0}},
+      {"Top", {-100, 0, 0}, {0, -50, 0}},
+      {"Center", {-100, 25, 0}, {0, -25, 0}},
+      {"BottomRight", {-200, 50, 0}, {-100, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    GameObject* grid = engine::Layout::Build(
+        std::string(R"({"name": "Grid", "components": [{"kind": "UIGrid", "cellWidth": 100, "cellHeight": 50,
+            "maxPerLine": 3, "pivot": ")") + c.pivot + R"("}],
+            "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d"}, {"name": "e"}]})",
+        "grid.json");
+    ASSERT_NE(grid, nullptr) << c.pivot;
+    grid->GetComponent<UIGrid>()->Reposition();
+    EXPECT_EQ(Pos(grid->Find("a")), c.first) << c.pivot;
+    EXPECT_EQ(Pos(grid->Find("e")), c.last) << c.pivot;
+    engine::DestroyImmediate(grid);
+  }
+}
+
 TEST_F(WidgetsTest, TableLaysOutByWidgetSizes) {
   GameObject* table = GameObject::Create("Table");
   auto* t = table->AddComponent<UITable>();
@@ -249,6 +276,15 @@ TEST_F(WidgetsTest, ScrollViewResetsDragsAndCentres) {
   center->CenterOn(grid->Find("p3"));
   EXPECT_EQ(centred, grid->Find("p3"));
   EXPECT_EQ(view->transform().localPosition.x + 200, 0.0f);  // p3 sits at the clip's centre
+  // The same while the window above the view is still scaled to nothing, as
+  // a window is when it starts to open.
+  scroll->ResetPosition();
+  GameObject* window = GameObject::Create("Window");
+  view->SetParent(window);
+  window->transform().localScale = {0, 0, 0};
+  center->CenterOn(grid->Find("p3"));
+  window->transform().localScale = engine::Vector3::one();
+  EXPECT_EQ(view->transform().localPosition.x + 200, 0.0f);
 
   // Dragging a page drags the view; it is pulled back inside at the end.
   scroll->ResetPosition();

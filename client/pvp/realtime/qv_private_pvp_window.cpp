@@ -31,9 +31,7 @@ float Now() { return engine::Time::realtimeSinceStartup(); }
 }  // namespace
 
 QVPrivatePvpWindow* QVPrivatePvpWindow::Create(const protocol::FriendFightMsg& fightMsg) {
-  if (QVExternalResDownloadDataMgr::SharedInstance()->CheckIfNeedDownloadByLv()) return nullptr;
-  auto* wnd =
-      qvui::OpenStackWindow<QVPrivatePvpWindow>(kAsset, QVWindowID::E_WINDOW_ID_PRIVATE_PVP, "QVPrivatePvpWindow");
+  auto* wnd = OpenRoom<QVPrivatePvpWindow>(kAsset, QVWindowID::E_WINDOW_ID_PRIVATE_PVP, "QVPrivatePvpWindow");
   if (!wnd) return nullptr;
   wnd->Show(qvrtpvp::RealPvpTeam(), fightMsg);
   return wnd;
@@ -82,10 +80,7 @@ void QVPrivatePvpWindow::DoEventReq(int32_t state) {
 }
 
 void QVPrivatePvpWindow::DoPrepareFinEvent() {
-  if (QVTeamsData::SharedInstance()->GetRealPvpTeamCardList().empty()) {
-    QVPopupWindow::ShowPopupWindow(L::Get("REAL_PVP_NO_FORMATION"));
-    return;
-  }
+  if (!HasFormation()) return;
   ActivePrepareBtn(false);
   DoEventReq(kReady);
 }
@@ -117,25 +112,19 @@ void QVPrivatePvpWindow::EndWithQuery(const char* key) {
 
 // ---- replies ----
 
-void QVPrivatePvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
+bool QVPrivatePvpWindow::Handles(int32_t id) const {
   switch (id) {
     case ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902):
     case ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911):
     case ToInt(ProtocolId::E_FRIEND_FIGHT_STATES_5231):
     case ToInt(ProtocolId::E_FRIEND_FIGHT_REPLY_5232):
-      break;
+      return true;
     default:
-      return;
+      return false;
   }
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902)) {
-    MatchResult(rsp);
-    return;
-  }
+}
+
+void QVPrivatePvpWindow::OnReply(int32_t id, const Rsp& rsp) {
   if (id == ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911)) {
     const protocol::PVPBattleSC* infos = QVRealPvpDataMgr::SharedInstance()->GetInfos();
     UpdatePlayerSelfDataInfos();
@@ -181,8 +170,7 @@ void QVPrivatePvpWindow::CloseScene() {
 }
 
 void QVPrivatePvpWindow::CloseWindow() {
-  if (m_closing) return;  // one leave message per room
-  m_closing = true;
+  if (!FirstLeave()) return;
   DoEventReq(kLeave);
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_PRIVATE_PVP);
 }

@@ -41,7 +41,8 @@ class QVPrivatePvpWindow : public QVRealPvpRoom {
 
   const char* Owner() const override { return "QVPrivatePvpWindow"; }
   void BindRoom() override;
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
+  bool Handles(int32_t id) const override;
+  void OnReply(int32_t id, const Rsp& rsp) override;
   void CloseScene() override;
   void OnTeams() override;
 
@@ -50,5 +51,4 @@ class QVPrivatePvpWindow : public QVRealPvpRoom {
   void EndWithQuery(const char* key);
 
   bool m_countingDown = false;
-  bool m_closing = false;
 };

@@ -45,8 +45,7 @@ bool DecodeReply(const QVProtocol::RspMsgCntx& rsp, T& msg) {
 
 QVRingPvpWindow* QVRingPvpWindow::Create(const protocol::PVPPlayer* pvpInfo, const std::string& roomName,
                                          int32_t ringNumber, bool isReady) {
-  if (QVExternalResDownloadDataMgr::SharedInstance()->CheckIfNeedDownloadByLv()) return nullptr;
-  auto* wnd = qvui::OpenStackWindow<QVRingPvpWindow>(kAsset, QVWindowID::E_WINDOW_ID_RING_PVP, "QVRingPvpWindow");
+  auto* wnd = OpenRoom<QVRingPvpWindow>(kAsset, QVWindowID::E_WINDOW_ID_RING_PVP, "QVRingPvpWindow");
   if (!wnd) return nullptr;
   wnd->Show(qvrtpvp::RealPvpTeam(), ringNumber, pvpInfo, roomName, isReady);
   return wnd;
@@ -131,10 +130,7 @@ void QVRingPvpWindow::SetPhase(const char* key) { SetText(m_countDownLabel, key 
 // ---- ready ----
 
 void QVRingPvpWindow::DoPrepareFinEvent() {
-  if (QVTeamsData::SharedInstance()->GetRealPvpTeamCardList().empty()) {
-    QVPopupWindow::ShowPopupWindow(L::Get("REAL_PVP_NO_FORMATION"));
-    return;
-  }
+  if (!HasFormation()) return;
   DoEventReq(true);
 }
 
@@ -189,8 +185,7 @@ void QVRingPvpWindow::StartCountDown() {
 
 // ---- replies ----
 
-void QVRingPvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const int32_t id = ToInt(rsp.msgType);
+bool QVRingPvpWindow::Handles(int32_t id) const {
   switch (id) {
     case ToInt(ProtocolId::E_RING_PLAYER_ENTER_5257):
     case ToInt(ProtocolId::E_RING_READY_STATUS_5259):
@@ -199,14 +194,13 @@ void QVRingPvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     case ToInt(ProtocolId::E_REAL_PVP_GET_INFO_1911):
     case ToInt(ProtocolId::E_FRIEND_FIGHT_REPLY_5232):
     case ToInt(ProtocolId::E_QUIT_RING_5253):
-      break;
+      return true;
     default:
-      return;
+      return false;
   }
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+}
+
+void QVRingPvpWindow::OnReply(int32_t id, const Rsp& rsp) {
   const int32_t ownId = QVPlayer::sharedInstance()->GetId();
   if (id == ToInt(ProtocolId::E_RING_PLAYER_ENTER_5257)) {
     protocol::RingFightMsg msg;
@@ -267,10 +261,6 @@ void QVRingPvpWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     SetText(m_SelfStatusLabel, L::Get(msg.ready ? "RING_READY" : "RING_PREPARE"));
     if (HasOpponent()) SetPhase(msg.ready ? "RING_WAIT" : "PREPARING_PHASE");
     else SetPhase("PVP_WAIT");
-    return;
-  }
-  if (id == ToInt(ProtocolId::E_REAL_PVP_MATCH_RESULT_1902)) {
-    MatchResult(rsp);
     return;
   }
   if (id == ToInt(ProtocolId::E_QUIT_RING_5253)) {

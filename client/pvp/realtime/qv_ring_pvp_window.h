@@ -70,7 +70,8 @@ class QVRingPvpWindow : public QVRealPvpRoom {
 
   const char* Owner() const override { return "QVRingPvpWindow"; }
   void BindRoom() override;
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) override;
+  bool Handles(int32_t id) const override;
+  void OnReply(int32_t id, const Rsp& rsp) override;
   void OpenScene() override;
   void CloseScene() override;
   void OnTeams() override;

@@ -12,6 +12,7 @@
 #include "client/battle/qv_relayed_action_check.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
+#include "client/battle_ui/qv_battle_camera.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/routine.h"
 #include "platform/events/messenger.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -402,6 +404,7 @@ void QVRoyalPvpEntityMgr::OnOperationRoundOver(QVBattlePlayerEntity* side, bool 
   if (!side) return;
   m_isHaveOperation = true;
   Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);
+  SkillSelectEffectMgr::F_SetLastSelectVisible(false);
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, false);
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, true);
   Messenger::Broadcast<QVCharacterEntity*, bool>(QVMacro::BATTLE_SELECT_TARGET_VISIBLE, nullptr, false);
@@ -546,5 +549,7 @@ void QVRoyalPvpEntityMgr::OpenPanel() {
   Messenger::Broadcast<std::int64_t, std::int32_t>(QVMacro::CST_BATTLE_UPDATE_VX_SLOT_STATE, cardId,
                                                    QVBattleEntityManager::kVxSlotInBattle);
   Messenger::Broadcast<>(QVMacro::CST_BATTLE_SHOW_SKILL_PANEL);
+  SkillSelectEffectMgr::F_SetLastSelectVisible(false);
   Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_SELF_COUNT_DOWN, true);
+  QVGameUtils::ShowBattleTips(uikit::Localization::Format("BATTLE_DLG_002", creature->MarkupName()), nullptr);
 }

@@ -23,6 +23,7 @@
 #include "platform/engine/layout.h"
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
+#include "platform/uikit/localization.h"
 
 namespace {
 
@@ -432,10 +433,18 @@ class RoyalPlayTest : public RoyalRoundTest {
 
 TEST_F(RoyalPlayTest, ARoundIsPlayedReportedAndItsSwitchesPlayWithoutTurnEvents) {
   using T = QVBattleActionType;
-  // Nothing to play: the next choice opens at once, without turn events.
+  uikit::Localization::Set("royal", {{"BATTLE_DLG_002", "What will {0} do?"}});
+  uikit::Localization::set_language("royal");
+  std::vector<std::string> lines;
+  Messenger::AddListener<std::string, QVCharacterEntity*>(
+      QVMacro::CST_BATTLE_UPDATE_DIALOG, this,
+      [&](const std::string& line, QVCharacterEntity* const&) { lines.push_back(line); });
+  // Nothing to play: the next choice opens at once, without turn events,
+  // and the battle log asks the player for the creature's move.
   Play({Act(1, T::DO_NOTHING), Act(2, T::USE_NULL)});
   EXPECT_EQ(panels, 1);
   EXPECT_FALSE(ctrl->IsRoundTimeOut());
+  EXPECT_EQ(lines, std::vector<std::string>{"What will Pebblet do?"});
 
   Play(Skips());
   ASSERT_TRUE(RunUntil([&] { return !sent.empty(); }));

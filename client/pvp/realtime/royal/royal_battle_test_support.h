@@ -66,6 +66,7 @@ class RoyalSetUpTest : public BattleTest {
     auto source = std::make_shared<OneSpecies>();
     source->species.m_id = 1001;
     source->species.m_modelName = "JW_Pet_Pebblet";
+    source->species.m_name = "Pebblet";
     QVBattleCreatureSource::Install(source);
 
     QVInstanceItemInfo info;

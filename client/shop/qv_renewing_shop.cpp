@@ -1,11 +1,8 @@
-#include "client/shop/qv_honor_shop.h"
+#include "client/shop/qv_renewing_shop.h"
 
 #include "client/config/qv_vip_local_data_mgr.h"
-#include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
-#include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
-#include "client/protocol/codec.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_shop_widgets.h"
 #include "client/ui/qv_popup_window.h"
@@ -16,7 +13,6 @@
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
 
 namespace {
@@ -28,16 +24,12 @@ int32_t VipLv() {
 
 // ---- one cell ----
 
-engine::Handle<QVHonorShopItem> QVHonorShopItem::m_selectItem;
-
-void QVHonorShopItem::Awake() {
+void QVRenewingShopCell::Awake() {
   if (engine::GameObject* slot = shopui::At(gameObject(), "ItemSlot"))
     if (!slot->GetComponent<QVRiskerItemSlot>()) slot->AddComponent<QVRiskerItemSlot>();
 }
 
-void QVHonorShopItem::OnDestroy() { m_selectItem = nullptr; }
-
-void QVHonorShopItem::SetInfo(const protocol::ShopItem& item) {
+void QVRenewingShopCell::SetInfo(const protocol::ShopItem& item) {
   m_itemId = item.itemId;
   m_itemNum = item.num;
   m_itemHonorNum = item.price;
@@ -50,29 +42,21 @@ void QVHonorShopItem::SetInfo(const protocol::ShopItem& item) {
   if (riskershop::FillGoodsCell(r, item, "PriceLabel", "DisPriceLabel")) isBuyItem = true;
 }
 
-void QVHonorShopItem::OnClick() {
-  if (isBuyItem) return QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("BUY_OVER"));
-  QVHonorShopWindow* page = QVHonorShopWindow::GetInstance();
-  if (!page) return;
-  engine::Handle<QVHonorShopWindow> target(page);
-  riskershop::AskBuy([target] {
-    if (target) target->ConfirmBuyListen();
-  });
-  page->m_buyItemId = m_itemId;
-  m_selectItem = this;
+bool QVRenewingShopCell::RefuseSoldOut() const {
+  if (!isBuyItem) return false;
+  QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("BUY_OVER"));
+  return true;
 }
 
-void QVHonorShopItem::MarkBought() {
+void QVRenewingShopCell::MarkBought() {
   riskershop::MarkGoodsBought(gameObject());
   isBuyItem = true;
 }
 
 // ---- the page ----
 
-QVHonorShopWindow* QVHonorShopWindow::m_self = nullptr;
-
-void QVHonorShopWindow::FirstActivation() {
-  m_self = this;
+void QVRenewingShopPage::FirstActivation() {
+  BecomeCurrent();
   engine::GameObject* r = gameObject();
   m_closeBtn = shopui::At(r, "CloseBtn");
   m_refreshBtn = shopui::At(r, "RefreshBtn");
@@ -83,7 +67,7 @@ void QVHonorShopWindow::FirstActivation() {
   InitItemInfo();
 }
 
-void QVHonorShopWindow::OnEnable() {
+void QVRenewingShopPage::OnEnable() {
   if (m_leftTime > 0) {
     StartCoroutine(kCountDown, StartRefreshCountDown());
     ShowRemain();
@@ -96,85 +80,75 @@ void QVHonorShopWindow::OnEnable() {
     activated_ = true;
     FirstActivation();
   }
-  events::Messenger::Broadcast<bool>(QVMacro::CST_SHOW_PVP_CURRENCY, true);
+  events::Messenger::Broadcast<bool>(setup_.shownEvent, true);
 }
 
-void QVHonorShopWindow::OnDisable() {
+void QVRenewingShopPage::OnDisable() {
   // The deadline keeps counting on real time; the next showing picks it up.
   StopCoroutine(kCountDown);
   listening_ = false;
   events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  events::Messenger::Broadcast<bool>(QVMacro::CST_SHOW_PVP_CURRENCY, false);
+  events::Messenger::Broadcast<bool>(setup_.shownEvent, false);
 }
 
-void QVHonorShopWindow::OnDestroy() {
-  if (m_self == this) m_self = nullptr;
-}
-
-void QVHonorShopWindow::ShowRemain() {
+void QVRenewingShopPage::ShowRemain() {
   QVVipLocalDataMgr* vip = QVVipLocalDataMgr::GetInstance();
-  m_remainNum = vip->RefreshNum(vip->VipPrivilegeId(VipLv()), QVVipLocalDataMgr::E_ARENASHOP) - m_vipUseNum;
+  m_remainNum = vip->RefreshNum(vip->VipPrivilegeId(VipLv()), setup_.allowanceKind) - m_vipUseNum;
   if (m_refreshTimesLabel) m_refreshTimesLabel->set_text(uikit::Localization::Format("REFRESH_NUM", m_remainNum));
 }
 
-void QVHonorShopWindow::InitItemInfo() {
-  HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_GET_HONOR_SHOP_MSG_1608), int32_t{0}, true);
+void QVRenewingShopPage::InitItemInfo() {
+  HttpMgr::HttpCmdRequest(static_cast<int32_t>(setup_.listId), int32_t{0}, true);
 }
 
-void QVHonorShopWindow::RefreshShop() {
-  HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_REFRESH_SHOP_MSG_1609), int32_t{0}, true);
+void QVRenewingShopPage::RefreshShop() {
+  HttpMgr::HttpCmdRequest(static_cast<int32_t>(setup_.refreshId), int32_t{0}, true);
 }
 
-void QVHonorShopWindow::ConfirmBuyListen() {
-  protocol::ArenaShopBuyItemCS req;
-  req.itemId = m_buyItemId;
-  HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_BUY_ITEM_MSG_1610), req, true);
-}
+void QVRenewingShopPage::ConfirmBuyListen() { SendBuy(m_buyItemId); }
 
-void QVHonorShopWindow::CloseBtnListen() {
+void QVRenewingShopPage::CloseBtnListen() {
   if (QVUIWindowMgr* stack = QVUIWindowMgr::SharedInstance();
       stack && stack->_IsExist(static_cast<int>(QVWindowID::E_WINDOW_ID_HONORSHOP)))
     QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_HONORSHOP);
   if (QVRealPvpShopPanel::CloseHonorShop())
     QVRealPvpShopPanel::CloseHonorShop()();
   else
-    engine::Debug::LogWarning("QVHonorShopWindow: no arena manager to close the honour shop");
+    engine::Debug::LogWarning(std::string(setup_.logName) + ": no arena manager to close the honour shop");
 }
 
-void QVHonorShopWindow::RefreshListen() {
+void QVRenewingShopPage::RefreshListen() {
   // A renewal without a price row is not offered (logged), rather than sent at an unknown price.
   const riskershop::RefreshOffer offer =
-      riskershop::DecideRefresh(VipLv(), m_vipUseNum, QVVipLocalDataMgr::E_ARENASHOP, QVVipLocalDataMgr::E_ARENASHOP);
-  engine::Handle<QVHonorShopWindow> self(this);
+      riskershop::DecideRefresh(VipLv(), m_vipUseNum, setup_.allowanceKind, setup_.priceKind);
+  engine::Handle<QVRenewingShopPage> self(this);
   riskershop::OfferRefresh(
-      offer, "HONOR_SHOP", "REFRESH_EXPEND_HONOR",
+      offer, setup_.titleKey, setup_.priceKey,
       [self] {
         if (self) self->RefreshShop();
       },
       [] { riskershop::BuyVipJumpShop(); });
 }
 
-void QVHonorShopWindow::ReceiveItem(const protocol::ArenaShopSC& msg) {
+void QVRenewingShopPage::ShowList(int32_t refreshTimes, int32_t remainingRefreshTime,
+                                  const std::vector<protocol::ShopItem>& goods) {
   m_lastTime = engine::Time::realtimeSinceStartup();
-  m_vipUseNum = msg.refreshTimes;
+  m_vipUseNum = refreshTimes;
   ShowRemain();
-  m_remainTime = msg.remainingRefreshTime;
-  m_pages.Build(msg.itmes, kCellAsset, [](engine::GameObject* cell, const protocol::ShopItem& item) {
-    auto* c = cell->GetComponent<QVHonorShopItem>();
-    if (!c) c = cell->AddComponent<QVHonorShopItem>();
-    c->SetInfo(item);
-  });
+  m_remainTime = remainingRefreshTime;
+  m_pages.Build(goods, setup_.cellAsset,
+                [this](engine::GameObject* cell, const protocol::ShopItem& item) { FillCell(cell, item); });
   // A renewal time of 0 or less starts no timed renewal: a server sending 0
   // would otherwise be asked again without end.
   if (m_remainTime <= 0) {
     m_leftTime = 0;
-    engine::Debug::LogWarning("QVHonorShopWindow: the list gives no renewal time; no timed renewal");
+    engine::Debug::LogWarning(std::string(setup_.logName) + ": the list gives no renewal time; no timed renewal");
     return;
   }
   if (gameObject()->activeInHierarchy()) StartCoroutine(kCountDown, StartRefreshCountDown());
 }
 
-engine::Routine QVHonorShopWindow::StartRefreshCountDown() {
+engine::Routine QVRenewingShopPage::StartRefreshCountDown() {
   m_leftTime = 0;
   for (;;) {
     const float now = engine::Time::realtimeSinceStartup();
@@ -193,23 +167,15 @@ engine::Routine QVHonorShopWindow::StartRefreshCountDown() {
   }
 }
 
-void QVHonorShopWindow::NetworkProc(const Rsp& rsp) {
+void QVRenewingShopPage::NetworkProc(const Rsp& rsp) {
   const auto id = rsp.msgType;
-  if (id != ProtocolId::E_GET_HONOR_SHOP_MSG_1608 && id != ProtocolId::E_REFRESH_SHOP_MSG_1609 &&
-      id != ProtocolId::E_BUY_ITEM_MSG_1610)
-    return;
+  if (id != setup_.listId && id != setup_.refreshId && id != setup_.buyId) return;
   if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == ProtocolId::E_GET_HONOR_SHOP_MSG_1608) {
-    protocol::ArenaShopSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVHonorShopWindow: goods list does not decode");
-      return;
-    }
+  if (id == setup_.listId) {
+    if (!DecodeAndShowList(rsp)) engine::Debug::LogError(std::string(setup_.logName) + ": goods list does not decode");
+  } else if (id == setup_.refreshId) {
     CleanData();
-    ReceiveItem(msg);
-  } else if (id == ProtocolId::E_REFRESH_SHOP_MSG_1609) {
-    CleanData();
-  } else if (QVHonorShopItem::m_selectItem) {
-    QVHonorShopItem::m_selectItem->MarkBought();
+  } else {
+    MarkSelectedBought();
   }
 }
