@@ -356,7 +356,46 @@ class Scanner {
         return;
       }
     }
+    if (FieldIds(expr, found)) {
+      for (int id : found) ids[id].insert(where);
+      return;
+    }
     unresolved.push_back(where + ": " + expr);
+  }
+
+  // A field of a settings value (`setup_.listId`): the ids that designated
+  // initializers (`.listId = ...`) give that field anywhere in the sources.
+  bool FieldIds(const std::string& expr, std::set<int>& out) {
+    size_t dot = expr.find_last_of('.');
+    const size_t arrow = expr.rfind("->");
+    if (arrow != std::string::npos && (dot == std::string::npos || arrow + 1 > dot)) dot = arrow + 1;
+    if (dot == std::string::npos) return false;
+    size_t end = dot + 1;
+    while (end < expr.size() && IdChar(expr[end])) ++end;
+    const std::string field = expr.substr(dot + 1, end - dot - 1);
+    if (field.empty() || Trim(expr.substr(end)).find_first_not_of(')') != std::string::npos) return false;
+    bool any = false;
+    for (size_t f = 0; f < sources_.size(); ++f) {
+      const std::string& text = sources_[f].text;
+      const std::string key = "." + field;
+      for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const size_t after = at + key.size();
+        if ((at > 0 && (IdChar(text[at - 1]) || text[at - 1] == ')' || text[at - 1] == ']')) ||
+            (after < text.size() && IdChar(text[after])))
+          continue;
+        size_t eq = text.find_first_not_of(" \t\n", after);
+        if (eq == std::string::npos || text[eq] != '=' || (eq + 1 < text.size() && text[eq + 1] == '=')) continue;
+        size_t stop = eq + 1;
+        for (int depth = 0; stop < text.size(); ++stop) {
+          const char c = text[stop];
+          if (c == '(' || c == '{' || c == '[') ++depth;
+          else if (c == ')' || c == '}' || c == ']') { if (depth-- == 0) break; }
+          else if ((c == ',' || c == ';') && depth == 0) break;
+        }
+        any = Resolve(f, text.substr(eq + 1, stop - eq - 1), out, 0) || any;
+      }
+    }
+    return any;
   }
 
   // The calls of a wrapper: each gives its argument at `index`.

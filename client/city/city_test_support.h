@@ -76,18 +76,11 @@ class CityTest : public startup_test::WholeClientTest {
     uikit::Localization::set_language("en");
     engine::Resources::UnloadUnusedAssets();
     qvui::RegisterLayoutKinds();
-    if (windowRootAsShipped) {
-      // The window stack's root with its camera, as the client makes it.
-      engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "CityTest");
-      ASSERT_NE(root, nullptr);
-      root->set_name("UIWindowRoot");
-      QVUISystem::Instance()->Init(root->Find("Camera/ChildRoot"));
-    } else {
-      engine::GameObject* root = engine::GameObject::Create("UIWindowRoot");
-      engine::GameObject* child = engine::GameObject::Create("ChildRoot", engine::GameObject::Create("Camera", root));
-      root->AddComponent<QVUIWindowMgr>();
-      QVUISystem::Instance()->Init(child);
-    }
+    // The window stack's root with its camera, as the client makes it.
+    engine::GameObject* root = qvui::InstantiateAsset("CommonWindows/UIWindowRoot", "CityTest");
+    ASSERT_NE(root, nullptr);
+    root->set_name("UIWindowRoot");
+    QVUISystem::Instance()->Init(root->Find("Camera/ChildRoot"));
   }
 
   // Texts the sample table may lack, in the test's own words.
@@ -158,9 +151,6 @@ class CityTest : public startup_test::WholeClientTest {
     return two && two->activeInHierarchy() ? two : q->m_oneBtnGo.Get();
   }
 
-  // The stack's root from the client's own asset, its camera over the city's;
-  // a test that must do without it clears this before SetUp.
-  bool windowRootAsShipped = true;
 };
 
 }  // namespace city_test

@@ -257,6 +257,8 @@ void QVFirstRechargePanel::initRechargeTextrue() {
   if (uikit::UITexture* tex = m_rechargeTextrue.Get()) {
     if (auto picture = QVFileUtils::CreateTextureFromFile(m_textureName, false)) {
       tex->mainTexture = picture->name;
+      tex->textureWidth = picture->width;
+      tex->textureHeight = picture->height;
       tex->MakePixelPerfect();
     } else {
       engine::Debug::LogWarning("QVFirstRechargePanel: no picture " + m_textureName);

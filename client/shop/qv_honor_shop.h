@@ -20,16 +20,16 @@ class QVHonorShopWindow : public QVRenewingShopPageOf<QVHonorShopWindow, QVHonor
   ENGINE_CLONEABLE(QVHonorShopWindow)
   static constexpr const char* kCellAsset = "ArenaShop/HonorItem";
   static constexpr QVRenewingShopSetup kSetup{
-      "QVHonorShopWindow",
-      QVNetworkProtocol::ProtocolId::E_GET_HONOR_SHOP_MSG_1608,
-      QVNetworkProtocol::ProtocolId::E_REFRESH_SHOP_MSG_1609,
-      QVNetworkProtocol::ProtocolId::E_BUY_ITEM_MSG_1610,
-      QVVipLocalDataMgr::E_ARENASHOP,
-      QVVipLocalDataMgr::E_ARENASHOP,
-      "HONOR_SHOP",
-      "REFRESH_EXPEND_HONOR",
-      QVMacro::CST_SHOW_PVP_CURRENCY,
-      kCellAsset};
+      .logName = "QVHonorShopWindow",
+      .listId = QVNetworkProtocol::ProtocolId::E_GET_HONOR_SHOP_MSG_1608,
+      .refreshId = QVNetworkProtocol::ProtocolId::E_REFRESH_SHOP_MSG_1609,
+      .buyId = QVNetworkProtocol::ProtocolId::E_BUY_ITEM_MSG_1610,
+      .allowanceKind = QVVipLocalDataMgr::E_ARENASHOP,
+      .priceKind = QVVipLocalDataMgr::E_ARENASHOP,
+      .titleKey = "HONOR_SHOP",
+      .priceKey = "REFRESH_EXPEND_HONOR",
+      .shownEvent = QVMacro::CST_SHOW_PVP_CURRENCY,
+      .cellAsset = kCellAsset};
 
   QVHonorShopWindow() : QVRenewingShopPageOf(kSetup) {}
 };

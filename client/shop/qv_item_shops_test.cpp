@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_server_time.h"
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
@@ -450,6 +451,40 @@ TEST_F(LuckWheelTest, SpinTurnsSixSecondsToTheWonSlotWithTheTipAtFiveAndAHalf) {
   ASSERT_FALSE(QVUIDataMgr::Instance()->m_WheelMesg.empty());
   EXPECT_EQ(QVUIDataMgr::Instance()->m_WheelMesg.back(), "[89FC75]" + dev.Account(kAccount)->playerName + "[-]won a prize");
   EXPECT_TRUE(QVUIDataMgr::Instance()->m_WheeMylMesg.empty());
+}
+
+TEST_F(LuckWheelTest, TheSpinButtonRefusesBeforeTheFirstReplyWithoutSpinsAndAfterTheEnd) {
+  // The device clock moves only when the test moves it.
+  static int64_t nowMs = 0;
+  nowMs = 1'700'000'000'000;
+  struct Clock {
+    Clock() { QVServerTime::SetDeviceClock([] { return nowMs; }); }
+    ~Clock() { QVServerTime::SetDeviceClock(nullptr); }
+  } clock;
+  LogIn([](testkit::DevAccount& a) {
+    a.shop.wheel = testkit::DevShopState::SampleWheel(8);
+    a.shop.wheel.countSurplus = 0;
+    a.shop.wheel.startTime = static_cast<int32_t>(nowMs / 1000 - 86400);
+    a.shop.wheel.overTime = static_cast<int32_t>(nowMs / 1000 + 2);
+  });
+  QVUISystem::Instance()->ShowUI("QVluckWheel");
+  ASSERT_EQ(uikit::TouchDriver::Press(Go()), Go());  // before the first reply: nothing
+  EXPECT_EQ(Popup(), "");
+  ASSERT_TRUE(Replied(7120));
+  QVluckWheel* w = M()->m_QVluckWheelMgr.get();
+  EXPECT_EQ(w->m_Label[3]->text(), "Spins left: 0");
+  EXPECT_EQ(w->m_Label[10]->text(), "0d 0h 0m 2s");
+  ASSERT_EQ(uikit::TouchDriver::Press(Go()), Go());
+  EXPECT_EQ(Popup(), "No spin is left.");
+  nowMs += 2000;
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(w->m_Label[10]->text(), "0d 0h 0m 0s");  // zero still counts
+  nowMs += 1000;
+  engine::Engine::RunFor(1.0);
+  EXPECT_EQ(w->m_Label[10]->text(), "Ended");
+  ASSERT_EQ(uikit::TouchDriver::Press(Go()), Go());
+  EXPECT_EQ(Popup(), "The event has ended.");
+  EXPECT_EQ(Sent(7123), 0u);
 }
 
 TEST_F(LuckWheelTest, RecordLinesKeepTheNewest27Escaped) {

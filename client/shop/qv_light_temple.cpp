@@ -59,35 +59,26 @@ std::string Countdown(int64_t seconds) {
 
 // ---- widgets ----
 
-QVLightTemple::QVLightTemple(engine::GameObject* w) {
-  static constexpr const char* kObj[18] = {
+namespace {
+constexpr const char* kTempleObj[18] = {
       "Body/Left",          "Body/Between",        "Body/Right",         "Body/Left/OneBtn",
       "Body/Left/TenBtn",   "Body/Between/OneBtn", "Body/Between/TenBtn", "Body/Right/OneBtn",
       "Body/Left/Left",     "Body/Left/Right",     "Body/Between/Left",  "Body/Between/Right",
       "Body/Right/Left",    "Body/Right/Right",    "Body/Left/View",     "Body/Between/View",
       "Body/Right/View",    "Body/Right/TenBtn"};
+}  // namespace
+
+QVLightTemple::QVLightTemple(engine::GameObject* w) : QVNamedShopWidgets(w, kTempleObj) {
   static constexpr const char* kLabel[4] = {"Body/Left/TenBtn/Num", "Body/Between/TenBtn/Num",
                                             "Body/Right/OneBtn/Num", "Body/Right/TenBtn/Num"};
-  m_CloseButton = shopui::At(w, "Body/CloseButton");
-  for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = shopui::At(w, kObj[i]);
   for (size_t i = 0; i < 4; ++i) m_Label[i] = shopui::LabelAt(w, kLabel[i]);
   for (size_t p = 0; p < 3; ++p) {
     engine::GameObject* grid = shopui::At(w, std::string(kPools[p]) + "/View/Grid");
     m_Tran[p] = grid;
     m_UICenterOnChild[p] = grid ? grid->GetComponent<uikit::UICenterOnChild>() : nullptr;
-    auto texture = [w](const std::string& path) {
-      engine::GameObject* go = shopui::At(w, path);
-      return engine::Handle<uikit::UITexture>(go ? go->GetComponent<uikit::UITexture>() : nullptr);
-    };
-    m_Texture[p] = texture(std::string(kPools[p]) + "/Bg/Texture");
-    m_Texture[p + 3] = texture(std::string(kPools[p]) + "/Bg");
+    m_Texture[p] = TextureAt(w, std::string(kPools[p]) + "/Bg/Texture");
+    m_Texture[p + 3] = TextureAt(w, std::string(kPools[p]) + "/Bg");
   }
-}
-
-void QVLightTemple::SetUIData() {
-  for (auto& o : m_Obj) o = nullptr;
-  for (auto& t : m_Tran) t = nullptr;
-  for (auto& t : m_Texture) t = nullptr;
 }
 
 // ---- the manager ----
@@ -101,16 +92,10 @@ QVLightTempleMgr* QVLightTempleMgr::Instance() {
 }
 
 void QVLightTempleMgr::Init() {
-  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
-  engine::GameObject* window = parent ? parent->FindChild(kUIName) : nullptr;
-  if (!window) {
-    engine::Debug::LogError("QVLightTempleMgr: no window object");
-    return;
-  }
+  engine::GameObject* window = FindNamedShopWindow(kUIName, "QVLightTempleMgr");
+  if (!window) return;
   m_QVLightTemple = std::make_unique<QVLightTemple>(window);
-  auto* run = window->GetComponent<QVLightTempleRun>();
-  if (!run) run = window->AddComponent<QVLightTempleRun>();
-  m_QVLightTempleRun = run;
+  AttachShopController(window, m_QVLightTempleRun);
   if (!listening_) {
     listening_ = true;
     events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnLightTempleResp(r); });

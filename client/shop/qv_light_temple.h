@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "client/net/qv_protocol.h"
+#include "client/shop/qv_named_shop_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -22,17 +23,11 @@
 #include "platform/uikit/ui_widget.h"
 
 // The window's widgets by path.
-class QVLightTemple {
+class QVLightTemple : public QVNamedShopWidgets<18, 3, 5, 6> {
  public:
   static constexpr const char* UIName = "QVLightTemple";
   explicit QVLightTemple(engine::GameObject* window);
-  void SetUIData();  // drops the references before the window closes
 
-  engine::Handle<engine::GameObject> m_CloseButton;
-  std::array<engine::Handle<engine::GameObject>, 18> m_Obj;
-  std::array<engine::Handle<engine::GameObject>, 3> m_Tran;
-  std::array<engine::Handle<uikit::UILabel>, 5> m_Label;
-  std::array<engine::Handle<uikit::UITexture>, 6> m_Texture;
   std::array<engine::Handle<uikit::UICenterOnChild>, 3> m_UICenterOnChild;
 };
 

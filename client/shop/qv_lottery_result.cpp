@@ -206,6 +206,10 @@ engine::GameObject* ItemIcon(engine::GameObject* place, const protocol::LotteryM
   if (auto* slot = go->GetComponent<QVRegnRun>()) slot->Create(r.itemId);
   shopui::SetText(go, "UIItemIconSet(Clone)/AmountLabel", std::to_string(r.count));
   uikit::UISprite* bg = SpriteAt(go, "BgSprite");
+  // An icon whose background carries no colour yet takes the item's quality frame.
+  if (bg && QVLotteryResultMgr::GlowOfColour(Part(bg->spriteName(), 3)).empty())
+    if (const auto* info = QVItemDataMgr::GetLocalItemInfo(r.itemId))
+      bg->set_spriteName(QVItemDataMgr::GetQualityFrameSprite(info->m_qulity));
   AddGlow(go, QVLotteryResultMgr::GlowOfColour(bg ? Part(bg->spriteName(), 3) : ""), glowName);
   return go;
 }

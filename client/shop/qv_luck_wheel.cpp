@@ -80,14 +80,17 @@ void Send(ProtocolId id, bool wait) {
 
 // ---- widgets ----
 
-QVluckWheel::QVluckWheel(engine::GameObject* w) {
-  static constexpr const char* kObj[18] = {
+namespace {
+constexpr const char* kWheelObj[18] = {
       "Body/Between/GoBtn",        "Body/Between/Bg",           "Body/Left/YesChart",
       "Body/Left/YesChart/Button/ChatBtn", "Body/Left/YesChart/Button/Reward", "Body/Left/NoChart",
       "Body/Right/Button/Btn1",    "Body/Right/Button/Btn2",    "Body/Tips",
       "Body/Tips/Body",            "Body/Tips/Body/Tips1/Pos",  "Body/Tips/Body/Tips1/YesButton",
       "Body/Between/Bg/Type1",     "Body/Between/Bg/Type2",     "Body/Between/Bg/Type3",
       "Body/Between/Bg/TeXiao",    "Body/Between/Bg/TeXiao1",   "Body/Right/Button/Btn3"};
+}  // namespace
+
+QVluckWheel::QVluckWheel(engine::GameObject* w) : QVNamedShopWidgets(w, kWheelObj) {
   static constexpr const char* kLabel[11] = {"Body/Tips/Body/Tips1/Name",
                                              "Body/Tips/Body/Tips1/Num",
                                              "Body/Right/Tip/Tip1",
@@ -99,26 +102,13 @@ QVluckWheel::QVluckWheel(engine::GameObject* w) {
                                              "Body/Left/YesChart/Bg/Tip",
                                              "Body/Left/YesChart/Tip/Tip1",
                                              "Body/Between/Time"};
-  m_CloseButton = shopui::At(w, "Body/CloseButton");
-  for (size_t i = 0; i < m_Obj.size(); ++i) m_Obj[i] = shopui::At(w, kObj[i]);
   for (const Layout& l : kLayouts)
     for (int i = 0; i < l.slots; ++i)
       m_Tran[static_cast<size_t>(l.firstHolder + i)] =
           shopui::At(w, fmt::format("Body/Between/Bg/Type{}/ItemPos{}", l.obj - 11, i + 1));
   for (size_t i = 0; i < m_Label.size(); ++i) m_Label[i] = shopui::LabelAt(w, kLabel[i]);
-  auto texture = [w](const char* path) {
-    engine::GameObject* go = shopui::At(w, path);
-    return engine::Handle<uikit::UITexture>(go ? go->GetComponent<uikit::UITexture>() : nullptr);
-  };
-  m_Texture[0] = texture("Body/Frame/Texture");
-  m_Texture[1] = texture("Body/Between/Bg/Bg");
-}
-
-void QVluckWheel::SetUIData() {
-  m_CloseButton = nullptr;
-  for (auto& o : m_Obj) o = nullptr;
-  for (auto& t : m_Tran) t = nullptr;
-  for (auto& t : m_Texture) t = nullptr;
+  m_Texture[0] = TextureAt(w, "Body/Frame/Texture");
+  m_Texture[1] = TextureAt(w, "Body/Between/Bg/Bg");
 }
 
 // ---- the manager ----
@@ -140,12 +130,8 @@ int QVluckWheelMgr::FirstHolder() const {
 }
 
 void QVluckWheelMgr::Init() {
-  engine::GameObject* parent = QVUISystem::Instance()->parentTran.Get();
-  engine::GameObject* window = parent ? parent->FindChild(kUIName) : nullptr;
-  if (!window) {
-    engine::Debug::LogError("QVluckWheelMgr: no window object");
-    return;
-  }
+  engine::GameObject* window = FindNamedShopWindow(kUIName, "QVluckWheelMgr");
+  if (!window) return;
   m_QVluckWheelMgr = std::make_unique<QVluckWheel>(window);
   m_FirstGetData = true;
   m_ChatStyle = 1;
@@ -159,9 +145,7 @@ void QVluckWheelMgr::Init() {
   m_Clip = kListClip;
   m_UiGridPos = kListGridPos;
   m_UiGridOffest = {};
-  auto* run = window->GetComponent<QVluckWheelRun>();
-  if (!run) run = window->AddComponent<QVluckWheelRun>();
-  m_QVluckWheelRun = run;
+  AttachShopController(window, m_QVluckWheelRun);
   SetUIData();
 }
 

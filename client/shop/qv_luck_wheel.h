@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/shop/qv_named_shop_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -20,17 +21,10 @@
 #include "platform/uikit/ui_widget.h"
 
 // The window's widgets by path.
-class QVluckWheel {
+class QVluckWheel : public QVNamedShopWidgets<18, 30, 11, 2> {
  public:
   static constexpr const char* UIName = "QVluckWheel";
   explicit QVluckWheel(engine::GameObject* window);
-  void SetUIData();  // drops the references before the window closes
-
-  engine::Handle<engine::GameObject> m_CloseButton;
-  std::array<engine::Handle<engine::GameObject>, 18> m_Obj;
-  std::array<engine::Handle<engine::GameObject>, 30> m_Tran;
-  std::array<engine::Handle<uikit::UILabel>, 11> m_Label;
-  std::array<engine::Handle<uikit::UITexture>, 2> m_Texture;
 };
 
 class QVluckWheelRun;

@@ -31,16 +31,16 @@ class QVRealPvpShopPanel : public QVRenewingShopPageOf<QVRealPvpShopPanel, QVRea
   ENGINE_CLONEABLE(QVRealPvpShopPanel)
   static constexpr const char* kCellAsset = "ArenaShop/RealPvpItem";
   static constexpr QVRenewingShopSetup kSetup{
-      "QVRealPvpShopPanel",
-      QVNetworkProtocol::ProtocolId::E_GET_REAL_PVP_SHOP_1612,
-      QVNetworkProtocol::ProtocolId::E_REFRESH_SHOP_MSG_1613,
-      QVNetworkProtocol::ProtocolId::E_BUY_ITEM_MSG_1614,
-      QVVipLocalDataMgr::E_REAL_PVP_SHOP,
-      QVVipLocalDataMgr::E_ZODIACSHOP,  // the price column is the zodiac shop's
-      "REAL_PVP_SHOP",
-      "REFRESH_EXPEND_REAL_PVP_MEDAL",
-      QVMacro::CAST_SHOW_REAL_PVP_SHOP,
-      kCellAsset};
+      .logName = "QVRealPvpShopPanel",
+      .listId = QVNetworkProtocol::ProtocolId::E_GET_REAL_PVP_SHOP_1612,
+      .refreshId = QVNetworkProtocol::ProtocolId::E_REFRESH_SHOP_MSG_1613,
+      .buyId = QVNetworkProtocol::ProtocolId::E_BUY_ITEM_MSG_1614,
+      .allowanceKind = QVVipLocalDataMgr::E_REAL_PVP_SHOP,
+      .priceKind = QVVipLocalDataMgr::E_ZODIACSHOP,  // the price column is the zodiac shop's
+      .titleKey = "REAL_PVP_SHOP",
+      .priceKey = "REFRESH_EXPEND_REAL_PVP_MEDAL",
+      .shownEvent = QVMacro::CAST_SHOW_REAL_PVP_SHOP,
+      .cellAsset = kCellAsset};
   // The arena manager's CloseHonorShop (asks for the arena data again).
   static std::function<void()>& CloseHonorShop();
 

@@ -103,6 +103,12 @@ TEST_F(FirstRechargeRewards, EachRewardCellShowsItsItemAmountNameAndQualityGlow)
       {2, {{"Mega Catalyst", "1", "05"}, {"Flame Band", "1", "04"}, {"", "4", "01"}}},
   };
   for (const Case& c : cases) {
+    // The tab's background is its tier's picture.
+    auto* panel = window->m_tabPanels[c.tab]->GetComponent<QVFirstRechargePanel>();
+    ASSERT_NE(panel->m_rechargeTextrue.Get(), nullptr);
+    EXPECT_EQ(panel->m_rechargeTextrue->mainTexture,
+              "/AssetBundles/Textures/" + panel->m_textureName.substr(0, panel->m_textureName.find('.')))
+        << c.tab;
     engine::GameObject* items = window->m_tabPanels[c.tab]->Find("Items");
     std::vector<engine::GameObject*> cells;
     for (engine::GameObject* child : items->children())

@@ -93,6 +93,27 @@ TEST_F(SummonTest, OneDrawShowsTheBallThenTheCreatureAndItsWindow) {
   EXPECT_TRUE(T()->m_Obj[0]->activeInHierarchy());  // the temple shows again
 }
 
+TEST_F(SummonTest, AnItemOneDrawShowsItsCountNameAndColourGlowAndClosesAtOnce) {
+  OpenTemple([](testkit::DevAccount& a) { a.shop.oneDraws = {testkit::DevShopState::SampleItemDraw(100000002, 25)}; });
+  Press(T()->m_Obj[3].Get());
+  ASSERT_TRUE(Replied(7201));
+  engine::Engine::RunFor(3.6);
+  ASSERT_TRUE(Shown(RW()->m_Obj[3].Get()));
+  engine::GameObject* icon = R()->m_DicObjIcon_One[0].Get();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(shopui::TextAt(icon, "UIItemIconSet(Clone)/AmountLabel"), "25");
+  EXPECT_EQ(shopui::TextAt(icon, "Name"), "Crystal");
+  EXPECT_TRUE(shopui::Shown(icon, "Name"));
+  EXPECT_EQ(icon->FindChild("Name")->transform().localPosition, (engine::Vector3{0, -60, 0}));
+  EXPECT_EQ(RW()->m_Label[3]->text(), "About:\nA rare gem used for premium purchases.");
+  int purple = 0;  // a crystal is of the fourth quality
+  for (engine::GameObject* c : icon->children()) purple += c->name().find("ItemGetPurple") != std::string::npos;
+  EXPECT_EQ(purple, 1);
+  EXPECT_TRUE(R()->m_Close);
+  Press(RW()->m_CloseButton.Get());
+  EXPECT_EQ(RW(), nullptr);
+}
+
 TEST_F(SummonTest, TenDrawRevealsElevenPlacesAndDrawsAgainStraightToTheReveal) {
   OpenTemple();
   Press(T()->m_Obj[4].Get());  // gold ten-draw

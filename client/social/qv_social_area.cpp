@@ -62,10 +62,12 @@ void QVSocialArea::Install() {
   actions[kActions[1]] = [](int64_t) { QVFriendListWindow::Create(); };
   actions[kActions[2]] = [](int64_t) { QVFriendFightWindow::Create(); };
   actions[kActions[3]] = [](int64_t) { QVFriendFightWindow::CtrateRingWindow(); };
-  // Back at the login screen the waiting invitations are refused first.
+  // Back at the login screen the waiting invitations are refused first, and
+  // the last login's chat is forgotten.
   QVLoginHooks& login = QVLoginHooks::Get();
   login.releasePlayerData = [before = login.releasePlayerData] {
     QVInteractionDataMgr::SharedInstance()->ClearData();
+    QVChattingDataMgr::Release();
     if (before) before();
   };
 }

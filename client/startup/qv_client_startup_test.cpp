@@ -72,6 +72,7 @@
 #include "client/startup/field_walk_test_support.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/shop/qv_shop_hooks.h"
+#include "client/social/chat/qv_chatting_data_mgr.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
@@ -504,6 +505,29 @@ TEST_F(ClientStartupTest, BackAtTheLoginWindowTheTrainersWalkPortalAndRecordedSc
   EXPECT_EQ(QVSceneDataMgr::playerState, QVSceneDataMgr::PlayerState::Birth);
   EXPECT_FALSE(world->CheckRecordScene(110000001));
   EXPECT_TRUE(world->AreaRewardIdList().empty());
+}
+
+TEST_F(ClientStartupTest, BackAtTheLoginScreenTheLastLoginsChatIsForgotten) {
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVChattingDataMgr* before = QVChattingDataMgr::SharedInstance();
+  protocol::GetChatSC reply;
+  protocol::ChatMsg line;
+  line.chatTime = 1000;
+  line.chatStr = "See you at the ferry";
+  reply.worldChatList.push_back(line);
+  reply.playerChatList.push_back(line);
+  before->UpdateChattingMsgList(reply);
+  before->IsShowChatState = false;
+  ASSERT_TRUE(before->IsPrivateChatHaveRed);
+
+  engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
+  engine::Engine::RunFrame();
+  ASSERT_NE(engine::FindObjectOfType<QVLoginScene>(), nullptr);
+  QVChattingDataMgr* after = QVChattingDataMgr::SharedInstance();
+  EXPECT_TRUE(after->GetWorldChattingList().empty());
+  EXPECT_TRUE(after->GetPrivateChattingList().empty());
+  EXPECT_FALSE(after->IsPrivateChatHaveRed);
+  EXPECT_TRUE(after->IsShowChatState);
 }
 
 TEST_F(ClientStartupTest, TheAdventureActionStartsTheFixedOneWaveBattleOnTheTownMap) {

@@ -22,6 +22,7 @@
 #include "client/pve/qv_champion_load_mgr.h"
 #include "client/world/async_loading_scene.h"
 #include "client/world/qv_field_state_panel.h"
+#include "client/world/qv_mini_map_mgr.h"
 #include "client/world/qv_npc.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
@@ -49,7 +50,6 @@ class ClientTourTest : public CityTest {
  protected:
   // A client started afresh: no windows or UI data of earlier tests.
   void SetUp() override {
-    windowRootAsShipped = true;
     QVUISystem::Instance()->ResetForTests();
     QVUIDataMgr::Instance()->ResetForTests();
     CityTest::SetUp();
@@ -80,7 +80,12 @@ class ClientTourTest : public CityTest {
   QVCityMainScreen* EnterMap(int32_t scene) {
     engine::DontDestroyOnLoad(QVUIWindowMgr::SharedInstance()->gameObject());
     if (auto* app = engine::FindObjectOfType<QVAppManager>()) engine::DontDestroyOnLoad(app->gameObject());
-    dev.EditAccount(testkit::kLongTimeAccount, [scene](testkit::DevAccount& acc) { acc.world.sceneId = scene; });
+    // Where he stands he has been: the server has the place recorded.
+    dev.EditAccount(testkit::kLongTimeAccount, [scene](testkit::DevAccount& acc) {
+      acc.world.sceneId = scene;
+      if (std::ranges::find(acc.world.recordedScenes, scene) == acc.world.recordedScenes.end())
+        acc.world.recordedScenes.push_back(scene);
+    });
     // The world's store afresh, listening to this client's replies.
     AsyncLoadingScene::ResetForTests();
     QVSceneDataMgr::Release();
@@ -561,6 +566,19 @@ TEST_F(ClientTourTest, OnTheMap) {
 }
 
 constexpr int32_t kTown = 110000002;
+
+// In the field, the minimap's three buttons: the chapter list, the learning
+// machine, and the way back to the town nearby.
+TEST_F(ClientTourTest, TheMinimapInTheField) {
+  ASSERT_NE(EnterMap(kField), nullptr);
+  QVMiniMapMgr* minimap = QVMiniMapMgr::Instance;
+  ASSERT_NE(minimap, nullptr) << "no minimap over the field";
+  Visit("the minimap's chapter list", [&] { return Tap(minimap->npcListBtn); }, {"PvePrepareWindow(Clone)", "Mossy Hollow", "Cinder Steps"});
+  Visit("the minimap's learning machine", [&] { return Tap(minimap->m_machineBtn.Get()); }, {"QVLearningMachine", "Creature Training", "From level 12"});
+  ASSERT_TRUE(Tap(minimap->backCityBtn)) << "the way back to town takes no tap";
+  EXPECT_TRUE(FramesUntil([] { return OnMap(kTown); })) << "he does not come to the town";
+  EXPECT_TRUE(QVSceneDataMgr::CheckAreaTypeIfTown(0)) << "he stands in area " << QVSceneDataMgr::SharedInstance()->currentSceneId();
+}
 
 // In the town: the adventure button starts its fixed battle on the battle
 // manager the map scene made. Its one wave holds no creature, so the screen

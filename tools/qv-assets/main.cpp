@@ -400,6 +400,68 @@ std::string SilentWav() {
   return w;
 }
 
+// A plain PNG of one colour (8-bit indexed, every pixel palette entry 0).
+// The zero rows are deflated as one literal and repeats of the byte before,
+// so a picture of any size stays a few hundred bytes.
+std::string PlainPng(uint32_t width, uint32_t height, uint32_t rgb) {
+  std::string out = "\x89PNG\r\n\x1a\n";
+  auto be32 = [](std::string& s, uint32_t v) {
+    for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto chunk = [&](const char* type, const std::string& data) {
+    be32(out, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : body) {
+      crc ^= c;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    out += body;
+    be32(out, crc ^ 0xffffffffu);
+  };
+  std::string header;
+  be32(header, width);
+  be32(header, height);
+  header += std::string("\x08\x03\x00\x00\x00", 5);  // depth 8, indexed, deflate, no filter, no interlace
+  chunk("IHDR", header);
+  chunk("PLTE", std::string{static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)});
+
+  // Deflate with the fixed codes: Huffman codes go most significant bit first.
+  std::string z = "\x78\x01";
+  uint32_t bits = 0;
+  int used = 0;
+  auto put = [&](uint32_t value, int count, bool msbFirst) {
+    for (int i = 0; i < count; ++i) {
+      const uint32_t bit = msbFirst ? (value >> (count - 1 - i)) & 1u : (value >> i) & 1u;
+      bits |= bit << used;
+      if (++used == 8) {
+        z += static_cast<char>(bits);
+        bits = 0;
+        used = 0;
+      }
+    }
+  };
+  put(1, 1, false);  // the last block
+  put(1, 2, false);  // fixed codes
+  const uint64_t total = static_cast<uint64_t>(height) * (width + 1);
+  uint64_t left = total;
+  put(0x30, 8, true);  // literal 0
+  --left;
+  for (; left >= 258; left -= 258) {
+    put(0xc5, 8, true);  // length 258
+    put(0, 5, true);     // distance 1
+  }
+  for (; left > 0; --left) put(0x30, 8, true);
+  put(0, 7, true);  // end of block
+  if (used > 0) z += static_cast<char>(bits);
+  // Adler-32 of `total` zero bytes.
+  const uint32_t a = 1, b = static_cast<uint32_t>(total % 65521u);
+  be32(z, (b << 16) | a);
+  chunk("IDAT", z);
+  chunk("IEND", "");
+  return out;
+}
+
 bool BuildOutputs(const Manifest& manifest, const std::set<std::string>& handWritten, std::vector<Output>& outputs) {
   std::map<std::string, std::vector<const Entry*>> atlases;
   std::map<std::string, std::string> atlasPaths;
@@ -446,7 +508,17 @@ bool BuildOutputs(const Manifest& manifest, const std::set<std::string>& handWri
       bytes = Bundle(e.name, "layout", Node(e.name, json::array({ground}), children).dump());
     } else if (e.kind == "texture") {
       path = "AssetBundles/Textures/" + e.name;
-      bytes = "sample picture " + e.name + "\n";
+      // A picture the client sizes itself by is a real PNG; others only need to exist.
+      if (auto it = e.options.find("size"); it != e.options.end()) {
+        unsigned width = 0, height = 0;
+        if (std::sscanf(it->second.c_str(), "%ux%u", &width, &height) != 2 || width == 0 || height == 0) {
+          std::cerr << "qv-assets: texture " << e.name << ": size " << it->second << " is not WxH\n";
+          return false;
+        }
+        bytes = PlainPng(width, height, 0x6b5a8c);
+      } else {
+        bytes = "sample picture " + e.name + "\n";
+      }
     } else if (e.kind == "sound") {
       path = "AssetBundles/" + e.name + ".assetbundle";
       bytes = Bundle(fs::path(e.name).filename().string(), "bytes", SilentWav());

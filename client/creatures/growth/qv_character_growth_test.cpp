@@ -215,6 +215,16 @@ class GrowthTabsTest : public CreaturesTest {
     engine::Engine::RunFor(0.2);
     return w;
   }
+  // The creature window on its reset tab, taken by its toggle.
+  QVUICharacterResetPanel* OpenResetTab() {
+    QVCharacterWindow* w = Open();
+    auto* tab = w ? Tab<QVUICharacterResetPanel>(w->m_resetPanel) : nullptr;
+    EXPECT_NE(tab, nullptr) << "the creature window has no reset tab";
+    if (!tab) return nullptr;
+    Tap(w->m_resetToggle.Get());
+    engine::Engine::RunFrame();
+    return tab;
+  }
   static engine::GameObject* Tap(engine::GameObject* go) { return uikit::TouchDriver::Press(go); }
   static std::string Popup() {
     return QVPopupWindow::m_self && QVPopupWindow::m_self->m_contentLabel ? QVPopupWindow::m_self->m_contentLabel->text()
@@ -240,12 +250,8 @@ class GrowthTabsTest : public CreaturesTest {
 };
 
 TEST_F(GrowthTabsTest, LocksCostsAndTheRerollThroughTheServer) {
-  QVCharacterWindow* w = Open();
-  ASSERT_NE(w, nullptr);
-  auto* tab = Tab<QVUICharacterResetPanel>(w->m_resetPanel);
+  QVUICharacterResetPanel* tab = OpenResetTab();
   ASSERT_NE(tab, nullptr);
-  Tap(w->m_resetToggle.Get());
-  engine::Engine::RunFrame();
   // Values in chart order (HP, special attack, special defence, speed, defence, attack); stage 9.
   EXPECT_EQ(tab->m_abilityList, (std::vector<int32_t>{95, 85, 85, 85, 85, 85}));
   EXPECT_EQ(tab->m_hpLabel->text(), "95");
@@ -311,12 +317,8 @@ TEST_F(GrowthTabsTest, LocksCostsAndTheRerollThroughTheServer) {
 
 TEST_F(GrowthTabsTest, ARerollShortOfCrystalOffersTheCrystalShopAndSendsNothing) {
   QVPlayer::sharedInstance()->SetCrystal(5);
-  QVCharacterWindow* w = Open();
-  ASSERT_NE(w, nullptr);
-  auto* tab = Tab<QVUICharacterResetPanel>(w->m_resetPanel);
+  QVUICharacterResetPanel* tab = OpenResetTab();
   ASSERT_NE(tab, nullptr);
-  Tap(w->m_resetToggle.Get());
-  engine::Engine::RunFrame();
   Tap(tab->m_hpLabel->gameObject());  // one lock asks 5 crystals: enough
   Tap(tab->m_speedLabel->gameObject());  // two ask 10
   EXPECT_EQ(tab->m_costCrystal, 10);
@@ -329,11 +331,8 @@ TEST_F(GrowthTabsTest, ARerollShortOfCrystalOffersTheCrystalShopAndSendsNothing)
 }
 
 TEST_F(GrowthTabsTest, BackupThenRestoreAndASecondBackupSendsNothing) {
-  QVCharacterWindow* w = Open();
-  ASSERT_NE(w, nullptr);
-  auto* tab = Tab<QVUICharacterResetPanel>(w->m_resetPanel);
+  QVUICharacterResetPanel* tab = OpenResetTab();
   ASSERT_NE(tab, nullptr);
-  Tap(w->m_resetToggle.Get());
   Tap(tab->m_copyBtn.Get());
   engine::Engine::RunFrame();
   QVCharacterCopyValue* copy = tab->m_copyValue.Get();

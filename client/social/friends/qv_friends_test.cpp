@@ -175,6 +175,55 @@ TEST_F(FriendsWindowTest, RequestsArriveOnOtherRepliesAndAcceptingTheLastByTouch
   EXPECT_EQ(friends, (std::vector<std::string>{"Brisk:online", "Orrin:online"}));
 }
 
+TEST_F(FriendsWindowTest, ASearchByNameReplacesTheRecommendationsAndAnAskedPlayerIsNotAskedTwice) {
+  Texts({{"INPUT_NAME_ID", "Type a name or an id"}, {"ADDED_FRIEND", "Already asked"}});
+  Open();
+  QVFriendListWindow* wnd = QVFriendListWindow::Find();
+  auto popup = [] {
+    QVPopupWindow* p = QVPopupWindow::m_self;
+    return p && p->m_contentLabel && p->gameObject()->activeInHierarchy() ? p->m_contentLabel->text() : std::string();
+  };
+  auto label = [](GO* root, const char* path) { return root->Find(path)->GetComponent<uikit::UILabel>()->text(); };
+  Tap(Win()->Find("AddFriendBtn"));
+  ASSERT_TRUE(testkit::FramesUntil([&] { return !wnd->m_RecommendItemList.empty(); }));
+  const size_t recommended = wnd->m_RecommendItemList.size();
+  GO* searchBtn = Win()->Find("AddFriendPanel/SearchBtn");
+  auto* input = Win()->Find("AddFriendPanel/SearchInput")->GetComponent<uikit::UIInput>();
+
+  Tap(searchBtn);  // nothing typed
+  EXPECT_EQ(popup(), "Type a name or an id");
+  input->Insert("Nobody Here");
+  size_t from = seen.size();
+  Tap(searchBtn);
+  ASSERT_TRUE(RepliedSince(from, 5202));
+  EXPECT_TRUE(wnd->m_searchItemList.empty());  // no result: the recommendations and the text stay
+  EXPECT_EQ(wnd->m_RecommendItemList.size(), recommended);
+  EXPECT_EQ(input->value(), "Nobody Here");
+
+  input->set_value("");
+  input->Insert("Brisk");
+  from = seen.size();
+  Tap(searchBtn);
+  ASSERT_TRUE(RepliedSince(from, 5202));
+  ASSERT_EQ(wnd->m_searchItemList.size(), 1u);
+  GO* found = wnd->m_searchItemList[0].Get();
+  EXPECT_EQ(label(found, "Name"), "Brisk");
+  EXPECT_TRUE(wnd->m_RecommendItemList.empty());
+  EXPECT_EQ(input->value(), "");
+
+  from = seen.size();
+  Tap(found->Find("AddBtn"));
+  ASSERT_TRUE(RepliedSince(from, 5203));
+  EXPECT_EQ(label(Win(), "AddFriendPanel/RequestPanel/Counter"), "1/30");
+  EXPECT_EQ(dev.Account(kThird)->friends.received.size(), 1u);
+  engine::Engine::RunFor(3.0);  // the earlier toast goes
+  Tap(found->Find("AddBtn"));
+  EXPECT_EQ(popup(), "Already asked");
+  engine::Engine::RunFor(0.5);
+  const auto log = dev.GameRequestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), 5203), 1);
+}
+
 TEST_F(FriendsWindowTest, ModesSortTheRowsAndADeletedFriendStaysGone) {
   testkit::DevFriendsBefriend(dev, kAccount, kOther, {1, 0, 120});
   testkit::DevFriendsBefriend(dev, kAccount, kThird, {1, 5, 7200});

@@ -125,6 +125,7 @@ void QVFriendFightItem::SetState(int32_t state) {
         m_IsCreate = true;
         m_Timer = m_FriendFightInfo ? static_cast<int32_t>(m_FriendFightInfo->lastTime) : 0;
         m_lastRealTime = engine::Time::realtimeSinceStartup();
+        m_counting = true;
         if (gameObject()->activeInHierarchy()) StartCountDown();
       }
       return;
@@ -135,6 +136,7 @@ void QVFriendFightItem::SetState(int32_t state) {
       OverTime();
       return;
     default:  // 1, 4, 6 and above
+      m_counting = false;
       StopCoroutine("CountDown");
       SetText(desLabel, "");
       return;
@@ -161,12 +163,14 @@ engine::Routine QVFriendFightItem::CountDown() {
 }
 
 void QVFriendFightItem::OverTime() {
+  m_counting = false;
   StopCoroutine("CountDown");
   SetText(desLabel, Localization::Get("INVITE_HAS_TIMED_OUT"));
 }
 
 void QVFriendFightItem::OnEnable() {
-  if (m_lastRealTime > 0 && m_IsCreate) StartCountDown();
+  // Time spent hidden (another tab) counts: the same base goes on.
+  if (m_lastRealTime > 0 && m_counting) StartCountDown();
 }
 
 void QVFriendFightItem::OnDisable() {

@@ -57,6 +57,9 @@ class QVFriendFightItem : public engine::Component {
   std::optional<protocol::Ring> m_RingFight;
   int32_t m_Timer = 0;
   bool m_IsCreate = false;
+  // The count-down runs (or waits for the row to be shown); a state that
+  // stops it clears this.
+  bool m_counting = false;
   float m_lastRealTime = 0;
   float m_elapsedTime = 0;
   engine::Handle<uikit::UILabel> nameLabel, levelLabel, vipLvLabel, fightingNum, desLabel, arenaNmaeLabel,

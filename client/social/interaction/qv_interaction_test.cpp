@@ -73,6 +73,26 @@ TEST_F(InteractionTest, AnInvitationRowCountsDownOnRealTimeAndTimesOutSilently) 
   EXPECT_EQ(dev.Account(kAccount)->friends.repliesSent.size(), 0u);  // nothing sent at the time-out
 }
 
+TEST_F(InteractionTest, AnInvitationRowBehindTheRingTabGoesOnCountingFromItsBase) {
+  testkit::DevFriendsInvite(dev, kOther, kAccount);
+  ASSERT_TRUE(Heartbeat());
+  QVFriendFightWindow* wnd = QVFriendFightWindow::Create();
+  ASSERT_NE(wnd, nullptr);
+  GO* w = wnd->gameObject();
+  GO* row = wnd->m_FriendFightItem.begin()->second.Get();
+  engine::Engine::RunFor(10.5);
+  EXPECT_EQ(Text(row, "Des"), "49");
+  Tap(w->Find("ArenaFightBtn"));
+  ASSERT_FALSE(w->Find("FriendFightPanel")->activeSelf());
+  engine::Engine::RunFor(20.0);
+  Tap(w->Find("FriendFightBtn"));
+  engine::Engine::RunFrame();
+  engine::Engine::RunFrame();
+  EXPECT_EQ(Text(row, "Des"), "29");
+  engine::Engine::RunFor(35.0);
+  EXPECT_EQ(Text(row, "Des"), "timed out");
+}
+
 TEST_F(InteractionTest, TheInviteButtonWigglesWhileAnInvitationWaitsAndOpensTheWindow) {
   Texts({{"INVITE_TIPS_NONE", "none waiting"}, {"INVITE_TIPS", "{0} waiting"}});
   GO* go = qvui::InstantiateAsset(QVFriendFightTips::kAsset, "test");
