@@ -132,6 +132,20 @@ size_t LineOf(const std::string& text, size_t pos) {
   return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
 }
 
+// Where a value written after `=` at `from` ends: at the first top-level
+// ',' or ';', or at the bracket that closes its list.
+size_t ValueEnd(const std::string& text, size_t from) {
+  int depth = 0;
+  size_t e = from;
+  for (; e < text.size(); ++e) {
+    const char c = text[e];
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    else if ((c == ')' || c == '}' || c == ']') && depth-- == 0) break;
+    else if ((c == ',' || c == ';') && depth == 0) break;
+  }
+  return e;
+}
+
 // The named constants and arrays a file defines: `kName = expr`,
 // `kName{expr}`, `E_NAME = expr` (enumerators), `name[] = {a, b}`.
 struct FileNames {
@@ -165,14 +179,7 @@ FileNames NamesOf(const std::string& text) {
       continue;
     }
     if (j < text.size() && text[j] == '=' && (j + 1 >= text.size() || text[j + 1] != '=')) {
-      size_t e = j + 1;
-      int depth = 0;
-      for (; e < text.size(); ++e) {
-        const char c = text[e];
-        if (c == '(' || c == '{' || c == '[') ++depth;
-        else if ((c == ')' || c == '}' || c == ']') && depth-- == 0) break;
-        else if ((c == ',' || c == ';') && depth == 0) break;
-      }
+      const size_t e = ValueEnd(text, j + 1);
       names.constants[name].push_back(Trim(text.substr(j + 1, e - j - 1)));
     } else if (j < text.size() && text[j] == '{' && name[0] == 'k') {
       const std::vector<std::string> args = Arguments(text, j);
@@ -385,13 +392,7 @@ class Scanner {
           continue;
         size_t eq = text.find_first_not_of(" \t\n", after);
         if (eq == std::string::npos || text[eq] != '=' || (eq + 1 < text.size() && text[eq + 1] == '=')) continue;
-        size_t stop = eq + 1;
-        for (int depth = 0; stop < text.size(); ++stop) {
-          const char c = text[stop];
-          if (c == '(' || c == '{' || c == '[') ++depth;
-          else if (c == ')' || c == '}' || c == ']') { if (depth-- == 0) break; }
-          else if ((c == ',' || c == ';') && depth == 0) break;
-        }
+        const size_t stop = ValueEnd(text, eq + 1);
         any = Resolve(f, text.substr(eq + 1, stop - eq - 1), out, 0) || any;
       }
     }
