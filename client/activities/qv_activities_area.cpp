@@ -5,12 +5,13 @@
 #include "client/activities/qv_activity_ing_mgr.h"
 #include "client/activities/qv_activity_mgr.h"
 #include "client/activities/qv_fourkings_mgr.h"
-#include "client/activities/qv_offers_area.h"
+#include "client/activities/qv_offers_part.h"
 #include "client/activities/qv_local_activity_data_mgr.h"
-#include "client/activities/qv_popups_area.h"
+#include "client/activities/qv_popups_part.h"
+#include "client/activities/qv_safari_rank_item.h"
 #include "client/activities/qv_send_task.h"
 #include "client/activities/qv_seven_target.h"
-#include "client/activities/qv_signin_pass_area.h"
+#include "client/activities/qv_signin_pass_part.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_enter_game_ui_mgr.h"
 #include "client/net/protocol_id.h"
@@ -45,6 +46,7 @@ void SetLoadActivityTable(std::function<void()> load) {
 }  // namespace
 
 void QVActivitiesArea::Install() {
+  SafariRankItem::RegisterKind();
   QVLocalActivityDataMgr::InstallLoader();
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVActivityMgr::Instance()) ui->CreateUIMgr<QVActivityMgr>();
@@ -119,13 +121,13 @@ void QVActivitiesArea::Install() {
     entry->InitVipData();
     entry->InitDateHttp();
   };
-  QVSignInPassArea::Install();
-  QVPopupsArea::Install();
-  QVOffersArea::Install();
+  QVSignInPassPart::Install();
+  QVPopupsPart::Install();
+  QVOffersPart::Install();
 }
 
 void QVActivitiesArea::Uninstall() {
-  QVOffersArea::Uninstall();
+  QVOffersPart::Uninstall();
   QVUIDataHooks& hooks = QVUIDataHooks::Get();
   hooks.dragonRaid = nullptr;
   hooks.activityGoPveGame = nullptr;
@@ -142,6 +144,6 @@ void QVActivitiesArea::Uninstall() {
   QVReplyRoutes::Remove(kSwitches, &kRouteOwner);
   QVReplyRoutes::Remove(kWelfare, &kRouteOwner);
   QVShopHooks::City().refreshActivityWindows = nullptr;
-  QVSignInPassArea::Uninstall();
-  QVPopupsArea::Uninstall();
+  QVSignInPassPart::Uninstall();
+  QVPopupsPart::Uninstall();
 }

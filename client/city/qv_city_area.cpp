@@ -1,19 +1,34 @@
 #include "client/city/qv_city_area.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "client/activities/qv_local_activity_data_mgr.h"
 
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
+#include "client/activities/qv_activity_mgr.h"
 #include "client/city/qv_city_main_screen.h"
+#include "client/city/qv_player_info_windows.h"
 #include "client/city/qv_city_reward_btn.h"
-#include "client/city/qv_profile_area.h"
+#include "client/city/qv_profile_part.h"
 #include "client/city/qv_currency_controller.h"
-#include "client/city/qv_task_area.h"
+#include "client/city/qv_task_part.h"
 #include "client/city/qv_top_grade_win.h"
-#include "client/city/qv_tutorial_area.h"
+#include "client/city/qv_tutorial_part.h"
 #include "client/city/qv_ui_button_fold.h"
 #include "client/city/qv_user_account_upgrade_window.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/items_ui/qv_choose_equipment_window.h"
+#include "client/pvp/arena/qv_arena_chart.h"
+#include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
+#include "client/pvp/realtime/qv_real_pvp_hooks.h"
+#include "client/shop/qv_real_pvp_shop.h"
+#include "client/shop/qv_risker_shop.h"
+#include "client/world/qv_entity_appearence.h"
+#include "client/world/qv_scene_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/login/qv_login_hooks.h"
@@ -146,15 +161,75 @@ void InstallHooks() {
   };
 }
 
+// The arena's reads of the activity manager, its way to the honour shop and
+// the fruit chooser; the leaderboards', the gym showcase's and the real-time
+// rooms' player panels and trainer models, and the gym's NPC trainers.
+void InstallPvpWays() {
+  QVArenaMgr::Hooks& arena = QVArenaMgr::hooks();
+  arena.resetAllowance = [] {
+    QVActivityMgr* entry = QVActivityMgr::Instance();
+    return entry ? entry->m_PvpTimes : 0;
+  };
+  arena.openHonourShop = [] { QVRiskerShopWindow::CreateArenaShop(); };
+  arena.chooseFruit = [](const protocol::Card& card) {
+    QVChooseEquipmentWindow::Create(QVChooseEquipmentWindow::E_FRUIT, [] {}, [] {}, std::make_shared<protocol::Card>(card), 1);
+  };
+  QVArenaChartMgr::hooks().showProfile = [](const protocol::ChallengeTarget& playerInfo) {
+    PlayerInfoPanel::CreatePlayerInfoWin(playerInfo);
+  };
+  QVRealPvpShopPanel::CloseHonorShop() = [] {
+    if (QVArenaMgr* open = QVArenaMgr::Instance()) open->CloseHonorShop();
+  };
+
+  QVRoadMuseumHooks& gym = QVRoadMuseumHooks::Current();
+  gym.getNpcInfo = [](int32_t npcId) { return QVSceneDataMgr::SharedInstance()->GetNpcInfo(npcId); };
+  gym.placePlayerInfo = [](engine::GameObject* panel, float y, float transY) {
+    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) shown->ResetPos(y, transY);
+  };
+
+  QVRealPvpHooks& rooms = QVRealPvpHooks::Current();
+  rooms.createAppearence = [](const std::string& modelName, engine::GameObject* parent) -> engine::GameObject* {
+    QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
+    if (!model) return nullptr;
+    if (parent) model->gameObject()->SetParent(parent, false);
+    return model->gameObject();
+  };
+  rooms.playerInfoShow = [](const protocol::ChallengeTarget& playerInfo, engine::GameObject* parent,
+                            engine::GameObject* panel) -> engine::GameObject* {
+    if (auto* shown = panel ? panel->GetComponent<QVPlayerInfoShowWindow>() : nullptr) {
+      shown->Show(playerInfo);
+      return panel;
+    }
+    QVPlayerInfoShowWindow* made = QVPlayerInfoShowWindow::Create(playerInfo, parent);
+    return made ? made->gameObject() : nullptr;
+  };
+}
+
+void UninstallPvpWays() {
+  QVRealPvpHooks& rooms = QVRealPvpHooks::Current();
+  rooms.createAppearence = nullptr;
+  rooms.playerInfoShow = nullptr;
+  QVRoadMuseumHooks& gym = QVRoadMuseumHooks::Current();
+  gym.getNpcInfo = nullptr;
+  gym.placePlayerInfo = nullptr;
+  QVRealPvpShopPanel::CloseHonorShop() = nullptr;
+  QVArenaChartMgr::hooks().showProfile = nullptr;
+  QVArenaMgr::Hooks& arena = QVArenaMgr::hooks();
+  arena.resetAllowance = nullptr;
+  arena.openHonourShop = nullptr;
+  arena.chooseFruit = nullptr;
+}
+
 }  // namespace
 
 void QVCityArea::Install() {
   InstallRoutes();
   InstallHooks();
-  QVTaskArea::Install();
+  QVTaskPart::Install();
   QVTopGradeWin::Install();
-  QVTutorialArea::Install();
-  QVProfileArea::Install();
+  QVTutorialPart::Install();
+  QVProfilePart::Install();
+  InstallPvpWays();
   QVUIButtonFold::RegisterKind();
   engine::Debug::Log("city: the city screen, its currency bar and routes installed");
 }
@@ -167,12 +242,13 @@ void QVCityArea::Release() {
 }
 
 void QVCityArea::Uninstall() {
+  UninstallPvpWays();
   for (int32_t id : {kMysticalShop, kHeroState, kActSwitch}) QVReplyRoutes::Remove(id, &kOwner);
   QVCityMainUICtrl::s_create = nullptr;
   QVNpc::GetHooks().showBuyApWindow = nullptr;
-  QVTutorialArea::Uninstall();
-  QVProfileArea::Uninstall();
-  QVTaskArea::Uninstall();
+  QVTutorialPart::Uninstall();
+  QVProfilePart::Uninstall();
+  QVTaskPart::Uninstall();
   QVShopHooks::City().cityExists = nullptr;
   QVShopHooks::City().showUpdateRechargePanel = nullptr;
   QVShopHooks::City().countTiredTime = nullptr;

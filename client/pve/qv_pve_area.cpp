@@ -2,10 +2,12 @@
 
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
+#include "client/battle_ui/qv_battle_dropping_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_teams_window.h"
+#include "client/items_ui/qv_dropping_item_pick_up_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/player/qv_player.h"
 #include "client/pve/qv_animal_trial.h"
@@ -35,6 +37,8 @@ const char kRouteOwner = 0;
 }  // namespace
 
 void QVPveArea::Install() {
+  // A dropped item on the battlefield opens the item windows' pick-up window.
+  QVBattleDroppingItem::s_openPickUpWindow = &QVDroppingItemPickUpWindow::CreateAtWorld;
   QVInstanceDataMgr::InstallReplyRoutes();
   // The stamina figure until the currency bar takes the reply over.
   QVReplyRoutes::Add(E_GET_AP_DATA_9101, &kRouteOwner, [](const QVReplyFrame& frame) {
@@ -86,6 +90,7 @@ void QVPveArea::Install() {
 }
 
 void QVPveArea::Uninstall() {
+  QVBattleDroppingItem::s_openPickUpWindow = nullptr;
   QVReplyRoutes::Remove(E_GET_AP_DATA_9101, &kRouteOwner);
   QVBattleResultSources::Current().setFinishedLevelStar = nullptr;
   QVBattleEntityManager::s_isPassLevel = nullptr;

@@ -8,18 +8,31 @@
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/social/qv_social_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
+#include "client/pvp/arena/qv_arena_chart.h"
 #include "client/pvp/arena/qv_arena_mgr.h"
+#include "client/pvp/realtime/gym/qv_character_show_item.h"
+#include "client/pvp/realtime/gym/qv_road_museum_hooks.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_data_mgr.h"
 #include "client/pvp/realtime/gym/qv_pvp_road_museum_window.h"
 #include "client/pvp/realtime/qv_jdls_window.h"
 #include "client/pvp/realtime/qv_private_pvp_window.h"
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/pvp/realtime/qv_real_pvp_hooks.h"
 #include "client/pvp/realtime/qv_real_pvp_window.h"
 #include "client/pvp/realtime/qv_ring_pvp_window.h"
 #include "client/pvp/realtime/royal/qv_royal_pvp_entity_mgr.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
+#include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_pvp_window.h"
 
+namespace {
+constexpr const char* kOpenRealPvp = "QVRealPvpWindow.Create";
+}  // namespace
+
 void QVPvpArea::Install() {
+  QVCharacterShowItem::RegisterKind();
+  QVUIRoyalRank::RegisterKind();
+  QVUIRoyalSettlement::RegisterKind();
   QVRealPvpDataMgr::Install();
   // The real-time channel logs in with the match reply's token.
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder([](const std::string& token) {
@@ -34,7 +47,7 @@ void QVPvpArea::Install() {
   QVPVPRoadMuseumWindow::Install();
   // An item's way to obtain through the gym contest opens its window.
   QVItemInfoSources::Get().openRoadMuseum = [] { QVPVPRoadMuseumWindow::Create(); };
-  QVUIDataHooks::Get().actions["QVRealPvpWindow.Create"] = [](int64_t) { QVRealPvpWindow::Create(); };
+  QVUIDataHooks::Get().actions[kOpenRealPvp] = [](int64_t) { QVRealPvpWindow::Create(); };
   // The friend and ring screens open the one-to-one rooms.
   QVSocialHooks& social = QVSocialHooks::Current();
   social.openPrivatePvpRoom = [](const protocol::FriendFightMsg& fight) { QVPrivatePvpWindow::Create(fight); };
@@ -51,8 +64,19 @@ void QVPvpArea::Install() {
   };
 }
 
+// The PvP hook structs go whole with their owner here; the login's release
+// chain with the login hooks.
 void QVPvpArea::Uninstall() {
+  QVBattleResultSources::Current().roadMuseumScore = nullptr;
+  QVSocialHooks& social = QVSocialHooks::Current();
+  social.openPrivatePvpRoom = nullptr;
+  social.openRingPvpRoom = nullptr;
+  QVUIDataHooks::Get().actions.erase(kOpenRealPvp);
+  QVItemInfoSources::Get().openRoadMuseum = nullptr;
+  QVRealPvpHooks::Current() = QVRealPvpHooks();
+  QVRoadMuseumHooks::Current() = QVRoadMuseumHooks();
+  QVArenaMgr::hooks() = QVArenaMgr::Hooks();
+  QVArenaChartMgr::hooks() = QVArenaChartMgr::Hooks();
   QVNetworkProtocol::TcpLcMgr::SetLoginEncoder(nullptr);
   QVRealPvpLayout::s_royalPvpRotateY = nullptr;
-  QVItemInfoSources::Get().openRoadMuseum = nullptr;
 }

@@ -555,23 +555,42 @@ TEST_F(ClientStartupTest, TheChampionRoadGoToLeavesNoEntryWindowOrGoToFlagBehind
   EXPECT_FALSE(QVUISystem::Instance()->IsOpened("QVActivity"));
 }
 
-// Uninstall undoes every install: what a test or a restart finds afterwards
-// is what stood before the client was assembled.
-TEST(ClientStartupUninstall, LeavesEverySeamRouteAndActionAsItStoodBeforeInstall) {
+// The scenes and component kinds registered now.
+std::set<std::string> Registrations() {
+  std::set<std::string> names;
+  for (const std::string& scene : engine::SceneManager::SceneNames()) names.insert("scene " + scene);
+  for (const std::string& kind : engine::ComponentRegistry::Kinds()) names.insert("kind " + kind);
+  return names;
+}
+
+// Uninstall undoes every install, each area its own: what a test or a restart
+// finds afterwards is what stood before the client was assembled, before the
+// engine's reset would hide a scene or object left behind.
+TEST(ClientStartupUninstall, LeavesEverySeamRouteActionSceneAndKindAsItStoodBeforeInstall) {
   engine::Engine::Reset();
   events::Messenger::Reset();
   const std::map<std::string, bool> before = SeamSnapshot();
+  const std::set<std::string> registeredBefore = Registrations();
   QVClientStartup::Install();
   const std::map<std::string, bool> installed = SeamSnapshot();
+  const std::set<std::string> registeredInstalled = Registrations();
   QVClientStartup::Uninstall();
-  engine::Engine::Reset();
   const std::map<std::string, bool> after = SeamSnapshot();
+  const std::set<std::string> registeredAfter = Registrations();
+  engine::Engine::Reset();
 
   size_t filledByInstall = 0;
   for (const auto& [name, set] : installed) filledByInstall += set && !before.at(name);
   EXPECT_GT(filledByInstall, 100u) << "the snapshot misses the seams start-up fills";
   for (const auto& [name, set] : after)
     EXPECT_EQ(set, before.at(name)) << name << (set ? " stays filled after Uninstall" : " is emptied by Uninstall");
+
+  EXPECT_TRUE(registeredInstalled.count("scene " + QVAppManager::GetLoginWindowSceneName()));
+  EXPECT_GT(registeredInstalled.size(), registeredBefore.size() + 50) << "start-up registers the layouts' kinds";
+  for (const std::string& name : registeredAfter)
+    EXPECT_TRUE(registeredBefore.count(name)) << name << " stays registered after Uninstall";
+  for (const std::string& name : registeredBefore)
+    EXPECT_TRUE(registeredAfter.count(name)) << name << " is unregistered by Uninstall";
 }
 
 }  // namespace

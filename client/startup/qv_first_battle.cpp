@@ -1,6 +1,7 @@
 #include "client/startup/qv_first_battle.h"
 
 #include "client/battle/qv_battle_creature_source.h"
+#include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/core/qv_app_manager.h"
@@ -69,4 +70,14 @@ bool QVFirstBattle::Start(const QVLoginScene::FirstBattle& battle) {
 void QVFirstBattle::BackToLogin() {
   QVLoginWindow::m_staIsBackFromFirstBattle = true;
   engine::SceneManager::LoadScene(QVAppManager::GetLoginWindowSceneName());
+}
+
+void QVFirstBattle::Install() {
+  QVLoginScene::onFirstBattle = [](const QVLoginScene::FirstBattle& battle) { Start(battle); };
+  QVBattleEntityManager::s_backFromFirstBattle = &BackToLogin;
+}
+
+void QVFirstBattle::Uninstall() {
+  QVBattleEntityManager::s_backFromFirstBattle = nullptr;
+  QVLoginScene::onFirstBattle = nullptr;
 }

@@ -23,4 +23,8 @@ class QVFirstBattle {
   static bool Start(const QVLoginScene::FirstBattle& battle);
   // The way back to the login window after the battle.
   static void BackToLogin();
+
+  // The login's launch of the battle and the battle's way back.
+  static void Install();
+  static void Uninstall();
 };

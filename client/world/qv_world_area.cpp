@@ -7,12 +7,18 @@
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_name_random.h"
+#include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/growth/qv_get_character_window.h"
+#include "client/creatures/qv_character_data_mgr.h"
+#include "client/creatures/qv_creature_scene_hooks.h"
+#include "client/login/qv_login_hooks.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_user_data_mgr.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/ui/qv_system_setting_window.h"
+#include "client/ui/qv_ui_system.h"
+#include "client/world/qv_entity_appearence.h"
 #include "client/world/qv_player_controller_entity.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "client/world/qv_world_hooks.h"
@@ -59,19 +65,62 @@ void InstallSettingsWindow() {
   QVSystemSettingWindow::SetHooks(std::move(h));
 }
 
+// The creature windows' and the creature store's reads of the map, and the
+// trainer models the login and the windows show.
+void InstallCreatureWays() {
+  QVSceneDataMgr::InstallCreatureHooks();
+  // The detail window's way back to the world map's nearest creature centre.
+  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = [] {
+    QVSceneDataMgr::SharedInstance()->TransmitNearbyVxCenter();
+  };
+  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
+  sources.currentSceneId = [] { return QVSceneDataMgr::SharedInstance()->currentSceneId(); };
+  QVCharacterDataMgr::SetSources(std::move(sources));
+  // The creation stage dresses its two heroes as the map does.
+  QVLoginHooks::Get().createHeroAppearence = [](const std::string& model, bool review) -> engine::GameObject* {
+    QVEntityAppearence* hero =
+        review ? QVEntityAppearence::CreateAppearence(model, 0, false) : QVEntityAppearence::CreateAppearence(model);
+    return hero ? hero->gameObject() : nullptr;
+  };
+  // Trainer models in windows come from the world map's appearance builder.
+  QVUISystem::hooks().createAppearence = [](const std::string& modelName) -> engine::GameObject* {
+    QVEntityAppearence* model = QVEntityAppearence::CreateAppearence(modelName);
+    return model ? model->gameObject() : nullptr;
+  };
+}
+
 }  // namespace
 
 void QVWorldArea::Install() {
+  QVEntityAppearence::RegisterLayoutKinds();
   QVWorldHooks::Install();
   InstallSettingsWindow();
   // Entering a scene sets up the player interactions its fight rules allow.
   QVSceneDataMgr::GetHooks().initInteraction = [](bool shieldFight, bool ringFight) {
     QVInteractionDataMgr::SharedInstance()->InitData(shieldFight, ringFight);
   };
+  QVLoginHooks& login = QVLoginHooks::Get();
+  login.changeSceneNpcsToFake = [] { QVSceneDataMgr::SharedInstance()->ChangeCharacterResNameToFake(); };
+  // After the backpack, the trainer's map state: the next account starts
+  // without this one's walk target, portal or conversation.
+  login.releasePlayerData = [before = login.releasePlayerData] {
+    if (before) before();
+    QVSceneDataMgr::ClearState();
+  };
+  InstallCreatureWays();
 }
 
-// The scene hooks go whole with the world's own.
+// The scene hooks go whole with the world's own; the login's release chain
+// with the login hooks.
 void QVWorldArea::Uninstall() {
+  QVUISystem::hooks().createAppearence = nullptr;
+  QVLoginHooks::Get().createHeroAppearence = nullptr;
+  QVCharacterDataSources sources = QVCharacterDataMgr::Sources();
+  sources.currentSceneId = nullptr;
+  QVCharacterDataMgr::SetSources(std::move(sources));
+  QVCharacterWindowHooks::Get().transmitNearbyVxCenter = nullptr;
+  QVCreatureSceneHooks::Current() = QVCreatureSceneHooks();
+  QVLoginHooks::Get().changeSceneNpcsToFake = nullptr;
   QVSystemSettingWindow::SetHooks({});
   QVWorldHooks::Uninstall();
 }

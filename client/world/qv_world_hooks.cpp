@@ -31,6 +31,12 @@ namespace QVWorldHooks {
 
 namespace {
 
+// Whether Install registered the skill preview's scene, to take it back.
+bool& PreviewSceneRegistered() {
+  static bool registered = false;
+  return registered;
+}
+
 // A named object on the loaded map, walked to by the trainer.
 bool WalkTo(const std::string& name, bool toNpc) {
   auto* trainer = QVPlayerControllerEntity::SharedInstance();
@@ -95,7 +101,10 @@ void Install() {
       load(scene, isLoadTileMap);
   };
   // The skill preview that the creature skill tab opens.
-  if (!engine::SceneManager::HasScene(QVSkillActionReviewMgr::kSceneName)) QVSkillActionReviewMgr::RegisterScene();
+  if (!engine::SceneManager::HasScene(QVSkillActionReviewMgr::kSceneName)) {
+    QVSkillActionReviewMgr::RegisterScene();
+    PreviewSceneRegistered() = true;
+  }
   AsyncLoadingScene::s_setUpMapScene = &QVSceneMgr::SetUpMapScene;
 
   // The scene table's step translates the names on multi-language platforms.
@@ -141,6 +150,8 @@ void Install() {
 }
 
 void Uninstall() {
+  if (PreviewSceneRegistered()) engine::SceneManager::UnregisterScene(QVSkillActionReviewMgr::kSceneName);
+  PreviewSceneRegistered() = false;
   QVBattleManager::s_currentSceneId = nullptr;
   QVBattleManager::s_battleClosedOnMap = nullptr;
   QVBattleManager::s_openQuickRecovery = nullptr;

@@ -67,6 +67,17 @@ bool SceneManager::HasScene(std::string_view name) {
   return scenes.find(name) != scenes.end();
 }
 
+void SceneManager::UnregisterScene(std::string_view name) {
+  auto& scenes = detail::Scenes();
+  if (auto it = scenes.find(name); it != scenes.end()) scenes.erase(it);
+}
+
+std::vector<std::string> SceneManager::SceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : detail::Scenes()) names.push_back(name);
+  return names;
+}
+
 void SceneManager::LoadScene(std::string_view name) {
   detail::World& w = GetWorld();
   if (!HasScene(name)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/routine.h"
 
@@ -18,6 +19,8 @@ class SceneManager {
 
   static void RegisterScene(std::string name, Builder builder);
   static bool HasScene(std::string_view name);
+  static void UnregisterScene(std::string_view name);
+  static std::vector<std::string> SceneNames();  // sorted
 
   // Between frames the load happens at once; during a frame (from a
   // component or routine) at the end of that frame. An unknown name is

@@ -86,17 +86,29 @@ QVFunCollectWin* QVFunCollectWin::CreateWinFirstBadge() {
   return Create();
 }
 
+namespace {
+constexpr const char* kOpenByCharacter = "QVFunCollectWin.CreateWinByCharacter";
+constexpr const char* kOpenFirstMount = "QVFunCollectWin.CreateWinFirstZQ";
+constexpr const char* kOpenFirstBadge = "QVFunCollectWin.CreateWinFirstBadge";
+constexpr const char* kOpenBadge = "QVGetBadgeWindow.Create";
+}  // namespace
+
 void QVFunCollectWin::Install() {
   auto& actions = QVUIDataHooks::Get().actions;
-  actions["QVFunCollectWin.CreateWinByCharacter"] = [](int64_t) { CreateWinByCharacter(); };
-  actions["QVFunCollectWin.CreateWinFirstZQ"] = [](int64_t) { CreateWinFirstZQ(); };
-  actions["QVFunCollectWin.CreateWinFirstBadge"] = [](int64_t) { CreateWinFirstBadge(); };
+  actions[kOpenByCharacter] = [](int64_t) { CreateWinByCharacter(); };
+  actions[kOpenFirstMount] = [](int64_t) { CreateWinFirstZQ(); };
+  actions[kOpenFirstBadge] = [](int64_t) { CreateWinFirstBadge(); };
   // The city announces a badge still waiting by its id.
-  actions["QVGetBadgeWindow.Create"] = [](int64_t badgeId) {
+  actions[kOpenBadge] = [](int64_t badgeId) {
     protocol::BadgeInfo badge;
     badge.badgeId = static_cast<int32_t>(badgeId);
     QVGetBadgeWindow::Create(badge);
   };
+}
+
+void QVFunCollectWin::Uninstall() {
+  for (const char* action : {kOpenByCharacter, kOpenFirstMount, kOpenFirstBadge, kOpenBadge})
+    QVUIDataHooks::Get().actions.erase(action);
 }
 
 void QVFunCollectWin::Awake() {

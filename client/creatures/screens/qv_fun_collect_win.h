@@ -76,6 +76,7 @@ class QVFunCollectWin : public engine::Component {
   static QVFunCollectWin* CreateWinFirstBadge();
   // The go-to actions of the hub, by their names.
   static void Install();
+  static void Uninstall();
 
   void ChangeFunPanel(FunCollectTypeBtns type);
   void Close();

@@ -1,4 +1,4 @@
-#include "client/activities/qv_signin_pass_area.h"
+#include "client/activities/qv_signin_pass_part.h"
 
 #include "client/activities/qv_quarterly_pass.h"
 #include "client/activities/qv_regn_mgr.h"
@@ -18,7 +18,7 @@ void SetLoadRegnTable(std::function<void()> load) {
 
 }  // namespace
 
-void QVSignInPassArea::Install() {
+void QVSignInPassPart::Install() {
   QVUISystem* ui = QVUISystem::Instance();
   if (!QVRegnMgr::Instance()) ui->CreateUIMgr<QVRegnMgr>();
   SetLoadRegnTable([] { QVRegnMgr::LoadRernXmlData(); });
@@ -26,7 +26,7 @@ void QVSignInPassArea::Install() {
   QVUIDataHooks::Get().actions[kOpenPass] = [](int64_t) { QVQuarterlyPass::CreatWindow(); };
 }
 
-void QVSignInPassArea::Uninstall() {
+void QVSignInPassPart::Uninstall() {
   SetLoadRegnTable(nullptr);
   QVUIDataHooks::Get().signInRows = nullptr;
   QVUIDataHooks::Get().actions.erase(kOpenPass);

@@ -1,4 +1,4 @@
-#include "client/activities/qv_popups_area.h"
+#include "client/activities/qv_popups_part.h"
 
 #include <memory>
 
@@ -52,7 +52,7 @@ std::function<void()>& ReleaseBefore() {
 
 }  // namespace
 
-void QVPopupsArea::Install() {
+void QVPopupsPart::Install() {
   QVReplyRoutes::Add(kAdverts, &kRouteOwner, [](const QVReplyFrame& frame) {
     protocol::OpenAdvertisementSC msg;
     if (QVReplyRoutes::Decode(frame, msg, "QVNoticeWindowData", "advert list"))
@@ -99,7 +99,7 @@ void QVPopupsArea::Install() {
   };
 }
 
-void QVPopupsArea::Uninstall() {
+void QVPopupsPart::Uninstall() {
   for (int id : {kAdverts, kPaidEvent, kThemeEvent}) QVReplyRoutes::Remove(id, &kRouteOwner);
   QVShopHooks::City().openNextActivityPanel = nullptr;
   QVNpc::GetHooks().closeNoticesWindow = nullptr;

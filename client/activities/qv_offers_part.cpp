@@ -1,4 +1,4 @@
-#include "client/activities/qv_offers_area.h"
+#include "client/activities/qv_offers_part.h"
 
 #include <memory>
 
@@ -39,7 +39,7 @@ void KeepGiftPacks(const Rsp& rsp) {
 
 }  // namespace
 
-void QVOffersArea::Install() {
+void QVOffersPart::Install() {
   auto& actions = QVUIDataHooks::Get().actions;
   actions[kOpenNewbie] = [](int64_t) { QVNewbiePrivilegeWindow::Create(); };
   actions[kOpenGiftPacks] = [](int64_t) { QVEveryPackageWindow::OpenFromCity(); };
@@ -56,7 +56,7 @@ void QVOffersArea::Install() {
   events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kOwner, [](const Rsp& r) { KeepGiftPacks(r); });
 }
 
-void QVOffersArea::Uninstall() {
+void QVOffersPart::Uninstall() {
   auto& actions = QVUIDataHooks::Get().actions;
   for (const char* a : {kOpenNewbie, kOpenGiftPacks, kOpenMarket, kOpenWheel, QVUIDataMgr::kActionWheelMGUpdataMesg})
     actions.erase(a);

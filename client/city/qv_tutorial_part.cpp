@@ -1,4 +1,4 @@
-#include "client/city/qv_tutorial_area.h"
+#include "client/city/qv_tutorial_part.h"
 
 #include "client/activities/qv_popup_chain.h"
 #include "client/battle/qv_battle_entity_manager.h"
@@ -25,7 +25,7 @@ constexpr int32_t kFinishedGuides = 6603;
 const char kOwner = 0;
 }  // namespace
 
-void QVTutorialArea::Install() {
+void QVTutorialPart::Install() {
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
   data->ClearData();
   data->IsSkipTutorial = false;
@@ -89,7 +89,7 @@ void QVTutorialArea::Install() {
   engine::Debug::Log("city: the guides installed");
 }
 
-void QVTutorialArea::Uninstall() {
+void QVTutorialPart::Uninstall() {
   QVReplyRoutes::Remove(kFinishedGuides, &kOwner);
   QVTutorialMgr::DestroyWindow();
   QVWeakTutorialMgr::DestroyWindow();

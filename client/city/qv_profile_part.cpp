@@ -1,4 +1,4 @@
-#include "client/city/qv_profile_area.h"
+#include "client/city/qv_profile_part.h"
 
 #include "client/city/qv_developer_browsers.h"
 #include "client/city/qv_mount_panel.h"
@@ -27,7 +27,7 @@ engine::GameObject* SkinScreen(engine::GameObject* root) {
 
 }  // namespace
 
-void QVProfileArea::Install() {
+void QVProfilePart::Install() {
   QVFunCollectWin::s_createMountPage = [](engine::GameObject* root) { return MountPanel::Create(root); };
   QVFunCollectWin::s_createMountPyPage = [](engine::GameObject* root) { return MountPyPanel::Create(root); };
   QVFunCollectWin::s_createCharacterPage = &SkinScreen;
@@ -45,12 +45,12 @@ void QVProfileArea::Install() {
 #endif
   QVUISystem* ui = QVUISystem::Instance();
   if (!dynamic_cast<QVShowElfMgr*>(ui->GetUIMgr(QVShowElf::kUIName))) {
-    if (!ui->CreateUIMgr<QVShowElfMgr>()) engine::Debug::LogError("QVProfileArea: the UI system refused the creature detail");
+    if (!ui->CreateUIMgr<QVShowElfMgr>()) engine::Debug::LogError("QVProfilePart: the UI system refused the creature detail");
   }
   engine::Debug::Log("city: the mount pages, the skin screen, the profile windows and the creature detail installed");
 }
 
-void QVProfileArea::Uninstall() {
+void QVProfilePart::Uninstall() {
   QVFunCollectWin::s_createMountPage = nullptr;
   QVFunCollectWin::s_createMountPyPage = nullptr;
   QVFunCollectWin::s_createCharacterPage = nullptr;

@@ -1,4 +1,4 @@
-#include "client/city/qv_task_area.h"
+#include "client/city/qv_task_part.h"
 
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/city/qv_event_queue.h"
@@ -19,7 +19,7 @@ namespace {
 QVTaskController* Ctl() { return QVTaskController::Get(); }
 }  // namespace
 
-void QVTaskArea::Install() {
+void QVTaskPart::Install() {
   // A fresh controller: its reply subscription belongs to this start-up.
   QVTaskController::GetInstance(true);
   QVEventQueue::GetInstance()->Clear();
@@ -75,7 +75,7 @@ void QVTaskArea::Install() {
   engine::Debug::Log("city: the task controller and its hooks installed");
 }
 
-void QVTaskArea::Uninstall() {
+void QVTaskPart::Uninstall() {
   NetworlEventProcessorHooks::SetShowPopup(nullptr);
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
   QVBattleResultSources::Current().isShowBackCityBtn = nullptr;

@@ -1,0 +1,59 @@
+#include "client/battle/qv_battle_area.h"
+
+#include <string>
+
+#include "client/battle/qv_battle_data_mgr.h"
+#include "client/battle/qv_battle_entity_manager.h"
+#include "client/battle/qv_battle_item_mgr.h"
+#include "client/battle/qv_battle_manager.h"
+#include "client/battle/qv_buffer_rules.h"
+#include "client/battle/qv_bullet_manager.h"
+#include "client/battle/qv_characteristic_mgr.h"
+#include "client/battle/qv_combatant_seams.h"
+#include "client/battle/qv_skill_data_mgr.h"
+#include "client/battle/qv_skill_info.h"
+#include "client/core/qv_app_manager.h"
+#include "client/player/qv_badge_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/ui/qv_marquee_window.h"
+#include "client/ui/qv_query_window.h"
+#include "platform/uikit/localization.h"
+
+namespace {
+
+bool BattleRunning() { return QVBattleEntityManager::GetInstance() != nullptr; }
+
+}  // namespace
+
+void QVBattleArea::Install() {
+  QVBattleItemMgr::s_playerTired = [] { return QVPlayer::sharedInstance()->GetTired(); };
+  QVBattleManager::s_playerAp = [] { return QVPlayer::sharedInstance()->GetAp(); };
+  QVSkillDataMgr::InstallLoader();
+  QVCharacteristicMgr::InstallHooks();
+  // A skill record that does not fit its profile is shown in a one-button dialog without a title.
+  QVSkillInfo::SetTableErrorNotifier([](const std::string& text) {
+    QVQueryWindow::ShowQueryWindow("", text, uikit::Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
+  });
+  // Future Sight and Doom Desire strike with the projectile stored when they were used.
+  QVBufferRules::seams().launchDelayedAttack = [](QVCharacterBuffer* delayed, QVCharacterEntity* target) {
+    QVBulletManager::LaunchStoredAttack(delayed, target);
+  };
+  QVBattleDataMgr::InstallReplyRoutes();
+  QVMarqueeWindow::InstallReplyRoutes();
+  QVMarqueeWindow::battleRunning = &BattleRunning;
+  QVBadgeDataMgr::s_battleRunning = &BattleRunning;
+  QVCombatantSeams::s_setBallTexForReview = [](engine::GameObject* ball) {
+    if (QVAppManager::IsApCheck()) QVAppManager::SetBallTexForReview(ball);
+  };
+}
+
+void QVBattleArea::Uninstall() {
+  QVCombatantSeams::s_setBallTexForReview = nullptr;
+  QVBadgeDataMgr::s_battleRunning = nullptr;
+  QVMarqueeWindow::battleRunning = nullptr;
+  QVBufferRules::seams().launchDelayedAttack = nullptr;
+  QVSkillInfo::SetTableErrorNotifier(nullptr);
+  QVCharacteristicMgr::UninstallHooks();
+  QVBattleManager::s_playerAp = nullptr;
+  QVBattleItemMgr::s_playerTired = nullptr;
+}

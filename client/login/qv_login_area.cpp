@@ -1,0 +1,32 @@
+#include "client/login/qv_login_area.h"
+
+#include <string>
+
+#include "client/core/qv_app_manager.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/login/qv_login_scene.h"
+#include "client/login/qv_privacy_window.h"
+#include "client/net/qv_sdk_mgr.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_manager.h"
+
+void QVLoginArea::Install() {
+  // The account server comes from the platform configuration, never from here.
+  engine::SceneManager::RegisterScene(QVAppManager::GetLoginWindowSceneName(), [] {
+    auto* scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
+    if (!scene->Open())
+      engine::Debug::LogError(std::string("client start-up: the login layout \"") + QVLoginScene::kAsset + "\" is missing");
+  });
+  QVLoginScene::openUrl = [](const std::string& url) { QVSdkMgr::OpenWebview(url); };
+  QVLoginScene::quitApplication = &engine::Application::Quit;
+  QVPrivacyWindow::quitApplication = &engine::Application::Quit;
+}
+
+void QVLoginArea::Uninstall() {
+  QVPrivacyWindow::quitApplication = nullptr;
+  QVLoginScene::quitApplication = nullptr;
+  QVLoginScene::openUrl = nullptr;
+  engine::SceneManager::UnregisterScene(QVAppManager::GetLoginWindowSceneName());
+  QVLoginHooks::Reset();
+}

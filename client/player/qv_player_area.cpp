@@ -1,0 +1,34 @@
+#include "client/player/qv_player_area.h"
+
+#include "client/items/qv_item_data_mgr.h"
+#include "client/login/qv_login_hooks.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/player/qv_player.h"
+#include "client/player/qv_story_chat_data_mgr.h"
+#include "client/ui/qv_ui_data_hooks.h"
+
+void QVPlayerArea::Install() {
+  QVLoginHooks& login = QVLoginHooks::Get();
+  login.changeItemNameToFake = [] { QVItemDataMgr::SharedInstance()->ChangeNameToFake(); };
+  // The player area's release (record, unlock list, red dots), then the backpack.
+  login.releasePlayerData = [releasePlayer = login.releasePlayerData] {
+    if (releasePlayer) releasePlayer();
+    QVItemDataMgr::SharedInstance()->ClearPbItemList();
+  };
+
+  QVUIDataHooks& ui = QVUIDataHooks::Get();
+  ui.playerName = [] { return QVPlayer::sharedInstance()->GetName(); };
+  ui.firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
+  ui.backpackCount = [](int itemId) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId); };
+  QVStoryChatDataMgr::isMultiLang = [] { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); };
+}
+
+// The release chain goes whole with the login hooks.
+void QVPlayerArea::Uninstall() {
+  QVStoryChatDataMgr::isMultiLang = nullptr;
+  QVUIDataHooks& ui = QVUIDataHooks::Get();
+  ui.playerName = nullptr;
+  ui.firstItemIdOfType = nullptr;
+  ui.backpackCount = nullptr;
+  QVLoginHooks::Get().changeItemNameToFake = nullptr;
+}

@@ -1,0 +1,76 @@
+#include "client/ui/qv_ui_area.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/config/qv_config_load.h"
+#include "client/config/qv_localization.h"
+#include "client/core/qv_ext_res_download.h"
+#include "client/core/qv_model_parts.h"
+#include "client/net/qv_platform_data_mgr.h"
+#include "client/ui/qv_come_up_tips_window.h"
+#include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_config_tables.h"
+#include "client/ui/qv_ui_data_hooks.h"
+#include "client/ui/qv_ui_item_slot.h"
+#include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_ui_system.h"
+#include "platform/engine/world_kinds.h"
+
+namespace {
+
+constexpr int kUiTablesStep = 9;
+
+QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
+
+// The config layer's own step 9 fills its copies of the UI text tables.
+const std::function<void()>& ConfigTablesStep() {
+  static const std::function<void()> configTables = QVConfigLoad::Steps()[kUiTablesStep - 1].run;
+  return configTables;
+}
+
+}  // namespace
+
+void QVUiArea::Install() {
+  // Every component kind a window layout names, registered before any window
+  // opens rather than by the first window of each area.
+  qvui::RegisterLayoutKinds();
+  engine::RegisterWorldComponentKinds();
+  QVModelUtils::EnsureComponentKinds();
+  QVExternalResDownloadWindow::RegisterKind();
+
+  // Load step 9 fills the config layer's copies of the UI text tables; the UI
+  // system then reads its own tables and runs the loads the feature areas hook
+  // in (sign-in, activities, the creature centre), as the step's name says.
+  ConfigTablesStep();  // taken before the step is replaced
+  QVConfigLoad::SetLoader(kUiTablesStep, [] {
+    ConfigTablesStep()();
+    if (QVUISystem* ui = QVUISystem::Instance()) ui->LoadXmlData();
+  });
+
+  // The language the tables and texts start in: the platform's.
+  QVLocalization::SetLocaleSource([]() -> std::optional<std::string> { return Platform().GetLanguageLocale(); });
+  QVUIConfigTables::Hooks tables = QVUIConfigTables::GetHooks();
+  tables.isMultiLang = [] { return Platform().IsMultiLang(); };
+  QVUIConfigTables::SetHooks(std::move(tables));
+
+  // A gain's rising tip shows the item in a small slot.
+  QVComeResourceWindow::SetIconPainter([](engine::GameObject* slot, int itemId) {
+    auto item = std::make_shared<protocol::ItemMsg>();
+    item->itemId = itemId;
+    QVUIItemReviewSlot::Create(slot, {0, 0, 0}, true, std::move(item), true);
+  });
+}
+
+void QVUiArea::Uninstall() {
+  QVComeResourceWindow::SetIconPainter(nullptr);
+  QVLocalization::SetLocaleSource(nullptr);
+  QVConfigLoad::SetLoader(kUiTablesStep, ConfigTablesStep());
+  // Hook structs several areas fill go whole with their owner.
+  QVUIConfigTables::SetHooks({});
+  QVUISystem::SetHooks({});
+  QVUIDataHooks::Get() = QVUIDataHooks();
+  QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
+}
