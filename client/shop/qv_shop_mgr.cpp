@@ -802,7 +802,7 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
   shopui::SetText(button, "Name", T("RECEIVE_REWARD"));
   shopui::Show(button, "Bg", true);
   shopui::Show(button, "Bg1", false);
-  shopui::OnClick(button, nullptr);
+  shopui::OnClick(button, std::function<void(engine::GameObject*)>());
   for (const auto& [lv, reward] : Data()->m_VipReward) {
     if (reward.vipId != vipLv) continue;
     int k = 0;
