@@ -12,6 +12,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -29,12 +30,6 @@ constexpr int kLoopCharging = 33;
 constexpr int kStateUpdate = static_cast<int>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6503);
 constexpr int kClaim = static_cast<int>(ProtocolId::E_RECHARGE_ACTIVITYING_MSG_6505);
 
-template <class W>
-engine::Handle<W> WidgetAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = At(root, path);
-  return engine::Handle<W>(go ? go->GetComponent<W>() : nullptr);
-}
-
 void SetLabel(const engine::Handle<uikit::UILabel>& label, std::string text) {
   if (label) label.Get()->set_text(std::move(text));
 }
@@ -46,9 +41,9 @@ void SetLabel(const engine::Handle<uikit::UILabel>& label, std::string text) {
 void QVActivityLoopCharingRewardItem::Awake() {
   engine::GameObject* go = gameObject();
   m_receiveBtn = At(go, "ReceiveBtn");
-  m_slotsGrid = WidgetAt<uikit::UIGrid>(go, "SlotsGrid");
-  m_totalReceiveLabel = WidgetAt<uikit::UILabel>(go, "TotalReceive");
-  m_titleLabel = WidgetAt<uikit::UILabel>(go, "Title");
+  m_slotsGrid = qvui::Part<uikit::UIGrid>(go, "SlotsGrid");
+  m_totalReceiveLabel = qvui::Part<uikit::UILabel>(go, "TotalReceive");
+  m_titleLabel = qvui::Part<uikit::UILabel>(go, "Title");
 }
 
 void QVActivityLoopCharingRewardItem::Start() {
@@ -157,17 +152,17 @@ QVActivityLoopChargingPanel* QVActivityLoopChargingPanel::Create() {
 
 void QVActivityLoopChargingPanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_titleLabel = WidgetAt<uikit::UILabel>(go, "Title");
-  m_timeLabel = WidgetAt<uikit::UILabel>(go, "Time");
-  m_descLabel = WidgetAt<uikit::UILabel>(go, "Desc");
-  m_tipLabel = WidgetAt<uikit::UILabel>(go, "Tip");
-  m_totalCrystalLabel = WidgetAt<uikit::UILabel>(go, "TotalCrystal");
-  m_currProgressLabel = WidgetAt<uikit::UILabel>(go, "CurrProgress");
-  m_uiSliderCS = WidgetAt<uikit::UIProgressBar>(go, "Slider");
-  m_ballGrid = WidgetAt<uikit::UIGrid>(go, "BallGrid");
+  m_titleLabel = qvui::Part<uikit::UILabel>(go, "Title");
+  m_timeLabel = qvui::Part<uikit::UILabel>(go, "Time");
+  m_descLabel = qvui::Part<uikit::UILabel>(go, "Desc");
+  m_tipLabel = qvui::Part<uikit::UILabel>(go, "Tip");
+  m_totalCrystalLabel = qvui::Part<uikit::UILabel>(go, "TotalCrystal");
+  m_currProgressLabel = qvui::Part<uikit::UILabel>(go, "CurrProgress");
+  m_uiSliderCS = qvui::Part<uikit::UIProgressBar>(go, "Slider");
+  m_ballGrid = qvui::Part<uikit::UIGrid>(go, "BallGrid");
   m_ballSpriteGo = At(go, "BallSprite");
   m_rewardItemPref = At(go, "RewardItem");
-  m_uiTableCS = WidgetAt<uikit::UITable>(go, "RewardTable");
+  m_uiTableCS = qvui::Part<uikit::UITable>(go, "RewardTable");
   events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnReply(r); });
   subscribed_ = true;
 }

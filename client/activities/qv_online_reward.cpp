@@ -15,6 +15,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -43,12 +44,6 @@ void SetLabel(const engine::Handle<uikit::UILabel>& label, std::string text) {
   if (label) label->set_text(std::move(text));
 }
 
-template <class T>
-engine::Handle<T> ComponentAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = actui::At(root, path);
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
-
 }  // namespace
 
 int QVOnLineSecondsLeft(int remaining, float elapsed) {
@@ -72,7 +67,7 @@ engine::Handle<QVOnLineRewardBtn> QVOnLineRewardBtn::s_instance;
 
 void QVOnLineRewardBtn::Awake() {
   s_instance = this;
-  countDownLabel = ComponentAt<uikit::UILabel>(gameObject(), "CountDownLabel");
+  countDownLabel = qvui::Part<uikit::UILabel>(gameObject(), "CountDownLabel");
   effGo = actui::At(gameObject(), "EffGo");
   actui::OnClick(gameObject(), [this](engine::GameObject* go) { OpenOnlineRewardWindow(go); });
   events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
@@ -177,14 +172,14 @@ QVOnLineRewardWindow* QVOnLineRewardWindow::Create(int onLineTime) {
 
 void QVOnLineRewardWindow::Awake() {
   engine::GameObject* root = gameObject();
-  countDownLabel = ComponentAt<uikit::UILabel>(root, "CountDownLabel");
-  tipsLabel = ComponentAt<uikit::UILabel>(root, "TipsLabel");
-  otherLabel = ComponentAt<uikit::UILabel>(root, "OtherLabel");
+  countDownLabel = qvui::Part<uikit::UILabel>(root, "CountDownLabel");
+  tipsLabel = qvui::Part<uikit::UILabel>(root, "TipsLabel");
+  otherLabel = qvui::Part<uikit::UILabel>(root, "OtherLabel");
   rewardGrid = actui::At(root, "RewardGrid");
   receiveBtn = actui::At(root, "ReceiveBtn");
-  receiveBgSprite = ComponentAt<uikit::UISprite>(root, "ReceiveBtn");
-  receiveBoxCillider = ComponentAt<uikit::BoxCollider>(root, "ReceiveBtn");
-  receiveLabel = ComponentAt<uikit::UILabel>(root, "ReceiveBtn/Label");
+  receiveBgSprite = qvui::Part<uikit::UISprite>(root, "ReceiveBtn");
+  receiveBoxCillider = qvui::Part<uikit::BoxCollider>(root, "ReceiveBtn");
+  receiveLabel = qvui::Part<uikit::UILabel>(root, "ReceiveBtn/Label");
   leftBtn = actui::At(root, "LeftBtn");
   rightBtn = actui::At(root, "RightBtn");
   bgClose = actui::At(root, "BgClose");

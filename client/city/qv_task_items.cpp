@@ -10,6 +10,7 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -17,12 +18,6 @@
 namespace {
 
 QVTaskController* Ctl() { return QVTaskController::Get(); }
-
-template <class T>
-engine::Handle<T> ChildComponent(engine::GameObject* go, const char* path) {
-  engine::GameObject* c = go->Find(path);
-  return engine::Handle<T>(c ? c->GetComponent<T>() : nullptr);
-}
 
 void Show(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -77,10 +72,10 @@ void QVTaskItem::Bind() {
   if (m_bound) return;
   m_bound = true;
   engine::GameObject* go = gameObject();
-  m_itemIcon = ChildComponent<uikit::UISprite>(go, "Icon");
-  m_taskTitle = ChildComponent<uikit::UILabel>(go, "Title");
-  m_taskText = ChildComponent<uikit::UILabel>(go, "Text");
-  m_taskProgress = ChildComponent<uikit::UISlider>(go, "Progress");
+  m_itemIcon = qvui::Part<uikit::UISprite>(go, "Icon");
+  m_taskTitle = qvui::Part<uikit::UILabel>(go, "Title");
+  m_taskText = qvui::Part<uikit::UILabel>(go, "Text");
+  m_taskProgress = qvui::Part<uikit::UISlider>(go, "Progress");
   if (uikit::UISlider* bar = m_taskProgress.Get())
     for (auto* l : bar->gameObject()->GetComponentsInChildren<uikit::UILabel>(true)) {
       progressLabel = l;
@@ -90,7 +85,7 @@ void QVTaskItem::Bind() {
   m_selfBtn = engine::Handle<engine::GameObject>(go->Find("SelfBtn"));
   m_okSprite = engine::Handle<engine::GameObject>(go->Find("Ok"));
   m_clickSprite = engine::Handle<engine::GameObject>(go->Find("Click"));
-  m_rewardItemNode = ChildComponent<uikit::UIGrid>(go, "Reward");
+  m_rewardItemNode = qvui::Part<uikit::UIGrid>(go, "Reward");
   if (engine::GameObject* self = m_selfBtn.Get())
     if (auto* l = uikit::UIEventListener::Get(self)) l->onClick = [this](engine::GameObject* o) { OnClick(o); };
   if (engine::GameObject* btn = m_taskBtn.Get()) {
@@ -362,7 +357,7 @@ bool QVAchTaskItem::ResetView() {
   }
   if (engine::GameObject* btn = m_taskBtn.Get())
     if (auto* s = btn->GetComponent<uikit::UISprite>()) s->set_spriteName(TierSprite(m_model->questQuality));
-  if (!awardCountLabel) awardCountLabel = ChildComponent<uikit::UILabel>(gameObject(), "AwardCount");
+  if (!awardCountLabel) awardCountLabel = qvui::Part<uikit::UILabel>(gameObject(), "AwardCount");
   if (uikit::UILabel* l = awardCountLabel.Get()) l->set_text(std::to_string(m_model->questAchivementPoint));
   ChangeContext();
   return true;

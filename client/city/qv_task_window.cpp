@@ -12,6 +12,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/world/qv_scene_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -22,12 +23,6 @@ QVTaskController* Ctl() { return QVTaskController::Get(); }
 
 engine::Handle<engine::GameObject> At(engine::GameObject* go, const char* path) {
   return engine::Handle<engine::GameObject>(go->Find(path));
-}
-
-template <class T>
-engine::Handle<T> ChildComponent(engine::GameObject* go, const char* path) {
-  engine::GameObject* c = go->Find(path);
-  return engine::Handle<T>(c ? c->GetComponent<T>() : nullptr);
 }
 
 void OnTap(const engine::Handle<engine::GameObject>& h, std::function<void()> fn) {
@@ -97,8 +92,8 @@ void QVTaskPanel::Awake() {
   m_getAwardBtn = At(go, "GetAwardBtn");
   m_awardGrid = At(go, "AwardGrid");
   m_lockPanel = At(go, "LockPanel");
-  m_tastAwardCount = ChildComponent<uikit::UILabel>(go, "CountLabel");
-  m_taskTimeText = ChildComponent<uikit::UILabel>(go, "TimeLabel");
+  m_tastAwardCount = qvui::Part<uikit::UILabel>(go, "CountLabel");
+  m_taskTimeText = qvui::Part<uikit::UILabel>(go, "TimeLabel");
   m_taskMaxCount = QVDailyQuestConfig::GetInstance()->dailyQuestTotalCount;
   OnTap(m_getAwardBtn, [this] { OnBtnClick(); });
 }
@@ -159,8 +154,8 @@ void QVAchPanel::Awake() {
   m_getAwardBtn = At(go, "GetAwardBtn");
   m_awardGrid = At(go, "AwardGrid");
   m_lockPanel = At(go, "LockPanel");
-  m_achCountLabel = ChildComponent<uikit::UILabel>(go, "AchCountLabel");
-  m_needCountLabel = ChildComponent<uikit::UILabel>(go, "NeedCountLabel");
+  m_achCountLabel = qvui::Part<uikit::UILabel>(go, "AchCountLabel");
+  m_needCountLabel = qvui::Part<uikit::UILabel>(go, "NeedCountLabel");
   OnTap(m_getAwardBtn, [this] { OnBtnClick(); });
 }
 
@@ -202,7 +197,7 @@ void QVAchPanel::OnBtnClick() {
 
 void QVMainTaskPanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_textLabel = ChildComponent<uikit::UILabel>(go, "TextLabel");
+  m_textLabel = qvui::Part<uikit::UILabel>(go, "TextLabel");
   m_getAwardBtn = At(go, "GetAwardBtn");
   m_awardGrid = At(go, "AwardGrid");
   OnTap(m_getAwardBtn, [this] { OnGetAward(); });
@@ -259,7 +254,7 @@ void QVMainTaskPanel::OnGetAward() {
 void QVRewardTaskPanel::Awake() {
   engine::GameObject* go = gameObject();
   taskDes = At(go, "TaskDes");
-  m_textLabel = ChildComponent<uikit::UILabel>(go, "TaskDes/TextLabel");
+  m_textLabel = qvui::Part<uikit::UILabel>(go, "TaskDes/TextLabel");
   m_getAwardBtn = At(go, "GetAwardBtn");
   m_quickFinishBtn = At(go, "QuickFinishBtn");
   m_RenounceBtn = At(go, "RenounceBtn");

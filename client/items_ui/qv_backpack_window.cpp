@@ -11,6 +11,7 @@
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -20,13 +21,6 @@
 namespace {
 
 using events::Messenger;
-
-template <class T>
-engine::Handle<T> At(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  if (!go) engine::Debug::LogWarning(std::string("QVBackpackWindow: no ") + path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 std::string SlotName(const char* prefix, int index) {
   char name[16];
@@ -53,14 +47,14 @@ void QVBackpackWindow::Awake() {
   BindMethod("DelayNode", &QVBackpackWindow::DelayNode);
   engine::GameObject* r = gameObject();
   m_closeBtn = r->Find("CloseBtn");
-  m_allItemToggle = At<uikit::UIToggle>(r, "Tabs/AllToggle");
-  m_equipmentToggle = At<uikit::UIToggle>(r, "Tabs/EquipmentToggle");
-  m_planToggle = At<uikit::UIToggle>(r, "Tabs/PlanToggle");
-  m_materialToggle = At<uikit::UIToggle>(r, "Tabs/MaterialToggle");
-  m_otherToggle = At<uikit::UIToggle>(r, "Tabs/OtherToggle");
-  m_clipPanel = At<uikit::UIPanel>(r, "ClipPanel");
-  m_allItemsGrid = At<uikit::UIGrid>(r, "ClipPanel/AllItemsGrid");
-  m_emptySlotGrid = At<uikit::UIGrid>(r, "ClipPanel/EmptySlotGrid");
+  m_allItemToggle = qvui::Part<uikit::UIToggle>(r, "Tabs/AllToggle", "QVBackpackWindow");
+  m_equipmentToggle = qvui::Part<uikit::UIToggle>(r, "Tabs/EquipmentToggle", "QVBackpackWindow");
+  m_planToggle = qvui::Part<uikit::UIToggle>(r, "Tabs/PlanToggle", "QVBackpackWindow");
+  m_materialToggle = qvui::Part<uikit::UIToggle>(r, "Tabs/MaterialToggle", "QVBackpackWindow");
+  m_otherToggle = qvui::Part<uikit::UIToggle>(r, "Tabs/OtherToggle", "QVBackpackWindow");
+  m_clipPanel = qvui::Part<uikit::UIPanel>(r, "ClipPanel", "QVBackpackWindow");
+  m_allItemsGrid = qvui::Part<uikit::UIGrid>(r, "ClipPanel/AllItemsGrid", "QVBackpackWindow");
+  m_emptySlotGrid = qvui::Part<uikit::UIGrid>(r, "ClipPanel/EmptySlotGrid", "QVBackpackWindow");
   if (engine::GameObject* attr = r->Find("AttrPanel")) {
     if (engine::GameObject* sell = attr->Find("SellPanel"); sell && !sell->GetComponent<QVItemSellPanel>())
       sell->AddComponent<QVItemSellPanel>();

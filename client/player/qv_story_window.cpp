@@ -5,6 +5,7 @@
 
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/touch.h"
@@ -16,12 +17,6 @@ const engine::Vector3 kLeftBase{-162, 31, 0};
 const engine::Vector3 kRightBase{535, 31, 0};
 constexpr float kTapFinishSpeed = 10000;
 constexpr const char* kIdeographicSpaces = "\xE3\x80\x80\xE3\x80\x80";  // U+3000 twice
-
-template <class T>
-T* Named(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 void SetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -79,11 +74,11 @@ void QVStoryItem::Awake() {
   engine::GameObject* go = gameObject();
   m_leftPortrait = go->Find("LeftPortrait");
   m_rightPortrait = go->Find("RightPortrait");
-  m_leftPortr = Named<uikit::UITexture>(go, "LeftPortrait/Portrait");
-  m_rightPortr = Named<uikit::UITexture>(go, "RightPortrait/Portrait");
-  m_leftHeroNameLabel = Named<uikit::UILabel>(go, "LeftPortrait/NameLabel");
-  m_rightHeroNameLabel = Named<uikit::UILabel>(go, "RightPortrait/NameLabel");
-  m_talkLabel = Named<uikit::UILabel>(go, "TalkLabel");
+  m_leftPortr = qvui::Get<uikit::UITexture>(go, "LeftPortrait/Portrait");
+  m_rightPortr = qvui::Get<uikit::UITexture>(go, "RightPortrait/Portrait");
+  m_leftHeroNameLabel = qvui::Get<uikit::UILabel>(go, "LeftPortrait/NameLabel");
+  m_rightHeroNameLabel = qvui::Get<uikit::UILabel>(go, "RightPortrait/NameLabel");
+  m_talkLabel = qvui::Get<uikit::UILabel>(go, "TalkLabel");
   m_arrowNode = go->Find("Arrow");
   if (m_talkLabel) {
     m_typewriter = m_talkLabel->gameObject()->GetComponent<QVTypewriterEffect>();
@@ -207,10 +202,10 @@ void QVStoryWindow::Awake() {
   m_coverBg = go->FindDeep("CoverBg");
   m_leftGameOb = go->FindDeep("LeftGroup");
   m_rightGameOb = go->FindDeep("RightGroup");
-  m_leftPortr = m_leftGameOb ? Named<uikit::UITexture>(m_leftGameOb.Get(), "Portrait") : nullptr;
-  m_rightPortr = m_rightGameOb ? Named<uikit::UITexture>(m_rightGameOb.Get(), "Portrait") : nullptr;
-  m_leftHeroNameLabel = m_leftGameOb ? Named<uikit::UILabel>(m_leftGameOb.Get(), "NameLabel") : nullptr;
-  m_rightHeroNameLabel = m_rightGameOb ? Named<uikit::UILabel>(m_rightGameOb.Get(), "NameLabel") : nullptr;
+  m_leftPortr = m_leftGameOb ? qvui::Get<uikit::UITexture>(m_leftGameOb.Get(), "Portrait") : nullptr;
+  m_rightPortr = m_rightGameOb ? qvui::Get<uikit::UITexture>(m_rightGameOb.Get(), "Portrait") : nullptr;
+  m_leftHeroNameLabel = m_leftGameOb ? qvui::Get<uikit::UILabel>(m_leftGameOb.Get(), "NameLabel") : nullptr;
+  m_rightHeroNameLabel = m_rightGameOb ? qvui::Get<uikit::UILabel>(m_rightGameOb.Get(), "NameLabel") : nullptr;
   if (!m_talkItem || !m_talkNode) engine::Debug::LogError("story window: no TalkItem or TalkNode in its layout");
 }
 

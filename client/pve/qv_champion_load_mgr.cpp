@@ -30,6 +30,7 @@
 #include "client/world/qv_show_player_info.h"
 #include "client/world/vx_grass_animation.h"
 #include "client/world/vx_map_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -97,11 +98,6 @@ engine::GameObject* Find(engine::GameObject* root, const char* path) {
   engine::GameObject* go = root->Find(path);
   if (!go) engine::Debug::LogError(std::string(kOwner) + ": the screen asset lacks \"" + path + "\"");
   return go;
-}
-template <class T>
-T* FindComp(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = Find(root, path);
-  return go ? go->GetComponent<T>() : nullptr;
 }
 
 void SetText(uikit::UILabel* label, const std::string& text) {
@@ -265,9 +261,9 @@ void QVChampionLoadMgr::Awake() {
   engine::GameObject* r = gameObject();
   UiRoot = Find(r, "UiRoot");
   RewardItemModel = Find(r, "UiRoot/RewardItemModel");
-  RewardItemGrid = FindComp<uikit::UIGrid>(r, "UiRoot/RewardItemGrid");
-  LbCurGuan = FindComp<uikit::UILabel>(r, "UiRoot/LbCurGuan");
-  LbCurResetTime = FindComp<uikit::UILabel>(r, "UiRoot/LbCurResetTime");
+  RewardItemGrid = qvui::Get<uikit::UIGrid>(r, "UiRoot/RewardItemGrid");
+  LbCurGuan = qvui::Get<uikit::UILabel>(r, "UiRoot/LbCurGuan");
+  LbCurResetTime = qvui::Get<uikit::UILabel>(r, "UiRoot/LbCurResetTime");
   ExitChampionBtn = Find(r, "UiRoot/ExitChampionBtn");
   ResetChampionBtn = Find(r, "UiRoot/ResetChampionBtn");
   ReJustBtn = Find(r, "UiRoot/ReJustBtn");
@@ -276,7 +272,7 @@ void QVChampionLoadMgr::Awake() {
   RuleCloseBtn = Find(r, "UiRoot/RulePanel/RuleCloseBtn");
   RuleComfirm = Find(r, "UiRoot/RulePanel/RuleComfirm");
   PetItemModel = Find(r, "UiRoot/PetItemModel");
-  PetItemGrid = FindComp<uikit::UIGrid>(r, "UiRoot/PetItemGrid");
+  PetItemGrid = qvui::Get<uikit::UIGrid>(r, "UiRoot/PetItemGrid");
   NullItemParent = Find(r, "UiRoot/NullItemParent");
 }
 

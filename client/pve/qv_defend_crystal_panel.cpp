@@ -19,6 +19,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -35,11 +36,6 @@ using uikit::Localization;
 constexpr const char* kOwner = "QVDefendCrystalPanel";
 
 QVDefendCrystalMgr& Mgr() { return *QVDefendCrystalMgr::Instance(); }
-
-template <class T>
-engine::Handle<T> At(engine::GameObject* root, const char* path) {
-  return qvpve::At<T>(root, path, kOwner);
-}
 
 void Show(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
@@ -97,11 +93,11 @@ QVDefendCrystalPanel* QVDefendCrystalPanel::m_self = nullptr;
 
 QVDCExploitItem::QVDCExploitItem(engine::GameObject* row, QVDefendCrystalPanel* screen)
     : m_row(row),
-      m_topTips(At<uikit::UILabel>(row, "UnLock/TopTitle")),
-      m_remindRefreshLb(At<uikit::UILabel>(row, "UnLock/RemindCount")),
+      m_topTips(qvui::Part<uikit::UILabel>(row, "UnLock/TopTitle", kOwner)),
+      m_remindRefreshLb(qvui::Part<uikit::UILabel>(row, "UnLock/RemindCount", kOwner)),
       m_consumeGroup(qvpve::Child(row, "UnLock/RefreshGroup", kOwner)),
-      m_consumeLb(At<uikit::UILabel>(row, "UnLock/RefreshGroup/Count")),
-      m_lockDescLb(At<uikit::UILabel>(row, "Lock/Desc")),
+      m_consumeLb(qvui::Part<uikit::UILabel>(row, "UnLock/RefreshGroup/Count", kOwner)),
+      m_lockDescLb(qvui::Part<uikit::UILabel>(row, "Lock/Desc", kOwner)),
       m_refreshBtn(qvpve::Child(row, "UnLock/RefreshBtn", kOwner)),
       m_startBtn(qvpve::Child(row, "UnLock/StartBtn", kOwner)),
       m_stopBtn(qvpve::Child(row, "UnLock/StopBtn", kOwner)),
@@ -109,12 +105,12 @@ QVDCExploitItem::QVDCExploitItem(engine::GameObject* row, QVDefendCrystalPanel* 
       m_unLock(qvpve::Child(row, "UnLock", kOwner)),
       m_lock(qvpve::Child(row, "Lock", kOwner)),
       m_gainItemPos(qvpve::Child(row, "UnLock/ItemShow/Pos", kOwner)),
-      m_rewardGrid(At<uikit::UIGrid>(row, "ScrollView/Grid")),
-      m_mineName(At<uikit::UILabel>(row, "Bg/Title")),
-      m_mineralIcon(At<uikit::UISprite>(row, "UnLock/MineralIcon")),
-      m_mineBg(At<uikit::UITexture>(row, "Bg/Texture")),
+      m_rewardGrid(qvui::Part<uikit::UIGrid>(row, "ScrollView/Grid", kOwner)),
+      m_mineName(qvui::Part<uikit::UILabel>(row, "Bg/Title", kOwner)),
+      m_mineralIcon(qvui::Part<uikit::UISprite>(row, "UnLock/MineralIcon", kOwner)),
+      m_mineBg(qvui::Part<uikit::UITexture>(row, "Bg/Texture", kOwner)),
       m_petItem(qvpve::Child(row, "UnLock/PetItem", kOwner)),
-      m_petGrid(At<uikit::UIGrid>(row, "UnLock/PetGrid")),
+      m_petGrid(qvui::Part<uikit::UIGrid>(row, "UnLock/PetGrid", kOwner)),
       m_screen(screen) {}
 
 void QVDCExploitItem::Init(QVDefendCrystalMgr::MinePtr mine) {
@@ -289,20 +285,20 @@ void QVUIMineItemSlot::Init(int32_t gainItemId) {
 // ---- the exploitation panel ----
 
 QVDCExploitPanel::QVDCExploitPanel(engine::GameObject* w)
-    : m_gainItemGrid(At<uikit::UIGrid>(w, "Left/ItemGrid")),
-      m_gainItemName(At<uikit::UILabel>(w, "Left/Name")),
-      m_gainItemQuality(At<uikit::UILabel>(w, "Left/Quality")),
-      m_gainItemDesc(At<uikit::UILabel>(w, "Left/Desc")),
-      m_remainRefreshLb(At<uikit::UILabel>(w, "Left/RemindRefresh")),
-      m_consumeLb(At<uikit::UILabel>(w, "Left/RefreshLb/Count")),
+    : m_gainItemGrid(qvui::Part<uikit::UIGrid>(w, "Left/ItemGrid", kOwner)),
+      m_gainItemName(qvui::Part<uikit::UILabel>(w, "Left/Name", kOwner)),
+      m_gainItemQuality(qvui::Part<uikit::UILabel>(w, "Left/Quality", kOwner)),
+      m_gainItemDesc(qvui::Part<uikit::UILabel>(w, "Left/Desc", kOwner)),
+      m_remainRefreshLb(qvui::Part<uikit::UILabel>(w, "Left/RemindRefresh", kOwner)),
+      m_consumeLb(qvui::Part<uikit::UILabel>(w, "Left/RefreshLb/Count", kOwner)),
       m_refreshBtn(qvpve::Child(w, "Left/RefreshBtn", kOwner)),
-      m_myPetGrid(At<uikit::UIGrid>(w, "RightTop/ScrollView/Grid")),
-      m_teamGrid(At<uikit::UIGrid>(w, "RightBottom/TeamGroup")),
-      m_defendPower(At<uikit::UILabel>(w, "RightBottom/DefendPower/Num")),
+      m_myPetGrid(qvui::Part<uikit::UIGrid>(w, "RightTop/ScrollView/Grid", kOwner)),
+      m_teamGrid(qvui::Part<uikit::UIGrid>(w, "RightBottom/TeamGroup", kOwner)),
+      m_defendPower(qvui::Part<uikit::UILabel>(w, "RightBottom/DefendPower/Num", kOwner)),
       m_confirmBtn(qvpve::Child(w, "RightBottom/ComfirmBtn", kOwner)),
       m_mask(qvpve::Child(w, "Mask", kOwner)),
       m_trans(w),
-      m_rightTopDesc(At<uikit::UILabel>(w, "RightTop/Desc")) {}
+      m_rightTopDesc(qvui::Part<uikit::UILabel>(w, "RightTop/Desc", kOwner)) {}
 
 QVDCExploitPanel::~QVDCExploitPanel() {
   if (m_listening) events::Messenger::RemoveListener(QVMacro::CrystalEvent, this, &QVDCExploitPanel::CrystalEventProc);
@@ -478,10 +474,10 @@ void QVDCExploitPanel::Destroy() {
 
 void QVDCLootSelectPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_grid = At<uikit::UIGrid>(r, "Grid");
+  m_grid = qvui::Part<uikit::UIGrid>(r, "Grid", kOwner);
   m_mask = qvpve::Child(r, "Mask", kOwner);
   m_refreshBtn = qvpve::Child(r, "RefreshBtn", kOwner);
-  m_remindTimeLb = At<uikit::UILabel>(r, "RemindCount");
+  m_remindTimeLb = qvui::Part<uikit::UILabel>(r, "RemindCount", kOwner);
   qvpve::OnClick(m_mask.Get(), [this] { ClosePanel(); });
   qvpve::OnClick(m_refreshBtn.Get(), [this] { RefreshLootPanel(); });
 }
@@ -518,11 +514,11 @@ engine::Routine QVDCLootSelectPanel::HideBtnBoxCollider() {
 void QVDCLootSelectPanel::ClosePanel() { gameObject()->SetActive(false); }
 
 void QVDCLootTargetItem::Init(engine::GameObject* e, const protocol::MineLuckPlayer& player) {
-  m_headIcon = At<uikit::UISprite>(e, "HeadIcon");
-  m_name = At<uikit::UILabel>(e, "TargetName");
-  m_lv = At<uikit::UILabel>(e, "Lv/Num");
-  m_power = At<uikit::UILabel>(e, "Power/Num");
-  m_rewardGrid = At<uikit::UIGrid>(e, "RewardGrid");
+  m_headIcon = qvui::Part<uikit::UISprite>(e, "HeadIcon", kOwner);
+  m_name = qvui::Part<uikit::UILabel>(e, "TargetName", kOwner);
+  m_lv = qvui::Part<uikit::UILabel>(e, "Lv/Num", kOwner);
+  m_power = qvui::Part<uikit::UILabel>(e, "Power/Num", kOwner);
+  m_rewardGrid = qvui::Part<uikit::UIGrid>(e, "RewardGrid", kOwner);
   m_lootBtn = qvpve::Child(e, "LootBtn", kOwner);
   m_hasLootBtn = qvpve::Child(e, "HasLootBtn", kOwner);
   m_playerInfo = player;
@@ -570,8 +566,8 @@ QVDefendCrystalMgr::MinePtr ShownMine() {
 
 void QVStopExploitPopupWindow::Awake() {
   engine::GameObject* r = gameObject();
-  m_desc = At<uikit::UILabel>(r, "Desc");
-  m_rewardGrid = At<uikit::UIGrid>(r, "RewardGrid");
+  m_desc = qvui::Part<uikit::UILabel>(r, "Desc", kOwner);
+  m_rewardGrid = qvui::Part<uikit::UIGrid>(r, "RewardGrid", kOwner);
   m_confirmBtn = qvpve::Child(r, "ConfirmBtn", kOwner);
   m_cancelBtn = qvpve::Child(r, "CancelBtn", kOwner);
 }
@@ -597,13 +593,13 @@ void QVStopExploitPopupWindow::OnCancel() { engine::Destroy(gameObject()); }
 
 void QVDCMineRewardWindow::Awake() {
   engine::GameObject* r = gameObject();
-  m_successDfEarningLB = At<uikit::UILabel>(r, "Num1");
-  m_gainItemEarningLB = At<uikit::UILabel>(r, "Num2");
-  m_lootEarningLB = At<uikit::UILabel>(r, "Num3");
+  m_successDfEarningLB = qvui::Part<uikit::UILabel>(r, "Num1", kOwner);
+  m_gainItemEarningLB = qvui::Part<uikit::UILabel>(r, "Num2", kOwner);
+  m_lootEarningLB = qvui::Part<uikit::UILabel>(r, "Num3", kOwner);
   m_closeBtn = qvpve::Child(r, "CancelBtn", kOwner);
   m_confirmBtn = qvpve::Child(r, "ConfirmBtn", kOwner);
-  m_desc = At<uikit::UILabel>(r, "Desc");
-  m_rewardGrid = At<uikit::UIGrid>(r, "RewardGrid");
+  m_desc = qvui::Part<uikit::UILabel>(r, "Desc", kOwner);
+  m_rewardGrid = qvui::Part<uikit::UIGrid>(r, "RewardGrid", kOwner);
 }
 
 void QVDCMineRewardWindow::Init() {
@@ -648,7 +644,7 @@ void QVDefendCrystalPanel::Awake() {
   m_closeBtn = qvpve::Child(r, "Button_close", kOwner);
   m_lootBtn = qvpve::Child(r, "Bottom/LootBtn", kOwner);
   m_adjustBtn = qvpve::Child(r, "Bottom/AdjustBtn", kOwner);
-  m_myTeamGroup = At<uikit::UIGrid>(r, "Window1/TeamGroup");
+  m_myTeamGroup = qvui::Part<uikit::UIGrid>(r, "Window1/TeamGroup", kOwner);
   m_crystalGroup = qvpve::Child(r, "Window1/Top", kOwner);
   m_mainGroup = qvpve::Child(r, "Window1", kOwner);
   m_lootSelectPanel = qvpve::Child(r, "Window3", kOwner);
@@ -657,8 +653,8 @@ void QVDefendCrystalPanel::Awake() {
     m_lootPanel = m_lootSelectPanel->GetComponent<QVDCLootSelectPanel>();
     if (!m_lootPanel) m_lootPanel = m_lootSelectPanel->AddComponent<QVDCLootSelectPanel>();
   }
-  m_grabRemainCount = At<uikit::UILabel>(r, "Bottom/RemindCount");
-  m_teamFightCount = At<uikit::UILabel>(r, "Bottom/TeamFightCount");
+  m_grabRemainCount = qvui::Part<uikit::UILabel>(r, "Bottom/RemindCount", kOwner);
+  m_teamFightCount = qvui::Part<uikit::UILabel>(r, "Bottom/TeamFightCount", kOwner);
   qvpve::OnClick(m_closeBtn.Get(), [this] { CloseWindow(); });
   qvpve::OnClick(m_adjustBtn.Get(), [this] { AdjustTeamGroup(); });
   qvpve::OnClick(m_lootBtn.Get(), [this] { GetLootListMsg(); });

@@ -14,6 +14,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -27,12 +28,6 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
-template <class T>
-T* CompAt(engine::GameObject* root, const char* name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
 // The kind's icon: one sprite per kind, the advanced one for any other value.
 std::string KindSprite(std::int32_t kind) {
   return kind == 1 ? "100900002" : kind == 2 ? "100900003" : "100900004";
@@ -45,10 +40,10 @@ std::string KindSprite(std::int32_t kind) {
 void CanDetectView::Awake() {
   engine::GameObject* go = gameObject();
   DupliItem = go->FindDeep("DupliItem");
-  ScrollGrid = CompAt<uikit::UIGrid>(go, "ScrollGrid");
+  ScrollGrid = qvui::FindDeepComponent<uikit::UIGrid>(go, "ScrollGrid");
   if (engine::GameObject* l = go->FindDeep("LeftBtn")) LeftBtn = l;
   if (engine::GameObject* r = go->FindDeep("RightBtn")) RightBtn = r;
-  if (auto* center = CompAt<uikit::UICenterOnChild>(go, "ScrollGrid")) {
+  if (auto* center = qvui::FindDeepComponent<uikit::UICenterOnChild>(go, "ScrollGrid")) {
     CurUICenterOnChild = center;
     center->onCenter.Set([this](engine::GameObject* page) { OnCenterItem(page); });
   }
@@ -75,7 +70,7 @@ void CanDetectView::Init() {
     page->SetActive(true);
     m_pagesDic[p] = page;
     engine::GameObject* tpl = page->FindDeep("CanDetectPetModel");
-    auto* hang = CompAt<uikit::UIGrid>(page, "DetectHang");
+    auto* hang = qvui::FindDeepComponent<uikit::UIGrid>(page, "DetectHang");
     if (!tpl || !hang) {
       engine::Debug::LogError("CanDetectView: a page lacks CanDetectPetModel or DetectHang");
       continue;
@@ -124,8 +119,8 @@ void CanDetectItem::Awake() {
   engine::GameObject* go = gameObject();
   ModelHang = go->FindDeep("ModelHang");
   m_avatarCollider = go->FindDeep("AvatarCollider");
-  LbHotName = CompAt<uikit::UILabel>(go, "LbHotName");
-  Icon = CompAt<uikit::UISprite>(go, "Icon");
+  LbHotName = qvui::FindDeepComponent<uikit::UILabel>(go, "LbHotName");
+  Icon = qvui::FindDeepComponent<uikit::UISprite>(go, "Icon");
   if (engine::GameObject* have = go->FindDeep("HaveNum"))
     HaveNum = have->GetComponent<HaveNumItem>() ? have->GetComponent<HaveNumItem>() : have->AddComponent<HaveNumItem>();
   if (engine::GameObject* pages = go->FindDeep("CanDetectItems"))
@@ -134,7 +129,7 @@ void CanDetectItem::Awake() {
   engine::Camera* camera = nullptr;
   if (engine::GameObject* c = go->FindDeep("ModelCamera"))
     camera = c->GetComponent<engine::Camera>() ? c->GetComponent<engine::Camera>() : c->AddComponent<engine::Camera>();
-  auto* texture = CompAt<uikit::UITexture>(go, "CharacterTexture");
+  auto* texture = qvui::FindDeepComponent<uikit::UITexture>(go, "CharacterTexture");
   if (camera && texture) QVUISystem::DelayShowTex(texture, camera, kTexWidth, kTexHeight);
   if (m_avatarCollider)
     uikit::UIEventListener::Get(m_avatarCollider)->onDrag = [this](engine::GameObject*, uikit::Vector2 d) { AvatarOnDrag(d.x); };
@@ -240,7 +235,7 @@ void CanDetectWin::Install() { InstallWindow<CanDetectWin>(); }
 void CanDetectWin::Awake() {
   engine::GameObject* go = gameObject();
   CanDetectModel = go->FindDeep("CanDetectModel");
-  CanDetectHang = CompAt<uikit::UIGrid>(go, "CanDetectHang");
+  CanDetectHang = qvui::FindDeepComponent<uikit::UIGrid>(go, "CanDetectHang");
   EnterHuntBtn = go->FindDeep("EnterHuntBtn");
   QueDingBtn = go->FindDeep("QueDingBtn");
   CloseBtn = go->FindDeep("CloseBtn");
@@ -332,8 +327,8 @@ void BeastItem::Awake() {
   engine::GameObject* go = gameObject();
   if (engine::GameObject* slot = go->FindDeep("Item"))
     Item = slot->GetComponent<HuntDetectItemSolt>() ? slot->GetComponent<HuntDetectItemSolt>() : slot->AddComponent<HuntDetectItemSolt>();
-  LbName = CompAt<uikit::UILabel>(go, "LbName");
-  LbNum = CompAt<uikit::UILabel>(go, "LbNum");
+  LbName = qvui::FindDeepComponent<uikit::UILabel>(go, "LbName");
+  LbNum = qvui::FindDeepComponent<uikit::UILabel>(go, "LbNum");
   UseBtn = go->FindDeep("UseBtn");
   Effect = go->FindDeep("Effect");
   if (Effect) Effect->SetActive(false);
@@ -398,7 +393,7 @@ void BeastFind::Awake() {
   engine::GameObject* go = gameObject();
   NullContractPanel = go->FindDeep("NullContractPanel");
   BeastItemModel = go->FindDeep("BeastItemModel");
-  BeastGrid = CompAt<uikit::UIGrid>(go, "BeastGrid");
+  BeastGrid = qvui::FindDeepComponent<uikit::UIGrid>(go, "BeastGrid");
   GoCompoundBtn = go->FindDeep("GoCompoundBtn");
   CloseBtn = go->FindDeep("CloseBtn");
   if (!BeastItemModel || !BeastGrid) engine::Debug::LogError("BeastFind: the window lacks BeastItemModel or BeastGrid");
@@ -448,7 +443,7 @@ void BeastCompound::Install() { InstallWindow<BeastCompound>(); }
 void BeastCompound::Awake() {
   engine::GameObject* go = gameObject();
   BeastItemModel = go->FindDeep("BeastItemModel");
-  BeastItemGrid = CompAt<uikit::UIGrid>(go, "BeastItemGrid");
+  BeastItemGrid = qvui::FindDeepComponent<uikit::UIGrid>(go, "BeastItemGrid");
   CompoundBtn = go->FindDeep("CompoundBtn");
   CloseBtn = go->FindDeep("CloseBtn");
   auto entry = [](engine::GameObject* at) -> BeastItem* {

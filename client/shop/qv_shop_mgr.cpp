@@ -22,6 +22,7 @@
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system_run.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/ui_controls.h"
@@ -50,12 +51,6 @@ int Id(ProtocolId id) { return static_cast<int>(id); }
 
 engine::Handle<engine::GameObject> Child(engine::GameObject* root, std::string_view path) {
   return engine::Handle<engine::GameObject>(shopui::At(root, path));
-}
-
-template <class C>
-engine::Handle<C> Comp(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = shopui::At(root, path);
-  return engine::Handle<C>(go ? go->GetComponent<C>() : nullptr);
 }
 
 using shopui::DestroyAll;
@@ -105,13 +100,13 @@ QVShop::QVShop(engine::GameObject* root)
       m_BuyPackageButton(Child(root, "VipPackage")),
       m_BuyOtherButton(Child(root, "OtherButton")),
       m_VipObj(Child(root, "Vip/VipPrivilegeButton")),
-      m_DiamondToggle(Comp<uikit::UIToggle>(root, "CrystalButton")),
-      m_GlodToggle(Comp<uikit::UIToggle>(root, "VipPackage")),
-      m_MonthCardsToggle(Comp<uikit::UIToggle>(root, "OtherButton")),
-      m_SprObj(Comp<uikit::UISprite>(root, "Vip/VipPrivilegeButton/Name")),
-      m_VipLv(Comp<uikit::UILabel>(root, "Vip/VipLv/Name")),
-      m_NextVip(Comp<uikit::UILabel>(root, "Vip/NextVip")),
-      m_VipProgress(Comp<uikit::UIProgressBar>(root, "Vip/VipProgress")) {
+      m_DiamondToggle(qvui::Part<uikit::UIToggle>(root, "CrystalButton")),
+      m_GlodToggle(qvui::Part<uikit::UIToggle>(root, "VipPackage")),
+      m_MonthCardsToggle(qvui::Part<uikit::UIToggle>(root, "OtherButton")),
+      m_SprObj(qvui::Part<uikit::UISprite>(root, "Vip/VipPrivilegeButton/Name")),
+      m_VipLv(qvui::Part<uikit::UILabel>(root, "Vip/VipLv/Name")),
+      m_NextVip(qvui::Part<uikit::UILabel>(root, "Vip/NextVip")),
+      m_VipProgress(qvui::Part<uikit::UIProgressBar>(root, "Vip/VipProgress")) {
   const auto slot = [](int k) { return "TeXiao/TeXiao" + std::to_string(k); };
   for (int i = 0; i < kDiamondSlots; ++i) m_diamondTransList[i] = Child(root, slot(i + 1));
   for (int i = 0; i < 6; ++i) m_ShopObj[i] = Child(root, slot(i + 1));
@@ -119,7 +114,7 @@ QVShop::QVShop(engine::GameObject* root)
                             "TeXiao/TeXiao6/Sprite1"};
   for (int i = 0; i < 4; ++i) m_ShopObj[6 + i] = Child(root, variants[i]);
   for (int i = 0; i < 4; ++i) m_ShopObj[10 + i] = Child(root, slot(7 + i));
-  for (int i = 0; i < kSlotSprites; ++i) m_ShopSprint[i] = Comp<uikit::UISprite>(root, slot(i + 1) + "/Sprite");
+  for (int i = 0; i < kSlotSprites; ++i) m_ShopSprint[i] = qvui::Part<uikit::UISprite>(root, slot(i + 1) + "/Sprite");
 }
 
 void QVShop::SetUIData() {
@@ -279,7 +274,7 @@ engine::GameObject* QVShopMgr::NewCard(const char* asset, engine::GameObject* gr
 
 void QVShopMgr::ShowSlotOnCard(engine::GameObject* slot, engine::GameObject* card) {
   auto* camera = slot ? slot->GetComponentInChildren<engine::Camera>(true) : nullptr;
-  auto* texture = Comp<uikit::UITexture>(card, "Texture").Get();
+  auto* texture = qvui::Part<uikit::UITexture>(card, "Texture").Get();
   if (camera && texture) QVUISystem::DelayShowTex(texture, camera, kCardTextureWidth, kCardTextureHeight);
 }
 
@@ -319,7 +314,7 @@ void QVShopMgr::SetDiamond() {
       slot->SetActive(true);
       shopui::Show(slot, "Diamond", true);
       const int picture = r < 3 ? r + 1 : r < 5 ? 4 : 5;
-      if (auto* sprite = Comp<uikit::UISprite>(slot, "Sprite").Get()) sprite->set_spriteName("diamond_" + std::to_string(picture));
+      if (auto* sprite = qvui::Part<uikit::UISprite>(slot, "Sprite").Get()) sprite->set_spriteName("diamond_" + std::to_string(picture));
       ShowSlotOnCard(slot, card);
     }
     ++r;
@@ -807,7 +802,7 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
   shopui::SetText(button, "Name", T("RECEIVE_REWARD"));
   shopui::Show(button, "Bg", true);
   shopui::Show(button, "Bg1", false);
-  shopui::OnClick(button, nullptr);
+  shopui::OnClick(button, std::function<void(engine::GameObject*)>());
   for (const auto& [lv, reward] : Data()->m_VipReward) {
     if (reward.vipId != vipLv) continue;
     int k = 0;

@@ -2,6 +2,7 @@
 
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -16,12 +17,6 @@ QVBigQueryWindow* QVBigQueryWindow::m_self = nullptr;
 namespace {
 
 const engine::Vector3 kRootPosition{0, 99, -1003};
-
-template <class T>
-T* ComponentAt(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 void SetText(const engine::Handle<uikit::UILabel>& label, const std::string& text) {
   if (label) label->set_text(text);
@@ -55,16 +50,16 @@ void QVQueryWindowBase::Awake() {
   engine::GameObject* root = gameObject();
   m_camera = root->FindChild("Camera");
   engine::GameObject* cam = m_camera.Get();
-  m_title = ComponentAt<uikit::UILabel>(cam, "Title");
-  m_content = ComponentAt<uikit::UILabel>(cam, "ScrollView/Content");
+  m_title = qvui::Get<uikit::UILabel>(cam, "Title");
+  m_content = qvui::Get<uikit::UILabel>(cam, "ScrollView/Content");
   m_oneBtnGo = cam ? cam->Find("OneBtn") : nullptr;
   m_twoBtnLeftGo = cam ? cam->Find("TwoBtnLeft") : nullptr;
   m_twoBtnRightGo = cam ? cam->Find("TwoBtnRight") : nullptr;
   m_CheckBoxGo = cam ? cam->Find("CheckBox") : nullptr;
-  m_oneBtnLabel = ComponentAt<uikit::UILabel>(cam, "OneBtn/Label");
-  m_twoBtnLeftLabel = ComponentAt<uikit::UILabel>(cam, "TwoBtnLeft/Label");
-  m_twoBtnRightLabel = ComponentAt<uikit::UILabel>(cam, "TwoBtnRight/Label");
-  m_checkBoxLabel = ComponentAt<uikit::UILabel>(cam, "CheckBox/Label");
+  m_oneBtnLabel = qvui::Get<uikit::UILabel>(cam, "OneBtn/Label");
+  m_twoBtnLeftLabel = qvui::Get<uikit::UILabel>(cam, "TwoBtnLeft/Label");
+  m_twoBtnRightLabel = qvui::Get<uikit::UILabel>(cam, "TwoBtnRight/Label");
+  m_checkBoxLabel = qvui::Get<uikit::UILabel>(cam, "CheckBox/Label");
   if (!m_camera || !m_oneBtnGo || !m_twoBtnLeftGo || !m_twoBtnRightGo)
     engine::Debug::LogError("query dialog " + root->name() + ": its layout lacks the camera or a button");
 

@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_cursor.h"
 #include "client/ui/qv_ui_widget_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -42,11 +43,7 @@ std::string QVGetItemNameByQuality(const LocalDataProto::QVLocalItemInfo& info) 
 // ---- Icon set ---------------------------------------------------------------
 
 namespace {
-template <class T>
-T* ChildComponent(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
+
 void ShowObject(engine::Component* c, bool show) {
   if (c) c->gameObject()->SetActive(show);
 }
@@ -54,12 +51,12 @@ void ShowObject(engine::Component* c, bool show) {
 
 void QVUIItemIconSet::Awake() {
   engine::GameObject* go = gameObject();
-  if (!m_bgSprite) m_bgSprite = ChildComponent<uikit::UISprite>(go, "BgSprite");
-  if (!m_iconSprite) m_iconSprite = ChildComponent<uikit::UISprite>(go, "IconSprite");
-  if (!m_maskSprite) m_maskSprite = ChildComponent<uikit::UISprite>(go, "MaskSprite");
-  if (!m_isNewSprite) m_isNewSprite = ChildComponent<uikit::UISprite>(go, "IsNewSprite");
-  if (!m_amountLabel) m_amountLabel = ChildComponent<uikit::UILabel>(go, "AmountLabel");
-  if (!m_itemFlagSprite) m_itemFlagSprite = ChildComponent<uikit::UISprite>(go, "FlagSprite");
+  if (!m_bgSprite) m_bgSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "BgSprite");
+  if (!m_iconSprite) m_iconSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IconSprite");
+  if (!m_maskSprite) m_maskSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "MaskSprite");
+  if (!m_isNewSprite) m_isNewSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IsNewSprite");
+  if (!m_amountLabel) m_amountLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "AmountLabel");
+  if (!m_itemFlagSprite) m_itemFlagSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "FlagSprite");
 }
 
 bool QVUIItemIconSet::ShowPortrait(int32_t speciesId, int width, int height) {
@@ -132,7 +129,7 @@ void QVUIItemIconSet::GrayIcon(bool isGray) {
 }
 
 void QVUIItemIconSet::FindSpriteSetGray(const std::string& name) {
-  if (auto* sprite = ChildComponent<uikit::UISprite>(gameObject(), name)) sprite->SetGray();
+  if (auto* sprite = qvui::FindDeepComponent<uikit::UISprite>(gameObject(), name)) sprite->SetGray();
 }
 
 void QVUIItemIconSet::SetIconGray() {
@@ -173,8 +170,8 @@ QVUIItemBaseSlot::QVUIItemBaseSlot(const QVUIItemBaseSlot& other)
 
 void QVUIItemBaseSlot::FindWidgets() {
   engine::GameObject* go = gameObject();
-  if (!bg) bg = ChildComponent<uikit::UISprite>(go, "Bg");
-  if (!m_selectedSprite) m_selectedSprite = ChildComponent<uikit::UISprite>(go, "SelectedSprite");
+  if (!bg) bg = qvui::FindDeepComponent<uikit::UISprite>(go, "Bg");
+  if (!m_selectedSprite) m_selectedSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "SelectedSprite");
   if (!m_emptyBgSprite) m_emptyBgSprite = go->FindDeep("EmptyBg");
   if (!m_IconSet) {
     if (engine::GameObject* icon = go->FindChild("UIItemIconSet(Clone)")) {

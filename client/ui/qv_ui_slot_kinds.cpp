@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -23,18 +24,13 @@ engine::GameObject* InstantiateAsset(const char* asset, engine::GameObject* pare
   return go;
 }
 
-template <class T>
-T* LabelNamed(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
 }  // namespace
 
 // ---- Review slot ------------------------------------------------------------
 
 void QVUIItemReviewSlot::FindWidgets() {
   QVUIItemBaseSlot::FindWidgets();
-  if (!m_nameLabel) m_nameLabel = LabelNamed<uikit::UILabel>(gameObject(), "NameLabel");
+  if (!m_nameLabel) m_nameLabel = qvui::FindDeepComponent<uikit::UILabel>(gameObject(), "NameLabel");
 }
 
 void QVUIItemReviewSlot::Init() {
@@ -109,7 +105,7 @@ void QVUIBackpackSlot::ClickHandler() {
 
 void QVUIItemRewardSlot::FindWidgets() {
   QVUIItemBaseSlot::FindWidgets();
-  if (!m_nameLabel) m_nameLabel = LabelNamed<uikit::UILabel>(gameObject(), "NameLabel");
+  if (!m_nameLabel) m_nameLabel = qvui::FindDeepComponent<uikit::UILabel>(gameObject(), "NameLabel");
   if (!m_checkBoxGo) m_checkBoxGo = gameObject()->FindDeep("CheckBox");
 }
 

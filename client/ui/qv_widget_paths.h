@@ -1,13 +1,21 @@
 #pragma once
-// Children of a window found by path: their labels, shown flags and clicks,
-// and the localised text of a key. A missing child does nothing.
+// The widget kit every window uses: children of a window found by path (or
+// by name anywhere below it), their components, labels, sprites, bars,
+// shown flags and clicks, and the cells a window makes and drops. A missing
+// child does nothing; the look-ups that take an `owner` also log the miss
+// under that name. Main thread only.
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "client/ui/qv_overlay.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -17,44 +25,176 @@ namespace qvui {
 
 inline std::string T(std::string_view key) { return uikit::Localization::Get(key); }
 
-inline engine::GameObject* At(engine::GameObject* root, std::string_view path) {
+// --- finding ---
+
+// The object at `path` below `root`; an empty path is `root` itself.
+inline engine::GameObject* At(const engine::GameObject* root, std::string_view path) {
   if (!root) return nullptr;
-  return path.empty() ? root : root->Find(path);
+  return path.empty() ? const_cast<engine::GameObject*>(root) : root->Find(path);
 }
 
-// A child's component by path, held weakly; empty when either is missing.
+// Logs "<owner>: its layout has no "<what>"".
+void LogMissing(std::string_view owner, std::string_view what);
+
+// As At, and a miss below an existing root is logged under `owner`.
+engine::GameObject* Child(const engine::GameObject* root, std::string_view path, std::string_view owner);
+
+// The first object named `name` anywhere below `root` (inactive ones too).
+inline engine::GameObject* Deep(const engine::GameObject* root, std::string_view name) {
+  return root ? root->FindDeep(name) : nullptr;
+}
+engine::GameObject* Deep(const engine::GameObject* root, std::string_view name, std::string_view owner);
+
+// The component T of the object at `path`; nullptr when either is missing.
 template <class T>
-engine::Handle<T> Part(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
-
-inline uikit::UILabel* LabelAt(engine::GameObject* root, std::string_view path) {
+T* Get(const engine::GameObject* root, std::string_view path) {
   engine::GameObject* go = At(root, path);
-  return go ? go->GetComponent<uikit::UILabel>() : nullptr;
+  return go ? go->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Get(const engine::GameObject* root, std::string_view path, std::string_view owner) {
+  engine::GameObject* go = Child(root, path, owner);
+  return go ? go->GetComponent<T>() : nullptr;
 }
 
-inline void SetText(engine::GameObject* root, std::string_view path, std::string text) {
-  if (uikit::UILabel* l = LabelAt(root, path)) l->set_text(std::move(text));
+// As Get, held weakly; empty when either is missing.
+template <class T>
+engine::Handle<T> Part(const engine::GameObject* root, std::string_view path) {
+  return engine::Handle<T>(Get<T>(root, path));
+}
+template <class T>
+engine::Handle<T> Part(const engine::GameObject* root, std::string_view path, std::string_view owner) {
+  return engine::Handle<T>(Get<T>(root, path, owner));
 }
 
-inline std::string TextAt(engine::GameObject* root, std::string_view path) {
+// FindDeepComponent (qv_overlay.h) and the same with a logged miss.
+template <class T>
+T* FindDeepComponent(const engine::GameObject* root, std::string_view name, std::string_view owner) {
+  engine::GameObject* go = Deep(root, name, owner);
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+engine::Handle<T> DeepPart(const engine::GameObject* root, std::string_view name) {
+  return engine::Handle<T>(FindDeepComponent<T>(root, name));
+}
+template <class T>
+engine::Handle<T> DeepPart(const engine::GameObject* root, std::string_view name, std::string_view owner) {
+  return engine::Handle<T>(FindDeepComponent<T>(root, name, owner));
+}
+
+inline uikit::UILabel* LabelAt(const engine::GameObject* root, std::string_view path) {
+  return Get<uikit::UILabel>(root, path);
+}
+inline uikit::UISprite* SpriteAt(const engine::GameObject* root, std::string_view path) {
+  return Get<uikit::UISprite>(root, path);
+}
+inline uikit::UITexture* TextureAt(const engine::GameObject* root, std::string_view path) {
+  return Get<uikit::UITexture>(root, path);
+}
+
+// The objects at `paths` below `root`, in order (missing ones empty).
+template <size_t N>
+void FindAll(const engine::GameObject* root, const char* const (&paths)[N],
+             std::array<engine::Handle<engine::GameObject>, N>& out) {
+  for (size_t i = 0; i < N; ++i) out[i] = engine::Handle<engine::GameObject>(At(root, paths[i]));
+}
+
+// --- labels, sprites, bars ---
+
+inline void SetText(uikit::UILabel* label, std::string text) {
+  if (label) label->set_text(std::move(text));
+}
+inline void SetText(const engine::Handle<uikit::UILabel>& label, std::string text) { SetText(label.Get(), std::move(text)); }
+// Label text as given (our own texts, numbers, localised strings).
+inline void SetText(const engine::GameObject* root, std::string_view path, std::string text) {
+  SetText(LabelAt(root, path), std::move(text));
+}
+// The text of the label on `go` itself.
+inline void SetLabel(const engine::GameObject* go, std::string text) { SetText(go, {}, std::move(text)); }
+// Label text from the server or other players: escaped, so it shows as given.
+void SetPlainText(const engine::GameObject* root, std::string_view path, std::string_view text);
+void SetPlainText(const engine::GameObject* root, std::string_view path, const std::optional<std::string>& text);
+
+inline std::string TextAt(const engine::GameObject* root, std::string_view path) {
   uikit::UILabel* l = LabelAt(root, path);
   return l ? l->text() : std::string();
 }
+// The decimal number in a label; 0 when missing or not a number.
+int IntAt(const engine::GameObject* root, std::string_view path);
 
-inline void Show(engine::GameObject* root, std::string_view path, bool on) {
-  if (engine::GameObject* go = At(root, path)) go->SetActive(on);
+// The sprite's picture; `natural` also gives it the picture's own size.
+void SetSprite(uikit::UISprite* sprite, std::string name, bool natural = false);
+inline void SetSprite(const engine::GameObject* root, std::string_view path, std::string name, bool natural = false) {
+  SetSprite(SpriteAt(root, path), std::move(name), natural);
 }
+// A picture of the texture folder at its native size; a missing file is
+// logged and leaves the picture empty.
+void LoadPicture(uikit::UITexture* texture, const std::string& name);
+// Greys the picture at `path` by its shader.
+void GrayPicture(const engine::GameObject* root, std::string_view path);
+// Greys the sprite (a button so greyed still takes touches).
+void Gray(const engine::GameObject* root, std::string_view path);
+// The value of the progress bar at `path`.
+void SetBar(const engine::GameObject* root, std::string_view path, float value);
 
+// --- shown flags and clicks ---
+
+inline void Show(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+inline void Show(const engine::Handle<engine::GameObject>& go, bool on) { Show(go.Get(), on); }
+inline void Show(const engine::GameObject* root, std::string_view path, bool on) { Show(At(root, path), on); }
+
+inline bool Shown(const engine::GameObject* go) { return go && go->activeSelf(); }
+inline bool Shown(const engine::Handle<engine::GameObject>& go) { return Shown(go.Get()); }
+inline bool Shown(const engine::GameObject* root, std::string_view path) { return Shown(At(root, path)); }
+
+// A tap on the object (its touch listener's click); nothing without one.
 inline void OnClick(engine::GameObject* go, std::function<void(engine::GameObject*)> fn) {
   if (auto* l = go ? uikit::UIEventListener::Get(go) : nullptr) l->onClick = std::move(fn);
 }
+inline void OnClick(engine::GameObject* go, std::function<void()> fn) {
+  if (go) OnClick(go, [fn = std::move(fn)](engine::GameObject*) { fn(); });
+}
+inline void OnClick(const engine::GameObject* root, std::string_view path, std::function<void(engine::GameObject*)> fn) {
+  OnClick(At(root, path), std::move(fn));
+}
+// The click of the button at `path`; a missing button is logged under `owner`.
+void Bind(const engine::GameObject* root, std::string_view path, std::string_view owner, std::function<void()> fn);
 
-inline void DestroyAll(std::map<int, engine::Handle<engine::GameObject>>& objs) {
+// --- cells a window makes and drops ---
+
+// An active copy of `tmpl` under `parent`, named `name`, where the template
+// sat; nullptr without either.
+engine::GameObject* AddFrom(engine::GameObject* tmpl, engine::GameObject* parent, std::string name);
+// As AddFrom, at the parent's origin and unit scale.
+engine::GameObject* CopyUnder(engine::GameObject* tmpl, engine::GameObject* parent, std::string name);
+
+// Lays the grid on `grid` out again, when it has one.
+void Reposition(engine::GameObject* grid);
+
+// Destroys every object held at once and empties the holder.
+template <class Key>
+void DestroyAll(std::map<Key, engine::Handle<engine::GameObject>>& objs) {
   for (auto& [k, h] : objs)
     if (h) engine::DestroyImmediate(h.Get());
   objs.clear();
 }
+void DestroyAll(std::vector<engine::Handle<engine::GameObject>>& objs);
+
+// Destroys every object held when the frame ends and empties the holder;
+// each is hidden at once, so none takes a touch meanwhile.
+void DestroyLater(engine::GameObject* go);
+template <class Key>
+void DestroyAllLater(std::map<Key, engine::Handle<engine::GameObject>>& objs) {
+  for (auto& [k, h] : objs) DestroyLater(h.Get());
+  objs.clear();
+}
+void DestroyAllLater(std::vector<engine::Handle<engine::GameObject>>& objs);
+
+// Destroys the children of `parent` at once / when the frame ends (hidden now).
+void ClearChildren(engine::GameObject* parent);
+void ClearChildrenLater(engine::GameObject* parent);
 
 }  // namespace qvui

@@ -22,6 +22,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/world/qv_map_hud_tap.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -47,12 +48,6 @@ std::string T(const char* key) { return uikit::Localization::Get(key); }
 
 bool IsFieldArea(int32_t type) { return type == 2 || type == 4 || type == 6 || type == 8; }
 
-template <class T>
-T* ComponentAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 // ---- card ----
@@ -62,8 +57,8 @@ void QVFieldCardItem::Awake() {
   m_noneCardState = go->Find("NoneCardState");
   m_haveCardState = go->Find("HaveCardState");
   m_petSlot = go->Find("PetSlot");
-  m_hpProgress = ComponentAt<uikit::UIProgressBar>(go, "HpProgress");
-  m_expProgress = ComponentAt<uikit::UIProgressBar>(go, "ExpProgress");
+  m_hpProgress = qvui::Get<uikit::UIProgressBar>(go, "HpProgress");
+  m_expProgress = qvui::Get<uikit::UIProgressBar>(go, "ExpProgress");
   if (!go->GetComponent<QVCheckFieldCardBtnMgr>()) go->AddComponent<QVCheckFieldCardBtnMgr>()->m_redPoint = go->Find("RedPoint");
   auto refresh = [this] {
     if (m_cardInfo) RefreshFromCard();
@@ -162,7 +157,7 @@ void QVFieldStatePanel::Awake() {
   BindMethod("BroadcastRecoverField", &QVFieldStatePanel::BroadcastRecoverField);
   engine::GameObject* go = gameObject();
   m_dragRoot = go->Find("ButtomRoot/DragRoot");
-  m_cardItemNode = ComponentAt<uikit::UIGrid>(go, "ButtomRoot/DragRoot/CardGrid");
+  m_cardItemNode = qvui::Get<uikit::UIGrid>(go, "ButtomRoot/DragRoot/CardGrid");
   m_undragableItemsRoot = go->Find("ButtomRoot/DragRoot/UndragableRoot");
   ButtomRoot = go->Find("ButtomRoot");
   m_backCityBtn = go->Find("BackCityBtn");
@@ -171,7 +166,7 @@ void QVFieldStatePanel::Awake() {
   m_spriteCenterBtn = go->Find("SpriteCenterBtn");
   m_backPackBtn = go->Find("BackPackBtn");
   m_showHideBtn = go->Find("ShowHideBtn");
-  m_showSprite = ComponentAt<uikit::UISprite>(go, "ShowHideBtn/Sprite");
+  m_showSprite = qvui::Get<uikit::UISprite>(go, "ShowHideBtn/Sprite");
   if (!m_cardItemNode || !m_undragableItemsRoot)
     engine::Debug::LogWarning("QVFieldStatePanel: the layout lacks its card grid or slot root");
 
@@ -271,7 +266,7 @@ void QVFieldStatePanel::MakeRecoverButton() {
     m_dragRoot->SetActive(true);
   }
   ResetGrid();
-  m_recoverLabel = ComponentAt<uikit::UILabel>(btn, "Label");
+  m_recoverLabel = qvui::Get<uikit::UILabel>(btn, "Label");
   RefreshRecoverLabel();
   if (m_eggBtn) {
     QVUIDataMgr* data = QVUIDataMgr::Instance();

@@ -28,6 +28,7 @@
 #include "client/world/qv_scene_mgr.h"
 #include "client/world/qv_show_player_info.h"
 #include "client/world/qv_transmit_tips.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -42,12 +43,6 @@ using QVNetworkProtocol::QVProtocol;
 using Kind = QVSceneDataMgr::TargetType;
 
 constexpr int32_t kHandBook = QVNetworkProtocol::ToInt(QVNetworkProtocol::ProtocolId::E_ELF_CENTER_1660);
-
-template <class T>
-T* Part(engine::GameObject* root, const char* name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 void Show(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -84,11 +79,11 @@ void QVNpcNavigationItem::Awake() { Bind(); }
 void QVNpcNavigationItem::Bind() {
   if (m_GoBtn) return;
   engine::GameObject* go = gameObject();
-  headIcon = Part<uikit::UISprite>(go, "headIcon");
-  funcIcon = Part<uikit::UISprite>(go, "funcIcon");
-  funcNameIcon = Part<uikit::UISprite>(go, "funcNameIcon");
-  npcName = Part<uikit::UILabel>(go, "npcName");
-  npcDes = Part<uikit::UILabel>(go, "npcDes");
+  headIcon = qvui::FindDeepComponent<uikit::UISprite>(go, "headIcon");
+  funcIcon = qvui::FindDeepComponent<uikit::UISprite>(go, "funcIcon");
+  funcNameIcon = qvui::FindDeepComponent<uikit::UISprite>(go, "funcNameIcon");
+  npcName = qvui::FindDeepComponent<uikit::UILabel>(go, "npcName");
+  npcDes = qvui::FindDeepComponent<uikit::UILabel>(go, "npcDes");
   m_GoBtn = go->FindDeep("m_GoBtn");
   QVMapHudOnTap(m_GoBtn, [this] { OnGo(); });
 }
@@ -124,17 +119,17 @@ void QVMapWindow::Awake() {
   m_AreaHandbookBtn = go->FindDeep("m_AreaHandbookBtn");
   m_CloseTransmitBtn = go->FindDeep("m_CloseTransmitBtn");
   m_NpcGrid = go->FindDeep("m_NpcGrid");
-  m_CurrentAreaMapToggle = Part<uikit::UIToggle>(go, "m_CurrentAreaMapToggle");
-  m_WorldMapToggle = Part<uikit::UIToggle>(go, "m_WorldMapToggle");
-  m_NpcNavigationToggle = Part<uikit::UIToggle>(go, "m_NpcNavigationToggle");
+  m_CurrentAreaMapToggle = qvui::FindDeepComponent<uikit::UIToggle>(go, "m_CurrentAreaMapToggle");
+  m_WorldMapToggle = qvui::FindDeepComponent<uikit::UIToggle>(go, "m_WorldMapToggle");
+  m_NpcNavigationToggle = qvui::FindDeepComponent<uikit::UIToggle>(go, "m_NpcNavigationToggle");
   m_CurrentAreaPanel = go->FindDeep("m_CurrentAreaPanel");
   m_WorldPanel = go->FindDeep("m_WorldPanel");
   m_NpcNavigationPanel = go->FindDeep("m_NpcNavigationPanel");
   m_HandBookPanel = go->FindDeep("m_HandBookPanel");
   m_WorldMap = go->FindDeep("m_WorldMap");
   m_AreaMap = go->FindDeep("m_AreaMap");
-  m_AreaNameLabel = Part<uikit::UILabel>(go, "m_AreaNameLabel");
-  m_CurrentAreaLabel = Part<uikit::UILabel>(go, "m_CurrentAreaLabel");
+  m_AreaNameLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "m_AreaNameLabel");
+  m_CurrentAreaLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "m_CurrentAreaLabel");
   redPoint = go->FindDeep("redPoint");
   rewardRedPoint = go->FindDeep("rewardRedPoint");
   selectCursor = go->FindDeep("selectCursor");
@@ -363,7 +358,7 @@ void QVMapWindow::RefreshTransmitPoints() {
   QVSceneDataMgr* world = QVSceneDataMgr::SharedInstance();
   const std::string current = std::to_string(world->currentSceneId());
   for (engine::GameObject* point : m_TransmitPointList) {
-    auto* sprite = Part<uikit::UISprite>(point, "Sprite");
+    auto* sprite = qvui::FindDeepComponent<uikit::UISprite>(point, "Sprite");
     auto* collider = point->GetComponent<uikit::BoxCollider>();
     if (point->name() == current) {
       if (sprite) sprite->set_spriteName("self");

@@ -9,6 +9,7 @@
 #include "client/social/interaction/qv_emoticon_panel.h"
 #include "client/world/qv_other_controller_entity.h"
 #include "client/world/qv_scene_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -25,12 +26,6 @@ namespace {
 engine::Camera* CameraAt(const char* path) {
   engine::GameObject* go = engine::GameObject::FindInScene(path);
   return go ? go->GetComponent<engine::Camera>() : nullptr;
-}
-
-template <class T>
-T* Part(engine::GameObject* root, const char* path) {
-  engine::GameObject* o = root->Find(path);
-  return o ? o->GetComponent<T>() : nullptr;
 }
 
 void SetShown(engine::Component* part, bool on) {
@@ -73,14 +68,14 @@ void QVShowControllerBase::ResetPos() {
 
 void QVShowNameController::OnAwake() {
   engine::GameObject* go = gameObject();
-  m_NameLabel = Part<uikit::UILabel>(go, "NameLabel");
-  m_headSprite = Part<uikit::UISprite>(go, "HeadSprite");
-  m_iconSprite = Part<uikit::UISprite>(go, "HeadSprite/IconSprite");
-  m_TitleSprite = Part<uikit::UISprite>(go, "TitleSprite");
-  m_TitleEffSprite = Part<uikit::UISprite>(go, "TitleSprite/TitleEffSprite");
-  m_TitleEffAnim = Part<uikit::UISpriteAnimation>(go, "TitleSprite/TitleEffSprite");
-  m_ExpressionSprite = Part<uikit::UISprite>(go, "ExpressionSprite");
-  m_SpriteAnim = Part<uikit::UISpriteAnimation>(go, "ExpressionSprite");
+  m_NameLabel = qvui::Get<uikit::UILabel>(go, "NameLabel");
+  m_headSprite = qvui::Get<uikit::UISprite>(go, "HeadSprite");
+  m_iconSprite = qvui::Get<uikit::UISprite>(go, "HeadSprite/IconSprite");
+  m_TitleSprite = qvui::Get<uikit::UISprite>(go, "TitleSprite");
+  m_TitleEffSprite = qvui::Get<uikit::UISprite>(go, "TitleSprite/TitleEffSprite");
+  m_TitleEffAnim = qvui::Get<uikit::UISpriteAnimation>(go, "TitleSprite/TitleEffSprite");
+  m_ExpressionSprite = qvui::Get<uikit::UISprite>(go, "ExpressionSprite");
+  m_SpriteAnim = qvui::Get<uikit::UISpriteAnimation>(go, "ExpressionSprite");
   if (m_SpriteAnim) m_SpriteAnim->set_enabled(false);
 }
 
@@ -219,7 +214,7 @@ engine::Routine QVShowNameController::HideExpression() {
 
 // ---- chat bubbles ----
 
-void QVShowPlayerDialog::OnAwake() { dialogLabel = Part<uikit::UILabel>(gameObject(), "DialogLabel"); }
+void QVShowPlayerDialog::OnAwake() { dialogLabel = qvui::Get<uikit::UILabel>(gameObject(), "DialogLabel"); }
 
 QVShowPlayerDialog* QVShowPlayerDialog::Create(const std::string& content, std::uint64_t chatTime,
                                                engine::GameObject* target, engine::GameObject* parent) {

@@ -17,6 +17,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -32,12 +33,6 @@ using LocalDataProto::QVLocalCombineSkillInfo;
 namespace {
 
 QVCharacterDataMgr& Mgr() { return *QVCharacterDataMgr::SharedInstance(); }
-
-template <class T>
-engine::Handle<T> Comp(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = qvexchange::Obj(root, name);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 int32_t Held(int32_t itemId) {
   auto entry = QVItemDataMgr::SharedInstance()->GetPbItemInfo(itemId);
@@ -62,19 +57,19 @@ int32_t QVCharacterFetterItem::m_staCurrUpgradeGroupId = 0;
 
 void QVCharacterFetterItem::Awake() {
   engine::GameObject* r = gameObject();
-  m_fetterNameLabel = Comp<uikit::UILabel>(r, "FetterNameLabel");
-  m_skillNameLabel = Comp<uikit::UILabel>(r, "SkillNameLabel");
-  m_descLabel = Comp<uikit::UILabel>(r, "DescLabel");
-  m_trigLabel = Comp<uikit::UILabel>(r, "TrigLabel");
-  m_intimacyPercentLabel = Comp<uikit::UILabel>(r, "IntimacyPercentLabel");
+  m_fetterNameLabel = qvui::DeepPart<uikit::UILabel>(r, "FetterNameLabel");
+  m_skillNameLabel = qvui::DeepPart<uikit::UILabel>(r, "SkillNameLabel");
+  m_descLabel = qvui::DeepPart<uikit::UILabel>(r, "DescLabel");
+  m_trigLabel = qvui::DeepPart<uikit::UILabel>(r, "TrigLabel");
+  m_intimacyPercentLabel = qvui::DeepPart<uikit::UILabel>(r, "IntimacyPercentLabel");
   m_slotsRoot = qvexchange::Obj(r, "SlotsRoot");
   m_upgradeBtn = qvexchange::Obj(r, "UpgradeBtn");
   m_redPoint = qvexchange::Obj(r, "RedPoint");
-  m_intimacySlider = Comp<uikit::UISlider>(r, "IntimacySlider");
-  m_skillIconSprite = Comp<uikit::UISprite>(r, "SkillIconSprite");
-  m_consumeItemSprite = Comp<uikit::UISprite>(r, "ConsumeItemSprite");
-  m_consumeGoldLabel = Comp<uikit::UILabel>(r, "ConsumeGoldLabel");
-  m_consumeItemLabel = Comp<uikit::UILabel>(r, "ConsumeItemLabel");
+  m_intimacySlider = qvui::DeepPart<uikit::UISlider>(r, "IntimacySlider");
+  m_skillIconSprite = qvui::DeepPart<uikit::UISprite>(r, "SkillIconSprite");
+  m_consumeItemSprite = qvui::DeepPart<uikit::UISprite>(r, "ConsumeItemSprite");
+  m_consumeGoldLabel = qvui::DeepPart<uikit::UILabel>(r, "ConsumeGoldLabel");
+  m_consumeItemLabel = qvui::DeepPart<uikit::UILabel>(r, "ConsumeItemLabel");
   if (!m_slotsRoot || !m_upgradeBtn) engine::Debug::LogError("QVCharacterFetterItem: its layout lacks the slots or the button");
   qvexchange::OnClick(m_upgradeBtn.Get(), [this] { DoUpgrade(); });
 }
@@ -204,9 +199,9 @@ void QVCharacterFetterItem::NetworkProc(const RspMsgCntx& rsp) {
 
 void QVCharacterFetterPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_itemGrid = Comp<uikit::UIGrid>(r, "ItemGrid");
-  m_upgradeMatTotalLabel = Comp<uikit::UILabel>(r, "UpgradeMatTotalLabel");
-  m_matSprite = Comp<uikit::UISprite>(r, "MatSprite");
+  m_itemGrid = qvui::DeepPart<uikit::UIGrid>(r, "ItemGrid");
+  m_upgradeMatTotalLabel = qvui::DeepPart<uikit::UILabel>(r, "UpgradeMatTotalLabel");
+  m_matSprite = qvui::DeepPart<uikit::UISprite>(r, "MatSprite");
   m_redPoint = qvexchange::Obj(r, "RedPoint");
   if (!m_itemGrid) engine::Debug::LogError("QVCharacterFetterPanel: its layout has no item grid");
 }

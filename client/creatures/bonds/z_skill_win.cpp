@@ -14,6 +14,7 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/net/protocol_id.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -27,13 +28,6 @@ using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 using LocalDataProto::QVLocalZMoveInfo;
 
 namespace {
-
-template <class T>
-engine::Handle<T> Comp(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = qvexchange::Obj(root, name);
-  if (!go) engine::Debug::LogWarning("ZSkillWin: its layout has no \"" + std::string(name) + "\"");
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 // A fraction as a percent in the shortest decimal form ("85%", "72.5%").
 std::string Percent(float fraction) {
@@ -128,20 +122,20 @@ void ZSkillWin::Awake() {
   CloseBtn = qvexchange::Obj(r, "CloseBtn");
   UpBtn = qvexchange::Obj(r, "UpBtn");
   NodeArrow = qvexchange::Obj(r, "NodeArrow");
-  UpBtnLbl = Comp<uikit::UILabel>(r, "UpBtnLbl");
-  SkillName = Comp<uikit::UILabel>(r, "SkillName");
-  SkillLv = Comp<uikit::UILabel>(r, "SkillLv");
-  PowerValue = Comp<uikit::UILabel>(r, "PowerValue");
-  HitRateValue = Comp<uikit::UILabel>(r, "HitRateValue");
-  LbDesc = Comp<uikit::UILabel>(r, "LbDesc");
-  NormalNodeDes = Comp<uikit::UILabel>(r, "NormalNodeDes");
-  NodeGrid = Comp<uikit::UIGrid>(r, "NodeGrid");
-  MetItemGrid = Comp<uikit::UIGrid>(r, "MetItemGrid");
-  ToggleGrid = Comp<uikit::UIGrid>(r, "ToggleGrid");
-  NodeSlider = Comp<uikit::UISlider>(r, "NodeSlider");
-  NodeSource = Comp<ZSkillNode>(r, "NodeSource");
-  SkillProperty = Comp<PropertyItem>(r, "SkillProperty");
-  SkillToggleSource = Comp<ZSkillToggle>(r, "SkillToggleSource");
+  UpBtnLbl = qvui::DeepPart<uikit::UILabel>(r, "UpBtnLbl", "ZSkillWin");
+  SkillName = qvui::DeepPart<uikit::UILabel>(r, "SkillName", "ZSkillWin");
+  SkillLv = qvui::DeepPart<uikit::UILabel>(r, "SkillLv", "ZSkillWin");
+  PowerValue = qvui::DeepPart<uikit::UILabel>(r, "PowerValue", "ZSkillWin");
+  HitRateValue = qvui::DeepPart<uikit::UILabel>(r, "HitRateValue", "ZSkillWin");
+  LbDesc = qvui::DeepPart<uikit::UILabel>(r, "LbDesc", "ZSkillWin");
+  NormalNodeDes = qvui::DeepPart<uikit::UILabel>(r, "NormalNodeDes", "ZSkillWin");
+  NodeGrid = qvui::DeepPart<uikit::UIGrid>(r, "NodeGrid", "ZSkillWin");
+  MetItemGrid = qvui::DeepPart<uikit::UIGrid>(r, "MetItemGrid", "ZSkillWin");
+  ToggleGrid = qvui::DeepPart<uikit::UIGrid>(r, "ToggleGrid", "ZSkillWin");
+  NodeSlider = qvui::DeepPart<uikit::UISlider>(r, "NodeSlider", "ZSkillWin");
+  NodeSource = qvui::DeepPart<ZSkillNode>(r, "NodeSource", "ZSkillWin");
+  SkillProperty = qvui::DeepPart<PropertyItem>(r, "SkillProperty", "ZSkillWin");
+  SkillToggleSource = qvui::DeepPart<ZSkillToggle>(r, "SkillToggleSource", "ZSkillWin");
   qvexchange::OnClick(CloseBtn.Get(), [this] { CloseBtnClick(); });
   qvexchange::OnClick(UpBtn.Get(), [this] { UpBtnClick(); });
   events::Messenger::AddListener<RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,

@@ -22,6 +22,7 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -41,12 +42,6 @@ namespace {
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kNodeItemType = 701;
 constexpr const char* kItemIcon = "Windows/QVItemIcon";
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 void OnTap(engine::GameObject* go, std::function<void()> fn) {
   if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
@@ -136,9 +131,9 @@ void QVCharacterMageRun::Awake() {
   for (size_t i = 0; i < 3; ++i) m_obj[i] = go->Find(std::string("M1Panel/") + objs[i]);
   m_transform[0] = go->Find("M1Panel/PetRoot");
   m_transform[1] = go->Find("M1Panel/CostRoot");
-  for (int i = 0; i < kLabels; ++i) m_label[static_cast<size_t>(i)] = Find<uikit::UILabel>(go, "M1Panel/Labels/" + std::to_string(i));
+  for (int i = 0; i < kLabels; ++i) m_label[static_cast<size_t>(i)] = qvui::Part<uikit::UILabel>(go, "M1Panel/Labels/" + std::to_string(i));
   m_m1EvolutionPanel = go->Find("M1Panel");
-  m_LastEvolutionPanel = Find<QVLastEvolutionPanel>(go, "LastEvolutionPanel");
+  m_LastEvolutionPanel = qvui::Part<QVLastEvolutionPanel>(go, "LastEvolutionPanel");
   OnTap(m_obj[0].Get(), [this] { OnClickCloseButton(); });
   OnTap(m_obj[1].Get(), [this] { OnClickMageButton(); });
   OnDrag(m_obj[2].Get(), [this](float dx) { OnClickDrag(dx, 0); });
@@ -235,13 +230,13 @@ void QVCharacterMageRun::SetLocalUIData() {
     }
     if (engine::GameObject* set = slot->FindChild("UIItemIconSet(Clone)")) {
       // Drawn above the screen's own widgets.
-      if (auto* bg = Find<uikit::UIWidget>(slot, "BgSprite").Get()) bg->depth = 10;
-      if (auto* icon = Find<uikit::UIWidget>(set, "IconSprite").Get()) icon->depth = 12;
-      if (auto* l = Find<uikit::UILabel>(set, "AmountLabel").Get()) {
+      if (auto* bg = qvui::Part<uikit::UIWidget>(slot, "BgSprite").Get()) bg->depth = 10;
+      if (auto* icon = qvui::Part<uikit::UIWidget>(set, "IconSprite").Get()) icon->depth = 12;
+      if (auto* l = qvui::Part<uikit::UILabel>(set, "AmountLabel").Get()) {
         l->depth = 13;
         l->set_text(text);
       }
-    } else if (auto* l = Find<uikit::UILabel>(slot, "AmountLabel").Get()) {
+    } else if (auto* l = qvui::Part<uikit::UILabel>(slot, "AmountLabel").Get()) {
       l->set_text(text);
     }
   }
@@ -293,7 +288,7 @@ void QVLastEvolutionPanel::Awake() {
   m_taskTran = go->Find("M1UIShow/TaskTran");
   m_taskShow = go->Find("M1UIShow/TaskShow");
   m_abilityShow = go->Find("AbilityShow");
-  m_nodeShowTip = Find<uikit::UILabel>(go, "M1UIShow/NodeShowTip");
+  m_nodeShowTip = qvui::Part<uikit::UILabel>(go, "M1UIShow/NodeShowTip");
   m_petTran = go->Find("PetTran");
   m_petObjBtn = go->Find("PetObjBtn");
   for (int n = 1; n <= 4; ++n) {
@@ -301,11 +296,11 @@ void QVLastEvolutionPanel::Awake() {
     m_nodeBtnList.emplace_back(go->Find(row));
     m_nodeBtnFullList.emplace_back(go->Find(row + "/Full"));
     m_nodeBtnNoFullList.emplace_back(go->Find(row + "/NoFull"));
-    m_nodeBtnNoExpList.push_back(Find<uikit::UILabel>(go, row + "/ExpLabel"));
+    m_nodeBtnNoExpList.push_back(qvui::Part<uikit::UILabel>(go, row + "/ExpLabel"));
     if (engine::GameObject* b = go->Find(row))
       uikit::UIEventListener::Get(b)->onClick = [this](engine::GameObject* g) { OnClickNodeButton(g); };
   }
-  m_proShow = Find<uikit::UIProgressBar>(go, "M1UIShow/ProShow");
+  m_proShow = qvui::Part<uikit::UIProgressBar>(go, "M1UIShow/ProShow");
   m_nodeLvBtn = go->Find("M1UIShow/NodeLvBtn");
   m_nodeNoLvBtn = go->Find("M1UIShow/NodeNoLvBtn");
   m_evolutionBtn = go->Find("M1UIShow/EvolutionBtn");
@@ -314,15 +309,15 @@ void QVLastEvolutionPanel::Awake() {
   m_closeAllShowBtn = go->Find("AllShowUI/CloseBtn");
   m_allShowTip = go->Find("AllShowUI/Tip");
   m_allShowIcon = go->Find("AllShowUI/AllShowIcon");
-  m_fight_Num = Find<uikit::UILabel>(go, "AllShowUI/FightNum");
+  m_fight_Num = qvui::Part<uikit::UILabel>(go, "AllShowUI/FightNum");
   m_closeBtn = go->Find("CloseBtn");
-  m_petNowLvShow = Find<uikit::UILabel>(go, "M2UIShow/PetNowLv");
-  m_petExpShow = Find<uikit::UILabel>(go, "M2UIShow/PetExp");
-  m_petNowSxShow = Find<uikit::UILabel>(go, "M2UIShow/PetNowSx");
-  m_petexpBar = Find<uikit::UIProgressBar>(go, "M2UIShow/ExpBar");
+  m_petNowLvShow = qvui::Part<uikit::UILabel>(go, "M2UIShow/PetNowLv");
+  m_petExpShow = qvui::Part<uikit::UILabel>(go, "M2UIShow/PetExp");
+  m_petNowSxShow = qvui::Part<uikit::UILabel>(go, "M2UIShow/PetNowSx");
+  m_petexpBar = qvui::Part<uikit::UIProgressBar>(go, "M2UIShow/ExpBar");
   m_maxExpTip = go->Find("M2UIShow/MaxExpTip");
   m_m2LvBtn = go->Find("M2UIShow/M2LvBtn");
-  m_m2LvPanle = Find<QVLastEvoM2LvPanel>(go, "M2UIShow/M2LvPanel");
+  m_m2LvPanle = qvui::Part<QVLastEvoM2LvPanel>(go, "M2UIShow/M2LvPanel");
   OnTap(m_nodeLvBtn.Get(), [this] { OnClickNodeLvButton(); });
   OnTap(m_evolutionBtn.Get(), [this] { OnClickEcolutionButton(); });
   OnTap(m_openAllShowBtn.Get(), [this] { OnClickOpenAllShowButton(); });
@@ -472,7 +467,7 @@ void QVLastEvolutionPanel::SetNodeData() {
       if (!slot->GetComponent<uikit::BoxCollider>()) slot->AddComponent<uikit::BoxCollider>();
       uikit::UIEventListener::Get(slot)->onClick = [this](engine::GameObject* g) { OnClickItemLvButton(g); };
       if (engine::GameObject* other = slot->Find("OtherNumShow")) {
-        if (auto* l = Find<uikit::UILabel>(other, "AmountLabel").Get()) l->set_text("+" + std::to_string(item.m_crystalPower));
+        if (auto* l = qvui::Part<uikit::UILabel>(other, "AmountLabel").Get()) l->set_text("+" + std::to_string(item.m_crystalPower));
         other->SetActive(true);
       }
     }
@@ -792,13 +787,13 @@ void QVLastEvoM2LvPanel::Awake() {
   m_addHunderBtn = go->Find("AddHunderBtn");
   m_addBtn = go->Find("AddBtn");
   m_itemTran = go->Find("ItemTran");
-  m_nowLv = Find<uikit::UILabel>(go, "NowLv");
-  m_nowExp = Find<uikit::UILabel>(go, "NowExp");
-  m_nowLoseItemNumShow = Find<uikit::UILabel>(go, "Count");
-  m_itemName = Find<uikit::UILabel>(go, "ItemName");
-  m_itemnum = Find<uikit::UILabel>(go, "ItemNum");
-  m_itemDes = Find<uikit::UILabel>(go, "ItemDes");
-  m_petexpBar = Find<uikit::UIProgressBar>(go, "ExpBar");
+  m_nowLv = qvui::Part<uikit::UILabel>(go, "NowLv");
+  m_nowExp = qvui::Part<uikit::UILabel>(go, "NowExp");
+  m_nowLoseItemNumShow = qvui::Part<uikit::UILabel>(go, "Count");
+  m_itemName = qvui::Part<uikit::UILabel>(go, "ItemName");
+  m_itemnum = qvui::Part<uikit::UILabel>(go, "ItemNum");
+  m_itemDes = qvui::Part<uikit::UILabel>(go, "ItemDes");
+  m_petexpBar = qvui::Part<uikit::UIProgressBar>(go, "ExpBar");
   OnTap(m_closeBtn.Get(), [this] { gameObject()->SetActive(false); });
   OnTap(m_lvBtn.Get(), [this] { OnUse(); });
   OnTap(m_minBtn.Get(), [this] { OnMin(); });

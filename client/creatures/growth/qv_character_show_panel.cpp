@@ -32,6 +32,7 @@
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -49,12 +50,6 @@ constexpr int32_t kMegaSpeciesLowered = 170100006;  // the one species whose mod
 constexpr int32_t kDeadBadge = 3006;
 constexpr int32_t kGold = 100000001;
 constexpr int32_t kOre = 110000005;
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 void Bind(engine::GameObject* go, std::function<void()> fn) {
   if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
@@ -90,30 +85,30 @@ void QVCharacterShowPanel::Awake() {
   m_characterRootTrans = go->Find("CharacterRoot");
   m_avatarRoot = go->Find("CharacterRoot/AvatarRoot");
   m_avatarCollider = go->Find("CharacterRoot/AvatarCollider");
-  m_camera = Find<engine::Camera>(go, "CharacterRoot/AvatarCamera");
-  m_characterTextrue = Find<uikit::UITexture>(go, "CharacterRoot/CharacterTexture");
-  m_nameLabel = Find<uikit::UILabel>(go, "CharacterRoot/NameLabel");
+  m_camera = qvui::Part<engine::Camera>(go, "CharacterRoot/AvatarCamera");
+  m_characterTextrue = qvui::Part<uikit::UITexture>(go, "CharacterRoot/CharacterTexture");
+  m_nameLabel = qvui::Part<uikit::UILabel>(go, "CharacterRoot/NameLabel");
   m_renameBtn = go->Find("CharacterRoot/RenameBtn");
-  m_lvLabel = Find<uikit::UILabel>(go, "CharacterRoot/LvLabel");
-  m_leftLabel = Find<uikit::UILabel>(go, "CharacterRoot/LeftLvLabel");
+  m_lvLabel = qvui::Part<uikit::UILabel>(go, "CharacterRoot/LvLabel");
+  m_leftLabel = qvui::Part<uikit::UILabel>(go, "CharacterRoot/LeftLvLabel");
   m_expNode = go->Find("CharacterRoot/ExpPanel");
-  m_lvExpLabel = Find<uikit::UILabel>(go, "CharacterRoot/ExpPanel/ExpLabel");
-  m_lvExpSlider = Find<uikit::UIProgressBar>(go, "CharacterRoot/ExpPanel/ExpSlider");
-  m_powerLabel = Find<uikit::UILabel>(go, "CharacterRoot/PowerLabel");
-  m_attrTypeSprite = Find<uikit::UISprite>(go, "CharacterRoot/AttrTypeSprite");
-  m_statusSprite = Find<uikit::UISprite>(go, "CharacterRoot/StatusSprite");
-  m_statusLabel = Find<uikit::UILabel>(go, "CharacterRoot/StatusSprite/StatusLabel");
-  m_improveLvGrid = Find<uikit::UIGrid>(go, "CharacterRoot/ImproveLvGrid");
+  m_lvExpLabel = qvui::Part<uikit::UILabel>(go, "CharacterRoot/ExpPanel/ExpLabel");
+  m_lvExpSlider = qvui::Part<uikit::UIProgressBar>(go, "CharacterRoot/ExpPanel/ExpSlider");
+  m_powerLabel = qvui::Part<uikit::UILabel>(go, "CharacterRoot/PowerLabel");
+  m_attrTypeSprite = qvui::Part<uikit::UISprite>(go, "CharacterRoot/AttrTypeSprite");
+  m_statusSprite = qvui::Part<uikit::UISprite>(go, "CharacterRoot/StatusSprite");
+  m_statusLabel = qvui::Part<uikit::UILabel>(go, "CharacterRoot/StatusSprite/StatusLabel");
+  m_improveLvGrid = qvui::Part<uikit::UIGrid>(go, "CharacterRoot/ImproveLvGrid");
   m_improveLvItem = go->Find("CharacterRoot/ImproveLvItem");
-  m_starGrid = Find<uikit::UIGrid>(go, "CharacterRoot/StarGrid");
+  m_starGrid = qvui::Part<uikit::UIGrid>(go, "CharacterRoot/StarGrid");
   m_starPrefab = go->Find("CharacterRoot/StarPrefab");
   m_slotsRootTrans = go->Find("CharacterRoot/SlotsRoot");
   m_checkPetFollowBtn = go->Find("CharacterRoot/FollowNode/CheckPetFollowBtn");
   m_checkPet = go->Find("CharacterRoot/FollowNode/CheckPetFollowBtn/Check");
   m_leftTakeBtn = go->Find("CharacterRoot/TakeItems/LeftTakeBtn");
   m_rightTakeBtn = go->Find("CharacterRoot/TakeItems/RightTakeBtn");
-  m_leftItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/LeftItemSlot");
-  m_rightItemSlot = Find<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
+  m_leftItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/LeftItemSlot");
+  m_rightItemSlot = qvui::Part<QVUIItemBaseSlot>(go, "CharacterRoot/TakeItems/RightItemSlot");
   Bind(m_leftTakeBtn.Get(), [this] {
     if (m_characterSlotData)
       QVChooseEquipmentHooks::Open(0, [this] { LeftTakeFinish(); }, nullptr, m_characterSlotData->m_pbCharacter, 1);
@@ -131,8 +126,8 @@ void QVCharacterShowPanel::Awake() {
   m_equipAllBtn = go->Find("CharacterRoot/EquipAllBtn");
   m_eatExpPotionBtn = go->Find("CharacterRoot/ExpPanel/EatExpPotionBtn");
   m_improveAllConfirmPanel = go->Find("ImproveAllConfirmPanel");
-  m_improveAllContentLabel = Find<uikit::UILabel>(go, "ImproveAllConfirmPanel/ContentLabel");
-  m_costSlotsGrid = Find<uikit::UIGrid>(go, "ImproveAllConfirmPanel/CostGrid");
+  m_improveAllContentLabel = qvui::Part<uikit::UILabel>(go, "ImproveAllConfirmPanel/ContentLabel");
+  m_costSlotsGrid = qvui::Part<uikit::UIGrid>(go, "ImproveAllConfirmPanel/CostGrid");
   m_improveAllConfirmBtn = go->Find("ImproveAllConfirmPanel/ConfirmBtn");
   m_improveAllCancelBtn = go->Find("ImproveAllConfirmPanel/CancelBtn");
   m_improveAllBgCollider = go->Find("ImproveAllConfirmPanel/Bg");

@@ -19,6 +19,7 @@
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -32,12 +33,6 @@ using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 
 namespace {
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 void OnTap(engine::GameObject* go, std::function<void()> fn) {
   if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
@@ -101,30 +96,30 @@ void QVGetCharacterWindow::Awake() {
   m_cancelGetBtn = go->Find("Camera/ReleaseBtn");
   m_confirmGetBtn = go->Find("Camera/KeepBtn");
   m_skillItem = go->Find("Camera/SkillItem");
-  m_skillNode = Find<uikit::UIGrid>(go, "Camera/SkillGrid");
+  m_skillNode = qvui::Part<uikit::UIGrid>(go, "Camera/SkillGrid");
   m_propertyItem = go->Find("Camera/PropertyItem");
-  m_propertyNode = Find<uikit::UIGrid>(go, "Camera/PropertyGrid");
+  m_propertyNode = qvui::Part<uikit::UIGrid>(go, "Camera/PropertyGrid");
   m_avatarRoot = go->Find("Camera/AvatarRoot");
   m_avatarCollider = go->Find("Camera/AvatarCollider");
   m_abilityMesh = go->Find("Camera/Ability/Chart");
-  m_tujianLabel = Find<uikit::UILabel>(go, "Camera/TujianLabel");
-  m_xinggeLabel = Find<uikit::UILabel>(go, "Camera/XinggeLabel");
-  m_xingbieLabel = Find<uikit::UISprite>(go, "Camera/XingbieSprite");
-  m_texingLabel = Find<uikit::UILabel>(go, "Camera/TexingLabel");
-  m_chiyouwuLabel = Find<uikit::UILabel>(go, "Camera/ChiyouwuLabel");
-  m_currExpLabel = Find<uikit::UILabel>(go, "Camera/CurrExpLabel");
-  m_nextExpLabel = Find<uikit::UILabel>(go, "Camera/NextExpLabel");
-  m_levelLabel = Find<uikit::UILabel>(go, "Camera/LevelLabel");
-  m_nameLabel = Find<uikit::UILabel>(go, "Camera/NameLabel");
-  m_expLabel = Find<uikit::UILabel>(go, "Camera/ExpLabel");
-  m_expSprite = Find<uikit::UIProgressBar>(go, "Camera/ExpBar");
-  m_powerLabel = Find<uikit::UILabel>(go, "Camera/PowerLabel");
-  m_hpLabel = Find<uikit::UILabel>(go, "Camera/Stats/HpLabel");
-  m_phyAttLabel = Find<uikit::UILabel>(go, "Camera/Stats/PhyAttLabel");
-  m_magAttLabel = Find<uikit::UILabel>(go, "Camera/Stats/MagAttLabel");
-  m_phyDefLabel = Find<uikit::UILabel>(go, "Camera/Stats/PhyDefLabel");
-  m_magDefLabel = Find<uikit::UILabel>(go, "Camera/Stats/MagDefLabel");
-  m_speedLabel = Find<uikit::UILabel>(go, "Camera/Stats/SpeedLabel");
+  m_tujianLabel = qvui::Part<uikit::UILabel>(go, "Camera/TujianLabel");
+  m_xinggeLabel = qvui::Part<uikit::UILabel>(go, "Camera/XinggeLabel");
+  m_xingbieLabel = qvui::Part<uikit::UISprite>(go, "Camera/XingbieSprite");
+  m_texingLabel = qvui::Part<uikit::UILabel>(go, "Camera/TexingLabel");
+  m_chiyouwuLabel = qvui::Part<uikit::UILabel>(go, "Camera/ChiyouwuLabel");
+  m_currExpLabel = qvui::Part<uikit::UILabel>(go, "Camera/CurrExpLabel");
+  m_nextExpLabel = qvui::Part<uikit::UILabel>(go, "Camera/NextExpLabel");
+  m_levelLabel = qvui::Part<uikit::UILabel>(go, "Camera/LevelLabel");
+  m_nameLabel = qvui::Part<uikit::UILabel>(go, "Camera/NameLabel");
+  m_expLabel = qvui::Part<uikit::UILabel>(go, "Camera/ExpLabel");
+  m_expSprite = qvui::Part<uikit::UIProgressBar>(go, "Camera/ExpBar");
+  m_powerLabel = qvui::Part<uikit::UILabel>(go, "Camera/PowerLabel");
+  m_hpLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/HpLabel");
+  m_phyAttLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/PhyAttLabel");
+  m_magAttLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/MagAttLabel");
+  m_phyDefLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/PhyDefLabel");
+  m_magDefLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/MagDefLabel");
+  m_speedLabel = qvui::Part<uikit::UILabel>(go, "Camera/Stats/SpeedLabel");
   OnTap(m_closeBtn.Get(), [this] { OnClose(); });
   OnTap(m_confirmGetBtn.Get(), [this] { OnKeep(); });
   OnTap(m_cancelGetBtn.Get(), [this] { OnRelease(); });
@@ -212,7 +207,7 @@ void QVGetCharacterWindow::CreateSkillItem(const protocol::Skill& skill, bool lo
     go->transform().localPosition = engine::Vector3{};
     go->transform().localScale = engine::Vector3{0.8f, 0.8f, 0};
     go->SetActive(true);
-    if (auto* l = Find<uikit::UILabel>(go, "LockLabel").Get()) l->set_text(locked ? uikit::Localization::Format("LEVEL", lockLv) : "");
+    if (auto* l = qvui::Part<uikit::UILabel>(go, "LockLabel").Get()) l->set_text(locked ? uikit::Localization::Format("LEVEL", lockLv) : "");
     e.go = go;
   }
   m_usingSkillItemList.push_back(std::move(e));

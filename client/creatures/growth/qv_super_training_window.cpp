@@ -16,6 +16,7 @@
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_drama_window.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -34,11 +35,6 @@ constexpr const char* kOwner = "QVSuperTrainingWindow";
 QVEffortValueDataMgr& Effort() { return *QVEffortValueDataMgr::GetInstance(); }
 
 void Popup(const char* key) { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get(key)); }
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  return growth_ui::Comp<T>(root, path, kOwner);
-}
 
 engine::GameObject* FindGo(engine::GameObject* root, const char* path) { return growth_ui::Child(root, path, kOwner); }
 
@@ -70,11 +66,11 @@ void Merge(std::vector<std::pair<int32_t, int32_t>>& into, int32_t type, int32_t
 
 void QVEffortValueItem::Awake() {
   engine::GameObject* r = gameObject();
-  effortValue_icon = Find<uikit::UISprite>(r, "Icon");
-  effortPointLabel = Find<uikit::UILabel>(r, "ChangeDes/EffortPointLabel");
-  effortValueLabel = Find<uikit::UILabel>(r, "ChangeDes/EffortValueLabel");
-  valueLabel = Find<uikit::UILabel>(r, "ValueLabel");
-  valueProgressBar = Find<uikit::UIProgressBar>(r, "ValueProgressBar");
+  effortValue_icon = qvui::Part<uikit::UISprite>(r, "Icon", kOwner);
+  effortPointLabel = qvui::Part<uikit::UILabel>(r, "ChangeDes/EffortPointLabel", kOwner);
+  effortValueLabel = qvui::Part<uikit::UILabel>(r, "ChangeDes/EffortValueLabel", kOwner);
+  valueLabel = qvui::Part<uikit::UILabel>(r, "ValueLabel", kOwner);
+  valueProgressBar = qvui::Part<uikit::UIProgressBar>(r, "ValueProgressBar", kOwner);
   plusBtn = FindGo(r, "PlusBtn");
   lockBtn = FindGo(r, "LockBtn");
   changeDes = FindGo(r, "ChangeDes");
@@ -219,9 +215,9 @@ void QVEffortValueItem::OnClickLockBtn() {
 
 void QVEffortValueChangeItem::Awake() {
   engine::GameObject* r = gameObject();
-  effortValueIcon = Find<uikit::UISprite>(r, "Icon");
-  propertyNameLabel = Find<uikit::UILabel>(r, "NameLabel");
-  changeValueLabel = Find<uikit::UILabel>(r, "ChangeLabel");
+  effortValueIcon = qvui::Part<uikit::UISprite>(r, "Icon", kOwner);
+  propertyNameLabel = qvui::Part<uikit::UILabel>(r, "NameLabel", kOwner);
+  changeValueLabel = qvui::Part<uikit::UILabel>(r, "ChangeLabel", kOwner);
 }
 
 void QVEffortValueChangeItem::Show(const protocol::Ability& ability) {
@@ -270,9 +266,9 @@ void QVSuperTrainingWindow::Awake() {
   quickGainBtn = FindGo(r, "QuickGainBtn");
   closeBtn = FindGo(r, "CloseBtn");
   questBtn = FindGo(r, "QuestBtn");
-  sumValueLabel = Find<uikit::UILabel>(r, "SumValueLabel");
+  sumValueLabel = qvui::Part<uikit::UILabel>(r, "SumValueLabel", kOwner);
   effortValueItem = FindGo(r, "EffortValueItem");
-  effortValueItemGrid = Find<uikit::UIGrid>(r, "EffortValueItemGrid");
+  effortValueItemGrid = qvui::Part<uikit::UIGrid>(r, "EffortValueItemGrid", kOwner);
   if (engine::GameObject* points = FindGo(r, "SlotPoints"))
     for (engine::GameObject* p : points->children()) slotPointList.emplace_back(p);
   Bind(closeBtn.Get(), [this] { OnCloseWindow(); });

@@ -16,6 +16,7 @@
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -28,12 +29,6 @@ using QVNetworkProtocol::ProtocolId;
 using QVNetworkProtocol::ToInt;
 
 namespace {
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 void OnTap(engine::GameObject* go, std::function<void()> fn) {
   if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
@@ -75,23 +70,23 @@ void QVUICharacterTransferPanel::Awake() {
   m_evlutionAvatarPanel = go->Find("AvatarPanel");
   m_nextAvatarRoot = go->Find("AvatarPanel/AvatarRoot");
   m_avatarCollider = go->Find("AvatarPanel/AvatarCollider");
-  m_characterTextrue = Find<uikit::UITexture>(go, "AvatarPanel/Texture");
-  m_camera = Find<engine::Camera>(go, "AvatarPanel/Camera");
+  m_characterTextrue = qvui::Part<uikit::UITexture>(go, "AvatarPanel/Texture");
+  m_camera = qvui::Part<engine::Camera>(go, "AvatarPanel/Camera");
   m_evlutionPreviewPanel = go->Find("PreviewPanel");
-  m_changeAbilityNode = Find<uikit::UIGrid>(go, "PreviewPanel/AbilityGrid");
+  m_changeAbilityNode = qvui::Part<uikit::UIGrid>(go, "PreviewPanel/AbilityGrid");
   m_abilityNull = go->Find("PreviewPanel/AbilityNull");
-  m_currPetNameLabel = Find<uikit::UILabel>(go, "PreviewPanel/CurrNameLabel");
-  m_nextPetNameLabel = Find<uikit::UILabel>(go, "PreviewPanel/NextNameLabel");
+  m_currPetNameLabel = qvui::Part<uikit::UILabel>(go, "PreviewPanel/CurrNameLabel");
+  m_nextPetNameLabel = qvui::Part<uikit::UILabel>(go, "PreviewPanel/NextNameLabel");
   m_upgradeQualityBtn = go->Find("UpgradeQualityBtn");
   m_confirmEvolutionBtn = go->Find("EvolutionBtn");
   m_evolutionBtnRedPoint = go->Find("EvolutionBtn/RedPoint");
   m_previewBtn = go->Find("PreviewBtn");
-  m_previewLabel = Find<uikit::UILabel>(go, "PreviewBtn/Label");
-  m_evolutionNeddLvLabel = Find<uikit::UILabel>(go, "NeedLvLabel");
-  m_evolutionExpendItemNode = Find<uikit::UIGrid>(go, "MatGrid");
+  m_previewLabel = qvui::Part<uikit::UILabel>(go, "PreviewBtn/Label");
+  m_evolutionNeddLvLabel = qvui::Part<uikit::UILabel>(go, "NeedLvLabel");
+  m_evolutionExpendItemNode = qvui::Part<uikit::UIGrid>(go, "MatGrid");
   m_matItemPrefab = go->Find("MatItem");
   m_expendItemNull = go->Find("ExpendNull");
-  m_characterSlotNode = Find<uikit::UIGrid>(go, "SlotGrid");
+  m_characterSlotNode = qvui::Part<uikit::UIGrid>(go, "SlotGrid");
   m_characterSlot = engine::Resources::Load("Characters/UICharacterCollectedSlot");
   m_arrow01 = go->Find("Arrow01");
   m_arrow02 = go->Find("Arrow02");
@@ -314,14 +309,14 @@ void QVUICharacterUpgradePanel::Awake() {
   m_characterWindow = go->GetComponentInParent<QVCharacterWindow>();
   m_breakbtn = go->Find("BreakBtn");
   m_updradeQualityBtnRed = go->Find("BreakBtn/RedPoint");
-  m_upgradeNeedLvLabel = Find<uikit::UILabel>(go, "NeedLvLabel");
-  m_breakExpendNode = Find<uikit::UIGrid>(go, "MatGrid");
+  m_upgradeNeedLvLabel = qvui::Part<uikit::UILabel>(go, "NeedLvLabel");
+  m_breakExpendNode = qvui::Part<uikit::UIGrid>(go, "MatGrid");
   m_matItemPrefab = go->Find("MatItem");
   m_expendMaxState = go->Find("ExpendMaxState");
-  m_abilityNode = Find<uikit::UIGrid>(go, "AbilityGrid");
+  m_abilityNode = qvui::Part<uikit::UIGrid>(go, "AbilityGrid");
   m_abilityMaxState = go->Find("AbilityMaxState");
-  m_beforeLabel = Find<uikit::UILabel>(go, "BeforeLabel");
-  m_afterLabel = Find<uikit::UILabel>(go, "AfterLabel");
+  m_beforeLabel = qvui::Part<uikit::UILabel>(go, "BeforeLabel");
+  m_afterLabel = qvui::Part<uikit::UILabel>(go, "AfterLabel");
   if (m_characterWindow) m_upgradeQualityToggleRed = m_characterWindow->gameObject()->Find("Tabs/TupoBtn/RedPoint");
   OnTap(m_breakbtn.Get(), [this] { BreakListen(); });
 }

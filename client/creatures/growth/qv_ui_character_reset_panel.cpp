@@ -16,6 +16,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -29,12 +30,6 @@ using ResetItem = LocalDataProto::QVLocalCharacterResetInfo_ResetItem;
 namespace {
 
 constexpr const char* kOwner = "QVUICharacterResetPanel";
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 void OnTap(engine::GameObject* go, std::function<void()> fn) {
   if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
@@ -68,7 +63,7 @@ StageLook LookOf(int32_t stage) {
 void QVUICharacterResetPanel::Awake() {
   engine::GameObject* go = gameObject();
   m_abilityMode = go->Find("AbilityMode");
-  m_resetItemNode = Find<uikit::UIGrid>(go, "AbilityMode/MatGrid");
+  m_resetItemNode = qvui::Part<uikit::UIGrid>(go, "AbilityMode/MatGrid");
   m_matItemPrefab = go->Find("AbilityMode/MatItem");
   m_resetBtn = go->Find("AbilityMode/ResetBtn");
   m_resetBtnRedPoint = go->Find("AbilityMode/ResetBtn/RedPoint");
@@ -77,17 +72,17 @@ void QVUICharacterResetPanel::Awake() {
   m_rule = go->Find("Rule");
   m_ruleCloseBtn = go->Find("Rule/CloseBtn");
   m_meshNode = go->Find("AbilityMode/Chart");
-  m_drawAblityPanel = Find<QVUICharacterDrawAblityLine>(go, "AbilityMode/Chart");
-  m_resetAbilityBg = Find<uikit::UITexture>(go, "AbilityMode/Bg");
-  m_copyValue = Find<QVCharacterCopyValue>(go, "CopyPanel");
+  m_drawAblityPanel = qvui::Part<QVUICharacterDrawAblityLine>(go, "AbilityMode/Chart");
+  m_resetAbilityBg = qvui::Part<uikit::UITexture>(go, "AbilityMode/Bg");
+  m_copyValue = qvui::Part<QVCharacterCopyValue>(go, "CopyPanel");
   m_characterWindow = go->GetComponentInParent<QVCharacterWindow>();
   if (m_characterWindow) m_resetToggleRedPoint = m_characterWindow->gameObject()->Find("Tabs/ResetToggle/RedPoint");
-  m_hpLabel = Find<uikit::UILabel>(go, "AbilityMode/HpLabel");
-  m_magAttLabel = Find<uikit::UILabel>(go, "AbilityMode/MagAttLabel");
-  m_magdefLabel = Find<uikit::UILabel>(go, "AbilityMode/MagDefLabel");
-  m_speedLabel = Find<uikit::UILabel>(go, "AbilityMode/SpeedLabel");
-  m_phydefLabel = Find<uikit::UILabel>(go, "AbilityMode/PhyDefLabel");
-  m_phyAttLabel = Find<uikit::UILabel>(go, "AbilityMode/PhyAttLabel");
+  m_hpLabel = qvui::Part<uikit::UILabel>(go, "AbilityMode/HpLabel");
+  m_magAttLabel = qvui::Part<uikit::UILabel>(go, "AbilityMode/MagAttLabel");
+  m_magdefLabel = qvui::Part<uikit::UILabel>(go, "AbilityMode/MagDefLabel");
+  m_speedLabel = qvui::Part<uikit::UILabel>(go, "AbilityMode/SpeedLabel");
+  m_phydefLabel = qvui::Part<uikit::UILabel>(go, "AbilityMode/PhyDefLabel");
+  m_phyAttLabel = qvui::Part<uikit::UILabel>(go, "AbilityMode/PhyAttLabel");
   if (!m_resetItemNode || !m_matItemPrefab || !m_drawAblityPanel)
     engine::Debug::LogError(std::string(kOwner) + ": its layout lacks the cost grid, its template or the chart");
   if (m_drawAblityPanel) m_drawAblityPanel->m_characterWindow = m_characterWindow;

@@ -5,6 +5,7 @@
 #include "client/ui/qv_common.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine.h"
 #include "platform/uikit/localization.h"
@@ -15,23 +16,16 @@ namespace {
 
 constexpr const char* kOwner = "QVBadgePanel";
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  if (!go) engine::Debug::LogWarning(std::string(kOwner) + ": its layout has no \"" + path + "\"");
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
-
 }  // namespace
 
 // ---- row ----
 
 void QVBadgeItem::Awake() {
   engine::GameObject* r = gameObject();
-  m_nameLabel = Part<uikit::UILabel>(r, "Name");
-  m_badgeDecLabel = Part<uikit::UILabel>(r, "Desc");
-  m_progressLabel = Part<uikit::UILabel>(r, "Progress");
-  m_icon = Part<uikit::UITexture>(r, "Icon");
+  m_nameLabel = qvui::Part<uikit::UILabel>(r, "Name", kOwner);
+  m_badgeDecLabel = qvui::Part<uikit::UILabel>(r, "Desc", kOwner);
+  m_progressLabel = qvui::Part<uikit::UILabel>(r, "Progress", kOwner);
+  m_icon = qvui::Part<uikit::UITexture>(r, "Icon", kOwner);
   m_finishBtn = r->Find("FinishBtn");
 }
 

@@ -6,6 +6,7 @@
 #include "client/core/qv_macro.h"
 #include "client/creatures/qv_character_red_point_data_mgr.h"
 #include "client/items/qv_item_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -119,24 +120,17 @@ void QVCharacterSmallEquipmentItem::Show(const LocalDataProto::QVLocalCharacterU
 
 namespace {
 
-// The component on the child at `path`, when there is one.
-template <class T>
-engine::Handle<T> ChildPart(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
-
 }  // namespace
 
 // Copies keep the template's handles: each row binds its own children.
 void QVCharacterItem::Awake() {
-  if (auto l = ChildPart<uikit::UILabel>(gameObject(), "PropertyLabel")) m_propertyLabel = l;
-  if (auto a = ChildPart<uikit::UISprite>(gameObject(), "Arrow")) m_arrow = a;
+  if (auto l = qvui::Part<uikit::UILabel>(gameObject(), "PropertyLabel")) m_propertyLabel = l;
+  if (auto a = qvui::Part<uikit::UISprite>(gameObject(), "Arrow")) m_arrow = a;
 }
 
 void QVCharacterPropertyItem::Awake() {
-  if (auto l = ChildPart<uikit::UILabel>(gameObject(), "Label")) m_propertyLabel = l;
-  if (auto b = ChildPart<uikit::UISprite>(gameObject(), "Bg")) m_propertyBg = b;
+  if (auto l = qvui::Part<uikit::UILabel>(gameObject(), "Label")) m_propertyLabel = l;
+  if (auto b = qvui::Part<uikit::UISprite>(gameObject(), "Bg")) m_propertyBg = b;
 }
 
 void QVCharacterItem::Show(const QVCharacterItemData& data) {
@@ -185,13 +179,13 @@ void QVCardItem::SetCardData(const std::string& objectName, const protocol::Card
   const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(card.cardId);
   if (!species) engine::Debug::LogWarning("QVCardItem: species " + std::to_string(card.cardId) + " has no row");
   auto sprite = [&](const char* path, const std::string& name) {
-    if (auto s = ChildPart<uikit::UISprite>(go, path)) s->set_spriteName(name);
+    if (auto s = qvui::Part<uikit::UISprite>(go, path)) s->set_spriteName(name);
   };
   auto text = [&](const char* path, const std::string& value) {
-    if (auto l = ChildPart<uikit::UILabel>(go, path)) l->set_text(value);
+    if (auto l = qvui::Part<uikit::UILabel>(go, path)) l->set_text(value);
   };
   if (species)
-    if (auto icon = ChildPart<uikit::UISprite>(go, "Icon")) {
+    if (auto icon = qvui::Part<uikit::UISprite>(go, "Icon")) {
       icon->set_atlas(QVAtlasResMgr::SharedInstance()->GetCharacterPortraitAtlas(species->m_modelName, species->m_isFlash,
                                                                                 species->m_zumiIndexId));
       icon->set_spriteName(species->m_modelName);

@@ -13,6 +13,7 @@
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-template <class T>
-T* Part(engine::GameObject* go, std::string_view path) {
-  engine::GameObject* c = go ? go->Find(path) : nullptr;
-  return c ? c->GetComponent<T>() : nullptr;
-}
 void Click(engine::GameObject* go, std::function<void()> f) {
   if (go) uikit::UIEventListener::Get(go)->onClick = [f = std::move(f)](engine::GameObject*) { f(); };
 }
@@ -50,11 +46,11 @@ void QVHandBookPanel::Awake() {
   m_RewardBtn = self->Find("RewardBtn");
   m_RewardPanel = self->Find("RewardPanel");
   m_BgBtn = self->Find("RewardPanel/BgBtn");
-  m_CollectionNum = Part<uikit::UILabel>(self, "CollectionNum");
+  m_CollectionNum = qvui::Get<uikit::UILabel>(self, "CollectionNum");
   m_ReceiveRewardBtn = self->Find("RewardPanel/ReceiveRewardBtn");
-  m_PetGrid = Part<uikit::UIGrid>(self, "PetGrid");
+  m_PetGrid = qvui::Get<uikit::UIGrid>(self, "PetGrid");
   m_PetItem = self->Find("PetItem");
-  itemGrid = Part<uikit::UIGrid>(self, "RewardPanel/ItemGrid");
+  itemGrid = qvui::Get<uikit::UIGrid>(self, "RewardPanel/ItemGrid");
   if (!m_RewardBtn || !m_RewardPanel || !m_ReceiveRewardBtn || !m_PetGrid || !m_PetItem || !itemGrid)
     engine::Debug::LogError("QVHandBookPanel: the panel lacks some of its widgets");
   Click(m_RewardBtn.Get(), [this] { OnClickReward(); });
@@ -100,7 +96,7 @@ void QVHandBookPanel::ClearPets() {
 }
 
 void QVHandBookPanel::FillPet(engine::GameObject* entry, const Species& s) {
-  auto* head = Part<uikit::UISprite>(entry, "PetHeadSprite/head");
+  auto* head = qvui::Get<uikit::UISprite>(entry, "PetHeadSprite/head");
   if (head) {
     head->set_atlas(QVAtlasResMgr::SharedInstance()->GetCharacterPortraitAtlas(s.m_modelName, s.m_isFlash, s.m_zumiIndexId));
     head->set_spriteName(s.m_modelName);
@@ -110,11 +106,11 @@ void QVHandBookPanel::FillPet(engine::GameObject* entry, const Species& s) {
   if (flash) flash->SetActive(s.m_isFlash == 1);
   if (quality) quality->SetActive(s.m_isFlash != 1);
   if (s.m_isFlash != 1)
-    if (auto* l = Part<uikit::UILabel>(entry, "QualityLabel")) QVCharacterDataMgr::SetPetRareLabel(s.m_rare, l);
+    if (auto* l = qvui::Get<uikit::UILabel>(entry, "QualityLabel")) QVCharacterDataMgr::SetPetRareLabel(s.m_rare, l);
   const std::vector<int32_t> enemies = QVCharacterDataMgr::SharedInstance()->GetEnemyIdByPetId(s.m_id);
-  if (auto* l = Part<uikit::UILabel>(entry, "appearanceTime "))
+  if (auto* l = qvui::Get<uikit::UILabel>(entry, "appearanceTime "))
     l->set_text(QVSceneRows::PetAppearTime(enemies, QVCreatureSceneHooks::CurrentSceneId()));
-  if (auto* l = Part<uikit::UILabel>(entry, "PetName")) l->set_text(s.m_name);
+  if (auto* l = qvui::Get<uikit::UILabel>(entry, "PetName")) l->set_text(s.m_name);
   if (head && !m_area.IsLockPetIllustrated(s.m_id)) head->SetGray();
 }
 
@@ -155,9 +151,9 @@ void QVHandBookPanel::OnClickCloseReward() {
 void QVHandBookPanel::SetClaim(bool enabled, const char* textKey) {
   engine::GameObject* btn = m_ReceiveRewardBtn.Get();
   if (!enabled)
-    if (auto* bg = Part<uikit::UISprite>(btn, "Background")) bg->SetGray();
+    if (auto* bg = qvui::Get<uikit::UISprite>(btn, "Background")) bg->SetGray();
   Collider(btn, enabled);
-  if (auto* l = Part<uikit::UILabel>(btn, "Label")) l->set_text(uikit::Localization::Get(textKey));
+  if (auto* l = qvui::Get<uikit::UILabel>(btn, "Label")) l->set_text(uikit::Localization::Get(textKey));
 }
 
 void QVHandBookPanel::SetRewardStateGray() { SetClaim(false, "HAD_RECEIVED"); }

@@ -8,18 +8,13 @@
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
 namespace {
-
-template <class T>
-T* FindIn(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 void OnTap(engine::GameObject* button, std::function<void()> action) {
   if (!button) return;
@@ -52,8 +47,8 @@ void QVSkillShowItem::FindWidgets() {
   m_found = true;
   engine::GameObject* go = gameObject();
   m_skillSprite = go->Find("SkillSprite");
-  m_studySlot = FindIn<QVUIItemBaseSlot>(go, "StudySlot");
-  m_unlockLvLabel = FindIn<uikit::UILabel>(go, "UnlockLvLabel");
+  m_studySlot = qvui::Get<QVUIItemBaseSlot>(go, "StudySlot");
+  m_unlockLvLabel = qvui::Get<uikit::UILabel>(go, "UnlockLvLabel");
   m_face.Find(go);
 }
 
@@ -101,8 +96,8 @@ void QVSkillShowWindow::Awake() {
   m_studyBtn = go->Find("Camera/StudyBtn");
   m_growPage = go->Find("Camera/GrowPage");
   m_studyPage = go->Find("Camera/StudyPage");
-  m_growWrap = FindIn<uikit::UIWrapContent>(go, "Camera/GrowPage/ScrollView/Wrap");
-  m_studyWrap = FindIn<uikit::UIWrapContent>(go, "Camera/StudyPage/ScrollView/Wrap");
+  m_growWrap = qvui::Get<uikit::UIWrapContent>(go, "Camera/GrowPage/ScrollView/Wrap");
+  m_studyWrap = qvui::Get<uikit::UIWrapContent>(go, "Camera/StudyPage/ScrollView/Wrap");
   OnTap(m_closeBtn.Get(), [this] { Close(); });
   OnTap(m_growBtn.Get(), [this] { ShowGrowPage(); });
   OnTap(m_studyBtn.Get(), [this] { ShowStudyPage(); });

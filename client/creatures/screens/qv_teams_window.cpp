@@ -18,6 +18,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_window_id.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -43,12 +44,6 @@ std::string Numbered(const char* word, size_t n) {
 bool IsLevelKind(QVInstanceType t) {
   return t == QVInstanceType::E_TYPE_NORMAL || t == QVInstanceType::E_TYPE_DRAGON_CORRIDOR ||
          t == QVInstanceType::E_STAR_PALACE;
-}
-
-template <class T>
-T* At(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? go->GetComponent<T>() : nullptr;
 }
 
 void OnClick(const engine::Handle<engine::GameObject>& go, std::function<void()> fn) {
@@ -94,21 +89,21 @@ void QVTeamsWindow::Awake() {
   engine::GameObject* r = gameObject();
   m_closeBtn = r->Find("CloseBtn");
   m_startBattleBtn = r->Find("StartBattleBtn");
-  m_heroesGrid = At<uikit::UIGrid>(r, "SlotListPanel/HeroesGrid");
-  m_slotBarGrid = At<uikit::UIGrid>(r, "SlotListPanel/SlotBarGrid");
+  m_heroesGrid = qvui::Get<uikit::UIGrid>(r, "SlotListPanel/HeroesGrid");
+  m_slotBarGrid = qvui::Get<uikit::UIGrid>(r, "SlotListPanel/SlotBarGrid");
   m_slotBarGO = r->Find("SlotBarGO");
-  m_slotListPanelCS = At<uikit::UIPanel>(r, "SlotListPanel");
+  m_slotListPanelCS = qvui::Get<uikit::UIPanel>(r, "SlotListPanel");
   m_sortMethodBtn = r->Find("SortMethodBtn");
   m_sortBtnListParent = r->Find("SortBtnListParent");
-  m_typeAllToggle = At<uikit::UIToggle>(r, "TypeToggles/All");
-  m_typePhysicalToggle = At<uikit::UIToggle>(r, "TypeToggles/Physical");
-  m_typeMagicalToggle = At<uikit::UIToggle>(r, "TypeToggles/Magical");
-  m_typeDefenceToggle = At<uikit::UIToggle>(r, "TypeToggles/Defence");
-  m_typeSpecialToggle = At<uikit::UIToggle>(r, "TypeToggles/Special");
-  m_usePveFormationToggle = At<uikit::UIToggle>(r, "UsePveFormationToggle");
-  m_pveTeamToggle = At<uikit::UIToggle>(r, "HeroTeamsPanel/PveToggle");
-  m_pvpTeamToggle = At<uikit::UIToggle>(r, "HeroTeamsPanel/PvpToggle");
-  m_defenceTeamToggle = At<uikit::UIToggle>(r, "HeroTeamsPanel/DefenceToggle");
+  m_typeAllToggle = qvui::Get<uikit::UIToggle>(r, "TypeToggles/All");
+  m_typePhysicalToggle = qvui::Get<uikit::UIToggle>(r, "TypeToggles/Physical");
+  m_typeMagicalToggle = qvui::Get<uikit::UIToggle>(r, "TypeToggles/Magical");
+  m_typeDefenceToggle = qvui::Get<uikit::UIToggle>(r, "TypeToggles/Defence");
+  m_typeSpecialToggle = qvui::Get<uikit::UIToggle>(r, "TypeToggles/Special");
+  m_usePveFormationToggle = qvui::Get<uikit::UIToggle>(r, "UsePveFormationToggle");
+  m_pveTeamToggle = qvui::Get<uikit::UIToggle>(r, "HeroTeamsPanel/PveToggle");
+  m_pvpTeamToggle = qvui::Get<uikit::UIToggle>(r, "HeroTeamsPanel/PvpToggle");
+  m_defenceTeamToggle = qvui::Get<uikit::UIToggle>(r, "HeroTeamsPanel/DefenceToggle");
   m_pveTeamsPanel = r->Find("HeroTeamsPanel/PveSlots");
   m_pvpTeamsPanel = r->Find("HeroTeamsPanel/PvpSlots");
   m_defenceTeamsPanel = r->Find("HeroTeamsPanel/DefenceSlots");

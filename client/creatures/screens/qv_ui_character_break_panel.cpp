@@ -13,6 +13,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -25,12 +26,6 @@ using QVNetworkProtocol::ToInt;
 namespace {
 
 constexpr const char* kOwner = "QVUICharacterBreakPanel";
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 }  // namespace
 
@@ -91,21 +86,21 @@ void QVUIBreakMatSlot::Create(std::shared_ptr<protocol::ItemMsg> item, int32_t n
 void QVUICharacterBreakPanel::Awake() {
   engine::GameObject* go = gameObject();
   m_matItemPrefab = go->Find("MatItem");
-  m_upgradeStarItemNode = Find<uikit::UIGrid>(go, "MatGrid");
+  m_upgradeStarItemNode = qvui::Part<uikit::UIGrid>(go, "MatGrid");
   m_starItem = go->Find("StarItem");
-  m_currStarNode = Find<uikit::UIGrid>(go, "CurrStarGrid");
-  m_nextStarNode = Find<uikit::UIGrid>(go, "NextStarGrid");
-  m_currNameLabel = Find<uikit::UILabel>(go, "CurrNameLabel");
-  m_nextNameLabel = Find<uikit::UILabel>(go, "NextNameLabel");
+  m_currStarNode = qvui::Part<uikit::UIGrid>(go, "CurrStarGrid");
+  m_nextStarNode = qvui::Part<uikit::UIGrid>(go, "NextStarGrid");
+  m_currNameLabel = qvui::Part<uikit::UILabel>(go, "CurrNameLabel");
+  m_nextNameLabel = qvui::Part<uikit::UILabel>(go, "NextNameLabel");
   m_abilityNull = go->Find("AbilityNull");
   m_expendNull = go->Find("ExpendNull");
   m_upgradeStarBtn = go->Find("UpgradeStarBtn");
   m_upgradeStarBtnRed = go->Find("UpgradeStarBtn/RedPoint");
   m_upgradeStarToggleRed = go->Find("ToggleRedPoint");
   m_characterWindow = go->GetComponentInParent<QVCharacterWindow>();
-  m_abilityNode = Find<uikit::UIGrid>(go, "AbilityGrid");
+  m_abilityNode = qvui::Part<uikit::UIGrid>(go, "AbilityGrid");
   m_attrItem = go->Find("AttrItem");
-  m_grid = Find<uikit::UIGrid>(go, "AttrGrid");
+  m_grid = qvui::Part<uikit::UIGrid>(go, "AttrGrid");
   if (m_upgradeStarBtn)
     uikit::UIEventListener::Get(m_upgradeStarBtn.Get())->onClick = [this](engine::GameObject*) { DoBreakEvent(); };
   if (!m_upgradeStarItemNode || !m_matItemPrefab || !m_currStarNode || !m_nextStarNode)

@@ -5,17 +5,12 @@
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_ui_character_slot.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
 
 namespace {
-
-template <class T>
-T* Child(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 void SetActive(engine::Component* c, bool active) {
   if (c) c->gameObject()->SetActive(active);
@@ -30,18 +25,18 @@ bool ShowsCondition(int32_t slotType) {
 
 void QVUICharacterIconSet::Awake() {
   engine::GameObject* go = gameObject();
-  if (!m_bgSprite) m_bgSprite = Child<uikit::UISprite>(go, "BgSprite");
-  if (!m_iconSprite) m_iconSprite = Child<uikit::UISprite>(go, "IconSprite");
-  if (!m_maskSprite) m_maskSprite = Child<uikit::UISprite>(go, "MaskSprite");
-  if (!m_isNewSprite) m_isNewSprite = Child<uikit::UISprite>(go, "IsNewSprite");
-  if (!m_lvLabel) m_lvLabel = Child<uikit::UILabel>(go, "LvLabel");
-  if (!m_starGridCS) m_starGridCS = Child<uikit::UIGrid>(go, "StarGrid");
-  if (!m_nameLabel) m_nameLabel = Child<uikit::UILabel>(go, "NameLabel");
-  if (!m_imprLabel) m_imprLabel = Child<uikit::UILabel>(go, "ImprLabel");
-  if (!m_imprSprite) m_imprSprite = Child<uikit::UISprite>(go, "ImprSprite");
-  if (!m_attrTypeSprite) m_attrTypeSprite = Child<uikit::UISprite>(go, "AttrTypeSprite");
-  if (!m_statusSprite) m_statusSprite = Child<uikit::UISprite>(go, "StatusSprite");
-  if (!m_rankIcon) m_rankIcon = Child<uikit::UISprite>(go, "RankIcon");
+  if (!m_bgSprite) m_bgSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "BgSprite");
+  if (!m_iconSprite) m_iconSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IconSprite");
+  if (!m_maskSprite) m_maskSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "MaskSprite");
+  if (!m_isNewSprite) m_isNewSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IsNewSprite");
+  if (!m_lvLabel) m_lvLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "LvLabel");
+  if (!m_starGridCS) m_starGridCS = qvui::FindDeepComponent<uikit::UIGrid>(go, "StarGrid");
+  if (!m_nameLabel) m_nameLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "NameLabel");
+  if (!m_imprLabel) m_imprLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "ImprLabel");
+  if (!m_imprSprite) m_imprSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "ImprSprite");
+  if (!m_attrTypeSprite) m_attrTypeSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "AttrTypeSprite");
+  if (!m_statusSprite) m_statusSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "StatusSprite");
+  if (!m_rankIcon) m_rankIcon = qvui::FindDeepComponent<uikit::UISprite>(go, "RankIcon");
 }
 
 void QVUICharacterIconSet::SetPortrait(const std::string& modelName, int32_t isFlash, int32_t handbookIndex) {

@@ -18,6 +18,7 @@
 #include "client/protocol/codec.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -30,13 +31,6 @@ using QVNetworkProtocol::ToInt;
 namespace {
 
 constexpr const char* kOwner = "QVUICharacterUseExpPanel";
-
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  if (!go) engine::Debug::LogWarning(std::string(kOwner) + ": its layout has no \"" + path + "\"");
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
 
 void Bind(engine::GameObject* go, std::function<void()> fn) {
   if (go) uikit::UIEventListener::Get(go)->onClick = [fn = std::move(fn)](engine::GameObject*) { fn(); };
@@ -63,14 +57,14 @@ int32_t QVUICharacterUseExpPanel::PotionExp(int32_t itemId) {
 void QVUICharacterUseExpPanel::Awake() {
   engine::GameObject* go = gameObject();
   m_characterSlotRoot = go->Find("CharacterSlotRoot");
-  m_expPotionGrid = Find<uikit::UIGrid>(go, "ExpPotionGrid");
+  m_expPotionGrid = qvui::Part<uikit::UIGrid>(go, "ExpPotionGrid", kOwner);
   m_finishedBtn = go->Find("FinishedBtn");
   m_closeBtn = go->Find("CloseBtn");
-  m_characterNameLabel = Find<uikit::UILabel>(go, "CharacterNameLabel");
-  m_currLvLabel = Find<uikit::UILabel>(go, "CurrLvLabel");
-  m_nextLvLabel = Find<uikit::UILabel>(go, "NextLvLabel");
-  m_currExpLabel = Find<uikit::UILabel>(go, "CurrExpLabel");
-  m_expSlider = Find<uikit::UIProgressBar>(go, "ExpSlider");
+  m_characterNameLabel = qvui::Part<uikit::UILabel>(go, "CharacterNameLabel", kOwner);
+  m_currLvLabel = qvui::Part<uikit::UILabel>(go, "CurrLvLabel", kOwner);
+  m_nextLvLabel = qvui::Part<uikit::UILabel>(go, "NextLvLabel", kOwner);
+  m_currExpLabel = qvui::Part<uikit::UILabel>(go, "CurrExpLabel", kOwner);
+  m_expSlider = qvui::Part<uikit::UIProgressBar>(go, "ExpSlider", kOwner);
   Bind(m_finishedBtn.Get(), [this] { FinishedProc(); });
   Bind(m_closeBtn.Get(), [this] { HidePanel(); });
   if (m_closeBtn) m_closeBtn->SetActive(false);

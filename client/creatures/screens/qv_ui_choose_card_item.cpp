@@ -12,6 +12,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 
@@ -20,26 +21,20 @@ using QVNetworkProtocol::ToInt;
 
 namespace {
 
-template <class T>
-engine::Handle<T> Find(engine::GameObject* root, const char* path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? engine::Handle<T>(go->GetComponent<T>()) : engine::Handle<T>();
-}
-
 }  // namespace
 
 void QVUIChooseCardItem::Awake() {
   engine::GameObject* go = gameObject();
   m_chooseState = go->Find("Choose");
   m_unChooseState = go->Find("UnChoose");
-  m_nameLabel = Find<uikit::UILabel>(go, "Choose/NameLabel");
-  m_progress = Find<uikit::UIProgressBar>(go, "Choose/HpBar");
-  m_progressLabel = Find<uikit::UILabel>(go, "Choose/HpLabel");
-  m_characterSlot = Find<QVUICharacterBaseSlot>(go, "Choose/Slot");
-  m_unNameLabel = Find<uikit::UILabel>(go, "UnChoose/NameLabel");
-  m_unProgress = Find<uikit::UIProgressBar>(go, "UnChoose/HpBar");
-  m_unProgressLabel = Find<uikit::UILabel>(go, "UnChoose/HpLabel");
-  m_unCharacterSlot = Find<QVUICharacterBaseSlot>(go, "UnChoose/Slot");
+  m_nameLabel = qvui::Part<uikit::UILabel>(go, "Choose/NameLabel");
+  m_progress = qvui::Part<uikit::UIProgressBar>(go, "Choose/HpBar");
+  m_progressLabel = qvui::Part<uikit::UILabel>(go, "Choose/HpLabel");
+  m_characterSlot = qvui::Part<QVUICharacterBaseSlot>(go, "Choose/Slot");
+  m_unNameLabel = qvui::Part<uikit::UILabel>(go, "UnChoose/NameLabel");
+  m_unProgress = qvui::Part<uikit::UIProgressBar>(go, "UnChoose/HpBar");
+  m_unProgressLabel = qvui::Part<uikit::UILabel>(go, "UnChoose/HpLabel");
+  m_unCharacterSlot = qvui::Part<QVUICharacterBaseSlot>(go, "UnChoose/Slot");
   m_redPoint = go->Find("RedPoint");
   if (!m_chooseState || !m_unChooseState) engine::Debug::LogError("QVUIChooseCardItem: its layout lacks a look");
 }

@@ -4,25 +4,22 @@
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/ui/qv_ui_cursor.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
 
 namespace {
-template <class T>
-T* Child(engine::GameObject* root, std::string_view name) {
-  engine::GameObject* go = root->FindDeep(name);
-  return go ? go->GetComponent<T>() : nullptr;
-}
+
 }  // namespace
 
 void QVUITeamIconSet::Awake() {
   engine::GameObject* go = gameObject();
-  if (!m_bgSprite) m_bgSprite = Child<uikit::UISprite>(go, "BgSprite");
-  if (!m_iconSprite) m_iconSprite = Child<uikit::UISprite>(go, "IconSprite");
-  if (!m_maskSprite) m_maskSprite = Child<uikit::UISprite>(go, "MaskSprite");
-  if (!m_isNewSprite) m_isNewSprite = Child<uikit::UISprite>(go, "IsNewSprite");
-  if (!m_amountLabel) m_amountLabel = Child<uikit::UILabel>(go, "AmountLabel");
+  if (!m_bgSprite) m_bgSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "BgSprite");
+  if (!m_iconSprite) m_iconSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IconSprite");
+  if (!m_maskSprite) m_maskSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "MaskSprite");
+  if (!m_isNewSprite) m_isNewSprite = qvui::FindDeepComponent<uikit::UISprite>(go, "IsNewSprite");
+  if (!m_amountLabel) m_amountLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "AmountLabel");
 }
 
 void QVUITeamIconSet::SetData(const QVUICharacterBaseItem& item) {

@@ -17,6 +17,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -33,20 +34,13 @@ QVChatPanel* QVChatPanel::m_self = nullptr;
 
 namespace {
 
-template <class T>
-T* At(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root->Find(path);
-  if (!go) engine::Debug::LogError("QVChatPanel: the layout has no \"" + std::string(path) + "\"");
-  return go ? go->GetComponent<T>() : nullptr;
-}
-
 bool Shown(const engine::Handle<engine::GameObject>& go) { return go && go->activeSelf(); }
 void SetShown(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
 void OnClick(engine::GameObject* root, std::string_view path, std::function<void()> fn) {
-  if (auto* button = At<uikit::UIButton>(root, path)) button->onClick.Set(std::move(fn));
+  if (auto* button = qvui::Get<uikit::UIButton>(root, path, "QVChatPanel")) button->onClick.Set(std::move(fn));
 }
 
 std::string LabelText(engine::GameObject* root, std::string_view path) {
@@ -110,9 +104,9 @@ void QVChatPanel::CreatePrivateChat(int32_t playerId, const std::string& name) {
 void QVChatPanel::Awake() {
   engine::GameObject* r = gameObject();
   m_chatCell = r->Find("ChatCell");
-  m_worldInput = At<uikit::UIInput>(r, "WorldInput/Input");
-  m_guildInputCS = At<uikit::UIInput>(r, "GuildInput/Input");
-  m_privateInput = At<uikit::UIInput>(r, "PrivateInput/Input");
+  m_worldInput = qvui::Get<uikit::UIInput>(r, "WorldInput/Input", "QVChatPanel");
+  m_guildInputCS = qvui::Get<uikit::UIInput>(r, "GuildInput/Input", "QVChatPanel");
+  m_privateInput = qvui::Get<uikit::UIInput>(r, "PrivateInput/Input", "QVChatPanel");
   m_worldClick = r->Find("WorldBtn/Click");
   m_worldUnClick = r->Find("WorldBtn/UnClick");
   m_guildClick = r->Find("GuildBtn/Click");
@@ -128,17 +122,17 @@ void QVChatPanel::Awake() {
   if (engine::GameObject* g = r->Find("World/ScrollView/Grid")) m_grid = g->AddComponent<QVChatGrid>();
   if (engine::GameObject* g = r->Find("Guild/ScrollView/Grid")) m_guildGrid = g->AddComponent<QVChatprivateGrid>();
   if (engine::GameObject* g = r->Find("Private/ScrollView/Grid")) m_priGrid = g->AddComponent<QVChatprivateGrid>();
-  m_worldScrollView = At<uikit::UIScrollView>(r, "World/ScrollView");
-  m_guildScrollView = At<uikit::UIScrollView>(r, "Guild/ScrollView");
-  m_privateScrollView = At<uikit::UIScrollView>(r, "Private/ScrollView");
+  m_worldScrollView = qvui::Get<uikit::UIScrollView>(r, "World/ScrollView", "QVChatPanel");
+  m_guildScrollView = qvui::Get<uikit::UIScrollView>(r, "Guild/ScrollView", "QVChatPanel");
+  m_privateScrollView = qvui::Get<uikit::UIScrollView>(r, "Private/ScrollView", "QVChatPanel");
   PrivateRedTip = r->Find("PrivateBtn/RedTip");
   GuildRedTip = r->Find("GuildBtn/RedTip");
-  m_privateLabel = At<uikit::UILabel>(r, "PrivateInput/Name");
-  m_guildTitleLabel = At<uikit::UILabel>(r, "GuildInput/Title");
+  m_privateLabel = qvui::Get<uikit::UILabel>(r, "PrivateInput/Name", "QVChatPanel");
+  m_guildTitleLabel = qvui::Get<uikit::UILabel>(r, "GuildInput/Title", "QVChatPanel");
   m_chatPanelWindow = r->Find("Frame");
   m_spritePanel = r->Find("FacePanel");
   m_spriteItem = r->Find("FacePanel/FaceItem");
-  m_spriteNode = At<uikit::UIGrid>(r, "FacePanel/Grid");
+  m_spriteNode = qvui::Get<uikit::UIGrid>(r, "FacePanel/Grid", "QVChatPanel");
   if (engine::GameObject* popup = r->Find(QVPrivateUIListen::kObjectName))
     if (!popup->GetComponent<QVPrivateUIListen>()) popup->AddComponent<QVPrivateUIListen>();
   if (m_spriteItem && !m_spriteItem->GetComponent<QVChatSpriteItem>()) {

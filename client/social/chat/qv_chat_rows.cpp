@@ -6,18 +6,13 @@
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/chat/qv_city_last_chat.h"
 #include "client/social/qv_social_hooks.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 namespace {
-
-template <class T>
-T* At(engine::GameObject* root, std::string_view path) {
-  engine::GameObject* go = root->Find(path);
-  return go ? go->GetComponent<T>() : nullptr;
-}
 
 void BindLine(QVChatLine& line, engine::GameObject* root) {
   line.back = root->Find("back");
@@ -31,9 +26,9 @@ void BindLine(QVChatLine& line, engine::GameObject* root) {
 void QVChatTextItem::Bind() {
   engine::GameObject* r = gameObject();
   BindLine(*this, r);
-  m_chatPortrait = At<uikit::UISprite>(r, "Portrait");
-  m_chatNameLabel = At<uikit::UILabel>(r, "Name");
-  m_timeLabel = At<uikit::UILabel>(r, "Time");
+  m_chatPortrait = qvui::Get<uikit::UISprite>(r, "Portrait");
+  m_chatNameLabel = qvui::Get<uikit::UILabel>(r, "Name");
+  m_timeLabel = qvui::Get<uikit::UILabel>(r, "Time");
   LoadFaceNames();
 }
 
@@ -66,7 +61,7 @@ void QVChatTextItem::HeroListen() {
 void QVCityLastChatItem::Show() {
   engine::GameObject* r = gameObject();
   BindLine(*this, r);
-  m_nameLabel = At<uikit::UILabel>(r, "Name");
+  m_nameLabel = qvui::Get<uikit::UILabel>(r, "Name");
   m_jumpChatPanel = r->Find("Jump");
   LoadFaceNames();
   m_chatLabelList.clear();

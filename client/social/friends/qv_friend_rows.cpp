@@ -12,6 +12,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/markup.h"
@@ -31,10 +32,7 @@ constexpr int32_t kRefuse = 5206, kConfirm = 5207, kDelete = 5208, kGive = 5209,
 constexpr int32_t kFriendFightLevel = 12;
 
 constexpr const char* kOwner = "friend row";
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, std::string_view path) {
-  return social_ui::Part<T>(root, path, kOwner);
-}
+
 void Bind(engine::GameObject* root, std::string_view path, std::function<void()> fn) {
   social_ui::Bind(root, path, kOwner, std::move(fn));
 }
@@ -78,23 +76,23 @@ std::string QVFriendItem::OffTimeText(int32_t t) {
 
 void QVFriendItem::Awake() {
   engine::GameObject* r = gameObject();
-  m_portrait = Part<uikit::UISprite>(r, "Default/HeadIcon");
-  m_friendNameLabel = Part<uikit::UILabel>(r, "Name");
-  m_vipNumLabel = Part<uikit::UILabel>(r, "Vip");
-  m_friendLevelLabel = Part<uikit::UILabel>(r, "Level");
-  m_friendFightLabel = Part<uikit::UILabel>(r, "Fight");
-  m_offTimeLabel = Part<uikit::UILabel>(r, "OffTime");
+  m_portrait = qvui::Part<uikit::UISprite>(r, "Default/HeadIcon", kOwner);
+  m_friendNameLabel = qvui::Part<uikit::UILabel>(r, "Name", kOwner);
+  m_vipNumLabel = qvui::Part<uikit::UILabel>(r, "Vip", kOwner);
+  m_friendLevelLabel = qvui::Part<uikit::UILabel>(r, "Level", kOwner);
+  m_friendFightLabel = qvui::Part<uikit::UILabel>(r, "Fight", kOwner);
+  m_offTimeLabel = qvui::Part<uikit::UILabel>(r, "OffTime", kOwner);
   m_defaultBtnGroup = r->Find("Default");
   m_phyPowerBtnGroup = r->Find("PhyPower");
   m_deleteBtnGroup = r->Find("Delete");
   m_sendPhyBtn = r->Find("PhyPower/SendBtn");
   m_getPhyBtn = r->Find("PhyPower/GetBtn");
-  m_sendPhyLabel = Part<uikit::UILabel>(r, "PhyPower/SendBtn/Label");
-  m_getPhyLabel = Part<uikit::UILabel>(r, "PhyPower/GetBtn/Label");
-  m_sendPhyBtnSpriteBg = Part<uikit::UISprite>(r, "PhyPower/SendBtn/Bg");
-  m_sendPhyBtnSpriteSmall = Part<uikit::UISprite>(r, "PhyPower/SendBtn/Small");
-  m_getPhyBtnSpriteBg = Part<uikit::UISprite>(r, "PhyPower/GetBtn/Bg");
-  m_getPhyBtnSpriteSmall = Part<uikit::UISprite>(r, "PhyPower/GetBtn/Small");
+  m_sendPhyLabel = qvui::Part<uikit::UILabel>(r, "PhyPower/SendBtn/Label", kOwner);
+  m_getPhyLabel = qvui::Part<uikit::UILabel>(r, "PhyPower/GetBtn/Label", kOwner);
+  m_sendPhyBtnSpriteBg = qvui::Part<uikit::UISprite>(r, "PhyPower/SendBtn/Bg", kOwner);
+  m_sendPhyBtnSpriteSmall = qvui::Part<uikit::UISprite>(r, "PhyPower/SendBtn/Small", kOwner);
+  m_getPhyBtnSpriteBg = qvui::Part<uikit::UISprite>(r, "PhyPower/GetBtn/Bg", kOwner);
+  m_getPhyBtnSpriteSmall = qvui::Part<uikit::UISprite>(r, "PhyPower/GetBtn/Small", kOwner);
   Bind(r, "Delete/DeleteBtn", [this] { DeleteFriends(); });
   Bind(r, "PhyPower/SendBtn", [this] { SendFriendPhyPower(); });
   Bind(r, "PhyPower/GetBtn", [this] { GetFriendPhyPower(); });
@@ -224,7 +222,7 @@ void QVFriendItem::SendFriendNumListen() {
 
 void QVFriendRequestRow::BindCommon() {
   engine::GameObject* r = gameObject();
-  m_portrait = Part<uikit::UISprite>(r, "Portrait");
+  m_portrait = qvui::Part<uikit::UISprite>(r, "Portrait", kOwner);
   Bind(r, "Portrait", [this] { SendIdGetInfo(); });
   Bind(r, "CheckBtn", [this] { CheckListen(); });
 }

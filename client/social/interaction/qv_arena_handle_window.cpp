@@ -6,6 +6,7 @@
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
@@ -13,10 +14,6 @@
 namespace {
 constexpr int32_t kLevelCap = 100;
 
-template <class T>
-engine::Handle<T> Part(engine::GameObject* root, const char* path) {
-  return social_ui::Part<T>(root, path, "QVArenaHandleWindow");
-}
 std::string Text(const engine::Handle<uikit::UIInput>& in) { return in ? in->value() : std::string(); }
 void SetText(const engine::Handle<uikit::UIInput>& in, std::string text) {
   if (in) in->set_value(std::move(text));
@@ -50,15 +47,15 @@ void QVArenaHandleWindow::Awake() {
   createGroup = r->Find("Panel/CreateGroup");
   searchGroup = r->Find("Panel/SearchGroup");
   enterGroup = r->Find("Panel/EnterGroup");
-  titleLabel = Part<uikit::UILabel>(r, "Panel/Title");
-  inputTIpsLabel = Part<uikit::UILabel>(r, "Panel/EnterGroup/Tips");
-  minLevelInput = Part<uikit::UIInput>(r, "Panel/CreateGroup/MinLevel");
-  maxLevelInput = Part<uikit::UIInput>(r, "Panel/CreateGroup/MaxLevel");
-  passwordInput = Part<uikit::UIInput>(r, "Panel/CreateGroup/Password");
-  arenaNameInput = Part<uikit::UIInput>(r, "Panel/CreateGroup/Name");
-  searchNumberInput = Part<uikit::UIInput>(r, "Panel/SearchGroup/Number");
-  enterNumberInput = Part<uikit::UIInput>(r, "Panel/EnterGroup/Number");
-  enterPasswordInput = Part<uikit::UIInput>(r, "Panel/EnterGroup/Password");
+  titleLabel = qvui::Part<uikit::UILabel>(r, "Panel/Title", "QVArenaHandleWindow");
+  inputTIpsLabel = qvui::Part<uikit::UILabel>(r, "Panel/EnterGroup/Tips", "QVArenaHandleWindow");
+  minLevelInput = qvui::Part<uikit::UIInput>(r, "Panel/CreateGroup/MinLevel", "QVArenaHandleWindow");
+  maxLevelInput = qvui::Part<uikit::UIInput>(r, "Panel/CreateGroup/MaxLevel", "QVArenaHandleWindow");
+  passwordInput = qvui::Part<uikit::UIInput>(r, "Panel/CreateGroup/Password", "QVArenaHandleWindow");
+  arenaNameInput = qvui::Part<uikit::UIInput>(r, "Panel/CreateGroup/Name", "QVArenaHandleWindow");
+  searchNumberInput = qvui::Part<uikit::UIInput>(r, "Panel/SearchGroup/Number", "QVArenaHandleWindow");
+  enterNumberInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Number", "QVArenaHandleWindow");
+  enterPasswordInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Password", "QVArenaHandleWindow");
   auto bind = [r](const char* path, std::function<void()> fn) {
     social_ui::Bind(r, path, "QVArenaHandleWindow", std::move(fn));
   };

@@ -4,24 +4,19 @@
 #include <limits>
 
 #include "client/pvp/realtime/qv_real_pvp_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
 
 namespace {
-
-template <class T>
-engine::Handle<T> WidgetAt(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
-}
 
 engine::GameObject* ChildOf(engine::GameObject* root, const char* path) { return root ? root->Find(path) : nullptr; }
 
 }  // namespace
 
 LevelIconFrame::LevelIconFrame(engine::GameObject* node) : m_SelfTrans(node) {
-  m_LevelIcon = WidgetAt<uikit::UISprite>(node, "Sprite_Icon");
-  m_LevelName = WidgetAt<uikit::UISprite>(node, "Sprite_Name");
+  m_LevelIcon = qvui::Part<uikit::UISprite>(node, "Sprite_Icon");
+  m_LevelName = qvui::Part<uikit::UISprite>(node, "Sprite_Name");
   if (!node) engine::Debug::LogWarning("LevelIconFrame: no badge node");
 }
 
@@ -35,8 +30,8 @@ void LevelIconFrame::F_SetInfo(const std::string& strIcon, const std::string& st
 
 LevelInfoFrame::LevelInfoFrame(engine::GameObject* node)
     : m_CurrentLevel(ChildOf(node, "CurrentLevel")), m_NextLevel(ChildOf(node, "NextLevel")), m_SelfObj(node) {
-  m_FightScore = WidgetAt<uikit::UILabel>(node, "Info/Label_FightScore");
-  m_RoyalScore = WidgetAt<uikit::UILabel>(node, "Info/Label_RoyalScore");
+  m_FightScore = qvui::Part<uikit::UILabel>(node, "Info/Label_FightScore");
+  m_RoyalScore = qvui::Part<uikit::UILabel>(node, "Info/Label_RoyalScore");
   m_InfoTrans = ChildOf(node, "Info");
 }
 

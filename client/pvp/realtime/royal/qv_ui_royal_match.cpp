@@ -10,6 +10,7 @@
 #include "client/pvp/realtime/royal/qv_royal_lobby_rules.h"
 #include "client/ui/formationinfo.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/localization.h"
@@ -20,16 +21,6 @@
 namespace {
 
 constexpr const char* kOwner = "QVUIRoyalMatch";
-
-template <class W>
-W* WidgetAt(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root ? root->Find(path) : nullptr;
-  if (!go) {
-    engine::Debug::LogWarning(fmt::format("{}: the board has no \"{}\"", kOwner, path));
-    return nullptr;
-  }
-  return go->GetComponent<W>();
-}
 
 engine::GameObject* NodeAt(engine::GameObject* root, const std::string& path) {
   engine::GameObject* go = root ? root->Find(path) : nullptr;
@@ -50,16 +41,16 @@ void SetActive(engine::GameObject* go, bool on) {
 }  // namespace
 
 QVUIRoyalMatch::QVUIRoyalMatch(engine::GameObject* board) : m_selfObj(board) {
-  m_playerIcon = WidgetAt<uikit::UISprite>(board, "Player/Sprite_player");
-  m_dan = WidgetAt<uikit::UITexture>(board, "Player/Sprite_dan");
-  m_playerName = WidgetAt<uikit::UILabel>(board, "Player/Label_name");
-  m_matchTipsLabel = WidgetAt<uikit::UILabel>(board, "Player/Label_Tips");
-  m_serverLabel = WidgetAt<uikit::UILabel>(board, "Player/Info/Label_server");
-  m_rankingLabel = WidgetAt<uikit::UILabel>(board, "Player/Info/Label_ranking");
-  m_intergralLabel = WidgetAt<uikit::UILabel>(board, "Player/Info/Label_integral");
-  m_bg_0 = WidgetAt<uikit::UISprite>(board, "bg/Sprite_bg");
-  m_bg_1 = WidgetAt<uikit::UISprite>(board, "bg/Sprite_bg (1)");
-  m_bg_2 = WidgetAt<uikit::UISprite>(board, "bg/Sprite_bg (2)");
+  m_playerIcon = qvui::Get<uikit::UISprite>(board, "Player/Sprite_player", kOwner);
+  m_dan = qvui::Get<uikit::UITexture>(board, "Player/Sprite_dan", kOwner);
+  m_playerName = qvui::Get<uikit::UILabel>(board, "Player/Label_name", kOwner);
+  m_matchTipsLabel = qvui::Get<uikit::UILabel>(board, "Player/Label_Tips", kOwner);
+  m_serverLabel = qvui::Get<uikit::UILabel>(board, "Player/Info/Label_server", kOwner);
+  m_rankingLabel = qvui::Get<uikit::UILabel>(board, "Player/Info/Label_ranking", kOwner);
+  m_intergralLabel = qvui::Get<uikit::UILabel>(board, "Player/Info/Label_integral", kOwner);
+  m_bg_0 = qvui::Get<uikit::UISprite>(board, "bg/Sprite_bg", kOwner);
+  m_bg_1 = qvui::Get<uikit::UISprite>(board, "bg/Sprite_bg (1)", kOwner);
+  m_bg_2 = qvui::Get<uikit::UISprite>(board, "bg/Sprite_bg (2)", kOwner);
   for (int i = 0; i < kPlaces; ++i) {
     m_vxPos[static_cast<size_t>(i)] = NodeAt(board, fmt::format("VX/Entity_{}/Icon", i));
     m_matchIconTips[static_cast<size_t>(i)] = NodeAt(board, fmt::format("VX/Entity_{}/Sprite_Tips", i));

@@ -7,6 +7,7 @@
 #include "client/battle/qv_character_entity.h"
 #include "client/core/qv_macro.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -18,12 +19,6 @@ using events::Messenger;
 engine::Handle<QVUIRoyalRank>& Current() {
   static engine::Handle<QVUIRoyalRank> current;
   return current;
-}
-
-template <class T>
-engine::Handle<T> WidgetAt(engine::GameObject* root, const std::string& path) {
-  engine::GameObject* go = root->Find(path);
-  return engine::Handle<T>(go ? go->GetComponent<T>() : nullptr);
 }
 
 }  // namespace
@@ -50,9 +45,9 @@ void QVUIRoyalRank::Awake() {
   engine::GameObject* self = gameObject();
   for (int seat = 1; seat <= kSeats; ++seat) {
     const std::string node = "Sprite_" + std::to_string(seat);
-    m_RankDic[seat] = WidgetAt<uikit::UILabel>(self, node + "/Label");
-    m_RankBGDic[seat] = WidgetAt<uikit::UISprite>(self, node);
-    m_RankTBGDic[seat] = WidgetAt<uikit::UITexture>(self, node + "/Texture");
+    m_RankDic[seat] = qvui::Part<uikit::UILabel>(self, node + "/Label");
+    m_RankBGDic[seat] = qvui::Part<uikit::UISprite>(self, node);
+    m_RankTBGDic[seat] = qvui::Part<uikit::UITexture>(self, node + "/Texture");
     if (!m_RankTBGDic[seat]) engine::Debug::LogWarning("QVUIRoyalRank: no marker at " + node + "/Texture");
   }
   // A copy of the board finds its own nodes, never the original's.
