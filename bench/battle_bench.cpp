@@ -10,8 +10,9 @@
 // The counters give the cost of a battle: heap allocations (the counting
 // operator new of bench/heap_count.cpp), engine objects made and destroyed,
 // components added, routines and timed calls started, broadcasts, frames
-// run and frames the clocks moved through, and log lines made, each per
-// battle.
+// run and frames the clocks moved through, log lines made, and the engine
+// file layer's disk look-ups and opens (kept file answers make them zero),
+// each per battle.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 
 #include "app/battle_run/battle_run.h"
 #include "bench/heap_count.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -33,12 +35,14 @@ struct Totals {
   engine::EngineCounters engine;
   std::uint64_t broadcasts = 0;
   std::int64_t logLines = 0;
+  std::uint64_t diskAccesses = 0;
 };
 
 std::int64_t g_logLines = 0;
 
 Totals Now() {
-  return {bench_heap::Allocations(), engine::Engine::Counters(), events::Messenger::BroadcastCount(), g_logLines};
+  return {bench_heap::Allocations(), engine::Engine::Counters(), events::Messenger::BroadcastCount(), g_logLines,
+          engine::FileAnswers::DiskAccesses()};
 }
 
 void ReportPerBattle(benchmark::State& state, const Totals& a, const Totals& b, std::int64_t battles) {
@@ -54,6 +58,7 @@ void ReportPerBattle(benchmark::State& state, const Totals& a, const Totals& b, 
   state.counters["frames"] = per(static_cast<double>(b.engine.frames - a.engine.frames));
   state.counters["frames_skipped"] = per(static_cast<double>(b.engine.framesSkipped - a.engine.framesSkipped));
   state.counters["log_lines"] = per(static_cast<double>(b.logLines - a.logLines));
+  state.counters["disk_accesses"] = per(static_cast<double>(b.diskAccesses - a.diskAccesses));
 }
 
 void RunBattles(benchmark::State& state, float clipSeconds, int frameRate) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,7 +19,9 @@
 #include "platform/events/messenger.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -119,6 +122,39 @@ TEST_F(WholeBattle, PacingAndRepetitionDoNotChangeTheRules) {
   const battle_sim::Result otherSeed = battle_sim::Run(options);
   ASSERT_TRUE(otherSeed.finished);
   EXPECT_NE(slow.transcript, otherSeed.transcript);
+}
+
+// The sample lacks the battle's effects and some of its models. The first
+// battle after the answers were dropped asks the disk and logs each missing
+// asset; the next battle in the process asks the disk nothing and logs no
+// missing asset again.
+TEST_F(WholeBattle, ASecondBattleAsksTheDiskNothingAndLogsNoMissingAssetAgain) {
+  battle_sim::Options options = SmallBattle();
+  options.levelId = 10104;
+  options.team = {{1001, 9}, {1004, 9}, {1005, 9}};
+  engine::Resources::ForgetLookups();
+  struct Played {
+    std::uint64_t diskAccesses;
+    std::vector<std::string> warnings;
+  };
+  auto play = [&] {
+    engine::LogCapture log;
+    const std::uint64_t before = engine::FileAnswers::DiskAccesses();
+    EXPECT_TRUE(battle_sim::Run(options).finished);
+    Played played{engine::FileAnswers::DiskAccesses() - before, {}};
+    for (const engine::LogRecord& r : log.Records())
+      if (r.level != engine::LogLevel::Info) played.warnings.push_back(r.text);
+    return played;
+  };
+  const Played first = play();
+  EXPECT_GT(first.diskAccesses, 0u);
+  EXPECT_TRUE(std::ranges::any_of(first.warnings,
+                                  [](const std::string& line) { return line.starts_with("Faint effect missing, skipped: Effects/"); }))
+      << Joined(first.warnings);
+  options.seed = 8;
+  const Played second = play();
+  EXPECT_EQ(second.diskAccesses, 0u);
+  EXPECT_EQ(Joined(second.warnings), "");
 }
 
 TEST_F(WholeBattle, TheGameServerReceivesTheLevelResult) {

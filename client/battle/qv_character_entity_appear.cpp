@@ -18,6 +18,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/ui/qv_waiting_window.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -36,7 +37,7 @@ constexpr const char* kThrowSound = "VX_SE_Petball_Throw";
 engine::GameObject* CreateEffectUnder(const std::string& path, engine::GameObject* parent) {
   engine::GameObject* original = path.empty() ? nullptr : engine::Resources::Load(path);
   if (!original) {
-    engine::Debug::LogWarning("Battle effect missing, skipped: " + path);
+    engine::FileAnswers::LogMissing(engine::LogLevel::Warning, "Battle effect missing, skipped: " + path);
     return nullptr;
   }
   engine::GameObject* effect = engine::Instantiate(original, parent);

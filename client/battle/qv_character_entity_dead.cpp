@@ -15,6 +15,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -118,7 +119,7 @@ engine::Routine QVCharacterEntity::DeadAndRemoveThePortrait() {
     effect->SetActive(true);
     QVGOKillSelf::Create(effect, 2.0f);
   } else {
-    engine::Debug::LogWarning("Faint effect missing, skipped: " + std::string(path));
+    engine::FileAnswers::LogMissing(engine::LogLevel::Warning, "Faint effect missing, skipped: " + std::string(path));
   }
   QVGameUtils::ShowBattleTipsMade([this] { return DepartureTip(); }, nullptr);
   co_await engine::WaitForSeconds(0.5f);

@@ -12,6 +12,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/asset_bundle.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scheduler.h"
@@ -104,9 +105,7 @@ QVAtlasResMgr::Environment QVAtlasResMgr::DefaultEnvironment() {
   Environment env;
   env.getFilePath = [](const std::string& name) {
     std::string downloaded = engine::Application::persistentDataPath() + name;
-    std::error_code ec;
-    if (!engine::Application::persistentDataPath().empty() && std::filesystem::exists(downloaded, ec))
-      return downloaded;
+    if (!engine::Application::persistentDataPath().empty() && engine::Resources::IsFile(downloaded)) return downloaded;
     return engine::Application::streamingAssetsPath() + name;
   };
   env.loadBundleAsset = [](const std::string& path, const std::string& asset) {
@@ -228,6 +227,7 @@ void QVAtlasResMgr::DeleteAllExternalAtlases() {
     std::error_code ec;
     std::filesystem::remove(path, ec);
   }
+  engine::FileAnswers::NoteFilesWritten();
 }
 
 uikit::UIAtlas* QVAtlasResMgr::GetCharacterPortraitAtlas(const std::string& spriteName, int isFlash,

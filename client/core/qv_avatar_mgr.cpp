@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -40,18 +39,6 @@ std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& path) {
 }
 
 bool IsFakeModel() { return Env().isFakeModel && Env().isFakeModel(); }
-
-// A missing model is logged once, till files are written (it may come with
-// a download).
-void LogMissingModel(const std::string& path) {
-  static auto* logged = new std::unordered_set<std::string>();
-  static std::uint64_t generation = 0;
-  if (generation != engine::FileAnswers::Generation()) {
-    logged->clear();
-    generation = engine::FileAnswers::Generation();
-  }
-  if (logged->insert(path).second) engine::Debug::LogError("Create Avatar Failed, not existing, path=" + path);
-}
 
 std::optional<QVAvatarMgr::Species> LocalCharacter(int speciesId) {
   return Env().getLocalCharacter ? Env().getLocalCharacter(speciesId) : std::nullopt;
@@ -101,7 +88,8 @@ engine::GameObject* QVAvatarMgr::CreateAvatar(const std::string& modelName, int 
     path = ModelBundlePath(modelName);
     auto bundle = LoadAssetBundle(path);
     if (!bundle) {
-      LogMissingModel(path);
+      // Once while the miss is kept (the model may come with a download).
+      engine::FileAnswers::LogMissing(engine::LogLevel::Error, "Create Avatar Failed, not existing, path=" + path);
       events::Messenger::Broadcast<std::string>(QVMacro::CREATE_AVATAR_FAIL, path);
       if (retry) bundle = LoadAssetBundle(path);
       if (!bundle && modelName.find("_eye") == std::string::npos && modelName.find("_body") == std::string::npos)

@@ -186,7 +186,7 @@ TEST_F(QVAvatarMgrTest, MissingModelsFallBackUnlessTheyAreParts) {
   }
 
   // Without the fallback: none, no crash.
-  fs::remove(ModelFile(env_.fallbackModelName));
+  RemoveFile(ModelFile(env_.fallbackModelName));
   mgr_->ClearAvatarABList();
   EXPECT_EQ(mgr_->CreateAvatar("Ghost", 0), nullptr);
   EXPECT_EQ(mgr_->CreateAvatar(99), nullptr) << "a species without a row asks for the empty name";
@@ -218,7 +218,7 @@ TEST_F(QVAvatarMgrTest, MissingModelsAreLookedForOnceUntilFilesAreWritten) {
   EXPECT_NE(mgr_->CreateAvatar("Zibble", 0), nullptr);
   EXPECT_EQ(failures_.size(), 3u);
 
-  std::filesystem::remove(ModelFile("Zibble"));
+  RemoveFile(ModelFile("Zibble"));
   EXPECT_EQ(QVAvatarMgr::ModelBundlePath("Zibble"), packaged);
 }
 

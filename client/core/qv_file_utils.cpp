@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <utility>
 
 #include "client/core/qv_app_manager.h"
@@ -56,7 +55,7 @@ const QVTableKeys& QVFileUtils::TableKeys() { return Keys(); }
 
 std::string QVFileUtils::GetFilePath(std::string_view fileName, std::string_view, bool) {
   // Each answer is built in one string (asked for every model a battle
-  // makes); a miss in the data folder is kept until files are written there.
+  // makes); the data folder's answer is kept until files are written there.
   std::string path = QVAppManager::GetDataPath();
   if (QVAppManager::IsApCheck() && fileName.find("RC2") != std::string_view::npos)
     path += ReplaceAll(std::string(fileName), "RC2", "RC3");
@@ -243,6 +242,5 @@ std::optional<QVFileTexture> QVFileUtils::CreateInnerTextureFromFile(std::string
 }
 
 bool QVFileUtils::IsTextureFileExist(std::string_view fileName) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(GetTextureFilePath(fileName), ec);
+  return engine::Resources::IsFile(GetTextureFilePath(fileName));
 }

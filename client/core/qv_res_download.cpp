@@ -128,7 +128,9 @@ bool DownloadMgr::RemovePackageFile(const std::string& file) const {
     return false;
   }
   std::error_code ec;
-  return fs::remove(path, ec);
+  const bool removed = fs::remove(path, ec);
+  if (removed) engine::FileAnswers::NoteFilesWritten();
+  return removed;
 }
 
 bool DownloadMgr::ShouldStop() const { return stop_ || mStaForceToQuit; }

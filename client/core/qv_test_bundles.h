@@ -63,6 +63,11 @@ class BundleFolders : public ::testing::Test {
     ASSERT_TRUE(zip.WriteTo(file, &error)) << error;
     engine::FileAnswers::NoteFilesWritten();  // as a download that lands it
   }
+  // Removed as the game's own clean-up removes a file: it says so.
+  static void RemoveFile(const std::filesystem::path& file) {
+    std::filesystem::remove(file);
+    engine::FileAnswers::NoteFilesWritten();
+  }
   static void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;

@@ -8,6 +8,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_model_parts.h"
 #include "client/core/qv_utils.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -122,7 +123,7 @@ engine::Routine ResourceMgr::LoadAllBundleManifest() {
 std::string ResourceMgr::GetBundlePath(std::string_view name, bool toLower) {
   const std::string file = mAssetBundlePath + (toLower ? Lower(name) : std::string(name));
   const std::string pathA = QVAppManager::GetDataPath() + file;
-  if (engine::Resources::IsFile(pathA)) return pathA;  // a miss is kept till files are written
+  if (engine::Resources::IsFile(pathA)) return pathA;  // the answer is kept till files are written
   return QVAppManager::GetInnerDataPath() + "!assets" + file;
 }
 
@@ -304,7 +305,7 @@ engine::GameObject* ResourceMgr::CreatePackaged(std::string_view path, std::stri
   QVModelUtils::EnsureComponentKinds();
   engine::GameObject* original = engine::Resources::Load(path);
   if (!original) {
-    if (!missingError.empty()) engine::Debug::LogError(missingError);
+    if (!missingError.empty()) engine::FileAnswers::LogMissing(engine::LogLevel::Error, missingError);
     return nullptr;
   }
   return engine::Instantiate(original);
@@ -358,6 +359,7 @@ void ResourceMgr::DeleteOutSideBundle() {
     return;
   }
   std::filesystem::remove_all(folder, ec);
+  engine::FileAnswers::NoteFilesWritten();
   if (ec) engine::Debug::LogError("DeleteOutSideBundle: " + folder.string() + ": " + ec.message());
 }
 

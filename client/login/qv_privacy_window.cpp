@@ -1,6 +1,5 @@
 #include "client/login/qv_privacy_window.h"
 
-#include <filesystem>
 
 #include "client/core/qv_file_utils.h"
 #include "client/login/qv_login_labels.h"
@@ -63,8 +62,7 @@ void QVPrivacyWindow::ShowText(const std::string& file0, const std::string& file
   const std::string& file = QVPlatformDataMgr::SharedInstance()->GetPrivacyType() == 0 ? file0 : fileOther;
   // Only a plain file counts (a downloaded copy); a packaged one does not.
   std::optional<std::string> text;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(QVFileUtils::GetFilePath(file), ec))
+  if (engine::Resources::IsFile(QVFileUtils::GetFilePath(file)))
     text = QVFileUtils::ReadXmlFile(std::string_view(file), false);
   SetLabel(gameObject()->Find("Camera/Panel/ScrollView/TipsLb"), text.value_or(fallback));
   SetLabel(gameObject()->Find("Camera/Panel/TitleLb"), uikit::Localization::Get(titleKey));

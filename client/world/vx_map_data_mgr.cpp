@@ -43,9 +43,8 @@ std::optional<VxLocalMap> VxMapDataMgr::ReadBpMapInfo(std::string_view mapname) 
   }
   const std::string relative = MapFilePath(mapname);
   // Maps count only in the downloaded folder, never in the package.
-  std::error_code ec;
   const fs::path file = fs::path(QVAppManager::GetDataPath() + relative);
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  if (!engine::Resources::IsFile(file)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/file_answers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/zip/zip_archive.h"
@@ -59,9 +60,7 @@ namespace {
 struct Registry {
   std::map<std::string, std::weak_ptr<detail::BundleData>> open;
   std::set<std::string> opening;  // guards against dependency cycles
-  // Bundle paths whose file is not there (logged when found missing).
-  std::set<std::string, std::less<>> missing;
-  std::uint64_t missingGeneration = 0;  // of the file look-ups
+  std::uint64_t imagesGeneration = 0;  // of the file look-ups
   // Bundle files read, by path as asked for (see BundleImage).
   std::map<std::string, std::shared_ptr<detail::BundleImage>, std::less<>> images;
   size_t imageBytes = 0;
@@ -80,9 +79,17 @@ Registry& TheRegistry() {
 }
 
 std::string Normalise(const fs::path& file) {
+  FileAnswers::NoteDiskAccess();
   std::error_code ec;
   fs::path p = fs::weakly_canonical(file, ec);
   return (ec ? file.lexically_normal() : p).string();
+}
+
+std::unique_ptr<qvzip::ZipArchive> OpenFile(const fs::path& file, std::string* error) {
+  FileAnswers::NoteDiskAccess();
+  auto zip = qvzip::ZipArchive::Open(file, error);
+  if (zip) ++TheRegistry().filesRead;
+  return zip;
 }
 
 const std::pair<AssetKind, std::string>* FindAsset(const detail::BundleData& d,
@@ -236,20 +243,23 @@ AssetBundle::~AssetBundle() { Unload(false); }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
   Registry& reg = TheRegistry();
-  if (reg.missingGeneration != detail::LookupGeneration()) {
-    reg.missing.clear();
+  if (reg.imagesGeneration != detail::LookupGeneration()) {
     reg.images.clear();
     reg.imageBytes = 0;
-    reg.missingGeneration = detail::LookupGeneration();
+    reg.imagesGeneration = detail::LookupGeneration();
   }
-  // A kept miss was logged when it was found.
-  if (reg.missing.contains(path)) return nullptr;
   const fs::path file = Resources::FileOf(path);
   std::shared_ptr<detail::BundleImage> image;
   if (auto it = reg.images.find(path); it != reg.images.end()) image = it->second;
+  // The file's answer is kept: a missing bundle costs no look-up after the
+  // first and is logged then.
+  if (!image && !Resources::IsFile(file)) {
+    FileAnswers::LogMissing(LogLevel::Error, fmt::format("AssetBundle '{}': no such file", std::string(path)));
+    return nullptr;
+  }
   // Normalising asks the file system about every part of the path: done
   // first only when a bundle open or opening could match, else once the
-  // file opened (a missing file costs one look-up).
+  // file opened.
   std::string key = image ? image->key : std::string();
   if (!reg.open.empty() || !reg.opening.empty()) {
     if (key.empty()) key = Normalise(file);
@@ -271,13 +281,11 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
     data->dependencyNames = image->dependencyNames;
   } else {
     std::string error;
-    auto zip = qvzip::ZipArchive::Open(file, &error);
+    auto zip = OpenFile(file, &error);
     if (!zip) {
       Debug::LogError(fmt::format("AssetBundle '{}': {}", std::string(path), error));
-      if (!Resources::IsFile(file)) reg.missing.emplace(path);
       return nullptr;
     }
-    ++reg.filesRead;
     if (key.empty()) key = Normalise(file);
     data->key = key;
     data->name = file.filename().string();
@@ -347,12 +355,11 @@ std::optional<std::string> ReadEntry(detail::BundleData& d, const std::string& e
     if (auto it = image->entries.find(entry); it != image->entries.end()) return it->second;
   std::string error;
   if (!d.zip) {
-    d.zip = qvzip::ZipArchive::Open(d.file, &error);
+    d.zip = OpenFile(d.file, &error);
     if (!d.zip) {
       Debug::LogError(fmt::format("AssetBundle '{}': asset '{}': {}", d.name, asset, error));
       return std::nullopt;
     }
-    ++TheRegistry().filesRead;
   }
   std::optional<std::string> bytes = d.zip->Read(entry, &error);
   if (!bytes) {

@@ -83,7 +83,8 @@ class AssetBundle {
  public:
   // Opens the bundle file (a path, or the packaged form resources.h reads)
   // and its dependencies, synchronously. nullptr after a logged error naming
-  // the bundle when it is missing (logged once: the miss is kept) or corrupt.
+  // the bundle when it is missing (logged once while the miss is kept:
+  // FileAnswers) or corrupt.
   // A dependency that cannot be opened is logged and left out.
   static std::shared_ptr<AssetBundle> LoadFromFile(std::string_view path);
   ~AssetBundle();  // Unload(false) if still loaded

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/engine/application.h"
@@ -265,7 +266,7 @@ TEST_F(ResourceFolders, AnEntryInflatingPastItsDeclaredSizeIsRefused) {
 
 // Answers about the package's files are kept, misses too (nothing writes
 // there while the game runs); in the data folder, which downloads fill,
-// misses are kept until files are written there. A missing bundle is logged
+// answers are kept until files are written there. A missing bundle is logged
 // when it is found missing, not again for its kept miss. ForgetLookups or
 // another package folder drops them.
 TEST_F(ResourceFolders, PackageAnswersAreKeptDataFolderMissesUntilFilesAreWritten) {
@@ -299,7 +300,9 @@ TEST_F(ResourceFolders, PackageAnswersAreKeptDataFolderMissesUntilFilesAreWritte
   EXPECT_EQ(Resources::Locate("Xml/late.txt"), data_ / "Xml/late.txt");
   EXPECT_FALSE(Resources::IsFile(package_ / "Xml/kept.txt")) << "missed before it was written: kept";
   fs::remove(data_ / "Xml/late.txt");
-  EXPECT_EQ(Resources::Locate("Xml/late.txt"), package_ / "Xml/late.txt") << "a found file is asked afresh";
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), data_ / "Xml/late.txt") << "a found file is kept too";
+  FileAnswers::NoteFilesWritten();
+  EXPECT_EQ(Resources::Locate("Xml/late.txt"), package_ / "Xml/late.txt");
 
   // Another package folder: the kept answers go.
   const fs::path other = root_ / "other";
@@ -345,6 +348,76 @@ TEST_F(ResourceFolders, ResetKeepingPackageKeepsItsAnswers) {
     EXPECT_EQ(Application::persistentDataPath(), defaultData);
     EXPECT_EQ(Resources::IsFile(file), c.newFileSeen);
   }
+}
+
+// A file answer is asked of the disk once; a change of its folder, or files
+// written into the data folder, makes the next ask look again: a file added
+// after the change is found, one removed is gone.
+TEST_F(ResourceFolders, KeptAnswersGoWithAChangeOfTheirFolder) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  auto movedAndBack = [&](void (*set)(std::string), const fs::path& home) {
+    return [=] {
+      set(elsewhere.string());
+      set(home.string());
+    };
+  };
+  struct Case {
+    const char* name;
+    bool inPackage;
+    std::function<void()> change;
+    bool forgets;
+  };
+  const Case cases[] = {
+      {"data folder, files written", false, [] { FileAnswers::NoteFilesWritten(); }, true},
+      {"data folder, moved and back", false, movedAndBack(&Application::set_persistentDataPath, data_), true},
+      {"data folder, forgotten", false, [] { Resources::ForgetLookups(); }, true},
+      {"package, files written", true, [] { FileAnswers::NoteFilesWritten(); }, false},
+      {"package, moved and back", true, movedAndBack(&Application::set_streamingAssetsPath, package_), true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = c.inPackage ? package_ : data_;
+    const fs::path added = folder / ("Xml/added" + std::to_string(n) + ".txt");
+    const fs::path removed = folder / ("Xml/removed" + std::to_string(n++) + ".txt");
+    Write(removed, "r");
+    EXPECT_FALSE(Resources::IsFile(added));
+    EXPECT_TRUE(Resources::IsFile(removed));
+    Write(added, "a");
+    fs::remove(removed);
+    const std::uint64_t before = FileAnswers::DiskAccesses();
+    EXPECT_FALSE(Resources::IsFile(added));
+    EXPECT_TRUE(Resources::IsFile(removed));
+    EXPECT_EQ(FileAnswers::DiskAccesses() - before, 0u) << "kept answers ask nothing";
+    c.change();
+    EXPECT_EQ(Resources::IsFile(added), c.forgets);
+    EXPECT_EQ(Resources::IsFile(removed), !c.forgets);
+  }
+}
+
+// A missing asset is logged when it is found missing; again only once the
+// kept answers were dropped.
+TEST_F(ResourceFolders, AMissingAssetIsLoggedOnceWhileItsMissIsKept) {
+  const std::string bundle = (data_ / "AssetBundles/Characters/absent.ab").string();
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(AssetBundle::LoadFromFile(bundle), nullptr);
+    FileAnswers::LogMissing(LogLevel::Warning, "Effect missing: Effects/Spark");
+  }
+  FileAnswers::LogMissing(LogLevel::Warning, "Effect missing: Effects/Glow");
+  const std::string once = "AssetBundle '" + bundle + "': no such file\nEffect missing: Effects/Spark\nEffect missing: Effects/Glow\n";
+  auto lines = [&] {
+    std::string text;
+    for (const LogRecord& r : log.Records()) text += r.text + "\n";
+    return text;
+  };
+  EXPECT_EQ(lines(), once);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  FileAnswers::NoteFilesWritten();
+  log.Clear();
+  EXPECT_EQ(AssetBundle::LoadFromFile(bundle), nullptr);
+  FileAnswers::LogMissing(LogLevel::Warning, "Effect missing: Effects/Spark");
+  EXPECT_EQ(lines(), "AssetBundle '" + bundle + "': no such file\nEffect missing: Effects/Spark\n");
 }
 
 TEST(AssetBundleManifestTest, AllDependenciesDepthFirstEachOnce) {

@@ -7,13 +7,15 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/application.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/layout.h"
+#include "platform/engine/log.h"
 
 namespace engine {
 
@@ -37,6 +39,7 @@ Cache& TheCache() {
 struct FileLookups {
   std::mutex mutex;
   std::unordered_map<std::string, bool> isFile;
+  std::unordered_set<std::string> reported;  // LogMissing
 };
 
 FileLookups& Lookups() {
@@ -45,6 +48,7 @@ FileLookups& Lookups() {
 }
 
 std::atomic<std::uint64_t> g_lookupGeneration{0};
+std::atomic<std::uint64_t> g_diskAccesses{0};
 
 GameObject* Holder() {
   Cache& c = TheCache();
@@ -70,7 +74,8 @@ bool HasParentStep(std::string_view path) {
 
 bool InPackageFolder(const std::string& name) {
   const std::string& root = Application::streamingAssetsPath();
-  // Relative paths move with the working folder: never kept.
+  // A relative path is never the package's: its answers go with the data
+  // folder's.
   return !root.empty() && root.front() == '/' && name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 &&
          (name[root.size()] == '/' || root.back() == '/');
 }
@@ -83,13 +88,10 @@ bool IsFileAt(const std::string& file) {
   }
   const std::uint64_t generation = g_lookupGeneration.load();
   const bool found = Resources::IsRegularFile(file);
-  // Outside the package only misses are kept: a file there may be replaced
-  // or removed, but one that is missing stays missing until files are
-  // written (NoteFilesWritten).
-  if (!found || InPackageFolder(file)) {
-    std::lock_guard lock(lookups.mutex);
-    if (generation == g_lookupGeneration.load()) lookups.isFile.emplace(file, found);
-  }
+  // Kept until files are written or removed (NoteFilesWritten) or a folder
+  // moves; an answer asked while they were dropped is not kept.
+  std::lock_guard lock(lookups.mutex);
+  if (generation == g_lookupGeneration.load()) lookups.isFile.emplace(file, found);
   return found;
 }
 
@@ -128,6 +130,7 @@ std::optional<fs::path> Resources::Locate(std::string_view relative) {
 bool Resources::IsFile(const fs::path& file) { return IsFileAt(file.native()); }
 
 bool Resources::IsRegularFile(const std::string& file) {
+  FileAnswers::NoteDiskAccess();
   struct stat info;
   return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -139,6 +142,7 @@ void FileAnswers::NoteFilesWritten() {
   FileLookups& lookups = Lookups();
   std::lock_guard lock(lookups.mutex);
   std::erase_if(lookups.isFile, [](const auto& entry) { return !InPackageFolder(entry.first); });
+  lookups.reported.clear();  // a name may now be found in the data folder
   ++g_lookupGeneration;
 }
 
@@ -146,8 +150,22 @@ void Resources::ForgetLookups() {
   FileLookups& lookups = Lookups();
   std::lock_guard lock(lookups.mutex);
   lookups.isFile.clear();
+  lookups.reported.clear();
   ++g_lookupGeneration;
 }
+
+void FileAnswers::LogMissing(LogLevel level, std::string_view report) {
+  bool first = false;
+  {
+    FileLookups& lookups = Lookups();
+    std::lock_guard lock(lookups.mutex);
+    first = lookups.reported.emplace(report).second;
+  }
+  if (first) Debug::Write(level, report);
+}
+
+std::uint64_t FileAnswers::DiskAccesses() { return g_diskAccesses.load(std::memory_order_relaxed); }
+void FileAnswers::NoteDiskAccess() { g_diskAccesses.fetch_add(1, std::memory_order_relaxed); }
 
 std::uint64_t FileAnswers::Generation() { return g_lookupGeneration.load(); }
 std::uint64_t detail::LookupGeneration() { return g_lookupGeneration.load(); }
@@ -162,6 +180,7 @@ fs::path Resources::FileOf(std::string_view path) {
 bool Resources::FileExists(std::string_view path) { return IsFile(FileOf(path)); }
 
 std::optional<std::string> Resources::ReadFile(std::string_view path) {
+  FileAnswers::NoteDiskAccess();
   std::ifstream in(FileOf(path), std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   // One read into a string of the file's size (tables run to megabytes);

@@ -38,12 +38,11 @@ class Resources {
   // "<package>!assets<name>" (which names <package><name>).
   static std::filesystem::path FileOf(std::string_view path);
   static bool FileExists(std::string_view path);
-  // Whether a plain file is there. For files of the package folder, which nothing writes while the game runs,
-  // answers (misses too) are kept for the process: models and effects the package lacks are asked for many
-  // times a battle. Elsewhere (the data folder, which downloads fill) misses are kept until files are written
-  // (FileAnswers::NoteFilesWritten, file_answers.h), found files asked afresh (nothing moves the working folder).
-  // Kept answers are dropped when a folder is set to another path, by a plain engine reset and by
-  // ForgetLookups.
+  // Whether a plain file is there, asked of the disk once: models and effects the game lacks are asked for
+  // many times a battle. Answers (misses too) are kept for the process; those outside the package folder
+  // (the data folder, which downloads fill) only until files are written or removed there
+  // (FileAnswers::NoteFilesWritten, file_answers.h). All are dropped when a folder is set to another path,
+  // by a plain engine reset and by ForgetLookups.
   static bool IsFile(const std::filesystem::path& file);
   // Whether a plain file is there, asked each time (std::filesystem's
   // answer, without taking the path apart).
