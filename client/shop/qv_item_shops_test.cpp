@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_server_time.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_real_pvp_shop.h"
 #include "client/shop/qv_risker_shop.h"
@@ -357,12 +359,10 @@ class LuckWheelTest : public ItemShopTest {
  protected:
   void SetUp() override {
     ItemShopTest::SetUp();
-    QVUISystem::hooks().playerCrystal = [] { return static_cast<int64_t>(QVPlayer::sharedInstance()->GetCrystal()); };
-    QVUIDataHooks::Get().playerName = [this] { return dev.Account(kAccount)->playerName; };
+    QVPlayerView::Install(&QVPlayerRecordView::Instance());
   }
   void TearDown() override {
-    QVUISystem::hooks().playerCrystal = nullptr;
-    QVUIDataHooks::Get().playerName = nullptr;
+    QVPlayerView::Install(nullptr);
     ItemShopTest::TearDown();
   }
   void Open(int slots = 8, int rankedPlayers = -1) {

@@ -19,6 +19,7 @@
 #include "client/pvp/realtime/gym/qv_character_show_item.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_rank.h"
 #include "client/pvp/realtime/royal/qv_ui_royal_settlement.h"
+#include "client/ui/qv_ui_area.h"
 #include "platform/engine/world_kinds.h"
 #include "client/activities/qv_activities_area.h"
 #include "client/battle/qv_battle_data_mgr.h"
@@ -141,7 +142,6 @@ void InstallPlayerAndItems() {
   };
 
   QVUIDataHooks& ui = QVUIDataHooks::Get();
-  ui.playerName = [] { return Player().GetName(); };
   ui.firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
   ui.backpackCount = [](int itemId) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId); };
 
@@ -159,25 +159,16 @@ void InstallPlayerAndItems() {
     QVUIItemReviewSlot::Create(slot, {0, 0, 0}, true, std::move(item), true);
   });
 
-  QVBattleItemMgr::s_playerTired = [] { return Player().GetTired(); };
-  QVBattleManager::s_playerAp = [] { return Player().GetAp(); };
   QVBattleResultSources& results = QVBattleResultSources::Current();
   results.pvpBook = [] { return Player().GetPvpBook(); };
   results.lvNeedExp = [](std::int32_t lv) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(lv)); };
-  results.avatarName = [] { return Player().m_avatarName; };
 }
 
-// Unpacking and downloads: their dialogs, statistics, the platform values
-// and the hand-over of a finished update to the running login.
+// Unpacking and downloads: their statistics, the platform values and the
+// hand-over of a finished update to the running login.
 void InstallResources() {
   QVResHooks& res = QVResHooks::Get();
   res.submitEvent = [](const std::string& name) { QVSdkMgr::SubmitEvent(name); };
-  res.showQueryWindow = [](const QVQueryRequest& q) {
-    QVQueryWindow::ShowQueryWindow(q.title, q.text, q.okText, q.cancelText, q.onOk, q.onCancel, q.oneButton);
-  };
-  res.showWaitingWindow = [](float seconds) { QVWaitingWindow::ShowWaitingWindow(seconds); };
-  res.hideWaitingWindow = &QVWaitingWindow::HideWaitingWindow;
-  res.playerLevel = [] { return Player().GetLv(); };
   res.isSmallPackage = [] { return Platform().IsSmallPackage(); };
   res.platformName = [] { return Platform().GetName(); };
   res.gameVersion = [] { return Platform().GetGameVersion(); };
@@ -265,10 +256,6 @@ void InstallBattle() {
   };
   QVSkillDataMgr::InstallLoader();
   QVCharacteristicMgr::InstallHooks();
-  // A skill record that does not fit its profile is shown in a one-button dialog without a title.
-  QVSkillInfo::SetTableErrorNotifier([](const std::string& text) {
-    QVQueryWindow::ShowQueryWindow("", text, uikit::Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
-  });
   // Future Sight and Doom Desire strike with the projectile stored when they were used.
   QVBufferRules::seams().launchDelayedAttack = [](QVCharacterBuffer* delayed, QVCharacterEntity* target) {
     QVBulletManager::LaunchStoredAttack(delayed, target);
@@ -468,8 +455,6 @@ void UninstallPlayerAndItems() {
   QVUIDataHooks::Get() = QVUIDataHooks();
   QVUIItemSlotHooks::Current() = QVUIItemSlotHooks();
   QVComeResourceWindow::SetIconPainter(nullptr);
-  QVBattleItemMgr::s_playerTired = nullptr;
-  QVBattleManager::s_playerAp = nullptr;
   QVBattleResultSources::Current() = QVBattleResultSources();
 }
 
@@ -489,7 +474,6 @@ void UninstallBattle() {
   QVCharacterWindowHooks::Get() = QVCharacterWindowHooks();
   QVEquipmentPanelHooks::Get() = QVEquipmentPanelHooks();
   QVCharacteristicMgr::UninstallHooks();
-  QVSkillInfo::SetTableErrorNotifier(nullptr);
   QVBufferRules::seams().launchDelayedAttack = nullptr;
   QVBattleScreen::UninstallFromBattleScene();
   QVMarqueeWindow::battleRunning = nullptr;
@@ -545,6 +529,7 @@ struct AssemblyStep {
 
 const std::vector<AssemblyStep>& AssemblySteps() {
   static const std::vector<AssemblyStep> steps = {
+      {&QVUIArea::Install, &QVUIArea::Uninstall},
       {&InstallUiTablesStep, nullptr},
       {&InstallPlayerAndItems, &UninstallPlayerAndItems},
       {&InstallResources, &UninstallResources},
