@@ -6,10 +6,10 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_window_services.h"
 #include "client/startup/qv_client_startup.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_timer_mgr.h"
@@ -52,7 +52,7 @@ bool PrepareWholeClient() {
   QVBattleDataMgr::SetIsAutoPlay(true);
   auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
   app->StopCoroutine("CheckIfCanStart");
-  if (QVAppHooks::Get().hideWaitingWindow) QVAppHooks::Get().hideWaitingWindow();
+  QVWindowServices::Get().HideWaitingWindow();
 
   // The sample package holds no creature models: the battle screen would
   // take each missing model for a broken battle and close the channel.

@@ -26,14 +26,8 @@ bool BattleRunning() { return QVBattleEntityManager::GetInstance() != nullptr; }
 }  // namespace
 
 void QVBattleArea::Install() {
-  QVBattleItemMgr::s_playerTired = [] { return QVPlayer::sharedInstance()->GetTired(); };
-  QVBattleManager::s_playerAp = [] { return QVPlayer::sharedInstance()->GetAp(); };
   QVSkillDataMgr::InstallLoader();
   QVCharacteristicMgr::InstallHooks();
-  // A skill record that does not fit its profile is shown in a one-button dialog without a title.
-  QVSkillInfo::SetTableErrorNotifier([](const std::string& text) {
-    QVQueryWindow::ShowQueryWindow("", text, uikit::Localization::Get("CONFIRM"), "", nullptr, nullptr, true);
-  });
   // Future Sight and Doom Desire strike with the projectile stored when they were used.
   QVBufferRules::seams().launchDelayedAttack = [](QVCharacterBuffer* delayed, QVCharacterEntity* target) {
     QVBulletManager::LaunchStoredAttack(delayed, target);
@@ -52,8 +46,5 @@ void QVBattleArea::Uninstall() {
   QVBadgeDataMgr::s_battleRunning = nullptr;
   QVMarqueeWindow::battleRunning = nullptr;
   QVBufferRules::seams().launchDelayedAttack = nullptr;
-  QVSkillInfo::SetTableErrorNotifier(nullptr);
   QVCharacteristicMgr::UninstallHooks();
-  QVBattleManager::s_playerAp = nullptr;
-  QVBattleItemMgr::s_playerTired = nullptr;
 }

@@ -17,8 +17,8 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
-#include "client/core/qv_app_hooks.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_window_services.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -62,7 +62,7 @@ const std::set<std::string, std::less<>>& BossModels() {
 }
 
 void ShowPopup(const std::string& key) {
-  if (QVAppHooks::Get().showPopup) QVAppHooks::Get().showPopup(uikit::Localization::Get(key));
+  QVWindowServices::Get().ShowPopup(uikit::Localization::Get(key));
 }
 
 void AnnouncePreChange(QVCharacterEntity* from, QVCharacterEntity* to, bool batonPass) {

@@ -7,6 +7,7 @@
 #include "client/battle/qv_ui_battle_using_item_slot.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -77,7 +78,8 @@ void QVBattleItemMgr::PreUsingItem(QVUIBattleUsingItemSlot* slot) {
     Popup("BATTLE_TIP_008");
     return;
   }
-  if (s_playerTired && s_playerTired() <= kMinTiredForBall && !store->m_isHunting) {
+  // Without a player record the stamina is unknown and not checked.
+  if (QVPlayerView::Installed() && QVPlayerView::Get().Tired() <= kMinTiredForBall && !store->m_isHunting) {
     Popup("BATTLE_TIP_0026");
     return;
   }

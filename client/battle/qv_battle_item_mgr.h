@@ -35,8 +35,6 @@ class QVBattleItemMgr : public engine::Component {
   static inline std::function<void(const std::vector<QVCharacterEntity*>& creatures,
                                    std::shared_ptr<QVUIItemBaseItem> item)>
       s_openUseItemWindow;
-  // The player's stamina: unknown, not checked.
-  static inline std::function<std::int32_t()> s_playerTired;
 
   // How long a thrown ball waits for the server's verdict before the turn
   // goes back to the player; it ends with the throw's input lock.

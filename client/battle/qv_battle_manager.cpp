@@ -14,6 +14,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -283,7 +284,7 @@ bool QVBattleManager::NpcBattleAllowed(const LocalDataProto::QVLocalNpc& npc, bo
     return false;
   };
   if (!Source().IsPveFormationUsable()) return refuse(uikit::Localization::Get("BATTLE_TIP_017"));
-  const std::int32_t ap = s_playerAp ? s_playerAp() : 0;
+  const std::int32_t ap = QVPlayerView::Get().Ap();
   if (QVBattleDataMgr::IsFourKing(npc.m_NpcResName) && npc.m_apCost > ap)
     return refuse(uikit::Localization::Format("BATTLE_CHALLENGE_TICKET_NOT_ENOUGH", npc.m_apCost));
   return !NeedDownload();

@@ -74,7 +74,6 @@ class QVBattleManager : public engine::Component {
 
   // What the world does; unset, the fallback named beside each serves.
   static inline std::function<bool()> s_isEnoughTiredTrigVX;  // enough
-  static inline std::function<std::int32_t()> s_playerAp;      // 0
   static inline std::function<void()> s_openQuickRecovery;      // logged
   // The world's current area id (unset: 0, no area) and the close of a
   // battle back on the map: the trainer is free again unless it walks back

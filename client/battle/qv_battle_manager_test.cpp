@@ -25,6 +25,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/tween/tween.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -145,7 +146,6 @@ class BattleEntry : public qvtest::BundleFolders {
     QVBattleEntityManager::s_fixedSeed.reset();
     QVBattleManager::m_localUnionPveData.reset();
     QVBattleManager::m_dogzTrialInfo.reset();
-    QVBattleManager::s_playerAp = nullptr;
     QVBattleManager::s_openQuickRecovery = nullptr;
     QVBattleEntityManager::s_backFromFirstBattle = nullptr;
     QVAppManager::m_staIsFirstBattle = false;
@@ -419,10 +419,11 @@ TEST_F(BattleEntry, FourKingsTicketAndADeadTeamRefuseTheNpcBattle) {
   king.m_NpcResName = "JW_NPC_FourKing_Ice";
   king.m_apCost = 5;
   ASSERT_TRUE(QVBattleDataMgr::IsFourKing(king.m_NpcResName)) << "sample Four Kings name";
-  QVBattleManager::s_playerAp = [] { return 4; };
+  testkit::FakePlayerView player;
+  player.ap = 4;
   EXPECT_FALSE(QVBattleManager::OnNpcBattle(king));
   EXPECT_EQ(closes, 1);
-  QVBattleManager::s_playerAp = [] { return 5; };
+  player.ap = 5;
   EXPECT_TRUE(QVBattleManager::OnNpcBattle(king));
   manager->HideFlashScreen();
   manager->m_isStartFlashScreen = false;

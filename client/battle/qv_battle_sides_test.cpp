@@ -11,6 +11,7 @@
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -397,8 +398,8 @@ TEST_F(SwitchBySkillTest, UTurnSwitchesStraightInWithOneOtherCreatureElseOpensTh
 }
 
 TEST_F(SwitchBySkillTest, BatonPassRefusalsAndTheWindow) {
-  std::vector<std::string> popups;
-  QVAppHooks::Get().showPopup = [&](const std::string& text) { popups.push_back(text); };
+  testkit::FakeWindowServices windows;
+  const std::vector<std::string>& popups = windows.popups;
   uikit::Localization::Set("en", {{"BATTLE_DLG_BUFFER_32", "trapped"}});
   uikit::Localization::set_language("en");
 

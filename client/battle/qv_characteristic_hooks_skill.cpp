@@ -5,7 +5,7 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
 #include "client/battle/qv_skill_data_mgr.h"
-#include "client/core/qv_app_hooks.h"
+#include "client/core/qv_window_services.h"
 #include "platform/engine/log.h"
 
 using namespace qv_ability;
@@ -163,7 +163,7 @@ bool QVCharacteristicMgr::IsTriggerGalvanize(const QVCharacterEntity* entity) {
 
 bool QVCharacteristicMgr::SelectSkillByManualProc(std::int32_t skillId, QVCharacterEntity* owner) {
   if (!SelectSkillByAutoProc(skillId, owner)) return false;
-  if (QVAppHooks::Get().showPopup) QVAppHooks::Get().showPopup(uikit::Localization::Format("BATTLE_DLG_083", Name(owner)));
+  QVWindowServices::Get().ShowPopup(uikit::Localization::Format("BATTLE_DLG_083", Name(owner)));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "client/battle/characteristic_test_support.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -311,15 +312,14 @@ TEST_F(AbilityHookTest, ParentalBondIsRefusedForSpreadSkillsInDoubleBattles) {
 }
 
 TEST_F(AbilityHookTest, InsomniaRefusesRestByHandWithAPopup) {
-  std::vector<std::string> popups;
-  QVAppHooks::Get().showPopup = [&](const std::string& text) { popups.push_back(text); };
+  testkit::FakeWindowServices windows;
+  const std::vector<std::string>& popups = windows.popups;
   hero_->m_currCharacteristicId = Ch::Insomnia;
   EXPECT_TRUE(QVCharacteristicMgr::SelectSkillByAutoProc(QVSkillInfo::Rest, hero_));
   EXPECT_TRUE(popups.empty());
   EXPECT_TRUE(QVCharacteristicMgr::SelectSkillByManualProc(QVSkillInfo::Rest, hero_));
   EXPECT_EQ(popups, (std::vector<std::string>{"BATTLE_DLG_083"}));
   EXPECT_FALSE(QVCharacteristicMgr::SelectSkillByManualProc(1, hero_));
-  QVAppHooks::Get().showPopup = nullptr;
 }
 
 TEST_F(AbilityHookTest, UpanishadDodgeReactsToAFairySkill) {

@@ -12,20 +12,15 @@
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_vx_element.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_window_services.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
-#include "platform/engine/seam_probe.h"
 
 namespace {
 
 // The E_CONSUME_OPPONENT_PP held-item kind.
 constexpr std::int32_t kConsumeOpponentPPEquipment = 24;
-
-std::function<void(const std::string&)>& TableErrorNotifier() {
-  static std::function<void(const std::string&)> notifier;
-  return notifier;
-}
 
 // A use's copy mostly follows one of the same skill, and many texts are
 // empty: an equal text or mode list stays where it is.
@@ -345,15 +340,8 @@ bool QVSkillInfo::IsNeedToCalcStab(const QVSkillInfo& skill) {
   }
 }
 
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetTableErrorNotifierProbe =
-    engine::SeamProbes::Register("QVSkillInfo::SetTableErrorNotifier", [] { return static_cast<bool>(TableErrorNotifier()); });
-
-void QVSkillInfo::SetTableErrorNotifier(std::function<void(const std::string&)> notifier) {
-  TableErrorNotifier() = std::move(notifier);
-}
-
 void QVSkillInfo::ReportTableError(const std::string& text) {
   engine::Debug::LogError(text);
-  if (TableErrorNotifier()) TableErrorNotifier()(text);
+  // Shown in a one-button dialog without a title.
+  QVWindowServices::Get().ShowQuery({.text = text, .okText = uikit::Localization::Get("CONFIRM"), .oneButton = true});
 }

@@ -265,10 +265,6 @@ class QVSkillInfo : public QVSkillIds {
   // Physical and special skills, and five status skills.
   static bool IsNeedToCalcStab(const QVSkillInfo& skill);
 
-  // Where a skill table that does not fit its profile is reported beyond the
-  // log (the battle screen shows it in a one-button dialog); none by default.
-  static void SetTableErrorNotifier(std::function<void(const std::string&)> notifier);
-
  private:
   static void ReportTableError(const std::string& text);
   // Every value of `src` into this skill, as the copy assignment would, but

@@ -9,6 +9,7 @@
 #include "client/config/skill_lookup.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -440,11 +441,15 @@ TEST_F(SkillInfoTest, BuffContextOverwritesRecordsInOrder) {
   LocalDataProto::QVLocalBuffContext context;
   context.m_buffList = {Entry(1, 2001, 0, 0.4f, 2), Entry(0, 2002, 0, 1.0f), Entry(2, 2003, 1, 1.0f),
                         Entry(3, 1001, 2, 0.3f), Entry(4, 1002, 4, 0.2f)};
-  std::vector<std::string> reported;
-  QVSkillInfo::SetTableErrorNotifier([&](const std::string& text) { reported.push_back(text); });
+  testkit::FakeWindowServices windows;
   engine::LogCapture log;
   QVSkillInfo::SetBuffValue(skill, &context, false);
-  QVSkillInfo::SetTableErrorNotifier(nullptr);
+  std::vector<std::string> reported;
+  for (const QVQueryRequest& q : windows.queries) {
+    EXPECT_TRUE(q.oneButton);
+    EXPECT_EQ(q.title, "");
+    reported.push_back(q.text);
+  }
 
   // Two own effects for one record: the first is written, then the error.
   EXPECT_EQ(skill.m_buffInfoList[0].m_buffType, 2001);

@@ -10,6 +10,7 @@
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/battle_ui/qv_battle_ui_widgets.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/player/qv_player.h"
@@ -276,7 +277,7 @@ void QVBattleResultRoyalPvpPanel::ShowResult(const protocol::PVPBattleResultItem
   // The trainer's avatar model belongs to the world-map area; without it the
   // avatar root stays empty.
   if (m_avatarRoot) {
-    const std::string avatar = Read<std::string>(Sources().avatarName, std::string());
+    const std::string avatar = QVPlayerView::Get().AvatarName();
     if (avatar.empty()) engine::Debug::LogWarning("Royal result: no trainer avatar to show");
   }
   ShowPage(isWin);

@@ -20,9 +20,8 @@ struct QVBattleResultSources {
   // QVUserDataMgr.GetLvNeedExp: experience needed to leave an account level
   // (0: unknown level; the bar then shows no progress).
   std::function<std::int32_t(std::int32_t level)> lvNeedExp;
-  // QVPlayer.GetPvpBook: honour held (0) and m_avatarName: trainer model ("").
+  // QVPlayer.GetPvpBook: honour held (0).
   std::function<std::int32_t()> pvpBook;
-  std::function<std::string()> avatarName;
   // QVArenaMgr.GetArenaData (none: the arena figures read as zero).
   std::function<std::optional<ArenaData>()> arenaData;
   // QVRealPvpDataMgr: the season record still held from before the battle

@@ -27,7 +27,6 @@ void QVBattleUiArea::Install() {
   QVBattleResultSources& results = QVBattleResultSources::Current();
   results.pvpBook = [] { return QVPlayer::sharedInstance()->GetPvpBook(); };
   results.lvNeedExp = [](std::int32_t lv) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(lv)); };
-  results.avatarName = [] { return QVPlayer::sharedInstance()->m_avatarName; };
 
   // The battle's level-ups open the creature level-up window and, after the battle, the skill offers.
   QVBattleHpBar::s_openLevelUpWindow = [](const protocol::Card& card) { return QVCharacterLevelUpWindow::Create(card); };

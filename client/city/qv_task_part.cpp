@@ -6,8 +6,6 @@
 #include "client/city/qv_task_controller.h"
 #include "client/city/qv_task_submit_window.h"
 #include "client/city/qv_user_account_upgrade_window.h"
-#include "client/core/networl_event_processor.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/world/qv_npc.h"
@@ -23,8 +21,6 @@ void QVTaskPart::Install() {
   // A fresh controller: its reply subscription belongs to this start-up.
   QVTaskController::GetInstance(true);
   QVEventQueue::GetInstance()->Clear();
-  // The controller's unclaimed failures show the server's text.
-  NetworlEventProcessorHooks::SetShowPopup([](const std::string& text) { QVPopupWindow::ShowPopupWindow(text); });
   QVUserAccountUpgradeWindow::s_afterTaskDialog = [] { Ctl()->AfterTaskDialog(); };
   QVBattleResultSources::Current().isShowBackCityBtn = [] { return Ctl()->IsShowBackCityBtn(); };
   QVNpcHooks& npc = QVNpc::GetHooks();
@@ -76,7 +72,6 @@ void QVTaskPart::Install() {
 }
 
 void QVTaskPart::Uninstall() {
-  NetworlEventProcessorHooks::SetShowPopup(nullptr);
   QVUserAccountUpgradeWindow::s_afterTaskDialog = nullptr;
   QVBattleResultSources::Current().isShowBackCityBtn = nullptr;
   QVNpcHooks& npc = QVNpc::GetHooks();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_player_view.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
@@ -115,7 +116,7 @@ bool QVTutorialDataMgr::Kind(const QVTutorialInfo* info, bool force) const {
 bool QVTutorialDataMgr::Common(const QVTutorialInfo* info) const {
   const Hooks& h = GetHooks();
   if (IsTutorialFinished(info->m_id)) return false;
-  if ((h.playerLevel ? h.playerLevel() : 0) < info->m_characterLvNeed) return false;
+  if (QVPlayerView::Get().Level() < info->m_characterLvNeed) return false;
   return info->m_passQuestNeed < 1 || (h.isTaskCompleted && h.isTaskCompleted(info->m_passQuestNeed));
 }
 

@@ -153,10 +153,10 @@ class QVTutorialDataMgr {
   }
   void ChangeContentToFake();
 
-  // What the selection reads of the rest of the client; each unset reads as
-  // "no" (a task not completed, a feature locked, level 0, not in a town).
+  // What the selection reads of the rest of the client (the player's level
+  // is the player view's); each unset reads as "no" (a task not completed, a
+  // feature locked, not in a town).
   struct Hooks {
-    std::function<int32_t()> playerLevel;
     std::function<bool(int32_t taskId)> isTaskCompleted;
     std::function<bool(int32_t taskId)> isCurrentTask;
     std::function<bool(int32_t systemId)> isSystemActive;

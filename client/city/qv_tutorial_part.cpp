@@ -12,7 +12,6 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/player/qv_function_open.h"
-#include "client/player/qv_player.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_city_main_ui_ctrl.h"
 #include "client/world/qv_player_controller_entity.h"
@@ -36,7 +35,6 @@ void QVTutorialPart::Install() {
   });
 
   QVTutorialDataMgr::Hooks& h = QVTutorialDataMgr::GetHooks();
-  h.playerLevel = [] { return QVPlayer::sharedInstance()->GetLv(); };
   h.isTaskCompleted = [](int32_t taskId) { return QVTaskController::Get()->IsCompleteTask(taskId); };
   h.isCurrentTask = [](int32_t taskId) { return QVTaskItem::CheckIsInCurrentTask(taskId); };
   h.isSystemActive = [](int32_t id) { return QVFunctionOpen::GetInstance()->IsSystemActive(id); };

@@ -15,6 +15,7 @@
 #include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_scene_data_mgr.h"
 #include "platform/engine/application.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ class TutorialDataTest : public testing::Test {
  protected:
   void SetUp() override {
     data->ClearData();
+    level = 10;
     auto& h = QVTutorialDataMgr::GetHooks();
     h = {};
-    h.playerLevel = [this] { return level; };
     h.isTaskCompleted = [this](int32_t id) { return std::count(done.begin(), done.end(), id) > 0; };
     h.isCurrentTask = [](int32_t id) { return id == 77; };
     h.isSystemActive = [](int32_t id) { return id == 5; };
@@ -64,7 +65,8 @@ class TutorialDataTest : public testing::Test {
   static int32_t Id(const QVTutorialInfo* i) { return i ? i->m_id : 0; }
 
   QVTutorialDataMgr* data = QVTutorialDataMgr::SharedInstance();
-  int32_t level = 10;
+  testkit::FakePlayerView player;
+  int32_t& level = player.level;
   std::vector<int32_t> done;
   bool town = false;
   std::optional<int32_t> top;

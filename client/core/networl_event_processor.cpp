@@ -1,26 +1,11 @@
 #include "client/core/networl_event_processor.h"
 
+#include "client/core/qv_window_services.h"
 #include "platform/engine/log.h"
-#include "platform/engine/seam_probe.h"
-
-namespace {
-std::function<void(const std::string&)>& Popup() {
-  static auto* popup = new std::function<void(const std::string&)>();
-  return *popup;
-}
-}  // namespace
-
-// Whether the slot is filled, for the assembly check.
-[[maybe_unused]] const bool kSetShowPopupProbe =
-    engine::SeamProbes::Register("NetworlEventProcessorHooks::SetShowPopup", [] { return static_cast<bool>(Popup()); });
-
-void NetworlEventProcessorHooks::SetShowPopup(std::function<void(const std::string& text)> showPopup) {
-  Popup() = std::move(showPopup);
-}
 
 void NetworlEventProcessorHooks::ShowPopup(const std::string& text) {
-  if (Popup())
-    Popup()(text);
+  if (QVWindowServices::Installed())
+    QVWindowServices::Get().ShowPopup(text);
   else
     engine::Debug::LogWarning("server error: " + text);
 }

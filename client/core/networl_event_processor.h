@@ -28,11 +28,11 @@
 #include "platform/wire/errors.h"
 #include "platform/wire/reader.h"
 
-// What the table needs from the UI: the short popup for an unclaimed failed
-// reply. Unset, the text goes to the warning log.
+// What the table needs around it: the short popup for an unclaimed failed
+// reply (the window services'; without them the text goes to the warning
+// log), decoding and the error log.
 class NetworlEventProcessorHooks {
  public:
-  static void SetShowPopup(std::function<void(const std::string& text)> showPopup);
   static void ShowPopup(const std::string& text);
   // Decodes a body into a record; empty or absent leaves it at its defaults.
   // Throws std::runtime_error naming the record when the bytes do not decode.

@@ -10,6 +10,7 @@
 #include "client/protocol/codec.h"
 #include "platform/engine/engine.h"
 #include "platform/events/messenger.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ Frame Failed(int32_t id, const std::string& text) {
 
 class HandlerTableTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    NetworlEventProcessorHooks::SetShowPopup([this](const std::string& t) { popups.push_back(t); });
-  }
-  void TearDown() override { NetworlEventProcessorHooks::SetShowPopup(nullptr); }
+  void SetUp() override { engine::Engine::Reset(); }
 
   // Registers a handler under `id` that records what it got and answers `claim`.
   void Record(int32_t id, bool claim) {
@@ -56,7 +53,8 @@ class HandlerTableTest : public ::testing::Test {
   };
   NetworlEventProcessor<Frame> table;
   std::vector<Call> calls;
-  std::vector<std::string> popups;
+  testkit::FakeWindowServices windows;
+  std::vector<std::string>& popups = windows.popups;
 };
 
 TEST_F(HandlerTableTest, UnregisteredIdIsIgnoredWhateverItsCode) {

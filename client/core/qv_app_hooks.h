@@ -1,6 +1,7 @@
 #pragma once
 // What the application manager needs from the layers above the core (the
-// HTTP manager, the channel SDK, the platform configuration and the windows).
+// HTTP manager, the channel SDK, the platform configuration and the loading
+// window; the common windows are the window services').
 // The client's start-up code installs them; an unset hook does nothing and
 // answers its default. Main thread only.
 
@@ -63,17 +64,6 @@ struct QVAppHooks {
   std::function<std::string()> loginUrl;
   std::function<std::string()> osName;
 
-  // Windows.
-  std::function<void(float btnAppearTime)> showWaitingWindow;
-  std::function<void()> hideWaitingWindow;
-  std::function<void(const std::string& text)> showPopup;
-  // A one-button query: title, text, button text and its action.
-  std::function<void(const std::string& title, const std::string& text, const std::string& okText,
-                     std::function<void()> onOk)>
-      showOneButtonQuery;
-  std::function<void(const std::string& text)> addComeUpTip;
-  // Loads the rising-tips window and hides it, so it exists before the first tip.
-  std::function<void()> preloadComeUpTipsWindow;
   // Loads a scene through the loading window; unset: the engine loads it.
   std::function<void(const std::string& scene, bool isLoadTileMap)> loadingScene;
   // Other players the world map shows, from the stored settings.

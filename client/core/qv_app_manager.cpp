@@ -8,6 +8,7 @@
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_system_info.h"
+#include "client/core/qv_window_services.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -269,7 +270,7 @@ void QVAppManager::Awake() {
   engine::Application::set_targetFrameRate(m_frameRankNum);
   if (s.resVersion >= 1) m_staResVersion = s.resVersion;
 
-  if (Hooks().preloadComeUpTipsWindow) Hooks().preloadComeUpTipsWindow();
+  QVWindowServices::Get().PreloadComeUpTips();
   StartCoroutine("CheckIfCanStart");
   if (Hooks().initCrystalMine) Hooks().initCrystalMine();
 }
@@ -298,14 +299,14 @@ void QVAppManager::LoadLoginBackground() {
 engine::Routine QVAppManager::CheckIfCanStart() {
   if (m_coverUIRoot) m_coverUIRoot->SetActive(true);
   LoadLoginBackground();
-  if (Hooks().showWaitingWindow) Hooks().showWaitingWindow(0);
+  QVWindowServices::Get().ShowWaitingWindow(0);
 
   engine::Debug::Log("QVAppManager: waiting for the channel SDK");
   while (!(Hooks().isSdkInitFin && Hooks().isSdkInitFin())) co_await engine::NextFrame();
   engine::Debug::Log(std::string("QVAppManager: the channel SDK is ready; review mode ") +
                      (IsApCheck() ? "on" : "off"));
 
-  if (Hooks().hideWaitingWindow) Hooks().hideWaitingWindow();
+  QVWindowServices::Get().HideWaitingWindow();
 
   if (Hooks().isPhoneSdk && Hooks().isPhoneSdk()) {
     StartCoroutine("LoadPlatformInfoProc");

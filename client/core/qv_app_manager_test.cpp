@@ -18,6 +18,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -59,13 +60,6 @@ class AppManagerTest : public testing::Test {
     h.loadPlatformInfoFromSdk = [this] { ++configLoads; };
     h.subChannelId = [] { return std::string("Quelda_Simu"); };
     h.osName = [] { return std::string("Android"); };
-    h.showPopup = [this](const std::string& t) { popups.push_back(t); };
-    h.showOneButtonQuery = [this](const std::string&, const std::string& text, const std::string&,
-                                  std::function<void()> ok) {
-      queries.push_back(text);
-      onQueryOk = std::move(ok);
-    };
-    h.addComeUpTip = [this](const std::string& t) { tips.push_back({t, engine::Time::time()}); };
     h.statisticsHeartbeat = [this] { ++statsBeats; };
   }
   void TearDown() override {
@@ -113,14 +107,18 @@ class AppManagerTest : public testing::Test {
   bool phone = false;
   QVAppPlatformView platform;
   int configLoads = 0;
-  std::vector<std::string> popups;
-  std::vector<std::string> queries;
-  std::function<void()> onQueryOk;
   struct Tip {
     std::string text;
     float at;
   };
-  std::vector<Tip> tips;
+  // The windows, with each rising tip's game time.
+  struct Windows : testkit::FakeWindowServices {
+    void AddComeUpTip(const std::string& t) override { timed.push_back({t, engine::Time::time()}); }
+    std::vector<Tip> timed;
+  } windows;
+  std::vector<std::string>& popups = windows.popups;
+  std::vector<QVQueryRequest>& queries = windows.queries;
+  std::vector<Tip>& tips = windows.timed;
   int statsBeats = 0;
   int64_t clockMs = 1'700'000'000'000;
 };
@@ -441,7 +439,8 @@ TEST_F(AppManagerTest, SessionErrorStopsTheHeartbeat) {
   int closes = 0;
   events::Messenger::AddListener<>(QVMacro::CST_BATTLE_CLOSE_SCENE_WITHOUT_CHECKING, &closes, [&] { ++closes; });
   const int loads = engine::SceneManager::loadedCount();
-  onQueryOk();
+  EXPECT_TRUE(queries[0].oneButton);
+  queries[0].onOk();
   engine::Engine::RunFor(0.1);
   EXPECT_EQ(logouts, 1);
   EXPECT_EQ(closes, 1);

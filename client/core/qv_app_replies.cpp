@@ -10,6 +10,7 @@
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_stored_settings.h"
+#include "client/core/qv_window_services.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/log.h"
 #include "platform/settings/settings_store.h"
@@ -81,8 +82,8 @@ void ShowErrorPopup(const QVReplyFrame& frame) {
   protocol::ErrSC err;
   if (frame.cmd && !frame.cmd->empty() && !protocol::Decode(*frame.cmd, err)) return;
   const std::string text = err.msg.value_or("");
-  if (Hooks().showPopup)
-    Hooks().showPopup(text);
+  if (QVWindowServices::Installed())
+    QVWindowServices::Get().ShowPopup(text);
   else
     engine::Debug::LogWarning("reply " + std::to_string(frame.msgType) + " failed: " + text);
 }
@@ -160,9 +161,11 @@ void QVAppManager::SystemModeProc(const QVReplyFrame& msgCntx) {
     case E_SESSION_EXPIRED_101:
       if (!ok) return;
       m_staHadLogined = false;
-      if (Hooks().showOneButtonQuery)
-        Hooks().showOneButtonQuery(Localization::Get("TIP"), Localization::Get("SESSION_EXPIRED"),
-                                   Localization::Get("CONFIRM"), &QVAppManager::GobackToLoginWindowAndLogoutSDK);
+      QVWindowServices::Get().ShowQuery({.title = Localization::Get("TIP"),
+                                         .text = Localization::Get("SESSION_EXPIRED"),
+                                         .okText = Localization::Get("CONFIRM"),
+                                         .onOk = &QVAppManager::GobackToLoginWindowAndLogoutSDK,
+                                         .oneButton = true});
       CancelInvoke("SendHeartBeat");
       return;
     case E_CREATE_PLAYER_1002:
@@ -255,7 +258,7 @@ void QVAppManager::StartServerCountDown() {
   CancelInvoke("SendHeartBeat");
   const int shown = m_shutDownCountDown;
   const std::string tip = Localization::Format("SERVER_SHUT_DOWN_TIP", std::max(shown, 0));
-  if (Hooks().addComeUpTip) Hooks().addComeUpTip(tip);
+  QVWindowServices::Get().AddComeUpTip(tip);
   --m_shutDownCountDown;
   // The tick that shows 1 is the last; a count of 0 or less ends on its first tick.
   if (shown <= 1) {

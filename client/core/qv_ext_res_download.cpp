@@ -1,8 +1,10 @@
 #include "client/core/qv_ext_res_download.h"
 
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_utils.h"
+#include "client/core/qv_window_services.h"
 #include "platform/engine/resources.h"
 #include "platform/settings/settings_store.h"
 
@@ -12,10 +14,6 @@ namespace {
 bool IsSmallPackage() {
   const auto& hook = QVResHooks::Get().isSmallPackage;
   return hook && hook();
-}
-int PlayerLevel() {
-  const auto& hook = QVResHooks::Get().playerLevel;
-  return hook ? hook() : 0;
 }
 std::string HookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
 }  // namespace
@@ -47,7 +45,7 @@ void QVExternalResDownloadDataMgr::AskToDownload() {
   request.title = Localization::Get("TIP");
   request.text = Localization::Get("EXT_DOWNLOAD_FILE_TIP");
   request.onOk = [] { QVExternalResDownloadDataMgr::SharedInstance()->DoDownloadRes(); };
-  if (QVResHooks::Get().showQueryWindow) QVResHooks::Get().showQueryWindow(request);
+  QVWindowServices::Get().ShowQuery(request);
 }
 
 void QVExternalResDownloadDataMgr::ProcessData(const protocol::VersionSmallWSC& instance) {
@@ -57,7 +55,7 @@ void QVExternalResDownloadDataMgr::ProcessData(const protocol::VersionSmallWSC& 
     return;
   }
   m_currData = instance;
-  if (PlayerLevel() <= 10) return;
+  if (QVPlayerView::Get().Level() <= 10) return;
   AskToDownload();
 }
 
@@ -70,7 +68,7 @@ bool QVExternalResDownloadDataMgr::CheckIfNeedDownload() {
 }
 
 bool QVExternalResDownloadDataMgr::CheckIfNeedDownloadByLv() {
-  if (PlayerLevel() < 11) return false;
+  if (QVPlayerView::Get().Level() < 11) return false;
   return CheckIfNeedDownload();
 }
 

@@ -9,6 +9,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/core/qv_utils.h"
+#include "client/core/qv_window_services.h"
 #include "platform/engine/file_answers.h"
 #include "platform/engine/work_signal.h"
 
@@ -232,7 +233,7 @@ void QVUnzipInnerResource::OnEnable() {
 }
 
 void QVUnzipInnerResource::OnDisable() {
-  if (QVAppManager::IsApCheck() && QVResHooks::Get().hideWaitingWindow) QVResHooks::Get().hideWaitingWindow();
+  if (QVAppManager::IsApCheck()) QVWindowServices::Get().HideWaitingWindow();
 }
 
 void QVUnzipInnerResource::OnDestroy() {
@@ -277,7 +278,7 @@ void QVUnzipInnerResource::Begin() {
   });
   if (QVAppManager::IsApCheck()) {
     if (mSlider) mSlider->gameObject()->SetActive(false);
-    if (QVResHooks::Get().showWaitingWindow) QVResHooks::Get().showWaitingWindow(60.0f);
+    QVWindowServices::Get().ShowWaitingWindow(60.0f);
   }
   CancelInvoke("UpdateProgress");
   InvokeRepeating("UpdateProgress", 0.0f, 0.2f);
@@ -455,16 +456,14 @@ void QVUnzipInnerResource::UpdateProgress() {
     StopWorker();
     engine::Debug::LogError("Unpacking the packaged resources failed, state=" + std::to_string(state));
     if (mPercentLabel) mPercentLabel->set_text(uikit::Localization::Get("UNZIP_FAILED"));
-    if (QVResHooks::Get().showQueryWindow) {
-      QVQueryRequest request;
-      request.title = uikit::Localization::Get("UNZIP_FAILED");
-      request.text = uikit::Localization::Get("UNZIP_FAILED_1");
-      request.okText = uikit::Localization::Get("RETRY");
-      request.onOk = [self = engine::Handle<QVUnzipInnerResource>(this)] {
-        if (self) self->Retry();
-      };
-      request.oneButton = true;
-      QVResHooks::Get().showQueryWindow(request);
-    }
+    QVQueryRequest request;
+    request.title = uikit::Localization::Get("UNZIP_FAILED");
+    request.text = uikit::Localization::Get("UNZIP_FAILED_1");
+    request.okText = uikit::Localization::Get("RETRY");
+    request.onOk = [self = engine::Handle<QVUnzipInnerResource>(this)] {
+      if (self) self->Retry();
+    };
+    request.oneButton = true;
+    QVWindowServices::Get().ShowQuery(request);
   }
 }

@@ -5,6 +5,7 @@
 #include "client/core/qv_res_download_test_support.h"
 #include "client/core/qv_utils.h"
 #include "platform/zip/zip_fixture.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ class InnerResTest : public ResTest {
                                     {"UNZIP_FAILED", "Unpacking failed"}});
     uikit::Localization::set_language("en");
     QVResHooks::Get().submitEvent = [this](const std::string& e) { events.push_back(e); };
-    QVResHooks::Get().showQueryWindow = [this](const QVQueryRequest& r) { dialogs.push_back(r); };
   }
   void TearDown() override {
     QVUnzipInnerResource::SetConfig({});
@@ -50,7 +50,8 @@ class InnerResTest : public ResTest {
   }
 
   std::vector<std::string> events;
-  std::vector<QVQueryRequest> dialogs;
+  testkit::FakeWindowServices windows;
+  std::vector<QVQueryRequest>& dialogs = windows.queries;
   uikit::UILabel* label = nullptr;
   uikit::UIProgressBar* slider = nullptr;
   int finished = 0;

@@ -4,6 +4,7 @@
 #include "client/core/qv_res_download_hooks.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_utils.h"
+#include "client/core/qv_window_services.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
 
@@ -67,8 +68,8 @@ void QVUpdateProgress::ShowRetryDialog(QVProgressStep step, std::function<void()
   request.okText = Localization::Get(fetch ? "RETRY" : "RETRY_UPDATE");
   request.onOk = std::move(retry);
   request.oneButton = true;
-  if (QVResHooks::Get().showQueryWindow)
-    QVResHooks::Get().showQueryWindow(request);
+  if (QVWindowServices::Installed())
+    QVWindowServices::Get().ShowQuery(request);
   else
     engine::Debug::LogError("Resource update failed and no dialog can offer the retry");
 }

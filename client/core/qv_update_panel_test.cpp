@@ -7,6 +7,7 @@
 #include "client/core/qv_res_download_test_support.h"
 #include "client/core/qv_stored_settings.h"
 #include "platform/events/messenger.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_resource_host.h"
 
 namespace {
@@ -24,9 +25,8 @@ class PanelTest : public ResTest {
                                     {"DOWNLOAD_FAILED", "Fetch failed"},
                                     {"UNZIP_FAILED", "Unpack failed"}});
     uikit::Localization::set_language("en");
-    QVResHooks::Get().showQueryWindow = [this](const QVQueryRequest& r) { dialogs.push_back(r); };
     QVResHooks::Get().isSmallPackage = [] { return true; };
-    QVResHooks::Get().playerLevel = [this] { return level; };
+    level = 20;
     ASSERT_TRUE(host.Start());
   }
   void TearDown() override {
@@ -53,8 +53,10 @@ class PanelTest : public ResTest {
   }
 
   testkit::LoopbackResourceHost host;
-  std::vector<QVQueryRequest> dialogs;
-  int level = 20;
+  testkit::FakeWindowServices windows;
+  testkit::FakePlayerView player;
+  std::vector<QVQueryRequest>& dialogs = windows.queries;
+  int32_t& level = player.level;
 };
 
 TEST(UpdateProgressLength, KilobytesBelowOneMegabyte) {

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "client/config/qv_config_load.h"
+#include "client/core/qv_player_view.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_effort_value_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/log.h"
@@ -33,8 +35,8 @@ class CreaturesTest : public ::testing::Test {
     QVConfigTables::Instance().items.reset();
     QVPlayer::Destroy();
     QVLoginHooks::Reset();
-    // Crystal checks read the player, as the shipped client's bridge has them.
-    QVUISystem::hooks().playerCrystal = [] { return static_cast<int64_t>(QVPlayer::sharedInstance()->GetCrystal()); };
+    // Crystal checks read the player, as the shipped client's player area has them.
+    QVPlayerView::Install(&QVPlayerRecordView::Instance());
   }
 
   static QVCharacterDataMgr& Mgr() { return *QVCharacterDataMgr::SharedInstance(); }

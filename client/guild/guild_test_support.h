@@ -34,6 +34,7 @@
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
 #include "testkit/dev_server.h"
+#include "testkit/fake_providers.h"
 #include "testkit/poll.h"
 
 namespace guild_test {
@@ -113,13 +114,8 @@ class GuildTest : public testing::Test {
     QVGuildHooks::Install();
     UnionDataLogic::ResetForTests();
     UnionDataLogic::Instance();
-    QVUISystem::Hooks ui;
-    ui.playerLevel = [this] { return level; };
-    ui.playerCrystal = [this] { return crystal; };
-    QVUISystem::SetHooks(ui);
-    HttpMgr::Hooks http;
-    http.showWaitingWindow = [this](float) { waited.push_back(static_cast<int>(HttpMgr::m_self->PendingCount())); };
-    HttpMgr::SetHooks(http);
+    level = 20;
+    crystal = 1000;
     events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD, this,
         [this](const QVProtocol::RspMsgCntx& rsp) { seen.push_back(static_cast<int32_t>(rsp.msgType)); });
@@ -270,9 +266,15 @@ class GuildTest : public testing::Test {
   }
 
   testkit::DevServer dev;
-  int level = 20;
-  int64_t crystal = 1000;
-  std::vector<int> waited;   // pending requests ahead of each waiting request
+  testkit::FakePlayerView player;
+  int32_t& level = player.level;
+  int64_t& crystal = player.crystal;
+  // Records the pending requests ahead of each waiting request.
+  struct Windows : testkit::FakeWindowServices {
+    void WaitingRequestSent(float) override { waited.push_back(static_cast<int>(HttpMgr::m_self->PendingCount())); }
+    std::vector<int> waited;
+  } windows;
+  std::vector<int>& waited = windows.waited;
   std::vector<int32_t> seen;
 };
 

@@ -9,6 +9,7 @@
 
 #include "client/core/qv_function_open_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/guild/qv_guild_application_mgr.h"
 #include "client/guild/qv_guild_rank_mgr.h"
 #include "client/ui/qv_set_red_point.h"
@@ -27,7 +28,7 @@ using uikit::Localization;
 namespace {
 
 QVUIDataMgr* Data() { return QVUIDataMgr::Instance(); }
-int PlayerLevel() { return QVUISystem::hooks().playerLevel ? QVUISystem::hooks().playerLevel() : 0; }
+int PlayerLevel() { return QVPlayerView::Get().Level(); }
 
 constexpr int kGuildFunction = 17;
 constexpr int kGuildAreaScene = 110010000;

@@ -37,7 +37,6 @@ class StoreFixture {
   ~StoreFixture() {
     QVConfigTables::Instance().items.reset();
     QVItemDataMgr::SharedInstance()->ResetForTest();
-    QVItemDataMgr::Player() = {};
     events::Messenger::Reset();
   }
 };

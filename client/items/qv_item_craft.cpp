@@ -18,19 +18,8 @@ const LocalDataProto::QVLocalItemList* Table() { return QVConfigTables::Instance
 
 std::string Frame() { return "[" + std::to_string(engine::Time::frameCount()) + "]"; }
 
-std::int32_t PlayerGold() {
-  auto& source = QVItemDataMgr::Player();
-  if (source.gold) return source.gold();
-  engine::Debug::LogWarning("QVItemDataMgr: no player record to read gold from; 0");
-  return 0;
-}
-
-std::int32_t PlayerCityOre() {
-  auto& source = QVItemDataMgr::Player();
-  if (source.cityOre) return source.cityOre();
-  engine::Debug::LogWarning("QVItemDataMgr: no player record to read city ore from; 0");
-  return 0;
-}
+std::int32_t PlayerGold() { return QVItemDataMgr::PlayerAmount(QVCurrency::Gold); }
+std::int32_t PlayerCityOre() { return QVItemDataMgr::PlayerAmount(QVCurrency::CityOre); }
 
 const LocalDataProto::QVLocalPetStoneItemList* PetStones() {
   return Table() && Table()->m_petStoneItemList ? Table()->m_petStoneItemList.get() : nullptr;

@@ -4,6 +4,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/localization.h"
+#include "testkit/fake_providers.h"
 
 using items_test::AddItem;
 using items_test::Item;
@@ -51,14 +52,15 @@ std::shared_ptr<LocalDataProto::QVLocalItemList> Table() {
 class ItemCraftTest : public ::testing::Test {
  protected:
   ItemCraftTest() : fixture_(Table()) {
-    QVItemDataMgr::Player().gold = [this] { return gold_; };
-    QVItemDataMgr::Player().cityOre = [this] { return ore_; };
+    gold_ = 500;
+    ore_ = 100;
   }
   QVItemDataMgr& store() { return *QVItemDataMgr::SharedInstance(); }
 
   items_test::StoreFixture fixture_;
-  int32_t gold_ = 500;
-  int32_t ore_ = 100;
+  testkit::FakePlayerView player_;
+  int64_t& gold_ = player_.gold;
+  int64_t& ore_ = player_.cityOre;
 };
 
 TEST_F(ItemCraftTest, ForgingStateInItsCheckOrder) {

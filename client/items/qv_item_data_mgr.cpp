@@ -88,9 +88,7 @@ void QVItemDataMgr::ChangeNameToFake() {
 }
 
 bool QVItemDataMgr::IsCostGoldEnough(std::int32_t cost) {
-  const PlayerSource& p = Player();
-  if (!p.gold) engine::Debug::LogWarning("QVItemDataMgr: no gold source; gold reads 0");
-  if ((p.gold ? p.gold() : 0) >= cost) return true;
+  if (PlayerAmount(QVCurrency::Gold) >= cost) return true;
   if (QVUISystem::hooks().openBuyGold)
     QVUISystem::hooks().openBuyGold();
   else
@@ -112,9 +110,11 @@ std::int32_t QVItemDataMgr::GetFirstItemIdOfType(std::int32_t itemType) {
   return row ? row->m_id : 0;
 }
 
-QVItemDataMgr::PlayerSource& QVItemDataMgr::Player() {
-  static PlayerSource source;
-  return source;
+std::int32_t QVItemDataMgr::PlayerAmount(QVCurrency kind) {
+  if (QVPlayerView::Installed()) return static_cast<std::int32_t>(QVPlayerView::Get().Amount(kind));
+  engine::Debug::LogWarning(std::string("QVItemDataMgr: no player record to read ") +
+                            (kind == QVCurrency::CityOre ? "city ore" : "gold") + " from; 0");
+  return 0;
 }
 
 // ---- catalogue ----

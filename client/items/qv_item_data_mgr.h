@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/items/qv_item.h"
+#include "client/core/qv_player_view.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 
@@ -39,13 +40,9 @@ class QVItemDataMgr {
     E_NULL = 5,
   };
 
-  // What the forging checks read of the player record (a higher area);
-  // filled at start-up. Unset, they read 0 and log once per call.
-  struct PlayerSource {
-    std::function<std::int32_t()> gold;
-    std::function<std::int32_t()> cityOre;
-  };
-  static PlayerSource& Player();
+  // The player's gold or city ore for the forging checks, from the player
+  // view; without a player record installed, 0 (logged each time).
+  static std::int32_t PlayerAmount(QVCurrency kind);
 
   static QVItemDataMgr* SharedInstance();
 

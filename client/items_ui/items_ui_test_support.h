@@ -17,6 +17,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/protocol/codec.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -78,6 +79,7 @@ class DevItemsTest : public testing::Test {
     InstallBackpackRoutes();
     QVItemDataMgr::InstallReplyRoutes();
     QVItemsUiHooks::Install();
+    QVPlayerView::Install(&QVPlayerRecordView::Instance());
     // The window layouts come from the package folder; the tables were read above.
     engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
     engine::Resources::UnloadUnusedAssets();
@@ -99,6 +101,7 @@ class DevItemsTest : public testing::Test {
     QVPlayer::Destroy();
     QVItemDataMgr::SharedInstance()->ResetForTest();
     QVItemsUiHooks::Uninstall();
+    QVPlayerView::Install(nullptr);
     QVConfigTables::Instance().items.reset();
     QVConfigTables::Instance().scene.reset();
     events::Messenger::Reset();

@@ -64,8 +64,6 @@ class EquipmentTest : public DevItemsTest {
     tables->m_ElfCenterInfo = elf;
     QVUIConfigTables::SetCurrent(tables);
     QVUISystem::Instance()->m_bResp = true;
-    QVUISystem::hooks().playerGold = [] { return static_cast<int64_t>(QVPlayer::sharedInstance()->GetGold()); };
-    QVUISystem::hooks().playerCrystal = [] { return static_cast<int64_t>(QVPlayer::sharedInstance()->GetCrystal()); };
     QVUIDataHooks::Get().backpackCount = [](int id) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(id); };
     uikit::Localization::Set("test", {{"ACTIVITY_TITLE_696", "Top grade"},
                                       {"ACTIVITY_TITLE_693", "Nothing worn here"},

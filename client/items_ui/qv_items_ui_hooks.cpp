@@ -16,7 +16,6 @@
 #include "client/items_ui/qv_item_attr_show_panel.h"
 #include "client/items_ui/qv_item_shortcut_show_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"
-#include "client/player/qv_player.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "platform/uikit/markup.h"
@@ -36,8 +35,6 @@ void QVItemsUiHooks::Install() {
   QVItemWindowActions::Get().openDynamicChest = [](int32_t chestId) {
     QVDynamicChestViewWindow::Create(chestId, QVDynamicChestViewWindow::E_TYPE_OPEN);
   };
-  QVItemDataMgr::Player().gold = [] { return QVPlayer::sharedInstance()->GetGold(); };
-  QVItemDataMgr::Player().cityOre = [] { return QVPlayer::sharedInstance()->GetCityOre(); };
   QVItemWindowActions::Get().useOnCreature = [](int32_t itemId) { QVUIBackUseItemWindow::Create(itemId); };
   // A chest or gift that yields a creature shows the creature it drops.
   QVItemWindowActions::Get().showNewCreature = [](int32_t speciesId) { QVCharacterDropWindow::Create(speciesId); };
@@ -87,5 +84,4 @@ void QVItemsUiHooks::Uninstall() {
   QVFunCollectWin::s_createEquipmentPage = nullptr;
   QVUICharacterReplaceSkillItem::s_itemUseCard = nullptr;
   QVUICharacterReplaceSkillItem::s_itemUseChoose = nullptr;
-  QVItemDataMgr::Player() = {};
 }

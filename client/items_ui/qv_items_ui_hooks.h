@@ -1,7 +1,7 @@
 #pragma once
 // Connects the item store to the layers below that cannot call it: the item
-// slots' record and name lookups and the store's reads of the player's gold
-// and city ore. Called once at start-up (and by tests).
+// slots' record and name lookups and the item windows' actions. Called once
+// at start-up (and by tests).
 
 struct QVItemsUiHooks {
   static void Install();

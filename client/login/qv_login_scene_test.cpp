@@ -11,6 +11,7 @@
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_window_services.h"
 #include "client/ui/qv_typewriter_effect.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
@@ -20,6 +21,7 @@
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_app_bridge.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_ui_area.h"
 #include "platform/sdk/channel_sdk.h"
 #include "testkit/inner_res_package.h"
 #include "client/login/qv_login_scene.h"
@@ -256,16 +258,18 @@ class LoginWithAppManagerTest : public LoginSceneTest {
   void SetUp() override {
     LoginSceneTest::SetUp();
     QVAppManager::ResetAppStateForTests();
+    QVUiArea::Install();
     QVAppBridge::Install();
     engine::SceneManager::RegisterScene("LoginWindow", [] {});
     auto* mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     // The scene is open already: the start-up and its waiting window are not wanted.
     mgr->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
+    QVWindowServices::Get().HideWaitingWindow();
   }
   void TearDown() override {
     LoginSceneTest::TearDown();
     QVAppBridge::Uninstall();
+    QVUiArea::Uninstall();
     QVAppManager::ResetAppStateForTests();
   }
   // A new trainer up to the starter choice: logged in, heartbeat running.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_window_services.h"
 #include "client/net/net_settings.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -91,7 +92,7 @@ void HttpMgr::_HttpRequest(const std::string& url, HttpCallback callback, std::s
   req->m_needNetWait = needNetWait;
   req->CallBack(std::move(callback));
   if (needNetWait) {
-    if (TheHooks().showWaitingWindow) TheHooks().showWaitingWindow(waitingAppearTime);
+    QVWindowServices::Get().WaitingRequestSent(waitingAppearTime);
     m_currHttpReq = req;
   }
   req->Request(url, std::move(postData), msgId);
@@ -129,7 +130,7 @@ void HttpMgr::Update() {
   // Another reply is in already: the next frame finishes it without waiting.
   if (FinishedCount() > 0) engine::WorkSignal::Done();
   if (req->m_httpCallback) {
-    if (req->m_needNetWait && TheHooks().hideWaitingWindow) TheHooks().hideWaitingWindow();
+    if (req->m_needNetWait) QVWindowServices::Get().WaitingRequestDone();
     req->m_httpCallback(*req);
   }
 }
@@ -146,10 +147,8 @@ void HttpMgr::HttpCmdResponse(HttpInterface& httpCntx) {
       break;
     case Http::E_HTTP_STATE_ERROR:
       engine::Debug::LogError("Http.HttpState.E_HTTP_STATE_ERROR");
-      if (httpCntx.m_needNetWait && TheHooks().showNetworkFailed) {
-        const bool retry = TheHooks().retryAllowed && TheHooks().retryAllowed();
-        TheHooks().showNetworkFailed(retry);
-      }
+      if (httpCntx.m_needNetWait)
+        QVWindowServices::Get().WaitingRequestFailed(TheHooks().retryAllowed && TheHooks().retryAllowed());
       break;
     default:
       break;
@@ -160,7 +159,7 @@ void HttpMgr::TryAgain() {
   if (!m_self || !m_self->m_currHttpReq) return;
   std::shared_ptr<HttpInterface> req = m_self->m_currHttpReq;
   req->m_needNetWait = true;
-  if (TheHooks().showWaitingWindow) TheHooks().showWaitingWindow(0.0f);
+  QVWindowServices::Get().WaitingRequestSent(0.0f);
   req->Retry();
   auto& list = m_self->m_httpsList;
   if (std::find(list.begin(), list.end(), req) == list.end()) m_self->Append(std::move(req));

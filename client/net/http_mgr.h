@@ -26,13 +26,10 @@ class HttpMgr : public engine::Component {
   // are dropped.
   static constexpr size_t kMaxPending = 17;
 
-  // What the manager needs from the windows above it; any may be left empty.
+  // What the manager needs from the areas above it; either may be left
+  // empty. A waiting request's window and its failure dialog (whose retry
+  // calls TryAgain) are the window services'.
   struct Hooks {
-    std::function<void(float waitingAppearTime)> showWaitingWindow;
-    std::function<void()> hideWaitingWindow;
-    // The failure window of a waiting request; with `offerRetry` its button
-    // calls TryAgain, otherwise it only closes.
-    std::function<void(bool offerRetry)> showNetworkFailed;
     // Logged in to the game, or checking switched-off functions at start-up.
     std::function<bool()> retryAllowed;
     std::function<void()> onDeviceBoot;  // statistics, at creation

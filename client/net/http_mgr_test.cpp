@@ -9,6 +9,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 #include "testkit/poll.h"
 
@@ -27,13 +28,7 @@ class HttpMgrTest : public testing::Test {
     saved = Settings();
     ASSERT_TRUE(server.Start());
     HttpMgr::SetCmdUrl(server.Url("/game"));
-    HttpMgr::SetHooks({
-        [this](float) { ++shown; },
-        [this] { ++hidden; },
-        [this](bool retry) { failures.push_back(retry); },
-        [this] { return loggedIn; },
-        {},
-    });
+    HttpMgr::SetHooks({[this] { return loggedIn; }, {}});
     for (QVMacro ev : {QVMacro::CST_NETWORK_CMD_GLOBAL, QVMacro::CST_NETWORK_CMD}) {
       events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
           ev, &seen, [this, ev](const QVProtocol::RspMsgCntx& r) {
@@ -65,17 +60,18 @@ class HttpMgrTest : public testing::Test {
   testkit::LoopbackHttpServer server;
   HttpMgr* mgr = nullptr;
   std::vector<Seen> seen;
-  int shown = 0;
-  int hidden = 0;
+  // The waits and failures of waiting requests as the window services get them.
+  testkit::FakeWindowServices windows;
+  int& hidden = windows.requestsDone;
+  std::vector<bool>& failures = windows.failures;
   bool loggedIn = false;
-  std::vector<bool> failures;
 };
 
 TEST_F(HttpMgrTest, ThreeFramesBroadcastGlobalThenNormalInOneFrame) {
   server.On(10002, ScriptReply::Frames({ScriptFrame::Ok(10002, "a"), ScriptFrame::Ok(10002, "b"),
                                         ScriptFrame::Error(10002, 3, "c")}));
   HttpMgr::HttpCmdWaitingRequest(10002, 0);
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(windows.requestWaits.size(), 1u);
   ASSERT_TRUE(RunUntil([&] { return seen.size() == 6; }));
   EXPECT_EQ(hidden, 1);
   const char* bodies[] = {"a", "a", "b", "b", "c", "c"};
@@ -144,7 +140,7 @@ TEST_F(HttpMgrTest, FailedWaitingRequestOffersRetryOnlyAfterLogin) {
   ASSERT_TRUE(RunUntil([&] { return seen.size() == 2; }));
   EXPECT_EQ(seen[0].body, "ok");
   EXPECT_EQ(server.RequestCount(), 3u);
-  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(windows.requestWaits.size(), 3u);
   EXPECT_EQ(hidden, 3);
 }
 

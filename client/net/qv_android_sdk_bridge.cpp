@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
+#include "client/core/qv_window_services.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -58,7 +58,7 @@ std::function<std::string(std::string_view)>& Localizer() {
 std::string Localize(std::string_view key) { return Localizer() ? Localizer()(key) : std::string(key); }
 
 void ShowPopup(const std::string& text) {
-  if (QVAppHooks::Get().showPopup) QVAppHooks::Get().showPopup(text);
+  QVWindowServices::Get().ShowPopup(text);
 }
 
 void SendEncoded(int32_t msgId, std::string body, bool needNetWait) {

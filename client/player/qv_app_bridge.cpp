@@ -5,6 +5,7 @@
 #include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/core/qv_system_info.h"
 #include "client/net/http_mgr.h"
@@ -20,16 +21,11 @@
 #include "client/player/qv_personality_data_mgr.h"
 #include "client/player/qv_player.h"
 #include "client/player/qv_player_data_routes.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/player/qv_red_point.h"
 #include "client/player/qv_story_chat_data_mgr.h"
 #include "client/player/qv_task_data_mgr.h"
 #include "client/player/qv_user_data_mgr.h"
-#include "client/ui/qv_ui_system.h"
-#include "client/ui/qv_come_up_tips_window.h"
-#include "client/ui/qv_overlay.h"
-#include "client/ui/qv_popup_window.h"
-#include "client/ui/qv_query_window.h"
-#include "client/ui/qv_waiting_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
@@ -71,18 +67,11 @@ QVAppPlatformView PlatformView() {
   return v;
 }
 
-void PreloadComeUpTips() {
-  if (QVComeUpTipsWindow::GetInstance()) return;
-  engine::GameObject* root = qvui::CreateOverlay(QVComeUpTipsWindow::kAsset, {0, 0, 0});
-  if (!root) return;
-  if (!root->GetComponent<QVComeUpTipsWindow>()) root->AddComponent<QVComeUpTipsWindow>();
-  root->SetActive(false);
-}
-
 QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 
 // The player's record, tables and gates: their replies, their config load
-// steps, and the hooks of the areas below that read the record.
+// steps, the player view of the areas below and their other hooks that read
+// the record.
 void InstallPlayerArea() {
   QVPlayer::InstallReplyRoutes();
   QVPlayerDataRoutes::Install();
@@ -92,10 +81,7 @@ void InstallPlayerArea() {
   QVUserDataMgr::InstallLoader();
   QVStoryChatDataMgr::InstallLoader();
 
-  QVUISystem::Hooks& system = QVUISystem::hooks();
-  system.playerLevel = [] { return Player().GetLv(); };
-  system.playerGold = [] { return static_cast<int64_t>(Player().GetGold()); };
-  system.playerCrystal = [] { return static_cast<int64_t>(Player().GetCrystal()); };
+  QVPlayerView::Install(&QVPlayerRecordView::Instance());
 
   QVLoginHooks& login = QVLoginHooks::Get();
   // The backpack's own mirror is emptied by the items area.
@@ -170,23 +156,13 @@ void QVAppBridge::Install(const QVAppBridgeOptions& options) {
   h.loginUrl = [] { return PlatformData().GetLoginUrl(); };
   h.osName = &QVPlatformDataMgr::GetOsName;
 
-  h.showWaitingWindow = [](float t) { QVWaitingWindow::ShowWaitingWindow(t); };
-  h.hideWaitingWindow = &QVWaitingWindow::HideWaitingWindow;
-  h.showPopup = &QVPopupWindow::ShowPopupWindow;
-  h.showOneButtonQuery = [](const std::string& title, const std::string& text, const std::string& okText,
-                            std::function<void()> onOk) {
-    QVQueryWindow::ShowQueryWindow(title, text, okText, "", std::move(onOk), nullptr, true);
-  };
-  h.addComeUpTip = [](const std::string& text) { QVComeUpTipsWindow::AddTipContent(text); };
-  h.preloadComeUpTipsWindow = &PreloadComeUpTips;
-
   HttpMgr::Hooks http;
   http.retryAllowed = [] { return QVAppManager::m_staHadLogined || QVAppManager::m_isCheckingFunctionSwitch; };
   http.onDeviceBoot = [] {
     QVStatisticsSdk::DeviceBoot(QVAndroidSdkMgr::SdkGetMacAddress(), QVSystemInfo::GetInfo(), PlatformData().GetName(),
                                 PlatformData().GetGameVersion());
   };
-  QVWaitingWindow::InstallHttpHooks(std::move(http));
+  HttpMgr::SetHooks(std::move(http));
 
   QVAppManager::SetReviewSources(&QVAndroidSdkMgr::IsResNeedSwitch,
                                  [] { return static_cast<int>(PlatformData().GetReviewUiType()); });
@@ -200,10 +176,7 @@ void QVAppBridge::Uninstall() {
   QVAppManager::SetReviewSources(nullptr, nullptr);
   QVPlatformDataMgr::SetApCheckSource(nullptr);
   QVReplyRoutes::Reset();
-  QVUISystem::Hooks& system = QVUISystem::hooks();
-  system.playerLevel = nullptr;
-  system.playerGold = nullptr;
-  system.playerCrystal = nullptr;
+  QVPlayerView::Install(nullptr);
   QVLoginHooks::Get().releasePlayerData = nullptr;
   QVLoginHooks::Get().changeStoryAndQuestToFake = nullptr;
   SdkCallParamSources::SetPlayerState(nullptr);

@@ -1,8 +1,8 @@
 #pragma once
-// Connects the application manager of the core to the layers above it: the
+// Connects the application manager of the core to the layers above it (the
 // HTTP manager's replies and requests, the channel SDK bridge, the platform
-// configuration and the windows. The headless client installs it once before
-// it creates the manager. Main thread only.
+// configuration) and gives the areas below the player view. The headless
+// client installs it once before it creates the manager. Main thread only.
 
 #include <filesystem>
 
@@ -16,10 +16,10 @@ struct QVAppBridgeOptions {
 
 class QVAppBridge {
  public:
-  // Installs the manager's hooks, the waiting window's HTTP hooks (a failed
-  // waiting request offers a retry while logged in or while the launch
-  // function-switch check is pending), the review sources and the player
-  // record's reply routes.
+  // Installs the manager's hooks, the HTTP manager's (a failed waiting
+  // request offers a retry while logged in or while the launch
+  // function-switch check is pending), the review sources, the player
+  // record's reply routes and its player view.
   static void Install(const QVAppBridgeOptions& options = {});
   // Removes what Install put in place (tests).
   static void Uninstall();

@@ -18,6 +18,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
+#include "client/ui/qv_ui_area.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -48,6 +49,7 @@ class StartUpTest : public testing::Test {
     engine::Engine::Reset();  // stops the HTTP workers
     events::Messenger::Reset();
     QVAppBridge::Uninstall();
+    QVUiArea::Uninstall();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVNetworkProtocol::QVProtocol::Reset();
@@ -70,6 +72,7 @@ class StartUpTest : public testing::Test {
     engine::Resources::UnloadUnusedAssets();
     qvui::RegisterLayoutKinds();
     engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
+    QVUiArea::Install();
     QVAppBridge::Install();
     engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
     engine::GameObject::Create("SdkBridge")->AddComponent<QVSdkCallbackPump>();

@@ -17,7 +17,6 @@ void QVPlayerArea::Install() {
   };
 
   QVUIDataHooks& ui = QVUIDataHooks::Get();
-  ui.playerName = [] { return QVPlayer::sharedInstance()->GetName(); };
   ui.firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
   ui.backpackCount = [](int itemId) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(itemId); };
   QVStoryChatDataMgr::isMultiLang = [] { return QVPlatformDataMgr::SharedInstance()->IsMultiLang(); };
@@ -27,7 +26,6 @@ void QVPlayerArea::Install() {
 void QVPlayerArea::Uninstall() {
   QVStoryChatDataMgr::isMultiLang = nullptr;
   QVUIDataHooks& ui = QVUIDataHooks::Get();
-  ui.playerName = nullptr;
   ui.firstItemIdOfType = nullptr;
   ui.backpackCount = nullptr;
   QVLoginHooks::Get().changeItemNameToFake = nullptr;

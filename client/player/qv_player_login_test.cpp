@@ -21,6 +21,7 @@
 #include "client/player/qv_user_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_overlay.h"
+#include "client/ui/qv_ui_area.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -45,6 +46,7 @@ class PlayerLogin : public testing::Test {
     engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
     qvui::RegisterLayoutKinds();
     engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
+    QVUiArea::Install();
     QVAppBridge::Install();
     // The sample level table, as the login's config load reads it.
     QVFileUtils::SetTableKeys(QVTableKeys());
@@ -62,6 +64,7 @@ class PlayerLogin : public testing::Test {
     engine::Engine::Reset();  // stops the HTTP workers
     events::Messenger::Reset();
     QVAppBridge::Uninstall();
+    QVUiArea::Uninstall();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVProtocol::Reset();

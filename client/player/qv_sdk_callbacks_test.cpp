@@ -29,6 +29,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 #include "platform/sdk/channel_sdk.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 
 namespace {
@@ -60,7 +61,6 @@ class SdkCallbackTest : public testing::Test {
     HttpMgr::SetCmdUrl(server.Url("/game"));
     for (const char* scene : {"main", "LoginWindow", "Battle"})
       engine::SceneManager::RegisterScene(scene, [] {});
-    QVAppHooks::Get().showPopup = [this](const std::string& text) { popups.push_back(text); };
     QVAppManager::SetReviewSources(&QVAndroidSdkMgr::IsResNeedSwitch, [] { return 0; });
     for (QVMacro e : {QVMacro::CST_3RD_PARTY_LOGIN_SUCC, QVMacro::CST_3RD_PARTY_LOGIN_FAIL,
                   QVMacro::CST_3RD_PARTY_LOGOUT_FAIL, QVMacro::CST_3RD_PARTY_CHARGING_SUCC,
@@ -115,7 +115,8 @@ class SdkCallbackTest : public testing::Test {
   int Count(QVMacro event) { return broadcasts[event]; }
 
   testkit::LoopbackHttpServer server;
-  std::vector<std::string> popups;
+  testkit::FakeWindowServices windows;
+  std::vector<std::string>& popups = windows.popups;
   std::map<QVMacro, int> broadcasts;
 };
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "client/core/qv_file_utils.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_server_time.h"
 #include "client/shop/qv_luck_wheel.h"
 #include "client/shop/qv_real_pvp_shop.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/scheduler.h"
 #include "platform/uikit/markup.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -357,14 +359,19 @@ class LuckWheelTest : public ItemShopTest {
  protected:
   void SetUp() override {
     ItemShopTest::SetUp();
-    QVUISystem::hooks().playerCrystal = [] { return static_cast<int64_t>(QVPlayer::sharedInstance()->GetCrystal()); };
-    QVUIDataHooks::Get().playerName = [this] { return dev.Account(kAccount)->playerName; };
   }
-  void TearDown() override {
-    QVUISystem::hooks().playerCrystal = nullptr;
-    QVUIDataHooks::Get().playerName = nullptr;
-    ItemShopTest::TearDown();
-  }
+  // The player's crystals from the record; the own name as the server knows the account.
+  class Me : public testkit::FakePlayerView {
+   public:
+    explicit Me(testkit::DevServer& server) : server_(server) {}
+    std::string Name() const override { return server_.Account(kAccount)->playerName; }
+    int64_t Amount(QVCurrency kind) const override {
+      return kind == QVCurrency::Crystal ? QVPlayer::sharedInstance()->GetCrystal() : 0;
+    }
+
+   private:
+    testkit::DevServer& server_;
+  } me{dev};
   void Open(int slots = 8, int rankedPlayers = -1) {
     LogIn([slots, rankedPlayers](testkit::DevAccount& a) {
       a.shop.wheel = testkit::DevShopState::SampleWheel(slots);

@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "testkit/dev_stock_accounts.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ class SummonTest : public ItemShopTest {
  protected:
   void SetUp() override {
     ItemShopTest::SetUp();
-    QVUISystem::hooks().playerGold = [this] { return gold; };
-  }
-  void TearDown() override {
-    QVUISystem::hooks().playerGold = nullptr;
-    ItemShopTest::TearDown();
+    gold = 5000;
   }
   void OpenTemple(const std::function<void(testkit::DevAccount&)>& state = {}) {
     LogIn(state);
@@ -51,7 +48,8 @@ class SummonTest : public ItemShopTest {
     const auto entries = testkit::DevSampleGoldShowcase(last);
     a.shop.showcase.insert(a.shop.showcase.end(), entries.begin(), entries.end());
   }
-  int64_t gold = 5000;
+  testkit::FakePlayerView player;
+  int64_t& gold = player.gold;
 };
 
 TEST_F(SummonTest, OneDrawShowsTheBallThenTheCreatureAndItsWindow) {

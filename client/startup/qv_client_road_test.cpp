@@ -11,6 +11,7 @@
 
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_character_entity.h"
+#include "client/core/qv_window_services.h"
 #include "client/creatures/growth/qv_get_character_window.h"
 #include "client/battle/qv_item_types.h"
 #include "client/battle_ui/battle_ui_test_support.h"
@@ -110,7 +111,7 @@ class ClientRoadTest : public testing::Test {
     auto* mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     // The scene is opened here: the start-up's own wait is not wanted.
     mgr->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
+    QVWindowServices::Get().HideWaitingWindow();
     scene = engine::GameObject::Create("LoginWindow")->AddComponent<QVLoginScene>();
     scene->loginUrl = dev.LoginUrl();
     scene->gameVersion = testkit::DevServer::kGameVersion;

@@ -27,9 +27,7 @@
 #include "client/shop/qv_shop_area.h"
 #include "client/social/qv_social_area.h"
 #include "client/startup/qv_first_battle.h"
-#include "client/ui/qv_query_window.h"
 #include "client/ui/qv_ui_area.h"
-#include "client/ui/qv_waiting_window.h"
 #include "client/world/qv_world_area.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -38,20 +36,13 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 
-QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
 
-// Unpacking and downloads: their dialogs, statistics, the platform values
-// and the hand-over of a finished update to the running login.
+// Unpacking and downloads: their statistics, the platform values and the
+// hand-over of a finished update to the running login.
 void InstallResources() {
   QVResHooks& res = QVResHooks::Get();
   res.submitEvent = [](const std::string& name) { QVSdkMgr::SubmitEvent(name); };
-  res.showQueryWindow = [](const QVQueryRequest& q) {
-    QVQueryWindow::ShowQueryWindow(q.title, q.text, q.okText, q.cancelText, q.onOk, q.onCancel, q.oneButton);
-  };
-  res.showWaitingWindow = [](float seconds) { QVWaitingWindow::ShowWaitingWindow(seconds); };
-  res.hideWaitingWindow = &QVWaitingWindow::HideWaitingWindow;
-  res.playerLevel = [] { return Player().GetLv(); };
   res.isSmallPackage = [] { return Platform().IsSmallPackage(); };
   res.platformName = [] { return Platform().GetName(); };
   res.gameVersion = [] { return Platform().GetGameVersion(); };

@@ -44,6 +44,10 @@
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_reply_routes.h"
+#include "client/ui/qv_popup_window.h"
+#include "client/player/qv_player.h"
+#include "client/core/qv_window_services.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_res_download_hooks.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_dynamic_chest_view_window.h"
@@ -184,7 +188,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVSceneMgr::s_setUpChampionRoad", bool(QVSceneMgr::s_setUpChampionRoad)},
       {"QVSceneMgr::s_checkTaskRedPoint", bool(QVSceneMgr::s_checkTaskRedPoint)},
       {"QVSceneMgr::s_mainTaskPathFinding", bool(QVSceneMgr::s_mainTaskPathFinding)},
-      {"QVBattleManager::s_playerAp", bool(QVBattleManager::s_playerAp)},
       {"QVBattleManager::s_openQuickRecovery", bool(QVBattleManager::s_openQuickRecovery)},
       {"QVBattleManager::s_openBattleScreen", bool(QVBattleManager::s_openBattleScreen)},
       {"QVBattleManager::s_closeBattleScreen", bool(QVBattleManager::s_closeBattleScreen)},
@@ -207,7 +210,6 @@ std::map<std::string, bool> StaticSeams() {
       {"QVEnterGameUIMgr::s_sendTaskId", bool(QVEnterGameUIMgr::s_sendTaskId)},
       {"QVNewFetterComingWindow::s_openFetterPage", bool(QVNewFetterComingWindow::s_openFetterPage)},
       {"QVBattleItemMgr::s_openUseItemWindow", bool(QVBattleItemMgr::s_openUseItemWindow)},
-      {"QVBattleItemMgr::s_playerTired", bool(QVBattleItemMgr::s_playerTired)},
       {"QVStoryChatDataMgr::isMultiLang", bool(QVStoryChatDataMgr::isMultiLang)},
       {"QVCombatantSeams::s_appearCharacteristicProc", bool(QVCombatantSeams::s_appearCharacteristicProc)},
       {"QVCombatantSeams::s_deadCharacteristicProc", bool(QVCombatantSeams::s_deadCharacteristicProc)},
@@ -241,7 +243,6 @@ std::map<std::string, bool> StaticSeams() {
 // What start-up leaves behind every static accessor of a function.
 std::map<std::string, bool> AccessorSeams() {
   return {
-      {"QVDownFormationWindow::ShowMessage", bool(QVDownFormationWindow::ShowMessage())},
       {"QVDynamicChestViewWindow::BuyFromShop", bool(QVDynamicChestViewWindow::BuyFromShop())},
       {"QVMysticalShopPanel::HideCityButton", bool(QVMysticalShopPanel::HideCityButton())},
       {"QVRealPvpShopPanel::CloseHonorShop", bool(QVRealPvpShopPanel::CloseHonorShop())},
@@ -290,7 +291,6 @@ std::map<std::string, std::vector<bool>> StructSeams() {
       {"QVTutorialMachine::Hooks", FunctionsSet(QVTutorialMachine::GetHooks())},
       {"QVArenaMgr::Hooks", FunctionsSet(QVArenaMgr::hooks())},
       {"QVArenaChartMgr::Hooks", FunctionsSet(QVArenaChartMgr::hooks())},
-      {"QVItemDataMgr::PlayerSource", FunctionsSet(QVItemDataMgr::Player())},
       {"QVItemWindowActions", FunctionsSet(QVItemWindowActions::Get())},
       {"QVRoyalNetMgr::Links", FunctionsSet(QVRoyalNetMgr::ChannelLinks())},
       {"UISprite::Hooks", FunctionsSet(uikit::UISprite::hooks())},
@@ -405,6 +405,25 @@ TEST_F(ClientStartupTest, LeavesNoHookSeamOrReplyRouteOfTheBuiltAreasUnset) {
     EXPECT_TRUE(checked.count(name)) << "pending seam " << name << " does not exist";
     EXPECT_TRUE(!checked.count(name) || unset.count(name)) << name << " is set now: remove it from Pending (" << why << ")";
   }
+}
+
+// The player view reads the record and the window services open the common
+// windows while the client is assembled; taken apart, both are neutral again.
+TEST_F(ClientStartupTest, ThePlayerViewAndTheWindowServicesServeUntilUninstall) {
+  engine::Application::set_streamingAssetsPath(QV_UI_DATA_DIR);
+  QVPlayer::sharedInstance()->SetName("Orvelle");
+  QVPlayer::sharedInstance()->SetLv(17);
+  EXPECT_EQ(QVPlayerView::Get().Name(), "Orvelle");
+  EXPECT_EQ(QVPlayerView::Get().Level(), 17);
+  QVWindowServices::Get().ShowPopup("Gate closed");
+  ASSERT_NE(QVPopupWindow::m_self, nullptr);
+  EXPECT_EQ(QVPopupWindow::m_self->m_contentLabel->text(), "Gate closed");
+
+  QVClientStartup::Uninstall();
+  EXPECT_FALSE(QVPlayerView::Installed());
+  EXPECT_FALSE(QVWindowServices::Installed());
+  EXPECT_EQ(QVPlayerView::Get().Level(), 0);
+  QVClientStartup::Install();  // for the fixture's own uninstall
 }
 
 // Names the client's code runs or opens that have nothing to open yet; the

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_hooks.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_window_services.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
@@ -54,7 +54,7 @@ class WholeClientTest : public testing::Test {
     if (HasFatalFailure()) return;
     auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     app->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
+    QVWindowServices::Get().HideWaitingWindow();
     events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD, this, [this](const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
           seen.push_back(static_cast<int32_t>(rsp.msgType));

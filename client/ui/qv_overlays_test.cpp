@@ -4,10 +4,12 @@
 #include <map>
 
 #include "client/core/qv_reply_routes.h"
+#include "client/core/qv_window_services.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_marquee_window.h"
 #include "client/ui/qv_common.h"
+#include "client/ui/qv_ui_area.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_popup_framework.h"
@@ -219,19 +221,21 @@ TEST_F(WaitingTest, ItHidesItselfAfterItsTimeAndTheCancelButtonCallsBack) {
   EXPECT_FALSE(Up());
 }
 
-TEST_F(WaitingTest, TheRequestHooksKeepItUpWhileAnyWaitingRequestIsOutstanding) {
-  QVWaitingWindow::InstallHttpHooks();
-  QVWaitingWindow::OnWaitingRequestSent(0);
-  QVWaitingWindow::OnWaitingRequestSent(0);
+TEST_F(WaitingTest, TheRequestWaitsKeepItUpWhileAnyWaitingRequestIsOutstanding) {
+  QVUiArea::Install();
+  QVWindowServices& windows = QVWindowServices::Get();
+  windows.WaitingRequestSent(0);
+  windows.WaitingRequestSent(0);
   EXPECT_EQ(QVWaitingWindow::PendingRequests(), 2);
-  QVWaitingWindow::OnWaitingRequestDone();
+  windows.WaitingRequestDone();
   EXPECT_TRUE(Up());  // the second request is still running
-  QVWaitingWindow::OnWaitingRequestDone();
+  windows.WaitingRequestDone();
   EXPECT_FALSE(Up());
-  QVWaitingWindow::OnWaitingRequestDone();  // an extra finish does not go negative
+  windows.WaitingRequestDone();  // an extra finish does not go negative
   EXPECT_EQ(QVWaitingWindow::PendingRequests(), 0);
-  QVWaitingWindow::OnWaitingRequestSent(0);
+  windows.WaitingRequestSent(0);
   EXPECT_TRUE(Up());
+  QVUiArea::Uninstall();
 }
 
 TEST_F(WaitingTest, AFailedRequestOffersARetryOnlyWhenAllowed) {

@@ -4,6 +4,7 @@
 
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/net/http_mgr.h"
@@ -249,7 +250,7 @@ void QVSystemSettingWindow::BindClicks() {
   on(m_renameBtn, [this] { SetActive(m_renamePannel, true); });
   on(m_randomBtn, [this] {
     std::optional<std::string> name = Ask(TheHooks().randomName, std::optional<std::string>(),
-                                          Ask(TheHooks().playerName, std::string()));
+                                          QVPlayerView::Get().Name());
     if (m_renameInput) m_renameInput->set_value(name.value_or(""));
   });
   on(m_confirmRenameBtn, [this] {
@@ -357,20 +358,20 @@ void QVSystemSettingWindow::BindClicks() {
 }
 
 void QVSystemSettingWindow::FillAccount() {
-  const int level = Ask(TheHooks().playerLevel, 0);
-  if (m_accountName) m_accountName->set_text(Ask(TheHooks().playerName, std::string()));
+  const int level = QVPlayerView::Get().Level();
+  if (m_accountName) m_accountName->set_text(QVPlayerView::Get().Name());
   if (m_accountLevel) m_accountLevel->set_text(uikit::Localization::Format("LEVEL", level));
   if (m_playerLevel) m_playerLevel->set_text(uikit::Localization::Format("ACCOUNT_LEVEL", level));
   if (m_playerPromoteLvLabel) m_playerPromoteLvLabel->set_text(uikit::Localization::Format("TOP_LEVEL", level));
-  if (m_accountId) m_accountId->set_text(uikit::Localization::Format("ACCOUNT_ID", Ask(TheHooks().playerId, int64_t(0))));
-  const int64_t exp = Ask(TheHooks().playerExp, int64_t(0));
+  if (m_accountId) m_accountId->set_text(uikit::Localization::Format("ACCOUNT_ID", QVPlayerView::Get().Id()));
+  const int64_t exp = QVPlayerView::Get().Exp();
   const int64_t need = Ask(TheHooks().lvNeedExp, int64_t(0), level);
   if (m_playerExp) m_playerExp->set_text(std::to_string(exp) + "/" + std::to_string(need));
   // A level without a need (the table's last) reads as full rather than dividing by 0.
   if (m_expProgress) m_expProgress->set_value(need > 0 ? float(exp) / float(need) : 1.0f);
   if (m_accountPortrait) {
     m_accountPortrait->set_spriteName(QVAppManager::IsApCheck() ? QVAppManager::GetReviewPortrait()
-                                                                : Ask(TheHooks().playerPortrait, std::string()));
+                                                                : QVPlayerView::Get().Portrait());
     m_accountPortrait->MakePixelPerfect();
   }
 }

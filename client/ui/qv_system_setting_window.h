@@ -27,15 +27,11 @@ class QVSystemSettingWindow : public engine::Component {
   using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
   static constexpr const char* kAsset = "Windows/SystemSetting_Root";
 
-  // What the window needs from features built elsewhere; an unset hook reads
-  // its default (0, "", function open, no joystick) or does nothing.
+  // What the window needs from features built elsewhere (the player's own
+  // facts are the player view's); an unset hook reads its default (0,
+  // function open, no joystick) or does nothing.
   struct Hooks {
-    std::function<std::string()> playerName;
-    std::function<int()> playerLevel;
-    std::function<int64_t()> playerId;
-    std::function<int64_t()> playerExp;
     std::function<int64_t(int level)> lvNeedExp;
-    std::function<std::string()> playerPortrait;
     // The player's new name, into the player record and the main city's label.
     std::function<void(const std::string&)> setPlayerName;
     std::function<bool(int funcId)> isFuncOpen;

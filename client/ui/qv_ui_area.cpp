@@ -9,6 +9,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_ext_res_download.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_window_services.h"
 #include "client/net/qv_platform_data_mgr.h"
 #include "client/ui/qv_come_up_tips_window.h"
 #include "client/ui/qv_overlay.h"
@@ -17,6 +18,8 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_ui_window_services.h"
+#include "client/ui/qv_waiting_window.h"
 #include "platform/engine/world_kinds.h"
 
 namespace {
@@ -34,6 +37,10 @@ const std::function<void()>& ConfigTablesStep() {
 }  // namespace
 
 void QVUiArea::Install() {
+  // The common windows serve the layers below as their window services.
+  QVWaitingWindow::ForgetPendingRequests();
+  QVWindowServices::Install(&QVUIWindowServices::Instance());
+
   // Every component kind a window layout names, registered before any window
   // opens rather than by the first window of each area.
   qvui::RegisterLayoutKinds();
@@ -65,6 +72,8 @@ void QVUiArea::Install() {
 }
 
 void QVUiArea::Uninstall() {
+  QVWindowServices::Install(nullptr);
+  QVWaitingWindow::ForgetPendingRequests();
   QVComeResourceWindow::SetIconPainter(nullptr);
   QVLocalization::SetLocaleSource(nullptr);
   QVConfigLoad::SetLoader(kUiTablesStep, ConfigTablesStep());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/net/protocol_id.h"
+#include "client/core/qv_player_view.h"
 #include "client/ui/qv_activity_ing_records.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_internal.h"
@@ -194,7 +195,7 @@ void OnNotices(const protocol::GetNoticeSC& msg) {
       continue;
     }
     const bool wheelOpen = qvui::UIWindowOpen("QVluckWheel");
-    const std::string own = Hooks().playerName ? Hooks().playerName() : std::string();
+    const std::string own = QVPlayerView::Get().Name();
     if (!own.empty() && name == own && wheelOpen) {
       AddTicker(d->m_WheeMylMesg, 10, ticker);
       engine::GameObject* wheel = UI()->parentTran->FindChild("QVluckWheel");

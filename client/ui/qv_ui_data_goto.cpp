@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/ui/qv_ui_data_goto.h"
+#include "client/core/qv_player_view.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
@@ -17,7 +18,7 @@ namespace {
 using uikit::Localization;
 
 QVUISystem* UI() { return QVUISystem::Instance(); }
-int PlayerLv() { return QVUISystem::hooks().playerLevel ? QVUISystem::hooks().playerLevel() : 0; }
+int PlayerLv() { return QVPlayerView::Get().Level(); }
 
 const SystemActiveXml* FeatureRow(int id) {
   const auto& rows = QVUIDataMgr::Tables()->m_SystemActiveXml;
@@ -229,6 +230,6 @@ void QVUIDataMgr::ShowElf(int64_t petId) {
 void QVUIDataMgr::ShowElf(const protocol::Card& card, const std::optional<std::string>& strName) {
   m_ShowCard = card;
   if (strName && !strName->empty()) m_ShowName = *strName;
-  else m_ShowName = QVUIDataHooks::Get().playerName ? QVUIDataHooks::Get().playerName() : std::string();
+  else m_ShowName = QVPlayerView::Get().Name();
   UI()->ShowUI("QVShowElf");
 }

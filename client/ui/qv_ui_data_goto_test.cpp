@@ -2,6 +2,7 @@
 
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/ui_data_test_support.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -22,14 +23,15 @@ class GoToTest : public UIDataTest {
     tables->m_SystemActiveXml[1] = SystemActiveXml{"ring", 30, 800300019};
     tables->m_SystemActiveXml[2] = SystemActiveXml{"sealed", 200, 800300020};
     QVUIConfigTables::SetCurrent(tables);
-    QVUISystem::hooks().playerLevel = [this] { return level; };
+    level = 10;
   }
   static std::string Toast() {
     if (!QVPopupWindow::m_self || !QVPopupWindow::m_self->gameObject()->activeSelf()) return "";
     return QVPopupWindow::m_self->m_contentLabel->text();
   }
 
-  int level = 10;
+  testkit::FakePlayerView player;
+  int32_t& level = player.level;
   QVUIDataMgr* d = QVUIDataMgr::Instance();
   QVUISystem* ui = QVUISystem::Instance();
 };
@@ -123,7 +125,7 @@ TEST_F(GoToTest, OnlyRareCreaturesAreShownInChat) {
   d->ShowElf(int64_t{2});
   EXPECT_TRUE(d->m_bShowPetItem);
 
-  QVUIDataHooks::Get().playerName = [] { return std::string("Me"); };
+  player.name = "Me";
   d->ShowElf(Creature(2, 9), std::nullopt);
   EXPECT_EQ(d->m_ShowName, "Me");
   EXPECT_EQ(d->m_ShowCard.cardId, 9);

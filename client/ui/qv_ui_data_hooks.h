@@ -18,8 +18,7 @@
 //                                text (ParseFormationInfo on GetPveTeamInfo for
 //                                team 1, GetPvpTeamInfo for team 2).
 // Player (client/player):
-//   playerName()                 QVPlayer.GetName; the level, gold and crystals
-//                                come from QVUISystem::Hooks.
+//   (the player's name, level, gold and crystals are the player view's)
 //   setPlayerGuildInfo(info)     QVPlayer.SetGuildInfo.
 // Items (client/items):
 //   firstItemIdOfType(type)      id of the first item record of that type, 0 when none.
@@ -62,7 +61,6 @@ struct QVUIDataHooks {
   std::function<const LocalDataProto::QVLocalCharacterInfo*(int64_t serialId)> getLocalCharacterOfCard;
   std::function<void(int team, const std::string& formation)> parseTeamFormation;
 
-  std::function<std::string()> playerName;
   std::function<void(const protocol::AllianceInfo&)> setPlayerGuildInfo;
 
   std::function<int(int itemType)> firstItemIdOfType;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "client/config/qv_vip_local_data_mgr.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_server_time.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
@@ -130,12 +131,11 @@ std::string QVUIDataMgr::GetTimeForCome(int64_t seconds) {
 }
 
 float QVUIDataMgr::GetSendData() const {
-  const auto& level = QVUISystem::hooks().playerLevel;
-  if (!level) {
+  if (!QVPlayerView::Installed()) {
     qvui::Skipped("the player level is");
     return 0;
   }
-  const int lv = level();
+  const int lv = QVPlayerView::Get().Level();
   for (const auto& row : Tables()->m_QVSendInfo->m_SendForceList)
     if (row.m_playerLv == lv) return row.m_recommendForce;
   return 0;
@@ -271,14 +271,12 @@ int QVUIDataMgr::GetUniversalNum() const {
 }
 
 int QVUIDataMgr::GetPbItemNum(int itemId) const {
-  const QVUISystem::Hooks& player = QVUISystem::hooks();
   if (itemId == kCrystalItem || itemId == kGoldItem) {
-    const auto& amount = itemId == kCrystalItem ? player.playerCrystal : player.playerGold;
-    if (!amount) {
+    if (!QVPlayerView::Installed()) {
       qvui::Skipped("the player's currencies are");
       return 0;
     }
-    return ToInt(amount());
+    return ToInt(QVPlayerView::Get().Amount(itemId == kCrystalItem ? QVCurrency::Crystal : QVCurrency::Gold));
   }
   return BackpackCount(itemId);
 }

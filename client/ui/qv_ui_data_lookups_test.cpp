@@ -15,6 +15,7 @@
 #include "client/ui/ui_data_test_support.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_wrap_content.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 
 using ::testing::ElementsAre;
@@ -146,10 +147,10 @@ TEST_F(LookupsTest, Countdowns) {
 
 TEST_F(LookupsTest, DispatchPowerOfThePlayersLevel) {
   EXPECT_EQ(d->GetSendData(), 0.0f);  // no player level
-  int level = 10;
-  QVUISystem::hooks().playerLevel = [&] { return level; };
+  testkit::FakePlayerView player;
+  player.level = 10;
   EXPECT_FLOAT_EQ(d->GetSendData(), 0.60f);
-  level = 0;
+  player.level = 0;
   EXPECT_EQ(d->GetSendData(), 0.0f);
 }
 
@@ -368,9 +369,9 @@ TEST_F(LookupsTest, ItemCountsAndTheUniversalItem) {
   QVUIDataHooks& h = QVUIDataHooks::Get();
   h.firstItemIdOfType = [](int type) { return type == 24 ? 250001 : 0; };
   h.backpackCount = [&](int id) { return backpack.contains(id) ? backpack[id] : 0; };
-  int64_t gold = 5'000'000'000;
-  QVUISystem::hooks().playerCrystal = [] { return int64_t{1234}; };
-  QVUISystem::hooks().playerGold = [&] { return gold; };
+  testkit::FakePlayerView player;
+  player.crystal = 1234;
+  player.gold = 5'000'000'000;
   EXPECT_EQ(d->GetUniversalId(), 250001);
   EXPECT_EQ(d->GetUniversalNum(), 7);
   const std::pair<int, int> counts[] = {
@@ -380,7 +381,7 @@ TEST_F(LookupsTest, ItemCountsAndTheUniversalItem) {
       {30001, 0},
   };
   for (auto [id, n] : counts) EXPECT_EQ(d->GetPbItemNum(id), n) << id;
-  gold = 250;
+  player.gold = 250;
   EXPECT_EQ(d->GetPbItemNum(100000001), 250);
   h.firstItemIdOfType = [](int) { return 0; };
   EXPECT_EQ(d->GetUniversalNum(), 0);
@@ -392,17 +393,14 @@ TEST_F(LookupsTest, WithdrawingTheGuardianForgetsItBeforeTheServerAnswers) {
   ASSERT_TRUE(server.Start());
   QVNetworkProtocol::QVProtocol::Reset();
   HttpMgr::SetCmdUrl(server.Url("/game"));
-  int waiting = 0;
-  HttpMgr::Hooks hooks;
-  hooks.showWaitingWindow = [&](float) { ++waiting; };
-  HttpMgr::SetHooks(hooks);
+  testkit::FakeWindowServices windows;
   engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
 
   d->m_AllianceInfo.guardianId = 4242;
   EXPECT_EQ(d->GetGuardianPet(), 4242);
   d->SetGuardianPet();
   EXPECT_EQ(d->GetGuardianPet(), 0);
-  EXPECT_EQ(waiting, 1);
+  EXPECT_EQ(windows.requestWaits.size(), 1u);  // the request waits with the window up
 
   ASSERT_TRUE(server.WaitForRequests(1));
   engine::Engine::Reset();  // stops the workers
@@ -414,7 +412,6 @@ TEST_F(LookupsTest, WithdrawingTheGuardianForgetsItBeforeTheServerAnswers) {
   ASSERT_TRUE(QVNetworkProtocol::QVProtocol::PBDeserialize(sent, std::optional<std::string>(r.body)));
   EXPECT_EQ(sent.guardianId, 0);
   EXPECT_EQ(r.body, QVNetworkProtocol::QVProtocol::PBSerialize(protocol::SubmitGuardianCardCS{}));
-  HttpMgr::SetHooks({});
   QVNetworkProtocol::QVProtocol::Reset();
 }
 

@@ -11,6 +11,7 @@
 #include "client/ui/ui_data_test_support.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/markup.h"
+#include "testkit/fake_providers.h"
 #include "testkit/loopback_http_server.h"
 #include "testkit/poll.h"
 
@@ -424,7 +425,8 @@ protocol::GetNoticeSC Notice(int type, const std::string& text) {
 }
 
 TEST_F(ReplyTest, WinNoticesFeedTheCappedTickers) {
-  QVUIDataHooks::Get().playerName = [] { return std::string("Me"); };
+  testkit::FakePlayerView player;
+  player.name = "Me";
   for (int i = 0; i < 27; ++i) d->m_WheelMesg.push_back("old" + std::to_string(i));
   Deliver(5006, Notice(100, "Ann,won 3 balls,extra"));
   ASSERT_EQ(d->m_WheelMesg.size(), 27u);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_server_time.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -130,7 +131,7 @@ void QVUISystem::ShowUI(const std::string& uiName) {
   if (parent && parent->FindChild(uiName)) return;
   if (uiName == "QVLightTemple") {
     const int eggLv = QVUIConfigTables::Current()->m_EggOpenLv;
-    const int lv = hooks().playerLevel ? hooks().playerLevel() : 0;
+    const int lv = QVPlayerView::Get().Level();
     if (lv < eggLv) {
       QVPopupWindow::ShowPopupWindow(uikit::Localization::Format("ACTIVITY_TITLE_181", eggLv));
       return;
@@ -435,14 +436,14 @@ QVDateTime QVUISystem::ToDateTime(int64_t milliseconds) { return QVServerTime::T
 // ---- recharge paths ----
 
 bool QVUISystem::OpenRechargeGold(int64_t goldNeeded) {
-  const int64_t gold = hooks().playerGold ? hooks().playerGold() : 0;
+  const int64_t gold = QVPlayerView::Get().Amount(QVCurrency::Gold);
   if (gold >= goldNeeded) return true;
   if (hooks().openBuyGold) hooks().openBuyGold();
   return false;
 }
 
 bool QVUISystem::OpenRechargeDiamond(int64_t diamondsNeeded) {
-  const int64_t crystal = hooks().playerCrystal ? hooks().playerCrystal() : 0;
+  const int64_t crystal = QVPlayerView::Get().Amount(QVCurrency::Crystal);
   if (crystal >= diamondsNeeded) return true;
   using uikit::Localization;
   QVQueryWindow::ShowQueryWindow(Localization::Get("QVDRAGONCORRIDOR_TITLE_6"),

@@ -60,12 +60,10 @@ struct Vip {
 
 class QVUISystem : public QVSingleton<QVUISystem> {
  public:
-  // What the UI system asks of features built elsewhere; any may be empty
-  // (an empty currency or level reads 0, an empty action does nothing).
+  // What the UI system asks of features built elsewhere (the player's level
+  // and currencies are the player view's); any may be empty (an empty action
+  // does nothing).
   struct Hooks {
-    std::function<int()> playerLevel;
-    std::function<int64_t()> playerGold;
-    std::function<int64_t()> playerCrystal;
     std::function<void()> openBuyGold;       // the buy-gold dialog
     std::function<void()> shopGoldGet;       // the open shop's gold tab
     std::function<void()> shopDiamondGet;    // the open shop's diamond tab

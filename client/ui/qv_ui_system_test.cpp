@@ -4,6 +4,7 @@
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/ui_test_support.h"
+#include "testkit/fake_providers.h"
 
 using ::testing::ElementsAre;
 
@@ -103,9 +104,8 @@ TEST_F(UISystemTest, TheLightTempleWaitsForTheEggLevel) {
   auto tables = std::make_shared<QVUIConfigTables>();
   tables->m_EggOpenLv = 12;
   QVUIConfigTables::SetCurrent(tables);
-  QVUISystem::Hooks hooks;
-  hooks.playerLevel = [] { return 5; };
-  QVUISystem::SetHooks(hooks);
+  testkit::FakePlayerView player;
+  player.level = 5;
 
   ui->ShowUI("QVLightTemple");
   EXPECT_EQ(Under("QVLightTemple"), nullptr);
@@ -187,10 +187,9 @@ TEST_F(UISystemTest, TextHelpers) {
 
 TEST_F(UISystemTest, ADiamondPurchaseRunsOnlyWithEnoughDiamonds) {
   Texts({{"ACTIVITY_TITLE_23", "Not enough diamonds"}});
-  int64_t crystal = 100;
-  QVUISystem::Hooks hooks;
-  hooks.playerCrystal = [&] { return crystal; };
-  QVUISystem::SetHooks(hooks);
+  testkit::FakePlayerView player;
+  int64_t& crystal = player.crystal;
+  crystal = 100;
 
   int bought = 0;
   ui->m_GetBuyDiamondNum = 50;

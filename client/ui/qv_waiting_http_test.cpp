@@ -5,6 +5,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/net_settings.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_ui_area.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/ui_test_support.h"
 #include "testkit/loopback_http_server.h"
@@ -23,12 +24,13 @@ class WaitingHttpTest : public UiTest {
     QVNetworkProtocol::QVProtocol::Reset();
     ASSERT_TRUE(server.Start());
     HttpMgr::SetCmdUrl(server.Url("/game"));
-    QVWaitingWindow::InstallHttpHooks();
+    QVUiArea::Install();
     mgr = engine::GameObject::Create("HttpMgr")->AddComponent<HttpMgr>();
   }
   void TearDown() override {
     engine::Engine::Reset();  // stops the workers
     HttpMgr::SetHooks({});
+    QVUiArea::Uninstall();
     QVNetworkProtocol::QVProtocol::Reset();
     UiTest::TearDown();
   }

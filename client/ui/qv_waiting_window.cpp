@@ -135,13 +135,7 @@ void QVWaitingWindow::OnWaitingRequestFailed(bool offerRetry) {
   }
 }
 
-void QVWaitingWindow::InstallHttpHooks(QVNetworkProtocol::HttpMgr::Hooks hooks) {
-  hooks.showWaitingWindow = &OnWaitingRequestSent;
-  hooks.hideWaitingWindow = &OnWaitingRequestDone;
-  hooks.showNetworkFailed = &OnWaitingRequestFailed;
-  QVNetworkProtocol::HttpMgr::SetHooks(std::move(hooks));
-  Pending() = 0;
-}
+void QVWaitingWindow::ForgetPendingRequests() { Pending() = 0; }
 
 // ---- lock screen ----
 

@@ -22,15 +22,15 @@ class QVWaitingWindow : public engine::Component {
   static void ShowWaitingWindow(float btnAppearTime, Callback onCancel);
   static void HideWaitingWindow();
 
-  // Makes HttpMgr show this window while waiting requests are outstanding
-  // (counted: it hides when the last one finishes) and the failure dialog,
-  // which offers a retry when allowed. The other hooks are kept as given.
-  static void InstallHttpHooks(QVNetworkProtocol::HttpMgr::Hooks hooks = {});
+  // The HTTP manager's waiting requests (through the window services): the
+  // window stays up while any is outstanding and hides when the last one
+  // finishes; a failure shows the dialog, with a retry when allowed.
   static void OnWaitingRequestSent(float appearTime);
   static void OnWaitingRequestDone();
   static void OnWaitingRequestFailed(bool offerRetry);
-  // Waiting requests the hooks count as outstanding.
+  // Waiting requests counted as outstanding; forgetting them starts the count afresh.
   static int PendingRequests();
+  static void ForgetPendingRequests();
 
   void Reset();
   void DelayToShowContent();

@@ -31,11 +31,6 @@ QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 // The settings window's account page, names and switches.
 void InstallSettingsWindow() {
   QVSystemSettingWindow::Hooks h = QVSystemSettingWindow::GetHooks();
-  h.playerName = [] { return Player().GetName(); };
-  h.playerLevel = [] { return Player().GetLv(); };
-  h.playerId = [] { return static_cast<int64_t>(Player().GetId()); };
-  h.playerExp = [] { return static_cast<int64_t>(Player().GetCurrExp()); };
-  h.playerPortrait = [] { return Player().GetPortrait(); };
   h.setPlayerName = [](const std::string& name) { Player().SetName(name); };
   h.isFuncOpen = [](int funcId) { return QVFunctionOpenDataMgr::IsFuncOpen(static_cast<FuncType>(funcId)); };
   h.randomName = [](const std::string& oldName) {

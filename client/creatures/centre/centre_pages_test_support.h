@@ -11,6 +11,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/centre/centre_test_support.h"
@@ -19,6 +20,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player_data_routes.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/ui/qv_overlay.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
@@ -90,10 +92,7 @@ class CentrePagesTest : public CentreDevTest {
       if (edit) edit(a);
     });
     StartAndLogIn([] {
-      QVUISystem::Hooks hooks;
-      hooks.playerGold = [] { return QVPlayer::sharedInstance()->GetGold(); };
-      hooks.playerCrystal = [] { return QVPlayer::sharedInstance()->GetCrystal(); };
-      QVUISystem::SetHooks(hooks);
+      QVPlayerView::Install(&QVPlayerRecordView::Instance());
       QVUIDataHooks::Get().firstItemIdOfType = [](int type) { return QVItemDataMgr::GetFirstItemIdOfType(type); };
       QVUIDataHooks::Get().backpackCount = [](int id) { return QVItemDataMgr::SharedInstance()->GetPbItemCount(id); };
     }, [] { ElfCenterMgr::Install(); });

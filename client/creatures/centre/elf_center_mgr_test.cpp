@@ -11,6 +11,7 @@
 #include "client/config/qv_config_load.h"
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_reply_routes.h"
@@ -19,6 +20,7 @@
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_player_data_routes.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_overlay.h"
@@ -125,9 +127,8 @@ class CentreTest : public CentreDevTest {
     });
     StartAndLogIn(
         [this] {
+          QVPlayerView::Install(&QVPlayerRecordView::Instance());
           QVUISystem::Hooks hooks;
-          hooks.playerGold = [] { return QVPlayer::sharedInstance()->GetGold(); };
-          hooks.playerCrystal = [] { return QVPlayer::sharedInstance()->GetCrystal(); };
           hooks.openBuyGold = [this] { ++buyGoldOffers; };
           QVUISystem::SetHooks(hooks);
         },

@@ -13,6 +13,7 @@
 #include "client/core/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_player_view.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/config/qv_config_load.h"
 #include "client/creatures/creatures_test_support.h"
@@ -29,6 +30,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_protocol.h"
+#include "client/player/qv_player_record_view.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_combat_power_window.h"
 #include "client/ui/qv_overlay.h"
@@ -136,7 +138,7 @@ class GrowthTabsTest : public CreaturesTest {
       }
     }
     QVCharacterDataMgr::Install();
-    QVItemDataMgr::Player().gold = [] { return QVPlayer::sharedInstance()->GetGold(); };
+    QVPlayerView::Install(&QVPlayerRecordView::Instance());
     QVUIItemSlotHooks::Current().getLocalItemInfo = [this](int32_t id) -> const LocalDataProto::QVLocalItemInfo* {
       itemRow_.m_id = id;
       return &itemRow_;
@@ -180,7 +182,7 @@ class GrowthTabsTest : public CreaturesTest {
   void TearDown() override {
     if (QVCharacterWindow::GetInstance()) engine::DestroyImmediate(QVCharacterWindow::GetInstance()->gameObject());
     QVUIItemSlotHooks::Current().getLocalItemInfo = nullptr;
-    QVItemDataMgr::Player().gold = nullptr;
+    QVPlayerView::Install(nullptr);
     QVAppManager::mStaDataPath.clear();
     fs::remove_all(root_);
     QVReplyRoutes::Reset();

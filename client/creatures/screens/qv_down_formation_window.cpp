@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "client/core/qv_macro.h"
+#include "client/core/qv_window_services.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/qv_teams_data.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
 #include "client/protocol/codec.h"
-#include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
 #include "client/ui/qv_window_asset.h"
@@ -40,12 +40,6 @@ bool DecodeFrame(const QVProtocol::RspMsgCntx& rsp, T& msg) {
 
 }  // namespace
 
-std::function<void(const std::string&)>& QVDownFormationWindow::ShowMessage() {
-  static std::function<void(const std::string&)> show = [](const std::string& text) {
-    QVPopupWindow::ShowPopupWindow(text);
-  };
-  return show;
-}
 
 QVDownFormationWindow* QVDownFormationWindow::Create(std::shared_ptr<protocol::Card> card) {
   QVCreatureWidgetKinds::Register();
@@ -114,7 +108,7 @@ void QVDownFormationWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
   const bool ownAnswer = m_waiting || m_answerFrame == engine::Time::frameCount();
   if (!ownAnswer || !m_cardInfo) return;  // another screen's frame
   if (rsp.code != 0) {
-    ShowMessage()(QVProtocol::GetErrorMsg(rsp));
+    QVWindowServices::Get().ShowPopup(QVProtocol::GetErrorMsg(rsp));
     // A refused take-out ends this request; the player may try again.
     if (id == E_DOWN_FORMATION_1503) m_waiting = false;
     return;
@@ -162,6 +156,6 @@ engine::Routine QVDownFormationWindow::CompleteLater(const char* key) {
 void QVDownFormationWindow::Complete(const char* key) {
   if (m_cardInfo) events::Messenger::Broadcast<protocol::Card>(QVMacro::DOWN_FORMATION_TEAM, *m_cardInfo);
   engine::Destroy(gameObject());
-  ShowMessage()(uikit::Localization::Get(key));
+  QVWindowServices::Get().ShowPopup(uikit::Localization::Get(key));
   if (QVUISystem::Instance() && QVUISystem::Instance()->IsOpened("QVFetters")) QVUIDataMgr::Instance()->m_downPet = true;
 }

@@ -28,9 +28,6 @@ class QVDownFormationWindow : public engine::Component {
   engine::Handle<engine::GameObject> m_confirmBtn;
   std::shared_ptr<protocol::Card> m_cardInfo;
 
-  // Where the messages go (the toast by default; tests read them here).
-  static std::function<void(const std::string& text)>& ShowMessage();
-
   static QVDownFormationWindow* Create(std::shared_ptr<protocol::Card> card);
   void Show(std::shared_ptr<protocol::Card> card);
   void OnConfirm();

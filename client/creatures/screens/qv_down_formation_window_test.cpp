@@ -18,6 +18,7 @@
 #include "platform/engine/resources.h"
 #include "platform/uikit/uikit.h"
 #include "testkit/dev_client_session.h"
+#include "testkit/fake_providers.h"
 #include "testkit/poll.h"
 
 namespace {
@@ -55,7 +56,6 @@ class TakeOut : public CreaturesTest {
         [this](const QVProtocol::RspMsgCntx& rsp) { seen_.push_back(static_cast<int32_t>(rsp.msgType)); });
     events::Messenger::AddListener<protocol::Card>(QVMacro::DOWN_FORMATION_TEAM, this + 2,
                                                    [this](const protocol::Card& c) { freed_.push_back(c.id); });
-    QVDownFormationWindow::ShowMessage() = [this](const std::string& text) { messages_.push_back(text); };
 
     dev_.EditAccount(kAccount, [](testkit::DevAccount& acc) {
       acc.game.creatures = {MakeCard(kPet, 1001, 5), MakeCard(kOther, 1001, 3)};
@@ -72,7 +72,6 @@ class TakeOut : public CreaturesTest {
     QVUIDataMgr::Instance()->m_AllianceInfo.guardianId = kPet;
   }
   void TearDown() override {
-    QVDownFormationWindow::ShowMessage() = nullptr;
     QVReplyRoutes::Reset();
     QVProtocol::Reset();
     QVProtocol::SetLoginHooks({});
@@ -95,7 +94,8 @@ class TakeOut : public CreaturesTest {
   testkit::DevServer dev_;
   std::vector<int32_t> seen_;
   std::vector<int64_t> freed_;
-  std::vector<std::string> messages_;
+  testkit::FakeWindowServices windows_;
+  std::vector<std::string>& messages_ = windows_.popups;
 };
 
 TEST_F(TakeOut, ACreatureEverywhereIsFreedFromTeamTrainingAndGuild) {

@@ -13,6 +13,7 @@
 #include "client/ui/qv_ui_config_tables.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "testkit/fake_providers.h"
 
 namespace {
 
@@ -309,9 +310,8 @@ TEST_F(FormationScreen, TheDispatchPanelWeighsTheTeamAgainstTheTask) {
   force.m_recommendForce = 1.5f;
   tables->m_QVSendInfo = send;
   QVUIConfigTables::SetCurrent(tables);
-  QVUISystem::Hooks hooks;
-  hooks.playerLevel = [] { return 12; };
-  QVUISystem::SetHooks(hooks);
+  testkit::FakePlayerView player;
+  player.level = 12;
   QVEnterGameUIMgr::s_sendTaskId = [] { return std::optional<int32_t>(5); };
   engine::GameObject::Create("Timers")->AddComponent<QVTimerMgr>();
   std::vector<std::string> dispatched;

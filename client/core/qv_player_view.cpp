@@ -1,0 +1,53 @@
+#include "client/core/qv_player_view.h"
+
+#include <bitset>
+
+#include "platform/engine/log.h"
+
+namespace {
+
+class NeutralPlayerView final : public QVPlayerView {
+ public:
+  int64_t Id() const override { return Note(0, "id"); }
+  std::string Name() const override { return Note(1, "name"), std::string(); }
+  int32_t Level() const override { return Note(2, "level"); }
+  int64_t Exp() const override { return Note(3, "experience"); }
+  int32_t VipLevel() const override { return Note(4, "VIP level"); }
+  std::string Portrait() const override { return Note(5, "portrait"), std::string(); }
+  std::string AvatarName() const override { return Note(6, "model"), std::string(); }
+  int64_t Amount(QVCurrency kind) const override { return Note(7 + static_cast<int>(kind), "amount"); }
+  int32_t Ap() const override { return Note(10, "action points"); }
+  int32_t Tired() const override { return Note(11, "tiredness"); }
+
+  mutable std::bitset<12> asked;
+
+ private:
+  int Note(int question, const char* what) const {
+    if (!asked.test(question)) {
+      asked.set(question);
+      engine::Debug::Log(std::string("player view: no player record installed; the ") + what + " reads empty");
+    }
+    return 0;
+  }
+};
+
+NeutralPlayerView& Neutral() {
+  static NeutralPlayerView view;
+  return view;
+}
+
+const QVPlayerView*& Current() {
+  static const QVPlayerView* view = nullptr;
+  return view;
+}
+
+}  // namespace
+
+const QVPlayerView& QVPlayerView::Get() { return Current() ? *Current() : Neutral(); }
+
+void QVPlayerView::Install(const QVPlayerView* view) {
+  Current() = view;
+  Neutral().asked.reset();
+}
+
+bool QVPlayerView::Installed() { return Current() != nullptr; }

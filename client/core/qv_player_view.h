@@ -1,0 +1,32 @@
+#pragma once
+// The player's own facts as the areas below the player record read them: id,
+// name, level, VIP level, amounts by kind, action points and tiredness. The
+// player area installs its view over the record; until then a neutral view
+// answers 0 or "" and logs the first question of each kind. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+enum class QVCurrency { Gold, Crystal, CityOre };
+
+class QVPlayerView {
+ public:
+  virtual ~QVPlayerView() = default;
+
+  virtual int64_t Id() const = 0;
+  virtual std::string Name() const = 0;
+  virtual int32_t Level() const = 0;
+  virtual int64_t Exp() const = 0;  // within the current level
+  virtual int32_t VipLevel() const = 0;
+  virtual std::string Portrait() const = 0;
+  virtual std::string AvatarName() const = 0;  // the trainer's model
+  virtual int64_t Amount(QVCurrency kind) const = 0;
+  virtual int32_t Ap() const = 0;
+  virtual int32_t Tired() const = 0;
+
+  // The installed view, or the neutral one.
+  static const QVPlayerView& Get();
+  // `view` answers from now on (kept, not owned); nullptr brings back the neutral view.
+  static void Install(const QVPlayerView* view);
+  static bool Installed();
+};

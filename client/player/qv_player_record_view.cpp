@@ -1,0 +1,31 @@
+#include "client/player/qv_player_record_view.h"
+
+#include "client/player/qv_player.h"
+
+namespace {
+const QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
+}  // namespace
+
+int64_t QVPlayerRecordView::Id() const { return Player().GetId(); }
+std::string QVPlayerRecordView::Name() const { return Player().GetName(); }
+int32_t QVPlayerRecordView::Level() const { return Player().GetLv(); }
+int64_t QVPlayerRecordView::Exp() const { return Player().GetCurrExp(); }
+int32_t QVPlayerRecordView::VipLevel() const { return Player().GetVipLv(); }
+std::string QVPlayerRecordView::Portrait() const { return Player().GetPortrait(); }
+std::string QVPlayerRecordView::AvatarName() const { return Player().m_avatarName; }
+int32_t QVPlayerRecordView::Ap() const { return Player().GetAp(); }
+int32_t QVPlayerRecordView::Tired() const { return Player().GetTired(); }
+
+int64_t QVPlayerRecordView::Amount(QVCurrency kind) const {
+  switch (kind) {
+    case QVCurrency::Gold: return Player().GetGold();
+    case QVCurrency::Crystal: return Player().GetCrystal();
+    case QVCurrency::CityOre: return Player().GetCityOre();
+  }
+  return 0;
+}
+
+const QVPlayerRecordView& QVPlayerRecordView::Instance() {
+  static QVPlayerRecordView view;
+  return view;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Test stand-ins for the player view and the window services: a player of
+// the test's own numbers, and windows that only record what they were asked
+// to show. Each installs itself for its lifetime and puts back what was
+// installed before. Test helper; main thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/core/qv_player_view.h"
+#include "client/core/qv_window_services.h"
+
+namespace testkit {
+
+class FakePlayerView : public QVPlayerView {
+ public:
+  FakePlayerView() : previous_(QVPlayerView::Installed() ? &QVPlayerView::Get() : nullptr) { QVPlayerView::Install(this); }
+  ~FakePlayerView() override { QVPlayerView::Install(previous_); }
+  FakePlayerView(const FakePlayerView&) = delete;
+  FakePlayerView& operator=(const FakePlayerView&) = delete;
+
+  int64_t Id() const override { return id; }
+  std::string Name() const override { return name; }
+  int32_t Level() const override { return level; }
+  int64_t Exp() const override { return exp; }
+  int32_t VipLevel() const override { return vipLevel; }
+  std::string Portrait() const override { return portrait; }
+  std::string AvatarName() const override { return avatarName; }
+  int64_t Amount(QVCurrency kind) const override {
+    switch (kind) {
+      case QVCurrency::Gold: return gold;
+      case QVCurrency::Crystal: return crystal;
+      case QVCurrency::CityOre: return cityOre;
+    }
+    return 0;
+  }
+  int32_t Ap() const override { return ap; }
+  int32_t Tired() const override { return tired; }
+
+  int64_t id = 0;
+  std::string name;
+  int32_t level = 0;
+  int64_t exp = 0;
+  int32_t vipLevel = 0;
+  std::string portrait;
+  std::string avatarName;
+  int64_t gold = 0;
+  int64_t crystal = 0;
+  int64_t cityOre = 0;
+  int32_t ap = 0;
+  int32_t tired = 0;
+
+ private:
+  const QVPlayerView* previous_;
+};
+
+class FakeWindowServices : public QVWindowServices {
+ public:
+  FakeWindowServices() : previous_(QVWindowServices::Installed() ? &QVWindowServices::Get() : nullptr) {
+    QVWindowServices::Install(this);
+  }
+  ~FakeWindowServices() override { QVWindowServices::Install(previous_); }
+  FakeWindowServices(const FakeWindowServices&) = delete;
+  FakeWindowServices& operator=(const FakeWindowServices&) = delete;
+
+  void ShowWaitingWindow(float btnAppearTime) override { waits.push_back(btnAppearTime), waiting = true; }
+  void HideWaitingWindow() override { waiting = false; }
+  void WaitingRequestSent(float appearTime) override { requestWaits.push_back(appearTime); }
+  void WaitingRequestDone() override { ++requestsDone; }
+  void WaitingRequestFailed(bool offerRetry) override { failures.push_back(offerRetry); }
+  void ShowPopup(const std::string& text) override { popups.push_back(text); }
+  void ShowQuery(const QVQueryRequest& query) override { queries.push_back(query); }
+  void AddComeUpTip(const std::string& text) override { tips.push_back(text); }
+  void PreloadComeUpTips() override { ++tipPreloads; }
+
+  std::vector<float> waits;  // ShowWaitingWindow's times, in order
+  bool waiting = false;
+  std::vector<float> requestWaits;
+  int requestsDone = 0;
+  std::vector<bool> failures;
+  std::vector<std::string> popups;
+  std::vector<QVQueryRequest> queries;
+  std::vector<std::string> tips;
+  int tipPreloads = 0;
+
+ private:
+  QVWindowServices* previous_;
+};
+
+}  // namespace testkit
