@@ -86,7 +86,7 @@ void QVEveryPackageWindow::Awake() {
 void QVEveryPackageWindow::Start() {
   if (auto* bg = actui::TextureAt(gameObject(), "BgTexture"))
     if (auto picture = QVFileUtils::CreateTextureFromFile("everypackage_bg.png", false)) {
-      bg->mainTexture = picture->name;
+      picture->ShowOn(*bg);
       bg->MakePixelPerfect();
     }
   // The first showing: the opener has said by now whether it handed data over.

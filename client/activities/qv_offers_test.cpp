@@ -128,6 +128,8 @@ TEST_F(GiftPacksTest, MarkersTotalsAndPacksFollowTheCitysReplyWithoutAskingAgain
   LogInWithOffers();
   OpenAsTheCity();
   EXPECT_EQ(Requests(7112), 1u) << "opened with data: no request at the first showing";
+  const auto* bg = Win()->gameObject()->FindDeep("BgTexture")->GetComponent<uikit::UITexture>();
+  EXPECT_EQ(std::make_pair(bg->width, bg->height), std::make_pair(560, 360)) << "the background at its picture's size";
   std::vector<std::string> markers;
   for (auto& m : Win()->m_highLightDaySprite)
     markers.push_back(m->gameObject()->activeSelf() ? m->spriteName() + ":" + std::to_string(m->width) : "-");

@@ -8,6 +8,7 @@
 #include "client/core/qv_app_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/uikit/ui_widget.h"
 
 namespace {
 
@@ -210,6 +211,12 @@ QVFileTexture MakeTexture(std::string name, std::string bytes, std::string_view 
 }
 
 }  // namespace
+
+void QVFileTexture::ShowOn(uikit::UITexture& widget) const {
+  widget.mainTexture = name;
+  widget.textureWidth = width;
+  widget.textureHeight = height;
+}
 
 std::optional<QVFileTexture> QVFileUtils::CreateTextureFromFile(std::string_view fileName, bool multiLanguage) {
   if (!PlainTextureName(fileName)) return std::nullopt;

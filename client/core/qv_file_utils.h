@@ -28,6 +28,10 @@ struct QVTableKeys {
 // A picture read from a file: where it came from, its PNG or JPEG bytes and
 // whether it is made with 24-bit RGB pixels (".jpg" in the name) rather than
 // 32-bit ARGB.
+namespace uikit {
+class UITexture;
+}
+
 struct QVFileTexture {
   std::string name;
   std::string bytes;
@@ -36,6 +40,9 @@ struct QVFileTexture {
   // header cannot be read.
   int width = 0;
   int height = 0;
+  // Puts the picture on the widget with its pixel size, so a later
+  // MakePixelPerfect sizes the widget to it.
+  void ShowOn(uikit::UITexture& widget) const;
 };
 
 class QVFileUtils {

@@ -249,9 +249,7 @@ void QVFirstRechargePanel::initRechargeTextrue() {
   m_textureName = "first_recharge_bg" + std::to_string(p + 1) + ".png";
   if (uikit::UITexture* tex = m_rechargeTextrue.Get()) {
     if (auto picture = QVFileUtils::CreateTextureFromFile(m_textureName, false)) {
-      tex->mainTexture = picture->name;
-      tex->textureWidth = picture->width;
-      tex->textureHeight = picture->height;
+      picture->ShowOn(*tex);
       tex->MakePixelPerfect();
     } else {
       engine::Debug::LogWarning("QVFirstRechargePanel: no picture " + m_textureName);
