@@ -96,19 +96,21 @@ void QVEveryPackageWindow::Start() {
 }
 
 void QVEveryPackageWindow::OnEnable() {
-  if (!subscribed_) {
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
-    subscribed_ = true;
-  }
+  m_replies
+      .On<protocol::DdGiftPackSC>(kPacksMsg,
+                                  [this](const protocol::DdGiftPackSC& msg) {
+                                    m_data = msg;
+                                    ShowWindow();
+                                  })
+      .On<protocol::DdGiftPackCollectSC>(kClaimMsg, [this](const protocol::DdGiftPackCollectSC& done) { OnClaimed(done); })
+      .Listen(this);
   // The first showing is decided at the first frame (Start), after the opener.
   if (!started_) return;
   HttpMgr::HttpCmdRequest(kPacksMsg, 0, true);
 }
 
 void QVEveryPackageWindow::OnDisable() {
-  if (!subscribed_) return;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  subscribed_ = false;
+  m_replies.Stop();
 }
 
 void QVEveryPackageWindow::OnDestroy() {
@@ -207,20 +209,7 @@ void QVEveryPackageWindow::CloseWin() {
 
 void QVEveryPackageWindow::GoRecharge() { QVUISystem::Instance()->GoToShopDiamond(); }
 
-void QVEveryPackageWindow::NetworkProc(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  if (id != kPacksMsg && id != kClaimMsg) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == kPacksMsg) {
-    protocol::DdGiftPackSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVEveryPackageWindow: the packs (7112) do not decode; kept as shown");
-    m_data = std::move(msg);
-    return ShowWindow();
-  }
-  protocol::DdGiftPackCollectSC done;
-  if (!QVProtocol::PBDeserialize(done, rsp.cmd))
-    return engine::Debug::LogError("QVEveryPackageWindow: the claim (7113) does not decode; kept as shown");
+void QVEveryPackageWindow::OnClaimed(const protocol::DdGiftPackCollectSC& done) {
   // Only a pack the window shows can have been claimed from it.
   if (!m_data || done.index < 0 || done.index >= kPacks || static_cast<size_t>(done.index) >= m_data->packInfo.size())
     return engine::Debug::LogError("QVEveryPackageWindow: the claim (7113) names pack " + std::to_string(done.index) +

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -43,7 +44,7 @@ class QVEveryPackageWindow : public engine::Component {
   void GetFiveDayGift() { Claim(2); }
   void CloseWin();
   void GoRecharge();
-  void NetworkProc(const Rsp& rsp);
+  void OnClaimed(const protocol::DdGiftPackCollectSC& done);
 
   std::array<engine::Handle<uikit::UISprite>, kMarkers> m_highLightDaySprite;
   engine::Handle<uikit::UILabel> m_daysDes, m_allCharageDes, m_activityTimeDes, m_detailDes, m_detailDes2;
@@ -67,6 +68,6 @@ class QVEveryPackageWindow : public engine::Component {
   void ShowPack(int k);
   void ShowDayGiftBtn(int k, int state);
   static engine::Handle<QVEveryPackageWindow> m_self;
-  bool subscribed_ = false;
+  QVReplyTable m_replies{"QVEveryPackageWindow"};
   bool started_ = false;
 };

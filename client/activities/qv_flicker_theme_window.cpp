@@ -116,8 +116,18 @@ void QVFlickerThemeWindow::Awake() {
       }
     };
   // Replies are handled while hidden below another window too.
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
-  m_subscribed = true;
+  m_replies.On<protocol::ThemespriteInfoSC>(kInfo, [this](const protocol::ThemespriteInfoSC& info) { Init(info); })
+      .Always(kClaim, [this] { m_claiming = false; })
+      .On<protocol::GetThemespriteSC>(kClaim, [this](const protocol::GetThemespriteSC& msg) { UpdateItem(msg.themesprites); })
+      .On<protocol::GetCardsSC>(kCards,
+                                [this](const protocol::GetCardsSC& cards) {
+                                  if (!cards.isAdd) return;
+                                  auto it = std::find_if(cards.cards.begin(), cards.cards.end(), [this](const protocol::Card& c) {
+                                    return c.cardId == m_CurrentShowPet;
+                                  });
+                                  if (it != cards.cards.end()) QVGetCharacterWindow::CreateAndHideFreeBtn(*it, "", nullptr);
+                                })
+      .Listen(this);
   // Claims stay off until a creature's state turns them on.
   if (uikit::BoxCollider* c = receiveCollider.Get()) c->set_enabled(false);
   if (uikit::UISprite* s = receiveBtnSprite.Get()) s->SetGray();
@@ -140,7 +150,7 @@ void QVFlickerThemeWindow::Update() {
 }
 
 void QVFlickerThemeWindow::OnDestroy() {
-  if (m_subscribed) Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::Broadcast<bool>(QVMacro::CST_HIDE_CURRENCY_PANEL, false);
 }
 
@@ -314,25 +324,4 @@ void QVFlickerThemeWindow::ConfirmReceive() {
   protocol::GetThemespriteCS req;
   req.petIndex = m_CurrentShowPet;
   HttpMgr::HttpCmdWaitingRequest(kClaim, req);
-}
-
-void QVFlickerThemeWindow::NetworkProc(const Rsp& rsp) {
-  const int32_t id = static_cast<int32_t>(rsp.msgType);
-  if (id != kInfo && id != kClaim && id != kCards) return;
-  if (id == kClaim) m_claiming = false;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == kInfo) {
-    protocol::ThemespriteInfoSC info;
-    if (QVProtocol::PBDeserialize(info, rsp.cmd)) Init(info);
-    else engine::Debug::LogError("QVFlickerThemeWindow: the event does not decode");
-  } else if (id == kClaim) {
-    protocol::GetThemespriteSC msg;
-    if (QVProtocol::PBDeserialize(msg, rsp.cmd)) UpdateItem(msg.themesprites);
-  } else {
-    protocol::GetCardsSC cards;
-    if (!QVProtocol::PBDeserialize(cards, rsp.cmd) || !cards.isAdd) return;
-    auto it = std::find_if(cards.cards.begin(), cards.cards.end(),
-                           [this](const protocol::Card& c) { return c.cardId == m_CurrentShowPet; });
-    if (it != cards.cards.end()) QVGetCharacterWindow::CreateAndHideFreeBtn(*it, "", nullptr);
-  }
 }

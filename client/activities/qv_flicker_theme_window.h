@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -41,7 +42,6 @@ class QVFlickerThemeWindow : public QVUIWindow {
   void UpdateItem(const std::vector<protocol::Themesprite>& list);
   void OnReceiveReward();
   void ConfirmReceive();
-  void NetworkProc(const Rsp& rsp);
 
   engine::Handle<uikit::UITexture> bgTexture;
   engine::Handle<engine::GameObject> closeBtn, receiveRewardBtn, checkaBilityBtn, checkSkillBtn, chooseGrid,
@@ -70,5 +70,5 @@ class QVFlickerThemeWindow : public QVUIWindow {
   const protocol::Themesprite* Entry(int petId) const;
   void OnClickItem(engine::GameObject* cell);
   bool m_claiming = false;
-  bool m_subscribed = false;
+  QVReplyTable m_replies{"QVFlickerThemeWindow"};
 };

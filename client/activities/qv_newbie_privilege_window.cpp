@@ -56,14 +56,35 @@ void QVNewbiePrivilegeWindow::Awake() {
   m_bgTex = actui::At(root, "BgTex");
   actui::OnClick(m_purhcaseBtn.Get(), [this](GO*) { PurchaseBtnOnClick(); });
   actui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseBtnOnClick(); });
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnNetworkProc(r); });
+  m_replies
+      .OnDone(kClaim,
+              [this] {
+                SetPurchaseBtnState(2);
+                QVUIDataHooks::Run(kHideCityButton);
+              })
+      .OnDone(
+          kOffer,
+          [this] {
+            // The application manager stored the new record before this handler ran.
+            m_order.Credited();
+            if (protocol::ZqflDisposerInfoSC* offer = Offer()) SetPurchaseBtnState(offer->isGetReward);
+          },
+          [](const Rsp&) {})
+      .On<protocol::OrderFinishSC>(kOrderDone,
+                                   [this](const protocol::OrderFinishSC& done) {
+                                     protocol::ZqflDisposerInfoSC* offer = Offer();
+                                     if (!offer || done.goodsId != offer->goodsId) return;
+                                     m_order.Credited();
+                                     SetPurchaseBtnState(1);
+                                   })
+      .Listen(this);
   m_order.Listen();
   if (GO* b = m_purhcaseBtn.Get()) b->SetActive(false);
   actui::LoadPicture(actui::TextureAt(root, "BgTex"), "newbie_privilege_bg");
 }
 
 void QVNewbiePrivilegeWindow::OnDestroy() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   m_order.Stop();
 }
 
@@ -102,29 +123,4 @@ void QVNewbiePrivilegeWindow::PurchaseBtnOnClick() {
 
 void QVNewbiePrivilegeWindow::CloseBtnOnClick() {
   QVUIWindowMgr::CloseWindow(static_cast<int>(QVWindowID::E_WINDOW_ID_NewbiePrivilege));
-}
-
-void QVNewbiePrivilegeWindow::OnNetworkProc(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  if (id != kClaim && id != kOffer && id != kOrderDone) return;
-  if (rsp.code != 0) {
-    if (id != kOffer) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == kClaim) {
-    SetPurchaseBtnState(2);
-    QVUIDataHooks::Run(kHideCityButton);
-  } else if (id == kOffer) {
-    // The application manager stored the new record before this handler ran.
-    m_order.Credited();
-    if (protocol::ZqflDisposerInfoSC* offer = Offer()) SetPurchaseBtnState(offer->isGetReward);
-  } else {
-    protocol::OrderFinishSC done;
-    if (!QVProtocol::PBDeserialize(done, rsp.cmd))
-      return engine::Debug::LogError("QVNewbiePrivilegeWindow: the order notice (1804) does not decode; ignored");
-    protocol::ZqflDisposerInfoSC* offer = Offer();
-    if (!offer || done.goodsId != offer->goodsId) return;
-    m_order.Credited();
-    SetPurchaseBtnState(1);
-  }
 }

@@ -7,6 +7,7 @@
 
 #include "client/activities/qv_paid_order_guard.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 
@@ -27,7 +28,7 @@ class QVNewbiePrivilegeWindow : public engine::Component {
   void SetPurchaseBtnState(int state);
   void PurchaseBtnOnClick();
   void CloseBtnOnClick();
-  void OnNetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVNewbiePrivilegeWindow"};
   bool PaymentAwaitingCredit() const { return m_order.AwaitingCredit(); }
 
   engine::Handle<engine::GameObject> m_purhcaseBtn, m_closeBtn, m_itemGridCS, m_bgTex;

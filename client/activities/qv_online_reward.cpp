@@ -70,16 +70,28 @@ void QVOnLineRewardBtn::Awake() {
   countDownLabel = qvui::Part<uikit::UILabel>(gameObject(), "CountDownLabel");
   effGo = actui::At(gameObject(), "EffGo");
   actui::OnClick(gameObject(), [this](engine::GameObject* go) { OpenOnlineRewardWindow(go); });
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
-  subscribed_ = true;
+  m_replies
+      .On<protocol::OnlineGiftInfoSC>(kInfo,
+                                      [this](const protocol::OnlineGiftInfoSC& msg) {
+                                        if (msg.isOverToday) return gameObject()->SetActive(false);
+                                        SetOnlineInfo(msg);
+                                      })
+      .On<protocol::GetOnlineGiftSC>(
+          kClaim, [this](const protocol::GetOnlineGiftSC& msg) { OnClaimed(msg); },
+          [this](const Rsp& rsp) {
+            // A refused claim frees the window's claim button again.
+            if (QVOnLineRewardWindow* window = Window(); window && m_CurrentOnlineInfo)
+              window->Show(m_CurrentOnlineInfo->progress);
+            QVReplyTable::ShowRefusal(rsp);
+          })
+      .Listen(this);
   if (QVAppManager::IsApCheck()) gameObject()->SetActive(false);
 }
 
 void QVOnLineRewardBtn::Start() { HttpMgr::HttpCmdWaitingRequest(kInfo, int32_t{0}); }
 
 void QVOnLineRewardBtn::OnDestroy() {
-  if (subscribed_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  subscribed_ = false;
+  m_replies.Stop();
 }
 
 QVOnLineRewardWindow* QVOnLineRewardBtn::Window() const {
@@ -122,25 +134,7 @@ engine::Routine QVOnLineRewardBtn::PrepareCountDown() {
   }
 }
 
-void QVOnLineRewardBtn::NetworkProc(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  if (id != kInfo && id != kClaim) return;
-  if (rsp.code != 0) {
-    // A refused claim frees the window's claim button again.
-    if (QVOnLineRewardWindow* window = id == kClaim ? Window() : nullptr; window && m_CurrentOnlineInfo)
-      window->Show(m_CurrentOnlineInfo->progress);
-    return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  }
-  if (id == kInfo) {
-    protocol::OnlineGiftInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVOnLineRewardBtn: the gift state does not decode; the count-down keeps running");
-    if (msg.isOverToday) return gameObject()->SetActive(false);
-    return SetOnlineInfo(msg);
-  }
-  protocol::GetOnlineGiftSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-    return engine::Debug::LogError("QVOnLineRewardBtn: the gift claim does not decode; the count-down keeps running");
+void QVOnLineRewardBtn::OnClaimed(const protocol::GetOnlineGiftSC& msg) {
   if (!msg.next) {
     // Nothing says what comes next: ask for the current gift again.
     engine::Debug::LogWarning("QVOnLineRewardBtn: the gift claim carries no next state; asking for it");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -35,7 +36,7 @@ class QVOnLineRewardBtn : public engine::Component {
   void OpenOnlineRewardWindow(engine::GameObject* go);
   void SetOnlineInfo(const protocol::OnlineGiftInfoSC& info);
   void SendReceiveRewardMessage();
-  void NetworkProc(const Rsp& rsp);
+  void OnClaimed(const protocol::GetOnlineGiftSC& msg);
 
   float LastRealTime() const { return m_lastRealTime; }
   int RemainingTime() const { return m_RemainingTime; }
@@ -57,7 +58,7 @@ class QVOnLineRewardBtn : public engine::Component {
  private:
   engine::Routine PrepareCountDown();
   static engine::Handle<QVOnLineRewardBtn> s_instance;
-  bool subscribed_ = false;
+  QVReplyTable m_replies{"QVOnLineRewardBtn"};
 };
 
 // The gift window ("UIWindows/OnLineRewardWindow_UI Root").

@@ -13,6 +13,7 @@
 #include "client/core/qv_reply_routes.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/shop/qv_shop_hooks.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_data_hooks.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "client/world/qv_npc.h"
@@ -30,7 +31,12 @@ constexpr const char* kOpenRecharge = "QVActiveRechargeWindow.Create";
 constexpr const char* kOpenMythical = "QVMythicalAnimalsWindow.CreateWindow";
 constexpr const char* kOpenNextPopup = "QVCheckActivityPanelMgr.OpenNextActivityPanel";
 constexpr int kMythicalInfo = 7130;
-const char kMythicalListener = 0;
+// The event's latest info, kept for the window while it is closed. Never
+// destroyed: it outlives the broadcaster at exit.
+QVReplyTable& MythicalReplies() {
+  static auto* table = new QVReplyTable("QVMythicalAnimalsWindow");
+  return *table;
+}
 
 using Kind = QVLocalActivityDataMgr::ActivityType;
 
@@ -82,13 +88,11 @@ void QVPopupsPart::Install() {
   actions[kOpenMythical] = [](int64_t) { QVMythicalAnimalsWindow::CreateWindow(); };
   // The city's log-in pop-ups once the purchase windows are done.
   actions[kOpenNextPopup] = [](int64_t) { QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel(); };
-  using Rsp = QVNetworkProtocol::QVProtocol::RspMsgCntx;
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, &kMythicalListener, [](const Rsp& rsp) {
-    if (static_cast<int>(rsp.msgType) != kMythicalInfo || rsp.code != 0) return;
-    protocol::CrInfoSC info;
-    if (QVNetworkProtocol::QVProtocol::PBDeserialize(info, rsp.cmd)) QVMythicalAnimalsWindow::s_lastInfo = info;
-    else engine::Debug::LogError("QVMythicalAnimalsWindow: the event's info does not decode");
-  });
+  MythicalReplies()
+      .On<protocol::CrInfoSC>(
+          kMythicalInfo, [](const protocol::CrInfoSC& info) { QVMythicalAnimalsWindow::s_lastInfo = info; },
+          [](const QVReplyTable::Frame&) {})
+      .Listen();
 
   QVLoginHooks& login = QVLoginHooks::Get();
   ReleaseBefore() = login.releasePlayerData;
@@ -105,8 +109,7 @@ void QVPopupsPart::Uninstall() {
   QVNpc::GetHooks().closeNoticesWindow = nullptr;
   auto& actions = QVUIDataHooks::Get().actions;
   for (const char* a : {kOpenTheme, kOpenPaid, kOpenNotices, kOpenRecharge, kOpenMythical, kOpenNextPopup}) actions.erase(a);
-  events::Messenger::RemoveListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD,
-                                                                              &kMythicalListener);
+  MythicalReplies().Clear();
   QVMythicalAnimalsWindow::s_lastInfo.reset();
   QVLoginHooks::Get().releasePlayerData = ReleaseBefore();
   ReleaseBefore() = nullptr;

@@ -89,7 +89,19 @@ void QVActivityPreferentialMarketWindow::Awake() {
   if (GO* pref = m_activityItemPref.Get()) pref->SetActive(false);
   actui::LoadPicture(actui::TextureAt(root, "Root/BgPanel/BgTexture"), "preferential_market_bg.png");
   actui::OnClick(m_closeBtn.Get(), [this](GO*) { CloseWindow(); });
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnNetworkProc(r); });
+  auto quiet = [](const Rsp&) {};
+  m_replies
+      .OnDone(
+          kData,
+          [this] {
+            // The application manager's route stored the new offers just before.
+            m_order.Credited();
+            RefreshAllItems();
+          },
+          quiet)
+      .OnDone(kClaim, [] {})
+      .OnDone(kOrderDone, [this] { m_order.Credited(); }, quiet)
+      .Listen(this);
   m_order.Listen();
   HttpMgr::HttpCmdRequest(kData, 0, false);
 }
@@ -103,7 +115,7 @@ void QVActivityPreferentialMarketWindow::OnEnable() {
 }
 
 void QVActivityPreferentialMarketWindow::OnDestroy() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   m_order.Stop();
   if (s_self.Get() == this) s_self = {};
 }
@@ -292,19 +304,6 @@ void QVActivityPreferentialMarketWindow::DoMoneyBuy(GO* button) {
 
 void QVActivityPreferentialMarketWindow::CloseWindow() {
   QVUIWindowMgr::CloseWindow(static_cast<int>(QVWindowID::E_WINDOW_ID_PREFERENTIAL_MARKET));
-}
-
-void QVActivityPreferentialMarketWindow::OnNetworkProc(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  if (id == kData && rsp.code == 0) {
-    // The application manager's route stored the new offers just before.
-    m_order.Credited();
-    RefreshAllItems();
-  } else if (id == kClaim && rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  } else if (id == kOrderDone && rsp.code == 0) {
-    m_order.Credited();
-  }
 }
 
 void QVActivityPreferentialMarketWindow::SetCountDownLabel(int s) {

@@ -12,6 +12,7 @@
 
 #include "client/activities/qv_paid_order_guard.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -64,7 +65,7 @@ class QVActivityPreferentialMarketWindow : public engine::Component {
   void DoReceiveReward(engine::GameObject* button);
   void DoCrystalBuy(engine::GameObject* button);
   void DoMoneyBuy(engine::GameObject* button);
-  void OnNetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVActivityPreferentialMarketWindow"};
   void SetCountDownLabel(int seconds);
   static ActivityCntx CreateActivityCntx(const protocol::PackReward& offer, int position);
   bool PaymentAwaitingCredit() const { return m_order.AwaitingCredit(); }

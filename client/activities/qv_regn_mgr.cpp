@@ -146,12 +146,17 @@ void QVRegnMgr::LoadRernXmlData() {
 }
 
 void QVRegnMgr::Subscribe(bool on) {
-  if (on == subscribed_) return;
-  if (on)
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnRegnResp(r); });
-  else
-    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  subscribed_ = on;
+  if (on == m_replies.Listening()) return;
+  if (!on) return m_replies.Stop();
+  m_replies.When([this] { return UI()->m_bResp; })
+      .On<protocol::GetLoginCountSC>(kSignIn,
+                                     [this](const protocol::GetLoginCountSC& msg) {
+                                       UI()->m_Rengn.loginCount = msg.loginCount;
+                                       UI()->m_Rengn.getState = msg.getState;
+                                       InitDate();
+                                     })
+      .On<protocol::GetLoginAwardSC>(kClaim, [this](const protocol::GetLoginAwardSC& msg) { OnClaim(msg); })
+      .Listen();
 }
 
 void QVRegnMgr::Init() {
@@ -185,20 +190,6 @@ void QVRegnMgr::SetResp(int id) {
   const int ids[] = {kSignIn, kClaim, kVip};
   if (id < 1 || id > 3) return;
   HttpMgr::HttpCmdWaitingRequest(ids[id - 1], int32_t{0});
-}
-
-void QVRegnMgr::OnRegnResp(const Rsp& rsp) {
-  if (!UI()->m_bResp) return;
-  const int id = static_cast<int>(rsp.msgType);
-  if (id != kSignIn && id != kClaim) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == kClaim) return OnClaim(rsp);
-  protocol::GetLoginCountSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-    return engine::Debug::LogError("QVRegnMgr: the sign-in day does not decode; the rows stay as they were");
-  UI()->m_Rengn.loginCount = msg.loginCount;
-  UI()->m_Rengn.getState = msg.getState;
-  InitDate();
 }
 
 void QVRegnMgr::InitDate() {
@@ -317,10 +308,7 @@ void QVRegnMgr::OnClickVip(engine::GameObject* row) {
   }
 }
 
-void QVRegnMgr::OnClaim(const Rsp& rsp) {
-  protocol::GetLoginAwardSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-    return engine::Debug::LogError("QVRegnMgr: the sign-in reward does not decode; today's row stays as it was");
+void QVRegnMgr::OnClaim(const protocol::GetLoginAwardSC& msg) {
   UI()->m_Rengn.getState = msg.getState;
   actui::DestroyAll(m_DicCardIcon1);
   engine::GameObject* row = m_RegnObj.Get();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
@@ -52,7 +53,6 @@ class QVRegnMgr : public QVBaseUIMgr {
 
   // 1: 6301, 2: 6302, 3: 7401, each with the waiting window; others nothing.
   static void SetResp(int id);
-  void OnRegnResp(const Rsp& rsp);
   void InitDate();
   void SetRegn();
   void ClearDictionaryDate();
@@ -72,8 +72,8 @@ class QVRegnMgr : public QVBaseUIMgr {
   engine::Handle<engine::GameObject> m_RegnObj;
 
  private:
-  void OnClaim(const Rsp& rsp);
+  void OnClaim(const protocol::GetLoginAwardSC& msg);
   void CompleteDayTexts();
   void Subscribe(bool on);
-  bool subscribed_ = false;
+  QVReplyTable m_replies{"QVRegnMgr"};
 };

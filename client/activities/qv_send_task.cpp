@@ -151,7 +151,21 @@ void qvSendTaskMain::Start() { HttpMgr::HttpCmdWaitingRequest(kList, int32_t{0})
 
 void qvSendTaskMain::OnEnable() {
   if (!m_subscribed) {
-    Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnNETWORKResp(r); });
+    m_replies.On<protocol::requestSendTaskInfoSC>(kList, [this](const protocol::requestSendTaskInfoSC& msg) { OnList(msg); })
+        .On<protocol::startSendTaskSC>(
+            kStart, [this](const protocol::startSendTaskSC& msg) { OnStarted(msg); },
+            [this](const Rsp& rsp) {
+              if (QVSendTask* card = m_SendTask.Get()) card->m_startSent = false;
+              QVReplyTable::ShowRefusal(rsp);
+            })
+        // The claimed state shows with the next list.
+        .OnDone(
+            kClaim, [] { Messenger::Broadcast<bool>(QVMacro::CAST_GOGAME_SEND_TASK_REWARD, true); },
+            [this](const Rsp& rsp) {
+              if (QVSendTask* card = m_SendTask.Get()) card->m_claimSent = false;
+              QVReplyTable::ShowRefusal(rsp);
+            })
+        .Listen(this);
     Messenger::AddListener<int>(QVMacro::CST_CLICK_SENDTASK_BTN, this, [this](int id) { SendTaskBtn(id); });
     m_subscribed = true;
   }
@@ -160,7 +174,7 @@ void qvSendTaskMain::OnEnable() {
 
 void qvSendTaskMain::OnDisable() {
   if (!m_subscribed) return;
-  Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::RemoveListener<int>(QVMacro::CST_CLICK_SENDTASK_BTN, this);
   m_subscribed = false;
   m_ticking = false;  // routines stop with the object
@@ -222,59 +236,42 @@ engine::Routine qvSendTaskMain::Ticker() {
   }
 }
 
-void qvSendTaskMain::OnNETWORKResp(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  if (id != kList && id != kStart && id != kClaim) return;
-  if (rsp.code != 0) {
-    if (QVSendTask* card = m_SendTask.Get()) {
-      if (id == kStart) card->m_startSent = false;
-      if (id == kClaim) card->m_claimSent = false;
-    }
-    return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  }
-  if (id == kList) {
-    protocol::requestSendTaskInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("qvSendTaskMain: the task list does not decode; kept as it was");
-    StopTicker();
-    m_sendData = std::move(msg.sendTaskInfos);
-    m_dailyOverNum = msg.dailyOverNum;
-    m_maxNum = msg.maxNum;
-    Data().m_sendUpdataNums = msg.dailyRefreshNum;
-    upData();
-    StartTicker();
-    if (QVSendTask* card = m_SendTask.Get()) {
-      for (const auto& t : m_sendData)
-        if (t.sendTaskId == card->GetTaskId()) {
-          card->SetBtnStat(t.state);
-          break;
-        }
-    }
-  } else if (id == kStart) {
-    protocol::startSendTaskSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd) || !msg.sendTaskInfo)
-      return engine::Debug::LogError("qvSendTaskMain: the start reply does not decode; kept as it was");
-    StopTicker();
-    m_dailyOverNum += 1;
-    const protocol::SendTaskInfo& started = *msg.sendTaskInfo;
-    for (auto& t : m_sendData) {
-      if (t.sendTaskId != started.sendTaskId) continue;
-      t.cards = started.cards;
-      t.disappearTime = started.disappearTime;
-      t.remainTime = started.remainTime;
-      t.state = started.state;
-    }
-    upData();
-    StartTicker();
-    Messenger::Broadcast<bool>(QVMacro::CAST_GOGAME_SEND_TASK_GO, true);
-    std::vector<int64_t>& busy = Data().m_sendCards;
-    busy.clear();
+void qvSendTaskMain::OnList(const protocol::requestSendTaskInfoSC& msg) {
+  StopTicker();
+  m_sendData = msg.sendTaskInfos;
+  m_dailyOverNum = msg.dailyOverNum;
+  m_maxNum = msg.maxNum;
+  Data().m_sendUpdataNums = msg.dailyRefreshNum;
+  upData();
+  StartTicker();
+  if (QVSendTask* card = m_SendTask.Get()) {
     for (const auto& t : m_sendData)
-      for (const auto& c : t.cards) busy.push_back(c.id);
-  } else {
-    // The claimed state shows with the next list.
-    Messenger::Broadcast<bool>(QVMacro::CAST_GOGAME_SEND_TASK_REWARD, true);
+      if (t.sendTaskId == card->GetTaskId()) {
+        card->SetBtnStat(t.state);
+        break;
+      }
   }
+}
+
+void qvSendTaskMain::OnStarted(const protocol::startSendTaskSC& msg) {
+  if (!msg.sendTaskInfo) return engine::Debug::LogError("qvSendTaskMain: the start reply names no task; kept as it was");
+  StopTicker();
+  m_dailyOverNum += 1;
+  const protocol::SendTaskInfo& started = *msg.sendTaskInfo;
+  for (auto& t : m_sendData) {
+    if (t.sendTaskId != started.sendTaskId) continue;
+    t.cards = started.cards;
+    t.disappearTime = started.disappearTime;
+    t.remainTime = started.remainTime;
+    t.state = started.state;
+  }
+  upData();
+  StartTicker();
+  Messenger::Broadcast<bool>(QVMacro::CAST_GOGAME_SEND_TASK_GO, true);
+  std::vector<int64_t>& busy = Data().m_sendCards;
+  busy.clear();
+  for (const auto& t : m_sendData)
+    for (const auto& c : t.cards) busy.push_back(c.id);
 }
 
 void qvSendTaskMain::upData() {

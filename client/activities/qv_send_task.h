@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -58,7 +59,9 @@ class qvSendTaskMain : public engine::Component {
   bool GetCanStarTask() const { return m_dailyOverNum < m_maxNum; }
   void SendTaskBtn(int32_t sendTaskId);
   void upData();
-  void OnNETWORKResp(const Rsp& rsp);
+  void OnList(const protocol::requestSendTaskInfoSC& msg);
+  void OnStarted(const protocol::startSendTaskSC& msg);
+  QVReplyTable m_replies{"qvSendTaskMain"};
   bool TickerRunning() const { return m_ticking; }
 
   std::vector<protocol::SendTaskInfo> m_sendData;

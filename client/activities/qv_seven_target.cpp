@@ -438,7 +438,8 @@ void QVSevenTargetWin::Awake() {
   if (GO* panel = At("DayPanel"); panel && !panel->GetComponent<QVDayPanel>()) panel->AddComponent<QVDayPanel>();
   if (GO* panel = At("EndGiftPanel"); panel && !panel->GetComponent<QVGiftRewardPanel>())
     panel->AddComponent<QVGiftRewardPanel>();
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnNETWORKResp(r); });
+  DeclareReplies();
+  m_replies.Listen(this);
   Messenger::AddListener<const protocol::TargetActivityTask*>(
       QVMacro::E_SEVEN_TARGET_DAY_SELECT, this, [this](const protocol::TargetActivityTask* day) {
         if (day) SelectDayAction(*day);
@@ -449,7 +450,7 @@ void QVSevenTargetWin::Awake() {
 }
 
 void QVSevenTargetWin::OnDestroy() {
-  Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   Messenger::RemoveListener<const protocol::TargetActivityTask*>(QVMacro::E_SEVEN_TARGET_DAY_SELECT, this);
   if (s_instance.Get() == this) s_instance = nullptr;
 }
@@ -559,64 +560,63 @@ void QVSevenTargetWin::UpdateTaskData(const protocol::TargetActivityTaskUpdateSC
     if (auto* days = panel->GetComponent<QVDayPanel>()) days->UpdateData(update);
 }
 
-void QVSevenTargetWin::OnNETWORKResp(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  const bool ours = id == kInfo || id == kGift || id == kTaskClaim || id == kUpdate;
-  const bool cards = id == kCards && gameObject()->activeInHierarchy();
-  if (!ours && !cards) return;
+void QVSevenTargetWin::DeclareReplies() {
   auto giftPanel = [this]() -> QVGiftRewardPanel* {
     GO* panel = At("EndGiftPanel");
     return panel ? panel->GetComponent<QVGiftRewardPanel>() : nullptr;
   };
-  if (rsp.code != 0) {
-    // A refused claim leaves its button as it was before the tap.
-    if (id == kGift)
-      if (QVGiftRewardPanel* panel = giftPanel()) panel->SetLinquBtnState();
-    if (id == kTaskClaim)
-      if (GO* days = At("DayPanel"))
-        if (auto* panel = days->GetComponent<QVDayPanel>())
-          for (auto& row : panel->m_rows)
-            if (row) row->AllowClaim();
-    return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  }
-  if (id == kInfo) {
-    protocol::TargetActivityInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVSevenTargetWin: the activity does not decode; kept as it was");
-    Init(msg);
-  } else if (id == kGift) {
-    protocol::TargetActivityGetRewardSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVSevenTargetWin: the gift claim reply does not decode");
-    ReplaceTiers(msg.rewards);
-    if (QVGiftRewardPanel* panel = giftPanel()) panel->Init(Gift(), m_totalTask);
-    SetGiftRedPoint();
-  } else if (id == kTaskClaim) {
-    protocol::TargetActivityGetTaskRewardSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVSevenTargetWin: the task claim reply does not decode");
-    if (protocol::TargetActivityTopRewardInfo* gift = Gift()) gift->currentCount = msg.currentCount;
-    ReplaceTiers(msg.rewards);
-    SetGiftRedPoint();
-  } else if (id == kUpdate) {
-    protocol::TargetActivityTaskUpdateSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVSevenTargetWin: the task update does not decode");
-    UpdateTaskData(msg);
-  } else {
-    protocol::GetCardsSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd) || !msg.isAdd) return;
-    auto* creatures = QVCharacterDataMgr::SharedInstance();
-    for (const protocol::Card& card : msg.cards) {
-      if (m_DicCard.count(card.id)) continue;
-      m_DicCard[card.id] = card;
-      m_PetId = card.id;
-      const auto* species = creatures->GetLocalCharacter(static_cast<int64_t>(card.id));
-      const std::string name = species ? species->m_name : std::string();
-      const int64_t serial = card.id;
-      QVGetCharacterWindow::Create(card, name, nullptr, [serial] {
-        QVCharacterDataMgr::SharedInstance()->RemovePbCard(serial);
+  m_replies.On<protocol::TargetActivityInfoSC>(kInfo, [this](const protocol::TargetActivityInfoSC& msg) { Init(msg); });
+  // A refused claim leaves its button as it was before the tap.
+  m_replies.On<protocol::TargetActivityGetRewardSC>(
+      kGift,
+      [this, giftPanel](const protocol::TargetActivityGetRewardSC& msg) {
+        ReplaceTiers(msg.rewards);
+        if (QVGiftRewardPanel* panel = giftPanel()) panel->Init(Gift(), m_totalTask);
+        SetGiftRedPoint();
+      },
+      [giftPanel](const Rsp& rsp) {
+        if (QVGiftRewardPanel* panel = giftPanel()) panel->SetLinquBtnState();
+        QVReplyTable::ShowRefusal(rsp);
       });
-    }
+  m_replies.On<protocol::TargetActivityGetTaskRewardSC>(
+      kTaskClaim,
+      [this](const protocol::TargetActivityGetTaskRewardSC& msg) {
+        if (protocol::TargetActivityTopRewardInfo* gift = Gift()) gift->currentCount = msg.currentCount;
+        ReplaceTiers(msg.rewards);
+        SetGiftRedPoint();
+      },
+      [this](const Rsp& rsp) {
+        if (GO* days = At("DayPanel"))
+          if (auto* panel = days->GetComponent<QVDayPanel>())
+            for (auto& row : panel->m_rows)
+              if (row) row->AllowClaim();
+        QVReplyTable::ShowRefusal(rsp);
+      });
+  m_replies.On<protocol::TargetActivityTaskUpdateSC>(
+      kUpdate, [this](const protocol::TargetActivityTaskUpdateSC& msg) { UpdateTaskData(msg); });
+  // New creatures are shown only while the window is.
+  m_replies.On<protocol::GetCardsSC>(
+      kCards,
+      [this](const protocol::GetCardsSC& msg) {
+        if (gameObject()->activeInHierarchy()) OnCreatures(msg);
+      },
+      [this](const Rsp& rsp) {
+        if (gameObject()->activeInHierarchy()) QVReplyTable::ShowRefusal(rsp);
+      });
+}
+
+void QVSevenTargetWin::OnCreatures(const protocol::GetCardsSC& msg) {
+  if (!msg.isAdd) return;
+  auto* creatures = QVCharacterDataMgr::SharedInstance();
+  for (const protocol::Card& card : msg.cards) {
+    if (m_DicCard.count(card.id)) continue;
+    m_DicCard[card.id] = card;
+    m_PetId = card.id;
+    const auto* species = creatures->GetLocalCharacter(static_cast<int64_t>(card.id));
+    const std::string name = species ? species->m_name : std::string();
+    const int64_t serial = card.id;
+    QVGetCharacterWindow::Create(card, name, nullptr, [serial] {
+      QVCharacterDataMgr::SharedInstance()->RemovePbCard(serial);
+    });
   }
 }

@@ -14,6 +14,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/player/qv_task_data_mgr.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -139,7 +140,9 @@ class QVSevenTargetWin : public engine::Component {
   void UpdateTaskData(const protocol::TargetActivityTaskUpdateSC& update);
   void SetGiftRedPoint();
   void EndGiftBtnClick();
-  void OnNETWORKResp(const Rsp& rsp);
+  void DeclareReplies();
+  void OnCreatures(const protocol::GetCardsSC& msg);
+  QVReplyTable m_replies{"QVSevenTargetWin"};
 
   protocol::TargetActivityInfoSC m_data;
   bool m_hasData = false;

@@ -101,10 +101,11 @@ void QVWheelMG::Awake() {
 }
 
 void QVWheelMG::OnEnable() {
-  if (!subscribed_) {
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnNETWORKResp(r); });
-    subscribed_ = true;
-  }
+  m_replies.When([] { return QVUISystem::Instance()->m_bResp; })
+      .On<protocol::NewTurntableInfoSC>(kInfo, [this](const protocol::NewTurntableInfoSC& msg) { OnInfo(msg); })
+      .On<protocol::BuyNewTurntableSC>(kBuy, [this](const protocol::BuyNewTurntableSC& msg) { OnDrawn(msg); })
+      .OnDone(kClaim, [this] { OnClaimed(); })
+      .Listen(this);
   if (m_WheelMgData.remainTime > 0) {
     StopCoroutine("RecordTimeGo");
     StartCoroutine("RecordTimeGo", RecordTimeGo());
@@ -126,9 +127,7 @@ void QVWheelMG::OnEnable() {
 
 void QVWheelMG::OnDisable() {
   StopAllCoroutines();
-  if (!subscribed_) return;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  subscribed_ = false;
+  m_replies.Stop();
 }
 
 void QVWheelMG::OnDestroy() {
@@ -148,59 +147,51 @@ void QVWheelMG::ShowOneDrawPrice() {
                                                                : std::to_string(m_WheelMgData.cost1));
 }
 
-void QVWheelMG::OnNETWORKResp(const Rsp& rsp) {
-  if (!QVUISystem::Instance()->m_bResp) return;
-  const int id = static_cast<int>(rsp.msgType);
-  if (id != kInfo && id != kBuy && id != kClaim) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == kInfo) {
-    protocol::NewTurntableInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVWheelMG: the wheel info (7141) does not decode; kept as shown");
-    protocol::NewTurntableInfoSC& d = m_WheelMgData;
-    if (m_firstGoGame == 0) {
-      d.itemAwardList = msg.itemAwardList;
-      m_lastRewardStat = HasClaimable();
-      d.achRewardList = msg.achRewardList;
-      d.countSurplus = msg.countSurplus;
-      d.achSurplus = msg.achSurplus;
-      d.actDec = msg.actDec;
-      d.careDec = msg.careDec;
-      d.cost1 = msg.cost1;
-      d.cost100 = msg.cost100;
-      d.remainTime = msg.remainTime / 1000;  // sent in milliseconds, truncated
-      SetLocalData();
-      m_firstGoGame = 1;
-    } else if (m_goShop == 1) {
-      d.countSurplus = msg.countSurplus;
-      ShowOneDrawPrice();
-      m_goShop = 0;
-    } else {
-      d.countSurplus = msg.countSurplus;
-      d.achSurplus = msg.achSurplus;
-      SetLabel(m_timesMf.Get(), Localization::Format("ACTIVITY_TITLE_732", d.countSurplus));
-      SetLabel(m_timesCj.Get(), Localization::Format("ACTIVITY_TITLE_733", d.achSurplus));
-      ShowOneDrawPrice();
-      m_lastRewardStat = HasClaimable();
-      d.achRewardList = msg.achRewardList;
-      SetReWardList();
-    }
-  } else if (id == kBuy) {
-    protocol::BuyNewTurntableSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd))
-      return engine::Debug::LogError("QVWheelMG: the draw (7142) does not decode; no spin");
-    m_itemIdList = msg.itemMsg;
-    m_wheelTimes = 0;
-    StopCoroutine("EffectGo");
-    StartCoroutine("EffectGo", EffectGo());
-    HttpMgr::HttpCmdRequest(kInfo, protocol::NewTurntableInfoCS{}, false);
-  } else {
+void QVWheelMG::OnInfo(const protocol::NewTurntableInfoSC& msg) {
+  protocol::NewTurntableInfoSC& d = m_WheelMgData;
+  if (m_firstGoGame == 0) {
+    d.itemAwardList = msg.itemAwardList;
     m_lastRewardStat = HasClaimable();
-    auto& rows = m_WheelMgData.achRewardList;
-    if (m_rewardStyle >= 0 && static_cast<size_t>(m_rewardStyle) < rows.size())
-      rows[static_cast<size_t>(m_rewardStyle)].getReward = 2;
+    d.achRewardList = msg.achRewardList;
+    d.countSurplus = msg.countSurplus;
+    d.achSurplus = msg.achSurplus;
+    d.actDec = msg.actDec;
+    d.careDec = msg.careDec;
+    d.cost1 = msg.cost1;
+    d.cost100 = msg.cost100;
+    d.remainTime = msg.remainTime / 1000;  // sent in milliseconds, truncated
+    SetLocalData();
+    m_firstGoGame = 1;
+  } else if (m_goShop == 1) {
+    d.countSurplus = msg.countSurplus;
+    ShowOneDrawPrice();
+    m_goShop = 0;
+  } else {
+    d.countSurplus = msg.countSurplus;
+    d.achSurplus = msg.achSurplus;
+    SetLabel(m_timesMf.Get(), Localization::Format("ACTIVITY_TITLE_732", d.countSurplus));
+    SetLabel(m_timesCj.Get(), Localization::Format("ACTIVITY_TITLE_733", d.achSurplus));
+    ShowOneDrawPrice();
+    m_lastRewardStat = HasClaimable();
+    d.achRewardList = msg.achRewardList;
     SetReWardList();
   }
+}
+
+void QVWheelMG::OnDrawn(const protocol::BuyNewTurntableSC& msg) {
+  m_itemIdList = msg.itemMsg;
+  m_wheelTimes = 0;
+  StopCoroutine("EffectGo");
+  StartCoroutine("EffectGo", EffectGo());
+  HttpMgr::HttpCmdRequest(kInfo, protocol::NewTurntableInfoCS{}, false);
+}
+
+void QVWheelMG::OnClaimed() {
+  m_lastRewardStat = HasClaimable();
+  auto& rows = m_WheelMgData.achRewardList;
+  if (m_rewardStyle >= 0 && static_cast<size_t>(m_rewardStyle) < rows.size())
+    rows[static_cast<size_t>(m_rewardStyle)].getReward = 2;
+  SetReWardList();
 }
 
 void QVWheelMG::SetLocalData() {

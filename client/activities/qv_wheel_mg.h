@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -37,7 +38,9 @@ class QVWheelMG : public engine::Component {
   void UpdataMesg();
   void SetLocalData();
   void SetReWardList();
-  void OnNETWORKResp(const Rsp& rsp);
+  void OnInfo(const protocol::NewTurntableInfoSC& msg);
+  void OnDrawn(const protocol::BuyNewTurntableSC& msg);
+  void OnClaimed();
   void OnClickCloseButton();
   void OnClickBuyOneButton();
   void OnClickBuyTenButton();
@@ -82,6 +85,6 @@ class QVWheelMG : public engine::Component {
   bool HasClaimable() const;
   void ShowOneDrawPrice();
   static engine::Handle<QVWheelMG> m_self;
-  bool subscribed_ = false;
+  QVReplyTable m_replies{"QVWheelMG"};
   bool shownOnce_ = false;
 };

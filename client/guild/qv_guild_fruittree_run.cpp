@@ -112,7 +112,12 @@ void QVGuildFruittreeRun::Awake() {
 }
 
 void QVGuildFruittreeRun::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildFruittreeRun::OnGuildFruittreeResp);
+  m_replies
+      .On<protocol::PlayerAllianceTreeInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9019,
+                                              [this](const protocol::PlayerAllianceTreeInfoSC& tree) { OnTree(tree); })
+      .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9017, [this] { OnTended(); })
+      .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9018, [] {})
+      .Listen(this);
   RestartCountDown();
   StopCoroutine("ElfCenterRuning1");
   StartCoroutine("ElfCenterRuning1", ElfCenterRuning1());
@@ -123,7 +128,7 @@ void QVGuildFruittreeRun::Start() { qvguild::SendBare(ProtocolId::E_RECHARGE_GUI
 void QVGuildFruittreeRun::OnDisable() {
   StopCoroutine("ElfCenterRuning");
   StopCoroutine("ElfCenterRuning1");
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildFruittreeRun::OnGuildFruittreeResp);
+  m_replies.Stop();
 }
 
 void QVGuildFruittreeRun::OnDestroy() {
@@ -161,38 +166,24 @@ engine::Routine QVGuildFruittreeRun::ElfCenterRuning1() {
   }
 }
 
-void QVGuildFruittreeRun::OnGuildFruittreeResp(const qvguild::Rsp& rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9019: {
-      if (qvguild::Refused(rsp)) return;
-      protocol::PlayerAllianceTreeInfoSC tree;
-      if (!qvguild::Decode(rsp, tree, "QVGuildFruittreeRun")) return;
-      Data()->m_GuildTreeInfo = tree;
-      const auto* row = TreeRow(tree.treeLevel);
-      const int32_t frequency = row ? row->m_fruitTreeMatureFrequency : 0;
-      // Nothing left to pick and no maturing left: finished, whatever was sent.
-      if (tree.pickedTimes < 1 && frequency - tree.maturityNum < 1) Data()->m_GuildTreeInfo.curTreeStatus = RESET_STYLE_XX;
-      m_AllTime = tree.nextStageTime;
-      RestartCountDown();
-      SetUIData();
-      return;
-    }
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9017: {
-      if (qvguild::Refused(rsp)) return;
-      const auto* rules = Rules();
-      if (!rules) return;
-      if (m_JgStyle == 1)
-        qvguild::Popup(Localization::Format("ACTIVITY_TITLE_445", rules->m_waterReduceTime, rules->m_waterContribution));
-      else if (m_JgStyle == 2)
-        qvguild::Popup(Localization::Format("ACTIVITY_TITLE_446", rules->m_fertilizerReduceTime, rules->m_fertilizerFertilizer));
-      return;
-    }
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9018:
-      qvguild::Refused(rsp);
-      return;
-    default:
-      return;
-  }
+void QVGuildFruittreeRun::OnTree(const protocol::PlayerAllianceTreeInfoSC& tree) {
+  Data()->m_GuildTreeInfo = tree;
+  const auto* row = TreeRow(tree.treeLevel);
+  const int32_t frequency = row ? row->m_fruitTreeMatureFrequency : 0;
+  // Nothing left to pick and no maturing left: finished, whatever was sent.
+  if (tree.pickedTimes < 1 && frequency - tree.maturityNum < 1) Data()->m_GuildTreeInfo.curTreeStatus = RESET_STYLE_XX;
+  m_AllTime = tree.nextStageTime;
+  RestartCountDown();
+  SetUIData();
+}
+
+void QVGuildFruittreeRun::OnTended() {
+  const auto* rules = Rules();
+  if (!rules) return;
+  if (m_JgStyle == 1)
+    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_445", rules->m_waterReduceTime, rules->m_waterContribution));
+  else if (m_JgStyle == 2)
+    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_446", rules->m_fertilizerReduceTime, rules->m_fertilizerFertilizer));
 }
 
 void QVGuildFruittreeRun::SetUIData() {

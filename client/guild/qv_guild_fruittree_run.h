@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -39,7 +40,9 @@ class QVGuildFruittreeRun : public engine::Component {
   void SetFei();
   void SetCz();
   void SetUIData();
-  void OnGuildFruittreeResp(const qvguild::Rsp& rsp);
+  void OnTree(const protocol::PlayerAllianceTreeInfoSC& tree);
+  void OnTended();
+  QVReplyTable m_replies{"QVGuildFruittreeRun"};
   engine::Routine ElfCenterRuning();
   engine::Routine ElfCenterRuning1();
 

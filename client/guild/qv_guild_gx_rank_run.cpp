@@ -20,23 +20,20 @@ void QVGuildGxRankRun::Awake() {
 }
 
 void QVGuildGxRankRun::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildGxRankRun::OnGuildGxRankResp);
+  m_replies
+      .On<protocol::GetAllianceContributionRankSC>(qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023,
+                                                   [this](const protocol::GetAllianceContributionRankSC& msg) {
+                                                     m_GuildGxRankData = msg;
+                                                     SetUIData(1);
+                                                   })
+      .Listen(this);
 }
 
 void QVGuildGxRankRun::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildGxRankRun::OnGuildGxRankResp);
+  m_replies.Stop();
 }
 
 void QVGuildGxRankRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildGxRank"); }
-
-void QVGuildGxRankRun::OnGuildGxRankResp(const qvguild::Rsp& rsp) {
-  if (rsp.msgType != qvguild::ProtocolId::E_RECHARGE_GUILD_MSG_9023) return;
-  if (qvguild::Refused(rsp)) return;
-  protocol::GetAllianceContributionRankSC msg;
-  if (!qvguild::Decode(rsp, msg, "QVGuildGxRankRun")) return;
-  m_GuildGxRankData = std::move(msg);
-  SetUIData(1);
-}
 
 void QVGuildGxRankRun::SetUIData(int RankStyle) {
   qvguild::DestroyAll(m_DicObjIcon);

@@ -4,6 +4,7 @@
 // fixed row above the scrolled list. Main thread only.
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -20,7 +21,7 @@ class QVGuildGxRankRun : public engine::Component {
   ENGINE_CLONEABLE(QVGuildGxRankRun)
   void OnClickCloseBtn();
   void SetUIData(int RankStyle);
-  void OnGuildGxRankResp(const qvguild::Rsp& rsp);
+  QVReplyTable m_replies{"QVGuildGxRankRun"};
 
   QVUISystem::ObjectMap m_DicObjIcon, m_DicObjIcon1;
   protocol::GetAllianceContributionRankSC m_GuildGxRankData{};

@@ -100,11 +100,12 @@ void QVGuildMgr::Close() {
 
 void QVGuildMgr::AddWebListener() {
   RemoveWebListener();
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildMgr::OnGuildResp);
+  DeclareReplies();
+  m_replies.Listen();
 }
 
 void QVGuildMgr::RemoveWebListener() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildMgr::OnGuildResp);
+  m_replies.Stop();
 }
 
 void QVGuildMgr::CloseUI() { QVUISystem::Instance()->DelUI("QVGuild"); }
@@ -225,84 +226,70 @@ void QVGuildMgr::OnClickRankButton() {
 
 // ---- reply dispatch ----
 
-void QVGuildMgr::OnGuildResp(const Rsp& rsp) {
-  const int id = static_cast<int>(rsp.msgType);
-  if (id < 9001 || id > 9034) return;
-  const bool handled = id <= 9015 || id == 9019 || id == 9034;
-  if (!handled) return;  // the features' own windows take them
-  if (qvguild::Refused(rsp)) return;
-  auto with = [&rsp](auto&& msg, auto&& fn) {
-    if (qvguild::Decode(rsp, msg, "QVGuildMgr")) fn(msg);
-  };
-  switch (rsp.msgType) {
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9001:
-      return with(protocol::AllianceInfo{}, [this](const protocol::AllianceInfo& msg) {
-        Data()->m_AllianceInfo = msg;
-        SetPlayerGuildInfo(msg);
-        CloseGuildTransferUI();
-        qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
-      });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9002:
-      return with(protocol::AllianceInfoSC{}, [this](const protocol::AllianceInfoSC& msg) { OnGuildInfo(msg); });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9003:
-      return with(protocol::AllianceJoinListSC{},
-                  [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, false); });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9004:
-      return with(protocol::AllianceMemberSC{}, [](const protocol::AllianceMemberSC& msg) {
-        Data()->m_AllianceInfoSC.memberList = msg.memberList;
-      });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9005:
-      return with(protocol::ApplyForAllianceSC{},
-                  [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, true); });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9006:
-      qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9007, true);
-      qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9002, true);
-      return;
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9007:
-      return with(protocol::ApplyForAllianceListSC{},
-                  [this](const protocol::ApplyForAllianceListSC& msg) { OnApplications(msg); });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9008:
-      return OnOperationDone();
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9009:
-      return with(protocol::AllianceInfoSC{}, [this](const protocol::AllianceInfoSC& msg) {
-        Data()->m_AllianceInfoSC.iconId = msg.iconId;
-        qvguild::SetSprite(W("YesGuild"), "Icon", std::to_string(msg.iconId));
-      });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9010:
-      return with(protocol::AllianceInfoSC{}, [this](const protocol::AllianceInfoSC& msg) {
-        Data()->m_AllianceInfoSC.annoucement = msg.annoucement;
-        qvguild::SetPlainText(W("YesGuild"), "Tip/Lable1", msg.annoucement);
-      });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9011:
-      return with(protocol::AllianceInfoSC{}, [](const protocol::AllianceInfoSC& msg) {
-        Data()->m_AllianceInfoSC.applyLimit = msg.applyLimit;
-      });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9012:
-      return with(protocol::AllianceRankingSC{}, [](const protocol::AllianceRankingSC& msg) {
-        Data()->m_AllianceRankingInfo = msg.items;
-        if (QVGuildRankMgr* rank = QVGuildRankMgr::Current(); rank && rank->IsShown()) rank->SetWebUIData();
-      });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9013:
-      return with(protocol::AllianceLogListSC{}, [this](const protocol::AllianceLogListSC& msg) { OnLogs(msg); });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9014:
-      return with(protocol::ApplyForAllianceSC{},
-                  [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, false); });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9015:
-      return with(protocol::AllianceJoinListSC{},
-                  [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, true); });
-    case ProtocolId::E_RECHARGE_GUILD_MSG_9019:
-      return with(protocol::PlayerAllianceTreeInfoSC{},
-                  [](const protocol::PlayerAllianceTreeInfoSC& msg) { Data()->m_GuildTreeInfo = msg; });
-    case ProtocolId::E_UNION_PRAY_MSG_9034:
-      return with(protocol::AllianceBlessOnceSC{}, [this](const protocol::AllianceBlessOnceSC& msg) {
+// The guild ids the features' own windows do not take (9016-9018, 9020 on).
+void QVGuildMgr::DeclareReplies() {
+  m_replies
+      .On<protocol::AllianceInfo>(ProtocolId::E_RECHARGE_GUILD_MSG_9001,
+                                  [this](const protocol::AllianceInfo& msg) {
+                                    Data()->m_AllianceInfo = msg;
+                                    SetPlayerGuildInfo(msg);
+                                    CloseGuildTransferUI();
+                                    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9019, false);
+                                  })
+      .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9002,
+                                    [this](const protocol::AllianceInfoSC& msg) { OnGuildInfo(msg); })
+      .On<protocol::AllianceJoinListSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9003,
+                                        [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, false); })
+      .On<protocol::AllianceMemberSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9004,
+                                      [](const protocol::AllianceMemberSC& msg) {
+                                        Data()->m_AllianceInfoSC.memberList = msg.memberList;
+                                      })
+      .On<protocol::ApplyForAllianceSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9005,
+                                        [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, true); })
+      .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9006,
+              [] {
+                qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9007, true);
+                qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9002, true);
+              })
+      .On<protocol::ApplyForAllianceListSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9007,
+                                            [this](const protocol::ApplyForAllianceListSC& msg) { OnApplications(msg); })
+      .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9008, [this] { OnOperationDone(); })
+      .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9009,
+                                    [this](const protocol::AllianceInfoSC& msg) {
+                                      Data()->m_AllianceInfoSC.iconId = msg.iconId;
+                                      qvguild::SetSprite(W("YesGuild"), "Icon", std::to_string(msg.iconId));
+                                    })
+      .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9010,
+                                    [this](const protocol::AllianceInfoSC& msg) {
+                                      Data()->m_AllianceInfoSC.annoucement = msg.annoucement;
+                                      qvguild::SetPlainText(W("YesGuild"), "Tip/Lable1", msg.annoucement);
+                                    })
+      .On<protocol::AllianceInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9011,
+                                    [](const protocol::AllianceInfoSC& msg) {
+                                      Data()->m_AllianceInfoSC.applyLimit = msg.applyLimit;
+                                    })
+      .On<protocol::AllianceRankingSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9012,
+                                       [](const protocol::AllianceRankingSC& msg) {
+                                         Data()->m_AllianceRankingInfo = msg.items;
+                                         if (QVGuildRankMgr* rank = QVGuildRankMgr::Current(); rank && rank->IsShown())
+                                           rank->SetWebUIData();
+                                       })
+      .On<protocol::AllianceLogListSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9013,
+                                       [this](const protocol::AllianceLogListSC& msg) { OnLogs(msg); })
+      .On<protocol::ApplyForAllianceSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9014,
+                                        [this](const protocol::ApplyForAllianceSC& msg) { OnApplied(msg, false); })
+      .On<protocol::AllianceJoinListSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9015,
+                                        [this](const protocol::AllianceJoinListSC& msg) { OnJoinList(msg, true); })
+      .On<protocol::PlayerAllianceTreeInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9019,
+                                              [](const protocol::PlayerAllianceTreeInfoSC& msg) {
+                                                Data()->m_GuildTreeInfo = msg;
+                                              })
+      .On<protocol::AllianceBlessOnceSC>(ProtocolId::E_UNION_PRAY_MSG_9034, [this](const protocol::AllianceBlessOnceSC& msg) {
         if (!msg.allianceInfoSC) return;
         Data()->m_AllianceInfoSC.level = msg.allianceInfoSC->level;
         Data()->m_AllianceInfoSC.exp = msg.allianceInfoSC->exp;
         DrawHeaderProgress();
       });
-    default:
-      return;
-  }
 }
 
 void QVGuildMgr::OnApplications(const protocol::ApplyForAllianceListSC& msg) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -41,7 +42,8 @@ class QVGuildMgr : public QVBaseUIMgr {
   void Close() override;
   void AddWebListener();
   void RemoveWebListener();
-  void OnGuildResp(const qvguild::Rsp& rsp);
+  void DeclareReplies();
+  QVReplyTable m_replies{"QVGuildMgr"};
   void CloseGuildTransferUI();
   void SetActivityFreeUI(bool on) { m_bBackGulidUI = on; }
   void CloseUI();

@@ -90,11 +90,18 @@ void QVGuildPutPetRun::Awake() {
 }
 
 void QVGuildPutPetRun::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildPutPetRun::OnGuildPutPetResp);
+  m_replies
+      .On<protocol::ListGuardianCardSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9025,
+                                        [this](const protocol::ListGuardianCardSC& msg) {
+                                          Data()->m_ListGuardianCardSC.guardians = msg.guardians;
+                                          SetUIData();
+                                        })
+      .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9024, [this] { OnGuardianPut(); })
+      .Listen(this);
 }
 
 void QVGuildPutPetRun::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildPutPetRun::OnGuildPutPetResp);
+  m_replies.Stop();
 }
 
 void QVGuildPutPetRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI("QVGuildPutPet"); }
@@ -248,17 +255,7 @@ void QVGuildPutPetRun::OnClickDrag(float dx) {
   container->second->transform().SetLocalEulerAngles({c.x, c.y + dx, c.z});
 }
 
-void QVGuildPutPetRun::OnGuildPutPetResp(const qvguild::Rsp& rsp) {
-  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9025) {
-    if (qvguild::Refused(rsp)) return;
-    protocol::ListGuardianCardSC msg;
-    if (!qvguild::Decode(rsp, msg, "QVGuildPutPetRun")) return;
-    Data()->m_ListGuardianCardSC.guardians = std::move(msg.guardians);
-    SetUIData();
-    return;
-  }
-  if (rsp.msgType != ProtocolId::E_RECHARGE_GUILD_MSG_9024) return;
-  if (qvguild::Refused(rsp)) return;
+void QVGuildPutPetRun::OnGuardianPut() {
   if (Data()->m_SelectPetShowStyle == 1) {
     qvguild::Popup(Localization::Get("ACTIVITY_TITLE_450"));
   } else if (Data()->m_SelectPetShowStyle == 2) {

@@ -10,6 +10,7 @@
 
 #include "client/guild/qv_guild_common.h"
 #include "client/guild/qv_guild_creature_cells.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/uikit/ui_widget.h"
@@ -25,7 +26,8 @@ class QVGuildPutPetRun : public engine::Component {
   void OnClickDrag(float dx);
   void OnClickCloseBtn();
   void OnClickYesBtn();
-  void OnGuildPutPetResp(const qvguild::Rsp& rsp);
+  void OnGuardianPut();
+  QVReplyTable m_replies{"QVGuildPutPetRun"};
 
   std::array<engine::Handle<engine::GameObject>, 13> m_Obj;
   std::array<engine::Handle<engine::GameObject>, 10> m_Label;

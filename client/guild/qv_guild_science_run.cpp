@@ -82,27 +82,22 @@ void QVGuildScienceRun::Awake() {
 }
 
 void QVGuildScienceRun::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildScienceRun::GuildScienceResp);
+  m_replies
+      .On<protocol::AllianceTecInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9030,
+                                       [this](const protocol::AllianceTecInfoSC& msg) {
+                                         m_AllianceTecInfoSC.tecs = msg.tecs;
+                                         m_AllianceTecInfoSC.resNums = msg.resNums;
+                                         SetMuUI();
+                                         SetLeftUI();
+                                         SetRightUI(m_NowSelectId);
+                                       })
+      .OnDone(ProtocolId::E_RECHARGE_GUILD_MSG_9031,
+              [this] { qvguild::Popup(Localization::Get(m_LvStyle == 1 ? "ACTIVITY_TITLE_507" : "ACTIVITY_TITLE_508")); })
+      .Listen(this);
 }
 
 void QVGuildScienceRun::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildScienceRun::GuildScienceResp);
-}
-
-void QVGuildScienceRun::GuildScienceResp(const qvguild::Rsp& rsp) {
-  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9030) {
-    if (qvguild::Refused(rsp)) return;
-    protocol::AllianceTecInfoSC msg;
-    if (!qvguild::Decode(rsp, msg, "QVGuildScienceRun")) return;
-    m_AllianceTecInfoSC.tecs = std::move(msg.tecs);
-    m_AllianceTecInfoSC.resNums = std::move(msg.resNums);
-    SetMuUI();
-    SetLeftUI();
-    SetRightUI(m_NowSelectId);
-  } else if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9031) {
-    if (qvguild::Refused(rsp)) return;
-    qvguild::Popup(Localization::Get(m_LvStyle == 1 ? "ACTIVITY_TITLE_507" : "ACTIVITY_TITLE_508"));
-  }
+  m_replies.Stop();
 }
 
 void QVGuildScienceRun::ShowTab(int32_t tab) {

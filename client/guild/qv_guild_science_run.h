@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 
 class QVGuildScienceRun : public engine::Component {
@@ -19,7 +20,7 @@ class QVGuildScienceRun : public engine::Component {
   static constexpr int32_t kMaterials[4] = {100000016, 100000017, 100000018, 100000019};
   static constexpr int32_t kTopLevel = 20;
 
-  void GuildScienceResp(const qvguild::Rsp& rsp);
+  QVReplyTable m_replies{"QVGuildScienceRun"};
   void OnClickTyBtn() { SetTyUI(); }
   void SetTyUI() { ShowTab(1); }
   void OnClickDzBtn() { ShowTab(2); }

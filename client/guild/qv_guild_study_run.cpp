@@ -64,12 +64,15 @@ void QVGuildStudyRun::Awake() {
 }
 
 void QVGuildStudyRun::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildStudyRun::GuildStudyResp);
+  m_replies
+      .On<protocol::AllianceResearchInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9028,
+                                            [this](const protocol::AllianceResearchInfoSC& msg) { GuildStudyResp(msg); })
+      .Listen(this);
   qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9028, true);
 }
 
 void QVGuildStudyRun::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildStudyRun::GuildStudyResp);
+  m_replies.Stop();
 }
 
 void QVGuildStudyRun::OnClickOpenRuleBtn() { qvguild::SetShown(gameObject(), "RulePanel", true); }
@@ -82,14 +85,10 @@ void QVGuildStudyRun::RememberGrades() {
   if (auto* panel = view->GetComponent<uikit::UIPanel>()) m_LvPos2 = panel->clipOffset;
 }
 
-void QVGuildStudyRun::GuildStudyResp(const qvguild::Rsp& rsp) {
-  if (rsp.msgType != ProtocolId::E_RECHARGE_GUILD_MSG_9028) return;
-  if (qvguild::Refused(rsp)) return;
-  protocol::AllianceResearchInfoSC msg;
-  if (!qvguild::Decode(rsp, msg, "QVGuildStudyRun")) return;
+void QVGuildStudyRun::GuildStudyResp(const protocol::AllianceResearchInfoSC& msg) {
   protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
-  store.attrs = std::move(msg.attrs);
-  store.unlockIds = std::move(msg.unlockIds);
+  store.attrs = msg.attrs;
+  store.unlockIds = msg.unlockIds;
   if (m_firstEnterGameer) {
     m_LvPos1 = {-21, 10, 0};
     m_LvPos2 = {0, 0};

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/vector_math.h"
 #include "platform/uikit/ui_types.h"
@@ -24,7 +25,8 @@ class QVGuildStudyRun : public engine::Component {
   // a grade without a row).
   static int32_t GradeNeed(int32_t grade);
 
-  void GuildStudyResp(const qvguild::Rsp& rsp);
+  void GuildStudyResp(const protocol::AllianceResearchInfoSC& msg);
+  QVReplyTable m_replies{"QVGuildStudyRun"};
   void SetUIData();
   void OnClickLVObjIconBtn(engine::GameObject* row);
   void OnClickJNObjIconBtn(engine::GameObject* row);

@@ -85,11 +85,26 @@ void QVGuildStudyUpElfRun::Awake() {
 }
 
 void QVGuildStudyUpElfRun::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildStudyUpElfRun::GuildStudyUpElfResp);
+  m_replies
+      .OnDone(
+          ProtocolId::E_RECHARGE_GUILD_MSG_9029, [this] { OnSent(); },
+          [this](const qvguild::Rsp& rsp) {
+            m_Sent.clear();
+            QVReplyTable::ShowRefusal(rsp);
+          })
+      .On<protocol::AllianceResearchInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9028,
+                                            [this](const protocol::AllianceResearchInfoSC& msg) {
+                                              protocol::AllianceResearchInfoSC& store =
+                                                  QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
+                                              store.attrs = msg.attrs;
+                                              store.unlockIds = msg.unlockIds;
+                                              SetUIData1();
+                                            })
+      .Listen(this);
 }
 
 void QVGuildStudyUpElfRun::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildStudyUpElfRun::GuildStudyUpElfResp);
+  m_replies.Stop();
 }
 
 void QVGuildStudyUpElfRun::Start() {
@@ -230,25 +245,13 @@ void QVGuildStudyUpElfRun::OnClickUpElfNoBtn() {
   qvguild::DestroyAll(m_DicObjIcon2);
 }
 
-void QVGuildStudyUpElfRun::GuildStudyUpElfResp(const qvguild::Rsp& rsp) {
-  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9029) {
-    std::vector<int64_t> sent = std::move(m_Sent);
-    m_Sent.clear();
-    if (qvguild::Refused(rsp)) return;
-    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_495", m_AllExp, m_AllGx));
-    qvguild::DestroyAll(m_DicObjIcon3);
-    qvguild::DestroyAll(m_DicObjIcon2);
-    for (int64_t id : sent) Creatures()->RemovePbCard(id);
-    SetUIData();
-    if (QVGuildMgr* guild = QVGuildMgr::Current()) guild->SetActivityFreeUI(true);
-    return;
-  }
-  if (rsp.msgType != ProtocolId::E_RECHARGE_GUILD_MSG_9028) return;
-  if (qvguild::Refused(rsp)) return;
-  protocol::AllianceResearchInfoSC msg;
-  if (!qvguild::Decode(rsp, msg, "QVGuildStudyUpElfRun")) return;
-  protocol::AllianceResearchInfoSC& store = QVUIDataMgr::Instance()->m_AllianceResearchInfoSC;
-  store.attrs = std::move(msg.attrs);
-  store.unlockIds = std::move(msg.unlockIds);
-  SetUIData1();
+void QVGuildStudyUpElfRun::OnSent() {
+  std::vector<int64_t> sent = std::move(m_Sent);
+  m_Sent.clear();
+  qvguild::Popup(Localization::Format("ACTIVITY_TITLE_495", m_AllExp, m_AllGx));
+  qvguild::DestroyAll(m_DicObjIcon3);
+  qvguild::DestroyAll(m_DicObjIcon2);
+  for (int64_t id : sent) Creatures()->RemovePbCard(id);
+  SetUIData();
+  if (QVGuildMgr* guild = QVGuildMgr::Current()) guild->SetActivityFreeUI(true);
 }

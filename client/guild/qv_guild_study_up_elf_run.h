@@ -10,6 +10,7 @@
 
 #include "client/guild/qv_guild_common.h"
 #include "client/guild/qv_guild_creature_cells.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 
 class QVGuildStudyUpElfRun : public engine::Component {
@@ -24,7 +25,8 @@ class QVGuildStudyUpElfRun : public engine::Component {
   void OnClickUpElfNoBtn();
   void OnClickCloseBtn();
   void ClearSelectElfUI();
-  void GuildStudyUpElfResp(const qvguild::Rsp& rsp);
+  void OnSent();
+  QVReplyTable m_replies{"QVGuildStudyUpElfRun"};
 
   std::array<engine::Handle<engine::GameObject>, 5> m_Obj;
   std::array<engine::Handle<engine::GameObject>, 5> m_Label;

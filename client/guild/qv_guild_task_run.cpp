@@ -70,52 +70,49 @@ void QVGuildTaskRun::Awake() {
 void QVGuildTaskRun::Start() { qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9027, true); }
 
 void QVGuildTaskRun::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildTaskRun::OnGuildTaskResp);
+  m_replies
+      .On<protocol::GetAllianceTaskInfoSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9027,
+                                           [this](const protocol::GetAllianceTaskInfoSC& info) { OnTaskInfo(info); })
+      .Always(ProtocolId::E_RECHARGE_GUILD_MSG_9026, [this] { m_handingIn = false; })
+      .On<protocol::SubmitAllianceTaskSC>(ProtocolId::E_RECHARGE_GUILD_MSG_9026,
+                                          [this](const protocol::SubmitAllianceTaskSC&) { OnHandedIn(); })
+      .Listen(this);
 }
 
 void QVGuildTaskRun::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVGuildTaskRun::OnGuildTaskResp);
+  m_replies.Stop();
 }
 
-void QVGuildTaskRun::OnGuildTaskResp(const qvguild::Rsp& rsp) {
-  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9027) {
-    if (qvguild::Refused(rsp)) return;
-    protocol::GetAllianceTaskInfoSC info;
-    if (!qvguild::Decode(rsp, info, "QVGuildTaskRun")) return;
-    protocol::GetAllianceTaskInfoSC& stored = Data()->m_GetAllianceTaskInfoSC;
-    stored.log.clear();
-    stored.id = info.id;
-    stored.progress = info.progress;
-    stored.state = info.state;
-    stored.target = info.target;
-    stored.targetId = info.targetId;
-    stored.taskId = info.taskId;
-    stored.type = info.type;
-    stored.typeId = info.typeId;
-    std::shared_ptr<QVTaskModel> found = QVTaskModelManager::GetInstance()->Get(info.taskId);
-    if (!found)
-      engine::Debug::LogWarning("QVGuildTaskRun: task " + std::to_string(info.taskId) +
-                                " has no task record; shown without description, rewards or hand-in");
-    model = found ? *found : QVTaskModel();
-    for (auto& entry : info.log) stored.log.push_back(std::move(entry));
-    SetUIData();
-    return;
+void QVGuildTaskRun::OnTaskInfo(const protocol::GetAllianceTaskInfoSC& info) {
+  protocol::GetAllianceTaskInfoSC& stored = Data()->m_GetAllianceTaskInfoSC;
+  stored.log.clear();
+  stored.id = info.id;
+  stored.progress = info.progress;
+  stored.state = info.state;
+  stored.target = info.target;
+  stored.targetId = info.targetId;
+  stored.taskId = info.taskId;
+  stored.type = info.type;
+  stored.typeId = info.typeId;
+  std::shared_ptr<QVTaskModel> found = QVTaskModelManager::GetInstance()->Get(info.taskId);
+  if (!found)
+    engine::Debug::LogWarning("QVGuildTaskRun: task " + std::to_string(info.taskId) +
+                              " has no task record; shown without description, rewards or hand-in");
+  model = found ? *found : QVTaskModel();
+  stored.log.insert(stored.log.end(), info.log.begin(), info.log.end());
+  SetUIData();
+}
+
+void QVGuildTaskRun::OnHandedIn() {
+  ClosePopup();
+  QVCharacterDataMgr* creatures = QVCharacterDataMgr::SharedInstance();
+  int32_t earned = 0;
+  for (int64_t id : m_AllUpPet) {
+    creatures->RemovePbCard(id);
+    earned += model.contribution;
   }
-  if (rsp.msgType == ProtocolId::E_RECHARGE_GUILD_MSG_9026) {
-    m_handingIn = false;
-    if (qvguild::Refused(rsp)) return;
-    protocol::SubmitAllianceTaskSC done;
-    if (!qvguild::Decode(rsp, done, "QVGuildTaskRun")) return;
-    ClosePopup();
-    QVCharacterDataMgr* creatures = QVCharacterDataMgr::SharedInstance();
-    int32_t earned = 0;
-    for (int64_t id : m_AllUpPet) {
-      creatures->RemovePbCard(id);
-      earned += model.contribution;
-    }
-    qvguild::Popup(Localization::Format("ACTIVITY_TITLE_460", earned));
-    qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9027, true);
-  }
+  qvguild::Popup(Localization::Format("ACTIVITY_TITLE_460", earned));
+  qvguild::SendBare(ProtocolId::E_RECHARGE_GUILD_MSG_9027, true);
 }
 
 void QVGuildTaskRun::SetUIData() {

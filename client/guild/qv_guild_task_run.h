@@ -11,6 +11,7 @@
 
 #include "client/guild/qv_guild_common.h"
 #include "client/player/qv_task_data_mgr.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 
@@ -32,7 +33,9 @@ class QVGuildTaskRun : public engine::Component {
   void OnClickUpNoBtn();
   void OnClickUpYesBtn();
   void OnClickUpObjSanBtn(engine::GameObject* row);
-  void OnGuildTaskResp(const qvguild::Rsp& rsp);
+  void OnTaskInfo(const protocol::GetAllianceTaskInfoSC& info);
+  void OnHandedIn();
+  QVReplyTable m_replies{"QVGuildTaskRun"};
 
   std::array<engine::Handle<engine::GameObject>, 7> m_Obj;
   std::array<engine::Handle<engine::GameObject>, 3> m_Label;

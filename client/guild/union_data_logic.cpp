@@ -21,13 +21,16 @@ UnionDataLogic* UnionDataLogic::Instance() {
 void UnionDataLogic::ResetForTests() { Slot().reset(); }
 
 UnionDataLogic::UnionDataLogic() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this,
-                                                                           &UnionDataLogic::NetworkProc);
+  m_replies
+      .On<protocol::AllianceInfo>(QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000,
+                                  [this](const protocol::AllianceInfo& info) {
+                                    m_playerPbAllianceInfo = std::make_shared<protocol::AllianceInfo>(info);
+                                    if (const auto& set = QVUIDataHooks::Get().setPlayerGuildInfo) set(info);
+                                  })
+      .Listen();
 }
 
-UnionDataLogic::~UnionDataLogic() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionDataLogic::NetworkProc);
-}
+UnionDataLogic::~UnionDataLogic() = default;
 
 void UnionDataLogic::SetPlayerAllianceInfo(const protocol::AllianceInfo& info) {
   m_playerPbAllianceInfo = std::make_shared<protocol::AllianceInfo>(info);
@@ -39,13 +42,4 @@ void UnionDataLogic::SetUnionPveBattleMaxTurnCount(int bossId) {
       m_unionPveBattleMaxTurnCount = row.m_bossBattleTime;
       return;
     }
-}
-
-void UnionDataLogic::NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != QVNetworkProtocol::ProtocolId::E_RECHARGE_GUILD_MSG_9000) return;
-  if (qvguild::Refused(rsp)) return;
-  auto info = std::make_shared<protocol::AllianceInfo>();
-  if (!qvguild::Decode(rsp, *info, "UnionDataLogic")) return;
-  m_playerPbAllianceInfo = info;
-  if (const auto& set = QVUIDataHooks::Get().setPlayerGuildInfo) set(*info);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 
 class UnionDataLogic {
@@ -27,7 +28,7 @@ class UnionDataLogic {
   void SetUnionPveBattleMaxTurnCount(int bossId);
   int GetUnionPveBattleMaxTurnCount() const { return m_unionPveBattleMaxTurnCount; }
 
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"UnionDataLogic"};
 
   UnionDataLogic(const UnionDataLogic&) = delete;
   UnionDataLogic& operator=(const UnionDataLogic&) = delete;

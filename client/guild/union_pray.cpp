@@ -119,11 +119,24 @@ void UnionPrayPanel::OnEnable() {
   qvguild::OnClick(gameObject(), "PrayBtn", [this](engine::GameObject*) { PrayBtnListen(); });
   SetPrayItem();
   LoadRewardItem();
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &UnionPrayPanel::NetworkProc);
+  m_replies
+      .On<protocol::AllianceBlessOnceSC>(ProtocolId::E_UNION_PRAY_MSG_9033,
+                                         [this](const protocol::AllianceBlessOnceSC& msg) { SetPrayPbinfo(msg); })
+      .On<protocol::AllianceBlessOnceSC>(ProtocolId::E_UNION_PRAY_MSG_9034,
+                                         [this](const protocol::AllianceBlessOnceSC& msg) {
+                                           SetPrayPbinfo(msg);
+                                           qvguild::Popup(Localization::Get("UNION_TIP51"));
+                                         })
+      .On<protocol::AllianceBlessGetAwardSC>(ProtocolId::E_UNION_PRAY_MSG_9035,
+                                             [this](const protocol::AllianceBlessGetAwardSC& msg) {
+                                               SetPrayReward(msg.allianceBlessAward);
+                                               qvguild::Popup(Localization::Get("UNION_TIP52"));
+                                             })
+      .Listen(this);
 }
 
 void UnionPrayPanel::OnDestroy() {
-  if (m_built) events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionPrayPanel::NetworkProc);
+  m_replies.Stop();
 }
 
 void UnionPrayPanel::SetPrayItem() {
@@ -212,28 +225,4 @@ void UnionPrayPanel::CloseRewardBtnListen() {
   engine::GameObject* panel = node ? node->FindChild("RewardPanel") : nullptr;
   if (!panel) panel = gameObject()->FindChild("RewardPanel");
   if (panel) panel->SetActive(false);
-}
-
-void UnionPrayPanel::NetworkProc(const qvguild::Rsp& rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_UNION_PRAY_MSG_9033:
-    case ProtocolId::E_UNION_PRAY_MSG_9034: {
-      if (qvguild::Refused(rsp)) return;
-      protocol::AllianceBlessOnceSC msg;
-      if (!qvguild::Decode(rsp, msg, "UnionPrayPanel")) return;
-      SetPrayPbinfo(msg);
-      if (rsp.msgType == ProtocolId::E_UNION_PRAY_MSG_9034) qvguild::Popup(Localization::Get("UNION_TIP51"));
-      return;
-    }
-    case ProtocolId::E_UNION_PRAY_MSG_9035: {
-      if (qvguild::Refused(rsp)) return;
-      protocol::AllianceBlessGetAwardSC msg;
-      if (!qvguild::Decode(rsp, msg, "UnionPrayPanel")) return;
-      SetPrayReward(msg.allianceBlessAward);
-      qvguild::Popup(Localization::Get("UNION_TIP52"));
-      return;
-    }
-    default:
-      return;
-  }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -52,7 +53,7 @@ class UnionPrayPanel : public engine::Component {
   void SetPrayReward(const std::vector<protocol::AllianceBlessAward>& states);
   void OpenRewardPanel(const LocalDataProto::QVGuildBuildingRewardData& row, engine::GameObject* parent);
   void CloseRewardBtnListen();
-  void NetworkProc(const qvguild::Rsp& rsp);
+  QVReplyTable m_replies{"UnionPrayPanel"};
   // The guild's prayer total of the last prayer state (0 before the first).
   int32_t BlessTotal() const { return m_currPbUnionInfo ? m_currPbUnionInfo->allianceBlessNum : 0; }
 

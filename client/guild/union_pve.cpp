@@ -154,14 +154,17 @@ UnionPvePanel* UnionPvePanel::Current() {
 void UnionPvePanel::OnEnable() {
   if (m_live) return;
   m_live = true;
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &UnionPvePanel::NetworkProc);
+  m_replies
+      .On<protocol::AllianceDungeonOpenSC>(ProtocolId::E_UNION_OPEN_PVE_MSG_9037,
+                                           [this](const protocol::AllianceDungeonOpenSC& msg) { SetUnionPvePbData(msg); })
+      .Listen(this);
   events::Messenger::AddListener(QVMacro::Msg_Reset_PveItem, this, &UnionPvePanel::UpdateUnionPveMsg);
   events::Messenger::AddListener<>(QVMacro::Msg_Update_Union_Pve_Data, this, [this] { UnionPveBtnListen(); });
 }
 
 void UnionPvePanel::OnDestroy() {
   if (!m_live) return;
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionPvePanel::NetworkProc);
+  m_replies.Stop();
   events::Messenger::RemoveListener(QVMacro::Msg_Reset_PveItem, this, &UnionPvePanel::UpdateUnionPveMsg);
   events::Messenger::RemoveListener<>(QVMacro::Msg_Update_Union_Pve_Data, this);
 }
@@ -213,13 +216,6 @@ void UnionPvePanel::UpdateUnionPveMsg(int32_t bossId) {
   Redraw();
 }
 
-void UnionPvePanel::NetworkProc(const Rsp& rsp) {
-  if (rsp.msgType != ProtocolId::E_UNION_OPEN_PVE_MSG_9037) return;
-  if (qvguild::Refused(rsp)) return;
-  protocol::AllianceDungeonOpenSC msg;
-  if (qvguild::Decode(rsp, msg, "UnionPvePanel")) SetUnionPvePbData(msg);
-}
-
 // ---- boss window ----
 
 UnionPveInstanceWindow* UnionPveInstanceWindow::Create(const protocol::AllianceDungeonInfo& info,
@@ -264,7 +260,20 @@ protocol::AllianceDungeonInfo* UnionPveInstanceWindow::Boss() {
 }
 
 void UnionPveInstanceWindow::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &UnionPveInstanceWindow::NetworkProc);
+  for (ProtocolId id : {ProtocolId::E_UNION_OPEN_PVE_ITEM_9038, ProtocolId::E_UNION_UPDATE_SLIDER_9042,
+                        ProtocolId::E_UNION_OPEN_PVE_RESET_9039})
+    m_replies.On<protocol::AllianceDungeonBossSC>(
+        id, [this, id](const protocol::AllianceDungeonBossSC& msg) { OnBoss(id, msg); });
+  m_replies
+      .On<protocol::AllianceDungeonAddNumSC>(ProtocolId::E_UNION_BUY_TIMES_9040,
+                                             [this](const protocol::AllianceDungeonAddNumSC& msg) {
+                                               if (!m_currPbBossInfo) return;
+                                               m_currPbBossInfo->challengeNum = msg.challengeNum;
+                                               m_currPbBossInfo->buyTimes += 1;
+                                               qvguild::SetText(gameObject(), "RemainTimesLabel",
+                                                                Localization::Format("PVEGOLDOREXP22", msg.challengeNum));
+                                             })
+      .Listen(this);
   // Shown again (the guild window back after a battle): ask afresh.
   if (m_shownOnce && m_currPveItemPbInfo) {
     SendUnionPbData(*Boss(), m_showPetId);
@@ -274,7 +283,7 @@ void UnionPveInstanceWindow::OnEnable() {
 }
 
 void UnionPveInstanceWindow::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &UnionPveInstanceWindow::NetworkProc);
+  m_replies.Stop();
 }
 
 void UnionPveInstanceWindow::SendUnionPbData(const protocol::AllianceDungeonInfo& info, int32_t showPetId) {
@@ -420,33 +429,12 @@ void UnionPveInstanceWindow::CloseBtnListen() {
   engine::Destroy(gameObject());
 }
 
-void UnionPveInstanceWindow::NetworkProc(const Rsp& rsp) {
-  switch (rsp.msgType) {
-    case ProtocolId::E_UNION_OPEN_PVE_ITEM_9038:
-    case ProtocolId::E_UNION_UPDATE_SLIDER_9042:
-    case ProtocolId::E_UNION_OPEN_PVE_RESET_9039: {
-      if (qvguild::Refused(rsp)) return;
-      protocol::AllianceDungeonBossSC msg;
-      if (!qvguild::Decode(rsp, msg, "UnionPveInstanceWindow")) return;
-      if (rsp.msgType == ProtocolId::E_UNION_OPEN_PVE_RESET_9039 && m_currPveItemPbInfo) {
-        const int32_t id = m_currPveItemPbInfo->dungeonId;
-        events::Messenger::Broadcast<int32_t>(QVMacro::Msg_Reset_PveItem, id);
-        if (protocol::AllianceDungeonInfo* boss = Boss()) boss->type = 1;
-      }
-      return SetUnionPvePbData(msg);
-    }
-    case ProtocolId::E_UNION_BUY_TIMES_9040: {
-      if (qvguild::Refused(rsp)) return;
-      protocol::AllianceDungeonAddNumSC msg;
-      if (!qvguild::Decode(rsp, msg, "UnionPveInstanceWindow") || !m_currPbBossInfo) return;
-      m_currPbBossInfo->challengeNum = msg.challengeNum;
-      m_currPbBossInfo->buyTimes += 1;
-      qvguild::SetText(gameObject(), "RemainTimesLabel", Localization::Format("PVEGOLDOREXP22", msg.challengeNum));
-      return;
-    }
-    default:
-      return;
+void UnionPveInstanceWindow::OnBoss(ProtocolId id, const protocol::AllianceDungeonBossSC& msg) {
+  if (id == ProtocolId::E_UNION_OPEN_PVE_RESET_9039 && m_currPveItemPbInfo) {
+    events::Messenger::Broadcast<int32_t>(QVMacro::Msg_Reset_PveItem, m_currPveItemPbInfo->dungeonId);
+    if (protocol::AllianceDungeonInfo* boss = Boss()) boss->type = 1;
   }
+  SetUnionPvePbData(msg);
 }
 
 // ---- ranking and reward rows ----

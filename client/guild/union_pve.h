@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/guild/qv_guild_common.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -44,7 +45,7 @@ class UnionPvePanel : public engine::Component {
   void SetUnionPvePbData(const protocol::AllianceDungeonOpenSC& msg);
   static void SortUnionPlayerItem(std::vector<protocol::AllianceDungeonInfo>& list);
   void UpdateUnionPveMsg(int32_t bossId);
-  void NetworkProc(const qvguild::Rsp& rsp);
+  QVReplyTable m_replies{"UnionPvePanel"};
   // The list's own record of a boss (the boss window edits it); nullptr
   // when the list holds none.
   protocol::AllianceDungeonInfo* Record(int32_t bossId);
@@ -101,7 +102,8 @@ class UnionPveInstanceWindow : public engine::Component {
   void BuyCallBack();
   void RankRewardBtnListen();
   void CloseBtnListen();
-  void NetworkProc(const qvguild::Rsp& rsp);
+  void OnBoss(QVNetworkProtocol::ProtocolId id, const protocol::AllianceDungeonBossSC& msg);
+  QVReplyTable m_replies{"UnionPveInstanceWindow"};
 
   // The boss's record: the list's own when it holds one, else the copy.
   protocol::AllianceDungeonInfo* Boss();

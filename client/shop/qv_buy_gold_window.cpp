@@ -69,9 +69,13 @@ void QVBuyGoldWindow::Awake() {
 }
 
 void QVBuyGoldWindow::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
+  m_replies.Always(ProtocolId::E_BUY_GOLD_1224, [this] { m_buyPending = false; })
+      .OnDone(ProtocolId::E_CHARACTER_DATA_1400, [this] {
+        if (m_content) m_content->set_text(GetBuyGoldPromptContent());
+      })
+      .Listen(this);
 }
-void QVBuyGoldWindow::OnDisable() { events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVBuyGoldWindow::OnDisable() { m_replies.Stop(); }
 void QVBuyGoldWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
 }
@@ -138,13 +142,6 @@ void QVBuyGoldWindow::GotoRechargeWindow() {
   }
 }
 
-void QVBuyGoldWindow::NetworkProc(const Rsp& rsp) {
-  if (rsp.msgType == ProtocolId::E_BUY_GOLD_1224) m_buyPending = false;
-  if (rsp.msgType != ProtocolId::E_CHARACTER_DATA_1400) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (m_content) m_content->set_text(GetBuyGoldPromptContent());
-}
-
 float QVBuyGoldWindow::Scale() const { return m_camera ? m_camera->transform().localScale.x : 1; }
 void QVBuyGoldWindow::SetScale(float s) {
   if (m_camera) m_camera->transform().localScale = {s, s, 1};
@@ -196,9 +193,20 @@ engine::Routine QVBuyGoldWindow::HideWindow() {
 
 void QVAddTiredBtn::Awake() { shopui::OnClick(gameObject(), [this](engine::GameObject*) { AddTiredClick(); }); }
 void QVAddTiredBtn::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
+  m_replies
+      .On<protocol::GetBuyFatigueInfoSC>(ProtocolId::E_GET_TIRED_INFO_9103,
+                                         [this](const protocol::GetBuyFatigueInfoSC& msg) {
+                                           m_leaveTime = msg.remainingBuyTimes;
+                                           m_needCrystal = msg.needCrystal;
+                                           m_sellingTiredNum = msg.addFatigue;
+                                           ShowBuyApWindow();
+                                         })
+      .Always(ProtocolId::E_BUY_TIRED_INFO_9104, [this] { m_buyPending = false; })
+      .On<protocol::BugFatigueSC>(ProtocolId::E_BUY_TIRED_INFO_9104,
+                                  [this](const protocol::BugFatigueSC& msg) { m_leaveTime = msg.remainingBuyTimes; })
+      .Listen(this);
 }
-void QVAddTiredBtn::OnDisable() { events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVAddTiredBtn::OnDisable() { m_replies.Stop(); }
 
 void QVAddTiredBtn::AddTiredClick() {
   HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_GET_TIRED_INFO_9103), int32_t{0}, true);
@@ -220,23 +228,6 @@ void QVAddTiredBtn::BuyTiredReq() {
   if (m_buyPending) return;
   m_buyPending = true;
   HttpMgr::HttpCmdRequest(static_cast<int32_t>(ProtocolId::E_BUY_TIRED_INFO_9104), int32_t{0}, true);
-}
-
-void QVAddTiredBtn::NetworkProc(const Rsp& rsp) {
-  if (rsp.msgType != ProtocolId::E_GET_TIRED_INFO_9103 && rsp.msgType != ProtocolId::E_BUY_TIRED_INFO_9104) return;
-  if (rsp.msgType == ProtocolId::E_BUY_TIRED_INFO_9104) m_buyPending = false;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (rsp.msgType == ProtocolId::E_GET_TIRED_INFO_9103) {
-    protocol::GetBuyFatigueInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) return engine::Debug::LogError("QVAddTiredBtn: the offer does not decode");
-    m_leaveTime = msg.remainingBuyTimes;
-    m_needCrystal = msg.needCrystal;
-    m_sellingTiredNum = msg.addFatigue;
-    ShowBuyApWindow();
-  } else {
-    protocol::BugFatigueSC msg;
-    if (QVProtocol::PBDeserialize(msg, rsp.cmd)) m_leaveTime = msg.remainingBuyTimes;
-  }
 }
 
 QVGetTiredData* QVGetTiredData::GetInstance() {

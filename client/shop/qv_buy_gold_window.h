@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_widget.h"
@@ -44,7 +45,7 @@ class QVBuyGoldWindow : public engine::Component {
   engine::Routine HideWindow();
   void SetScale(float s);
   float Scale() const;
-  void NetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVBuyGoldWindow"};
   static QVBuyGoldWindow* m_self;
 };
 
@@ -66,7 +67,7 @@ class QVAddTiredBtn : public engine::Component {
   void OnDisable() override;
 
  private:
-  void NetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVAddTiredBtn"};
 };
 
 class QVGetTiredData {

@@ -103,9 +103,20 @@ void QVFirstRechargeWindow::Awake() {
 }
 
 void QVFirstRechargeWindow::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { NetworkProc(r); });
+  // The new creatures of a reward are presented by the city; the window
+  // changes only when a new first-pay state arrives.
+  m_replies.OnDone(ProtocolId::E_GET_CHARACTER_LIST_1401, [] { engine::Debug::Log("QVFirstRechargeWindow: creatures gained"); })
+      .Always(ProtocolId::E_GET_RECHARGE_MSG_7109,
+              [this] {
+                for (auto& h : std::vector{m_firstPanel, m_secondPanel, m_thirdPanel})
+                  if (h)
+                    if (auto* p = h->GetComponent<QVFirstRechargePanel>()) p->m_claimPending = false;
+              })
+      .OnDone(ProtocolId::E_GET_RECHARGE_MSG_7109, [] {})
+      .OnDone(ProtocolId::E_RECHARGE_DIAMOND_MSG_7101, [] {})
+      .Listen(this);
 }
-void QVFirstRechargeWindow::OnDisable() { events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVFirstRechargeWindow::OnDisable() { m_replies.Stop(); }
 
 void QVFirstRechargeWindow::OnDestroy() {
   if (m_self == this) m_self = nullptr;
@@ -183,24 +194,6 @@ void QVFirstRechargeWindow::UpdateSortRechargePanel() {
 void QVFirstRechargeWindow::CloseListen() {
   QVShopHooks::OpenNextActivityPanel();
   engine::Destroy(gameObject());
-}
-
-void QVFirstRechargeWindow::NetworkProc(const Rsp& rsp) {
-  const auto id = rsp.msgType;
-  if (id != ProtocolId::E_GET_CHARACTER_LIST_1401 && id != ProtocolId::E_GET_RECHARGE_MSG_7109 &&
-      id != ProtocolId::E_RECHARGE_DIAMOND_MSG_7101)
-    return;
-  if (id == ProtocolId::E_GET_RECHARGE_MSG_7109)
-    for (auto& h : std::vector{m_firstPanel, m_secondPanel, m_thirdPanel})
-      if (h)
-        if (auto* p = h->GetComponent<QVFirstRechargePanel>()) p->m_claimPending = false;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  // The new creatures of a reward are presented by the city; the window
-  // changes only when a new first-pay state arrives.
-  if (id == ProtocolId::E_GET_CHARACTER_LIST_1401) engine::Debug::Log("QVFirstRechargeWindow: creatures gained");
 }
 
 void QVFirstRechargePanel::Fill() {

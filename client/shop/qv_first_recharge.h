@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -65,7 +66,7 @@ class QVFirstRechargeWindow : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVFirstRechargeWindow"};
   static QVFirstRechargeWindow* m_self;
 };
 

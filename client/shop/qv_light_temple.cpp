@@ -83,9 +83,7 @@ QVLightTemple::QVLightTemple(engine::GameObject* w) : QVNamedShopWidgets(w, kTem
 
 // ---- the manager ----
 
-QVLightTempleMgr::~QVLightTempleMgr() {
-  if (listening_) events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-}
+QVLightTempleMgr::~QVLightTempleMgr() = default;
 
 QVLightTempleMgr* QVLightTempleMgr::Instance() {
   return dynamic_cast<QVLightTempleMgr*>(QVUISystem::Instance()->GetUIMgr(kUIName));
@@ -96,10 +94,8 @@ void QVLightTempleMgr::Init() {
   if (!window) return;
   m_QVLightTemple = std::make_unique<QVLightTemple>(window);
   AttachShopController(window, m_QVLightTempleRun);
-  if (!listening_) {
-    listening_ = true;
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnLightTempleResp(r); });
-  }
+  DeclareReplies();
+  m_replies.Listen();
   shopui::OnClick(m_QVLightTemple->m_CloseButton.Get(), [this](engine::GameObject*) { OnClickCloseButton(); });
   m_DicCardOne.clear();
   m_DicCardTen.clear();
@@ -109,10 +105,7 @@ void QVLightTempleMgr::Init() {
 }
 
 void QVLightTempleMgr::Close() {
-  if (listening_) {
-    listening_ = false;
-    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-  }
+  m_replies.Stop();
   if (QVShowItemInfoWindow* info = QVShowItemInfoWindow::GetInstance()) info->gameObject()->SetActive(true);
   m_QVLightTemple.reset();
 }
@@ -208,54 +201,48 @@ void QVLightTempleMgr::OnClickGetPetBtn(engine::GameObject* button) {
   Data()->m_LotteryResultStyle = static_cast<LotteryResultStyle>(code - 1);
 }
 
-void QVLightTempleMgr::OnLightTempleResp(const Rsp& rsp) {
-  if (!QVUISystem::Instance()->m_bResp) return;
-  QVUIDataMgr* d = Data();
-  const auto id = rsp.msgType;
-  if (id == ProtocolId::E_GET_CHARACTER_LIST_1401) {
+void QVLightTempleMgr::DeclareReplies() {
+  m_replies.When([] { return QVUISystem::Instance()->m_bResp; });
+  // The cards a draw gained, refused frame or not.
+  m_replies.OnFrame(ProtocolId::E_GET_CHARACTER_LIST_1401, [this](const Rsp& rsp) {
     protocol::GetCardsSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) return;
-    const int style = static_cast<int>(d->m_LotteryResultStyle);
+    if (!QVReplyTable::Decode(rsp, msg, "QVLightTempleMgr")) return;
+    const int style = static_cast<int>(Data()->m_LotteryResultStyle);
     if (style < 0 || style > 5) return;
     auto& into = style % 2 == 0 ? m_DicCardOne : m_DicCardTen;
     for (const protocol::Card& c : msg.cards) into.emplace(c.id, c);
-    return;
-  }
-  if (id != ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201 && id != ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202) return;
-  if (rsp.code != 0) {
-    // A refused draw-again shows the ball the next time.
-    d->m_bLotteryResultAgain = false;
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201) {
-    protocol::SummonHeroSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVLightTempleMgr: one-draw reply does not decode");
-      return;
+  });
+  // A refused draw-again shows the ball the next time.
+  auto refused = [this](const Rsp& rsp) {
+    Data()->m_bLotteryResultAgain = false;
+    QVReplyTable::ShowRefusal(rsp);
+  };
+  m_replies.On<protocol::SummonHeroSC>(
+      ProtocolId::E_RECHARGE_HERO_ONE_MSG_7201, [this](const protocol::SummonHeroSC& msg) { OnOneDraw(msg); }, refused);
+  m_replies.On<protocol::SummonHeroTenSC>(
+      ProtocolId::E_RECHARGE_HERO_TEN_MSG_7202,
+      [this](const protocol::SummonHeroTenSC& msg) {
+        Data()->m_LotteryMsgTen = msg.lotterys;
+        QVUISystem::Instance()->ShowUI("QVLotteryResult");
+      },
+      refused);
+}
+
+void QVLightTempleMgr::OnOneDraw(const protocol::SummonHeroSC& msg) {
+  QVUIDataMgr* d = Data();
+  for (auto& [pos, e] : Expenses())
+    if (e.operationId == msg.operationId) {
+      e.freeCount = msg.freeCount;
+      e.prevTime = msg.prevTime;
+      e.lastCount = msg.lastCount;
     }
-    for (auto& [pos, e] : Expenses())
-      if (e.operationId == msg.operationId) {
-        e.freeCount = msg.freeCount;
-        e.prevTime = msg.prevTime;
-        e.lastCount = msg.lastCount;
-      }
-    d->m_LotteryMsgOne = msg.lottery ? *msg.lottery : protocol::LotteryMsg{};
-    QVUISystem::Instance()->ShowUI("QVLotteryResult");
-    const bool gold = d->GetIsCanEggs(0), diamond = d->GetIsCanEggs(1);
-    QVSetRedPoint* red = QVSetRedPoint::GetInstance();
-    if (!gold && !diamond) red->CloseCityRedPoint(RenPointStyle::E_REDPOINT_LIGHTTEAMPOPENBTN);
-    if (!gold) red->CloseCityRedPoint(RenPointStyle::E_REDPOINT_LIGHTTEAMPGLOD);
-    if (!diamond) red->CloseCityRedPoint(RenPointStyle::E_REDPOINT_LIGHTTEAMPDIAMOND);
-  } else {
-    protocol::SummonHeroTenSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVLightTempleMgr: ten-draw reply does not decode");
-      return;
-    }
-    d->m_LotteryMsgTen = msg.lotterys;
-    QVUISystem::Instance()->ShowUI("QVLotteryResult");
-  }
+  d->m_LotteryMsgOne = msg.lottery ? *msg.lottery : protocol::LotteryMsg{};
+  QVUISystem::Instance()->ShowUI("QVLotteryResult");
+  const bool gold = d->GetIsCanEggs(0), diamond = d->GetIsCanEggs(1);
+  QVSetRedPoint* red = QVSetRedPoint::GetInstance();
+  if (!gold && !diamond) red->CloseCityRedPoint(RenPointStyle::E_REDPOINT_LIGHTTEAMPOPENBTN);
+  if (!gold) red->CloseCityRedPoint(RenPointStyle::E_REDPOINT_LIGHTTEAMPGLOD);
+  if (!diamond) red->CloseCityRedPoint(RenPointStyle::E_REDPOINT_LIGHTTEAMPDIAMOND);
 }
 
 // ---- the showcase ----

@@ -14,6 +14,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/shop/qv_named_shop_window.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -50,7 +51,8 @@ class QVLightTempleMgr : public QVBaseUIMgr {
   void SetRedShow(int key);
   void OnClickGetPetBtn(engine::GameObject* button);
   void OnClickCloseButton();
-  void OnLightTempleResp(const Rsp& rsp);
+  void DeclareReplies();
+  void OnOneDraw(const protocol::SummonHeroSC& msg);
 
   // The showcase: pool p is 0 gold, 1 diamond, 2 VIP (kind p + 1).
   void SetItemShowUI();
@@ -75,7 +77,7 @@ class QVLightTempleMgr : public QVBaseUIMgr {
   bool m_bGoMoveing = true;  // arrow clicks accepted
 
  private:
-  bool listening_ = false;
+  QVReplyTable m_replies{"QVLightTempleMgr"};
 };
 
 class QVLightTempleRun : public engine::Component {

@@ -156,15 +156,18 @@ void QVluckWheelMgr::Close() {
 }
 
 void QVluckWheelMgr::AddWebListener() {
-  if (listening_) return;
-  listening_ = true;
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { OnluckWheelResp(rsp); });
+  m_replies
+      .On<protocol::TurntableInfoSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120,
+                                     [this](const protocol::TurntableInfoSC& msg) { OnInfo(msg); })
+      .On<protocol::TurntableRankSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121,
+                                     [this](const protocol::TurntableRankSC& msg) { OnRanking(msg); })
+      .On<protocol::TurntableSC>(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123,
+                                 [this](const protocol::TurntableSC& msg) { OnSpin(msg); })
+      .Listen();
 }
 
 void QVluckWheelMgr::RemoveWebListener() {
-  if (!listening_) return;
-  listening_ = false;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVluckWheelMgr::SetUIData() {
@@ -186,59 +189,38 @@ void QVluckWheelMgr::SetUIData() {
   shopui::LoadPicture(w->m_Texture[1].Get(), "luckWheel_Bg02.png");
 }
 
-void QVluckWheelMgr::OnluckWheelResp(const Rsp& rsp) {
-  const auto id = rsp.msgType;
-  if (id != ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120 && id != ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121 &&
-      id != ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7123)
-    return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
+void QVluckWheelMgr::OnInfo(const protocol::TurntableInfoSC& msg) {
+  Data()->m_TurntableInfoSC = msg;
+  SetWebUIData();
+  if (msg.showRank == 1) Send(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, false);
+}
+
+void QVluckWheelMgr::OnRanking(const protocol::TurntableRankSC& msg) {
+  Data()->m_TurntableRankSC.turntableRankList = msg.turntableRankList;
+  // A refresh keeps where the player had scrolled to.
+  SaveListScroll();
+  m_newScroll = true;
+  SetChatUI(m_ChatStyle);
+}
+
+void QVluckWheelMgr::OnSpin(const protocol::TurntableSC& msg) {
   QVUIDataMgr* d = Data();
-  if (id == ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7120) {
-    protocol::TurntableInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVluckWheelMgr: information does not decode");
-      return;
+  QVluckWheel* w = m_QVluckWheelMgr.get();
+  if (w && w->m_Label[3]) w->m_Label[3]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_316", d->m_TurntableInfoSC.countSurplus - 1));
+  QVPlayer* player = QVPlayer::sharedInstance();
+  if (w && w->m_Label[4])
+    w->m_Label[4]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_317", player ? player->GetCrystal() : 0));
+  d->m_TurntableSC = msg;
+  const auto& prizes = d->m_TurntableInfoSC.itemAwardList;
+  m_resultMatched = false;
+  for (size_t i = 0; msg.itemMsg && i < prizes.size(); ++i)
+    if (prizes[i].itemId == msg.itemMsg->itemId && prizes[i].itemCount == msg.itemMsg->itemCount) {
+      m_WhitchOne = static_cast<int>(i) + 1;
+      m_resultMatched = true;
+      break;
     }
-    d->m_TurntableInfoSC = msg;
-    SetWebUIData();
-    if (msg.showRank == 1) Send(ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121, false);
-  } else if (id == ProtocolId::E_RECHARGE_LUCKWHEEL_MSG_7121) {
-    protocol::TurntableRankSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVluckWheelMgr: ranking does not decode");
-      return;
-    }
-    d->m_TurntableRankSC.turntableRankList = msg.turntableRankList;
-    // A refresh keeps where the player had scrolled to.
-    SaveListScroll();
-    m_newScroll = true;
-    SetChatUI(m_ChatStyle);
-  } else {
-    protocol::TurntableSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVluckWheelMgr: spin result does not decode");
-      return;
-    }
-    QVluckWheel* w = m_QVluckWheelMgr.get();
-    if (w && w->m_Label[3]) w->m_Label[3]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_316", d->m_TurntableInfoSC.countSurplus - 1));
-    QVPlayer* player = QVPlayer::sharedInstance();
-    if (w && w->m_Label[4])
-      w->m_Label[4]->set_text(uikit::Localization::Format("ACTIVITY_TITLE_317", player ? player->GetCrystal() : 0));
-    d->m_TurntableSC = msg;
-    const auto& prizes = d->m_TurntableInfoSC.itemAwardList;
-    m_resultMatched = false;
-    for (size_t i = 0; msg.itemMsg && i < prizes.size(); ++i)
-      if (prizes[i].itemId == msg.itemMsg->itemId && prizes[i].itemCount == msg.itemMsg->itemCount) {
-        m_WhitchOne = static_cast<int>(i) + 1;
-        m_resultMatched = true;
-        break;
-      }
-    if (!m_resultMatched) engine::Debug::LogWarning("QVluckWheelMgr: the won item matches no slot");
-    GotoWheel();
-  }
+  if (!m_resultMatched) engine::Debug::LogWarning("QVluckWheelMgr: the won item matches no slot");
+  GotoWheel();
 }
 
 void QVluckWheelMgr::SetWebUIData() {

@@ -13,6 +13,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/shop/qv_named_shop_window.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -67,7 +68,9 @@ class QVluckWheelMgr : public QVBaseUIMgr {
   void OnClickCloseTipButton();
   void OnClickCloseButton();
   void CloseUI();
-  void OnluckWheelResp(const Rsp& rsp);
+  void OnInfo(const protocol::TurntableInfoSC& msg);
+  void OnRanking(const protocol::TurntableRankSC& msg);
+  void OnSpin(const protocol::TurntableSC& msg);
   // The angle step of a slot count (8, 10, 12); 0 for any other.
   static int AngleStep(int slots);
 
@@ -102,7 +105,7 @@ class QVluckWheelMgr : public QVBaseUIMgr {
   void MakeRunningSparks();
   void SaveListScroll();
   int FirstHolder() const;  // m_Tran index of slot 1; -1 for no layout
-  bool listening_ = false;
+  QVReplyTable m_replies{"QVluckWheelMgr"};
 };
 
 class QVluckWheelRun : public engine::Component {

@@ -132,15 +132,20 @@ void QVMysticalShopPanel::Awake() {
 
 void QVMysticalShopPanel::OnEnable() {
   if (leftTime > 0) StartCoroutine(kCountDown, CloseRemainTime());
-  if (!listening_) {
-    listening_ = true;
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
-  }
+  // The champion list has the same layout as the mystical one.
+  for (ProtocolId list : {ProtocolId::E_MYSTICAL_SHOP_ITEMS_MSG_1222, ProtocolId::E_CHAMPION_BLACK_GET_INFO_1225})
+    m_replies.On<protocol::BlackShopSC>(list, [this](const protocol::BlackShopSC& msg) { SetShopInfo(msg.itmes); });
+  // After a purchase the page empties; the server's next list shows the goods again.
+  for (ProtocolId buy : {ProtocolId::E_MYSTICAL_SHOP_BUY_MSG_1223, ProtocolId::E_CHAMPION_BLACK_BUY_ITEM_1226})
+    m_replies.OnDone(buy, [this] {
+      CleanData();
+      BuyItemListen();
+    });
+  m_replies.Listen(this);
 }
 
 void QVMysticalShopPanel::OnDisable() {
-  listening_ = false;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVMysticalShopPanel::OnDestroy() {
@@ -211,29 +216,6 @@ void QVMysticalShopPanel::SetShopInfo(const std::vector<protocol::ShopItem>& goo
 
 void QVMysticalShopPanel::BuyItemListen() {
   if (QVMysticalItem::m_selectItem) QVMysticalItem::m_selectItem->MarkBought();
-}
-
-void QVMysticalShopPanel::NetworkProc(const Rsp& rsp) {
-  const auto id = rsp.msgType;
-  if (id < ProtocolId::E_MYSTICAL_SHOP_ITEMS_MSG_1222 || id > ProtocolId::E_CHAMPION_BLACK_BUY_ITEM_1226 ||
-      id == ProtocolId::E_BUY_GOLD_1224)
-    return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ProtocolId::E_MYSTICAL_SHOP_ITEMS_MSG_1222 || id == ProtocolId::E_CHAMPION_BLACK_GET_INFO_1225) {
-    protocol::BlackShopSC msg;  // the champion list has the same layout
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVMysticalShopPanel: goods list does not decode");
-      return;
-    }
-    SetShopInfo(msg.itmes);
-  } else {
-    // The page empties; the server's next list shows the goods again.
-    CleanData();
-    BuyItemListen();
-  }
 }
 
 // ---- the entry widget ----

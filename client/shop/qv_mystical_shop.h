@@ -10,6 +10,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -73,9 +74,8 @@ class QVMysticalShopPanel : public QVUIWindow {
 
  private:
   engine::Routine CloseRemainTime();
-  void NetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVMysticalShopPanel"};
   static QVMysticalShopPanel* m_self;
-  bool listening_ = false;
 };
 
 // The entry widget: a button that opens the shop, not on the window stack.

@@ -71,8 +71,17 @@ void QVRechargeRankRun::Awake() {
 }
 
 void QVRechargeRankRun::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this,
-                                      [this](const Rsp& r) { OnRechargeRankResp(r); });
+  m_replies
+      .On<protocol::RechargeRankingInfoSC>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150,
+                                           [this](const protocol::RechargeRankingInfoSC& msg) {
+                                             ShowRanking(msg.rankingInfo ? &*msg.rankingInfo : nullptr, msg.myRecharge, msg.surplusTime);
+                                           })
+      .On<protocol::ConsumeRankingInfoSC>(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153,
+                                          [this](const protocol::ConsumeRankingInfoSC& msg) {
+                                            ShowRanking(msg.rankingInfo ? &*msg.rankingInfo : nullptr, static_cast<float>(msg.myConsume),
+                                                        msg.surplusTime);
+                                          })
+      .Listen(this);
   StopCoroutine("ElfCenterRuning");
   StartCoroutine("ElfCenterRuning", ElfCenterRuning());
   StopCoroutine("ElfCenterRuning1");
@@ -80,7 +89,7 @@ void QVRechargeRankRun::OnEnable() {
 }
 
 void QVRechargeRankRun::OnDisable() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   StopCoroutine("ElfCenterRuning");
   StopCoroutine("ElfCenterRuning1");
 }
@@ -115,25 +124,10 @@ engine::Routine QVRechargeRankRun::ElfCenterRuning1() {
   }
 }
 
-void QVRechargeRankRun::OnRechargeRankResp(const Rsp& rsp) {
-  const bool recharge = rsp.msgType == ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7150;
-  if (!recharge && rsp.msgType != ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7153) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  protocol::RechargeRankingInfo info;
-  int64_t surplus = 0;
-  if (recharge) {
-    protocol::RechargeRankingInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) return engine::Debug::LogError("QVRechargeRankRun: 7150 does not decode");
-    if (msg.rankingInfo) info = *msg.rankingInfo;
-    m_usRecharge = msg.myRecharge;
-    surplus = msg.surplusTime;
-  } else {
-    protocol::ConsumeRankingInfoSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) return engine::Debug::LogError("QVRechargeRankRun: 7153 does not decode");
-    if (msg.rankingInfo) info = *msg.rankingInfo;
-    m_usRecharge = static_cast<float>(msg.myConsume);
-    surplus = msg.surplusTime;
-  }
+void QVRechargeRankRun::ShowRanking(const protocol::RechargeRankingInfo* ranking, float mine,
+                                    int64_t surplus) {
+  const protocol::RechargeRankingInfo info = ranking ? *ranking : protocol::RechargeRankingInfo{};
+  m_usRecharge = mine;
   // The first row of each rank 1..n.
   m_RankingItems.clear();
   const int n = static_cast<int>(info.items.size());
@@ -280,8 +274,16 @@ void QVRechargeShopRun::Awake() {
 }
 
 void QVRechargeShopRun::OnEnable() {
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this,
-                                      [this](const Rsp& r) { OnRechargeShopResp(r); });
+  // A refusal still shows the close button: the run is spent and the window
+  // must not trap the player.
+  m_replies
+      .Always(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157,
+              [this] {
+                m_grantPending = false;
+                if (m_Obj[9]) m_Obj[9]->SetActive(true);
+              })
+      .OnDone(ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157, [] {})
+      .Listen(this);
   if (m_wheelGame) {
     m_stepDue = engine::Time::timeAsDouble();
     StopCoroutine("ElfCenterRuning");
@@ -299,7 +301,7 @@ void QVRechargeShopRun::OnEnable() {
 }
 
 void QVRechargeShopRun::OnDisable() {
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   for (const char* r : {"ElfCenterRuning", "ElfCenterRuning1", "ElfCenterRuning2", "ElfCenterRuning3"}) StopCoroutine(r);
 }
 
@@ -418,14 +420,6 @@ engine::Routine QVRechargeShopRun::ElfCenterRuning3() {
       }
     co_await engine::WaitForSeconds(0.1f);
   }
-}
-
-void QVRechargeShopRun::OnRechargeShopResp(const Rsp& rsp) {
-  if (rsp.msgType != ProtocolId::E_RECHARGE_RECHARGERANK_MSG_7157) return;
-  m_grantPending = false;
-  // An error still shows the close button: the run is spent and the window must not trap the player.
-  if (rsp.code != 0) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (m_Obj[9]) m_Obj[9]->SetActive(true);
 }
 
 void QVRechargeShopRun::OnClickCloseBtn() { QVUISystem::Instance()->DelUI(kUIName); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -29,7 +30,8 @@ class QVRechargeRankRun : public engine::Component {
   void SetTimeUI();
   void OnClickCloseBtn();
   void OnClickShopBtn();
-  void OnRechargeRankResp(const Rsp& rsp);
+  void ShowRanking(const protocol::RechargeRankingInfo* ranking, float mine, int64_t surplus);
+  QVReplyTable m_replies{"QVRechargeRankRun"};
   static int Mode();
 
   std::array<engine::Handle<engine::GameObject>, 5> m_Obj;
@@ -71,7 +73,7 @@ class QVRechargeShopRun : public engine::Component {
   void OnClickYesBtn();
   void GoWheel();
   void OnClickCloseBtn();
-  void OnRechargeShopResp(const Rsp& rsp);
+  QVReplyTable m_replies{"QVRechargeShopRun"};
 
   std::array<engine::Handle<engine::GameObject>, 12> m_Obj;
   std::array<engine::Handle<uikit::UILabel>, 9> m_Label;

@@ -72,10 +72,10 @@ void QVRenewingShopPage::OnEnable() {
     StartCoroutine(kCountDown, StartRefreshCountDown());
     ShowRemain();
   }
-  if (!listening_) {
-    listening_ = true;
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
-  }
+  DeclareList(m_replies);
+  m_replies.OnDone(setup_.refreshId, [this] { CleanData(); })
+      .OnDone(setup_.buyId, [this] { MarkSelectedBought(); })
+      .Listen(this);
   if (!activated_) {
     activated_ = true;
     FirstActivation();
@@ -86,8 +86,7 @@ void QVRenewingShopPage::OnEnable() {
 void QVRenewingShopPage::OnDisable() {
   // The deadline keeps counting on real time; the next showing picks it up.
   StopCoroutine(kCountDown);
-  listening_ = false;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::Broadcast<bool>(setup_.shownEvent, false);
 }
 
@@ -164,18 +163,5 @@ engine::Routine QVRenewingShopPage::StartRefreshCountDown() {
       co_return;
     }
     co_await engine::NextFrame{};
-  }
-}
-
-void QVRenewingShopPage::NetworkProc(const Rsp& rsp) {
-  const auto id = rsp.msgType;
-  if (id != setup_.listId && id != setup_.refreshId && id != setup_.buyId) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  if (id == setup_.listId) {
-    if (!DecodeAndShowList(rsp)) engine::Debug::LogError(std::string(setup_.logName) + ": goods list does not decode");
-  } else if (id == setup_.refreshId) {
-    CleanData();
-  } else {
-    MarkSelectedBought();
   }
 }

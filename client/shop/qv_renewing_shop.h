@@ -15,6 +15,7 @@
 #include "client/net/qv_protocol.h"
 #include "client/protocol/codec.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -78,7 +79,8 @@ class QVRenewingShopPage : public engine::Component {
   void ShowList(int32_t refreshTimes, int32_t remainingRefreshTime, const std::vector<protocol::ShopItem>& goods);
 
   virtual void BecomeCurrent() = 0;  // records the page class-wide
-  virtual bool DecodeAndShowList(const Rsp& rsp) = 0;
+  // Declares the entry of the page's list reply.
+  virtual void DeclareList(QVReplyTable& replies) = 0;
   virtual void SendBuy(int32_t itemId) = 0;
   virtual void FillCell(engine::GameObject* cell, const protocol::ShopItem& item) = 0;
   virtual void MarkSelectedBought() = 0;
@@ -88,10 +90,9 @@ class QVRenewingShopPage : public engine::Component {
   void FirstActivation();
   engine::Routine StartRefreshCountDown();
   void ShowRemain();
-  void NetworkProc(const Rsp& rsp);
 
   QVRenewingShopSetup setup_;
-  bool listening_ = false;
+  QVReplyTable m_replies{setup_.logName};
   bool activated_ = false;
 };
 
@@ -135,12 +136,11 @@ class QVRenewingShopPageOf : public QVRenewingShopPage {
     if (m_self == this) m_self = nullptr;
   }
   void BecomeCurrent() override { m_self = static_cast<Page*>(this); }
-  bool DecodeAndShowList(const Rsp& rsp) override {
-    ListSC msg;
-    if (!QVNetworkProtocol::QVProtocol::PBDeserialize(msg, rsp.cmd)) return false;
-    CleanData();
-    ReceiveItem(msg);
-    return true;
+  void DeclareList(QVReplyTable& replies) override {
+    replies.On<ListSC>(setup().listId, [this](const ListSC& msg) {
+      CleanData();
+      ReceiveItem(msg);
+    });
   }
   void SendBuy(int32_t itemId) override {
     BuyCS req;

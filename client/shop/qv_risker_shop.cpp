@@ -451,28 +451,17 @@ void QVRiskerShopPanel::Awake() {
   engine::GameObject* grid = shopui::At(r, "ItemGrid");
   ItemGrid = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr;
   if (!ItemModel || !ItemGrid) engine::Debug::LogError("QVRiskerShopPanel: no row template or grid");
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::AdventurerShopSC>(ProtocolId::E_RISKER_SHOP_MSG_1121,
+                                      [this](const protocol::AdventurerShopSC& msg) { Init(msg); })
+      .Listen(this);
 }
 
 void QVRiskerShopPanel::Start() {
   HttpMgr::HttpCmdRequest(Id(ProtocolId::E_RISKER_SHOP_MSG_1121), protocol::AdventurerShopCS{}, true);
 }
 
-void QVRiskerShopPanel::OnDestroy() { events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
-
-void QVRiskerShopPanel::NetworkProc(const Rsp& rsp) {
-  if (rsp.msgType != ProtocolId::E_RISKER_SHOP_MSG_1121) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::AdventurerShopSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-    engine::Debug::LogError("QVRiskerShopPanel: goods list does not decode");
-    return;
-  }
-  Init(msg);
-}
+void QVRiskerShopPanel::OnDestroy() { m_replies.Stop(); }
 
 void QVRiskerShopPanel::Init(const protocol::AdventurerShopSC& msg) {
   if (!ItemGrid || !ItemModel) return;
@@ -576,14 +565,14 @@ void QVRiskerShopWindow::Start() {
 }
 
 void QVRiskerShopWindow::OnEnable() {
-  if (listening_) return;
-  listening_ = true;
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies.OnDone(ProtocolId::E_RISKER_SHOP_MSG_1121, [] {})
+      .OnDone(ProtocolId::E_BUY_RISKER_ITEM_MSG_1122, [this] { BuyItemListen(); })
+      .OnDone(ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123, [this] { CleanData(); })
+      .Listen(this);
 }
 
 void QVRiskerShopWindow::OnDisable() {
-  listening_ = false;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVRiskerShopWindow::OnDestroy() {
@@ -623,19 +612,4 @@ void QVRiskerShopWindow::CleanData() {
 void QVRiskerShopWindow::CloseRiskerShopListen() {
   events::Messenger::Broadcast<bool>(QVMacro::CST_SHOW_PVP_CURRENCY, false);
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_RISKERSHOP);
-}
-
-void QVRiskerShopWindow::NetworkProc(const Rsp& rsp) {
-  const auto id = rsp.msgType;
-  if (id != ProtocolId::E_RISKER_SHOP_MSG_1121 && id != ProtocolId::E_BUY_RISKER_ITEM_MSG_1122 &&
-      id != ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123)
-    return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ProtocolId::E_BUY_RISKER_ITEM_MSG_1122)
-    BuyItemListen();
-  else if (id == ProtocolId::E_UPDATE_ADVENTURE_SHOPPING_LIST_ITEM_1123)
-    CleanData();
 }

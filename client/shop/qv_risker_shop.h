@@ -14,6 +14,7 @@
 
 #include "client/config/qv_text_tables.h"
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
@@ -190,7 +191,7 @@ class QVRiskerShopPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVRiskerShopPanel"};
 };
 
 class QVRiskerShopWindow : public QVUIWindow {
@@ -232,7 +233,6 @@ class QVRiskerShopWindow : public QVUIWindow {
  private:
   static QVRiskerShopWindow* Open(Page page);
   void ShowPage(Page page);
-  void NetworkProc(const Rsp& rsp);
   static QVRiskerShopWindow* m_self;
-  bool listening_ = false;
+  QVReplyTable m_replies{"QVRiskerShopWindow"};
 };

@@ -81,15 +81,6 @@ engine::GameObject* RewardIcon(engine::GameObject* parent, const protocol::ItemM
   return icon;
 }
 
-void ShowError(const QVShopMgr::Rsp& rsp) { QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp)); }
-
-template <class T>
-bool DecodeReply(const QVShopMgr::Rsp& rsp, T& msg) {
-  if (QVProtocol::PBDeserialize(msg, rsp.cmd)) return true;
-  engine::Debug::LogError("QVShopMgr: reply " + std::to_string(static_cast<int>(rsp.msgType)) + " does not decode");
-  return false;
-}
-
 }  // namespace
 
 QVShop::QVShop(engine::GameObject* root)
@@ -131,10 +122,8 @@ QVShopMgr* QVShopMgr::Instance() { return dynamic_cast<QVShopMgr*>(UI()->GetUIMg
 engine::GameObject* QVShopMgr::Root() const { return m_QVShop ? m_QVShop->m_root.Get() : nullptr; }
 
 void QVShopMgr::Init() {
-  if (!subscribed_) {
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& r) { OnDiamondResp(r); });
-    subscribed_ = true;
-  }
+  DeclareReplies();
+  m_replies.Listen();
   engine::GameObject* parent = UI()->parentTran.Get();
   m_QVShop = std::make_unique<QVShop>(parent ? parent->FindChild(kUIName) : nullptr);
   engine::GameObject* root = Root();
@@ -203,10 +192,7 @@ void QVShopMgr::InitDate() {
 
 void QVShopMgr::Close() {
   // Also the path of the UI system's return to the first screen.
-  if (subscribed_) {
-    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-    subscribed_ = false;
-  }
+  m_replies.Stop();
   m_QVShop.reset();
   m_ScrollViewObj.clear();
   m_DicCardIcon.clear();
@@ -217,10 +203,7 @@ void QVShopMgr::Close() {
 }
 
 void QVShopMgr::CloseUI() {
-  if (subscribed_) {
-    events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
-    subscribed_ = false;
-  }
+  m_replies.Stop();
   ClearDictionaryDate();
   QVUISystem* ui = UI();
   ui->DelUI(kUIName);
@@ -616,96 +599,72 @@ void QVShopMgr::FirstPage() {
   }
 }
 
-void QVShopMgr::OnDiamondResp(const Rsp& rsp) {
+void QVShopMgr::DeclareReplies() {
   QVUISystem* ui = UI();
-  if (!ui->m_bResp || !m_QVShop) return;
-  const int id = static_cast<int>(rsp.msgType);
-  const bool ok = rsp.code == 0;
-  switch (id) {
-    case 7100: {
-      if (!ok) return ShowError(rsp);
-      if (!m_bUpData) return;
-      protocol::MallInfoSC msg;
-      if (!DecodeReply(rsp, msg)) return;
-      ui->m_MouthDay = msg.monthcard;
-      ui->m_VipMouthDay = msg.vipmonthcard;
-      ui->m_MouthDayNum = msg.monthcardnum;
-      ui->m_VipMouthDayNum = msg.vipmonthcardnum;
-      FirstPage();
-      m_bUpData = false;
-      return;
-    }
-    case 7101: {
-      if (!ok) {
-        ShowError(rsp);
-        return SetResp(15);
-      }
-      auto it = ui->m_ShopShowDate.find(m_DiamondNum);
-      if (it != ui->m_ShopShowDate.end() && it->second.displayPage == 2 && it->second.isdouble) {
-        it->second.isdouble = false;
-        if (engine::GameObject* button = m_DiamondObj.Get()) {
-          shopui::Show(button, "Two", false);
-          shopui::Show(button->parent(), "Explanation/Name", true);
+  m_replies.When([this, ui] { return ui->m_bResp && m_QVShop; });
+  m_replies.On<protocol::MallInfoSC>(ProtocolId::E_RECHARGE_SHOPDATE_MSG_7100, [this, ui](const protocol::MallInfoSC& msg) {
+    if (!m_bUpData) return;
+    ui->m_MouthDay = msg.monthcard;
+    ui->m_VipMouthDay = msg.vipmonthcard;
+    ui->m_MouthDayNum = msg.monthcardnum;
+    ui->m_VipMouthDayNum = msg.vipmonthcardnum;
+    FirstPage();
+    m_bUpData = false;
+  });
+  m_replies.OnDone(
+      ProtocolId::E_RECHARGE_DIAMOND_MSG_7101,
+      [this, ui] {
+        auto it = ui->m_ShopShowDate.find(m_DiamondNum);
+        if (it != ui->m_ShopShowDate.end() && it->second.displayPage == 2 && it->second.isdouble) {
+          it->second.isdouble = false;
+          if (engine::GameObject* button = m_DiamondObj.Get()) {
+            shopui::Show(button, "Two", false);
+            shopui::Show(button->parent(), "Explanation/Name", true);
+          }
         }
-      }
-      QVShopHooks::RefreshActivities();
-      return SetResp(15);
-    }
-    case 7102: {
-      m_goldPending = false;
-      if (!ok) return ShowError(rsp);
-      protocol::BuyMoneySC msg;
-      DecodeReply(rsp, msg);
-      return;
-    }
-    case 7105: {
-      if (!ok) return ShowError(rsp);
-      protocol::BugMonthCardSC msg;
-      if (!DecodeReply(rsp, msg)) return;
-      (msg.monthCardType == 2 ? ui->m_VipMouthDay : ui->m_MouthDay) = msg.monthCardDay;
-      if (msg.monthCardDay > 0) {
+        QVShopHooks::RefreshActivities();
+        SetResp(15);
+      },
+      [this](const Rsp& rsp) {
+        QVReplyTable::ShowRefusal(rsp);
+        SetResp(15);
+      });
+  m_replies.Always(ProtocolId::E_RECHARGE_GOLD_MSG_7102, [this] { m_goldPending = false; })
+      .On<protocol::BuyMoneySC>(ProtocolId::E_RECHARGE_GOLD_MSG_7102, [](const protocol::BuyMoneySC&) {});
+  m_replies.On<protocol::BugMonthCardSC>(ProtocolId::E_RECHARGE_MONTHCARD_MSG_7105,
+                                         [this, ui](const protocol::BugMonthCardSC& msg) {
+                                           (msg.monthCardType == 2 ? ui->m_VipMouthDay : ui->m_MouthDay) = msg.monthCardDay;
+                                           if (msg.monthCardDay > 0) {
+                                             ClearDictionaryDate();
+                                             SetOther();
+                                           }
+                                         });
+  m_replies.On<protocol::GetVipInfoSC>(ProtocolId::E_RECHARGE_Vip_MSG_7401, [this, ui](const protocol::GetVipInfoSC& msg) {
+    ui->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
+    SetVipDate();
+  });
+  m_replies.Always(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] { m_packPending = false; })
+      .OnDone(ProtocolId::E_SHOP_VIP_BUYPACKAGE_7402, [this] {
+        for (auto& [k, gift] : Data()->m_MallVipGiftModel)
+          if (gift.vipGiftOrder == m_VIPpackAgeId) --gift.lastBuyTimes;
         ClearDictionaryDate();
-        SetOther();
-      }
-      return;
-    }
-    case 7401: {
-      if (!ok) return ShowError(rsp);
-      protocol::GetVipInfoSC msg;
-      if (!DecodeReply(rsp, msg)) return;
-      ui->m_Vip = Vip{msg.vipLv, msg.vipRate, msg.vipNeedCrystal};
-      return SetVipDate();
-    }
-    case 7402: {
-      m_packPending = false;
-      if (!ok) return ShowError(rsp);
-      for (auto& [k, gift] : Data()->m_MallVipGiftModel)
-        if (gift.vipGiftOrder == m_VIPpackAgeId) --gift.lastBuyTimes;
-      ClearDictionaryDate();
-      SetVIPPackage();
-      return;
-    }
-    case 6304: {
-      m_claimPending = false;
-      if (!ok) return ShowError(rsp);
-      protocol::VipGetAwardSC msg;
-      DecodeReply(rsp, msg);
-      engine::GameObject* parent = ui->parentTran.Get();
-      if (engine::GameObject* panel = parent ? parent->Find("QVShop/QVShopVipTip") : nullptr) {
-        shopui::Show(panel, "Bg/Get/BuyButton/Bg", true);
-        shopui::Show(panel, "Bg/Get/BuyButton/Bg1", false);
-      }
-      auto& rewards = Data()->m_VipReward;
-      for (auto& [lv, reward] : rewards)
-        if (reward.vipId == m_GetNowVipLv) reward.state = 1;
-      for (const auto& [lv, reward] : rewards)
-        if (reward.state == 0 && reward.vipId <= ui->m_Vip.vipLv) return;
-      QVShopHooks::TakeDownVipRewardMark(kVipRewardRedKey);
-      return;
-    }
-    default:
-      return;
-  }
+        SetVIPPackage();
+      });
+  // The award's body is not needed: the chosen level is known here.
+  m_replies.Always(ProtocolId::E_SHOP_VIP_PACKAGE_6304, [this] { m_claimPending = false; })
+      .OnDone(ProtocolId::E_SHOP_VIP_PACKAGE_6304, [this, ui] {
+        engine::GameObject* parent = ui->parentTran.Get();
+        if (engine::GameObject* panel = parent ? parent->Find("QVShop/QVShopVipTip") : nullptr) {
+          shopui::Show(panel, "Bg/Get/BuyButton/Bg", true);
+          shopui::Show(panel, "Bg/Get/BuyButton/Bg1", false);
+        }
+        auto& rewards = Data()->m_VipReward;
+        for (auto& [lv, reward] : rewards)
+          if (reward.vipId == m_GetNowVipLv) reward.state = 1;
+        for (const auto& [lv, reward] : rewards)
+          if (reward.state == 0 && reward.vipId <= ui->m_Vip.vipLv) return;
+        QVShopHooks::TakeDownVipRewardMark(kVipRewardRedKey);
+      });
 }
 
 // ---- VIP privilege pages ----

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/ui_controls.h"
@@ -70,7 +71,7 @@ class QVShopMgr : public QVBaseUIMgr {
   void OnClickBuyPackageButton(engine::GameObject* button);
   void BuyPackage();
   void SetResp(int entry);
-  void OnDiamondResp(const Rsp& rsp);
+  void DeclareReplies();
 
   // VIP privilege pages.
   void OcClickVipBtn();
@@ -106,5 +107,5 @@ class QVShopMgr : public QVBaseUIMgr {
   void VipHeaderTabs(bool shown);
   // Shows what effect slot `slot`'s own camera sees on the card's texture.
   static void ShowSlotOnCard(engine::GameObject* slot, engine::GameObject* card);
-  bool subscribed_ = false;
+  QVReplyTable m_replies{"QVShopMgr"};
 };

@@ -138,14 +138,18 @@ void QVVipShopWindow::OnEnable() {
     StartCountDown();
     ShowRemain();
   }
-  if (listening_) return;
-  listening_ = true;
-  events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies.On<protocol::VipShopSC>(ProtocolId::E_VIP_SHOP_MSG_1231, [this](const protocol::VipShopSC& msg) { SetShopInfo(msg); })
+      .OnDone(ProtocolId::E_BUY_VIP_ITEM_1232,
+              [] {
+                // The slot may be gone (a refresh destroyed it): then nothing to mark.
+                if (QVVipShopItem::m_selectItem) QVVipShopItem::m_selectItem->MarkBought();
+              })
+      .OnDone(ProtocolId::E_UPDATE_VIP_SHOP_1233, [this] { CleanData(); })
+      .Listen(this);
 }
 
 void QVVipShopWindow::OnDisable() {
-  listening_ = false;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVVipShopWindow::OnDestroy() {
@@ -249,28 +253,4 @@ void QVVipShopWindow::UpdateListen() {
   QVQueryWindow::ShowQueryWindow(Localization::Get("VIP_SHOP"), Localization::Format("PLEASE_PAY_VIP", VipLv() + 1),
                                  Localization::Get("YES"), Localization::Get("NO"), [] { riskershop::BuyVipJumpShop(); },
                                  nullptr);
-}
-
-void QVVipShopWindow::NetworkProc(const Rsp& rsp) {
-  const auto id = rsp.msgType;
-  if (id != ProtocolId::E_VIP_SHOP_MSG_1231 && id != ProtocolId::E_BUY_VIP_ITEM_1232 &&
-      id != ProtocolId::E_UPDATE_VIP_SHOP_1233)
-    return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ProtocolId::E_VIP_SHOP_MSG_1231) {
-    protocol::VipShopSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVVipShopWindow: goods list does not decode");
-      return;
-    }
-    SetShopInfo(msg);
-  } else if (id == ProtocolId::E_BUY_VIP_ITEM_1232) {
-    // The slot may be gone (a refresh destroyed it): then nothing to mark.
-    if (QVVipShopItem::m_selectItem) QVVipShopItem::m_selectItem->MarkBought();
-  } else {
-    CleanData();
-  }
 }

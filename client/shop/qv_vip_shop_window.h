@@ -8,6 +8,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
@@ -76,7 +77,6 @@ class QVVipShopWindow : public QVUIWindow {
   engine::Routine CountDown();
   void StartCountDown();
   int32_t Allowance() const;
-  void NetworkProc(const Rsp& rsp);
   static QVVipShopWindow* m_self;
-  bool listening_ = false;
+  QVReplyTable m_replies{"QVVipShopWindow"};
 };

@@ -121,16 +121,17 @@ void QVTwelveStartShopWindow::Start() {
 
 void QVTwelveStartShopWindow::OnEnable() {
   m_self = this;
-  if (!listening_) {
-    listening_ = true;
-    events::Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
-  }
+  m_replies
+      .On<protocol::ZodiacShopSC>(ProtocolId::E_GET_TWELVESTARTSHOP_1271,
+                                  [this](const protocol::ZodiacShopSC& msg) { InitShopItemInfo(msg); })
+      .OnDone(ProtocolId::E_REFRESH_MSG_1272, [this] { CleanData(); })
+      .OnDone(ProtocolId::E_BUY_STARTITEM_MSG_1273, [this] { BuyItemListen(); })
+      .Listen(this);
   events::Messenger::Broadcast<bool>(QVMacro::CST_SHOW_STAR_CLASTIC_CURRENCY, true);
 }
 
 void QVTwelveStartShopWindow::OnDisable() {
-  listening_ = false;
-  events::Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
   events::Messenger::Broadcast<bool>(QVMacro::CST_SHOW_STAR_CLASTIC_CURRENCY, false);
 }
 
@@ -209,27 +210,4 @@ void QVTwelveStartShopWindow::RemainTimeCount() {
   CancelInvoke(kTicker);
   m_remainRefreshTime = 0;
   InitItemInfo();
-}
-
-void QVTwelveStartShopWindow::NetworkProc(const Rsp& rsp) {
-  const auto id = rsp.msgType;
-  if (id != ProtocolId::E_GET_TWELVESTARTSHOP_1271 && id != ProtocolId::E_REFRESH_MSG_1272 &&
-      id != ProtocolId::E_BUY_STARTITEM_MSG_1273)
-    return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == ProtocolId::E_GET_TWELVESTARTSHOP_1271) {
-    protocol::ZodiacShopSC msg;
-    if (!QVProtocol::PBDeserialize(msg, rsp.cmd)) {
-      engine::Debug::LogError("QVTwelveStartShopWindow: goods list does not decode");
-      return;
-    }
-    InitShopItemInfo(msg);
-  } else if (id == ProtocolId::E_REFRESH_MSG_1272) {
-    CleanData();
-  } else {
-    BuyItemListen();
-  }
 }

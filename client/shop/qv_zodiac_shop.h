@@ -8,6 +8,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/shop/qv_risker_shop.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -68,7 +69,6 @@ class QVTwelveStartShopWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const Rsp& rsp);
+  QVReplyTable m_replies{"QVTwelveStartShopWindow"};
   static QVTwelveStartShopWindow* m_self;
-  bool listening_ = false;
 };

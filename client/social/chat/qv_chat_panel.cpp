@@ -163,12 +163,27 @@ void QVChatPanel::Start() {
 }
 
 void QVChatPanel::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::GetChatSC>(5001,
+                               [this](const protocol::GetChatSC& frame) {
+                                 for (const auto& m : frame.worldChatList) CreateChattingGoItem(m, ChattingType::E_WORLD);
+                                 for (const auto& m : frame.playerChatList) CreateChattingGoItem(m, ChattingType::E_PRIVATE);
+                                 for (const auto& m : frame.guidChatList) CreateChattingGoItem(m, ChattingType::E_GUILD);
+                               })
+      // Every answer, refused or not, is the answer to the oldest waiting send.
+      .Always(5002,
+              [this] {
+                m_answered.reset();
+                if (m_pendingSends.empty()) return;
+                m_answered = m_pendingSends.front();
+                m_pendingSends.pop_front();
+              })
+      .On<protocol::SendChatSC>(5002, [this](const protocol::SendChatSC& reply) { OnSent(reply); })
+      .Listen(this);
 }
 
 void QVChatPanel::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVChatPanel::OnDestroy() {
@@ -394,36 +409,12 @@ void QVChatPanel::SendWorldChatText() {
   HttpMgr::HttpCmdRequest(5001, req, false);
 }
 
-void QVChatPanel::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<int32_t>(rsp.msgType);
-  if (id != 5001 && id != 5002) return;
-  std::optional<ChattingType> channel;
-  if (id == 5002 && !m_pendingSends.empty()) {
-    channel = m_pendingSends.front();
-    m_pendingSends.pop_front();
-  }
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
+void QVChatPanel::OnSent(const protocol::SendChatSC& reply) {
+  if (!m_answered) {
+    engine::Debug::LogWarning("QVChatPanel: a send reply with no message waiting for it; ignored");
     return;
   }
-  if (id == 5002) {
-    protocol::SendChatSC reply;
-    if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
-      engine::Debug::LogError("QVChatPanel: the send reply does not decode; nothing shown");
-      return;
-    }
-    if (!channel) {
-      engine::Debug::LogWarning("QVChatPanel: a send reply with no message waiting for it; ignored");
-      return;
-    }
-    GetChatMessage(reply, *channel);
-    return;
-  }
-  protocol::GetChatSC frame;
-  if (rsp.cmd && !protocol::Decode(*rsp.cmd, frame)) return;
-  for (const auto& m : frame.worldChatList) CreateChattingGoItem(m, ChattingType::E_WORLD);
-  for (const auto& m : frame.playerChatList) CreateChattingGoItem(m, ChattingType::E_PRIVATE);
-  for (const auto& m : frame.guidChatList) CreateChattingGoItem(m, ChattingType::E_GUILD);
+  GetChatMessage(reply, *m_answered);
 }
 
 void QVChatPanel::GetChatMessage(const protocol::SendChatSC& reply, ChattingType channel) {

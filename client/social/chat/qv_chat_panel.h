@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/net/qv_protocol.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "platform/uikit/ui_controls.h"
 #include "platform/uikit/ui_layout.h"
@@ -96,7 +98,7 @@ class QVChatPanel : public QVUIWindow {
     int64_t petId = 0;
     uint64_t time = 0;
   };
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void OnSent(const protocol::SendChatSC& reply);
   void GetChatMessage(const protocol::SendChatSC& reply, QVChattingDataMgr::ChattingType channel);
   void ShowChattingContents();
   void CreateChattingGoItem(const protocol::ChatMsg& msg, QVChattingDataMgr::ChattingType type);
@@ -112,4 +114,7 @@ class QVChatPanel : public QVUIWindow {
   static QVChatPanel* m_self;
   // The channel of each message sent and not answered yet, oldest first.
   std::deque<QVChattingDataMgr::ChattingType> m_pendingSends;
+  // The channel of the send the latest 5002 answered (none when nothing waited).
+  std::optional<QVChattingDataMgr::ChattingType> m_answered;
+  QVReplyTable m_replies{"QVChatPanel"};
 };

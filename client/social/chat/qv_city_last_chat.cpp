@@ -85,12 +85,28 @@ void QVCityLastChat::Start() {
 }
 
 void QVCityLastChat::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .OnDone(5001,
+              [this] {
+                Create();
+                QVUIDataMgr& ui = *QVUIDataMgr::Instance();
+                if (ui.m_bShowPetItem) {
+                  ui.m_bShowPetItem = false;
+                  QVChatPanel::Create();
+                }
+              })
+      .OnDone(5007, [] { QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_335")); })
+      .On<protocol::ItemExhibitionInfoSC>(5008,
+                                          [](const protocol::ItemExhibitionInfoSC& reply) {
+                                            QVUIDataMgr::Instance()->m_ShowCard = reply.cardInfo ? *reply.cardInfo : protocol::Card();
+                                            const QVSocialHooks& hooks = QVSocialHooks::Current();
+                                            if (QVSocialHooks::Has(bool(hooks.showElf), "creature show window")) hooks.showElf();
+                                          })
+      .Listen(this);
 }
 
 void QVCityLastChat::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVCityLastChat::OnDestroy() {
@@ -151,31 +167,3 @@ void QVCityLastChat::RemoveRow(engine::GameObject* row) {
 
 void QVCityLastChat::OnClickItemBtn(engine::GameObject* tapped) { QVChatPanel::OnClickItemBtn(tapped); }
 void QVCityLastChat::OnClickPetBtn(engine::GameObject* tapped) { QVChatPanel::OnClickPetBtn(tapped); }
-
-void QVCityLastChat::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<int32_t>(rsp.msgType);
-  if (id != 5001 && id != 5007 && id != 5008) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id == 5001) {
-    Create();
-    QVUIDataMgr& ui = *QVUIDataMgr::Instance();
-    if (ui.m_bShowPetItem) {
-      ui.m_bShowPetItem = false;
-      QVChatPanel::Create();
-    }
-  } else if (id == 5007) {
-    QVPopupWindow::ShowPopupWindow(uikit::Localization::Get("ACTIVITY_TITLE_335"));
-  } else {
-    protocol::ItemExhibitionInfoSC reply;
-    if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
-      engine::Debug::LogError("QVCityLastChat: the shown creature does not decode; nothing opened");
-      return;
-    }
-    QVUIDataMgr::Instance()->m_ShowCard = reply.cardInfo ? *reply.cardInfo : protocol::Card();
-    const QVSocialHooks& hooks = QVSocialHooks::Current();
-    if (QVSocialHooks::Has(bool(hooks.showElf), "creature show window")) hooks.showElf();
-  }
-}

@@ -10,6 +10,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/social/chat/qv_chatting_data_mgr.h"
+#include "client/ui/qv_reply_table.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/uikit/ui_layout.h"
@@ -44,6 +45,6 @@ class QVCityLastChat : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVCityLastChat"};
   static QVCityLastChat* m_self;
 };

@@ -65,13 +65,6 @@ void SetChildName(GO* row, const std::string& name) {
     if (auto* label = n->GetComponent<uikit::UILabel>()) label->set_text(uikit::EscapeMarkup(name));
 }
 
-template <class T>
-bool DecodeReply(const QVProtocol::RspMsgCntx& rsp, T& msg) {
-  return social_ui::DecodeReply(rsp, msg, kOwner);
-}
-
-void ShowError(const QVProtocol::RspMsgCntx& rsp) { QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp)); }
-
 QVFriendRowPlayer PlayerOf(int32_t id, const protocol::PlayerInfo* info) {
   QVFriendRowPlayer p;
   p.m_friendId = id;
@@ -150,12 +143,29 @@ void QVFriendListWindow::Start() {
 }
 
 void QVFriendListWindow::OnEnable() {
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::GetFriendListSC>(E_GET_FRIENDS_MSG_5201,
+                                     [this](const protocol::GetFriendListSC& reply) { GetFriendSList(reply); })
+      .On<protocol::FriendVitGiveSC>(E_SEND_PHYPOWER_MSG_5211, [this](const protocol::FriendVitGiveSC& reply) { VitGiven(reply); })
+      .On<protocol::FriendVitGainSC>(E_GET_PHYPOWER_MSG_5212, [this](const protocol::FriendVitGainSC& reply) { VitGained(reply); })
+      .OnDone(E_DELETE_FRIEND_MSG_5208, [this] { DeleteFriendListen(); })
+      .OnDone(E_SEND_FRIENDNUM_MSG_5209, [this] { FriendNumSent(); })
+      .OnDone(E_SEND_BLACKLIST_MSG_5003, [this] { SetBlackListListen(); })
+      .On<protocol::HPSeeOtherPlayerInfoSC>(E_PLAYER_INFO_8100,
+                                            [this](const protocol::HPSeeOtherPlayerInfoSC& reply) { ShowOtherPlayer(reply); })
+      .On<protocol::FindFriendSC>(E_SEARCH_FRIENDS_MSG_5202, [this](const protocol::FindFriendSC& reply) { FoundPlayers(reply); })
+      .On<protocol::ApplyFriendSC>(E_APPLY_FRIENDS_MSG_5203,
+                                   [this](const protocol::ApplyFriendSC& reply) { ApplyFriendListen(reply); })
+      .On<protocol::GetSendFriendMsgSC>(E_SEND_FRIEND_MSG_5205,
+                                        [this](const protocol::GetSendFriendMsgSC& reply) { GetWaitRequestListen(reply); })
+      .OnDone(E_REFUSE_FRIEND_MSG_5206, [this] { RejectFriendListen(); })
+      .On<protocol::ConfirmFriendMsgSC>(E_CONFIRM_FRIEND_MSG_5207,
+                                        [this](const protocol::ConfirmFriendMsgSC& reply) { ConfirmFriendListen(reply); })
+      .Listen(this);
 }
 
 void QVFriendListWindow::OnDisable() {
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVFriendListWindow::OnDestroy() {
@@ -164,91 +174,6 @@ void QVFriendListWindow::OnDestroy() {
 }
 
 // ---- replies ----
-
-void QVFriendListWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  switch (static_cast<int32_t>(rsp.msgType)) {
-    case E_GET_FRIENDS_MSG_5201:
-    case E_DELETE_FRIEND_MSG_5208:
-    case E_SEND_FRIENDNUM_MSG_5209:
-    case E_SEND_PHYPOWER_MSG_5211:
-    case E_GET_PHYPOWER_MSG_5212:
-    case E_SEND_BLACKLIST_MSG_5003:
-    case E_PLAYER_INFO_8100:
-      if (rsp.code != 0) return ShowError(rsp);
-      return OnFriendListReply(rsp);
-    case E_SEARCH_FRIENDS_MSG_5202:
-    case E_APPLY_FRIENDS_MSG_5203:
-    case E_SEND_FRIEND_MSG_5205:
-    case E_REFUSE_FRIEND_MSG_5206:
-    case E_CONFIRM_FRIEND_MSG_5207:
-      if (rsp.code != 0) return ShowError(rsp);
-      return OnAddFriendReply(rsp);
-    default:
-      return;
-  }
-}
-
-void QVFriendListWindow::OnFriendListReply(const QVProtocol::RspMsgCntx& rsp) {
-  switch (static_cast<int32_t>(rsp.msgType)) {
-    case E_GET_FRIENDS_MSG_5201: {
-      protocol::GetFriendListSC reply;
-      if (DecodeReply(rsp, reply)) GetFriendSList(std::move(reply));
-      return;
-    }
-    case E_SEND_PHYPOWER_MSG_5211: {
-      protocol::FriendVitGiveSC reply;
-      if (DecodeReply(rsp, reply)) VitGiven(reply);
-      return;
-    }
-    case E_GET_PHYPOWER_MSG_5212: {
-      protocol::FriendVitGainSC reply;
-      if (DecodeReply(rsp, reply)) VitGained(reply);
-      return;
-    }
-    case E_DELETE_FRIEND_MSG_5208:
-      return DeleteFriendListen();
-    case E_SEND_FRIENDNUM_MSG_5209:
-      return FriendNumSent();
-    case E_SEND_BLACKLIST_MSG_5003:
-      return SetBlackListListen();
-    case E_PLAYER_INFO_8100: {
-      protocol::HPSeeOtherPlayerInfoSC reply;
-      if (DecodeReply(rsp, reply)) ShowOtherPlayer(reply);
-      return;
-    }
-    default:
-      return;
-  }
-}
-
-void QVFriendListWindow::OnAddFriendReply(const QVProtocol::RspMsgCntx& rsp) {
-  switch (static_cast<int32_t>(rsp.msgType)) {
-    case E_SEARCH_FRIENDS_MSG_5202: {
-      protocol::FindFriendSC reply;
-      if (DecodeReply(rsp, reply)) FoundPlayers(reply);
-      return;
-    }
-    case E_APPLY_FRIENDS_MSG_5203: {
-      protocol::ApplyFriendSC reply;
-      if (DecodeReply(rsp, reply)) ApplyFriendListen(reply);
-      return;
-    }
-    case E_SEND_FRIEND_MSG_5205: {
-      protocol::GetSendFriendMsgSC reply;
-      if (DecodeReply(rsp, reply)) GetWaitRequestListen(reply);
-      return;
-    }
-    case E_REFUSE_FRIEND_MSG_5206:
-      return RejectFriendListen();
-    case E_CONFIRM_FRIEND_MSG_5207: {
-      protocol::ConfirmFriendMsgSC reply;
-      if (DecodeReply(rsp, reply)) ConfirmFriendListen(reply);
-      return;
-    }
-    default:
-      return;
-  }
-}
 
 // ---- friend tab ----
 

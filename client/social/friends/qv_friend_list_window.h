@@ -12,6 +12,7 @@
 
 #include "client/net/qv_protocol.h"
 #include "client/social/friends/qv_friend_rows.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/uikit/ui_controls.h"
@@ -77,9 +78,7 @@ class QVFriendListWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  void OnFriendListReply(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
-  void OnAddFriendReply(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  QVReplyTable m_replies{"QVFriendListWindow"};
   void SetRedPoint();
   void ShowFriendNumber(size_t n);
   void ShowRequestCounter(const engine::Handle<uikit::UILabel>& label, size_t n);

@@ -45,10 +45,6 @@ using social_ui::Node;
 using social_ui::Part;
 using social_ui::SetShown;
 using social_ui::SetText;
-template <class T>
-bool DecodeBody(const QVProtocol::RspMsgCntx& rsp, T& msg) {
-  return social_ui::DecodeReply(rsp, msg, "QVFriendFightWindow");
-}
 QVFriendFightItem* ItemOf(const engine::Handle<GO>& h) { return h ? h->GetComponent<QVFriendFightItem>() : nullptr; }
 
 }  // namespace
@@ -286,14 +282,14 @@ void QVFriendFightWindow::OnEnable() {
   events::Messenger::AddListener<protocol::FriendFightMsg>(
       QVMacro::CST_FRIEND_FIGHT_UPDATE, this, [this](const protocol::FriendFightMsg& f) { UpdateFriendFightItem(f); });
   events::Messenger::Broadcast<>(QVMacro::CST_CLOSE_FIGHT_WINDOW);
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  DeclareReplies();
+  m_replies.Listen(this);
   Mgr::SendGetRingListMessage(m_CurrentPage);
 }
 
 void QVFriendFightWindow::OnDisable() {
   events::Messenger::RemoveListener<protocol::FriendFightMsg>(QVMacro::CST_FRIEND_FIGHT_UPDATE, this);
-  events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  m_replies.Stop();
 }
 
 void QVFriendFightWindow::OnDestroy() {
@@ -505,69 +501,45 @@ void QVFriendFightWindow::OnclickClose() {
   events::Messenger::Broadcast<>(QVMacro::CST_CLOSE_FIGHT_WINDOW);
 }
 
-void QVFriendFightWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<int32_t>(rsp.msgType);
-  if (id == E_SHIELD_INVITE_5233) {
-    // The store has put the shield back after a refusal; the toggle follows.
-    if (rsp.code != 0 && shieldInviteToggle && shieldInviteToggle->value() != Mgr::SharedInstance()->shieldInvite)
-    {
-      m_settingToggle = true;
-      shieldInviteToggle->set_value(Mgr::SharedInstance()->shieldInvite);
-      m_settingToggle = false;
-    }
-    if (rsp.code != 0) QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  if (id < E_GET_RING_LIST_INFO_5250 || id > E_RING_UPDATE_5258 || (id > 5250 && id < E_CHALLENGE_RING_5254)) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  switch (id) {
-    case E_GET_RING_LIST_INFO_5250: {
-      protocol::RingListInfoSC msg;
-      if (!DecodeBody(rsp, msg)) return;
-      InitRingFight(msg.rings);
-      m_TotalPage = msg.totalPage;
-      m_MaxPage = msg.perPageNum;
-      ShowPageLabel(msg.totalPage == 0 ? 1 : msg.totalPage);
-      return;
-    }
-    case E_CHALLENGE_RING_5254: {
-      protocol::ChallengeRingSC msg;
-      if (DecodeBody(rsp, msg)) QVWaitingWindow::ShowWaitingWindow(static_cast<float>(msg.time));
-      return;
-    }
-    case E_QUICK_ENTER_RING_5255: {
-      protocol::QuickJoinRingSC msg;
-      if (!DecodeBody(rsp, msg)) return;
-      QVWaitingWindow::ShowWaitingWindow(static_cast<float>(msg.time));
-      if (QVArenaHandleWindow* dialog = m_ArenaHandleWindow.Get()) dialog->CloseWindow();
-      return;
-    }
-    case E_SRARCH_RING_5256: {
-      protocol::SearchRingSC msg;
-      if (!DecodeBody(rsp, msg)) return;
-      if (!msg.requiredPassword)
-        Mgr::SendEnterArenaMessage(msg.ringId, "");
-      else
-        m_ArenaHandleWindow = QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Enter, msg.ringId, true);
-      return;
-    }
-    case E_RING_PLAYER_ENTER_5257: {
-      protocol::RingFightMsg msg;
-      if (!DecodeBody(rsp, msg)) return;
-      if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
-      QVWaitingWindow::HideWaitingWindow();
-      const QVSocialHooks& hooks = QVSocialHooks::Current();
-      if (QVSocialHooks::Has(bool(hooks.openRingPvpRoom), "ring room"))
-        hooks.openRingPvpRoom(msg.pvpInfo ? &*msg.pvpInfo : nullptr, msg.ringName.value_or(""), msg.ringId,
-                              msg.opStatus);
-      return;
-    }
-    case E_RING_UPDATE_5258: {
-      protocol::RingListInfoSC msg;
-      if (DecodeBody(rsp, msg)) UpdateRingFightItemData(msg.rings);
-      return;
-    }
-    default:
-      return;
-  }
+void QVFriendFightWindow::DeclareReplies() {
+  m_replies.OnDone(
+      E_SHIELD_INVITE_5233, [] {},
+      [this](const QVProtocol::RspMsgCntx& rsp) {
+        // The store has put the shield back after a refusal; the toggle follows.
+        if (shieldInviteToggle && shieldInviteToggle->value() != Mgr::SharedInstance()->shieldInvite) {
+          m_settingToggle = true;
+          shieldInviteToggle->set_value(Mgr::SharedInstance()->shieldInvite);
+          m_settingToggle = false;
+        }
+        QVReplyTable::ShowRefusal(rsp);
+      });
+  m_replies.On<protocol::RingListInfoSC>(E_GET_RING_LIST_INFO_5250, [this](const protocol::RingListInfoSC& msg) {
+    InitRingFight(msg.rings);
+    m_TotalPage = msg.totalPage;
+    m_MaxPage = msg.perPageNum;
+    ShowPageLabel(msg.totalPage == 0 ? 1 : msg.totalPage);
+  });
+  m_replies.On<protocol::ChallengeRingSC>(E_CHALLENGE_RING_5254, [](const protocol::ChallengeRingSC& msg) {
+    QVWaitingWindow::ShowWaitingWindow(static_cast<float>(msg.time));
+  });
+  m_replies.On<protocol::QuickJoinRingSC>(E_QUICK_ENTER_RING_5255, [this](const protocol::QuickJoinRingSC& msg) {
+    QVWaitingWindow::ShowWaitingWindow(static_cast<float>(msg.time));
+    if (QVArenaHandleWindow* dialog = m_ArenaHandleWindow.Get()) dialog->CloseWindow();
+  });
+  m_replies.On<protocol::SearchRingSC>(E_SRARCH_RING_5256, [this](const protocol::SearchRingSC& msg) {
+    if (!msg.requiredPassword)
+      Mgr::SendEnterArenaMessage(msg.ringId, "");
+    else
+      m_ArenaHandleWindow = QVArenaHandleWindow::Create(QVArenaHandleWindow::HandleType::Enter, msg.ringId, true);
+  });
+  m_replies.On<protocol::RingFightMsg>(E_RING_PLAYER_ENTER_5257, [](const protocol::RingFightMsg& msg) {
+    if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
+    QVWaitingWindow::HideWaitingWindow();
+    const QVSocialHooks& hooks = QVSocialHooks::Current();
+    if (QVSocialHooks::Has(bool(hooks.openRingPvpRoom), "ring room"))
+      hooks.openRingPvpRoom(msg.pvpInfo ? &*msg.pvpInfo : nullptr, msg.ringName.value_or(""), msg.ringId, msg.opStatus);
+  });
+  m_replies.On<protocol::RingListInfoSC>(E_RING_UPDATE_5258, [this](const protocol::RingListInfoSC& msg) {
+    UpdateRingFightItemData(msg.rings);
+  });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_window_mgr.h"
 #include "generated/protocol/messages.h"
 #include "platform/uikit/ui_controls.h"
@@ -115,7 +116,8 @@ class QVFriendFightWindow : public QVUIWindow {
   void OnDestroy() override;
 
  private:
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void DeclareReplies();
+  QVReplyTable m_replies{"QVFriendFightWindow"};
   void ShowPageLabel(int32_t total);
   engine::Routine RefreshCooling();
   void Relayout(const engine::Handle<engine::GameObject>& grid);

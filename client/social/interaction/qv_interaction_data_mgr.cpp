@@ -47,10 +47,6 @@ std::optional<QVInteractionDataMgr>& Instance() {
   return mgr;
 }
 
-template <class T>
-bool DecodeBody(const QVProtocol::RspMsgCntx& rsp, T& msg, const char* what) {
-  return social_ui::DecodeReply(rsp, msg, std::string("QVInteractionDataMgr (") + what + ")");
-}
 
 void OpenPrivateRoom(const protocol::FriendFightMsg& fight) {
   const QVSocialHooks& hooks = QVSocialHooks::Current();
@@ -65,17 +61,48 @@ QVInteractionDataMgr* QVInteractionDataMgr::SharedInstance() {
 }
 
 void QVInteractionDataMgr::ResetForTests() {
-  if (Instance()) events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, &*Instance());
   Instance().reset();
   isRequest = false;
 }
 
 void QVInteractionDataMgr::InitData(bool shieldInvite_, bool /*shieldRing*/) {
   shieldInvite = shieldInvite_;
-  if (m_listening) return;
-  m_listening = true;
-  events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-      QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { NetworkProc(rsp); });
+  if (m_replies.Listening()) return;
+  // A refused shield change keeps the shield the server still has.
+  m_replies.OnDone(
+      E_SHIELD_INVITE_5233,
+      [this] {
+        if (!m_shieldBefore.empty()) m_shieldBefore.erase(m_shieldBefore.begin());
+      },
+      [this](const QVProtocol::RspMsgCntx&) {
+        if (m_shieldBefore.empty()) return;
+        shieldInvite = m_shieldBefore.front();
+        m_shieldBefore.erase(m_shieldBefore.begin());
+      });
+  m_replies.On<protocol::BubblingSC>(E_BUBBLING_EMOTICON_5011, [](const protocol::BubblingSC& msg) {
+    const QVSocialHooks& hooks = QVSocialHooks::Current();
+    if (QVSocialHooks::Has(bool(hooks.showTargetEmoticon), "map emoticon bubble"))
+      hooks.showTargetEmoticon(msg.playerId, msg.bubblingStr.value_or(""));
+  });
+  m_replies.OnDone(
+      E_FRIEND_FIGHT_5230, [] {},
+      [](const QVProtocol::RspMsgCntx& rsp) {
+        QVReplyTable::ShowRefusal(rsp);
+        isRequest = false;
+      });
+  m_replies.On<protocol::FriendFightStatusSC>(E_FRIEND_FIGHT_STATES_5231, [this](const protocol::FriendFightStatusSC& msg) {
+    for (const auto& fight : msg.askMsg) AddOrReplaceFight(fight);
+  });
+  m_replies.On<protocol::SetupRingSC>(E_CREATE_RING_5252, [](const protocol::SetupRingSC& msg) {
+    const protocol::Ring ring = msg.ring ? *msg.ring : protocol::Ring{};
+    const QVSocialHooks& hooks = QVSocialHooks::Current();
+    if (QVSocialHooks::Has(bool(hooks.openRingPvpRoom), "ring room"))
+      hooks.openRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
+    if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
+    QVWaitingWindow::HideWaitingWindow();
+  });
+  m_replies.OnDone(E_RING_READY_STATUS_5259, [] {});
+  m_replies.Listen();
 }
 
 void QVInteractionDataMgr::ClearData() {
@@ -83,8 +110,7 @@ void QVInteractionDataMgr::ClearData() {
     if (fight.status == WaittingReply) SendFriendFightReplyMessage(fight.indexId, OtherParty(fight), Refuse);
   m_FriendFightDict.clear();
   m_shieldBefore.clear();
-  if (m_listening) events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-  m_listening = false;
+  m_replies.Stop();
 }
 
 // ---- requests ----
@@ -232,55 +258,6 @@ void QVInteractionDataMgr::AddOrReplaceFight(const protocol::FriendFightMsg& fig
   }
   if (QVFriendFightWaittingWindow* dialog = QVFriendFightWaittingWindow::m_self) dialog->HideWaittingWindow();
   isRequest = false;
-}
-
-void QVInteractionDataMgr::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<int32_t>(rsp.msgType);
-  if (id == E_SHIELD_INVITE_5233) {
-    // A refused change keeps the shield the server still has.
-    if (m_shieldBefore.empty()) return;
-    const bool before = m_shieldBefore.front();
-    m_shieldBefore.erase(m_shieldBefore.begin());
-    if (rsp.code != 0) shieldInvite = before;
-    return;
-  }
-  if (id != E_BUBBLING_EMOTICON_5011 && id != E_FRIEND_FIGHT_5230 && id != E_FRIEND_FIGHT_STATES_5231 &&
-      id != E_CREATE_RING_5252 && id != E_RING_READY_STATUS_5259)
-    return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    if (id == E_FRIEND_FIGHT_5230) isRequest = false;
-    return;
-  }
-  switch (id) {
-    case E_BUBBLING_EMOTICON_5011: {
-      protocol::BubblingSC msg;
-      if (!DecodeBody(rsp, msg, "emoticon bubble")) return;
-      const QVSocialHooks& hooks = QVSocialHooks::Current();
-      if (QVSocialHooks::Has(bool(hooks.showTargetEmoticon), "map emoticon bubble"))
-        hooks.showTargetEmoticon(msg.playerId, msg.bubblingStr.value_or(""));
-      return;
-    }
-    case E_FRIEND_FIGHT_STATES_5231: {
-      protocol::FriendFightStatusSC msg;
-      if (!DecodeBody(rsp, msg, "friend-fight status")) return;
-      for (const auto& fight : msg.askMsg) AddOrReplaceFight(fight);
-      return;
-    }
-    case E_CREATE_RING_5252: {
-      protocol::SetupRingSC msg;
-      if (!DecodeBody(rsp, msg, "ring set-up")) return;
-      const protocol::Ring ring = msg.ring ? *msg.ring : protocol::Ring{};
-      const QVSocialHooks& hooks = QVSocialHooks::Current();
-      if (QVSocialHooks::Has(bool(hooks.openRingPvpRoom), "ring room"))
-        hooks.openRingPvpRoom(nullptr, ring.ringName.value_or(""), ring.ringId, false);
-      if (QVArenaHandleWindow* dialog = QVArenaHandleWindow::m_self) dialog->CloseWindow();
-      QVWaitingWindow::HideWaitingWindow();
-      return;
-    }
-    default:
-      return;
-  }
 }
 
 // ---- timer ----

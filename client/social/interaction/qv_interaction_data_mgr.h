@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/component.h"
 
@@ -59,20 +60,19 @@ class QVInteractionDataMgr {
   int HaveNewInvite() const;
   void CheckNewInvite() const;
   void HandleOverTime();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& msgCntx);
 
   const FightList& friendFightDict() const { return m_FriendFightDict; }
   const protocol::FriendFightMsg* Find(int32_t indexId) const;
-  bool listening() const { return m_listening; }
+  bool listening() const { return m_replies.Listening(); }
 
   static inline bool isRequest = false;
   bool shieldInvite = true;
 
  private:
   FightList m_FriendFightDict;
-  bool m_listening = false;
   // The shield value the last 5233 replaced, restored when the server refuses.
   std::vector<bool> m_shieldBefore;
+  QVReplyTable m_replies{"QVInteractionDataMgr"};
 };
 
 // A sixty-second timer for one status push; nothing in the invitation flow

@@ -80,9 +80,7 @@ QVMailbox::QVMailbox() {
 
 QVMailboxMgr::QVMailboxMgr() : QVBaseUIMgr("QVMailbox") {}
 
-QVMailboxMgr::~QVMailboxMgr() {
-  if (m_listening) events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
+QVMailboxMgr::~QVMailboxMgr() = default;
 
 void QVMailboxMgr::Install() {
   if (dynamic_cast<QVMailboxMgr*>(UI().GetUIMgr(QVMailbox::UIName()))) return;
@@ -91,11 +89,22 @@ void QVMailboxMgr::Install() {
 }
 
 void QVMailboxMgr::Init() {
-  if (!m_listening) {
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(
-        QVMacro::CST_NETWORK_CMD, this, [this](const QVProtocol::RspMsgCntx& rsp) { OnMailboxResp(rsp); });
-    m_listening = true;
-  }
+  m_replies.When([this] { return UI().m_bResp; })
+      .On<protocol::GetMailSC>(kList, [this](const protocol::GetMailSC& reply) { OnMailList(reply); })
+      // A failed claim, refused or unreadable, presents nothing later.
+      .OnFrame(kClaim,
+               [this](const QVProtocol::RspMsgCntx& rsp) {
+                 protocol::GetMailExtSC reply;
+                 if (rsp.code == 0 && QVReplyTable::Decode(rsp, reply, "QVMailboxMgr")) return OnClaimReply(reply);
+                 m_bGetPet = false;
+                 if (rsp.code != 0) QVReplyTable::ShowRefusal(rsp);
+               })
+      .OnDone(kClaimAll, [this] { Reload(); })
+      .OnDone(kClose, [this] { Reload(); })
+      // A refused creature push is not the player's business.
+      .On<protocol::GetCardsSC>(
+          kCreatures, [this](const protocol::GetCardsSC& push) { OnCreatures(push); }, [](const QVProtocol::RspMsgCntx&) {})
+      .Listen();
   m_QVMailbox = std::make_unique<QVMailbox>();
   ClearDictionaryDate();
   m_DicCard.clear();
@@ -115,10 +124,7 @@ void QVMailboxMgr::Init() {
 void QVMailboxMgr::Close() { m_QVMailbox.reset(); }
 
 void QVMailboxMgr::CloseUI() {
-  if (m_listening) {
-    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-    m_listening = false;
-  }
+  m_replies.Stop();
   ClearDictionaryDate();
   UI().DelUI(QVMailbox::UIName());
 }
@@ -168,59 +174,18 @@ void QVMailboxMgr::Reload() {
   SetResp(1, 0);
 }
 
-void QVMailboxMgr::OnMailboxResp(const QVProtocol::RspMsgCntx& rsp) {
-  if (!UI().m_bResp) return;
-  const auto id = static_cast<int32_t>(rsp.msgType);
-  if (id != kList && id != kClose && id != kClaim && id != kClaimAll && id != kCreatures) return;
-  if (rsp.code != 0) {
-    if (id == kCreatures) return;
-    // A failed claim presents nothing later.
-    if (id == kClaim) m_bGetPet = false;
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
+void QVMailboxMgr::OnMailList(const protocol::GetMailSC& reply) {
+  m_MailboxDate.clear();
+  MailboxNum = 0;
+  for (size_t k = 0; k < reply.mailList.size(); ++k) {
+    MailboxDate d = MailboxDateFrom(reply.mailList[k]);
+    if (d.mailType != kHiddenType) ++MailboxNum;
+    m_MailboxDate[static_cast<int32_t>(k)] = std::move(d);
   }
-  switch (id) {
-    case kList: {
-      protocol::GetMailSC reply;
-      if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
-        engine::Debug::LogError("QVMailboxMgr: the mail list does not decode; kept as it was");
-        return;
-      }
-      m_MailboxDate.clear();
-      MailboxNum = 0;
-      for (size_t k = 0; k < reply.mailList.size(); ++k) {
-        MailboxDate d = MailboxDateFrom(reply.mailList[k]);
-        if (d.mailType != kHiddenType) ++MailboxNum;
-        m_MailboxDate[static_cast<int32_t>(k)] = std::move(d);
-      }
-      InitDate();
-      if (MailboxNum == 0) {
-        QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_MAILBOX);
-        UI().m_MailBoxRed = false;
-      }
-      break;
-    }
-    case kClaim: {
-      protocol::GetMailExtSC reply;
-      if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
-        engine::Debug::LogError("QVMailboxMgr: the claim reply does not decode");
-        m_bGetPet = false;
-        return;
-      }
-      OnClaimReply(reply);
-      break;
-    }
-    case kClaimAll:
-    case kClose:
-      Reload();
-      break;
-    case kCreatures: {
-      protocol::GetCardsSC push;
-      if (rsp.cmd && protocol::Decode(*rsp.cmd, push)) OnCreatures(push);
-      break;
-    }
-    default:
-      break;
+  InitDate();
+  if (MailboxNum == 0) {
+    QVSetRedPoint::GetInstance()->CloseCityRedPoint(RenPointStyle::E_REDPOINT_MAILBOX);
+    UI().m_MailBoxRed = false;
   }
 }
 

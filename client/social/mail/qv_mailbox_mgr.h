@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/ui/qv_ui_system.h"
 #include "generated/protocol/messages.h"
 #include "platform/engine/game_object.h"
@@ -66,11 +67,11 @@ class QVMailboxMgr : public QVBaseUIMgr {
   std::map<int64_t, protocol::Card> m_DicCard;
 
  private:
-  void OnMailboxResp(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void OnMailList(const protocol::GetMailSC& reply);
   void OnClaimReply(const protocol::GetMailExtSC& reply);
   void OnCreatures(const protocol::GetCardsSC& push);
   void Reload();
   engine::GameObject* MakeRow(const MailboxDate& mail, int32_t key, int32_t remaining, engine::GameObject* grid,
                               const engine::GameObject* rowTpl, const engine::GameObject* iconTpl);
-  bool m_listening = false;
+  QVReplyTable m_replies{"QVMailboxMgr"};
 };
