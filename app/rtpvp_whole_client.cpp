@@ -6,8 +6,8 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/battle_ui/qv_battle_ui_ctrl.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/ui/qv_waiting_window.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/startup/qv_client_startup.h"
@@ -52,7 +52,7 @@ bool PrepareWholeClient() {
   QVBattleDataMgr::SetIsAutoPlay(true);
   auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
   app->StopCoroutine("CheckIfCanStart");
-  if (QVAppHooks::Get().hideWaitingWindow) QVAppHooks::Get().hideWaitingWindow();
+  QVWaitingWindow::HideWaitingWindow();
 
   // The sample package holds no creature models: the battle screen would
   // take each missing model for a broken battle and close the channel.

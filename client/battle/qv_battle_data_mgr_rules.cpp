@@ -17,7 +17,7 @@
 #include "client/battle/qv_game_utils.h"
 #include "client/battle/qv_skill_data_mgr.h"
 #include "client/battle/qv_skill_info.h"
-#include "client/core/qv_app_hooks.h"
+#include "client/app/qv_app_hooks.h"
 #include "client/core/qv_macro.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"

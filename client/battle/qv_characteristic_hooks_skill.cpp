@@ -5,7 +5,7 @@
 #include "client/battle/qv_battle_player_entity.h"
 #include "client/battle/qv_characteristic_rules.h"
 #include "client/battle/qv_skill_data_mgr.h"
-#include "client/core/qv_app_hooks.h"
+#include "client/app/qv_app_hooks.h"
 #include "platform/engine/log.h"
 
 using namespace qv_ability;

@@ -7,17 +7,17 @@
 
 #include "client/config/creature_lookup.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/ui/qv_waiting_window.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_name_random.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
-#include "client/core/qv_res_unpack.h"
+#include "client/app/qv_res_unpack.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_system_info.h"
-#include "client/core/qv_update_panel.h"
+#include "client/app/qv_update_panel.h"
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_login_labels.h"
 #include "client/login/qv_login_paths.h"
@@ -118,7 +118,7 @@ bool QVLoginScene::Open() {
   Show(kRegisterPanel, false);
   Show(kCreatorPanel, false);
   for (const char* p : {kOpening, kStage, kSpeechPanel}) Show(p, false);
-  if (QVAppHooks::Get().hideWaitingWindow) QVAppHooks::Get().hideWaitingWindow();
+  QVWaitingWindow::HideWaitingWindow();
   events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVLoginScene::NetworkProc);
   listening_ = true;
   if (Find("Camera/LoginPanel/QuickRegBtn")) Bind("Camera/LoginPanel/QuickRegBtn", [this] { OnQuickRegisterEvent(); });

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 
+#include "client/ui/qv_waiting_window.h"
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
-#include "client/core/qv_app_manager.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_app_area.h"
+#include "client/app/qv_app_manager.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_name_random.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_avatar_mgr.h"
@@ -15,7 +17,7 @@
 #include "client/login/qv_login_hooks.h"
 #include "client/login/qv_privacy_window.h"
 #include "client/login/qv_server_select.h"
-#include "client/core/qv_res_unpack.h"
+#include "client/app/qv_res_unpack.h"
 #include "client/net/qv_android_sdk_mgr.h"
 #include "client/net/qv_sdk_mgr.h"
 #include "client/player/qv_app_bridge.h"
@@ -256,16 +258,18 @@ class LoginWithAppManagerTest : public LoginSceneTest {
   void SetUp() override {
     LoginSceneTest::SetUp();
     QVAppManager::ResetAppStateForTests();
+    QVAppArea::Install();
     QVAppBridge::Install();
     engine::SceneManager::RegisterScene("LoginWindow", [] {});
     auto* mgr = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     // The scene is open already: the start-up and its waiting window are not wanted.
     mgr->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
+    QVWaitingWindow::HideWaitingWindow();
   }
   void TearDown() override {
     LoginSceneTest::TearDown();
     QVAppBridge::Uninstall();
+    QVAppArea::Uninstall();
     QVAppManager::ResetAppStateForTests();
   }
   // A new trainer up to the starter choice: logged in, heartbeat running.

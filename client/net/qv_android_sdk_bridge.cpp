@@ -5,8 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
@@ -57,8 +56,16 @@ std::function<std::string(std::string_view)>& Localizer() {
 
 std::string Localize(std::string_view key) { return Localizer() ? Localizer()(key) : std::string(key); }
 
+std::function<void(const std::string&)>& PopupSink() {
+  static std::function<void(const std::string&)> sink;
+  return sink;
+}
+
 void ShowPopup(const std::string& text) {
-  if (QVAppHooks::Get().showPopup) QVAppHooks::Get().showPopup(text);
+  if (PopupSink())
+    PopupSink()(text);
+  else
+    engine::Debug::LogWarning("QVAndroidSdkMgr: no popup window for \"" + text + "\"");
 }
 
 void SendEncoded(int32_t msgId, std::string body, bool needNetWait) {
@@ -74,7 +81,7 @@ void SendEncoded(int32_t msgId, std::string body, bool needNetWait) {
 bool IsYingYongBao() { return QVPlatformDataMgr::SharedInstance()->GetID() == PlatformID::E_YING_YONG_BAO; }
 
 bool AtLoginScene() {
-  return engine::SceneManager::activeSceneName() == QVAppManager::GetLoginWindowSceneName() &&
+  return engine::SceneManager::activeSceneName() == QVAppState::GetLoginWindowSceneName() &&
          !QVLoginWindow::m_staIsInCreatePlayerPanel;
 }
 
@@ -97,6 +104,13 @@ void QVAndroidSdkMgr::SetBackKeySource(std::function<bool()> wentDown) { BackKey
 
 void QVAndroidSdkMgr::SetLocalizer(std::function<std::string(std::string_view key)> localizer) {
   Localizer() = std::move(localizer);
+}
+
+[[maybe_unused]] const bool kPopupSinkProbe =
+    engine::SeamProbes::Register("QVAndroidSdkMgr::SetPopupSink", [] { return static_cast<bool>(PopupSink()); });
+
+void QVAndroidSdkMgr::SetPopupSink(std::function<void(const std::string& text)> showPopup) {
+  PopupSink() = std::move(showPopup);
 }
 
 void QVAndroidSdkMgr::Awake() {
@@ -139,7 +153,7 @@ void QVAndroidSdkMgr::ResVersionNotify(const std::string& resVerType) {
   m_initFin = true;
   const bool review = resVerType == "0";
   m_isResNeedSwitch = review;
-  QVAppManager::SetForApCheck(review);
+  QVAppState::SetForApCheck(review);
 }
 
 // ---- login and logout ----
@@ -152,7 +166,7 @@ void QVAndroidSdkMgr::LoginNotify(const std::string& param) {
     if (parts.size() >= 2) QVSdkMgr::m_staAdultState = parts[1];
     if (!AtLoginScene()) {
       engine::Debug::Log("当前不在登录界面, 优先返回登录界面");
-      QVAppManager::GobackToLoginWindow();
+      QVAppState::GobackToLoginWindow();
     }
     StopCoroutine("Login3rdPartySuccProc");
     StartCoroutine("Login3rdPartySuccProc", Login3rdPartySuccProc());
@@ -171,8 +185,8 @@ void QVAndroidSdkMgr::LogoutNotify(const std::string& param) {
     m_haveLogined = false;
     engine::Debug::Log("登出成功回调");
     const std::string& scene = engine::SceneManager::activeSceneName();
-    if (scene != "main" && scene != QVAppManager::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
-    if (scene != "main") QVAppManager::GobackToLoginWindow();
+    if (scene != "main" && scene != QVAppState::GetLoginWindowSceneName()) SdkSubmitExtendDataWhenLogout();
+    if (scene != "main") QVAppState::GobackToLoginWindow();
   } else if (param == "Failed") {
     ShowPopup(Localize("LOGOUT_FAILED"));
     events::Messenger::Broadcast<>(QVMacro::CST_3RD_PARTY_LOGOUT_FAIL);
@@ -258,7 +272,7 @@ void QVAndroidSdkMgr::GetPushKeyNotify(const std::string& pushKey) {
 }
 
 void QVAndroidSdkMgr::SendPushKey() {
-  if (m_pushKey.empty() || !QVAppManager::m_staHadLogined) return;
+  if (m_pushKey.empty() || !QVAppState::m_staHadLogined) return;
   protocol::UpChannelIdCS msg;
   msg.channelId = m_pushKey;
   HttpMgr::HttpCmdRequest(kSendPushKey, msg, false);

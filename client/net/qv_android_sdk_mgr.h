@@ -124,6 +124,8 @@ class QVAndroidSdkMgr : public engine::Component {
   static void SetBackKeySource(std::function<bool()> wentDown);
   // Where "LOGOUT_FAILED" is looked up; unset shows the key.
   static void SetLocalizer(std::function<std::string(std::string_view key)> localizer);
+  // Where the bridge's own popups show (the UI's popup window); unset logs them.
+  static void SetPopupSink(std::function<void(const std::string& text)> showPopup);
 
   int64_t m_currOrderId = 0;
   // The last purchase record text; holds payment keys: never logged.

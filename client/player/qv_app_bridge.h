@@ -1,26 +1,16 @@
 #pragma once
-// Connects the application manager of the core to the layers above it: the
-// HTTP manager's replies and requests, the channel SDK bridge, the platform
-// configuration and the windows. The headless client installs it once before
-// it creates the manager. Main thread only.
+// The player's part of the start-up: the player record's reply routes,
+// loaders and the facts the areas below read from it (the UI system's
+// currencies, the downloads' level gate, the SDK's player state), installed
+// after the application layer's QVAppArea. Main thread only.
 
-#include <filesystem>
+#include <string>
 
 #include "platform/engine/component.h"
 
-struct QVAppBridgeOptions {
-  // The platform configuration file of the package (platforms without the
-  // SDK); empty: <package folder>/PlatformConfig.txt.
-  std::filesystem::path platformConfigFile;
-};
-
 class QVAppBridge {
  public:
-  // Installs the manager's hooks, the waiting window's HTTP hooks (a failed
-  // waiting request offers a retry while logged in or while the launch
-  // function-switch check is pending), the review sources and the player
-  // record's reply routes.
-  static void Install(const QVAppBridgeOptions& options = {});
+  static void Install();
   // Removes what Install put in place (tests).
   static void Uninstall();
 };

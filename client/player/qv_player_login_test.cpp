@@ -6,7 +6,8 @@
 
 #include "client/config/qv_config_load.h"
 #include "client/player/player_test_support.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_area.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -45,6 +46,7 @@ class PlayerLogin : public testing::Test {
     engine::Application::set_persistentDataPath(QV_UI_DATA_DIR "/no-data-folder");
     qvui::RegisterLayoutKinds();
     engine::SceneManager::RegisterScene("LoginWindow", [] { engine::GameObject::Create("LoginRoot"); });
+    QVAppArea::Install();
     QVAppBridge::Install();
     // The sample level table, as the login's config load reads it.
     QVFileUtils::SetTableKeys(QVTableKeys());
@@ -62,6 +64,7 @@ class PlayerLogin : public testing::Test {
     engine::Engine::Reset();  // stops the HTTP workers
     events::Messenger::Reset();
     QVAppBridge::Uninstall();
+    QVAppArea::Uninstall();
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();
     QVProtocol::Reset();

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/net/http_mgr.h"
 #include "client/net/qv_android_sdk_mgr.h"
@@ -60,7 +59,7 @@ class SdkCallbackTest : public testing::Test {
     HttpMgr::SetCmdUrl(server.Url("/game"));
     for (const char* scene : {"main", "LoginWindow", "Battle"})
       engine::SceneManager::RegisterScene(scene, [] {});
-    QVAppHooks::Get().showPopup = [this](const std::string& text) { popups.push_back(text); };
+    QVAndroidSdkMgr::SetPopupSink([this](const std::string& text) { popups.push_back(text); });
     QVAppManager::SetReviewSources(&QVAndroidSdkMgr::IsResNeedSwitch, [] { return 0; });
     for (QVMacro e : {QVMacro::CST_3RD_PARTY_LOGIN_SUCC, QVMacro::CST_3RD_PARTY_LOGIN_FAIL,
                   QVMacro::CST_3RD_PARTY_LOGOUT_FAIL, QVMacro::CST_3RD_PARTY_CHARGING_SUCC,
@@ -71,7 +70,7 @@ class SdkCallbackTest : public testing::Test {
   static void ResetAll() {
     engine::Engine::Reset();
     events::Messenger::Reset();
-    QVAppHooks::Reset();
+    QVAndroidSdkMgr::SetPopupSink(nullptr);
     QVAppManager::SetReviewSources(nullptr, nullptr);
     QVAppManager::ResetForTests();
     QVAppManager::ResetAppStateForTests();

@@ -3,7 +3,7 @@
 #include "client/battle/qv_battle_entity_manager.h"
 #include "client/battle/qv_instance_item.h"
 #include "client/battle_ui/qv_battle_result_sources.h"
-#include "client/core/qv_app_hooks.h"
+#include "client/app/qv_app_hooks.h"
 #include "client/core/qv_reply_routes.h"
 #include "client/creatures/screens/qv_teams_window.h"
 #include "client/items_ui/qv_show_item_info_window.h"

@@ -9,7 +9,7 @@
 #include "client/battle_ui/qv_battle_camera.h"
 #include "client/battle_ui/qv_ui_character_use_item_window.h"
 #include "client/city/qv_ui_button_fold.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/creatures/bonds/qv_bond_kinds.h"
 #include "client/creatures/centre/qv_property_common.h"
 #include "client/creatures/growth/qv_character_growth_kinds.h"
@@ -42,12 +42,10 @@
 #include "client/config/qv_config_load.h"
 #include "client/config/qv_localization.h"
 #include "client/guild/qv_guild_area.h"
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_atlas_res_mgr.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_file_utils.h"
-#include "client/core/qv_res_download_hooks.h"
 #include "client/creatures/centre/elf_center_mgr.h"
 #include "client/creatures/qv_creature_scene_hooks.h"
 #include "client/creatures/centre/qv_learning_machine.h"
@@ -108,7 +106,6 @@
 #include "client/ui/qv_ui_item_slot.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_system.h"
-#include "client/ui/qv_waiting_window.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -116,8 +113,6 @@
 #include "platform/uikit/localization.h"
 
 namespace {
-
-using QVNetworkProtocol::HttpMgr;
 
 QVPlayer& Player() { return *QVPlayer::sharedInstance(); }
 QVPlatformDataMgr& Platform() { return *QVPlatformDataMgr::SharedInstance(); }
@@ -165,28 +160,6 @@ void InstallPlayerAndItems() {
   results.pvpBook = [] { return Player().GetPvpBook(); };
   results.lvNeedExp = [](std::int32_t lv) { return std::max(0, QVUserDataMgr::SharedInstance()->GetLvNeedExp(lv)); };
   results.avatarName = [] { return Player().m_avatarName; };
-}
-
-// Unpacking and downloads: their dialogs, statistics, the platform values
-// and the hand-over of a finished update to the running login.
-void InstallResources() {
-  QVResHooks& res = QVResHooks::Get();
-  res.submitEvent = [](const std::string& name) { QVSdkMgr::SubmitEvent(name); };
-  res.showQueryWindow = [](const QVQueryRequest& q) {
-    QVQueryWindow::ShowQueryWindow(q.title, q.text, q.okText, q.cancelText, q.onOk, q.onCancel, q.oneButton);
-  };
-  res.showWaitingWindow = [](float seconds) { QVWaitingWindow::ShowWaitingWindow(seconds); };
-  res.hideWaitingWindow = &QVWaitingWindow::HideWaitingWindow;
-  res.playerLevel = [] { return Player().GetLv(); };
-  res.isSmallPackage = [] { return Platform().IsSmallPackage(); };
-  res.platformName = [] { return Platform().GetName(); };
-  res.gameVersion = [] { return Platform().GetGameVersion(); };
-  res.osName = &QVPlatformDataMgr::GetOsName;
-  res.sendVersionSmall = [](const protocol::VersionSmallWCS& req) {
-    HttpMgr::HttpCmdRequest(Platform().GetLoginUrl(), 16002, req, true);
-  };
-  // The next version check of this run sends the version just installed.
-  res.setRunningResVersion = [](int version) { QVAppManager::m_staResVersion = version; };
 }
 
 // The body effects of the creature-centre table in the avatar manager's form,
@@ -473,8 +446,6 @@ void UninstallPlayerAndItems() {
   QVBattleResultSources::Current() = QVBattleResultSources();
 }
 
-void UninstallResources() { QVResHooks::Reset(); }
-
 void UninstallModels() {
   QVAtlasResMgr::SetEnvironment(QVAtlasResMgr::DefaultEnvironment());
   QVAvatarMgr::SetEnvironment({});
@@ -547,7 +518,6 @@ const std::vector<AssemblyStep>& AssemblySteps() {
   static const std::vector<AssemblyStep> steps = {
       {&InstallUiTablesStep, nullptr},
       {&InstallPlayerAndItems, &UninstallPlayerAndItems},
-      {&InstallResources, &UninstallResources},
       {&InstallModels, &UninstallModels},
       {&InstallBattle, &UninstallBattle},
       {&InstallLogin, &UninstallLogin},
@@ -571,9 +541,10 @@ const std::vector<AssemblyStep>& AssemblySteps() {
 
 }  // namespace
 
-void QVClientStartup::Install(const QVAppBridgeOptions& options) {
+void QVClientStartup::Install(const QVAppOptions& options) {
   InstallLayoutKinds();  // kinds stay registered for the process
-  QVAppBridge::Install(options);
+  QVAppArea::Install(options);
+  QVAppBridge::Install();
   for (const AssemblyStep& step : AssemblySteps()) step.install();
   engine::Debug::Log("client start-up: hooks and reply routes installed");
 }
@@ -583,4 +554,5 @@ void QVClientStartup::Uninstall() {
   for (auto it = steps.rbegin(); it != steps.rend(); ++it)
     if (it->uninstall) it->uninstall();
   QVAppBridge::Uninstall();
+  QVAppArea::Uninstall();
 }

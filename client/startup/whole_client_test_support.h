@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_hooks.h"
-#include "client/core/qv_app_manager.h"
+#include "client/ui/qv_waiting_window.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
@@ -54,7 +54,7 @@ class WholeClientTest : public testing::Test {
     if (HasFatalFailure()) return;
     auto* app = engine::GameObject::Create("AppManager")->AddComponent<QVAppManager>();
     app->StopCoroutine("CheckIfCanStart");
-    QVAppHooks::Get().hideWaitingWindow();
+    QVWaitingWindow::HideWaitingWindow();
     events::Messenger::AddListener<QVNetworkProtocol::QVProtocol::RspMsgCntx>(
         QVMacro::CST_NETWORK_CMD, this, [this](const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp) {
           seen.push_back(static_cast<int32_t>(rsp.msgType));

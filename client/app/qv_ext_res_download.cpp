@@ -1,6 +1,6 @@
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 
-#include "client/core/qv_res_download_hooks.h"
+#include "client/app/qv_res_download_hooks.h"
 #include "client/core/qv_stored_settings.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/resources.h"
