@@ -242,6 +242,8 @@ class QVBattleEntityManager : public engine::Component {
   void StartAttackQManager();
   void StopAttackQManager();
   void SelectEnemySkill(QVCharacterEntity* enemy);
+  // A spent substitute goes, a recharge ends in a skip, a bound skill is chosen.
+  static void SettleStatusBeforeChoice(QVCharacterEntity* creature);
   bool HeroChoiceMade(QVCharacterEntity* hero) const;
   void SendPassLevel(bool isLost);
   engine::Routine DoChangeCharacter(QVCharacterEntity* oldEntity, QVCharacterEntity* newEntity, bool isForce,

@@ -184,6 +184,23 @@ TEST_F(RealPvpRoundTest, ARepeatedOrStaleRelayIsIgnored) {
   EXPECT_EQ(foe_->m_currUseSkillId, -1);
 }
 
+// Each client settles its own creature's status before the choice; the
+// opponent's must be settled alike here, or a spent recharge would stay on
+// this client only and the two battles part.
+TEST_F(RealPvpRoundTest, BothCreaturesRechargesEndBeforeTheChoice) {
+  for (QVCharacterEntity* c : {static_cast<QVCharacterEntity*>(hero_), static_cast<QVCharacterEntity*>(enemy_)})
+    ASSERT_NE(c->AddBufferDynamic(QVCharacterBuffer::Stiff, 1, nullptr, 1.0f, 0, true, false, 0), nullptr);
+  QVBattleDataMgr::SetIsAutoPlay(false);
+  QVBattleDataMgr::SetBattleStarted(true);
+  manager_->m_isRealPvpTurnEndMsgBack = true;
+  manager_->StartTurnManager();
+  engine::Engine::RunFor(0.3);
+  for (QVCharacterEntity* c : {static_cast<QVCharacterEntity*>(hero_), static_cast<QVCharacterEntity*>(enemy_)}) {
+    EXPECT_FALSE(c->IsExistBuffer(QVCharacterBuffer::Stiff)) << c->gameObject()->name();
+    EXPECT_TRUE(c->IsSkipThisTurn()) << c->gameObject()->name();
+  }
+}
+
 TEST_F(RealPvpRoundTest, ATimeOutSendsTheAutomaticChoiceOnceAndTheRoundIsPlayed) {
   manager_->m_isRealPvpCmdSent = false;  // the player has not chosen
   const auto sends = [this] {

@@ -56,6 +56,12 @@ void QVBattleEntityManager::TurnEndProcess(std::int32_t /*turn*/) {
   StartCoroutine("RealPvpTurnEndProc", RealPvpTurnEndProc());
 }
 
+void QVBattleEntityManager::SettleStatusBeforeChoice(QVCharacterEntity* creature) {
+  creature->CheckAndResetSubstitute();
+  creature->StautsNeedSkipRound();
+  creature->SelectSkillByBuff();
+}
+
 void QVBattleEntityManager::SelectEnemySkill(QVCharacterEntity* enemy) {
   enemy->CheckAndResetSubstitute();
   enemy->SetSkipThisTurn(false);
@@ -100,7 +106,15 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
       }
       if (!EnemyEntityList().empty()) {
         m_staCurrEnemyEntity = EnemyEntityList().front();
-        if (!realPvp) SelectEnemySkill(m_staCurrEnemyEntity);
+        if (!realPvp) {
+          SelectEnemySkill(m_staCurrEnemyEntity);
+        } else if (QVBattleDataMgr::GetChangeVXType() != ChangeVxType::E_BATTLE_ING) {
+          // The opponent's client settles this creature's status as its own
+          // hero's below; so does this one, or a spent recharge or
+          // substitute would stay here only.
+          m_staCurrEnemyEntity->SetSkipThisTurn(false);
+          SettleStatusBeforeChoice(m_staCurrEnemyEntity);
+        }
       }
 
       if (QVCharacterEntity* hero = m_staCurrHeroEntity) {
@@ -110,10 +124,8 @@ engine::Routine QVBattleEntityManager::TurnManagerUpdate() {
           DoBattleFailed();
           co_return;
         }
-        hero->CheckAndResetSubstitute();
         m_isInSelectingSkill = false;
-        hero->StautsNeedSkipRound();
-        hero->SelectSkillByBuff();
+        SettleStatusBeforeChoice(hero);
         if (QVBattleDataMgr::GetIsAutoPlay()) {
           if (!hero->GetSelectedSkillInfo()) hero->SelectSkillByAuto(m_staCurrEnemyEntity);
           events::Messenger::Broadcast<>(QVMacro::CST_BATTLE_HIDE_SKILL_PANEL);

@@ -234,6 +234,36 @@ QVCharacterEntity* QVRoyalPvpEntityMgr::ActiveOf(const QVBattlePlayerEntity* sid
 }
 
 void QVRoyalPvpEntityMgr::E_REAL_PVP_ACTION_LIST_10014(const protocol::PVPRoundActionsSC& script) {
+  RunOrHold("the round's script", [this, script] { PlayScript(script); });
+}
+
+void QVRoyalPvpEntityMgr::RunOrHold(const char* what, std::function<void()> message) {
+  if (!m_queuePlaying) {
+    message();
+    return;
+  }
+  engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: {} arrived while the attack queue plays; it waits for the queue's end",
+                                 what));
+  m_heldMessages.push_back(std::move(message));
+}
+
+void QVRoyalPvpEntityMgr::PhaseWaits() {
+  m_queuePlaying = false;
+  // Played from the next frame: the routine that reached this point may be
+  // the one a script stops.
+  if (!m_heldMessages.empty()) StartCoroutine(kReleaseHeld, ReleaseHeld());
+}
+
+engine::Routine QVRoyalPvpEntityMgr::ReleaseHeld() {
+  co_await engine::NextFrame();
+  while (!m_queuePlaying && !m_heldMessages.empty()) {
+    std::function<void()> message = std::move(m_heldMessages.front());
+    m_heldMessages.pop_front();
+    message();
+  }
+}
+
+void QVRoyalPvpEntityMgr::PlayScript(const protocol::PVPRoundActionsSC& script) {
   m_model->ClearAttackerQueue();
   m_isRoundOverChangeEntity = false;
   m_offlineHandled = false;

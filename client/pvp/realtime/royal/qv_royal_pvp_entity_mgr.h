@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,7 +56,14 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   // A round script: every action applied in message order onto the attack
   // queue (an action that does not fit the battle is a skip, alike on every
   // client), departures at the first turn end, then the phase starts.
+  // A script that arrives while this client still plays the attack queue
+  // waits for the queue's end: the server does not wait for a side that is
+  // out, so that side's client may be behind the others. The entrances may
+  // be cut short: a new phase plays the rest of them.
   void E_REAL_PVP_ACTION_LIST_10014(const protocol::PVPRoundActionsSC& script);
+  void PlayScript(const protocol::PVPRoundActionsSC& script);
+  bool IsQueuePlaying() const { return m_queuePlaying; }
+  size_t HeldMessages() const { return m_heldMessages.size(); }
   void ScriptUseSkill(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
   void ScriptChangeVX(QVBattlePlayerEntity* player, const protocol::PVPAction& action);
   void ScriptTurnEnd(QVBattlePlayerEntity* player, const protocol::PVPAction& action,
@@ -80,6 +88,10 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   // it (a skip, or a bound skill) and sends it; false leaves the choice to
   // the player.
   bool AutoSelectSkillByBuff(QVBattlePlayerEntity* side);
+  // The status part of a side's decision, without sending: a spent
+  // substitute goes, a recharge ends in a skip, a bound skill is chosen.
+  enum class StatusDecision { kNoCreature, kOpen, kSkip, kBound, kUnbound };
+  StatusDecision DecideByStatus(QVBattlePlayerEntity* side);
 
   // ---- playing a phase ----
   static constexpr const char* kTurnLoop = "TurnManagerUpdate";
@@ -117,6 +129,8 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   void SetResultPanel();
   void E_REAL_PVP_BATTLE_RESULT_1905(const protocol::PVPBattleResult2& result);
   void E_REAL_PVP_RANKING_10031(const protocol::PVPBattleScoreRankingsSC& rankings);
+  // Held like a script while the queue plays: the server sends it just
+  // before the next script.
   void E_REAL_PVP_OFFLINE_10022(const protocol::PVPOfflineSC& notice);
   void OffLinePlayer(std::int32_t battleIndex);
   void OnClockLiveGame();
@@ -149,6 +163,12 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   void CreateAllWave();
   void ShowSettlement(const std::vector<protocol::PVPBattleResultItem>& items);
   void SendRoundEnd(QVBattleActionType pType);
+  // Runs a message from the server now, or after the queue in play.
+  void RunOrHold(const char* what, std::function<void()> message);
+  // The phase has reached a point where it waits for the server.
+  void PhaseWaits();
+  engine::Routine ReleaseHeld();
+  static constexpr const char* kReleaseHeld = "ReleaseHeld";
 
   QVBattleDataMgr* m_model = nullptr;
   QVBattlePlayerEntity* m_selfPlayerEntity = nullptr;
@@ -171,4 +191,6 @@ class QVRoyalPvpEntityMgr : public engine::Component {
   bool m_isRoundOverChangeEntity = false;
   bool m_offlineHandled = false;
   std::vector<std::int32_t> m_departedSeats;
+  bool m_queuePlaying = false;
+  std::deque<std::function<void()>> m_heldMessages;
 };

@@ -40,6 +40,9 @@ bool QVRoyalPvpEntityMgr::CheckGameOver(QVCharacterEntity*) const {
 
 void QVRoyalPvpEntityMgr::GameOver() {
   m_isGameOver = true;
+  // What the server sent on after this client's end is not played.
+  m_heldMessages.clear();
+  StopCoroutine(kReleaseHeld);
   QVBattleDataMgr::SetBattleStarted(false);
   StopCoroutine(kTurnLoop);
   StopCoroutine(kAttackQueue);
@@ -117,7 +120,9 @@ void QVRoyalPvpEntityMgr::E_REAL_PVP_RANKING_10031(const protocol::PVPBattleScor
 }
 
 void QVRoyalPvpEntityMgr::E_REAL_PVP_OFFLINE_10022(const protocol::PVPOfflineSC& notice) {
-  for (std::int32_t index : notice.battleIndexes) OffLinePlayer(index);
+  RunOrHold("a departure notice", [this, notice] {
+    for (std::int32_t index : notice.battleIndexes) OffLinePlayer(index);
+  });
 }
 
 void QVRoyalPvpEntityMgr::OffLinePlayer(std::int32_t battleIndex) {

@@ -71,14 +71,22 @@ engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
     StartCoroutine(kAttackQueue, AttackQManagerUpdate());
     co_return;
   }
+  // Every client plays the status part of every side's decision, so a spent
+  // recharge or substitute goes on all of them alike; only the own is sent.
+  for (QVBattlePlayerEntity* side : m_model->GetPlayerEntityList())
+    if (side && side != m_selfPlayerEntity && ActiveOf(side)) DecideByStatus(side);
   if (!m_selfPlayerEntity || !AutoSelectSkillByBuff(m_selfPlayerEntity)) OpenPanel();
   m_isRoundTimeOut = false;
+  PhaseWaits();
   co_await engine::WaitUntil([this] { return m_isRoundTimeOut; });
   StartCoroutine(kAttackQueue, AttackQManagerUpdate());
 }
 
 engine::Routine QVRoyalPvpEntityMgr::AttackQManagerUpdate() {
   StopCoroutine(kTurnLoop);
+  // Cut short, the queue's play would leave this client's creatures unlike
+  // the others': what the server sends meanwhile waits for its end.
+  m_queuePlaying = true;
   // The script's order by the battle rules; the sort's draws come from the
   // shared generator, so every client sorts alike.
   m_model->SortAttacksQueue();
@@ -173,6 +181,7 @@ void QVRoyalPvpEntityMgr::OverRound() {
   engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: phase over, {} fainted, changes only {}, own fainted {}",
                                  dead.size(), m_isRoundOverChangeEntity, NameOf(ownDead)));
   m_isRoundOver = true;
+  PhaseWaits();
   const bool endSent = m_selfPlayerEntity && m_selfPlayerEntity->m_preBattleActionType == T::TURN_END;
   if (dead.empty()) {
     if (m_isRoundOverChangeEntity) {
@@ -215,32 +224,40 @@ void QVRoyalPvpEntityMgr::OverRound() {
   SendRoundEnd(T::TURN_END);
 }
 
-bool QVRoyalPvpEntityMgr::AutoSelectSkillByBuff(QVBattlePlayerEntity* side) {
+QVRoyalPvpEntityMgr::StatusDecision QVRoyalPvpEntityMgr::DecideByStatus(QVBattlePlayerEntity* side) {
   QVCharacterEntity* actor = ActiveOf(side);
-  if (!actor) {
-    engine::Debug::LogError("QVRoyalPvpEntityMgr: no creature on the field to decide for");
-    return false;
-  }
+  if (!actor) return StatusDecision::kNoCreature;
   actor->CheckAndResetSubstitute();
   // A relayed skip of the last round does not carry over.
   actor->SetSkipThisTurn(false);
   actor->StautsNeedSkipRound();
-  bool decided = false;
   if (actor->IsSkipThisTurn()) {
     side->SetBattleCmdInfo(T::USE_SKILL, QVRelayedActionCheck::kAutoOrSwitchInTurn, actor, nullptr);
+    return StatusDecision::kSkip;
+  }
+  if (!actor->IsExistBuffer(Buff::ContinuousSkill) && !actor->IsExistBuffer(Buff::EnergyCharge) &&
+      !actor->IsExistBuffer(Buff::Stiff) && !actor->IsExistBuffer(Buff::Bide))
+    return StatusDecision::kOpen;
+  const bool bound = actor->SelectSkillByBuff();
+  const auto& skill = actor->GetSelectedSkillInfo();
+  side->SetBattleCmdInfo(T::USE_SKILL, skill ? skill->m_id : QVRelayedActionCheck::kAutoOrSwitchInTurn, actor, nullptr);
+  return bound ? StatusDecision::kBound : StatusDecision::kUnbound;
+}
+
+bool QVRoyalPvpEntityMgr::AutoSelectSkillByBuff(QVBattlePlayerEntity* side) {
+  const StatusDecision decision = DecideByStatus(side);
+  if (decision == StatusDecision::kNoCreature) {
+    engine::Debug::LogError("QVRoyalPvpEntityMgr: no creature on the field to decide for");
+    return false;
+  }
+  if (decision != StatusDecision::kOpen) {
     Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, true);
-    OnOperationRoundOver(side, false);
-    decided = true;
-  } else if (actor->IsExistBuffer(Buff::ContinuousSkill) || actor->IsExistBuffer(Buff::EnergyCharge) ||
-             actor->IsExistBuffer(Buff::Stiff) || actor->IsExistBuffer(Buff::Bide)) {
-    Messenger::Broadcast<bool>(QVMacro::RTP_SHOW_OPPONENT_COUNT_DOWN, true);
-    decided = actor->SelectSkillByBuff();
-    const auto& skill = actor->GetSelectedSkillInfo();
-    side->SetBattleCmdInfo(T::USE_SKILL, skill ? skill->m_id : QVRelayedActionCheck::kAutoOrSwitchInTurn, actor, nullptr);
     OnOperationRoundOver(side, false);
   }
+  const bool decided = decision == StatusDecision::kSkip || decision == StatusDecision::kBound;
+  const QVCharacterEntity* actor = ActiveOf(side);
   engine::Debug::Log(fmt::format("QVRoyalPvpEntityMgr: decided by status {} skill {}", decided,
-                                 actor->GetSelectedSkillInfo() ? actor->GetSelectedSkillInfo()->m_id : -1));
+                                 actor && actor->GetSelectedSkillInfo() ? actor->GetSelectedSkillInfo()->m_id : -1));
   return decided;
 }
 

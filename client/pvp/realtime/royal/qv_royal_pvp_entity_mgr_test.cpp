@@ -499,11 +499,45 @@ TEST_F(RoyalPlayTest, AChangeTakesItsTimeByWhoLeavesAndAimsFollowTheNewcomer) {
   EXPECT_EQ(Active(1)->F_GetTargetList(), (QVCharacterEntity::TargetList{{Card(22)}}));
 }
 
+// The server does not wait for a side that is out, so its client may be
+// behind: a departure and the next script that arrive while the attack
+// queue plays wait for its end, then play in the order they came.
+TEST_F(RoyalPlayTest, WhatArrivesWhileTheQueuePlaysWaitsForItsEnd) {
+  using T = QVBattleActionType;
+  Play({Act(2, T::TURN_END, 0, 22), Act(1, T::TURN_END), Act(3, T::TURN_END), Act(4, T::TURN_END)});
+  engine::Engine::RunFor(1.0);
+  ASSERT_TRUE(ctrl->IsQueuePlaying()) << "the switch plays for 3 s";
+  protocol::PVPOfflineSC notice;
+  notice.battleIndexes = {4};
+  Messenger::Broadcast<protocol::PVPOfflineSC>(QVMacro::E_REAL_PVP_OFFLINE_10022, notice);
+  Play({Act(1, T::USE_SKILL, -1), Act(2, T::USE_SKILL, -1), Act(3, T::USE_SKILL, -1)});
+  EXPECT_EQ(ctrl->HeldMessages(), 2u);
+  EXPECT_NE(Seat(4), nullptr) << "seat 4 leaves after the switch";
+  EXPECT_NE(Active(2)->m_cardInfo->id, 22);
+
+  ASSERT_TRUE(RunUntil([&] { return ctrl->HeldMessages() == 0; }));
+  EXPECT_EQ(Active(2)->m_cardInfo->id, 22);
+  EXPECT_EQ(Seat(4), nullptr);
+  // The skips' phase plays to its end and reports it.
+  ASSERT_TRUE(RunUntil([&] { return !sent.empty(); }));
+  EXPECT_EQ(Sent(0).type, 3);
+  EXPECT_EQ(turnStarts, 1);
+  EXPECT_EQ(turnEnds, 1);
+}
+
 TEST_F(RoyalPlayTest, AStatusDecidesWithoutThePanelAndAForcedChangeGoesLast) {
-  ASSERT_NE(Active(2)->AddBufferDynamic(QVCharacterBuffer::Stiff, 1, nullptr, 1.0f, 0, true, false, 0), nullptr);
+  // The own creature (seat 2) and seat 3's must both recharge: every client
+  // ends both recharges, or the creatures differ between the clients.
+  for (std::int32_t seat : {2, 3})
+    ASSERT_NE(Active(seat)->AddBufferDynamic(QVCharacterBuffer::Stiff, 1, nullptr, 1.0f, 0, true, false, 0), nullptr);
   Play({});
   EXPECT_EQ(panels, 0);
-  EXPECT_FALSE(Active(2)->IsExistBuffer(QVCharacterBuffer::Stiff));
+  for (std::int32_t seat : {2, 3}) {
+    EXPECT_FALSE(Active(seat)->IsExistBuffer(QVCharacterBuffer::Stiff)) << "seat " << seat;
+    EXPECT_TRUE(Active(seat)->IsSkipThisTurn()) << "seat " << seat;
+  }
+  EXPECT_FALSE(Active(1)->IsSkipThisTurn());
+  // Only the own decision is sent.
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(Sent(0).type, 1);
   EXPECT_EQ(Sent(0).skillId, -1);
