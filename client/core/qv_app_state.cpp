@@ -3,6 +3,7 @@
 #include "client/core/qv_macro.h"
 #include "client/core/qv_utils.h"
 #include "platform/engine/application.h"
+#include "platform/engine/seam_probe.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/events/messenger.h"
 
@@ -36,6 +37,10 @@ std::function<int()>& ReviewUi() {
   return *f;
 }
 }  // namespace
+
+// Whether both sources are filled, for the assembly check.
+[[maybe_unused]] const bool kReviewSourcesProbe = engine::SeamProbes::Register(
+    "QVAppState::SetReviewSources", [] { return static_cast<bool>(SdkSwitch()) && static_cast<bool>(ReviewUi()); });
 
 std::string QVAppState::GetDataPath() {
   if (mStaDataPath.empty()) mStaDataPath = engine::Application::persistentDataPath();
