@@ -20,6 +20,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -30,8 +31,8 @@
 namespace {
 
 using events::Messenger;
-using battle_ui::ChildAt;
-using battle_ui::FindIn;
+using qvui::At;
+using qvui::Get;
 
 constexpr std::int32_t kMythicalBattleItem = 32;  // QVItem::E_MYTHICAL_BATTLE_ITEM
 
@@ -129,16 +130,16 @@ void QVBattleBottomRightBarPanel::Awake() {
     QVItemDataMgr::SharedInstance()->RemovePbItem(stack);
   };
 
-  if (QVAppManager::IsApCheck()) battle_ui::SetActive(m_zSkillBtn.Get(), false);
+  if (QVAppManager::IsApCheck()) qvui::Show(m_zSkillBtn.Get(), false);
   // Outside the PvE kinds there is no bag: the Z-skill button takes its place.
   if (Store().m_currInstanceInfo && !Store().IsPveCurrInstance() && m_bagPanelToggle) {
     engine::GameObject* bagTab = m_bagPanelToggle->gameObject();
     bagTab->SetActive(false);
     if (m_zSkillBtn) m_zSkillBtn->transform().localPosition = bagTab->transform().localPosition;
   }
-  battle_ui::SetActive(m_bagPanel.Get(), false);
-  battle_ui::SetActive(m_root.Get(), false);
-  battle_ui::SetActive(m_zSkillBtn.Get(), false);
+  qvui::Show(m_bagPanel.Get(), false);
+  qvui::Show(m_root.Get(), false);
+  qvui::Show(m_zSkillBtn.Get(), false);
 }
 
 void QVBattleBottomRightBarPanel::Start() {
@@ -188,13 +189,13 @@ void QVBattleBottomRightBarPanel::ShowSkillPanel(bool show) {
   if (!panel) return;
   if (auto* p = panel->GetComponent<uikit::UIPanel>()) p->alpha = show ? 1.0f : 0.0f;
   SetBoxCollidersUsableInChildren(panel, show && m_staIsShown);
-  battle_ui::SetActive(m_bagPanel.Get(), !show);
+  qvui::Show(m_bagPanel.Get(), !show);
 }
 
 void QVBattleBottomRightBarPanel::ShowPanel() {
   SetBoxCollidersUsableInChildren(SkillPanelObject(), false);
   SetBoxCollidersUsableInChildren(m_root.Get(), false);
-  battle_ui::SetActive(m_root.Get(), true);
+  qvui::Show(m_root.Get(), true);
   m_staIsShown = false;
   engine::Handle<QVBattleBottomRightBarPanel> self = this;
   if (m_root)
@@ -234,7 +235,7 @@ void QVBattleBottomRightBarPanel::HidePanel() {
   QVLockScreenWindow::Create(kLockSeconds);
 }
 
-void QVBattleBottomRightBarPanel::HideFin() { battle_ui::SetActive(m_root.Get(), false); }
+void QVBattleBottomRightBarPanel::HideFin() { qvui::Show(m_root.Get(), false); }
 
 void QVBattleBottomRightBarPanel::UpdateOwner(QVCharacterEntity* entity) {
   QVCharacterEntity* current = m_owner.Get();
@@ -251,23 +252,23 @@ void QVBattleBottomRightBarPanel::UpdateOwner(QVCharacterEntity* entity) {
     if (!hasZ) toggle->Set(false, false);
     toggle->set_enabled(hasZ);
   }
-  battle_ui::SetActive(m_zSkillBtn.Get(), hasZ && !QVAppManager::IsApCheck());
+  qvui::Show(m_zSkillBtn.Get(), hasZ && !QVAppManager::IsApCheck());
 }
 
 void QVBattleBottomRightBarPanel::HandleZSkillBtn() {
   QVCharacterEntity* entity = m_owner.Get();
   if (!entity || !entity->m_zSkillInfo) {
     Popup("ZSKILL_NOT_HAVE");
-    battle_ui::SetActive(m_zSkillPanel.Get(), false);
+    qvui::Show(m_zSkillPanel.Get(), false);
     return;
   }
   if (QVBattleDataMgr::GetIsAutoPlay()) {
     Popup("BATTLE_TIP_006");
-    battle_ui::SetActive(m_zSkillPanel.Get(), false);
+    qvui::Show(m_zSkillPanel.Get(), false);
     return;
   }
   m_currentBtnType = kZSkillBtnType;
-  battle_ui::SetActive(m_zSkillPanel.Get(), true);
+  qvui::Show(m_zSkillPanel.Get(), true);
 }
 
 void QVBattleBottomRightBarPanel::HandleSkillBtn() {
@@ -278,12 +279,12 @@ void QVBattleBottomRightBarPanel::HandleSkillBtn() {
     return;
   }
   m_currentBtnType = kSkillBtnType;
-  battle_ui::SetActive(m_zSkillPanel.Get(), false);
+  qvui::Show(m_zSkillPanel.Get(), false);
   ShowSkillPanel(true);
 }
 
 void QVBattleBottomRightBarPanel::HandleBagBtn() {
-  battle_ui::SetActive(m_zSkillPanel.Get(), false);
+  qvui::Show(m_zSkillPanel.Get(), false);
   ShowSkillPanel(false);
 }
 
@@ -325,8 +326,8 @@ void QVBattleBackpackPanel::OnEnable() {
 }
 
 bool QVBattleBackpackPanel::ShowItemList(std::int32_t useType) {
-  battle_ui::SetActive(m_typesMenuRoot.Get(), false);
-  battle_ui::SetActive(m_itemListRoot.Get(), true);
+  qvui::Show(m_typesMenuRoot.Get(), false);
+  qvui::Show(m_itemListRoot.Get(), true);
   for (auto& slot : m_slotsList)
     if (QVUIBattleUsingItemSlot* s = slot.Get()) engine::DestroyImmediate(s->gameObject());
   m_slotsList.clear();
@@ -371,8 +372,8 @@ void QVBattleBackpackPanel::SortSlots() {
 }
 
 void QVBattleBackpackPanel::BackToMenu() {
-  battle_ui::SetActive(m_typesMenuRoot.Get(), true);
-  battle_ui::SetActive(m_itemListRoot.Get(), false);
+  qvui::Show(m_typesMenuRoot.Get(), true);
+  qvui::Show(m_itemListRoot.Get(), false);
 }
 
 void QVBattleBackpackPanel::PreUsingItem(QVUIBattleUsingItemSlot* slot) {

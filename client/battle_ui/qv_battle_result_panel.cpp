@@ -21,6 +21,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
@@ -28,9 +29,9 @@
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
-using battle_ui::ChildAt;
-using battle_ui::FindIn;
-using battle_ui::SetActive;
+using qvui::At;
+using qvui::Get;
+using qvui::Show;
 using L = uikit::Localization;
 
 namespace {
@@ -260,8 +261,8 @@ void QVBattleResultPvePanel::ShowWinPanel(const protocol::PassLevelSC& reply) {
     if (m_rewardItemsGrid) m_rewardItemsGrid->Reposition();
   }
   QVPlayer* player = QVPlayer::sharedInstance();
-  battle_ui::SetText(m_playerNameLabel.Get(), battle_ui::SafeName(player->GetName()));
-  battle_ui::SetText(m_playerExpLabel.Get(), uikit::Format("+{0}", display.exp));
+  qvui::SetText(m_playerNameLabel.Get(), battle_ui::SafeName(player->GetName()));
+  qvui::SetText(m_playerExpLabel.Get(), uikit::Format("+{0}", display.exp));
   m_lastPlayerLv = player->GetLv();
   m_lastPlayerExpPercent = ExpFraction(player->GetCurrExp(), LvNeedExp(m_lastPlayerLv), m_lastPlayerLv);
   m_winDone = false;
@@ -295,8 +296,8 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
   const std::int32_t level = player->GetLv();
   const std::int32_t needed = LvNeedExp(level);
   const std::int32_t current = player->GetCurrExp();
-  battle_ui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(current, needed));
-  battle_ui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", m_lastPlayerLv));
+  qvui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(current, needed));
+  qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", m_lastPlayerLv));
   float running = m_lastPlayerExpPercent;
   const float target = ExpFraction(current, needed, level) + static_cast<float>(level - m_lastPlayerLv);
   std::int32_t crossed = 0;
@@ -320,7 +321,7 @@ engine::Routine QVBattleResultPvePanel::DoWinResultAnim(std::int32_t score, std:
     if (pendingLevelUp && shownLv < maxLv) {
       pendingLevelUp = false;
       ++shownLv;
-      battle_ui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", shownLv));
+      qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", shownLv));
     }
     if (running == target) break;
     co_await engine::NextFrame();
@@ -420,8 +421,8 @@ engine::Routine QVBattleResultPvePanel::DelayToShowPlayerData() {
   QVPlayer* player = QVPlayer::sharedInstance();
   const std::int32_t level = player->GetLv();
   const std::int32_t needed = LvNeedExp(level);
-  battle_ui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", level));
-  battle_ui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(player->GetCurrExp(), needed));
+  qvui::SetText(m_playerLvLabel.Get(), L::Format("LEVEL", level));
+  qvui::SetText(m_playerCurrExpLabel.Get(), battle_ui::Fraction(player->GetCurrExp(), needed));
   if (m_playerExpSlider) m_playerExpSlider->set_value(ExpFraction(player->GetCurrExp(), needed, level));
   if (m_lastPlayerLv < level) {
     co_await engine::WaitForSeconds(0.3f);
@@ -452,7 +453,7 @@ void QVBattleResultCharacterItem::Awake() {
 }
 
 void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::int32_t exp, std::int32_t intimacy) {
-  battle_ui::SetText(m_expLabel.Get(), L::Format("EXP_ADD", exp));
+  qvui::SetText(m_expLabel.Get(), L::Format("EXP_ADD", exp));
   const QVCharacterDataMgr& mgr = *QVCharacterDataMgr::SharedInstance();
   const protocol::Card card = entity.m_cardInfo.value_or(protocol::Card{});
   const protocol::Card old = entity.m_oldCardInfo.value_or(card);
@@ -460,12 +461,12 @@ void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::
   if (need <= 0) {
     // The last level (or one the table lacks): no division by its need.
     if (need < 0) engine::Debug::LogWarning("No experience figure for creature level " + std::to_string(card.level));
-    battle_ui::SetText(m_expLabel.Get(), L::Get("MAX_LEVEL"));
+    qvui::SetText(m_expLabel.Get(), L::Get("MAX_LEVEL"));
     if (m_expSlider) m_expSlider->set_value(1);
   } else {
     const std::int32_t oldNeed = mgr.GetCurrLvNeedExp(old.level);
     m_oldLv = old.level;
-    battle_ui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
+    qvui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
     const float target = static_cast<float>(card.exp) / static_cast<float>(need) + static_cast<float>(card.level - old.level);
     if (target > 0) {
       const float from = oldNeed > 0 ? static_cast<float>(old.exp) / static_cast<float>(oldNeed) : 0.0f;
@@ -475,8 +476,8 @@ void QVBattleResultCharacterItem::SetInfo(const QVCharacterEntity& entity, std::
       m_expSlider->set_value(static_cast<float>(card.exp) / static_cast<float>(need));
     }
   }
-  if (intimacy >= 1) battle_ui::SetText(m_intimacyLabel.Get(), uikit::Format("{0}+{1}", L::Get("INTIMACY_VALUE"), intimacy));
-  else if (intimacy == -1) battle_ui::SetText(m_intimacyLabel.Get(), L::Get("INTIMACY_IS_FULL"));
+  if (intimacy >= 1) qvui::SetText(m_intimacyLabel.Get(), uikit::Format("{0}+{1}", L::Get("INTIMACY_VALUE"), intimacy));
+  else if (intimacy == -1) qvui::SetText(m_intimacyLabel.Get(), L::Get("INTIMACY_IS_FULL"));
 }
 
 engine::Routine QVBattleResultCharacterItem::DoExpUpdateAnim(float oldValue, float newValue) {
@@ -495,7 +496,7 @@ engine::Routine QVBattleResultCharacterItem::DoExpUpdateAnim(float oldValue, flo
                 QVEffectProperty::CreateUiEffect(gameObject(), "Effects/UI/JW_Eff_BattleCompleteUI_CharacterLvUp"))
           QVGOKillSelf::Create(eff, 3);
         ++m_oldLv;
-        battle_ui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
+        qvui::SetText(m_lvLabel.Get(), std::to_string(m_oldLv));
       }
     } else if (m_expSlider) {
       m_expSlider->set_value(running);

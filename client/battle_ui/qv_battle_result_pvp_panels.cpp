@@ -17,15 +17,16 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 #include "platform/uikit/touch.h"
 
-using battle_ui::ChildAt;
-using battle_ui::FindIn;
-using battle_ui::SetActive;
-using battle_ui::SetText;
+using qvui::At;
+using qvui::Get;
+using qvui::Show;
+using qvui::SetText;
 using events::Messenger;
 using QVNetworkProtocol::ProtocolId;
 using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
@@ -132,10 +133,10 @@ void QVBattleResultArenaPanel::ShowWinPanel(const protocol::EndChallengeSC& repl
   SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
   if (arena.m_Dan < reply.level) {
     SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NextDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_NextDanName);
   } else {
     SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
   }
   SetText(m_scoreLabel.Get(), battle_result::WinScoreLine(reply.score, reply.score - arena.m_ArenaIntegral));
   SetText(m_honorLabel.Get(), L::Format("BATTLE_RS_HONOR_TIP", reply.glory - Read<std::int32_t>(Sources().pvpBook, 0)));
@@ -149,11 +150,11 @@ void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& rep
   if (reply.level < arena.m_Dan) {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_FAIL"));
     SetText(m_rightTipLabel.Get(), battle_ui::SafeName(QVUIDataMgr::Instance()->GetArenaName(true)));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_FrontDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_FrontDanName);
   } else {
     SetText(m_leftTipLabel.Get(), L::Get("BATTLE_RS_ARENA_TIP_1"));
     SetText(m_rightTipLabel.Get(), RightHint(reply.score, arena.m_Dan));
-    battle_ui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
+    qvui::SetSprite(m_currRankSprite.Get(), arena.m_NowDanName);
   }
 }
 

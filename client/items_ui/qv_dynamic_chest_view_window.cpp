@@ -13,17 +13,19 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
+#include "platform/uikit/markup.h"
 #include "platform/uikit/touch.h"
 
 namespace {
 
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetText;
+using qvui::Part<uikit::UILabel>;
+using qvui::OnClick;
+using qvui::SetText;
 
 using events::Messenger;
 constexpr int32_t E_UPDATE_BACKPACK_7002 = 7002;

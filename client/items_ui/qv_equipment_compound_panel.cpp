@@ -13,6 +13,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -22,12 +23,12 @@
 namespace {
 
 using events::Messenger;
-using items_ui::ComponentAt;
+using qvui::Part;
 using items_ui::ItemDataOf;
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetShown;
-using items_ui::SetText;
+using qvui::Part<uikit::UILabel>;
+using qvui::OnClick;
+using qvui::Show;
+using qvui::SetText;
 
 const uikit::Color kCostColour{0.9f, 0.8f, 0.7f, 1};
 

@@ -14,6 +14,7 @@
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetText;
+using qvui::Part<uikit::UILabel>;
+using qvui::OnClick;
+using qvui::SetText;
 
 using events::Messenger;
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;

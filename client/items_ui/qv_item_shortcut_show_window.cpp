@@ -8,6 +8,7 @@
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_ui_widget_kinds.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetText;
+using qvui::Part<uikit::UILabel>;
+using qvui::OnClick;
+using qvui::SetText;
 
 }  // namespace
 

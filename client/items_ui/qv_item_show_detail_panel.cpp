@@ -8,14 +8,15 @@
 #include "client/items_ui/qv_items_ui_widgets.h"
 #include "client/items_ui/qv_show_item_info_window.h"
 #include "client/ui/qv_ui_slot_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/uikit/ui_layout.h"
 
 namespace {
 
-using items_ui::ComponentAt;
-using items_ui::OnClick;
-using items_ui::SetShown;
+using qvui::Part;
+using qvui::OnClick;
+using qvui::Show;
 
 std::string Numbered(const char* format, size_t i) {
   char name[24];

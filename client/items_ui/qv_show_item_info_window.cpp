@@ -16,6 +16,7 @@
 #include "client/ui/qv_ui_anim_helpers.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_system.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -25,11 +26,11 @@
 namespace {
 
 using events::Messenger;
-using items_ui::ComponentAt;
-using items_ui::LabelAt;
-using items_ui::OnClick;
-using items_ui::SetShown;
-using items_ui::SetText;
+using qvui::Part;
+using qvui::Part<uikit::UILabel>;
+using qvui::OnClick;
+using qvui::Show;
+using qvui::SetText;
 
 const uikit::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 

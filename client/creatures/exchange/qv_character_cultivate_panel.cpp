@@ -12,6 +12,7 @@
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -19,9 +20,9 @@
 #include "platform/uikit/touch.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_ORDINARY_EXCHANGE_2101 = 2101;
@@ -140,7 +141,7 @@ void QVCharacterCultivatePanel::SetCharacterPb() {
   }
   if (!m_petItemList.empty()) DelayClipPanel();
   if (m_petEmptyNode) {
-    qvexchange::DestroyChildren(m_petEmptyNode->gameObject());
+    qvui::ClearChildren(m_petEmptyNode->gameObject());
     for (int i = 0; i < 20; ++i) qvexchange::Spawn(m_emptySlot.Get(), m_petEmptyNode->gameObject(), {0, 0, 0}, {0.85f, 0.85f, 0});
     m_petEmptyNode->Reposition();
   }

@@ -13,14 +13,15 @@
 #include "client/ui/qv_endless_scroll_view.h"
 #include "client/ui/qv_query_window.h"
 #include "client/ui/qv_waiting_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_REFRESH_EXCHANGE_2103 = 2103;
@@ -114,7 +115,7 @@ void QVCharacterResetSpritePanel::Show() {
 engine::GameObject* QVCharacterResetSpritePanel::SetAvatar(int32_t speciesId, engine::GameObject* root,
                                                            uikit::UILabel* nameLabel, int32_t type) {
   if (!root) return nullptr;
-  qvexchange::DestroyChildren(root);
+  qvui::ClearChildren(root);
   root->transform().localScale = {130, 130, 130};
   engine::GameObject* model = nullptr;
   if (const auto* species = QVCharacterDataMgr::SharedInstance()->GetLocalCharacter(speciesId)) {
@@ -137,7 +138,7 @@ void QVCharacterResetSpritePanel::BuildOffer(int32_t type) {
   const protocol::staticExchangeItem* offer = m_exchangeData ? m_exchangeData->GetResetCardInfo(type) : nullptr;
   if (!offer) {
     // No such offer: its place stays empty.
-    qvexchange::DestroyChildren(root);
+    qvui::ClearChildren(root);
     if (label) label->set_text("");
     avatar = nullptr;
     return;
@@ -292,7 +293,7 @@ void QVCharacterResetSpritePanel::RefreshSucc(const protocol::staticExchangeItem
 
 engine::Routine QVCharacterResetSpritePanel::RefreshSuccRoutine(protocol::staticExchangeItem item) {
   engine::GameObject* root = item.type == 2 ? m_middle.root.Get() : m_high.root.Get();
-  qvexchange::DestroyChildren(root);
+  qvui::ClearChildren(root);
   QVLockScreenWindow::Create(2);
   qvexchange::Effect(root, AppearOf(item.type));
   co_await engine::WaitForSeconds(1.5f);

@@ -11,14 +11,15 @@
 #include "client/creatures/screens/qv_character_small_widgets.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
 
 using QVNetworkProtocol::HttpMgr;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_RESET_EXCHANGE_2102 = 2102;
@@ -152,10 +153,10 @@ void QVResetExchangePanel::OpenChooser(int32_t addType) {
     if (!elsewhere) candidates.push_back(card);
   }
   if (candidates.empty()) return qvexchange::Popup("NO_CHOOSE_CARD");
-  qvexchange::DestroyChildren(m_modelRoot.Get());
+  qvui::ClearChildren(m_modelRoot.Get());
   m_avatar = nullptr;
   m_choosePanel->SetActive(true);
-  qvexchange::DestroyChildren(m_chooseGrid->gameObject());
+  qvui::ClearChildren(m_chooseGrid->gameObject());
   m_cardSlotList.clear();
   for (const auto& card : candidates) {
     engine::GameObject* go = qvexchange::Spawn(m_chooseCardSlot.Get(), m_chooseGrid->gameObject(), {0, 0, 0},

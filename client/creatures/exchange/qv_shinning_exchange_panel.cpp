@@ -14,6 +14,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/protocol/codec.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -21,9 +22,9 @@
 
 using QVNetworkProtocol::HttpMgr;
 using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
-using qvexchange::Find;
-using qvexchange::Obj;
-using qvexchange::OnClick;
+using qvui::FindDeepComponent;
+using qvui::Deep;
+using qvui::OnClick;
 
 namespace {
 constexpr int32_t E_GET_CHARACTER_LIST_1401 = 1401;
@@ -222,7 +223,7 @@ void QVShinningExchangePanel::OpenPicker(int32_t place) {
   if (!m_currExchangeItem || !m_pickerGrid) return;
   const protocol::BlinkExchangeItem& offer = *m_currExchangeItem;
   m_currMatIndex = place;
-  qvexchange::DestroyChildren(m_pickerGrid->gameObject());
+  qvui::ClearChildren(m_pickerGrid->gameObject());
   const int32_t species = place == 1 ? offer.sourceCardId1 : offer.sourceCardId2;
   int offered = 0;
   for (const auto& card : Mgr().GetPbCharacterList()) {
@@ -263,7 +264,7 @@ void QVShinningExchangePanel::Pick(const std::shared_ptr<protocol::Card>& card) 
 }
 
 void QVShinningExchangePanel::ClosePicker() {
-  if (m_pickerGrid) qvexchange::DestroyChildren(m_pickerGrid->gameObject());
+  if (m_pickerGrid) qvui::ClearChildren(m_pickerGrid->gameObject());
   if (m_pickerPanel) m_pickerPanel->SetActive(false);
 }
 

@@ -6,12 +6,13 @@
 #include "client/creatures/growth/qv_character_window.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/uikit/localization.h"
 
-using qvexchange::Find;
-using qvexchange::Obj;
+using qvui::FindDeepComponent;
+using qvui::Deep;
 
 namespace {
 size_t StripesFor(size_t portraits) { return std::max<size_t>(3, (portraits + 5) / 6); }

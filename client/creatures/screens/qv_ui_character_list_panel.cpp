@@ -17,6 +17,7 @@
 #include "client/items/qv_item_data_mgr.h"
 #include "client/net/http_mgr.h"
 #include "client/protocol/codec.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/uikit/localization.h"
@@ -24,8 +25,8 @@
 
 using QVNetworkProtocol::HttpMgr;
 using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
-using qvexchange::Find;
-using qvexchange::Obj;
+using qvui::FindDeepComponent;
+using qvui::Deep;
 
 namespace {
 constexpr int32_t E_CHARACTER_SUMMON_1408 = 1408;
@@ -139,8 +140,8 @@ void QVUICharacterUnsummonItem::Awake() {
   m_summonBtn = Obj(go, "SummonBtn");
   m_bgCollider = Obj(go, "BgCollider");
   m_rareSprite = Find<uikit::UISprite>(go, "RareSprite");
-  qvexchange::OnClick(m_summonBtn.Get(), [this] { DoSummonEvent(); });
-  qvexchange::OnClick(m_bgCollider.Get(), [this] { BgOnClick(); });
+  qvui::OnClick(m_summonBtn.Get(), [this] { DoSummonEvent(); });
+  qvui::OnClick(m_bgCollider.Get(), [this] { BgOnClick(); });
 }
 
 void QVUICharacterUnsummonItem::Show(const LocalDataProto::QVLocalCharacterInfo& species) {

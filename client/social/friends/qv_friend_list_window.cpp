@@ -10,11 +10,12 @@
 #include "client/social/chat/qv_chat_panel.h"
 #include "client/social/friends/qv_friend_data_manager.h"
 #include "client/social/qv_social_hooks.h"
-#include "client/social/qv_social_widgets.h"
+#include "client/social/qv_social_replies.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_set_red_point.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/events/messenger.h"
 #include "platform/settings/settings_store.h"
@@ -53,13 +54,13 @@ constexpr int kFriendFoldDot = 0;  // the city's E_TYPE_FRIEND
 constexpr const char* kOwner = "QVFriendListWindow";
 template <class T>
 engine::Handle<T> Part(GO* root, std::string_view path) {
-  return social_ui::Part<T>(root, path, kOwner);
+  return qvui::Part<T>(root, path, kOwner);
 }
-engine::Handle<GO> Node(GO* root, std::string_view path) { return social_ui::Node(root, path, kOwner); }
-void Bind(GO* root, std::string_view path, std::function<void()> fn) { social_ui::Bind(root, path, kOwner, std::move(fn)); }
-using social_ui::SetShown;
-using social_ui::SetText;
-using social_ui::Shown;
+engine::Handle<GO> Node(GO* root, std::string_view path) { return qvui::Child(root, path, kOwner); }
+void Bind(GO* root, std::string_view path, std::function<void()> fn) { qvui::Bind(root, path, kOwner, std::move(fn)); }
+using qvui::Show;
+using qvui::SetText;
+using qvui::Shown;
 void SetChildName(GO* row, const std::string& name) {
   if (GO* n = row->Find("Name"))
     if (auto* label = n->GetComponent<uikit::UILabel>()) label->set_text(uikit::EscapeMarkup(name));

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "client/social/interaction/qv_interaction_data_mgr.h"
-#include "client/social/qv_social_widgets.h"
 #include "client/ui/qv_window_asset.h"
 #include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
@@ -18,7 +17,7 @@ std::string Text(const engine::Handle<uikit::UIInput>& in) { return in ? in->val
 void SetText(const engine::Handle<uikit::UIInput>& in, std::string text) {
   if (in) in->set_value(std::move(text));
 }
-using social_ui::SetShown;
+using qvui::Show;
 }  // namespace
 
 int32_t QVArenaHandleWindow::ParseNumber(const std::string& text) {
@@ -57,7 +56,7 @@ void QVArenaHandleWindow::Awake() {
   enterNumberInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Number", "QVArenaHandleWindow");
   enterPasswordInput = qvui::Part<uikit::UIInput>(r, "Panel/EnterGroup/Password", "QVArenaHandleWindow");
   auto bind = [r](const char* path, std::function<void()> fn) {
-    social_ui::Bind(r, path, "QVArenaHandleWindow", std::move(fn));
+    qvui::Bind(r, path, "QVArenaHandleWindow", std::move(fn));
   };
   bind("Panel/ConfirmBtn", [this] { OnClickComfirmBtn(); });
   bind("Panel/CancelBtn", [this] { CloseWindow(); });

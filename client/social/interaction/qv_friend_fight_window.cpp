@@ -10,11 +10,12 @@
 #include "client/social/interaction/qv_arena_handle_window.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/social/qv_social_hooks.h"
-#include "client/social/qv_social_widgets.h"
+#include "client/social/qv_social_replies.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_waiting_window.h"
 #include "client/ui/qv_window_asset.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -40,11 +41,11 @@ enum : int32_t {
 };
 constexpr int32_t kFriendFightLevel = 12;
 
-using social_ui::Bind;
-using social_ui::Node;
-using social_ui::Part;
-using social_ui::SetShown;
-using social_ui::SetText;
+using qvui::Bind;
+using qvui::Child;
+using qvui::Part;
+using qvui::Show;
+using qvui::SetText;
 template <class T>
 bool DecodeBody(const QVProtocol::RspMsgCntx& rsp, T& msg) {
   return social_ui::DecodeReply(rsp, msg, "QVFriendFightWindow");
