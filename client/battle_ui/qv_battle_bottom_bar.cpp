@@ -61,9 +61,9 @@ std::string SlotName(std::size_t index) {
 // ---- bar ----
 
 QVBattleBottomRightBarPanel* QVBattleBottomRightBarPanel::Attach(engine::GameObject* screenRoot) {
-  engine::GameObject* camera = ChildAt(screenRoot, "Camera");
+  engine::GameObject* camera = At(screenRoot, "Camera");
   if (!camera) return nullptr;
-  if (auto* bar = FindIn<QVBattleBottomRightBarPanel>(camera, "BattleBottomRightBar")) return bar;
+  if (auto* bar = Get<QVBattleBottomRightBarPanel>(camera, "BattleBottomRightBar")) return bar;
   RegisterBottomBarKinds();
   const engine::GameObject* tpl = engine::Resources::Load(kAsset);
   if (!tpl) {
@@ -78,12 +78,12 @@ QVBattleBottomRightBarPanel* QVBattleBottomRightBarPanel::Attach(engine::GameObj
 void QVBattleBottomRightBarPanel::Awake() {
   m_staIsShown = true;
   engine::GameObject* go = gameObject();
-  m_root = ChildAt(go, "Root");
-  m_skillPanelToggle = FindIn<uikit::UIToggle>(go, "Root/SkillTab");
-  m_bagPanelToggle = FindIn<uikit::UIToggle>(go, "Root/BagTab");
-  m_zSkillBtn = ChildAt(go, "Root/ZSkillBtn");
-  m_zSkillSpt = FindIn<uikit::UISprite>(go, "Root/ZSkillBtn/Sprite");
-  m_bagPanel = ChildAt(go, "Root/BagPanel");
+  m_root = At(go, "Root");
+  m_skillPanelToggle = Get<uikit::UIToggle>(go, "Root/SkillTab");
+  m_bagPanelToggle = Get<uikit::UIToggle>(go, "Root/BagTab");
+  m_zSkillBtn = At(go, "Root/ZSkillBtn");
+  m_zSkillSpt = Get<uikit::UISprite>(go, "Root/ZSkillBtn/Sprite");
+  m_bagPanel = At(go, "Root/BagPanel");
   if (m_root) m_root->transform().localPosition = m_starPos;
   if (!m_zSkillPanel && m_root) {
     if (QVBattleZSkillPanel* panel = QVBattleZSkillPanel::Create(m_root.Get())) {
@@ -93,7 +93,7 @@ void QVBattleBottomRightBarPanel::Awake() {
   }
   // The party list rides on the bar: its cells refresh each time the bar comes up.
   if (m_root) {
-    m_vxListPanel = FindIn<QVBattleVxListPanel>(m_root.Get(), "VxListPanel");
+    m_vxListPanel = Get<QVBattleVxListPanel>(m_root.Get(), "VxListPanel");
     if (!m_vxListPanel) {
       if (const engine::GameObject* tpl = engine::Resources::Load(QVBattleVxListPanel::kAsset)) {
         engine::GameObject* list = engine::Instantiate(tpl, m_root.Get());
@@ -293,14 +293,14 @@ void QVBattleBottomRightBarPanel::HandleBagBtn() {
 void QVBattleBackpackPanel::Awake() {
   Store().m_isLastTimeUsePetball = false;
   engine::GameObject* go = gameObject();
-  m_typesMenuRoot = ChildAt(go, "Menu");
-  m_itemListRoot = ChildAt(go, "List");
-  m_ppHpTypeBtn = ChildAt(go, "Menu/HpPpBtn");
-  m_statusTypeBtn = ChildAt(go, "Menu/StatusBtn");
-  m_battleTypeBtn = ChildAt(go, "Menu/BattleBtn");
-  m_zumiballTypeBtn = ChildAt(go, "Menu/BallBtn");
-  m_itemBackBtn = ChildAt(go, "List/BackBtn");
-  m_itemGrisCS = FindIn<uikit::UIGrid>(go, "List/Grid");
+  m_typesMenuRoot = At(go, "Menu");
+  m_itemListRoot = At(go, "List");
+  m_ppHpTypeBtn = At(go, "Menu/HpPpBtn");
+  m_statusTypeBtn = At(go, "Menu/StatusBtn");
+  m_battleTypeBtn = At(go, "Menu/BattleBtn");
+  m_zumiballTypeBtn = At(go, "Menu/BallBtn");
+  m_itemBackBtn = At(go, "List/BackBtn");
+  m_itemGrisCS = Get<uikit::UIGrid>(go, "List/Grid");
   BindClick(m_ppHpTypeBtn.Get(), [this] { ShowItemList(QVItem::E_HP_PP); });
   BindClick(m_statusTypeBtn.Get(), [this] { ShowItemList(QVItem::E_STATUS); });
   BindClick(m_battleTypeBtn.Get(), [this] { ShowItemList(QVItem::E_BATTLE); });

@@ -55,25 +55,25 @@ std::string StatusBg(std::int32_t type) { return fmt::format("debuff_bg_{}", typ
 
 void QVBattleHpBar::Awake() {
   engine::GameObject* go = gameObject();
-  m_hpSlider = FindIn<uikit::UIProgressBar>(go, "HpSlider");
-  m_hpLabel = FindIn<uikit::UILabel>(go, "HpLabel");
-  m_nameLabel = FindIn<uikit::UILabel>(go, "NameLabel");
-  m_lvLabel = FindIn<uikit::UILabel>(go, "LvLabel");
-  m_expSlider = FindIn<uikit::UIProgressBar>(go, "ExpSlider");
+  m_hpSlider = Get<uikit::UIProgressBar>(go, "HpSlider");
+  m_hpLabel = Get<uikit::UILabel>(go, "HpLabel");
+  m_nameLabel = Get<uikit::UILabel>(go, "NameLabel");
+  m_lvLabel = Get<uikit::UILabel>(go, "LvLabel");
+  m_expSlider = Get<uikit::UIProgressBar>(go, "ExpSlider");
   m_twPos = go->GetComponent<tween::TweenPosition>();
-  m_ballGridCS = FindIn<uikit::UIGrid>(go, "BallGrid");
+  m_ballGridCS = Get<uikit::UIGrid>(go, "BallGrid");
   m_ballSprite = qvui::At(go, "BallSprite");
   for (int i = 0; i < 3; ++i) {
-    m_elementSprite[i] = FindIn<uikit::UISprite>(go, fmt::format("Element{}/Sprite", i + 1));
-    m_elementLabel[i] = FindIn<uikit::UILabel>(go, fmt::format("Element{}/Label", i + 1));
+    m_elementSprite[i] = Get<uikit::UISprite>(go, fmt::format("Element{}/Sprite", i + 1));
+    m_elementLabel[i] = Get<uikit::UILabel>(go, fmt::format("Element{}/Label", i + 1));
   }
-  m_debuffLabel = FindIn<uikit::UILabel>(go, "Debuff/Label");
-  m_debuffSprite = FindIn<uikit::UISprite>(go, "Debuff/Sprite");
-  m_debuffGridCS = FindIn<uikit::UIGrid>(go, "DebuffGrid");
+  m_debuffLabel = Get<uikit::UILabel>(go, "Debuff/Label");
+  m_debuffSprite = Get<uikit::UISprite>(go, "Debuff/Sprite");
+  m_debuffGridCS = Get<uikit::UIGrid>(go, "DebuffGrid");
   m_debuffSetPrefab = qvui::At(go, "DebuffItem");
-  m_rareLabel = FindIn<uikit::UILabel>(go, "RareLabel");
-  m_rareSprite = FindIn<uikit::UISprite>(go, "RareSprite");
-  m_sexSprite = FindIn<uikit::UISprite>(go, "SexSprite");
+  m_rareLabel = Get<uikit::UILabel>(go, "RareLabel");
+  m_rareSprite = Get<uikit::UISprite>(go, "RareSprite");
+  m_sexSprite = Get<uikit::UISprite>(go, "SexSprite");
   m_AnimalTrialEnemyBall = qvui::At(go, "AnimalTrialEnemyBall");
   m_SelectTargetObj = qvui::At(go, "SelectTarget");
   m_TeamLeader = qvui::At(go, "TeamLeader");

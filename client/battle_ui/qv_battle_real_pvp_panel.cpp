@@ -28,10 +28,10 @@ void QVBattleRealPvpPanel::Awake() {
   engine::GameObject* go = gameObject();
   m_selfWaitingSet = qvui::At(go, "SelfWaitingSet");
   m_opponentWaitingSet = qvui::At(go, "OpponentWaitingSet");
-  m_selfRedTimeLabel = FindIn<uikit::UILabel>(go, "SelfWaitingSet/RedTimeLabel");
-  m_selfYellowTimeLabel = FindIn<uikit::UILabel>(go, "SelfWaitingSet/YellowTimeLabel");
-  m_opponentRedTimeLabel = FindIn<uikit::UILabel>(go, "OpponentWaitingSet/RedTimeLabel");
-  m_opponentYellowTimeLabel = FindIn<uikit::UILabel>(go, "OpponentWaitingSet/YellowTimeLabel");
+  m_selfRedTimeLabel = Get<uikit::UILabel>(go, "SelfWaitingSet/RedTimeLabel");
+  m_selfYellowTimeLabel = Get<uikit::UILabel>(go, "SelfWaitingSet/YellowTimeLabel");
+  m_opponentRedTimeLabel = Get<uikit::UILabel>(go, "OpponentWaitingSet/RedTimeLabel");
+  m_opponentYellowTimeLabel = Get<uikit::UILabel>(go, "OpponentWaitingSet/YellowTimeLabel");
 }
 
 void QVBattleRealPvpPanel::Start() {

@@ -88,12 +88,12 @@ std::string SignedLoseScoreLine(std::int32_t score, std::int32_t change) {
 
 void QVBattleResultPvpPanelBase::Awake() {
   engine::GameObject* go = gameObject();
-  m_winPanel = ChildAt(go, "WinPanel");
-  m_losePanel = ChildAt(go, "LosePanel");
-  m_backBtn = ChildAt(go, "BackBtn");
-  m_scoreLabel = FindIn<uikit::UILabel>(go, "DataSet/ScoreLabel");
-  m_leftTipLabel = FindIn<uikit::UILabel>(go, "DataSet/LeftTipLabel");
-  m_rightTipLabel = FindIn<uikit::UILabel>(go, "DataSet/RightTipLabel");
+  m_winPanel = At(go, "WinPanel");
+  m_losePanel = At(go, "LosePanel");
+  m_backBtn = At(go, "BackBtn");
+  m_scoreLabel = Get<uikit::UILabel>(go, "DataSet/ScoreLabel");
+  m_leftTipLabel = Get<uikit::UILabel>(go, "DataSet/LeftTipLabel");
+  m_rightTipLabel = Get<uikit::UILabel>(go, "DataSet/RightTipLabel");
   m_battleUICtrl = QVBattleUICtrl::SharedInstance();
   if (m_backBtn) uikit::UIEventListener::Get(m_backBtn.Get())->onClick = [this](engine::GameObject*) { Goback(); };
 }
@@ -103,17 +103,17 @@ void QVBattleResultPvpPanelBase::Goback() {
 }
 
 void QVBattleResultPvpPanelBase::ShowPage(bool win) {
-  SetActive(m_winPanel.Get(), win);
-  SetActive(m_losePanel.Get(), !win);
+  Show(m_winPanel.Get(), win);
+  Show(m_losePanel.Get(), !win);
 }
 
 // ---- arena ----
 
 void QVBattleResultArenaPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  m_honorLabel = FindIn<uikit::UILabel>(gameObject(), "DataSet/HonorLabel");
-  m_currRankSprite = FindIn<uikit::UISprite>(gameObject(), "DataSet/RankSprite");
-  m_rankChangeSet = ChildAt(gameObject(), "DataSet/RankChangeSet");
+  m_honorLabel = Get<uikit::UILabel>(gameObject(), "DataSet/HonorLabel");
+  m_currRankSprite = Get<uikit::UISprite>(gameObject(), "DataSet/RankSprite");
+  m_rankChangeSet = At(gameObject(), "DataSet/RankChangeSet");
 }
 
 void QVBattleResultArenaPanel::ShowResult(const protocol::EndChallengeSC& reply, bool isWin) {
@@ -162,11 +162,11 @@ void QVBattleResultArenaPanel::ShowLosePanel(const protocol::EndChallengeSC& rep
 
 void QVBattleResultRealPvpPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  m_honorLabel = FindIn<uikit::UILabel>(gameObject(), "DataSet/MedalLabel");
-  m_currRankSprite = FindIn<uikit::UITexture>(gameObject(), "DataSet/RankIcon");
-  m_rankChangeSet = ChildAt(gameObject(), "DataSet/RankChangeSet");
-  m_notInTimeTip = ChildAt(gameObject(), "NotInTimeTip");
-  if (IsPrivatePvp()) SetActive(ChildAt(gameObject(), "DataSet"), false);
+  m_honorLabel = Get<uikit::UILabel>(gameObject(), "DataSet/MedalLabel");
+  m_currRankSprite = Get<uikit::UITexture>(gameObject(), "DataSet/RankIcon");
+  m_rankChangeSet = At(gameObject(), "DataSet/RankChangeSet");
+  m_notInTimeTip = At(gameObject(), "NotInTimeTip");
+  if (IsPrivatePvp()) Show(At(gameObject(), "DataSet"), false);
   Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleResultRealPvpPanel::NetworkProc);
   m_listening = true;
 }
@@ -188,7 +188,7 @@ void QVBattleResultRealPvpPanel::NetworkProc(RspMsgCntx rsp) {
     engine::Debug::LogError("Real-time season reply could not be read; the settlement tip stays as it is");
     return;
   }
-  SetActive(m_notInTimeTip.Get(), !season.isSettlementTime);
+  Show(m_notInTimeTip.Get(), !season.isSettlementTime);
 }
 
 void QVBattleResultRealPvpPanel::ShowResult(const protocol::PVPBattleResult& record, bool isWin) {
@@ -238,7 +238,7 @@ void QVBattleResultRealPvpPanel::ShowLosePanel(const protocol::PVPBattleResult& 
 
 void QVBattleResultRoadMuseumPvpPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  if (IsPrivatePvp()) SetActive(ChildAt(gameObject(), "DataSet"), false);
+  if (IsPrivatePvp()) Show(At(gameObject(), "DataSet"), false);
 }
 
 void QVBattleResultRoadMuseumPvpPanel::ShowResult(const protocol::PVPBattleResult& record, bool isWin) {
@@ -253,7 +253,7 @@ void QVBattleResultRoadMuseumPvpPanel::ShowResult(const protocol::PVPBattleResul
 
 void QVBattleResultRoyalPvpPanel::Awake() {
   QVBattleResultRealPvpPanel::Awake();
-  m_avatarRoot = ChildAt(gameObject(), "AvatarRoot");
+  m_avatarRoot = At(gameObject(), "AvatarRoot");
   Messenger::AddListener(QVMacro::E_REAL_PVP_BATTLE_RESULT_1905, this, &QVBattleResultRoyalPvpPanel::OnRoyalResult);
 }
 
@@ -309,8 +309,8 @@ void QVBattleResultRoyalPvpPanel::SetData(const protocol::PVPBattleResultItem& i
 
 void QVBattleResultPlunderPanel::Awake() {
   QVBattleResultPvpPanelBase::Awake();
-  m_failedPunishLabel = FindIn<uikit::UILabel>(gameObject(), "LosePanel/PunishLabel");
-  m_checkOtherBtn = ChildAt(gameObject(), "CheckOtherBtn");
+  m_failedPunishLabel = Get<uikit::UILabel>(gameObject(), "LosePanel/PunishLabel");
+  m_checkOtherBtn = At(gameObject(), "CheckOtherBtn");
   if (m_checkOtherBtn)
     uikit::UIEventListener::Get(m_checkOtherBtn.Get())->onClick = [this](engine::GameObject*) { CheckOtherListen(); };
 }

@@ -43,13 +43,13 @@ QVCharacterEntity* FirstOpponentOnField() {
 
 void QVBattleSkillBtn::Awake() {
   engine::GameObject* go = gameObject();
-  m_nameLabel = FindIn<uikit::UILabel>(go, "NameLabel");
-  m_ppValLabel = FindIn<uikit::UILabel>(go, "PPLabel");
-  m_ppValSlider = FindIn<uikit::UIProgressBar>(go, "PPSlider");
-  m_skillTypeSprite = FindIn<uikit::UISprite>(go, "SkillTypeSprite");
-  m_eleTypeSprite = FindIn<uikit::UISprite>(go, "EleTypeSprite");
-  m_eleTypeLabel = FindIn<uikit::UILabel>(go, "EleTypeLabel");
-  m_upDownSprite = FindIn<uikit::UISprite>(go, "UpDownSprite");
+  m_nameLabel = Get<uikit::UILabel>(go, "NameLabel");
+  m_ppValLabel = Get<uikit::UILabel>(go, "PPLabel");
+  m_ppValSlider = Get<uikit::UIProgressBar>(go, "PPSlider");
+  m_skillTypeSprite = Get<uikit::UISprite>(go, "SkillTypeSprite");
+  m_eleTypeSprite = Get<uikit::UISprite>(go, "EleTypeSprite");
+  m_eleTypeLabel = Get<uikit::UILabel>(go, "EleTypeLabel");
+  m_upDownSprite = Get<uikit::UISprite>(go, "UpDownSprite");
   m_attackInvalidFlag = qvui::At(go, "InvalidFlag");
 }
 
@@ -222,7 +222,7 @@ void QVBattleSkillBtn::SetSelectVisible(bool visible) {
 // ---- panel ----
 
 void QVBattleSkillPanel::Awake() {
-  m_gridCS = FindIn<uikit::UIGrid>(gameObject(), "Grid");
+  m_gridCS = Get<uikit::UIGrid>(gameObject(), "Grid");
   m_skillBtnPreb = qvui::At(gameObject(), "SkillBtn");
   m_reloadDataBtn = qvui::At(gameObject(), "ReloadBtn");
   if (m_skillBtnPreb) m_skillBtnPreb->SetActive(false);
@@ -262,9 +262,9 @@ QVBattleSkillBtn* QVBattleSkillPanel::Button(int index) const {
 
 void QVBattleSkillDescPanel::Awake() {
   m_uiPanel = gameObject()->GetComponent<uikit::UIPanel>();
-  m_descLabel = FindIn<uikit::UILabel>(gameObject(), "Root/DescLabel");
-  m_skillNameLabel = FindIn<uikit::UILabel>(gameObject(), "Root/TitleSet/Label");
-  m_skillIconSprite = FindIn<uikit::UISprite>(gameObject(), "Root/SkillIconSprite");
+  m_descLabel = Get<uikit::UILabel>(gameObject(), "Root/DescLabel");
+  m_skillNameLabel = Get<uikit::UILabel>(gameObject(), "Root/TitleSet/Label");
+  m_skillIconSprite = Get<uikit::UISprite>(gameObject(), "Root/SkillIconSprite");
 }
 
 void QVBattleSkillDescPanel::Show(const LocalDataProto::QVLocalActiveSkillInfo& skillInfo, std::int32_t skillLv,

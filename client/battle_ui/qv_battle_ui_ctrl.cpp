@@ -54,7 +54,7 @@ void Unbind(engine::GameObject* go) {
 // Places a short-lived effect under a child of the display (nothing when the
 // asset is missing).
 void PlaceEffect(engine::GameObject* root, const char* parentPath, const char* asset) {
-  engine::GameObject* parent = ChildAt(root, parentPath);
+  engine::GameObject* parent = At(root, parentPath);
   if (!parent) return;
   if (engine::GameObject* eff = QVEffectProperty::CreateUiEffect(parent, asset)) QVGOKillSelf::Create(eff, 3);
 }
@@ -64,37 +64,37 @@ void PlaceEffect(engine::GameObject* root, const char* parentPath, const char* a
 void QVBattleUICtrl::Awake() {
   engine::GameObject* go = gameObject();
   const std::string top = "Camera/BattlePanel/";
-  m_camera = FindIn<engine::Camera>(go, "Camera");
-  m_battleUiPanel = FindIn<uikit::UIPanel>(go, "Camera/BattlePanel");
-  m_battleUIPanel = ChildAt(go, "Camera/BattlePanel");
-  m_pauseBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/PauseBtn");
-  m_speedBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/SpeedBtn");
-  m_autoPlayBtnGO = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn");
-  m_speedLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/SpeedBtn/Label");
-  m_speedUpEff = ChildAt(go, top + "Anchor-TopRight/Btns/SpeedBtn/SpeedUpEff");
-  m_autoPlayLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Label");
-  m_autoPlayBtnLight = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Light");
-  m_autoPlayEff = ChildAt(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/AutoPlayEff");
-  m_btnsTw = FindIn<tween::TweenPosition>(go, top + "Anchor-TopRight/Btns");
-  m_timeLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/TimeLabel");
-  m_lootPanel = ChildAt(go, top + "Anchor-TopLeft/LootPanel");
-  m_goldAmountLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/GoldLabel");
-  m_itemAmountLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/ItemSet/Label");
-  m_stageNameLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/StageName/Label");
-  m_animalTrialUI = ChildAt(go, top + "Anchor-TopLeft/AnimalTrial");
-  m_animalTrialNum = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/AnimalTrial/Label");
-  m_weatherSprite = FindIn<uikit::UISprite>(go, top + "Anchor-TopLeft/Weather/Sprite");
-  m_weatherLabel = FindIn<uikit::UILabel>(go, top + "Anchor-TopLeft/Weather/Label");
-  m_dialogsTw = FindIn<tween::TweenPosition>(go, "Camera/Dialogs");
-  m_readyBattleSet = ChildAt(go, "Camera/ReadySet");
-  m_battleEndWinEff = ChildAt(go, "Camera/WinEff");
-  m_battleEndLostEff = ChildAt(go, "Camera/LostEff");
-  m_battleResultPanel = ChildAt(go, "Camera/ResultPanel");
-  m_pausePanel = ChildAt(go, "Camera/PausePanel");
-  m_continueBtn = ChildAt(go, "Camera/PausePanel/ContinueBtn");
-  m_settingBtn = ChildAt(go, "Camera/PausePanel/SettingBtn");
-  m_backToCityBtn = ChildAt(go, "Camera/PausePanel/BackToCityBtn");
-  m_backToMapBtn = ChildAt(go, "Camera/PausePanel/BackToMapBtn");
+  m_camera = Get<engine::Camera>(go, "Camera");
+  m_battleUiPanel = Get<uikit::UIPanel>(go, "Camera/BattlePanel");
+  m_battleUIPanel = At(go, "Camera/BattlePanel");
+  m_pauseBtnGO = At(go, top + "Anchor-TopRight/Btns/PauseBtn");
+  m_speedBtnGO = At(go, top + "Anchor-TopRight/Btns/SpeedBtn");
+  m_autoPlayBtnGO = At(go, top + "Anchor-TopRight/Btns/AutoPlayBtn");
+  m_speedLabel = Get<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/SpeedBtn/Label");
+  m_speedUpEff = At(go, top + "Anchor-TopRight/Btns/SpeedBtn/SpeedUpEff");
+  m_autoPlayLabel = Get<uikit::UILabel>(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Label");
+  m_autoPlayBtnLight = At(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/Light");
+  m_autoPlayEff = At(go, top + "Anchor-TopRight/Btns/AutoPlayBtn/AutoPlayEff");
+  m_btnsTw = Get<tween::TweenPosition>(go, top + "Anchor-TopRight/Btns");
+  m_timeLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/TimeLabel");
+  m_lootPanel = At(go, top + "Anchor-TopLeft/LootPanel");
+  m_goldAmountLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/GoldLabel");
+  m_itemAmountLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/LootPanel/ItemSet/Label");
+  m_stageNameLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/StageName/Label");
+  m_animalTrialUI = At(go, top + "Anchor-TopLeft/AnimalTrial");
+  m_animalTrialNum = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/AnimalTrial/Label");
+  m_weatherSprite = Get<uikit::UISprite>(go, top + "Anchor-TopLeft/Weather/Sprite");
+  m_weatherLabel = Get<uikit::UILabel>(go, top + "Anchor-TopLeft/Weather/Label");
+  m_dialogsTw = Get<tween::TweenPosition>(go, "Camera/Dialogs");
+  m_readyBattleSet = At(go, "Camera/ReadySet");
+  m_battleEndWinEff = At(go, "Camera/WinEff");
+  m_battleEndLostEff = At(go, "Camera/LostEff");
+  m_battleResultPanel = At(go, "Camera/ResultPanel");
+  m_pausePanel = At(go, "Camera/PausePanel");
+  m_continueBtn = At(go, "Camera/PausePanel/ContinueBtn");
+  m_settingBtn = At(go, "Camera/PausePanel/SettingBtn");
+  m_backToCityBtn = At(go, "Camera/PausePanel/BackToCityBtn");
+  m_backToMapBtn = At(go, "Camera/PausePanel/BackToMapBtn");
 
   Messenger::AddListener(QVMacro::CST_BATTLE_FINISHED, this, &QVBattleUICtrl::BattleFinished);
   Messenger::AddListener(QVMacro::CST_HIDE_BATTLE_UI, this, &QVBattleUICtrl::HideBattleUI);

@@ -38,11 +38,11 @@ QVBattleZSkillPanel* QVBattleZSkillPanel::Create(engine::GameObject* parent) {
 
 void QVBattleZSkillPanel::Awake() {
   engine::GameObject* go = gameObject();
-  ZSkillBtn = FindIn<QVBattleSkillBtn>(go, "ZSkillBtn");
-  LbType = FindIn<uikit::UILabel>(go, "LbType");
-  LbPower = FindIn<uikit::UILabel>(go, "LbPower");
-  LbHitRate = FindIn<uikit::UILabel>(go, "LbHitRate");
-  LbDesc = FindIn<uikit::UILabel>(go, "LbDesc");
+  ZSkillBtn = Get<QVBattleSkillBtn>(go, "ZSkillBtn");
+  LbType = Get<uikit::UILabel>(go, "LbType");
+  LbPower = Get<uikit::UILabel>(go, "LbPower");
+  LbHitRate = Get<uikit::UILabel>(go, "LbHitRate");
+  LbDesc = Get<uikit::UILabel>(go, "LbDesc");
 }
 
 void QVBattleZSkillPanel::Init(std::shared_ptr<QVSkillInfo> zSkillInfo, QVCharacterEntity* ownEntity) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-using qvui::Part<uikit::UILabel>;
+using qvui::Part;
 using qvui::OnClick;
 using qvui::SetText;
 
@@ -60,10 +60,10 @@ void QVDynamicChestViewWindow::Awake() {
   engine::GameObject* r = gameObject();
   engine::GameObject* grid = r->Find("Grid");
   m_gridCS = grid ? grid->GetComponent<uikit::UIGrid>() : nullptr;
-  m_titleLabel = LabelAt(r, "TitleLabel");
-  m_tipLabel = LabelAt(r, "TipLabel");
-  m_numLabel = LabelAt(r, "NumLabel");
-  m_confirmBtnLabel = LabelAt(r, "ConfirmBtn/Label");
+  m_titleLabel = Part<uikit::UILabel>(r, "TitleLabel");
+  m_tipLabel = Part<uikit::UILabel>(r, "TipLabel");
+  m_numLabel = Part<uikit::UILabel>(r, "NumLabel");
+  m_confirmBtnLabel = Part<uikit::UILabel>(r, "ConfirmBtn/Label");
   OnClick(r->Find("CancelBtn"), [this] { CloseWindow(); });
   OnClick(r->Find("SubBtn"), [this] {
     if (!QVUIDataMgr::Instance()->m_isShopBuyBox && m_openChestNum > 1) SetNumLabel(m_openChestNum - 1);

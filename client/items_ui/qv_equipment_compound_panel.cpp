@@ -25,7 +25,6 @@ namespace {
 using events::Messenger;
 using qvui::Part;
 using items_ui::ItemDataOf;
-using qvui::Part<uikit::UILabel>;
 using qvui::OnClick;
 using qvui::Show;
 using qvui::SetText;
@@ -125,9 +124,9 @@ void QVMateralForgingSlot::OnEnableProc() { Listen(); }
 
 void QVCompoundStageShortcutItem::Awake() {
   engine::GameObject* r = gameObject();
-  m_iconSprite = ComponentAt<uikit::UISprite>(r, "IconSprite");
-  m_itemBg = ComponentAt<uikit::UISprite>(r, "ItemBg");
-  m_nameLabel = LabelAt(r, "NameLabel");
+  m_iconSprite = Part<uikit::UISprite>(r, "IconSprite");
+  m_itemBg = Part<uikit::UISprite>(r, "ItemBg");
+  m_nameLabel = Part<uikit::UILabel>(r, "NameLabel");
 }
 
 void QVCompoundStageShortcutItem::Start() {
@@ -175,23 +174,23 @@ QVEquipmentCompoundPanel* QVEquipmentCompoundPanel::CreateEquipmentCompound(engi
 
 void QVEquipmentCompoundPanel::Awake() {
   engine::GameObject* r = gameObject();
-  m_currEquipmentSlot = ComponentAt<QVEquipmentCompoundSlot>(r, "CompoundNode/CurrEquipmentSlot");
-  m_compoundNodeGrid = ComponentAt<uikit::UIGrid>(r, "CompoundNode");
+  m_currEquipmentSlot = Part<QVEquipmentCompoundSlot>(r, "CompoundNode/CurrEquipmentSlot");
+  m_compoundNodeGrid = Part<uikit::UIGrid>(r, "CompoundNode");
   m_twoArrow = r->Find("TwoArrow");
   m_threeArrow = r->Find("ThreeArrow");
   m_compoundState = r->Find("CompoundState");
-  m_needCompoundEquipmentSlot = ComponentAt<QVUIItemBaseSlot>(r, "CompoundState/NeedSlot");
-  m_needCompoundEquipmentName = LabelAt(r, "CompoundState/NeedNameLabel");
-  m_compoundMateralNodeGrid = ComponentAt<uikit::UIGrid>(r, "CompoundState/MaterialGrid");
-  m_expendGoldLabel = LabelAt(r, "CompoundState/GoldLabel");
-  m_expendOreLabel = LabelAt(r, "CompoundState/OreLabel");
+  m_needCompoundEquipmentSlot = Part<QVUIItemBaseSlot>(r, "CompoundState/NeedSlot");
+  m_needCompoundEquipmentName = Part<uikit::UILabel>(r, "CompoundState/NeedNameLabel");
+  m_compoundMateralNodeGrid = Part<uikit::UIGrid>(r, "CompoundState/MaterialGrid");
+  m_expendGoldLabel = Part<uikit::UILabel>(r, "CompoundState/GoldLabel");
+  m_expendOreLabel = Part<uikit::UILabel>(r, "CompoundState/OreLabel");
   m_oneLine = r->Find("CompoundState/OneLine");
   m_twoLine = r->Find("CompoundState/TwoLine");
   m_threeLine = r->Find("CompoundState/ThreeLine");
   m_fourLine = r->Find("CompoundState/FourLine");
   m_GetEquipmentState = r->Find("GetState");
-  m_needGetEquipmentName = LabelAt(r, "GetState/NameLabel");
-  m_gotWayGrid = ComponentAt<uikit::UIGrid>(r, "GetState/WayGrid");
+  m_needGetEquipmentName = Part<uikit::UILabel>(r, "GetState/NameLabel");
+  m_gotWayGrid = Part<uikit::UIGrid>(r, "GetState/WayGrid");
   m_nullCompoundStage = r->Find("GetState/NullStage");
   m_compoundBtn = r->Find("CompoundBtn");
   m_oneKeyCompoundBtn = r->Find("OneKeyBtn");
@@ -221,7 +220,7 @@ void QVEquipmentCompoundPanel::OnEnable() {
   // Made after the panel listens, so the panel sees each reply before the chain moves on.
   if (!m_oneKey) {
     m_oneKey = gameObject()->AddComponent<QVOneKeyCompound>();
-    m_oneKey->onCover = [this](bool shown) { SetShown(m_oneKeyCoverBg.Get(), shown); };
+    m_oneKey->onCover = [this](bool shown) { Show(m_oneKeyCoverBg.Get(), shown); };
     m_oneKey->onSend = [this](int32_t id) { SentForging(id); };
     m_oneKey->onForged = [this](int32_t id) {
       // The material is made: back to the target, rebuilt from the backpack.
@@ -283,8 +282,8 @@ void QVEquipmentCompoundPanel::Show(QVUIItemBaseSlot* cell) {
 }
 
 void QVEquipmentCompoundPanel::ShowCompoundButton(bool oneKey) {
-  SetShown(m_compoundBtn.Get(), !oneKey);
-  SetShown(m_oneKeyCompoundBtn.Get(), oneKey);
+  Show(m_compoundBtn.Get(), !oneKey);
+  Show(m_oneKeyCompoundBtn.Get(), oneKey);
 }
 
 // One-key only when the target can be made now by first making a short
@@ -348,10 +347,10 @@ void QVEquipmentCompoundPanel::InitCompoundEquipment(const std::shared_ptr<QVUII
   if (m_compoundMateralNodeGrid) m_compoundMateralNodeGrid->Reposition();
   const size_t n = recipe->m_matItemList.size();
   if (n >= 1 && n <= 4) {
-    SetShown(m_oneLine.Get(), n == 1);
-    SetShown(m_twoLine.Get(), n == 2);
-    SetShown(m_threeLine.Get(), n == 3);
-    SetShown(m_fourLine.Get(), n == 4);
+    Show(m_oneLine.Get(), n == 1);
+    Show(m_twoLine.Get(), n == 2);
+    Show(m_threeLine.Get(), n == 3);
+    Show(m_fourLine.Get(), n == 4);
   }
 }
 
@@ -362,17 +361,17 @@ void QVEquipmentCompoundPanel::DestroyWayRows() {
 }
 
 void QVEquipmentCompoundPanel::GetEquipmentWay(const std::shared_ptr<QVUIItemBaseItem>& item) {
-  SetShown(m_compoundState.Get(), false);
-  SetShown(m_GetEquipmentState.Get(), true);
-  if (Verdict(TargetId()) == QVItemDataMgr::E_WHITE_EQUIPMENT) SetShown(m_backCompoundBtn.Get(), false);
+  Show(m_compoundState.Get(), false);
+  Show(m_GetEquipmentState.Get(), true);
+  if (Verdict(TargetId()) == QVItemDataMgr::E_WHITE_EQUIPMENT) Show(m_backCompoundBtn.Get(), false);
   if (!item || !item->m_localItem) return;
   const auto& info = *item->m_localItem;
   SetText(m_needGetEquipmentName, QVGetItemNameByQuality(info));
   if (info.m_droppingLevelList.empty()) {
-    SetShown(m_nullCompoundStage.Get(), true);
+    Show(m_nullCompoundStage.Get(), true);
     return;
   }
-  SetShown(m_nullCompoundStage.Get(), false);
+  Show(m_nullCompoundStage.Get(), false);
   engine::GameObject* grid = m_gotWayGrid ? m_gotWayGrid->gameObject() : nullptr;
   for (int32_t place : info.m_droppingLevelList) {
     engine::GameObject* go = grid ? items_ui::InstantiateUnder(kWayAsset, grid) : nullptr;
@@ -386,14 +385,14 @@ void QVEquipmentCompoundPanel::GetEquipmentWay(const std::shared_ptr<QVUIItemBas
 void QVEquipmentCompoundPanel::UpdateArrows() {
   const size_t n = m_compoundEquipmentList.size();
   if (n == 1) {
-    SetShown(m_twoArrow.Get(), false);
-    SetShown(m_threeArrow.Get(), false);
+    Show(m_twoArrow.Get(), false);
+    Show(m_threeArrow.Get(), false);
   } else if (n == 2) {
-    SetShown(m_twoArrow.Get(), true);
-    SetShown(m_threeArrow.Get(), false);
+    Show(m_twoArrow.Get(), true);
+    Show(m_threeArrow.Get(), false);
   } else if (n == 3) {
-    SetShown(m_twoArrow.Get(), true);
-    SetShown(m_threeArrow.Get(), true);
+    Show(m_twoArrow.Get(), true);
+    Show(m_threeArrow.Get(), true);
   }
 }
 
@@ -425,8 +424,8 @@ void QVEquipmentCompoundPanel::OnBreadcrumbClick(QVUIItemBaseSlot* cell) {
   if (it == m_compoundEquipmentList.begin()) ChooseActionButton();
   if (it + 1 == m_compoundEquipmentList.end()) return;
   DestroyWayRows();
-  SetShown(m_compoundState.Get(), true);
-  SetShown(m_GetEquipmentState.Get(), false);
+  Show(m_compoundState.Get(), true);
+  Show(m_GetEquipmentState.Get(), false);
   InitCompoundEquipment(cell->m_itemData);
   auto* crumb = dynamic_cast<QVEquipmentCompoundSlot*>(cell);
   Messenger::Broadcast<QVUIItemBaseSlot*>(QVMacro::CST_BACKPACK_HIDE_SELECTED_FRAME,
@@ -558,7 +557,7 @@ void QVEquipmentCompoundPanel::MaterialsAfterForging() {
 }
 
 void QVEquipmentCompoundPanel::DelayOneKeyCoverBg() {
-  if (!IsOneKeyRunning()) SetShown(m_oneKeyCoverBg.Get(), false);
+  if (!IsOneKeyRunning()) Show(m_oneKeyCoverBg.Get(), false);
 }
 
 void QVEquipmentCompoundPanel::DelayOneKey() {

@@ -17,7 +17,7 @@
 
 namespace {
 
-using qvui::Part<uikit::UILabel>;
+using qvui::Part;
 using qvui::OnClick;
 using qvui::SetText;
 
@@ -57,11 +57,11 @@ void QVItemShortcutShowWindow::Awake() {
   m_bgCollider = r->Find("BgCollider");
   m_amountSet = r->Find("ShowPanel/AmountSet");
   m_priceSet = r->Find("ShowPanel/PriceSet");
-  m_itemNameLabel = LabelAt(r, "ShowPanel/NameLabel");
-  m_itemRqrLvLabel = LabelAt(r, "ShowPanel/RqrLvLabel");
-  m_keepAmountLabel = LabelAt(r, "ShowPanel/AmountSet/AmountLabel");
-  m_itemPriceLabel = LabelAt(r, "ShowPanel/PriceSet/PriceLabel");
-  m_itemDescLabel = LabelAt(r, "ShowPanel/DescLabel");
+  m_itemNameLabel = Part<uikit::UILabel>(r, "ShowPanel/NameLabel");
+  m_itemRqrLvLabel = Part<uikit::UILabel>(r, "ShowPanel/RqrLvLabel");
+  m_keepAmountLabel = Part<uikit::UILabel>(r, "ShowPanel/AmountSet/AmountLabel");
+  m_itemPriceLabel = Part<uikit::UILabel>(r, "ShowPanel/PriceSet/PriceLabel");
+  m_itemDescLabel = Part<uikit::UILabel>(r, "ShowPanel/DescLabel");
   if (m_slotRootTrans) m_slotCS = QVUIItemReviewSlot::Create(m_slotRootTrans.Get(), {7, 0, 0}, true);
   engine::DontDestroyOnLoad(r);
   m_self = this;

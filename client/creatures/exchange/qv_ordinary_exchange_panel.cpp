@@ -44,23 +44,23 @@ void ExchangeSort(std::vector<T>& list, Less less) {
 
 void QVOrdinaryExchangePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_exchangeSlot = Obj(go, "ExchangeSlot");
-  m_leftExchangedSlot = Obj(go, "LeftExchangeSlot");
-  m_petsNode = Obj(go, "PetsNode");
+  m_exchangeSlot = Deep(go, "ExchangeSlot");
+  m_leftExchangedSlot = Deep(go, "LeftExchangeSlot");
+  m_petsNode = Deep(go, "PetsNode");
   m_petsGrid = qvui::FindDeepComponent<uikit::UIGrid>(go, "PetsNode");
   m_petEmptyNode = qvui::FindDeepComponent<uikit::UIGrid>(go, "PetEmptyNode");
-  m_emptySlot = Obj(go, "EmptySlot");
-  m_clipPanel = Obj(go, "ClipPanel");
-  m_selfChooseBtn = Obj(go, "SelfChooseBtn");
-  m_confirmExchangeBtn = Obj(go, "ConfirmExchangeBtn");
-  m_questBtn = Obj(go, "QuestBtn");
-  m_avatarRoot = Obj(go, "AvatarRoot");
-  m_camera = Obj(go, "AvatarCamera");
+  m_emptySlot = Deep(go, "EmptySlot");
+  m_clipPanel = Deep(go, "ClipPanel");
+  m_selfChooseBtn = Deep(go, "SelfChooseBtn");
+  m_confirmExchangeBtn = Deep(go, "ConfirmExchangeBtn");
+  m_questBtn = Deep(go, "QuestBtn");
+  m_avatarRoot = Deep(go, "AvatarRoot");
+  m_camera = Deep(go, "AvatarCamera");
   m_nameLabel = qvui::FindDeepComponent<uikit::UILabel>(go, "NameLabel");
   m_avatarTexture = qvui::FindDeepComponent<uikit::UITexture>(go, "AvatarTexture");
   m_exchangeNodeList.clear();
   for (const char* name : {"ExchangeNode01", "ExchangeNode02", "ExchangeNode03", "ExchangeNode04"})
-    m_exchangeNodeList.emplace_back(Obj(go, name));
+    m_exchangeNodeList.emplace_back(Deep(go, name));
   if (!m_exchangeSlot || !m_leftExchangedSlot || !m_petsNode || !m_exchangeNodeList.back())
     engine::Debug::LogError("QVOrdinaryExchangePanel: its layout lacks a template or a node");
   for (auto* tpl : {m_exchangeSlot.Get(), m_leftExchangedSlot.Get(), m_emptySlot.Get()})
@@ -139,8 +139,8 @@ void QVOrdinaryExchangePanel::SetCharacterPb() {
     if (!cell) continue;
     cell->m_exchangePanel = this;
     cell->m_exchangeWindow = m_exchangeWindow;
-    cell->m_checkBg = Obj(go, "CheckBg");
-    cell->m_formationItem = Obj(go, "FormationItem");
+    cell->m_checkBg = Deep(go, "CheckBg");
+    cell->m_formationItem = Deep(go, "FormationItem");
     if (cell->m_checkBg) cell->m_checkBg->SetActive(IsAddSameSerdId(card->id));
     cell->Create(card);
     cell->HideNameLabel(true);

@@ -44,7 +44,7 @@ QVUICharacterShinningExcSlot* QVUICharacterShinningExcSlot::CreateSlot(engine::G
   engine::GameObject* go = qvexchange::Spawn(kAsset, parent, pos, {1, 1, 1}, "QVUICharacterShinningExcSlot");
   auto* slot = go ? go->GetComponent<QVUICharacterShinningExcSlot>() : nullptr;
   if (!slot) return nullptr;
-  slot->m_addSprite = Obj(go, "AddSprite");
+  slot->m_addSprite = Deep(go, "AddSprite");
   slot->ShowEmpty();
   slot->m_isEmptyCanClick = true;
   return slot;
@@ -73,28 +73,28 @@ void QVUICharacterShinningMatSlot::ClickHandler() {
 
 void QVShinningExchangePanel::Awake() {
   engine::GameObject* go = gameObject();
-  m_leftRoot = Obj(go, "LeftRoot");
-  m_rightRoot = Obj(go, "RightRoot");
-  m_modelRoot = Obj(go, "ShinningModelRoot");
-  m_exchangeBtn = Obj(go, "ShinningExchangeBtn");
-  m_leftArrow = Obj(go, "LeftArrow");
-  m_rightArrow = Obj(go, "RightArrow");
-  m_dragArea = Obj(go, "DragArea");
-  m_pickerPanel = Obj(go, "PickerPanel");
-  m_pickerCloseBtn = Obj(go, "PickerCloseBtn");
-  m_pickerGrid = Find<uikit::UIGrid>(go, "PickerGrid");
-  m_slotListPanelCS = Find<uikit::UIPanel>(go, "PickerSlotList");
+  m_leftRoot = Deep(go, "LeftRoot");
+  m_rightRoot = Deep(go, "RightRoot");
+  m_modelRoot = Deep(go, "ShinningModelRoot");
+  m_exchangeBtn = Deep(go, "ShinningExchangeBtn");
+  m_leftArrow = Deep(go, "LeftArrow");
+  m_rightArrow = Deep(go, "RightArrow");
+  m_dragArea = Deep(go, "DragArea");
+  m_pickerPanel = Deep(go, "PickerPanel");
+  m_pickerCloseBtn = Deep(go, "PickerCloseBtn");
+  m_pickerGrid = FindDeepComponent<uikit::UIGrid>(go, "PickerGrid");
+  m_slotListPanelCS = FindDeepComponent<uikit::UIPanel>(go, "PickerSlotList");
   if (m_slotListPanelCS) {
     m_slotListPanelPos = m_slotListPanelCS->transform().localPosition;
     m_slotListPanelClipOffset = m_slotListPanelCS->clipOffset;
     m_slotListPanelClipRange = m_slotListPanelCS->baseClipRegion;
   }
-  m_condLabel = Find<uikit::UILabel>(go, "CondLabel");
-  m_qualityLabel = Find<uikit::UILabel>(go, "QualityLabel");
-  m_starLabel = Find<uikit::UILabel>(go, "StarLabel");
-  m_shiningPriceLabel = Find<uikit::UILabel>(go, "ShiningPriceLabel");
-  m_crystalPriceLabel = Find<uikit::UILabel>(go, "CrystalPriceLabel");
-  m_nameLabel = Find<uikit::UILabel>(go, "ShinningNameLabel");
+  m_condLabel = FindDeepComponent<uikit::UILabel>(go, "CondLabel");
+  m_qualityLabel = FindDeepComponent<uikit::UILabel>(go, "QualityLabel");
+  m_starLabel = FindDeepComponent<uikit::UILabel>(go, "StarLabel");
+  m_shiningPriceLabel = FindDeepComponent<uikit::UILabel>(go, "ShiningPriceLabel");
+  m_crystalPriceLabel = FindDeepComponent<uikit::UILabel>(go, "CrystalPriceLabel");
+  m_nameLabel = FindDeepComponent<uikit::UILabel>(go, "ShinningNameLabel");
   if (!m_leftRoot || !m_rightRoot || !m_modelRoot || !m_pickerPanel || !m_pickerGrid)
     engine::Debug::LogError("QVShinningExchangePanel: its layout lacks a place, the model root or the picker");
   if (m_pickerPanel) m_pickerPanel->SetActive(false);

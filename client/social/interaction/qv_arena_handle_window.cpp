@@ -70,18 +70,18 @@ void QVArenaHandleWindow::OnDestroy() {
 void QVArenaHandleWindow::Show(HandleType type, int32_t ringId, bool needPassWord) {
   m_HandleType = type;
   m_RingId = ringId;
-  SetShown(createGroup, false);
-  SetShown(searchGroup, false);
-  SetShown(enterGroup, false);
+  Show(createGroup, false);
+  Show(searchGroup, false);
+  Show(enterGroup, false);
   std::string title;
   switch (type) {
     case HandleType::Search:
-      SetShown(searchGroup, true);
+      Show(searchGroup, true);
       SetText(searchNumberInput, "");
       title = uikit::Localization::Get("ARENA_FIGHT_SEACH");
       break;
     case HandleType::Enter:
-      SetShown(enterGroup, true);
+      Show(enterGroup, true);
       title = uikit::Localization::Get("ARENA_FIGHT_ENTER");
       SetText(enterNumberInput, std::to_string(ringId));
       if (inputTIpsLabel) inputTIpsLabel->gameObject()->SetActive(needPassWord);
@@ -90,7 +90,7 @@ void QVArenaHandleWindow::Show(HandleType type, int32_t ringId, bool needPassWor
         if (auto* c = enterPasswordInput->gameObject()->GetComponent<uikit::BoxCollider>()) c->set_enabled(needPassWord);
       break;
     case HandleType::Create:
-      SetShown(createGroup, true);
+      Show(createGroup, true);
       title = uikit::Localization::Get("ARENA_FIGHT_CREATE");
       SetText(minLevelInput, "0");
       SetText(maxLevelInput, "100");

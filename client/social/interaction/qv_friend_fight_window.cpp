@@ -84,12 +84,12 @@ void QVFriendFightItem::Awake() {
   fightingNum = Part<uikit::UILabel>(r, "Fighting", owner);
   headSprite = Part<uikit::UISprite>(r, "Head", owner);
   desLabel = Part<uikit::UILabel>(r, "Des", owner);
-  btnGroupGo = Node(r, "BtnGroup", owner);
-  arenaInfoGo = Node(r, "ArenaInfo", owner);
+  btnGroupGo = Child(r, "BtnGroup", owner);
+  arenaInfoGo = Child(r, "ArenaInfo", owner);
   arenaNmaeLabel = Part<uikit::UILabel>(r, "ArenaInfo/Name", owner);
   limitLevelLabel = Part<uikit::UILabel>(r, "ArenaInfo/Limit", owner);
   arenaNumber = Part<uikit::UILabel>(r, "ArenaInfo/Number", owner);
-  lockGo = Node(r, "ArenaInfo/Lock", owner);
+  lockGo = Child(r, "ArenaInfo/Lock", owner);
   Bind(r, "BtnGroup/State_0/AcceptBtn", owner, [this] { OnClickAccept(); });
   Bind(r, "BtnGroup/State_0/RefuseBtn", owner, [this] { OnClickRefuse(); });
   Bind(r, "BtnGroup/State_1/InviteBtn", owner, [this] { OnClickInteractionVs(); });
@@ -203,10 +203,10 @@ void QVFriendFightItem::ShowOrUpdateRingFight(const protocol::Ring& ring) {
     InitPlayerInfo(ring.playerInfo->name.value_or(""), ring.playerInfo->level, ring.playerInfo->vipLevel,
                    ring.playerInfo->fightingCapacity, ring.playerInfo->iconUrl.value_or(""));
   SetText(arenaNmaeLabel, uikit::EscapeMarkup(ring.ringName.value_or("")));
-  SetShown(arenaInfoGo, true);
+  Show(arenaInfoGo, true);
   SetText(limitLevelLabel, Localization::Format("LIMIT_LEVEL", ring.levelLimitMin, ring.levelLimitMax));
   SetText(arenaNumber, Localization::Format("ARENA_NUMBER", ring.ringId));
-  SetShown(lockGo, ring.mlock);
+  Show(lockGo, ring.mlock);
   gameObject()->SetActive(true);
 }
 
@@ -247,20 +247,20 @@ QVFriendFightWindow* QVFriendFightWindow::CtrateRingWindow() {
 void QVFriendFightWindow::Awake() {
   GO* r = gameObject();
   const char* owner = "QVFriendFightWindow";
-  friendFightGrid = Node(r, "FriendFightPanel/Grid", owner);
-  ringFightGrid = Node(r, "ArenaFightPanel/Grid", owner);
-  showNoFight = Node(r, "FriendFightPanel/NoFight", owner);
+  friendFightGrid = Child(r, "FriendFightPanel/Grid", owner);
+  ringFightGrid = Child(r, "ArenaFightPanel/Grid", owner);
+  showNoFight = Child(r, "FriendFightPanel/NoFight", owner);
   shieldInviteToggle = Part<uikit::UIToggle>(r, "FriendFightPanel/ShieldToggle", owner);
   titleLabel = Part<uikit::UILabel>(r, "Title", owner);
-  friendFightCheck = Node(r, "FriendFightBtn/Check", owner);
-  friendFightBg = Node(r, "FriendFightBtn/Bg", owner);
-  friendFightPanel = Node(r, "FriendFightPanel", owner);
-  arenaFightCheck = Node(r, "ArenaFightBtn/Check", owner);
-  arenaFightBg = Node(r, "ArenaFightBtn/Bg", owner);
-  arenaFightPanel = Node(r, "ArenaFightPanel", owner);
-  pageGo = Node(r, "Page", owner);
+  friendFightCheck = Child(r, "FriendFightBtn/Check", owner);
+  friendFightBg = Child(r, "FriendFightBtn/Bg", owner);
+  friendFightPanel = Child(r, "FriendFightPanel", owner);
+  arenaFightCheck = Child(r, "ArenaFightBtn/Check", owner);
+  arenaFightBg = Child(r, "ArenaFightBtn/Bg", owner);
+  arenaFightPanel = Child(r, "ArenaFightPanel", owner);
+  pageGo = Child(r, "Page", owner);
   pageLabel = Part<uikit::UILabel>(r, "Page/Label", owner);
-  refreshBtn = Node(r, "ArenaFightPanel/RefreshBtn", owner);
+  refreshBtn = Child(r, "ArenaFightPanel/RefreshBtn", owner);
   refreshLabel = Part<uikit::UILabel>(r, "ArenaFightPanel/RefreshBtn/Label", owner);
   refreshSprite = Part<uikit::UISprite>(r, "ArenaFightPanel/RefreshBtn/Sprite", owner);
   BindRoutine("RefreshCooling", &QVFriendFightWindow::RefreshCooling);
@@ -316,36 +316,36 @@ void QVFriendFightWindow::ShowPageLabel(int32_t total) {
 void QVFriendFightWindow::Show() {
   const auto& store = Mgr::SharedInstance()->friendFightDict();
   if (!store.empty()) {
-    SetShown(showNoFight, false);
+    Show(showNoFight, false);
     for (auto it = store.rbegin(); it != store.rend(); ++it) CreateFightItem(it->second);
     Relayout(friendFightGrid);
   } else {
-    SetShown(showNoFight, true);
+    Show(showNoFight, true);
   }
   ShowPageLabel(m_TotalPage);
   events::Messenger::Broadcast<>(QVMacro::CST_CLOSE_FIGHT_WINDOW);
 }
 
 void QVFriendFightWindow::OnClickFriendFight() {
-  SetShown(arenaFightCheck, true);
-  SetShown(friendFightBg, true);
-  SetShown(friendFightPanel, true);
-  SetShown(arenaFightBg, false);
-  SetShown(arenaFightPanel, false);
-  SetShown(friendFightCheck, false);
-  SetShown(pageGo, false);
+  Show(arenaFightCheck, true);
+  Show(friendFightBg, true);
+  Show(friendFightPanel, true);
+  Show(arenaFightBg, false);
+  Show(arenaFightPanel, false);
+  Show(friendFightCheck, false);
+  Show(pageGo, false);
   SetText(titleLabel, Localization::Get("INVITE_TITLE"));
 }
 
 void QVFriendFightWindow::OnClickArenaFight() {
   if (!QVUIDataMgr::Instance()->GetIsLockActive(kRingFeature)) return;
-  SetShown(arenaFightCheck, false);
-  SetShown(friendFightBg, false);
-  SetShown(friendFightPanel, false);
-  SetShown(arenaFightBg, true);
-  SetShown(arenaFightPanel, true);
-  SetShown(friendFightCheck, true);
-  SetShown(pageGo, true);
+  Show(arenaFightCheck, false);
+  Show(friendFightBg, false);
+  Show(friendFightPanel, false);
+  Show(arenaFightBg, true);
+  Show(arenaFightPanel, true);
+  Show(friendFightCheck, true);
+  Show(pageGo, true);
   SetText(titleLabel, Localization::Get("ARENA_FIGHT_TITLE"));
   Mgr::SendGetRingListMessage(1);
 }
@@ -355,7 +355,7 @@ QVFriendFightItem* QVFriendFightWindow::CreateFightItem(const protocol::FriendFi
   if (!item) return nullptr;
   item->gameObject()->set_name(std::to_string(fight.indexId));
   m_FriendFightItem[fight.indexId] = engine::Handle<GO>(item->gameObject());
-  SetShown(showNoFight, false);
+  Show(showNoFight, false);
   return item;
 }
 
@@ -376,7 +376,7 @@ void QVFriendFightWindow::UpdateFriendFightItem(const protocol::FriendFightMsg& 
 
 void QVFriendFightWindow::InitRingFight(const std::vector<protocol::Ring>& ringList) {
   if (ringList.empty()) {
-    for (auto& h : m_ArenaFightItemList) SetShown(h, false);
+    for (auto& h : m_ArenaFightItemList) Show(h, false);
     return;
   }
   for (size_t i = 0; i < ringList.size(); ++i) {
@@ -385,7 +385,7 @@ void QVFriendFightWindow::InitRingFight(const std::vector<protocol::Ring>& ringL
     else
       CreateRingFightItem(ringList[i]);
   }
-  for (size_t i = ringList.size(); i < m_ArenaFightItemList.size(); ++i) SetShown(m_ArenaFightItemList[i], false);
+  for (size_t i = ringList.size(); i < m_ArenaFightItemList.size(); ++i) Show(m_ArenaFightItemList[i], false);
   Relayout(ringFightGrid);
 }
 
