@@ -805,7 +805,7 @@ void QVShopMgr::SetVipPackage(engine::GameObject* panel, int vipLv) {
   qvui::SetText(button, "Name", T("RECEIVE_REWARD"));
   qvui::Show(button, "Bg", true);
   qvui::Show(button, "Bg1", false);
-  qvui::OnClick(button, nullptr);
+  qvui::OnClick(button, std::function<void(engine::GameObject*)>());
   for (const auto& [lv, reward] : Data()->m_VipReward) {
     if (reward.vipId != vipLv) continue;
     int k = 0;
