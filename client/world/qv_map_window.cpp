@@ -196,9 +196,7 @@ void QVMapWindow::LoadAreaPicture() {
   m_Heigth = static_cast<int>(picture->height * kPictureScale);
   m_AreaMapTexture->width = m_Length;
   m_AreaMapTexture->height = m_Heigth;
-  m_AreaMapTexture->textureWidth = picture->width;
-  m_AreaMapTexture->textureHeight = picture->height;
-  m_AreaMapTexture->mainTexture = picture->name;
+  picture->ShowOn(*m_AreaMapTexture);
   if (QVMiniMapMgr* mini = QVMiniMapMgr::Instance) {
     m_ScaleX = static_cast<float>(m_Length) / mini->m_SceneWidth;
     m_ScaleY = static_cast<float>(m_Heigth) / mini->m_SceneHeight;

@@ -126,9 +126,7 @@ bool QVMiniMapMgr::LoadAreaPicture(bool apply) {
   if (apply) {
     texture->width = picture->width;
     texture->height = picture->height;
-    texture->textureWidth = picture->width;
-    texture->textureHeight = picture->height;
-    texture->mainTexture = picture->name;
+    picture->ShowOn(*texture);
   }
   return true;
 }
