@@ -27,7 +27,6 @@ namespace {
 
 using events::Messenger;
 using T = QVBattleActionType;
-using Buff = QVCharacterBuffer;
 
 constexpr std::int32_t kPursuit = 400100058;
 constexpr std::int32_t kSlotNormal = 0;
@@ -74,7 +73,7 @@ engine::Routine QVRoyalPvpEntityMgr::TurnManagerUpdate() {
   // Every client plays the status part of every side's decision, so a spent
   // recharge or substitute goes on all of them alike; only the own is sent.
   for (QVBattlePlayerEntity* side : m_model->GetPlayerEntityList())
-    if (side && side != m_selfPlayerEntity && ActiveOf(side)) DecideByStatus(side);
+    if (side && side != m_selfPlayerEntity) DecideByStatus(side);
   if (!m_selfPlayerEntity || !AutoSelectSkillByBuff(m_selfPlayerEntity)) OpenPanel();
   m_isRoundTimeOut = false;
   PhaseWaits();
@@ -235,9 +234,7 @@ QVRoyalPvpEntityMgr::StatusDecision QVRoyalPvpEntityMgr::DecideByStatus(QVBattle
     side->SetBattleCmdInfo(T::USE_SKILL, QVRelayedActionCheck::kAutoOrSwitchInTurn, actor, nullptr);
     return StatusDecision::kSkip;
   }
-  if (!actor->IsExistBuffer(Buff::ContinuousSkill) && !actor->IsExistBuffer(Buff::EnergyCharge) &&
-      !actor->IsExistBuffer(Buff::Stiff) && !actor->IsExistBuffer(Buff::Bide))
-    return StatusDecision::kOpen;
+  if (!actor->IsExistStiffBuffType()) return StatusDecision::kOpen;
   const bool bound = actor->SelectSkillByBuff();
   const auto& skill = actor->GetSelectedSkillInfo();
   side->SetBattleCmdInfo(T::USE_SKILL, skill ? skill->m_id : QVRelayedActionCheck::kAutoOrSwitchInTurn, actor, nullptr);
