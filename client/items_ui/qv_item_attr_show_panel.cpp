@@ -1,6 +1,6 @@
 #include "client/items_ui/qv_item_attr_show_panel.h"
 
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_macro.h"
 #include "client/items/qv_item_data_mgr.h"
 #include "client/items_ui/qv_equipment_compound_panel.h"
