@@ -10,6 +10,7 @@
 #include "client/core/qv_avatar_roation.h"
 #include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/net/http_mgr.h"
 #include "client/shop/qv_buy_gold_window.h"
 #include "client/ui/qv_drama_window.h"
@@ -18,7 +19,6 @@
 #include "client/ui/qv_ui_data_mgr.h"
 #include "client/ui/qv_ui_slot_kinds.h"
 #include "client/ui/qv_window_asset.h"
-#include "client/world/qv_npc.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
 #include "platform/events/messenger.h"
@@ -310,8 +310,7 @@ void QVMythAnGetScoreItem::ShowTexture(int type) {
 void QVMythAnGetScoreItem::HandleGetScore() {
   switch (m_type) {
     case 1:
-      if (QVNpc::GetHooks().showBuyApWindow) QVNpc::GetHooks().showBuyApWindow();
-      else engine::Debug::LogWarning("QVMythAnGetScoreItem: no stamina purchase to open");
+      QVScreens::Get().ShowBuyAp();
       break;
     case 2: QVBuyGoldWindow::_Create(); break;
     case 3: QVUIDataMgr::Instance()->OpenUI(kEggGoTo); break;

@@ -5,6 +5,7 @@
 #include "client/battle/qv_battle_manager.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/creatures/qv_character_data_mgr.h"
 #include "client/creatures/screens/qv_creature_widget_kinds.h"
 #include "client/creatures/screens/qv_ui_character_slot_family.h"
@@ -14,7 +15,6 @@
 #include "client/player/qv_player.h"
 #include "client/protocol/codec.h"
 #include "client/pve/qv_instance_data_mgr.h"
-#include "client/pve/qv_pve_hooks.h"
 #include "client/pve/qv_pve_prepare_window.h"
 #include "client/pve/qv_pve_widgets.h"
 #include "client/pve/qv_sweep.h"
@@ -332,7 +332,7 @@ void QVInstancePrepareWindow::ChallengeNpcListen() {
   auto challenge = [this] { QVBattleManager::OnNpcBattle(*m_challengelocalNpc); };
   if (limit < 0) {
     if (PlayerAp() < m_needApNum)
-      QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+      QVScreens::Get().ShowBuyAp();
     else
       challenge();
     return;
@@ -377,12 +377,12 @@ void QVInstancePrepareWindow::BuyNpcChallengeTimes() {
 }
 
 void QVInstancePrepareWindow::GotoRechargeWindow() {
-  QVPveHooks::Run(QVPveHooks::Get().gotoRechargeWindow, "the shop's diamond tab");
+  QVScreens::Get().GotoRecharge();
 }
 
 void QVInstancePrepareWindow::SweepbtnListen() {
   if (PlayerAp() < m_needApNum) {
-    QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+    QVScreens::Get().ShowBuyAp();
   } else if (m_sweepMoreNum < 1) {
     qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
   } else {
@@ -394,7 +394,7 @@ void QVInstancePrepareWindow::sweepMoreListen() {
   // The count the button shows: the level's runs left, capped by the sweeps left.
   const std::int32_t runs = std::min(m_sweepMoreNum, m_sweepNum);
   if (PlayerAp() < runs * m_needApNum) {
-    QVPveHooks::Run(QVPveHooks::Get().showBuyApWindow, "the stamina purchase window");
+    QVScreens::Get().ShowBuyAp();
   } else if (runs < 1) {
     qvpve::ShowPopup(Localization::Get("NO_SWEEP_TIME"));
   } else {

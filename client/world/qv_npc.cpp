@@ -8,6 +8,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_teams_data.h"
@@ -518,8 +519,7 @@ void QVNpc::OnHandleSubmitPet() {
   std::optional<QVNpcTask> task = GetHooks().currentMainTask ? GetHooks().currentMainTask() : std::nullopt;
   if (!task) return;
   if (!task->done) return DelaySetPlayerState();
-  if (GetHooks().submitPetWindow) GetHooks().submitPetWindow(task->task.targetId, task->task.target, task->task.id);
-  else Missing("creature hand-in window");
+  QVScreens::Get().SubmitCreatures(task->task.targetId, task->task.target, task->task.id);
 }
 
 void QVNpc::OnHandleOpenActive() {
@@ -643,12 +643,10 @@ void QVNpc::BattleOver() {
 void QVNpc::PlayerBackToBasePos() {
   if (!m_LocalNpcData) return;
   if (QVPlayer::sharedInstance()->GetAp() < m_LocalNpcData->m_apCost) {
-    if (GetHooks().showBuyApWindow) GetHooks().showBuyApWindow();
-    else Missing("action-point purchase window");
+    QVScreens::Get().ShowBuyAp();
     return;
   }
   if (!BarrierMet() && std::to_string(m_NpcId).starts_with("1105")) {
-    if (GetHooks().openTaskWindow) GetHooks().openTaskWindow();
-    else Missing("task window");
+    QVScreens::Get().OpenTaskWindow();
   }
 }

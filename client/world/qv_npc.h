@@ -61,9 +61,6 @@ struct QVNpcTask {
 struct QVNpcHooks {
   std::function<std::optional<QVNpcTask>()> currentMainTask;  // unset: no task
   std::function<void(const protocol::TaskData&)> completeTask;
-  std::function<void(std::int32_t petId, std::int32_t count, std::int32_t taskId)> submitPetWindow;
-  std::function<void()> openTaskWindow;
-  std::function<void()> showBuyApWindow;
   std::function<void()> closeNoticesWindow;  // unset: nothing is open
   // The champion road's team: a creature placed, all of them down.
   std::function<bool()> championHasPet;

@@ -7,6 +7,7 @@
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -61,11 +62,6 @@ std::int32_t CurrentAreaType() {
 QVOtherPlayer* QVOtherPlayer::SharedInstance() {
   static QVOtherPlayer instance;
   return &instance;
-}
-
-QVOtherPlayerHooks& Other::GetHooks() {
-  static QVOtherPlayerHooks hooks;
-  return hooks;
 }
 
 template <class S>
@@ -336,6 +332,5 @@ void Other::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
     return;
   }
   QVOtherPlayer::SharedInstance()->SetPlayerInfo(*msg.playerInfo);
-  if (auto& show = GetHooks().showPlayerInfoWindow) show(*msg.playerInfo, false);
-  else engine::Debug::Log("QVOtherControllerEntity: no player profile window is installed");
+  QVScreens::Get().ShowPlayerCard(*msg.playerInfo, false);
 }

@@ -24,11 +24,6 @@ class QVOtherPlayer {
   std::optional<protocol::ChallengeTarget> m_PlayerInfo;
 };
 
-// Services of higher areas the menu opens; logged when unset.
-struct QVOtherPlayerHooks {
-  std::function<void(const protocol::ChallengeTarget&, bool isStatue)> showPlayerInfoWindow;
-};
-
 class QVOtherControllerEntity : public QVControllerBase {
  public:
   using StateT = MyStateMachine::State<QVOtherControllerEntity>;
@@ -38,7 +33,6 @@ class QVOtherControllerEntity : public QVControllerBase {
   static constexpr float kMapExtent = 100000.0f;
 
   QVOtherControllerEntity() : m_stateMachine(this) { m_MovePos = {1, 1, 1}; }
-  static QVOtherPlayerHooks& GetHooks();
 
   void Init(const protocol::PlayerSceneInfo& info);
   // Whether a reported position lies on the map: finite and within

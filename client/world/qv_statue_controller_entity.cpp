@@ -4,6 +4,7 @@
 
 #include "client/config/qv_localization.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_utils.h"
 #include "client/net/http_mgr.h"
 #include "client/net/protocol_id.h"
@@ -144,10 +145,7 @@ void QVStatueControllerEntity::OpenInteractionUI() {
 
 void QVStatueControllerEntity::CheckInfo() {
   if (!m_data || !m_data->target) return;
-  if (const auto& open = GetHooks().showPlayerInfoWindow)
-    open(*m_data->target, true);
-  else
-    engine::Debug::LogWarning("QVStatueControllerEntity: no profile window to open");
+  QVScreens::Get().ShowPlayerCard(*m_data->target, true);
   OpenInteractionUI();
 }
 

@@ -7,6 +7,7 @@
 
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -104,11 +105,6 @@ void QVArenaChart::SetUIData() {
 }
 
 // ---- manager ----
-
-QVArenaChartMgr::Hooks& QVArenaChartMgr::hooks() {
-  static Hooks h;
-  return h;
-}
 
 QVArenaChartMgr::QVArenaChartMgr() : QVBaseUIMgr(kUIName) {}
 
@@ -212,8 +208,7 @@ void QVArenaChartMgr::OnArenaChartResp(const Rsp& rsp) {
       data->m_AreaChartLookPet.clear();
       for (const protocol::Card& card : see.playerInfo->defCards) data->m_AreaChartLookPet[card.id] = card;
       data->m_ShowName = see.playerInfo->name.value_or(std::string());
-      if (hooks().showProfile) hooks().showProfile(*see.playerInfo);
-      else engine::Debug::LogWarning("QVArenaChartMgr: no profile panel to show");
+      QVScreens::Get().OpenPlayerInfo(*see.playerInfo);
       return;
     }
     default:

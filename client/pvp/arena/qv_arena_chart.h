@@ -47,13 +47,6 @@ class QVArenaChartMgr : public QVBaseUIMgr {
   static constexpr const char* kUIName = "QVArenaChart";
   static constexpr int kMaxRowKey = 50;
 
-  // What the leaderboards ask of areas above them.
-  struct Hooks {
-    // The profile panel of a looked-at player (the city's).
-    std::function<void(const protocol::ChallengeTarget& playerInfo)> showProfile;
-  };
-  static Hooks& hooks();
-
   QVArenaChartMgr();
   ~QVArenaChartMgr() override;
   static QVArenaChartMgr* Instance();

@@ -15,6 +15,7 @@
 #include "client/battle_ui/qv_battle_result_sources.h"
 #include "client/config/qv_vip_local_data_mgr.h"
 #include "client/core/qv_macro.h"
+#include "client/core/qv_screens.h"
 #include "client/core/qv_sound_mgr.h"
 #include "client/core/qv_utils.h"
 #include "client/creatures/qv_character_data_mgr.h"
@@ -849,8 +850,7 @@ void QVArenaMgr::OnClickGetFruitBtn(engine::GameObject* button) {
       n >= 1 && n <= kTeamSize && fields[n - 1] != "0" ? OwnCard(SerialOf(fields[n - 1])) : nullptr;
   if (!card) return QVPopupWindow::ShowPopupWindow(T("ACTIVITY_TITLE_171"));
   m_GetItemIds = n;
-  if (hooks().chooseFruit) hooks().chooseFruit(*card);
-  else engine::Debug::LogWarning("QVArenaMgr: no carried-item chooser to open");
+  QVScreens::Get().ChooseFruit(*card);
 }
 
 // ---- closing ----

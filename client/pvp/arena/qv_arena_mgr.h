@@ -98,10 +98,6 @@ class QVArenaMgr : public QVBaseUIMgr {
     // In place of the creature viewer "QVShowElf" for a rival's defence
     // creature (unset: the viewer).
     std::function<void(const protocol::Card& card, const std::string& ownerName)> showCreature;
-    // The carried-item chooser for a team creature (kind fruit, position 1).
-    std::function<void(const protocol::Card& card)> chooseFruit;
-    // The honour shop (the refreshing shop's arena tab).
-    std::function<void()> openHonourShop;
   };
   static Hooks& hooks();
 
