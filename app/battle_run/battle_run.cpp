@@ -23,7 +23,7 @@
 #include "client/config/chapter_lookup.h"
 #include "client/config/skill_lookup.h"
 #include "client/config/qv_config_load.h"
-#include "client/core/qv_app_manager.h"
+#include "client/core/qv_app_state.h"
 #include "client/core/qv_file_utils.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
@@ -230,7 +230,7 @@ void ResetForBattle() { ResetBattleState(true); }
 
 bool LoadSampleData(const std::string& dataDir) {
   if (Data()) return true;
-  QVAppManager::mStaDataPath = dataDir;
+  QVAppState::mStaDataPath = dataDir;
   engine::Application::set_streamingAssetsPath(dataDir + "/no-package");
   QVFileUtils::SetTableKeys(QVTableKeys());
   QVCharacterDataMgr::Install();
