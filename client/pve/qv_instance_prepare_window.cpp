@@ -33,7 +33,6 @@
 namespace {
 
 using QVNetworkProtocol::HttpMgr;
-using QVNetworkProtocol::QVProtocol;
 using uikit::Localization;
 
 constexpr std::int32_t E_BUY_NPC_TIMES_1204 = 1204;
@@ -142,7 +141,8 @@ void QVInstancePrepareWindow::Start() {
 }
 
 void QVInstancePrepareWindow::OnEnable() {
-  events::Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVInstancePrepareWindow::NetworkProc);
+  DeclareReplies();
+  m_replies.Listen(this);
   if (m_npcItemNode)
     if (auto* centre = m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>())
       centre->onCenter.Add([this](engine::GameObject* go) { PageOnCenter(go); });
@@ -155,7 +155,7 @@ void QVInstancePrepareWindow::OnEnable() {
 }
 
 void QVInstancePrepareWindow::OnDisable() {
-  events::Messenger::RemoveListener(QVMacro::CST_NETWORK_CMD, this, &QVInstancePrepareWindow::NetworkProc);
+  m_replies.Stop();
   if (m_npcItemNode)
     if (auto* centre = m_npcItemNode->gameObject()->GetComponent<uikit::UICenterOnChild>()) centre->onCenter.Clear();
 }
@@ -425,51 +425,42 @@ void QVInstancePrepareWindow::CloseListen() {
   QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_INSTANCE_PVE_PREPARE);
 }
 
-void QVInstancePrepareWindow::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  const auto id = static_cast<std::int32_t>(rsp.msgType);
-  if (id != E_BUY_NPC_TIMES_1204 && id != E_GET_SWEEP_MSG_1212 && id != E_START_SWEEP_MSG_1213) return;
-  if (id == E_BUY_NPC_TIMES_1204) m_buying = false;
-  std::optional<std::pair<std::int32_t, std::int32_t>> swept;
-  if (id == E_START_SWEEP_MSG_1213) swept = std::exchange(m_pendingSweep, std::nullopt);
-  if (rsp.code != 0) {
-    qvpve::ShowPopup(QVProtocol::GetErrorMsg(rsp));
-    return;
+void QVInstancePrepareWindow::DeclareReplies() {
+  m_replies.Always(E_BUY_NPC_TIMES_1204, [this] { m_buying = false; })
+      .OnDone(E_BUY_NPC_TIMES_1204,
+              [this] {
+                Store().BuyChallengeTimes(m_challengeNpcId);
+                m_sweepMoreNum = DailyLimit();
+                SetBuyNpcState();
+              })
+      // Any answer ends the sweep asked for.
+      .Always(E_START_SWEEP_MSG_1213, [this] { m_answeredSweep = std::exchange(m_pendingSweep, std::nullopt); })
+      .On<protocol::StartWipeSC>(E_START_SWEEP_MSG_1213,
+                                 [this](const protocol::StartWipeSC& reply) {
+                                   // The runs count once, on the level they were asked for.
+                                   if (const auto swept = std::exchange(m_answeredSweep, std::nullopt))
+                                     Store().AddChallengeNum(swept->first, swept->second);
+                                   m_startWipe = reply;
+                                   QVSweep::Create(reply, gameObject());
+                                   SetCollider(m_sweepBtn.Get(), false);
+                                   SetCollider(m_sweepMoreBtn.Get(), false);
+                                 })
+      .On<protocol::WipeInfoSC>(E_GET_SWEEP_MSG_1212, [this](const protocol::WipeInfoSC& info) { TakeSweepInfo(info); });
+}
+
+void QVInstancePrepareWindow::TakeSweepInfo(const protocol::WipeInfoSC& info) {
+  m_vipUseNum = info.wipeTimes;
+  RefreshSweepsLeft();
+  if (isclickNpc) {
+    QVPveEnemySlot* first = nullptr;
+    if (m_createType == E_ASSIGN_NPC)
+      first = m_assignNpcInfo ? EntryOf(m_assignNpcInfo->m_id) : nullptr;
+    else if (!m_npcItemList.empty() && m_npcItemList.front())
+      first = m_npcItemList.front()->GetComponent<QVPveEnemySlot>();
+    if (first) first->OnClick();
+    isclickNpc = false;
   }
-  if (id == E_BUY_NPC_TIMES_1204) {
-    Store().BuyChallengeTimes(m_challengeNpcId);
-    m_sweepMoreNum = DailyLimit();
-    SetBuyNpcState();
-  } else if (id == E_START_SWEEP_MSG_1213) {
-    protocol::StartWipeSC reply;
-    if (rsp.cmd && !protocol::Decode(*rsp.cmd, reply)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the sweep reply does not decode");
-      return;
-    }
-    // The runs count once, on the level they were asked for.
-    if (swept) Store().AddChallengeNum(swept->first, swept->second);
-    m_startWipe = reply;
-    QVSweep::Create(reply, gameObject());
-    SetCollider(m_sweepBtn.Get(), false);
-    SetCollider(m_sweepMoreBtn.Get(), false);
-  } else {
-    protocol::WipeInfoSC info;
-    if (rsp.cmd && !protocol::Decode(*rsp.cmd, info)) {
-      engine::Debug::LogError(std::string(kOwner) + ": the sweep info does not decode");
-      return;
-    }
-    m_vipUseNum = info.wipeTimes;
-    RefreshSweepsLeft();
-    if (isclickNpc) {
-      QVPveEnemySlot* first = nullptr;
-      if (m_createType == E_ASSIGN_NPC)
-        first = m_assignNpcInfo ? EntryOf(m_assignNpcInfo->m_id) : nullptr;
-      else if (!m_npcItemList.empty() && m_npcItemList.front())
-        first = m_npcItemList.front()->GetComponent<QVPveEnemySlot>();
-      if (first) first->OnClick();
-      isclickNpc = false;
-    }
-    events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, m_challengeNpcId);
-  }
+  events::Messenger::Broadcast<std::int32_t>(QVMacro::CST_UPDATE_SWEEP_MORE_NUM, m_challengeNpcId);
 }
 
 void QVInstancePrepareWindow::ResetSweepButtons() {

@@ -37,7 +37,6 @@
 namespace {
 
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using State = QVSceneDataMgr::PlayerState;
 using Kind = QVInteractionBase::InteractionType;
 
@@ -482,21 +481,15 @@ void QVNpc::SendVisit() { QVSceneDataMgr::SendVisitNpcMessage(m_LocalNpcData ? m
 void QVNpc::ListenVisit(bool on) {
   if (on == m_listeningVisit) return;
   m_listeningVisit = on;
-  if (on)
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                           [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
-  else
-    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
-}
-
-void QVNpc::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_VisitNPCCS_2010) return;
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;  // keeps listening for the next visit reply
-  }
-  ShowDialog(m_CurrentDialog, [this] { OnHandleVisitNpc(); });
-  ListenVisit(false);
+  if (!on) return m_visitReply.Stop();
+  // A refused visit keeps listening for the next visit reply.
+  m_visitReply
+      .OnDone(ProtocolId::E_VisitNPCCS_2010,
+              [this] {
+                ShowDialog(m_CurrentDialog, [this] { OnHandleVisitNpc(); });
+                ListenVisit(false);
+              })
+      .Listen(this);
 }
 
 void QVNpc::DelaySetPlayerState() { StartCoroutine(DelaySetPlayerStateRoutine()); }

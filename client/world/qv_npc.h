@@ -15,7 +15,7 @@
 
 #include "client/core/qv_state_machine.h"
 #include "client/core/qv_entity_messaging.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/world/qv_controller_base.h"
 #include "generated/config/records.h"
 #include "generated/protocol/messages.h"
@@ -100,7 +100,6 @@ class QVNpc : public MyStateMachine::BaseGameEntity {
   void OnHandleVisitNpc();
   void OnHandleSubmitPet();
   void OnHandleOpenActive();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
   virtual void BattleOver();
 
   // States (the state classes forward to these).
@@ -179,6 +178,7 @@ class QVNpc : public MyStateMachine::BaseGameEntity {
   QVAnimation* m_Animation = nullptr;
   engine::GameObject* m_AvatarGo = nullptr;
   bool m_listeningVisit = false;
+  QVReplyTable m_visitReply{"QVNpc"};
   bool m_listeningBattle = false;
   bool m_announced = false;
 };

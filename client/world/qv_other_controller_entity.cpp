@@ -30,7 +30,6 @@ namespace {
 
 using QVNetworkProtocol::HttpMgr;
 using QVNetworkProtocol::ProtocolId;
-using QVNetworkProtocol::QVProtocol;
 using QVNetworkProtocol::ToInt;
 using Other = QVOtherControllerEntity;
 using Kind = QVInteractionBase::InteractionType;
@@ -312,23 +311,17 @@ void Other::InteractionVs() {
 void Other::Listen(bool on) {
   if (on == m_listening) return;
   m_listening = on;
-  if (on)
-    events::Messenger::AddListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this,
-                                                           [this](const QVProtocol::RspMsgCntx& r) { NetworkProc(r); });
-  else
-    events::Messenger::RemoveListener<QVProtocol::RspMsgCntx>(QVMacro::CST_NETWORK_CMD, this);
+  if (!on) return m_profileReply.Stop();
+  // One profile answer, whatever it says, ends the wait.
+  m_profileReply.Always(ProtocolId::E_PLAYER_INFO_8100, [this] { Listen(false); })
+      .On<protocol::HPSeeOtherPlayerInfoSC>(ProtocolId::E_PLAYER_INFO_8100,
+                                            [this](const protocol::HPSeeOtherPlayerInfoSC& msg) { ShowProfile(msg); })
+      .Listen(this);
 }
 
-void Other::NetworkProc(const QVProtocol::RspMsgCntx& rsp) {
-  if (rsp.msgType != ProtocolId::E_PLAYER_INFO_8100) return;
-  Listen(false);
-  if (rsp.code != 0) {
-    QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-    return;
-  }
-  protocol::HPSeeOtherPlayerInfoSC msg;
-  if (!QVProtocol::PBDeserialize(msg, rsp.cmd) || !msg.playerInfo) {
-    engine::Debug::LogError("QVOtherControllerEntity: the profile reply (8100) does not decode");
+void Other::ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& msg) {
+  if (!msg.playerInfo) {
+    engine::Debug::LogError("QVOtherControllerEntity: the profile reply (8100) has no profile");
     return;
   }
   QVOtherPlayer::SharedInstance()->SetPlayerInfo(*msg.playerInfo);

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "client/core/qv_state_machine.h"
-#include "client/net/qv_protocol.h"
+#include "client/ui/qv_reply_table.h"
 #include "client/social/interaction/qv_interaction_data_mgr.h"
 #include "client/world/qv_controller_base.h"
 #include "generated/protocol/messages.h"
@@ -51,7 +51,7 @@ class QVOtherControllerEntity : public QVControllerBase {
   void CheckPlayerInfo();
   void AddFriend();
   void InteractionVs();
-  void NetworkProc(const QVNetworkProtocol::QVProtocol::RspMsgCntx& rsp);
+  void ShowProfile(const protocol::HPSeeOtherPlayerInfoSC& msg);
 
   void IdleStateEnter();
   void IdleStateExit();
@@ -95,4 +95,5 @@ class QVOtherControllerEntity : public QVControllerBase {
   OtherPlayerState m_State = OtherPlayerState::Idle;
   engine::GameObject* m_FishingGo = nullptr;
   bool m_listening = false;
+  QVReplyTable m_profileReply{"QVOtherControllerEntity"};
 };

@@ -5,17 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "client/net/qv_protocol.h"
 #include "generated/config/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 
 namespace qv_property {
-
-using RspMsgCntx = QVNetworkProtocol::QVProtocol::RspMsgCntx;
 
 // The first characteristic with the id, or of the stone; nullptr when none.
 const LocalDataProto::QVVxAbilityData* ById(int32_t characteristicId);
@@ -37,8 +35,6 @@ bool IsShown(const engine::GameObject* go, std::string_view child);
 void OnClick(engine::GameObject* go, std::function<void()> click);
 // Waits `seconds` of game time, then runs the step.
 engine::Routine After(float seconds, std::function<void()> step);
-// Shows the server's refusal text.
-void ShowRefusal(const RspMsgCntx& rsp);
 
 // The layout kinds of the characteristic windows and the study page.
 void RegisterKinds();
