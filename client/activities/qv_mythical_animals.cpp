@@ -139,11 +139,17 @@ void QVMythicalAnimalsWindow::Awake() {
 }
 
 void QVMythicalAnimalsWindow::OnEnable() {
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::CrRankSC>(kRanking,
+                              [this](const protocol::CrRankSC& rank) {
+                                m_rankingInfo = rank;
+                                ShowScoreList(m_rankingInfo);
+                              })
+      .Listen(this);
   HttpMgr::HttpCmdWaitingRequest(kRanking, 0);
 }
 
-void QVMythicalAnimalsWindow::OnDisable() { Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVMythicalAnimalsWindow::OnDisable() { m_replies.Stop(); }
 
 void QVMythicalAnimalsWindow::Start() {
   if (uikit::UITexture* bg = m_bgTexture.Get())
@@ -263,15 +269,6 @@ void QVMythicalAnimalsWindow::CloseWin() {
   if (fromQueue) QVCheckActivityPanelMgr::GetInstance()->OpenNextActivityPanel();
 }
 
-void QVMythicalAnimalsWindow::NetworkProc(const Rsp& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != kRanking) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  protocol::CrRankSC rank;
-  if (!QVProtocol::PBDeserialize(rank, rsp.cmd)) return;
-  m_rankingInfo = rank;
-  ShowScoreList(m_rankingInfo);
-}
-
 // ---- score sources ----
 
 void QVMythAnGetScoreItem::Awake() {
@@ -326,14 +323,20 @@ QVMythAnGetScoresWindow* QVMythAnGetScoresWindow::CreateWindow() {
 void QVMythAnGetScoresWindow::Awake() {
   m_closeBtn = actui::At(gameObject(), "CloseBtn");
   m_grid = actui::At(gameObject(), "Grid");
-  Messenger::AddListener<Rsp>(QVMacro::CST_NETWORK_CMD, this, [this](const Rsp& rsp) { NetworkProc(rsp); });
+  m_replies
+      .On<protocol::CrPointsGainSC>(kPoints,
+                                    [this](const protocol::CrPointsGainSC& points) {
+                                      m_pointsList = points;
+                                      Show();
+                                    })
+      .Listen(this);
   actui::OnClick(m_closeBtn.Get(),
                  [](GO*) { QVUIWindowMgr::CloseWindow(QVWindowID::E_WINDOW_ID_LIMITMONSTER_GETSCORE_WIN); });
 }
 
 void QVMythAnGetScoresWindow::Start() { HttpMgr::HttpCmdWaitingRequest(kPoints, 0); }
 
-void QVMythAnGetScoresWindow::OnDestroy() { Messenger::RemoveListener<Rsp>(QVMacro::CST_NETWORK_CMD, this); }
+void QVMythAnGetScoresWindow::OnDestroy() { m_replies.Stop(); }
 
 int QVMythAnGetScoresWindow::GetCountByType(int type) const {
   for (const protocol::CrPointsInfo& p : m_pointsList.crPointsInfo)
@@ -358,13 +361,4 @@ void QVMythAnGetScoresWindow::Show() {
   for (size_t i = 0; i < m_limMonScoreItemList.size() && i < m_limMonActScoreList.size(); ++i)
     if (m_limMonScoreItemList[i])
       m_limMonScoreItemList[i]->Show(m_limMonActScoreList[i], GetCountByType(m_limMonActScoreList[i].m_type));
-}
-
-void QVMythAnGetScoresWindow::NetworkProc(const Rsp& rsp) {
-  if (static_cast<int32_t>(rsp.msgType) != kPoints) return;
-  if (rsp.code != 0) return QVPopupWindow::ShowPopupWindow(QVProtocol::GetErrorMsg(rsp));
-  protocol::CrPointsGainSC points;
-  if (!QVProtocol::PBDeserialize(points, rsp.cmd)) return;
-  m_pointsList = points;
-  Show();
 }
