@@ -5,9 +5,9 @@
 
 #include "client/activities/qv_activity_widgets.h"
 #include "client/activities/qv_popup_chain.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
-#include "client/core/qv_ext_res_download.h"
+#include "client/app/qv_ext_res_download.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_model_parts.h"
 #include "client/creatures/growth/qv_character_popups.h"

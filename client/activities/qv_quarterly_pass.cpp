@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "client/activities/qv_activity_widgets.h"
-#include "client/core/qv_app_manager.h"
+#include "client/app/qv_app_manager.h"
 #include "client/core/qv_avatar_mgr.h"
 #include "client/core/qv_macro.h"
 #include "client/core/qv_string_utils.h"
