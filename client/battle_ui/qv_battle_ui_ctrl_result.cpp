@@ -21,6 +21,7 @@
 #include "client/protocol/codec.h"
 #include "client/ui/qv_popup_window.h"
 #include "client/ui/qv_query_window.h"
+#include "client/ui/qv_widget_paths.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/events/messenger.h"
@@ -66,8 +67,8 @@ void QVBattleUICtrl::AttachResultPanels() {
   if (m_battleResultPanel && !m_battleResultPanel->GetComponentInChildren<QVBattleResultPanel>(true)) {
     if (engine::GameObject* set = BuildUnder(kResultAsset, m_battleResultPanel.Get())) set->set_name("ResultSet");
   }
-  if (engine::GameObject* camera = battle_ui::ChildAt(gameObject(), "Camera");
-      camera && !battle_ui::ChildAt(camera, "RoyalResultPanel")) {
+  if (engine::GameObject* camera = qvui::At(gameObject(), "Camera");
+      camera && !qvui::At(camera, "RoyalResultPanel")) {
     if (engine::GameObject* royal = BuildUnder(kRoyalAsset, camera)) royal->set_name("RoyalResultPanel");
   }
   Messenger::AddListener(QVMacro::CST_NETWORK_CMD, this, &QVBattleUICtrl::NetworkProc);
@@ -130,7 +131,7 @@ void QVBattleUICtrl::NetworkProc(RspMsgCntx rsp) {
     ShowExitPage();
     return;
   }
-  battle_ui::SetActive(m_battleResultPanel.Get(), true);
+  qvui::Show(m_battleResultPanel.Get(), true);
   QVBattleResultPanel* panel = ResultPanel();
   ShowResultReply(rsp, panel);
   if (!panel) {
@@ -206,7 +207,7 @@ void QVBattleUICtrl::ShowResultReply(const RspMsgCntx& rsp, QVBattleResultPanel*
 }
 
 void QVBattleUICtrl::ShowExitPage() {
-  battle_ui::SetActive(m_battleResultPanel.Get(), true);
+  qvui::Show(m_battleResultPanel.Get(), true);
   QVBattleResultPanel* panel = ResultPanel();
   if (panel && panel->m_pvePanel) {
     panel->m_pvePanel->ShowResult(protocol::PassLevelSC{}, false, nullptr, false);
@@ -221,7 +222,7 @@ void QVBattleUICtrl::ShowLostPanel() {
   if (kind != QVInstanceType::E_TYPE_NORMAL && kind != QVInstanceType::E_TYPE_DRAGON_CORRIDOR &&
       kind != QVInstanceType::E_STAR_PALACE)
     return;
-  battle_ui::SetActive(m_battleResultPanel.Get(), true);
+  qvui::Show(m_battleResultPanel.Get(), true);
   QVBattleResultPanel* panel = ResultPanel();
   if (panel && panel->m_pvePanel) panel->m_pvePanel->ShowResult(protocol::PassLevelSC{}, false, nullptr, false);
 }
